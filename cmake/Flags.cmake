@@ -1,0 +1,23 @@
+# Flags shared by every target of the project (third-party code is not compiled here).
+add_library(velmora_flags INTERFACE)
+target_compile_options(velmora_flags INTERFACE -Wall -Wextra -ffp-contract=off)
+if(VELMORA_WERROR)
+  target_compile_options(velmora_flags INTERFACE -Werror)
+endif()
+if(VELMORA_SANITIZE)
+  set(velmora_sanitizers -fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all
+                         -fno-omit-frame-pointer)
+  target_compile_options(velmora_flags INTERFACE ${velmora_sanitizers})
+  target_link_options(velmora_flags INTERFACE ${velmora_sanitizers})
+endif()
+if(VELMORA_FUZZ)
+  target_compile_options(velmora_flags INTERFACE -fsanitize=fuzzer-no-link,address,undefined
+                                                 -fno-sanitize-recover=undefined)
+  target_link_options(velmora_flags INTERFACE -fsanitize=address,undefined)
+endif()
+
+find_program(VELMORA_CCACHE ccache)
+if(VELMORA_CCACHE)
+  set(CMAKE_C_COMPILER_LAUNCHER ${VELMORA_CCACHE})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${VELMORA_CCACHE})
+endif()

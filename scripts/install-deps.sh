@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Installs every Debian package the build, tests, benchmarks and fuzz build use.
+# Idempotent: runs apt-get only when something is missing.
+set -euo pipefail
+
+packages=(
+  # toolchain
+  cmake ninja-build g++ ccache clang-14 libclang-rt-14-dev pkg-config
+  # tests and benchmarks
+  libgtest-dev libgmock-dev libbenchmark-dev
+  # engine and game libraries
+  zlib1g-dev libpugixml-dev rapidjson-dev robin-map-dev libfmt-dev libxxhash-dev
+  libfreetype-dev fonts-dejavu-core libpng-dev libjpeg62-turbo-dev libwebp-dev libstb-dev
+  libastcenc-dev libfccp-dev libflatbuffers-dev flatbuffers-compiler
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if ((${#missing[@]})); then
+  echo "installing: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "install-deps: run as root to install packages" >&2
+    exit 1
+  fi
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
