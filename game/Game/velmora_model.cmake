@@ -1,0 +1,8 @@
+# The game model of one play-through: game/Game/ and the shared enumerations directly in game/.
+file(GLOB velmora_model_shared CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/../*.cpp)
+file(GLOB_RECURSE velmora_model_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.cpp)
+if(velmora_model_shared OR velmora_model_sources)
+  velmora_library(velmora_model
+    SOURCES ${velmora_model_shared} ${velmora_model_sources}
+    DEPS velmora_base velmora_storage velmora_utils qeth_utils kiln_core)
+endif()
