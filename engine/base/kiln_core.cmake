@@ -1,0 +1,7 @@
+velmora_library(kiln_core
+  SOURCES
+    Data.cpp
+    StringUtils.cpp
+    Value.cpp
+    ../platform/ConvertUTF.cpp
+  DEPS tsl::robin_map)

@@ -1,0 +1,1 @@
+velmora_fuzz_target(value_convert SOURCES ValueConvertFuzz.cpp DEPS kiln_core)

@@ -1,0 +1,8 @@
+velmora_library(platform_foundation
+  SOURCES
+    PreferredLanguages.cpp
+    Bundle.cpp
+    NotificationCenter.cpp
+    PreferredLocalizations.cpp
+    TimeZone.cpp
+)

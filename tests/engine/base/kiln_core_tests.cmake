@@ -1,0 +1,7 @@
+velmora_tests(kiln_core_tests
+  SOURCES
+    DataTests.cpp
+    StringUtilsTests.cpp
+    ValueTests.cpp
+    ../platform/ConvertUTFTests.cpp
+  DEPS kiln_core)
