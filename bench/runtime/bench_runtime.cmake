@@ -1,0 +1,1 @@
+velmora_bench(bench_runtime SOURCES SchedulerBench.cpp DEPS kiln_runtime)
