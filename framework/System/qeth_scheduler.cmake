@@ -1,0 +1,2 @@
+# The scheduler and timer interfaces, free of the engine.
+velmora_library(qeth_scheduler INTERFACE)

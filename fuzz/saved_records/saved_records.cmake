@@ -1,0 +1,1 @@
+velmora_fuzz_target(saved_records SOURCES SavedRecordsFuzz.cpp DEPS velmora_storage)

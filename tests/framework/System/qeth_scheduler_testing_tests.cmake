@@ -1,0 +1,1 @@
+velmora_tests(qeth_scheduler_testing_tests SOURCES ManualSchedulerTests.cpp DEPS qeth_scheduler_testing)

@@ -1,0 +1,1 @@
+velmora_tests(velmora_storage_tests SOURCES StorageTests.cpp DEPS velmora_storage)
