@@ -1,0 +1,1 @@
+velmora_library(kiln_compression SOURCES ZipUtils.cpp DEPS ZLIB::ZLIB)

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "engine/base/Value.h"
+#include "engine/platform/SAXParser.h"
+
+#include <deque>
+#include <string>
+
+namespace kiln
+{
+
+// Builds a value map or a value vector from the events of a property-list parse.
+class DictMaker : public SAXDelegator
+{
+public:
+    enum ResultType
+    {
+        ResultNone = 0,
+        ResultDictionary = 1,
+        ResultArray = 2,
+    };
+
+    enum State
+    {
+        None = 0,
+        Key = 1,
+        Dict = 2,
+        Integer = 3,
+        Real = 4,
+        String = 5,
+        Array = 6,
+    };
+
+    // Open containers beyond this depth are skipped with their content (and the read is reported as
+    // damaged).
+    explicit DictMaker(int maxNesting = 512) : _maxNesting(maxNesting) {}
+    ~DictMaker() override = default;
+
+    void setResultType(ResultType type) { _resultType = type; }
+    ValueMap& rootMap() { return _rootDict; }
+    ValueVector& rootVector() { return _rootArray; }
+    bool nestingExceeded() const { return _nestingExceeded; }
+
+    void startElement(void* context, const char* name, const char** attributes) override;
+    void endElement(void* context, const char* name) override;
+    void characters(void* context, const char* text, std::size_t length) override;
+
+private:
+    void resetCurrentToRoot();
+    void store(Value value);
+
+    ResultType _resultType = ResultNone;
+    ValueMap _rootDict;
+    ValueVector _rootArray;
+    std::string _curKey;
+    std::string _curValue;
+    State _state = None;
+    ValueMap* _curDict = nullptr;
+    ValueVector* _curArray = nullptr;
+    std::deque<ValueMap*> _dictStack;
+    std::deque<ValueVector*> _arrayStack;
+    std::deque<State> _stateStack;
+
+    int _maxNesting;
+    int _skippedDepth = 0;
+    bool _nestingExceeded = false;
+};
+
+} // namespace kiln

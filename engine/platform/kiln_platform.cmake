@@ -1,0 +1,10 @@
+velmora_library(kiln_platform
+  SOURCES
+    FileStream.cpp
+    FileUtils.cpp
+    FileUtilsAsync.cpp
+    FileUtilsPlist.cpp
+    DictMaker.cpp
+    SAXParser.cpp
+    apple/FileUtilsApple.cpp
+  DEPS kiln_core kiln_runtime platform_filesystem pugixml::pugixml tsl::robin_map)

@@ -1,0 +1,1 @@
+velmora_fuzz_target(inflate SOURCES InflateFuzz.cpp DEPS kiln_compression)

@@ -1,0 +1,1 @@
+velmora_fuzz_target(plist_reader SOURCES PlistReaderFuzz.cpp DEPS kiln_platform)

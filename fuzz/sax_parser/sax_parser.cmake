@@ -1,0 +1,1 @@
+velmora_fuzz_target(sax_parser SOURCES SaxParserFuzz.cpp DEPS kiln_platform)

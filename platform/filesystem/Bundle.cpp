@@ -1,0 +1,155 @@
+#include "platform/filesystem/Bundle.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <mutex>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform::filesystem
+{
+namespace
+{
+std::mutex s_mutex;
+std::string s_resourceRoot;
+std::string s_documents;
+
+std::string currentFolder()
+{
+    std::string buffer(4096, '\0');
+    if (::getcwd(buffer.data(), buffer.size()) == nullptr)
+        return ".";
+    buffer.resize(buffer.find('\0'));
+    return buffer;
+}
+
+std::string absolute(std::string path)
+{
+    if (path.empty() || path[0] != '/')
+        path = currentFolder() + "/" + path;
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    return path;
+}
+
+std::string fromEnvironment(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value != nullptr ? std::string(value) : std::string();
+}
+
+bool hasNul(std::string_view text)
+{
+    return text.find('\0') != std::string_view::npos;
+}
+} // namespace
+
+std::string resourceRoot()
+{
+    std::lock_guard<std::mutex> lock(s_mutex);
+    std::string root = s_resourceRoot;
+    if (root.empty())
+        root = fromEnvironment("VELMORA_RESOURCE_ROOT");
+    if (root.empty())
+        root = "Resources";
+    return absolute(root);
+}
+
+void setResourceRoot(std::string_view path)
+{
+    std::lock_guard<std::mutex> lock(s_mutex);
+    s_resourceRoot.assign(path);
+}
+
+std::string documentsDirectory()
+{
+    std::string folder;
+    {
+        std::lock_guard<std::mutex> lock(s_mutex);
+        folder = s_documents;
+    }
+    if (folder.empty())
+        folder = fromEnvironment("VELMORA_WRITABLE_PATH");
+    if (folder.empty())
+    {
+        const std::string data = fromEnvironment("XDG_DATA_HOME");
+        if (!data.empty() && data[0] == '/')
+            folder = data + "/velmora";
+    }
+    if (folder.empty())
+    {
+        const std::string home = fromEnvironment("HOME");
+        if (!home.empty())
+            folder = home + "/.local/share/velmora";
+    }
+    if (folder.empty())
+        folder = "UserData";
+    folder = absolute(folder);
+    createDirectoryAtPath(folder);
+    return folder;
+}
+
+void setDocumentsDirectory(std::string_view path)
+{
+    std::lock_guard<std::mutex> lock(s_mutex);
+    s_documents.assign(path);
+}
+
+bool fileExistsAtPath(std::string_view path, bool* isDirectory)
+{
+    if (isDirectory != nullptr)
+        *isDirectory = false;
+    if (path.empty() || hasNul(path))
+        return false;
+    struct stat info
+    {
+    };
+    if (::stat(std::string(path).c_str(), &info) != 0)
+        return false;
+    if (isDirectory != nullptr)
+        *isDirectory = S_ISDIR(info.st_mode);
+    return true;
+}
+
+std::string pathForResource(std::string_view name, std::string_view type, std::string_view directory)
+{
+    if (name.empty() || hasNul(name) || hasNul(type) || hasNul(directory))
+        return {};
+    std::string path = resourceRoot();
+    path.push_back('/');
+    if (!directory.empty())
+    {
+        std::size_t start = 0;
+        while (start < directory.size() && directory[start] == '/')
+            ++start;
+        path.append(directory.substr(start));
+        if (path.back() != '/')
+            path.push_back('/');
+    }
+    path.append(name);
+    if (!type.empty())
+    {
+        path.push_back('.');
+        path.append(type);
+    }
+    return fileExistsAtPath(path) ? path : std::string();
+}
+
+bool createDirectoryAtPath(std::string_view path)
+{
+    if (path.empty() || hasNul(path))
+        return false;
+    const std::string full(path);
+    for (std::size_t i = 1; i <= full.size(); ++i)
+    {
+        if (i != full.size() && full[i] != '/')
+            continue;
+        const std::string prefix = full.substr(0, i);
+        if (::mkdir(prefix.c_str(), 0777) != 0 && errno != EEXIST)
+            return false;
+    }
+    bool isDirectory = false;
+    return fileExistsAtPath(full, &isDirectory) && isDirectory;
+}
+
+} // namespace platform::filesystem

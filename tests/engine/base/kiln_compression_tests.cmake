@@ -1,0 +1,1 @@
+velmora_tests(kiln_compression_tests SOURCES ZipUtilsTests.cpp DEPS kiln_compression)

@@ -1,0 +1,121 @@
+#include "engine/platform/FileStream.h"
+
+#include "tests/engine/platform/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace
+{
+using kiln::FileStream;
+using kiln::PosixFileStream;
+using kiln::testing::TempFolder;
+
+TEST(FileStream, ModesTruncateKeepOrAppend)
+{
+    struct Case
+    {
+        FileStream::Mode mode;
+        std::string expected; // after writing "XY" to a file holding "abcdef"
+    };
+    const Case cases[] = {
+        {FileStream::Mode::WRITE, "XY"},
+        {FileStream::Mode::UPDATE, "XYcdef"},
+        {FileStream::Mode::APPEND, "abcdefXY"},
+    };
+    for (const Case& c : cases)
+    {
+        TempFolder folder;
+        const std::string path = folder.write("f.txt", "abcdef");
+        PosixFileStream stream;
+        ASSERT_TRUE(stream.open(path, c.mode));
+        EXPECT_EQ(stream.write("XY", 2), 2);
+        EXPECT_EQ(stream.close(), 0);
+        EXPECT_EQ(TempFolder::read(path), c.expected) << static_cast<int>(c.mode);
+    }
+}
+
+TEST(FileStream, OpenFailuresLeaveTheStreamClosed)
+{
+    TempFolder folder;
+    PosixFileStream stream;
+    EXPECT_FALSE(stream.open(folder / "missing", FileStream::Mode::READ));
+    EXPECT_FALSE(stream.isOpen());
+    EXPECT_FALSE(static_cast<bool>(stream));
+    EXPECT_FALSE(stream.open(folder / "never", static_cast<FileStream::Mode>(4)));
+    EXPECT_FALSE(stream.isOpen());
+    EXPECT_FALSE(std::filesystem::exists(folder / "never"));
+    EXPECT_EQ(stream.nativeHandle(), 0);
+}
+
+TEST(FileStream, CreatedFilesGetOwnerOnlyPermissions)
+{
+    TempFolder folder;
+    const mode_t mask = ::umask(022);
+    PosixFileStream stream;
+    ASSERT_TRUE(stream.open(folder / "new", FileStream::Mode::WRITE));
+    ::umask(mask);
+    struct stat info
+    {
+    };
+    ASSERT_EQ(::stat((folder / "new").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+}
+
+TEST(FileStream, PositionsAndSizes)
+{
+    TempFolder folder;
+    const std::string empty = folder.write("empty", "");
+    const std::string longer = folder.write("long", "0123456789abcdefghij");
+    PosixFileStream stream;
+    ASSERT_TRUE(stream.open(empty, FileStream::Mode::READ));
+    EXPECT_EQ(stream.size(), 0);
+    EXPECT_EQ(stream.tell(), 0);
+
+    // Opening again closes the first file.
+    ASSERT_TRUE(stream.open(longer, FileStream::Mode::READ));
+    char buffer[16] = {};
+    EXPECT_EQ(stream.read(buffer, 10), 10);
+    EXPECT_EQ(stream.tell(), 10);
+    EXPECT_EQ(std::string(buffer, 10), "0123456789");
+    EXPECT_EQ(stream.seek(-3, SEEK_END), 0);
+    EXPECT_EQ(stream.read(buffer, 16), 3);
+    EXPECT_EQ(std::string(buffer, 3), "hij");
+    EXPECT_EQ(stream.read(buffer, 16), 0); // end of file
+    EXPECT_EQ(stream.seek(-100, SEEK_SET), -1);
+    EXPECT_EQ(stream.tell(), 20);        // a failed move leaves the position
+    EXPECT_EQ(stream.write("x", 1), -1); // read-only
+    EXPECT_EQ(stream.size(), 20);
+}
+
+TEST(FileStream, ClosedStreamsAnswerWithErrors)
+{
+    PosixFileStream stream;
+    char buffer[4];
+    EXPECT_EQ(stream.read(buffer, 4), -1);
+    EXPECT_EQ(stream.write("abcd", 4), -1);
+    EXPECT_EQ(stream.seek(0, SEEK_SET), -1);
+    EXPECT_EQ(stream.tell(), -1);
+    EXPECT_EQ(stream.size(), -1);
+    EXPECT_EQ(stream.close(), 0);
+}
+
+TEST(FileStream, MovingHandsTheFileOver)
+{
+    TempFolder folder;
+    const std::string path = folder.write("f", "hello");
+    PosixFileStream source;
+    ASSERT_TRUE(source.open(path, FileStream::Mode::READ));
+    const auto handle = source.nativeHandle();
+    PosixFileStream target(std::move(source));
+    EXPECT_FALSE(source.isOpen());
+    EXPECT_EQ(source.close(), 0);
+    ASSERT_TRUE(target.isOpen());
+    EXPECT_EQ(target.nativeHandle(), handle);
+    char buffer[5];
+    EXPECT_EQ(target.read(buffer, 5), 5); // still open: the moved-from stream closed nothing
+    EXPECT_EQ(std::string(buffer, 5), "hello");
+}
+
+} // namespace

@@ -1,0 +1,379 @@
+#include "engine/platform/DictMaker.h"
+#include "tests/engine/platform/FileUtilsFixture.h"
+
+#include <climits>
+#include <cmath>
+
+namespace
+{
+using kiln::FileUtils;
+using kiln::PlistReadStatus;
+using kiln::Value;
+using kiln::ValueMap;
+using kiln::ValueVector;
+using kiln::testing::FileUtilsTest;
+using kiln::testing::TempFolder;
+
+std::string plist(const std::string& body)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">" + body + "</plist>\n";
+}
+
+ValueMap readMap(FileUtils* files, const std::string& document, PlistReadStatus* status = nullptr)
+{
+    ValueMap map;
+    const PlistReadStatus result = files->readValueMapFromDataChecked(document.data(), document.size(), map);
+    if (status != nullptr)
+        *status = result;
+    return map;
+}
+
+const Value& at(const ValueMap& map, const std::string& key)
+{
+    const auto found = map.find(key);
+    return found == map.end() ? Value::Null : found->second;
+}
+
+// Structural equality, with the kind word compared exactly.
+bool same(const Value& a, const Value& b)
+{
+    if (a.getType() != b.getType())
+        return false;
+    switch (a.getType() & Value::KindMask)
+    {
+    case Value::Double:
+        return (std::isnan(a.asDouble()) && std::isnan(b.asDouble())) || a.asDouble() == b.asDouble();
+    case Value::Vector:
+    {
+        const ValueVector& x = a.asValueVector();
+        const ValueVector& y = b.asValueVector();
+        if (x.size() != y.size())
+            return false;
+        for (std::size_t i = 0; i < x.size(); ++i)
+            if (!same(x[i], y[i]))
+                return false;
+        return true;
+    }
+    case Value::Map:
+    {
+        const ValueMap& x = a.asValueMap();
+        const ValueMap& y = b.asValueMap();
+        if (x.size() != y.size())
+            return false;
+        for (const auto& [key, value] : x)
+            if (!same(value, at(y, key)))
+                return false;
+        return true;
+    }
+    default:
+        return a.asString() == b.asString();
+    }
+}
+
+TEST_F(FileUtilsTest, PlistScalarsReadWithTheirKinds)
+{
+    const ValueMap map = readMap(files, plist("<dict>"
+                                              "<key>int</key><integer>5</integer>"
+                                              "<key>real</key><real>0.5</real>"
+                                              "<key>yes</key><true/>"
+                                              "<key>no</key><false></false>"
+                                              "<key>text</key><string>a &amp; b</string>"
+                                              "<key>empty</key><string/>"
+                                              "<key>blank</key><string>   </string>"
+                                              "<key>trailing</key><integer>12abc</integer>"
+                                              "<key>nodigits</key><integer>abc</integer>"
+                                              "<key>spaced</key><integer>  -7</integer>"
+                                              "<key>exp</key><real>1e3</real>"
+                                              "<key>date</key><date>2020-01-01T00:00:00Z</date>"
+                                              "<key>blob</key><data>AAAA</data>"
+                                              "</dict>"));
+    struct Case
+    {
+        const char* key;
+        std::uint32_t type;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"int", Value::Int32Word, "5"},      {"real", Value::Double, "0.5"},
+        {"yes", Value::Bool, "true"},        {"no", Value::Bool, "false"},
+        {"text", Value::String, "a & b"},    {"empty", Value::String, ""},
+        {"blank", Value::String, ""},        {"trailing", Value::Int32Word, "12"},
+        {"nodigits", Value::Int32Word, "0"}, {"spaced", Value::Int32Word, "-7"},
+        {"exp", Value::Double, "1000"},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(at(map, c.key).getType(), c.type) << c.key;
+        EXPECT_EQ(at(map, c.key).asString(), c.text) << c.key;
+    }
+    EXPECT_EQ(map.count("date"), 0u); // unknown elements give their key no value
+    EXPECT_EQ(map.count("blob"), 0u);
+    EXPECT_EQ(map.size(), std::size(cases));
+}
+
+TEST_F(FileUtilsTest, PlistIntegersBeyondThirtyTwoBitsBecomeWideValues)
+{
+    struct Case
+    {
+        const char* text;
+        std::uint32_t type;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"2147483647", Value::Int32Word, "2147483647"},
+        {"-2147483648", Value::Int32Word, "-2147483648"},
+        {"2147483648", Value::Int64Word, "2147483648"},
+        {"-2147483649", Value::Int64Word, "-2147483649"},
+        {"9223372036854775807", Value::Int64Word, "9223372036854775807"},
+        {"-99999999999999999999", Value::Int64Word, "-9223372036854775808"},
+        {"18446744073709551615", Value::UnsignedInt64Word, "18446744073709551615"},
+        {"99999999999999999999999", Value::UnsignedInt64Word, "18446744073709551615"},
+    };
+    for (const Case& c : cases)
+    {
+        const ValueMap map =
+            readMap(files, plist(std::string("<dict><key>n</key><integer>") + c.text + "</integer></dict>"));
+        EXPECT_EQ(at(map, "n").getType(), c.type) << c.text;
+        EXPECT_EQ(at(map, "n").asString(), c.value) << c.text;
+    }
+}
+
+TEST_F(FileUtilsTest, PlistContainersNestInOrder)
+{
+    const ValueMap map =
+        readMap(files, plist("<dict><key>list</key><array>"
+                             "<dict><key>a</key><integer>1</integer></dict>"
+                             "<dict><key>b</key><array><string>x</string><array/></array></dict>"
+                             "</array><key>after</key><true/></dict>"));
+    const ValueVector& list = at(map, "list").asValueVector();
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(at(list[0].asValueMap(), "a").asInt(), 1);
+    const ValueVector& inner = at(list[1].asValueMap(), "b").asValueVector();
+    ASSERT_EQ(inner.size(), 2u);
+    EXPECT_EQ(inner[0].asString(), "x");
+    EXPECT_EQ(inner[1].getType(), Value::Vector);
+    EXPECT_TRUE(at(map, "after").asBool());
+}
+
+TEST_F(FileUtilsTest, PlistKeysFollowTheReaderRules)
+{
+    const ValueMap map =
+        readMap(files, plist("<dict>"
+                             "<string>no key yet</string>"
+                             "<key>k</key><integer>1</integer><key/><integer>2</integer>"
+                             "<key>dup</key><integer>1</integer><key>dup</key><integer>3</integer>"
+                             "<key>joined</key><string>ab<!-- c -->cd</string>"
+                             "<key>cdata</key><string><![CDATA[skipped]]></string>"
+                             "</dict>"));
+    EXPECT_EQ(at(map, "").asString(), "no key yet");
+    EXPECT_EQ(at(map, "k").asInt(), 2); // an empty key element leaves the previous key in force
+    EXPECT_EQ(at(map, "dup").asInt(), 3);
+    EXPECT_EQ(at(map, "joined").asString(), "abcd");
+    EXPECT_EQ(at(map, "cdata").asString(), "");
+}
+
+TEST_F(FileUtilsTest, PlistValuesOutsideAnyContainerAreDropped)
+{
+    PlistReadStatus status = PlistReadStatus::Unreadable;
+    const ValueMap map = readMap(
+        files,
+        plist(
+            "<string>loose</string><dict><key>a</key><integer>1</integer></dict><true/><integer>9</integer>"),
+        &status);
+    EXPECT_EQ(status, PlistReadStatus::Ok);
+    ASSERT_EQ(map.size(), 1u);
+    EXPECT_EQ(at(map, "a").asInt(), 1);
+
+    // An outermost array read as a dictionary has nowhere to go, nor has anything inside it.
+    const ValueMap fromArray = readMap(
+        files,
+        plist("<array><string>x</string><dict><key>k</key><true/><key>v</key><array><integer>1</integer>"
+              "</array></dict><array><false/></array></array>"));
+    EXPECT_TRUE(fromArray.empty());
+
+    // And the other way round.
+    bundle.write("dict.plist", plist("<dict><key>k</key><array><integer>1</integer></array></dict>"));
+    EXPECT_TRUE(files->readValueVectorFromFile("dict.plist").empty());
+}
+
+TEST_F(FileUtilsTest, PlistVectorsReadFromFiles)
+{
+    bundle.write("list.plist", plist("<array><integer>1</integer><dict><key>a</key><string>b</string></dict>"
+                                     "<array><real>2.5</real></array></array>"));
+    const ValueVector vector = files->readValueVectorFromFile("list.plist");
+    ASSERT_EQ(vector.size(), 3u);
+    EXPECT_EQ(vector[0].asInt(), 1);
+    EXPECT_EQ(at(vector[1].asValueMap(), "a").asString(), "b");
+    EXPECT_EQ(vector[2].asValueVector().at(0).asDouble(), 2.5);
+}
+
+TEST_F(FileUtilsTest, CheckedReadsTellDamagedFromMissing)
+{
+    const std::string whole =
+        plist("<dict><key>first</key><integer>1</integer>"
+              "<key>second</key><dict><key>done</key><true/><key>cut</key><string>abc</string>"
+              "</dict><key>third</key><integer>3</integer></dict>");
+    const std::string truncated = whole.substr(0, whole.find("abc") + 2);
+    const std::string saveGood = documents.write("Save", whole);
+    const std::string saveDamaged = documents.write("Damaged", truncated);
+    const std::string saveEmpty = documents.write("Empty", "");
+
+    ValueMap map;
+    EXPECT_EQ(files->readValueMapChecked(saveGood, map), PlistReadStatus::Ok);
+    EXPECT_EQ(map.size(), 3u);
+
+    EXPECT_EQ(files->readValueMapChecked(saveDamaged, map), PlistReadStatus::Malformed);
+    EXPECT_EQ(at(map, "first").asInt(), 1); // what came before the cut is kept
+    EXPECT_TRUE(at(at(map, "second").asValueMap(), "done").asBool());
+    EXPECT_EQ(map.count("third"), 0u);
+    EXPECT_EQ(files->readValueMapFromFile(saveDamaged).size(), 2u); // the plain read returns the same
+
+    EXPECT_EQ(files->readValueMapChecked(saveEmpty, map), PlistReadStatus::Unreadable);
+    EXPECT_TRUE(map.empty());
+    EXPECT_EQ(files->readValueMapChecked(documents / "Missing", map), PlistReadStatus::Unreadable);
+    EXPECT_EQ(files->readValueMapChecked("not-in-bundle.plist", map), PlistReadStatus::Unreadable);
+    EXPECT_TRUE(files->readValueMapFromFile("not-in-bundle.plist").empty());
+
+    const std::string text = plist("<dict><key>a</key><string>&amp;</string></dict>");
+    const std::string before = text;
+    EXPECT_EQ(files->readValueMapFromDataChecked(text.data(), text.size(), map), PlistReadStatus::Ok);
+    EXPECT_EQ(text, before); // the caller's buffer is left alone
+    EXPECT_EQ(files->readValueMapFromDataChecked(nullptr, 0, map), PlistReadStatus::Unreadable);
+}
+
+TEST_F(FileUtilsTest, PlistNestingBeyondTheLimitIsSkippedAndReported)
+{
+    const int levels = FileUtils::kMaxPlistNesting + 5;
+    std::string body = "<dict><key>before</key><true/><key>deep</key>";
+    for (int i = 1; i < levels; ++i)
+        body += "<array>";
+    body += "<string>bottom</string>";
+    for (int i = 1; i < levels; ++i)
+        body += "</array>";
+    body += "<key>after</key><integer>7</integer></dict>";
+    PlistReadStatus status = PlistReadStatus::Ok;
+    const ValueMap map = readMap(files, plist(body), &status);
+    EXPECT_EQ(status, PlistReadStatus::Malformed);
+    EXPECT_TRUE(at(map, "before").asBool());
+    EXPECT_EQ(at(map, "after").asInt(), 7);
+}
+
+TEST_F(FileUtilsTest, PlistWriterProducesTheDocumentFormat)
+{
+    const std::string path = documents / "out.plist";
+    ASSERT_TRUE(files->writeToFile(ValueMap(), path));
+    const std::string empty = TempFolder::read(path);
+    EXPECT_EQ(empty.find("<?xml version=\"1.0\" encoding=\"UTF-8\""), 0u) << empty;
+    EXPECT_NE(empty.find("<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\""), std::string::npos);
+    EXPECT_NE(empty.find("<plist>\n  <dict />\n</plist>"), std::string::npos) << empty;
+
+    ValueMap map;
+    map["i"] = Value(5);
+    map["f"] = Value(0.1f);
+    map["d"] = Value(0.1);
+    map["h"] = Value(100.0);
+    map["t"] = Value(true);
+    map["s"] = Value("<&>");
+    ASSERT_TRUE(files->writeToFile(map, path));
+    const std::string text = TempFolder::read(path);
+    for (const char* line :
+         {"    <integer>5</integer>", "    <real>0.1</real>", "    <real>0.10000000000000001</real>",
+          "    <real>100</real>", "    <true />", "    <string>&lt;&amp;&gt;</string>", "    <key>i</key>"})
+        EXPECT_NE(text.find(std::string("\n") + line + "\n"), std::string::npos) << line << "\n" << text;
+
+    const ValueMap back = files->readValueMapFromFile(path);
+    EXPECT_EQ(at(back, "h").getType(), Value::Double);
+    EXPECT_EQ(at(back, "h").asDouble(), 100.0);
+    EXPECT_EQ(at(back, "f").getType(), Value::Double); // floats come back as doubles
+    EXPECT_EQ(at(back, "s").asString(), "<&>");
+}
+
+TEST_F(FileUtilsTest, PlistRoundTripKeepsEveryValueKindOfTheSaveDocument)
+{
+    ValueMap game;
+    game["Coins"] = Value(9007199254740993LL);
+    game["Debt"] = Value(-5000000000LL);
+    game["Level"] = Value(12);
+    game["Negative"] = Value(-1);
+    game["Huge"] = Value::fromUnsigned64(18446744073709551615ull);
+    game["Ratio"] = Value(0.1 + 0.2);
+    game["Tiny"] = Value(5e-324);
+    game["Premium"] = Value(false);
+    game["Name"] = Value("Ann & \"Bob\" <3> \xD0\x96 tab\there\nline");
+    game["EmptyName"] = Value("");
+    ValueVector history;
+    history.emplace_back(1);
+    history.emplace_back(2.5);
+    history.emplace_back("three");
+    history.emplace_back(ValueVector());
+    history.emplace_back(ValueMap());
+    game["History"] = Value(std::move(history));
+    ValueVector games;
+    games.emplace_back(game);
+    games.emplace_back(game);
+    ValueMap save;
+    save["Games"] = Value(std::move(games));
+    save["Defaults"] = Value(ValueMap{{"Sound", Value(true)}});
+    save["Statistics"] = Value(ValueMap());
+
+    const std::string path = documents / "Save";
+    ASSERT_TRUE(files->writeToFile(save, path));
+    ValueMap back;
+    ASSERT_EQ(files->readValueMapChecked(path, back), PlistReadStatus::Ok);
+    EXPECT_TRUE(same(Value(back), Value(save))) << Value(back).getDescription();
+
+    // An unsigned 32-bit value beyond the signed range reads back as the 64-bit integer that holds it.
+    ASSERT_TRUE(files->writeToFile(ValueMap{{"u", Value::fromUnsigned(4000000000u)}}, path));
+    const Value unsignedBack = at(files->readValueMapFromFile(path), "u");
+    EXPECT_EQ(unsignedBack.getType(), Value::Int64Word);
+    EXPECT_EQ(unsignedBack.asString(), "4000000000");
+}
+
+TEST_F(FileUtilsTest, PlistWriterLeavesOutKindsWithoutElements)
+{
+    ValueMap map;
+    map["none"] = Value();
+    map["ints"] = Value(kiln::ValueMapIntKey{{1, Value(2)}});
+    map["kept"] = Value(1.5f);
+    const std::string path = documents / "kinds.plist";
+    ASSERT_TRUE(files->writeToFile(map, path));
+    const ValueMap back = files->readValueMapFromFile(path);
+    EXPECT_EQ(back.size(), 1u);
+    EXPECT_EQ(at(back, "kept").asDouble(), 1.5);
+
+    ValueVector vector = {Value(1), Value(), Value("x")};
+    ASSERT_TRUE(files->writeValueVectorToFile(vector, documents / "list.plist"));
+    const ValueVector list = files->readValueVectorFromFile(documents / "list.plist");
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[1].asString(), "x");
+}
+
+TEST_F(FileUtilsTest, PlistWriterRefusesTooDeepDocumentsAndMissingFolders)
+{
+    Value deep{ValueMap()};
+    for (int i = 0; i < FileUtils::kMaxPlistNesting + 2; ++i)
+    {
+        ValueMap wrapper;
+        wrapper["x"] = std::move(deep);
+        deep = Value(std::move(wrapper));
+    }
+    const std::string path = documents / "deep.plist";
+    EXPECT_FALSE(files->writeToFile(deep.asValueMap(), path));
+    EXPECT_FALSE(std::filesystem::exists(path));
+
+    Value fits{ValueMap()};
+    for (int i = 0; i < FileUtils::kMaxPlistNesting - 2; ++i)
+    {
+        ValueMap wrapper;
+        wrapper["x"] = std::move(fits);
+        fits = Value(std::move(wrapper));
+    }
+    EXPECT_TRUE(files->writeToFile(fits.asValueMap(), path));
+    ValueMap back;
+    EXPECT_EQ(files->readValueMapChecked(path, back), PlistReadStatus::Ok);
+    EXPECT_TRUE(same(Value(back), fits));
+
+    EXPECT_FALSE(files->writeToFile(ValueMap(), documents / "missing/Save"));
+}
+
+} // namespace

@@ -1,0 +1,9 @@
+velmora_tests(kiln_platform_tests
+  SOURCES
+    FileStreamTests.cpp
+    SAXParserTests.cpp
+    FileUtilsTests.cpp
+    FileUtilsBaseTests.cpp
+    PlistTests.cpp
+    AsyncFileTests.cpp
+  DEPS kiln_platform)

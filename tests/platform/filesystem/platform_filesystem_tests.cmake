@@ -1,0 +1,1 @@
+velmora_tests(platform_filesystem_tests SOURCES BundleTests.cpp DEPS platform_filesystem)
