@@ -1,0 +1,1 @@
+velmora_bench(bench_framework SOURCES FrameworkBench.cpp DEPS qeth_text)

@@ -1,0 +1,1 @@
+velmora_fuzz_target(format_pattern SOURCES FormatPatternFuzz.cpp DEPS qeth_text)

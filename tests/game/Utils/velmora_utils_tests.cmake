@@ -1,0 +1,1 @@
+velmora_tests(velmora_utils_tests SOURCES UtilsTests.cpp TimerTests.cpp DEPS velmora_utils qeth_scheduler_testing)
