@@ -1,0 +1,1056 @@
+#include "engine/base/Director.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+#include "engine/2d/ActionManager.h"
+#include "engine/2d/AnimationCache.h"
+#include "engine/2d/FontCaches.h"
+#include "engine/2d/LabelAtlas.h"
+#include "engine/2d/Scene.h"
+#include "engine/2d/SpriteFrameCache.h"
+#include "engine/2d/TransitionScene.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/AsyncTaskPool.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Configuration.h"
+#include "engine/base/Console.h"
+#include "engine/base/Event.h"
+#include "engine/base/EventDispatcher.h"
+#include "engine/base/ObjectFactory.h"
+#include "engine/base/Scheduler.h"
+#include "engine/base/StringUtils.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/GLView.h"
+#include "engine/platform/ImageFlags.h"
+#include "engine/renderer/Renderer.h"
+#include "engine/renderer/Texture2D.h"
+#include "engine/renderer/TextureCache.h"
+#include "engine/renderer/backend/ProgramManager.h"
+
+namespace kiln
+{
+
+const char* Director::EVENT_BEFORE_SET_NEXT_SCENE = "director_before_set_next_scene";
+const char* Director::EVENT_AFTER_SET_NEXT_SCENE = "director_after_set_next_scene";
+const char* Director::EVENT_PROJECTION_CHANGED = "director_projection_changed";
+const char* Director::EVENT_AFTER_DRAW = "director_after_draw";
+const char* Director::EVENT_AFTER_VISIT = "director_after_visit";
+const char* Director::EVENT_BEFORE_UPDATE = "director_before_update";
+const char* Director::EVENT_AFTER_UPDATE = "director_after_update";
+const char* Director::EVENT_RESET = "director_reset";
+const char* Director::EVENT_BEFORE_DRAW = "director_before_draw";
+
+Director* Director::s_sharedDirector = nullptr;
+
+namespace
+{
+
+const char* const kStatsTextureKey = "/kl_fps_images";
+
+Director::Clock& clockFunction()
+{
+    static Director::Clock clock;
+    return clock;
+}
+
+Director::ExitHandler& exitHandler()
+{
+    static Director::ExitHandler handler;
+    return handler;
+}
+
+Director::StatsTextureMaker& statsTextureMaker()
+{
+    static Director::StatsTextureMaker maker;
+    return maker;
+}
+
+// Shared between frames: the smoothed time per frame and the last shown counts.
+float g_secondsPerFrameSmoothed = 0.0f;
+unsigned int g_prevCalls = 0;
+unsigned int g_prevVerts = 0;
+Vec2 g_statsBasePosition;
+
+} // namespace
+
+void Director::setClock(Clock clock)
+{
+    clockFunction() = std::move(clock);
+}
+
+std::chrono::steady_clock::time_point Director::now()
+{
+    const Clock& clock = clockFunction();
+    return clock ? clock() : std::chrono::steady_clock::now();
+}
+
+Director::ExitHandler Director::setExitHandler(ExitHandler handler)
+{
+    ExitHandler previous = std::move(exitHandler());
+    exitHandler() = std::move(handler);
+    return previous;
+}
+
+void Director::setStatsTextureMaker(StatsTextureMaker maker)
+{
+    statsTextureMaker() = std::move(maker);
+}
+
+Director::Projection Director::projectionFromText(std::string_view text)
+{
+    if (text == "2d")
+    {
+        return Projection::_2D;
+    }
+    if (text == "custom")
+    {
+        return Projection::CUSTOM;
+    }
+    return Projection::_3D;
+}
+
+float Director::animationIntervalFromRate(double fps)
+{
+    // A rate of 0 or less (or none) keeps 60 frames per second.
+    const double safeFps = (std::isfinite(fps) && fps > 0.0) ? fps : 60.0;
+    return static_cast<float>(1.0 / safeFps);
+}
+
+Director* Director::getInstance()
+{
+    if (s_sharedDirector == nullptr)
+    {
+        s_sharedDirector = new Director();
+        s_sharedDirector->init();
+    }
+    return s_sharedDirector;
+}
+
+void Director::destroyInstance()
+{
+    if (s_sharedDirector == nullptr)
+    {
+        return;
+    }
+    s_sharedDirector->end();
+    s_sharedDirector->mainLoop();
+}
+
+// A new director starts the frame statistics afresh.
+Director::Director()
+{
+    g_secondsPerFrameSmoothed = 0.0f;
+    g_prevCalls = 0;
+    g_prevVerts = 0;
+    g_statsBasePosition = Vec2::ZERO;
+}
+
+bool Director::init()
+{
+    setDefaultValues();
+
+    _scenesStack.reserve(15);
+    _lastUpdate = now();
+
+    _console = new Console();
+
+    _scheduler = new Scheduler();
+    Scheduler::setMainThreadScheduler(_scheduler);
+    _console->setMainThreadQueue(_scheduler->getMainThreadQueue());
+    _actionManager = new ActionManager();
+    _scheduler->scheduleUpdate(_actionManager, Scheduler::PRIORITY_SYSTEM, false);
+
+    _eventDispatcher = new EventDispatcher();
+
+    _beforeSetNextScene = new EventCustom(EVENT_BEFORE_SET_NEXT_SCENE);
+    _beforeSetNextScene->setUserData(this);
+    _afterSetNextScene = new EventCustom(EVENT_AFTER_SET_NEXT_SCENE);
+    _afterSetNextScene->setUserData(this);
+    _eventAfterDraw = new EventCustom(EVENT_AFTER_DRAW);
+    _eventAfterDraw->setUserData(this);
+    _eventBeforeDraw = new EventCustom(EVENT_BEFORE_DRAW);
+    _eventBeforeDraw->setUserData(this);
+    _eventAfterVisit = new EventCustom(EVENT_AFTER_VISIT);
+    _eventAfterVisit->setUserData(this);
+    _eventBeforeUpdate = new EventCustom(EVENT_BEFORE_UPDATE);
+    _eventBeforeUpdate->setUserData(this);
+    _eventAfterUpdate = new EventCustom(EVENT_AFTER_UPDATE);
+    _eventAfterUpdate->setUserData(this);
+    _eventProjectionChanged = new EventCustom(EVENT_PROJECTION_CHANGED);
+    _eventProjectionChanged->setUserData(this);
+    _eventResetDirector = new EventCustom(EVENT_RESET);
+
+    _textureCache = new TextureCache();
+
+    initMatrixStack();
+
+    _renderer = new Renderer();
+    return true;
+}
+
+void Director::setDefaultValues()
+{
+    Configuration* conf = Configuration::getInstance();
+
+    const Value fpsDefault(60);
+    _oldAnimationInterval = _animationInterval =
+        animationIntervalFromRate(conf->getValue("kiln.fps", fpsDefault).asDouble());
+
+    const Value displayFpsDefault(false);
+    _displayStats = conf->getValue("kiln.display_fps", displayFpsDefault).asBool();
+
+    const Value projectionDefault("3d");
+    _projection = projectionFromText(conf->getValue("kiln.gl.projection", projectionDefault).asString());
+
+    const Value pixelFormatDefault("rgba8888");
+    const std::string pixelFormat =
+        conf->getValue("kiln.texture.pixel_format_for_png", pixelFormatDefault).asString();
+    if (pixelFormat == "rgba8888")
+    {
+        Texture2D::setDefaultPixelFormat(backend::PixelFormat::RGBA8);
+    }
+    else if (pixelFormat == "rgba4444")
+    {
+        Texture2D::setDefaultPixelFormat(backend::PixelFormat::RGBA4);
+    }
+    else if (pixelFormat == "rgba5551")
+    {
+        Texture2D::setDefaultPixelFormat(backend::PixelFormat::RGB5A1);
+    }
+
+    const Value pvrDefault(false);
+    ImagePremultipliedFlags::set(
+        PMA_PVRV2, conf->getValue("kiln.texture.pvrv2_has_alpha_premultiplied", pvrDefault).asBool());
+    const Value astcDefault(true);
+    ImagePremultipliedFlags::set(PMA_ASTC, conf->getValue("kiln.texture.astc_has_pma", astcDefault).asBool());
+    const Value etc2Default(false);
+    ImagePremultipliedFlags::set(PMA_ETC2, conf->getValue("kiln.texture.etc2_has_pma", etc2Default).asBool());
+}
+
+Director::~Director()
+{
+    safeRelease(_FPSLabel);
+    safeRelease(_drawnVerticesLabel);
+    safeRelease(_drawnBatchesLabel);
+    safeRelease(_runningScene);
+    safeRelease(_nextScene);
+    for (Scene* scene : _scenesStack)
+    {
+        scene->release();
+    }
+    _scenesStack.clear();
+
+    if (Scheduler::getMainThreadScheduler() == _scheduler)
+    {
+        Scheduler::setMainThreadScheduler(nullptr);
+    }
+    safeRelease(_scheduler);
+    safeRelease(_actionManager);
+
+    safeRelease(_beforeSetNextScene);
+    safeRelease(_afterSetNextScene);
+    safeRelease(_eventBeforeUpdate);
+    safeRelease(_eventAfterUpdate);
+    safeRelease(_eventAfterDraw);
+    safeRelease(_eventBeforeDraw);
+    safeRelease(_eventAfterVisit);
+    safeRelease(_eventProjectionChanged);
+    safeRelease(_eventResetDirector);
+
+    delete _renderer;
+    _renderer = nullptr;
+    delete _console;
+    _console = nullptr;
+    safeRelease(_eventDispatcher);
+    safeRelease(_textureCache);
+    safeRelease(_glView);
+
+    Configuration::destroyInstance();
+    ObjectFactory::destroyInstance();
+
+    s_sharedDirector = nullptr;
+
+    const ExitHandler& handler = exitHandler();
+    if (handler)
+    {
+        handler(0);
+    }
+    else
+    {
+        std::exit(0);
+    }
+}
+
+void Director::setGLView(GLView* glView)
+{
+    if (_glView == glView)
+    {
+        return;
+    }
+    Configuration::getInstance()->gatherGPUInfo();
+
+    safeRetain(glView);
+    safeRelease(_glView);
+    _glView = glView;
+    _isStatusLabelUpdated = true;
+
+    if (_glView != nullptr)
+    {
+        _winSizeInPoints = _glView->getDesignResolutionSize();
+        _renderer->init();
+        _renderer->setDepthTest(false);
+        _renderer->setDepthCompareFunction(backend::CompareFunction::LESS_EQUAL);
+        setProjection(_projection);
+        _eventDispatcher->setEnabled(true);
+    }
+}
+
+void Director::onViewDesignResolutionChanged(GLView* view)
+{
+    if (view != _glView || view == nullptr)
+    {
+        return;
+    }
+    _winSizeInPoints = view->getDesignResolutionSize();
+    _isStatusLabelUpdated = true;
+    setProjection(_projection);
+}
+
+void Director::dispatchDirectorEvent(EventCustom* event)
+{
+    if (_eventDispatcher != nullptr && event != nullptr)
+    {
+        _eventDispatcher->dispatchEvent(event);
+    }
+}
+
+// Main loop
+
+void Director::mainLoop(float dt)
+{
+    _deltaTime = dt;
+    _deltaTimePassedByCaller = true;
+    mainLoop();
+}
+
+void Director::mainLoop()
+{
+    if (_purgeDirectorInNextLoop)
+    {
+        _purgeDirectorInNextLoop = false;
+        purgeDirector();
+        if (_glView != nullptr)
+        {
+            _glView->end();
+            safeRelease(_glView);
+        }
+        // Destroys the director, which ends the process.
+        release();
+    }
+    else if (!_invalid)
+    {
+        drawScene();
+        PoolManager::getInstance()->getCurrentPool()->clear();
+    }
+}
+
+void Director::calculateDeltaTime()
+{
+    if (_nextDeltaTimeZero)
+    {
+        _deltaTime = 0;
+        _nextDeltaTimeZero = false;
+        _lastUpdate = now();
+    }
+    else
+    {
+        if (!_deltaTimePassedByCaller)
+        {
+            const auto current = now();
+            const auto micros =
+                std::chrono::duration_cast<std::chrono::microseconds>(current - _lastUpdate).count();
+            _deltaTime = static_cast<float>(static_cast<double>(micros) / 1000000.0);
+            _lastUpdate = current;
+        }
+        // NaN or a negative delta counts as 0.
+        if (!(_deltaTime >= 0.0f))
+        {
+            _deltaTime = 0.0f;
+        }
+    }
+}
+
+void Director::drawScene()
+{
+    _renderer->beginFrame();
+
+    calculateDeltaTime();
+
+    if (_glView != nullptr)
+    {
+        _glView->pollInputEvents();
+    }
+
+    if (!_paused)
+    {
+        dispatchDirectorEvent(_eventBeforeUpdate);
+        _scheduler->update(_deltaTime);
+        dispatchDirectorEvent(_eventAfterUpdate);
+    }
+
+    _renderer->clear(backend::TargetBufferFlags::ALL, _clearColor, 1.0f, 0, -10000.0f);
+
+    dispatchDirectorEvent(_eventBeforeDraw);
+
+    if (_nextScene != nullptr)
+    {
+        setNextScene();
+    }
+
+    pushMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
+
+    if (_runningScene != nullptr)
+    {
+        _runningScene->stepPhysicsAndNavigation(_deltaTime);
+        _renderer->clearDrawStats();
+        if (_glView != nullptr)
+        {
+            _glView->renderScene(_runningScene, _renderer);
+        }
+        dispatchDirectorEvent(_eventAfterVisit);
+    }
+
+    _frameRate = _deltaTime > 0.0f ? 1.0f / _deltaTime : std::numeric_limits<float>::infinity();
+
+    if (_displayStats)
+    {
+        showStats();
+    }
+
+    _renderer->render();
+
+    dispatchDirectorEvent(_eventAfterDraw);
+
+    popMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
+
+    _totalFrames++;
+
+    if (_glView != nullptr)
+    {
+        _glView->swapBuffers();
+    }
+
+    _renderer->endFrame();
+
+    if (_displayStats)
+    {
+        g_secondsPerFrameSmoothed = 0.1f * _deltaTime + 0.9f * g_secondsPerFrameSmoothed;
+        _secondsPerFrame = g_secondsPerFrameSmoothed;
+    }
+}
+
+// Scenes
+
+void Director::runWithScene(Scene* scene)
+{
+    if (scene == nullptr)
+    {
+        return;
+    }
+    _sendCleanupToScene = false;
+    scene->retain();
+    _scenesStack.push_back(scene);
+    safeRetain(scene);
+    safeRelease(_nextScene);
+    _nextScene = scene;
+    startAnimation(SetIntervalReason::BY_ENGINE);
+}
+
+void Director::replaceScene(Scene* scene)
+{
+    if (scene == nullptr)
+    {
+        return;
+    }
+    if (_runningScene == nullptr)
+    {
+        runWithScene(scene);
+        return;
+    }
+    if (scene == _nextScene)
+    {
+        return;
+    }
+    if (_nextScene != nullptr)
+    {
+        if (_nextScene->isRunning())
+        {
+            _nextScene->onExit();
+        }
+        _nextScene->cleanup();
+        safeRelease(_nextScene);
+    }
+
+    _sendCleanupToScene = true;
+    if (_scenesStack.empty())
+    {
+        scene->retain();
+        _scenesStack.push_back(scene);
+    }
+    else
+    {
+        scene->retain();
+        Scene* old = _scenesStack.back();
+        _scenesStack.back() = scene;
+        old->release();
+    }
+    scene->retain();
+    _nextScene = scene;
+}
+
+void Director::setNextScene()
+{
+    dispatchDirectorEvent(_beforeSetNextScene);
+
+    const bool runningIsTransition = dynamic_cast<TransitionScene*>(_runningScene) != nullptr;
+    const bool newIsTransition = dynamic_cast<TransitionScene*>(_nextScene) != nullptr;
+
+    if (!newIsTransition)
+    {
+        if (_runningScene != nullptr)
+        {
+            _runningScene->onExitTransitionStarted();
+            _runningScene->onExit();
+        }
+        if (_sendCleanupToScene && _runningScene != nullptr)
+        {
+            _runningScene->cleanup();
+        }
+    }
+
+    safeRelease(_runningScene);
+    // The next-scene reference moves over to the running scene.
+    _runningScene = _nextScene;
+    _nextScene = nullptr;
+
+    if (!runningIsTransition && _runningScene != nullptr)
+    {
+        _runningScene->onEnter();
+        _runningScene->onEnterTransitionFinished();
+    }
+
+    dispatchDirectorEvent(_afterSetNextScene);
+}
+
+// Pause and animation
+
+void Director::pause()
+{
+    if (_paused)
+    {
+        return;
+    }
+    _oldAnimationInterval = _animationInterval;
+    _paused = true;
+}
+
+void Director::resume()
+{
+    if (!_paused)
+    {
+        return;
+    }
+    _paused = false;
+    _deltaTime = 0;
+    _nextDeltaTimeZero = true;
+}
+
+void Director::startAnimation(SetIntervalReason reason)
+{
+    _lastUpdate = now();
+    _invalid = false;
+    if (Application* application = Application::getInstance())
+    {
+        application->setAnimationInterval(_animationInterval,
+                                          static_cast<Application::SetIntervalReason>(reason));
+    }
+    _nextDeltaTimeZero = true;
+}
+
+void Director::stopAnimation()
+{
+    _invalid = true;
+}
+
+void Director::setAnimationInterval(float interval, SetIntervalReason reason)
+{
+    _animationInterval = interval;
+    if (!_invalid)
+    {
+        stopAnimation();
+        startAnimation(reason);
+    }
+}
+
+void Director::end()
+{
+    _purgeDirectorInNextLoop = true;
+}
+
+void Director::purgeDirector()
+{
+    if (_runningScene != nullptr)
+    {
+        _runningScene->onExit();
+        _runningScene->cleanup();
+        safeRelease(_runningScene);
+    }
+    if (_nextScene != nullptr)
+    {
+        safeRelease(_nextScene);
+    }
+
+    if (_eventDispatcher != nullptr)
+    {
+        _eventDispatcher->dispatchEvent(_eventResetDirector);
+    }
+
+    AudioEngine::end();
+
+    _scheduler->unscheduleAll();
+
+    if (_eventDispatcher != nullptr)
+    {
+        _eventDispatcher->removeAllEventListeners();
+    }
+
+    while (!_scenesStack.empty())
+    {
+        Scene* scene = _scenesStack.back();
+        _scenesStack.pop_back();
+        scene->release();
+    }
+
+    stopAnimation();
+
+    safeRelease(_FPSLabel);
+    safeRelease(_drawnBatchesLabel);
+    safeRelease(_drawnVerticesLabel);
+
+    FontFNT::purgeCachedData();
+    FontAtlasCache::purgeCachedData();
+    FontFreeType::shutdownFreeType();
+    AnimationCache::destroyInstance();
+    SpriteFrameCache::destroyInstance();
+    // The task pool's workers use the file layer: they are stopped and joined before it goes.
+    AsyncTaskPool::destroyInstance();
+    FileUtils::destroyInstance();
+    backend::ProgramManager::destroyInstance();
+
+    initMatrixStack();
+
+    if (_textureCache != nullptr)
+    {
+        _textureCache->waitForQuit();
+        safeRelease(_textureCache);
+    }
+}
+
+void Director::purgeCachedData()
+{
+    FontFNT::purgeCachedData();
+    FontAtlasCache::purgeCachedData();
+    if (s_sharedDirector != nullptr && _glView != nullptr)
+    {
+        SpriteFrameCache::getInstance()->removeUnusedSpriteFrames();
+        _textureCache->removeUnusedTextures();
+        print("%s\n", _textureCache->getCachedTextureInfo().c_str());
+    }
+    if (FileUtils* fileUtils = FileUtils::getInstance())
+    {
+        fileUtils->clearPathCaches();
+    }
+}
+
+void Director::setContentScaleFactor(float scaleFactor)
+{
+    if (scaleFactor != _contentScaleFactor)
+    {
+        _contentScaleFactor = scaleFactor;
+        _isStatusLabelUpdated = true;
+    }
+}
+
+// Matrix stacks
+
+namespace
+{
+std::vector<Mat4>* stackFor(std::vector<Mat4>& modelView, std::vector<Mat4>& projection,
+                            std::vector<Mat4>& texture, MATRIX_STACK_TYPE type)
+{
+    switch (type)
+    {
+    case MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW:
+        return &modelView;
+    case MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION:
+        return &projection;
+    case MATRIX_STACK_TYPE::MATRIX_STACK_TEXTURE:
+        return &texture;
+    }
+    return nullptr;
+}
+} // namespace
+
+void Director::initMatrixStack()
+{
+    _modelViewMatrixStack.clear();
+    _projectionMatrixStack.clear();
+    _textureMatrixStack.clear();
+    _modelViewMatrixStack.push_back(Mat4::IDENTITY);
+    _projectionMatrixStack.push_back(Mat4::IDENTITY);
+    _textureMatrixStack.push_back(Mat4::IDENTITY);
+}
+
+void Director::pushMatrix(MATRIX_STACK_TYPE type)
+{
+    if (auto* stack = stackFor(_modelViewMatrixStack, _projectionMatrixStack, _textureMatrixStack, type))
+    {
+        const Mat4 top = stack->back();
+        stack->push_back(top);
+    }
+}
+
+void Director::popMatrix(MATRIX_STACK_TYPE type)
+{
+    // The last matrix of a stack stays: a stack always has a top.
+    if (auto* stack = stackFor(_modelViewMatrixStack, _projectionMatrixStack, _textureMatrixStack, type))
+    {
+        if (stack->size() > 1)
+        {
+            stack->pop_back();
+        }
+    }
+}
+
+void Director::loadIdentityMatrix(MATRIX_STACK_TYPE type)
+{
+    loadMatrix(type, Mat4::IDENTITY);
+}
+
+void Director::loadMatrix(MATRIX_STACK_TYPE type, const Mat4& mat)
+{
+    if (auto* stack = stackFor(_modelViewMatrixStack, _projectionMatrixStack, _textureMatrixStack, type))
+    {
+        stack->back() = mat;
+    }
+}
+
+void Director::multiplyMatrix(MATRIX_STACK_TYPE type, const Mat4& mat)
+{
+    if (auto* stack = stackFor(_modelViewMatrixStack, _projectionMatrixStack, _textureMatrixStack, type))
+    {
+        stack->back().multiply(mat);
+    }
+}
+
+const Mat4& Director::getMatrix(MATRIX_STACK_TYPE type) const
+{
+    if (type == MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION)
+    {
+        return _projectionMatrixStack.back();
+    }
+    if (type == MATRIX_STACK_TYPE::MATRIX_STACK_TEXTURE)
+    {
+        return _textureMatrixStack.back();
+    }
+    return _modelViewMatrixStack.back();
+}
+
+size_t Director::getMatrixStackSize(MATRIX_STACK_TYPE type) const
+{
+    if (type == MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION)
+    {
+        return _projectionMatrixStack.size();
+    }
+    if (type == MATRIX_STACK_TYPE::MATRIX_STACK_TEXTURE)
+    {
+        return _textureMatrixStack.size();
+    }
+    if (type == MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW)
+    {
+        return _modelViewMatrixStack.size();
+    }
+    return 0;
+}
+
+// Projection
+
+float Director::getZEye() const
+{
+    return _winSizeInPoints.height / 1.1547005f;
+}
+
+void Director::setProjection(Projection projection)
+{
+    const Size size = _winSizeInPoints;
+    if (size.width == 0 || size.height == 0)
+    {
+        return;
+    }
+
+    if (_glView != nullptr)
+    {
+        _glView->setViewPortInPoints(0, 0, size.width, size.height);
+    }
+
+    switch (projection)
+    {
+    case Projection::_2D:
+    {
+        Mat4 orthoMatrix;
+        Mat4::createOrthographicOffCenter(0, size.width, 0, size.height, -1024, 1024, &orthoMatrix);
+        loadMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION, orthoMatrix);
+        loadIdentityMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
+        break;
+    }
+    case Projection::_3D:
+    {
+        const float zeye = getZEye();
+        Mat4 matrixPerspective;
+        Mat4 matrixLookup;
+        Mat4::createPerspective(60, size.width / size.height, 10, zeye + size.height / 2, &matrixPerspective);
+        const Vec3 eye(size.width / 2, size.height / 2, zeye);
+        const Vec3 center(size.width / 2, size.height / 2, 0.0f);
+        const Vec3 up(0.0f, 1.0f, 0.0f);
+        Mat4::createLookAt(eye, center, up, &matrixLookup);
+        Mat4 proj3d = matrixPerspective * matrixLookup;
+        loadMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION, proj3d);
+        loadIdentityMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
+        break;
+    }
+    case Projection::CUSTOM:
+    default:
+        break;
+    }
+
+    _projection = projection;
+    dispatchDirectorEvent(_eventProjectionChanged);
+}
+
+Size Director::getWinSizeInPixels() const
+{
+    return Size(_winSizeInPoints.width * _contentScaleFactor, _winSizeInPoints.height * _contentScaleFactor);
+}
+
+Size Director::getVisibleSize() const
+{
+    return _glView != nullptr ? _glView->getVisibleSize() : Size::ZERO;
+}
+
+Vec2 Director::getVisibleOrigin() const
+{
+    return _glView != nullptr ? _glView->getVisibleOrigin() : Vec2::ZERO;
+}
+
+Rect Director::getSafeAreaRect() const
+{
+    return _glView != nullptr ? _glView->getSafeAreaRect() : Rect();
+}
+
+Vec2 Director::convertToGL(const Vec2& uiPoint) const
+{
+    if (_glView == nullptr)
+    {
+        return Vec2::ZERO;
+    }
+    const Mat4 transform = getMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION) *
+                           getMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
+    // Row 3 and row 4 of the fourth column: the clip depth of the plane z = 0.
+    const float zClip = transform.m[14] / transform.m[15];
+
+    const Size glSize = _glView->getDesignResolutionSize();
+    Vec4 clipCoord(2.0f * uiPoint.x / glSize.width - 1.0f, 1.0f - 2.0f * uiPoint.y / glSize.height, zClip,
+                   1.0f);
+
+    const Mat4 inverse = transform.getInversed();
+    Vec4 glCoord;
+    inverse.transformVector(clipCoord, &glCoord);
+    const float factor = 1.0f / glCoord.w;
+    return Vec2(glCoord.x * factor, glCoord.y * factor);
+}
+
+// Statistics
+
+void Director::createStatsLabel()
+{
+    std::string fpsString = "00.0";
+    std::string drawBatchString = "000";
+    std::string drawVerticesString = "00000";
+    if (_FPSLabel != nullptr)
+    {
+        fpsString = _FPSLabel->getString();
+        drawBatchString = _drawnBatchesLabel != nullptr ? _drawnBatchesLabel->getString() : drawBatchString;
+        drawVerticesString =
+            _drawnVerticesLabel != nullptr ? _drawnVerticesLabel->getString() : drawVerticesString;
+        safeRelease(_FPSLabel);
+        safeRelease(_drawnBatchesLabel);
+        safeRelease(_drawnVerticesLabel);
+        _textureCache->removeTextureForKey(kStatsTextureKey);
+        if (FileUtils* fileUtils = FileUtils::getInstance())
+        {
+            fileUtils->clearPathCaches();
+        }
+    }
+
+    const StatsTextureMaker& maker = statsTextureMaker();
+    Texture2D* texture = maker ? maker(_textureCache, kStatsTextureKey) : nullptr;
+    if (texture == nullptr)
+    {
+        return;
+    }
+
+    const float scaleFactor = 1.0f / _contentScaleFactor;
+    auto makeLabel = [&](const std::string& text)
+    {
+        LabelAtlas* label = LabelAtlas::create(text, texture, 12, 32, '.');
+        if (label != nullptr)
+        {
+            label->retain();
+            label->setIgnoreContentScaleFactor(true);
+            label->setScale(scaleFactor);
+        }
+        return label;
+    };
+    _FPSLabel = makeLabel(fpsString);
+    _drawnBatchesLabel = makeLabel(drawBatchString);
+    _drawnVerticesLabel = makeLabel(drawVerticesString);
+
+    setStatsAnchor(StatsAnchor::BOTTOM_LEFT);
+}
+
+void Director::showStats()
+{
+    if (_isStatusLabelUpdated)
+    {
+        createStatsLabel();
+        _isStatusLabelUpdated = false;
+    }
+
+    ++_frames;
+    _accumDt += _deltaTime;
+
+    if (_displayStats && _FPSLabel != nullptr && _drawnBatchesLabel != nullptr &&
+        _drawnVerticesLabel != nullptr)
+    {
+        if (_accumDt > 0.5f)
+        {
+            const float rate = static_cast<float>(_frames) / _accumDt;
+            std::string text = StringUtils::format("%.1f / %.3f", static_cast<double>(rate),
+                                                   static_cast<double>(_secondsPerFrame));
+            if (text.size() > 29)
+            {
+                text.resize(29);
+            }
+            _FPSLabel->setString(text);
+            _accumDt = 0;
+            _frames = 0;
+        }
+
+        const unsigned int currentCalls = _renderer->getDrawnBatches();
+        const unsigned int currentVerts = _renderer->getDrawnVertices();
+        if (currentCalls != g_prevCalls)
+        {
+            _drawnBatchesLabel->setString(StringUtils::format("GL calls:%6u", currentCalls));
+            g_prevCalls = currentCalls;
+        }
+        if (currentVerts != g_prevVerts)
+        {
+            _drawnVerticesLabel->setString(StringUtils::format("GL verts:%6u", currentVerts));
+            g_prevVerts = currentVerts;
+        }
+
+        const Mat4& identity = Mat4::IDENTITY;
+        _drawnVerticesLabel->visit(_renderer, identity, 0);
+        _drawnBatchesLabel->visit(_renderer, identity, 0);
+        _FPSLabel->visit(_renderer, identity, 0);
+    }
+}
+
+void Director::setStatsAnchor(StatsAnchor anchor)
+{
+    if (!_displayStats)
+    {
+        return;
+    }
+    if (_FPSLabel == nullptr)
+    {
+        showStats();
+    }
+    if (_FPSLabel == nullptr || _drawnBatchesLabel == nullptr || _drawnVerticesLabel == nullptr)
+    {
+        return;
+    }
+
+    const Rect safeArea = getSafeAreaRect();
+    const float width = safeArea.size.width;
+    const float height = safeArea.size.height;
+    const float lineRatio = 22.0f / _contentScaleFactor;
+    // The integer part of the line spacing (saturating; a non-finite spacing counts as 0).
+    const float spacing =
+        std::isfinite(lineRatio) ? std::trunc(std::clamp(lineRatio, -1.0e6f, 1.0e6f)) : 0.0f;
+
+    Vec2 anchorPoint(0, 0);
+    switch (anchor)
+    {
+    case StatsAnchor::BOTTOM_LEFT:
+        g_statsBasePosition = Vec2(0, 0);
+        break;
+    case StatsAnchor::BOTTOM_CENTER:
+        g_statsBasePosition = Vec2(width / 2, 0);
+        anchorPoint = Vec2(0.5f, 0);
+        break;
+    case StatsAnchor::BOTTOM_RIGHT:
+        g_statsBasePosition = Vec2(width, 0);
+        anchorPoint = Vec2(1, 0);
+        break;
+    case StatsAnchor::MIDDLE_LEFT:
+        g_statsBasePosition = Vec2(0, height / 2 - spacing * 1.5f);
+        break;
+    case StatsAnchor::MIDDLE_CENTER:
+        g_statsBasePosition = Vec2(width / 2, height / 2 - spacing * 1.5f);
+        anchorPoint = Vec2(0.5f, 0);
+        break;
+    case StatsAnchor::MIDDLE_RIGHT:
+        g_statsBasePosition = Vec2(width, height / 2 - spacing * 1.5f);
+        anchorPoint = Vec2(1, 0);
+        break;
+    case StatsAnchor::TOP_LEFT:
+        g_statsBasePosition = Vec2(0, height - spacing * 3);
+        break;
+    case StatsAnchor::TOP_CENTER:
+        g_statsBasePosition = Vec2(width / 2, height - spacing * 3);
+        anchorPoint = Vec2(0.5f, 0);
+        break;
+    case StatsAnchor::TOP_RIGHT:
+        g_statsBasePosition = Vec2(width, height - spacing * 3);
+        anchorPoint = Vec2(1, 0);
+        break;
+    default:
+        g_statsBasePosition = Vec2(0, 0);
+        break;
+    }
+
+    _drawnVerticesLabel->setAnchorPoint(anchorPoint);
+    _drawnBatchesLabel->setAnchorPoint(anchorPoint);
+    _FPSLabel->setAnchorPoint(anchorPoint);
+
+    _drawnVerticesLabel->setPosition(g_statsBasePosition + Vec2(0, spacing * 2) + safeArea.origin);
+    _drawnBatchesLabel->setPosition(g_statsBasePosition + Vec2(0, spacing) + safeArea.origin);
+    _FPSLabel->setPosition(g_statsBasePosition + safeArea.origin);
+}
+
+} // namespace kiln

@@ -1,0 +1,1262 @@
+#include "engine/base/EventDispatcher.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/2d/Camera.h"
+#include "engine/2d/Node.h"
+#include "engine/2d/Scene.h"
+#include "engine/base/Director.h"
+#include "engine/base/Touch.h"
+
+namespace kiln
+{
+
+namespace
+{
+
+Scene* currentRunningScene()
+{
+    return Director::hasInstance() ? Director::getInstance()->getRunningScene() : nullptr;
+}
+
+const EventListener::ListenerID& listenerIdForEvent(Event* event)
+{
+    static const EventListener::ListenerID acceleration = listener_ids::ACCELERATION;
+    static const EventListener::ListenerID mouse = listener_ids::MOUSE;
+    static const EventListener::ListenerID focus = listener_ids::FOCUS;
+    static const EventListener::ListenerID controller = listener_ids::CONTROLLER;
+    static const EventListener::ListenerID none;
+    switch (event->getType())
+    {
+    case Event::Type::KEYBOARD:
+        return EventListenerKeyboard::LISTENER_ID;
+    case Event::Type::ACCELERATION:
+        return acceleration;
+    case Event::Type::MOUSE:
+        return mouse;
+    case Event::Type::FOCUS:
+        return focus;
+    case Event::Type::GAME_CONTROLLER:
+        return controller;
+    case Event::Type::CUSTOM:
+        return static_cast<EventCustom*>(event)->getEventName();
+    case Event::Type::TOUCH:
+        break;
+    }
+    return none;
+}
+
+// A NaN order would break the hash map and the sort; it counts as 0.
+float sanitizedGlobalZ(float z)
+{
+    return std::isnan(z) ? 0.0f : z;
+}
+
+struct DispatchDepthGuard
+{
+    explicit DispatchDepthGuard(std::int32_t& depth) : _depth(depth) { ++_depth; }
+    ~DispatchDepthGuard() { --_depth; }
+    std::int32_t& _depth;
+};
+
+} // namespace
+
+// EventListenerVector
+
+EventDispatcher::EventListenerVector::~EventListenerVector()
+{
+    delete _sceneGraphListeners;
+    delete _fixedListeners;
+}
+
+size_t EventDispatcher::EventListenerVector::size() const
+{
+    size_t count = 0;
+    if (_sceneGraphListeners)
+    {
+        count += _sceneGraphListeners->size();
+    }
+    if (_fixedListeners)
+    {
+        count += _fixedListeners->size();
+    }
+    return count;
+}
+
+bool EventDispatcher::EventListenerVector::empty() const
+{
+    return (_sceneGraphListeners == nullptr || _sceneGraphListeners->empty()) &&
+           (_fixedListeners == nullptr || _fixedListeners->empty());
+}
+
+void EventDispatcher::EventListenerVector::push_back(EventListener* listener)
+{
+    if (listener->getFixedPriority() == 0)
+    {
+        if (_sceneGraphListeners == nullptr)
+        {
+            _sceneGraphListeners = new std::vector<EventListener*>();
+            _sceneGraphListeners->reserve(100);
+        }
+        _sceneGraphListeners->push_back(listener);
+    }
+    else
+    {
+        if (_fixedListeners == nullptr)
+        {
+            _fixedListeners = new std::vector<EventListener*>();
+            _fixedListeners->reserve(100);
+        }
+        _fixedListeners->push_back(listener);
+    }
+}
+
+void EventDispatcher::EventListenerVector::clearSceneGraphListeners()
+{
+    delete _sceneGraphListeners;
+    _sceneGraphListeners = nullptr;
+}
+
+void EventDispatcher::EventListenerVector::clearFixedListeners()
+{
+    delete _fixedListeners;
+    _fixedListeners = nullptr;
+}
+
+// EventDispatcher
+
+EventDispatcher::EventDispatcher()
+{
+    _listenerMap.max_load_factor(0.5f);
+    _priorityDirtyFlagMap.max_load_factor(0.5f);
+    _toAddedListeners.reserve(50);
+    _toRemovedListeners.reserve(50);
+    _internalCustomListenerIDs.insert(EVENT_COME_TO_FOREGROUND);
+    _internalCustomListenerIDs.insert(EVENT_COME_TO_BACKGROUND);
+    _internalCustomListenerIDs.insert(EVENT_RENDERER_RECREATED);
+}
+
+EventDispatcher::~EventDispatcher()
+{
+    _internalCustomListenerIDs.clear();
+    removeAllEventListeners();
+    for (auto& entry : _listenerMap)
+    {
+        delete entry.second;
+    }
+    _listenerMap.clear();
+    for (auto& entry : _nodeListenersMap)
+    {
+        delete entry.second;
+    }
+    _nodeListenersMap.clear();
+}
+
+EventDispatcher::EventListenerVector*
+EventDispatcher::getListeners(const EventListener::ListenerID& listenerID) const
+{
+    auto found = _listenerMap.find(listenerID);
+    return found != _listenerMap.end() ? found->second : nullptr;
+}
+
+bool EventDispatcher::hasListenersFor(const EventListener::ListenerID& listenerID) const
+{
+    auto* listeners = getListeners(listenerID);
+    return listeners != nullptr && !listeners->empty();
+}
+
+void EventDispatcher::associateNodeAndListener(Node* node, EventListener* listener)
+{
+    auto found = _nodeListenersMap.find(node);
+    std::vector<EventListener*>* listeners = nullptr;
+    if (found == _nodeListenersMap.end())
+    {
+        listeners = new std::vector<EventListener*>();
+        _nodeListenersMap.insert({node, listeners});
+    }
+    else
+    {
+        listeners = found->second;
+    }
+    listeners->push_back(listener);
+}
+
+void EventDispatcher::dissociateNodeAndListener(Node* node, EventListener* listener)
+{
+    auto found = _nodeListenersMap.find(node);
+    if (found == _nodeListenersMap.end())
+    {
+        return;
+    }
+    auto* listeners = found->second;
+    auto iter = std::find(listeners->begin(), listeners->end(), listener);
+    if (iter != listeners->end())
+    {
+        listeners->erase(iter);
+    }
+    if (listeners->empty())
+    {
+        _nodeListenersMap.erase(found);
+        delete listeners;
+    }
+}
+
+void EventDispatcher::addEventListener(EventListener* listener)
+{
+    if (_inDispatch == 0)
+    {
+        registerListenerNow(listener);
+    }
+    else
+    {
+        _toAddedListeners.push_back(listener);
+    }
+    listener->retain();
+}
+
+void EventDispatcher::registerListenerNow(EventListener* listener)
+{
+    const EventListener::ListenerID listenerID = listener->getListenerId();
+    EventListenerVector* listeners = getListeners(listenerID);
+    if (listeners == nullptr)
+    {
+        listeners = new EventListenerVector();
+        _listenerMap.insert({listenerID, listeners});
+    }
+    listeners->push_back(listener);
+
+    if (listener->getFixedPriority() == 0)
+    {
+        markListenerIdDirty(listenerID, SCENE_GRAPH_PRIORITY);
+        Node* node = listener->getAssociatedNode();
+        associateNodeAndListener(node, listener);
+        if (!node->isRunning())
+        {
+            listener->_paused = true;
+        }
+    }
+    else
+    {
+        markListenerIdDirty(listenerID, FIXED_PRIORITY);
+    }
+}
+
+void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node)
+{
+    // A listener is registered once; a scene-graph listener needs its node.
+    if (listener == nullptr || node == nullptr || listener->isRegistered())
+    {
+        return;
+    }
+    if (!listener->checkAvailable())
+    {
+        return;
+    }
+    listener->_node = node;
+    listener->_fixedPriority = 0;
+    listener->_isRegistered = true;
+    addEventListener(listener);
+}
+
+void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener, int fixedPriority)
+{
+    // Priority 0 marks scene-graph listeners and is refused here.
+    if (listener == nullptr || fixedPriority == 0 || listener->isRegistered())
+    {
+        return;
+    }
+    if (!listener->checkAvailable())
+    {
+        return;
+    }
+    listener->_node = nullptr;
+    listener->_fixedPriority = fixedPriority;
+    listener->_isRegistered = true;
+    listener->_paused = false;
+    addEventListener(listener);
+}
+
+EventListenerCustom*
+EventDispatcher::addCustomEventListener(const std::string& eventName,
+                                        const std::function<void(EventCustom*)>& callback)
+{
+    EventListenerCustom* listener = EventListenerCustom::create(eventName, callback);
+    addEventListenerWithFixedPriority(listener, 1);
+    return listener;
+}
+
+void EventDispatcher::markListenerIdDirty(const EventListener::ListenerID& listenerID, std::int32_t flag)
+{
+    _priorityDirtyFlagMap[listenerID] |= flag;
+}
+
+void EventDispatcher::removeEventListener(EventListener* listener)
+{
+    if (listener == nullptr)
+    {
+        return;
+    }
+    if (std::find(_toRemovedListeners.begin(), _toRemovedListeners.end(), listener) !=
+        _toRemovedListeners.end())
+    {
+        return;
+    }
+
+    bool isFound = false;
+    auto removeListenerInVector = [&](std::vector<EventListener*>* listeners)
+    {
+        if (listeners == nullptr)
+        {
+            return;
+        }
+        for (auto iter = listeners->begin(); iter != listeners->end(); ++iter)
+        {
+            if (*iter != listener)
+            {
+                continue;
+            }
+            listener->retain();
+            listener->_isRegistered = false;
+            if (listener->_node != nullptr)
+            {
+                dissociateNodeAndListener(listener->_node, listener);
+                listener->_node = nullptr;
+            }
+            if (_inDispatch == 0)
+            {
+                listeners->erase(iter);
+                listener->release();
+            }
+            else
+            {
+                _toRemovedListeners.push_back(listener);
+            }
+            isFound = true;
+            break;
+        }
+    };
+
+    for (auto iter = _listenerMap.begin(); iter != _listenerMap.end();)
+    {
+        const EventListener::ListenerID listenerID = iter->first;
+        EventListenerVector* listeners = iter->second;
+        removeListenerInVector(listeners->getSceneGraphPriorityListeners());
+        if (isFound)
+        {
+            markListenerIdDirty(listenerID, SCENE_GRAPH_PRIORITY);
+        }
+        else
+        {
+            removeListenerInVector(listeners->getFixedPriorityListeners());
+            if (isFound)
+            {
+                markListenerIdDirty(listenerID, FIXED_PRIORITY);
+            }
+        }
+
+        // During a dispatch an outer walk may still hold the record: empty ones wait for the end.
+        if (_inDispatch == 0 && listeners->empty())
+        {
+            _priorityDirtyFlagMap.erase(listenerID);
+            delete listeners;
+            iter = _listenerMap.erase(iter);
+        }
+        else
+        {
+            ++iter;
+        }
+        if (isFound)
+        {
+            break;
+        }
+    }
+
+    if (isFound)
+    {
+        listener->release();
+        return;
+    }
+
+    auto pending = std::find(_toAddedListeners.begin(), _toAddedListeners.end(), listener);
+    if (pending != _toAddedListeners.end())
+    {
+        listener->_isRegistered = false;
+        _toAddedListeners.erase(pending);
+        listener->release();
+    }
+}
+
+void EventDispatcher::removeEventListenersForNode(Node* target, bool recursive)
+{
+    if (target == nullptr)
+    {
+        return;
+    }
+    _nodePriorityMap.erase(target);
+    _dirtyNodes.erase(target);
+
+    auto found = _nodeListenersMap.find(target);
+    if (found != _nodeListenersMap.end())
+    {
+        const std::vector<EventListener*> listenersCopy = *found->second;
+        for (EventListener* listener : listenersCopy)
+        {
+            removeEventListener(listener);
+        }
+    }
+
+    for (auto iter = _toAddedListeners.begin(); iter != _toAddedListeners.end();)
+    {
+        EventListener* listener = *iter;
+        if (listener->getAssociatedNode() == target)
+        {
+            listener->_node = nullptr;
+            listener->_isRegistered = false;
+            iter = _toAddedListeners.erase(iter);
+            listener->release();
+        }
+        else
+        {
+            ++iter;
+        }
+    }
+
+    if (recursive)
+    {
+        const auto children = target->getChildren();
+        for (Node* child : children)
+        {
+            removeEventListenersForNode(child, true);
+        }
+    }
+}
+
+void EventDispatcher::removeEventListenersForListenerId(const EventListener::ListenerID& listenerIDRef)
+{
+    // Copied: the reference may point into a listener released below.
+    const EventListener::ListenerID listenerID = listenerIDRef;
+    auto found = _listenerMap.find(listenerID);
+    if (found != _listenerMap.end())
+    {
+        EventListenerVector* listeners = found->second;
+        auto removeAllListenersInVector = [&](std::vector<EventListener*>* listenerVector)
+        {
+            if (listenerVector == nullptr)
+            {
+                return;
+            }
+            for (auto iter = listenerVector->begin(); iter != listenerVector->end();)
+            {
+                EventListener* listener = *iter;
+                listener->_isRegistered = false;
+                if (listener->_node != nullptr)
+                {
+                    dissociateNodeAndListener(listener->_node, listener);
+                    listener->_node = nullptr;
+                }
+                if (_inDispatch == 0)
+                {
+                    iter = listenerVector->erase(iter);
+                    listener->release();
+                }
+                else
+                {
+                    ++iter;
+                }
+            }
+        };
+        removeAllListenersInVector(listeners->getSceneGraphPriorityListeners());
+        removeAllListenersInVector(listeners->getFixedPriorityListeners());
+        _priorityDirtyFlagMap.erase(listenerID);
+
+        if (_inDispatch == 0)
+        {
+            _listenerMap.erase(listenerID);
+            delete listeners;
+        }
+    }
+
+    for (auto iter = _toAddedListeners.begin(); iter != _toAddedListeners.end();)
+    {
+        EventListener* listener = *iter;
+        if (listener->getListenerId() == listenerID)
+        {
+            listener->_isRegistered = false;
+            iter = _toAddedListeners.erase(iter);
+            listener->release();
+        }
+        else
+        {
+            ++iter;
+        }
+    }
+}
+
+void EventDispatcher::removeCustomEventListeners(const std::string& customEventName)
+{
+    removeEventListenersForListenerId(customEventName);
+}
+
+void EventDispatcher::removeAllEventListeners()
+{
+    bool cleanMap = true;
+    std::vector<EventListener::ListenerID> types;
+    types.reserve(_listenerMap.size());
+    for (const auto& entry : _listenerMap)
+    {
+        if (_internalCustomListenerIDs.count(entry.first) != 0)
+        {
+            cleanMap = false;
+        }
+        else
+        {
+            types.push_back(entry.first);
+        }
+    }
+    for (const auto& type : types)
+    {
+        removeEventListenersForListenerId(type);
+    }
+    if (_inDispatch == 0 && cleanMap)
+    {
+        for (auto& entry : _listenerMap)
+        {
+            delete entry.second;
+        }
+        _listenerMap.clear();
+    }
+}
+
+void EventDispatcher::pauseEventListenersForNode(Node* target, bool recursive)
+{
+    if (target == nullptr)
+    {
+        return;
+    }
+    auto found = _nodeListenersMap.find(target);
+    if (found != _nodeListenersMap.end())
+    {
+        for (EventListener* listener : *found->second)
+        {
+            listener->_paused = true;
+        }
+    }
+    for (EventListener* listener : _toAddedListeners)
+    {
+        if (listener->getAssociatedNode() == target)
+        {
+            listener->_paused = true;
+        }
+    }
+    if (recursive)
+    {
+        for (Node* child : target->getChildren())
+        {
+            pauseEventListenersForNode(child, true);
+        }
+    }
+}
+
+void EventDispatcher::resumeEventListenersForNode(Node* target, bool recursive)
+{
+    if (target == nullptr)
+    {
+        return;
+    }
+    auto found = _nodeListenersMap.find(target);
+    if (found != _nodeListenersMap.end())
+    {
+        for (EventListener* listener : *found->second)
+        {
+            listener->_paused = false;
+        }
+    }
+    for (EventListener* listener : _toAddedListeners)
+    {
+        if (listener->getAssociatedNode() == target)
+        {
+            listener->_paused = false;
+        }
+    }
+    markNodeDirty(target);
+    if (recursive)
+    {
+        for (Node* child : target->getChildren())
+        {
+            resumeEventListenersForNode(child, true);
+        }
+    }
+}
+
+void EventDispatcher::markNodeDirty(Node* node)
+{
+    if (node == nullptr)
+    {
+        return;
+    }
+    if (_nodeListenersMap.find(node) != _nodeListenersMap.end())
+    {
+        _dirtyNodes.insert(node);
+    }
+    for (Node* child : node->getChildren())
+    {
+        markNodeDirty(child);
+    }
+}
+
+void EventDispatcher::markDirtyFromDirtyNodes()
+{
+    if (_dirtyNodes.empty())
+    {
+        return;
+    }
+    for (Node* node : _dirtyNodes)
+    {
+        auto found = _nodeListenersMap.find(node);
+        if (found == _nodeListenersMap.end())
+        {
+            continue;
+        }
+        for (EventListener* listener : *found->second)
+        {
+            markListenerIdDirty(listener->getListenerId(), SCENE_GRAPH_PRIORITY);
+        }
+    }
+    _dirtyNodes.clear();
+}
+
+void EventDispatcher::sortEventListeners(const EventListener::ListenerID& listenerID)
+{
+    auto found = _priorityDirtyFlagMap.find(listenerID);
+    if (found == _priorityDirtyFlagMap.end() || found->second == NONE)
+    {
+        return;
+    }
+    const std::int32_t dirtyFlag = found->second;
+    found.value() = NONE;
+
+    if ((dirtyFlag & FIXED_PRIORITY) != 0)
+    {
+        sortFixedPriorityListeners(listenerID);
+    }
+    if ((dirtyFlag & SCENE_GRAPH_PRIORITY) != 0)
+    {
+        if (Scene* rootNode = currentRunningScene())
+        {
+            sortSceneGraphPriorityListeners(listenerID, rootNode);
+        }
+        else
+        {
+            _priorityDirtyFlagMap[listenerID] = SCENE_GRAPH_PRIORITY;
+        }
+    }
+}
+
+void EventDispatcher::sortFixedPriorityListeners(const EventListener::ListenerID& listenerID)
+{
+    EventListenerVector* listeners = getListeners(listenerID);
+    if (listeners == nullptr)
+    {
+        return;
+    }
+    auto* fixedListeners = listeners->getFixedPriorityListeners();
+    if (fixedListeners == nullptr)
+    {
+        return;
+    }
+    std::stable_sort(fixedListeners->begin(), fixedListeners->end(),
+                     [](EventListener* l1, EventListener* l2)
+                     { return l1->getFixedPriority() < l2->getFixedPriority(); });
+    long long index = 0;
+    for (EventListener* listener : *fixedListeners)
+    {
+        if (listener->getFixedPriority() >= 0)
+        {
+            break;
+        }
+        ++index;
+    }
+    listeners->setGt0Index(index);
+}
+
+void EventDispatcher::sortSceneGraphPriorityListeners(const EventListener::ListenerID& listenerID,
+                                                      Node* rootNode)
+{
+    EventListenerVector* listeners = getListeners(listenerID);
+    if (listeners == nullptr)
+    {
+        return;
+    }
+    auto* sceneGraphListeners = listeners->getSceneGraphPriorityListeners();
+    if (sceneGraphListeners == nullptr)
+    {
+        return;
+    }
+
+    _nodePriorityIndex = 0;
+    _nodePriorityMap.clear();
+    computeNodePriorities(rootNode, true);
+
+    std::vector<std::pair<std::int32_t, EventListener*>> keyed;
+    keyed.reserve(sceneGraphListeners->size());
+    for (EventListener* listener : *sceneGraphListeners)
+    {
+        keyed.emplace_back(_nodePriorityMap[listener->getAssociatedNode()], listener);
+    }
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (size_t i = 0; i < keyed.size(); ++i)
+    {
+        (*sceneGraphListeners)[i] = keyed[i].second;
+    }
+}
+
+void EventDispatcher::computeNodePriorities(Node* node, bool isRoot)
+{
+    node->sortAllChildren();
+    const auto& children = node->getChildren();
+    const size_t childrenCount = children.size();
+    size_t i = 0;
+    for (; i < childrenCount; ++i)
+    {
+        Node* child = children[i];
+        if (child == nullptr || child->getLocalZOrder() >= 0)
+        {
+            break;
+        }
+        computeNodePriorities(child, false);
+    }
+
+    if (_nodeListenersMap.find(node) != _nodeListenersMap.end())
+    {
+        _globalZOrderNodeMap[sanitizedGlobalZ(node->getGlobalZOrder())].push_back(node);
+    }
+
+    for (; i < childrenCount; ++i)
+    {
+        if (Node* child = children[i])
+        {
+            computeNodePriorities(child, false);
+        }
+    }
+
+    if (isRoot)
+    {
+        std::vector<float> globalZOrders;
+        globalZOrders.reserve(_globalZOrderNodeMap.size());
+        for (const auto& entry : _globalZOrderNodeMap)
+        {
+            globalZOrders.push_back(entry.first);
+        }
+        std::sort(globalZOrders.begin(), globalZOrders.end());
+        for (float globalZ : globalZOrders)
+        {
+            for (Node* n : _globalZOrderNodeMap[globalZ])
+            {
+                _nodePriorityMap[n] = ++_nodePriorityIndex;
+            }
+        }
+        _globalZOrderNodeMap.clear();
+    }
+}
+
+void EventDispatcher::dispatchEvent(Event* event)
+{
+    if (!_isEnabled || event == nullptr)
+    {
+        return;
+    }
+    markDirtyFromDirtyNodes();
+    DispatchDepthGuard depth(_inDispatch);
+
+    if (event->getType() == Event::Type::TOUCH)
+    {
+        dispatchTouchEvent(static_cast<EventTouch*>(event));
+        return;
+    }
+
+    const EventListener::ListenerID listenerID = listenerIdForEvent(event);
+    sortEventListeners(listenerID);
+
+    if (EventListenerVector* listeners = getListeners(listenerID))
+    {
+        auto onEvent = [event](EventListener* listener) -> bool
+        {
+            event->setCurrentTarget(listener->getAssociatedNode());
+            if (listener->_onEvent)
+            {
+                listener->_onEvent(event);
+            }
+            return event->isStopped();
+        };
+        if (event->getType() == Event::Type::MOUSE)
+        {
+            dispatchToListenersByCamera(listeners, onEvent);
+        }
+        else
+        {
+            dispatchToListeners(listeners, onEvent);
+        }
+    }
+
+    applyPendingChanges(event);
+}
+
+void EventDispatcher::dispatchCustomEvent(const std::string& eventName, void* optionalUserData)
+{
+    EventCustom event(eventName);
+    event.setUserData(optionalUserData);
+    dispatchEvent(&event);
+}
+
+namespace
+{
+bool isOfferable(EventListener* listener)
+{
+    return listener->isEnabled() && !listener->isPaused() && listener->isRegistered();
+}
+} // namespace
+
+void EventDispatcher::dispatchToListeners(EventListenerVector* listeners,
+                                          const std::function<bool(EventListener*)>& onEvent)
+{
+    auto* fixedPriorityListeners = listeners->getFixedPriorityListeners();
+    auto* sceneGraphPriorityListeners = listeners->getSceneGraphPriorityListeners();
+
+    size_t i = 0;
+    if (fixedPriorityListeners != nullptr && !fixedPriorityListeners->empty() && listeners->getGt0Index() > 0)
+    {
+        const size_t negativeCount = static_cast<size_t>(listeners->getGt0Index());
+        for (; i < negativeCount && i < fixedPriorityListeners->size(); ++i)
+        {
+            EventListener* listener = (*fixedPriorityListeners)[i];
+            if (isOfferable(listener) && onEvent(listener))
+            {
+                return;
+            }
+        }
+    }
+
+    if (sceneGraphPriorityListeners != nullptr)
+    {
+        for (size_t j = 0; j < sceneGraphPriorityListeners->size(); ++j)
+        {
+            EventListener* listener = (*sceneGraphPriorityListeners)[j];
+            if (isOfferable(listener) && onEvent(listener))
+            {
+                return;
+            }
+        }
+    }
+
+    if (fixedPriorityListeners != nullptr)
+    {
+        for (; i < fixedPriorityListeners->size(); ++i)
+        {
+            EventListener* listener = (*fixedPriorityListeners)[i];
+            if (isOfferable(listener) && onEvent(listener))
+            {
+                return;
+            }
+        }
+    }
+}
+
+void EventDispatcher::dispatchToListenersByCamera(EventListenerVector* listeners,
+                                                  const std::function<bool(EventListener*)>& onEvent)
+{
+    auto* fixedPriorityListeners = listeners->getFixedPriorityListeners();
+    auto* sceneGraphPriorityListeners = listeners->getSceneGraphPriorityListeners();
+
+    size_t i = 0;
+    if (fixedPriorityListeners != nullptr && !fixedPriorityListeners->empty() && listeners->getGt0Index() > 0)
+    {
+        const size_t negativeCount = static_cast<size_t>(listeners->getGt0Index());
+        for (; i < negativeCount && i < fixedPriorityListeners->size(); ++i)
+        {
+            EventListener* listener = (*fixedPriorityListeners)[i];
+            if (isOfferable(listener) && onEvent(listener))
+            {
+                return;
+            }
+        }
+    }
+
+    Scene* scene = currentRunningScene();
+    if (scene != nullptr && sceneGraphPriorityListeners != nullptr)
+    {
+        std::vector<EventListener*> sceneListeners;
+        sceneListeners.reserve(sceneGraphPriorityListeners->size());
+        for (EventListener* listener : *sceneGraphPriorityListeners)
+        {
+            if (isOfferable(listener))
+            {
+                sceneListeners.push_back(listener);
+            }
+        }
+
+        // Held for the walk: a callback may change the scene's camera list.
+        std::vector<Camera*> cameras = scene->getCameras();
+        for (Camera* camera : cameras)
+        {
+            camera->retain();
+        }
+        bool stopped = false;
+        for (auto iter = cameras.rbegin(); iter != cameras.rend() && !stopped; ++iter)
+        {
+            Camera* camera = *iter;
+            if (!camera->isVisible())
+            {
+                continue;
+            }
+            Camera::setVisitingCamera(camera);
+            const unsigned int cameraFlag = static_cast<unsigned int>(camera->getCameraFlag());
+            for (EventListener* listener : sceneListeners)
+            {
+                Node* node = listener->getAssociatedNode();
+                if (node == nullptr || (static_cast<unsigned int>(node->getCameraMask()) & cameraFlag) == 0)
+                {
+                    continue;
+                }
+                if (onEvent(listener))
+                {
+                    stopped = true;
+                    break;
+                }
+            }
+        }
+        Camera::setVisitingCamera(nullptr);
+        for (Camera* camera : cameras)
+        {
+            camera->release();
+        }
+        if (stopped)
+        {
+            return;
+        }
+    }
+
+    if (fixedPriorityListeners != nullptr)
+    {
+        for (; i < fixedPriorityListeners->size(); ++i)
+        {
+            EventListener* listener = (*fixedPriorityListeners)[i];
+            if (isOfferable(listener) && onEvent(listener))
+            {
+                return;
+            }
+        }
+    }
+}
+
+void EventDispatcher::dispatchTouchEvent(EventTouch* event)
+{
+    sortEventListeners(EventListenerTouchOneByOne::LISTENER_ID);
+    sortEventListeners(EventListenerTouchAllAtOnce::LISTENER_ID);
+
+    EventListenerVector* oneByOneListeners = getListeners(EventListenerTouchOneByOne::LISTENER_ID);
+    EventListenerVector* allAtOnceListeners = getListeners(EventListenerTouchAllAtOnce::LISTENER_ID);
+    if (oneByOneListeners == nullptr && allAtOnceListeners == nullptr)
+    {
+        return;
+    }
+
+    const bool isNeedsMutableSet = oneByOneListeners != nullptr && allAtOnceListeners != nullptr;
+    const std::vector<Touch*> originalTouches = event->getTouches();
+    std::vector<Touch*> mutableTouches(originalTouches);
+
+    if (oneByOneListeners != nullptr)
+    {
+        size_t mutableTouchesIndex = 0;
+        for (Touch* touch : originalTouches)
+        {
+            bool isSwallowed = false;
+            auto onTouchEvent = [&](EventListener* l) -> bool
+            {
+                auto* listener = static_cast<EventListenerTouchOneByOne*>(l);
+                if (!listener->isRegistered())
+                {
+                    return false;
+                }
+                event->setCurrentTarget(listener->getAssociatedNode());
+
+                bool isClaimed = false;
+                const EventTouch::EventCode eventCode = event->getEventCode();
+                if (eventCode == EventTouch::EventCode::BEGAN)
+                {
+                    if (listener->onTouchBegan)
+                    {
+                        isClaimed = listener->onTouchBegan(touch, event);
+                        if (isClaimed && listener->isRegistered())
+                        {
+                            listener->_claimedTouches.push_back(touch);
+                        }
+                    }
+                }
+                else if (std::find(listener->_claimedTouches.begin(), listener->_claimedTouches.end(),
+                                   touch) != listener->_claimedTouches.end())
+                {
+                    isClaimed = true;
+                    switch (eventCode)
+                    {
+                    case EventTouch::EventCode::MOVED:
+                        if (listener->onTouchMoved)
+                        {
+                            listener->onTouchMoved(touch, event);
+                        }
+                        break;
+                    case EventTouch::EventCode::ENDED:
+                    case EventTouch::EventCode::CANCELLED:
+                        if (eventCode == EventTouch::EventCode::ENDED && listener->onTouchEnded)
+                        {
+                            listener->onTouchEnded(touch, event);
+                        }
+                        else if (eventCode == EventTouch::EventCode::CANCELLED && listener->onTouchCancelled)
+                        {
+                            listener->onTouchCancelled(touch, event);
+                        }
+                        if (listener->isRegistered())
+                        {
+                            auto& claimed = listener->_claimedTouches;
+                            auto found = std::find(claimed.begin(), claimed.end(), touch);
+                            if (found != claimed.end())
+                            {
+                                claimed.erase(found);
+                            }
+                        }
+                        break;
+                    case EventTouch::EventCode::BEGAN:
+                        break;
+                    }
+                }
+
+                if (event->isStopped())
+                {
+                    applyPendingChanges(event);
+                    return true;
+                }
+
+                if (isClaimed && listener->isRegistered() && listener->isSwallowTouches())
+                {
+                    if (isNeedsMutableSet && mutableTouchesIndex < mutableTouches.size())
+                    {
+                        mutableTouches.erase(mutableTouches.begin() +
+                                             static_cast<std::ptrdiff_t>(mutableTouchesIndex));
+                        isSwallowed = true;
+                    }
+                    return true;
+                }
+                return false;
+            };
+
+            dispatchToListenersByCamera(oneByOneListeners, onTouchEvent);
+            if (event->isStopped())
+            {
+                return;
+            }
+            if (!isSwallowed)
+            {
+                ++mutableTouchesIndex;
+            }
+        }
+    }
+
+    allAtOnceListeners = getListeners(EventListenerTouchAllAtOnce::LISTENER_ID);
+    if (allAtOnceListeners != nullptr && !mutableTouches.empty())
+    {
+        auto onTouchesEvent = [&](EventListener* l) -> bool
+        {
+            auto* listener = static_cast<EventListenerTouchAllAtOnce*>(l);
+            if (!listener->isRegistered())
+            {
+                return false;
+            }
+            event->setCurrentTarget(listener->getAssociatedNode());
+            switch (event->getEventCode())
+            {
+            case EventTouch::EventCode::BEGAN:
+                if (listener->onTouchesBegan)
+                {
+                    listener->onTouchesBegan(mutableTouches, event);
+                }
+                break;
+            case EventTouch::EventCode::MOVED:
+                if (listener->onTouchesMoved)
+                {
+                    listener->onTouchesMoved(mutableTouches, event);
+                }
+                break;
+            case EventTouch::EventCode::ENDED:
+                if (listener->onTouchesEnded)
+                {
+                    listener->onTouchesEnded(mutableTouches, event);
+                }
+                break;
+            case EventTouch::EventCode::CANCELLED:
+                if (listener->onTouchesCancelled)
+                {
+                    listener->onTouchesCancelled(mutableTouches, event);
+                }
+                break;
+            }
+            if (event->isStopped())
+            {
+                applyPendingChanges(event);
+                return true;
+            }
+            return false;
+        };
+        dispatchToListenersByCamera(allAtOnceListeners, onTouchesEvent);
+        if (event->isStopped())
+        {
+            return;
+        }
+    }
+
+    applyPendingChanges(event);
+}
+
+void EventDispatcher::removeAppliedListeners(const EventListener::ListenerID& listenerID)
+{
+    EventListenerVector* listeners = getListeners(listenerID);
+    if (listeners == nullptr)
+    {
+        return;
+    }
+    auto onRemoveListeners = [this](std::vector<EventListener*>* listenerVector)
+    {
+        if (listenerVector == nullptr)
+        {
+            return;
+        }
+        for (auto iter = listenerVector->begin(); iter != listenerVector->end();)
+        {
+            EventListener* listener = *iter;
+            if (!listener->isRegistered())
+            {
+                auto pending = std::find(_toRemovedListeners.begin(), _toRemovedListeners.end(), listener);
+                if (pending != _toRemovedListeners.end())
+                {
+                    _toRemovedListeners.erase(pending);
+                }
+                iter = listenerVector->erase(iter);
+                listener->release();
+            }
+            else
+            {
+                ++iter;
+            }
+        }
+    };
+    onRemoveListeners(listeners->getSceneGraphPriorityListeners());
+    onRemoveListeners(listeners->getFixedPriorityListeners());
+    if (listeners->getSceneGraphPriorityListeners() != nullptr &&
+        listeners->getSceneGraphPriorityListeners()->empty())
+    {
+        listeners->clearSceneGraphListeners();
+    }
+    if (listeners->getFixedPriorityListeners() != nullptr && listeners->getFixedPriorityListeners()->empty())
+    {
+        listeners->clearFixedListeners();
+    }
+}
+
+void EventDispatcher::removeEmptyRecords()
+{
+    for (auto iter = _listenerMap.begin(); iter != _listenerMap.end();)
+    {
+        if (iter->second->empty())
+        {
+            _priorityDirtyFlagMap.erase(iter->first);
+            delete iter->second;
+            iter = _listenerMap.erase(iter);
+        }
+        else
+        {
+            ++iter;
+        }
+    }
+}
+
+void EventDispatcher::applyPendingChanges(Event* event)
+{
+    if (_inDispatch > 1)
+    {
+        return;
+    }
+
+    if (event->getType() == Event::Type::TOUCH)
+    {
+        removeAppliedListeners(EventListenerTouchOneByOne::LISTENER_ID);
+        removeAppliedListeners(EventListenerTouchAllAtOnce::LISTENER_ID);
+    }
+    else
+    {
+        removeAppliedListeners(listenerIdForEvent(event));
+    }
+
+    removeEmptyRecords();
+
+    if (!_toAddedListeners.empty())
+    {
+        // Registration may add further pending work only through callbacks, which do not run here.
+        std::vector<EventListener*> toAdd;
+        toAdd.swap(_toAddedListeners);
+        for (EventListener* listener : toAdd)
+        {
+            registerListenerNow(listener);
+        }
+        _toAddedListeners.reserve(50);
+    }
+
+    if (!_toRemovedListeners.empty())
+    {
+        dropPendingRemovals();
+    }
+}
+
+void EventDispatcher::dropPendingRemovals()
+{
+    std::vector<EventListener*> toRemove;
+    toRemove.swap(_toRemovedListeners);
+    for (EventListener* listener : toRemove)
+    {
+        EventListenerVector* listeners = getListeners(listener->getListenerId());
+        if (listeners != nullptr)
+        {
+            auto eraseFrom = [listener](std::vector<EventListener*>* listenerVector)
+            {
+                if (listenerVector == nullptr)
+                {
+                    return false;
+                }
+                auto found = std::find(listenerVector->begin(), listenerVector->end(), listener);
+                if (found == listenerVector->end())
+                {
+                    return false;
+                }
+                listenerVector->erase(found);
+                return true;
+            };
+            if (!eraseFrom(listeners->getSceneGraphPriorityListeners()))
+            {
+                eraseFrom(listeners->getFixedPriorityListeners());
+            }
+            if (listeners->getSceneGraphPriorityListeners() != nullptr &&
+                listeners->getSceneGraphPriorityListeners()->empty())
+            {
+                listeners->clearSceneGraphListeners();
+            }
+            if (listeners->getFixedPriorityListeners() != nullptr &&
+                listeners->getFixedPriorityListeners()->empty())
+            {
+                listeners->clearFixedListeners();
+            }
+        }
+        listener->release();
+    }
+    _toRemovedListeners.reserve(50);
+}
+
+} // namespace kiln

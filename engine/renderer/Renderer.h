@@ -1,0 +1,102 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/base/Color.h"
+
+namespace kiln
+{
+
+class GLView;
+
+namespace backend
+{
+enum class CompareFunction : std::uint32_t
+{
+    NEVER = 0,
+    LESS = 1,
+    LESS_EQUAL = 2,
+    GREATER = 3,
+    GREATER_EQUAL = 4,
+    EQUAL = 5,
+    NOT_EQUAL = 6,
+    ALWAYS = 7,
+};
+
+enum class TargetBufferFlags : std::uint8_t
+{
+    NONE = 0,
+    COLOR0 = 0x1,
+    COLOR1 = 0x2,
+    COLOR2 = 0x4,
+    COLOR3 = 0x8,
+    COLOR = 0xF,
+    DEPTH = 0x10,
+    STENCIL = 0x20,
+    DEPTH_AND_STENCIL = 0x30,
+    ALL = 0x3F,
+};
+} // namespace backend
+
+// Queues the render commands of a frame and draws them. Only the frame bracket, the clear command and
+// the frame counters exist so far; draw commands come with the rendering layer.
+class Renderer
+{
+public:
+    struct ClearCommand
+    {
+        backend::TargetBufferFlags flags = backend::TargetBufferFlags::NONE;
+        Color4F color;
+        float depth = 1.0f;
+        unsigned int stencil = 0;
+        float globalOrder = 0.0f;
+    };
+
+    Renderer() = default;
+
+    // Picks up the device for the attached view; calling it again changes nothing.
+    void init();
+    bool isInitialized() const { return _initialized; }
+
+    void beginFrame();
+    void endFrame();
+    bool isFrameOpen() const { return _frameOpen; }
+    unsigned int getFramesEnded() const { return _framesEnded; }
+
+    void clear(backend::TargetBufferFlags flags, const Color4F& color, float depth, unsigned int stencil,
+               float globalOrder);
+    // Draws every queued command of the frame and empties the queue.
+    void render();
+    const std::vector<ClearCommand>& getQueuedClears() const { return _queuedClears; }
+    const std::vector<ClearCommand>& getLastRenderedClears() const { return _lastRenderedClears; }
+
+    void setDepthTest(bool enabled) { _depthTest = enabled; }
+    bool getDepthTest() const { return _depthTest; }
+    void setDepthCompareFunction(backend::CompareFunction function) { _depthCompare = function; }
+    backend::CompareFunction getDepthCompareFunction() const { return _depthCompare; }
+
+    // Frame counters: draw calls (batches) and vertices drawn.
+    void addDrawnBatches(unsigned int number) { _drawnBatches += number; }
+    void addDrawnVertices(unsigned int number) { _drawnVertices += number; }
+    unsigned int getDrawnBatches() const { return _drawnBatches; }
+    unsigned int getDrawnVertices() const { return _drawnVertices; }
+    void clearDrawStats()
+    {
+        _drawnBatches = 0;
+        _drawnVertices = 0;
+    }
+
+private:
+    bool _initialized = false;
+    bool _frameOpen = false;
+    unsigned int _framesEnded = 0;
+    std::vector<ClearCommand> _queuedClears;
+    std::vector<ClearCommand> _lastRenderedClears;
+    bool _depthTest = true;
+    backend::CompareFunction _depthCompare = backend::CompareFunction::LESS;
+    unsigned int _drawnBatches = 0;
+    unsigned int _drawnVertices = 0;
+};
+
+} // namespace kiln

@@ -1,0 +1,1 @@
+velmora_library(platform_gamecontroller SOURCES GameController.cpp DEPS Threads::Threads)

@@ -1,0 +1,148 @@
+#pragma once
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "engine/2d/Scene.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Director.h"
+#include "engine/base/EventDispatcher.h"
+#include "engine/platform/GLView.h"
+
+namespace kiln::testing
+{
+
+// A steady clock moved by hand.
+struct ManualClock
+{
+    static std::chrono::steady_clock::time_point& current()
+    {
+        static std::chrono::steady_clock::time_point now{std::chrono::seconds(1000)};
+        return now;
+    }
+    static void advance(std::chrono::microseconds step) { current() += step; }
+};
+
+// A headless view that records what the director asks of it.
+class RecordingView : public GLView
+{
+public:
+    explicit RecordingView(std::vector<std::string>* log) : _log(log) {}
+    void pollInputEvents() override { record("poll"); }
+    void swapBuffers() override { record("swap"); }
+    void end() override { record("view-end"); }
+
+private:
+    void record(const char* entry)
+    {
+        if (_log != nullptr)
+        {
+            _log->push_back(entry);
+        }
+    }
+    std::vector<std::string>* _log;
+};
+
+// A fresh director on a manual clock with a 960 x 640 view; everything is torn down afterwards.
+class DirectorTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Director::setExitHandler([this](int status) { exitStatuses.push_back(status); });
+        Director::setClock([] { return ManualClock::current(); });
+    }
+
+    void TearDown() override
+    {
+        Director::destroyInstance();
+        PoolManager::getInstance()->getCurrentPool()->clear();
+        GLView::resetTouches();
+        Director::setStatsTextureMaker(nullptr);
+        Director::setClock(nullptr);
+        Director::setExitHandler(nullptr);
+    }
+
+    Director* startDirector(bool withView = true)
+    {
+        Director* director = Director::getInstance();
+        if (withView)
+        {
+            view = new RecordingView(&log);
+            view->setFrameSize(960, 640);
+            view->setDesignResolutionSize(960, 640, static_cast<int>(ResolutionPolicy::STRETCH));
+            director->setGLView(view);
+            view->release();
+        }
+        return director;
+    }
+
+    // Records every director event into the log.
+    void recordDirectorEvents()
+    {
+        for (const char* name :
+             {Director::EVENT_BEFORE_UPDATE, Director::EVENT_AFTER_UPDATE, Director::EVENT_BEFORE_DRAW,
+              Director::EVENT_AFTER_DRAW, Director::EVENT_AFTER_VISIT, Director::EVENT_BEFORE_SET_NEXT_SCENE,
+              Director::EVENT_AFTER_SET_NEXT_SCENE, Director::EVENT_PROJECTION_CHANGED,
+              Director::EVENT_RESET})
+        {
+            const std::string entry = name;
+            Director::getInstance()->getEventDispatcher()->addCustomEventListener(
+                name, [this, entry](EventCustom*) { log.push_back(entry); });
+        }
+    }
+
+    std::vector<std::string> log;
+    std::vector<int> exitStatuses;
+    RecordingView* view = nullptr;
+};
+
+// A scene that records its life-cycle calls.
+class RecordingScene : public Scene
+{
+public:
+    RecordingScene(std::vector<std::string>* log, std::string name) : _log(log), _name(std::move(name)) {}
+    static RecordingScene* create(std::vector<std::string>* log, const std::string& name)
+    {
+        auto* scene = new RecordingScene(log, name);
+        scene->autorelease();
+        return scene;
+    }
+    void onEnter() override
+    {
+        Scene::onEnter();
+        record("onEnter");
+    }
+    void onEnterTransitionFinished() override
+    {
+        Scene::onEnterTransitionFinished();
+        record("onEnterTransitionFinished");
+    }
+    void onExitTransitionStarted() override
+    {
+        Scene::onExitTransitionStarted();
+        record("onExitTransitionStarted");
+    }
+    void onExit() override
+    {
+        Scene::onExit();
+        record("onExit");
+    }
+    void cleanup() override
+    {
+        Scene::cleanup();
+        record("cleanup");
+    }
+    void draw(Renderer*, const Mat4&, std::uint32_t) override { record("draw"); }
+
+private:
+    void record(const std::string& what) { _log->push_back(_name + "." + what); }
+    std::vector<std::string>* _log;
+    std::string _name;
+};
+
+} // namespace kiln::testing

@@ -1,0 +1,114 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "engine/base/Touch.h"
+#include "tests/engine/base/DirectorTestSupport.h"
+
+namespace kiln::testing
+{
+namespace
+{
+
+constexpr float kTolerance = 1e-2f;
+
+void expectNear(const Vec2& actual, const Vec2& expected)
+{
+    EXPECT_NEAR(actual.x, expected.x, kTolerance);
+    EXPECT_NEAR(actual.y, expected.y, kTolerance);
+}
+
+TEST_F(DirectorTest, ConvertToGLFlipsTheViewIntoSceneCoordinates)
+{
+    for (Director::Projection projection : {Director::Projection::_3D, Director::Projection::_2D})
+    {
+        Director* director = startDirector();
+        director->setProjection(projection);
+        expectNear(director->convertToGL(Vec2(0, 0)), Vec2(0, 640));
+        expectNear(director->convertToGL(Vec2(960, 640)), Vec2(960, 0));
+        expectNear(director->convertToGL(Vec2(480, 320)), Vec2(480, 320));
+        expectNear(director->convertToGL(Vec2(240, 480)), Vec2(240, 160));
+        Director::destroyInstance();
+    }
+}
+
+TEST_F(DirectorTest, ProjectionNeedsAWindowAndAnnouncesItself)
+{
+    Director* director = startDirector(false);
+    recordDirectorEvents();
+    director->setProjection(Director::Projection::_2D);
+    EXPECT_EQ(director->getProjection(), Director::Projection::_3D) << "no window yet: nothing happens";
+    EXPECT_TRUE(log.empty());
+
+    startDirector();
+    EXPECT_TRUE(log.empty()) << "attaching applies the projection before the dispatcher is enabled";
+    EXPECT_EQ(director->getWinSize(), Size(960, 640));
+    director->setProjection(Director::Projection::CUSTOM);
+    EXPECT_EQ(director->getProjection(), Director::Projection::CUSTOM);
+    EXPECT_THAT(log, ::testing::ElementsAre("director_projection_changed"));
+    EXPECT_EQ(director->getMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW), Mat4::IDENTITY);
+    EXPECT_NE(director->getMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION), Mat4::IDENTITY);
+}
+
+TEST_F(DirectorTest, MatrixStacksKeepATopAndIgnoreUnknownKinds)
+{
+    Director* director = startDirector(false);
+    const auto modelView = MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW;
+    const auto texture = MATRIX_STACK_TYPE::MATRIX_STACK_TEXTURE;
+    const auto unknown = static_cast<MATRIX_STACK_TYPE>(5);
+
+    Mat4 translation;
+    Mat4::createTranslation(1, 2, 3, &translation);
+    director->pushMatrix(modelView);
+    director->loadMatrix(modelView, translation);
+    director->multiplyMatrix(modelView, translation);
+    EXPECT_FLOAT_EQ(director->getMatrix(modelView).m[12], 2.0f);
+    EXPECT_EQ(director->getMatrix(unknown), director->getMatrix(modelView));
+
+    director->pushMatrix(unknown);
+    director->loadMatrix(unknown, Mat4::ZERO);
+    EXPECT_EQ(director->getMatrixStackSize(modelView), 2u);
+    EXPECT_FLOAT_EQ(director->getMatrix(modelView).m[12], 2.0f);
+
+    director->popMatrix(texture);
+    EXPECT_EQ(director->getMatrixStackSize(texture), 1u) << "the last matrix stays";
+
+    director->initMatrixStack();
+    for (auto kind : {modelView, MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION, texture})
+    {
+        EXPECT_EQ(director->getMatrixStackSize(kind), 1u);
+        EXPECT_EQ(director->getMatrix(kind), Mat4::IDENTITY);
+    }
+}
+
+TEST_F(DirectorTest, EyeDistanceFillsASixtyDegreeView)
+{
+    Director* director = startDirector(false);
+    auto* tall = new RecordingView(nullptr);
+    tall->setFrameSize(1920, 1080);
+    tall->setDesignResolutionSize(1920, 1080, 0);
+    director->setGLView(tall);
+    tall->release();
+    EXPECT_NEAR(director->getZEye(), 935.307f, 1e-3f);
+    EXPECT_EQ(director->getWinSize(), Size(1920, 1080));
+    director->setContentScaleFactor(2.0f);
+    EXPECT_EQ(director->getWinSizeInPixels(), Size(3840, 2160));
+}
+
+TEST_F(DirectorTest, TouchLocationsAreInSceneCoordinates)
+{
+    startDirector();
+    auto* touch = new Touch();
+    touch->setTouchInfo(0, 100, 100);
+    EXPECT_EQ(touch->getLocation(), touch->getPreviousLocation()) << "not moved yet";
+
+    touch->setTouchInfo(0, 100, 300, 0.5f, 1.0f);
+    expectNear(touch->getPreviousLocation(), Vec2(100, 540));
+    // Lower on the screen is a smaller scene y.
+    expectNear(touch->getLocation(), Vec2(100, 340));
+    EXPECT_EQ(touch->getStartLocationInView(), Vec2(100, 100));
+    EXPECT_EQ(touch->getCurrentForce(), 0.5f);
+    touch->release();
+}
+
+} // namespace
+} // namespace kiln::testing

@@ -1,0 +1,1 @@
+velmora_tests(platform_gamecontroller_tests SOURCES GameControllerTests.cpp DEPS platform_gamecontroller)
