@@ -41,6 +41,12 @@ void AutoreleasePool::clear()
     releasings.swap(_managedObjects);
     for (Ref* object : releasings)
         object->release();
+    // Keep the storage for the next frame unless the releases autoreleased objects again.
+    if (_managedObjects.empty())
+    {
+        releasings.clear();
+        _managedObjects.swap(releasings);
+    }
 }
 
 bool AutoreleasePool::contains(const Ref* object) const

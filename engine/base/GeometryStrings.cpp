@@ -15,6 +15,15 @@ float numberOf(const std::string& piece)
 {
     return static_cast<float>(utils::atof(piece.c_str()));
 }
+
+// "{a,b}" as a pair of numbers; zero when malformed.
+template <class Pair> Pair parsePair(std::string_view text)
+{
+    std::vector<std::string> pieces;
+    if (!splitBracedPair(text, pieces))
+        return {};
+    return {numberOf(pieces[0]), numberOf(pieces[1])};
+}
 } // namespace
 
 bool splitBracedPair(std::string_view text, std::vector<std::string>& pieces)
@@ -48,18 +57,12 @@ bool splitBracedPair(std::string_view text, std::vector<std::string>& pieces)
 
 Vec2 parsePoint(std::string_view text)
 {
-    std::vector<std::string> pieces;
-    if (!splitBracedPair(text, pieces))
-        return {};
-    return {numberOf(pieces[0]), numberOf(pieces[1])};
+    return parsePair<Vec2>(text);
 }
 
 Size parseSize(std::string_view text)
 {
-    std::vector<std::string> pieces;
-    if (!splitBracedPair(text, pieces))
-        return {};
-    return {numberOf(pieces[0]), numberOf(pieces[1])};
+    return parsePair<Size>(text);
 }
 
 Rect parseRect(std::string_view text)

@@ -8,7 +8,48 @@ namespace kiln
 namespace
 {
 std::atomic<Scheduler*> mainThreadScheduler{nullptr};
+
+// Index of the first timer of kind T that `matches` accepts, or -1.
+template <class T, class Match> long long findTimer(const ObjectArray* timers, Match matches)
+{
+    if (timers == nullptr)
+        return -1;
+    for (long long i = 0; i < timers->count; ++i)
+    {
+        auto* timer = dynamic_cast<const T*>(timers->elements[i]);
+        if (timer != nullptr && matches(*timer))
+            return i;
+    }
+    return -1;
 }
+
+// Restarts the target's unexhausted timer of kind T that `matches` accepts, or appends the one `create`
+// makes.
+template <class T, class Match, class Create>
+void restartOrAppend(ObjectArray*& timers, float interval, unsigned int repeat, float delay, Match matches,
+                     Create create)
+{
+    if (timers == nullptr)
+    {
+        timers = ObjectArray::create(10);
+    }
+    else
+    {
+        const long long live =
+            findTimer<T>(timers, [&](const T& timer) { return !timer.isExhausted() && matches(timer); });
+        if (live >= 0)
+        {
+            static_cast<T*>(timers->elements[live])->setupTimerWithInterval(interval, repeat, delay);
+            return;
+        }
+        ObjectArray::ensureExtraCapacity(timers, 1);
+    }
+
+    T* timer = create();
+    ObjectArray::append(timers, timer);
+    timer->release();
+}
+} // namespace
 
 // ---------------------------------------------------------------------------------------------------------
 // Timers
@@ -51,7 +92,7 @@ void Timer::update(float dt)
             return;
         _elapsed -= _delay;
         _useDelay = false;
-        if (!_runForever && _timesExecuted > _repeat)
+        if (isExhausted())
         {
             cancel();
             return;
@@ -66,7 +107,7 @@ void Timer::update(float dt)
         if (_aborted)
             break;
         _elapsed -= step;
-        if (!_runForever && _timesExecuted > _repeat)
+        if (isExhausted())
         {
             cancel();
             break;
@@ -220,28 +261,15 @@ void Scheduler::schedule(const SchedulerFunc& callback, void* target, float inte
     if (target == nullptr)
         return;
     TimerElement& element = findOrCreateElement(target, paused);
-    if (element.timers == nullptr)
-    {
-        element.timers = ObjectArray::create(10);
-    }
-    else
-    {
-        for (long long i = 0; i < element.timers->count; ++i)
+    restartOrAppend<TimerTargetCallback>(
+        element.timers, interval, repeat, delay,
+        [&key](const TimerTargetCallback& timer) { return key == timer.getKey(); },
+        [&]
         {
-            auto* timer = dynamic_cast<TimerTargetCallback*>(element.timers->elements[i]);
-            if (timer != nullptr && !timer->isExhausted() && key == timer->getKey())
-            {
-                timer->setupTimerWithInterval(interval, repeat, delay);
-                return;
-            }
-        }
-        ObjectArray::ensureExtraCapacity(element.timers, 1);
-    }
-
-    auto* timer = new TimerTargetCallback();
-    timer->initWithCallback(this, callback, target, key, interval, repeat, delay);
-    ObjectArray::append(element.timers, timer);
-    timer->release();
+            auto* timer = new TimerTargetCallback();
+            timer->initWithCallback(this, callback, target, key, interval, repeat, delay);
+            return timer;
+        });
 }
 
 void Scheduler::schedule(SEL_SCHEDULE selector, Ref* target, float interval, bool paused)
@@ -255,28 +283,15 @@ void Scheduler::schedule(SEL_SCHEDULE selector, Ref* target, float interval, uns
     if (target == nullptr || selector == nullptr)
         return;
     TimerElement& element = findOrCreateElement(target, paused);
-    if (element.timers == nullptr)
-    {
-        element.timers = ObjectArray::create(10);
-    }
-    else
-    {
-        for (long long i = 0; i < element.timers->count; ++i)
+    restartOrAppend<TimerTargetSelector>(
+        element.timers, interval, repeat, delay,
+        [selector](const TimerTargetSelector& timer) { return selector == timer.getSelector(); },
+        [&]
         {
-            auto* timer = dynamic_cast<TimerTargetSelector*>(element.timers->elements[i]);
-            if (timer != nullptr && !timer->isExhausted() && selector == timer->getSelector())
-            {
-                timer->setupTimerWithInterval(interval, repeat, delay);
-                return;
-            }
-        }
-        ObjectArray::ensureExtraCapacity(element.timers, 1);
-    }
-
-    auto* timer = new TimerTargetSelector();
-    timer->initWithSelector(this, selector, target, interval, repeat, delay);
-    ObjectArray::append(element.timers, timer);
-    timer->release();
+            auto* timer = new TimerTargetSelector();
+            timer->initWithSelector(this, selector, target, interval, repeat, delay);
+            return timer;
+        });
 }
 
 void Scheduler::unschedule(const std::string& key, void* target)
@@ -286,17 +301,10 @@ void Scheduler::unschedule(const std::string& key, void* target)
     auto found = _timerIndex.find(target);
     if (found == _timerIndex.end())
         return;
-    TimerList::iterator element = found->second;
-    ObjectArray* timers = element->timers;
-    for (long long i = 0; i < timers->count; ++i)
-    {
-        auto* timer = dynamic_cast<TimerTargetCallback*>(timers->elements[i]);
-        if (timer != nullptr && key == timer->getKey())
-        {
-            removeTimerAt(element, i);
-            return;
-        }
-    }
+    const long long index = findTimer<TimerTargetCallback>(
+        found->second->timers, [&key](const TimerTargetCallback& timer) { return key == timer.getKey(); });
+    if (index >= 0)
+        removeTimerAt(found->second, index);
 }
 
 void Scheduler::unschedule(SEL_SCHEDULE selector, Ref* target)
@@ -306,17 +314,11 @@ void Scheduler::unschedule(SEL_SCHEDULE selector, Ref* target)
     auto found = _timerIndex.find(target);
     if (found == _timerIndex.end())
         return;
-    TimerList::iterator element = found->second;
-    ObjectArray* timers = element->timers;
-    for (long long i = 0; i < timers->count; ++i)
-    {
-        auto* timer = dynamic_cast<TimerTargetSelector*>(timers->elements[i]);
-        if (timer != nullptr && selector == timer->getSelector())
-        {
-            removeTimerAt(element, i);
-            return;
-        }
-    }
+    const long long index =
+        findTimer<TimerTargetSelector>(found->second->timers, [selector](const TimerTargetSelector& timer)
+                                       { return selector == timer.getSelector(); });
+    if (index >= 0)
+        removeTimerAt(found->second, index);
 }
 
 bool Scheduler::isScheduled(const std::string& key, const void* target) const
@@ -324,16 +326,9 @@ bool Scheduler::isScheduled(const std::string& key, const void* target) const
     if (target == nullptr || key.empty())
         return false;
     auto found = _timerIndex.find(target);
-    if (found == _timerIndex.end() || found->second->timers == nullptr)
-        return false;
-    const ObjectArray* timers = found->second->timers;
-    for (long long i = 0; i < timers->count; ++i)
-    {
-        auto* timer = dynamic_cast<TimerTargetCallback*>(timers->elements[i]);
-        if (timer != nullptr && !timer->isAborted() && key == timer->getKey())
-            return true;
-    }
-    return false;
+    return found != _timerIndex.end() &&
+           findTimer<TimerTargetCallback>(found->second->timers, [&key](const TimerTargetCallback& timer)
+                                          { return !timer.isAborted() && key == timer.getKey(); }) >= 0;
 }
 
 bool Scheduler::isScheduled(SEL_SCHEDULE selector, const Ref* target) const
@@ -341,16 +336,11 @@ bool Scheduler::isScheduled(SEL_SCHEDULE selector, const Ref* target) const
     if (target == nullptr || selector == nullptr)
         return false;
     auto found = _timerIndex.find(target);
-    if (found == _timerIndex.end() || found->second->timers == nullptr)
-        return false;
-    const ObjectArray* timers = found->second->timers;
-    for (long long i = 0; i < timers->count; ++i)
-    {
-        auto* timer = dynamic_cast<TimerTargetSelector*>(timers->elements[i]);
-        if (timer != nullptr && !timer->isAborted() && selector == timer->getSelector())
-            return true;
-    }
-    return false;
+    return found != _timerIndex.end() &&
+           findTimer<TimerTargetSelector>(found->second->timers,
+                                          [selector](const TimerTargetSelector& timer) {
+                                              return !timer.isAborted() && selector == timer.getSelector();
+                                          }) >= 0;
 }
 
 bool Scheduler::hasUpdate(const void* target) const

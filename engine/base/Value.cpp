@@ -65,6 +65,22 @@ template <typename T> T clampTo(long long v)
     return static_cast<T>(v);
 }
 
+// An integer payload as T by its kind word: the signed words sign-extend, the unsigned ones zero-extend.
+template <typename T> T integerAs(std::uint32_t type, std::uint64_t bits)
+{
+    switch (type)
+    {
+    case Value::Int32Word:
+        return static_cast<T>(static_cast<std::int32_t>(static_cast<std::uint32_t>(bits)));
+    case Value::UnsignedInt32Word:
+        return static_cast<T>(static_cast<std::uint32_t>(bits));
+    case Value::Int64Word:
+        return static_cast<T>(static_cast<long long>(bits));
+    default:
+        return static_cast<T>(bits);
+    }
+}
+
 template <typename T> std::string integerText(T v)
 {
     char buffer[24];
@@ -340,9 +356,7 @@ Value& Value::operator=(const ValueVector& v)
     if (_type == Vector && &v == _p.vec)
         return *this;
     ValueVector copy(v);
-    reset(Vector);
-    *_p.vec = std::move(copy);
-    return *this;
+    return *this = std::move(copy);
 }
 
 Value& Value::operator=(ValueVector&& v)
@@ -361,9 +375,7 @@ Value& Value::operator=(const ValueMap& v)
     if (_type == Map && &v == _p.map)
         return *this;
     ValueMap copy(v);
-    reset(Map);
-    _p.map->swap(copy);
-    return *this;
+    return *this = std::move(copy);
 }
 
 Value& Value::operator=(ValueMap&& v)
@@ -488,15 +500,7 @@ long long Value::asInt64(long long defaultValue) const
     switch (kind())
     {
     case Int:
-        switch (_type)
-        {
-        case Int32Word:
-            return static_cast<std::int32_t>(static_cast<std::uint32_t>(_p.bits));
-        case UnsignedInt32Word:
-            return static_cast<std::uint32_t>(_p.bits);
-        default:
-            return static_cast<long long>(_p.bits);
-        }
+        return integerAs<long long>(_type, _p.bits);
     case Float:
         return saturatingCast<long long>(_p.f);
     case Double:
@@ -515,16 +519,7 @@ unsigned long long Value::asUint64(unsigned long long defaultValue) const
     switch (kind())
     {
     case Int:
-        switch (_type)
-        {
-        case Int32Word:
-            return static_cast<unsigned long long>(
-                static_cast<long long>(static_cast<std::int32_t>(static_cast<std::uint32_t>(_p.bits))));
-        case UnsignedInt32Word:
-            return static_cast<std::uint32_t>(_p.bits);
-        default:
-            return _p.bits;
-        }
+        return integerAs<unsigned long long>(_type, _p.bits);
     case Float:
         return saturatingCast<unsigned long long>(_p.f);
     case Double:
@@ -543,17 +538,7 @@ double Value::asDouble(double defaultValue) const
     switch (kind())
     {
     case Int:
-        switch (_type)
-        {
-        case Int32Word:
-            return static_cast<std::int32_t>(static_cast<std::uint32_t>(_p.bits));
-        case UnsignedInt32Word:
-            return static_cast<std::uint32_t>(_p.bits);
-        case Int64Word:
-            return static_cast<double>(static_cast<long long>(_p.bits));
-        default:
-            return static_cast<double>(_p.bits);
-        }
+        return integerAs<double>(_type, _p.bits);
     case Float:
         return _p.f;
     case Double:
@@ -572,17 +557,7 @@ float Value::asFloat(float defaultValue) const
     switch (kind())
     {
     case Int:
-        switch (_type)
-        {
-        case Int32Word:
-            return static_cast<float>(static_cast<std::int32_t>(static_cast<std::uint32_t>(_p.bits)));
-        case UnsignedInt32Word:
-            return static_cast<float>(static_cast<std::uint32_t>(_p.bits));
-        case Int64Word:
-            return static_cast<float>(static_cast<long long>(_p.bits));
-        default:
-            return static_cast<float>(_p.bits);
-        }
+        return integerAs<float>(_type, _p.bits);
     case Float:
         return _p.f;
     case Double:
@@ -697,6 +672,13 @@ void Value::describe(std::string& out, int depth) const
         out += bracket;
         out += '\n';
     };
+    const auto entry = [&](std::string_view key, const Value& element)
+    {
+        tabs(depth + 1);
+        out += key;
+        out += ": ";
+        element.describe(out, depth + 1);
+    };
     switch (kind())
     {
     case Vector:
@@ -704,35 +686,20 @@ void Value::describe(std::string& out, int depth) const
         open('[');
         std::size_t i = 0;
         for (const Value& element : *_p.vec)
-        {
-            tabs(depth + 1);
-            out += integerText(i++);
-            out += ": ";
-            element.describe(out, depth + 1);
-        }
+            entry(integerText(i++), element);
         close(']');
         break;
     }
     case Map:
         open('{');
         for (const auto& [key, element] : *_p.map)
-        {
-            tabs(depth + 1);
-            out += key;
-            out += ": ";
-            element.describe(out, depth + 1);
-        }
+            entry(key, element);
         close('}');
         break;
     case IntKeyMap:
         open('{');
         for (const auto& [key, element] : *_p.intMap)
-        {
-            tabs(depth + 1);
-            out += integerText(key);
-            out += ": ";
-            element.describe(out, depth + 1);
-        }
+            entry(integerText(key), element);
         close('}');
         break;
     default:

@@ -17,6 +17,24 @@ constexpr bool isSurrogate(char32_t c)
 {
     return c >= kSurrogateFirst && c <= kSurrogateLast;
 }
+// The second byte of a sequence: a continuation byte, narrowed after the leads that could otherwise start
+// an overlong form, a surrogate or a code point above U+10FFFF.
+constexpr bool secondByteFits(unsigned char lead, unsigned char second)
+{
+    switch (lead)
+    {
+    case 0xE0:
+        return second >= 0xA0 && second <= 0xBF;
+    case 0xED:
+        return second >= 0x80 && second <= 0x9F;
+    case 0xF0:
+        return second >= 0x90 && second <= 0xBF;
+    case 0xF4:
+        return second >= 0x80 && second <= 0x8F;
+    default:
+        return isContinuation(second);
+    }
+}
 } // namespace
 
 int utf8SequenceLength(unsigned char leadByte)
@@ -48,24 +66,7 @@ bool isLegalUtf8(const unsigned char* source, int length)
         if (!isContinuation(source[i]))
             return false;
     }
-    if (length >= 2)
-    {
-        const unsigned char second = source[1];
-        switch (lead)
-        {
-        case 0xE0:
-            return second >= 0xA0;
-        case 0xED:
-            return second <= 0x9F;
-        case 0xF0:
-            return second >= 0x90;
-        case 0xF4:
-            return second <= 0x8F;
-        default:
-            break;
-        }
-    }
-    return true;
+    return length < 2 || secondByteFits(lead, source[1]);
 }
 
 int maximalIllFormedSubpartLength(const unsigned char* position, const unsigned char* end)
@@ -78,28 +79,9 @@ int maximalIllFormedSubpartLength(const unsigned char* position, const unsigned 
         return 1;
     if (lead <= 0xDF)
         return 1;
-    const unsigned char second = position[1];
-    if (lead <= 0xEF)
-    {
-        bool ok;
-        if (lead == 0xE0)
-            ok = second >= 0xA0 && second <= 0xBF;
-        else if (lead == 0xED)
-            ok = second >= 0x80 && second <= 0x9F;
-        else
-            ok = isContinuation(second);
-        return ok ? 2 : 1;
-    }
-    bool ok;
-    if (lead == 0xF0)
-        ok = second >= 0x90 && second <= 0xBF;
-    else if (lead == 0xF4)
-        ok = second >= 0x80 && second <= 0x8F;
-    else
-        ok = isContinuation(second);
-    if (!ok)
+    if (!secondByteFits(lead, position[1]))
         return 1;
-    if (left == 2 || !isContinuation(position[2]))
+    if (lead <= 0xEF || left == 2 || !isContinuation(position[2]))
         return 2;
     return 3;
 }

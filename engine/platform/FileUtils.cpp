@@ -122,6 +122,35 @@ bool replaceFileAtomically(std::string_view path, const unsigned char* bytes, st
     return true;
 }
 
+std::string withTrailingSlash(std::string_view path)
+{
+    std::string out(path);
+    if (out.empty() || out.back() != '/')
+        out.push_back('/');
+    return out;
+}
+
+// The cached full path of `name`, or the first non-empty candidate of the search paths (then cached).
+template <class Cache, class Candidate>
+std::string resolveThroughCache(Cache& cache, const std::vector<std::string>& searchPaths,
+                                std::string_view name, Candidate candidateIn)
+{
+    const std::string key(name);
+    if (auto found = cache.find(key); found != cache.end())
+        return found->second;
+    for (const std::string& searchPath : searchPaths)
+    {
+        std::string full = candidateIn(searchPath);
+        if (!full.empty())
+        {
+            cache.insert_or_assign(key, full);
+            return full;
+        }
+    }
+    (void)FileUtils::isMissingFileNotice();
+    return {};
+}
+
 int removeEntry(const char* path, const struct stat*, int, struct FTW*)
 {
     if (::remove(path) != 0)
@@ -271,20 +300,9 @@ std::string FileUtils::fullPathForFilename(std::string_view filename) const
         return std::string(filename);
 
     std::lock_guard<std::recursive_mutex> lock(_mutex);
-    const std::string key(filename);
-    if (auto found = _fullPathCache.find(key); found != _fullPathCache.end())
-        return found->second;
-    for (const std::string& searchPath : _searchPathArray)
-    {
-        std::string full = joinSearchPath(filename, searchPath);
-        if (!full.empty())
-        {
-            _fullPathCache.insert_or_assign(key, full);
-            return full;
-        }
-    }
-    (void)isMissingFileNotice();
-    return {};
+    return resolveThroughCache(_fullPathCache, _searchPathArray, filename,
+                               [&](const std::string& searchPath)
+                               { return joinSearchPath(filename, searchPath); });
 }
 
 std::string FileUtils::fullPathForDirectory(std::string_view dirPath) const
@@ -295,23 +313,15 @@ std::string FileUtils::fullPathForDirectory(std::string_view dirPath) const
         return std::string(dirPath);
 
     std::lock_guard<std::recursive_mutex> lock(_mutex);
-    const std::string key(dirPath);
-    if (auto found = _fullPathCacheDir.find(key); found != _fullPathCacheDir.end())
-        return found->second;
-    std::string withSlash = key;
-    if (withSlash.back() != '/')
-        withSlash.push_back('/');
-    for (const std::string& searchPath : _searchPathArray)
-    {
-        std::string candidate = joinSearchPathForDirectory(withSlash, searchPath);
-        if (!candidate.empty() && platformDirectoryExists(candidate))
-        {
-            _fullPathCacheDir.insert_or_assign(key, candidate);
-            return candidate;
-        }
-    }
-    (void)isMissingFileNotice();
-    return {};
+    return resolveThroughCache(_fullPathCacheDir, _searchPathArray, dirPath,
+                               [&](const std::string& searchPath)
+                               {
+                                   std::string candidate =
+                                       joinSearchPathForDirectory(withTrailingSlash(dirPath), searchPath);
+                                   if (!candidate.empty() && !platformDirectoryExists(candidate))
+                                       candidate.clear();
+                                   return candidate;
+                               });
 }
 
 std::string FileUtils::resolveRelativeTo(std::string_view filename, std::string_view relativeFile) const

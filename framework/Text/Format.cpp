@@ -201,13 +201,7 @@ Parsed::Parsed(const Parsed& other) : text(other.text), placeholders(other.place
 
 Parsed::Parsed(Parsed&& other) noexcept
 {
-    // Taken before the move: the records point into whichever buffer held the text then.
-    const char* oldBase = other.text.data();
-    text = std::move(other.text);
-    placeholders = std::move(other.placeholders);
-    Rebase(oldBase);
-    other.text.clear();
-    other.placeholders.clear();
+    *this = std::move(other);
 }
 
 Parsed& Parsed::operator=(const Parsed& other)
@@ -224,6 +218,7 @@ Parsed& Parsed::operator=(Parsed&& other) noexcept
 {
     if (this != &other)
     {
+        // Taken before the move: the records point into whichever buffer held the text then.
         const char* oldBase = other.text.data();
         text = std::move(other.text);
         placeholders = std::move(other.placeholders);

@@ -1,5 +1,6 @@
 #include "game/Utils/Predicate.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace Velmora::Utils
@@ -18,15 +19,8 @@ void Predicate::Add(QethGames::Utils::Value<bool> condition)
 
 void Predicate::OnValueChanged()
 {
-    bool result = true;
-    for (const Condition& condition : conditions_)
-    {
-        if (!condition.value.Get())
-        {
-            result = false;
-            break;
-        }
-    }
+    const bool result = std::all_of(conditions_.begin(), conditions_.end(),
+                                    [](const Condition& condition) { return condition.value.Get(); });
     if (result == result_)
         return;
     result_ = result;
