@@ -1,0 +1,1 @@
+velmora_fuzz_target(image_decode SOURCES ImageDecodeFuzz.cpp DEPS kiln_image kiln_runtime platform_metal)

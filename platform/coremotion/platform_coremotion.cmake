@@ -1,0 +1,1 @@
+velmora_library(platform_coremotion SOURCES MotionManager.cpp)

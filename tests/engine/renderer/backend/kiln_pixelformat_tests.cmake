@@ -1,0 +1,1 @@
+velmora_tests(kiln_pixelformat_tests SOURCES PixelFormatTests.cpp DEPS kiln_pixelformat)
