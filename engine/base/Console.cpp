@@ -666,6 +666,10 @@ void Console::commandFileUtils(int fd, std::string_view)
             sendFormatted(fd, "\nWritable Path:\n");
             sendFormatted(fd, "%s\n", fileUtils->getWritablePath().c_str());
             sendFormatted(fd, "\nFull Path Cache:\n");
+            for (const auto& [name, fullPath] : fileUtils->getFullPathCache())
+            {
+                sendFormatted(fd, "%s -> %s\n", name.c_str(), fullPath.c_str());
+            }
             sendPrompt(fd);
         });
 }

@@ -110,6 +110,12 @@ public:
     virtual void setSearchPaths(const std::vector<std::string>& searchPaths);
     virtual std::vector<std::string> getSearchPaths() const;
     virtual std::vector<std::string> getOriginalSearchPaths() const;
+    // A copy of the full-path cache: requested name to the full path found for it.
+    tsl::robin_map<std::string, std::string> getFullPathCache() const
+    {
+        std::lock_guard<std::recursive_mutex> lock(_mutex);
+        return _fullPathCache;
+    }
 
     virtual std::string getWritablePath() const = 0;
     virtual std::string getPlatformWritablePath() const = 0;
