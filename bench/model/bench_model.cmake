@@ -1,0 +1,1 @@
+velmora_bench(bench_model SOURCES ModelBench.cpp DEPS velmora_model)

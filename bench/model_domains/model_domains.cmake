@@ -1,0 +1,1 @@
+velmora_bench(bench_model_domains SOURCES DomainsBench.cpp DEPS velmora_model)

@@ -1,0 +1,1 @@
+velmora_bench(bench_settings SOURCES SettingsBench.cpp DEPS velmora_settings_context)

@@ -1,0 +1,1 @@
+velmora_fuzz_target(model_state SOURCES ModelStateFuzz.cpp DEPS velmora_model)

@@ -1,0 +1,1 @@
+velmora_fuzz_target(tower_table SOURCES TowerTableFuzz.cpp DEPS velmora_settings)

@@ -1,0 +1,2 @@
+# The advertising context as the game model uses it.
+velmora_library(velmora_ads INTERFACE)

@@ -1,0 +1,14 @@
+#include "game/Game/Findings.h"
+
+#include "game/Coins.h"
+
+namespace Velmora::Game
+{
+
+void Findings::Add(int count)
+{
+    count_ = SaturatingAdd(count_, count);
+    handlers_.Notify([this](IFindingsHandler* handler) { handler->OnChanged(*this); });
+}
+
+} // namespace Velmora::Game

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "game/Game/IWelfare.h"
+#include "game/Game/LifeTime.h"
+#include "game/HandlerRegistration.h"
+
+#include <memory>
+
+namespace Velmora::Insurance
+{
+class DialogFactory;
+} // namespace Velmora::Insurance
+
+namespace Velmora::Game
+{
+
+class Loop;
+
+// Watches health, happiness and the remaining life; when one runs out it marks a pending game over
+// on the loop and opens the last-chance dialog, which ends the game or lets it go on.
+class GameOver : public IWelfareHandler, public ILifeHandler
+{
+public:
+    GameOver(std::shared_ptr<Loop> loop, std::shared_ptr<IWelfare> welfare,
+             std::shared_ptr<LifeTime> lifeTime);
+    ~GameOver() override;
+
+    GameOver(const GameOver&) = delete;
+    GameOver& operator=(const GameOver&) = delete;
+
+    void SetInsurance(std::shared_ptr<Insurance::DialogFactory> insurance)
+    {
+        insurance_ = std::move(insurance);
+    }
+    const std::shared_ptr<Insurance::DialogFactory>& GetInsurance() const { return insurance_; }
+
+    void OnParameterChanged(const IWelfare& welfare, Parameter::Type type, bool increased) override;
+    void OnLifeChanged(const LifeTime& lifeTime) override;
+
+private:
+    void Open(int cause);
+
+    std::shared_ptr<Loop> loop_;
+    std::shared_ptr<Insurance::DialogFactory> insurance_;
+    HandlerRegistration<IWelfare, IWelfareHandler> welfareRegistration_;
+    HandlerRegistration<LifeTime, ILifeHandler> lifeRegistration_;
+};
+
+} // namespace Velmora::Game

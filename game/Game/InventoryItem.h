@@ -1,0 +1,20 @@
+#pragma once
+
+#include "game/Coins.h"
+#include "game/InventoryCategory.h"
+
+#include <string>
+
+namespace Velmora::Game
+{
+
+// An everyday item: its category, its rank within it and its monthly price.
+struct InventoryItem
+{
+    std::string id;
+    InventoryCategory category = InventoryCategory::Marital;
+    int level = 0;
+    Coins monthlyPrice{0};
+};
+
+} // namespace Velmora::Game

@@ -1,0 +1,198 @@
+#include "game/Game/ModelValues.h"
+
+#include "game/Game/Business.h"
+#include "game/Game/EducationQueries.h"
+#include "game/Game/Experience.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace Velmora
+{
+
+BalanceValue::BalanceValue(std::shared_ptr<IBalance> balance)
+    : balance_(balance), registration_(std::move(balance), static_cast<IBalanceHandler*>(this))
+{
+}
+
+BalanceValue::~BalanceValue() = default;
+
+std::pair<Coins, bool> BalanceValue::Get() const
+{
+    return {balance_ ? balance_->GetCoins() : Coins(0), changeFlag_};
+}
+
+void BalanceValue::OnBalanceChanged(IBalance&, bool handlerFlag)
+{
+    changeFlag_ = handlerFlag;
+    struct Reset
+    {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset{changeFlag_};
+    Notify();
+}
+
+} // namespace Velmora
+
+namespace Velmora::Game
+{
+
+AgeValue::AgeValue(std::shared_ptr<LifeTime> lifeTime)
+    : lifeTime_(lifeTime), registration_(std::move(lifeTime), static_cast<ILifeHandler*>(this))
+{
+}
+
+AgeValue::~AgeValue() = default;
+
+int AgeValue::Get() const
+{
+    return lifeTime_ ? lifeTime_->GetAge() : 0;
+}
+
+void AgeValue::OnAgeChanged(const LifeTime&)
+{
+    Notify();
+}
+
+CooldownValue::CooldownValue(std::string_view key, std::shared_ptr<Scheduler> scheduler)
+    : scheduler_(scheduler), key_(key), timer_(scheduler ? scheduler->Find(key) : std::nullopt),
+      registration_(std::move(scheduler), static_cast<ITimerHandler*>(this))
+{
+}
+
+CooldownValue::~CooldownValue() = default;
+
+int CooldownValue::Get() const
+{
+    if (!timer_)
+        return 0;
+    return static_cast<int>(std::min<unsigned long long>(
+        timer_->GetRemaining(), static_cast<unsigned long long>(std::numeric_limits<int>::max())));
+}
+
+void CooldownValue::OnActivated(const Timer& timer)
+{
+    if (timer.GetName() != key_)
+        return;
+    timer_ = timer;
+    Notify();
+}
+
+void CooldownValue::OnChanged(const Timer& timer)
+{
+    if (timer.GetName() != key_)
+        return;
+    if (!timer.IsActive())
+        timer_.reset();
+    Notify();
+}
+
+PropertyValue::PropertyValue(std::shared_ptr<PropertyManager> manager, PropertyCategory category)
+    : manager_(manager), category_(category),
+      registration_(std::move(manager), static_cast<IPropertyHandler*>(this))
+{
+}
+
+PropertyValue::~PropertyValue() = default;
+
+Level PropertyValue::Get() const
+{
+    return manager_ ? manager_->Get(category_) : Level{};
+}
+
+void PropertyValue::OnChanged(const PropertyManager&, PropertyCategory category)
+{
+    if (category == category_)
+        Notify();
+}
+
+BusinessValue::BusinessValue(std::shared_ptr<IBusinessManager> manager, std::string name)
+    : manager_(manager), name_(std::move(name)),
+      registration_(std::move(manager), static_cast<IBusinessHandler*>(this))
+{
+}
+
+BusinessValue::~BusinessValue() = default;
+
+bool BusinessValue::Get() const
+{
+    if (manager_ == nullptr)
+        return false;
+    const Business* business = manager_->Find(name_);
+    return business != nullptr && business->isBought;
+}
+
+void BusinessValue::OnBusinessChanged(IBusinessManager& manager, int index)
+{
+    NotifyIfWatched(manager, index);
+}
+
+void BusinessValue::OnBusinessActivated(IBusinessManager& manager, int index)
+{
+    NotifyIfWatched(manager, index);
+}
+
+void BusinessValue::NotifyIfWatched(IBusinessManager& manager, int index)
+{
+    const Business* business = manager.Get(index);
+    if (business != nullptr && business->name == name_)
+        Notify();
+}
+
+WelfareValue::WelfareValue(std::shared_ptr<IWelfare> welfare, Parameter::Type type)
+    : welfare_(welfare), type_(type), registration_(std::move(welfare), static_cast<IWelfareHandler*>(this))
+{
+}
+
+WelfareValue::~WelfareValue() = default;
+
+double WelfareValue::Get() const
+{
+    return welfare_ ? welfare_->Get(type_).value : 0.0;
+}
+
+void WelfareValue::OnParameterChanged(const IWelfare&, Parameter::Type type, bool)
+{
+    if (type == type_)
+        Notify();
+}
+
+ExperienceValue::ExperienceValue(std::string_view key, std::shared_ptr<Experience> experience,
+                                 std::shared_ptr<Calendar> calendar)
+    : experience_(std::move(experience)), key_(key), sample_(experience_ ? experience_->Get(key_) : 0),
+      registration_(std::move(calendar), static_cast<IDateHandler*>(this))
+{
+}
+
+ExperienceValue::~ExperienceValue() = default;
+
+void ExperienceValue::OnChanged(const Calendar&)
+{
+    const int sample = experience_ ? experience_->Get(key_) : 0;
+    if (sample == sample_)
+        return;
+    sample_ = sample;
+    Notify();
+}
+
+EducationValue::EducationValue(std::string_view id, std::shared_ptr<IEducation> education)
+    : education_(education), id_(id),
+      registration_(std::move(education), static_cast<IEducationHandler*>(this))
+{
+}
+
+EducationValue::~EducationValue() = default;
+
+bool EducationValue::Get() const
+{
+    return education_ != nullptr && IsEducationCompleted(*education_, id_);
+}
+
+void EducationValue::OnCompleted(IEducation&, const EducationItem& item)
+{
+    if (item.id == id_)
+        Notify();
+}
+
+} // namespace Velmora::Game

@@ -1,0 +1,2 @@
+# The tutorial's progress as the game model reads it.
+velmora_library(velmora_triggertutorial INTERFACE)

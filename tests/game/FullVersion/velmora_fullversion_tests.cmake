@@ -1,0 +1,1 @@
+velmora_tests(velmora_fullversion_tests SOURCES FullVersionTests.cpp DEPS velmora_fullversion)
