@@ -470,27 +470,76 @@ int pvrtc_decode(const unsigned char* blocks, int width, int height, unsigned ch
             index = static_cast<std::uint32_t>(by * across + bx);
         return blocks + static_cast<long long>(index) * 8;
     };
-    // Modulation weight in eighths of texel (x, y) inside its block, or -1 for punch-through.
-    auto modulation = [&](const unsigned char* block, int x, int y) -> int
+    const int gridW = across * blockW, gridH = down * blockH;
+    auto wrap = [](int v, int size) { return ((v % size) + size) % size; };
+    // A 2-bit block's modulation word, with the mode bits of an interpolated block resolved: the low bit
+    // of texel (0, 0) selects a one-direction fill, then the low bit of texel (4, 2) selects vertical over
+    // horizontal. Each mode bit is then replaced by its texel's high bit.
+    enum class Fill
     {
-        const std::uint32_t mod = readLE32(block);
-        const bool mode = (readLE32(block + 4) & 1u) != 0;
+        Both,
+        Horizontal,
+        Vertical
+    };
+    struct TwoBitWord
+    {
+        std::uint32_t bits;
+        bool interpolated;
+        Fill fill;
+    };
+    auto twoBitWord = [](const unsigned char* block)
+    {
+        TwoBitWord word{readLE32(block), (readLE32(block + 4) & 1u) != 0, Fill::Both};
+        if (!word.interpolated)
+            return word;
+        if ((word.bits & 1u) != 0)
+        {
+            word.fill = (word.bits & (1u << 20)) != 0 ? Fill::Vertical : Fill::Horizontal;
+            word.bits = (word.bits & ~(1u << 20)) | ((word.bits >> 1) & (1u << 20));
+        }
+        word.bits = (word.bits & ~1u) | ((word.bits >> 1) & 1u);
+        return word;
+    };
+    // Weight in eighths of a 2-bit texel that its block stores (any texel of a direct block, the
+    // checkerboard texels of an interpolated one), at image texel (tx, ty) wrapped to the block grid.
+    auto storedTwoBit = [&](int tx, int ty) -> int
+    {
+        tx = wrap(tx, gridW), ty = wrap(ty, gridH);
+        const TwoBitWord word = twoBitWord(blockAt(tx / blockW, ty / blockH));
+        const int index = (ty % blockH) * blockW + tx % blockW;
+        if (!word.interpolated)
+            return ((word.bits >> index) & 1u) != 0 ? 8 : 0;
+        return kStandardWeights[(word.bits >> ((index / 2) * 2)) & 3u];
+    };
+    // Modulation weight in eighths of image texel (px, py), or -1 for punch-through.
+    auto modulation = [&](int px, int py) -> int
+    {
+        px = wrap(px, gridW), py = wrap(py, gridH);
+        const unsigned char* block = blockAt(px / blockW, py / blockH);
+        const int x = px % blockW, y = py % blockH;
         if (!twoBitMode)
         {
-            const int value = static_cast<int>((mod >> (2 * (y * 4 + x))) & 3u);
-            if (!mode)
-                return kStandardWeights[value];
-            return kPunchThroughWeights[value];
+            const int value = static_cast<int>((readLE32(block) >> (2 * (y * 4 + x))) & 3u);
+            const bool punchThrough = (readLE32(block + 4) & 1u) != 0;
+            return punchThrough ? kPunchThroughWeights[value] : kStandardWeights[value];
         }
-        if (!mode)
-            return ((mod >> (y * 8 + x)) & 1u) ? 8 : 0;
-        // Checkerboard: stored texels carry 2 bits each, the others are their neighbours' average.
-        if (((x + y) & 1) == 0)
+        const TwoBitWord word = twoBitWord(block);
+        // Stored texels sit where x + y is even; block sides are even, so the checkerboard carries on across
+        // block and image edges and every neighbour of a texel that is not stored is a stored one.
+        if (!word.interpolated || ((x + y) & 1) == 0)
+            return storedTwoBit(px, py);
+        const int left = storedTwoBit(px - 1, py), right = storedTwoBit(px + 1, py);
+        const int above = storedTwoBit(px, py - 1), below = storedTwoBit(px, py + 1);
+        switch (word.fill)
         {
-            const int value = static_cast<int>((mod >> (((y * 8 + x) / 2) * 2)) & 3u);
-            return kStandardWeights[value];
+        case Fill::Horizontal:
+            return (left + right + 1) / 2;
+        case Fill::Vertical:
+            return (above + below + 1) / 2;
+        case Fill::Both:
+            break;
         }
-        return 4;
+        return (left + right + above + below + 2) / 4;
     };
     for (int py = 0; py < height; ++py)
         for (int px = 0; px < width; ++px)
@@ -511,8 +560,7 @@ int pvrtc_decode(const unsigned char* blocks, int width, int height, unsigned ch
                 a[0] += ca.r * w[k], a[1] += ca.g * w[k], a[2] += ca.b * w[k], a[3] += ca.a * w[k];
                 b[0] += cb.r * w[k], b[1] += cb.g * w[k], b[2] += cb.b * w[k], b[3] += cb.a * w[k];
             }
-            const unsigned char* own = blockAt(px / blockW, py / blockH);
-            const int m = modulation(own, px % blockW, py % blockH);
+            const int m = modulation(px, py);
             const int weight = m < 0 ? 4 : m;
             unsigned char* out = output + (static_cast<long long>(py) * width + px) * 4;
             for (int c = 0; c < 4; ++c)

@@ -362,3 +362,106 @@ TEST(EtcDecode, TAndHAndPlanarModes)
 }
 } // namespace
 } // namespace kiln
+
+namespace kiln
+{
+namespace
+{
+// Packs the 2-bit values of an interpolated 8 x 4 block's checkerboard texels (x + y even) from a picture
+// of its rows; '.' marks the texels that are not stored.
+std::uint32_t checkerboardWord(const char* const (&rows)[4])
+{
+    std::uint32_t word = 0;
+    int slot = 0;
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 8; ++x)
+            if (((x + y) & 1) == 0)
+                word |= static_cast<std::uint32_t>(rows[y][x] - '0') << (2 * slot++);
+    return word;
+}
+
+void appendBlock(Bytes& out, std::uint32_t modulation, std::uint32_t colours)
+{
+    for (std::uint32_t word : {modulation, colours})
+        for (int i = 0; i < 4; ++i)
+            out.push_back((word >> (8 * i)) & 0xFF);
+}
+
+TEST(PvrtcDecode, TwoBitInterpolatedTexelsAverageTheirStoredNeighbours)
+{
+    // 16 x 8 at 2 bits: 2 x 2 blocks P (0,0), Q (1,0), R (0,1), S (1,1). Every block has colour A opaque
+    // black and colour B opaque white, so each texel is grey floor((255 w + 4) / 8) for its weight w in
+    // eighths: w 0, 2, 3, 4, 5, 6, 7, 8 give 0, 64, 96, 128, 159, 191, 223, 255. Stored values 0..3 weigh
+    // 0, 3, 5, 8. Texels that are not stored average their stored neighbours: (l + r + u + d + 2) / 4,
+    // (l + r + 1) / 2 or (u + d + 1) / 2, wrapping across block and image edges.
+    // Mode bits: the low bit of texel (0,0) set means one direction only, and then the low bit of
+    // texel (4,2) set means vertical; each of these texels keeps its high bit only (0 -> w 0, 1 -> w 8).
+    const std::uint32_t black = 0x8000, white = 0xFFFFu << 16;
+    // P, both directions: (0,0) = 2 has low bit 0, so it reads as 3 (w 8).
+    const std::uint32_t p = checkerboardWord({"2.3.1.0.", ".1.2.3.1", "0.1.2.3.", ".3.0.1.2"});
+    // Q, horizontal: (0,0) = 1 reads as 0; (4,2) = 2 has low bit 0 (horizontal) and reads as 3.
+    const std::uint32_t q = checkerboardWord({"1.2.3.1.", ".0.3.2.3", "3.0.2.1.", ".2.1.0.3"});
+    // R, direct 1-bit mode: row 0 = 0x33 (x 0, 1, 4, 5 set), rows 1 and 2 = 0xFF, 0x00, row 3 = 0xC3.
+    const std::uint32_t r = 0xC300FF33;
+    // S, vertical: (0,0) = 1 reads as 0; (4,2) = 1 has low bit 1 (vertical) and reads as 0.
+    const std::uint32_t s = checkerboardWord({"1.0.2.1.", ".2.1.0.3", "1.3.1.2.", ".0.2.3.1"});
+    // Twiddled order of a 2 x 2 grid: (0,0), (0,1), (1,0), (1,1).
+    Bytes blocks;
+    appendBlock(blocks, p, white | black | 1);
+    appendBlock(blocks, r, white | black);
+    appendBlock(blocks, q, white | black | 1);
+    appendBlock(blocks, s, white | black | 1);
+    ASSERT_EQ(static_cast<long long>(blocks.size()), pvrtcImageBytes(16, 8, true));
+
+    struct Case
+    {
+        int x, y;
+        int grey;
+    };
+    const std::vector<Case> cases = {
+        // P: stored (0,0) reads as 3.
+        {0, 0, 255},
+        // P (1,0): l P(0,0) 8, r P(2,0) 8, u wraps to R(1,3) bit set 8, d P(1,1) 3: 29 / 4 = 7.
+        {1, 0, 223},
+        // P (0,1): l wraps to Q(7,1) 8, r P(1,1) 3, u P(0,0) 8, d P(0,2) 0: 21 / 4 = 5.
+        {0, 1, 159},
+        // P (5,2): l 5, r 8, u 8, d 3: 26 / 4 = 6.
+        {5, 2, 191},
+        // P (2,3): l P(1,3) 8, r P(3,3) 0, u P(2,2) 3, d R(2,0) bit clear 0: 13 / 4 = 3.
+        {2, 3, 96},
+        // Q: stored (0,0) reads as 0, stored (4,2) as 3.
+        {8, 0, 0},
+        {12, 2, 255},
+        // Q (1,0): l Q(0,0) 0, r Q(2,0) 5: 6 / 2 = 3.
+        {9, 0, 96},
+        // Q (0,1): l P(7,1) 3, r Q(1,1) 0: 4 / 2 = 2 (both directions would give 3).
+        {8, 1, 64},
+        // Q (7,0): l Q(6,0) 3, r wraps to P(0,0) 8: 12 / 2 = 6.
+        {15, 0, 191},
+        // Q (5,2): l Q(4,2) 8, r Q(6,2) 3: 12 / 2 = 6.
+        {13, 2, 191},
+        // R is direct: (1,3) bit set, (3,3) clear.
+        {1, 7, 255},
+        {3, 7, 0},
+        // S: stored (0,0) and (4,2) read as 0.
+        {8, 4, 0},
+        {12, 6, 0},
+        // S (1,0): u Q(1,3) 5, d S(1,1) 5: 11 / 2 = 5 (horizontal would give 0).
+        {9, 4, 159},
+        // S (0,1): u S(0,0) 0, d S(0,2) 3: 4 / 2 = 2.
+        {8, 5, 64},
+        // S (4,1): u S(4,0) 5, d S(4,2) 0: 6 / 2 = 3.
+        {12, 5, 96},
+        // S (2,3): u S(2,2) 8, d wraps to Q(2,0) 5: 14 / 2 = 7.
+        {10, 7, 223},
+    };
+    Bytes out(16 * 8 * 4, 0xEE);
+    pvrtc_decode(blocks.data(), 16, 8, out.data(), true);
+    for (const Case& c : cases)
+    {
+        const auto grey = static_cast<unsigned char>(c.grey);
+        EXPECT_THAT(texel(out, 16, c.x, c.y), ElementsAre(grey, grey, grey, 255)) << c.x << "," << c.y;
+    }
+}
+} // namespace
+} // namespace kiln
