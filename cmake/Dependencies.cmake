@@ -33,3 +33,6 @@ endif()
 if(VELMORA_BENCH)
   find_package(benchmark REQUIRED)
 endif()
+
+# Unicode case mapping (texts).
+find_package(ICU REQUIRED COMPONENTS uc)

@@ -1,1 +1,1 @@
-velmora_tests(velmora_storage_tests SOURCES StorageTests.cpp DEPS velmora_storage)
+velmora_tests(velmora_storage_tests SOURCES StorageTests.cpp SaverTests.cpp DEPS velmora_storage kiln_platform platform_filesystem)

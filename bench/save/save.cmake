@@ -1,0 +1,1 @@
+velmora_bench(bench_save SOURCES SaveBench.cpp DEPS velmora_application_state kiln_platform platform_filesystem)

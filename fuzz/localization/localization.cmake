@@ -1,0 +1,1 @@
+velmora_fuzz_target(localization SOURCES LocalizationFuzz.cpp DEPS velmora_text)

@@ -1,0 +1,24 @@
+// Reads arbitrary bytes as a save document, builds the application state from what could be read and
+// writes it back into a new document.
+#include "engine/platform/FileUtils.h"
+#include "game/FullVersion/ApplicationState.h"
+#include "game/Storage/Storage.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    kiln::ValueMap document;
+    kiln::FileUtils::getInstance()->readValueMapFromDataChecked(reinterpret_cast<const char*>(data), size,
+                                                                document);
+    const auto state = Velmora::FullVersion::ApplicationState::Load(document);
+    kiln::ValueMap saved;
+    Velmora::Storage::WriteState(*state, saved);
+    // Every entry of "Games" is written back, read or not.
+    const kiln::Value& games = Velmora::Storage::Get(document, "Games");
+    if (games.getType() == kiln::Value::Vector &&
+        Velmora::Storage::Get(saved, "Games").asValueVector().size() != games.asValueVector().size())
+        std::abort();
+    return 0;
+}

@@ -1,0 +1,1 @@
+velmora_fuzz_target(save_document SOURCES SaveDocumentFuzz.cpp DEPS velmora_application_state kiln_platform)

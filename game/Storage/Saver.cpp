@@ -1,0 +1,26 @@
+#include "game/Storage/Saver.h"
+
+#include "game/Storage/Storage.h"
+
+namespace Velmora::Storage
+{
+Saver::Saver(std::shared_ptr<ISerializer> serializer_, std::shared_ptr<IState> root_,
+             const std::shared_ptr<QethGames::System::IScheduler>& scheduler, float interval,
+             std::shared_ptr<QethGames::System::IApplication> application)
+    : timer(scheduler != nullptr ? scheduler->Repeat(interval, [this](float) { Save(); }) : nullptr),
+      serializer(std::move(serializer_)), root(std::move(root_)), connection(std::move(application), this, 1)
+{
+}
+
+Saver::~Saver() = default;
+
+bool Saver::Save()
+{
+    if (serializer == nullptr || root == nullptr)
+        return false;
+    kiln::ValueMap document;
+    document.max_load_factor(0.5f);
+    WriteState(*root, document);
+    return serializer->Write(document);
+}
+} // namespace Velmora::Storage

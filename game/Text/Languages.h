@@ -1,0 +1,48 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace Velmora
+{
+namespace Dictionary
+{
+inline constexpr std::string_view LocalizationFilesPath = "Localization";
+} // namespace Dictionary
+
+// The 21 language codes the game offers, in their fixed order; "en" (first) is the fallback.
+std::vector<std::string> GetSupportedLanguages();
+bool IsSupportedLanguage(std::string_view code);
+
+// The localization files of a language ("Localization/<code>/<name>.json"), in the folder's listing
+// order; an unsupported code lists the English folder.
+std::vector<std::string> GetLocalizationFiles(std::string_view code);
+
+struct LanguageFont
+{
+    std::string Regular;
+    std::string Bold;
+};
+
+// The font files of every supported language.
+extern const std::unordered_map<std::string, LanguageFont> LanguageFonts;
+
+// Languages whose texts are never upper-cased.
+extern const std::vector<std::string> KeepCaseLanguages;
+
+// Whether the loaded language keeps its letter case; set by the text context's reload.
+extern bool KeepCase;
+
+namespace Text
+{
+// Upper-cased unless the loaded language keeps its case.
+std::string ToUpper(std::string_view text);
+// Locale-independent full Unicode upper-casing; text that is not well-formed UTF-8 comes back unchanged.
+std::string UppercaseUtf8(std::string_view text);
+// At most `limit` characters; a longer text is cut to `limit` characters followed by U+2026. Text that is
+// not well-formed UTF-8 comes back unchanged.
+std::string Ellipsize(std::string_view text, std::size_t limit);
+} // namespace Text
+} // namespace Velmora

@@ -1,0 +1,135 @@
+#pragma once
+
+#include "framework/System/Calendar.h"
+#include "framework/Text/Formatter.h"
+#include "game/Coins.h"
+#include "game/Date.h"
+#include "game/Settings/MiniGame.h"
+#include "game/Text/AlertComposer.h"
+#include "game/Text/Localization.h"
+#include "game/Text/TextLookup.h"
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace QethGames::System
+{
+class IApplication;
+} // namespace QethGames::System
+
+namespace Velmora
+{
+struct SettingsContext;
+
+namespace Dictionary
+{
+inline constexpr std::string_view YearsPluralNounKey = "Years";
+inline constexpr std::string_view MonthsPluralNounKey = "Months";
+inline constexpr std::string_view DaysPluralNounKey = "Days";
+inline constexpr std::string_view MonthsShortNamesKey = "MonthsShort";
+inline constexpr std::string_view ItemsTitlesKey = "ItemsTitles";
+inline constexpr std::string_view ItemsDetailsKey = "ItemsDetails";
+inline constexpr std::string_view ItemsPremiumDetailsKey = "PremiumItemsDetails";
+inline constexpr std::string_view EventsKey = "Events";
+inline constexpr std::string_view WishesKey = "Wishes";
+inline constexpr std::string_view AchievementsDetailsKey = "AchievementDetails";
+inline constexpr std::string_view PluralNounFormatKey = "PluralNounFormat";
+inline constexpr std::string_view DayAndMonthDateFormatKey = "DayAndMonthDateFormat";
+inline constexpr std::string_view YearDateFormatKey = "YearDateFormat";
+inline constexpr std::string_view DateShortFormatKey = "DateShortFormat";
+inline constexpr std::string_view DateFullFormatKey = "DateFullFormat";
+} // namespace Dictionary
+
+namespace Text
+{
+struct MonthName
+{
+    int month = 0;
+    std::string_view name;
+};
+using MonthNames = std::array<MonthName, 12>;
+
+// A signed amount shortened with a magnitude suffix and at most `maxFractionDigits` truncated fraction
+// digits: 1050 gives "1.05K", -1500 gives "-1.5K".
+std::string AbbreviateAmount(long long amount, int maxFractionDigits = 2);
+} // namespace Text
+
+// The mini-game whose name equals the text exactly, or nothing.
+std::optional<MiniGame> ToMiniGame(std::string_view name);
+
+// The game date of a device-calendar date-time: day, month and year each less one.
+Date ToDate(const QethGames::System::DateTime& dateTime);
+
+// The game's texts in one language: the localization, the nouns, month names and dictionaries that
+// many screens need, the alert composer, and the formatters.
+class TextContext
+{
+public:
+    TextContext(std::shared_ptr<SettingsContext> settings,
+                std::shared_ptr<QethGames::System::IApplication> application);
+    ~TextContext();
+
+    // Records a supported code as the language; only the first call reloads the texts.
+    void SetLanguage(std::string_view code);
+
+    std::shared_ptr<Text::Localization> GetLocalization() const { return localization; }
+    const std::shared_ptr<Text::IPluralNoun>& GetYearsNoun() const { return yearsNoun; }
+    const std::shared_ptr<Text::IPluralNoun>& GetMonthsNoun() const { return monthsNoun; }
+    const std::shared_ptr<Text::IPluralNoun>& GetDaysNoun() const { return daysNoun; }
+    const Text::MonthNames& GetMonthNames() const { return monthNames; }
+    const std::shared_ptr<const Text::TextDictionary>& GetItemsTitles() const { return itemsTitles; }
+    const std::shared_ptr<const Text::TextDictionary>& GetItemsDetails() const { return itemsDetails; }
+    const std::shared_ptr<const Text::TextDictionary>& GetPremiumItemsDetails() const
+    {
+        return premiumItemsDetails;
+    }
+    const std::shared_ptr<const Text::TextDictionary>& GetEvents() const { return events; }
+    const std::shared_ptr<const Text::TextDictionary>& GetAchievementDetails() const
+    {
+        return achievementDetails;
+    }
+    const std::shared_ptr<const Text::TextDictionary>& GetEducationDictionary() const { return education; }
+    const std::shared_ptr<const Text::AlertComposer>& GetAlertComposer() const { return alertComposer; }
+    const std::string& GetLanguage() const { return language; }
+    const std::string& GetLoadedLanguage() const { return loadedLanguage; }
+
+    QethGames::Text::Formatter<double> ResolveTimeFormatter() const;
+    QethGames::Text::Formatter<Coins> ResolveCoinsFormatter() const;
+    QethGames::Text::Formatter<Coins> ResolveStatsPanelFormat() const;
+    // An empty noun prints the count alone in the pattern.
+    QethGames::Text::Formatter<int> ResolvePluralNounFormatter(std::shared_ptr<Text::IPluralNoun> noun) const;
+    // A month outside 0 to 11 prints an empty name.
+    QethGames::Text::Formatter<Date> ResolveDateDayAndMonthFormatter() const;
+    QethGames::Text::Formatter<Date> ResolveDateYearFormatter() const;
+    QethGames::Text::Formatter<Date> ResolveDateShortFormatter() const;
+    QethGames::Text::Formatter<Date> ResolveDateFullFormatter() const;
+    QethGames::Text::Formatter<int> ResolveYearLeftFormatter() const;
+
+private:
+    void Reload();
+    std::string_view Pattern(std::string_view key) const;
+
+    bool loadedOnce = false;
+    std::shared_ptr<SettingsContext> settings;
+    std::shared_ptr<Text::Localization> localization;
+    std::shared_ptr<Text::IPluralNoun> yearsNoun;
+    std::shared_ptr<Text::IPluralNoun> monthsNoun;
+    std::shared_ptr<Text::IPluralNoun> daysNoun;
+    Text::MonthNames monthNames{};
+    std::shared_ptr<const Text::TextDictionary> itemsTitles;
+    std::shared_ptr<const Text::TextDictionary> itemsDetails;
+    std::shared_ptr<const Text::TextDictionary> premiumItemsDetails;
+    std::shared_ptr<const Text::TextDictionary> events;
+    std::shared_ptr<const Text::TextDictionary> achievementDetails;
+    std::shared_ptr<const Text::TextDictionary> education;
+    std::shared_ptr<const Text::AlertComposer> alertComposer;
+    std::string language;
+    std::string loadedLanguage;
+};
+
+// The single entry "PremiumEducation1" to the education text key of the mini-game.
+Text::TextDictionary CreateEducationDictionary(MiniGame premiumMiniGame);
+} // namespace Velmora

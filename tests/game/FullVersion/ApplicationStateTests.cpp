@@ -1,0 +1,198 @@
+#include "game/FullVersion/ApplicationState.h"
+
+#include "engine/platform/FileUtils.h"
+#include "game/Game/ApplicationContext.h"
+#include "game/Game/Settings.h"
+#include "game/Game/State.h"
+#include "game/Storage/Saver.h"
+#include "game/Storage/Serializer.h"
+#include "game/Storage/Storage.h"
+#include "platform/filesystem/Bundle.h"
+#include "tests/engine/platform/TempFolder.h"
+#include "tests/game/Game/ModelCoreFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace Velmora::FullVersion
+{
+namespace
+{
+// Equal kinds and contents, containers compared element by element.
+bool Same(const kiln::Value& a, const kiln::Value& b)
+{
+    if (a.getType() != b.getType())
+        return false;
+    switch (a.getType() & kiln::Value::KindMask)
+    {
+    case kiln::Value::Vector:
+    {
+        const auto& x = a.asValueVector();
+        const auto& y = b.asValueVector();
+        if (x.size() != y.size())
+            return false;
+        for (std::size_t i = 0; i < x.size(); ++i)
+            if (!Same(x[i], y[i]))
+                return false;
+        return true;
+    }
+    case kiln::Value::Map:
+    {
+        const auto& x = a.asValueMap();
+        const auto& y = b.asValueMap();
+        if (x.size() != y.size())
+            return false;
+        for (const auto& [key, value] : x)
+        {
+            const auto found = y.find(key);
+            if (found == y.end() || !Same(value, found->second))
+                return false;
+        }
+        return true;
+    }
+    default:
+        return a.asString() == b.asString();
+    }
+}
+
+class ApplicationStateTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        platform::filesystem::setDocumentsDirectory(documents.path());
+        kiln::FileUtils::destroyInstance();
+    }
+    void TearDown() override
+    {
+        kiln::FileUtils::destroyInstance();
+        platform::filesystem::setDocumentsDirectory("");
+    }
+
+    kiln::testing::TempFolder documents;
+    std::shared_ptr<Game::ApplicationContext> application =
+        std::make_shared<Game::ApplicationContext>(Testing::MakeApplicationContext());
+};
+
+TEST_F(ApplicationStateTest, ThreeGamesRoundTripThroughTheFile)
+{
+    auto state = std::make_shared<ApplicationState>();
+    const Game::Settings& settings = *application->GetSettings();
+    for (const Date& start : {Date{0, 0, 2023}, Date{14, 5, 2024}, Date{27, 10, 2025}})
+        state->games.push_back(std::make_shared<GameState>(settings, start));
+    (*state->defaults)["LastOpenedGame"] = kiln::Value("game-2");
+    (*state->defaults)["VibroOff"] = kiln::Value(true);
+    state->storeState->document["Purchases"] = kiln::Value(kiln::ValueVector{kiln::Value("Coins1")});
+    state->SetPushNotificationState(3, 1700000000.5);
+    state->preferredLanguage = "de";
+
+    auto serializer = std::make_shared<Storage::FileSerializer>("Save");
+    EXPECT_TRUE(serializer->IsEmpty());
+    Storage::Saver saver(serializer, state, nullptr, 60.0f, nullptr);
+    ASSERT_TRUE(saver.Save());
+
+    const kiln::ValueMap document = serializer->Read();
+    for (const char* key : {"Games", "Defaults", "Statistics", "Store", "Ads", "PromotedKey",
+                            "PushNotificationTimeKey", "PushNotificationCointKey", "PreferLanguageKey"})
+        EXPECT_NE(Storage::Get(document, key).getType(), kiln::Value::None) << key;
+    EXPECT_EQ(document.size(), 9U);
+
+    const auto loaded = ApplicationState::Load(document);
+    EXPECT_TRUE(loaded->loadedFromSave);
+    ASSERT_EQ(loaded->games.size(), 3U);
+    EXPECT_EQ(loaded->GetUnreadableGameCount(), 0U);
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(loaded->games[i]->GetModelState()->startDate, state->games[i]->GetModelState()->startDate)
+            << i;
+    EXPECT_EQ(loaded->defaults->at("LastOpenedGame").asString(), "game-2");
+    EXPECT_EQ(loaded->pushNotificationCount, 3);
+    EXPECT_EQ(loaded->pushNotificationTime, 1700000000.5);
+    EXPECT_EQ(loaded->preferredLanguage, "de");
+    EXPECT_EQ(loaded->storeState->document.at("Purchases").asValueVector().at(0).asString(), "Coins1");
+
+    // Saving what was read gives the same document.
+    kiln::ValueMap again;
+    Storage::WriteState(*loaded, again);
+    EXPECT_TRUE(Same(kiln::Value(again), kiln::Value(document)));
+}
+
+TEST_F(ApplicationStateTest, UnreadableGamesStayAtTheirPlaceUntouched)
+{
+    kiln::ValueMap good;
+    Storage::WriteState(*std::make_shared<GameState>(*application->GetSettings(), Date{0, 0, 2023}), good);
+    kiln::ValueMap broken;
+    broken["Balance"] = kiln::Value(5.0);
+    broken["Notes"] = kiln::Value("keep me");
+    kiln::ValueMap document;
+    document["Games"] = kiln::Value(
+        kiln::ValueVector{kiln::Value(broken), kiln::Value(good), kiln::Value("junk"), kiln::Value(good)});
+    const auto state = ApplicationState::Load(document);
+    ASSERT_EQ(state->games.size(), 2U);
+    EXPECT_EQ(state->GetUnreadableGameCount(), 2U);
+
+    kiln::ValueMap saved;
+    Storage::WriteState(*state, saved);
+    const kiln::ValueVector& games = Storage::Get(saved, "Games").asValueVector();
+    ASSERT_EQ(games.size(), 4U);
+    EXPECT_TRUE(Same(games[0], kiln::Value(broken)));
+    EXPECT_TRUE(Same(games[1], kiln::Value(good)));
+    EXPECT_EQ(games[2].asString(), "junk");
+    EXPECT_TRUE(Same(games[3], kiln::Value(good)));
+
+    // A removed game does not move the unreadable ones out of the list.
+    auto trimmed = ApplicationState::Load(document);
+    trimmed->RemoveGame(trimmed->games[0]);
+    trimmed->RemoveGame(trimmed->games[0]);
+    kiln::ValueMap rest;
+    Storage::WriteState(*trimmed, rest);
+    EXPECT_EQ(Storage::Get(rest, "Games").asValueVector().size(), 2U);
+}
+
+TEST_F(ApplicationStateTest, StartsFreshOrFromWhatADamagedSaveHolds)
+{
+    auto serializer = std::make_shared<Storage::FileSerializer>("Save");
+    EXPECT_FALSE(ApplicationState::Open(*serializer)->loadedFromSave);
+
+    const std::string damaged = "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>"
+                                "<key>PreferLanguageKey</key><string>ru</string><key>Games</key><array><dict>"
+                                "<key>Balance</key>";
+    documents.write("Save", damaged);
+    const auto state = ApplicationState::Open(*serializer);
+    EXPECT_TRUE(state->loadedFromSave);
+    EXPECT_EQ(state->preferredLanguage, "ru");
+    EXPECT_TRUE(state->games.empty());
+
+    Storage::Saver saver(serializer, state, nullptr, 60.0f, nullptr);
+    ASSERT_TRUE(saver.Save());
+    EXPECT_EQ(kiln::testing::TempFolder::read(documents / "Save.damaged"), damaged);
+    EXPECT_EQ(ApplicationState::Open(*serializer)->preferredLanguage, "ru");
+}
+
+TEST_F(ApplicationStateTest, WrongKindsKeepFreshValues)
+{
+    const auto empty = ApplicationState::Load({});
+    EXPECT_TRUE(empty->loadedFromSave);
+    EXPECT_TRUE(empty->games.empty());
+    EXPECT_TRUE(empty->defaults->empty());
+    EXPECT_EQ(empty->pushNotificationCount, 0);
+    EXPECT_FALSE(ApplicationState().loadedFromSave);
+
+    kiln::ValueMap document;
+    document["Games"] = kiln::Value(kiln::ValueMap{});
+    document["Defaults"] = kiln::Value(3);
+    document["Store"] = kiln::Value("x");
+    document["PushNotificationCointKey"] = kiln::Value("3");
+    document["PushNotificationTimeKey"] = kiln::Value(kiln::ValueVector{});
+    document["PreferLanguageKey"] = kiln::Value(7);
+    const auto state = ApplicationState::Load(document);
+    EXPECT_TRUE(state->games.empty());
+    EXPECT_EQ(state->GetUnreadableGameCount(), 0U);
+    EXPECT_TRUE(state->defaults->empty());
+    EXPECT_TRUE(state->storeState->document.empty());
+    EXPECT_EQ(state->pushNotificationCount, 3);
+    EXPECT_EQ(state->pushNotificationTime, 0.0);
+    EXPECT_EQ(state->preferredLanguage, "");
+}
+} // namespace
+} // namespace Velmora::FullVersion

@@ -1,0 +1,78 @@
+#include "game/Text/Languages.h"
+
+#include "tests/game/Text/TextTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace Velmora
+{
+namespace
+{
+TEST(LanguagesTest, TwentyOneCodesEachWithAFont)
+{
+    const std::vector<std::string> codes = GetSupportedLanguages();
+    ASSERT_EQ(codes.size(), 21U);
+    EXPECT_EQ(codes.front(), "en");
+    EXPECT_EQ(codes[10], "in");
+    EXPECT_EQ(codes.back(), "da");
+    EXPECT_FALSE(IsSupportedLanguage("id"));
+    EXPECT_EQ(LanguageFonts.size(), 21U);
+    for (const std::string& code : codes)
+        ASSERT_EQ(LanguageFonts.count(code), 1U) << code;
+    EXPECT_EQ(LanguageFonts.at("en").Regular, "Fonts/RobotoCondensed-Regular.ttf");
+    EXPECT_EQ(LanguageFonts.at("en").Bold, "Fonts/RobotoCondensed-Bold.ttf");
+    EXPECT_EQ(LanguageFonts.at("ko").Regular, "Fonts/NotoSansKR-SemiBold.ttf");
+    EXPECT_EQ(LanguageFonts.at("ko").Bold, "Fonts/NotoSansKR-Bold.ttf");
+    for (const char* code : {"ja", "hi", "zh", "th"})
+        EXPECT_EQ(LanguageFonts.at(code).Regular, LanguageFonts.at(code).Bold) << code;
+    EXPECT_EQ(LanguageFonts.at("ja").Regular, "Fonts/MPLUS1p-Bold.ttf");
+    EXPECT_EQ(LanguageFonts.at("th").Regular, "Fonts/Unicode.ttf");
+    EXPECT_THROW(static_cast<void>(LanguageFonts.at("xx")), std::out_of_range);
+}
+
+TEST(TextCaseTest, UpperCasingFollowsTheLoadedLanguage)
+{
+    KeepCase = false;
+    EXPECT_EQ(Text::ToUpper("hello"), "HELLO");
+    EXPECT_EQ(Text::UppercaseUtf8("stra\xC3\x9F"
+                                  "e \xD0\xBC\xD0\xB8\xD1\x80"),
+              "STRASSE \xD0\x9C\xD0\x98\xD0\xA0");
+    EXPECT_EQ(Text::UppercaseUtf8("istanbul"), "ISTANBUL"); // no Turkish dotted capital: locale-independent
+    EXPECT_EQ(Text::UppercaseUtf8("bad \xC3"), "bad \xC3");
+    KeepCase = true;
+    EXPECT_EQ(Text::ToUpper("hello"), "hello");
+    EXPECT_EQ(Text::UppercaseUtf8("hello"), "HELLO");
+    KeepCase = false;
+}
+
+TEST(TextCaseTest, EllipsizeCountsCharacters)
+{
+    EXPECT_EQ(Text::Ellipsize("abcde", 5), "abcde");
+    EXPECT_EQ(Text::Ellipsize("abcdef", 5), "abcde\xE2\x80\xA6");
+    EXPECT_EQ(Text::Ellipsize("\xD0\xBC\xD0\xB8\xD1\x80", 2), "\xD0\xBC\xD0\xB8\xE2\x80\xA6");
+    EXPECT_EQ(Text::Ellipsize("abc", 0), "\xE2\x80\xA6");
+    EXPECT_EQ(Text::Ellipsize("abcdef\xFF", 2), "abcdef\xFF");
+    EXPECT_EQ(Text::Ellipsize("", 0), "");
+}
+
+class LocalizationFolderTest : public Testing::FixtureFilesTest
+{
+};
+
+TEST_F(LocalizationFolderTest, ListsOnlyJsonFilesAndFallsBackToEnglish)
+{
+    for (const char* code : {"en", "xx", ""})
+    {
+        std::vector<std::string> files = GetLocalizationFiles(code);
+        std::sort(files.begin(), files.end());
+        EXPECT_EQ(files,
+                  (std::vector<std::string>{"Localization/en/more.json", "Localization/en/texts.json"}))
+            << code;
+    }
+    EXPECT_EQ(GetLocalizationFiles("ko"), (std::vector<std::string>{"Localization/ko/texts.json"}));
+    EXPECT_TRUE(GetLocalizationFiles("fr").empty());
+}
+} // namespace
+} // namespace Velmora
