@@ -1,4 +1,4 @@
-#include "bench/handlers/CountingAllocator.h"
+#include "bench/support/CountingAllocator.h"
 #include "game/HandlerList.h"
 
 #include <benchmark/benchmark.h>

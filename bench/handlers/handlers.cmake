@@ -1,1 +1,1 @@
-velmora_bench(bench_handlers SOURCES HandlerListBench.cpp CountingAllocator.cpp DEPS velmora_base)
+velmora_bench(bench_handlers SOURCES HandlerListBench.cpp ../support/CountingAllocator.cpp DEPS velmora_base)

@@ -21,36 +21,13 @@
 #include "game/Game/WelfareComponent.h"
 #include "game/Remote/RemoteCalendar.h"
 #include "game/Settings/BusinessSettings.h"
+#include "bench/support/CountingAllocator.h"
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
-
-namespace
-{
-std::atomic<long long> allocations{0};
-} // namespace
-
-void* operator new(std::size_t size)
-{
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* memory = std::malloc(size == 0 ? 1 : size))
-        return memory;
-    throw std::bad_alloc();
-}
-void operator delete(void* memory) noexcept
-{
-    std::free(memory);
-}
-void operator delete(void* memory, std::size_t) noexcept
-{
-    std::free(memory);
-}
 
 namespace
 {
@@ -147,12 +124,12 @@ void BM_LifeLossRead(benchmark::State& state)
 {
     Domains domains;
     const auto loss = MonthlyLifeLoss.GetValue(Age(domains.lifeTime), Health(domains.welfare));
-    const long long before = allocations.load();
+    const long long before = CountedAllocations();
     double sum = 0.0;
     for (auto _ : state)
         sum += Raw(loss.Get());
     benchmark::DoNotOptimize(sum);
-    state.counters["allocs/read"] = benchmark::Counter(static_cast<double>(allocations.load() - before) /
+    state.counters["allocs/read"] = benchmark::Counter(static_cast<double>(CountedAllocations() - before) /
                                                        static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_LifeLossRead);

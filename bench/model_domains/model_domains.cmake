@@ -1,1 +1,1 @@
-velmora_bench(bench_model_domains SOURCES DomainsBench.cpp DEPS velmora_model)
+velmora_bench(bench_model_domains SOURCES DomainsBench.cpp ../support/CountingAllocator.cpp DEPS velmora_model)
