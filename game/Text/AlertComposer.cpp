@@ -15,17 +15,6 @@ std::string_view TextOrKey(const QethGames::Text::ILocalization& localization, s
     return localization.Find(key).value_or(key);
 }
 
-// The category names as the localization tables write them.
-std::string_view CategoryName(ItemCategory category)
-{
-    static constexpr std::array<std::string_view, kItemCategoryCount> kNames{
-        "Marital",   "Transport", "Food",   "Accommodation", "Clothes",     "Education",
-        "TowerItem", "Job",       "Health", "Happiness",     "Investition", "Garage"};
-    const int index = static_cast<int>(category);
-    return index >= 0 && index < kItemCategoryCount ? kNames[static_cast<std::size_t>(index)]
-                                                    : std::string_view{};
-}
-
 std::string_view At(const std::vector<std::string_view>& list, int index)
 {
     return index >= 0 && static_cast<std::size_t>(index) < list.size() ? list[static_cast<std::size_t>(index)]
@@ -75,7 +64,7 @@ std::string AlertComposer::JobAlertComposer::ComposeList(CategorySet set) const
     int i = 0;
     for (const InventoryCategory category : set)
     {
-        out.append(Find(list, CategoryName(static_cast<ItemCategory>(category))));
+        out.append(Find(list, ToString(static_cast<ItemCategory>(category))));
         if (i + 2 == count)
             out.append(Find(list, "Conjunction"));
         else if (i + 1 < count)
@@ -163,7 +152,7 @@ AlertText AlertComposer::ComposeWelfareAlert(Parameter::Type type, int index) co
 
 AlertText AlertComposer::ComposeItemAlert(ItemCategory category) const
 {
-    return AlertText{std::string(impl->itemTitle), std::string(Find(impl->itemLost, CategoryName(category)))};
+    return AlertText{std::string(impl->itemTitle), std::string(Find(impl->itemLost, ToString(category)))};
 }
 
 AlertText AlertComposer::ComposeJobAlert(CategorySet set, int months) const
