@@ -1,5 +1,6 @@
 #include "engine/platform/Device.h"
 
+#include "engine/platform/ConvertUTF.h"
 #include "platform/coretext/TextRenderer.h"
 #include "platform/uiscreen/Screen.h"
 
@@ -87,6 +88,22 @@ ct::Alignment horizontal(unsigned char code)
     }
 }
 
+// Text that is not well-formed UTF-8 does not become a string, so nothing is drawn for it.
+bool isWellFormedUtf8(std::string_view text)
+{
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    std::size_t i = 0;
+    while (i < text.size())
+    {
+        const int length = utf8SequenceLength(bytes[i]);
+        if (length > 4 || static_cast<std::size_t>(length) > text.size() - i ||
+            !isLegalUtf8(bytes + i, length))
+            return false;
+        i += static_cast<std::size_t>(length);
+    }
+    return true;
+}
+
 int truncateDimension(float value)
 {
     if (!(value > 0.f))
@@ -139,7 +156,7 @@ Data Device::getTextureDataForText(std::string_view text, const FontDefinition& 
                                    int& width, int& height, bool& hasPremultipliedAlpha)
 {
     Data result;
-    if (text.empty() || def._fontSize <= 0)
+    if (text.empty() || def._fontSize <= 0 || !isWellFormedUtf8(text))
         return result;
     const float fontSize = static_cast<float>(def._fontSize);
     std::shared_ptr<ct::Font> font = ct::Font::withName(def._fontName, fontSize);

@@ -205,7 +205,12 @@ TEST(DeviceText, FailuresGiveEmptyData)
     // Bytes past the view are not read: the text need not end in a NUL.
     const std::string buffer = "AB\xff\xfe";
     EXPECT_FALSE(render(std::string_view(buffer.data(), 2), font(12)).data.isNull());
-    EXPECT_FALSE(render("\xff\xc3", font(12)).data.isNull()); // invalid UTF-8 still renders
+    // Text that is not well-formed UTF-8 gives nothing; well-formed multi-byte text renders.
+    for (const char* bad : {"\xff\xc3", "ab\xc3", "\xc0\xaf", "\xed\xa0\x80", "\xf4\x90\x80\x80",
+                            "a\x80"
+                            "b"})
+        EXPECT_TRUE(render(bad, font(12)).data.isNull()) << bad;
+    EXPECT_FALSE(render("caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80", font(12)).data.isNull());
 }
 
 class AccelerationListener : public EventListener
