@@ -1,4 +1,5 @@
 // Builds a business record from the input, restores the businesses from it and drives them.
+#include "fuzz/support/ValueFromBytes.h"
 #include "game/Balance.h"
 #include "game/Game/BusinessIncomeComponent.h"
 #include "game/Game/BusinessManager.h"
@@ -8,7 +9,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,42 +16,17 @@
 namespace
 {
 
-class Reader
-{
-public:
-    Reader(const uint8_t* data, size_t size) : data_(data), size_(size) {}
-    bool AtEnd() const { return offset_ >= size_; }
-    uint8_t Byte() { return AtEnd() ? 0 : data_[offset_++]; }
-    template <class T> T Scalar()
-    {
-        T value{};
-        unsigned char bytes[sizeof(T)] = {};
-        for (auto& byte : bytes)
-            byte = Byte();
-        std::memcpy(&value, bytes, sizeof(T));
-        return value;
-    }
+using Velmora::Fuzz::ByteReader;
+using Velmora::Fuzz::kPlainValueKinds;
+using Velmora::Fuzz::PlainValue;
 
-private:
-    const uint8_t* data_;
-    size_t size_;
-    size_t offset_ = 0;
-};
-
-kiln::Value MakeScalar(Reader& in)
+kiln::Value MakeScalar(ByteReader& in)
 {
-    switch (in.Byte() % 8)
+    const int kind = in.Byte() % 8;
+    if (kind < kPlainValueKinds)
+        return PlainValue(in, kind);
+    switch (kind)
     {
-    case 0:
-        return kiln::Value(in.Scalar<int>());
-    case 1:
-        return kiln::Value(in.Scalar<long long>());
-    case 2:
-        return kiln::Value(in.Scalar<float>());
-    case 3:
-        return kiln::Value(in.Scalar<double>());
-    case 4:
-        return kiln::Value((in.Byte() & 1) != 0);
     case 5:
         return kiln::Value(std::to_string(in.Scalar<int>()));
     case 6:
@@ -61,7 +36,7 @@ kiln::Value MakeScalar(Reader& in)
     }
 }
 
-kiln::Value MakeValue(Reader& in)
+kiln::Value MakeValue(ByteReader& in)
 {
     if ((in.Byte() & 3) == 0)
         return MakeScalar(in);
@@ -94,7 +69,7 @@ Velmora::Settings::BusinessSettings MakeTable()
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using namespace Velmora::Game;
-    Reader in(data, size);
+    ByteReader in(data, size);
     static const char* const kKeys[] = {BusinessState::kBuyKey,      BusinessState::kUpgradedKey,
                                         BusinessState::kCooldownKey, BusinessState::kManagerUsedKey,
                                         BusinessState::kAdsTimeKey,  BusinessState::kManagersBuyKey};

@@ -2,6 +2,7 @@
 // months and saves it again.
 #include "game/Game/BusinessManager.h"
 
+#include "fuzz/support/ValueFromBytes.h"
 #include "game/Application/ApplicationContext.h"
 #include "game/Game/ApplicationContext.h"
 #include "game/Game/Context.h"
@@ -12,34 +13,14 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
+#include <iterator>
 #include <memory>
 #include <string>
 
 namespace
 {
 
-class Reader
-{
-public:
-    Reader(const uint8_t* data, size_t size) : data_(data), size_(size) {}
-    bool AtEnd() const { return offset_ >= size_; }
-    uint8_t Byte() { return AtEnd() ? 0 : data_[offset_++]; }
-    template <class T> T Scalar()
-    {
-        T value{};
-        unsigned char bytes[sizeof(T)] = {};
-        for (auto& byte : bytes)
-            byte = Byte();
-        std::memcpy(&value, bytes, sizeof(T));
-        return value;
-    }
-
-private:
-    const uint8_t* data_;
-    size_t size_;
-    size_t offset_ = 0;
-};
+using Velmora::Fuzz::ByteReader;
 
 const char* const kKeys[] = {"GarageKey",
                              "CharactersKey",
@@ -64,9 +45,9 @@ const char* const kKeys[] = {"GarageKey",
 const char* const kNames[] = {"GName",      "GLevel",    "GGain",  "GStatus", "GSelect",     "DayIndex",
                               "MonthIndex", "YearIndex", "Job1.1", "Food1",   "Collection1", "Character1"};
 
-kiln::Value MakeValue(Reader& in, int depth);
+kiln::Value MakeValue(ByteReader& in, int depth);
 
-kiln::Value MakeScalar(Reader& in)
+kiln::Value MakeScalar(ByteReader& in)
 {
     switch (in.Byte() % 7)
     {
@@ -87,7 +68,7 @@ kiln::Value MakeScalar(Reader& in)
     }
 }
 
-kiln::Value MakeValue(Reader& in, int depth)
+kiln::Value MakeValue(ByteReader& in, int depth)
 {
     const int kind = in.Byte() % 4;
     if (depth > 2 || kind == 0)
@@ -111,7 +92,7 @@ kiln::Value MakeValue(Reader& in, int depth)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using namespace Velmora;
-    Reader in(data, size);
+    ByteReader in(data, size);
     // Start from a readable record and let the input replace keys with anything.
     kiln::ValueMap document;
     Game::State(Date{0, 0, 2025}, 17, 1000, 1032.0).Save(document);

@@ -1,58 +1,26 @@
 // Builds a small save-document fragment from the input and runs every reader of stored values on it.
 #include "game/Storage/Storage.h"
 
+#include "fuzz/support/ValueFromBytes.h"
+
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <string>
 
 namespace
 {
 
-class Reader
-{
-public:
-    Reader(const uint8_t* data, size_t size) : data_(data), size_(size) {}
-    bool AtEnd() const { return offset_ >= size_; }
-    uint8_t Byte() { return AtEnd() ? 0 : data_[offset_++]; }
-    template <class T> T Scalar()
-    {
-        T value{};
-        unsigned char bytes[sizeof(T)] = {};
-        for (auto& byte : bytes)
-            byte = Byte();
-        std::memcpy(&value, bytes, sizeof(T));
-        return value;
-    }
-    std::string Text()
-    {
-        std::string text;
-        const size_t length = Byte() % 16;
-        for (size_t i = 0; i < length && !AtEnd(); ++i)
-            text.push_back(static_cast<char>(Byte()));
-        return text;
-    }
+using Velmora::Fuzz::ByteReader;
+using Velmora::Fuzz::kPlainValueKinds;
+using Velmora::Fuzz::PlainValue;
 
-private:
-    const uint8_t* data_;
-    size_t size_;
-    size_t offset_ = 0;
-};
-
-kiln::Value MakeValue(Reader& in, int depth)
+kiln::Value MakeValue(ByteReader& in, int depth)
 {
-    switch (in.Byte() % 11)
+    const int kind = in.Byte() % 11;
+    if (kind < kPlainValueKinds)
+        return PlainValue(in, kind);
+    switch (kind)
     {
-    case 0:
-        return kiln::Value(in.Scalar<int>());
-    case 1:
-        return kiln::Value(in.Scalar<long long>());
-    case 2:
-        return kiln::Value(in.Scalar<float>());
-    case 3:
-        return kiln::Value(in.Scalar<double>());
-    case 4:
-        return kiln::Value((in.Byte() & 1) != 0);
     case 5:
         return kiln::Value(in.Text());
     case 6:
@@ -88,7 +56,7 @@ kiln::Value MakeValue(Reader& in, int depth)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    Reader in(data, size);
+    ByteReader in(data, size);
     const kiln::Value value = MakeValue(in, 0);
     namespace Storage = Velmora::Storage;
     (void)Velmora::Utils::ToOptionalInt(value);

@@ -35,6 +35,8 @@ public:
 
     void Advance(double seconds);
     double Now() const { return now_; }
+    // Timers alive, scheduled or not.
+    std::size_t CountTimers() const { return timers_.size(); }
     // Timers alive and scheduled.
     std::size_t CountScheduled() const;
     // The earliest due time among scheduled one-shot and interval timers, or infinity.

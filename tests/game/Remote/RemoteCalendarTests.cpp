@@ -1,6 +1,7 @@
 #include "game/Remote/RemoteCalendar.h"
 
-#include "tests/game/Storage/FakeScheduler.h"
+#include "tests/framework/System/ManualScheduler.h"
+#include "tests/game/TestApplication.h"
 
 #include <gtest/gtest.h>
 
@@ -12,16 +13,8 @@ namespace Velmora
 {
 namespace
 {
-class TestApplication : public QethGames::System::IApplication
-{
-public:
-    TestApplication() : IApplication("test.velmora", "1.0", "en", "US") {}
-    std::string_view GetPreferredLanguage(const std::vector<std::string_view>& supported) override
-    {
-        return supported.empty() ? std::string_view{} : supported.front();
-    }
-    void HandleBackAction() override {}
-};
+using Testing::TestApplication;
+using ManualScheduler = QethGames::System::Testing::ManualScheduler;
 
 // Keeps the requests until the test answers them.
 class FakeTask : public RemoteTimerTask
@@ -55,7 +48,7 @@ class RemoteCalendarTest : public ::testing::Test
 {
 protected:
     std::shared_ptr<TestApplication> application = std::make_shared<TestApplication>();
-    std::shared_ptr<Testing::FakeScheduler> scheduler = std::make_shared<Testing::FakeScheduler>();
+    std::shared_ptr<ManualScheduler> scheduler = std::make_shared<ManualScheduler>();
     std::shared_ptr<FakeTask> task = std::make_shared<FakeTask>();
 };
 
@@ -65,26 +58,26 @@ TEST_F(RemoteCalendarTest, CountsForwardOnlyWhileSynchronised)
     EXPECT_FALSE(calendar.synchronized);
     EXPECT_EQ(calendar.GetTime(), 0U);
     ASSERT_EQ(task->pending.size(), 1U);
-    ASSERT_EQ(scheduler->timers.size(), 1U);
-    EXPECT_EQ(scheduler->timers[0]->interval, 1.0f);
+    ASSERT_EQ(scheduler->CountTimers(), 1U);
+    EXPECT_EQ(scheduler->NextDueTime(), 1.0);
 
     task->Answer(500.7);
     EXPECT_TRUE(calendar.synchronized);
     EXPECT_EQ(calendar.GetTime(), 500U);
     for (int i = 0; i < 3; ++i)
-        scheduler->FireAll();
+        scheduler->Advance(1.0);
     EXPECT_EQ(calendar.GetTime(), 503U);
 
     application->DispatchResume();
     EXPECT_FALSE(calendar.synchronized);
     ASSERT_EQ(task->pending.size(), 1U);
-    scheduler->FireAll();
+    scheduler->Advance(1.0);
     EXPECT_EQ(calendar.GetTime(), 503U);
 
     task->Answer(-1.0);
     EXPECT_FALSE(calendar.synchronized);
     EXPECT_EQ(calendar.GetTime(), 0U);
-    scheduler->FireAll();
+    scheduler->Advance(1.0);
     EXPECT_EQ(calendar.GetTime(), 0U);
 }
 
@@ -123,7 +116,8 @@ TEST_F(RemoteCalendarTest, AnswerAfterDestructionIsDropped)
 {
     auto calendar = std::make_unique<RemoteCalendar>(application, scheduler, task);
     calendar.reset();
-    EXPECT_TRUE(scheduler->timers.empty());
+    EXPECT_EQ(scheduler->CountTimers(), 0U);
+    scheduler->Advance(1.0);
     task->Answer(10.0);
     application->DispatchResume();
     EXPECT_TRUE(task->pending.empty());

@@ -1,1 +1,1 @@
-velmora_tests(velmora_remote_tests SOURCES RemoteCalendarTests.cpp DEPS velmora_remote)
+velmora_tests(velmora_remote_tests SOURCES RemoteCalendarTests.cpp DEPS velmora_remote qeth_scheduler_testing)

@@ -5,7 +5,8 @@
 #include "game/Storage/Storage.h"
 #include "platform/filesystem/Bundle.h"
 #include "tests/engine/platform/TempFolder.h"
-#include "tests/game/Storage/FakeScheduler.h"
+#include "tests/framework/System/ManualScheduler.h"
+#include "tests/game/TestApplication.h"
 
 #include <gtest/gtest.h>
 
@@ -17,16 +18,8 @@ namespace Velmora::Storage
 {
 namespace
 {
-class TestApplication : public QethGames::System::IApplication
-{
-public:
-    TestApplication() : IApplication("test.velmora", "1.0", "en", "US") {}
-    std::string_view GetPreferredLanguage(const std::vector<std::string_view>& supported) override
-    {
-        return supported.empty() ? std::string_view{} : supported.front();
-    }
-    void HandleBackAction() override {}
-};
+using Testing::TestApplication;
+using ManualScheduler = QethGames::System::Testing::ManualScheduler;
 
 // A record with a counter that its handler bumps before every save.
 class CounterState : public IState
@@ -108,7 +101,7 @@ TEST_F(SaverFilesTest, SavedDocumentReadsBackWithItsKinds)
     auto serializer = std::make_shared<FileSerializer>("Save");
     EXPECT_TRUE(serializer->IsEmpty());
     auto state = std::make_shared<CounterState>();
-    auto scheduler = std::make_shared<Testing::FakeScheduler>();
+    auto scheduler = std::make_shared<ManualScheduler>();
     Saver saver(serializer, state, scheduler, 60.0f, nullptr);
     ASSERT_TRUE(saver.Save());
     EXPECT_FALSE(serializer->IsEmpty());
@@ -174,15 +167,15 @@ TEST(SaverTest, TimerAndPauseSaveWithHandlersFirst)
     auto serializer = std::make_shared<RecordingSerializer>();
     auto state = std::make_shared<CounterState>();
     CountingHandler handler(*state);
-    auto scheduler = std::make_shared<Testing::FakeScheduler>();
+    auto scheduler = std::make_shared<ManualScheduler>();
     auto application = std::make_shared<TestApplication>();
     {
         Saver saver(serializer, state, scheduler, 60.0f, application);
-        ASSERT_EQ(scheduler->timers.size(), 1U);
-        EXPECT_EQ(scheduler->timers[0]->interval, 60.0f);
+        ASSERT_EQ(scheduler->CountTimers(), 1U);
+        EXPECT_EQ(scheduler->NextDueTime(), 60.0);
         EXPECT_TRUE(serializer->documents.empty());
 
-        scheduler->FireAll();
+        scheduler->Advance(60.0);
         application->DispatchPause();
         application->DispatchPause();
         application->DispatchResume();
@@ -195,7 +188,8 @@ TEST(SaverTest, TimerAndPauseSaveWithHandlersFirst)
         EXPECT_FALSE(saver.Save());
     }
     // Gone: the timer is unscheduled and pauses no longer save.
-    EXPECT_TRUE(scheduler->timers.empty());
+    EXPECT_EQ(scheduler->CountTimers(), 0U);
+    scheduler->Advance(60.0);
     application->DispatchPause();
     EXPECT_EQ(serializer->documents.size(), 4U);
 }

@@ -1,1 +1,1 @@
-velmora_tests(velmora_storage_tests SOURCES StorageTests.cpp SaverTests.cpp DEPS velmora_storage kiln_platform platform_filesystem)
+velmora_tests(velmora_storage_tests SOURCES StorageTests.cpp SaverTests.cpp DEPS velmora_storage kiln_platform platform_filesystem qeth_scheduler_testing)
