@@ -21,6 +21,7 @@
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/ObjectFactory.h"
 #include "engine/base/Scheduler.h"
+#include "engine/base/StatsTexture.h"
 #include "engine/base/StringUtils.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FileUtils.h"
@@ -65,7 +66,7 @@ Director::ExitHandler& exitHandler()
 
 Director::StatsTextureMaker& statsTextureMaker()
 {
-    static Director::StatsTextureMaker maker;
+    static Director::StatsTextureMaker maker = makeStatsTexture;
     return maker;
 }
 
@@ -97,7 +98,7 @@ Director::ExitHandler Director::setExitHandler(ExitHandler handler)
 
 void Director::setStatsTextureMaker(StatsTextureMaker maker)
 {
-    statsTextureMaker() = std::move(maker);
+    statsTextureMaker() = maker ? std::move(maker) : StatsTextureMaker(makeStatsTexture);
 }
 
 Director::Projection Director::projectionFromText(std::string_view text)
@@ -646,7 +647,12 @@ void Director::purgeDirector()
     FontFreeType::shutdownFreeType();
     AnimationCache::destroyInstance();
     SpriteFrameCache::destroyInstance();
-    // The task pool's workers use the file layer: they are stopped and joined before it goes.
+    // The task pool's workers and the texture loader use the file layer: they are stopped and joined
+    // before it goes.
+    if (_textureCache != nullptr)
+    {
+        _textureCache->stopLoader();
+    }
     AsyncTaskPool::destroyInstance();
     FileUtils::destroyInstance();
     backend::ProgramManager::destroyInstance();
@@ -655,7 +661,7 @@ void Director::purgeDirector()
 
     if (_textureCache != nullptr)
     {
-        _textureCache->waitForQuit();
+        _textureCache->stopLoader();
         safeRelease(_textureCache);
     }
 }

@@ -97,7 +97,8 @@ public:
     static std::chrono::steady_clock::time_point now();
     // Ending the process goes through this handler (default: std::exit). Returns the previous one.
     static ExitHandler setExitHandler(ExitHandler handler);
-    // Maker of the statistics glyph texture (default: none until images can be decoded).
+    // Maker of the statistics glyph texture (default, and restored by null: makeStatsTexture, which
+    // decodes the glyph image the program carries).
     static void setStatsTextureMaker(StatsTextureMaker maker);
 
     // Purges and destroys the director if one exists (the exit handler is called, as on a purge).

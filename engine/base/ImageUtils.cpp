@@ -3,7 +3,6 @@
 #include "engine/2d/Sprite.h"
 #include "engine/base/Base64.h"
 #include "engine/base/Director.h"
-#include "engine/base/StatsGlyphImage.h"
 #include "engine/platform/Image.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/renderer/TextureCache.h"
@@ -39,50 +38,7 @@ Texture2D* newTextureFromImage(const Image& image, backend::PixelFormat format)
     return new Texture2D(image.getWidth(), image.getHeight(), format);
 }
 
-// The texture made from the image and cached under the key, or the one already cached there.
-Texture2D* addImageForKey(TextureCache* cache, const Image& image, const std::string& key,
-                          backend::PixelFormat format)
-{
-    if (Texture2D* cached = cache->getTextureForKey(key))
-    {
-        return cached;
-    }
-    Texture2D* texture = newTextureFromImage(image, format);
-    Texture2D* cached = cache->addTextureForKey(texture, key);
-    texture->release();
-    return cached;
-}
-
 } // namespace
-
-Image* newStatsGlyphImage()
-{
-    auto* image = new Image();
-    // Read only: the image copies what it decodes and never frees these bytes.
-    if (!image->initWithImageData(const_cast<unsigned char*>(statsGlyphImage()), statsGlyphImageSize(),
-                                  false))
-    {
-        image->release();
-        return nullptr;
-    }
-    return image;
-}
-
-Texture2D* makeStatsTexture(TextureCache* cache, const std::string& key)
-{
-    if (cache == nullptr)
-    {
-        return nullptr;
-    }
-    Image* image = newStatsGlyphImage();
-    if (image == nullptr)
-    {
-        return nullptr;
-    }
-    Texture2D* texture = addImageForKey(cache, *image, key, backend::PixelFormat::RGBA4);
-    image->release();
-    return texture;
-}
 
 void installStatsTextureMaker()
 {
@@ -101,7 +57,7 @@ Sprite* spriteFromBase64Png(std::string_view base64)
     }
     Texture2D* texture = newTextureFromImage(*image, Texture2D::getDefaultPixelFormat());
     image->release();
-    // Texture2D has no sampler yet, so there is no filtering to switch to nearest.
+    texture->useNearestFiltering();
     Sprite* sprite = Sprite::createWithTexture(texture);
     texture->release();
     return sprite;
@@ -122,7 +78,7 @@ Sprite* cachedSpriteFromBase64Png(std::string_view base64, const std::string& ke
         {
             return nullptr;
         }
-        texture = addImageForKey(cache, *image, key, Texture2D::getDefaultPixelFormat());
+        texture = cache->addImageForKey(*image, key);
         image->release();
     }
     return Sprite::createWithTexture(texture);

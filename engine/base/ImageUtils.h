@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/base/StatsTexture.h"
+
 namespace kiln
 {
 
@@ -11,13 +13,7 @@ class Sprite;
 class Texture2D;
 class TextureCache;
 
-// The statistics glyph image decoded into a new image (one reference, the caller releases it); null
-// when it cannot be decoded. The image does not take the program's bytes over.
-Image* newStatsGlyphImage();
-// Makes the statistics glyph texture (16-bit RGBA 4-4-4-4) in the cache under the key and returns the
-// cached texture; null without a cache or when the glyph image cannot be decoded.
-Texture2D* makeStatsTexture(TextureCache* cache, const std::string& key);
-// Makes makeStatsTexture the director's statistics texture maker. The application calls it at launch.
+// Makes makeStatsTexture the director's statistics texture maker again (it is the default).
 void installStatsTextureMaker();
 
 namespace utils

@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -161,8 +162,13 @@ long long ZipUtils::inflateMemoryWithHint(const unsigned char* in, long long inL
     if (in == nullptr || inLength <= 0)
         return 0;
 
-    // A hint of zero or less would never grow by doubling.
-    std::size_t bufferSize = outLengthHint > 0 ? static_cast<std::size_t>(outLengthHint) : 1024;
+    // A hint of zero or less would never grow by doubling. Hints come from data (a layer's size), so the
+    // first buffer is never larger than the stream can inflate to; doubling still follows a bigger output.
+    const long long most = inLength > (LLONG_MAX - kRatioSlack) / kMaxDeflateRatio
+                               ? LLONG_MAX
+                               : inLength * kMaxDeflateRatio + kRatioSlack;
+    std::size_t bufferSize =
+        outLengthHint > 0 ? static_cast<std::size_t>(std::min(outLengthHint, most)) : 1024;
     auto* buffer = static_cast<unsigned char*>(std::malloc(bufferSize));
     if (buffer == nullptr)
         return 0;

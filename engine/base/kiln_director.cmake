@@ -1,6 +1,6 @@
-# The director and the frame loop, events and their dispatch, touches, text input and the debug console,
-# with the least of the scene graph, renderer, audio and view that the frame loop drives. Those folders'
-# own layers take their files over as they land.
+# The director and the frame loop, events and their dispatch, touches, text input, the debug console and
+# the statistics glyph texture, with the least of the scene graph, renderer, audio and view that the
+# frame loop drives. Those folders' own layers take their files over as they land.
 velmora_library(kiln_director
   SOURCES
     Director.cpp
@@ -9,6 +9,8 @@ velmora_library(kiln_director
     EventDispatcher.cpp
     IMEDispatcher.cpp
     Console.cpp
+    StatsGlyphImage.cpp
+    StatsTexture.cpp
     ../2d/Node.cpp
     ../2d/Camera.cpp
     ../2d/Scene.cpp
@@ -16,4 +18,4 @@ velmora_library(kiln_director
     ../renderer/Renderer.cpp
     ../renderer/TextureCache.cpp
     ../platform/GLView.cpp
-  DEPS kiln_runtime kiln_pixelformat kiln_platform kiln_core kiln_math tsl::robin_map)
+  DEPS kiln_image kiln_runtime kiln_pixelformat kiln_platform kiln_core kiln_math tsl::robin_map)

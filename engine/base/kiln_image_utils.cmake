@@ -1,8 +1,7 @@
-# Image helpers: the statistics glyph image and texture maker, sprites from Base64 images, nine-patch
-# cap insets. Above the director, whose texture cache they fill.
+# Image helpers: sprites from Base64 images, nine-patch cap insets. Above the director, whose texture
+# cache they fill.
 velmora_library(kiln_image_utils
   SOURCES
-    StatsGlyphImage.cpp
     ImageUtils.cpp
     NinePatchImageParser.cpp
     ../2d/Sprite.cpp

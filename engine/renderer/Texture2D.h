@@ -22,6 +22,10 @@ public:
     int getPixelsHigh() const { return _pixelsHigh; }
     backend::PixelFormat getPixelFormat() const { return _pixelFormat; }
 
+    // Antialiasing (linear filtering) is on until turned off; turning it off selects nearest filtering.
+    void useNearestFiltering() { _antialiasEnabled = false; }
+    bool isAntialiasEnabled() const { return _antialiasEnabled; }
+
     // Process-wide default format of textures made from images.
     static void setDefaultPixelFormat(backend::PixelFormat format) { s_defaultPixelFormat = format; }
     static backend::PixelFormat getDefaultPixelFormat() { return s_defaultPixelFormat; }
@@ -30,6 +34,7 @@ private:
     int _pixelsWide = 0;
     int _pixelsHigh = 0;
     backend::PixelFormat _pixelFormat = backend::PixelFormat::RGBA8;
+    bool _antialiasEnabled = true;
 
     inline static backend::PixelFormat s_defaultPixelFormat = backend::PixelFormat::RGBA8;
 };

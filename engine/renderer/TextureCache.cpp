@@ -1,6 +1,7 @@
 #include "engine/renderer/TextureCache.h"
 
 #include "engine/base/StringUtils.h"
+#include "engine/platform/Image.h"
 #include "engine/renderer/Texture2D.h"
 
 namespace kiln
@@ -25,6 +26,28 @@ Texture2D* TextureCache::addTextureForKey(Texture2D* texture, const std::string&
     texture->retain();
     _textures.emplace(key, texture);
     return texture;
+}
+
+Texture2D* TextureCache::addImageForKey(const Image& image, const std::string& key)
+{
+    return addImageForKey(image, key, Texture2D::getDefaultPixelFormat());
+}
+
+Texture2D* TextureCache::addImageForKey(const Image& image, const std::string& key,
+                                        backend::PixelFormat format)
+{
+    if (Texture2D* cached = getTextureForKey(key))
+    {
+        return cached;
+    }
+    if (image.getWidth() <= 0 || image.getHeight() <= 0)
+    {
+        return nullptr;
+    }
+    auto* texture = new Texture2D(image.getWidth(), image.getHeight(), format);
+    Texture2D* cached = addTextureForKey(texture, key);
+    texture->release();
+    return cached;
 }
 
 Texture2D* TextureCache::getTextureForKey(const std::string& key) const

@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <functional>
 #include <thread>
 
 #include "engine/2d/LabelAtlas.h"
@@ -297,7 +298,14 @@ class LoggingFileUtils : public FileUtilsApple
 {
 public:
     explicit LoggingFileUtils(std::vector<std::string>* log) : _log(log) {}
-    ~LoggingFileUtils() override { _log->push_back("file-utils-destroyed"); }
+    ~LoggingFileUtils() override
+    {
+        if (onDestroy)
+            onDestroy();
+        _log->push_back("file-utils-destroyed");
+    }
+
+    std::function<void()> onDestroy;
 
     // Makes this the shared file layer.
     static void install(LoggingFileUtils* fileUtils)
@@ -317,7 +325,14 @@ TEST_F(DirectorTest, PurgeStopsWorkersBeforeTheFileLayerAndEndsTheProcess)
     recordDirectorEvents();
     director->runWithScene(RecordingScene::create(&log, "A"));
     director->mainLoop(0.1f);
-    LoggingFileUtils::install(new LoggingFileUtils(&log));
+    auto* fileUtils = new LoggingFileUtils(&log);
+    TextureCache* textureCache = director->getTextureCache();
+    fileUtils->onDestroy = [this, textureCache]
+    {
+        if (textureCache->isQuitRequested())
+            log.push_back("texture-loader-stopped");
+    };
+    LoggingFileUtils::install(fileUtils);
     SpriteFrameCache::getInstance();
 
     std::atomic<bool> started{false};
@@ -340,7 +355,7 @@ TEST_F(DirectorTest, PurgeStopsWorkersBeforeTheFileLayerAndEndsTheProcess)
     director->mainLoop(0.1f);
 
     EXPECT_THAT(log, ElementsAre("A.onExit", "A.cleanup", "director_reset", "task-finished",
-                                 "file-utils-destroyed", "view-end"));
+                                 "texture-loader-stopped", "file-utils-destroyed", "view-end"));
     EXPECT_THAT(exitStatuses, ElementsAre(0));
     EXPECT_FALSE(Director::hasInstance());
     EXPECT_FALSE(AsyncTaskPool::hasInstance());
@@ -424,8 +439,31 @@ TEST_F(DirectorTest, StatisticsRebuildKeepsTextsAndFollowsTheScaleFactor)
     }
 }
 
+TEST_F(DirectorTest, StatisticsUseTheCarriedGlyphImageByDefault)
+{
+    // Null restores the built-in maker after a replacement.
+    Director::setStatsTextureMaker([](TextureCache*, const std::string&) { return nullptr; });
+    Director::setStatsTextureMaker(nullptr);
+    Director* director = startDirector();
+    director->setStatsDisplay(true);
+    director->runWithScene(Scene::create());
+    director->mainLoop(0.1f);
+
+    ASSERT_NE(director->getFPSLabel(), nullptr);
+    Texture2D* texture = director->getTextureCache()->getTextureForKey("/kl_fps_images");
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(director->getFPSLabel()->getTexture(), texture);
+    EXPECT_EQ(director->getDrawnVerticesLabel()->getTexture(), texture);
+    EXPECT_EQ(texture->getPixelsWide(), 999);
+    EXPECT_EQ(texture->getPixelsHigh(), 54);
+    EXPECT_EQ(texture->getPixelFormat(), backend::PixelFormat::RGBA4);
+    EXPECT_EQ(director->getFPSLabel()->getVisitCount(), 1u);
+}
+
 TEST_F(DirectorTest, StatisticsStayHiddenWithoutAGlyphImage)
 {
+    // A glyph image that cannot be decoded gives no texture.
+    Director::setStatsTextureMaker([](TextureCache*, const std::string&) { return nullptr; });
     Director* director = startDirector();
     director->setStatsDisplay(true);
     director->runWithScene(RecordingScene::create(&log, "A"));

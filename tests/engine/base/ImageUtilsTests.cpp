@@ -104,6 +104,7 @@ TEST(StatsGlyphImageTest, TextureIsCachedUnderTheKeyInSixteenBitRgba)
 
 TEST_F(StatsDirectorTest, InstalledMakerShowsTheStatisticsWithTheGlyphTexture)
 {
+    Director::setStatsTextureMaker([](TextureCache*, const std::string&) { return nullptr; });
     installStatsTextureMaker();
     Director* director = startDirector();
     director->setStatsDisplay(true);
@@ -151,6 +152,7 @@ TEST_F(SpriteFromBase64Test, MakesASpriteOverANewTextureInTheDefaultFormat)
     EXPECT_EQ(texture->getPixelsWide(), 2);
     EXPECT_EQ(texture->getPixelsHigh(), 3);
     EXPECT_EQ(texture->getPixelFormat(), backend::PixelFormat::RGB5A1);
+    EXPECT_FALSE(texture->isAntialiasEnabled()) << "built-in images are drawn with nearest filtering";
     EXPECT_EQ(sprite->getTextureRect(), Rect(0, 0, 2, 3));
     EXPECT_EQ(texture->getReferenceCount(), 1u) << "the sprite holds the only reference";
     EXPECT_EQ(sprite->getReferenceCount(), 1u) << "autoreleased";
@@ -189,6 +191,7 @@ TEST_F(StatsDirectorTest, CachedSpriteUsesTheCacheFirstAndCachesNewImages)
     ASSERT_NE(cached, nullptr);
     EXPECT_EQ(first->getTexture(), cached);
     EXPECT_EQ(cached->getPixelsWide(), 2);
+    EXPECT_TRUE(cached->isAntialiasEnabled()) << "cached textures keep their filtering";
     EXPECT_EQ(cached->getReferenceCount(), 2u) << "the cache and the sprite";
 
     // Once cached, the text is not decoded again.

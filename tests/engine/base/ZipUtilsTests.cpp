@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -87,7 +88,8 @@ TEST_F(ZipUtilsTest, GzipAndZlibStreamsInflateToTheSameBytesBeyondTheHint)
     for (int windowBits : {15, 31})
     {
         const Bytes packed = deflateBytes(original, windowBits);
-        for (long long hint : {ZipUtils::kDefaultInflateHint, 1LL, 0LL, -5LL})
+        // A hint far beyond what the stream can hold (a size read from a damaged file) allocates no more.
+        for (long long hint : {ZipUtils::kDefaultInflateHint, 1LL, 0LL, -5LL, 1LL << 42, LLONG_MAX})
         {
             Owned out;
             const long long length = ZipUtils::inflateMemoryWithHint(
