@@ -12,7 +12,7 @@ class IDateHandler
 {
 public:
     virtual ~IDateHandler() = default;
-    virtual void OnChanged(const Calendar& calendar) = 0;
+    virtual void OnChanged(const Calendar&) {}
 };
 
 // Gregorian rule applied to the year index plus 1.

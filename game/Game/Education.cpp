@@ -96,13 +96,23 @@ void Education::Remove(const std::string& id)
 
 void Education::RemoveUnfinished()
 {
-    // Completed records stay in front in their order; the running ones leave, the last first.
-    const auto firstRunning = std::stable_partition(items_.begin(), items_.end(), IsEducationItemCompleted);
-    std::vector<EducationItem> dropped(std::make_move_iterator(firstRunning),
-                                       std::make_move_iterator(items_.end()));
-    items_.erase(firstRunning, items_.end());
-    for (auto record = dropped.rbegin(); record != dropped.rend(); ++record)
-        OnRemoved(*record);
+    // The running records leave one at a time, the greatest identifier first, each reported right
+    // after it left: handlers see the ones still to go. The list stays sorted throughout.
+    std::vector<std::string> running;
+    for (const EducationItem& item : items_)
+    {
+        if (!IsEducationItemCompleted(item))
+            running.push_back(item.id);
+    }
+    for (auto id = running.rbegin(); id != running.rend(); ++id)
+    {
+        const auto position = LowerBound(*id);
+        if (position == items_.end() || position->id != *id)
+            continue;
+        const EducationItem removed = std::move(*position);
+        items_.erase(position);
+        OnRemoved(removed);
+    }
 }
 
 void Education::Complete(const std::string& id)

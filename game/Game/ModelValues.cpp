@@ -196,3 +196,65 @@ void EducationValue::OnCompleted(IEducation&, const EducationItem& item)
 }
 
 } // namespace Velmora::Game
+
+namespace Velmora::Game
+{
+
+ProgressValue::ProgressValue(std::string_view id, std::shared_ptr<IEducation> education)
+    : education_(education), id_(id),
+      registration_(std::move(education), static_cast<IEducationHandler*>(this))
+{
+}
+
+ProgressValue::~ProgressValue() = default;
+
+int ProgressValue::Get() const
+{
+    const EducationItem* item = education_ ? education_->Find(id_) : nullptr;
+    if (item == nullptr)
+        return 0;
+    return SaturateToInt32(static_cast<long long>(item->length) - GetEducationProgress(*item));
+}
+
+void ProgressValue::OnChanged(IEducation&, const EducationItem& item)
+{
+    if (item.id == id_)
+        Notify();
+}
+
+JobProgressValue::JobProgressValue(std::string_view id, std::shared_ptr<IJob> job,
+                                   std::shared_ptr<Experience> experience, std::shared_ptr<Calendar> calendar)
+    : job_(std::move(job)), experience_(experience), id_(id),
+      experienceRegistration_(std::move(experience), static_cast<IExperienceHandler*>(this)),
+      dateRegistration_(std::move(calendar), static_cast<IDateHandler*>(this))
+{
+}
+
+JobProgressValue::~JobProgressValue() = default;
+
+int JobProgressValue::Get() const
+{
+    if (job_ == nullptr)
+        return 0;
+    const JobItem* current = GetCurrentJob(*job_);
+    if (current == nullptr)
+        return 0;
+    const JobItem* next = job_->GetNextJob();
+    if (next == nullptr || next->id != id_)
+        return 0;
+    const int worked = experience_ ? experience_->Get(current->id) : 0;
+    return SaturateToInt32(static_cast<long long>(next->requiredExperience) - worked);
+}
+
+void JobProgressValue::OnExperienceChanged()
+{
+    Notify();
+}
+
+void JobProgressValue::OnChanged(const Calendar& calendar)
+{
+    if (calendar.GetCurrentDate().dayIndex == 0)
+        Notify();
+}
+
+} // namespace Velmora::Game

@@ -2,8 +2,10 @@
 
 #include "game/Coins.h"
 #include "game/Game/Calendar.h"
+#include "game/Game/Experience.h"
 #include "game/Game/IBusinessManager.h"
 #include "game/Game/IEducation.h"
+#include "game/Game/IJob.h"
 #include "game/Game/IWelfare.h"
 #include "game/Game/LifeTime.h"
 #include "game/Game/PropertyManager.h"
@@ -19,11 +21,6 @@
 #include <string>
 #include <string_view>
 #include <utility>
-
-namespace Velmora::Game
-{
-class Experience;
-} // namespace Velmora::Game
 
 // Observable adapters over one part of the game model each: they register as a handler of that
 // part while they live, tell their listeners to read again when it changes, and answer its current
@@ -189,6 +186,43 @@ private:
     std::shared_ptr<IEducation> education_;
     std::string id_;
     HandlerRegistration<IEducation, IEducationHandler> registration_;
+};
+
+// Months of an education still to study: its length less its progress; 0 without the education.
+class ProgressValue : public Utils::ValueDispatcher, public IEducationHandler
+{
+public:
+    ProgressValue(std::string_view id, std::shared_ptr<IEducation> education);
+    ~ProgressValue() override;
+
+    int Get() const;
+    void OnChanged(IEducation& education, const EducationItem& item) override;
+
+private:
+    std::shared_ptr<IEducation> education_;
+    std::string id_;
+    HandlerRegistration<IEducation, IEducationHandler> registration_;
+};
+
+// Months still to work in the current job before the job of this id opens; 0 unless that job is
+// the next one on the ladder. Negative once the requirement is exceeded.
+class JobProgressValue : public Utils::ValueDispatcher, public IDateHandler, public IExperienceHandler
+{
+public:
+    JobProgressValue(std::string_view id, std::shared_ptr<IJob> job, std::shared_ptr<Experience> experience,
+                     std::shared_ptr<Calendar> calendar);
+    ~JobProgressValue() override;
+
+    int Get() const;
+    void OnExperienceChanged() override;
+    void OnChanged(const Calendar& calendar) override;
+
+private:
+    std::shared_ptr<IJob> job_;
+    std::shared_ptr<Experience> experience_;
+    std::string id_;
+    HandlerRegistration<Experience, IExperienceHandler> experienceRegistration_;
+    HandlerRegistration<Calendar, IDateHandler> dateRegistration_;
 };
 
 } // namespace Velmora::Game

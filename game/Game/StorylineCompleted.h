@@ -13,7 +13,7 @@ class IStorylineCompletedHandler
 {
 public:
     virtual ~IStorylineCompletedHandler() = default;
-    virtual void OnChanged(const IStorylineCompleted& storyline) = 0;
+    virtual void OnChanged(const IStorylineCompleted&) {}
 };
 
 // The storyline-completed mark of a play-through.

@@ -16,7 +16,7 @@ class ITurnHandler
 {
 public:
     virtual ~ITurnHandler() = default;
-    virtual void OnPerformed(std::string_view name) = 0;
+    virtual void OnPerformed(std::string_view) {}
 };
 
 // Runs the player's named moves and tells its handlers which name was performed.

@@ -120,6 +120,31 @@ TEST(EducationTest, RemoveUnfinishedDropsRunningRecordsInDescendingOrder)
     EXPECT_EQ(fixture.experience->Get("EducationB"), 4);
 }
 
+TEST(EducationTest, RemoveUnfinishedReportsEachRecordRightAfterItLeaves)
+{
+    Fixture fixture({{"EducationB", 4}},
+                    {MakeEducation("EducationA", 6, 1), MakeEducation("EducationB", 4, 2),
+                     MakeEducation("EducationC", 8, 3)});
+    // What a handler sees of the list while each dropped record is reported.
+    struct Observer : IEducationHandler
+    {
+        std::vector<std::string> seen;
+        void OnRemoved(IEducation& education, const EducationItem& item) override
+        {
+            std::string entry = item.id + ":";
+            for (int i = 0; i < education.GetCount(); ++i)
+                entry += " " + education.Get(i).id;
+            seen.push_back(entry);
+            EXPECT_EQ(education.Find(item.id), nullptr);
+        }
+    } observer;
+    fixture.education->AddHandler(&observer);
+    fixture.education->RemoveUnfinished();
+    EXPECT_EQ(observer.seen,
+              (std::vector<std::string>{"EducationC: EducationA EducationB", "EducationA: EducationB"}));
+    fixture.education->RemoveHandler(&observer);
+}
+
 TEST(EducationTest, CompleteAndAddProgressAddExperienceBeforeTellingHandlers)
 {
     Fixture fixture({{"Education1", 5}},

@@ -170,6 +170,68 @@ TEST_F(PredicateTest, WelfareExperienceEducationAndBusiness)
     EXPECT_EQ(nobody.calls, 0);
 }
 
+// Counts the notifications of one adapter while it is subscribed.
+struct AdapterCounter : QethGames::Utils::IValueHandler
+{
+    void OnValueChanged() override { ++calls; }
+    int calls = 0;
+};
+
+TEST_F(PredicateTest, EducationProgressCountsTheMonthsLeftOfItsOwnEducation)
+{
+    const auto progress = std::make_shared<ProgressValue>("Education1", context->education);
+    const QethGames::Utils::Value<int> value(progress);
+    AdapterCounter counter;
+    progress->AddHandler(&counter);
+    EXPECT_EQ(value.Get(), 0); // not started
+
+    context->turnPerformer->Perform("Education1");
+    EXPECT_EQ(value.Get(), 3);
+    EXPECT_EQ(counter.calls, 1);
+
+    context->turnPerformer->Perform("PremiumEducation1");
+    context->education->AddProgress("PremiumEducation1", 1);
+    EXPECT_EQ(counter.calls, 1); // another education
+
+    context->education->AddProgress("Education1", 1);
+    EXPECT_EQ(value.Get(), 2);
+    EXPECT_EQ(counter.calls, 2);
+    context->education->AddProgress("Education1", 5); // capped at the length
+    EXPECT_EQ(value.Get(), 0);
+    EXPECT_EQ(counter.calls, 3);
+    progress->RemoveHandler(&counter);
+}
+
+TEST_F(PredicateTest, JobProgressShowsOnlyOnTheNextJobOfTheLadder)
+{
+    const auto next =
+        std::make_shared<JobProgressValue>("Job1.2", context->job, context->experience, context->calendar);
+    const auto current =
+        std::make_shared<JobProgressValue>("Job1.1", context->job, context->experience, context->calendar);
+    const auto later = std::make_shared<JobProgressValue>("AdditionalJob1.1", context->job,
+                                                          context->experience, context->calendar);
+    AdapterCounter counter;
+    next->AddHandler(&counter);
+    EXPECT_EQ(next->Get(), 0); // no job held
+    EXPECT_EQ(current->Get(), 0);
+
+    context->turnPerformer->Perform("Job1.1");
+    EXPECT_EQ(next->Get(), 2);
+    EXPECT_EQ(current->Get(), 0);
+    EXPECT_EQ(later->Get(), 0);
+
+    context->experience->Add("Job1.1", 3);
+    EXPECT_EQ(next->Get(), -1); // requirement exceeded
+    EXPECT_EQ(counter.calls, 1);
+
+    // Day changes notify only on the first of a month: March 10 to April 1.
+    for (int day = 0; day < 22; ++day)
+        context->calendar->NextDay();
+    EXPECT_EQ(context->calendar->GetCurrentDate().dayIndex, 0);
+    EXPECT_EQ(counter.calls, 2);
+    next->RemoveHandler(&counter);
+}
+
 TEST_F(PredicateTest, DestroyingAConditionLeavesTheOthersRegistered)
 {
     auto first = std::make_unique<Listener>(factory.IsPaymentAvailable(Coins(10), Coins(0)));
