@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/2d/Camera.h"
 #include "engine/2d/Node.h"
@@ -14,6 +15,48 @@ namespace kiln
 
 namespace
 {
+
+// Calls `apply` on each listener of `target`: the registered ones, then those waiting to be added.
+template <class NodeListenersMap, class Apply>
+void forEachListenerOfNode(const NodeListenersMap& nodeListeners, const std::vector<EventListener*>& pending,
+                           Node* target, Apply apply)
+{
+    auto found = nodeListeners.find(target);
+    if (found != nodeListeners.end())
+    {
+        for (EventListener* listener : *found->second)
+        {
+            apply(listener);
+        }
+    }
+    for (EventListener* listener : pending)
+    {
+        if (listener->getAssociatedNode() == target)
+        {
+            apply(listener);
+        }
+    }
+}
+
+// Removes and releases every listener waiting to be added that `matches`, after `detach` unhooks it.
+template <class Matches, class Detach>
+void releasePendingListeners(std::vector<EventListener*>& pending, Matches matches, Detach detach)
+{
+    for (auto iter = pending.begin(); iter != pending.end();)
+    {
+        EventListener* listener = *iter;
+        if (matches(listener))
+        {
+            detach(listener);
+            iter = pending.erase(iter);
+            listener->release();
+        }
+        else
+        {
+            ++iter;
+        }
+    }
+}
 
 Scene* currentRunningScene()
 {
@@ -406,21 +449,14 @@ void EventDispatcher::removeEventListenersForNode(Node* target, bool recursive)
         }
     }
 
-    for (auto iter = _toAddedListeners.begin(); iter != _toAddedListeners.end();)
-    {
-        EventListener* listener = *iter;
-        if (listener->getAssociatedNode() == target)
+    releasePendingListeners(
+        _toAddedListeners,
+        [target](EventListener* listener) { return listener->getAssociatedNode() == target; },
+        [](EventListener* listener)
         {
             listener->_node = nullptr;
             listener->_isRegistered = false;
-            iter = _toAddedListeners.erase(iter);
-            listener->release();
-        }
-        else
-        {
-            ++iter;
-        }
-    }
+        });
 
     if (recursive)
     {
@@ -477,20 +513,10 @@ void EventDispatcher::removeEventListenersForListenerId(const EventListener::Lis
         }
     }
 
-    for (auto iter = _toAddedListeners.begin(); iter != _toAddedListeners.end();)
-    {
-        EventListener* listener = *iter;
-        if (listener->getListenerId() == listenerID)
-        {
-            listener->_isRegistered = false;
-            iter = _toAddedListeners.erase(iter);
-            listener->release();
-        }
-        else
-        {
-            ++iter;
-        }
-    }
+    releasePendingListeners(
+        _toAddedListeners,
+        [&listenerID](EventListener* listener) { return listener->getListenerId() == listenerID; },
+        [](EventListener* listener) { listener->_isRegistered = false; });
 }
 
 void EventDispatcher::removeCustomEventListeners(const std::string& customEventName)
@@ -534,21 +560,8 @@ void EventDispatcher::pauseEventListenersForNode(Node* target, bool recursive)
     {
         return;
     }
-    auto found = _nodeListenersMap.find(target);
-    if (found != _nodeListenersMap.end())
-    {
-        for (EventListener* listener : *found->second)
-        {
-            listener->_paused = true;
-        }
-    }
-    for (EventListener* listener : _toAddedListeners)
-    {
-        if (listener->getAssociatedNode() == target)
-        {
-            listener->_paused = true;
-        }
-    }
+    forEachListenerOfNode(_nodeListenersMap, _toAddedListeners, target,
+                          [](EventListener* listener) { listener->_paused = true; });
     if (recursive)
     {
         for (Node* child : target->getChildren())
@@ -564,21 +577,8 @@ void EventDispatcher::resumeEventListenersForNode(Node* target, bool recursive)
     {
         return;
     }
-    auto found = _nodeListenersMap.find(target);
-    if (found != _nodeListenersMap.end())
-    {
-        for (EventListener* listener : *found->second)
-        {
-            listener->_paused = false;
-        }
-    }
-    for (EventListener* listener : _toAddedListeners)
-    {
-        if (listener->getAssociatedNode() == target)
-        {
-            listener->_paused = false;
-        }
-    }
+    forEachListenerOfNode(_nodeListenersMap, _toAddedListeners, target,
+                          [](EventListener* listener) { listener->_paused = false; });
     markNodeDirty(target);
     if (recursive)
     {
@@ -816,6 +816,22 @@ bool isOfferable(EventListener* listener)
 {
     return listener->isEnabled() && !listener->isPaused() && listener->isRegistered();
 }
+
+// Offers listeners[next], listeners[next + 1], ... before `end` (and the vector's end) in turn; true as
+// soon as one swallows the event. `next` is left at the first listener not yet offered.
+bool offerInOrder(const std::vector<EventListener*>& listeners, size_t& next, size_t end,
+                  const std::function<bool(EventListener*)>& onEvent)
+{
+    for (; next < end && next < listeners.size(); ++next)
+    {
+        EventListener* listener = listeners[next];
+        if (isOfferable(listener) && onEvent(listener))
+        {
+            return true;
+        }
+    }
+    return false;
+}
 } // namespace
 
 void EventDispatcher::dispatchToListeners(EventListenerVector* listeners,
@@ -825,41 +841,23 @@ void EventDispatcher::dispatchToListeners(EventListenerVector* listeners,
     auto* sceneGraphPriorityListeners = listeners->getSceneGraphPriorityListeners();
 
     size_t i = 0;
-    if (fixedPriorityListeners != nullptr && !fixedPriorityListeners->empty() && listeners->getGt0Index() > 0)
+    if (fixedPriorityListeners != nullptr && !fixedPriorityListeners->empty() &&
+        listeners->getGt0Index() > 0 &&
+        offerInOrder(*fixedPriorityListeners, i, static_cast<size_t>(listeners->getGt0Index()), onEvent))
     {
-        const size_t negativeCount = static_cast<size_t>(listeners->getGt0Index());
-        for (; i < negativeCount && i < fixedPriorityListeners->size(); ++i)
-        {
-            EventListener* listener = (*fixedPriorityListeners)[i];
-            if (isOfferable(listener) && onEvent(listener))
-            {
-                return;
-            }
-        }
+        return;
     }
 
-    if (sceneGraphPriorityListeners != nullptr)
+    size_t j = 0;
+    if (sceneGraphPriorityListeners != nullptr &&
+        offerInOrder(*sceneGraphPriorityListeners, j, SIZE_MAX, onEvent))
     {
-        for (size_t j = 0; j < sceneGraphPriorityListeners->size(); ++j)
-        {
-            EventListener* listener = (*sceneGraphPriorityListeners)[j];
-            if (isOfferable(listener) && onEvent(listener))
-            {
-                return;
-            }
-        }
+        return;
     }
 
     if (fixedPriorityListeners != nullptr)
     {
-        for (; i < fixedPriorityListeners->size(); ++i)
-        {
-            EventListener* listener = (*fixedPriorityListeners)[i];
-            if (isOfferable(listener) && onEvent(listener))
-            {
-                return;
-            }
-        }
+        offerInOrder(*fixedPriorityListeners, i, SIZE_MAX, onEvent);
     }
 }
 
@@ -870,17 +868,11 @@ void EventDispatcher::dispatchToListenersByCamera(EventListenerVector* listeners
     auto* sceneGraphPriorityListeners = listeners->getSceneGraphPriorityListeners();
 
     size_t i = 0;
-    if (fixedPriorityListeners != nullptr && !fixedPriorityListeners->empty() && listeners->getGt0Index() > 0)
+    if (fixedPriorityListeners != nullptr && !fixedPriorityListeners->empty() &&
+        listeners->getGt0Index() > 0 &&
+        offerInOrder(*fixedPriorityListeners, i, static_cast<size_t>(listeners->getGt0Index()), onEvent))
     {
-        const size_t negativeCount = static_cast<size_t>(listeners->getGt0Index());
-        for (; i < negativeCount && i < fixedPriorityListeners->size(); ++i)
-        {
-            EventListener* listener = (*fixedPriorityListeners)[i];
-            if (isOfferable(listener) && onEvent(listener))
-            {
-                return;
-            }
-        }
+        return;
     }
 
     Scene* scene = currentRunningScene();
@@ -939,14 +931,7 @@ void EventDispatcher::dispatchToListenersByCamera(EventListenerVector* listeners
 
     if (fixedPriorityListeners != nullptr)
     {
-        for (; i < fixedPriorityListeners->size(); ++i)
-        {
-            EventListener* listener = (*fixedPriorityListeners)[i];
-            if (isOfferable(listener) && onEvent(listener))
-            {
-                return;
-            }
-        }
+        offerInOrder(*fixedPriorityListeners, i, SIZE_MAX, onEvent);
     }
 }
 

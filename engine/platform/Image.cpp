@@ -247,25 +247,12 @@ bool Image::initWithImageData(unsigned char* data, long long length, bool ownsDa
     unsigned char* working = data;
     long long workingLength = length;
     bool unpacked = false;
-    if (ZipUtils::isKLZBuffer(data, length))
+    const bool klz = ZipUtils::isKLZBuffer(data, length);
+    if (klz || ZipUtils::isGZipBuffer(data, length))
     {
         unsigned char* out = nullptr;
-        const long long outLength = ZipUtils::inflateKLZBuffer(data, length, &out);
-        if (outLength <= 0 || out == nullptr)
-        {
-            std::free(out);
-            if (ownsData)
-                std::free(data);
-            return false;
-        }
-        working = out;
-        workingLength = outLength;
-        unpacked = true;
-    }
-    else if (ZipUtils::isGZipBuffer(data, length))
-    {
-        unsigned char* out = nullptr;
-        const long long outLength = ZipUtils::inflateMemory(data, length, &out);
+        const long long outLength = klz ? ZipUtils::inflateKLZBuffer(data, length, &out)
+                                        : ZipUtils::inflateMemory(data, length, &out);
         if (outLength <= 0 || out == nullptr)
         {
             std::free(out);

@@ -105,6 +105,23 @@ unsigned char* allocatePixels(long long width, long long height, bool zeroed)
     const auto bytes = static_cast<std::size_t>(width * height * 4);
     return static_cast<unsigned char*>(zeroed ? std::calloc(bytes, 1) : std::malloc(bytes));
 }
+
+// A new width x height RGBA8 buffer filled by `decode` (0 on success). Null when it cannot be allocated
+// or when decoding fails; the latter also clears `dataLen`.
+template <class Decode>
+unsigned char* decodeToRgba8(long long width, long long height, long long& dataLen, Decode decode)
+{
+    unsigned char* pixels = allocatePixels(width, height, false);
+    if (pixels == nullptr)
+        return nullptr;
+    if (decode(pixels) != 0)
+    {
+        std::free(pixels);
+        dataLen = 0;
+        return nullptr;
+    }
+    return pixels;
+}
 } // namespace
 
 bool Image::retainPayload(unsigned char* data, long long length, long long headerSize, bool responsible)
@@ -169,16 +186,14 @@ bool Image::initWithETCData(unsigned char* data, long long length, bool responsi
     }
     else
     {
-        unsigned char* pixels = allocatePixels(width, height, false);
+        unsigned char* pixels =
+            decodeToRgba8(width, height, _dataLen,
+                          [&](unsigned char* out) {
+                              return etc_decode_image(1, data + header, out, static_cast<int>(width),
+                                                      static_cast<int>(height));
+                          });
         if (pixels == nullptr)
             return false;
-        if (etc_decode_image(1, data + header, pixels, static_cast<int>(width), static_cast<int>(height)) !=
-            0)
-        {
-            std::free(pixels);
-            _dataLen = 0;
-            return false;
-        }
         _data = pixels;
         _dataLen = width * height * 4;
         _pixelFormat = PixelFormat::RGBA8;
@@ -210,16 +225,14 @@ bool Image::initWithETC2Data(unsigned char* data, long long length, bool respons
     }
     else
     {
-        unsigned char* pixels = allocatePixels(width, height, false);
+        unsigned char* pixels =
+            decodeToRgba8(width, height, _dataLen,
+                          [&](unsigned char* out) {
+                              return etc_decode_image(kind, data + header, out, static_cast<int>(width),
+                                                      static_cast<int>(height));
+                          });
         if (pixels == nullptr)
             return false;
-        if (etc_decode_image(kind, data + header, pixels, static_cast<int>(width),
-                             static_cast<int>(height)) != 0)
-        {
-            std::free(pixels);
-            _dataLen = 0;
-            return false;
-        }
         _data = pixels;
         _dataLen = width * height * 4;
         _pixelFormat = PixelFormat::RGBA8;
@@ -264,6 +277,41 @@ std::vector<BlockLevel> blockChain(long long width, long long height, long long 
     }
     return chain;
 }
+
+// Bytes of a chain decoded to RGBA8, every level in turn.
+long long decodedBytes(const std::vector<BlockLevel>& chain)
+{
+    long long total = 0;
+    for (const BlockLevel& level : chain)
+        total += static_cast<long long>(level.width) * level.height * 4;
+    return total;
+}
+
+// Lists the levels of a chain stored at `payload` as they are.
+void listChain(const std::vector<BlockLevel>& chain, unsigned char* payload, MipmapInfo* mipmaps, int& count)
+{
+    for (const BlockLevel& level : chain)
+        mipmaps[count++] = {payload + level.offset, static_cast<int>(level.size)};
+}
+
+using BlockDecoder = void (*)(const unsigned char* blocks, unsigned char* output, int width, int height,
+                              int kind);
+
+// Decodes the levels of a chain to RGBA8 one after another into `out`, listing each when `listLevels`.
+void decodeChain(const std::vector<BlockLevel>& chain, const unsigned char* blocks, unsigned char* out,
+                 BlockDecoder decode, int kind, bool listLevels, MipmapInfo* mipmaps, int& count)
+{
+    long long decodedOffset = 0;
+    for (const BlockLevel& level : chain)
+    {
+        unsigned char* levelOut = out + decodedOffset;
+        decode(blocks + level.offset, levelOut, level.width, level.height, kind);
+        const long long bytes = static_cast<long long>(level.width) * level.height * 4;
+        if (listLevels)
+            mipmaps[count++] = {levelOut, static_cast<int>(bytes)};
+        decodedOffset += bytes;
+    }
+}
 } // namespace
 
 bool Image::initWithS3TCData(unsigned char* data, long long length, bool responsible)
@@ -297,26 +345,13 @@ bool Image::initWithS3TCData(unsigned char* data, long long length, bool respons
         if (!retainPayload(data, length, kHeader, responsible))
             return false;
         _pixelFormat = compressed;
-        unsigned char* payload = _data + _offset;
-        for (const BlockLevel& level : chain)
-            _mipmaps[_numberOfMipmaps++] = {payload + level.offset, static_cast<int>(level.size)};
+        listChain(chain, _data + _offset, _mipmaps, _numberOfMipmaps);
         return true;
     }
-    long long decodedTotal = 0;
-    for (const BlockLevel& level : chain)
-        decodedTotal += static_cast<long long>(level.width) * level.height * 4;
-    if (!allocateData(decodedTotal, true))
+    if (!allocateData(decodedBytes(chain), true))
         return false;
     _pixelFormat = PixelFormat::RGBA8;
-    long long decodedOffset = 0;
-    for (const BlockLevel& level : chain)
-    {
-        unsigned char* out = _data + decodedOffset;
-        s3tc_decode(data + kHeader + level.offset, out, level.width, level.height, kind);
-        const long long bytes = static_cast<long long>(level.width) * level.height * 4;
-        _mipmaps[_numberOfMipmaps++] = {out, static_cast<int>(bytes)};
-        decodedOffset += bytes;
-    }
+    decodeChain(chain, data + kHeader, _data, s3tc_decode, kind, true, _mipmaps, _numberOfMipmaps);
     return true;
 }
 
@@ -365,28 +400,15 @@ bool Image::initWithATITCData(unsigned char* data, long long length, bool respon
         if (!retainPayload(data, length, header, responsible))
             return false;
         _pixelFormat = compressed;
-        unsigned char* payload = _data + _offset;
         if (declaredLevels > 0)
-            for (const BlockLevel& level : chain)
-                _mipmaps[_numberOfMipmaps++] = {payload + level.offset, static_cast<int>(level.size)};
+            listChain(chain, _data + _offset, _mipmaps, _numberOfMipmaps);
         return true;
     }
-    long long decodedTotal = 0;
-    for (const BlockLevel& level : chain)
-        decodedTotal += static_cast<long long>(level.width) * level.height * 4;
-    if (!allocateData(decodedTotal, true))
+    if (!allocateData(decodedBytes(chain), true))
         return false;
     _pixelFormat = PixelFormat::RGBA8;
-    long long decodedOffset = 0;
-    for (const BlockLevel& level : chain)
-    {
-        unsigned char* out = _data + decodedOffset;
-        atitc_decode(data + header + level.offset, out, level.width, level.height, kind);
-        const long long bytes = static_cast<long long>(level.width) * level.height * 4;
-        if (declaredLevels > 0)
-            _mipmaps[_numberOfMipmaps++] = {out, static_cast<int>(bytes)};
-        decodedOffset += bytes;
-    }
+    decodeChain(chain, data + header, _data, atitc_decode, kind, declaredLevels > 0, _mipmaps,
+                _numberOfMipmaps);
     if (declaredLevels == 0)
         _dataLen = static_cast<long long>(chain.front().width) * chain.front().height * 4;
     return true;
@@ -422,17 +444,16 @@ bool Image::initWithASTCData(unsigned char* data, long long length, bool respons
     }
     else
     {
-        unsigned char* pixels = allocatePixels(width, height, false);
+        unsigned char* pixels =
+            decodeToRgba8(width, height, _dataLen,
+                          [&](unsigned char* out)
+                          {
+                              return astc_decompress_image(
+                                  data + kHeader, static_cast<std::size_t>(length - kHeader), out,
+                                  static_cast<int>(width), static_cast<int>(height), blockWidth, blockHeight);
+                          });
         if (pixels == nullptr)
             return false;
-        if (astc_decompress_image(data + kHeader, static_cast<std::size_t>(length - kHeader), pixels,
-                                  static_cast<int>(width), static_cast<int>(height), blockWidth,
-                                  blockHeight) != 0)
-        {
-            std::free(pixels);
-            _dataLen = 0;
-            return false;
-        }
         _data = pixels;
         _dataLen = width * height * 4;
         _pixelFormat = PixelFormat::RGBA8;

@@ -75,6 +75,18 @@ int etcIndex(std::uint32_t indices, int x, int y)
     return static_cast<int>((((indices >> (i + 16)) & 1u) << 1) | ((indices >> i) & 1u));
 }
 
+// Opaque texels from the four paint colours of a T or H mode block.
+void paintTexels(const int (&paint)[4][3], std::uint32_t indices, unsigned char (&texels)[16][4])
+{
+    for (int x = 0; x < 4; ++x)
+        for (int y = 0; y < 4; ++y)
+        {
+            const int* p = paint[etcIndex(indices, x, y)];
+            unsigned char* t = texels[y * 4 + x];
+            t[0] = clamp255(p[0]), t[1] = clamp255(p[1]), t[2] = clamp255(p[2]), t[3] = 255;
+        }
+}
+
 void decodeEtcColor(const unsigned char* b, unsigned char (&texels)[16][4])
 {
     const std::uint32_t indices = (static_cast<std::uint32_t>(b[4]) << 24) |
@@ -103,13 +115,7 @@ void decodeEtcColor(const unsigned char* b, unsigned char (&texels)[16][4])
                 paint[2][c] = c2[c];
                 paint[3][c] = c2[c] - d;
             }
-            for (int x = 0; x < 4; ++x)
-                for (int y = 0; y < 4; ++y)
-                {
-                    const int* p = paint[etcIndex(indices, x, y)];
-                    unsigned char* t = texels[y * 4 + x];
-                    t[0] = clamp255(p[0]), t[1] = clamp255(p[1]), t[2] = clamp255(p[2]), t[3] = 255;
-                }
+            paintTexels(paint, indices, texels);
             return;
         }
         if (g2 < 0 || g2 > 31)
@@ -130,13 +136,7 @@ void decodeEtcColor(const unsigned char* b, unsigned char (&texels)[16][4])
                 paint[2][c] = c2[c] + d;
                 paint[3][c] = c2[c] - d;
             }
-            for (int x = 0; x < 4; ++x)
-                for (int y = 0; y < 4; ++y)
-                {
-                    const int* p = paint[etcIndex(indices, x, y)];
-                    unsigned char* t = texels[y * 4 + x];
-                    t[0] = clamp255(p[0]), t[1] = clamp255(p[1]), t[2] = clamp255(p[2]), t[3] = 255;
-                }
+            paintTexels(paint, indices, texels);
             return;
         }
         if (b2 < 0 || b2 > 31)
@@ -222,6 +222,17 @@ std::uint32_t readLE32(const unsigned char* p)
            (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
 }
 
+// Texels from a four-entry RGBA palette and sixteen 2-bit indices, texel 0 in the low bits.
+void paletteTexels(const int (&palette)[4][4], std::uint32_t indices, unsigned char (&texels)[16][4])
+{
+    for (int i = 0; i < 16; ++i)
+    {
+        const int* p = palette[(indices >> (2 * i)) & 3u];
+        for (int c = 0; c < 4; ++c)
+            texels[i][c] = static_cast<unsigned char>(p[c]);
+    }
+}
+
 void decodeS3tcColor(const unsigned char* b, bool allowThreeColour, unsigned char (&texels)[16][4])
 {
     const unsigned v0 = readLE16(b), v1 = readLE16(b + 2);
@@ -242,13 +253,7 @@ void decodeS3tcColor(const unsigned char* b, bool allowThreeColour, unsigned cha
         palette[2][2] = (c0.b + c1.b) / 2, palette[2][3] = 255;
         palette[3][0] = palette[3][1] = palette[3][2] = palette[3][3] = 0;
     }
-    const std::uint32_t indices = readLE32(b + 4);
-    for (int i = 0; i < 16; ++i)
-    {
-        const int* p = palette[(indices >> (2 * i)) & 3u];
-        for (int c = 0; c < 4; ++c)
-            texels[i][c] = static_cast<unsigned char>(p[c]);
-    }
+    paletteTexels(palette, readLE32(b + 4), texels);
 }
 
 void decodeAtcColor(const unsigned char* b, unsigned char (&texels)[16][4])
@@ -276,13 +281,7 @@ void decodeAtcColor(const unsigned char* b, unsigned char (&texels)[16][4])
         set(2, (3 * c0.r + 5 * c1.r) / 8, (3 * c0.g + 5 * c1.g) / 8, (3 * c0.b + 5 * c1.b) / 8, 255);
         set(3, c1.r, c1.g, c1.b, 255);
     }
-    const std::uint32_t indices = readLE32(b + 4);
-    for (int i = 0; i < 16; ++i)
-    {
-        const int* p = palette[(indices >> (2 * i)) & 3u];
-        for (int c = 0; c < 4; ++c)
-            texels[i][c] = static_cast<unsigned char>(p[c]);
-    }
+    paletteTexels(palette, readLE32(b + 4), texels);
 }
 
 void decodeExplicitAlpha(const unsigned char* b, unsigned char (&texels)[16][4])

@@ -4,14 +4,15 @@
 // bytes, or folds the top of the stack into a vector or a map.
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/base/Value.h"
+#include "fuzz/support/ValueFromBytes.h"
 
 using kiln::Value;
+using Velmora::Fuzz::ByteReader;
 
 namespace
 {
@@ -21,35 +22,14 @@ void check(bool condition)
         __builtin_trap();
 }
 
-class Reader
+// Up to n bytes of text, fewer where the input ends first.
+std::string takeText(ByteReader& in, std::size_t n)
 {
-public:
-    Reader(const std::uint8_t* data, std::size_t size) : _data(data), _size(size) {}
-    bool done() const { return _offset >= _size; }
-    std::uint8_t byte() { return _offset < _size ? _data[_offset++] : 0; }
-    template <typename T> T scalar()
-    {
-        unsigned char bytes[sizeof(T)] = {};
-        for (unsigned char& b : bytes)
-            b = byte();
-        T value;
-        std::memcpy(&value, bytes, sizeof(T));
-        return value;
-    }
-    std::string text(std::size_t n)
-    {
-        const std::size_t available = _size - _offset;
-        const std::size_t take = n < available ? n : available;
-        std::string out(reinterpret_cast<const char*>(_data + _offset), take);
-        _offset += take;
-        return out;
-    }
-
-private:
-    const std::uint8_t* _data;
-    std::size_t _size;
-    std::size_t _offset = 0;
-};
+    std::string out;
+    for (std::size_t i = 0; i < n && !in.AtEnd(); ++i)
+        out.push_back(static_cast<char>(in.Byte()));
+    return out;
+}
 
 void exercise(const Value& v)
 {
@@ -112,37 +92,37 @@ void exercise(const Value& v)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    Reader in(data, size);
+    ByteReader in(data, size);
     std::vector<Value> stack;
     int operations = 0;
-    while (!in.done() && operations++ < 512)
+    while (!in.AtEnd() && operations++ < 512)
     {
-        const std::uint8_t op = in.byte();
+        const std::uint8_t op = in.Byte();
         switch (op % 13)
         {
         case 0:
-            stack.emplace_back(in.scalar<int>());
+            stack.emplace_back(in.Scalar<int>());
             break;
         case 1:
-            stack.emplace_back(in.scalar<long long>());
+            stack.emplace_back(in.Scalar<long long>());
             break;
         case 2:
-            stack.push_back(Value::fromUnsigned(in.scalar<unsigned int>()));
+            stack.push_back(Value::fromUnsigned(in.Scalar<unsigned int>()));
             break;
         case 3:
-            stack.push_back(Value::fromUnsigned64(in.scalar<unsigned long long>()));
+            stack.push_back(Value::fromUnsigned64(in.Scalar<unsigned long long>()));
             break;
         case 4:
-            stack.emplace_back(in.scalar<float>());
+            stack.emplace_back(in.Scalar<float>());
             break;
         case 5:
-            stack.emplace_back(in.scalar<double>());
+            stack.emplace_back(in.Scalar<double>());
             break;
         case 6:
-            stack.emplace_back((in.byte() & 1) != 0);
+            stack.emplace_back((in.Byte() & 1) != 0);
             break;
         case 7:
-            stack.emplace_back(in.text(in.byte()));
+            stack.emplace_back(takeText(in, in.Byte()));
             break;
         case 8:
         case 9:
@@ -183,7 +163,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             {
                 Value& top = stack.back();
                 if (top.getType() == Value::Vector && !top.asValueVector().empty())
-                    top = top.asValueVector()[in.byte() % top.asValueVector().size()];
+                    top = top.asValueVector()[in.Byte() % top.asValueVector().size()];
                 else if (top.getType() == Value::Map && !top.asValueMap().empty())
                     top = top.asValueMap().begin()->second;
             }
@@ -192,16 +172,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             // Re-assign the top with a scalar of another kind, or clear it.
             if (!stack.empty())
             {
-                switch (in.byte() % 4)
+                switch (in.Byte() % 4)
                 {
                 case 0:
-                    stack.back() = in.scalar<int>();
+                    stack.back() = in.Scalar<int>();
                     break;
                 case 1:
-                    stack.back() = in.text(4);
+                    stack.back() = takeText(in, 4);
                     break;
                 case 2:
-                    stack.back() = in.scalar<double>();
+                    stack.back() = in.Scalar<double>();
                     break;
                 default:
                     stack.back().clear();
