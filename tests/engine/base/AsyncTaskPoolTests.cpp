@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <future>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -134,18 +135,14 @@ TEST_F(AsyncTaskPoolTest, DestroyingDropsPendingTasksAndJoinsAfterTheRunningOne)
             runningFinished = true;
         });
     started.get_future().wait();
+    // The running task is let go when the pending one is dropped (its last copy destroyed), so the stop
+    // has surely begun by then; a pool that ran it instead would release only after running it.
+    std::shared_ptr<void> onDropped(nullptr, [&](void*) { release.set_value(); });
     pool->enqueue(
-        0, [&](void*) { ++callbacks[1]; }, nullptr, [&] { ++pendingRan; });
+        0, [&](void*) { ++callbacks[1]; }, nullptr, [&, onDropped = std::move(onDropped)] { ++pendingRan; });
     EXPECT_EQ(pool->pendingTasks(0), 1u);
 
-    std::thread releaser(
-        [&]
-        {
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            release.set_value();
-        });
     AsyncTaskPool::destroyInstance();
-    releaser.join();
     // Joined: the running task has finished by the time destroyInstance returns.
     EXPECT_TRUE(runningFinished);
     EXPECT_FALSE(AsyncTaskPool::hasInstance());

@@ -3,9 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <random>
+#include <set>
 #include <string>
+#include <vector>
 
 using namespace kiln;
 
@@ -91,17 +95,45 @@ TEST(BaseUtils, ClocksReadTheInjectedWallClock)
     utils::setWallClock([] { return utils::WallClockTime{1700000000, 123456}; });
     EXPECT_DOUBLE_EQ(utils::secondsNow(), 1700000000.123456);
     EXPECT_EQ(utils::millisecondsNow(), 1700000000123LL);
+    // Reset, the clocks read the system clock again.
     utils::resetWallClock();
-    EXPECT_GT(utils::millisecondsNow(), 1700000000000LL);
+    const auto systemMilliseconds = []
+    {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+                   std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    };
+    const long long before = systemMilliseconds();
+    const long long now = utils::millisecondsNow();
+    const long long after = systemMilliseconds();
+    EXPECT_GE(now, before);
+    EXPECT_LE(now, after);
 }
 
 TEST(BaseUtils, RandomEngineIsSharedAndRangesHold)
 {
-    EXPECT_EQ(&utils::getRandomEngine(), &utils::getRandomEngine());
-    // The published parameters: the 10000th output of the default-seeded generator.
-    std::mt19937 reference;
-    reference.discard(9999);
-    EXPECT_EQ(reference(), 4123659995u);
+    std::mt19937& engine = utils::getRandomEngine();
+    EXPECT_EQ(&engine, &utils::getRandomEngine());
+    // The shared engine has the published parameters: the 10000th output after the default seed.
+    engine.seed(std::mt19937::default_seed);
+    engine.discard(9999);
+    EXPECT_EQ(engine(), 4123659995u);
+    // The helpers draw from it: the same seed gives the same values.
+    const auto draw = [&]
+    {
+        engine.seed(20240301u);
+        std::vector<double> values;
+        for (int i = 0; i < 8; ++i)
+        {
+            values.push_back(utils::randomFloat(0.0f, 1000.0f));
+            values.push_back(utils::randomInt(0, 1000000));
+        }
+        return values;
+    };
+    const std::vector<double> first = draw();
+    EXPECT_EQ(draw(), first);
+    EXPECT_NE(std::set<double>(first.begin(), first.end()).size(), 1u);
+    engine.seed(std::random_device{}());
 
     for (int i = 0; i < 1000; ++i)
     {
@@ -112,8 +144,15 @@ TEST(BaseUtils, RandomEngineIsSharedAndRangesHold)
         EXPECT_GE(n, -3);
         EXPECT_LE(n, 3);
     }
-    // An inverted or huge range saturates instead of overflowing.
-    const int wide = utils::randomInt(2147483647, -2147483647 - 1);
-    (void)wide;
+    // An inverted range gives values between its ends. The widest ranges saturate instead of overflowing
+    // (an overflowing conversion stops the sanitized build).
+    for (int i = 0; i < 1000; ++i)
+    {
+        const int inverted = utils::randomInt(5, 2);
+        EXPECT_GE(inverted, 2);
+        EXPECT_LE(inverted, 5);
+        static_cast<void>(utils::randomInt(2147483647, -2147483647 - 1));
+        static_cast<void>(utils::randomInt(-2147483647 - 1, 2147483647));
+    }
     EXPECT_EQ(utils::randomInt(7, 7), 7);
 }

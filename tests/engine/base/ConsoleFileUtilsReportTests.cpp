@@ -10,6 +10,7 @@
 #include "engine/base/Console.h"
 #include "engine/platform/FileUtils.h"
 #include "tests/engine/base/DirectorTestSupport.h"
+#include "tests/engine/platform/TempFolder.h"
 
 namespace kiln
 {
@@ -31,6 +32,8 @@ protected:
         peerFd = fds[1];
         ::fcntl(peerFd, F_SETFL, ::fcntl(peerFd, F_GETFL) | O_NONBLOCK);
         director = startDirector(false);
+        // The report names the writable folder: one of the test's own, not the user's documents.
+        FileUtils::getInstance()->setWritablePath(writable.path() + "/");
     }
     void TearDown() override
     {
@@ -53,6 +56,7 @@ protected:
         return text;
     }
 
+    kiln::testing::TempFolder writable;
     Director* director = nullptr;
     int consoleFd = -1;
     int peerFd = -1;
@@ -69,7 +73,7 @@ TEST_F(ConsoleFileUtilsReportTest, ListsTheFullPathCacheEntries)
 
     const std::string report = run("fileutils");
     EXPECT_THAT(report, HasSubstr("\nSearch Paths:\n" + folder + "\n"));
-    EXPECT_THAT(report, HasSubstr("\nWritable Path:\n" + fileUtils->getWritablePath() + "\n"));
+    EXPECT_THAT(report, HasSubstr("\nWritable Path:\n" + writable.path() + "/\n"));
     EXPECT_THAT(report, HasSubstr("\nFull Path Cache:\nsearch-probe.txt -> " + found + "\n> "));
 
     run("fileutils flush");

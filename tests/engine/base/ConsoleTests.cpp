@@ -404,8 +404,8 @@ protected:
     void SetUp() override
     {
         ConsoleDirectorTest::SetUp();
-        char pattern[] = "/tmp/kiln-console-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        std::string pattern = (std::filesystem::temp_directory_path() / "kiln-console-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         folder = pattern;
         FileUtils::getInstance()->setWritablePath(folder + "/");
     }

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cmath>
 #include <functional>
+#include <future>
 #include <thread>
 
 #include "engine/2d/LabelAtlas.h"
@@ -335,13 +336,19 @@ TEST_F(DirectorTest, PurgeStopsWorkersBeforeTheFileLayerAndEndsTheProcess)
     LoggingFileUtils::install(fileUtils);
     SpriteFrameCache::getInstance();
 
+    // The task finishes only once the purge has sent its reset event (added after the recording
+    // listener, so it runs after it): the log shows the purge waited for the running task, and the task
+    // never writes the log while the main thread does.
+    std::promise<void> resetSent;
+    std::shared_future<void> resetSeen = resetSent.get_future().share();
+    director->getEventDispatcher()->addCustomEventListener(Director::EVENT_RESET, [&resetSent](EventCustom*)
+                                                           { resetSent.set_value(); });
     std::atomic<bool> started{false};
-    std::vector<std::string> taskLog;
     AsyncTaskPool::getInstance()->enqueue(0, nullptr, nullptr,
-                                          [&]
+                                          [&, resetSeen]
                                           {
                                               started = true;
-                                              std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                                              resetSeen.wait_for(std::chrono::seconds(10));
                                               log.push_back("task-finished");
                                           });
     while (!started)
@@ -393,10 +400,12 @@ TEST_F(DirectorTest, StatisticsShowRateCallsAndVertices)
         director->mainLoop(0.1f);
     }
     // The first frame has delta 0; six frames make 0.5 s, which does not refresh; the seventh makes
-    // 7 frames in 0.6 s, shown with the time per frame smoothed up to the sixth.
+    // 7 frames in 0.6 s, shown with the time per frame smoothed up to the sixth: s = 0.1 dt + 0.9 s from
+    // 0 over five frames of 0.1 s gives 0.1 (1 - 0.9^5).
     EXPECT_EQ(director->getFPSLabel()->getString(), "00.0");
     director->mainLoop(0.1f);
-    EXPECT_EQ(director->getFPSLabel()->getString(), StringUtils::format("%.1f / %.3f", 7 / 0.6, 0.040951));
+    const double smoothed = 0.1 * (1 - std::pow(0.9, 5));
+    EXPECT_EQ(director->getFPSLabel()->getString(), StringUtils::format("%.1f / %.3f", 7 / 0.6, smoothed));
 }
 
 TEST_F(DirectorTest, StatisticsRebuildKeepsTextsAndFollowsTheScaleFactor)

@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/base/Touch.h"
 #include "tests/engine/base/DirectorTestSupport.h"
 
@@ -88,7 +90,8 @@ TEST_F(DirectorTest, EyeDistanceFillsASixtyDegreeView)
     tall->setDesignResolutionSize(1920, 1080, 0);
     director->setGLView(tall);
     tall->release();
-    EXPECT_NEAR(director->getZEye(), 935.307f, 1e-3f);
+    // Half the height over tan(30 degrees): the view spans 60 degrees vertically.
+    EXPECT_NEAR(director->getZEye(), 540.0 * std::sqrt(3.0), 1e-3);
     EXPECT_EQ(director->getWinSize(), Size(1920, 1080));
     director->setContentScaleFactor(2.0f);
     EXPECT_EQ(director->getWinSizeInPixels(), Size(3840, 2160));

@@ -37,12 +37,25 @@ protected:
     // Updates the scheduler until `done` holds; false when it does not within a generous wait.
     template <typename Predicate> bool pumpUntil(Predicate done)
     {
-        for (int i = 0; i < 5000 && !done(); ++i)
+        return waitUntil(
+            [&]
+            {
+                scheduler->update(0.016f);
+                return done();
+            });
+    }
+
+    // Polls `done` (without updating) until it holds; false when it does not within a generous wait.
+    template <typename Predicate> static bool waitUntil(Predicate done)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!done())
         {
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            scheduler->update(0.016f);
         }
-        return done();
+        return true;
     }
 
     // Records that a callback ran on the main thread.
@@ -80,10 +93,8 @@ TEST_F(AsyncFileTest, CallbacksWaitForASchedulerUpdate)
     bundle.write("ready.txt", "x");
     bool called = false;
     files->isFileExist("ready.txt", [&](bool exists) { called = exists; });
-    // However long the worker takes, nothing is delivered without an update.
-    for (int i = 0; i < 50 && kiln::AsyncTaskPool::getInstance()->pendingTasks(0) > 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // Once the worker has posted the answer, it still waits for an update.
+    ASSERT_TRUE(waitUntil([&] { return scheduler->getMainThreadQueue()->size() > 0; }));
     EXPECT_FALSE(called);
     ASSERT_TRUE(pumpUntil([&] { return called; }));
 }

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 
 namespace kiln::testing
@@ -15,8 +16,10 @@ public:
     TempFolder()
     {
         std::string pattern = (std::filesystem::temp_directory_path() / "velmora-files-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) != nullptr)
-            _path = pattern;
+        // Without a folder every path below would name the file system's root.
+        if (::mkdtemp(pattern.data()) == nullptr)
+            throw std::runtime_error("cannot create a temporary folder under " + pattern);
+        _path = pattern;
     }
     ~TempFolder()
     {

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace
@@ -16,6 +17,30 @@ using namespace QethGames::System;
 using platform::foundation::fixedOffsetTimeZone;
 using platform::foundation::TimeZone;
 using platform::foundation::WallClock;
+
+// Sets TZ for one test and puts back what the environment had.
+class ScopedTz
+{
+public:
+    explicit ScopedTz(const char* value)
+    {
+        if (const char* old = std::getenv("TZ"))
+            previous = old;
+        EXPECT_EQ(setenv("TZ", value, 1), 0);
+    }
+    ~ScopedTz()
+    {
+        if (previous)
+            setenv("TZ", previous->c_str(), 1);
+        else
+            unsetenv("TZ");
+    }
+    ScopedTz(const ScopedTz&) = delete;
+    ScopedTz& operator=(const ScopedTz&) = delete;
+
+private:
+    std::optional<std::string> previous;
+};
 
 class FakeClock : public WallClock
 {
@@ -106,7 +131,7 @@ TEST(Calendar, NeedsSharedOwnership)
 
 TEST(Calendar, ResetKeepsTheMaskedFieldsInLocalTime)
 {
-    ASSERT_EQ(setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1), 0);
+    const ScopedTz rule("CET-1CEST,M3.5.0,M10.5.0/3");
     const std::shared_ptr<const TimeZone> zones[] = {fixedOffsetTimeZone(0), fixedOffsetTimeZone(-5 * 3600),
                                                      fixedOffsetTimeZone(9 * 3600),
                                                      platform::foundation::systemTimeZone()};
@@ -141,7 +166,7 @@ TEST(Calendar, ResetOfUniversalTimeShiftsByTheZoneOffset)
 
 TEST(Calendar, AddNormalisesThroughTheCLibrary)
 {
-    ASSERT_EQ(setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1), 0);
+    const ScopedTz rule("CET-1CEST,M3.5.0,M10.5.0/3");
     const auto calendar = MakeCalendar(platform::foundation::systemTimeZone());
     const auto& zone = *platform::foundation::systemTimeZone();
     const DateTime january = calendar->GetLocalTime(LocalMoment(zone, 2024, 1, 31, 12, 0, 0));
@@ -180,7 +205,7 @@ TEST(Duration, SubtractAndConvertToSeconds)
     EXPECT_EQ(DurationToSeconds(MakeDuration(3, 1), *fixedOffsetTimeZone(4 * 3600)), 86400);
     EXPECT_EQ(DurationToSeconds(MakeDuration(2, 5), *fixedOffsetTimeZone(-7 * 3600)), 5 * 3600);
     EXPECT_EQ(DurationToSeconds(MakeDuration(4, 1), *fixedOffsetTimeZone(0)), 31 * 86400);
-    ASSERT_EQ(setenv("TZ", "UTC", 1), 0);
+    const ScopedTz utc("UTC");
     EXPECT_EQ(DurationToSeconds(MakeDuration(3, 1)), 86400); // the local zone of the environment
 }
 } // namespace

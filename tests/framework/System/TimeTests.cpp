@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <limits>
 #include <memory>
 
@@ -51,6 +52,21 @@ TEST(DefaultTime, UnitsAreSeconds)
         {std::numeric_limits<double>::infinity(), std::numeric_limits<unsigned long long>::max()}};
     for (const Case& c : cases)
         EXPECT_EQ(time.FromSeconds(c.seconds), c.units) << c.seconds;
-    EXPECT_GT(time.Now(), 1.6e9); // the system clock by default
+}
+
+TEST(DefaultTime, ReadsTheSystemClockByDefault)
+{
+    DefaultTime time;
+    const auto systemMilliseconds = []
+    {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+                   std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    };
+    const long long before = systemMilliseconds();
+    const double now = time.Now();
+    const long long after = systemMilliseconds();
+    EXPECT_GE(now, static_cast<double>(before) / 1000);
+    EXPECT_LE(now, static_cast<double>(after) / 1000);
 }
 } // namespace

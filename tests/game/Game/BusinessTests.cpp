@@ -175,7 +175,6 @@ TEST(BusinessManagerTest, UpgradeUsesTheCurrentIncomeWhileARebuildUsesTheBaseInc
     EXPECT_EQ(first->level, 1);
     EXPECT_DOUBLE_EQ(first->upgradePrice, 233.75);
     EXPECT_EQ(first->income, 50 * 1.027);
-    EXPECT_EQ(first->income, 51.349999999999994);
     fixture.manager->UpgradeBusiness(first);
     EXPECT_NEAR(first->upgradePrice, 269.32, 0.005);
 
@@ -183,7 +182,8 @@ TEST(BusinessManagerTest, UpgradeUsesTheCurrentIncomeWhileARebuildUsesTheBaseInc
     saved->levels[0] = 1;
     Fixture reloaded(saved);
     EXPECT_DOUBLE_EQ(reloaded.manager->Get(0)->upgradePrice, 233.75);
-    EXPECT_EQ(reloaded.manager->Get(0)->income, 51.349998474121094);
+    // Rebuilt from a saved level, the income is figured in single precision.
+    EXPECT_EQ(reloaded.manager->Get(0)->income, static_cast<double>(static_cast<float>(50 * 1.027f)));
     saved->levels[0] = 2;
     Fixture reloadedTwice(saved);
     EXPECT_DOUBLE_EQ(reloadedTwice.manager->Get(0)->upgradePrice, 267.5);

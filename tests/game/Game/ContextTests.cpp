@@ -155,7 +155,7 @@ TEST_F(ContextTest, SavingRebuildsItemsAndRespectsTutorials)
     EXPECT_EQ(state->balance, 1000);
     tutorial->SetRunning(false);
     context->OnSave();
-    EXPECT_EQ(state->balance, 11000);
+    EXPECT_EQ(state->balance, 1000 + 10000); // the starting coins and "Coins1"
 }
 
 TEST_F(ContextTest, GameOverStatesAreSavedAndLoadedAsFinished)
@@ -180,7 +180,7 @@ TEST_F(ContextTest, DestructionSavesOnceMoreAndLeavesTheRecord)
         context->iapTurnPerformer->Perform("Coins3");
         EXPECT_EQ(state->GetHandlers().Count(), 1U);
     }
-    EXPECT_EQ(state->balance, 91000);
+    EXPECT_EQ(state->balance, 1000 + 90000); // the starting coins and "Coins3"
     EXPECT_EQ(state->GetHandlers().Count(), 0U);
 }
 

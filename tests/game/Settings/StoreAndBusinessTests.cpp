@@ -44,11 +44,11 @@ TEST(StoreTable, AmountsAndDurations)
     long long coins = 0;
     for (const CoinsStoreItem& item : store.Coins)
         coins += item.Coins;
-    EXPECT_EQ(coins, 31555000);
+    EXPECT_EQ(coins, 10000 + 35000 + 90000 + 220000 + 1200000 + 30000000);
     long long daily = 0;
     for (const CoinsStoreItem& item : store.DailyBonus)
         daily += item.Coins;
-    EXPECT_EQ(daily, 1311500);
+    EXPECT_EQ(daily, 500 + 1000 + 10000 + 50000 + 100000 + 150000 + 1000000);
     EXPECT_EQ(store.Coins.back().Id, "Coins6");
     EXPECT_EQ(store.DailyBonus.back().Coins, 1000000);
 
@@ -101,13 +101,9 @@ TEST(StoreTable, KitsAndOffers)
     {
         std::string_view id;
         double discount;
-    } discounts[] = {{"StarterKit", 0.3499999940395355},
-                     {"PlayerKit", 0.4000000059604645},
-                     {"CoinsKit1", 0.5699999928474426},
-                     {"IncomeKit", 0.47999998927116394},
-                     {"Offer2", 0.6499999761581421},
-                     {"WinnerKit", 0.5},
-                     {"NoADS", 0.0}};
+    } discounts[] = {
+        {"StarterKit", 0.35f}, {"PlayerKit", 0.4f}, {"CoinsKit1", 0.57f}, {"IncomeKit", 0.48f},
+        {"Offer2", 0.65f},     {"WinnerKit", 0.5f}, {"NoADS", 0.0f}}; // single-precision table values
     for (const auto& c : discounts)
     {
         const auto kit =

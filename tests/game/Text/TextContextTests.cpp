@@ -3,6 +3,7 @@
 #include "game/Settings/SettingsContext.h"
 #include "tests/game/Text/TextTestSupport.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -95,7 +96,7 @@ TEST_F(TextContextTest, FormattersUseTheirPatterns)
     EXPECT_EQ(time(3725.0), "02:05");
     EXPECT_EQ(time(59.9), "00:59");
     EXPECT_EQ(time(std::nan("")), "00:00");
-    EXPECT_FALSE(time(1e300).empty());
+    EXPECT_THAT(time(1e300), ::testing::MatchesRegex("-?[0-9]+:-?[0-9]+")); // still minutes and seconds
     EXPECT_EQ(context->ResolveCoinsFormatter()(Coins(1050)), "1.05K");
     EXPECT_EQ(context->ResolveStatsPanelFormat()(Coins(-1500)), "$-1.5K");
     const auto years = context->ResolvePluralNounFormatter(context->GetYearsNoun());

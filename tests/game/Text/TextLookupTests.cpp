@@ -16,7 +16,9 @@ TEST(SystemDateFormatterTest, PrintsTheCalendarYear)
     EXPECT_EQ(SystemDateFormatter("%A").Print(Date{3, 4, 2023}), "Sunday");
     EXPECT_EQ(SystemDateFormatter("").Print(Date{}), "");
     EXPECT_EQ(SystemDateFormatter(std::string(300, 'x')).Print(Date{}), "");
-    EXPECT_FALSE(SystemDateFormatter("%d %Y %Z").Print(Date{2147483647, 13, -2147483647 - 1}).empty());
+    // Extreme indices: the day saturates instead of overflowing (the year and zone are the C library's).
+    const std::string extreme = SystemDateFormatter("%d|%Y|%Z").Print(Date{2147483647, 13, -2147483647 - 1});
+    EXPECT_EQ(extreme.substr(0, 11), "2147483647|") << extreme;
 }
 
 TEST(ParseValuesTest, ConvertsTextsAndContainersOnly)

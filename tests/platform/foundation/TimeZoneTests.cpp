@@ -4,11 +4,37 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <optional>
+#include <string>
 
 namespace
 {
 using platform::foundation::fixedOffsetTimeZone;
 using platform::foundation::systemTimeZone;
+
+// Sets TZ for one test and puts back what the environment had.
+class ScopedTz
+{
+public:
+    explicit ScopedTz(const char* value)
+    {
+        if (const char* old = std::getenv("TZ"))
+            previous = old;
+        EXPECT_EQ(setenv("TZ", value, 1), 0);
+    }
+    ~ScopedTz()
+    {
+        if (previous)
+            setenv("TZ", previous->c_str(), 1);
+        else
+            unsetenv("TZ");
+    }
+    ScopedTz(const ScopedTz&) = delete;
+    ScopedTz& operator=(const ScopedTz&) = delete;
+
+private:
+    std::optional<std::string> previous;
+};
 
 std::tm Fields(int year, int month, int day, int hour, int minute, int second)
 {
@@ -62,7 +88,7 @@ TEST(TimeZone, OutOfRangeMomentsSaturate)
 TEST(TimeZone, SystemZoneFollowsTzAndDaylightSaving)
 {
     // A rule written out in full needs no zone database.
-    ASSERT_EQ(setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1), 0);
+    const ScopedTz rule("CET-1CEST,M3.5.0,M10.5.0/3");
     const auto zone = systemTimeZone();
     const std::tm summer = zone->toLocal(1721065329); // 2024-07-15 17:42:09 UTC
     EXPECT_EQ(summer.tm_hour, 19);
