@@ -1,7 +1,5 @@
 #include "game/Balance.h"
 
-#include <limits>
-
 namespace Velmora
 {
 
@@ -21,8 +19,7 @@ void Balance::Add(Coins amount, bool notifyPayHandlers, bool handlerFlag)
         return;
     }
     const long long old = coins_;
-    const long long room = std::numeric_limits<long long>::max() - old;
-    coins_ = value > room ? std::numeric_limits<long long>::max() : old + value;
+    coins_ = SaturatingAdd(old, value);
     if (coins_ == old)
         return;
     balanceHandlers_.Notify([this, handlerFlag](IBalanceHandler* handler)

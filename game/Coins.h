@@ -73,4 +73,13 @@ inline int SaturatingAdd(int left, int right)
     return SaturateToInt32(static_cast<long long>(left) + static_cast<long long>(right));
 }
 
+// Unsigned counts (timestamps, day counts) stop at the largest value.
+inline unsigned long long SaturatingAdd(unsigned long long left, unsigned long long right)
+{
+    unsigned long long result = 0;
+    if (__builtin_add_overflow(left, right, &result))
+        return std::numeric_limits<unsigned long long>::max();
+    return result;
+}
+
 } // namespace Velmora

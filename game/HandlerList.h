@@ -101,7 +101,11 @@ public:
         return static_cast<std::size_t>(std::count_if(
             entries_.begin(), entries_.end(), [](const Entry& entry) { return entry.handler != nullptr; }));
     }
-    bool IsEmpty() const { return Count() == 0; }
+    bool IsEmpty() const
+    {
+        return std::none_of(entries_.begin(), entries_.end(),
+                            [](const Entry& entry) { return entry.handler != nullptr; });
+    }
     bool IsNotifying() const { return notifying_ != 0; }
     bool Contains(const Handler* handler) const
     {

@@ -5,6 +5,8 @@
 #include "game/Game/Investition.h"
 #include "game/Game/State.h"
 
+#include <algorithm>
+
 namespace Velmora::FullVersion
 {
 
@@ -32,6 +34,7 @@ void InvestitionContext::SaveState()
     if (!state_ || !investments_)
         return;
     std::vector<std::string> ids;
+    ids.reserve(static_cast<std::size_t>(std::max(investments_->GetCount(), 0)));
     for (int i = 0; i < investments_->GetCount(); ++i)
         ids.push_back(investments_->Get(i).id);
     state_->SetInvestitions(std::move(ids));
@@ -49,8 +52,10 @@ void GarageContext::SaveState()
 {
     if (!state_ || !garage_)
         return;
+    const auto& items = garage_->GetItems();
     std::vector<Game::State::GarageRecord> records;
-    for (const Game::GarageItem& item : garage_->GetItems())
+    records.reserve(items.size());
+    for (const Game::GarageItem& item : items)
         records.push_back({item.id, item.level, item.gain});
     state_->SetGarage(std::move(records));
 }
@@ -69,6 +74,7 @@ void CharactersContext::SaveState()
     if (!state_ || !characters_)
         return;
     std::vector<Game::State::CharacterRecord> records;
+    records.reserve(static_cast<std::size_t>(std::max(characters_->GetCount(), 0)));
     for (int i = 0; i < characters_->GetCount(); ++i)
     {
         const Game::CharacterItem& item = characters_->Get(i);

@@ -1,5 +1,6 @@
 #include "game/Game/BusinessManager.h"
 
+#include "game/Coins.h"
 #include "game/Remote/RemoteCalendar.h"
 #include "game/Settings/BusinessSettings.h"
 #include "game/Settings/SettingsContext.h"
@@ -117,9 +118,7 @@ void BusinessManager::ActivateBusiness(int index)
     IBusinessManager::ActivateBusiness(index);
     const unsigned long long now = Now();
     const unsigned long long wait = GetPurchaseWait(index);
-    adsTime_ = now > std::numeric_limits<unsigned long long>::max() - wait
-                   ? std::numeric_limits<unsigned long long>::max()
-                   : now + wait;
+    adsTime_ = SaturatingAdd(now, wait);
     NotifyHandlers([this](IBusinessHandler* handler) { handler->OnAdsTimeChanged(*this); });
 }
 
@@ -133,9 +132,7 @@ void BusinessManager::DecreaseAdsTime(int seconds)
     else
     {
         const unsigned long long increase = static_cast<unsigned long long>(-static_cast<long long>(seconds));
-        adsTime_ = adsTime_ > std::numeric_limits<unsigned long long>::max() - increase
-                       ? std::numeric_limits<unsigned long long>::max()
-                       : adsTime_ + increase;
+        adsTime_ = SaturatingAdd(adsTime_, increase);
     }
     if (Now() >= adsTime_)
         NotifyHandlers([this](IBusinessHandler* handler) { handler->OnAdsTimeChanged(*this); });

@@ -1,6 +1,3 @@
-// The business manager names the content tables by their short namespace: it comes first.
-#include "game/Game/BusinessManager.h"
-
 #include "game/Game/Context.h"
 
 #include "game/Application/ApplicationContext.h"
@@ -49,6 +46,7 @@
 #include "game/TriggerTutorial/Progress.h"
 #include "game/TutorialV3/Progress.h"
 
+#include <algorithm>
 #include <map>
 
 namespace Velmora::Game
@@ -218,8 +216,11 @@ void Context::OnSave()
     state->jobUnfulfilledPeriods = fireDetector->GetCount();
     state->itemsStatistics = propertyStatistics->GetAll();
     state->experience.assign(experience->GetAll().begin(), experience->GetAll().end());
-    state->items.clear();
     state->findings = findings->Get();
+    state->items.clear();
+    state->items.reserve(static_cast<std::size_t>(std::max(inventory->GetCount(), 0)) +
+                         static_cast<std::size_t>(std::max(education->GetCount(), 0)) +
+                         static_cast<std::size_t>(std::max(job->GetCount(), 0)));
     for (int i = 0; i < inventory->GetCount(); ++i)
         state->items.push_back(inventory->Get(i).id);
     for (int i = 0; i < education->GetCount(); ++i)

@@ -12,6 +12,14 @@ namespace
 
 const EducationItem kNoEducation{};
 
+// The records are kept sorted by identifier.
+template <class Items> auto LowerBoundById(Items& items, const std::string& id)
+{
+    return std::lower_bound(items.begin(), items.end(), id,
+                            [](const EducationItem& item, const std::string& wanted)
+                            { return item.id < wanted; });
+}
+
 } // namespace
 
 int GetEducationItemProgress(const EducationItem& item)
@@ -50,9 +58,7 @@ EducationItem Education::MakeRecord(const EducationItem& item) const
 
 std::vector<EducationItem>::iterator Education::LowerBound(const std::string& id)
 {
-    return std::lower_bound(items_.begin(), items_.end(), id,
-                            [](const EducationItem& item, const std::string& wanted)
-                            { return item.id < wanted; });
+    return LowerBoundById(items_, id);
 }
 
 int Education::GetCount() const
@@ -69,9 +75,7 @@ const EducationItem& Education::Get(int index) const
 
 const EducationItem* Education::Find(const std::string& id) const
 {
-    const auto position = std::lower_bound(items_.begin(), items_.end(), id,
-                                           [](const EducationItem& item, const std::string& wanted)
-                                           { return item.id < wanted; });
+    const auto position = LowerBoundById(items_, id);
     return position != items_.end() && position->id == id ? &*position : nullptr;
 }
 

@@ -12,11 +12,12 @@ namespace Velmora::Game
 namespace
 {
 
-// A condition's change source: the adapter's listener list, with the condition's own getter.
-template <class Adapter> class Condition final : public QethGames::Utils::IValueDispatcher
+// A condition's change source: the adapter's listener list, with the condition's own getter. The
+// test is held by its own type, so a read calls it directly.
+template <class Adapter, class Test> class Condition final : public QethGames::Utils::IValueDispatcher
 {
 public:
-    Condition(std::shared_ptr<Adapter> adapter, std::function<bool(const Adapter&)> test)
+    Condition(std::shared_ptr<Adapter> adapter, Test test)
         : adapter_(std::move(adapter)), test_(std::move(test))
     {
     }
@@ -29,15 +30,15 @@ public:
 
 private:
     std::shared_ptr<Adapter> adapter_;
-    std::function<bool(const Adapter&)> test_;
+    Test test_;
 };
 
-template <class Adapter>
-QethGames::Utils::Value<bool> MakeCondition(std::shared_ptr<Adapter> adapter,
-                                            std::function<bool(const Adapter&)> test)
+template <class Adapter, class Test>
+QethGames::Utils::Value<bool> MakeCondition(std::shared_ptr<Adapter> adapter, Test test)
 {
+    static_assert(std::is_invocable_r_v<bool, const Test&, const Adapter&>);
     return QethGames::Utils::Value<bool>(
-        std::make_shared<Condition<Adapter>>(std::move(adapter), std::move(test)));
+        std::make_shared<Condition<Adapter, Test>>(std::move(adapter), std::move(test)));
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "game/Game/Scheduler.h"
 
+#include "game/Coins.h"
+
 #include <algorithm>
 #include <limits>
 
@@ -15,14 +17,8 @@ unsigned long long DayCountOf(const Calendar& calendar)
     return count < 0 ? 0ULL : static_cast<unsigned long long>(count);
 }
 
-unsigned long long SaturatedAdd(unsigned long long left, unsigned long long right)
-{
-    return right > std::numeric_limits<unsigned long long>::max() - left
-               ? std::numeric_limits<unsigned long long>::max()
-               : left + right;
-}
-
-auto LowerBound(std::vector<Timer>& timers, std::string_view name)
+// Timers are kept sorted by name.
+template <class Timers> auto LowerBound(Timers& timers, std::string_view name)
 {
     return std::lower_bound(timers.begin(), timers.end(), name,
                             [](const Timer& timer, std::string_view key) { return timer.GetName() < key; });
@@ -57,7 +53,7 @@ Scheduler::Scheduler(std::shared_ptr<Calendar> calendar)
 void Scheduler::Activate(std::string_view name, TimeUnits duration)
 {
     const unsigned long long days = duration.Get();
-    Timer timer(SaturatedAdd(DayCountOf(*calendar_), days), days, calendar_, std::string(name));
+    Timer timer(SaturatingAdd(DayCountOf(*calendar_), days), days, calendar_, std::string(name));
     auto position = LowerBound(timers_, name);
     if (position != timers_.end() && position->GetName() == name)
         *position = std::move(timer);
@@ -71,9 +67,7 @@ void Scheduler::Activate(std::string_view name, TimeUnits duration)
 
 std::optional<Timer> Scheduler::Find(std::string_view name) const
 {
-    const auto position =
-        std::lower_bound(timers_.begin(), timers_.end(), name,
-                         [](const Timer& timer, std::string_view key) { return timer.GetName() < key; });
+    const auto position = LowerBound(timers_, name);
     if (position != timers_.end() && position->GetName() == name)
         return *position;
     return std::nullopt;

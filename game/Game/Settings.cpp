@@ -29,6 +29,14 @@ template <class Item> const Item* FindById(const std::vector<Item>& items, std::
     return nullptr;
 }
 
+// Linear search for the first item of the identifier, in a vector kept in table order.
+template <class Items> auto FindFirstById(Items& items, std::string_view id) -> decltype(&*items.begin())
+{
+    const auto found =
+        std::find_if(items.begin(), items.end(), [id](const auto& item) { return item.id == id; });
+    return found == items.end() ? nullptr : &*found;
+}
+
 template <class Item>
 std::vector<Item> FindAll(const std::vector<Item>& items, const std::vector<std::string>& ids)
 {
@@ -156,8 +164,8 @@ Settings::Settings(std::shared_ptr<const Velmora::Settings::Balance> balanceTabl
 
 std::pair<int, int> Settings::GetAgeRange() const
 {
-    const std::shared_ptr<State> state = CreateState(Date{});
-    return {state->age, state->age + TruncateToInt32(state->life / 12.0)};
+    // The new-game record's age, and that age plus its life in whole years.
+    return {kNewGameAge, kNewGameAge + TruncateToInt32(kNewGameLife / 12.0)};
 }
 
 std::shared_ptr<State> Settings::CreateState(const Date& startDate) const
@@ -220,10 +228,8 @@ std::vector<InvestitionItem> Settings::GetInvestitionItems(const std::vector<std
     std::vector<InvestitionItem> result;
     for (const std::string& id : ids)
     {
-        const auto found = std::find_if(investments.begin(), investments.end(),
-                                        [&id](const InvestitionItem& item) { return item.id == id; });
-        if (found != investments.end())
-            result.push_back(*found);
+        if (const InvestitionItem* item = FindFirstById(investments, id))
+            result.push_back(*item);
     }
     return result;
 }
@@ -233,12 +239,11 @@ std::vector<GarageItem> Settings::GetGarage(const std::vector<State::GarageRecor
     std::vector<GarageItem> result = garage;
     for (const State::GarageRecord& record : saved)
     {
-        const auto found = std::find_if(result.begin(), result.end(),
-                                        [&record](const GarageItem& item) { return item.id == record.id; });
-        if (found == result.end())
-            continue;
-        found->level = record.level;
-        found->gain = record.gain;
+        if (GarageItem* item = FindFirstById(result, record.id))
+        {
+            item->level = record.level;
+            item->gain = record.gain;
+        }
     }
     return result;
 }
@@ -248,14 +253,12 @@ std::vector<CharacterItem> Settings::GetCharacters(const std::vector<State::Char
     std::vector<CharacterItem> result = characters;
     for (const State::CharacterRecord& record : saved)
     {
-        const auto found =
-            std::find_if(result.begin(), result.end(),
-                         [&record](const CharacterItem& item) { return item.id == record.id; });
-        if (found == result.end())
-            continue;
-        found->level = record.level;
-        found->status = record.status;
-        found->selected = record.selected;
+        if (CharacterItem* item = FindFirstById(result, record.id))
+        {
+            item->level = record.level;
+            item->status = record.status;
+            item->selected = record.selected;
+        }
     }
     return result;
 }

@@ -1,6 +1,8 @@
 #include "game/Game/State.h"
 
 #include "game/Game/BusinessState.h"
+#include "game/Game/Settings.h"
+#include "game/Game/Welfare.h"
 #include "game/Storage/Conversions.h"
 #include "game/Storage/Storage.h"
 
@@ -15,9 +17,8 @@ namespace Velmora::Game
 namespace
 {
 
-constexpr double kNewGameHealth = 100.0;
-constexpr double kNewGameLife = 1032.0;
-// Remaining lives beyond this are held at it, so that a month still counts.
+// 2^53: remaining life in months is held at most at this, the largest double from which taking
+// away one month still gives a different value.
 constexpr double kLifeBound = 9007199254740992.0;
 
 std::uint32_t KindOf(const kiln::Value& value)
@@ -59,18 +60,11 @@ std::optional<bool> ReadFlag(const kiln::Value& value)
     }
 }
 
-// Health and happiness: 0 to 100, NaN the new-game value.
-double SanitizeParameter(double value)
-{
-    if (std::isnan(value))
-        return kNewGameHealth;
-    return std::clamp(value, 0.0, 100.0);
-}
-
+// Remaining months of life: NaN the new-game value, minus infinity 0, anything above the bound held at it.
 double SanitizeLife(double value)
 {
     if (std::isnan(value))
-        return kNewGameLife;
+        return Settings::kNewGameLife;
     if (value == std::numeric_limits<double>::infinity())
         return kLifeBound;
     if (value == -std::numeric_limits<double>::infinity())
@@ -193,11 +187,13 @@ std::shared_ptr<State> State::Load(const kiln::ValueMap& document)
     // Optional keys: a missing or mistyped value keeps its default.
     if (const kiln::ValueVector* values = AsVector(Storage::Get(document, "InvestitionKey")))
     {
+        record.investitions.reserve(values->size());
         for (const kiln::Value& value : *values)
             record.investitions.push_back(value.asString());
     }
     if (const kiln::ValueVector* values = AsVector(Storage::Get(document, "GarageKey")))
     {
+        record.garage.reserve(values->size());
         for (const kiln::Value& value : *values)
         {
             GarageRecord garage;
@@ -212,6 +208,7 @@ std::shared_ptr<State> State::Load(const kiln::ValueMap& document)
     }
     if (const kiln::ValueVector* values = AsVector(Storage::Get(document, "CharactersKey")))
     {
+        record.characters.reserve(values->size());
         for (const kiln::Value& value : *values)
         {
             CharacterRecord character;
@@ -229,6 +226,7 @@ std::shared_ptr<State> State::Load(const kiln::ValueMap& document)
     if (const kiln::ValueMap* map = AsMap(Storage::Get(document, "TowerItemsKey")))
     {
         std::vector<std::pair<std::string, double>> towers;
+        towers.reserve(map->size());
         bool readable = true;
         for (const auto& [id, value] : *map)
         {
@@ -275,11 +273,11 @@ std::shared_ptr<State> State::Load(const kiln::ValueMap& document)
     const auto health = ReadNumber(Storage::Get(document, "Health"));
     if (!health)
         return nullptr;
-    record.health = SanitizeParameter(*health);
+    record.health = Welfare::Sanitize(*health);
     const auto happiness = ReadNumber(Storage::Get(document, "Happiness"));
     if (!happiness)
         return nullptr;
-    record.happiness = SanitizeParameter(*happiness);
+    record.happiness = Welfare::Sanitize(*happiness);
     const auto unfulfilled = Utils::ToOptionalInt(Storage::Get(document, "JobUnfulfilledPeriodsCount"));
     if (!unfulfilled)
         return nullptr;
@@ -295,6 +293,7 @@ std::shared_ptr<State> State::Load(const kiln::ValueMap& document)
     const kiln::ValueMap* experience = AsMap(Storage::Get(document, "Experience"));
     if (experience == nullptr)
         return nullptr;
+    record.experience.reserve(experience->size());
     for (const auto& [id, value] : *experience)
     {
         const auto points = Utils::ToOptionalInt(value);

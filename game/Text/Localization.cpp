@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <unordered_map>
 
 namespace Velmora::Text
 {
@@ -96,15 +97,33 @@ struct Localization::Documents
         return document;
     }
 
+    // Position of the first member of each name in `current`. Built on the first lookup after a
+    // change: merging moves the member array (and the short names stored inside it), so the views
+    // it holds are only valid until the next load or clear.
+    mutable std::unordered_map<std::string_view, rapidjson::SizeType> index;
+    mutable bool indexed = false;
+
+    // Call after members were added to `current` or it was replaced.
+    void Invalidate()
+    {
+        index.clear();
+        indexed = false;
+    }
+
     // The first member named key, or null.
     const JsonValue* FindMember(std::string_view key) const
     {
-        for (auto it = current->MemberBegin(); it != current->MemberEnd(); ++it)
+        if (!indexed)
         {
-            if (std::string_view(it->name.GetString(), it->name.GetStringLength()) == key)
-                return &it->value;
+            index.reserve(current->MemberCount());
+            rapidjson::SizeType position = 0;
+            for (auto it = current->MemberBegin(); it != current->MemberEnd(); ++it, ++position)
+                index.try_emplace(std::string_view(it->name.GetString(), it->name.GetStringLength()),
+                                  position);
+            indexed = true;
         }
-        return nullptr;
+        const auto found = index.find(key);
+        return found == index.end() ? nullptr : &(current->MemberBegin() + found->second)->value;
     }
 };
 
@@ -120,6 +139,7 @@ void Localization::Clear()
     if (documents->current->MemberCount() != 0)
         documents->retired.push_back(std::move(documents->current));
     documents->current = Documents::MakeEmpty();
+    documents->Invalidate();
 }
 
 void Localization::Load(std::string_view path)
@@ -150,6 +170,7 @@ void Localization::LoadText(std::string_view source)
     // Both documents allocate from the same pool, so members move without copying.
     for (auto it = parsed.MemberBegin(); it != parsed.MemberEnd(); ++it)
         target.AddMember(it->name, it->value, target.GetAllocator());
+    documents->Invalidate();
 }
 
 std::optional<std::string_view> Localization::Find(std::string_view key) const

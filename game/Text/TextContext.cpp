@@ -86,18 +86,6 @@ long long Widen(int value)
     return static_cast<long long>(value);
 }
 
-// A double truncated toward zero into int: saturates, NaN gives 0.
-int TruncateToInt(double value)
-{
-    if (std::isnan(value))
-        return 0;
-    if (value >= 2147483647.0)
-        return INT_MAX;
-    if (value <= -2147483648.0)
-        return INT_MIN;
-    return static_cast<int>(value);
-}
-
 std::string_view MonthOf(const Text::MonthNames& names, int month)
 {
     return month >= 0 && month < 12 ? names[static_cast<std::size_t>(month)].name : std::string_view{};
@@ -109,8 +97,8 @@ struct TimePrinter
     std::string Print(double seconds) const
     {
         const double hours = std::trunc(seconds / 3600.0);
-        const int minutes = TruncateToInt(std::trunc((seconds - 3600.0 * hours) / 60.0));
-        const int rest = TruncateToInt(std::fmod(std::trunc(seconds), 60.0));
+        const int minutes = TruncateToInt32(std::trunc((seconds - 3600.0 * hours) / 60.0));
+        const int rest = TruncateToInt32(std::fmod(std::trunc(seconds), 60.0));
         return pattern.Print(minutes, rest);
     }
 };

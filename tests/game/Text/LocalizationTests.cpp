@@ -25,6 +25,23 @@ TEST(LocalizationTest, FirstDefinitionWinsAcrossFiles)
     EXPECT_EQ(localization.GetMemberCount(), 5U);
 }
 
+TEST(LocalizationTest, LookupsSeeFilesLoadedAfterAnEarlierLookup)
+{
+    Localization localization;
+    localization.LoadText(R"({"Title": "first"})");
+    EXPECT_EQ(localization.Find("Title"), "first");
+    EXPECT_EQ(localization.Find("Later"), std::nullopt);
+
+    localization.LoadText(R"({"Later": "added", "Title": "second"})");
+    EXPECT_EQ(localization.Find("Later"), "added");
+    EXPECT_EQ(localization.Find("Title"), "first");
+
+    localization.Clear();
+    localization.LoadText(R"({"Title": "after clear"})");
+    EXPECT_EQ(localization.Find("Title"), "after clear");
+    EXPECT_EQ(localization.Find("Later"), std::nullopt);
+}
+
 TEST(LocalizationTest, UnusableFilesAddNothing)
 {
     const std::array<const char*, 7> texts{"",
