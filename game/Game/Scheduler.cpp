@@ -21,7 +21,8 @@ unsigned long long DayCountOf(const Calendar& calendar)
 template <class Timers> auto LowerBound(Timers& timers, std::string_view name)
 {
     return std::lower_bound(timers.begin(), timers.end(), name,
-                            [](const Timer& timer, std::string_view key) { return timer.GetName() < key; });
+                            [](const Timer& timer, std::string_view key)
+                            { return timer.GetName().compare(key) < 0; });
 }
 
 } // namespace
