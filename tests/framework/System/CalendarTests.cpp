@@ -1,6 +1,7 @@
 #include "framework/System/Calendar.h"
 
 #include "platform/foundation/TimeZone.h"
+#include "tests/platform/foundation/ScopedTz.h"
 
 #include <gtest/gtest.h>
 
@@ -18,29 +19,7 @@ using platform::foundation::fixedOffsetTimeZone;
 using platform::foundation::TimeZone;
 using platform::foundation::WallClock;
 
-// Sets TZ for one test and puts back what the environment had.
-class ScopedTz
-{
-public:
-    explicit ScopedTz(const char* value)
-    {
-        if (const char* old = std::getenv("TZ"))
-            previous = old;
-        EXPECT_EQ(setenv("TZ", value, 1), 0);
-    }
-    ~ScopedTz()
-    {
-        if (previous)
-            setenv("TZ", previous->c_str(), 1);
-        else
-            unsetenv("TZ");
-    }
-    ScopedTz(const ScopedTz&) = delete;
-    ScopedTz& operator=(const ScopedTz&) = delete;
-
-private:
-    std::optional<std::string> previous;
-};
+using platform::foundation::testing::ScopedTz;
 
 class FakeClock : public WallClock
 {
