@@ -3,5 +3,6 @@ velmora_library(kiln_core
     Data.cpp
     StringUtils.cpp
     Value.cpp
+    Log.cpp
     ../platform/ConvertUTF.cpp
-  DEPS tsl::robin_map)
+  DEPS tsl::robin_map fmt::fmt)

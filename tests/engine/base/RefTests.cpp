@@ -1,6 +1,7 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/ObjectArray.h"
 #include "engine/base/Ref.h"
+#include "engine/base/RefPtr.h"
 
 #include <gtest/gtest.h>
 
@@ -209,4 +210,35 @@ TEST(ObjectArrayTest, RemovalEdgeCases)
     kept->release();
     EXPECT_EQ(log, std::vector<std::string>{"kept"});
     ObjectArray::destroy(array);
+}
+
+TEST_F(RefTest, RefPtrRetainsSharesAndReleasesOnce)
+{
+    auto* object = new Tracked(&log, "held");
+    {
+        auto owner = RefPtr<Tracked>::adopt(object);
+        EXPECT_EQ(object->getReferenceCount(), 1u);
+        RefPtr<Tracked> copy = owner;
+        EXPECT_EQ(object->getReferenceCount(), 2u);
+        RefPtr<Ref> base = std::move(copy);
+        EXPECT_EQ(copy, nullptr);
+        EXPECT_EQ(object->getReferenceCount(), 2u);
+        owner.reset(object); // the same object again: still alive
+        EXPECT_EQ(object->getReferenceCount(), 2u);
+        base = nullptr;
+        EXPECT_EQ(object->getReferenceCount(), 1u);
+        EXPECT_TRUE(log.empty());
+    }
+    EXPECT_EQ(log, std::vector<std::string>{"held"});
+
+    // An autoreleased object: the handle's reference outlives the pool's.
+    auto* pooled = new Tracked(&log, "pooled");
+    pooled->autorelease();
+    RefPtr<Tracked> holder{pooled};
+    drain();
+    EXPECT_EQ(pooled->getReferenceCount(), 1u);
+    Tracked* raw = holder.release();
+    EXPECT_EQ(holder.get(), nullptr);
+    raw->release();
+    EXPECT_EQ(log, (std::vector<std::string>{"held", "pooled"}));
 }
