@@ -1,5 +1,6 @@
 velmora_library(kiln_platform
   SOURCES
+    Application.h
     FileStream.cpp
     FileUtils.cpp
     FileUtilsAsync.cpp
