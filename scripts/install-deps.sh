@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # engine and game libraries
   zlib1g-dev libpugixml-dev rapidjson-dev robin-map-dev libfmt-dev libxxhash-dev
-  libfreetype-dev fonts-dejavu-core libpng-dev libjpeg62-turbo-dev libwebp-dev libstb-dev
+  libfreetype-dev fonts-dejavu-core fonts-roboto-unhinted fonts-mplus fonts-noto-cjk libpng-dev libjpeg62-turbo-dev libwebp-dev libstb-dev
   libastcenc-dev libfccp-dev libflatbuffers-dev flatbuffers-compiler
   # Unicode upper-casing of texts
   libicu-dev

@@ -7,7 +7,9 @@
 
 #include "engine/2d/ActionManager.h"
 #include "engine/2d/AnimationCache.h"
-#include "engine/2d/FontCaches.h"
+#include "engine/2d/FontAtlasCache.h"
+#include "engine/2d/FontFNT.h"
+#include "engine/2d/FontFreeType.h"
 #include "engine/2d/LabelAtlas.h"
 #include "engine/2d/Scene.h"
 #include "engine/2d/SpriteFrameCache.h"
@@ -642,9 +644,9 @@ void Director::purgeDirector()
     safeRelease(_drawnBatchesLabel);
     safeRelease(_drawnVerticesLabel);
 
-    FontFNT::purgeCachedData();
-    FontAtlasCache::purgeCachedData();
-    FontFreeType::shutdownFreeType();
+    FontAtlasCache::purgeAll();
+    FontFNT::purgeConfigurations();
+    FontFreeType::releaseFreeType();
     AnimationCache::destroyInstance();
     SpriteFrameCache::destroyInstance();
     // The task pool's workers and the texture loader use the file layer: they are stopped and joined
@@ -668,8 +670,8 @@ void Director::purgeDirector()
 
 void Director::purgeCachedData()
 {
-    FontFNT::purgeCachedData();
-    FontAtlasCache::purgeCachedData();
+    FontAtlasCache::purgeAll();
+    FontFNT::purgeConfigurations();
     if (s_sharedDirector != nullptr && _glView != nullptr)
     {
         SpriteFrameCache::getInstance()->removeUnusedSpriteFrames();

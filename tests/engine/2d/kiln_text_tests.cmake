@@ -1,0 +1,4 @@
+velmora_tests(kiln_text_tests
+  SOURCES
+    FontFreeTypeTests.cpp
+  DEPS kiln_text kiln_director PNG::PNG)
