@@ -107,7 +107,8 @@ struct FontFreeType::Stream
         auto* self = static_cast<Stream*>(stream->descriptor.pointer);
         if (self == nullptr || self->file == nullptr)
             return 1;
-        if (count == 0 && offset >= stream->size)
+        // Seeking to the very end is allowed: an empty glyph may sit there.
+        if (count == 0 && offset > stream->size)
             return 1;
         if (static_cast<long long>(offset) != self->position)
         {

@@ -106,10 +106,14 @@ TEST_F(FontFreeTypeTest, SizeScalesWithTheContentScaleFactor)
 
 TEST_F(FontFreeTypeTest, SpaceHasAnAdvanceButNoPixels)
 {
-    RefPtr<FontFreeType> font = open(GameFonts::roboto, 20.f);
-    const GlyphBitmap space = font->rasterizeGlyph(U' ');
-    EXPECT_TRUE(space.width == 0 || space.height == 0);
-    EXPECT_GT(space.xAdvance, 0);
+    for (const char* path : {GameFonts::roboto, GameFonts::fallback, GameFonts::korean})
+    {
+        SCOPED_TRACE(path);
+        RefPtr<FontFreeType> font = open(path, 20.f);
+        const GlyphBitmap space = font->rasterizeGlyph(U' ');
+        EXPECT_TRUE(space.width == 0 || space.height == 0);
+        EXPECT_GT(space.xAdvance, 0);
+    }
 }
 
 TEST_F(FontFreeTypeTest, StreamedAndInMemoryFacesRenderTheSameGlyph)

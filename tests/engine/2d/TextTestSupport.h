@@ -4,6 +4,7 @@
 #include <png.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -14,6 +15,7 @@
 #include "engine/2d/FontFreeType.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Director.h"
+#include "engine/base/EventDispatcher.h"
 #include "engine/platform/FileUtils.h"
 #include "platform/filesystem/Bundle.h"
 #include "tests/engine/platform/TempFolder.h"
@@ -51,6 +53,8 @@ struct GameFonts
 // Writes an RGBA or grey image as a PNG (tests look at what they draw).
 inline bool writePng(const std::string& path, const unsigned char* pixels, int width, int height, int channels)
 {
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
     std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "wb"), &std::fclose);
     if (file == nullptr)
         return false;
@@ -71,6 +75,13 @@ inline bool writePng(const std::string& path, const unsigned char* pixels, int w
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return true;
+}
+
+// Writes the image into the folder named by VELMORA_CAPTURE_DIR, when set, for a person to look at.
+inline void capture(const std::string& name, const unsigned char* pixels, int width, int height, int channels)
+{
+    if (const char* folder = std::getenv("VELMORA_CAPTURE_DIR"))
+        writePng(std::string(folder) + "/" + name, pixels, width, height, channels);
 }
 
 // A fresh director (content scale 1 unless changed) and file layer over a temporary resource root
@@ -97,6 +108,8 @@ protected:
         FontFreeType::setFaceIndex(GameFonts::koreanBold, DebianFonts::kKoreanFace);
         FontFreeType::setFaceIndex(GameFonts::unicode, DebianFonts::kSimplifiedChineseFace);
         Director::getInstance()->setContentScaleFactor(1.f);
+        // Without a view the dispatcher starts disabled.
+        Director::getInstance()->getEventDispatcher()->setEnabled(true);
     }
 
     void TearDown() override

@@ -1,4 +1,6 @@
 velmora_tests(kiln_text_tests
   SOURCES
     FontFreeTypeTests.cpp
+    FontAtlasTests.cpp
+    BitmapFontTests.cpp
   DEPS kiln_text kiln_director PNG::PNG)
