@@ -9,6 +9,7 @@ velmora_library(kiln_text
     FontFNT.cpp
     FontFreeType.cpp
     FontTextures.cpp
+    LabelLayout.cpp
     TextScale.h
     TTFConfig.h
   DEPS kiln_2d kiln_renderer kiln_image kiln_platform kiln_events kiln_runtime kiln_math kiln_core

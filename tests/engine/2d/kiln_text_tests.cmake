@@ -3,4 +3,5 @@ velmora_tests(kiln_text_tests
     FontFreeTypeTests.cpp
     FontAtlasTests.cpp
     BitmapFontTests.cpp
+    LabelLayoutTests.cpp
   DEPS kiln_text kiln_director PNG::PNG)
