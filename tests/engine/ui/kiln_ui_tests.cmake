@@ -1,0 +1,4 @@
+velmora_tests(kiln_ui_tests
+  SOURCES
+    RichTextMarkupTests.cpp
+  DEPS kiln_ui kiln_director)
