@@ -10,6 +10,7 @@ velmora_library(kiln_text
     FontFreeType.cpp
     FontTextures.cpp
     LabelLayout.cpp
+    TextFieldInput.cpp
     TextScale.h
     TTFConfig.h
   DEPS kiln_2d kiln_renderer kiln_image kiln_platform kiln_events kiln_runtime kiln_math kiln_core

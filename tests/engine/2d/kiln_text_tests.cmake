@@ -4,4 +4,5 @@ velmora_tests(kiln_text_tests
     FontAtlasTests.cpp
     BitmapFontTests.cpp
     LabelLayoutTests.cpp
+    TextFieldInputTests.cpp
   DEPS kiln_text kiln_director PNG::PNG)
