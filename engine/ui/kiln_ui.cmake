@@ -4,4 +4,5 @@ velmora_library(kiln_ui
     RichElement.cpp
     RichTextDefaults.cpp
     RichTextMarkup.cpp
+    RichTextWrap.cpp
   DEPS kiln_text kiln_2d kiln_platform kiln_runtime kiln_core fmt::fmt)
