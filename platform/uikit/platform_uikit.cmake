@@ -1,5 +1,6 @@
 velmora_library(platform_uikit
   SOURCES
     ApplicationNotifications.cpp
-  DEPS platform_foundation
+    OpenURL.cpp
+  DEPS platform_foundation Threads::Threads
 )

@@ -6,4 +6,5 @@ velmora_tests(kiln_platform_tests
     FileUtilsBaseTests.cpp
     PlistTests.cpp
     AsyncFileTests.cpp
+    ApplicationTests.cpp
   DEPS kiln_platform)
