@@ -214,3 +214,77 @@ std::vector<RichTextWrap::Step> RichTextWrap::breakText(const std::string& text,
 }
 
 } // namespace kiln::ui
+
+namespace kiln::ui
+{
+
+RichTextPlacement RichTextPlacement::place(const std::vector<Line>& lines, bool wrapping, float width,
+                                           float verticalSpace, float defaultFontSize, int alignment)
+{
+    RichTextPlacement placement;
+    std::vector<float> lineWidths;
+    if (!wrapping)
+    {
+        float y = 0.f;
+        float total = 0.f;
+        for (const Line& line : lines)
+        {
+            float x = 0.f;
+            float rowHeight = 0.f;
+            std::vector<Vec2>& row = placement.positions.emplace_back();
+            for (const Size& node : line.nodes)
+            {
+                row.emplace_back(x, y);
+                x += node.width;
+                total += node.width;
+                rowHeight = std::max(rowHeight, node.height);
+            }
+            lineWidths.push_back(x);
+            y -= rowHeight;
+        }
+        placement.contentSize = Size(total, -y);
+    }
+    else
+    {
+        std::vector<float> heights;
+        for (const Line& line : lines)
+        {
+            float height = 0.f;
+            for (const Size& node : line.nodes)
+                height = std::max(height, node.height);
+            if (line.nodes.empty())
+                height = line.recordedHeight != 0.f ? line.recordedHeight : defaultFontSize;
+            heights.push_back(height);
+        }
+        float total = 0.f;
+        for (std::size_t i = 0; i < heights.size(); ++i)
+            total += i == 0 ? heights[i] : verticalSpace + heights[i];
+        float y = total;
+        for (std::size_t i = 0; i < lines.size(); ++i)
+        {
+            y -= i == 0 ? heights[0] : verticalSpace + heights[i];
+            float x = 0.f;
+            std::vector<Vec2>& row = placement.positions.emplace_back();
+            for (const Size& node : lines[i].nodes)
+            {
+                row.emplace_back(x, y);
+                x += node.width;
+            }
+            lineWidths.push_back(x);
+        }
+        placement.contentSize = Size(width, total);
+    }
+    if (alignment != 0)
+    {
+        for (std::size_t i = 0; i < lines.size(); ++i)
+        {
+            const float d = placement.contentSize.width - (lineWidths[i] + lines[i].trimmedWidth);
+            const float offset = alignment == 2 ? d : alignment == 1 ? d / 2.f : 0.f;
+            for (Vec2& position : placement.positions[i])
+                position.x += offset;
+        }
+    }
+    return placement;
+}
+
+} // namespace kiln::ui

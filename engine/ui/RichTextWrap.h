@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/math/Vec2.h"
+
 namespace kiln::ui
 {
 
@@ -45,6 +47,32 @@ public:
     static bool isSpace(const std::string& character);
     // The text without its trailing ASCII white space.
     static std::string trimLineEnd(const std::string& text);
+};
+
+} // namespace kiln::ui
+
+namespace kiln::ui
+{
+
+// Where the laid-out nodes of a rich text go: lines top to bottom, nodes left to right with their
+// anchors at (0, 0), each line moved by the horizontal alignment.
+struct RichTextPlacement
+{
+    struct Line
+    {
+        std::vector<Size> nodes;  // content sizes, in order
+        float recordedHeight = 0; // the height a line break inside a text run gave the line, else 0
+        float trimmedWidth = 0;   // what trimming the trailing white space of its last label took off (<= 0)
+    };
+
+    // Natural-size mode: the content size is the sum of every node's width by the lines' heights.
+    // Wrapping mode: the height is the lines' heights with the vertical space between them; an empty line
+    // is as tall as its recorded height or the default font size; the width is `width`.
+    static RichTextPlacement place(const std::vector<Line>& lines, bool wrapping, float width, float verticalSpace,
+                                   float defaultFontSize, int alignment);
+
+    std::vector<std::vector<Vec2>> positions; // per line, per node
+    Size contentSize;
 };
 
 } // namespace kiln::ui

@@ -123,3 +123,36 @@ TEST(RichTextWrapTest, CharacterClassesAndTrimming)
 
 } // namespace
 } // namespace kiln::ui
+
+namespace kiln::ui
+{
+namespace
+{
+
+TEST(RichTextPlacementTest, NaturalSizeSumsTheLinesAndAlignsEach)
+{
+    const std::vector<RichTextPlacement::Line> lines{{{Size(60, 20), Size(40, 30)}, 0, 0}, {{Size(50, 10)}, 0, 0}};
+    RichTextPlacement left = RichTextPlacement::place(lines, false, 0, 0, 12, 0);
+    EXPECT_EQ(left.contentSize, Size(150, 40)) << "the width sums every line";
+    EXPECT_EQ(left.positions[0][1], Vec2(60, 0));
+    EXPECT_EQ(left.positions[1][0], Vec2(0, -30));
+    RichTextPlacement centred = RichTextPlacement::place(lines, false, 0, 0, 12, 1);
+    EXPECT_EQ(centred.positions[0][0].x, 25.f);
+    EXPECT_EQ(centred.positions[1][0].x, 50.f);
+    RichTextPlacement right = RichTextPlacement::place(lines, false, 0, 0, 12, 2);
+    EXPECT_EQ(right.positions[1][0].x, 100.f);
+    EXPECT_EQ(RichTextPlacement::place(lines, false, 0, 0, 12, 7).positions[1][0].x, 0.f) << "other values place as left";
+}
+
+TEST(RichTextPlacementTest, WrappingStacksLinesFromTheTop)
+{
+    const std::vector<RichTextPlacement::Line> lines{
+        {{}, 0, 0}, {{Size(30, 20)}, 0, -5}, {{}, 16, 0}, {{Size(10, 8)}, 0, 0}};
+    RichTextPlacement p = RichTextPlacement::place(lines, true, 100, 2, 12, 2);
+    EXPECT_EQ(p.contentSize, Size(100, 12 + 2 + 20 + 2 + 16 + 2 + 8));
+    EXPECT_EQ(p.positions[1][0], Vec2(100 - (30 - 5), 62 - 12 - 22));
+    EXPECT_EQ(p.positions[3][0].y, 0.f);
+}
+
+} // namespace
+} // namespace kiln::ui
