@@ -1,5 +1,6 @@
 velmora_library(kiln_platform
   SOURCES
+    AtomicFile.cpp
     FileStream.cpp
     FileUtils.cpp
     FileUtilsAsync.cpp

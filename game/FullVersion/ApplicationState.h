@@ -47,6 +47,9 @@ public:
     void SetPushNotificationState(int count, double time);
     // Entries of "Games" that could not be read; they are written back unchanged, at their place.
     std::size_t GetUnreadableGameCount() const { return unreadableGames.size(); }
+    // The damaged save documents the start-up found, each with what was found and where its copy is
+    // kept, for a screen that tells the player. Filled by Open; empty when the save was whole.
+    const std::vector<Storage::DamagedDocument>& GetDamagedSaves() const { return damagedSaves; }
 
     std::vector<std::shared_ptr<GameState>> games;
     std::shared_ptr<Storage::KeptRecord> statisticsState = std::make_shared<Storage::KeptRecord>();
@@ -66,5 +69,6 @@ private:
         kiln::Value entry;
     };
     std::vector<Unreadable> unreadableGames;
+    std::vector<Storage::DamagedDocument> damagedSaves;
 };
 } // namespace Velmora::FullVersion
