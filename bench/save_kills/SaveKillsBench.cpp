@@ -4,15 +4,10 @@
 // whole, counts the temporaries the kill left beside it, writes once more (the next save) and counts
 // what is left after that. Counters per run: kills, temporaries and bytes the kills left, temporaries
 // left after the next writes (0 when they are swept up) and at the end, and saves found damaged (0).
+#include "bench/support/SaveFixture.h"
 #include "engine/base/Log.h"
-#include "engine/platform/FileUtils.h"
-#include "game/FullVersion/ApplicationState.h"
-#include "game/Game/ApplicationContext.h"
 #include "game/Game/Settings.h"
 #include "game/Storage/Saver.h"
-#include "game/Storage/Serializer.h"
-#include "platform/filesystem/Bundle.h"
-#include "tests/game/Game/ModelCoreFixtures.h"
 
 #include <benchmark/benchmark.h>
 
@@ -51,18 +46,11 @@ Leftovers Temporaries(const std::string& folder)
     return found;
 }
 
-struct Fixture
+// The save folder with games added until the document is about the size of a long-played save.
+struct Fixture : Velmora::Bench::SaveFixture
 {
     Fixture()
     {
-        folder = (std::filesystem::temp_directory_path() / "velmora-kills-XXXXXX").string();
-        if (::mkdtemp(folder.data()) == nullptr)
-            std::abort();
-        platform::filesystem::setDocumentsDirectory(folder);
-        kiln::FileUtils::destroyInstance();
-        serializer = std::make_shared<Velmora::Storage::FileSerializer>("Save");
-        saver = std::make_unique<Velmora::Storage::Saver>(serializer, state, nullptr, 60.0f, nullptr);
-        // Games until the document is about the size of a long-played save.
         const Velmora::Game::Settings& settings = *model->GetSettings();
         for (int year = 2000; year < 2400; ++year)
         {
@@ -78,21 +66,9 @@ struct Fixture
             (void)saver->Save();
         oneSave = (std::chrono::steady_clock::now() - start) / 5;
     }
-    ~Fixture()
-    {
-        saver.reset();
-        kiln::FileUtils::destroyInstance();
-        platform::filesystem::setDocumentsDirectory("");
-        std::filesystem::remove_all(folder);
-    }
 
-    std::string folder;
-    std::shared_ptr<Velmora::Game::ApplicationContext> model =
-        std::make_shared<Velmora::Game::ApplicationContext>(Velmora::Testing::MakeApplicationContext());
-    std::shared_ptr<Velmora::FullVersion::ApplicationState> state =
-        std::make_shared<Velmora::FullVersion::ApplicationState>();
-    std::shared_ptr<Velmora::Storage::FileSerializer> serializer;
-    std::unique_ptr<Velmora::Storage::Saver> saver;
+    std::unique_ptr<Velmora::Storage::Saver> saver =
+        std::make_unique<Velmora::Storage::Saver>(serializer, state, nullptr, 60.0f, nullptr);
     std::chrono::steady_clock::duration oneSave{};
 };
 
