@@ -134,6 +134,8 @@ public:
     virtual ValueMap readValueMapFromData(const char* bytes, std::size_t size) const;
     virtual bool writeToFile(const ValueMap& dict, std::string_view fullPath) const;
 
+    // Writes replace the file whole or not at all, through a symbolic link into the file it names, and
+    // never leave it executable (replaceFileAtomically in AtomicFile.h); false, logged, on failure.
     virtual bool writeStringToFile(std::string_view text, std::string_view fullPath) const;
     virtual void writeStringToFile(std::string text, std::string_view fullPath,
                                    std::function<void(bool)> callback) const;

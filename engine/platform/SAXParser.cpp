@@ -275,14 +275,15 @@ private:
 
     char* parseContents(char* s, int depth)
     {
-        for (;;)
+        for (bool first = true;; first = false)
         {
             char* mark = s;
             while (is(*s, kSpace))
                 ++s;
             if (*s == '\0')
                 fail(kUnexpectedEnd, s);
-            if (*s != '<' || (_keepBlankText && s != mark))
+            // White space alone is text only when asked for and when it is all the element holds.
+            if (*s != '<' || (_keepBlankText && first && s != mark && s[1] == '/'))
             {
                 char* start = _option == 2 ? s : mark;
                 char* end = decodeText(start, s);

@@ -48,8 +48,8 @@ constexpr int kMaxElementDepth = 1024;
 
 // Parses `size` bytes at `data` in place (the bytes are modified). Returns true when the document was
 // read to its end; otherwise fills `error` (when given) and returns false. A NUL byte anywhere in the
-// `size` bytes makes the document malformed. With `keepBlankText` and option 0, text runs made only of
-// white space are reported too. An unknown option parses nothing and succeeds.
+// `size` bytes makes the document malformed. With `keepBlankText` and option 0, an element whose whole
+// content is white space reports it as its text. An unknown option parses nothing and succeeds.
 [[nodiscard]] bool parse(char* data, std::size_t size, int option, const handler& callbacks,
                          parse_error* error = nullptr, bool keepBlankText = false);
 } // namespace xsxml
@@ -93,8 +93,8 @@ public:
     void setDelegator(SAXDelegator* delegator) { _delegator = delegator; }
     SAXDelegator* getDelegator() const { return _delegator; }
 
-    // With KeepSpaces, text runs made only of white space are reported as well (off by default: a
-    // property list's string of blanks is a value, indentation between elements is not).
+    // With KeepSpaces, an element whose whole content is white space reports it as its text (off by
+    // default: a property list's string of blanks is a value, indentation between elements is not).
     void setKeepBlankText(bool keep) { _keepBlankText = keep; }
 
     // The three parses return true when the whole document was read; on false the delegator has seen

@@ -38,7 +38,8 @@ public:
     // What can be read of a save document; missing or wrongly typed values keep the fresh value.
     static std::shared_ptr<ApplicationState> Load(const kiln::ValueMap& document);
     // The state at start-up: fresh when nothing is saved, else what can be read of the saved document
-    // (a damaged one is kept aside by the serializer before it can be overwritten).
+    // (a damaged one is kept aside by the serializer before it can be overwritten, and listed by
+    // GetDamagedSaves).
     static std::shared_ptr<ApplicationState> Open(Storage::ISerializer& serializer);
 
     void Save(kiln::ValueMap& document) override;

@@ -204,7 +204,8 @@ TEST(SAXParser, BlankTextIsReportedOnRequest)
     } cases[] = {
         {"<a>   </a>", 0, "<a>[   ]</a>"},
         {"<a>\t\n</a>", 0, "<a>[\t\n]</a>"},
-        {"<a> <b/> </a>", 0, "<a>[ ]<b></b>[ ]</a>"},
+        {"<a> <b/> </a>", 0, "<a><b></b></a>"}, // white space around children is no text
+        {"<a><b> </b>\n</a>", 0, "<a><b>[ ]</b></a>"},
         {"<a>  x  </a>", 0, "<a>[  x  ]</a>"},
         {"<a></a>", 0, "<a></a>"},
         {"<a>   </a>", 1, "<a></a>"}, // only with KeepSpaces
