@@ -50,10 +50,10 @@ PlistReadStatus parseInto(DictMaker& maker, DictMaker::State wanted, char* bytes
         describe(problem, "containers nested deeper than " + std::to_string(FileUtils::kMaxPlistNesting));
         return PlistReadStatus::Malformed;
     }
+    const char* wantedName = wanted == DictMaker::Dict ? "dictionary" : "array";
     if (maker.outermostKind() == DictMaker::None)
     {
-        describe(problem, std::string("no ") + (wanted == DictMaker::Dict ? "dictionary" : "array") +
-                              " in the document");
+        describe(problem, std::string("no ") + wantedName + " in the document");
         return PlistReadStatus::WrongRoot;
     }
     if (maker.outermostKind() != wanted)
@@ -64,8 +64,7 @@ PlistReadStatus parseInto(DictMaker& maker, DictMaker::State wanted, char* bytes
     }
     if (maker.valuesMisplaced())
     {
-        describe(problem, std::string("values outside the root ") +
-                              (wanted == DictMaker::Dict ? "dictionary" : "array"));
+        describe(problem, std::string("values outside the root ") + wantedName);
         return PlistReadStatus::WrongRoot;
     }
     return PlistReadStatus::Ok;
