@@ -82,8 +82,8 @@ kiln::ValueMap FileSerializer::Read()
     }
     kiln::PlistReadProblem problem;
     const kiln::PlistReadStatus status = files->readValueMapChecked(path, document, &problem);
-    // An empty file holds nothing to keep.
-    if (status == kiln::PlistReadStatus::Ok || files->getFileSize(path) == 0)
+    // An empty file (or one gone meanwhile) holds nothing to keep.
+    if (status == kiln::PlistReadStatus::Ok || files->getFileSize(path) <= 0)
         return document;
 
     damaged = true;
