@@ -1,7 +1,5 @@
 #pragma once
 
-#include <string_view>
-
 namespace kiln
 {
 
@@ -33,12 +31,6 @@ public:
     virtual void setAnimationInterval(float interval) { _animationInterval = interval; }
     virtual void setAnimationInterval(float interval, SetIntervalReason) { setAnimationInterval(interval); }
     float getAnimationInterval() const { return _animationInterval; }
-
-    // Opens the URL with the system. Only absolute http and https URLs free of white space and control
-    // characters are opened (the handler is started without a shell); others are refused with a log line.
-    // False when refused or when the system could not open it.
-    virtual bool openURL(std::string_view url);
-    static bool isOpenableURL(std::string_view url);
 
 private:
     float _animationInterval = 1.0f / 60.0f;

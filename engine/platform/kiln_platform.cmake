@@ -1,6 +1,6 @@
 velmora_library(kiln_platform
   SOURCES
-    Application.cpp
+    Application.h
     AtomicFile.cpp
     FileStream.cpp
     FileUtils.cpp
@@ -9,4 +9,4 @@ velmora_library(kiln_platform
     DictMaker.cpp
     SAXParser.cpp
     apple/FileUtilsApple.cpp
-  DEPS kiln_core kiln_runtime platform_filesystem platform_uikit pugixml::pugixml tsl::robin_map)
+  DEPS kiln_core kiln_runtime platform_filesystem pugixml::pugixml tsl::robin_map)

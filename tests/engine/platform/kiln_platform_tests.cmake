@@ -6,5 +6,4 @@ velmora_tests(kiln_platform_tests
     FileUtilsBaseTests.cpp
     PlistTests.cpp
     AsyncFileTests.cpp
-    ApplicationTests.cpp
   DEPS kiln_platform)
