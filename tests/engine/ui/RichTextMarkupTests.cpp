@@ -227,3 +227,28 @@ TEST(RichTextDefaultsTest, ColourStrings)
 
 } // namespace
 } // namespace kiln::ui
+
+#include "engine/ui/RichTextLinks.h"
+
+namespace kiln::ui
+{
+namespace
+{
+
+TEST(RichTextLinksTest, OnlyHttpAndHttpsLinksGoToTheSystem)
+{
+    struct Case
+    {
+        const char* url;
+        bool opens;
+    };
+    for (const Case& c : {Case{"https://example.test/path?q=1", true}, Case{"HTTP://example.test", true},
+                          Case{"https://a.test/;$(reboot)", true}, Case{"http://", false}, Case{"file:///etc/passwd", false},
+                          Case{"javascript:alert(1)", false}, Case{"mailto:a@b.test", false}, Case{"", false},
+                          Case{"https://a.test/ --help", false}, Case{"https://a.test/\nnext", false},
+                          Case{"ftp://a.test", false}, Case{" https://a.test", false}, Case{"-https://a.test", false}})
+        EXPECT_EQ(isOpenableLink(c.url), c.opens) << c.url;
+}
+
+} // namespace
+} // namespace kiln::ui
