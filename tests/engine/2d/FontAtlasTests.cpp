@@ -316,3 +316,65 @@ TEST_F(FontAtlasTest, PurgeRebuildsHeldAtlasesAndForgetsTheRest)
 
 } // namespace
 } // namespace kiln
+
+#include "engine/2d/LabelLayout.h"
+
+namespace kiln
+{
+namespace
+{
+
+// Lays the text out and copies each glyph quad from the atlas page into a grey image, as the label's
+// quads would sample it (content scale 1, one page).
+std::vector<unsigned char> composite(FontAtlas& atlas, LabelLayout& layout, int width, int height)
+{
+    std::vector<unsigned char> image(static_cast<std::size_t>(width * height), 0);
+    std::vector<LabelLayout::Quad> quads;
+    layout.buildQuads(quads);
+    const std::vector<unsigned char>& page = atlas.getCurrentPagePixels();
+    for (const LabelLayout::Quad& q : quads)
+    {
+        const int x0 = static_cast<int>(q.position.x);
+        const int y0 = static_cast<int>(layout.contentSize.height - q.position.y);
+        for (int y = 0; y < static_cast<int>(q.textureRect.size.height); ++y)
+            for (int x = 0; x < static_cast<int>(q.textureRect.size.width); ++x)
+            {
+                const int tx = x0 + x, ty = y0 + y;
+                if (tx < 0 || ty < 0 || tx >= width || ty >= height)
+                    continue;
+                const std::size_t source = static_cast<std::size_t>(q.textureRect.origin.y + static_cast<float>(y)) * 512 +
+                                           static_cast<std::size_t>(q.textureRect.origin.x + static_cast<float>(x));
+                unsigned char& out = image[static_cast<std::size_t>(ty * width + tx)];
+                out = std::max(out, page[source]);
+            }
+    }
+    return image;
+}
+
+TEST_F(FontAtlasTest, LaidOutGlyphsReadAsTheirText)
+{
+    RefPtr<FontAtlas> atlas = atlasFor(GameFonts::korean, 28.f);
+    std::u32string text = U"Velmora AV To \uC548\uB155\uD558\uC138\uC694 \u3053\u3093\u306B\u3061\u306F \u4E2D\u6587";
+    ASSERT_TRUE(atlas->prepareLetters(text));
+    ASSERT_EQ(atlas->getPageCount(), 1u);
+    LabelLayout layout;
+    layout.atlas = atlas;
+    layout.lineHeight = atlas->getLineHeight();
+    layout.maxLineWidth = 260.f;
+    layout.text = text;
+    layout.kernings = font_->getKerningsForText(text);
+    layout.layOut();
+    EXPECT_GE(layout.numberOfLines, 2) << "Hangul and ideographs wrap between any two";
+    for (float lineWidth : layout.linesWidth)
+        EXPECT_LE(lineWidth, 260.f);
+    const int width = 300, height = static_cast<int>(layout.contentSize.height) + 4;
+    const std::vector<unsigned char> image = composite(*atlas, layout, width, height);
+    testing::capture("label-korean-face.png", image.data(), width, height, 1);
+    // Every glyph's ink lies inside its line: nothing drawn below the block.
+    for (int x = 0; x < width; ++x)
+        EXPECT_EQ(image[static_cast<std::size_t>((height - 1) * width + x)], 0);
+    EXPECT_TRUE(std::any_of(image.begin(), image.end(), [](unsigned char v) { return v == 255; }));
+}
+
+} // namespace
+} // namespace kiln
