@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_set>
 
 #include "engine/2d/Font.h"
 #include "engine/2d/FontFreeType.h"
@@ -103,9 +104,11 @@ bool FontAtlas::prepareLetters(const std::u32string& text)
         addPage();
     }
 
+    // New characters in the order they first appear, each once.
     std::vector<char32_t> fresh;
+    std::unordered_set<char32_t> seen;
     for (char32_t c : text)
-        if (_letters.find(c) == _letters.end() && std::find(fresh.begin(), fresh.end(), c) == fresh.end())
+        if (_letters.find(c) == _letters.end() && seen.insert(c).second)
             fresh.push_back(c);
     if (fresh.empty())
         return false;
