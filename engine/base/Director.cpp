@@ -416,7 +416,7 @@ void Director::drawScene()
 
     if (_runningScene != nullptr)
     {
-        _runningScene->stepPhysicsAndNavigation(_deltaTime);
+        _runningScene->stepSimulation(_deltaTime);
         _renderer->clearDrawStats();
         if (_glView != nullptr)
         {
