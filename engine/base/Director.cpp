@@ -623,6 +623,8 @@ void Director::purgeDirector()
     AudioEngine::end();
 
     _scheduler->unscheduleAll();
+    // Nodes whose only owner is the action manager go with their actions.
+    _actionManager->removeAllActions();
 
     if (_eventDispatcher != nullptr)
     {

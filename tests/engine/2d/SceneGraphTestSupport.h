@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "engine/base/RefPtr.h"
 #include <vector>
 
 #include "engine/2d/AnimationCache.h"
@@ -11,6 +13,7 @@
 #include "engine/2d/SpriteFrameCache.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Director.h"
+#include "engine/platform/GLView.h"
 
 namespace kiln::testing
 {
@@ -37,6 +40,15 @@ protected:
     }
 
     static void drain() { PoolManager::getInstance()->getCurrentPool()->clear(); }
+
+    // A headless view of the size (points = pixels), which gives the director its window size.
+    void attachView(float width, float height)
+    {
+        auto view = RefPtr<GLView>::adopt(new GLView());
+        view->setFrameSize(width, height);
+        view->setDesignResolutionSize(width, height, static_cast<int>(ResolutionPolicy::STRETCH));
+        director->setGLView(view);
+    }
 
     Director* director = nullptr;
 };
