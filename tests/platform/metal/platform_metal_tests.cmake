@@ -1,1 +1,1 @@
-velmora_tests(platform_metal_tests SOURCES RecordingTests.cpp DEPS platform_metal)
+velmora_tests(platform_metal_tests SOURCES RecordingTests.cpp GLTests.cpp DEPS platform_metal)
