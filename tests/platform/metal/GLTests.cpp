@@ -1,4 +1,5 @@
 #include "platform/metal/Metal.h"
+#include "tests/platform/metal/TestShaders.h"
 
 #include <gtest/gtest.h>
 
@@ -35,13 +36,7 @@ constexpr const char* kVertex = "#version 100\n"
                                 "    v_uv = a_position.xy * 0.5 + 0.5;\n"
                                 "}\n";
 
-constexpr const char* kColorFragment = "#version 100\n"
-                                       "#pragma metal entry fragment xlatMtlMain2\n"
-                                       "#pragma metal uniforms 0\n"
-                                       "#line 1\n"
-                                       "precision mediump float;\n"
-                                       "varying vec4 v_color;\n"
-                                       "void main() { gl_FragColor = v_color; }\n";
+using test::kColorFragment;
 
 // Samples at v = 1 - (clip y + 1) / 2: the top of the quad reads texture row 0.
 constexpr const char* kTextureFragment = "#version 100\n"
