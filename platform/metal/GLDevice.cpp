@@ -1151,7 +1151,7 @@ public:
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (std::chrono::steady_clock::now() < deadline)
         {
-            const GLenum status = glClientWaitSync(_fence, GL_SYNC_FLUSH_COMMANDS_BIT, 100'000'000);
+            const GLenum status = glClientWaitSync(_fence, GL_SYNC_FLUSH_COMMANDS_BIT, 1'000'000);
             if (status == GL_ALREADY_SIGNALED || status == GL_CONDITION_SATISFIED)
                 return true;
             if (status == GL_WAIT_FAILED)
