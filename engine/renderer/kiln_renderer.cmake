@@ -3,4 +3,4 @@ velmora_library(kiln_renderer
   SOURCES
     Renderer.cpp
     TextureCache.cpp
-  DEPS kiln_image kiln_pixelformat kiln_runtime kiln_core)
+  DEPS kiln_backend kiln_image kiln_pixelformat kiln_runtime kiln_core)
