@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the sanitizer test build and the fuzz build (so it keeps building),
-# then runs every unit test and corpus replay.
+# then runs every unit test and corpus replay, then the windowed tests under Xvfb.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
@@ -15,4 +15,5 @@ cmake --build build/test -j"$jobs"
 cmake --preset fuzz >/dev/null
 cmake --build build/fuzz -j"$jobs" --target velmora_fuzzers
 
-ctest --test-dir build/test --no-tests=error --output-on-failure -j"$jobs"
+ctest --test-dir build/test --no-tests=error --output-on-failure -j"$jobs" -LE window
+xvfb-run -a -s '-screen 0 1242x2688x24' ctest --test-dir build/test -L window --no-tests=error --output-on-failure

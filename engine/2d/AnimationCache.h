@@ -1,30 +1,42 @@
 #pragma once
 
+#include <string>
+#include <string_view>
+
+#include <tsl/robin_map.h>
+
+#include "engine/2d/NameLookup.h"
+#include "engine/base/Ref.h"
+#include "engine/base/RefPtr.h"
+
 namespace kiln
 {
 
-// Process-wide cache singleton, created on first use.
-class AnimationCache
+class Animation;
+
+// The process-wide registry of named animations; one reference held per entry. Main thread only.
+class AnimationCache : public Ref
 {
 public:
-    static AnimationCache* getInstance()
-    {
-        if (s_instance == nullptr)
-        {
-            s_instance = new AnimationCache();
-        }
-        return s_instance;
-    }
-    // Releases the singleton and clears its pointer; nothing when absent.
-    static void destroyInstance()
-    {
-        delete s_instance;
-        s_instance = nullptr;
-    }
+    // Created on first use.
+    static AnimationCache* getInstance();
+    // Releases the instance, if any; the next getInstance makes a new, empty one.
+    static void destroyInstance();
     static bool hasInstance() { return s_instance != nullptr; }
 
-private:
-    inline static AnimationCache* s_instance = nullptr;
+    // Borrowed; null when no animation has the name.
+    Animation* getAnimation(std::string_view name) const;
+    // Stores (or replaces) the animation under the name; a null animation is ignored.
+    void addAnimation(Animation* animation, std::string_view name);
+    void removeAnimation(std::string_view name);
+
+protected:
+    AnimationCache() = default;
+    ~AnimationCache() override;
+
+    tsl::robin_map<std::string, RefPtr<Animation>, StringViewHash, StringViewEqual> _animations;
+
+    static AnimationCache* s_instance;
 };
 
 } // namespace kiln

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 #include "engine/2d/Node.h"
 
 namespace kiln
 {
+
+class Camera;
+class Scene;
 
 enum class CameraFlag : std::uint32_t
 {
@@ -21,6 +23,7 @@ enum class CameraFlag : std::uint32_t
     USER8 = 1 << 8,
 };
 
+// Pixels of the surface: origin, then size.
 struct Viewport
 {
     int left = 0;
@@ -29,31 +32,128 @@ struct Viewport
     unsigned int height = 0;
 };
 
-// A camera of a scene: its flag selects the nodes it sees (through their camera masks), its depth its
-// render order among the scene's cameras.
+// What a camera draws before the scene in its pass. The plain brush draws nothing.
+class CameraBackgroundBrush : public Ref
+{
+public:
+    enum class BrushType : int
+    {
+        NONE = 0,
+        SKYBOX = 3,
+    };
+
+    // An autoreleased brush that draws nothing.
+    [[nodiscard]] static CameraBackgroundBrush* createNoneBrush();
+
+    virtual BrushType getBrushType() const { return BrushType::NONE; }
+    virtual void drawBackground(Camera* camera);
+    virtual bool isActived() const { return true; }
+    virtual bool init() { return true; }
+
+protected:
+    CameraBackgroundBrush() = default;
+};
+
+// A node that owns a projection and derives its view from its own world transform. A scene renders
+// once per visible camera; while one renders it is the visiting camera, and nodes draw only when their
+// camera mask shares a bit with its flag. Cameras enter their scene's camera list when they enter the
+// scene and leave it when they exit. Main thread only; the visiting camera and the default viewport are
+// class-wide.
 class Camera : public Node
 {
 public:
-    static Camera* create();
+    // Initialised from the director's projection and window size (see initDefault); autoreleased.
+    [[nodiscard]] static Camera* create();
+    // Field of view in degrees; depth -1 and flag 1 as constructed; autoreleased.
+    [[nodiscard]] static Camera* createPerspective(float fieldOfView, float aspectRatio, float nearPlane,
+                                                   float farPlane);
 
-    CameraFlag getCameraFlag() const { return _cameraFlag; }
-    void setCameraFlag(CameraFlag flag) { _cameraFlag = flag; }
-    void setDepth(std::int8_t depth);
-    std::int8_t getDepth() const { return _depth; }
-    int getRenderOrder() const { return _depth; }
-
-    std::string getDescription() const override;
-
-    // The camera through which the scene is being drawn or hit-tested; null outside.
+    // The camera the scene is being drawn through (or the dispatcher hit-tests with); null outside.
     static Camera* getVisitingCamera() { return s_visitingCamera; }
     static void setVisitingCamera(Camera* camera) { s_visitingCamera = camera; }
-
+    // The running scene's default camera; null without a running scene.
+    static Camera* getDefaultCamera();
+    // The class-wide viewport in pixels that every camera pass applies (set by the view).
     static void setDefaultViewport(const Viewport& viewport) { s_defaultViewport = viewport; }
     static const Viewport& getDefaultViewport() { return s_defaultViewport; }
 
-private:
+    // Re-initialises the camera from the director's projection and window size: a perspective or
+    // orthographic projection, the matching position, and depth 0. Nothing but the depth changes while
+    // the window has no size.
+    void initDefault();
+
+    CameraFlag getCameraFlag() const { return _cameraFlag; }
+    void setCameraFlag(CameraFlag flag) { _cameraFlag = flag; }
+    std::int8_t getDepth() const { return _depth; }
+    // Marks the scene's camera order dirty when the depth changes.
+    void setDepth(std::int8_t depth);
+    // 32512 + depth.
+    int getRenderOrder() const { return 0x7F00 + _depth; }
+    float getFOV() const { return _fieldOfView; }
+    float getNearPlane() const { return _nearPlane; }
+    float getFarPlane() const { return _farPlane; }
+    float getZoom() const { return _zoom; }
+
+    const Mat4& getProjectionMatrix() const { return _projection; }
+    const Mat4& getViewMatrix() const;
+    const Mat4& getViewProjectionMatrix() const;
+    // projection = matrix × projection, brought up to date at once.
+    void setAdditionalProjection(const Mat4& matrix);
+    // Whether the camera's transform changed since its previous visit (cached culling results are stale).
+    bool isViewProjectionUpdated() const { return _viewProjectionUpdated; }
+
+    // World point to window point in points (origin bottom-left).
+    Vec2 project(const Vec3& worldPoint) const;
+    // Window point (z = depth 0..1) to world point, through the window size or the given one.
+    Vec3 unproject(const Vec3& windowPoint) const;
+    void unproject(const Size& viewport, const Vec3* windowPoint, Vec3* worldPoint) const;
+    // Window point in points with z already in clip depth (-1 near of the far side, 1 far) to world.
+    Vec3 unprojectGL(const Vec3& windowPoint) const;
+    // Distance in front of the camera of the transform's origin.
+    float getDepthInView(const Mat4& transform) const;
+
+    // Turns the camera to look at the target; the position stays.
+    void lookAt(const Vec3& target, const Vec3& up = Vec3::UNIT_Y);
+
+    Scene* getCameraScene() const { return _scene; }
+    // Leaves the current scene's camera list and joins the new one's (null: none).
+    void setScene(Scene* scene);
+
+    // Starts the camera's pass: notes whether it moved and applies the default viewport.
+    void apply();
+    // Draws the background brush when there is one.
+    void clearBackground();
+
+    void setBackgroundBrush(CameraBackgroundBrush* brush) { _backgroundBrush.reset(brush); }
+    CameraBackgroundBrush* getBackgroundBrush() const { return _backgroundBrush.get(); }
+
+    void onEnter() override;
+    void onExit() override;
+    void visit(Renderer* renderer, const Mat4& parentTransform, std::uint32_t parentFlags) override;
+    using Node::visit;
+    // Re-derives the projection from the window size; does not recurse.
+    void updateTransform() override;
+
+protected:
+    Camera() = default;
+    ~Camera() override;
+
+    friend class Scene;
+
+    Scene* _scene = nullptr;
+    Mat4 _projection;
+    mutable Mat4 _view;
+    mutable Mat4 _viewInv;
+    mutable Mat4 _viewProjection;
+    float _fieldOfView = 0.0f;
+    float _nearPlane = -1024.0f;
+    float _farPlane = 1024.0f;
+    mutable bool _viewProjectionDirty = true;
+    bool _viewProjectionUpdated = false;
     CameraFlag _cameraFlag = CameraFlag::DEFAULT;
     std::int8_t _depth = -1;
+    float _zoom = 1.0f;
+    RefPtr<CameraBackgroundBrush> _backgroundBrush;
 
     static Camera* s_visitingCamera;
     static Viewport s_defaultViewport;

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/base/Director.h"
+#include "engine/base/EventDispatcher.h"
 #include "engine/base/StringUtils.h"
+#include "engine/renderer/Renderer.h"
 
 namespace kiln
 {
@@ -10,52 +13,64 @@ namespace kiln
 Scene* Scene::create()
 {
     auto* scene = new Scene();
-    if (scene->init())
+    if (!scene->init())
     {
-        scene->autorelease();
-        return scene;
+        delete scene;
+        return nullptr;
     }
-    delete scene;
-    return nullptr;
+    scene->autorelease();
+    return scene;
 }
 
 Scene::Scene()
 {
-    _defaultCamera = Camera::create();
-    addChild(_defaultCamera);
+    _cameras.clear();
+    _cameraOrderDirty = true;
+    _projectionListener.reset(_eventDispatcher->addCustomEventListener(
+        Director::EVENT_PROJECTION_CHANGED, [this](EventCustom* event) { onProjectionChanged(event); }));
+    setIgnoreAnchorPointForPosition(true);
+    setAnchorPoint(Vec2(0.5f, 0.5f));
+    Camera::setVisitingCamera(nullptr);
 }
 
-Scene::~Scene() = default;
-
-void Scene::addChild(Node* child, int localZOrder)
+Scene::~Scene()
 {
-    const bool adopted = child != nullptr && child->getParent() == nullptr && child != this;
-    Node::addChild(child, localZOrder);
-    if (adopted)
+    if (_projectionListener && _eventDispatcher)
     {
-        if (auto* camera = dynamic_cast<Camera*>(child))
-        {
-            _cameras.push_back(camera);
-            _cameraOrderDirty = true;
-        }
+        _eventDispatcher->removeEventListener(_projectionListener.get());
     }
+    _projectionListener = nullptr;
+    // The cameras outlive this body (the node part releases them): they must not reach back.
+    for (Camera* camera : _cameras)
+    {
+        camera->_scene = nullptr;
+    }
+    _cameras.clear();
 }
 
-void Scene::removeChild(Node* child, bool doCleanup)
+bool Scene::init()
 {
-    if (auto* camera = dynamic_cast<Camera*>(child))
+    if (_defaultCamera == nullptr)
     {
-        auto found = std::find(_cameras.begin(), _cameras.end(), camera);
-        if (found != _cameras.end())
-        {
-            _cameras.erase(found);
-        }
-        if (camera == _defaultCamera)
-        {
-            _defaultCamera = nullptr;
-        }
+        _defaultCamera.reset(Camera::create());
+        addChild(_defaultCamera);
     }
-    Node::removeChild(child, doCleanup);
+    setContentSize(_director->getWinSize());
+    return true;
+}
+
+std::string Scene::getDescription() const
+{
+    return StringUtils::format("<Scene | tag = %d>", _tag);
+}
+
+void Scene::removeAllChildren()
+{
+    Node::removeAllChildren();
+    if (_defaultCamera)
+    {
+        addChild(_defaultCamera);
+    }
 }
 
 const std::vector<Camera*>& Scene::getCameras()
@@ -70,16 +85,66 @@ const std::vector<Camera*>& Scene::getCameras()
     return _cameras;
 }
 
-void Scene::stepPhysicsAndNavigation(float) {}
-
-void Scene::render(Renderer* renderer, const Mat4& eyeTransform, const Mat4*)
+void Scene::addCamera(Camera* camera)
 {
-    visit(renderer, eyeTransform, 0);
+    if (std::find(_cameras.begin(), _cameras.end(), camera) == _cameras.end())
+    {
+        _cameras.push_back(camera);
+        _cameraOrderDirty = true;
+    }
 }
 
-std::string Scene::getDescription() const
+void Scene::removeCamera(Camera* camera)
 {
-    return StringUtils::format("<Scene | tag = %d>", _tag);
+    auto found = std::find(_cameras.begin(), _cameras.end(), camera);
+    if (found != _cameras.end())
+    {
+        _cameras.erase(found);
+    }
+}
+
+void Scene::render(Renderer* renderer, const Mat4& eyeTransform, const Mat4* eyeProjection)
+{
+    const Mat4& transform = getNodeToParentTransform();
+    const Mat4 eyeInverse = eyeTransform.getInversed();
+    // A copy: a camera entering or leaving during a visit changes the list.
+    const std::vector<Camera*> cameras = getCameras();
+    for (Camera* camera : cameras)
+    {
+        if (!camera->isVisible())
+        {
+            continue;
+        }
+        Camera::setVisitingCamera(camera);
+        if (eyeProjection != nullptr)
+        {
+            camera->setAdditionalProjection(*eyeProjection * camera->getProjectionMatrix().getInversed());
+        }
+        // Setting the same matrix again would only mark the camera moved and its culling results stale.
+        const Mat4* current = camera->getAdditionalTransform();
+        if (current == nullptr || *current != eyeInverse)
+        {
+            camera->setAdditionalTransform(&eyeInverse);
+        }
+        _director->pushMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION);
+        _director->loadMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION, camera->getViewProjectionMatrix());
+        camera->apply();
+        camera->clearBackground();
+        visit(renderer, transform, 0);
+        renderer->render();
+        _director->popMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION);
+    }
+    Camera::setVisitingCamera(nullptr);
+}
+
+void Scene::stepSimulation(float) {}
+
+void Scene::onProjectionChanged(EventCustom*)
+{
+    if (_defaultCamera != nullptr)
+    {
+        _defaultCamera->initDefault();
+    }
 }
 
 } // namespace kiln

@@ -9,36 +9,55 @@
 namespace kiln
 {
 
-// The root of a scene graph, with its cameras (a default camera is made at construction).
+class BaseLight;
+class EventCustom;
+class EventListenerCustom;
+
+// The root of what the director shows. It keeps the cameras of its tree (not retained: they are nodes
+// of the tree and join and leave the list as they enter and exit), a default camera made by init and
+// kept among its children, and the lights of its tree (maintained by the lights). It renders once per
+// visible camera, in camera order, and follows "director_projection_changed" with its default camera.
 class Scene : public Node
 {
 public:
-    static Scene* create();
+    [[nodiscard]] static Scene* create();
 
+    std::string getDescription() const override;
+    // Removes every child but keeps (re-adds) the default camera.
+    void removeAllChildren() override;
+    // Makes the default camera (when there is none) and takes the window size.
+    bool init() override;
+
+    // Sorted (stable, by render order) when the order is dirty.
+    const std::vector<Camera*>& getCameras();
+    Camera* getDefaultCamera() const { return _defaultCamera.get(); }
+    void setCameraOrderDirty() { _cameraOrderDirty = true; }
+    bool isCameraOrderDirty() const { return _cameraOrderDirty; }
+    std::vector<BaseLight*>& getLights() { return _lights; }
+
+    // Draws the scene once per visible camera, flushing the renderer after each; eyeProjection may be
+    // null.
+    virtual void render(Renderer* renderer, const Mat4& eyeTransform, const Mat4* eyeProjection);
+    // Advances the simulations attached to the scene; none are.
+    void stepSimulation(float deltaTime);
+
+    void onProjectionChanged(EventCustom* event);
+
+protected:
     Scene();
     ~Scene() override;
 
-    void addChild(Node* child, int localZOrder) override;
-    using Node::addChild;
-    void removeChild(Node* child, bool cleanup = true) override;
+    friend class Camera;
+    // Appends the camera (once) and marks the order dirty.
+    void addCamera(Camera* camera);
+    void removeCamera(Camera* camera);
 
-    // The cameras, re-sorted (stable, ascending render order) when cameras were added or reordered.
-    const std::vector<Camera*>& getCameras();
-    Camera* getDefaultCamera() const { return _defaultCamera; }
-    void setCameraOrderDirty() { _cameraOrderDirty = true; }
-
-    // Advances physics and navigation when the scene has them; this scene has neither.
-    virtual void stepPhysicsAndNavigation(float deltaTime);
-
-    // Draws the scene with the renderer.
-    virtual void render(Renderer* renderer, const Mat4& eyeTransform, const Mat4* eyeProjection = nullptr);
-
-    std::string getDescription() const override;
-
-protected:
     std::vector<Camera*> _cameras;
-    Camera* _defaultCamera = nullptr;
+    // Held, so that removing it from the children cannot leave the scene pointing at a freed camera.
+    RefPtr<Camera> _defaultCamera;
     bool _cameraOrderDirty = true;
+    RefPtr<EventListenerCustom> _projectionListener;
+    std::vector<BaseLight*> _lights;
 };
 
 } // namespace kiln

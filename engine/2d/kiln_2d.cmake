@@ -1,11 +1,34 @@
-# The scene graph: nodes, scenes and their cameras, sprites and atlas labels. Nodes take the director's
-# scheduler and event dispatcher.
+# The scene graph: nodes and scenes with their cameras, components, actions and the action manager,
+# tween functions, sprite frames with their cache and sheet loader, polygon meshes, animations, sprites
+# and atlas labels. Nodes take the director's scheduler, action manager and event dispatcher.
 velmora_library(kiln_2d
   SOURCES
     Node.cpp
+    NodeTransform.cpp
+    NodePath.cpp
+    ProtectedNode.cpp
     Camera.cpp
     Scene.cpp
+    TransitionScene.h
+    Component.cpp
+    ComponentContainer.cpp
+    NameLookup.h
+    Clonable.h
+    TweenFunction.cpp
+    Action.cpp
+    ActionInterval.cpp
+    ActionInstant.cpp
+    ActionEase.cpp
+    PropertyActions.cpp
+    ActionManager.cpp
+    PolygonInfo.cpp
+    SpriteFrame.cpp
+    SpriteFrameCache.cpp
+    SpriteSheetLoader.cpp
+    Animation.cpp
+    AnimationCache.cpp
     LabelAtlas.cpp
     Sprite.cpp
-  DEPS kiln_renderer kiln_events kiln_runtime kiln_math kiln_core
+  DEPS kiln_renderer kiln_platform kiln_events kiln_runtime kiln_math kiln_core tsl::robin_map
+    PkgConfig::XXHASH velmora_uthash
   UPWARD_DEPS kiln_director)

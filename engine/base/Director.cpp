@@ -418,7 +418,7 @@ void Director::drawScene()
 
     if (_runningScene != nullptr)
     {
-        _runningScene->stepPhysicsAndNavigation(_deltaTime);
+        _runningScene->stepSimulation(_deltaTime);
         _renderer->clearDrawStats();
         if (_glView != nullptr)
         {
@@ -625,6 +625,8 @@ void Director::purgeDirector()
     AudioEngine::end();
 
     _scheduler->unscheduleAll();
+    // Nodes whose only owner is the action manager go with their actions.
+    _actionManager->removeAllActions();
 
     if (_eventDispatcher != nullptr)
     {

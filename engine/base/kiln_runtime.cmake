@@ -2,6 +2,7 @@ velmora_library(kiln_runtime
   SOURCES
     Ref.cpp
     RefPtr.h
+    Vector.h
     AutoreleasePool.cpp
     ObjectArray.cpp
     Scheduler.cpp

@@ -5,4 +5,5 @@ velmora_library(platform_metal
     Metal.cpp
     RecordingDevice.cpp
     GLDevice.cpp
+    Window.cpp
   PRIVATE_DEPS OpenGL::OpenGL OpenGL::EGL SDL2::SDL2)

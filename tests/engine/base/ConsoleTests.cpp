@@ -338,8 +338,8 @@ TEST_F(ConsoleDirectorTest, QueuedReportsAnswerFromTheMainThread)
     director->runWithScene(scene);
     director->mainLoop(0.01f);
     EXPECT_EQ(run("scenegraph"),
-              "\n <Scene | tag = -1>\n- <Camera | Flag = 1 | Depth = -1>\n- <Node | Tag = -1>\n-- "
-              "<Node | Tag = 7>\nTotal Nodes: 4\n> ");
+              "\n <Scene | tag = -1>\n- <Node | Tag = -1\n- <Node | Tag = -1\n-- <Node | Tag = 7\nTotal Nodes: 4\n> ")
+        << "the default camera comes first; node descriptions have no closing bracket";
 
     run("director pause");
     EXPECT_TRUE(director->isPaused());

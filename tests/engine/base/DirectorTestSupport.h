@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,7 @@ public:
     static RecordingScene* create(std::vector<std::string>* log, const std::string& name)
     {
         auto* scene = new RecordingScene(log, name);
+        scene->init();
         scene->autorelease();
         return scene;
     }
@@ -137,7 +139,16 @@ public:
         Scene::cleanup();
         record("cleanup");
     }
-    void draw(Renderer*, const Mat4&, std::uint32_t) override { record("draw"); }
+    void draw(Renderer* renderer, const Mat4&, std::uint32_t) override
+    {
+        record("draw");
+        if (onDraw)
+        {
+            onDraw(renderer);
+        }
+    }
+
+    std::function<void(Renderer*)> onDraw;
 
 private:
     void record(const std::string& what) { _log->push_back(_name + "." + what); }

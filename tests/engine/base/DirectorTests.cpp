@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "engine/2d/LabelAtlas.h"
+#include "engine/2d/SpriteFrame.h"
 #include "engine/2d/SpriteFrameCache.h"
 #include "engine/2d/TransitionScene.h"
 #include "engine/base/AsyncTaskPool.h"
@@ -62,7 +63,10 @@ TEST_F(DirectorTest, FrameRunsUpdateSceneSwitchVisitRenderAndDrainInOrder)
     int destroyed = 0;
     (new CountingRef(&destroyed))->autorelease();
 
-    director->runWithScene(RecordingScene::create(&log, "A"));
+    std::vector<Renderer::ClearCommand> clearsQueuedAtDraw;
+    RecordingScene* scene = RecordingScene::create(&log, "A");
+    scene->onDraw = [&](Renderer* renderer) { clearsQueuedAtDraw = renderer->getQueuedClears(); };
+    director->runWithScene(scene);
     log.clear();
     director->mainLoop(0.25f);
 
@@ -77,9 +81,10 @@ TEST_F(DirectorTest, FrameRunsUpdateSceneSwitchVisitRenderAndDrainInOrder)
         << "held by the stack and as running scene";
 
     const Renderer* renderer = director->getRenderer();
-    ASSERT_EQ(renderer->getLastRenderedClears().size(), 1u);
-    EXPECT_EQ(renderer->getLastRenderedClears()[0].flags, backend::TargetBufferFlags::ALL);
-    EXPECT_EQ(renderer->getLastRenderedClears()[0].globalOrder, -10000.0f);
+    ASSERT_EQ(clearsQueuedAtDraw.size(), 1u) << "the frame's clear is drawn with the scene's camera pass";
+    EXPECT_EQ(clearsQueuedAtDraw[0].flags, backend::TargetBufferFlags::ALL);
+    EXPECT_EQ(clearsQueuedAtDraw[0].globalOrder, -10000.0f);
+    EXPECT_TRUE(renderer->getQueuedClears().empty());
     EXPECT_FALSE(renderer->isFrameOpen());
     EXPECT_EQ(renderer->getFramesEnded(), 1u);
 }
@@ -209,8 +214,8 @@ TEST_F(DirectorTest, TransitionScenesTakeOverExitAndEnter)
     log.clear();
     director->replaceScene(RecordingScene::create(&log, "B"));
     director->mainLoop(0.1f);
-    EXPECT_THAT(log, ElementsAre("poll", "B.draw", "swap"))
-        << "the target of a transition is not entered here";
+    EXPECT_THAT(log, ElementsAre("poll", "swap"))
+        << "the target of a transition is not entered here, so no camera has joined it to draw it";
 }
 
 TEST_F(DirectorTest, AfterVisitNeedsARunningScene)
@@ -491,10 +496,19 @@ TEST_F(DirectorTest, PurgeCachedDataEmptiesUnusedCaches)
     director->getTextureCache()->addTextureForKey(kept, "kept");
     director->getTextureCache()->addTextureForKey(unused, "unused");
     unused->release();
+    SpriteFrameCache* frames = SpriteFrameCache::getInstance();
+    auto sheet = std::make_shared<SpriteSheet>();
+    sheet->path = "sheet.plist";
+    RefPtr<SpriteFrame> shown(SpriteFrame::create(kept, Rect(0, 0, 1, 1)));
+    frames->insertFrame(sheet, "shown", shown);
+    frames->insertFrame(sheet, "cached only", SpriteFrame::create(kept, Rect(0, 0, 1, 1)));
+    PoolManager::getInstance()->getCurrentPool()->clear();
     director->purgeCachedData();
     EXPECT_EQ(director->getTextureCache()->getTextureForKey("unused"), nullptr);
     EXPECT_EQ(director->getTextureCache()->getTextureForKey("kept"), kept);
-    EXPECT_EQ(SpriteFrameCache::getInstance()->getUnusedPurgeCount(), 1u);
+    EXPECT_EQ(frames->getSpriteFrameByName("shown"), shown) << "a frame something else holds stays";
+    EXPECT_EQ(frames->getSpriteFrameByName("cached only"), nullptr) << "a frame only the cache holds goes";
+    shown = nullptr;
     kept->release();
 }
 

@@ -181,13 +181,14 @@ TEST_F(RecordingTest, EncodersRecordWhatDrawsUse)
     for (std::uint16_t i = 0; i < 6; ++i)
         index[i] = i % 4;
 
+    LogLines log;
     std::shared_ptr<CommandBuffer> commands = _queue->commandBuffer();
     std::shared_ptr<RenderCommandEncoder> encoder = commands->renderCommandEncoder(passOver(color));
     ASSERT_TRUE(encoder);
     EXPECT_FALSE(commands->renderCommandEncoder(passOver(color))); // one open encoder at a time
+    EXPECT_TRUE(log.contains("METAL: renderCommandEncoder refused: the buffer is committed or has an open encoder"));
     EXPECT_EQ(encoder->state().scissor, (ScissorRect{0, 0, 8, 8}));
 
-    LogLines log;
     encoder->drawPrimitives(PrimitiveType::Triangle, 0, 3);
     EXPECT_TRUE(log.contains("METAL: drawPrimitives refused: no render pipeline state"));
     encoder->setRenderPipelineState(state);

@@ -74,7 +74,8 @@ std::size_t bitsPerPixel(mtl::PixelFormat format)
 } // namespace
 
 CommandBufferMTL::CommandBufferMTL(DeviceMTL* device)
-    : _mtlCommandQueue(device->getMTLCommandQueue()), _frameBoundarySemaphore(std::make_shared<mtl::Semaphore>(3))
+    : _mtlDevice(device->getMTLDevice()), _mtlCommandQueue(device->getMTLCommandQueue()),
+      _frameBoundarySemaphore(std::make_shared<mtl::Semaphore>(3))
 {
 }
 
@@ -400,17 +401,16 @@ void CommandBufferMTL::serveReadRequests()
 void CommandBufferMTL::readPixels(const std::shared_ptr<mtl::Texture>& texture, std::size_t x, std::size_t y,
                                   std::size_t width, std::size_t height, PixelBuffer& pixels)
 {
-    auto* device = static_cast<DeviceMTL*>(Device::getInstance());
-    if (device == nullptr || !texture)
+    if (!texture)
         return;
     KILN_CHECK_RETURN(!texture->isFramebufferOnly(), ,
                       "METAL: read-back of a framebuffer-only drawable refused (setFrameBufferOnly(false) first)");
     const mtl::TextureDescriptor descriptor =
         mtl::TextureDescriptor::texture2DDescriptor(texture->pixelFormat(), texture->width(), texture->height(), false);
-    std::shared_ptr<mtl::Texture> copy = device->getMTLDevice()->newTexture(descriptor);
+    std::shared_ptr<mtl::Texture> copy = _mtlDevice->newTexture(descriptor);
     if (!copy)
         return;
-    std::shared_ptr<mtl::CommandBuffer> commandBuffer = device->getMTLCommandQueue()->commandBuffer();
+    std::shared_ptr<mtl::CommandBuffer> commandBuffer = _mtlCommandQueue->commandBuffer();
     if (std::shared_ptr<mtl::BlitCommandEncoder> blit = commandBuffer->blitCommandEncoder())
     {
         blit->copyFromTexture(texture, 0, 0, {0, 0}, {texture->width(), texture->height()}, copy, 0, 0, {0, 0});

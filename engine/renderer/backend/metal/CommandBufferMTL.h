@@ -49,10 +49,10 @@ public:
     void setScissorRect(bool enabled, float x, float y, float width, float height) override;
     void capture(RenderTarget* renderTarget, CaptureCallback callback) override;
 
-    // Reads a whole-texture region back as RGBA8 rows top first (BGRA8 swapped). Synchronous. The buffer
+    // Reads a region of the texture back, rows top first (BGRA8 swapped to RGBA8). Synchronous. The buffer
     // stays empty when the texture cannot be read.
-    static void readPixels(const std::shared_ptr<platform::metal::Texture>& texture, std::size_t x, std::size_t y,
-                           std::size_t width, std::size_t height, PixelBuffer& pixels);
+    void readPixels(const std::shared_ptr<platform::metal::Texture>& texture, std::size_t x, std::size_t y,
+                    std::size_t width, std::size_t height, PixelBuffer& pixels);
 
     unsigned int getRenderTargetWidth() const { return _renderTargetWidth; }
     unsigned int getRenderTargetHeight() const { return _renderTargetHeight; }
@@ -70,6 +70,7 @@ private:
     void skip(const char* call, const char* reason);
     void serveReadRequests();
 
+    std::shared_ptr<platform::metal::Device> _mtlDevice;
     std::shared_ptr<platform::metal::CommandQueue> _mtlCommandQueue;
     std::shared_ptr<platform::metal::CommandBuffer> _mtlCommandBuffer;
     std::shared_ptr<platform::metal::RenderCommandEncoder> _mtlRenderEncoder;

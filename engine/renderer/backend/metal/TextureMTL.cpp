@@ -177,7 +177,7 @@ template <typename Base> void TextureCommonMTL<Base>::generateMipmaps()
     if (!canGenerateMipmaps(*this) || this->_hasMipmaps || !_info.texture(0))
         return;
     this->_hasMipmaps = true;
-    UtilsMTL::generateMipmaps(_info.texture(0));
+    UtilsMTL::generateMipmaps(_info.device(), _info.texture(0));
 }
 
 template class TextureCommonMTL<Texture2DBackend>;

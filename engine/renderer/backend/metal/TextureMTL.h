@@ -27,6 +27,7 @@ public:
     const std::shared_ptr<platform::metal::Texture>& texture(int index) const;
     const std::shared_ptr<platform::metal::SamplerState>& samplerState() const { return _samplerState; }
     const TextureDescriptor& descriptor() const { return _descriptor; }
+    const std::shared_ptr<platform::metal::Device>& device() const { return _device; }
     int count() const { return _highestIndex + 1; }
     std::size_t bytesPerRow() const { return _bytesPerRow; }
 

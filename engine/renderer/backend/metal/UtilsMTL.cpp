@@ -92,12 +92,11 @@ void UtilsMTL::setDefaultDepthStencilFormat(mtl::PixelFormat format)
     depthStencilFormat() = format;
 }
 
-void UtilsMTL::generateMipmaps(const std::shared_ptr<mtl::Texture>& texture)
+void UtilsMTL::generateMipmaps(const std::shared_ptr<mtl::Device>& device, const std::shared_ptr<mtl::Texture>& texture)
 {
-    auto* device = static_cast<DeviceMTL*>(Device::getInstance());
-    if (device == nullptr || !texture)
+    if (!device || !texture)
         return;
-    std::shared_ptr<mtl::CommandBuffer> commandBuffer = device->getMTLCommandQueue()->commandBuffer();
+    std::shared_ptr<mtl::CommandBuffer> commandBuffer = device->newCommandQueue()->commandBuffer();
     if (std::shared_ptr<mtl::BlitCommandEncoder> blit = commandBuffer->blitCommandEncoder())
     {
         blit->generateMipmaps(texture);

@@ -22,8 +22,8 @@ public:
     static mtl::PixelFormat toMTLPixelFormat(PixelFormat format);
     static void setDefaultDepthStencilFormat(mtl::PixelFormat format);
 
-    // Fills the texture's mip levels on a new command buffer, committed without waiting.
-    static void generateMipmaps(const std::shared_ptr<mtl::Texture>& texture);
+    // Fills the texture's mip levels on a new command buffer of the device, committed without waiting.
+    static void generateMipmaps(const std::shared_ptr<mtl::Device>& device, const std::shared_ptr<mtl::Texture>& texture);
     // Swaps bytes 0 and 2 of every 4-byte pixel when the format is BGRA8Unorm and there is data.
     static void swizzleImage(std::uint8_t* data, std::size_t width, std::size_t height, mtl::PixelFormat format);
 

@@ -3,6 +3,7 @@
 #include "engine/renderer/backend/metal/DepthStencilStateMTL.h"
 #include "engine/renderer/backend/metal/DeviceInfoMTL.h"
 #include "engine/renderer/backend/metal/DeviceMTL.h"
+#include "engine/renderer/backend/metal/ProgramMTL.h"
 #include "engine/renderer/backend/metal/RenderPipelineMTL.h"
 #include "engine/renderer/backend/metal/RenderTargetMTL.h"
 #include "engine/renderer/backend/metal/TextureMTL.h"
@@ -297,6 +298,15 @@ TEST_F(PipelineTest, OneStatePerKey)
     const int color = _state->getProgram()->getAttributeLocation(Attribute::COLOR);
     EXPECT_EQ(made.vertexDescriptor->attributes[static_cast<std::size_t>(color)].format,
               platform::metal::VertexFormat::UChar4Normalized);
+}
+
+TEST_F(PipelineTest, FragmentTextsAreTranslatedWithTheMetalDefine)
+{
+    const auto* program = static_cast<const ProgramMTL*>(_state->getProgram());
+    EXPECT_EQ(program->getVertexShaderModule()->getHashValue(), std::hash<std::string>{}(program->getVertexShader()));
+    EXPECT_EQ(program->getFragmentShaderModule()->getHashValue(),
+              std::hash<std::string>{}("#define METAL\n" + program->getFragmentShader()));
+    EXPECT_EQ(program->getFragmentShaderModule()->getShaderStage(), ShaderStage::FRAGMENT);
 }
 
 TEST_F(PipelineTest, WriteMasksMapBitByBit)

@@ -1,4 +1,5 @@
 velmora_tests(kiln_backend_metal_tests
   SOURCES
     BackendMTLTests.cpp
+    GLPixelTests.cpp
   DEPS kiln_backend_metal kiln_backend PNG::PNG)

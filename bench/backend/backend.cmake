@@ -1,0 +1,1 @@
+velmora_bench(bench_backend SOURCES BackendBench.cpp DEPS kiln_backend_metal kiln_backend platform_metal)

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/base/Ref.h"
+
+namespace kiln
+{
+
+class Node;
+
+// A named behaviour attached to a node. The owner's component container holds one reference while it
+// is attached; the component does not retain its owner. Callbacks over a life on a running node:
+// setOwner(node), onAdd, onEnter, update every frame, onExit (onEnter again on re-entry), onRemove,
+// setOwner(null). Main thread only.
+class Component : public Ref
+{
+public:
+    [[nodiscard]] static Component* create();
+
+    virtual bool init() { return true; }
+    // Stored only; the container never consults it.
+    virtual void setEnabled(bool enabled) { _enabled = enabled; }
+    bool isEnabled() const { return _enabled; }
+    // The container's key is the name at the time of adding; renaming does not re-key it.
+    virtual void setName(std::string_view name) { _name = name; }
+    const std::string& getName() const { return _name; }
+    virtual void setOwner(Node* owner) { _owner = owner; }
+    Node* getOwner() const { return _owner; }
+
+    virtual void update(float delta);
+    virtual bool deserialize(void* data);
+    virtual void onEnter() {}
+    virtual void onExit() {}
+    virtual void onAdd() {}
+    virtual void onRemove() {}
+
+protected:
+    Component() = default;
+
+    Node* _owner = nullptr;
+    std::string _name;
+    bool _enabled = true;
+};
+
+} // namespace kiln

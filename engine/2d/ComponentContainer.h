@@ -1,0 +1,59 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <tsl/robin_map.h>
+
+#include "engine/2d/NameLookup.h"
+#include "engine/base/RefPtr.h"
+
+namespace kiln
+{
+
+class Component;
+class Node;
+
+// The components of one node, keyed by the name each had when it was added; one reference held per
+// component. The dispatch loops walk a snapshot, so a component may add or remove components (itself
+// included) from its callbacks; one removed meanwhile is not called again. The order of dispatch is the
+// map's and carries no meaning. Main thread only.
+class ComponentContainer
+{
+public:
+    // The owner is not retained: the node owns the container.
+    explicit ComponentContainer(Node* owner) : _owner(owner) {}
+    ~ComponentContainer();
+    ComponentContainer(const ComponentContainer&) = delete;
+    ComponentContainer& operator=(const ComponentContainer&) = delete;
+
+    // Borrowed; null when absent.
+    Component* get(std::string_view name) const;
+    // False when the name is taken (the component is then neither retained nor told anything).
+    bool add(Component* component);
+    bool remove(std::string_view name);
+    // Removes exactly this object, under whatever key it was added; false when it is not attached here.
+    bool remove(Component* component);
+    // Removes every component, then unschedules the owner's per-frame update (nothing when empty).
+    void removeAll();
+    bool isEmpty() const { return _components.empty(); }
+    std::size_t size() const { return _components.size(); }
+
+    // update(delta) on every component, the owner kept alive meanwhile.
+    void visit(float delta);
+    void onEnter();
+    void onExit();
+
+private:
+    using Map = tsl::robin_map<std::string, RefPtr<Component>, StringViewHash, StringViewEqual>;
+
+    // The attached components, for a dispatch loop.
+    std::vector<RefPtr<Component>> snapshot() const;
+    void detach(Map::iterator entry);
+
+    Map _components;
+    Node* _owner;
+};
+
+} // namespace kiln

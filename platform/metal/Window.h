@@ -1,0 +1,63 @@
+#pragma once
+
+// A desktop window with an OpenGL 4.5 (compatibility) context, through SDL2. An OpenGL device made on
+// it draws into its drawables as headless, and presenting a drawable blits it into the window (scaled to
+// the window's drawable size) and shows it.
+//
+//   auto window = platform::metal::Window::create("Velmora", 414, 896);   // null without a display
+//   auto device = platform::metal::createOpenGLDevice(window);
+//   layer->setDevice(device);
+//   layer->setWindow(window);
+//
+// The window's events are the caller's (SDL_PollEvent on the main thread). Main thread only.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/metal/Metal.h"
+
+struct SDL_Window;
+
+namespace platform::metal
+{
+
+class Window
+{
+public:
+    // Null (logged) when SDL has no display or the window or its context cannot be made.
+    static std::shared_ptr<Window> create(const std::string& title, int width, int height);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    SDL_Window* handle() const { return _window; }
+    // The size of the window's framebuffer in pixels.
+    Size drawableSize() const;
+    // 0 presents at once, 1 waits for the display's refresh.
+    void setSwapInterval(int interval);
+
+    // Keep a copy of every presented frame as the window shows it (RGBA8, rows top first), read from the
+    // window's framebuffer.
+    void setKeepsPresentedFrame(bool keeps) { _keepsPresentedFrame = keeps; }
+    const std::vector<std::uint8_t>& presentedFrame() const { return _presentedFrame; }
+    Size presentedFrameSize() const { return _presentedFrameSize; }
+
+    // Internal to the layer: makes the window's context current; shows a GL texture of the given size.
+    bool makeCurrent();
+    void present(unsigned int texture, std::size_t width, std::size_t height);
+
+private:
+    Window() = default;
+
+    SDL_Window* _window = nullptr;
+    void* _context = nullptr; // the SDL GL context
+    unsigned int _readFramebuffer = 0;
+    bool _keepsPresentedFrame = false;
+    std::vector<std::uint8_t> _presentedFrame;
+    Size _presentedFrameSize;
+};
+
+} // namespace platform::metal

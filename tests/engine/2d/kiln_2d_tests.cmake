@@ -1,0 +1,11 @@
+velmora_tests(kiln_2d_tests
+  SOURCES
+    NodeTreeTests.cpp
+    NodeTransformTests.cpp
+    NodeLifecycleTests.cpp
+    SceneCameraTests.cpp
+    TweenFunctionTests.cpp
+    ActionTests.cpp
+    ActionManagerTests.cpp
+    SpriteFrameTests.cpp
+  DEPS kiln_2d kiln_director PkgConfig::XXHASH)

@@ -1,0 +1,285 @@
+#include "platform/metal/Metal.h"
+#include "tests/platform/metal/TestShaders.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace platform::metal
+{
+namespace
+{
+
+// Positions in clip space (x right, y up) with a colour; a quad's texture coordinates from position.
+constexpr const char* kVertex = "#version 100\n"
+                                "#pragma metal entry vertex xlatMtlMain1\n"
+                                "#pragma metal input a_position 0\n"
+                                "#pragma metal input a_color 1\n"
+                                "#pragma metal uniform u_offset float 3 1 2 0\n"
+                                "#pragma metal uniform u_scale float 3 3 0 32\n"
+                                "#pragma metal uniforms 80\n"
+                                "#line 1\n"
+                                "attribute vec4 a_position;\n"
+                                "attribute vec4 a_color;\n"
+                                "uniform vec3 u_offset[2];\n"
+                                "uniform mat3 u_scale;\n"
+                                "varying vec4 v_color;\n"
+                                "varying vec2 v_uv;\n"
+                                "void main()\n"
+                                "{\n"
+                                "    vec3 p = u_scale * a_position.xyz + u_offset[0] + u_offset[1];\n"
+                                "    gl_Position = vec4(p.xy, a_position.z, 1.0);\n"
+                                "    v_color = a_color;\n"
+                                "    v_uv = a_position.xy * 0.5 + 0.5;\n"
+                                "}\n";
+
+using test::kColorFragment;
+
+// Samples at v = 1 - (clip y + 1) / 2: the top of the quad reads texture row 0.
+constexpr const char* kTextureFragment = "#version 100\n"
+                                         "#pragma metal entry fragment xlatMtlMain2\n"
+                                         "#pragma metal texture u_tex0 2d 0 2\n"
+                                         "#pragma metal uniforms 0\n"
+                                         "#line 1\n"
+                                         "precision mediump float;\n"
+                                         "varying vec2 v_uv;\n"
+                                         "uniform sampler2D u_tex0;\n"
+                                         "void main() { gl_FragColor = texture2D(u_tex0, vec2(v_uv.x, 1.0 - v_uv.y)); }\n";
+
+struct Vertex
+{
+    float position[3];
+    std::uint8_t color[4];
+};
+
+class GLTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { s_device = createOpenGLDevice(); }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(s_device) << "no headless OpenGL context";
+        _queue = s_device->newCommandQueue();
+    }
+
+    std::shared_ptr<RenderPipelineState> pipeline(const char* fragment, PixelFormat format = PixelFormat::RGBA8Unorm,
+                                                  bool depth = false)
+    {
+        RenderPipelineDescriptor descriptor;
+        std::string error;
+        auto vertexLibrary = s_device->newLibrary(kVertex, &error);
+        EXPECT_TRUE(vertexLibrary) << error;
+        auto fragmentLibrary = s_device->newLibrary(fragment, &error);
+        EXPECT_TRUE(fragmentLibrary) << error;
+        if (!vertexLibrary || !fragmentLibrary)
+            return nullptr;
+        descriptor.vertexFunction = vertexLibrary->newFunction("xlatMtlMain1");
+        descriptor.fragmentFunction = fragmentLibrary->newFunction("xlatMtlMain2");
+        VertexDescriptor vertex;
+        vertex.attributes[0] = {VertexFormat::Float3, 0, 0};
+        vertex.attributes[1] = {VertexFormat::UChar4Normalized, 12, 0};
+        vertex.layouts[0].stride = sizeof(Vertex);
+        descriptor.vertexDescriptor = vertex;
+        descriptor.colorAttachments[0].pixelFormat = format;
+        if (depth)
+            descriptor.depthAttachmentPixelFormat = PixelFormat::Depth32Float_Stencil8;
+        auto state = s_device->newRenderPipelineState(descriptor, &error);
+        EXPECT_TRUE(state) << error;
+        return state;
+    }
+
+    std::shared_ptr<Texture> target(std::size_t width, std::size_t height, PixelFormat format = PixelFormat::RGBA8Unorm)
+    {
+        TextureDescriptor descriptor = TextureDescriptor::texture2DDescriptor(format, width, height, false);
+        descriptor.usage = TextureUsageRenderTarget | TextureUsageShaderRead;
+        return s_device->newTexture(descriptor);
+    }
+
+    // Two triangles covering the clip-space rectangle, in one colour.
+    std::shared_ptr<Buffer> quad(float left, float bottom, float right, float top, std::array<std::uint8_t, 4> color,
+                                 float z = 0)
+    {
+        const Vertex vertices[6] = {
+            {{left, bottom, z}, {color[0], color[1], color[2], color[3]}},
+            {{right, bottom, z}, {color[0], color[1], color[2], color[3]}},
+            {{left, top, z}, {color[0], color[1], color[2], color[3]}},
+            {{right, bottom, z}, {color[0], color[1], color[2], color[3]}},
+            {{right, top, z}, {color[0], color[1], color[2], color[3]}},
+            {{left, top, z}, {color[0], color[1], color[2], color[3]}},
+        };
+        auto buffer = s_device->newBuffer(sizeof(vertices), ResourceStorageModeShared);
+        std::memcpy(buffer->contents(), vertices, sizeof(vertices));
+        return buffer;
+    }
+
+    // The identity transform as the vertex stage's uniform block (two vec3 offsets, one mat3).
+    static std::vector<std::uint8_t> identityBlock()
+    {
+        std::vector<float> block(20, 0.0f);
+        block[8] = block[13] = block[18] = 1.0f;
+        std::vector<std::uint8_t> bytes(80);
+        std::memcpy(bytes.data(), block.data(), 80);
+        return bytes;
+    }
+
+    std::vector<std::uint8_t> read(const std::shared_ptr<Texture>& texture)
+    {
+        std::vector<std::uint8_t> pixels(texture->width() * texture->height() * 4);
+        EXPECT_TRUE(texture->getBytes(pixels.data(), texture->width() * 4, {0, 0, texture->width(), texture->height()}, 0));
+        return pixels;
+    }
+
+    static std::array<std::uint8_t, 4> at(const std::vector<std::uint8_t>& pixels, std::size_t width, std::size_t x,
+                                          std::size_t y)
+    {
+        const std::uint8_t* p = pixels.data() + (y * width + x) * 4;
+        return {p[0], p[1], p[2], p[3]};
+    }
+
+    std::shared_ptr<RenderCommandEncoder> begin(std::shared_ptr<CommandBuffer>& commands,
+                                                const std::shared_ptr<Texture>& color, ClearColor clear = {0, 0, 0, 1})
+    {
+        commands = _queue->commandBuffer();
+        RenderPassDescriptor pass;
+        pass.colorAttachments[0].texture = color;
+        pass.colorAttachments[0].loadAction = LoadAction::Clear;
+        pass.colorAttachments[0].clearColor = clear;
+        return commands->renderCommandEncoder(pass);
+    }
+
+    inline static std::shared_ptr<Device> s_device;
+    std::shared_ptr<CommandQueue> _queue;
+};
+
+using Pixel = std::array<std::uint8_t, 4>;
+
+TEST_F(GLTest, ClipSpaceUpIsTheTopRowAndUniformsArrive)
+{
+    const auto color = target(8, 8);
+    const auto state = pipeline(kColorFragment);
+    ASSERT_TRUE(state);
+    std::shared_ptr<CommandBuffer> commands;
+    auto encoder = begin(commands, color, {0, 0, 1, 1});
+    encoder->setRenderPipelineState(state);
+    // The upper half of clip space, moved by the two offsets (+0.25, -0.25 in x: none) and scaled by 1.
+    std::vector<std::uint8_t> block = identityBlock();
+    const float offsets[8] = {0.25f, 0, 0, 0, -0.25f, 0, 0, 0};
+    std::memcpy(block.data(), offsets, sizeof(offsets));
+    encoder->setVertexBytes(block.data(), block.size(), 1);
+    encoder->setVertexBuffer(quad(-1, 0, 1, 1, {255, 0, 0, 255}), 0, 0);
+    encoder->drawPrimitives(PrimitiveType::Triangle, 0, 6);
+    encoder->endEncoding();
+    commands->commit();
+    commands->waitUntilCompleted();
+    EXPECT_EQ(commands->status(), CommandBufferStatus::Completed);
+
+    const std::vector<std::uint8_t> pixels = read(color);
+    for (std::size_t y = 0; y < 8; ++y)
+    {
+        for (std::size_t x = 0; x < 8; ++x)
+            EXPECT_EQ(at(pixels, 8, x, y), y < 4 ? (Pixel{255, 0, 0, 255}) : (Pixel{0, 0, 255, 255})) << x << ',' << y;
+    }
+}
+
+TEST_F(GLTest, ViewportScissorAndWindingKeepATopLeftOrigin)
+{
+    const auto color = target(8, 8);
+    const auto state = pipeline(kColorFragment);
+    ASSERT_TRUE(state);
+    const std::vector<std::uint8_t> block = identityBlock();
+    std::shared_ptr<CommandBuffer> commands;
+    auto encoder = begin(commands, color);
+    encoder->setRenderPipelineState(state);
+    encoder->setVertexBytes(block.data(), block.size(), 1);
+    // The whole clip space into the top-left 4 x 4 pixels, cut by a scissor to its left 2 columns.
+    encoder->setViewport({0, 0, 4, 4, 0, 1});
+    encoder->setScissorRect({0, 0, 2, 8});
+    encoder->setVertexBuffer(quad(-1, -1, 1, 1, {0, 255, 0, 255}), 0, 0);
+    encoder->drawPrimitives(PrimitiveType::Triangle, 0, 6);
+    // The quad's triangles wind counter-clockwise in clip space: culled as back faces when clockwise is front.
+    encoder->setViewport({0, 0, 8, 8, 0, 1});
+    encoder->setScissorRect({0, 0, 8, 8});
+    encoder->setCullMode(CullMode::Back);
+    encoder->setFrontFacingWinding(Winding::Clockwise);
+    encoder->setVertexBuffer(quad(0, -1, 1, 0, {255, 0, 0, 255}), 0, 0);
+    encoder->drawPrimitives(PrimitiveType::Triangle, 0, 6);
+    encoder->setFrontFacingWinding(Winding::CounterClockwise);
+    encoder->setVertexBuffer(quad(-1, -1, 0, 0, {255, 255, 0, 255}), 0, 0);
+    encoder->drawPrimitives(PrimitiveType::Triangle, 0, 6);
+    encoder->endEncoding();
+    commands->commit();
+    commands->waitUntilCompleted();
+
+    const std::vector<std::uint8_t> pixels = read(color);
+    EXPECT_EQ(at(pixels, 8, 0, 0), (Pixel{0, 255, 0, 255}));
+    EXPECT_EQ(at(pixels, 8, 1, 3), (Pixel{0, 255, 0, 255}));
+    EXPECT_EQ(at(pixels, 8, 2, 0), (Pixel{0, 0, 0, 255})); // right of the scissor
+    EXPECT_EQ(at(pixels, 8, 3, 2), (Pixel{0, 0, 0, 255}));
+    EXPECT_EQ(at(pixels, 8, 6, 6), (Pixel{0, 0, 0, 255}));     // culled
+    EXPECT_EQ(at(pixels, 8, 1, 6), (Pixel{255, 255, 0, 255})); // front facing
+}
+
+TEST_F(GLTest, TextureRowZeroIsSampledAtTheTopAndRenderedTexturesToo)
+{
+    // A 2 x 2 texture: row 0 red, row 1 blue.
+    auto image = s_device->newTexture(TextureDescriptor::texture2DDescriptor(PixelFormat::RGBA8Unorm, 2, 2, false));
+    const std::uint8_t texels[16] = {255, 0, 0, 255, 255, 0, 0, 255, 0, 0, 255, 255, 0, 0, 255, 255};
+    ASSERT_TRUE(image->replaceRegion({0, 0, 2, 2}, 0, texels, 8));
+    SamplerDescriptor nearest;
+    const auto sampler = s_device->newSamplerState(nearest);
+    const auto textured = pipeline(kTextureFragment);
+    ASSERT_TRUE(textured);
+    const std::vector<std::uint8_t> block = identityBlock();
+
+    // Draw the texture into a render target, then the render target into another.
+    const auto first = target(4, 4);
+    const auto second = target(4, 4);
+    for (const auto& [source, destination] :
+         {std::pair{image, first}, std::pair{first, second}})
+    {
+        std::shared_ptr<CommandBuffer> commands;
+        auto encoder = begin(commands, destination);
+        encoder->setRenderPipelineState(textured);
+        encoder->setVertexBytes(block.data(), block.size(), 1);
+        encoder->setFragmentTexture(source, 2);
+        encoder->setFragmentSamplerState(sampler, 2);
+        encoder->setVertexBuffer(quad(-1, -1, 1, 1, {255, 255, 255, 255}), 0, 0);
+        encoder->drawPrimitives(PrimitiveType::Triangle, 0, 6);
+        encoder->endEncoding();
+        commands->commit();
+        commands->waitUntilCompleted();
+        const std::vector<std::uint8_t> pixels = read(destination);
+        EXPECT_EQ(at(pixels, 4, 1, 0), (Pixel{255, 0, 0, 255}));
+        EXPECT_EQ(at(pixels, 4, 1, 3), (Pixel{0, 0, 255, 255}));
+    }
+}
+
+TEST_F(GLTest, CompletionWaitsForTheFence)
+{
+    std::vector<int> order;
+    auto first = _queue->commandBuffer();
+    first->addCompletedHandler([&](CommandBuffer&) { order.push_back(1); });
+    first->commit();
+    auto second = _queue->commandBuffer();
+    second->addCompletedHandler([&](CommandBuffer&) { order.push_back(2); });
+    second->commit();
+    second->waitUntilCompleted();
+    EXPECT_EQ(order, (std::vector<int>{1, 2}));
+    EXPECT_EQ(first->status(), CommandBufferStatus::Completed);
+}
+
+TEST_F(GLTest, ACompileErrorComesBackAsText)
+{
+    std::string error;
+    EXPECT_FALSE(s_device->newLibrary("#version 100\n#pragma metal entry vertex xlatMtlMain1\n#line 1\n"
+                                      "void main() { gl_Position = nothing; }\n",
+                                      &error));
+    EXPECT_NE(error.find("nothing"), std::string::npos) << error;
+}
+
+} // namespace
+} // namespace platform::metal
