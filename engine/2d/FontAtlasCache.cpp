@@ -77,6 +77,12 @@ FontAtlas* FontAtlasCache::getAtlasForFNT(const std::string& fntFile, const Rect
                     [&] { return FontFNT::create(fntFile, imageRect, imageRotated); });
 }
 
+FontAtlas* FontAtlasCache::getAtlasForFNT(const std::string& fntFile, const std::string& spriteFrameName)
+{
+    return atlasFor(spriteFrameName + " " + fntFile,
+                    [&] { return FontFNT::createWithSpriteFrame(fntFile, spriteFrameName); });
+}
+
 FontAtlas* FontAtlasCache::getAtlasForCharMap(const std::string& plistFile)
 {
     return atlasFor(plistFile, [&] { return FontCharMap::create(plistFile); });

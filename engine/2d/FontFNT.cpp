@@ -15,6 +15,8 @@
 
 #include "engine/2d/FontAtlas.h"
 #include "engine/2d/FontTextures.h"
+#include "engine/2d/SpriteFrame.h"
+#include "engine/2d/SpriteFrameCache.h"
 #include "engine/2d/TextScale.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
@@ -351,6 +353,18 @@ FontFNT* FontFNT::create(const std::string& fntFile, const Rect& imageRect, bool
     if (configuration == nullptr)
         return nullptr;
     auto* font = new FontFNT(configuration, imageRect, imageRotated);
+    font->autorelease();
+    return font;
+}
+
+FontFNT* FontFNT::createWithSpriteFrame(const std::string& fntFile, const std::string& spriteFrameName)
+{
+    BMFontConfiguration* configuration = BMFontConfiguration::create(fntFile);
+    if (configuration == nullptr)
+        return nullptr;
+    const SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(spriteFrameName);
+    KILN_CHECK_RETURN(frame != nullptr, nullptr, "FONT: sprite frame '{}' of '{}' not found", spriteFrameName, fntFile);
+    auto* font = new FontFNT(configuration, frame->getRectInPixels(), frame->isRotated());
     font->autorelease();
     return font;
 }

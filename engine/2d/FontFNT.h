@@ -89,6 +89,9 @@ public:
     // the texture; the zero rectangle means the whole page image.
     [[nodiscard]] static FontFNT* create(const std::string& fntFile, const Rect& imageRect = Rect(),
                                          bool imageRotated = false);
+    // The font lying in the named sprite frame of the frame cache (its pixel rectangle and rotation);
+    // null when the frame is unknown.
+    [[nodiscard]] static FontFNT* createWithSpriteFrame(const std::string& fntFile, const std::string& spriteFrameName);
     // Releases every cached configuration (fonts keep theirs alive).
     static void purgeConfigurations();
     static std::size_t getCachedConfigurationCount();

@@ -323,3 +323,34 @@ TEST_F(BitmapFontTest, CharacterMapCellsOfNoSizeAreRefused)
 
 } // namespace
 } // namespace kiln
+
+#include "engine/2d/SpriteFrame.h"
+#include "engine/2d/SpriteFrameCache.h"
+
+namespace kiln
+{
+namespace
+{
+
+TEST_F(BitmapFontTest, FontInASpriteFrameTakesTheFramesRectangle)
+{
+    root.write("fonts/f.fnt", kTextFont);
+    auto texture = RefPtr<Texture2D>::adopt(new Texture2D(512, 512, backend::PixelFormat::RGBA8));
+    RefPtr<SpriteFrame> frame(SpriteFrame::createWithTexture(texture, Rect(100, 50, 200, 300), true, Vec2(), Size(200, 300)));
+    auto sheet = std::make_shared<SpriteSheet>();
+    SpriteFrameCache::getInstance()->insertFrame(sheet, "font-frame", frame);
+    FontAtlas* atlas = FontAtlasCache::getAtlasForFNT("fonts/f.fnt", std::string("font-frame"));
+    ASSERT_NE(atlas, nullptr);
+    LetterDefinition a;
+    ASSERT_TRUE(atlas->getLetterDefinition(U'A', a));
+    EXPECT_TRUE(a.rotated);
+    EXPECT_FLOAT_EQ(a.U, 100.f + 300.f - 3.f - 12.f);
+    EXPECT_FLOAT_EQ(a.V, 50.f + 2.f);
+    ScopedLogCapture capture;
+    EXPECT_EQ(FontAtlasCache::getAtlasForFNT("fonts/f.fnt", std::string("no-frame")), nullptr);
+    EXPECT_TRUE(capture.contains("FONT: sprite frame 'no-frame' of 'fonts/f.fnt' not found"));
+    SpriteFrameCache::destroyInstance();
+}
+
+} // namespace
+} // namespace kiln
