@@ -1,7 +1,8 @@
-# UI widgets; so far the rich text's elements, options and markup.
+# UI widgets: the least of the widget base; the rich text's elements, options, markup and line breaking.
 velmora_library(kiln_ui
   SOURCES
     RichElement.cpp
+    Widget.cpp
     RichTextDefaults.cpp
     RichTextLinks.cpp
     RichTextMarkup.cpp
