@@ -3,4 +3,5 @@ velmora_tests(kiln_ui_tests
     RichTextMarkupTests.cpp
     RichTextWrapTests.cpp
     WidgetTests.cpp
+    ListenerComponentTests.cpp
   DEPS kiln_ui kiln_director)
