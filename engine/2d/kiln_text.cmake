@@ -9,10 +9,11 @@ velmora_library(kiln_text
     FontFNT.cpp
     FontFreeType.cpp
     FontTextures.cpp
+    Label.cpp
     LabelLayout.cpp
     TextFieldInput.cpp
     TextScale.h
     TTFConfig.h
-  DEPS kiln_2d kiln_renderer kiln_image kiln_platform kiln_events kiln_runtime kiln_math kiln_core
+  DEPS kiln_2d kiln_renderer kiln_image kiln_device kiln_platform kiln_events kiln_runtime kiln_math kiln_core
   PRIVATE_DEPS Freetype::Freetype
   UPWARD_DEPS kiln_director)

@@ -5,4 +5,5 @@ velmora_tests(kiln_text_tests
     BitmapFontTests.cpp
     LabelLayoutTests.cpp
     TextFieldInputTests.cpp
+    LabelTests.cpp
   DEPS kiln_text kiln_director PNG::PNG)
