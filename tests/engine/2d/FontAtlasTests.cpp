@@ -9,6 +9,7 @@
 #include "engine/2d/TTFConfig.h"
 #include "engine/base/Director.h"
 #include "engine/base/EventDispatcher.h"
+#include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
 #include "tests/engine/2d/TextTestSupport.h"
 
@@ -270,7 +271,9 @@ TEST_F(FontAtlasTest, CacheSharesAtlasesByKey)
     ASSERT_NE(noField, nullptr);
     EXPECT_FALSE(static_cast<FontFreeType*>(noField->getFont())->isDistanceFieldEnabled());
 
+    ScopedLogCapture capture;
     EXPECT_EQ(FontAtlasCache::getAtlasForTTF(TTFConfig("Fonts/None.ttf", 20.f)), nullptr);
+    EXPECT_TRUE(capture.contains("FONT: font file 'Fonts/None.ttf' not found"));
     EXPECT_EQ(FontAtlasCache::getCachedAtlasCount(), 3u);
 }
 
