@@ -12,6 +12,7 @@ velmora_library(kiln_text
     Label.cpp
     LabelLayout.cpp
     TextFieldInput.cpp
+    TextFieldTTF.cpp
     TextScale.h
     TTFConfig.h
   DEPS kiln_2d kiln_renderer kiln_image kiln_device kiln_platform kiln_events kiln_runtime kiln_math kiln_core

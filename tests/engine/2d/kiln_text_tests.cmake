@@ -6,4 +6,5 @@ velmora_tests(kiln_text_tests
     LabelLayoutTests.cpp
     TextFieldInputTests.cpp
     LabelTests.cpp
+    TextFieldTTFTests.cpp
   DEPS kiln_text kiln_director PNG::PNG)
