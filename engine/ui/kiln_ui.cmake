@@ -3,6 +3,7 @@ velmora_library(kiln_ui
   SOURCES
     RichElement.cpp
     Widget.cpp
+    RichText.cpp
     RichTextDefaults.cpp
     RichTextLinks.cpp
     RichTextMarkup.cpp

@@ -4,4 +4,5 @@ velmora_tests(kiln_ui_tests
     RichTextWrapTests.cpp
     WidgetTests.cpp
     ListenerComponentTests.cpp
-  DEPS kiln_ui kiln_director)
+    RichTextTests.cpp
+  DEPS kiln_ui kiln_director PNG::PNG)
