@@ -1,16 +1,18 @@
 // Text: laying out a 2,000-character wrapped label down to its glyph quads, building glyph atlases for
-// 500 CJK characters, and breaking a 500-character rich-text paragraph into lines (markup parsed,
-// widths measured by laying out each trial text as a label does). Fonts are the Debian ones under the
-// game's names in a temporary resource root.
+// 500 CJK characters, and laying out a 500-character rich-text paragraph wrapped at 300 points (every
+// trial width a label layout). Fonts are the Debian ones under the game's names in a temporary
+// resource root.
 #include "engine/2d/FontAtlas.h"
 #include "engine/2d/FontAtlasCache.h"
 #include "engine/2d/FontFreeType.h"
+#include "engine/2d/Label.h"
 #include "engine/2d/LabelLayout.h"
 #include "engine/2d/TTFConfig.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Director.h"
 #include "engine/base/StringUtils.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/ui/RichText.h"
 #include "engine/ui/RichTextDefaults.h"
 #include "engine/ui/RichTextMarkup.h"
 #include "engine/ui/RichTextWrap.h"
@@ -62,26 +64,20 @@ std::u32string prose(std::size_t length)
 void BM_WrappedLabel2000(benchmark::State& state)
 {
     setUpFonts();
-    kiln::FontAtlas* atlas = kiln::FontAtlasCache::getAtlasForTTF(kiln::TTFConfig(kRoboto, 24.f));
-    auto* font = atlas->getFont();
-    const std::u32string text = prose(2000);
-    kiln::LabelLayout layout;
-    layout.atlas = atlas;
-    layout.lineHeight = atlas->getLineHeight();
-    layout.maxLineWidth = 400.f;
-    layout.hAlignment = kiln::TextHAlignment::CENTER;
-    std::vector<kiln::LabelLayout::Quad> quads;
+    std::string first, second;
+    kiln::StringUtils::UTF32ToUTF8(prose(2000), first);
+    second = first;
+    second.back() = '!';
+    kiln::RefPtr<kiln::Label> label(kiln::Label::createWithTTF(first, kRoboto, 24.f, kiln::Size(400.f, 0.f),
+                                                               kiln::TextHAlignment::CENTER));
+    bool flip = false;
     for (auto _ : state)
     {
-        atlas->prepareLetters(text);
-        layout.text = text;
-        layout.kernings = font->getKerningsForText(text);
-        layout.layOut();
-        layout.buildQuads(quads);
-        benchmark::DoNotOptimize(quads.data());
+        label->setString((flip = !flip) ? second : first);
+        benchmark::DoNotOptimize(label->getContentSize());
     }
-    state.counters["lines"] = layout.numberOfLines;
-    state.counters["quads"] = static_cast<double>(quads.size());
+    state.counters["lines"] = label->getStringNumLines();
+    state.counters["quads"] = static_cast<double>(label->getQuads().size());
 }
 BENCHMARK(BM_WrappedLabel2000)->Unit(benchmark::kMicrosecond);
 
@@ -110,43 +106,23 @@ BENCHMARK(BM_CJKAtlas500)->Unit(benchmark::kMillisecond);
 void BM_RichTextParagraph500(benchmark::State& state)
 {
     setUpFonts();
-    kiln::FontAtlas* atlas = kiln::FontAtlasCache::getAtlasForTTF(kiln::TTFConfig(kRoboto, 24.f));
     std::string plain;
     kiln::StringUtils::UTF32ToUTF8(prose(500), plain);
     const std::string markup = "<b>" + plain.substr(0, 120) + "</b><font color=\"#ff0000\">" + plain.substr(120, 200) +
                                "</font><a href=\"https://example.test/\">" + plain.substr(320) + "</a>";
-    kiln::LabelLayout measureLayout;
-    measureLayout.atlas = atlas;
-    measureLayout.lineHeight = atlas->getLineHeight();
-    auto measure = [&](const std::string& text)
-    {
-        std::u32string chars;
-        kiln::StringUtils::UTF8ToUTF32(text, chars);
-        atlas->prepareLetters(chars);
-        measureLayout.text = chars;
-        measureLayout.kernings = atlas->getFont()->getKerningsForText(chars);
-        measureLayout.layOut();
-        return measureLayout.contentSize.width;
-    };
-    kiln::ui::RichTextDefaults defaults;
-    std::size_t lines = 0;
+    kiln::ValueMap options;
+    options[kiln::ui::RichTextDefaults::KEY_FONT_FACE] = kRoboto;
+    options[kiln::ui::RichTextDefaults::KEY_FONT_SIZE] = 24;
+    kiln::RefPtr<kiln::ui::RichText> widget(kiln::ui::RichText::createWithXML(markup, options));
+    widget->ignoreContentAdaptWithSize(false);
+    widget->setContentSize(kiln::Size(300.f, 0.f));
     for (auto _ : state)
     {
-        std::vector<kiln::RefPtr<kiln::ui::RichElement>> elements;
-        std::string buffer = kiln::ui::wrapRichTextMarkup(markup, defaults);
-        if (!kiln::ui::parseRichTextMarkup(buffer, defaults, elements))
-            state.SkipWithError("markup");
-        float free = 300.f;
-        lines = 1;
-        for (const auto& element : elements)
-        {
-            const auto& text = static_cast<const kiln::ui::RichElementText&>(*element);
-            for (const auto& step : kiln::ui::RichTextWrap::breakText(text._text, 24.f, false, 300.f, free, measure))
-                lines += step.kind == kiln::ui::RichTextWrap::Step::Kind::NewLine ? 1 : 0;
-        }
+        widget->formatText(true);
         kiln::PoolManager::getInstance()->getCurrentPool()->clear();
     }
-    state.counters["lines"] = static_cast<double>(lines);
+    state.counters["labels"] = static_cast<double>(widget->getProtectedChildren().size());
+    state.counters["height"] = widget->getContentSize().height;
 }
 BENCHMARK(BM_RichTextParagraph500)->Unit(benchmark::kMillisecond);
 } // namespace
