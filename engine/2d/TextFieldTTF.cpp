@@ -2,7 +2,6 @@
 
 #include "engine/base/Director.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/platform/GLView.h"
 
 namespace kiln
 {
@@ -52,8 +51,7 @@ void TextFieldTTF::show(const TextFieldInput::Shown& shown)
 
 void TextFieldTTF::setKeyboardShown(bool shown)
 {
-    if (GLView* view = Director::getInstance()->getOpenGLView())
-        view->setIMEKeyboardState(shown);
+    Director::getInstance()->setKeyboardShown(shown);
 }
 
 // ---- Attaching ---------------------------------------------------------------------------------------

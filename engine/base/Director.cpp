@@ -312,6 +312,12 @@ void Director::setGLView(GLView* glView)
     }
 }
 
+void Director::setKeyboardShown(bool shown)
+{
+    if (_glView != nullptr)
+        _glView->setIMEKeyboardState(shown);
+}
+
 void Director::onViewDesignResolutionChanged(GLView* view)
 {
     if (view != _glView || view == nullptr)

@@ -6,6 +6,7 @@
 #include "engine/2d/TextFieldTTF.h"
 #include "engine/base/IMEDispatcher.h"
 #include "engine/base/RefPtr.h"
+#include "engine/platform/GLView.h"
 #include "tests/engine/2d/TextTestSupport.h"
 
 namespace kiln
@@ -37,12 +38,24 @@ public:
     std::vector<std::string> deleted;
 };
 
+// A headless view that remembers whether the keyboard is shown.
+class KeyboardView : public GLView
+{
+public:
+    void setIMEKeyboardState(bool shown) override { keyboardShown = shown; }
+    bool keyboardShown = false;
+};
+
 class TextFieldTTFTest : public testing::TextTest
 {
 protected:
     void SetUp() override
     {
         TextTest::SetUp();
+        view = RefPtr<KeyboardView>::adopt(new KeyboardView());
+        view->setFrameSize(480, 320);
+        view->setDesignResolutionSize(480, 320, static_cast<int>(ResolutionPolicy::STRETCH));
+        Director::getInstance()->setGLView(view);
         field = RefPtr<TextFieldTTF>(TextFieldTTF::textFieldWithPlaceHolder("Name", GameFonts::roboto, 20.f));
         field->setDelegate(&delegate);
     }
@@ -54,6 +67,7 @@ protected:
 
     void type(const std::string& text) { IMEDispatcher::sharedDispatcher()->dispatchInsertText(text.data(), text.size()); }
 
+    RefPtr<KeyboardView> view;
     RecordingDelegate delegate;
     RefPtr<TextFieldTTF> field;
 };
@@ -70,9 +84,11 @@ TEST_F(TextFieldTTFTest, ShowsThePlaceholderInItsColour)
 TEST_F(TextFieldTTFTest, ALineFeedEndsEditing)
 {
     ASSERT_TRUE(field->attachWithIME());
+    EXPECT_TRUE(view->keyboardShown);
     type("ab\n");
     EXPECT_EQ(field->getString(), "ab");
-    EXPECT_FALSE(field->isAttached()) << "detached, the keyboard hidden";
+    EXPECT_FALSE(field->isAttached());
+    EXPECT_FALSE(view->keyboardShown) << "detached, the keyboard hidden";
     EXPECT_EQ(field->Label::getTextColor(), Color4B::WHITE);
 
     delegate.swallowLineFeed = true;
