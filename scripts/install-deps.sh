@@ -14,6 +14,8 @@ packages=(
   libastcenc-dev libfccp-dev libflatbuffers-dev flatbuffers-compiler
   # Unicode upper-casing of texts
   libicu-dev
+  # audio: OpenAL Soft, Ogg Vorbis, WAV and MP3
+  libopenal-dev libvorbis-dev libogg-dev libsndfile1-dev libmpg123-dev
 )
 
 missing=()

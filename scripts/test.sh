@@ -15,4 +15,5 @@ cmake --build build/test -j"$jobs"
 cmake --preset fuzz >/dev/null
 cmake --build build/fuzz -j"$jobs" --target velmora_fuzzers
 
-ctest --test-dir build/test --no-tests=error --output-on-failure -j"$jobs"
+# OpenAL Soft mixes on its null driver: real time, no sound card.
+ALSOFT_DRIVERS=null ctest --test-dir build/test --no-tests=error --output-on-failure -j"$jobs"

@@ -18,4 +18,4 @@ velmora_library(kiln_director
     ../renderer/Renderer.cpp
     ../renderer/TextureCache.cpp
     ../platform/GLView.cpp
-  DEPS kiln_image kiln_runtime kiln_pixelformat kiln_platform kiln_core kiln_math tsl::robin_map)
+  DEPS kiln_audio kiln_image kiln_runtime kiln_pixelformat kiln_platform kiln_core kiln_math tsl::robin_map)
