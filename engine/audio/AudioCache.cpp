@@ -196,21 +196,18 @@ bool AudioCache::decodeWhole(AudioDecoder& decoder, std::uint64_t totalFrames, s
     return true;
 }
 
+// Both notify under the lock: a waiting destructor may free the cache as soon as it is released.
 void AudioCache::finishLoading()
 {
-    {
-        std::lock_guard<std::mutex> lock(_loadEndMutex);
-        _loadingFinished.store(true, std::memory_order_release);
-    }
+    std::lock_guard<std::mutex> lock(_loadEndMutex);
+    _loadingFinished.store(true, std::memory_order_release);
     _loadEnded.notify_all();
 }
 
 void AudioCache::markDecodingSkipped()
 {
-    {
-        std::lock_guard<std::mutex> lock(_loadEndMutex);
-        _decodingSkipped.store(true, std::memory_order_release);
-    }
+    std::lock_guard<std::mutex> lock(_loadEndMutex);
+    _decodingSkipped.store(true, std::memory_order_release);
     _loadEnded.notify_all();
 }
 

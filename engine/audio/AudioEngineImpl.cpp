@@ -30,6 +30,7 @@ namespace
 constexpr unsigned int kInvalidSource = 0xFFFFFFFFu;
 
 std::atomic<AudioEngineImpl*> s_liveEngine{nullptr};
+// Looked up once for each engine's life.
 platform::openal::SourceAddNotificationProc s_sourceAddNotification = nullptr;
 bool s_notificationLookedUp = false;
 
@@ -41,24 +42,33 @@ void buffersProcessed(ALuint source, ALuint notification, void*)
     engine->wakeStreamingThreadOf(source);
 }
 
-// Ends the decode of a cache that is destroyed before its queued task runs, also when the task is dropped
-// unrun by a stopping pool.
-struct DecodeTask
+// The queued decode of a cache. A ticket that dies unused (its task dropped by a stopping pool, or never
+// queued) marks the decode skipped, so the cache's destruction does not wait for it.
+class DecodeTicket
 {
-    AudioCache* cache;
-    std::shared_ptr<std::atomic<bool>> destroyed;
-    std::shared_ptr<bool> ran = std::make_shared<bool>(false);
-
-    struct Guard
+public:
+    explicit DecodeTicket(AudioCache* cache) : _cache(cache), _destroyed(cache->getDestroyedFlag()) {}
+    ~DecodeTicket()
     {
-        AudioCache* cache;
-        std::shared_ptr<bool> ran;
-        ~Guard()
-        {
-            if (!*ran)
-                cache->markDecodingSkipped();
-        }
-    };
+        if (!_used)
+            _cache->markDecodingSkipped();
+    }
+    DecodeTicket(const DecodeTicket&) = delete;
+    DecodeTicket& operator=(const DecodeTicket&) = delete;
+
+    void run()
+    {
+        _used = true;
+        if (_destroyed->load())
+            _cache->markDecodingSkipped();
+        else
+            _cache->readDataTask(_cache->getId());
+    }
+
+private:
+    AudioCache* _cache; // alive until the decode ends or is skipped
+    std::shared_ptr<std::atomic<bool>> _destroyed;
+    bool _used = false;
 };
 } // namespace
 
@@ -88,6 +98,8 @@ AudioEngineImpl::~AudioEngineImpl()
         s_ALDevice = nullptr;
     }
     _sessionHandler.reset();
+    s_notificationLookedUp = false;
+    s_sourceAddNotification = nullptr;
     s_liveEngine.store(nullptr);
 }
 
@@ -206,16 +218,7 @@ AudioCache* AudioEngineImpl::preload(std::string_view filePath, std::function<vo
         cache = created.get();
         _audioCaches.emplace(path, std::move(created));
         cache->setFullPath(FileUtils::getInstance()->fullPathForFilename(path));
-        const unsigned int cacheId = cache->getId();
-        DecodeTask task{cache, cache->getDestroyedFlag()};
-        auto guard = std::make_shared<DecodeTask::Guard>(DecodeTask::Guard{cache, task.ran});
-        AudioEngine::addTask([task, guard, cacheId] {
-            *task.ran = true;
-            if (task.destroyed->load())
-                task.cache->markDecodingSkipped();
-            else
-                task.cache->readDataTask(cacheId);
-        });
+        AudioEngine::addTask([ticket = std::make_shared<DecodeTicket>(cache)] { ticket->run(); });
     }
     else
     {

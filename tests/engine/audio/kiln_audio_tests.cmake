@@ -1,6 +1,9 @@
 velmora_tests(kiln_audio_tests
   SOURCES
     AudioDecoderTests.cpp
+    AudioEngineTests.cpp
+    AudioEngineImplTests.cpp
+    RecordingAL.cpp
   DEPS kiln_audio kiln_director PkgConfig::SNDFILE PkgConfig::MPG123 PkgConfig::VORBISFILE)
 
 # Rewrites tests/engine/audio/fixtures: audio_fixture_generator <folder>.
