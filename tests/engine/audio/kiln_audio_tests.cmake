@@ -3,6 +3,8 @@ velmora_tests(kiln_audio_tests
     AudioDecoderTests.cpp
     AudioEngineTests.cpp
     AudioEngineImplTests.cpp
+    AudioSessionTests.cpp
+    AudioHeardTests.cpp
     RecordingAL.cpp
   DEPS kiln_audio kiln_director PkgConfig::SNDFILE PkgConfig::MPG123 PkgConfig::VORBISFILE)
 
