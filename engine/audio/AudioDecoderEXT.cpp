@@ -1,3 +1,7 @@
+// The general decoder: libsndfile for WAV and the other formats it reads, libmpg123 for MPEG audio
+// (found by its first bytes, or by libsndfile), both reading the decoder's file stream through callbacks.
+// One call reads at most 1 GiB; a file declaring more than two channels, no length or a sample rate out
+// of range is refused. One thread at a time.
 #include "engine/audio/AudioDecoderEXT.h"
 
 #include "engine/base/Log.h"
@@ -70,24 +74,31 @@ bool AudioDecoderEXT::open(std::string_view fullPath)
         return false;
     }
 
-    SF_VIRTUAL_IO io{};
-    io.get_filelen = [](void* self) -> sf_count_t { return sndFileLength(self); };
-    io.seek = [](sf_count_t offset, int whence, void* self) -> sf_count_t { return sndFileSeek(offset, whence, self); };
-    io.read = [](void* buffer, sf_count_t count, void* self) -> sf_count_t { return sndFileRead(buffer, count, self); };
-    io.write = nullptr;
-    io.tell = [](void* self) -> sf_count_t { return sndFileTell(self); };
+    bool mpeg = looksLikeMpeg();
     SF_INFO info{};
-    _sndFile.reset(sf_open_virtual(&io, SFM_READ, &info, this));
-    if (_sndFile == nullptr)
+    if (!mpeg)
     {
-        log("E/AudioDecoder (64): (status != noErr) failed, message: AudioFileOpenWithCallbacks FAILED, Error = {}",
-            sf_error(nullptr));
-        close();
-        return false;
+        SF_VIRTUAL_IO io{};
+        io.get_filelen = [](void* self) -> sf_count_t { return sndFileLength(self); };
+        io.seek = [](sf_count_t offset, int whence, void* self) -> sf_count_t { return sndFileSeek(offset, whence, self); };
+        io.read = [](void* buffer, sf_count_t count, void* self) -> sf_count_t { return sndFileRead(buffer, count, self); };
+        io.write = nullptr;
+        io.tell = [](void* self) -> sf_count_t { return sndFileTell(self); };
+        _sndFile.reset(sf_open_virtual(&io, SFM_READ, &info, this));
+        if (_sndFile == nullptr)
+        {
+            log("E/AudioDecoder (64): (status != noErr) failed, message: AudioFileOpenWithCallbacks FAILED, Error = {}",
+                sf_error(nullptr));
+            close();
+            return false;
+        }
+        // MPEG audio that does not start with a tag or a frame, found by libsndfile.
+        mpeg = (info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_MPEG;
+        if (mpeg)
+            _sndFile.reset();
     }
-    if ((info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_MPEG)
+    if (mpeg)
     {
-        _sndFile.reset();
         if (!openMpeg(fullPath))
         {
             close();
@@ -165,7 +176,11 @@ bool AudioDecoderEXT::openMpeg(std::string_view fullPath)
     if (!acceptFormat(fullPath, static_cast<std::uint32_t>(std::max(channels, 0)),
                       static_cast<std::uint32_t>(std::clamp<long>(rate, 0, std::numeric_limits<std::uint32_t>::max()))))
         return false;
-    const off_t length = mpg123_scan(handle) == MPG123_OK ? mpg123_length(handle) : off_t{-1};
+    // A gapless header gives the exact length; without one the whole file is scanned for it.
+    long accurate = 0;
+    if (mpg123_getstate(handle, MPG123_ACCURATE, &accurate, nullptr) != MPG123_OK || accurate == 0)
+        mpg123_scan(handle);
+    const off_t length = mpg123_length(handle);
     if (length <= 0)
     {
         log("E/AudioDecoder (109): (totalFrames <= 0) failed, message: Total frames is 0, it's an invalid audio "
@@ -224,6 +239,17 @@ bool AudioDecoderEXT::seek(std::uint64_t frameOffset)
     if (_sndFile != nullptr)
         return sf_seek(_sndFile.get(), static_cast<sf_count_t>(frameOffset), SEEK_SET) >= 0;
     return mpg123_seek(_mpeg.get(), static_cast<off_t>(frameOffset), SEEK_SET) >= 0;
+}
+
+bool AudioDecoderEXT::looksLikeMpeg()
+{
+    unsigned char head[3] = {};
+    const bool read = _fileStream->read(head, sizeof head) == static_cast<std::int32_t>(sizeof head);
+    if (seekStreamTo(0) != 0 || !read)
+        return false;
+    // An ID3v2 tag, or the sync word of an MPEG audio frame (layers I to III).
+    return (head[0] == 'I' && head[1] == 'D' && head[2] == '3') ||
+           (head[0] == 0xFF && (head[1] & 0xE0) == 0xE0 && (head[1] & 0x06) != 0);
 }
 
 long long AudioDecoderEXT::seekStreamTo(long long position)

@@ -42,6 +42,8 @@ private:
         void operator()(mpg123_handle_struct* handle) const;
     };
 
+    // Whether the file starts as MPEG audio does; the stream is back at its start after.
+    bool looksLikeMpeg();
     bool openMpeg(std::string_view fullPath);
     // Moves the stream to an absolute position; the position reached, negative on failure.
     long long seekStreamTo(long long position);

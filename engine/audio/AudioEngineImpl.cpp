@@ -82,6 +82,10 @@ AudioEngineImpl::~AudioEngineImpl()
     if (_scheduled && _scheduler != nullptr)
         _scheduler->unschedule(KILN_SCHEDULE_SELECTOR(AudioEngineImpl::update), this);
     const auto& a = al();
+    {
+        std::lock_guard<std::mutex> lock(_streamingMutex);
+        _streamingPlayers.clear();
+    }
     _audioPlayers.clear();
     if (s_ALContext != nullptr)
     {
@@ -149,12 +153,17 @@ bool AudioEngineImpl::init()
 
 void AudioEngineImpl::wakeStreamingThreadOf(unsigned int source)
 {
-    std::lock_guard<std::recursive_mutex> lock(_threadMutex);
-    for (const auto& [id, player] : _audioPlayers)
-    {
-        if (player->getSource() == source && player->isStreamed())
+    // Not the thread mutex: a stop holding it may be waiting for this (mixing) thread to drain a queue.
+    std::lock_guard<std::mutex> lock(_streamingMutex);
+    for (AudioPlayer* player : _streamingPlayers)
+        if (player->getSource() == source)
             player->wakeupRotateThread();
-    }
+}
+
+void AudioEngineImpl::forgetStreaming(AudioPlayer* player)
+{
+    std::lock_guard<std::mutex> lock(_streamingMutex);
+    std::erase(_streamingPlayers, player);
 }
 
 int AudioEngineImpl::play2d(std::string_view filePath, bool loop, float volume)
@@ -203,7 +212,14 @@ void AudioEngineImpl::_play2d(AudioCache* cache, int audioID)
         player->setRemovedByEngine();
         return;
     }
-    if (player->play2d() && _scheduler != nullptr)
+    if (!player->play2d())
+        return;
+    if (player->isStreamed())
+    {
+        std::lock_guard<std::mutex> streamingLock(_streamingMutex);
+        _streamingPlayers.push_back(player);
+    }
+    if (_scheduler != nullptr)
         _scheduler->runOnMainThread([audioID] { AudioEngine::onStarted(audioID); });
 }
 
@@ -449,6 +465,7 @@ void AudioEngineImpl::_updatePlayers()
         {
             AudioEngine::remove(audioID);
             const unsigned int source = player->getSource();
+            forgetStreaming(player);
             it = _audioPlayers.erase(it);
             _unusedSourcesPool.push_back(source);
         }
@@ -465,6 +482,7 @@ void AudioEngineImpl::_updatePlayers()
             AudioEngine::remove(audioID);
             const unsigned int source = player->getSource();
             player->setCache(nullptr);
+            forgetStreaming(player);
             it = _audioPlayers.erase(it);
             _unusedSourcesPool.push_back(source);
             if (callback)

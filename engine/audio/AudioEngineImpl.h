@@ -31,8 +31,9 @@ class Scheduler;
 // callbacks on the main thread, after the mutex is released, so a callback may start new sounds.
 //
 // Threads: the main thread (every operation, the sweep), audio workers (the play callback that starts a
-// player once its file has loaded) and streaming threads. The recursive mutex guards the players and the
-// id counter; the caches are touched on the main thread only. Owns the session handler, the caches and
+// player once its file has loaded), streaming threads and the platform's notification thread. The
+// recursive mutex guards the players and the id counter; a mutex of its own the list of streamed players
+// the notification wakes; the caches are touched on the main thread only. Owns the session handler, the caches and
 // the players; the scheduler is retained.
 class AudioEngineImpl : public Ref
 {
@@ -92,6 +93,7 @@ private:
     // Reaps what is due, with the mutex held, queueing the finish calls for the next regular sweep.
     void _updatePlayers();
     void destroyCaches();
+    void forgetStreaming(AudioPlayer* player);
 
     // Made first in init and released after OpenAL is closed.
     std::unique_ptr<AudioEngineSessionHandler> _sessionHandler;
@@ -102,6 +104,9 @@ private:
     mutable std::recursive_mutex _threadMutex;
     int _currentAudioID = 0;
     std::vector<std::function<void()>> _finishCallbacks;
+    // The streamed players the buffers-processed notification wakes; a lock of their own.
+    std::mutex _streamingMutex;
+    std::vector<AudioPlayer*> _streamingPlayers;
     bool _scheduled = false;
     RefPtr<Scheduler> _scheduler;
     bool _sourcesGenerated = false;

@@ -273,6 +273,7 @@ void AudioPlayer::rotateBufferThread(std::uint64_t offsetFrame)
                                static_cast<ALsizei>(decoder->getSampleRate()));
                 a.alSourceQueueBuffers(_alSource, 1, &buffer);
                 a.alGetError();
+                _refills.fetch_add(1);
             }
         }
         else if (state != AL_PAUSED)

@@ -65,8 +65,9 @@ public:
     void setLoopFlag(bool loop) { _loop.store(loop); }
     AudioEngine::FinishCallback& finishCallback() { return _finishCallback; }
 
-    // Times the source ran dry with buffers queued and was restarted (diagnostics).
+    // Times the source ran dry with buffers queued and was restarted, and buffers refilled (diagnostics).
     unsigned int getUnderrunCount() const { return _underruns.load(); }
+    unsigned int getRefillCount() const { return _refills.load(); }
 
 private:
     void rotateBufferThread(std::uint64_t offsetFrame);
@@ -93,6 +94,7 @@ private:
     std::atomic<bool> _isRotateThreadExited{false};
     std::atomic<bool> _needWakeupRotateThread{false};
     std::atomic<unsigned int> _underruns{0};
+    std::atomic<unsigned int> _refills{0};
 
     std::mutex _play2dMutex;
     unsigned int _id;
