@@ -91,7 +91,7 @@ bool AudioPlayer::play2d()
     a.alGetError();
     a.alSourcei(_alSource, AL_BUFFER, 0);
     a.alSourcef(_alSource, AL_PITCH, 1.0f);
-    a.alSourcef(_alSource, AL_GAIN, _volume);
+    a.alSourcef(_alSource, AL_GAIN, _volume.load());
     a.alSourcei(_alSource, AL_LOOPING, AL_FALSE);
 
     if (_audioCache->isStreamed())

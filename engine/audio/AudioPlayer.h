@@ -59,8 +59,8 @@ public:
     bool isRemovedByEngine() const { return _removeByAudioEngine.load(); }
     void setRemovedByEngine() { _removeByAudioEngine.store(true); }
 
-    float getVolume() const { return _volume; }
-    void setVolume(float volume) { _volume = volume; }
+    float getVolume() const { return _volume.load(); }
+    void setVolume(float volume) { _volume.store(volume); }
     bool getLoop() const { return _loop.load(); }
     void setLoopFlag(bool loop) { _loop.store(loop); }
     AudioEngine::FinishCallback& finishCallback() { return _finishCallback; }
@@ -74,7 +74,7 @@ private:
     bool fail();
 
     AudioCache* _audioCache = nullptr;
-    float _volume = 1.0f;
+    std::atomic<float> _volume{1.0f};
     std::atomic<bool> _loop{false};
     AudioEngine::FinishCallback _finishCallback;
 

@@ -1,3 +1,6 @@
+// The decoders against the fixtures and files written here: exact WAV samples, MP3 and Ogg Vorbis equal to
+// what libmpg123 and vorbisfile give for the same bytes and close to the source tone, seeks, the fixed
+// read at the end of a file, and every refusal with its reason.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 

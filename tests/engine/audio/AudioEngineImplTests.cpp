@@ -1,3 +1,7 @@
+// The OpenAL implementation over OpenAL Soft's null driver, with a recording AL table where call orders or
+// injected errors matter: start-up, source setup, shared caches, the sweep, failed starts and pauses,
+// streamed instances (exact start frame, end, seek, loop, drain, an undecodable stream), a detached
+// context, the buffers-processed notification, the stream threshold, loads, and the worker pool.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
