@@ -44,19 +44,17 @@ AudioEngine::AudioEngineThreadPool::AudioEngineThreadPool(std::size_t threadCoun
 
 AudioEngine::AudioEngineThreadPool::~AudioEngineThreadPool()
 {
-    {
-        std::lock_guard<std::mutex> lock(_queueMutex);
-        _stop = true;
-        _taskCondition.notify_all();
-    }
-    for (std::thread& worker : _workers)
-        worker.join();
-    // Queued tasks are dropped unrun.
+    // Queued tasks are dropped unrun; running ones finish before the workers are joined.
     std::deque<std::function<void()>> dropped;
     {
         std::lock_guard<std::mutex> lock(_queueMutex);
+        _stop = true;
         dropped.swap(_tasks);
+        _taskCondition.notify_all();
     }
+    dropped.clear();
+    for (std::thread& worker : _workers)
+        worker.join();
 }
 
 void AudioEngine::AudioEngineThreadPool::addTask(std::function<void()> task)

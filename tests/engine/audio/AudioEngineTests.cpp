@@ -239,7 +239,7 @@ TEST_F(AudioEngineFrontEnd, ALoopingInstancePlaysOnUntilItsLoopIsSwitchedOff)
     EXPECT_FALSE(finished);
     EXPECT_EQ(AudioEngine::getState(id), kPlaying);
     AudioEngine::setLoop(id, false);
-    EXPECT_TRUE(pumpUntil([&finished] { return finished; }, 1000ms));
+    EXPECT_TRUE(pumpUntil([&finished] { return finished; }));
 }
 
 TEST_F(AudioEngineFrontEnd, SeeksInsideAFullyDecodedFileSucceedAndOutsideItFail)

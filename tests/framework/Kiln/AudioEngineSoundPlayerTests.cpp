@@ -9,6 +9,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/AudioEngineImpl.h"
 #include "framework/Kiln/AudioEngineSoundPlayer.h"
+#include "platform/openal/OpenAL.h"
 #include "tests/engine/audio/AudioTestSupport.h"
 #include "tests/engine/platform/TempFolder.h"
 
@@ -200,10 +201,21 @@ TEST_F(SoundPlayerTest, ALoadWhoseSilentInstanceAlreadyEndedTakesTheDurationOfTh
         answered = true;
         loaded = std::move(source);
     });
-    // The frame that makes the instance playing; then the blip ends and is swept before the wait looks.
-    ASSERT_TRUE(pumpUntil([] { return AudioEngine::getState(1) == 1; }));
-    std::this_thread::sleep_for(150ms);
-    frame();
+    // The wait looks once the instance is no longer loading; make sure the blip has ended and been swept
+    // by then. When the frame that started it already swept it, the wait looks in that same frame.
+    ASSERT_TRUE(pumpUntil([] { return AudioEngine::getState(1) != 0; }));
+    if (AudioEngine::getState(1) == 1)
+    {
+        const unsigned int source = AudioEngine::getImpl()->getSource(1);
+        const auto started = std::chrono::steady_clock::now();
+        ALint state = AL_PLAYING;
+        // Until it stopped and the sweep is due (0.05 s).
+        while ((state != AL_STOPPED || std::chrono::steady_clock::now() - started < 60ms) &&
+               std::chrono::steady_clock::now() < started + 3s)
+            platform::openal::al().alGetSourcei(source, AL_SOURCE_STATE, &state);
+        ASSERT_EQ(state, AL_STOPPED);
+        frame();
+    }
     ASSERT_TRUE(answered);
     ASSERT_NE(loaded, nullptr);
     EXPECT_FLOAT_EQ(loaded->GetDuration(), 441.0f / 22050.0f);

@@ -151,7 +151,7 @@ TEST_F(MusicTest, PausingATrackThatHasJustEndedRunsItsCompletionInstead)
     EXPECT_EQ(completions, 0);
     music->Pause();
     EXPECT_EQ(music->GetState(), 0) << "nothing to pause";
-    ASSERT_TRUE(pumpUntil([&completions] { return completions == 1; }, 200ms));
+    ASSERT_TRUE(pumpUntil([&completions] { return completions == 1; }));
 }
 
 TEST_F(MusicTest, EveryNewTrackStartsAtFullVolume)
