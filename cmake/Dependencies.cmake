@@ -43,3 +43,9 @@ endif()
 
 # Unicode case mapping (texts).
 find_package(ICU REQUIRED COMPONENTS uc)
+
+# Graphics: OpenGL 4.5 (compatibility) on Mesa through EGL (headless) or an SDL2 window; glslang parses
+# shader stages for their reflection.
+find_package(OpenGL REQUIRED COMPONENTS OpenGL EGL)
+find_package(SDL2 REQUIRED)
+find_package(glslang CONFIG REQUIRED)

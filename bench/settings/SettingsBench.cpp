@@ -67,6 +67,24 @@ void BM_ParseTowerFile(benchmark::State& state)
 }
 BENCHMARK(BM_ParseTowerFile)->Unit(benchmark::kMicrosecond);
 
+// What every parse costs before the first line: the reader's set-up, then the missing header.
+void BM_ParseEmptyTowerFile(benchmark::State& state)
+{
+    const std::string empty;
+    for (auto _ : state)
+    {
+        try
+        {
+            benchmark::DoNotOptimize(Settings::TowerSettings::Parse(empty, "Towers.csv").size());
+        }
+        catch (const std::exception& error)
+        {
+            benchmark::DoNotOptimize(error.what());
+        }
+    }
+}
+BENCHMARK(BM_ParseEmptyTowerFile)->Unit(benchmark::kMicrosecond);
+
 void BM_BuildBalanceAndLibrary(benchmark::State& state)
 {
     const Settings::TowerSettings towers(Settings::TowerSettings::BuiltInTowers());

@@ -12,6 +12,6 @@ velmora_library(kiln_audio
     AudioEngineSessionHandler.cpp
   DEPS kiln_platform kiln_runtime kiln_core platform_openal platform_avfoundation platform_foundation
     platform_uikit platform_uiscreen tsl::robin_map Threads::Threads
-  PRIVATE_DEPS PkgConfig::VORBISFILE PkgConfig::SNDFILE PkgConfig::MPG123)
-# The director's scheduler and pause state, through engine/base/Director.h.
-target_link_libraries(kiln_audio INTERFACE kiln_director)
+  PRIVATE_DEPS PkgConfig::VORBISFILE PkgConfig::SNDFILE PkgConfig::MPG123
+  # The director's scheduler and pause state, through engine/base/Director.h.
+  UPWARD_DEPS kiln_director)

@@ -4,5 +4,4 @@ velmora_library(kiln_image_utils
   SOURCES
     ImageUtils.cpp
     NinePatchImageParser.cpp
-    ../2d/Sprite.cpp
-  DEPS kiln_director kiln_image kiln_runtime kiln_core kiln_math)
+  DEPS kiln_director kiln_2d kiln_renderer kiln_image kiln_runtime kiln_core kiln_math)

@@ -1,6 +1,7 @@
 velmora_library(kiln_runtime
   SOURCES
     Ref.cpp
+    RefPtr.h
     AutoreleasePool.cpp
     ObjectArray.cpp
     Scheduler.cpp

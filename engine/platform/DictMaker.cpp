@@ -114,6 +114,17 @@ void DictMaker::startElement(void*, const char* name, const char**)
         return;
     }
     _state = state;
+    if (state == Key)
+        _curKey.clear(); // an empty key element is the empty key, not the previous one
+
+    if ((state == Dict || state == Array) && _stateStack.empty())
+    {
+        if (_outermostKind == None)
+            _outermostKind = state;
+        const bool wanted = state == Dict ? _resultType == ResultDictionary : _resultType == ResultArray;
+        if (!wanted)
+            _valuesMisplaced = true;
+    }
 
     if (state == Dict)
     {
@@ -187,7 +198,10 @@ void DictMaker::store(Value value)
 {
     // A value outside any container has nowhere to go and is dropped.
     if (_stateStack.empty())
+    {
+        _valuesMisplaced = true;
         return;
+    }
     if (_stateStack.back() == Dict)
     {
         if (_curDict != nullptr)
@@ -256,7 +270,7 @@ void DictMaker::characters(void*, const char* text, std::size_t length)
     switch (_state)
     {
     case Key:
-        _curKey.assign(text, length);
+        _curKey.append(text, length);
         break;
     case Integer:
     case Real:

@@ -40,6 +40,11 @@ public:
     ValueMap& rootMap() { return _rootDict; }
     ValueVector& rootVector() { return _rootArray; }
     bool nestingExceeded() const { return _nestingExceeded; }
+    // The kind of the first outermost container (Dict or Array), None when the document had none.
+    State outermostKind() const { return _outermostKind; }
+    // Whether a value or container had nowhere to go: outside any container, or in an outermost
+    // container of the kind not asked for. Such values are dropped.
+    bool valuesMisplaced() const { return _valuesMisplaced; }
 
     void startElement(void* context, const char* name, const char** attributes) override;
     void endElement(void* context, const char* name) override;
@@ -64,6 +69,8 @@ private:
     int _maxNesting;
     int _skippedDepth = 0;
     bool _nestingExceeded = false;
+    State _outermostKind = None;
+    bool _valuesMisplaced = false;
 };
 
 } // namespace kiln

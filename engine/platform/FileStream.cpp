@@ -97,7 +97,7 @@ bool PosixFileStream::open(std::string_view path, Mode mode)
     if (text.find('\0') != std::string::npos)
         return false;
     _descriptor = mode == Mode::READ ? ::open(text.c_str(), flags | O_CLOEXEC)
-                                     : ::open(text.c_str(), flags | O_CLOEXEC, 0700);
+                                     : ::open(text.c_str(), flags | O_CLOEXEC, 0600);
     if (_descriptor == -1)
         return false;
     if (_ops == nullptr)

@@ -1,5 +1,7 @@
 #include "engine/platform/FileUtils.h"
 
+#include "engine/platform/AtomicFile.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cctype>
@@ -53,73 +55,6 @@ std::string collapseSlashes(std::string_view path)
         out.push_back(path[i]);
     }
     return out;
-}
-
-// Writes every byte, retrying short writes and interruptions.
-bool writeAll(int descriptor, const unsigned char* bytes, std::size_t size)
-{
-    while (size > 0)
-    {
-        const std::size_t chunk = std::min<std::size_t>(size, 1u << 30);
-        const ssize_t written = ::write(descriptor, bytes, chunk);
-        if (written < 0)
-        {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        if (written == 0)
-            return false;
-        bytes += written;
-        size -= static_cast<std::size_t>(written);
-    }
-    return true;
-}
-
-std::atomic<unsigned long long> s_temporaryCounter{0};
-
-// Replaces the file at `path` atomically: the bytes go to a temporary file in the same folder, which is
-// flushed to disk and then renamed over the target. Any failure removes the temporary and leaves the
-// target as it was.
-bool replaceFileAtomically(std::string_view path, const unsigned char* bytes, std::size_t size)
-{
-    std::string target;
-    if (path.empty() || !toCPath(path, target) || target.back() == '/')
-        return false;
-
-    std::string temporary;
-    int descriptor = -1;
-    for (int attempt = 0; attempt < 100 && descriptor == -1; ++attempt)
-    {
-        temporary = target + ".tmp." + std::to_string(::getpid()) + "." +
-                    std::to_string(s_temporaryCounter.fetch_add(1));
-        descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0700);
-        if (descriptor == -1 && errno != EEXIST)
-            return false;
-    }
-    if (descriptor == -1)
-        return false;
-
-    bool ok = writeAll(descriptor, bytes, size);
-    ok = ok && ::fsync(descriptor) == 0;
-    ok = (::close(descriptor) == 0) && ok;
-    ok = ok && ::rename(temporary.c_str(), target.c_str()) == 0;
-    if (!ok)
-    {
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    // Make the rename itself durable.
-    const std::size_t slash = target.rfind('/');
-    const std::string folder =
-        slash == std::string::npos ? "." : (slash == 0 ? "/" : target.substr(0, slash));
-    const int directory = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (directory != -1)
-    {
-        ::fsync(directory);
-        ::close(directory);
-    }
-    return true;
 }
 
 std::string withTrailingSlash(std::string_view path)

@@ -64,9 +64,18 @@ private:
 // How a checked property-list read ended.
 enum class PlistReadStatus
 {
-    Ok = 0,         // the whole document parsed
+    Ok = 0,         // the whole document parsed, rooted in a container of the kind asked for
     Unreadable = 1, // the name did not resolve, or the file could not be read or was empty
     Malformed = 2,  // the document is damaged (or nested too deeply); the result holds what came before
+    WrongRoot = 3,  // well-formed, but no outermost container of the kind asked for, or values outside it
+                    // (an array read as a map, XML that is no property list); the result holds what fit
+};
+
+// Why a checked property-list read did not end Ok.
+struct PlistReadProblem
+{
+    std::string reason;    // what was found, for a log line ("NUL byte inside the document")
+    long long offset = -1; // the byte where the parser stopped; -1 when the parse itself did not fail
 };
 
 // The engine's single entry to the file system: resource names resolved through ordered search paths
@@ -125,6 +134,8 @@ public:
     virtual ValueMap readValueMapFromData(const char* bytes, std::size_t size) const;
     virtual bool writeToFile(const ValueMap& dict, std::string_view fullPath) const;
 
+    // Writes replace the file whole or not at all, through a symbolic link into the file it names, and
+    // never leave it executable (replaceFileAtomically in AtomicFile.h); false, logged, on failure.
     virtual bool writeStringToFile(std::string_view text, std::string_view fullPath) const;
     virtual void writeStringToFile(std::string text, std::string_view fullPath,
                                    std::function<void(bool)> callback) const;
@@ -181,10 +192,15 @@ public:
     void addSearchPath(std::string_view path, bool front = false);
 
     // Checked property-list reads: the result says whether the document parsed, so a damaged file
-    // can be told from a missing or empty one. `out` receives what was read either way.
-    PlistReadStatus readValueMapChecked(std::string_view filename, ValueMap& out) const;
-    PlistReadStatus readValueMapFromDataChecked(const char* bytes, std::size_t size, ValueMap& out) const;
-    PlistReadStatus readValueVectorChecked(std::string_view filename, ValueVector& out) const;
+    // can be told from a missing or empty one. `out` receives what was read either way; `problem`
+    // (when given) says why a read did not end Ok.
+    [[nodiscard]] PlistReadStatus readValueMapChecked(std::string_view filename, ValueMap& out,
+                                                      PlistReadProblem* problem = nullptr) const;
+    [[nodiscard]] PlistReadStatus readValueMapFromDataChecked(const char* bytes, std::size_t size,
+                                                              ValueMap& out,
+                                                              PlistReadProblem* problem = nullptr) const;
+    [[nodiscard]] PlistReadStatus readValueVectorChecked(std::string_view filename, ValueVector& out,
+                                                         PlistReadProblem* problem = nullptr) const;
 
     std::string getDefaultResourceRootPath() const;
     void setDefaultResourceRootPath(std::string_view path);

@@ -4,6 +4,8 @@
 
 #include <cstdio>
 #include <sstream>
+#include <string>
+#include <utility>
 
 #include <pugixml.hpp>
 
@@ -16,24 +18,75 @@ constexpr const char* kPlistTemplate = "<?xml version=\"1.0\" encoding=\"UTF-8\"
                                        "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
                                        "<plist></plist>";
 
-PlistReadStatus parseInto(DictMaker& maker, char* bytes, std::size_t size)
+void describe(PlistReadProblem* problem, std::string reason, long long offset = -1)
+{
+    if (problem != nullptr)
+    {
+        problem->reason = std::move(reason);
+        problem->offset = offset;
+    }
+}
+
+const char* kindName(DictMaker::State kind)
+{
+    return kind == DictMaker::Dict ? "a dictionary" : "an array";
+}
+
+PlistReadStatus parseInto(DictMaker& maker, DictMaker::State wanted, char* bytes, std::size_t size,
+                          PlistReadProblem* problem)
 {
     SAXParser parser;
     parser.setDelegator(&maker);
-    const bool parsed = parser.parseInPlace(bytes, size, SAXParser::KeepSpaces);
-    return parsed && !maker.nestingExceeded() ? PlistReadStatus::Ok : PlistReadStatus::Malformed;
+    // A string of blanks is a value; white space between elements reaches no value.
+    parser.setKeepBlankText(true);
+    if (!parser.parseInPlace(bytes, size, SAXParser::KeepSpaces))
+    {
+        describe(problem, parser.lastError() != nullptr ? parser.lastError() : "unreadable XML",
+                 parser.lastErrorOffset());
+        return PlistReadStatus::Malformed;
+    }
+    if (maker.nestingExceeded())
+    {
+        describe(problem, "containers nested deeper than " + std::to_string(FileUtils::kMaxPlistNesting));
+        return PlistReadStatus::Malformed;
+    }
+    const char* wantedName = wanted == DictMaker::Dict ? "dictionary" : "array";
+    if (maker.outermostKind() == DictMaker::None)
+    {
+        describe(problem, std::string("no ") + wantedName + " in the document");
+        return PlistReadStatus::WrongRoot;
+    }
+    if (maker.outermostKind() != wanted)
+    {
+        describe(problem,
+                 std::string(kindName(maker.outermostKind())) + " at the root, not " + kindName(wanted));
+        return PlistReadStatus::WrongRoot;
+    }
+    if (maker.valuesMisplaced())
+    {
+        describe(problem, std::string("values outside the root ") + wantedName);
+        return PlistReadStatus::WrongRoot;
+    }
+    return PlistReadStatus::Ok;
 }
 
-PlistReadStatus readFile(const FileUtils& files, std::string_view name, DictMaker& maker)
+PlistReadStatus readFile(const FileUtils& files, std::string_view name, DictMaker& maker,
+                         DictMaker::State wanted, PlistReadProblem* problem)
 {
     const std::string path = files.fullPathForFilename(name);
     if (path.empty())
+    {
+        describe(problem, "not found");
         return PlistReadStatus::Unreadable;
+    }
     Data data = files.getDataFromFile(path);
     if (data.isNull())
+    {
+        describe(problem, "empty or unreadable");
         return PlistReadStatus::Unreadable;
-    return parseInto(maker, reinterpret_cast<char*>(data.getBytes()),
-                     static_cast<std::size_t>(data.getSize()));
+    }
+    return parseInto(maker, wanted, reinterpret_cast<char*>(data.getBytes()),
+                     static_cast<std::size_t>(data.getSize()), problem);
 }
 
 std::string formatNumber(double value, int precision)
@@ -127,17 +180,18 @@ bool buildDocument(std::string& out, const ValueMap* map, const ValueVector* vec
 }
 } // namespace
 
-PlistReadStatus FileUtils::readValueMapChecked(std::string_view filename, ValueMap& out) const
+PlistReadStatus FileUtils::readValueMapChecked(std::string_view filename, ValueMap& out,
+                                               PlistReadProblem* problem) const
 {
     DictMaker maker(kMaxPlistNesting);
     maker.setResultType(DictMaker::ResultDictionary);
-    const PlistReadStatus status = readFile(*this, filename, maker);
+    const PlistReadStatus status = readFile(*this, filename, maker, DictMaker::Dict, problem);
     out = std::move(maker.rootMap());
     return status;
 }
 
-PlistReadStatus FileUtils::readValueMapFromDataChecked(const char* bytes, std::size_t size,
-                                                       ValueMap& out) const
+PlistReadStatus FileUtils::readValueMapFromDataChecked(const char* bytes, std::size_t size, ValueMap& out,
+                                                       PlistReadProblem* problem) const
 {
     DictMaker maker(kMaxPlistNesting);
     maker.setResultType(DictMaker::ResultDictionary);
@@ -145,17 +199,20 @@ PlistReadStatus FileUtils::readValueMapFromDataChecked(const char* bytes, std::s
     if (bytes != nullptr && size > 0)
     {
         std::string copy(bytes, size);
-        status = parseInto(maker, copy.data(), copy.size());
+        status = parseInto(maker, DictMaker::Dict, copy.data(), copy.size(), problem);
     }
+    else
+        describe(problem, "no bytes");
     out = std::move(maker.rootMap());
     return status;
 }
 
-PlistReadStatus FileUtils::readValueVectorChecked(std::string_view filename, ValueVector& out) const
+PlistReadStatus FileUtils::readValueVectorChecked(std::string_view filename, ValueVector& out,
+                                                  PlistReadProblem* problem) const
 {
     DictMaker maker(kMaxPlistNesting);
     maker.setResultType(DictMaker::ResultArray);
-    const PlistReadStatus status = readFile(*this, filename, maker);
+    const PlistReadStatus status = readFile(*this, filename, maker, DictMaker::Array, problem);
     out = std::move(maker.rootVector());
     return status;
 }
@@ -163,21 +220,21 @@ PlistReadStatus FileUtils::readValueVectorChecked(std::string_view filename, Val
 ValueMap FileUtils::readValueMapFromFile(std::string_view filename) const
 {
     ValueMap map;
-    readValueMapChecked(filename, map);
+    (void)readValueMapChecked(filename, map);
     return map;
 }
 
 ValueMap FileUtils::readValueMapFromData(const char* bytes, std::size_t size) const
 {
     ValueMap map;
-    readValueMapFromDataChecked(bytes, size, map);
+    (void)readValueMapFromDataChecked(bytes, size, map);
     return map;
 }
 
 ValueVector FileUtils::readValueVectorFromFile(std::string_view filename) const
 {
     ValueVector vector;
-    readValueVectorChecked(filename, vector);
+    (void)readValueVectorChecked(filename, vector);
     return vector;
 }
 

@@ -23,6 +23,7 @@ constexpr const char* kExpectedSemicolon = "expected ;";
 constexpr const char* kInvalidNumericEntity = "invalid numeric character entity";
 constexpr const char* kExpectedQuote = "expected ' or \"";
 constexpr const char* kNestingTooDeep = "elements nested too deeply";
+constexpr const char* kNulByte = "NUL byte inside the document";
 
 enum : std::uint8_t
 {
@@ -109,7 +110,10 @@ char* writeUtf8(char* out, std::uint32_t code)
 class Parser
 {
 public:
-    Parser(int option, const handler& callbacks) : _option(option), _callbacks(callbacks) {}
+    Parser(int option, const handler& callbacks, bool keepBlankText)
+        : _option(option), _callbacks(callbacks), _keepBlankText(keepBlankText && option == 0)
+    {
+    }
 
     void run(char* data, std::size_t size)
     {
@@ -271,14 +275,15 @@ private:
 
     char* parseContents(char* s, int depth)
     {
-        for (;;)
+        for (bool first = true;; first = false)
         {
             char* mark = s;
             while (is(*s, kSpace))
                 ++s;
             if (*s == '\0')
                 fail(kUnexpectedEnd, s);
-            if (*s != '<')
+            // White space alone is text only when asked for and when it is all the element holds.
+            if (*s != '<' || (_keepBlankText && first && s != mark && s[1] == '/'))
             {
                 char* start = _option == 2 ? s : mark;
                 char* end = decodeText(start, s);
@@ -450,11 +455,13 @@ private:
 
     int _option;
     const handler& _callbacks;
+    bool _keepBlankText;
     bool _gtOwed = false;
 };
 } // namespace
 
-bool parse(char* data, std::size_t size, int option, const handler& callbacks, parse_error* error)
+bool parse(char* data, std::size_t size, int option, const handler& callbacks, parse_error* error,
+           bool keepBlankText)
 {
     if (error != nullptr)
         *error = parse_error{};
@@ -466,18 +473,30 @@ bool parse(char* data, std::size_t size, int option, const handler& callbacks, p
             *error = parse_error{kUnexpectedEnd, data};
         return false;
     }
+    // The parse ends at the first NUL, so one inside the buffer would pass for the document's end: the
+    // events before it are delivered and the document is malformed there, unless it failed earlier.
+    const char* nul = static_cast<const char*>(std::memchr(data, '\0', size));
+    parse_error failure;
+    bool ok = true;
     try
     {
-        Parser(option, callbacks).run(data, size);
-        return true;
+        Parser(option, callbacks, keepBlankText).run(data, size);
     }
     catch (const parse_error& e)
     {
-        if (error != nullptr)
-            *error = e;
-        return false;
+        ok = false;
+        failure = e;
     }
+    if (nul != nullptr && (ok || failure.where >= nul))
+    {
+        ok = false;
+        failure = parse_error{kNulByte, nul};
+    }
+    if (!ok && error != nullptr)
+        *error = failure;
+    return ok;
 }
+
 } // namespace xsxml
 
 SAX2Hander::SAX2Hander(SAXParser* parser) : _parser(parser)
@@ -536,6 +555,7 @@ bool SAXParser::init(const char*)
 bool SAXParser::parse(std::string_view path, int option)
 {
     _lastError = nullptr;
+    _lastErrorOffset = -1;
     FileUtils* files = FileUtils::getInstance();
     if (files == nullptr)
         return false;
@@ -552,6 +572,7 @@ bool SAXParser::parse(std::string_view path, int option)
 bool SAXParser::parseBuffer(const char* data, std::size_t size, int option)
 {
     _lastError = nullptr;
+    _lastErrorOffset = -1;
     if (data == nullptr || size == 0)
         return false;
     std::vector<char> copy(data, data + size);
@@ -561,12 +582,18 @@ bool SAXParser::parseBuffer(const char* data, std::size_t size, int option)
 bool SAXParser::parseInPlace(char* data, std::size_t size, int option)
 {
     _lastError = nullptr;
+    _lastErrorOffset = -1;
     if (data == nullptr || size == 0)
         return false;
     SAX2Hander handler(this);
     xsxml::parse_error error;
-    const bool ok = xsxml::parse(data, size, option, handler.callbacks(), &error);
-    _lastError = ok ? nullptr : error.message;
+    const bool ok = xsxml::parse(data, size, option, handler.callbacks(), &error, _keepBlankText);
+    if (!ok)
+    {
+        _lastError = error.message;
+        if (error.where >= data && error.where <= data + size)
+            _lastErrorOffset = error.where - data;
+    }
     return ok;
 }
 

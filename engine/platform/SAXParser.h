@@ -47,9 +47,11 @@ struct handler
 constexpr int kMaxElementDepth = 1024;
 
 // Parses `size` bytes at `data` in place (the bytes are modified). Returns true when the document was
-// read to its end; otherwise fills `error` (when given) and returns false. An unknown option parses
-// nothing and succeeds.
-bool parse(char* data, std::size_t size, int option, const handler& callbacks, parse_error* error = nullptr);
+// read to its end; otherwise fills `error` (when given) and returns false. A NUL byte anywhere in the
+// `size` bytes makes the document malformed. With `keepBlankText` and option 0, an element whose whole
+// content is white space reports it as its text. An unknown option parses nothing and succeeds.
+[[nodiscard]] bool parse(char* data, std::size_t size, int option, const handler& callbacks,
+                         parse_error* error = nullptr, bool keepBlankText = false);
 } // namespace xsxml
 
 // Turns the parser's callbacks into the delegator's three operations.
@@ -91,19 +93,30 @@ public:
     void setDelegator(SAXDelegator* delegator) { _delegator = delegator; }
     SAXDelegator* getDelegator() const { return _delegator; }
 
+    // With KeepSpaces, an element whose whole content is white space reports it as its text (off by
+    // default: a property list's string of blanks is a value, indentation between elements is not).
+    void setKeepBlankText(bool keep) { _keepBlankText = keep; }
+
+    // The three parses return true when the whole document was read; on false the delegator has seen
+    // the events before the error, and lastError()/lastErrorOffset() say why and where.
     // Reads the whole file through the file utilities (a relative name goes through the search paths).
-    bool parse(std::string_view path, int option = KeepSpaces);
+    [[nodiscard]] bool parse(std::string_view path, int option = KeepSpaces);
     // Parses a copy of the bytes; the caller's buffer stays unchanged.
-    bool parseBuffer(const char* data, std::size_t size, int option = KeepSpaces);
+    [[nodiscard]] bool parseBuffer(const char* data, std::size_t size, int option = KeepSpaces);
     // Parses the bytes in place; false for a null or empty buffer.
-    bool parseInPlace(char* data, std::size_t size, int option = KeepSpaces);
+    [[nodiscard]] bool parseInPlace(char* data, std::size_t size, int option = KeepSpaces);
 
     // Why the last parse failed (null after a success).
     const char* lastError() const { return _lastError; }
+    // The byte offset in the parsed buffer where the last parse stopped; -1 after a success or when the
+    // parse could not start.
+    std::ptrdiff_t lastErrorOffset() const { return _lastErrorOffset; }
 
 private:
     SAXDelegator* _delegator = nullptr;
     const char* _lastError = nullptr;
+    std::ptrdiff_t _lastErrorOffset = -1;
+    bool _keepBlankText = false;
 };
 
 } // namespace kiln

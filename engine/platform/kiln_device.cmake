@@ -4,5 +4,6 @@ velmora_library(kiln_device
     Device.cpp
     AccelerometerDispatcher.cpp
     MediaSessionHandler.cpp
-  DEPS kiln_core kiln_runtime kiln_director platform_coretext platform_uiscreen platform_coremotion
-    platform_avfoundation platform_foundation)
+  DEPS kiln_core kiln_runtime kiln_events platform_coretext platform_uiscreen platform_coremotion
+    platform_avfoundation platform_foundation
+  UPWARD_DEPS kiln_director)

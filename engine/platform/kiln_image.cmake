@@ -3,6 +3,8 @@
 velmora_library(kiln_image
   SOURCES
     Image.cpp
+    ImageFlags.h
+    ImagePKM.h
     ImageTGA.cpp
     ImageCompressed.cpp
     TextureDecoders.cpp

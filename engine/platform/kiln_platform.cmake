@@ -1,5 +1,7 @@
 velmora_library(kiln_platform
   SOURCES
+    Application.h
+    AtomicFile.cpp
     FileStream.cpp
     FileUtils.cpp
     FileUtilsAsync.cpp

@@ -4,40 +4,13 @@
 #include <vector>
 
 #include "engine/base/Color.h"
+#include "engine/renderer/backend/Types.h"
 
 namespace kiln
 {
 
 class GLView;
 
-namespace backend
-{
-enum class CompareFunction : std::uint32_t
-{
-    NEVER = 0,
-    LESS = 1,
-    LESS_EQUAL = 2,
-    GREATER = 3,
-    GREATER_EQUAL = 4,
-    EQUAL = 5,
-    NOT_EQUAL = 6,
-    ALWAYS = 7,
-};
-
-enum class TargetBufferFlags : std::uint8_t
-{
-    NONE = 0,
-    COLOR0 = 0x1,
-    COLOR1 = 0x2,
-    COLOR2 = 0x4,
-    COLOR3 = 0x8,
-    COLOR = 0xF,
-    DEPTH = 0x10,
-    STENCIL = 0x20,
-    DEPTH_AND_STENCIL = 0x30,
-    ALL = 0x3F,
-};
-} // namespace backend
 
 // Queues the render commands of a frame and draws them. Only the frame bracket, the clear command and
 // the frame counters exist so far; draw commands come with the rendering layer.

@@ -1,2 +1,2 @@
 # The scheduler and timer interfaces, free of the engine.
-velmora_library(qeth_scheduler INTERFACE)
+velmora_library(qeth_scheduler INTERFACE SOURCES IScheduler.h ITimer.h)

@@ -4,12 +4,14 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     if (size == 0)
         return 0;
+    const bool hasNul = std::memchr(data, 0, size) != nullptr;
     for (auto type : {kiln::DictMaker::ResultDictionary, kiln::DictMaker::ResultArray})
     {
         std::vector<char> buffer(data, data + size);
@@ -17,7 +19,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         maker.setResultType(type);
         kiln::SAXParser parser;
         parser.setDelegator(&maker);
-        parser.parseInPlace(buffer.data(), buffer.size());
+        parser.setKeepBlankText(true);
+        const bool parsed = parser.parseInPlace(buffer.data(), buffer.size());
+        // A document holding a NUL byte is never read as complete.
+        if (parsed && hasNul)
+            std::abort();
+        if (!parsed &&
+            (parser.lastErrorOffset() < 0 || static_cast<std::size_t>(parser.lastErrorOffset()) > size))
+            std::abort();
         // Touch everything that was built.
         const kiln::Value result = type == kiln::DictMaker::ResultDictionary
                                        ? kiln::Value(maker.rootMap())

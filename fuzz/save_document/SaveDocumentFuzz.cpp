@@ -6,12 +6,16 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     kiln::ValueMap document;
-    kiln::FileUtils::getInstance()->readValueMapFromDataChecked(reinterpret_cast<const char*>(data), size,
-                                                                document);
+    const kiln::PlistReadStatus status = kiln::FileUtils::getInstance()->readValueMapFromDataChecked(
+        reinterpret_cast<const char*>(data), size, document);
+    // A document holding a NUL byte is never read as whole.
+    if (status == kiln::PlistReadStatus::Ok && std::memchr(data, 0, size) != nullptr)
+        std::abort();
     const auto state = Velmora::FullVersion::ApplicationState::Load(document);
     kiln::ValueMap saved;
     Velmora::Storage::WriteState(*state, saved);

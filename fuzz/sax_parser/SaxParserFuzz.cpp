@@ -1,5 +1,5 @@
 // Feeds arbitrary bytes to the in-place XML parser with each text option, checking that every event's
-// text lies inside the parsed buffer.
+// text lies inside the parsed buffer and that no document holding a NUL byte parses.
 #include "engine/platform/SAXParser.h"
 
 #include <cstdint>
@@ -48,7 +48,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         checker.end = buffer.data() + buffer.size();
         kiln::SAXParser parser;
         parser.setDelegator(&checker);
-        parser.parseInPlace(buffer.data(), buffer.size(), option);
+        parser.setKeepBlankText(option == 0);
+        // The whole length is read: a NUL byte anywhere makes the document malformed.
+        if (parser.parseInPlace(buffer.data(), buffer.size(), option) &&
+            std::memchr(data, 0, size) != nullptr)
+            std::abort();
     }
     return 0;
 }

@@ -69,7 +69,9 @@ std::shared_ptr<ApplicationState> ApplicationState::Open(Storage::ISerializer& s
 {
     if (serializer.IsEmpty())
         return std::make_shared<ApplicationState>();
-    return Load(serializer.Read());
+    auto state = Load(serializer.Read());
+    state->damagedSaves = serializer.GetDamagedDocuments();
+    return state;
 }
 
 void ApplicationState::Save(kiln::ValueMap& document)

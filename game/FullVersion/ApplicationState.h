@@ -38,7 +38,8 @@ public:
     // What can be read of a save document; missing or wrongly typed values keep the fresh value.
     static std::shared_ptr<ApplicationState> Load(const kiln::ValueMap& document);
     // The state at start-up: fresh when nothing is saved, else what can be read of the saved document
-    // (a damaged one is kept aside by the serializer before it can be overwritten).
+    // (a damaged one is kept aside by the serializer before it can be overwritten, and listed by
+    // GetDamagedSaves).
     static std::shared_ptr<ApplicationState> Open(Storage::ISerializer& serializer);
 
     void Save(kiln::ValueMap& document) override;
@@ -47,6 +48,9 @@ public:
     void SetPushNotificationState(int count, double time);
     // Entries of "Games" that could not be read; they are written back unchanged, at their place.
     std::size_t GetUnreadableGameCount() const { return unreadableGames.size(); }
+    // The damaged save documents the start-up found, each with what was found and where its copy is
+    // kept, for a screen that tells the player. Filled by Open; empty when the save was whole.
+    const std::vector<Storage::DamagedDocument>& GetDamagedSaves() const { return damagedSaves; }
 
     std::vector<std::shared_ptr<GameState>> games;
     std::shared_ptr<Storage::KeptRecord> statisticsState = std::make_shared<Storage::KeptRecord>();
@@ -66,5 +70,6 @@ private:
         kiln::Value entry;
     };
     std::vector<Unreadable> unreadableGames;
+    std::vector<Storage::DamagedDocument> damagedSaves;
 };
 } // namespace Velmora::FullVersion

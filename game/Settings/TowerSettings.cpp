@@ -1,3 +1,7 @@
+// The tower table: the constant list of 62 towers, and their levels parsed from the text of
+// "Settings/Towers.csv" with the CSV library's header rule, field splitting, integer grammar and
+// messages over our own line cutting (no fixed read buffer). Lines are limited to 1 MiB; decimals
+// saturate at the float range. Errors are thrown; the table is immutable once built.
 #include "game/Settings/TowerSettings.h"
 
 #include <libfccp/csv.h>
@@ -5,8 +9,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <initializer_list>
 #include <limits>
-#include <sstream>
 #include <system_error>
 
 namespace Velmora::Settings
@@ -95,8 +100,80 @@ static_assert(std::size(kTowers) == TowerSettings::kTowerCount);
 // The limit on a line without its line end.
 constexpr std::size_t kMaxLineLength = 1048575;
 
-using Reader = io::CSVReader<30, io::trim_chars<' ', '\t'>, io::no_quote_escape<','>, io::throw_on_overflow,
-                             io::no_comment>;
+// The 30 columns, in the order the reader asks for them.
+// clang-format off
+enum Column : unsigned
+{
+    Id, Mu1, Co1, Ha1, He1, Div1, Co2, Mu2, Ha2, He2, Div2, Mu3, Co3, He3, Ha3,
+    Co4, Mu4, He4, Ha4, Mu5, Co5, He5, Ha5, Li5, Co6, Mu6, He6, Ha6, Li6, Cost,
+    kColumnCount
+};
+constexpr const char* kColumnNames[kColumnCount] = {
+    "id", "mu1", "co1", "ha1", "he1", "div1", "co2", "mu2", "ha2", "he2", "div2", "mu3", "co3", "he3", "ha3",
+    "co4", "mu4", "he4", "ha4", "mu5", "co5", "he5", "ha5", "li5", "co6", "mu6", "he6", "ha6", "li6", "cost"};
+// clang-format on
+
+// Every column holds an integer but the id and the decimal columns.
+bool IsIntegerColumn(unsigned column)
+{
+    switch (column)
+    {
+    case Id:
+    case Mu1:
+    case Mu2:
+    case Mu3:
+    case Mu4:
+    case Mu5:
+    case Mu6:
+    case Div1:
+    case Div2:
+        return false;
+    default:
+        return true;
+    }
+}
+
+using Trim = io::trim_chars<' ', '\t'>;
+using Quote = io::no_quote_escape<','>;
+using Overflow = io::throw_on_overflow;
+
+// The file's lines as the CSV library's line reader cuts them, over the text itself instead of the
+// reader's fixed 48 MiB buffer (set up anew for every parse, it cost more than the parse): a leading
+// byte-order mark is skipped, a line ends at LF with a CR before it dropped, the last line may lack its
+// LF, and a LF at the very end starts no further line. Lines are terminated in place.
+class Lines
+{
+public:
+    explicit Lines(std::string& text) : next_(text.data()), end_(text.data() + text.size())
+    {
+        if (text.compare(0, 3, "\xEF\xBB\xBF") == 0)
+            next_ += 3;
+    }
+
+    // The next line, or null at the end of the text.
+    char* Next()
+    {
+        if (next_ == end_)
+            return nullptr;
+        ++number_;
+        char* line = next_;
+        auto* stop = static_cast<char*>(std::memchr(line, '\n', static_cast<std::size_t>(end_ - line)));
+        next_ = stop == nullptr ? end_ : stop + 1;
+        if (stop == nullptr)
+            stop = end_; // the string's own terminator
+        *stop = '\0';
+        if (stop != line && stop[-1] == '\r')
+            stop[-1] = '\0';
+        return line;
+    }
+
+    unsigned Number() const { return number_; }
+
+private:
+    char* next_;
+    char* end_;
+    unsigned number_ = 0;
+};
 
 // Every line the reader may take (the header and the towers' lines) within the line limit.
 void CheckLineLengths(const std::string& text, const std::string& fileName)
@@ -123,14 +200,104 @@ void CheckLineLengths(const std::string& text, const std::string& fileName)
     }
 }
 
-[[noreturn]] void ThrowNoDigit(const Reader& reader, const char* column, const char* content)
+// Where a field is read, for the messages of its errors.
+struct Place
+{
+    const char* fileName;
+    unsigned line;
+};
+
+// A reader error completed with where it was found.
+template <class Error> void Locate(Error& error, const Place& place)
+{
+    error.set_file_name(place.fileName);
+    error.set_file_line(static_cast<int>(place.line));
+}
+
+[[noreturn]] void ThrowNoDigit(const Place& place, const char* column, const char* content)
 {
     io::error::no_digit error;
+    Locate(error, place);
     error.set_column_name(column);
     error.set_column_content(content);
-    error.set_file_name(reader.get_truncated_file_name());
-    error.set_file_line(static_cast<int>(reader.get_file_line()));
     throw error;
+}
+
+// The reader's header rule: the 30 names, in the request order, found by name; other columns ignored.
+std::vector<int> ReadHeader(Lines& lines, const std::string& fileName)
+{
+    static const std::vector<std::string> kNames(std::begin(kColumnNames), std::end(kColumnNames));
+    std::vector<int> order;
+    try
+    {
+        char* line = lines.Next();
+        if (line == nullptr)
+            throw io::error::header_missing();
+        io::detail::parse_header_line<kColumnCount, Trim, Quote>(line, order, kNames.data(),
+                                                                 io::ignore_extra_column);
+    }
+    catch (io::error::with_file_name& error)
+    {
+        error.set_file_name(fileName.c_str());
+        throw;
+    }
+    return order;
+}
+
+// One data line cut into the 30 fields (in the request order); false at the end of the text.
+bool ReadFields(Lines& lines, const std::vector<int>& order, const Place& place,
+                char* (&fields)[kColumnCount])
+{
+    char* line = lines.Next();
+    if (line == nullptr)
+        return false;
+    try
+    {
+        io::detail::parse_line<Trim, Quote>(line, fields, order);
+    }
+    catch (io::error::too_few_columns& error)
+    {
+        Locate(error, place);
+        throw;
+    }
+    catch (io::error::too_many_columns& error)
+    {
+        Locate(error, place);
+        throw;
+    }
+    return true;
+}
+
+// An integer field as the library reads it: digits with an optional sign, within the 32-bit range.
+int ParseInteger(const Place& place, const char* column, char* text)
+{
+    const auto complete = [&](auto& error)
+    {
+        Locate(error, place);
+        error.set_column_name(column);
+        error.set_column_content(text);
+    };
+    int value = 0;
+    try
+    {
+        io::detail::parse<Overflow>(text, value);
+    }
+    catch (io::error::no_digit& error)
+    {
+        complete(error);
+        throw;
+    }
+    catch (io::error::integer_overflow& error)
+    {
+        complete(error);
+        throw;
+    }
+    catch (io::error::integer_underflow& error)
+    {
+        complete(error);
+        throw;
+    }
+    return value;
 }
 
 bool IsDigit(char c)
@@ -140,7 +307,7 @@ bool IsDigit(char c)
 
 // A decimal field: an optional sign, digits, an optional '.' with fraction digits and an optional
 // exponent; an empty field (or one without digits) is 0. Out-of-range values saturate.
-double ParseDecimal(const Reader& reader, const char* column, const char* text)
+double ParseDecimal(const Place& place, const char* column, const char* text)
 {
     const char* p = text;
     bool negative = false;
@@ -190,7 +357,7 @@ double ParseDecimal(const Reader& reader, const char* column, const char* text)
         }
     }
     if (*p != '\0')
-        ThrowNoDigit(reader, column, text);
+        ThrowNoDigit(place, column, text);
     if (!anyDigit)
         return 0.0;
     if (number.front() == '.')
@@ -202,7 +369,7 @@ double ParseDecimal(const Reader& reader, const char* column, const char* text)
         value = static_cast<long long>(integerDigits) + exponent > 0 ? std::numeric_limits<double>::infinity()
                                                                      : 0.0;
     else if (error != std::errc())
-        ThrowNoDigit(reader, column, text);
+        ThrowNoDigit(place, column, text);
     return negative ? -value : value;
 }
 
@@ -260,52 +427,44 @@ const std::vector<TowerSettings::Tower>& TowerSettings::BuiltInTowers()
 TowerSettings TowerSettings::Parse(const std::string& text, const std::string& fileName)
 {
     CheckLineLengths(text, fileName);
-    std::istringstream stream(text, std::ios_base::in);
-    Reader reader(fileName, stream);
-    reader.read_header(io::ignore_extra_column, "id", "mu1", "co1", "ha1", "he1", "div1", "co2", "mu2", "ha2",
-                       "he2", "div2", "mu3", "co3", "he3", "ha3", "co4", "mu4", "he4", "ha4", "mu5", "co5",
-                       "he5", "ha5", "li5", "co6", "mu6", "he6", "ha6", "li6", "cost");
+    std::string buffer = text;
+    Lines lines(buffer);
+    const std::vector<int> order = ReadHeader(lines, fileName);
+    const std::string truncatedName = fileName.substr(0, io::error::max_file_name_length);
 
     std::vector<Tower> towers;
     towers.reserve(std::size(kTowers));
     for (const Tower& constant : BuiltInTowers())
     {
-        char* id = nullptr;
-        char* mu[6] = {};
-        char* div[2] = {};
-        int co[6] = {};
-        int ha[6] = {};
-        int he[6] = {};
-        int li5 = 0;
-        int li6 = 0;
-        int cost = 0;
-        if (!reader.read_row(id, mu[0], co[0], ha[0], he[0], div[0], co[1], mu[1], ha[1], he[1], div[1],
-                             mu[2], co[2], he[2], ha[2], co[3], mu[3], he[3], ha[3], mu[4], co[4], he[4],
-                             ha[4], li5, co[5], mu[5], he[5], ha[5], li6, cost))
+        char* fields[kColumnCount] = {};
+        const Place place{truncatedName.c_str(), lines.Number() + 1};
+        if (!ReadFields(lines, order, place, fields))
         {
             char message[512];
             std::snprintf(message, sizeof message,
                           "File \"%s\" ends after %d data lines; %d towers need a line each.",
-                          reader.get_truncated_file_name(), constant.Ordinal - 1, kTowerCount);
+                          truncatedName.c_str(), constant.Ordinal - 1, kTowerCount);
             throw TooFewLines(message);
         }
-        (void)id;
-        (void)cost;
-        static constexpr const char* kMuNames[6] = {"mu1", "mu2", "mu3", "mu4", "mu5", "mu6"};
-        float m[6];
-        for (int i = 0; i < 6; ++i)
-            m[i] = ToFloat(ParseDecimal(reader, kMuNames[i], mu[i]));
-        const float d1 = ToFloat(ParseDecimal(reader, "div1", div[0]));
-        const float d2 = ToFloat(ParseDecimal(reader, "div2", div[1]));
+        // Integer fields are checked in the request order, then the decimal ones.
+        int integers[kColumnCount] = {};
+        for (unsigned column = 0; column < kColumnCount; ++column)
+            if (IsIntegerColumn(column))
+                integers[column] = ParseInteger(place, kColumnNames[column], fields[column]);
+        float decimals[kColumnCount] = {};
+        for (const Column column : {Mu1, Mu2, Mu3, Mu4, Mu5, Mu6, Div1, Div2})
+            decimals[column] = ToFloat(ParseDecimal(place, kColumnNames[column], fields[column]));
+        const auto i = [&integers](Column column) { return F(integers[column]); };
+        const auto d = [&decimals](Column column) { return decimals[column]; };
 
         Tower tower = constant;
         tower.Levels = {
-            MakeLevel({{Co, F(co[5])}, {Mu, m[5]}, {He, F(he[5])}, {Ha, F(ha[5])}, {Li, F(li6)}}, true),
-            MakeLevel({{Mu, m[4]}, {Co, F(co[4])}, {He, F(he[4])}, {Ha, F(ha[4])}, {Li, F(li5)}}, true),
-            MakeLevel({{Co, F(co[3])}, {Mu, m[3]}, {He, F(he[3])}, {Ha, F(ha[3])}}, true),
-            MakeLevel({{Mu, m[2]}, {Co, F(co[2])}, {He, F(he[2])}, {Ha, F(ha[2])}}, false),
-            MakeLevel({{Co, F(co[1])}, {Mu, m[1]}, {Ha, F(ha[1])}, {He, F(he[1])}, {Mu, d2}}, false),
-            MakeLevel({{Mu, m[0]}, {Co, F(co[0])}, {Ha, F(ha[0])}, {He, F(he[0])}, {Mu, d1}}, false),
+            MakeLevel({{Co, i(Co6)}, {Mu, d(Mu6)}, {He, i(He6)}, {Ha, i(Ha6)}, {Li, i(Li6)}}, true),
+            MakeLevel({{Mu, d(Mu5)}, {Co, i(Co5)}, {He, i(He5)}, {Ha, i(Ha5)}, {Li, i(Li5)}}, true),
+            MakeLevel({{Co, i(Co4)}, {Mu, d(Mu4)}, {He, i(He4)}, {Ha, i(Ha4)}}, true),
+            MakeLevel({{Mu, d(Mu3)}, {Co, i(Co3)}, {He, i(He3)}, {Ha, i(Ha3)}}, false),
+            MakeLevel({{Co, i(Co2)}, {Mu, d(Mu2)}, {Ha, i(Ha2)}, {He, i(He2)}, {Mu, d(Div2)}}, false),
+            MakeLevel({{Mu, d(Mu1)}, {Co, i(Co1)}, {Ha, i(Ha1)}, {He, i(He1)}, {Mu, d(Div1)}}, false),
         };
         towers.push_back(std::move(tower));
     }

@@ -71,10 +71,12 @@ public:
     explicit TowerSettings(BuiltIn);
 
     // The table from a file found through the file layer's search paths (an absolute name is
-    // used as it is); a missing file reads as empty text and fails like one.
-    static TowerSettings Load(std::string_view fileName);
-    // The table from the text of a file; `fileName` names the file in error messages.
-    static TowerSettings Parse(const std::string& text, const std::string& fileName);
+    // used as it is). A file that is not found or cannot be read throws the reader's "Can not open
+    // file" error naming it; the errors of its content are those of Parse.
+    [[nodiscard]] static TowerSettings Load(std::string_view fileName);
+    // The table from the text of a file; `fileName` names the file in error messages. The reader's
+    // errors (io::error, derived from std::exception) and TooFewLines are thrown.
+    [[nodiscard]] static TowerSettings Parse(const std::string& text, const std::string& fileName);
 
     // The constant tower list: identity and number of each tower, without levels.
     static const std::vector<Tower>& BuiltInTowers();

@@ -1,56 +1,160 @@
 #include "game/Storage/Serializer.h"
 
+#include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 
-#include <cstdio>
+#include <algorithm>
+#include <cstring>
+#include <utility>
 
 namespace Velmora::Storage
 {
+namespace
+{
+// What a read that did not end Ok found, for the log and the player.
+std::string Describe(kiln::PlistReadStatus status, const kiln::PlistReadProblem& problem)
+{
+    switch (status)
+    {
+    case kiln::PlistReadStatus::Malformed:
+        return problem.offset >= 0 ? problem.reason + " at byte " + std::to_string(problem.offset)
+                                   : problem.reason;
+    case kiln::PlistReadStatus::WrongRoot:
+        return "not a save document: " + problem.reason;
+    default:
+        return "the file could not be read";
+    }
+}
+
+// The number n of a name "<file>.damaged.<n>", or 0 when the name is not of that form.
+unsigned CopyNumber(std::string_view name, std::string_view prefix)
+{
+    if (name.size() <= prefix.size() || name.size() > prefix.size() + 9 ||
+        name.substr(0, prefix.size()) != prefix)
+        return 0;
+    unsigned number = 0;
+    for (const char c : name.substr(prefix.size()))
+    {
+        if (c < '0' || c > '9')
+            return 0;
+        number = number * 10 + static_cast<unsigned>(c - '0');
+    }
+    return number;
+}
+
+bool SameBytes(const kiln::Data& a, const kiln::Data& b)
+{
+    return a.getSize() == b.getSize() &&
+           (a.getSize() == 0 ||
+            std::memcmp(a.getBytes(), b.getBytes(), static_cast<std::size_t>(a.getSize())) == 0);
+}
+} // namespace
+
 FileSerializer::FileSerializer(std::string_view name, kiln::FileUtils* files_)
     : files(files_ != nullptr ? files_ : kiln::FileUtils::getInstance())
 {
     path = files->isAbsolutePath(name) ? std::string(name) : files->getWritablePath() + std::string(name);
 }
 
+bool FileSerializer::FolderInTheWay() const
+{
+    return files->isDirectoryExist(path);
+}
+
 bool FileSerializer::IsEmpty()
 {
-    return !files->isFileExist(path);
+    return !files->isFileExist(path) || FolderInTheWay();
 }
 
 kiln::ValueMap FileSerializer::Read()
 {
     damaged = false;
     kiln::ValueMap document;
-    const kiln::PlistReadStatus status = files->readValueMapChecked(path, document);
-    if (status == kiln::PlistReadStatus::Ok || !files->isFileExist(path) || files->getFileSize(path) <= 0)
+    if (!files->isFileExist(path))
         return document;
-    // Keep the damaged bytes before anything new replaces them.
+    if (FolderInTheWay())
+    {
+        kiln::log(
+            "SAVE: a folder is in the way of the save document {}; the game goes on unsaved until it is "
+            "moved away",
+            path);
+        return document;
+    }
+    kiln::PlistReadProblem problem;
+    const kiln::PlistReadStatus status = files->readValueMapChecked(path, document, &problem);
+    // An empty file (or one gone meanwhile) holds nothing to keep.
+    if (status == kiln::PlistReadStatus::Ok || files->getFileSize(path) <= 0)
+        return document;
+
     damaged = true;
-    keepPending = !KeepDamaged();
+    DamagedDocument found{Describe(status, problem), KeepDamaged()};
+    keepPending = found.copyPath.empty();
+    if (keepPending)
+        kiln::log("SAVE: {} is damaged ({}); no copy of it could be kept, so it is not overwritten", path,
+                  found.reason);
+    else
+        kiln::log("SAVE: {} is damaged ({}); kept as {}", path, found.reason, found.copyPath);
+    damagedDocuments.push_back(std::move(found));
     return document;
 }
 
-bool FileSerializer::KeepDamaged()
+std::string FileSerializer::KeepDamaged()
 {
     const kiln::Data bytes = files->getDataFromFile(path);
-    if (!bytes.isNull() && files->writeDataToFile(bytes, GetDamagedPath()))
-        return true;
-    std::fprintf(stderr, "save: could not keep the damaged document %s\n", path.c_str());
-    return false;
+    if (bytes.isNull())
+        return {};
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    const std::string prefix = path.substr(slash == std::string::npos ? 0 : slash + 1) + ".damaged.";
+
+    std::vector<unsigned> numbers;
+    for (const std::string& entry : files->listFiles(folder.empty() ? "." : folder))
+    {
+        const std::size_t cut = entry.rfind('/');
+        if (const unsigned number =
+                CopyNumber(std::string_view(entry).substr(cut == std::string::npos ? 0 : cut + 1), prefix);
+            number > 0)
+            numbers.push_back(number);
+    }
+    std::sort(numbers.begin(), numbers.end());
+    // The same damaged bytes read again (a start that ended before its first save) keep their copy.
+    for (const unsigned number : numbers)
+        if (SameBytes(files->getDataFromFile(GetDamagedPath(number)), bytes))
+            return GetDamagedPath(number);
+
+    const unsigned next = numbers.empty() ? 1 : numbers.back() + 1;
+    if (!files->writeDataToFile(bytes, GetDamagedPath(next)))
+        return {};
+    numbers.push_back(next);
+    for (std::size_t i = 0; i + kKeptDamagedCopies < numbers.size(); ++i)
+        (void)files->removeFile(GetDamagedPath(numbers[i]));
+    return GetDamagedPath(next);
 }
 
 bool FileSerializer::Write(const kiln::ValueMap& document)
 {
+    if (FolderInTheWay())
+    {
+        kiln::log("SAVE: not saved: a folder is in the way of the save document {}", path);
+        return false;
+    }
     // A damaged document that could not be copied aside is not overwritten.
     if (keepPending)
     {
-        if (!KeepDamaged())
+        const std::string copy = KeepDamaged();
+        if (copy.empty())
+        {
+            kiln::log("SAVE: not saved: the damaged document {} could not be copied aside yet", path);
             return false;
+        }
         keepPending = false;
+        if (!damagedDocuments.empty())
+            damagedDocuments.back().copyPath = copy;
+        kiln::log("SAVE: the damaged document {} is kept as {}", path, copy);
     }
     const bool written = files->writeToFile(document, path);
     if (!written)
-        std::fprintf(stderr, "save: writing %s failed; the previous document stays\n", path.c_str());
+        kiln::log("SAVE: writing {} failed; the previous document stays", path);
     return written;
 }
 } // namespace Velmora::Storage

@@ -2,8 +2,10 @@
 
 #include "engine/base/Value.h"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kiln
 {
@@ -12,6 +14,13 @@ class FileUtils;
 
 namespace Velmora::Storage
 {
+// A damaged save document that a read found.
+struct DamagedDocument
+{
+    std::string reason;   // what was found, as logged ("NUL byte inside the document at byte 57")
+    std::string copyPath; // the full path of the copy kept; empty when no copy could be made then
+};
+
 // Where the save document is kept.
 class ISerializer
 {
@@ -22,33 +31,49 @@ public:
     // What could be read of the saved document (empty when nothing).
     virtual kiln::ValueMap Read() = 0;
     // Replaces the saved document; false when it could not be written, and the previous one stays.
-    virtual bool Write(const kiln::ValueMap& document) = 0;
+    [[nodiscard]] virtual bool Write(const kiln::ValueMap& document) = 0;
+    // The damaged documents the reads found, in the order found (none for a backend that cannot tell).
+    virtual std::vector<DamagedDocument> GetDamagedDocuments() const { return {}; }
 };
 
 // The save document as an XML property list in one file. A name that is not an absolute path is taken
-// inside the writable folder. Writes replace the file atomically. A file that exists but does not parse
-// is copied to the same path with ".damaged" appended when it is read; until that copy succeeds the
-// file is not overwritten.
+// inside the writable folder. Writes replace the file atomically.
+//
+// A file that exists but is not a whole dictionary-rooted property list (malformed, cut short, holding
+// a NUL byte, an array or other XML at its root) is damaged: when it is read its bytes are copied to
+// "<name>.damaged.<n>" beside it, n one above the highest number kept, and only the last three copies
+// stay (a copy of the same bytes is not made twice). Until that copy is made the file is not
+// overwritten. Each damaged document is logged with what was found and listed by GetDamagedDocuments.
+// A folder in the file's place is no save: IsEmpty is true, reads give nothing, and writes fail saying
+// so, while the game goes on.
 class FileSerializer : public ISerializer
 {
 public:
+    static constexpr std::size_t kKeptDamagedCopies = 3;
+
     explicit FileSerializer(std::string_view name, kiln::FileUtils* files = nullptr);
 
     bool IsEmpty() override;
     kiln::ValueMap Read() override;
-    bool Write(const kiln::ValueMap& document) override;
+    [[nodiscard]] bool Write(const kiln::ValueMap& document) override;
+    std::vector<DamagedDocument> GetDamagedDocuments() const override { return damagedDocuments; }
 
     const std::string& GetPath() const { return path; }
-    std::string GetDamagedPath() const { return path + ".damaged"; }
+    // The full path of the n-th damaged copy.
+    std::string GetDamagedPath(unsigned number) const { return path + ".damaged." + std::to_string(number); }
     // Whether the last Read found a file it could not fully parse.
     bool WasDamaged() const { return damaged; }
 
 private:
-    bool KeepDamaged();
+    // The path of a copy holding the file's current bytes (an existing one or a new one); empty when
+    // none could be made.
+    std::string KeepDamaged();
+    bool FolderInTheWay() const;
 
     kiln::FileUtils* files;
     std::string path;
     bool damaged = false;
     bool keepPending = false;
+    std::vector<DamagedDocument> damagedDocuments;
 };
 } // namespace Velmora::Storage

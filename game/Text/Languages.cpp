@@ -81,6 +81,8 @@ std::vector<std::string> GetLocalizationFiles(std::string_view code)
             continue;
         result.push_back(folder + "/" + std::string(name));
     }
+    // The listing's order differs between machines; the first definition of a key must not.
+    std::sort(result.begin(), result.end());
     return result;
 }
 

@@ -16,8 +16,9 @@ inline constexpr std::string_view LocalizationFilesPath = "Localization";
 std::vector<std::string> GetSupportedLanguages();
 bool IsSupportedLanguage(std::string_view code);
 
-// The localization files of a language ("Localization/<code>/<name>.json"), in the folder's listing
-// order; an unsupported code lists the English folder.
+// The localization files of a language ("Localization/<code>/<name>.json"), sorted by name (bytes
+// compared), so that the first definition of a key is the same on every machine; an unsupported code
+// lists the English folder.
 std::vector<std::string> GetLocalizationFiles(std::string_view code);
 
 struct LanguageFont

@@ -24,13 +24,14 @@ enum class Feature : int
 };
 inline constexpr int FEATURE_COUNT = 12;
 
-// What the graphics device reports about itself. The defaults are those of a GPU-family-3 device;
-// tests set each answer on its own.
+// What the graphics device reports about itself. The defaults are those of a GPU-family-3 device whose
+// texture formats are those Mesa samples (no PVRTC, no ATITC); tests set each answer on its own.
 struct DeviceAnswers
 {
     std::string vendor;
     std::string renderer = "Linux stand-in GPU";
     std::string version = "iOS_GPUFamily3_v1";
+    int featureSet = 4; // the number of `version`: the device supports this feature set and those below
     int maxTextureSize = 16384;
     int maxVertexAttributes = 31;
     int maxTextureUnits = 31;
@@ -40,7 +41,7 @@ struct DeviceAnswers
         true,  // ETC2
         false, // S3TC
         false, // ATITC
-        true,  // PVRTC
+        false, // PVRTC
         true,  // BGRA8888 images
         false, // framebuffer discard
         false, // packed depth-stencil

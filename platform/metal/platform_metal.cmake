@@ -1,1 +1,8 @@
-velmora_library(platform_metal SOURCES DeviceAnswers.cpp)
+# The Metal-shaped graphics layer (OpenGL on Mesa, or recording) and the settable device answers.
+velmora_library(platform_metal
+  SOURCES
+    DeviceAnswers.cpp
+    Metal.cpp
+    RecordingDevice.cpp
+    GLDevice.cpp
+  PRIVATE_DEPS OpenGL::OpenGL OpenGL::EGL SDL2::SDL2)

@@ -44,6 +44,8 @@ public:
 
     bool isDirty() const { return _dirty; }
     void setDirty(bool dirty) { _dirty = dirty; }
+    // Called when a pass has been set up from the current attachments.
+    void markClean() const { _dirty = false; }
 
 protected:
     RenderTarget(bool defaultRenderTarget, TargetBufferFlags flags)
@@ -56,7 +58,7 @@ protected:
     std::array<Attachment, 4> _color;
     Attachment _depth;
     Attachment _stencil;
-    bool _dirty = true;
+    mutable bool _dirty = true; // a cache mark: cleared when a pass is made from the target
 };
 
 } // namespace kiln::backend

@@ -74,7 +74,7 @@ TEST_F(ConfigurationTest, CapabilitiesFollowTheDeviceOnceGathered)
         {"supports_S3TC", configuration->supportsS3TC(), true},
         {"supports_ATITC", configuration->supportsATITC(), false},
         {"supports_ASTC", configuration->supportsASTC(), true},
-        {"supports_PVRTC", configuration->supportsPVRTC(), true},
+        {"supports_PVRTC", configuration->supportsPVRTC(), false},
         {"supports_BGRA8888", configuration->supportsBGRA8888(), true},
     };
     for (const Flag& flag : flags)
@@ -105,10 +105,10 @@ TEST_F(ConfigurationTest, CapabilitiesFollowTheDeviceOnceGathered)
 TEST_F(ConfigurationTest, DestroyingStartsAfresh)
 {
     Configuration::getInstance()->gatherGPUInfo();
-    EXPECT_TRUE(Configuration::getInstance()->supportsPVRTC());
+    EXPECT_TRUE(Configuration::getInstance()->supportsETC1());
     Configuration::destroyInstance();
     Configuration::destroyInstance();
-    EXPECT_FALSE(Configuration::getInstance()->supportsPVRTC());
+    EXPECT_FALSE(Configuration::getInstance()->supportsETC1());
     const Value fallback(7);
     EXPECT_EQ(&Configuration::getInstance()->getValue("max_texture_size", fallback), &fallback);
     EXPECT_EQ(Configuration::getInstance()->getValue("kiln.build_type", fallback).asString(), "RELEASE");

@@ -4,6 +4,5 @@ velmora_tests(kiln_director_tests
     ProjectionTests.cpp
     EventDispatcherTests.cpp
     TouchDispatchTests.cpp
-    IMEDispatcherTests.cpp
     ConsoleTests.cpp
   DEPS kiln_director)

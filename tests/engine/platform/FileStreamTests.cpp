@@ -60,7 +60,7 @@ TEST(FileStream, CreatedFilesGetOwnerOnlyPermissions)
     {
     };
     ASSERT_EQ(::stat((folder / "new").c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    EXPECT_EQ(info.st_mode & 0777, 0600u); // never executable
 }
 
 TEST(FileStream, PositionsAndSizes)

@@ -1,11 +1,16 @@
 #include "tests/engine/platform/FileUtilsFixture.h"
 
+#include "engine/base/Log.h"
+
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace
 {
@@ -154,18 +159,123 @@ TEST_F(FileUtilsTest, WritesReplaceTheTargetWholeOrNotAtAll)
     EXPECT_EQ(std::filesystem::file_size(scratch / "empty"), 0u);
 
     // Failures are reported and leave nothing behind: a missing folder, a folder in the way, no name.
+    kiln::ScopedLogCapture log;
     EXPECT_FALSE(files->writeStringToFile("x", scratch / "missing/Save"));
+    EXPECT_TRUE(
+        log.contains("FILE: cannot write " + scratch / "missing/Save" + ": No such file or directory"));
     std::filesystem::create_directory(scratch / "folder");
     EXPECT_FALSE(files->writeStringToFile("x", scratch / "folder"));
+    EXPECT_TRUE(log.contains("FILE: cannot write " + scratch / "folder" + ": a folder is in the way"));
     EXPECT_TRUE(std::filesystem::is_directory(scratch / "folder"));
     EXPECT_FALSE(files->writeStringToFile("x", ""));
     EXPECT_FALSE(files->writeStringToFile("x", scratch.path() + "/"));
+    EXPECT_EQ(log.lines().size(), 4u);
 
     Strings left;
     for (const auto& entry : std::filesystem::directory_iterator(scratch.path()))
         left.push_back(entry.path().filename().string());
     EXPECT_EQ(sorted(left), (Strings{"Save", "empty", "folder"}));
     EXPECT_EQ(TempFolder::read(path), std::string("\x01\x00\x02", 3)); // untouched by the failures
+}
+
+mode_t modeOf(const std::string& path)
+{
+    struct stat info
+    {
+    };
+    return ::stat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
+Strings entriesOf(const std::string& folder)
+{
+    Strings names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    return sorted(names);
+}
+
+TEST_F(FileUtilsTest, WrittenFilesAreNeverExecutable)
+{
+    const mode_t mask = ::umask(022);
+    const std::string fresh = scratch / "fresh";
+    const bool written = files->writeStringToFile("a", fresh);
+    const std::string shared = scratch.write("shared", "old");
+    ::chmod(shared.c_str(), 0644);
+    const bool sharedWritten = files->writeStringToFile("b", shared);
+    // A file an earlier version created with an execute bit loses it and keeps its other bits.
+    const std::string old = scratch.write("old", "old");
+    ::chmod(old.c_str(), 0750);
+    const bool oldWritten = files->writeStringToFile("c", old);
+    ::umask(mask);
+    ASSERT_TRUE(written && sharedWritten && oldWritten);
+    EXPECT_EQ(modeOf(fresh), 0600u);
+    EXPECT_EQ(modeOf(shared), 0644u);
+    EXPECT_EQ(modeOf(old), 0640u);
+    EXPECT_EQ(TempFolder::read(old), "c");
+}
+
+TEST_F(FileUtilsTest, WritesThroughALinkReplaceItsTargetAndKeepTheLink)
+{
+    namespace fs = std::filesystem;
+    const std::string real = scratch.write("elsewhere/Save", "old bytes");
+    const std::string link = documents / "Save";
+    fs::create_symlink(real, link);
+    ASSERT_TRUE(files->writeStringToFile("new bytes", link));
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(fs::read_symlink(link), real);
+    EXPECT_EQ(TempFolder::read(real), "new bytes");
+    EXPECT_EQ(entriesOf(scratch / "elsewhere"), Strings{"Save"}); // the temporary was beside the target
+    EXPECT_EQ(entriesOf(documents.path()), Strings{"Save"});
+
+    // A relative link is taken from the link's folder; a chain ends at a file that does not exist yet.
+    scratch.write("sub/keep", "");
+    fs::create_symlink("sub/second", scratch / "first");
+    fs::create_symlink("third", scratch / "sub/second");
+    ASSERT_TRUE(files->writeStringToFile("chained", scratch / "first"));
+    EXPECT_TRUE(fs::is_symlink(scratch / "first"));
+    EXPECT_TRUE(fs::is_symlink(scratch / "sub/second"));
+    EXPECT_EQ(TempFolder::read(scratch / "sub/third"), "chained");
+
+    // A loop and a link into a missing folder fail and say why.
+    kiln::ScopedLogCapture log;
+    fs::create_symlink("loop-b", scratch / "loop-a");
+    fs::create_symlink("loop-a", scratch / "loop-b");
+    EXPECT_FALSE(files->writeStringToFile("x", scratch / "loop-a"));
+    EXPECT_TRUE(
+        log.contains("FILE: cannot write " + scratch / "loop-a" + ": Too many levels of symbolic links"));
+    fs::create_symlink(scratch / "nowhere/Save", scratch / "dangling");
+    EXPECT_FALSE(files->writeStringToFile("x", scratch / "dangling"));
+    EXPECT_TRUE(
+        log.contains("FILE: cannot write " + scratch / "nowhere/Save" + ": No such file or directory"));
+    EXPECT_TRUE(fs::is_symlink(scratch / "dangling"));
+}
+
+TEST_F(FileUtilsTest, StaleTemporariesOfATargetGoAtItsNextWrite)
+{
+    // A process id that is surely not running: a child that has already been reaped.
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    ASSERT_GT(child, 0);
+    ::waitpid(child, nullptr, 0);
+    const std::string dead = std::to_string(child);
+    const std::string self = std::to_string(::getpid());
+
+    scratch.write("Save", "old");
+    scratch.write("Save.tmp." + dead + ".3", std::string(100, 'k'));     // killed writer
+    scratch.write("Save.tmp." + self + ".999999", std::string(20, 'k')); // an earlier process with our id
+    scratch.write("Save.tmp.1.0", "");                                   // a running process's
+    scratch.write("Save.tmp.x.1", "");                                   // not a temporary's name
+    scratch.write("Other.tmp." + dead + ".1", "");                       // another file's
+    std::filesystem::create_directory(scratch / ("Save.tmp." + dead + ".4"));
+
+    kiln::ScopedLogCapture log;
+    ASSERT_TRUE(files->writeStringToFile("new", scratch / "Save"));
+    EXPECT_EQ(log.lines(),
+              Strings{"FILE: removed 2 stale temporaries of " + scratch / "Save" + " (120 bytes)"});
+    EXPECT_EQ(entriesOf(scratch.path()), sorted({"Other.tmp." + dead + ".1", "Save",
+                                                 "Save.tmp." + dead + ".4", "Save.tmp.1.0", "Save.tmp.x.1"}));
+    EXPECT_EQ(TempFolder::read(scratch / "Save"), "new");
 }
 
 // Run in a child process: the file-size limit makes the write fail after 10 bytes.

@@ -28,6 +28,12 @@ ValueMap readMap(FileUtils* files, const std::string& document, PlistReadStatus*
     return map;
 }
 
+// `before`, a NUL byte, then `after`.
+std::string nul(const std::string& before, const std::string& after)
+{
+    return before + std::string(1, '\0') + after;
+}
+
 const Value& at(const ValueMap& map, const std::string& key)
 {
     const auto found = map.find(key);
@@ -97,7 +103,7 @@ TEST_F(FileUtilsTest, PlistScalarsReadWithTheirKinds)
         {"int", Value::Int32Word, "5"},      {"real", Value::Double, "0.5"},
         {"yes", Value::Bool, "true"},        {"no", Value::Bool, "false"},
         {"text", Value::String, "a & b"},    {"empty", Value::String, ""},
-        {"blank", Value::String, ""},        {"trailing", Value::Int32Word, "12"},
+        {"blank", Value::String, "   "},     {"trailing", Value::Int32Word, "12"},
         {"nodigits", Value::Int32Word, "0"}, {"spaced", Value::Int32Word, "-7"},
         {"exp", Value::Double, "1000"},
     };
@@ -164,12 +170,17 @@ TEST_F(FileUtilsTest, PlistKeysFollowTheReaderRules)
                              "<key>dup</key><integer>1</integer><key>dup</key><integer>3</integer>"
                              "<key>joined</key><string>ab<!-- c -->cd</string>"
                              "<key>cdata</key><string><![CDATA[skipped]]></string>"
+                             "<key>split<!-- c -->key</key><true/>"
+                             "<key> </key><integer>4</integer>"
                              "</dict>"));
-    EXPECT_EQ(at(map, "").asString(), "no key yet");
-    EXPECT_EQ(at(map, "k").asInt(), 2); // an empty key element leaves the previous key in force
+    EXPECT_EQ(at(map, "k").asInt(), 1);
+    EXPECT_EQ(at(map, "").asInt(), 2); // an empty key element is the empty key, which a value had before
     EXPECT_EQ(at(map, "dup").asInt(), 3);
     EXPECT_EQ(at(map, "joined").asString(), "abcd");
     EXPECT_EQ(at(map, "cdata").asString(), "");
+    EXPECT_TRUE(at(map, "splitkey").asBool());
+    EXPECT_EQ(at(map, " ").asInt(), 4);
+    EXPECT_EQ(map.size(), 7u);
 }
 
 TEST_F(FileUtilsTest, PlistValuesOutsideAnyContainerAreDropped)
@@ -180,7 +191,8 @@ TEST_F(FileUtilsTest, PlistValuesOutsideAnyContainerAreDropped)
         plist(
             "<string>loose</string><dict><key>a</key><integer>1</integer></dict><true/><integer>9</integer>"),
         &status);
-    EXPECT_EQ(status, PlistReadStatus::Ok);
+    // The document is not what was asked for: the values that fit are returned, and the read says so.
+    EXPECT_EQ(status, PlistReadStatus::WrongRoot);
     ASSERT_EQ(map.size(), 1u);
     EXPECT_EQ(at(map, "a").asInt(), 1);
 
@@ -188,12 +200,85 @@ TEST_F(FileUtilsTest, PlistValuesOutsideAnyContainerAreDropped)
     const ValueMap fromArray = readMap(
         files,
         plist("<array><string>x</string><dict><key>k</key><true/><key>v</key><array><integer>1</integer>"
-              "</array></dict><array><false/></array></array>"));
+              "</array></dict><array><false/></array></array>"),
+        &status);
     EXPECT_TRUE(fromArray.empty());
+    EXPECT_EQ(status, PlistReadStatus::WrongRoot);
 
     // And the other way round.
     bundle.write("dict.plist", plist("<dict><key>k</key><array><integer>1</integer></array></dict>"));
     EXPECT_TRUE(files->readValueVectorFromFile("dict.plist").empty());
+    ValueVector vector;
+    kiln::PlistReadProblem problem;
+    EXPECT_EQ(files->readValueVectorChecked("dict.plist", vector, &problem), PlistReadStatus::WrongRoot);
+    EXPECT_EQ(problem.reason, "a dictionary at the root, not an array");
+}
+
+TEST_F(FileUtilsTest, CheckedReadsSayWhatIsWrongWithADocument)
+{
+    const struct
+    {
+        std::string document;
+        PlistReadStatus status;
+        std::string reason;
+        long long offset;
+    } cases[] = {
+        {plist("<dict><key>a</key><integer>1</integer></dict>"), PlistReadStatus::Ok, "", -1},
+        // A NUL byte ends nothing: the document is read to its full length.
+        {nul("", plist("<dict/>")), PlistReadStatus::Malformed, "NUL byte inside the document", 0},
+        {nul("<?xml version=\"1.0\"?>", "<plist><dict/></plist>"), PlistReadStatus::Malformed,
+         "NUL byte inside the document", 21},
+        {nul("<plist><dict><key>a</key>", "<integer>1</integer></dict></plist>"), PlistReadStatus::Malformed,
+         "NUL byte inside the document", 25},
+        {nul("<plist><dict/></plist>", ""), PlistReadStatus::Malformed, "NUL byte inside the document", 22},
+        {plist("<dict><key>a</key><integer>1</integer>"), PlistReadStatus::Malformed,
+         "unexpected end of data", -2},
+        {plist("<array><integer>1</integer></array>"), PlistReadStatus::WrongRoot,
+         "an array at the root, not a dictionary", -1},
+        {"<?xml version=\"1.0\"?>\n<html><body>save</body></html>", PlistReadStatus::WrongRoot,
+         "no dictionary in the document", -1},
+        {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n", PlistReadStatus::WrongRoot,
+         "no dictionary in the document", -1},
+        {plist("<integer>1</integer><dict/>"), PlistReadStatus::WrongRoot,
+         "values outside the root dictionary", -1},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.document);
+        ValueMap map;
+        kiln::PlistReadProblem problem;
+        EXPECT_EQ(files->readValueMapFromDataChecked(c.document.data(), c.document.size(), map, &problem),
+                  c.status);
+        EXPECT_EQ(problem.reason, c.reason);
+        if (c.offset != -2)
+            EXPECT_EQ(problem.offset, c.offset);
+        else
+            EXPECT_GT(problem.offset, 0);
+    }
+}
+
+TEST_F(FileUtilsTest, EmptyKeysAndStringsOfBlanksRoundTrip)
+{
+    // The keys in this order once gave the empty key's value to "c" and lost the empty key.
+    ValueMap map;
+    map["d"] = Value(5);
+    map["a"] = Value(1);
+    map["b"] = Value(3);
+    map["c"] = Value(4);
+    map[""] = Value(2);
+    map[" "] = Value("   ");
+    map["tabs"] = Value("\t\t");
+    map["lines"] = Value("\n  \n");
+    map["around"] = Value("  x  ");
+    map["list"] = Value(ValueVector{Value(" "), Value(""), Value("\t")});
+    map["inner"] = Value(ValueMap{{"", Value("")}, {"  ", Value(true)}});
+    const std::string path = documents / "blanks.plist";
+    ASSERT_TRUE(files->writeToFile(map, path));
+    ValueMap back;
+    ASSERT_EQ(files->readValueMapChecked(path, back), PlistReadStatus::Ok);
+    EXPECT_TRUE(same(Value(back), Value(map))) << Value(back).getDescription();
+    EXPECT_EQ(at(back, "c").asInt(), 4);
+    EXPECT_EQ(at(back, "").asInt(), 2);
 }
 
 TEST_F(FileUtilsTest, PlistVectorsReadFromFiles)

@@ -35,15 +35,17 @@ struct ParseResult
     bool ok;
     std::string events;
     std::string error;
+    std::ptrdiff_t offset;
 };
 
-ParseResult parse(const std::string& document, int option = SAXParser::KeepSpaces)
+ParseResult parse(const std::string& document, int option = SAXParser::KeepSpaces, bool keepBlankText = false)
 {
     Recorder recorder;
     SAXParser parser;
     parser.setDelegator(&recorder);
+    parser.setKeepBlankText(keepBlankText);
     const bool ok = parser.parseBuffer(document.data(), document.size(), option);
-    return {ok, recorder.events, parser.lastError() ? parser.lastError() : ""};
+    return {ok, recorder.events, parser.lastError() ? parser.lastError() : "", parser.lastErrorOffset()};
 }
 
 TEST(SAXParser, WellFormedDocumentsGiveTheirEvents)
@@ -149,6 +151,70 @@ TEST(SAXParser, TextOptionsKeepCollapseOrTrimSpaces)
     {
         const ParseResult result = parse(c.document, c.option);
         EXPECT_TRUE(result.ok) << c.document << " option " << c.option;
+        EXPECT_EQ(result.events, c.events) << c.document << " option " << c.option;
+    }
+}
+
+TEST(SAXParser, ANulByteAnywhereMakesTheDocumentMalformed)
+{
+    // The whole length is read: a NUL at the start, after the declaration, inside a name or a text, or
+    // as the last byte is damage, not the end of the document. The events before it are delivered.
+    const std::string declaration = "<?xml version=\"1.0\"?>";
+    const std::string body = "<plist><dict><key>a</key><string>x</string></dict></plist>";
+    const struct
+    {
+        std::size_t at;
+        const char* eventsBefore;
+    } cases[] = {
+        {0, ""},
+        {declaration.size(), ""},
+        {declaration.size() + 9, "<plist><d></d>"},                          // inside a name
+        {declaration.size() + 34, "<plist><dict><key>[a]</key><string>[x]"}, // after a text
+        {declaration.size() + body.size(), "<plist><dict><key>[a]</key><string>[x]</string></dict></plist>"},
+    };
+    for (const auto& c : cases)
+    {
+        std::string document = declaration + body;
+        document.insert(c.at, 1, '\0');
+        SCOPED_TRACE(c.at);
+        const ParseResult result = parse(document);
+        EXPECT_FALSE(result.ok);
+        EXPECT_EQ(result.error, "NUL byte inside the document");
+        EXPECT_EQ(result.offset, static_cast<std::ptrdiff_t>(c.at));
+        EXPECT_EQ(result.events, c.eventsBefore);
+    }
+    // An error before the NUL is the one reported.
+    const ParseResult earlier = parse(std::string("<a k>") + '\0');
+    EXPECT_EQ(earlier.error, "expected =");
+    EXPECT_EQ(earlier.offset, 4);
+
+    const ParseResult whole = parse(declaration + body);
+    EXPECT_TRUE(whole.ok);
+    EXPECT_EQ(whole.offset, -1);
+    EXPECT_EQ(parse("<a>x").offset, 3); // where the parse stopped
+}
+
+TEST(SAXParser, BlankTextIsReportedOnRequest)
+{
+    const struct
+    {
+        const char* document;
+        int option;
+        const char* events;
+    } cases[] = {
+        {"<a>   </a>", 0, "<a>[   ]</a>"},
+        {"<a>\t\n</a>", 0, "<a>[\t\n]</a>"},
+        {"<a> <b/> </a>", 0, "<a><b></b></a>"}, // white space around children is no text
+        {"<a><b> </b>\n</a>", 0, "<a><b>[ ]</b></a>"},
+        {"<a>  x  </a>", 0, "<a>[  x  ]</a>"},
+        {"<a></a>", 0, "<a></a>"},
+        {"<a>   </a>", 1, "<a></a>"}, // only with KeepSpaces
+        {"<a>   </a>", 2, "<a></a>"},
+    };
+    for (const auto& c : cases)
+    {
+        const ParseResult result = parse(c.document, c.option, true);
+        EXPECT_TRUE(result.ok) << c.document;
         EXPECT_EQ(result.events, c.events) << c.document << " option " << c.option;
     }
 }

@@ -1,5 +1,6 @@
 #include "game/FullVersion/ApplicationState.h"
 
+#include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "game/Game/ApplicationContext.h"
 #include "game/Game/Settings.h"
@@ -9,7 +10,7 @@
 #include "game/Storage/Storage.h"
 #include "platform/filesystem/Bundle.h"
 #include "tests/engine/platform/TempFolder.h"
-#include "tests/game/Game/ModelCoreFixtures.h"
+#include "tests/game/FullVersion/ApplicationStateFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -56,24 +57,7 @@ bool Same(const kiln::Value& a, const kiln::Value& b)
     }
 }
 
-class ApplicationStateTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        platform::filesystem::setDocumentsDirectory(documents.path());
-        kiln::FileUtils::destroyInstance();
-    }
-    void TearDown() override
-    {
-        kiln::FileUtils::destroyInstance();
-        platform::filesystem::setDocumentsDirectory("");
-    }
-
-    kiln::testing::TempFolder documents;
-    std::shared_ptr<Game::ApplicationContext> application =
-        std::make_shared<Game::ApplicationContext>(Testing::MakeApplicationContext());
-};
+using Testing::ApplicationStateTest;
 
 TEST_F(ApplicationStateTest, ThreeGamesRoundTripThroughTheFile)
 {
@@ -158,14 +142,16 @@ TEST_F(ApplicationStateTest, StartsFreshOrFromWhatADamagedSaveHolds)
                                 "<key>PreferLanguageKey</key><string>ru</string><key>Games</key><array><dict>"
                                 "<key>Balance</key>";
     documents.write("Save", damaged);
+    kiln::ScopedLogCapture log;
     const auto state = ApplicationState::Open(*serializer);
+    EXPECT_TRUE(log.contains("SAVE: " + serializer->GetPath() + " is damaged (unexpected end of data"));
     EXPECT_TRUE(state->loadedFromSave);
     EXPECT_EQ(state->preferredLanguage, "ru");
     EXPECT_TRUE(state->games.empty());
 
     Storage::Saver saver(serializer, state, nullptr, 60.0f, nullptr);
     ASSERT_TRUE(saver.Save());
-    EXPECT_EQ(kiln::testing::TempFolder::read(documents / "Save.damaged"), damaged);
+    EXPECT_EQ(kiln::testing::TempFolder::read(serializer->GetDamagedPath(1)), damaged);
     EXPECT_EQ(ApplicationState::Open(*serializer)->preferredLanguage, "ru");
 }
 

@@ -1,2 +1,2 @@
-velmora_tests(velmora_application_state_tests SOURCES ApplicationStateTests.cpp
+velmora_tests(velmora_application_state_tests SOURCES ApplicationStateTests.cpp DamagedSaveTests.cpp
   DEPS velmora_application_state kiln_platform platform_filesystem)

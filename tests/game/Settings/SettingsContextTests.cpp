@@ -77,8 +77,8 @@ TEST(SettingsContext, AMissingTowerFileFailsTheBuild)
     }
     catch (const std::exception& error)
     {
-        EXPECT_THAT(error.what(), testing::HasSubstr("Header missing in file \""));
-        EXPECT_THAT(error.what(), testing::HasSubstr("Towers.csv"));
+        EXPECT_STREQ(error.what(),
+                     "Can not open file \"Settings/Towers.csv\" because \"No such file or directory\".");
     }
 }
 

@@ -1,5 +1,7 @@
 #include "game/Settings/TowerSettings.h"
 
+#include "tests/engine/platform/TempFolder.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -116,6 +118,21 @@ TEST(TowerSettings, ColumnOrderExtraColumnsLineEndsAndTrailingLinesDoNotMatter)
     // Shuffled header with a note column, spaces and tabs around fields, CR LF line ends, a
     // byte-order mark, and a 63rd line that would not parse.
     EXPECT_EQ(ParseFixture("towers_reordered.csv"), ParseFixture("towers_valid.csv"));
+
+    // The last line may lack its line end; a CR alone before it is dropped too.
+    std::string text = ReadFixture("towers_valid.csv");
+    ASSERT_EQ(text.back(), '\n');
+    const std::string header = text.substr(0, text.find('\n') + 1);
+    const std::string rows = text.substr(header.size());
+    std::string sixtyTwo = header;
+    std::size_t begin = 0;
+    for (int line = 0; line < 62; ++line)
+    {
+        const std::size_t end = rows.find('\n', begin);
+        sixtyTwo += rows.substr(begin, end - begin) + (line < 61 ? "\n" : "\r");
+        begin = end + 1;
+    }
+    EXPECT_EQ(TowerSettings::Parse(sixtyTwo, "Towers.csv"), ParseFixture("towers_valid.csv"));
 }
 
 TEST(TowerSettings, BrokenFilesFailWithTheReadersMessages)
@@ -191,8 +208,21 @@ TEST(TowerSettings, LoadReadsThroughTheFileLayer)
     }
     catch (const std::exception& error)
     {
-        EXPECT_THAT(error.what(), HasSubstr("Header missing in file \""));
-        EXPECT_THAT(error.what(), HasSubstr("no_such_file.csv"));
+        // The message says the file is missing, not that it lacks a header.
+        EXPECT_EQ(std::string(error.what()), "Can not open file \"" + FixturePath("no_such_file.csv") +
+                                                 "\" because \"No such file or directory\".");
+    }
+    // An empty file is there but has no header.
+    kiln::testing::TempFolder folder;
+    const std::string empty = folder.write("Towers.csv", "");
+    try
+    {
+        (void)TowerSettings::Load(empty);
+        ADD_FAILURE() << "an empty file loaded";
+    }
+    catch (const std::exception& error)
+    {
+        EXPECT_EQ(std::string(error.what()), "Header missing in file \"" + empty + "\".");
     }
 }
 

@@ -1,5 +1,6 @@
 #include "game/Storage/Saver.h"
 
+#include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "game/Storage/Serializer.h"
 #include "game/Storage/Storage.h"
@@ -114,7 +115,7 @@ TEST_F(SaverFilesTest, SavedDocumentReadsBackWithItsKinds)
     EXPECT_EQ(Get(read, "Nested").asValueMap().at("Flag").getType(), kiln::Value::Bool);
     ASSERT_EQ(Get(read, "List").asValueVector().size(), 2U);
     EXPECT_EQ(Get(read, "List").asValueVector()[1].asDouble(), 2.5);
-    EXPECT_FALSE(std::filesystem::exists(documents / "Save.damaged"));
+    EXPECT_FALSE(std::filesystem::exists(documents / "Save.damaged.1"));
 }
 
 TEST_F(SaverFilesTest, FailedWriteKeepsThePreviousDocument)
@@ -129,7 +130,10 @@ TEST_F(SaverFilesTest, FailedWriteKeepsThePreviousDocument)
     // A document the writer refuses: the write fails and the old document stays whole.
     state->count = 8;
     state->depth = kiln::FileUtils::kMaxPlistNesting + 10;
+    kiln::ScopedLogCapture log;
     EXPECT_FALSE(saver.Save());
+    EXPECT_TRUE(
+        log.contains("SAVE: writing " + serializer->GetPath() + " failed; the previous document stays"));
     EXPECT_EQ(kiln::testing::TempFolder::read(documents / "Save"), before);
     EXPECT_EQ(Get(serializer->Read(), "Count").asInt(), 7);
 }
@@ -141,14 +145,21 @@ TEST_F(SaverFilesTest, DamagedDocumentIsKeptAsideBeforeTheNextWrite)
     documents.write("Save", damaged);
     auto serializer = std::make_shared<FileSerializer>("Save");
     EXPECT_FALSE(serializer->IsEmpty());
+    kiln::ScopedLogCapture log;
     const kiln::ValueMap read = serializer->Read();
     EXPECT_TRUE(serializer->WasDamaged());
-    EXPECT_EQ(kiln::testing::TempFolder::read(documents / "Save.damaged"), damaged);
+    EXPECT_EQ(Get(read, "Name").asString(), "kept");
+    EXPECT_EQ(serializer->GetDamagedPath(1), documents / "Save.damaged.1");
+    EXPECT_EQ(kiln::testing::TempFolder::read(documents / "Save.damaged.1"), damaged);
+    EXPECT_EQ(log.lines(),
+              (std::vector<std::string>{
+                  "SAVE: " + serializer->GetPath() + " is damaged (unexpected end of data at byte " +
+                  std::to_string(damaged.size() - 1) + "); kept as " + serializer->GetDamagedPath(1)}));
 
     auto state = std::make_shared<CounterState>();
     Saver saver(serializer, state, nullptr, 60.0f, nullptr);
     ASSERT_TRUE(saver.Save());
-    EXPECT_EQ(kiln::testing::TempFolder::read(documents / "Save.damaged"), damaged);
+    EXPECT_EQ(kiln::testing::TempFolder::read(documents / "Save.damaged.1"), damaged);
     EXPECT_EQ(Get(serializer->Read(), "Name").asString(), "player");
     EXPECT_FALSE(serializer->WasDamaged());
 }
@@ -159,7 +170,8 @@ TEST_F(SaverFilesTest, EmptyFileIsNotEmptyAndReadsAsNothing)
     FileSerializer serializer("Save");
     EXPECT_FALSE(serializer.IsEmpty());
     EXPECT_TRUE(serializer.Read().empty());
-    EXPECT_FALSE(std::filesystem::exists(documents / "Save.damaged"));
+    EXPECT_FALSE(serializer.WasDamaged());
+    EXPECT_FALSE(std::filesystem::exists(documents / "Save.damaged.1"));
 }
 
 TEST(SaverTest, TimerAndPauseSaveWithHandlersFirst)

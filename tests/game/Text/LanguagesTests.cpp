@@ -64,13 +64,9 @@ class LocalizationFolderTest : public Testing::FixtureFilesTest
 TEST_F(LocalizationFolderTest, ListsOnlyJsonFilesAndFallsBackToEnglish)
 {
     for (const char* code : {"en", "xx", ""})
-    {
-        std::vector<std::string> files = GetLocalizationFiles(code);
-        std::sort(files.begin(), files.end());
-        EXPECT_EQ(files,
+        EXPECT_EQ(GetLocalizationFiles(code),
                   (std::vector<std::string>{"Localization/en/more.json", "Localization/en/texts.json"}))
             << code;
-    }
     EXPECT_EQ(GetLocalizationFiles("ko"), (std::vector<std::string>{"Localization/ko/texts.json"}));
     EXPECT_TRUE(GetLocalizationFiles("fr").empty());
 }

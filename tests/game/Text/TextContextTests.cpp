@@ -1,6 +1,7 @@
 #include "game/Text/TextContext.h"
 
 #include "game/Settings/SettingsContext.h"
+#include "tests/engine/platform/TempFolder.h"
 #include "tests/game/Text/TextTestSupport.h"
 
 #include <gmock/gmock.h>
@@ -32,6 +33,31 @@ TEST_F(TextContextTest, StartsInThePreferredSupportedLanguage)
     EXPECT_EQ(context->GetLocalization()->Find("Greeting"), "Hello");
     EXPECT_EQ(context->GetLocalization()->Find("Help"), "https://example.org/help");
     EXPECT_EQ(context->GetLocalization()->Find("Ignored"), std::nullopt);
+}
+
+TEST(TextContextFilesTest, TheFirstDefinitionOfAKeyIsTheSameWhateverTheListingOrder)
+{
+    // Twelve files made last to first, each defining the same key: whatever order the folder lists
+    // them in, the one that sorts first wins.
+    kiln::testing::TempFolder bundle;
+    std::vector<std::string> expected;
+    for (int n = 11; n >= 0; --n)
+    {
+        const std::string name = std::string(n < 10 ? "f0" : "f") + std::to_string(n) + ".json";
+        bundle.write("Localization/en/" + name,
+                     "{ \"Shared\": \"" + name + "\", \"Own" + std::to_string(n) + "\": \"x\" }");
+        expected.insert(expected.begin(), "Localization/en/" + name);
+    }
+    platform::filesystem::setResourceRoot(bundle.path());
+    kiln::FileUtils::destroyInstance();
+    EXPECT_EQ(GetLocalizationFiles("en"), expected);
+    const auto context = std::make_shared<TextContext>(
+        std::make_shared<SettingsContext>(),
+        std::make_shared<Testing::FakeApplication>(std::vector<std::string>{"en"}));
+    EXPECT_EQ(context->GetLocalization()->Find("Shared"), "f00.json");
+    EXPECT_EQ(context->GetLocalization()->Find("Own11"), "x");
+    kiln::FileUtils::destroyInstance();
+    platform::filesystem::setResourceRoot("");
 }
 
 TEST_F(TextContextTest, OnlyTheFirstSetLanguageReloads)

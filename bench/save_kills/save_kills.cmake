@@ -1,0 +1,2 @@
+velmora_bench(bench_save_kills SOURCES SaveKillsBench.cpp
+  DEPS velmora_application_state kiln_platform platform_filesystem)

@@ -1,0 +1,57 @@
+# The layer table, read by the layer check (cmake/LayerCheck.cmake, the ctest test "layer_check").
+#
+#   velmora_layer(<layer> TARGETS <target or prefix*>... [ON <layer>...])
+#
+# A target may include headers of its own layer and of every layer its layer sits on, directly or
+# through others, and may link targets of those layers; nothing else. Every library must be in a layer.
+# A header belongs to the target that lists it or the source of the same name in its SOURCES; failing
+# that, to the one target declared in its folder, or to the folder's owner named below.
+
+# Platform stand-ins include nothing of the engine or the game.
+velmora_layer(platform TARGETS platform_*)
+
+# The shared core, then the game's two columns: the engine-free framework and the game model.
+velmora_layer(kiln_core TARGETS kiln_core)
+velmora_layer(velmora_base TARGETS velmora_base ON kiln_core)
+velmora_layer(framework TARGETS qeth_system qeth_text qeth_utils qeth_scheduler qeth_sound ON velmora_base platform)
+
+# The engine, from the bottom.
+velmora_layer(kiln_math TARGETS kiln_math ON kiln_core)
+velmora_layer(kiln_runtime TARGETS kiln_runtime kiln_compression kiln_events ON kiln_math platform)
+velmora_layer(kiln_platform TARGETS kiln_platform kiln_image kiln_pixelformat kiln_device ON kiln_runtime)
+velmora_layer(kiln_renderer TARGETS kiln_backend kiln_backend_metal kiln_renderer ON kiln_platform)
+velmora_layer(kiln_2d TARGETS kiln_2d ON kiln_renderer)
+velmora_layer(kiln_text TARGETS kiln_text ON kiln_2d)
+velmora_layer(kiln_ui TARGETS kiln_ui ON kiln_text)
+velmora_layer(kiln_audio TARGETS kiln_audio ON kiln_ui)
+velmora_layer(kiln_view TARGETS kiln_view ON kiln_2d)
+velmora_layer(kiln_director TARGETS kiln_director ON kiln_audio kiln_view)
+velmora_layer(kiln_studio TARGETS kiln_studio kiln_image_utils ON kiln_director)
+velmora_layer(kiln_3d TARGETS kiln_3d ON kiln_studio)
+
+# The game reads and writes files through the engine's file layer. The model and the data and feature
+# targets it reads include each other's headers, so they share a layer.
+velmora_layer(game_storage TARGETS velmora_storage velmora_utils ON framework kiln_platform)
+velmora_layer(game_model
+  TARGETS velmora_model velmora_settings velmora_settings_context velmora_remote velmora_ads velmora_insurance
+    velmora_tutorialv3 velmora_triggertutorial velmora_application
+  ON game_storage)
+velmora_layer(game_composition TARGETS velmora_fullversion velmora_text ON game_model)
+velmora_layer(game_records TARGETS velmora_application_state ON game_composition)
+
+# The engine-bound framework sits on the whole engine and the framework.
+velmora_layer(engine_framework TARGETS qeth_kiln qeth_kilnstudio ON kiln_3d framework)
+
+# The director's two service headers: declarations only, so they include nothing above kiln_runtime,
+# and every engine layer from kiln_runtime up to the director may include them.
+velmora_service_headers(engine/base/Director.h engine/base/EventDispatcher.h FROM kiln_runtime)
+
+# Owners of headers in folders that declare several targets or none.
+velmora_folder_owner(game velmora_model)
+velmora_folder_owner(game/Settings velmora_settings)
+velmora_folder_owner(engine/renderer/backend kiln_backend)
+velmora_folder_owner(engine/audio kiln_audio)
+
+# Sources compiled by a target outside its fragment's folder.
+velmora_foreign_sources(kiln_core engine/platform/ConvertUTF.cpp)
+velmora_foreign_sources(velmora_model game/*.cpp)

@@ -1,0 +1,984 @@
+#include "platform/metal/Metal.h"
+
+// What both kinds of device share: argument checks of the creating calls and of the encoders, the
+// encoder state, the drawing layer's drawables, command-buffer commits and the completion of the buffers
+// in flight (in commit order, on the main thread), the frame semaphore, and the binding lines of a stage.
+
+#include <algorithm>
+#include <atomic>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+
+#include "platform/metal/DeviceAnswers.h"
+#include "platform/metal/LayerLog.h"
+#include "platform/metal/Recording.h"
+
+namespace platform::metal
+{
+
+namespace
+{
+
+LogHandler& logHandler()
+{
+    static LogHandler handler;
+    return handler;
+}
+
+std::uint64_t nextObjectId()
+{
+    static std::atomic<std::uint64_t> next{1};
+    return next++;
+}
+
+std::size_t levelSize(std::size_t size, std::size_t level)
+{
+    return level >= 64 ? 1 : std::max<std::size_t>(size >> level, 1);
+}
+
+std::size_t fullMipCount(std::size_t width, std::size_t height)
+{
+    std::size_t count = 1;
+    for (std::size_t side = std::max(width, height); side > 1; side >>= 1)
+        ++count;
+    return count;
+}
+
+struct FormatRow
+{
+    PixelFormat format;
+    const char* name;
+    PixelFormatLayout layout;
+};
+
+constexpr FormatRow kFormats[] = {
+    {PixelFormat::Invalid, "Invalid", {1, 1, 0, false, false}},
+    {PixelFormat::A8Unorm, "A8Unorm", {1, 1, 1, false, false}},
+    {PixelFormat::R8Unorm, "R8Unorm", {1, 1, 1, false, false}},
+    {PixelFormat::RG8Unorm, "RG8Unorm", {1, 1, 2, false, false}},
+    {PixelFormat::B5G6R5Unorm, "B5G6R5Unorm", {1, 1, 2, false, false}},
+    {PixelFormat::A1BGR5Unorm, "A1BGR5Unorm", {1, 1, 2, false, false}},
+    {PixelFormat::ABGR4Unorm, "ABGR4Unorm", {1, 1, 2, false, false}},
+    {PixelFormat::BGR5A1Unorm, "BGR5A1Unorm", {1, 1, 2, false, false}},
+    {PixelFormat::RGBA8Unorm, "RGBA8Unorm", {1, 1, 4, false, false}},
+    {PixelFormat::BGRA8Unorm, "BGRA8Unorm", {1, 1, 4, false, false}},
+    {PixelFormat::RGBA32Float, "RGBA32Float", {1, 1, 16, false, false}},
+    {PixelFormat::Depth32Float, "Depth32Float", {1, 1, 4, true, false}},
+    {PixelFormat::Depth24Unorm_Stencil8, "Depth24Unorm_Stencil8", {1, 1, 4, true, true}},
+    {PixelFormat::Depth32Float_Stencil8, "Depth32Float_Stencil8", {1, 1, 8, true, true}},
+    {PixelFormat::PVRTC_RGB_2BPP, "PVRTC_RGB_2BPP", {8, 4, 8, false, false}},
+    {PixelFormat::PVRTC_RGB_4BPP, "PVRTC_RGB_4BPP", {4, 4, 8, false, false}},
+    {PixelFormat::PVRTC_RGBA_2BPP, "PVRTC_RGBA_2BPP", {8, 4, 8, false, false}},
+    {PixelFormat::PVRTC_RGBA_4BPP, "PVRTC_RGBA_4BPP", {4, 4, 8, false, false}},
+    {PixelFormat::ETC2_RGB8, "ETC2_RGB8", {4, 4, 8, false, false}},
+    {PixelFormat::EAC_RGBA8, "EAC_RGBA8", {4, 4, 16, false, false}},
+    {PixelFormat::BC1_RGBA, "BC1_RGBA", {4, 4, 8, false, false}},
+    {PixelFormat::BC2_RGBA, "BC2_RGBA", {4, 4, 16, false, false}},
+    {PixelFormat::BC3_RGBA, "BC3_RGBA", {4, 4, 16, false, false}},
+    {PixelFormat::ASTC_4x4_LDR, "ASTC_4x4_LDR", {4, 4, 16, false, false}},
+    {PixelFormat::ASTC_5x5_LDR, "ASTC_5x5_LDR", {5, 5, 16, false, false}},
+    {PixelFormat::ASTC_6x6_LDR, "ASTC_6x6_LDR", {6, 6, 16, false, false}},
+    {PixelFormat::ASTC_8x5_LDR, "ASTC_8x5_LDR", {8, 5, 16, false, false}},
+    {PixelFormat::ASTC_8x6_LDR, "ASTC_8x6_LDR", {8, 6, 16, false, false}},
+    {PixelFormat::ASTC_8x8_LDR, "ASTC_8x8_LDR", {8, 8, 16, false, false}},
+    {PixelFormat::ASTC_10x5_LDR, "ASTC_10x5_LDR", {10, 5, 16, false, false}},
+};
+
+const FormatRow& formatRow(PixelFormat format)
+{
+    const auto index = static_cast<std::size_t>(format);
+    return index < std::size(kFormats) ? kFormats[index] : kFormats[0];
+}
+
+bool isCompressed(PixelFormat format)
+{
+    const PixelFormatLayout layout = pixelFormatLayout(format);
+    return layout.blockWidth > 1 || layout.blockHeight > 1;
+}
+
+} // namespace
+
+void setLogHandler(LogHandler handler)
+{
+    logHandler() = std::move(handler);
+}
+
+void layerLog(const std::string& line)
+{
+    if (logHandler())
+        logHandler()(line);
+    else
+        std::fprintf(stderr, "%s\n", line.c_str());
+}
+
+// ---- Pixel formats --------------------------------------------------------------------------------------
+
+PixelFormatLayout pixelFormatLayout(PixelFormat format)
+{
+    return formatRow(format).layout;
+}
+
+const char* pixelFormatName(PixelFormat format)
+{
+    return formatRow(format).name;
+}
+
+std::size_t bytesPerRow(PixelFormat format, std::size_t width)
+{
+    const PixelFormatLayout layout = pixelFormatLayout(format);
+    const auto blockWidth = static_cast<std::size_t>(layout.blockWidth);
+    return (width + blockWidth - 1) / blockWidth * static_cast<std::size_t>(layout.bytesPerBlock);
+}
+
+bool isTextureFormatSupported(PixelFormat format)
+{
+    switch (format)
+    {
+    case PixelFormat::Invalid:
+    case PixelFormat::PVRTC_RGB_2BPP:
+    case PixelFormat::PVRTC_RGB_4BPP:
+    case PixelFormat::PVRTC_RGBA_2BPP:
+    case PixelFormat::PVRTC_RGBA_4BPP:
+        return false;
+    default:
+        return static_cast<std::size_t>(format) < std::size(kFormats);
+    }
+}
+
+// ---- Resources ------------------------------------------------------------------------------------------
+
+Buffer::Buffer(std::size_t length) : _id(nextObjectId()), _length(length) {}
+
+TextureDescriptor TextureDescriptor::texture2DDescriptor(PixelFormat format, std::size_t width, std::size_t height,
+                                                         bool mipmapped)
+{
+    TextureDescriptor descriptor;
+    descriptor.pixelFormat = format;
+    descriptor.width = width;
+    descriptor.height = height;
+    descriptor.mipmapLevelCount = mipmapped ? fullMipCount(width, height) : 1;
+    return descriptor;
+}
+
+TextureDescriptor TextureDescriptor::textureCubeDescriptor(PixelFormat format, std::size_t size, bool mipmapped)
+{
+    TextureDescriptor descriptor = texture2DDescriptor(format, size, size, mipmapped);
+    descriptor.textureType = TextureType::TypeCube;
+    return descriptor;
+}
+
+Texture::Texture(const TextureDescriptor& descriptor, bool framebufferOnly)
+    : _descriptor(descriptor), _id(nextObjectId()), _framebufferOnly(framebufferOnly)
+{
+}
+
+std::size_t Texture::widthOfLevel(std::size_t level) const
+{
+    return levelSize(_descriptor.width, level);
+}
+
+std::size_t Texture::heightOfLevel(std::size_t level) const
+{
+    return levelSize(_descriptor.height, level);
+}
+
+bool Texture::checkRegion(const Region& region, std::size_t level, std::size_t slice, const char* operation) const
+{
+    const std::size_t slices = _descriptor.textureType == TextureType::TypeCube ? 6 : 1;
+    const std::size_t width = widthOfLevel(level);
+    const std::size_t height = heightOfLevel(level);
+    if (level >= _descriptor.mipmapLevelCount || slice >= slices || region.width == 0 || region.height == 0 ||
+        region.x > width || region.width > width - region.x || region.y > height ||
+        region.height > height - region.y)
+    {
+        layerLog("METAL: " + std::string(operation) + " refused: region leaves level " + std::to_string(level) +
+                 " (" + std::to_string(width) + " x " + std::to_string(height) + ")");
+        return false;
+    }
+    return true;
+}
+
+bool Texture::replaceRegion(const Region& region, std::size_t level, const void* bytes, std::size_t rowBytes)
+{
+    return replaceRegion(region, level, 0, bytes, rowBytes, 0);
+}
+
+bool Texture::replaceRegion(const Region& region, std::size_t level, std::size_t slice, const void* bytes,
+                            std::size_t rowBytes, std::size_t bytesPerImage)
+{
+    (void)bytesPerImage;
+    if (bytes == nullptr || isPrivate())
+    {
+        layerLog("METAL: replaceRegion refused: " +
+                 std::string(bytes == nullptr ? "no bytes" : "the texture is private"));
+        return false;
+    }
+    if (!checkRegion(region, level, slice, "replaceRegion"))
+        return false;
+    if (rowBytes < bytesPerRow(pixelFormat(), region.width))
+    {
+        layerLog("METAL: replaceRegion refused: " + std::to_string(rowBytes) + " bytes per row are too few");
+        return false;
+    }
+    write(region, level, slice, bytes, rowBytes);
+    return true;
+}
+
+bool Texture::getBytes(void* bytes, std::size_t rowBytes, const Region& region, std::size_t level)
+{
+    if (bytes == nullptr || isPrivate() || _framebufferOnly || isCompressed(pixelFormat()))
+    {
+        layerLog("METAL: getBytes refused: the texture cannot be read");
+        return false;
+    }
+    if (!checkRegion(region, level, 0, "getBytes"))
+        return false;
+    if (rowBytes < bytesPerRow(pixelFormat(), region.width))
+    {
+        layerLog("METAL: getBytes refused: " + std::to_string(rowBytes) + " bytes per row are too few");
+        return false;
+    }
+    read(bytes, rowBytes, region, level);
+    return true;
+}
+
+SamplerState::SamplerState(const SamplerDescriptor& descriptor) : _id(nextObjectId()), _descriptor(descriptor) {}
+
+Function::Function(ShaderInterface interface) : _id(nextObjectId()), _interface(std::move(interface)) {}
+
+Library::Library(std::shared_ptr<Function> function) : _id(nextObjectId()), _function(std::move(function)) {}
+
+std::shared_ptr<Function> Library::newFunction(std::string_view name) const
+{
+    return _function && _function->name() == name ? _function : nullptr;
+}
+
+RenderPipelineState::RenderPipelineState(RenderPipelineDescriptor descriptor)
+    : _id(nextObjectId()), _descriptor(std::move(descriptor))
+{
+}
+
+DepthStencilState::DepthStencilState(const DepthStencilDescriptor& descriptor)
+    : _id(nextObjectId()), _descriptor(descriptor)
+{
+}
+
+// ---- Binding lines ------------------------------------------------------------------------------------
+
+namespace
+{
+
+std::vector<std::string_view> splitWords(std::string_view line)
+{
+    std::vector<std::string_view> words;
+    std::size_t i = 0;
+    while (i < line.size())
+    {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r'))
+            ++i;
+        const std::size_t start = i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r')
+            ++i;
+        if (i > start)
+            words.push_back(line.substr(start, i - start));
+    }
+    return words;
+}
+
+bool parseInt(std::string_view text, int& value)
+{
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc() && end == text.data() + text.size() && value >= 0;
+}
+
+} // namespace
+
+bool parseShaderInterface(std::string_view source, ShaderInterface& interface, std::string& error)
+{
+    interface = ShaderInterface{};
+    bool haveEntry = false;
+    std::size_t lineNumber = 0;
+    for (std::size_t start = 0; start < source.size();)
+    {
+        std::size_t end = source.find('\n', start);
+        if (end == std::string_view::npos)
+            end = source.size();
+        const std::string_view line = source.substr(start, end - start);
+        start = end + 1;
+        ++lineNumber;
+        const std::vector<std::string_view> words = splitWords(line);
+        if (words.empty())
+            continue;
+        if (words[0] == "#line")
+            break; // the binding lines end here
+        if (words[0] != "#pragma" || words.size() < 2 || words[1] != "metal")
+            continue;
+
+        auto fail = [&](const char* what)
+        {
+            error = "binding line " + std::to_string(lineNumber) + ": " + what;
+            return false;
+        };
+        const std::string_view what = words.size() > 2 ? words[2] : std::string_view();
+        if (what == "entry" && words.size() == 5)
+        {
+            if (words[3] != "vertex" && words[3] != "fragment")
+                return fail("unknown stage");
+            interface.stage = words[3] == "vertex" ? ShaderStage::Vertex : ShaderStage::Fragment;
+            interface.entryName = std::string(words[4]);
+            haveEntry = true;
+        }
+        else if (what == "input" && words.size() == 5)
+        {
+            ShaderInput input{std::string(words[3]), 0};
+            if (!parseInt(words[4], input.location))
+                return fail("bad input location");
+            interface.inputs.push_back(std::move(input));
+        }
+        else if (what == "uniform" && words.size() == 9)
+        {
+            ShaderUniform uniform{std::string(words[3]), std::string(words[4])};
+            if (uniform.type != "float" && uniform.type != "int" && uniform.type != "bool")
+                return fail("bad uniform type");
+            if (!parseInt(words[5], uniform.vectorSize) || !parseInt(words[6], uniform.matrixColumns) ||
+                !parseInt(words[7], uniform.arraySize) || !parseInt(words[8], uniform.offset) ||
+                uniform.vectorSize < 1 || uniform.vectorSize > 4 || uniform.matrixColumns < 1 ||
+                uniform.matrixColumns > 4)
+                return fail("bad uniform shape");
+            interface.uniforms.push_back(std::move(uniform));
+        }
+        else if (what == "texture" && words.size() == 7)
+        {
+            ShaderTexture texture{std::string(words[3])};
+            if (words[4] != "2d" && words[4] != "cube")
+                return fail("bad texture type");
+            texture.type = words[4] == "cube" ? TextureType::TypeCube : TextureType::Type2D;
+            if (!parseInt(words[5], texture.arraySize) || !parseInt(words[6], texture.binding))
+                return fail("bad texture binding");
+            interface.textures.push_back(std::move(texture));
+        }
+        else if (what == "uniforms" && words.size() == 4)
+        {
+            if (!parseInt(words[3], interface.uniformBlockSize))
+                return fail("bad uniform block size");
+        }
+        else
+        {
+            return fail("unknown binding line");
+        }
+    }
+    if (!haveEntry)
+    {
+        error = "the source names no entry function";
+        return false;
+    }
+    return true;
+}
+
+// ---- Render encoder -------------------------------------------------------------------------------------
+
+RenderCommandEncoder::RenderCommandEncoder(std::size_t width, std::size_t height) : _width(width), _height(height)
+{
+    _state.viewport = {0, 0, static_cast<double>(width), static_cast<double>(height), 0, 1};
+    _state.scissor = {0, 0, width, height};
+}
+
+bool RenderCommandEncoder::usable(const char* call) const
+{
+    if (_ended)
+    {
+        layerLog("METAL: " + std::string(call) + " refused: the encoder has ended");
+        return false;
+    }
+    return true;
+}
+
+void RenderCommandEncoder::setRenderPipelineState(const std::shared_ptr<RenderPipelineState>& state)
+{
+    if (!usable("setRenderPipelineState"))
+        return;
+    _state.pipeline = state;
+    recordCall(RecordKind::SET_RENDER_PIPELINE_STATE, 0);
+}
+
+void RenderCommandEncoder::setViewport(const Viewport& viewport)
+{
+    if (!usable("setViewport"))
+        return;
+    _state.viewport = viewport;
+    recordCall(RecordKind::SET_VIEWPORT, 0);
+}
+
+void RenderCommandEncoder::setScissorRect(const ScissorRect& rect)
+{
+    if (!usable("setScissorRect"))
+        return;
+    const std::size_t x = std::min(rect.x, _width);
+    const std::size_t y = std::min(rect.y, _height);
+    _state.scissor = {x, y, std::min(rect.width, _width - x), std::min(rect.height, _height - y)};
+    recordCall(RecordKind::SET_SCISSOR_RECT, 0);
+}
+
+void RenderCommandEncoder::setCullMode(CullMode mode)
+{
+    if (!usable("setCullMode"))
+        return;
+    _state.cullMode = mode;
+    recordCall(RecordKind::SET_CULL_MODE, 0);
+}
+
+void RenderCommandEncoder::setFrontFacingWinding(Winding winding)
+{
+    if (!usable("setFrontFacingWinding"))
+        return;
+    _state.winding = winding;
+    recordCall(RecordKind::SET_FRONT_FACING_WINDING, 0);
+}
+
+void RenderCommandEncoder::setVertexBuffer(const std::shared_ptr<Buffer>& buffer, std::size_t offset,
+                                           std::size_t index)
+{
+    if (!usable("setVertexBuffer") || index >= kMaxBufferBindings)
+        return;
+    _state.vertexBuffers[index] = {buffer, offset};
+    recordCall(RecordKind::SET_VERTEX_BUFFER, index);
+}
+
+void RenderCommandEncoder::setVertexBytes(const void* bytes, std::size_t length, std::size_t index)
+{
+    if (!usable("setVertexBytes") || index >= kMaxBufferBindings)
+        return;
+    const auto* first = static_cast<const std::uint8_t*>(bytes);
+    _state.vertexBytes[index].assign(first, first + (bytes != nullptr ? length : 0));
+    recordCall(RecordKind::SET_VERTEX_BYTES, index);
+}
+
+void RenderCommandEncoder::setFragmentBytes(const void* bytes, std::size_t length, std::size_t index)
+{
+    if (!usable("setFragmentBytes") || index >= kMaxBufferBindings)
+        return;
+    const auto* first = static_cast<const std::uint8_t*>(bytes);
+    _state.fragmentBytes[index].assign(first, first + (bytes != nullptr ? length : 0));
+    recordCall(RecordKind::SET_FRAGMENT_BYTES, index);
+}
+
+void RenderCommandEncoder::setVertexTexture(const std::shared_ptr<Texture>& texture, std::size_t index)
+{
+    if (!usable("setVertexTexture") || index >= kMaxTextureBindings)
+        return;
+    _state.vertexTextures[index] = texture;
+    recordCall(RecordKind::SET_VERTEX_TEXTURE, index);
+}
+
+void RenderCommandEncoder::setFragmentTexture(const std::shared_ptr<Texture>& texture, std::size_t index)
+{
+    if (!usable("setFragmentTexture") || index >= kMaxTextureBindings)
+        return;
+    _state.fragmentTextures[index] = texture;
+    recordCall(RecordKind::SET_FRAGMENT_TEXTURE, index);
+}
+
+void RenderCommandEncoder::setVertexSamplerState(const std::shared_ptr<SamplerState>& sampler, std::size_t index)
+{
+    if (!usable("setVertexSamplerState") || index >= kMaxTextureBindings)
+        return;
+    _state.vertexSamplers[index] = sampler;
+    recordCall(RecordKind::SET_VERTEX_SAMPLER_STATE, index);
+}
+
+void RenderCommandEncoder::setFragmentSamplerState(const std::shared_ptr<SamplerState>& sampler, std::size_t index)
+{
+    if (!usable("setFragmentSamplerState") || index >= kMaxTextureBindings)
+        return;
+    _state.fragmentSamplers[index] = sampler;
+    recordCall(RecordKind::SET_FRAGMENT_SAMPLER_STATE, index);
+}
+
+void RenderCommandEncoder::setDepthStencilState(const std::shared_ptr<DepthStencilState>& state)
+{
+    if (!usable("setDepthStencilState"))
+        return;
+    _state.depthStencil = state;
+    recordCall(RecordKind::SET_DEPTH_STENCIL_STATE, 0);
+}
+
+void RenderCommandEncoder::setStencilReferenceValues(std::uint32_t front, std::uint32_t back)
+{
+    if (!usable("setStencilReferenceValues"))
+        return;
+    _state.stencilFrontReference = front;
+    _state.stencilBackReference = back;
+    recordCall(RecordKind::SET_STENCIL_REFERENCE_VALUES, 0);
+}
+
+// Every buffer the pipeline's vertex layouts read must be bound and hold `vertexCount` vertices.
+bool RenderCommandEncoder::checkDraw(const char* call, std::size_t vertexCount) const
+{
+    if (!usable(call))
+        return false;
+    if (!_state.pipeline)
+    {
+        layerLog("METAL: " + std::string(call) + " refused: no render pipeline state");
+        return false;
+    }
+    const std::optional<VertexDescriptor>& vertexDescriptor = _state.pipeline->descriptor().vertexDescriptor;
+    if (!vertexDescriptor)
+        return true;
+    std::array<bool, kMaxVertexBuffers> used{};
+    for (const VertexAttributeDescriptor& attribute : vertexDescriptor->attributes)
+    {
+        if (attribute.format != VertexFormat::Invalid && attribute.bufferIndex < kMaxVertexBuffers)
+            used[attribute.bufferIndex] = true;
+    }
+    for (std::size_t index = 0; index < kMaxVertexBuffers; ++index)
+    {
+        const VertexBufferLayoutDescriptor& layout = vertexDescriptor->layouts[index];
+        if (!used[index] || layout.stride == 0 || layout.stepFunction != VertexStepFunction::PerVertex)
+            continue;
+        const EncoderState::BufferBinding& binding = _state.vertexBuffers[index];
+        if (!binding.buffer)
+        {
+            layerLog("METAL: " + std::string(call) + " refused: no vertex buffer at index " + std::to_string(index));
+            return false;
+        }
+        const std::size_t available =
+            binding.offset < binding.buffer->length() ? binding.buffer->length() - binding.offset : 0;
+        if (vertexCount > 0 && (vertexCount - 1) * layout.stride >= available)
+        {
+            layerLog("METAL: " + std::string(call) + " refused: " + std::to_string(vertexCount) +
+                     " vertices leave the vertex buffer at index " + std::to_string(index));
+            return false;
+        }
+    }
+    return true;
+}
+
+void RenderCommandEncoder::drawPrimitives(PrimitiveType type, std::size_t vertexStart, std::size_t vertexCount)
+{
+    if (vertexCount == 0 || !checkDraw("drawPrimitives", vertexStart + vertexCount))
+        return;
+    draw(type, vertexStart, vertexCount, 0, IndexType::UInt16, nullptr, 0);
+}
+
+void RenderCommandEncoder::drawIndexedPrimitives(PrimitiveType type, std::size_t indexCount, IndexType indexType,
+                                                 const std::shared_ptr<Buffer>& indexBuffer,
+                                                 std::size_t indexBufferOffset)
+{
+    if (!usable("drawIndexedPrimitives") || indexCount == 0)
+        return;
+    if (!indexBuffer)
+    {
+        layerLog("METAL: drawIndexedPrimitives refused: no index buffer");
+        return;
+    }
+    const std::size_t indexSize = indexType == IndexType::UInt16 ? 2 : 4;
+    if (indexBufferOffset % indexSize != 0 || indexBufferOffset > indexBuffer->length() ||
+        indexCount > (indexBuffer->length() - indexBufferOffset) / indexSize)
+    {
+        layerLog("METAL: drawIndexedPrimitives refused: " + std::to_string(indexCount) +
+                 " indices leave the index buffer");
+        return;
+    }
+    // The highest index decides how many vertices the draw reads.
+    const auto* indices = static_cast<const std::uint8_t*>(indexBuffer->contents()) + indexBufferOffset;
+    std::uint32_t highest = 0;
+    if (indexType == IndexType::UInt16)
+    {
+        const auto* values = reinterpret_cast<const std::uint16_t*>(indices);
+        for (std::size_t i = 0; i < indexCount; ++i)
+            highest = std::max<std::uint32_t>(highest, values[i] == 0xFFFF ? 0 : values[i]);
+    }
+    else
+    {
+        const auto* values = reinterpret_cast<const std::uint32_t*>(indices);
+        for (std::size_t i = 0; i < indexCount; ++i)
+            highest = std::max(highest, values[i] == 0xFFFFFFFF ? 0 : values[i]);
+    }
+    if (!checkDraw("drawIndexedPrimitives", std::size_t{highest} + 1))
+        return;
+    draw(type, 0, 0, indexCount, indexType, indexBuffer, indexBufferOffset);
+}
+
+void RenderCommandEncoder::endEncoding()
+{
+    if (!usable("endEncoding"))
+        return;
+    _ended = true;
+    end();
+    _state = EncoderState{};
+}
+
+// ---- Blit encoder -------------------------------------------------------------------------------------
+
+void BlitCommandEncoder::copyFromTexture(const std::shared_ptr<Texture>& source, std::size_t sourceSlice,
+                                         std::size_t sourceLevel, Origin sourceOrigin, Size sourceSize,
+                                         const std::shared_ptr<Texture>& destination, std::size_t destinationSlice,
+                                         std::size_t destinationLevel, Origin destinationOrigin)
+{
+    if (_ended || !source || !destination)
+    {
+        layerLog("METAL: copyFromTexture refused: no texture or the encoder has ended");
+        return;
+    }
+    if (source->isFramebufferOnly() || source->pixelFormat() != destination->pixelFormat())
+    {
+        layerLog("METAL: copyFromTexture refused: the source is framebuffer-only or of another format");
+        return;
+    }
+    const Region from{sourceOrigin.x, sourceOrigin.y, sourceSize.width, sourceSize.height};
+    const Region to{destinationOrigin.x, destinationOrigin.y, sourceSize.width, sourceSize.height};
+    if (!source->checkRegion(from, sourceLevel, sourceSlice, "copyFromTexture") ||
+        !destination->checkRegion(to, destinationLevel, destinationSlice, "copyFromTexture"))
+        return;
+    copy(*source, sourceSlice, sourceLevel, sourceOrigin, sourceSize, *destination, destinationSlice,
+         destinationLevel, destinationOrigin);
+}
+
+void BlitCommandEncoder::generateMipmaps(const std::shared_ptr<Texture>& texture)
+{
+    if (_ended || !texture || isCompressed(texture->pixelFormat()) || pixelFormatLayout(texture->pixelFormat()).hasDepth)
+    {
+        layerLog("METAL: generateMipmaps refused: no texture of a filterable format");
+        return;
+    }
+    if (texture->mipmapLevelCount() > 1)
+        mipmaps(*texture);
+}
+
+void BlitCommandEncoder::endEncoding()
+{
+    if (_ended)
+        return;
+    _ended = true;
+    end();
+}
+
+// ---- Drawing layer ------------------------------------------------------------------------------------
+
+std::shared_ptr<MetalLayer> MetalLayer::create()
+{
+    return std::shared_ptr<MetalLayer>(new MetalLayer());
+}
+
+MetalLayer::~MetalLayer() = default;
+
+void MetalLayer::setDevice(std::shared_ptr<Device> device)
+{
+    _device = std::move(device);
+    _textures = {};
+}
+
+void MetalLayer::setPixelFormat(PixelFormat format)
+{
+    if (format != PixelFormat::BGRA8Unorm)
+        layerLog(std::string("METAL: layer pixel format ") + pixelFormatName(format) + " refused");
+}
+
+void MetalLayer::setDrawableSize(Size size)
+{
+    if (size.width == _drawableSize.width && size.height == _drawableSize.height)
+        return;
+    _drawableSize = size;
+    _textures = {};
+}
+
+std::shared_ptr<Drawable> MetalLayer::nextDrawable()
+{
+    if (!_device || _drawableSize.width == 0 || _drawableSize.height == 0)
+        return nullptr;
+    std::shared_ptr<Texture>& texture = _textures[_next];
+    if (!texture || _texturesFramebufferOnly[_next] != _framebufferOnly)
+    {
+        TextureDescriptor descriptor =
+            TextureDescriptor::texture2DDescriptor(PixelFormat::BGRA8Unorm, _drawableSize.width,
+                                                   _drawableSize.height, false);
+        descriptor.usage = TextureUsageRenderTarget | TextureUsageShaderRead;
+        if (descriptor.width > 16384 || descriptor.height > 16384)
+            return nullptr;
+        texture = _device->makeTexture(descriptor, _framebufferOnly);
+        _texturesFramebufferOnly[_next] = _framebufferOnly;
+        if (!texture)
+            return nullptr;
+    }
+    auto drawable = std::shared_ptr<Drawable>(new Drawable(this, texture));
+    _next = (_next + 1) % _textures.size();
+    return drawable;
+}
+
+void MetalLayer::present(const Drawable& drawable)
+{
+    if (_device && drawable.texture())
+        _device->present(*drawable.texture(), _window.get());
+}
+
+// ---- Command buffers, completion and the semaphore ------------------------------------------------------
+
+namespace
+{
+// Committed command buffers whose handlers have not run, oldest first.
+std::deque<std::shared_ptr<CommandBuffer>>& inFlight()
+{
+    static std::deque<std::shared_ptr<CommandBuffer>> buffers;
+    return buffers;
+}
+
+// Completes the oldest buffer in flight, waiting for it when asked; false when it is not done.
+bool completeOldest(bool wait)
+{
+    auto& buffers = inFlight();
+    if (buffers.empty() || !buffers.front()->isDone(wait))
+        return false;
+    std::shared_ptr<CommandBuffer> buffer = std::move(buffers.front());
+    buffers.pop_front();
+    buffer->complete();
+    return true;
+}
+} // namespace
+
+void pollCompletedCommandBuffers()
+{
+    while (completeOldest(false))
+    {
+    }
+}
+
+bool Semaphore::wait()
+{
+    while (_value <= 0)
+    {
+        if (inFlight().empty())
+            return false;
+        completeOldest(true);
+    }
+    --_value;
+    return true;
+}
+
+CommandBuffer::CommandBuffer(std::shared_ptr<Device> device) : _device(std::move(device)), _id(nextObjectId()) {}
+
+std::shared_ptr<RenderCommandEncoder> CommandBuffer::renderCommandEncoder(const RenderPassDescriptor& descriptor)
+{
+    if (_status != CommandBufferStatus::NotEnqueued || !_openEncoder.expired())
+    {
+        layerLog("METAL: renderCommandEncoder refused: the buffer is committed or has an open encoder");
+        return nullptr;
+    }
+    std::size_t width = 0;
+    std::size_t height = 0;
+    bool sizeMismatch = false;
+    auto take = [&](const std::shared_ptr<Texture>& texture, std::size_t level)
+    {
+        if (!texture)
+            return;
+        const std::size_t w = texture->widthOfLevel(level);
+        const std::size_t h = texture->heightOfLevel(level);
+        if (width == 0)
+        {
+            width = w;
+            height = h;
+        }
+        else if (w != width || h != height)
+        {
+            sizeMismatch = true;
+        }
+        if (level >= texture->mipmapLevelCount() || (texture->usage() & TextureUsageRenderTarget) == 0)
+            sizeMismatch = true;
+    };
+    for (const RenderPassColorAttachmentDescriptor& attachment : descriptor.colorAttachments)
+        take(attachment.texture, attachment.level);
+    take(descriptor.depthAttachment.texture, descriptor.depthAttachment.level);
+    take(descriptor.stencilAttachment.texture, descriptor.stencilAttachment.level);
+    if (width == 0 || sizeMismatch)
+    {
+        layerLog("METAL: renderCommandEncoder refused: no attachment, an attachment that is not a render target, "
+                 "or attachments of different sizes");
+        return nullptr;
+    }
+    std::shared_ptr<RenderCommandEncoder> encoder = makeRenderEncoder(descriptor, width, height);
+    _openEncoder = encoder;
+    return encoder;
+}
+
+std::shared_ptr<BlitCommandEncoder> CommandBuffer::blitCommandEncoder()
+{
+    if (_status != CommandBufferStatus::NotEnqueued || !_openEncoder.expired())
+    {
+        layerLog("METAL: blitCommandEncoder refused: the buffer is committed or has an open encoder");
+        return nullptr;
+    }
+    std::shared_ptr<BlitCommandEncoder> encoder = makeBlitEncoder();
+    _openEncoder = encoder;
+    return encoder;
+}
+
+void CommandBuffer::presentDrawable(const std::shared_ptr<Drawable>& drawable)
+{
+    if (drawable && _status == CommandBufferStatus::NotEnqueued)
+        _drawables.push_back(drawable);
+}
+
+void CommandBuffer::addCompletedHandler(Handler handler)
+{
+    if (handler && _status != CommandBufferStatus::Completed)
+        _handlers.push_back(std::move(handler));
+}
+
+void CommandBuffer::commit()
+{
+    if (_status != CommandBufferStatus::NotEnqueued)
+        return;
+    if (auto open = _openEncoder.lock(); open && !open->hasEnded())
+        open->endEncoding();
+    _status = CommandBufferStatus::Committed;
+    for (const std::shared_ptr<Drawable>& drawable : _drawables)
+        drawable->layer()->present(*drawable);
+    _drawables.clear();
+    if (committed())
+        complete();
+    else
+        inFlight().push_back(shared_from_this());
+}
+
+void CommandBuffer::waitUntilCompleted()
+{
+    while (_status == CommandBufferStatus::Committed)
+    {
+        if (!completeOldest(true))
+            break;
+    }
+}
+
+void CommandBuffer::complete()
+{
+    _status = CommandBufferStatus::Completed;
+    completed();
+    std::vector<Handler> handlers = std::move(_handlers);
+    _handlers.clear();
+    for (Handler& handler : handlers)
+        handler(*this);
+}
+
+std::shared_ptr<CommandBuffer> CommandQueue::commandBuffer()
+{
+    return _device->makeCommandBuffer();
+}
+
+// ---- Device -------------------------------------------------------------------------------------------
+
+std::string Device::name() const
+{
+    return deviceAnswers().renderer;
+}
+
+bool Device::supportsFeatureSet(int featureSet) const
+{
+    return featureSet >= 0 && featureSet <= deviceAnswers().featureSet;
+}
+
+std::shared_ptr<CommandQueue> Device::newCommandQueue()
+{
+    return std::shared_ptr<CommandQueue>(new CommandQueue(shared_from_this()));
+}
+
+std::shared_ptr<Buffer> Device::newBuffer(std::size_t length, unsigned int options)
+{
+    (void)options;
+    if (length == 0)
+        return nullptr;
+    return makeBuffer(length);
+}
+
+std::shared_ptr<Texture> Device::newTexture(const TextureDescriptor& descriptor)
+{
+    const bool cube = descriptor.textureType == TextureType::TypeCube;
+    const PixelFormatLayout layout = pixelFormatLayout(descriptor.pixelFormat);
+    const char* reason = nullptr;
+    if (!isTextureFormatSupported(descriptor.pixelFormat))
+        reason = "the format is not supported";
+    else if (descriptor.width == 0 || descriptor.height == 0 || descriptor.width > 16384 || descriptor.height > 16384)
+        reason = "the size is 0 or above 16384";
+    else if (descriptor.mipmapLevelCount == 0 ||
+             descriptor.mipmapLevelCount > fullMipCount(descriptor.width, descriptor.height))
+        reason = "the size has not that many mip levels";
+    else if (cube && descriptor.width != descriptor.height)
+        reason = "a cube texture must be square";
+    else if ((descriptor.usage & TextureUsageRenderTarget) != 0 && isCompressed(descriptor.pixelFormat))
+        reason = "a compressed format cannot be drawn into";
+    else if (cube && (layout.hasDepth || layout.hasStencil))
+        reason = "a cube texture cannot hold depth";
+    if (reason != nullptr)
+    {
+        layerLog("METAL: newTexture refused (" + std::string(pixelFormatName(descriptor.pixelFormat)) + ", " +
+                 std::to_string(descriptor.width) + " x " + std::to_string(descriptor.height) + "): " + reason);
+        return nullptr;
+    }
+    return makeTexture(descriptor, false);
+}
+
+std::shared_ptr<SamplerState> Device::newSamplerState(const SamplerDescriptor& descriptor)
+{
+    return makeSamplerState(descriptor);
+}
+
+std::shared_ptr<Library> Device::newLibrary(std::string_view source, std::string* error)
+{
+    std::string reason;
+    ShaderInterface interface;
+    if (!parseShaderInterface(source, interface, reason))
+    {
+        if (error != nullptr)
+            *error = reason;
+        return nullptr;
+    }
+    return makeLibrary(std::move(interface), source, error);
+}
+
+std::shared_ptr<RenderPipelineState> Device::newRenderPipelineState(const RenderPipelineDescriptor& descriptor,
+                                                                    std::string* error)
+{
+    const char* reason = nullptr;
+    if (!descriptor.vertexFunction || descriptor.vertexFunction->stage() != ShaderStage::Vertex)
+        reason = "no vertex function";
+    else if (!descriptor.fragmentFunction || descriptor.fragmentFunction->stage() != ShaderStage::Fragment)
+        reason = "no fragment function";
+    if (reason != nullptr)
+    {
+        if (error != nullptr)
+            *error = reason;
+        return nullptr;
+    }
+    return makeRenderPipelineState(descriptor, error);
+}
+
+std::shared_ptr<DepthStencilState> Device::newDepthStencilState(const DepthStencilDescriptor& descriptor)
+{
+    return makeDepthStencilState(descriptor);
+}
+
+namespace
+{
+DeviceKind& defaultKind()
+{
+    static DeviceKind kind = DeviceKind::OPENGL;
+    return kind;
+}
+} // namespace
+
+void setDefaultDeviceKind(DeviceKind kind)
+{
+    defaultKind() = kind;
+}
+
+DeviceKind defaultDeviceKind()
+{
+    return defaultKind();
+}
+
+std::shared_ptr<Device> createSystemDefaultDevice()
+{
+    return defaultKind() == DeviceKind::RECORDING ? createRecordingDevice() : createOpenGLDevice();
+}
+
+} // namespace platform::metal

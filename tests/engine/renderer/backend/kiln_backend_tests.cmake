@@ -1,0 +1,5 @@
+velmora_tests(kiln_backend_tests
+  SOURCES
+    PixelFormatConversionTests.cpp
+    ProgramTests.cpp
+  DEPS kiln_backend kiln_backend_metal PNG::PNG PkgConfig::XXHASH)

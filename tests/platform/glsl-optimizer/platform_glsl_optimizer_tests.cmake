@@ -1,0 +1,1 @@
+velmora_tests(platform_glsl_optimizer_tests SOURCES GlslOptimizerTests.cpp DEPS platform_glsl_optimizer)

@@ -1,0 +1,1 @@
+velmora_tests(platform_metal_tests SOURCES RecordingTests.cpp DEPS platform_metal)
