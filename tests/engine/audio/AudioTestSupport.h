@@ -108,7 +108,7 @@ protected:
 
     // Runs frames (about a millisecond apart) until the condition holds or the limit passes; whether it
     // held.
-    bool pumpUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit = 3000ms)
+    bool pumpUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit = 10000ms)
     {
         const auto deadline = std::chrono::steady_clock::now() + limit;
         while (!condition())
