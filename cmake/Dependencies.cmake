@@ -11,6 +11,13 @@ find_package(PkgConfig REQUIRED)
 pkg_check_modules(WEBP REQUIRED IMPORTED_TARGET libwebp)
 pkg_check_modules(XXHASH REQUIRED IMPORTED_TARGET libxxhash)
 
+# Audio: OpenAL Soft plays; vorbisfile decodes Ogg Vorbis, libsndfile the other sound files and
+# libmpg123 MP3.
+pkg_check_modules(OPENAL REQUIRED IMPORTED_TARGET openal)
+pkg_check_modules(VORBISFILE REQUIRED IMPORTED_TARGET vorbisfile)
+pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
+pkg_check_modules(MPG123 REQUIRED IMPORTED_TARGET libmpg123)
+
 # Header-only packages.
 add_library(velmora_rapidjson INTERFACE)
 target_compile_definitions(velmora_rapidjson INTERFACE RAPIDJSON_HAS_STDSTRING=1)

@@ -15,5 +15,7 @@ cmake --build build/test -j"$jobs"
 cmake --preset fuzz >/dev/null
 cmake --build build/fuzz -j"$jobs" --target velmora_fuzzers
 
+# OpenAL Soft mixes on its null driver: real time, no sound card.
+export ALSOFT_DRIVERS=null
 ctest --test-dir build/test --no-tests=error --output-on-failure -j"$jobs" -LE window
 xvfb-run -a -s '-screen 0 1242x2688x24' ctest --test-dir build/test -L window --no-tests=error --output-on-failure

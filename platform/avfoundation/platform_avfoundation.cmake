@@ -1,1 +1,1 @@
-velmora_library(platform_avfoundation SOURCES MediaPlayer.cpp)
+velmora_library(platform_avfoundation SOURCES MediaPlayer.cpp AudioSession.cpp DEPS platform_foundation)

@@ -46,6 +46,12 @@ Orientation interfaceOrientation()
     return screenAnswers().orientation;
 }
 
+int currentDeviceSystemVersion()
+{
+    ++s_queries;
+    return screenAnswers().systemVersion;
+}
+
 int queryCount()
 {
     return s_queries;

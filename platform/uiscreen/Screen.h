@@ -28,6 +28,8 @@ struct ScreenAnswers
     double scale = 2.0;
     Idiom idiom = Idiom::Phone;
     Orientation orientation = Orientation::Portrait;
+    // The major number of the system version (UIDevice systemVersion).
+    int systemVersion = 16;
 };
 
 ScreenAnswers& screenAnswers();
@@ -38,6 +40,7 @@ bool mainScreenAnswersScale();
 double mainScreenScale();
 Idiom currentDeviceIdiom();
 Orientation interfaceOrientation();
+int currentDeviceSystemVersion();
 int queryCount();
 
 } // namespace platform::uiscreen
