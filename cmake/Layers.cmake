@@ -51,6 +51,7 @@ velmora_folder_owner(game velmora_model)
 velmora_folder_owner(game/Settings velmora_settings)
 velmora_folder_owner(engine/renderer/backend kiln_backend)
 velmora_folder_owner(engine/audio kiln_audio)
+velmora_folder_owner(engine/2d kiln_2d)
 
 # Sources compiled by a target outside its fragment's folder.
 velmora_foreign_sources(kiln_core engine/platform/ConvertUTF.cpp)

@@ -12,6 +12,8 @@ packages=(
   zlib1g-dev libpugixml-dev rapidjson-dev robin-map-dev libfmt-dev libxxhash-dev
   libfreetype-dev fonts-dejavu-core libpng-dev libjpeg62-turbo-dev libwebp-dev libstb-dev
   libastcenc-dev libfccp-dev libflatbuffers-dev flatbuffers-compiler uthash-dev
+  # fonts standing for the game's (text tests and benchmarks)
+  fonts-roboto-unhinted fonts-mplus fonts-noto-cjk
   # Unicode upper-casing of texts
   libicu-dev
   # graphics: OpenGL on Mesa (headless EGL or an SDL2 window), shader reflection, the windowed test

@@ -7,7 +7,9 @@
 
 #include "engine/2d/ActionManager.h"
 #include "engine/2d/AnimationCache.h"
-#include "engine/2d/FontCaches.h"
+#include "engine/2d/FontAtlasCache.h"
+#include "engine/2d/FontFNT.h"
+#include "engine/2d/FontFreeType.h"
 #include "engine/2d/LabelAtlas.h"
 #include "engine/2d/Scene.h"
 #include "engine/2d/SpriteFrameCache.h"
@@ -308,6 +310,12 @@ void Director::setGLView(GLView* glView)
         setProjection(_projection);
         _eventDispatcher->setEnabled(true);
     }
+}
+
+void Director::setKeyboardShown(bool shown)
+{
+    if (_glView != nullptr)
+        _glView->setIMEKeyboardState(shown);
 }
 
 void Director::onViewDesignResolutionChanged(GLView* view)
@@ -644,9 +652,9 @@ void Director::purgeDirector()
     safeRelease(_drawnBatchesLabel);
     safeRelease(_drawnVerticesLabel);
 
-    FontFNT::purgeCachedData();
-    FontAtlasCache::purgeCachedData();
-    FontFreeType::shutdownFreeType();
+    FontAtlasCache::purgeAll();
+    FontFNT::purgeConfigurations();
+    FontFreeType::releaseFreeType();
     AnimationCache::destroyInstance();
     SpriteFrameCache::destroyInstance();
     // The task pool's workers and the texture loader use the file layer: they are stopped and joined
@@ -670,8 +678,8 @@ void Director::purgeDirector()
 
 void Director::purgeCachedData()
 {
-    FontFNT::purgeCachedData();
-    FontAtlasCache::purgeCachedData();
+    FontAtlasCache::purgeAll();
+    FontFNT::purgeConfigurations();
     if (s_sharedDirector != nullptr && _glView != nullptr)
     {
         SpriteFrameCache::getInstance()->removeUnusedSpriteFrames();

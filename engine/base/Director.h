@@ -115,6 +115,9 @@ public:
 
     void setGLView(GLView* glView);
     GLView* getOpenGLView() const { return _glView; }
+    // Shows or hides the on-screen keyboard through the view (nothing without one); for the layers
+    // below the view, such as text fields.
+    void setKeyboardShown(bool shown);
 
     void end();
     void mainLoop(float dt);

@@ -7,5 +7,5 @@ velmora_library(kiln_director
     Console.cpp
     StatsGlyphImage.cpp
     StatsTexture.cpp
-  DEPS kiln_audio kiln_view kiln_2d kiln_renderer kiln_backend kiln_events kiln_image kiln_runtime kiln_pixelformat
-    kiln_platform kiln_core kiln_math tsl::robin_map)
+  DEPS kiln_audio kiln_view kiln_text kiln_2d kiln_renderer kiln_backend kiln_events kiln_image kiln_runtime
+    kiln_pixelformat kiln_platform kiln_core kiln_math tsl::robin_map)

@@ -1,0 +1,258 @@
+// Glyph pages of a font. TrueType atlases pack rendered glyphs row by row into a CPU page buffer and
+// upload, once per prepareLetters call (and once per page change), the rows touched since the call
+// began. Every write into a page is clipped to it: a glyph wider than a page, or taller than the room
+// left at its bottom, loses what does not fit, and its cell is cut to the page.
+#include "engine/2d/FontAtlas.h"
+
+#include <algorithm>
+#include <cstring>
+#include <unordered_set>
+
+#include "engine/2d/Font.h"
+#include "engine/2d/FontFreeType.h"
+#include "engine/2d/TextScale.h"
+#include "engine/base/Director.h"
+#include "engine/base/EventDispatcher.h"
+#include "engine/renderer/Texture2D.h"
+
+namespace kiln
+{
+
+namespace
+{
+constexpr std::size_t kPagePixels = static_cast<std::size_t>(FontAtlas::kPageWidth) * FontAtlas::kPageHeight;
+} // namespace
+
+FontAtlas::FontAtlas(Font* font) : _font(font)
+{
+    _fontFreeType = dynamic_cast<FontFreeType*>(font);
+    if (_fontFreeType == nullptr)
+        return;
+    _lineHeight = static_cast<float>(_fontFreeType->getMaxLineHeight());
+    _ascender = _fontFreeType->getAscenderInPixels();
+    _edgeExtend = 2;
+    const float outline = _fontFreeType->getOutlineSize();
+    if (outline > 0.f)
+    {
+        _pixelFormat = backend::PixelFormat::LA8;
+        _pixelShift = 1;
+        _pageBufferSize = kPagePixels * 2;
+        _colorBufferSize = kPagePixels * 4;
+        _lineHeight += 2.f * outline;
+    }
+    else
+    {
+        _pixelFormat = backend::PixelFormat::A8;
+        _pageBufferSize = kPagePixels;
+    }
+    if (_fontFreeType->isDistanceFieldEnabled())
+        _distanceMargin += 2 * FontFreeType::kDistanceFieldSpread;
+}
+
+FontAtlas::~FontAtlas() = default;
+
+void FontAtlas::allocateBuffers()
+{
+    if (_pageBuffer.size() != _pageBufferSize)
+        _pageBuffer.assign(_pageBufferSize, 0);
+    if (_pixelShift == 1 && _colorBuffer.size() != _colorBufferSize)
+        _colorBuffer.assign(_colorBufferSize, 0);
+}
+
+void FontAtlas::addPage()
+{
+    std::fill(_pageBuffer.begin(), _pageBuffer.end(), 0);
+    std::fill(_colorBuffer.begin(), _colorBuffer.end(), 0);
+    const backend::PixelFormat format = _pixelShift == 1 ? backend::PixelFormat::RGBA8 : _pixelFormat;
+    auto texture = RefPtr<Texture2D>::adopt(new Texture2D(kPageWidth, kPageHeight, format));
+    if (!_antialias)
+        texture->useNearestFiltering();
+    ++_currentPage;
+    _textures[_currentPage] = std::move(texture);
+    _penY = 0.f;
+}
+
+void FontAtlas::uploadPageRows(int startY)
+{
+    const int rows = std::min(static_cast<int>(_penY) - startY + _rowHeight, kPageHeight - startY);
+    if (rows < 1 || startY < 0)
+        return;
+    if (_pixelShift == 1)
+    {
+        const std::size_t first = static_cast<std::size_t>(startY) * kPageWidth;
+        const std::size_t count = static_cast<std::size_t>(rows) * kPageWidth;
+        for (std::size_t i = first; i < first + count; ++i)
+        {
+            unsigned char* pixel = &_colorBuffer[i * 4];
+            pixel[0] = _pageBuffer[i * 2];     // outline coverage
+            pixel[1] = 0;
+            pixel[2] = 0;
+            pixel[3] = _pageBuffer[i * 2 + 1]; // fill coverage
+        }
+    }
+    // The rows (startY, rows) of the current page are what reaches its texture.
+}
+
+bool FontAtlas::prepareLetters(const std::u32string& text)
+{
+    if (_fontFreeType == nullptr)
+        return false;
+    if (_pageBuffer.empty())
+    {
+        allocateBuffers();
+        _currentPage = -1;
+        addPage();
+    }
+
+    // New characters in the order they first appear, each once.
+    std::vector<char32_t> fresh;
+    std::unordered_set<char32_t> seen;
+    for (char32_t c : text)
+        if (_letters.find(c) == _letters.end() && seen.insert(c).second)
+            fresh.push_back(c);
+    if (fresh.empty())
+        return false;
+
+    const float scale = contentScaleFactor();
+    const int halfMargin = _distanceMargin / 2;
+    const int halfEdge = _edgeExtend / 2;
+    int startY = static_cast<int>(_penY);
+    for (char32_t c : fresh)
+    {
+        const GlyphBitmap bitmap = _fontFreeType->rasterizeGlyph(c);
+        LetterDefinition definition;
+        definition.xAdvance = bitmap.xAdvance;
+        if (bitmap && bitmap.width >= 1 && bitmap.height >= 1)
+        {
+            definition.width = bitmap.rect.size.width + static_cast<float>(_distanceMargin + _edgeExtend);
+            definition.height = bitmap.rect.size.height + static_cast<float>(_distanceMargin + _edgeExtend);
+            definition.offsetX = bitmap.rect.origin.x - static_cast<float>(halfMargin + halfEdge);
+            definition.offsetY =
+                static_cast<float>(_ascender) + bitmap.rect.origin.y - static_cast<float>(halfMargin + halfEdge);
+            definition.valid = true;
+            if (_penX + definition.width > static_cast<float>(kPageWidth))
+            {
+                _penY += static_cast<float>(_rowHeight);
+                _rowHeight = 0;
+                _penX = 0.f;
+                if (_penY + _lineHeight + static_cast<float>(_distanceMargin + _edgeExtend) >=
+                    static_cast<float>(kPageHeight))
+                {
+                    uploadPageRows(startY);
+                    addPage();
+                    startY = 0;
+                }
+            }
+            _rowHeight = std::max(_rowHeight, _edgeExtend + bitmap.height + _distanceMargin);
+            _fontFreeType->copyGlyphToPage(_pageBuffer.data(), _pageBuffer.size(), kPageWidth,
+                                           halfEdge + static_cast<int>(_penX), halfEdge + static_cast<int>(_penY),
+                                           bitmap);
+            definition.textureID = _currentPage;
+            definition.U = _penX;
+            definition.V = _penY;
+            // A cell never reaches past its page.
+            definition.width = std::min(definition.width, static_cast<float>(kPageWidth) - _penX);
+            definition.height = std::min(definition.height, static_cast<float>(kPageHeight) - _penY);
+            _penX += definition.width + 1.f;
+            definition.U /= scale;
+            definition.V /= scale;
+            definition.width /= scale;
+            definition.height /= scale;
+        }
+        else
+        {
+            definition.valid = definition.xAdvance != 0;
+            _penX += 1.f;
+        }
+        _letters[c] = definition;
+    }
+    uploadPageRows(startY);
+    return true;
+}
+
+bool FontAtlas::getLetterDefinition(char32_t character, LetterDefinition& out) const
+{
+    const auto found = _letters.find(character);
+    if (found == _letters.end())
+        return false;
+    out = found->second;
+    return out.valid;
+}
+
+void FontAtlas::addLetterDefinition(char32_t character, const LetterDefinition& definition)
+{
+    _letters[character] = definition;
+}
+
+void FontAtlas::scaleLetterDefinitions(float factor)
+{
+    for (auto& [character, definition] : _letters)
+    {
+        definition.width *= factor;
+        definition.height *= factor;
+        definition.offsetX *= factor;
+        definition.offsetY *= factor;
+        const float advance = static_cast<float>(definition.xAdvance) * factor;
+        // Truncation toward zero, saturated (NaN gives 0).
+        definition.xAdvance = advance == advance
+                                  ? static_cast<int>(std::clamp(advance, -2147483520.f, 2147483520.f))
+                                  : 0;
+    }
+}
+
+void FontAtlas::addTexture(Texture2D* texture, int pageIndex)
+{
+    _textures[pageIndex] = RefPtr<Texture2D>(texture);
+}
+
+Texture2D* FontAtlas::getTexture(int pageIndex) const
+{
+    const auto found = _textures.find(pageIndex);
+    return found != _textures.end() ? found->second.get() : nullptr;
+}
+
+std::string FontAtlas::getFontName() const
+{
+    if (_fontFreeType == nullptr)
+        return {};
+    const std::string& path = _fontFreeType->getFontName();
+    std::size_t cut = path.rfind('/');
+    if (cut == std::string::npos)
+        cut = path.rfind('\\');
+    return cut == std::string::npos ? path : path.substr(cut + 1);
+}
+
+const std::vector<unsigned char>& FontAtlas::getCurrentPagePixels() const
+{
+    return _pixelShift == 1 ? _colorBuffer : _pageBuffer;
+}
+
+void FontAtlas::resetPages()
+{
+    _textures.clear();
+    _rowHeight = 0;
+    _penX = 0.f;
+    _penY = 0.f;
+    _letters.clear();
+    allocateBuffers();
+    _currentPage = -1;
+    addPage();
+}
+
+void FontAtlas::rebuild()
+{
+    if (_fontFreeType == nullptr)
+        return;
+    resetPages();
+    // A label may drop the last reference during the first event: only the address is used after it.
+    void* self = this;
+    if (!Director::hasInstance())
+        return;
+    RefPtr<EventDispatcher> dispatcher(Director::getInstance()->getEventDispatcher());
+    if (dispatcher == nullptr)
+        return;
+    dispatcher->dispatchCustomEvent(CMD_PURGE_FONTATLAS, self);
+    dispatcher->dispatchCustomEvent(CMD_RESET_FONTATLAS, self);
+}
+
+} // namespace kiln

@@ -1,0 +1,232 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/2d/LabelLayout.h"
+#include "engine/2d/Node.h"
+#include "engine/2d/TTFConfig.h"
+#include "engine/base/Color.h"
+#include "engine/base/Data.h"
+#include "engine/base/RefPtr.h"
+#include "engine/math/Rect.h"
+#include "engine/platform/Device.h"
+
+namespace kiln
+{
+
+class EventListenerCustom;
+class FontAtlas;
+class Texture2D;
+
+enum class LabelEffect : int
+{
+    NORMAL = 0,
+    OUTLINE = 1,
+    SHADOW = 2,
+    GLOW = 3,
+    ITALICS = 4,
+    BOLD = 5,
+    UNDERLINE = 6,
+    STRIKETHROUGH = 7,
+    ALL = 8,
+};
+
+// The text node: a UTF-8 string in one of four font sources (a TrueType font through a font atlas, a
+// bitmap font, a character map, or the system font rendered by the device's text service), with its
+// layout settings and effects. Setters store values and raise dirty flags; the next measure
+// (`getContentSize`, `getBoundingBox`, `getStringNumLines`) runs `updateContent`.
+//
+// This is the label's model and layout: font sources with the atlas cache and its purge and reset
+// events, effects, overflow with shrinking, the laid-out glyph quads and underline lines, and the
+// system-font bitmap. Drawing them (letter sprites, batch nodes, render commands) comes with the sprite
+// and batch-node layers. The label retains its atlas and gives it back to the cache. Main thread only.
+class Label : public Node
+{
+public:
+    enum class LabelType : int
+    {
+        TTF = 0,
+        BMFONT = 1,
+        CHARMAP = 2,
+        STRING_TEXTURE = 3,
+    };
+    using Overflow = LabelOverflow;
+
+    [[nodiscard]] static Label* create();
+    [[nodiscard]] static Label* createWithSystemFont(const std::string& text, const std::string& font, float fontSize,
+                                                     const Size& dimensions = Size(),
+                                                     TextHAlignment hAlignment = TextHAlignment::LEFT,
+                                                     TextVAlignment vAlignment = TextVAlignment::TOP);
+    // Null when the font file does not exist or gives no atlas.
+    [[nodiscard]] static Label* createWithTTF(const std::string& text, const std::string& fontFilePath, float fontSize,
+                                              const Size& dimensions = Size(),
+                                              TextHAlignment hAlignment = TextHAlignment::LEFT,
+                                              TextVAlignment vAlignment = TextVAlignment::TOP);
+    [[nodiscard]] bool initWithTTF(const std::string& text, const std::string& fontFilePath, float fontSize,
+                                   const Size& dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment);
+
+    // Font sources. A source that gives no atlas resets the label (text included) and answers false.
+    virtual bool setTTFConfig(const TTFConfig& config);
+    virtual const TTFConfig& getTTFConfig() const { return _fontConfig; }
+    virtual bool setBMFontFilePath(const std::string& path, float fontSize = 0.f);
+    virtual bool setBMFontFilePath(const std::string& path, const Rect& imageRect, bool imageRotated, float fontSize = 0.f);
+    virtual bool setBMFontFilePath(const std::string& path, const std::string& subTextureKey, float fontSize = 0.f);
+    virtual bool setBMFontFilePath(const std::string& path, const Vec2& imageOffset, float fontSize = 0.f);
+    void setBMFontSize(float fontSize);
+    float getBMFontSize() const { return _bmFontSize; }
+    virtual bool setCharMap(const std::string& charMapFile, int itemWidth, int itemHeight, int startCharMap);
+    virtual bool setCharMap(Texture2D* texture, int itemWidth, int itemHeight, int startCharMap);
+    virtual bool setCharMap(const std::string& plistFile);
+    virtual void setSystemFontName(const std::string& font);
+    virtual const std::string& getSystemFontName() const { return _systemFont; }
+    virtual void setSystemFontSize(float fontSize);
+    virtual float getSystemFontSize() const { return _systemFontSize; }
+    virtual void requestSystemFontRefresh() { _systemFontDirty = true; }
+    LabelType getLabelType() const { return _currentLabelType; }
+    FontAtlas* getFontAtlas() const { return _fontAtlas; }
+
+    virtual void setString(const std::string& text);
+    virtual const std::string& getString() const { return _utf8Text; }
+    int getStringLength();
+    int getStringNumLines();
+
+    void setDimensions(float width, float height);
+    const Size& getDimensions() const { return _labelDimensions; }
+    void setWidth(float width) { setDimensions(width, _labelHeight); }
+    void setHeight(float height) { setDimensions(_labelWidth, height); }
+    void setAlignment(TextHAlignment hAlignment, TextVAlignment vAlignment);
+    TextHAlignment getHorizontalAlignment() const { return _hAlignment; }
+    TextVAlignment getVerticalAlignment() const { return _vAlignment; }
+    void setLineBreakWithoutSpace(bool breakWithoutSpace);
+    void setLineHeight(float height);
+    float getLineHeight() const { return _lineHeight; }
+    void setLineSpacing(float spacing);
+    void setAdditionalKerning(float space);
+    float getAdditionalKerning() const { return _additionalKerning; }
+    void setMaxLineWidth(float maxLineWidth);
+    float getMaxLineWidth() const { return _maxLineWidth; }
+    void enableWrap(bool enable);
+    bool isWrapEnabled() const { return _enableWrap; }
+    void setOverflow(Overflow overflow);
+    Overflow getOverflow() const { return _overflow; }
+    float getRenderingFontSize() const;
+
+    virtual void setTextColor(const Color4B& color);
+    const Color4B& getTextColor() const { return _textColor; }
+
+    // Effects. The blur radius of a shadow is not used.
+    virtual void enableShadow(const Color4B& color = Color4B::BLACK, const Size& offset = Size(2.f, -2.f),
+                              int blurRadius = 0);
+    virtual void enableOutline(const Color4B& color, int outlineSize = -1);
+    virtual void enableGlow(const Color4B& color);
+    void enableItalics();
+    void enableBold();
+    void enableUnderline();
+    void enableStrikethrough();
+    virtual void disableEffect() { disableEffect(LabelEffect::ALL); }
+    virtual void disableEffect(LabelEffect effect);
+    // The shader effect in use: NORMAL, OUTLINE or GLOW.
+    LabelEffect getLabelEffectType() const { return _currLabelEffect; }
+    const Color4F& getEffectColor() const { return _effectColorF; }
+    bool isShadowEnabled() const { return _shadowEnabled; }
+    const Size& getShadowOffset() const { return _shadowOffset; }
+    bool isBoldEnabled() const { return _boldEnabled; }
+    bool isUnderlineEnabled() const { return _underlineEnabled; }
+    bool isStrikethroughEnabled() const { return _strikethroughEnabled; }
+    float getOutlineSize() const { return _outlineSize; }
+    bool isDistanceFieldEnabled() const { return _useDistanceField; }
+
+    // Rebuilds the layout when dirty.
+    virtual void updateContent();
+    bool isContentDirty() const { return _contentDirty; }
+
+    // The laid-out text (valid after a measure): letters, lines, glyph quads, underline lines.
+    const LabelLayout& getLayout() const { return _layout; }
+    const std::vector<LabelLayout::Quad>& getQuads() const { return _quads; }
+    const std::vector<LabelLayout::Line>& getUnderlines() const { return _underlines; }
+    // The system-font bitmap (premultiplied RGBA) and its pixel size, for STRING_TEXTURE labels.
+    const Data& getSystemFontBitmap() const { return _systemFontBitmap; }
+    Device::TextAlign getSystemFontAlignment() const;
+    FontDefinition getFontDefinition() const;
+
+    const Size& getContentSize() const override;
+    // A dirty label is laid out first; in SHRINK mode it starts again from its original font size.
+    void visit(Renderer* renderer, const Mat4& parentTransform, std::uint32_t parentFlags) override;
+    using Node::visit;
+    Rect getBoundingBox() const override;
+    std::string getDescription() const override;
+
+protected:
+    Label(TextHAlignment hAlignment = TextHAlignment::LEFT, TextVAlignment vAlignment = TextVAlignment::TOP);
+    ~Label() override;
+
+    void reset();
+    bool setTTFConfigInternal(const TTFConfig& config);
+    void setFontAtlas(FontAtlas* atlas, bool distanceFieldEnabled = false, bool useA8Shader = false);
+    void releaseAtlas();
+    bool alignText();
+    void updateBMFontScale();
+    void scaleFontSize(float fontSize);
+    void restoreFontSize();
+    bool setBMFontFilePathInternal(const std::string& path, const Rect& imageRect, bool imageRotated,
+                                   const std::string& subTextureKey, float fontSize);
+    void onAtlasPurged(void* atlas);
+    void onAtlasReset(void* atlas);
+
+    LabelType _currentLabelType = LabelType::STRING_TEXTURE;
+    bool _contentDirty = false;
+    std::u32string _utf32Text;
+    std::string _utf8Text;
+    int _numberOfLines = 0;
+    std::string _bmFontPath;
+    std::string _bmSubTextureKey;
+    Rect _bmRect;
+    bool _bmRotated = false;
+    TTFConfig _fontConfig;
+    float _outlineSize = 0.f;
+    bool _systemFontDirty = false;
+    std::string _systemFont = "Helvetica";
+    float _systemFontSize = 12.f;
+    RefPtr<FontAtlas> _fontAtlas;
+    int _lengthOfString = 0;
+    float _lineHeight = 0.f;
+    float _lineSpacing = 0.f;
+    float _additionalKerning = 0.f;
+    bool _lineBreakWithoutSpaces = false;
+    float _maxLineWidth = 0.f;
+    Size _labelDimensions;
+    float _labelWidth = 0.f;
+    float _labelHeight = 0.f;
+    TextHAlignment _hAlignment = TextHAlignment::LEFT;
+    TextVAlignment _vAlignment = TextVAlignment::TOP;
+    LabelEffect _currLabelEffect = LabelEffect::NORMAL;
+    Color4F _effectColorF = Color4F::BLACK;
+    Color4B _textColor = Color4B::WHITE;
+    Color4F _textColorF = Color4F::WHITE;
+    bool _useDistanceField = false;
+    bool _useA8Shader = false;
+    bool _shadowEnabled = false;
+    Size _shadowOffset;
+    Color4F _shadowColor4F;
+    Color3B _shadowColor3B;
+    std::uint8_t _shadowOpacity = 0;
+    bool _enableWrap = true;
+    float _bmFontSize = -1.f;
+    float _bmfontScale = 1.f;
+    Overflow _overflow = Overflow::NONE;
+    float _originalFontSize = 0.f;
+    bool _boldEnabled = false;
+    bool _underlineEnabled = false;
+    bool _strikethroughEnabled = false;
+
+    LabelLayout _layout;
+    std::vector<LabelLayout::Quad> _quads;
+    std::vector<LabelLayout::Line> _underlines;
+    Data _systemFontBitmap;
+    void* _purgedAtlas = nullptr; // the atlas given back during a purge, recognised by address only
+    RefPtr<EventListenerCustom> _purgeTextureListener;
+    RefPtr<EventListenerCustom> _resetTextureListener;
+};
+
+} // namespace kiln

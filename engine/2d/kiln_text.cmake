@@ -1,0 +1,20 @@
+# Fonts and glyph atlases: TrueType faces through FreeType, bitmap fonts from ".fnt" files, character
+# maps, the atlas cache. Atlases tell their labels through the director's event dispatcher.
+velmora_library(kiln_text
+  SOURCES
+    Font.h
+    FontAtlas.cpp
+    FontAtlasCache.cpp
+    FontCharMap.cpp
+    FontFNT.cpp
+    FontFreeType.cpp
+    FontTextures.cpp
+    Label.cpp
+    LabelLayout.cpp
+    TextFieldInput.cpp
+    TextFieldTTF.cpp
+    TextScale.h
+    TTFConfig.h
+  DEPS kiln_2d kiln_renderer kiln_image kiln_device kiln_platform kiln_events kiln_runtime kiln_math kiln_core
+  PRIVATE_DEPS Freetype::Freetype
+  UPWARD_DEPS kiln_director)

@@ -1,0 +1,1 @@
+velmora_fuzz_target(richtext_markup SOURCES RichTextMarkupFuzz.cpp DEPS kiln_ui kiln_director)

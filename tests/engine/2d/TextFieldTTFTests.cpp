@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/2d/TextFieldTTF.h"
+#include "engine/base/IMEDispatcher.h"
+#include "engine/base/RefPtr.h"
+#include "engine/platform/GLView.h"
+#include "tests/engine/2d/TextTestSupport.h"
+
+namespace kiln
+{
+namespace
+{
+
+using testing::GameFonts;
+
+// Records what it is offered; swallows what it is told to.
+class RecordingDelegate : public TextFieldDelegate
+{
+public:
+    bool onAttachRequest(TextFieldTTF*) override { return refuseAttach; }
+    bool onInsert(TextFieldTTF*, const char* text, std::size_t length) override
+    {
+        inserted.emplace_back(text, length);
+        return swallowLineFeed && std::string(text, length) == "\n";
+    }
+    bool onDeleteBackward(TextFieldTTF*, const char* text, std::size_t length) override
+    {
+        deleted.emplace_back(text, length);
+        return false;
+    }
+
+    bool refuseAttach = false;
+    bool swallowLineFeed = false;
+    std::vector<std::string> inserted;
+    std::vector<std::string> deleted;
+};
+
+// A headless view that remembers whether the keyboard is shown.
+class KeyboardView : public GLView
+{
+public:
+    void setIMEKeyboardState(bool shown) override { keyboardShown = shown; }
+    bool keyboardShown = false;
+};
+
+class TextFieldTTFTest : public testing::TextTest
+{
+protected:
+    void SetUp() override
+    {
+        TextTest::SetUp();
+        view = RefPtr<KeyboardView>::adopt(new KeyboardView());
+        view->setFrameSize(480, 320);
+        view->setDesignResolutionSize(480, 320, static_cast<int>(ResolutionPolicy::STRETCH));
+        Director::getInstance()->setGLView(view);
+        field = RefPtr<TextFieldTTF>(TextFieldTTF::textFieldWithPlaceHolder("Name", GameFonts::roboto, 20.f));
+        field->setDelegate(&delegate);
+    }
+    void TearDown() override
+    {
+        field = nullptr;
+        TextTest::TearDown();
+    }
+
+    void type(const std::string& text) { IMEDispatcher::sharedDispatcher()->dispatchInsertText(text.data(), text.size()); }
+
+    RefPtr<KeyboardView> view;
+    RecordingDelegate delegate;
+    RefPtr<TextFieldTTF> field;
+};
+
+TEST_F(TextFieldTTFTest, ShowsThePlaceholderInItsColour)
+{
+    EXPECT_EQ(field->getLabelType(), Label::LabelType::TTF);
+    EXPECT_EQ(field->getShownText(), "Name");
+    EXPECT_EQ(field->Label::getTextColor(), Color4B(127, 127, 127, 255));
+    field->setTextColor(Color4B(255, 0, 0, 255));
+    EXPECT_EQ(field->Label::getTextColor(), Color4B(127, 127, 127, 255)) << "nothing visible changes yet";
+}
+
+TEST_F(TextFieldTTFTest, ALineFeedEndsEditing)
+{
+    ASSERT_TRUE(field->attachWithIME());
+    EXPECT_TRUE(view->keyboardShown);
+    type("ab\n");
+    EXPECT_EQ(field->getString(), "ab");
+    EXPECT_FALSE(field->isAttached());
+    EXPECT_FALSE(view->keyboardShown) << "detached, the keyboard hidden";
+    EXPECT_EQ(field->Label::getTextColor(), Color4B::WHITE);
+
+    delegate.swallowLineFeed = true;
+    ASSERT_TRUE(field->attachWithIME());
+    type("c\n");
+    EXPECT_TRUE(field->isAttached());
+    EXPECT_EQ(delegate.inserted, (std::vector<std::string>{"ab", "\n", "c", "\n"}));
+}
+
+TEST_F(TextFieldTTFTest, PasswordModeMasksWhatIsShown)
+{
+    field->setPasswordMode(true);
+    ASSERT_TRUE(field->attachWithIME());
+    type("abc");
+    EXPECT_EQ(field->getShownText(), "\u2022\u2022\u2022");
+    EXPECT_EQ(field->getString(), "abc");
+    EXPECT_EQ(delegate.inserted, std::vector<std::string>{"abc"});
+}
+
+TEST_F(TextFieldTTFTest, TheCursorMarkShowsWhileAttached)
+{
+    field->enableCursor(true);
+    ASSERT_TRUE(field->attachWithIME());
+    EXPECT_EQ(field->getShownText(), "\b|");
+    type("h\u00E9llo");
+    field->moveCursorTo(2);
+    IMEDispatcher::sharedDispatcher()->dispatchDeleteBackward();
+    EXPECT_EQ(field->getString(), "hllo");
+    EXPECT_EQ(field->getCursorPosition(), 1u);
+    EXPECT_EQ(delegate.deleted, std::vector<std::string>{"o"});
+    IMEDispatcher::sharedDispatcher()->dispatchControlKey(static_cast<EventKeyboard::KeyCode>(24));
+    EXPECT_EQ(field->getShownText(), "hllo\b|");
+    IMEDispatcher::sharedDispatcher()->dispatchControlKey(EventKeyboard::KeyCode::KEY_BACK);
+    EXPECT_FALSE(field->isAttached());
+    EXPECT_EQ(field->getShownText(), "hllo");
+}
+
+TEST_F(TextFieldTTFTest, ARefusedAttachChangesNothing)
+{
+    delegate.refuseAttach = true;
+    EXPECT_FALSE(field->attachWithIME());
+    EXPECT_FALSE(field->isAttached());
+    EXPECT_EQ(field->getShownText(), "Name");
+}
+
+} // namespace
+} // namespace kiln

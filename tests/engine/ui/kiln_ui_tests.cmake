@@ -1,0 +1,8 @@
+velmora_tests(kiln_ui_tests
+  SOURCES
+    RichTextMarkupTests.cpp
+    RichTextWrapTests.cpp
+    WidgetTests.cpp
+    ListenerComponentTests.cpp
+    RichTextTests.cpp
+  DEPS kiln_ui kiln_director PNG::PNG)
