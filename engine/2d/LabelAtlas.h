@@ -14,8 +14,8 @@ class Texture2D;
 class LabelAtlas : public Node
 {
 public:
-    static LabelAtlas* create(const std::string& text, Texture2D* texture, int itemWidth, int itemHeight,
-                              int startCharMap);
+    [[nodiscard]] static LabelAtlas* create(const std::string& text, Texture2D* texture, int itemWidth,
+                                            int itemHeight, int startCharMap);
     ~LabelAtlas() override;
 
     void setString(const std::string& label) { _string = label; }

@@ -15,7 +15,7 @@ class Sprite : public Node
 {
 public:
     // An autoreleased sprite covering the whole texture, retaining it; null without a texture.
-    static Sprite* createWithTexture(Texture2D* texture);
+    [[nodiscard]] static Sprite* createWithTexture(Texture2D* texture);
     ~Sprite() override;
 
     Texture2D* getTexture() const { return _texture; }

@@ -9,7 +9,7 @@ namespace kiln
 class TransitionScene : public Scene
 {
 public:
-    static TransitionScene* create()
+    [[nodiscard]] static TransitionScene* create()
     {
         auto* scene = new TransitionScene();
         scene->autorelease();

@@ -1,3 +1,9 @@
+// The debug console: the command registry with help texts and subcommands, the guarded sends to a
+// caller's descriptor (pieces of at most 512 bytes, formatted replies cut at 16 KiB) and the built-in
+// commands over the director, the scene graph, textures, the file layer and touches. Nothing listens on
+// a port: a local caller runs commands through performCommand. Work on the engine is posted to the main
+// thread's queue. The console owns its commands and each command its subcommands.
+
 #include "engine/base/Console.h"
 
 #include <sys/socket.h>
@@ -154,7 +160,7 @@ void printSceneGraph(int fd, Node* node, int level, int& total)
 
 } // namespace
 
-// Command
+// ---- Command --------------------------------------------------------------------------------------------
 
 Console::Command::Command(std::string name, std::string help) : _name(std::move(name)), _help(std::move(help))
 {
@@ -248,7 +254,7 @@ void Console::Command::commandGeneric(int fd, std::string_view args) const
     commandHelp(fd, args);
 }
 
-// Console
+// ---- Console --------------------------------------------------------------------------------------------
 
 Console::Console()
 {
@@ -342,7 +348,7 @@ void Console::queue(std::function<void()> function)
     }
 }
 
-// Sends
+// ---- Sends ----------------------------------------------------------------------------------------------
 
 int Console::sendText(int fd, const char* buffer, size_t length)
 {
@@ -444,7 +450,7 @@ std::intptr_t Console::nextTouchId()
     return _touchId;
 }
 
-// Built-in commands
+// ---- Built-in commands ----------------------------------------------------------------------------------
 
 void Console::createCommandAllocator()
 {
@@ -583,7 +589,7 @@ void Console::createCommandVersion()
                 [this](int fd, std::string_view args) { commandVersion(fd, args); }});
 }
 
-// Handlers
+// ---- Handlers -------------------------------------------------------------------------------------------
 
 void Console::commandAllocator(int fd, std::string_view)
 {

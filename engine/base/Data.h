@@ -1,7 +1,17 @@
 #pragma once
 
+#include <cstdlib>
+#include <memory>
+
 namespace kiln
 {
+
+// The deleter of std::unique_ptr for a block of the C allocator (what malloc and C libraries hand out).
+struct FreeDeleter
+{
+    void operator()(void* block) const noexcept { std::free(block); }
+};
+template <typename T> using MallocPtr = std::unique_ptr<T, FreeDeleter>;
 
 // An owned byte buffer. The block comes from the C allocator and is released with `free`; it may be
 // larger than the size after a shrinking `resize`. An empty buffer has a null pointer and size 0.

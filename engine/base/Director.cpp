@@ -1,3 +1,8 @@
+// The director: the frame loop (delta time, scheduler update, scene switch, drawing, statistics), the
+// scenes' run and replace, pause and animation interval, matrix stacks, projection and the purge that
+// tears the engine down in order. Main thread only. It owns its services through RefPtr members (see
+// Director.h for their order); the shared director lives from getInstance to the end of the process.
+
 #include "engine/base/Director.h"
 
 #include <algorithm>
@@ -72,12 +77,6 @@ Director::StatsTextureMaker& statsTextureMaker()
     return maker;
 }
 
-// Shared between frames: the smoothed time per frame and the last shown counts.
-float g_secondsPerFrameSmoothed = 0.0f;
-unsigned int g_prevCalls = 0;
-unsigned int g_prevVerts = 0;
-Vec2 g_statsBasePosition;
-
 } // namespace
 
 void Director::setClock(Clock clock)
@@ -143,14 +142,7 @@ void Director::destroyInstance()
     s_sharedDirector->mainLoop();
 }
 
-// A new director starts the frame statistics afresh.
-Director::Director()
-{
-    g_secondsPerFrameSmoothed = 0.0f;
-    g_prevCalls = 0;
-    g_prevVerts = 0;
-    g_statsBasePosition = Vec2::ZERO;
-}
+Director::Director() = default;
 
 bool Director::init()
 {
@@ -159,39 +151,38 @@ bool Director::init()
     _scenesStack.reserve(15);
     _lastUpdate = now();
 
-    _console = new Console();
+    _console = RefPtr<Console>::adopt(new Console());
 
-    _scheduler = new Scheduler();
-    Scheduler::setMainThreadScheduler(_scheduler);
+    _scheduler = RefPtr<Scheduler>::adopt(new Scheduler());
+    Scheduler::setMainThreadScheduler(_scheduler.get());
     _console->setMainThreadQueue(_scheduler->getMainThreadQueue());
-    _actionManager = new ActionManager();
-    _scheduler->scheduleUpdate(_actionManager, Scheduler::PRIORITY_SYSTEM, false);
+    _actionManager = RefPtr<ActionManager>::adopt(new ActionManager());
+    _scheduler->scheduleUpdate(_actionManager.get(), Scheduler::PRIORITY_SYSTEM, false);
 
-    _eventDispatcher = new EventDispatcher();
+    _eventDispatcher = RefPtr<EventDispatcher>::adopt(new EventDispatcher());
 
-    _beforeSetNextScene = new EventCustom(EVENT_BEFORE_SET_NEXT_SCENE);
-    _beforeSetNextScene->setUserData(this);
-    _afterSetNextScene = new EventCustom(EVENT_AFTER_SET_NEXT_SCENE);
-    _afterSetNextScene->setUserData(this);
-    _eventAfterDraw = new EventCustom(EVENT_AFTER_DRAW);
-    _eventAfterDraw->setUserData(this);
-    _eventBeforeDraw = new EventCustom(EVENT_BEFORE_DRAW);
-    _eventBeforeDraw->setUserData(this);
-    _eventAfterVisit = new EventCustom(EVENT_AFTER_VISIT);
-    _eventAfterVisit->setUserData(this);
-    _eventBeforeUpdate = new EventCustom(EVENT_BEFORE_UPDATE);
-    _eventBeforeUpdate->setUserData(this);
-    _eventAfterUpdate = new EventCustom(EVENT_AFTER_UPDATE);
-    _eventAfterUpdate->setUserData(this);
-    _eventProjectionChanged = new EventCustom(EVENT_PROJECTION_CHANGED);
-    _eventProjectionChanged->setUserData(this);
-    _eventResetDirector = new EventCustom(EVENT_RESET);
+    // The director's events carry the director, but the reset.
+    auto directorEvent = [this](const char* name)
+    {
+        auto event = RefPtr<EventCustom>::adopt(new EventCustom(name));
+        event->setUserData(this);
+        return event;
+    };
+    _beforeSetNextScene = directorEvent(EVENT_BEFORE_SET_NEXT_SCENE);
+    _afterSetNextScene = directorEvent(EVENT_AFTER_SET_NEXT_SCENE);
+    _eventAfterDraw = directorEvent(EVENT_AFTER_DRAW);
+    _eventBeforeDraw = directorEvent(EVENT_BEFORE_DRAW);
+    _eventAfterVisit = directorEvent(EVENT_AFTER_VISIT);
+    _eventBeforeUpdate = directorEvent(EVENT_BEFORE_UPDATE);
+    _eventAfterUpdate = directorEvent(EVENT_AFTER_UPDATE);
+    _eventProjectionChanged = directorEvent(EVENT_PROJECTION_CHANGED);
+    _eventResetDirector = RefPtr<EventCustom>::adopt(new EventCustom(EVENT_RESET));
 
-    _textureCache = new TextureCache();
+    _textureCache = RefPtr<TextureCache>::adopt(new TextureCache());
 
     initMatrixStack();
 
-    _renderer = new Renderer();
+    _renderer = std::make_unique<Renderer>();
     return true;
 }
 
@@ -236,42 +227,14 @@ void Director::setDefaultValues()
 
 Director::~Director()
 {
-    safeRelease(_FPSLabel);
-    safeRelease(_drawnVerticesLabel);
-    safeRelease(_drawnBatchesLabel);
-    safeRelease(_runningScene);
-    safeRelease(_nextScene);
-    for (Scene* scene : _scenesStack)
-    {
-        scene->release();
-    }
-    _scenesStack.clear();
-
-    if (Scheduler::getMainThreadScheduler() == _scheduler)
+    if (Scheduler::getMainThreadScheduler() == _scheduler.get())
     {
         Scheduler::setMainThreadScheduler(nullptr);
     }
-    safeRelease(_scheduler);
-    safeRelease(_actionManager);
+}
 
-    safeRelease(_beforeSetNextScene);
-    safeRelease(_afterSetNextScene);
-    safeRelease(_eventBeforeUpdate);
-    safeRelease(_eventAfterUpdate);
-    safeRelease(_eventAfterDraw);
-    safeRelease(_eventBeforeDraw);
-    safeRelease(_eventAfterVisit);
-    safeRelease(_eventProjectionChanged);
-    safeRelease(_eventResetDirector);
-
-    delete _renderer;
-    _renderer = nullptr;
-    delete _console;
-    _console = nullptr;
-    safeRelease(_eventDispatcher);
-    safeRelease(_textureCache);
-    safeRelease(_glView);
-
+Director::AfterMembers::~AfterMembers()
+{
     Configuration::destroyInstance();
     ObjectFactory::destroyInstance();
 
@@ -296,9 +259,7 @@ void Director::setGLView(GLView* glView)
     }
     Configuration::getInstance()->gatherGPUInfo();
 
-    safeRetain(glView);
-    safeRelease(_glView);
-    _glView = glView;
+    _glView.reset(glView);
     _isStatusLabelUpdated = true;
 
     if (_glView != nullptr)
@@ -337,7 +298,7 @@ void Director::dispatchDirectorEvent(EventCustom* event)
     }
 }
 
-// Main loop
+// ---- Main loop ------------------------------------------------------------------------------------------
 
 void Director::mainLoop(float dt)
 {
@@ -355,7 +316,7 @@ void Director::mainLoop()
         if (_glView != nullptr)
         {
             _glView->end();
-            safeRelease(_glView);
+            _glView = nullptr;
         }
         // Destroys the director, which ends the process.
         release();
@@ -428,7 +389,7 @@ void Director::drawScene()
         _renderer->clearDrawStats();
         if (_glView != nullptr)
         {
-            _glView->renderScene(_runningScene, _renderer);
+            _glView->renderScene(_runningScene.get(), _renderer.get());
         }
         dispatchDirectorEvent(_eventAfterVisit);
     }
@@ -457,12 +418,12 @@ void Director::drawScene()
 
     if (_displayStats)
     {
-        g_secondsPerFrameSmoothed = 0.1f * _deltaTime + 0.9f * g_secondsPerFrameSmoothed;
-        _secondsPerFrame = g_secondsPerFrameSmoothed;
+        _secondsPerFrameSmoothed = 0.1f * _deltaTime + 0.9f * _secondsPerFrameSmoothed;
+        _secondsPerFrame = _secondsPerFrameSmoothed;
     }
 }
 
-// Scenes
+// ---- Scenes ---------------------------------------------------------------------------------------------
 
 void Director::runWithScene(Scene* scene)
 {
@@ -471,11 +432,8 @@ void Director::runWithScene(Scene* scene)
         return;
     }
     _sendCleanupToScene = false;
-    scene->retain();
-    _scenesStack.push_back(scene);
-    safeRetain(scene);
-    safeRelease(_nextScene);
-    _nextScene = scene;
+    _scenesStack.emplace_back(scene);
+    _nextScene.reset(scene);
     startAnimation(SetIntervalReason::BY_ENGINE);
 }
 
@@ -501,32 +459,27 @@ void Director::replaceScene(Scene* scene)
             _nextScene->onExit();
         }
         _nextScene->cleanup();
-        safeRelease(_nextScene);
+        _nextScene = nullptr;
     }
 
     _sendCleanupToScene = true;
     if (_scenesStack.empty())
     {
-        scene->retain();
-        _scenesStack.push_back(scene);
+        _scenesStack.emplace_back(scene);
     }
     else
     {
-        scene->retain();
-        Scene* old = _scenesStack.back();
-        _scenesStack.back() = scene;
-        old->release();
+        _scenesStack.back().reset(scene);
     }
-    scene->retain();
-    _nextScene = scene;
+    _nextScene.reset(scene);
 }
 
 void Director::setNextScene()
 {
     dispatchDirectorEvent(_beforeSetNextScene);
 
-    const bool runningIsTransition = dynamic_cast<TransitionScene*>(_runningScene) != nullptr;
-    const bool newIsTransition = dynamic_cast<TransitionScene*>(_nextScene) != nullptr;
+    const bool runningIsTransition = dynamic_cast<TransitionScene*>(_runningScene.get()) != nullptr;
+    const bool newIsTransition = dynamic_cast<TransitionScene*>(_nextScene.get()) != nullptr;
 
     if (!newIsTransition)
     {
@@ -541,10 +494,8 @@ void Director::setNextScene()
         }
     }
 
-    safeRelease(_runningScene);
-    // The next-scene reference moves over to the running scene.
-    _runningScene = _nextScene;
-    _nextScene = nullptr;
+    _runningScene = nullptr;
+    _runningScene = std::move(_nextScene);
 
     if (!runningIsTransition && _runningScene != nullptr)
     {
@@ -555,7 +506,7 @@ void Director::setNextScene()
     dispatchDirectorEvent(_afterSetNextScene);
 }
 
-// Pause and animation
+// ---- Pause and animation --------------------------------------------------------------------------------
 
 void Director::pause()
 {
@@ -616,16 +567,13 @@ void Director::purgeDirector()
     {
         _runningScene->onExit();
         _runningScene->cleanup();
-        safeRelease(_runningScene);
+        _runningScene = nullptr;
     }
-    if (_nextScene != nullptr)
-    {
-        safeRelease(_nextScene);
-    }
+    _nextScene = nullptr;
 
     if (_eventDispatcher != nullptr)
     {
-        _eventDispatcher->dispatchEvent(_eventResetDirector);
+        _eventDispatcher->dispatchEvent(_eventResetDirector.get());
     }
 
     AudioEngine::end();
@@ -641,16 +589,14 @@ void Director::purgeDirector()
 
     while (!_scenesStack.empty())
     {
-        Scene* scene = _scenesStack.back();
         _scenesStack.pop_back();
-        scene->release();
     }
 
     stopAnimation();
 
-    safeRelease(_FPSLabel);
-    safeRelease(_drawnBatchesLabel);
-    safeRelease(_drawnVerticesLabel);
+    _fpsLabel = nullptr;
+    _drawnBatchesLabel = nullptr;
+    _drawnVerticesLabel = nullptr;
 
     FontAtlasCache::purgeAll();
     FontFNT::purgeConfigurations();
@@ -669,11 +615,7 @@ void Director::purgeDirector()
 
     initMatrixStack();
 
-    if (_textureCache != nullptr)
-    {
-        _textureCache->stopLoader();
-        safeRelease(_textureCache);
-    }
+    _textureCache = nullptr;
 }
 
 void Director::purgeCachedData()
@@ -701,7 +643,7 @@ void Director::setContentScaleFactor(float scaleFactor)
     }
 }
 
-// Matrix stacks
+// ---- Matrix stacks --------------------------------------------------------------------------------------
 
 namespace
 {
@@ -803,7 +745,7 @@ size_t Director::getMatrixStackSize(MATRIX_STACK_TYPE type) const
     return 0;
 }
 
-// Projection
+// ---- Projection -----------------------------------------------------------------------------------------
 
 float Director::getZEye() const
 {
@@ -899,22 +841,22 @@ Vec2 Director::convertToGL(const Vec2& uiPoint) const
     return Vec2(glCoord.x * factor, glCoord.y * factor);
 }
 
-// Statistics
+// ---- Statistics -----------------------------------------------------------------------------------------
 
 void Director::createStatsLabel()
 {
     std::string fpsString = "00.0";
     std::string drawBatchString = "000";
     std::string drawVerticesString = "00000";
-    if (_FPSLabel != nullptr)
+    if (_fpsLabel != nullptr)
     {
-        fpsString = _FPSLabel->getString();
+        fpsString = _fpsLabel->getString();
         drawBatchString = _drawnBatchesLabel != nullptr ? _drawnBatchesLabel->getString() : drawBatchString;
         drawVerticesString =
             _drawnVerticesLabel != nullptr ? _drawnVerticesLabel->getString() : drawVerticesString;
-        safeRelease(_FPSLabel);
-        safeRelease(_drawnBatchesLabel);
-        safeRelease(_drawnVerticesLabel);
+        _fpsLabel = nullptr;
+        _drawnBatchesLabel = nullptr;
+        _drawnVerticesLabel = nullptr;
         _textureCache->removeTextureForKey(kStatsTextureKey);
         if (FileUtils* fileUtils = FileUtils::getInstance())
         {
@@ -923,7 +865,7 @@ void Director::createStatsLabel()
     }
 
     const StatsTextureMaker& maker = statsTextureMaker();
-    Texture2D* texture = maker ? maker(_textureCache, kStatsTextureKey) : nullptr;
+    Texture2D* texture = maker ? maker(_textureCache.get(), kStatsTextureKey) : nullptr;
     if (texture == nullptr)
     {
         return;
@@ -932,16 +874,15 @@ void Director::createStatsLabel()
     const float scaleFactor = 1.0f / _contentScaleFactor;
     auto makeLabel = [&](const std::string& text)
     {
-        LabelAtlas* label = LabelAtlas::create(text, texture, 12, 32, '.');
+        RefPtr<LabelAtlas> label(LabelAtlas::create(text, texture, 12, 32, '.'));
         if (label != nullptr)
         {
-            label->retain();
             label->setIgnoreContentScaleFactor(true);
             label->setScale(scaleFactor);
         }
         return label;
     };
-    _FPSLabel = makeLabel(fpsString);
+    _fpsLabel = makeLabel(fpsString);
     _drawnBatchesLabel = makeLabel(drawBatchString);
     _drawnVerticesLabel = makeLabel(drawVerticesString);
 
@@ -959,7 +900,7 @@ void Director::showStats()
     ++_frames;
     _accumDt += _deltaTime;
 
-    if (_displayStats && _FPSLabel != nullptr && _drawnBatchesLabel != nullptr &&
+    if (_displayStats && _fpsLabel != nullptr && _drawnBatchesLabel != nullptr &&
         _drawnVerticesLabel != nullptr)
     {
         if (_accumDt > 0.5f)
@@ -971,28 +912,28 @@ void Director::showStats()
             {
                 text.resize(29);
             }
-            _FPSLabel->setString(text);
+            _fpsLabel->setString(text);
             _accumDt = 0;
             _frames = 0;
         }
 
         const unsigned int currentCalls = _renderer->getDrawnBatches();
         const unsigned int currentVerts = _renderer->getDrawnVertices();
-        if (currentCalls != g_prevCalls)
+        if (currentCalls != _prevCalls)
         {
             _drawnBatchesLabel->setString(StringUtils::format("GL calls:%6u", currentCalls));
-            g_prevCalls = currentCalls;
+            _prevCalls = currentCalls;
         }
-        if (currentVerts != g_prevVerts)
+        if (currentVerts != _prevVerts)
         {
             _drawnVerticesLabel->setString(StringUtils::format("GL verts:%6u", currentVerts));
-            g_prevVerts = currentVerts;
+            _prevVerts = currentVerts;
         }
 
         const Mat4& identity = Mat4::IDENTITY;
-        _drawnVerticesLabel->visit(_renderer, identity, 0);
-        _drawnBatchesLabel->visit(_renderer, identity, 0);
-        _FPSLabel->visit(_renderer, identity, 0);
+        _drawnVerticesLabel->visit(_renderer.get(), identity, 0);
+        _drawnBatchesLabel->visit(_renderer.get(), identity, 0);
+        _fpsLabel->visit(_renderer.get(), identity, 0);
     }
 }
 
@@ -1002,11 +943,11 @@ void Director::setStatsAnchor(StatsAnchor anchor)
     {
         return;
     }
-    if (_FPSLabel == nullptr)
+    if (_fpsLabel == nullptr)
     {
         showStats();
     }
-    if (_FPSLabel == nullptr || _drawnBatchesLabel == nullptr || _drawnVerticesLabel == nullptr)
+    if (_fpsLabel == nullptr || _drawnBatchesLabel == nullptr || _drawnVerticesLabel == nullptr)
     {
         return;
     }
@@ -1023,50 +964,50 @@ void Director::setStatsAnchor(StatsAnchor anchor)
     switch (anchor)
     {
     case StatsAnchor::BOTTOM_LEFT:
-        g_statsBasePosition = Vec2(0, 0);
+        _statsBasePosition = Vec2(0, 0);
         break;
     case StatsAnchor::BOTTOM_CENTER:
-        g_statsBasePosition = Vec2(width / 2, 0);
+        _statsBasePosition = Vec2(width / 2, 0);
         anchorPoint = Vec2(0.5f, 0);
         break;
     case StatsAnchor::BOTTOM_RIGHT:
-        g_statsBasePosition = Vec2(width, 0);
+        _statsBasePosition = Vec2(width, 0);
         anchorPoint = Vec2(1, 0);
         break;
     case StatsAnchor::MIDDLE_LEFT:
-        g_statsBasePosition = Vec2(0, height / 2 - spacing * 1.5f);
+        _statsBasePosition = Vec2(0, height / 2 - spacing * 1.5f);
         break;
     case StatsAnchor::MIDDLE_CENTER:
-        g_statsBasePosition = Vec2(width / 2, height / 2 - spacing * 1.5f);
+        _statsBasePosition = Vec2(width / 2, height / 2 - spacing * 1.5f);
         anchorPoint = Vec2(0.5f, 0);
         break;
     case StatsAnchor::MIDDLE_RIGHT:
-        g_statsBasePosition = Vec2(width, height / 2 - spacing * 1.5f);
+        _statsBasePosition = Vec2(width, height / 2 - spacing * 1.5f);
         anchorPoint = Vec2(1, 0);
         break;
     case StatsAnchor::TOP_LEFT:
-        g_statsBasePosition = Vec2(0, height - spacing * 3);
+        _statsBasePosition = Vec2(0, height - spacing * 3);
         break;
     case StatsAnchor::TOP_CENTER:
-        g_statsBasePosition = Vec2(width / 2, height - spacing * 3);
+        _statsBasePosition = Vec2(width / 2, height - spacing * 3);
         anchorPoint = Vec2(0.5f, 0);
         break;
     case StatsAnchor::TOP_RIGHT:
-        g_statsBasePosition = Vec2(width, height - spacing * 3);
+        _statsBasePosition = Vec2(width, height - spacing * 3);
         anchorPoint = Vec2(1, 0);
         break;
     default:
-        g_statsBasePosition = Vec2(0, 0);
+        _statsBasePosition = Vec2(0, 0);
         break;
     }
 
     _drawnVerticesLabel->setAnchorPoint(anchorPoint);
     _drawnBatchesLabel->setAnchorPoint(anchorPoint);
-    _FPSLabel->setAnchorPoint(anchorPoint);
+    _fpsLabel->setAnchorPoint(anchorPoint);
 
-    _drawnVerticesLabel->setPosition(g_statsBasePosition + Vec2(0, spacing * 2) + safeArea.origin);
-    _drawnBatchesLabel->setPosition(g_statsBasePosition + Vec2(0, spacing) + safeArea.origin);
-    _FPSLabel->setPosition(g_statsBasePosition + safeArea.origin);
+    _drawnVerticesLabel->setPosition(_statsBasePosition + Vec2(0, spacing * 2) + safeArea.origin);
+    _drawnBatchesLabel->setPosition(_statsBasePosition + Vec2(0, spacing) + safeArea.origin);
+    _fpsLabel->setPosition(_statsBasePosition + safeArea.origin);
 }
 
 } // namespace kiln

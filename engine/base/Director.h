@@ -3,12 +3,14 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/base/Color.h"
 #include "engine/base/Ref.h"
+#include "engine/base/RefPtr.h"
 #include "engine/math/Mat4.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vec2.h"
@@ -114,7 +116,7 @@ public:
     void setAnimationInterval(float interval) { setAnimationInterval(interval, SetIntervalReason::BY_GAME); }
 
     void setGLView(GLView* glView);
-    GLView* getOpenGLView() const { return _glView; }
+    GLView* getOpenGLView() const { return _glView.get(); }
     // Shows or hides the on-screen keyboard through the view (nothing without one); for the layers
     // below the view, such as text fields.
     void setKeyboardShown(bool shown);
@@ -127,8 +129,8 @@ public:
     void runWithScene(Scene* scene);
     void replaceScene(Scene* scene);
     void setNextScene();
-    Scene* getRunningScene() const { return _runningScene; }
-    Scene* getNextScene() const { return _nextScene; }
+    Scene* getRunningScene() const { return _runningScene.get(); }
+    Scene* getNextScene() const { return _nextScene.get(); }
     size_t getSceneStackSize() const { return _scenesStack.size(); }
 
     void pause();
@@ -141,12 +143,12 @@ public:
     void setContentScaleFactor(float scaleFactor);
     float getContentScaleFactor() const { return _contentScaleFactor; }
 
-    Scheduler* getScheduler() const { return _scheduler; }
-    ActionManager* getActionManager() const { return _actionManager; }
-    EventDispatcher* getEventDispatcher() const { return _eventDispatcher; }
-    Renderer* getRenderer() const { return _renderer; }
-    TextureCache* getTextureCache() const { return _textureCache; }
-    Console* getConsole() const { return _console; }
+    Scheduler* getScheduler() const { return _scheduler.get(); }
+    ActionManager* getActionManager() const { return _actionManager.get(); }
+    EventDispatcher* getEventDispatcher() const { return _eventDispatcher.get(); }
+    Renderer* getRenderer() const { return _renderer.get(); }
+    TextureCache* getTextureCache() const { return _textureCache.get(); }
+    Console* getConsole() const { return _console.get(); }
     float getDeltaTime() const { return _deltaTime; }
     unsigned int getTotalFrames() const { return _totalFrames; }
     float getAnimationInterval() const { return _animationInterval; }
@@ -182,9 +184,9 @@ public:
     void setStatsDisplay(bool displayStats) { _displayStats = displayStats; }
     bool isDisplayStats() const { return _displayStats; }
     void setStatsAnchor(StatsAnchor anchor = StatsAnchor::BOTTOM_LEFT);
-    LabelAtlas* getFPSLabel() const { return _FPSLabel; }
-    LabelAtlas* getDrawnBatchesLabel() const { return _drawnBatchesLabel; }
-    LabelAtlas* getDrawnVerticesLabel() const { return _drawnVerticesLabel; }
+    LabelAtlas* getFPSLabel() const { return _fpsLabel.get(); }
+    LabelAtlas* getDrawnBatchesLabel() const { return _drawnBatchesLabel.get(); }
+    LabelAtlas* getDrawnVerticesLabel() const { return _drawnVerticesLabel.get(); }
     float getSecondsPerFrame() const { return _secondsPerFrame; }
 
 protected:
@@ -199,50 +201,71 @@ protected:
 
     static Director* s_sharedDirector;
 
+    // Members go in reverse declaration order once the destructor's body is done: the statistics labels
+    // and the scenes first, then the scheduler, the dispatcher's events, the renderer and the console, the
+    // dispatcher, the texture cache and the view. The first member goes last of all.
+    struct AfterMembers
+    {
+        AfterMembers() = default;
+        AfterMembers(const AfterMembers&) = delete;
+        AfterMembers& operator=(const AfterMembers&) = delete;
+        // Tears down the configuration and the object factory, forgets the shared director and ends the
+        // process through the exit handler.
+        ~AfterMembers();
+    };
+    AfterMembers _afterMembers;
+
+    RefPtr<GLView> _glView;
+    RefPtr<TextureCache> _textureCache;
+    RefPtr<EventDispatcher> _eventDispatcher;
+    RefPtr<Console> _console;
+    std::unique_ptr<Renderer> _renderer;
+    RefPtr<EventCustom> _eventResetDirector;
+    RefPtr<EventCustom> _eventProjectionChanged;
+    RefPtr<EventCustom> _eventAfterVisit;
+    RefPtr<EventCustom> _eventBeforeDraw;
+    RefPtr<EventCustom> _eventAfterDraw;
+    RefPtr<EventCustom> _eventAfterUpdate;
+    RefPtr<EventCustom> _eventBeforeUpdate;
+    RefPtr<EventCustom> _afterSetNextScene;
+    RefPtr<EventCustom> _beforeSetNextScene;
+    RefPtr<ActionManager> _actionManager;
+    RefPtr<Scheduler> _scheduler;
+    std::vector<RefPtr<Scene>> _scenesStack;
+    RefPtr<Scene> _nextScene;
+    RefPtr<Scene> _runningScene;
+    RefPtr<LabelAtlas> _drawnBatchesLabel;
+    RefPtr<LabelAtlas> _drawnVerticesLabel;
+    RefPtr<LabelAtlas> _fpsLabel;
+
     bool _purgeDirectorInNextLoop = false;
     std::vector<Mat4> _modelViewMatrixStack;
     std::vector<Mat4> _projectionMatrixStack;
     std::vector<Mat4> _textureMatrixStack;
-    Scheduler* _scheduler = nullptr;
-    ActionManager* _actionManager = nullptr;
-    EventDispatcher* _eventDispatcher = nullptr;
-    EventCustom* _eventProjectionChanged = nullptr;
-    EventCustom* _eventBeforeDraw = nullptr;
-    EventCustom* _eventAfterDraw = nullptr;
-    EventCustom* _eventAfterVisit = nullptr;
-    EventCustom* _eventBeforeUpdate = nullptr;
-    EventCustom* _eventAfterUpdate = nullptr;
-    EventCustom* _eventResetDirector = nullptr;
-    EventCustom* _beforeSetNextScene = nullptr;
-    EventCustom* _afterSetNextScene = nullptr;
     float _deltaTime = 0.0f;
     bool _deltaTimePassedByCaller = false;
-    GLView* _glView = nullptr;
-    TextureCache* _textureCache = nullptr;
     float _animationInterval = 0.0f;
     float _oldAnimationInterval = 0.0f;
     bool _displayStats = false;
     float _accumDt = 0.0f;
     float _frameRate = 0.0f;
-    LabelAtlas* _FPSLabel = nullptr;
-    LabelAtlas* _drawnBatchesLabel = nullptr;
-    LabelAtlas* _drawnVerticesLabel = nullptr;
     unsigned int _frames = 0;
     float _secondsPerFrame = 1.0f;
+    // The statistics of this director: the smoothed time per frame, the last counts shown and where the
+    // labels are anchored.
+    float _secondsPerFrameSmoothed = 0.0f;
+    unsigned int _prevCalls = 0;
+    unsigned int _prevVerts = 0;
+    Vec2 _statsBasePosition;
     bool _paused = false;
     unsigned int _totalFrames = 0;
-    Scene* _runningScene = nullptr;
-    Scene* _nextScene = nullptr;
     bool _sendCleanupToScene = false;
-    std::vector<Scene*> _scenesStack;
     std::chrono::steady_clock::time_point _lastUpdate;
     bool _nextDeltaTimeZero = false;
     Projection _projection = Projection::DEFAULT;
     Size _winSizeInPoints;
     float _contentScaleFactor = 1.0f;
-    Renderer* _renderer = nullptr;
     Color4F _clearColor = Color4F(0, 0, 0, 1);
-    Console* _console = nullptr;
     bool _isStatusLabelUpdated = true;
     bool _invalid = false;
 };

@@ -1,3 +1,11 @@
+// The event dispatcher: listener records per listener id, their sorting (fixed priorities, and
+// scene-graph order from the running scene's drawing order and global Z), dispatch of events and of
+// touches (one by one with claims and swallowing, then all at once), and the registrations and removals
+// that wait for the outermost dispatch to end.
+//
+// Main thread only. The records own their listener vectors; each listener in them (or pending) holds one
+// reference of the dispatcher's.
+
 #include "engine/base/EventDispatcher.h"
 
 #include <algorithm>
@@ -8,6 +16,7 @@
 #include "engine/2d/Node.h"
 #include "engine/2d/Scene.h"
 #include "engine/base/Director.h"
+#include "engine/base/Log.h"
 #include "engine/base/Touch.h"
 
 namespace kiln
@@ -24,7 +33,7 @@ void forEachListenerOfNode(const NodeListenersMap& nodeListeners, const std::vec
     auto found = nodeListeners.find(target);
     if (found != nodeListeners.end())
     {
-        for (EventListener* listener : *found->second)
+        for (EventListener* listener : found->second)
         {
             apply(listener);
         }
@@ -105,69 +114,19 @@ struct DispatchDepthGuard
 
 } // namespace
 
-// EventListenerVector
-
-EventDispatcher::EventListenerVector::~EventListenerVector()
-{
-    delete _sceneGraphListeners;
-    delete _fixedListeners;
-}
-
-size_t EventDispatcher::EventListenerVector::size() const
-{
-    size_t count = 0;
-    if (_sceneGraphListeners)
-    {
-        count += _sceneGraphListeners->size();
-    }
-    if (_fixedListeners)
-    {
-        count += _fixedListeners->size();
-    }
-    return count;
-}
-
-bool EventDispatcher::EventListenerVector::empty() const
-{
-    return (_sceneGraphListeners == nullptr || _sceneGraphListeners->empty()) &&
-           (_fixedListeners == nullptr || _fixedListeners->empty());
-}
+// ---- Listener records -----------------------------------------------------------------------------------
 
 void EventDispatcher::EventListenerVector::push_back(EventListener* listener)
 {
-    if (listener->getFixedPriority() == 0)
+    Listeners& listeners = listener->getFixedPriority() == 0 ? _sceneGraphListeners : _fixedListeners;
+    if (listeners.capacity() == 0)
     {
-        if (_sceneGraphListeners == nullptr)
-        {
-            _sceneGraphListeners = new std::vector<EventListener*>();
-            _sceneGraphListeners->reserve(100);
-        }
-        _sceneGraphListeners->push_back(listener);
+        listeners.reserve(100);
     }
-    else
-    {
-        if (_fixedListeners == nullptr)
-        {
-            _fixedListeners = new std::vector<EventListener*>();
-            _fixedListeners->reserve(100);
-        }
-        _fixedListeners->push_back(listener);
-    }
+    listeners.push_back(listener);
 }
 
-void EventDispatcher::EventListenerVector::clearSceneGraphListeners()
-{
-    delete _sceneGraphListeners;
-    _sceneGraphListeners = nullptr;
-}
-
-void EventDispatcher::EventListenerVector::clearFixedListeners()
-{
-    delete _fixedListeners;
-    _fixedListeners = nullptr;
-}
-
-// EventDispatcher
+// ---- Registration and removal ---------------------------------------------------------------------------
 
 EventDispatcher::EventDispatcher()
 {
@@ -182,47 +141,27 @@ EventDispatcher::EventDispatcher()
 
 EventDispatcher::~EventDispatcher()
 {
+    // Every listener goes, the reserved ids' too.
     _internalCustomListenerIDs.clear();
     removeAllEventListeners();
-    for (auto& entry : _listenerMap)
-    {
-        delete entry.second;
-    }
-    _listenerMap.clear();
-    for (auto& entry : _nodeListenersMap)
-    {
-        delete entry.second;
-    }
-    _nodeListenersMap.clear();
 }
 
 EventDispatcher::EventListenerVector*
-EventDispatcher::getListeners(const EventListener::ListenerID& listenerID) const
+EventDispatcher::getListeners(const EventListener::ListenerID& listenerID)
 {
     auto found = _listenerMap.find(listenerID);
-    return found != _listenerMap.end() ? found->second : nullptr;
+    return found != _listenerMap.end() ? &found.value() : nullptr;
 }
 
 bool EventDispatcher::hasListenersFor(const EventListener::ListenerID& listenerID) const
 {
-    auto* listeners = getListeners(listenerID);
-    return listeners != nullptr && !listeners->empty();
+    auto found = _listenerMap.find(listenerID);
+    return found != _listenerMap.end() && !found->second.empty();
 }
 
 void EventDispatcher::associateNodeAndListener(Node* node, EventListener* listener)
 {
-    auto found = _nodeListenersMap.find(node);
-    std::vector<EventListener*>* listeners = nullptr;
-    if (found == _nodeListenersMap.end())
-    {
-        listeners = new std::vector<EventListener*>();
-        _nodeListenersMap.insert({node, listeners});
-    }
-    else
-    {
-        listeners = found->second;
-    }
-    listeners->push_back(listener);
+    _nodeListenersMap[node].push_back(listener);
 }
 
 void EventDispatcher::dissociateNodeAndListener(Node* node, EventListener* listener)
@@ -232,16 +171,15 @@ void EventDispatcher::dissociateNodeAndListener(Node* node, EventListener* liste
     {
         return;
     }
-    auto* listeners = found->second;
-    auto iter = std::find(listeners->begin(), listeners->end(), listener);
-    if (iter != listeners->end())
+    std::vector<EventListener*>& listeners = found.value();
+    auto iter = std::find(listeners.begin(), listeners.end(), listener);
+    if (iter != listeners.end())
     {
-        listeners->erase(iter);
+        listeners.erase(iter);
     }
-    if (listeners->empty())
+    if (listeners.empty())
     {
         _nodeListenersMap.erase(found);
-        delete listeners;
     }
 }
 
@@ -261,13 +199,7 @@ void EventDispatcher::addEventListener(EventListener* listener)
 void EventDispatcher::registerListenerNow(EventListener* listener)
 {
     const EventListener::ListenerID listenerID = listener->getListenerId();
-    EventListenerVector* listeners = getListeners(listenerID);
-    if (listeners == nullptr)
-    {
-        listeners = new EventListenerVector();
-        _listenerMap.insert({listenerID, listeners});
-    }
-    listeners->push_back(listener);
+    _listenerMap[listenerID].push_back(listener);
 
     if (listener->getFixedPriority() == 0)
     {
@@ -285,17 +217,29 @@ void EventDispatcher::registerListenerNow(EventListener* listener)
     }
 }
 
+namespace
+{
+// Whether the listener may be registered; says why not.
+bool acceptsRegistration(EventListener* listener)
+{
+    KILN_CHECK_RETURN(listener != nullptr, false, "EVENT: null listener refused");
+    KILN_CHECK_RETURN(!listener->isRegistered(), false,
+                      "EVENT: listener \"{}\" is registered already, refused", listener->getListenerId());
+    KILN_CHECK_RETURN(listener->checkAvailable(), false, "EVENT: listener \"{}\" has no callback, refused",
+                      listener->getListenerId());
+    return true;
+}
+} // namespace
+
 void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node)
 {
     // A listener is registered once; a scene-graph listener needs its node.
-    if (listener == nullptr || node == nullptr || listener->isRegistered())
+    if (!acceptsRegistration(listener))
     {
         return;
     }
-    if (!listener->checkAvailable())
-    {
-        return;
-    }
+    KILN_CHECK_RETURN(node != nullptr, , "EVENT: scene-graph listener \"{}\" without a node refused",
+                      listener->getListenerId());
     listener->_node = node;
     listener->_fixedPriority = 0;
     listener->_isRegistered = true;
@@ -304,15 +248,14 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* list
 
 void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener, int fixedPriority)
 {
-    // Priority 0 marks scene-graph listeners and is refused here.
-    if (listener == nullptr || fixedPriority == 0 || listener->isRegistered())
+    if (!acceptsRegistration(listener))
     {
         return;
     }
-    if (!listener->checkAvailable())
-    {
-        return;
-    }
+    KILN_CHECK_RETURN(fixedPriority != 0, ,
+                      "EVENT: fixed priority 0 refused for listener \"{}\" (it marks "
+                      "scene-graph listeners)",
+                      listener->getListenerId());
     listener->_node = nullptr;
     listener->_fixedPriority = fixedPriority;
     listener->_isRegistered = true;
@@ -347,13 +290,9 @@ void EventDispatcher::removeEventListener(EventListener* listener)
     }
 
     bool isFound = false;
-    auto removeListenerInVector = [&](std::vector<EventListener*>* listeners)
+    auto removeListenerInVector = [&](std::vector<EventListener*>& listeners)
     {
-        if (listeners == nullptr)
-        {
-            return;
-        }
-        for (auto iter = listeners->begin(); iter != listeners->end(); ++iter)
+        for (auto iter = listeners.begin(); iter != listeners.end(); ++iter)
         {
             if (*iter != listener)
             {
@@ -368,7 +307,7 @@ void EventDispatcher::removeEventListener(EventListener* listener)
             }
             if (_inDispatch == 0)
             {
-                listeners->erase(iter);
+                listeners.erase(iter);
                 listener->release();
             }
             else
@@ -383,15 +322,15 @@ void EventDispatcher::removeEventListener(EventListener* listener)
     for (auto iter = _listenerMap.begin(); iter != _listenerMap.end();)
     {
         const EventListener::ListenerID listenerID = iter->first;
-        EventListenerVector* listeners = iter->second;
-        removeListenerInVector(listeners->getSceneGraphPriorityListeners());
+        EventListenerVector& listeners = iter.value();
+        removeListenerInVector(listeners.getSceneGraphPriorityListeners());
         if (isFound)
         {
             markListenerIdDirty(listenerID, SCENE_GRAPH_PRIORITY);
         }
         else
         {
-            removeListenerInVector(listeners->getFixedPriorityListeners());
+            removeListenerInVector(listeners.getFixedPriorityListeners());
             if (isFound)
             {
                 markListenerIdDirty(listenerID, FIXED_PRIORITY);
@@ -399,10 +338,9 @@ void EventDispatcher::removeEventListener(EventListener* listener)
         }
 
         // During a dispatch an outer walk may still hold the record: empty ones wait for the end.
-        if (_inDispatch == 0 && listeners->empty())
+        if (_inDispatch == 0 && listeners.empty())
         {
             _priorityDirtyFlagMap.erase(listenerID);
-            delete listeners;
             iter = _listenerMap.erase(iter);
         }
         else
@@ -442,7 +380,7 @@ void EventDispatcher::removeEventListenersForNode(Node* target, bool recursive)
     auto found = _nodeListenersMap.find(target);
     if (found != _nodeListenersMap.end())
     {
-        const std::vector<EventListener*> listenersCopy = *found->second;
+        const std::vector<EventListener*> listenersCopy = found->second;
         for (EventListener* listener : listenersCopy)
         {
             removeEventListener(listener);
@@ -475,14 +413,10 @@ void EventDispatcher::removeEventListenersForListenerId(const EventListener::Lis
     auto found = _listenerMap.find(listenerID);
     if (found != _listenerMap.end())
     {
-        EventListenerVector* listeners = found->second;
-        auto removeAllListenersInVector = [&](std::vector<EventListener*>* listenerVector)
+        EventListenerVector& listeners = found.value();
+        auto removeAllListenersInVector = [&](std::vector<EventListener*>& listenerVector)
         {
-            if (listenerVector == nullptr)
-            {
-                return;
-            }
-            for (auto iter = listenerVector->begin(); iter != listenerVector->end();)
+            for (auto iter = listenerVector.begin(); iter != listenerVector.end();)
             {
                 EventListener* listener = *iter;
                 listener->_isRegistered = false;
@@ -493,7 +427,7 @@ void EventDispatcher::removeEventListenersForListenerId(const EventListener::Lis
                 }
                 if (_inDispatch == 0)
                 {
-                    iter = listenerVector->erase(iter);
+                    iter = listenerVector.erase(iter);
                     listener->release();
                 }
                 else
@@ -502,14 +436,13 @@ void EventDispatcher::removeEventListenersForListenerId(const EventListener::Lis
                 }
             }
         };
-        removeAllListenersInVector(listeners->getSceneGraphPriorityListeners());
-        removeAllListenersInVector(listeners->getFixedPriorityListeners());
+        removeAllListenersInVector(listeners.getSceneGraphPriorityListeners());
+        removeAllListenersInVector(listeners.getFixedPriorityListeners());
         _priorityDirtyFlagMap.erase(listenerID);
 
         if (_inDispatch == 0)
         {
-            _listenerMap.erase(listenerID);
-            delete listeners;
+            _listenerMap.erase(found);
         }
     }
 
@@ -546,10 +479,6 @@ void EventDispatcher::removeAllEventListeners()
     }
     if (_inDispatch == 0 && cleanMap)
     {
-        for (auto& entry : _listenerMap)
-        {
-            delete entry.second;
-        }
         _listenerMap.clear();
     }
 }
@@ -618,13 +547,15 @@ void EventDispatcher::markDirtyFromDirtyNodes()
         {
             continue;
         }
-        for (EventListener* listener : *found->second)
+        for (EventListener* listener : found->second)
         {
             markListenerIdDirty(listener->getListenerId(), SCENE_GRAPH_PRIORITY);
         }
     }
     _dirtyNodes.clear();
 }
+
+// ---- Sorting --------------------------------------------------------------------------------------------
 
 void EventDispatcher::sortEventListeners(const EventListener::ListenerID& listenerID)
 {
@@ -660,16 +591,12 @@ void EventDispatcher::sortFixedPriorityListeners(const EventListener::ListenerID
     {
         return;
     }
-    auto* fixedListeners = listeners->getFixedPriorityListeners();
-    if (fixedListeners == nullptr)
-    {
-        return;
-    }
-    std::stable_sort(fixedListeners->begin(), fixedListeners->end(),
+    auto& fixedListeners = listeners->getFixedPriorityListeners();
+    std::stable_sort(fixedListeners.begin(), fixedListeners.end(),
                      [](EventListener* l1, EventListener* l2)
                      { return l1->getFixedPriority() < l2->getFixedPriority(); });
     long long index = 0;
-    for (EventListener* listener : *fixedListeners)
+    for (EventListener* listener : fixedListeners)
     {
         if (listener->getFixedPriority() >= 0)
         {
@@ -688,8 +615,8 @@ void EventDispatcher::sortSceneGraphPriorityListeners(const EventListener::Liste
     {
         return;
     }
-    auto* sceneGraphListeners = listeners->getSceneGraphPriorityListeners();
-    if (sceneGraphListeners == nullptr)
+    auto& sceneGraphListeners = listeners->getSceneGraphPriorityListeners();
+    if (sceneGraphListeners.empty())
     {
         return;
     }
@@ -699,8 +626,8 @@ void EventDispatcher::sortSceneGraphPriorityListeners(const EventListener::Liste
     computeNodePriorities(rootNode, true);
 
     std::vector<std::pair<std::int32_t, EventListener*>> keyed;
-    keyed.reserve(sceneGraphListeners->size());
-    for (EventListener* listener : *sceneGraphListeners)
+    keyed.reserve(sceneGraphListeners.size());
+    for (EventListener* listener : sceneGraphListeners)
     {
         keyed.emplace_back(_nodePriorityMap[listener->getAssociatedNode()], listener);
     }
@@ -708,7 +635,7 @@ void EventDispatcher::sortSceneGraphPriorityListeners(const EventListener::Liste
                      [](const auto& a, const auto& b) { return a.first > b.first; });
     for (size_t i = 0; i < keyed.size(); ++i)
     {
-        (*sceneGraphListeners)[i] = keyed[i].second;
+        sceneGraphListeners[i] = keyed[i].second;
     }
 }
 
@@ -761,6 +688,8 @@ void EventDispatcher::computeNodePriorities(Node* node, bool isRoot)
     }
 }
 
+// ---- Dispatch -------------------------------------------------------------------------------------------
+
 void EventDispatcher::dispatchEvent(Event* event)
 {
     if (!_isEnabled || event == nullptr)
@@ -792,11 +721,11 @@ void EventDispatcher::dispatchEvent(Event* event)
         };
         if (event->getType() == Event::Type::MOUSE)
         {
-            dispatchToListenersByCamera(listeners, onEvent);
+            dispatchToListenersByCamera(*listeners, onEvent);
         }
         else
         {
-            dispatchToListeners(listeners, onEvent);
+            dispatchToListeners(*listeners, onEvent);
         }
     }
 
@@ -834,106 +763,87 @@ bool offerInOrder(const std::vector<EventListener*>& listeners, size_t& next, si
 }
 } // namespace
 
-void EventDispatcher::dispatchToListeners(EventListenerVector* listeners,
-                                          const std::function<bool(EventListener*)>& onEvent)
+template <class SceneGraphStep>
+void EventDispatcher::dispatchInPriorityOrder(EventListenerVector& listeners, const OnEvent& onEvent,
+                                              SceneGraphStep sceneGraphStep)
 {
-    auto* fixedPriorityListeners = listeners->getFixedPriorityListeners();
-    auto* sceneGraphPriorityListeners = listeners->getSceneGraphPriorityListeners();
-
-    size_t i = 0;
-    if (fixedPriorityListeners != nullptr && !fixedPriorityListeners->empty() &&
-        listeners->getGt0Index() > 0 &&
-        offerInOrder(*fixedPriorityListeners, i, static_cast<size_t>(listeners->getGt0Index()), onEvent))
+    const std::vector<EventListener*>& fixedListeners = listeners.getFixedPriorityListeners();
+    const size_t negativeCount = static_cast<size_t>(std::max(0LL, listeners.getGt0Index()));
+    size_t next = 0;
+    if (offerInOrder(fixedListeners, next, negativeCount, onEvent) || sceneGraphStep())
     {
         return;
     }
-
-    size_t j = 0;
-    if (sceneGraphPriorityListeners != nullptr &&
-        offerInOrder(*sceneGraphPriorityListeners, j, SIZE_MAX, onEvent))
-    {
-        return;
-    }
-
-    if (fixedPriorityListeners != nullptr)
-    {
-        offerInOrder(*fixedPriorityListeners, i, SIZE_MAX, onEvent);
-    }
+    offerInOrder(fixedListeners, next, SIZE_MAX, onEvent);
 }
 
-void EventDispatcher::dispatchToListenersByCamera(EventListenerVector* listeners,
-                                                  const std::function<bool(EventListener*)>& onEvent)
+void EventDispatcher::dispatchToListeners(EventListenerVector& listeners, const OnEvent& onEvent)
 {
-    auto* fixedPriorityListeners = listeners->getFixedPriorityListeners();
-    auto* sceneGraphPriorityListeners = listeners->getSceneGraphPriorityListeners();
+    dispatchInPriorityOrder(listeners, onEvent,
+                            [&]
+                            {
+                                size_t next = 0;
+                                return offerInOrder(listeners.getSceneGraphPriorityListeners(), next,
+                                                    SIZE_MAX, onEvent);
+                            });
+}
 
-    size_t i = 0;
-    if (fixedPriorityListeners != nullptr && !fixedPriorityListeners->empty() &&
-        listeners->getGt0Index() > 0 &&
-        offerInOrder(*fixedPriorityListeners, i, static_cast<size_t>(listeners->getGt0Index()), onEvent))
-    {
-        return;
-    }
-
-    Scene* scene = currentRunningScene();
-    if (scene != nullptr && sceneGraphPriorityListeners != nullptr)
-    {
-        std::vector<EventListener*> sceneListeners;
-        sceneListeners.reserve(sceneGraphPriorityListeners->size());
-        for (EventListener* listener : *sceneGraphPriorityListeners)
+void EventDispatcher::dispatchToListenersByCamera(EventListenerVector& listeners, const OnEvent& onEvent)
+{
+    dispatchInPriorityOrder(
+        listeners, onEvent,
+        [&]
         {
-            if (isOfferable(listener))
+            Scene* scene = currentRunningScene();
+            const std::vector<EventListener*>& sceneGraphListeners =
+                listeners.getSceneGraphPriorityListeners();
+            if (scene == nullptr || sceneGraphListeners.empty())
             {
-                sceneListeners.push_back(listener);
+                return false;
             }
-        }
-
-        // Held for the walk: a callback may change the scene's camera list.
-        std::vector<Camera*> cameras = scene->getCameras();
-        for (Camera* camera : cameras)
-        {
-            camera->retain();
-        }
-        bool stopped = false;
-        for (auto iter = cameras.rbegin(); iter != cameras.rend() && !stopped; ++iter)
-        {
-            Camera* camera = *iter;
-            if (!camera->isVisible())
+            std::vector<EventListener*> sceneListeners;
+            sceneListeners.reserve(sceneGraphListeners.size());
+            for (EventListener* listener : sceneGraphListeners)
             {
-                continue;
+                if (isOfferable(listener))
+                {
+                    sceneListeners.push_back(listener);
+                }
             }
-            Camera::setVisitingCamera(camera);
-            const unsigned int cameraFlag = static_cast<unsigned int>(camera->getCameraFlag());
-            for (EventListener* listener : sceneListeners)
+
+            // Held for the walk: a callback may change the scene's camera list.
+            const std::vector<RefPtr<Camera>> cameras(scene->getCameras().begin(), scene->getCameras().end());
+            bool stopped = false;
+            for (auto iter = cameras.rbegin(); iter != cameras.rend() && !stopped; ++iter)
             {
-                Node* node = listener->getAssociatedNode();
-                if (node == nullptr || (static_cast<unsigned int>(node->getCameraMask()) & cameraFlag) == 0)
+                Camera* camera = iter->get();
+                if (!camera->isVisible())
                 {
                     continue;
                 }
-                if (onEvent(listener))
+                Camera::setVisitingCamera(camera);
+                const unsigned int cameraFlag = static_cast<unsigned int>(camera->getCameraFlag());
+                for (EventListener* listener : sceneListeners)
                 {
-                    stopped = true;
-                    break;
+                    Node* node = listener->getAssociatedNode();
+                    if (node == nullptr ||
+                        (static_cast<unsigned int>(node->getCameraMask()) & cameraFlag) == 0)
+                    {
+                        continue;
+                    }
+                    if (onEvent(listener))
+                    {
+                        stopped = true;
+                        break;
+                    }
                 }
             }
-        }
-        Camera::setVisitingCamera(nullptr);
-        for (Camera* camera : cameras)
-        {
-            camera->release();
-        }
-        if (stopped)
-        {
-            return;
-        }
-    }
-
-    if (fixedPriorityListeners != nullptr)
-    {
-        offerInOrder(*fixedPriorityListeners, i, SIZE_MAX, onEvent);
-    }
+            Camera::setVisitingCamera(nullptr);
+            return stopped;
+        });
 }
+
+// ---- Touches --------------------------------------------------------------------------------------------
 
 void EventDispatcher::dispatchTouchEvent(EventTouch* event)
 {
@@ -947,160 +857,201 @@ void EventDispatcher::dispatchTouchEvent(EventTouch* event)
         return;
     }
 
-    const bool isNeedsMutableSet = oneByOneListeners != nullptr && allAtOnceListeners != nullptr;
-    const std::vector<Touch*> originalTouches = event->getTouches();
-    std::vector<Touch*> mutableTouches(originalTouches);
-
+    // A stopped event has applied the pending changes already.
+    std::vector<Touch*> touches = event->getTouches();
     if (oneByOneListeners != nullptr)
     {
-        size_t mutableTouchesIndex = 0;
-        for (Touch* touch : originalTouches)
-        {
-            bool isSwallowed = false;
-            auto onTouchEvent = [&](EventListener* l) -> bool
-            {
-                auto* listener = static_cast<EventListenerTouchOneByOne*>(l);
-                if (!listener->isRegistered())
-                {
-                    return false;
-                }
-                event->setCurrentTarget(listener->getAssociatedNode());
-
-                bool isClaimed = false;
-                const EventTouch::EventCode eventCode = event->getEventCode();
-                if (eventCode == EventTouch::EventCode::BEGAN)
-                {
-                    if (listener->onTouchBegan)
-                    {
-                        isClaimed = listener->onTouchBegan(touch, event);
-                        if (isClaimed && listener->isRegistered())
-                        {
-                            listener->_claimedTouches.push_back(touch);
-                        }
-                    }
-                }
-                else if (std::find(listener->_claimedTouches.begin(), listener->_claimedTouches.end(),
-                                   touch) != listener->_claimedTouches.end())
-                {
-                    isClaimed = true;
-                    switch (eventCode)
-                    {
-                    case EventTouch::EventCode::MOVED:
-                        if (listener->onTouchMoved)
-                        {
-                            listener->onTouchMoved(touch, event);
-                        }
-                        break;
-                    case EventTouch::EventCode::ENDED:
-                    case EventTouch::EventCode::CANCELLED:
-                        if (eventCode == EventTouch::EventCode::ENDED && listener->onTouchEnded)
-                        {
-                            listener->onTouchEnded(touch, event);
-                        }
-                        else if (eventCode == EventTouch::EventCode::CANCELLED && listener->onTouchCancelled)
-                        {
-                            listener->onTouchCancelled(touch, event);
-                        }
-                        if (listener->isRegistered())
-                        {
-                            auto& claimed = listener->_claimedTouches;
-                            auto found = std::find(claimed.begin(), claimed.end(), touch);
-                            if (found != claimed.end())
-                            {
-                                claimed.erase(found);
-                            }
-                        }
-                        break;
-                    case EventTouch::EventCode::BEGAN:
-                        break;
-                    }
-                }
-
-                if (event->isStopped())
-                {
-                    applyPendingChanges(event);
-                    return true;
-                }
-
-                if (isClaimed && listener->isRegistered() && listener->isSwallowTouches())
-                {
-                    if (isNeedsMutableSet && mutableTouchesIndex < mutableTouches.size())
-                    {
-                        mutableTouches.erase(mutableTouches.begin() +
-                                             static_cast<std::ptrdiff_t>(mutableTouchesIndex));
-                        isSwallowed = true;
-                    }
-                    return true;
-                }
-                return false;
-            };
-
-            dispatchToListenersByCamera(oneByOneListeners, onTouchEvent);
-            if (event->isStopped())
-            {
-                return;
-            }
-            if (!isSwallowed)
-            {
-                ++mutableTouchesIndex;
-            }
-        }
-    }
-
-    allAtOnceListeners = getListeners(EventListenerTouchAllAtOnce::LISTENER_ID);
-    if (allAtOnceListeners != nullptr && !mutableTouches.empty())
-    {
-        auto onTouchesEvent = [&](EventListener* l) -> bool
-        {
-            auto* listener = static_cast<EventListenerTouchAllAtOnce*>(l);
-            if (!listener->isRegistered())
-            {
-                return false;
-            }
-            event->setCurrentTarget(listener->getAssociatedNode());
-            switch (event->getEventCode())
-            {
-            case EventTouch::EventCode::BEGAN:
-                if (listener->onTouchesBegan)
-                {
-                    listener->onTouchesBegan(mutableTouches, event);
-                }
-                break;
-            case EventTouch::EventCode::MOVED:
-                if (listener->onTouchesMoved)
-                {
-                    listener->onTouchesMoved(mutableTouches, event);
-                }
-                break;
-            case EventTouch::EventCode::ENDED:
-                if (listener->onTouchesEnded)
-                {
-                    listener->onTouchesEnded(mutableTouches, event);
-                }
-                break;
-            case EventTouch::EventCode::CANCELLED:
-                if (listener->onTouchesCancelled)
-                {
-                    listener->onTouchesCancelled(mutableTouches, event);
-                }
-                break;
-            }
-            if (event->isStopped())
-            {
-                applyPendingChanges(event);
-                return true;
-            }
-            return false;
-        };
-        dispatchToListenersByCamera(allAtOnceListeners, onTouchesEvent);
+        dispatchTouchesOneByOne(event, *oneByOneListeners, allAtOnceListeners != nullptr, touches);
         if (event->isStopped())
         {
             return;
         }
     }
-
+    allAtOnceListeners = getListeners(EventListenerTouchAllAtOnce::LISTENER_ID);
+    if (allAtOnceListeners != nullptr && !touches.empty())
+    {
+        dispatchTouchesAllAtOnce(event, *allAtOnceListeners, touches);
+        if (event->isStopped())
+        {
+            return;
+        }
+    }
     applyPendingChanges(event);
 }
+
+namespace
+{
+// Calls a one-by-one listener for one touch (its claims are `claimed`); true when the listener claims it.
+bool deliverTouch(EventListenerTouchOneByOne* listener, std::vector<Touch*>& claimed, Touch* touch,
+                  EventTouch* event)
+{
+    const EventTouch::EventCode eventCode = event->getEventCode();
+    if (eventCode == EventTouch::EventCode::BEGAN)
+    {
+        if (!listener->onTouchBegan)
+        {
+            return false;
+        }
+        const bool isClaimed = listener->onTouchBegan(touch, event);
+        if (isClaimed && listener->isRegistered())
+        {
+            claimed.push_back(touch);
+        }
+        return isClaimed;
+    }
+    if (std::find(claimed.begin(), claimed.end(), touch) == claimed.end())
+    {
+        return false;
+    }
+
+    switch (eventCode)
+    {
+    case EventTouch::EventCode::MOVED:
+        if (listener->onTouchMoved)
+        {
+            listener->onTouchMoved(touch, event);
+        }
+        break;
+    case EventTouch::EventCode::ENDED:
+    case EventTouch::EventCode::CANCELLED:
+        if (eventCode == EventTouch::EventCode::ENDED && listener->onTouchEnded)
+        {
+            listener->onTouchEnded(touch, event);
+        }
+        else if (eventCode == EventTouch::EventCode::CANCELLED && listener->onTouchCancelled)
+        {
+            listener->onTouchCancelled(touch, event);
+        }
+        // The claim ends with the touch; a listener removed by its own callback keeps its claims.
+        if (listener->isRegistered())
+        {
+            auto found = std::find(claimed.begin(), claimed.end(), touch);
+            if (found != claimed.end())
+            {
+                claimed.erase(found);
+            }
+        }
+        break;
+    case EventTouch::EventCode::BEGAN:
+        break;
+    }
+    return true;
+}
+} // namespace
+
+void EventDispatcher::dispatchTouchesOneByOne(EventTouch* event, EventListenerVector& listeners,
+                                              bool removeSwallowed, std::vector<Touch*>& touches)
+{
+    // Each touch in turn, from the event's own list: `touches` loses the swallowed ones on the way.
+    const std::vector<Touch*> originalTouches = event->getTouches();
+    size_t touchIndex = 0;
+    for (Touch* touch : originalTouches)
+    {
+        bool isSwallowed = false;
+        auto onTouchEvent = [&](EventListener* l) -> bool
+        {
+            auto* listener = static_cast<EventListenerTouchOneByOne*>(l);
+            if (!listener->isRegistered())
+            {
+                return false;
+            }
+            event->setCurrentTarget(listener->getAssociatedNode());
+            const bool isClaimed = deliverTouch(listener, listener->_claimedTouches, touch, event);
+            if (event->isStopped())
+            {
+                applyPendingChanges(event);
+                return true;
+            }
+            if (!isClaimed || !listener->isRegistered() || !listener->isSwallowTouches())
+            {
+                return false;
+            }
+            if (removeSwallowed && touchIndex < touches.size())
+            {
+                touches.erase(touches.begin() + static_cast<std::ptrdiff_t>(touchIndex));
+                isSwallowed = true;
+            }
+            return true;
+        };
+        dispatchToListenersByCamera(listeners, onTouchEvent);
+        if (event->isStopped())
+        {
+            return;
+        }
+        if (!isSwallowed)
+        {
+            ++touchIndex;
+        }
+    }
+}
+
+namespace
+{
+void deliverTouches(EventListenerTouchAllAtOnce* listener, const std::vector<Touch*>& touches,
+                    EventTouch* event)
+{
+    const std::function<void(const std::vector<Touch*>&, Event*)>* callback = nullptr;
+    switch (event->getEventCode())
+    {
+    case EventTouch::EventCode::BEGAN:
+        callback = &listener->onTouchesBegan;
+        break;
+    case EventTouch::EventCode::MOVED:
+        callback = &listener->onTouchesMoved;
+        break;
+    case EventTouch::EventCode::ENDED:
+        callback = &listener->onTouchesEnded;
+        break;
+    case EventTouch::EventCode::CANCELLED:
+        callback = &listener->onTouchesCancelled;
+        break;
+    }
+    if (callback != nullptr && *callback)
+    {
+        (*callback)(touches, event);
+    }
+}
+} // namespace
+
+void EventDispatcher::dispatchTouchesAllAtOnce(EventTouch* event, EventListenerVector& listeners,
+                                               const std::vector<Touch*>& touches)
+{
+    auto onTouchesEvent = [&](EventListener* l) -> bool
+    {
+        auto* listener = static_cast<EventListenerTouchAllAtOnce*>(l);
+        if (!listener->isRegistered())
+        {
+            return false;
+        }
+        event->setCurrentTarget(listener->getAssociatedNode());
+        deliverTouches(listener, touches, event);
+        if (event->isStopped())
+        {
+            applyPendingChanges(event);
+            return true;
+        }
+        return false;
+    };
+    dispatchToListenersByCamera(listeners, onTouchesEvent);
+}
+
+// ---- Changes at the end of a dispatch -------------------------------------------------------------------
+
+namespace
+{
+// Drops the storage of a listener vector that became empty.
+void forgetEmptyVectors(EventDispatcher::EventListenerVector& listeners)
+{
+    if (listeners.getSceneGraphPriorityListeners().empty())
+    {
+        listeners.clearSceneGraphListeners();
+    }
+    if (listeners.getFixedPriorityListeners().empty())
+    {
+        listeners.clearFixedListeners();
+    }
+}
+} // namespace
 
 void EventDispatcher::removeAppliedListeners(const EventListener::ListenerID& listenerID)
 {
@@ -1109,13 +1060,9 @@ void EventDispatcher::removeAppliedListeners(const EventListener::ListenerID& li
     {
         return;
     }
-    auto onRemoveListeners = [this](std::vector<EventListener*>* listenerVector)
+    auto onRemoveListeners = [this](std::vector<EventListener*>& listenerVector)
     {
-        if (listenerVector == nullptr)
-        {
-            return;
-        }
-        for (auto iter = listenerVector->begin(); iter != listenerVector->end();)
+        for (auto iter = listenerVector.begin(); iter != listenerVector.end();)
         {
             EventListener* listener = *iter;
             if (!listener->isRegistered())
@@ -1125,7 +1072,7 @@ void EventDispatcher::removeAppliedListeners(const EventListener::ListenerID& li
                 {
                     _toRemovedListeners.erase(pending);
                 }
-                iter = listenerVector->erase(iter);
+                iter = listenerVector.erase(iter);
                 listener->release();
             }
             else
@@ -1136,25 +1083,16 @@ void EventDispatcher::removeAppliedListeners(const EventListener::ListenerID& li
     };
     onRemoveListeners(listeners->getSceneGraphPriorityListeners());
     onRemoveListeners(listeners->getFixedPriorityListeners());
-    if (listeners->getSceneGraphPriorityListeners() != nullptr &&
-        listeners->getSceneGraphPriorityListeners()->empty())
-    {
-        listeners->clearSceneGraphListeners();
-    }
-    if (listeners->getFixedPriorityListeners() != nullptr && listeners->getFixedPriorityListeners()->empty())
-    {
-        listeners->clearFixedListeners();
-    }
+    forgetEmptyVectors(*listeners);
 }
 
 void EventDispatcher::removeEmptyRecords()
 {
     for (auto iter = _listenerMap.begin(); iter != _listenerMap.end();)
     {
-        if (iter->second->empty())
+        if (iter->second.empty())
         {
             _priorityDirtyFlagMap.erase(iter->first);
-            delete iter->second;
             iter = _listenerMap.erase(iter);
         }
         else
@@ -1207,37 +1145,23 @@ void EventDispatcher::dropPendingRemovals()
     toRemove.swap(_toRemovedListeners);
     for (EventListener* listener : toRemove)
     {
-        EventListenerVector* listeners = getListeners(listener->getListenerId());
-        if (listeners != nullptr)
+        if (EventListenerVector* listeners = getListeners(listener->getListenerId()))
         {
-            auto eraseFrom = [listener](std::vector<EventListener*>* listenerVector)
+            auto eraseFrom = [listener](std::vector<EventListener*>& listenerVector)
             {
-                if (listenerVector == nullptr)
+                auto found = std::find(listenerVector.begin(), listenerVector.end(), listener);
+                if (found == listenerVector.end())
                 {
                     return false;
                 }
-                auto found = std::find(listenerVector->begin(), listenerVector->end(), listener);
-                if (found == listenerVector->end())
-                {
-                    return false;
-                }
-                listenerVector->erase(found);
+                listenerVector.erase(found);
                 return true;
             };
             if (!eraseFrom(listeners->getSceneGraphPriorityListeners()))
             {
                 eraseFrom(listeners->getFixedPriorityListeners());
             }
-            if (listeners->getSceneGraphPriorityListeners() != nullptr &&
-                listeners->getSceneGraphPriorityListeners()->empty())
-            {
-                listeners->clearSceneGraphListeners();
-            }
-            if (listeners->getFixedPriorityListeners() != nullptr &&
-                listeners->getFixedPriorityListeners()->empty())
-            {
-                listeners->clearFixedListeners();
-            }
+            forgetEmptyVectors(*listeners);
         }
         listener->release();
     }

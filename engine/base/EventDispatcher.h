@@ -17,17 +17,28 @@ namespace kiln
 
 class Node;
 class EventTouch;
+class Touch;
 
 // Hands each event, synchronously, to the listeners of its listener id: negative fixed priorities
 // first, then scene-graph listeners front to back, then positive fixed priorities.
+//
+// The dispatcher retains each listener from its registration until its removal takes effect; it does
+// not retain nodes (a node removes its listeners as it goes). Registrations and removals made during a
+// dispatch take effect when the outermost dispatch ends or its event is stopped; until then no record
+// is added or erased. Main thread only. Refused registrations say why in the engine log ("EVENT: ...").
 class EventDispatcher : public Ref
 {
 public:
     EventDispatcher();
     ~EventDispatcher() override;
 
+    // Registers a listener once: a null, already registered or unavailable listener (see
+    // checkAvailable), a null node or a fixed priority 0 (which marks scene-graph listeners) is refused
+    // and logged, leaving everything as it was.
     void addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node);
     void addEventListenerWithFixedPriority(EventListener* listener, int fixedPriority);
+    // Registers a new custom listener at fixed priority 1; the dispatcher holds it (the result is
+    // borrowed, for removeEventListener).
     EventListenerCustom* addCustomEventListener(const std::string& eventName,
                                                 const std::function<void(EventCustom*)>& callback);
 
@@ -48,29 +59,28 @@ public:
     void dispatchEvent(Event* event);
     void dispatchCustomEvent(const std::string& eventName, void* optionalUserData = nullptr);
 
-    // Listener vectors of one listener id.
+    // The listeners of one listener id: fixed-priority ones (sorted, negative ones before the index
+    // getGt0Index) and scene-graph ones (sorted front to back).
     class EventListenerVector
     {
     public:
-        EventListenerVector() = default;
-        ~EventListenerVector();
-        EventListenerVector(const EventListenerVector&) = delete;
-        EventListenerVector& operator=(const EventListenerVector&) = delete;
+        using Listeners = std::vector<EventListener*>;
 
-        size_t size() const;
-        bool empty() const;
+        size_t size() const { return _fixedListeners.size() + _sceneGraphListeners.size(); }
+        bool empty() const { return _fixedListeners.empty() && _sceneGraphListeners.empty(); }
         void push_back(EventListener* item);
-        void clearSceneGraphListeners();
-        void clearFixedListeners();
+        // Forget the listeners and their storage (the dispatcher has released them).
+        void clearSceneGraphListeners() { Listeners().swap(_sceneGraphListeners); }
+        void clearFixedListeners() { Listeners().swap(_fixedListeners); }
 
-        std::vector<EventListener*>* getFixedPriorityListeners() const { return _fixedListeners; }
-        std::vector<EventListener*>* getSceneGraphPriorityListeners() const { return _sceneGraphListeners; }
+        Listeners& getFixedPriorityListeners() { return _fixedListeners; }
+        Listeners& getSceneGraphPriorityListeners() { return _sceneGraphListeners; }
         long long getGt0Index() const { return _gt0Index; }
         void setGt0Index(long long index) { _gt0Index = index; }
 
     private:
-        std::vector<EventListener*>* _fixedListeners = nullptr;
-        std::vector<EventListener*>* _sceneGraphListeners = nullptr;
+        Listeners _fixedListeners;
+        Listeners _sceneGraphListeners;
         long long _gt0Index = 0;
     };
 
@@ -102,21 +112,31 @@ private:
     void sortFixedPriorityListeners(const EventListener::ListenerID& listenerID);
     void sortSceneGraphPriorityListeners(const EventListener::ListenerID& listenerID, Node* rootNode);
     void computeNodePriorities(Node* node, bool isRoot);
-    EventListenerVector* getListeners(const EventListener::ListenerID& listenerID) const;
+    // The record of a listener id; null when there is none. Valid until a record is added or erased.
+    EventListenerVector* getListeners(const EventListener::ListenerID& listenerID);
 
+    using OnEvent = std::function<bool(EventListener*)>;
     void dispatchTouchEvent(EventTouch* event);
-    void dispatchToListeners(EventListenerVector* listeners,
-                             const std::function<bool(EventListener*)>& onEvent);
-    void dispatchToListenersByCamera(EventListenerVector* listeners,
-                                     const std::function<bool(EventListener*)>& onEvent);
+    // The two touch steps. With `removeSwallowed`, the touches one-by-one listeners swallow leave
+    // `touches`, which all-at-once listeners get next.
+    void dispatchTouchesOneByOne(EventTouch* event, EventListenerVector& listeners, bool removeSwallowed,
+                                 std::vector<Touch*>& touches);
+    void dispatchTouchesAllAtOnce(EventTouch* event, EventListenerVector& listeners,
+                                  const std::vector<Touch*>& touches);
+    // Negative fixed priorities, then `sceneGraphStep` (true when it swallowed the event), then the rest.
+    template <class SceneGraphStep>
+    void dispatchInPriorityOrder(EventListenerVector& listeners, const OnEvent& onEvent,
+                                 SceneGraphStep sceneGraphStep);
+    void dispatchToListeners(EventListenerVector& listeners, const OnEvent& onEvent);
+    void dispatchToListenersByCamera(EventListenerVector& listeners, const OnEvent& onEvent);
     void applyPendingChanges(Event* event);
     void removeAppliedListeners(const EventListener::ListenerID& listenerID);
     void dropPendingRemovals();
     void removeEmptyRecords();
 
-    tsl::robin_map<EventListener::ListenerID, EventListenerVector*> _listenerMap;
+    tsl::robin_map<EventListener::ListenerID, EventListenerVector> _listenerMap;
     tsl::robin_map<EventListener::ListenerID, std::int32_t> _priorityDirtyFlagMap;
-    tsl::robin_map<Node*, std::vector<EventListener*>*> _nodeListenersMap;
+    tsl::robin_map<Node*, std::vector<EventListener*>> _nodeListenersMap;
     tsl::robin_map<Node*, std::int32_t> _nodePriorityMap;
     tsl::robin_map<float, std::vector<Node*>> _globalZOrderNodeMap;
     std::vector<EventListener*> _toAddedListeners;

@@ -18,7 +18,7 @@ bool EventListener::init(Type type, const ListenerID& listenerID, std::function<
     return true;
 }
 
-// Custom
+// ---- Custom ---------------------------------------------------------------------------------------------
 
 EventListenerCustom* EventListenerCustom::create(const std::string& eventName,
                                                  const std::function<void(EventCustom*)>& callback)
@@ -54,7 +54,7 @@ EventListenerCustom* EventListenerCustom::clone()
     return EventListenerCustom::create(_listenerID, _onCustomEvent);
 }
 
-// Keyboard
+// ---- Keyboard -------------------------------------------------------------------------------------------
 
 EventListenerKeyboard* EventListenerKeyboard::create()
 {
@@ -97,7 +97,7 @@ EventListenerKeyboard* EventListenerKeyboard::clone()
     return listener;
 }
 
-// Touch one by one
+// ---- Touch one by one -----------------------------------------------------------------------------------
 
 EventListenerTouchOneByOne* EventListenerTouchOneByOne::create()
 {
@@ -131,7 +131,7 @@ EventListenerTouchOneByOne* EventListenerTouchOneByOne::clone()
     return listener;
 }
 
-// Touch all at once
+// ---- Touch all at once ----------------------------------------------------------------------------------
 
 EventListenerTouchAllAtOnce* EventListenerTouchAllAtOnce::create()
 {

@@ -67,8 +67,8 @@ inline bool EventListener::checkAvailable()
 class EventListenerCustom : public EventListener
 {
 public:
-    static EventListenerCustom* create(const std::string& eventName,
-                                       const std::function<void(EventCustom*)>& callback);
+    [[nodiscard]] static EventListenerCustom* create(const std::string& eventName,
+                                                     const std::function<void(EventCustom*)>& callback);
 
     bool checkAvailable() override;
     EventListenerCustom* clone() override;
@@ -84,7 +84,7 @@ class EventListenerKeyboard : public EventListener
 public:
     static const std::string LISTENER_ID;
 
-    static EventListenerKeyboard* create();
+    [[nodiscard]] static EventListenerKeyboard* create();
 
     bool checkAvailable() override;
     EventListenerKeyboard* clone() override;
@@ -101,7 +101,7 @@ class EventListenerTouchOneByOne : public EventListener
 public:
     static const std::string LISTENER_ID;
 
-    static EventListenerTouchOneByOne* create();
+    [[nodiscard]] static EventListenerTouchOneByOne* create();
 
     bool checkAvailable() override;
     EventListenerTouchOneByOne* clone() override;
@@ -128,7 +128,7 @@ class EventListenerTouchAllAtOnce : public EventListener
 public:
     static const std::string LISTENER_ID;
 
-    static EventListenerTouchAllAtOnce* create();
+    [[nodiscard]] static EventListenerTouchAllAtOnce* create();
 
     bool checkAvailable() override;
     EventListenerTouchAllAtOnce* clone() override;

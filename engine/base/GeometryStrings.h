@@ -16,11 +16,11 @@ bool splitBracedPair(std::string_view text, std::vector<std::string>& pieces);
 // "{x,y}"; (0, 0) on malformed text.
 Vec2 parsePoint(std::string_view text);
 // "{w,h}"; (0, 0) on malformed text.
-Size parseSize(std::string_view text);
+[[nodiscard]] Size parseSize(std::string_view text);
 // "{{x,y},{w,h}}"; the zero rectangle on malformed text.
-Rect parseRect(std::string_view text);
+[[nodiscard]] Rect parseRect(std::string_view text);
 // Base-10 integers separated by white space, up to the first text that is not one; out-of-range values
 // are clamped to the 32-bit range.
-std::vector<int> parseIntegers(std::string_view text);
+[[nodiscard]] std::vector<int> parseIntegers(std::string_view text);
 
 } // namespace kiln::utils

@@ -5,7 +5,7 @@
 namespace kiln
 {
 
-// Delegate
+// ---- Delegate -------------------------------------------------------------------------------------------
 
 IMEDelegate::IMEDelegate()
 {
@@ -33,7 +33,7 @@ const std::string& IMEDelegate::getContentText()
     return empty;
 }
 
-// Dispatcher
+// ---- Dispatcher -----------------------------------------------------------------------------------------
 
 IMEDispatcher* IMEDispatcher::sharedDispatcher()
 {

@@ -13,7 +13,7 @@ struct ObjectArray
     Ref** elements = nullptr;
 
     // A capacity of 0 becomes 7; the slots are zero-filled.
-    static ObjectArray* create(long long capacity);
+    [[nodiscard]] static ObjectArray* create(long long capacity);
     // Releases the elements last to first, frees the array and clears the pointer.
     static void destroy(ObjectArray*& array);
     // Releases the elements last to first; the capacity stays.

@@ -39,7 +39,7 @@ public:
 
     void registerType(const TypeRecord& record);
     // Null when the name is unknown or its record can create nothing.
-    Ref* createObject(std::string_view className) const;
+    [[nodiscard]] Ref* createObject(std::string_view className) const;
     bool isRegistered(std::string_view className) const;
 
     virtual ~ObjectFactory();

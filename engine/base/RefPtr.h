@@ -75,7 +75,7 @@ public:
     operator T*() const noexcept { return _object; }
 
     friend bool operator==(const RefPtr& a, const RefPtr& b) noexcept { return a._object == b._object; }
-    friend bool operator==(const RefPtr& a, const T* b) noexcept { return a._object == b; }
+    friend bool operator==(const RefPtr& a, T* b) noexcept { return a._object == b; }
     friend bool operator==(const RefPtr& a, std::nullptr_t) noexcept { return a._object == nullptr; }
 
 private:

@@ -25,7 +25,7 @@ public:
     class Pool;
     static Pool& get_pool();
 
-    static TimerObject* create(std::function<void()> callback);
+    [[nodiscard]] static TimerObject* create(std::function<void()> callback);
     void retain() { ++_referenceCount; }
     // Returns the record to the pool when the count drops to 0.
     void release();

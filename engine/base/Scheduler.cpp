@@ -1,6 +1,13 @@
+// The scheduler: timers (selector and callback kinds, by target), per-frame updates in three priority
+// lists, and the main-thread queue that other threads post to. Main thread only but for the queue,
+// which is locked. Timers live in their target's element and are released when removed; removals
+// during an update wait for its end.
+
 #include "engine/base/Scheduler.h"
 
 #include <atomic>
+
+#include "engine/base/Log.h"
 
 namespace kiln
 {
@@ -51,8 +58,7 @@ void restartOrAppend(ObjectArray*& timers, float interval, unsigned int repeat, 
 }
 } // namespace
 
-// ---------------------------------------------------------------------------------------------------------
-// Timers
+// ---- Timers ---------------------------------------------------------------------------------------------
 
 void Timer::setupTimerWithInterval(float seconds, unsigned int repeat, float delay)
 {
@@ -160,8 +166,7 @@ void TimerTargetCallback::cancel()
     _scheduler->unschedule(_key, _target);
 }
 
-// ---------------------------------------------------------------------------------------------------------
-// Main-thread queue
+// ---- Main-thread queue ----------------------------------------------------------------------------------
 
 void MainThreadQueue::post(std::function<void()> function)
 {
@@ -183,8 +188,7 @@ std::size_t MainThreadQueue::size() const
     return _functions.size();
 }
 
-// ---------------------------------------------------------------------------------------------------------
-// Scheduler
+// ---- Scheduler ------------------------------------------------------------------------------------------
 
 Scheduler::Scheduler() : _mainThreadQueue(std::make_shared<MainThreadQueue>()) {}
 
@@ -258,8 +262,7 @@ void Scheduler::schedule(const SchedulerFunc& callback, void* target, float inte
                          float delay, bool paused, const std::string& key)
 {
     // A null target could never be unscheduled again.
-    if (target == nullptr)
-        return;
+    KILN_CHECK_RETURN(target != nullptr, , "SCHEDULER: timer \"{}\" without a target refused", key);
     TimerElement& element = findOrCreateElement(target, paused);
     restartOrAppend<TimerTargetCallback>(
         element.timers, interval, repeat, delay,
@@ -280,8 +283,8 @@ void Scheduler::schedule(SEL_SCHEDULE selector, Ref* target, float interval, boo
 void Scheduler::schedule(SEL_SCHEDULE selector, Ref* target, float interval, unsigned int repeat, float delay,
                          bool paused)
 {
-    if (target == nullptr || selector == nullptr)
-        return;
+    KILN_CHECK_RETURN(target != nullptr, , "SCHEDULER: selector timer without a target refused");
+    KILN_CHECK_RETURN(selector != nullptr, , "SCHEDULER: timer without a selector refused");
     TimerElement& element = findOrCreateElement(target, paused);
     restartOrAppend<TimerTargetSelector>(
         element.timers, interval, repeat, delay,
@@ -348,7 +351,7 @@ bool Scheduler::hasUpdate(const void* target) const
     return _updateIndex.find(target) != _updateIndex.end();
 }
 
-// Per-frame updates
+// ---- Per-frame updates ----------------------------------------------------------------------------------
 
 void Scheduler::appendIn(UpdateList& list, UpdateEntry* entry)
 {
@@ -395,8 +398,7 @@ void Scheduler::unlink(UpdateList& list, UpdateEntry* entry)
 
 void Scheduler::schedulePerFrame(const SchedulerFunc& callback, void* target, int priority, bool paused)
 {
-    if (target == nullptr)
-        return;
+    KILN_CHECK_RETURN(target != nullptr, , "SCHEDULER: per-frame update without a target refused");
     auto found = _updateIndex.find(target);
     if (found != _updateIndex.end())
     {

@@ -1,3 +1,6 @@
+// The engine's variant value: construction and conversion between its kinds (numbers saturate, NaN
+// converts to 0), equality, and the text forms. A value owns its text and containers.
+
 #include "engine/base/Value.h"
 
 #include <cerrno>

@@ -1,4 +1,10 @@
+// zlib, gzip and KLZ inflating, and the KLZ keystream. A declared length is checked against what deflate
+// can expand to (about 1032 to 1) before anything is allocated. Outputs are built in kiln::Data and
+// handed to the caller; the key is set or read under a lock, so any thread may call.
+
 #include "engine/base/ZipUtils.h"
+
+#include "engine/base/Data.h"
 
 #include <zlib.h>
 
@@ -132,6 +138,22 @@ std::uint16_t readBigEndian16(const unsigned char* p)
 {
     return static_cast<std::uint16_t>((p[0] << 8) | p[1]);
 }
+
+// An inflate stream, ended with its owner.
+struct InflateStream
+{
+    InflateStream() { open = inflateInit2(&stream, 15 + 32) == Z_OK; }
+    ~InflateStream()
+    {
+        if (open)
+            inflateEnd(&stream);
+    }
+    InflateStream(const InflateStream&) = delete;
+    InflateStream& operator=(const InflateStream&) = delete;
+
+    z_stream stream{};
+    bool open = false;
+};
 } // namespace
 
 void ZipUtils::setKLZKey(std::optional<KLZKey> key)
@@ -169,16 +191,14 @@ long long ZipUtils::inflateMemoryWithHint(const unsigned char* in, long long inL
                                : inLength * kMaxDeflateRatio + kRatioSlack;
     std::size_t bufferSize =
         outLengthHint > 0 ? static_cast<std::size_t>(std::min(outLengthHint, most)) : 1024;
-    auto* buffer = static_cast<unsigned char*>(std::malloc(bufferSize));
-    if (buffer == nullptr)
+    Data buffer;
+    if (buffer.resize(static_cast<long long>(bufferSize)) == nullptr)
         return 0;
 
-    z_stream stream{};
-    if (inflateInit2(&stream, 15 + 32) != Z_OK)
-    {
-        std::free(buffer);
+    InflateStream inflater;
+    if (!inflater.open)
         return 0;
-    }
+    z_stream& stream = inflater.stream;
 
     const unsigned char* input = in;
     std::size_t inputLeft = static_cast<std::size_t>(inLength);
@@ -196,17 +216,16 @@ long long ZipUtils::inflateMemoryWithHint(const unsigned char* in, long long inL
         }
         if (produced == bufferSize)
         {
-            if (bufferSize > SIZE_MAX / 2)
+            if (bufferSize > static_cast<std::size_t>(LLONG_MAX) / 2)
                 break;
-            auto* grown = static_cast<unsigned char*>(std::realloc(buffer, bufferSize * 2));
-            if (grown == nullptr)
+            const auto grownSize = static_cast<long long>(bufferSize * 2);
+            if (buffer.resize(grownSize) == nullptr || buffer.getSize() != grownSize)
                 break;
-            buffer = grown;
             bufferSize *= 2;
         }
         const std::size_t space = bufferSize - produced;
         const uInt step = space > UINT_MAX ? UINT_MAX : static_cast<uInt>(space);
-        stream.next_out = buffer + produced;
+        stream.next_out = buffer.getBytes() + produced;
         stream.avail_out = step;
         const int result = inflate(&stream, Z_NO_FLUSH);
         produced += step - stream.avail_out;
@@ -222,13 +241,9 @@ long long ZipUtils::inflateMemoryWithHint(const unsigned char* in, long long inL
         if (stream.avail_out != 0 && stream.avail_in == 0 && inputLeft == 0)
             break;
     }
-    inflateEnd(&stream);
     if (!ok)
-    {
-        std::free(buffer);
         return 0;
-    }
-    *out = buffer;
+    *out = buffer.takeBuffer();
     return static_cast<long long>(produced);
 }
 
@@ -300,17 +315,15 @@ long long ZipUtils::inflateKLZBuffer(const unsigned char* buffer, long long leng
         static_cast<long long>(expected) > compressed * kMaxDeflateRatio + kRatioSlack)
         return -1;
 
-    auto* result = static_cast<unsigned char*>(std::malloc(expected));
-    if (result == nullptr)
+    Data result;
+    if (result.resize(expected) == nullptr)
         return -1;
     uLongf produced = expected;
-    const int status = uncompress(result, &produced, source + kKLZHeaderSize, static_cast<uLong>(compressed));
+    const int status =
+        uncompress(result.getBytes(), &produced, source + kKLZHeaderSize, static_cast<uLong>(compressed));
     if (status != Z_OK || produced != expected)
-    {
-        std::free(result);
         return -1;
-    }
-    *out = result;
+    *out = result.takeBuffer();
     return static_cast<long long>(expected);
 }
 

@@ -7,8 +7,10 @@
 namespace kiln
 {
 
-// Stateless helpers that turn compressed memory blocks (zlib, gzip, KLZ) into plain bytes. Output
-// buffers come from the C allocator; the caller frees them with free().
+// Stateless helpers that turn compressed memory blocks (zlib, gzip, KLZ) into plain bytes. An output
+// buffer stored in *out is a block of the C allocator that the caller owns: free it, or hand it to
+// kiln::Data::adoptBytes. On failure *out is null and nothing is left to free. Any thread may call
+// them; the key setting is guarded.
 class ZipUtils
 {
 public:
@@ -21,21 +23,25 @@ public:
     static constexpr int kKLZHeaderSize = 16;
 
     // Inflates a zlib or gzip stream (the header decides). Returns the output length and stores a
-    // new buffer in *out; on any failure returns 0 and *out is null.
-    static long long inflateMemory(const unsigned char* in, long long inLength, unsigned char** out);
-    static long long inflateMemoryWithHint(const unsigned char* in, long long inLength, unsigned char** out,
-                                           long long outLengthHint);
+    // new buffer in *out; on any failure returns 0 and *out is null. The first buffer holds the hint
+    // (capped by what the input can inflate to) and doubles as needed.
+    [[nodiscard]] static long long inflateMemory(const unsigned char* in, long long inLength,
+                                                 unsigned char** out);
+    [[nodiscard]] static long long inflateMemoryWithHint(const unsigned char* in, long long inLength,
+                                                         unsigned char** out, long long outLengthHint);
 
     static bool isGZipBuffer(const unsigned char* buffer, long long length);
     static bool isKLZBuffer(const unsigned char* buffer, long long length);
 
     // Inflates a KLZ buffer ("KLZ!" plain, "KLZp" encrypted). Returns the uncompressed length, or -1
-    // with *out null on failure. The input is never modified.
-    static long long inflateKLZBuffer(const unsigned char* buffer, long long length, unsigned char** out);
+    // (the failure value of this interface, unlike inflateMemory's 0) with *out null on failure. The
+    // input is never modified.
+    [[nodiscard]] static long long inflateKLZBuffer(const unsigned char* buffer, long long length,
+                                                    unsigned char** out);
 
     // Decrypts words in place with the keystream of the configured key. Returns false (and leaves
     // the words untouched) when no key is configured.
-    static bool decryptKLZData(std::uint32_t* data, long long count);
+    [[nodiscard]] static bool decryptKLZData(std::uint32_t* data, long long count);
 
     // Key setting. A key set here wins; without one (or after setKLZKey(std::nullopt)) the key comes
     // from VELMORA_KLZ_KEY when that holds four valid parts, else there is none.

@@ -1,1 +1,1 @@
-velmora_library(kiln_compression SOURCES ZipUtils.cpp DEPS ZLIB::ZLIB)
+velmora_library(kiln_compression SOURCES ZipUtils.cpp DEPS kiln_core ZLIB::ZLIB)

@@ -1,3 +1,6 @@
+// 4x4 column-major matrices: construction of view, projection, scale, rotation and translation
+// matrices, products, inversion (an uninvertible matrix stays as it is) and vector transforms.
+
 #include "engine/math/Mat4.h"
 
 #include <cmath>

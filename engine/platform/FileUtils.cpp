@@ -1,3 +1,7 @@
+// The file layer: search paths and the full-path cache, whole-file reads and writes, directories,
+// listing and streams. The caches are guarded by one recursive lock; any thread may read and write
+// files. Paths holding a NUL byte name no file.
+
 #include "engine/platform/FileUtils.h"
 
 #include "engine/platform/AtomicFile.h"

@@ -106,12 +106,12 @@ public:
 
     virtual void clearPathCaches();
 
-    virtual std::string getStringFromFile(std::string_view filename) const;
+    [[nodiscard]] virtual std::string getStringFromFile(std::string_view filename) const;
     virtual void getStringFromFile(std::string_view filename,
                                    std::function<void(std::string)> callback) const;
-    virtual Data getDataFromFile(std::string_view filename) const;
+    [[nodiscard]] virtual Data getDataFromFile(std::string_view filename) const;
     virtual void getDataFromFile(std::string_view filename, std::function<void(Data)> callback) const;
-    virtual ReadStatus readFileInto(std::string_view filename, ResizableBuffer* buffer) const;
+    [[nodiscard]] virtual ReadStatus readFileInto(std::string_view filename, ResizableBuffer* buffer) const;
 
     virtual std::string fullPathForFilename(std::string_view filename) const;
     virtual std::string resolveRelativeTo(std::string_view filename, std::string_view relativeFile) const;
@@ -130,25 +130,26 @@ public:
     virtual std::string getPlatformWritablePath() const = 0;
     virtual void setWritablePath(std::string_view writablePath);
 
-    virtual ValueMap readValueMapFromFile(std::string_view filename) const;
-    virtual ValueMap readValueMapFromData(const char* bytes, std::size_t size) const;
-    virtual bool writeToFile(const ValueMap& dict, std::string_view fullPath) const;
+    [[nodiscard]] virtual ValueMap readValueMapFromFile(std::string_view filename) const;
+    [[nodiscard]] virtual ValueMap readValueMapFromData(const char* bytes, std::size_t size) const;
+    [[nodiscard]] virtual bool writeToFile(const ValueMap& dict, std::string_view fullPath) const;
 
     // Writes replace the file whole or not at all, through a symbolic link into the file it names, and
     // never leave it executable (replaceFileAtomically in AtomicFile.h); false, logged, on failure.
-    virtual bool writeStringToFile(std::string_view text, std::string_view fullPath) const;
+    [[nodiscard]] virtual bool writeStringToFile(std::string_view text, std::string_view fullPath) const;
     virtual void writeStringToFile(std::string text, std::string_view fullPath,
                                    std::function<void(bool)> callback) const;
-    virtual bool writeDataToFile(const Data& data, std::string_view fullPath) const;
+    [[nodiscard]] virtual bool writeDataToFile(const Data& data, std::string_view fullPath) const;
     virtual void writeDataToFile(Data data, std::string_view fullPath,
                                  std::function<void(bool)> callback) const;
-    virtual bool writeValueMapToFile(const ValueMap& dict, std::string_view fullPath) const;
+    [[nodiscard]] virtual bool writeValueMapToFile(const ValueMap& dict, std::string_view fullPath) const;
     virtual void writeValueMapToFile(ValueMap dict, std::string_view fullPath,
                                      std::function<void(bool)> callback) const;
-    virtual bool writeValueVectorToFile(const ValueVector& vector, std::string_view fullPath) const;
+    [[nodiscard]] virtual bool writeValueVectorToFile(const ValueVector& vector,
+                                                      std::string_view fullPath) const;
     virtual void writeValueVectorToFile(ValueVector vector, std::string_view fullPath,
                                         std::function<void(bool)> callback) const;
-    virtual ValueVector readValueVectorFromFile(std::string_view filename) const;
+    [[nodiscard]] virtual ValueVector readValueVectorFromFile(std::string_view filename) const;
 
     virtual bool isFileExist(std::string_view filename) const;
     virtual void isFileExist(std::string_view filename, std::function<void(bool)> callback) const;
@@ -156,7 +157,7 @@ public:
     virtual bool isAbsolutePath(std::string_view path) const;
     virtual bool isDirectoryExist(std::string_view dirPath) const;
     virtual void isDirectoryExist(std::string_view dirPath, std::function<void(bool)> callback) const;
-    virtual bool createDirectory(std::string_view dirPath) const;
+    [[nodiscard]] virtual bool createDirectory(std::string_view dirPath) const;
     virtual void createDirectory(std::string_view dirPath, std::function<void(bool)> callback) const;
     virtual bool removeDirectory(std::string_view dirPath) const;
     virtual void removeDirectory(std::string_view dirPath, std::function<void(bool)> callback) const;
@@ -168,6 +169,8 @@ public:
     virtual bool renameFile(std::string_view oldfullpath, std::string_view newfullpath) const;
     virtual void renameFile(std::string_view oldfullpath, std::string_view newfullpath,
                             std::function<void(bool)> callback) const;
+    // The size in bytes. The two failure values are this interface's: 0 for a relative name that does
+    // not resolve, -1 for a path that cannot be read.
     virtual long long getFileSize(std::string_view filepath) const;
     virtual void getFileSize(std::string_view filepath, std::function<void(long long)> callback) const;
     virtual std::vector<std::string> listFiles(std::string_view dirPath) const;

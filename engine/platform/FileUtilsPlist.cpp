@@ -219,6 +219,7 @@ PlistReadStatus FileUtils::readValueVectorChecked(std::string_view filename, Val
 
 ValueMap FileUtils::readValueMapFromFile(std::string_view filename) const
 {
+    // What was read, whole or not: the checked read tells the two apart.
     ValueMap map;
     (void)readValueMapChecked(filename, map);
     return map;

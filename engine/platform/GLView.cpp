@@ -1,3 +1,7 @@
+// The view: design resolution and its policies, viewport and scales, and the platform's touches turned
+// into touch events for the director's dispatcher. At most 15 touches at once; the touch slots are
+// shared by every view and own the touches in them. Main thread only.
+
 #include "engine/platform/GLView.h"
 
 #include <algorithm>

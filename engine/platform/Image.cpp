@@ -1,7 +1,17 @@
+// Image decoding: format detection, gzip and KLZ unwrapping, the JPEG, PNG, WebP and BMP decoders over
+// their libraries, and the image's pixel storage. The compressed containers are ImageCompressed.cpp,
+// TGA ImageTGA.cpp.
+//
+// Every buffer lives in an owner: kiln::Data for the C allocator's blocks (the input handed over, the
+// pixels), std::unique_ptr with the library's deleter for the libraries' own. No side exceeds
+// maxImageSide. The JPEG and PNG libraries report errors by long jumps: their decoder state lives in
+// the caller's frame, and nothing with a destructor is made between setjmp and the last library call.
+
 #include "engine/platform/Image.h"
 
 #include "engine/base/Configuration.h"
 #include "engine/base/Data.h"
+#include "engine/base/Log.h"
 #include "engine/base/ZipUtils.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/ImagePKM.h"
@@ -15,10 +25,9 @@
 #include <algorithm>
 #include <atomic>
 #include <csetjmp>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <memory>
 
 #define STBI_ONLY_BMP
 #define STBI_NO_STDIO
@@ -68,6 +77,38 @@ bool pkmHeaderValid(const unsigned char* data, long long length, char versionMaj
            paddedHeight - height < 4;
 }
 
+const char* formatName(Image::Format format)
+{
+    switch (format)
+    {
+    case Image::Format::JPG:
+        return "JPEG";
+    case Image::Format::PNG:
+        return "PNG";
+    case Image::Format::BMP:
+        return "BMP";
+    case Image::Format::WEBP:
+        return "WebP";
+    case Image::Format::PVR:
+        return "PVR";
+    case Image::Format::ETC1:
+        return "ETC1";
+    case Image::Format::ETC2:
+        return "ETC2";
+    case Image::Format::S3TC:
+        return "DDS";
+    case Image::Format::ATITC:
+        return "ATC";
+    case Image::Format::TGA:
+        return "TGA";
+    case Image::Format::ASTC:
+        return "ASTC";
+    case Image::Format::UNKNOWN:
+        break;
+    }
+    return "unknown";
+}
+
 // Size in bytes of width x height pixels of `bytesPerPixel`, or -1 past the image-side cap.
 long long checkedPixelBytes(long long width, long long height, long long bytesPerPixel)
 {
@@ -115,41 +156,64 @@ unsigned pkm_etc2_get_format(const unsigned char* header)
 
 Image::Image() = default;
 
-Image::~Image()
+Image::~Image() = default;
+
+Image::InputScope::InputScope(Image& image, unsigned char* data, long long length, bool responsible)
+    : _image(image), _taken(responsible && data != nullptr && image._input.getBytes() != data)
 {
-    resetPixels();
+    if (_taken)
+        image._input.adoptBytes(data, length);
+}
+
+Image::InputScope::~InputScope()
+{
+    if (_taken)
+        _image._input.clear();
 }
 
 void Image::resetPixels()
 {
-    if (_unpack)
-    {
-        for (int i = 0; i < _numberOfMipmaps && i < kMaxMipmaps; ++i)
-            std::free(_mipmaps[i].address);
-    }
-    else
-        std::free(_data);
+    _storage.clear();
+    _levelStorage.clear();
     _data = nullptr;
     _dataLen = 0;
     _offset = 0;
-    _unpack = false;
     _numberOfMipmaps = 0;
     for (MipmapInfo& level : _mipmaps)
         level = MipmapInfo{};
 }
 
+void Image::takeData(Data storage, long long offset)
+{
+    _storage = std::move(storage);
+    _data = _storage.getBytes();
+    _dataLen = _storage.getSize();
+    _offset = offset;
+}
+
 bool Image::allocateData(long long length, bool zeroed)
 {
-    if (length <= 0 || static_cast<unsigned long long>(length) > std::numeric_limits<std::size_t>::max())
+    Data storage;
+    if (length <= 0 || storage.resize(length) == nullptr || storage.getSize() != length)
         return false;
-    auto* bytes = static_cast<unsigned char*>(zeroed ? std::calloc(static_cast<std::size_t>(length), 1)
-                                                     : std::malloc(static_cast<std::size_t>(length)));
-    if (bytes == nullptr)
-        return false;
-    _data = bytes;
-    _dataLen = length;
-    _offset = 0;
+    if (zeroed)
+        std::memset(storage.getBytes(), 0, static_cast<std::size_t>(length));
+    takeData(std::move(storage));
     return true;
+}
+
+void Image::takeLevels(std::vector<Data> levels)
+{
+    _levelStorage = std::move(levels);
+    _numberOfMipmaps = static_cast<int>(std::min<std::size_t>(_levelStorage.size(), kMaxMipmaps));
+    for (int i = 0; i < _numberOfMipmaps; ++i)
+    {
+        Data& level = _levelStorage[static_cast<std::size_t>(i)];
+        _mipmaps[i] = {level.getBytes(), static_cast<int>(level.getSize())};
+    }
+    _data = _numberOfMipmaps > 0 ? _mipmaps[0].address : nullptr;
+    _dataLen = _numberOfMipmaps > 0 ? _mipmaps[0].len : 0;
+    _offset = 0;
 }
 
 void Image::setMaxImageSideOverride(int side)
@@ -179,11 +243,9 @@ bool Image::initWithFullPath(std::string_view fullPath)
 bool Image::loadFromPath(const std::string& fullPath)
 {
     _filePath = fullPath;
-    if (fullPath.empty())
-        return false;
+    KILN_CHECK_RETURN(!fullPath.empty(), false, "IMAGE: no file to load");
     Data data = FileUtils::getInstance()->getDataFromFile(fullPath);
-    if (data.isNull())
-        return false;
+    KILN_CHECK_RETURN(!data.isNull(), false, "IMAGE: \"{}\" is missing or empty", fullPath);
     long long size = 0;
     unsigned char* bytes = data.takeBuffer(&size);
     return initWithImageData(bytes, size, true);
@@ -235,38 +297,30 @@ Image::Format Image::detectFormat(const unsigned char* data, long long length)
 
 bool Image::initWithImageData(unsigned char* data, long long length, bool ownsData)
 {
-    if (data == nullptr || length <= 0)
-    {
-        if (ownsData)
-            std::free(data);
-        return false;
-    }
+    // What the image is responsible for: the caller's buffer, or what it inflates to.
+    Data owned;
+    if (ownsData)
+        owned.adoptBytes(data, length);
+    KILN_CHECK_RETURN(data != nullptr && length > 0, false, "IMAGE: no data to decode");
     resetPixels();
-    _keptWorkingBuffer = false;
 
     unsigned char* working = data;
     long long workingLength = length;
-    bool unpacked = false;
     const bool klz = ZipUtils::isKLZBuffer(data, length);
     if (klz || ZipUtils::isGZipBuffer(data, length))
     {
         unsigned char* out = nullptr;
         const long long outLength = klz ? ZipUtils::inflateKLZBuffer(data, length, &out)
                                         : ZipUtils::inflateMemory(data, length, &out);
-        if (outLength <= 0 || out == nullptr)
-        {
-            std::free(out);
-            if (ownsData)
-                std::free(data);
-            return false;
-        }
-        working = out;
-        workingLength = outLength;
-        unpacked = true;
+        Data inflated;
+        inflated.adoptBytes(out, outLength);
+        KILN_CHECK_RETURN(!inflated.isNull(), false, "IMAGE: {} data does not inflate", klz ? "KLZ" : "gzip");
+        owned = std::move(inflated);
+        working = owned.getBytes();
+        workingLength = owned.getSize();
     }
-    const bool responsible = ownsData || unpacked;
-    if (unpacked && ownsData)
-        std::free(data);
+    const bool responsible = !owned.isNull();
+    _input = std::move(owned);
 
     _fileType = detectFormat(working, workingLength);
     bool ok = false;
@@ -304,33 +358,32 @@ bool Image::initWithImageData(unsigned char* data, long long length, bool ownsDa
         ok = initWithASTCData(working, workingLength, responsible);
         break;
     default:
-    {
-        TgaReadResult* tga = readTgaImage(working, workingLength);
-        if (tga != nullptr)
+        if (MallocPtr<TgaReadResult> tga{readTgaImage(working, workingLength)})
         {
-            ok = tga->status == TGA_OK && initWithTGAData(tga);
             if (tga->status != TGA_OK)
-                std::free(tga->imageData);
-            std::free(tga);
+                log("IMAGE: data of no known format, and no TGA image (status {})", tga->status);
+            ok = tga->status == TGA_OK && initWithTGAData(tga.get());
+            // Pixels of a failed read.
+            const MallocPtr<unsigned char> leftover(tga->imageData);
         }
         break;
     }
-    }
 
-    if (responsible && !_keptWorkingBuffer)
-        std::free(working);
-    _keptWorkingBuffer = false;
+    if (!ok && _fileType != Format::UNKNOWN)
+        log("IMAGE: {} data does not decode", formatName(_fileType));
+    // What the decoder did not keep as its data goes.
+    _input.clear();
     return ok;
 }
 
 bool Image::initWithRawData(const unsigned char* data, long long length, int width, int height,
                             int /*bitsPerComponent*/, bool premultiplied)
 {
-    if (width <= 0 || height <= 0 || data == nullptr)
-        return false;
+    KILN_CHECK_RETURN(width > 0 && height > 0 && data != nullptr, false,
+                      "IMAGE: raw pixels of {} x {} refused", width, height);
     const long long bytes = static_cast<long long>(width) * height * 4;
-    if (length < bytes)
-        return false;
+    KILN_CHECK_RETURN(length >= bytes, false, "IMAGE: {} bytes of raw pixels hold less than {} x {}", length,
+                      width, height);
     resetPixels();
     if (!allocateData(bytes))
         return false;
@@ -373,7 +426,7 @@ bool Image::isCompressed() const
     return backend::isCompressedPixelFormat(_pixelFormat);
 }
 
-// ---- JPEG
+// ---- JPEG -----------------------------------------------------------------------------------------------
 
 namespace
 {
@@ -390,29 +443,55 @@ struct JpegError
     std::longjmp(error->jump, 1);
 }
 
+// The library's message, through the engine log.
+void jpegOutputMessage(j_common_ptr info)
+{
+    char message[JMSG_LENGTH_MAX];
+    (*info->err->format_message)(info, message);
+    log("IMAGE: JPEG: {}", message);
+}
+
+// A row of four-channel pixels (CMYK, or YCCK the library turned into CMYK) as RGB: each colour is the
+// complement of its ink times the complement of black. Adobe's files store every channel inverted.
+void cmykToRgb(const unsigned char* cmyk, unsigned char* rgb, long long pixels, bool inverted)
+{
+    for (long long i = 0; i < pixels; ++i, cmyk += 4, rgb += 3)
+    {
+        const unsigned white = inverted ? cmyk[3] : 255u - cmyk[3];
+        for (int channel = 0; channel < 3; ++channel)
+        {
+            const unsigned paper = inverted ? cmyk[channel] : 255u - cmyk[channel];
+            rgb[channel] = static_cast<unsigned char>((paper * white + 127u) / 255u);
+        }
+    }
+}
+
 // The decoder state that must survive a long jump lives here, outside the jumping frame.
 struct JpegState
 {
     jpeg_decompress_struct info;
     JpegError error;
-    unsigned char* pixels = nullptr;
+    Data pixels;
+    // One four-channel row when the file is CMYK or YCCK.
+    Data inkRow;
 };
 
 bool decodeJpeg(JpegState& s, const unsigned char* data, unsigned long length, int& width, int& height,
-                long long& dataLen, backend::PixelFormat& format)
+                backend::PixelFormat& format)
 {
     s.info.err = jpeg_std_error(&s.error.manager);
     s.error.manager.error_exit = jpegErrorExit;
+    s.error.manager.output_message = jpegOutputMessage;
     if (setjmp(s.error.jump) != 0)
     {
         jpeg_destroy_decompress(&s.info);
-        std::free(s.pixels);
-        s.pixels = nullptr;
+        s.pixels.clear();
         return false;
     }
     jpeg_create_decompress(&s.info);
     jpeg_mem_src(&s.info, data, length);
     jpeg_read_header(&s.info, TRUE);
+    const bool inks = s.info.jpeg_color_space == JCS_CMYK || s.info.jpeg_color_space == JCS_YCCK;
     if (s.info.jpeg_color_space == JCS_GRAYSCALE)
     {
         s.info.out_color_space = JCS_GRAYSCALE;
@@ -420,32 +499,38 @@ bool decodeJpeg(JpegState& s, const unsigned char* data, unsigned long length, i
     }
     else
     {
-        s.info.out_color_space = JCS_RGB;
+        // The library turns YCCK into CMYK, but neither into RGB: that step is ours.
+        s.info.out_color_space = inks ? JCS_CMYK : JCS_RGB;
         format = backend::PixelFormat::RGB8;
     }
     jpeg_calc_output_dimensions(&s.info);
-    const long long bytes =
-        checkedPixelBytes(s.info.output_width, s.info.output_height, s.info.output_components);
+    const int components = inks ? 3 : s.info.output_components;
+    const long long bytes = checkedPixelBytes(s.info.output_width, s.info.output_height, components);
     if (bytes <= 0)
     {
+        log("IMAGE: JPEG of {} x {} refused", s.info.output_width, s.info.output_height);
+        jpeg_destroy_decompress(&s.info);
+        return false;
+    }
+    const long long stride = static_cast<long long>(s.info.output_width) * components;
+    if (s.pixels.resize(bytes) == nullptr ||
+        (inks && s.inkRow.resize(static_cast<long long>(s.info.output_width) * 4) == nullptr))
+    {
+        log("IMAGE: no memory for a JPEG of {} x {}", s.info.output_width, s.info.output_height);
         jpeg_destroy_decompress(&s.info);
         return false;
     }
     jpeg_start_decompress(&s.info);
     width = static_cast<int>(s.info.output_width);
     height = static_cast<int>(s.info.output_height);
-    const long long stride = static_cast<long long>(s.info.output_width) * s.info.output_components;
-    s.pixels = static_cast<unsigned char*>(std::malloc(static_cast<std::size_t>(bytes)));
-    if (s.pixels == nullptr)
-    {
-        jpeg_destroy_decompress(&s.info);
-        return false;
-    }
-    dataLen = bytes;
+    const bool inverted = s.info.saw_Adobe_marker != 0;
     while (s.info.output_scanline < s.info.output_height)
     {
-        JSAMPROW row = s.pixels + static_cast<long long>(s.info.output_scanline) * stride;
+        unsigned char* out = s.pixels.getBytes() + static_cast<long long>(s.info.output_scanline) * stride;
+        JSAMPROW row = inks ? s.inkRow.getBytes() : out;
         jpeg_read_scanlines(&s.info, &row, 1);
+        if (inks)
+            cmykToRgb(row, out, width, inverted);
     }
     jpeg_finish_decompress(&s.info);
     jpeg_destroy_decompress(&s.info);
@@ -457,25 +542,19 @@ bool Image::initWithJpgData(const unsigned char* data, long long length)
 {
     if (length <= 0 || static_cast<unsigned long long>(length) > std::numeric_limits<unsigned long>::max())
         return false;
-    auto* state = new JpegState();
+    auto state = std::make_unique<JpegState>();
     int width = 0, height = 0;
-    long long dataLen = 0;
     backend::PixelFormat format = backend::PixelFormat::NONE;
-    const bool ok =
-        decodeJpeg(*state, data, static_cast<unsigned long>(length), width, height, dataLen, format);
-    if (ok)
-    {
-        _data = state->pixels;
-        _dataLen = dataLen;
-        _width = width;
-        _height = height;
-        _pixelFormat = format;
-    }
-    delete state;
-    return ok;
+    if (!decodeJpeg(*state, data, static_cast<unsigned long>(length), width, height, format))
+        return false;
+    takeData(std::move(state->pixels));
+    _width = width;
+    _height = height;
+    _pixelFormat = format;
+    return true;
 }
 
-// ---- PNG
+// ---- PNG ------------------------------------------------------------------------------------------------
 
 namespace
 {
@@ -495,41 +574,55 @@ void pngReadCallback(png_structp png, png_bytep out, png_size_t length)
     source->offset += length;
 }
 
+[[noreturn]] void pngError(png_structp png, png_const_charp message)
+{
+    log("IMAGE: PNG: {}", message);
+    png_longjmp(png, 1);
+}
+
+// Destroys a read structure together with its info structure, once that is made.
+struct PngReadDeleter
+{
+    png_infop info = nullptr;
+    void operator()(png_structp png) noexcept { png_destroy_read_struct(&png, &info, nullptr); }
+};
+
+// The decoder state that must survive a long jump lives here, outside the jumping frame.
 struct PngState
 {
-    png_structp png = nullptr;
-    png_infop info = nullptr;
-    unsigned char* pixels = nullptr;
-    png_bytep* rows = nullptr;
+    std::unique_ptr<png_struct, PngReadDeleter> png;
+    Data pixels;
+    std::vector<png_bytep> rows;
     PngSource source{};
 };
 
-bool decodePng(PngState& s, int& width, int& height, long long& dataLen, backend::PixelFormat& format,
-               int& colorType)
+bool decodePng(PngState& s, int& width, int& height, backend::PixelFormat& format, int& colorType)
 {
-    if (setjmp(png_jmpbuf(s.png)) != 0)
+    png_structp png = s.png.get();
+    png_infop info = s.png.get_deleter().info;
+    if (setjmp(png_jmpbuf(png)) != 0)
         return false;
-    png_set_read_fn(s.png, &s.source, pngReadCallback);
+    png_set_read_fn(png, &s.source, pngReadCallback);
     const auto side = static_cast<png_uint_32>(Image::maxImageSide());
-    png_set_user_limits(s.png, side, side);
-    png_read_info(s.png, s.info);
-    width = static_cast<int>(png_get_image_width(s.png, s.info));
-    height = static_cast<int>(png_get_image_height(s.png, s.info));
-    const int bitDepth = png_get_bit_depth(s.png, s.info);
-    const int type = png_get_color_type(s.png, s.info);
+    png_set_user_limits(png, side, side);
+    png_read_info(png, info);
+    width = static_cast<int>(png_get_image_width(png, info));
+    height = static_cast<int>(png_get_image_height(png, info));
+    const int bitDepth = png_get_bit_depth(png, info);
+    const int type = png_get_color_type(png, info);
     if (type == PNG_COLOR_TYPE_PALETTE)
-        png_set_palette_to_rgb(s.png);
+        png_set_palette_to_rgb(png);
     if (type == PNG_COLOR_TYPE_GRAY && bitDepth < 8)
-        png_set_expand_gray_1_2_4_to_8(s.png);
-    if (png_get_valid(s.png, s.info, PNG_INFO_tRNS))
-        png_set_tRNS_to_alpha(s.png);
+        png_set_expand_gray_1_2_4_to_8(png);
+    if (png_get_valid(png, info, PNG_INFO_tRNS))
+        png_set_tRNS_to_alpha(png);
     if (bitDepth == 16)
-        png_set_strip_16(s.png);
+        png_set_strip_16(png);
     if (bitDepth < 8)
-        png_set_packing(s.png);
-    png_set_interlace_handling(s.png);
-    png_read_update_info(s.png, s.info);
-    colorType = png_get_color_type(s.png, s.info);
+        png_set_packing(png);
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    colorType = png_get_color_type(png, info);
     switch (colorType)
     {
     case PNG_COLOR_TYPE_GRAY:
@@ -547,18 +640,21 @@ bool decodePng(PngState& s, int& width, int& height, long long& dataLen, backend
     default:
         break;
     }
-    const std::size_t rowBytes = png_get_rowbytes(s.png, s.info);
+    const std::size_t rowBytes = png_get_rowbytes(png, info);
     if (width <= 0 || height <= 0 || rowBytes == 0)
         return false;
-    dataLen = static_cast<long long>(rowBytes) * height;
-    s.pixels = static_cast<unsigned char*>(std::malloc(static_cast<std::size_t>(dataLen)));
-    s.rows = static_cast<png_bytep*>(std::malloc(sizeof(png_bytep) * static_cast<std::size_t>(height)));
-    if (s.pixels == nullptr || s.rows == nullptr)
+    const long long dataLen = static_cast<long long>(rowBytes) * height;
+    if (s.pixels.resize(dataLen) == nullptr)
+    {
+        log("IMAGE: no memory for a PNG of {} x {}", width, height);
         return false;
+    }
+    s.rows.resize(static_cast<std::size_t>(height));
     for (int row = 0; row < height; ++row)
-        s.rows[row] = s.pixels + static_cast<std::size_t>(row) * rowBytes;
-    png_read_image(s.png, s.rows);
-    png_read_end(s.png, nullptr);
+        s.rows[static_cast<std::size_t>(row)] =
+            s.pixels.getBytes() + static_cast<std::size_t>(row) * rowBytes;
+    png_read_image(png, s.rows.data());
+    png_read_end(png, nullptr);
     return true;
 }
 } // namespace
@@ -569,28 +665,17 @@ bool Image::initWithPngData(const unsigned char* data, long long length)
         return false;
     PngState state;
     state.source = PngSource{data, static_cast<std::size_t>(length), 0};
-    state.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    state.png.reset(png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, pngError, nullptr));
     if (state.png == nullptr)
         return false;
-    state.info = png_create_info_struct(state.png);
-    if (state.info == nullptr)
-    {
-        png_destroy_read_struct(&state.png, nullptr, nullptr);
+    state.png.get_deleter().info = png_create_info_struct(state.png.get());
+    if (state.png.get_deleter().info == nullptr)
         return false;
-    }
     int width = 0, height = 0, colorType = -1;
-    long long dataLen = 0;
     backend::PixelFormat format = backend::PixelFormat::NONE;
-    const bool ok = decodePng(state, width, height, dataLen, format, colorType);
-    png_destroy_read_struct(&state.png, &state.info, nullptr);
-    std::free(state.rows);
-    if (!ok)
-    {
-        std::free(state.pixels);
+    if (!decodePng(state, width, height, format, colorType))
         return false;
-    }
-    _data = state.pixels;
-    _dataLen = dataLen;
+    takeData(std::move(state.pixels));
     _width = width;
     _height = height;
     _pixelFormat = format;
@@ -599,7 +684,7 @@ bool Image::initWithPngData(const unsigned char* data, long long length)
     return true;
 }
 
-// ---- WebP
+// ---- WebP -----------------------------------------------------------------------------------------------
 
 bool Image::initWithWebpData(const unsigned char* data, long long length)
 {
@@ -625,19 +710,25 @@ bool Image::initWithWebpData(const unsigned char* data, long long length)
     config.output.u.RGBA.rgba = _data;
     config.output.u.RGBA.stride = _width * bytesPerPixel;
     config.output.u.RGBA.size = static_cast<std::size_t>(bytes);
-    if (WebPDecode(data, size, &config) != VP8_STATUS_OK)
+    const VP8StatusCode status = WebPDecode(data, size, &config);
+    WebPFreeDecBuffer(&config.output);
+    if (status != VP8_STATUS_OK)
     {
-        WebPFreeDecBuffer(&config.output);
-        std::free(_data);
-        _data = nullptr;
-        _dataLen = 0;
+        resetPixels();
         return false;
     }
-    WebPFreeDecBuffer(&config.output);
     return true;
 }
 
-// ---- BMP
+// ---- BMP ------------------------------------------------------------------------------------------------
+
+namespace
+{
+struct StbiDeleter
+{
+    void operator()(unsigned char* pixels) const noexcept { stbi_image_free(pixels); }
+};
+} // namespace
 
 bool Image::initWithBmpData(const unsigned char* data, long long length)
 {
@@ -648,18 +739,14 @@ bool Image::initWithBmpData(const unsigned char* data, long long length)
     if (stbi_info_from_memory(data, size, &width, &height, &channels) == 0 ||
         checkedPixelBytes(width, height, 4) <= 0)
         return false;
-    unsigned char* pixels = stbi_load_from_memory(data, size, &width, &height, &channels, 4);
-    if (pixels == nullptr)
-        return false;
-    const long long bytes = static_cast<long long>(width) * height * 4;
+    const std::unique_ptr<unsigned char, StbiDeleter> pixels(
+        stbi_load_from_memory(data, size, &width, &height, &channels, 4));
+    KILN_CHECK_RETURN(pixels != nullptr, false, "IMAGE: BMP: {}", stbi_failure_reason());
     // The loader's buffer comes from its own allocator: copy into ours.
+    const long long bytes = static_cast<long long>(width) * height * 4;
     if (!allocateData(bytes))
-    {
-        stbi_image_free(pixels);
         return false;
-    }
-    std::memcpy(_data, pixels, static_cast<std::size_t>(bytes));
-    stbi_image_free(pixels);
+    std::memcpy(_data, pixels.get(), static_cast<std::size_t>(bytes));
     _width = width;
     _height = height;
     _pixelFormat = backend::PixelFormat::RGBA8;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/Data.h"
 #include "engine/base/Ref.h"
 #include "engine/platform/ImageFlags.h"
 #include "engine/renderer/backend/PixelFormat.h"
@@ -7,13 +8,15 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kiln
 {
 
 struct TgaReadResult;
 
-// One mip level: an address inside the image's data (or an unpacked level buffer) and its length.
+// One mip level: an address inside the image's data (or an unpacked level buffer) and its length. The
+// image owns what the address points at.
 struct MipmapInfo
 {
     unsigned char* address = nullptr;
@@ -21,6 +24,11 @@ struct MipmapInfo
 };
 
 // A decoded picture (or compressed texture blocks) with its size, mip levels and premultiplication.
+//
+// The image owns its pixels: one block (the data, from the data offset on), or one block per mip level
+// when the levels were unpacked; getData and getMipmaps lend them. A failed init leaves no pixels. The
+// size of any side is capped by maxImageSide. Decoding is safe on any thread; one image is used by one
+// thread at a time. A decoder that refuses a file says why in the engine log ("IMAGE: ...").
 class Image : public Ref
 {
 public:
@@ -45,13 +53,16 @@ public:
     Image();
     ~Image() override;
 
-    bool initWithImageFile(std::string_view path);
-    bool initWithFullPath(std::string_view fullPath);
-    // With ownsData the image frees the (malloc'ed) buffer, also when the call fails.
-    bool initWithImageData(unsigned char* data, long long length, bool ownsData);
+    // Loads and decodes a file (the path resolved by the file layer, or a full path); false when it is
+    // missing or does not decode.
+    [[nodiscard]] bool initWithImageFile(std::string_view path);
+    [[nodiscard]] bool initWithFullPath(std::string_view fullPath);
+    // Decodes a file held in memory. With ownsData the image takes the (malloc'ed) buffer: it keeps it as
+    // its data or frees it, also when the call fails; without, the caller keeps it.
+    [[nodiscard]] bool initWithImageData(unsigned char* data, long long length, bool ownsData);
     // Copies width x height RGBA8 pixels; fails when `length` holds fewer.
-    bool initWithRawData(const unsigned char* data, long long length, int width, int height,
-                         int bitsPerComponent, bool premultiplied = false);
+    [[nodiscard]] bool initWithRawData(const unsigned char* data, long long length, int width, int height,
+                                       int bitsPerComponent, bool premultiplied = false);
 
     static Format detectFormat(const unsigned char* data, long long length);
 
@@ -78,24 +89,44 @@ public:
     int getNumberOfMipmaps() const { return _numberOfMipmaps; }
     const MipmapInfo* getMipmaps() const { return _mipmaps; }
     bool hasPremultipliedAlpha() const { return _hasPremultipliedAlpha; }
-    bool isUnpacked() const { return _unpack; }
+    // Whether the mip levels were decoded into blocks of their own.
+    bool isUnpacked() const { return !_levelStorage.empty(); }
     const std::string& getFilePath() const { return _filePath; }
 
     int getBitsPerPixel() const;
     bool hasAlpha() const;
     bool isCompressed() const;
 
-    // Container readers; `responsible` says whether the image owns the buffer and may keep it.
-    bool initWithPVRv2Data(unsigned char* data, long long length, bool responsible);
-    bool initWithPVRv3Data(unsigned char* data, long long length, bool responsible);
-    bool initWithETCData(unsigned char* data, long long length, bool responsible);
-    bool initWithETC2Data(unsigned char* data, long long length, bool responsible);
-    bool initWithS3TCData(unsigned char* data, long long length, bool responsible);
-    bool initWithATITCData(unsigned char* data, long long length, bool responsible);
-    bool initWithASTCData(unsigned char* data, long long length, bool responsible);
-    bool initWithTGAData(TgaReadResult* result);
+    // Container readers. With `responsible` the image takes the (malloc'ed) buffer: it may keep the whole
+    // buffer as its data (the header size becomes the data offset), and frees it otherwise, also when the
+    // call fails. Without, the caller keeps it and the image copies what it keeps.
+    [[nodiscard]] bool initWithPVRv2Data(unsigned char* data, long long length, bool responsible);
+    [[nodiscard]] bool initWithPVRv3Data(unsigned char* data, long long length, bool responsible);
+    [[nodiscard]] bool initWithETCData(unsigned char* data, long long length, bool responsible);
+    [[nodiscard]] bool initWithETC2Data(unsigned char* data, long long length, bool responsible);
+    [[nodiscard]] bool initWithS3TCData(unsigned char* data, long long length, bool responsible);
+    [[nodiscard]] bool initWithATITCData(unsigned char* data, long long length, bool responsible);
+    [[nodiscard]] bool initWithASTCData(unsigned char* data, long long length, bool responsible);
+    // Takes the record's pixels when it accepts them (result->imageData becomes null); a refused depth
+    // frees them.
+    [[nodiscard]] bool initWithTGAData(TgaReadResult* result);
 
 private:
+    // The buffer a reader decodes, taken for the call when the image is responsible for it; the
+    // outermost taker frees it on return unless retainPayload kept it as the data.
+    class InputScope
+    {
+    public:
+        InputScope(Image& image, unsigned char* data, long long length, bool responsible);
+        ~InputScope();
+        InputScope(const InputScope&) = delete;
+        InputScope& operator=(const InputScope&) = delete;
+
+    private:
+        Image& _image;
+        bool _taken;
+    };
+
     bool initWithJpgData(const unsigned char* data, long long length);
     bool initWithPngData(const unsigned char* data, long long length);
     bool initWithWebpData(const unsigned char* data, long long length);
@@ -107,22 +138,28 @@ private:
     bool retainPayload(unsigned char* data, long long length, long long headerSize, bool responsible);
     // Frees what an earlier, failed attempt left in the image.
     void resetPixels();
+    // Makes `storage` the image's data, starting at `offset`.
+    void takeData(Data storage, long long offset = 0);
+    // A new data block of `length` bytes (zero-filled when asked); false when it cannot be allocated.
     bool allocateData(long long length, bool zeroed = false);
+    // Makes the unpacked levels the image's mip levels (the first one is the data).
+    void takeLevels(std::vector<Data> levels);
 
+    // The owners of the pixels: the data block, or the unpacked levels. _data and _mipmaps point into them.
+    Data _storage;
+    std::vector<Data> _levelStorage;
+    Data _input;
     unsigned char* _data = nullptr;
     long long _dataLen = 0;
     long long _offset = 0;
     int _width = 0;
     int _height = 0;
-    bool _unpack = false;
     Format _fileType = Format::UNKNOWN;
     backend::PixelFormat _pixelFormat = backend::PixelFormat::NONE;
     MipmapInfo _mipmaps[kMaxMipmaps];
     int _numberOfMipmaps = 0;
     bool _hasPremultipliedAlpha = false;
     std::string _filePath;
-    // Set while the buffer being decoded is the one kept as _data (so the caller must not free it).
-    bool _keptWorkingBuffer = false;
 };
 
 } // namespace kiln

@@ -1,17 +1,20 @@
 // Compressed texture containers: PVR (versions 2 and 3), PKM and KTX (ETC1, ETC2, ATC), DDS and ASTC.
 // Blocks stay compressed when the device samples the format, else they are decoded to RGBA8. No header
 // field is trusted: sizes, offsets and level counts are checked against the buffer and the largest
-// texture side, and at most kMaxMipmaps levels are read.
+// texture side, and at most kMaxMipmaps levels are read. Decoded pixels and unpacked levels are
+// kiln::Data blocks the image takes; a payload kept as it is stays in the buffer the image was given.
+
 #include "engine/base/Configuration.h"
+#include "engine/base/Data.h"
 #include "engine/platform/AstcDecoder.h"
 #include "engine/platform/Image.h"
 #include "engine/platform/ImagePKM.h"
 #include "engine/platform/TextureDecoders.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <map>
+#include <vector>
 
 namespace kiln
 {
@@ -100,25 +103,30 @@ bool isPowerOfTwo(long long value)
     return value > 0 && (value & (value - 1)) == 0;
 }
 
-unsigned char* allocatePixels(long long width, long long height, bool zeroed)
+// A width x height RGBA8 block, zero-filled when asked; empty when it cannot be allocated.
+Data allocatePixels(long long width, long long height, bool zeroed)
 {
-    const auto bytes = static_cast<std::size_t>(width * height * 4);
-    return static_cast<unsigned char*>(zeroed ? std::calloc(bytes, 1) : std::malloc(bytes));
+    Data pixels;
+    const long long bytes = width * height * 4;
+    if (pixels.resize(bytes) == nullptr || pixels.getSize() != bytes)
+        return Data();
+    if (zeroed)
+        std::memset(pixels.getBytes(), 0, static_cast<std::size_t>(bytes));
+    return pixels;
 }
 
-// A new width x height RGBA8 buffer filled by `decode` (0 on success). Null when it cannot be allocated
-// or when decoding fails; the latter also clears `dataLen`.
+// A width x height RGBA8 block filled by `decode` (0 on success). Empty when it cannot be allocated or
+// when decoding fails; the latter also clears `dataLen`.
 template <class Decode>
-unsigned char* decodeToRgba8(long long width, long long height, long long& dataLen, Decode decode)
+Data decodeToRgba8(long long width, long long height, long long& dataLen, Decode decode)
 {
-    unsigned char* pixels = allocatePixels(width, height, false);
-    if (pixels == nullptr)
-        return nullptr;
-    if (decode(pixels) != 0)
+    Data pixels = allocatePixels(width, height, false);
+    if (pixels.isNull())
+        return pixels;
+    if (decode(pixels.getBytes()) != 0)
     {
-        std::free(pixels);
         dataLen = 0;
-        return nullptr;
+        return Data();
     }
     return pixels;
 }
@@ -128,12 +136,9 @@ bool Image::retainPayload(unsigned char* data, long long length, long long heade
 {
     if (headerSize < 0 || headerSize >= length)
         return false;
-    if (responsible)
+    if (responsible && _input.getBytes() == data)
     {
-        _data = data;
-        _dataLen = length;
-        _offset = headerSize;
-        _keptWorkingBuffer = true;
+        takeData(std::move(_input), headerSize);
         return true;
     }
     if (!allocateData(length - headerSize))
@@ -142,7 +147,7 @@ bool Image::retainPayload(unsigned char* data, long long length, long long heade
     return true;
 }
 
-// ---- ETC (PKM and KTX)
+// ---- ETC (PKM and KTX) ----------------------------------------------------------------------------------
 
 namespace
 {
@@ -168,6 +173,7 @@ bool etcContainer(const unsigned char* data, long long length, bool pkm, long lo
 
 bool Image::initWithETCData(unsigned char* data, long long length, bool responsible)
 {
+    const InputScope input(*this, data, length, responsible);
     if (data == nullptr || length <= 0)
         return false;
     long long width = 0, height = 0, header = 0;
@@ -186,16 +192,15 @@ bool Image::initWithETCData(unsigned char* data, long long length, bool responsi
     }
     else
     {
-        unsigned char* pixels =
+        Data pixels =
             decodeToRgba8(width, height, _dataLen,
                           [&](unsigned char* out) {
                               return etc_decode_image(1, data + header, out, static_cast<int>(width),
                                                       static_cast<int>(height));
                           });
-        if (pixels == nullptr)
+        if (pixels.isNull())
             return false;
-        _data = pixels;
-        _dataLen = width * height * 4;
+        takeData(std::move(pixels));
         _pixelFormat = PixelFormat::RGBA8;
     }
     _width = static_cast<int>(width);
@@ -205,6 +210,7 @@ bool Image::initWithETCData(unsigned char* data, long long length, bool responsi
 
 bool Image::initWithETC2Data(unsigned char* data, long long length, bool responsible)
 {
+    const InputScope input(*this, data, length, responsible);
     if (data == nullptr || length <= 0)
         return false;
     const bool pkm = pkm_etc2_is_valid(data, length);
@@ -225,16 +231,15 @@ bool Image::initWithETC2Data(unsigned char* data, long long length, bool respons
     }
     else
     {
-        unsigned char* pixels =
+        Data pixels =
             decodeToRgba8(width, height, _dataLen,
                           [&](unsigned char* out) {
                               return etc_decode_image(kind, data + header, out, static_cast<int>(width),
                                                       static_cast<int>(height));
                           });
-        if (pixels == nullptr)
+        if (pixels.isNull())
             return false;
-        _data = pixels;
-        _dataLen = width * height * 4;
+        takeData(std::move(pixels));
         _pixelFormat = PixelFormat::RGBA8;
     }
     _width = static_cast<int>(width);
@@ -243,7 +248,7 @@ bool Image::initWithETC2Data(unsigned char* data, long long length, bool respons
     return true;
 }
 
-// ---- DDS and KTX with ATC: mip chains of 4x4 blocks
+// ---- DDS and KTX with ATC: mip chains of 4x4 blocks -----------------------------------------------------
 
 namespace
 {
@@ -316,6 +321,7 @@ void decodeChain(const std::vector<BlockLevel>& chain, const unsigned char* bloc
 
 bool Image::initWithS3TCData(unsigned char* data, long long length, bool responsible)
 {
+    const InputScope input(*this, data, length, responsible);
     constexpr long long kHeader = 128;
     if (data == nullptr || length <= kHeader)
         return false;
@@ -357,6 +363,7 @@ bool Image::initWithS3TCData(unsigned char* data, long long length, bool respons
 
 bool Image::initWithATITCData(unsigned char* data, long long length, bool responsible)
 {
+    const InputScope input(*this, data, length, responsible);
     if (data == nullptr || length < 64)
         return false;
     const long long width = le32(data + 36), height = le32(data + 40);
@@ -414,10 +421,11 @@ bool Image::initWithATITCData(unsigned char* data, long long length, bool respon
     return true;
 }
 
-// ---- ASTC
+// ---- ASTC -----------------------------------------------------------------------------------------------
 
 bool Image::initWithASTCData(unsigned char* data, long long length, bool responsible)
 {
+    const InputScope input(*this, data, length, responsible);
     constexpr long long kHeader = 16;
     if (data == nullptr || length <= kHeader)
         return false;
@@ -444,7 +452,7 @@ bool Image::initWithASTCData(unsigned char* data, long long length, bool respons
     }
     else
     {
-        unsigned char* pixels =
+        Data pixels =
             decodeToRgba8(width, height, _dataLen,
                           [&](unsigned char* out)
                           {
@@ -452,10 +460,9 @@ bool Image::initWithASTCData(unsigned char* data, long long length, bool respons
                                   data + kHeader, static_cast<std::size_t>(length - kHeader), out,
                                   static_cast<int>(width), static_cast<int>(height), blockWidth, blockHeight);
                           });
-        if (pixels == nullptr)
+        if (pixels.isNull())
             return false;
-        _data = pixels;
-        _dataLen = width * height * 4;
+        takeData(std::move(pixels));
         _pixelFormat = PixelFormat::RGBA8;
     }
     _width = static_cast<int>(width);
@@ -464,7 +471,7 @@ bool Image::initWithASTCData(unsigned char* data, long long length, bool respons
     return true;
 }
 
-// ---- PVR
+// ---- PVR ------------------------------------------------------------------------------------------------
 
 namespace
 {
@@ -514,12 +521,12 @@ struct PvrLevelWalk
 };
 } // namespace
 
-static bool walkPvrLevels(Image& image, const PvrLevelWalk& walk, const unsigned char* payload,
-                          MipmapInfo* levels, int& count, bool& unpacked)
+// Lists the stored levels in `levels`, or decodes each into a block of `unpacked` when the walk unpacks.
+static bool walkPvrLevels(const PvrLevelWalk& walk, const unsigned char* payload, MipmapInfo* levels,
+                          int& count, std::vector<Data>& unpacked)
 {
     long long consumed = 0, w = walk.width, h = walk.height;
     count = 0;
-    unpacked = walk.unpack;
     while (count < Image::kMaxMipmaps && consumed < walk.available &&
            (walk.levelLimit < 0 || count < walk.levelLimit))
     {
@@ -532,15 +539,17 @@ static bool walkPvrLevels(Image& image, const PvrLevelWalk& walk, const unsigned
             // Software decoding reads the whole level: a short one ends the chain.
             if (packet < size)
                 break;
-            unsigned char* pixels = allocatePixels(w, h, true);
-            if (pixels == nullptr)
+            Data pixels = allocatePixels(w, h, true);
+            if (pixels.isNull())
                 return false;
             if (walk.kind == PvrKind::Etc1)
-                etc_decode_image(1, payload + consumed, pixels, static_cast<int>(w), static_cast<int>(h));
+                etc_decode_image(1, payload + consumed, pixels.getBytes(), static_cast<int>(w),
+                                 static_cast<int>(h));
             else
-                pvrtc_decode(payload + consumed, static_cast<int>(w), static_cast<int>(h), pixels,
+                pvrtc_decode(payload + consumed, static_cast<int>(w), static_cast<int>(h), pixels.getBytes(),
                              walk.kind == PvrKind::Pvrtc2);
-            levels[count] = {pixels, static_cast<int>(w * h * 4)};
+            levels[count] = {pixels.getBytes(), static_cast<int>(w * h * 4)};
+            unpacked.push_back(std::move(pixels));
         }
         else
             levels[count] = {const_cast<unsigned char*>(payload) + consumed, static_cast<int>(packet)};
@@ -549,12 +558,12 @@ static bool walkPvrLevels(Image& image, const PvrLevelWalk& walk, const unsigned
         w = std::max(w / 2, 1LL);
         h = std::max(h / 2, 1LL);
     }
-    (void)image;
     return count > 0;
 }
 
 bool Image::initWithPVRv2Data(unsigned char* data, long long length, bool responsible)
 {
+    const InputScope input(*this, data, length, responsible);
     constexpr long long kHeader = 52;
     if (data == nullptr || length < kHeader || std::memcmp(data + 44, "PVR!", 4) != 0)
         return false;
@@ -588,24 +597,16 @@ bool Image::initWithPVRv2Data(unsigned char* data, long long length, bool respon
     }
     MipmapInfo levels[kMaxMipmaps];
     int count = 0;
-    bool unpacked = false;
+    std::vector<Data> unpacked;
     if (walk.unpack)
     {
-        if (!walkPvrLevels(*this, walk, data + kHeader, levels, count, unpacked))
-        {
-            for (int i = 0; i < count; ++i)
-                std::free(levels[i].address);
+        if (!walkPvrLevels(walk, data + kHeader, levels, count, unpacked))
             return false;
-        }
-        _unpack = true;
-        _numberOfMipmaps = count;
-        std::copy(levels, levels + count, _mipmaps);
-        _data = levels[0].address;
-        _dataLen = levels[0].len;
+        takeLevels(std::move(unpacked));
     }
     else
     {
-        if (!walkPvrLevels(*this, walk, data + kHeader, levels, count, unpacked) ||
+        if (!walkPvrLevels(walk, data + kHeader, levels, count, unpacked) ||
             !retainPayload(data, length, kHeader, responsible))
             return false;
         unsigned char* payload = _data + _offset;
@@ -621,6 +622,7 @@ bool Image::initWithPVRv2Data(unsigned char* data, long long length, bool respon
 
 bool Image::initWithPVRv3Data(unsigned char* data, long long length, bool responsible)
 {
+    const InputScope input(*this, data, length, responsible);
     constexpr long long kHeader = 52;
     if (data == nullptr || length < kHeader || le32(data) != 0x03525650u)
         return false;
@@ -676,22 +678,12 @@ bool Image::initWithPVRv3Data(unsigned char* data, long long length, bool respon
     }
     MipmapInfo levels[kMaxMipmaps];
     int count = 0;
-    bool unpacked = false;
-    const bool walked = walkPvrLevels(*this, walk, data + header, levels, count, unpacked);
-    if (!walked)
-    {
-        if (walk.unpack)
-            for (int i = 0; i < count; ++i)
-                std::free(levels[i].address);
+    std::vector<Data> unpacked;
+    if (!walkPvrLevels(walk, data + header, levels, count, unpacked))
         return false;
-    }
     if (walk.unpack)
     {
-        _unpack = true;
-        _numberOfMipmaps = count;
-        std::copy(levels, levels + count, _mipmaps);
-        _data = levels[0].address;
-        _dataLen = levels[0].len;
+        takeLevels(std::move(unpacked));
     }
     else
     {

@@ -1,5 +1,6 @@
 #include "engine/platform/ImageTGA.h"
 
+#include "engine/base/Log.h"
 #include "engine/platform/Image.h"
 
 #include <cstdlib>
@@ -171,19 +172,15 @@ bool Image::initWithTGAData(TgaReadResult* result)
     }
     else if (result->type == 3 && result->pixelDepth == 8)
         format = backend::PixelFormat::L8;
-    if (format == backend::PixelFormat::NONE)
-    {
-        std::free(result->imageData);
-        result->imageData = nullptr;
-        return false;
-    }
+    Data pixels;
+    pixels.adoptBytes(std::exchange(result->imageData, nullptr),
+                      static_cast<long long>(result->width) * result->height * (result->pixelDepth / 8));
+    KILN_CHECK_RETURN(format != backend::PixelFormat::NONE, false,
+                      "IMAGE: TGA of type {} and depth {} refused", result->type, result->pixelDepth);
     _pixelFormat = format;
     _width = result->width;
     _height = result->height;
-    _data = result->imageData;
-    _dataLen = static_cast<long long>(_width) * _height * (result->pixelDepth / 8);
-    _offset = 0;
-    result->imageData = nullptr;
+    takeData(std::move(pixels));
     _fileType = Format::TGA;
     return true;
 }

@@ -31,6 +31,6 @@ struct TgaReadResult
 
 // Null when `data` is null. Pixels start after the header, the image ID and the colour map; rows come
 // out in the file's bottom-up order whatever the descriptor says.
-TgaReadResult* readTgaImage(const unsigned char* data, long long length);
+[[nodiscard]] TgaReadResult* readTgaImage(const unsigned char* data, long long length);
 
 } // namespace kiln

@@ -1,3 +1,7 @@
+// The in-place XML parser and the SAX front end over it: elements, attributes, texts and entities,
+// decoded in the buffer itself; elements nest at most kMaxElementDepth (1024) deep. The front end copies a
+// file or a borrowed buffer before parsing. A parser is used by one thread at a time.
+
 #include "engine/platform/SAXParser.h"
 
 #include "engine/platform/FileUtils.h"

@@ -89,7 +89,7 @@ public:
     SAXParser() = default;
     ~SAXParser() = default;
 
-    bool init(const char* encoding);
+    [[nodiscard]] bool init(const char* encoding);
     void setDelegator(SAXDelegator* delegator) { _delegator = delegator; }
     SAXDelegator* getDelegator() const { return _delegator; }
 

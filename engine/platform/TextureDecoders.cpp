@@ -1,3 +1,7 @@
+// Software decoders of block-compressed textures to RGBA8: ETC1, ETC2 and EAC, S3TC (DXT1, 3 and 5),
+// ATC and PVRTC. They read only the blocks of the given size and write only the visible pixels of edge
+// blocks; the caller owns both buffers. Safe on any thread.
+
 #include "engine/platform/TextureDecoders.h"
 
 #include <algorithm>
@@ -37,7 +41,7 @@ int blocksAcross(int size, int blockSize)
     return (size + blockSize - 1) / blockSize;
 }
 
-// ---- ETC2 / EAC
+// ---- ETC2 / EAC -----------------------------------------------------------------------------------------
 
 constexpr int kEtcModifiers[8][4] = {{2, 8, -2, -8},       {5, 17, -5, -17},    {9, 29, -9, -29},
                                      {13, 42, -13, -42},   {18, 60, -18, -60},  {24, 80, -24, -80},
@@ -198,7 +202,7 @@ void decodeEacAlpha(const unsigned char* b, unsigned char (&texels)[16][4])
         }
 }
 
-// ---- S3TC / ATC
+// ---- S3TC / ATC -----------------------------------------------------------------------------------------
 
 struct Rgb
 {
@@ -341,7 +345,7 @@ void decodeBlockImage(const unsigned char* blocks, unsigned char* output, int wi
         }
 }
 
-// ---- PVRTC
+// ---- PVRTC ----------------------------------------------------------------------------------------------
 
 constexpr int kStandardWeights[4] = {0, 3, 5, 8};
 constexpr int kPunchThroughWeights[4] = {0, 4, -1, 8};

@@ -1,3 +1,7 @@
+// Localized patterns ("$0", "$name", "$(1:%02d)"): parsing once into pieces and printing with the
+// arguments given. A printf conversion taken from a pattern is checked against the argument's type
+// first. Patterns and printers own their texts; safe on any thread.
+
 #include "framework/Text/Format.h"
 
 #include "framework/Text/Printf.h"

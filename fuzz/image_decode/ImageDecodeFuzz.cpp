@@ -2,6 +2,7 @@
 // in software and once with every format sampled by the device. Sides are capped at 512 pixels and
 // inputs at 64 KiB (so an inflated wrapper stays within about 64 MiB).
 #include "engine/base/Configuration.h"
+#include "engine/base/Log.h"
 #include "engine/platform/Image.h"
 #include "platform/metal/DeviceAnswers.h"
 
@@ -28,6 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0 || size > kMaxInput)
         return 0;
     kiln::Image::setMaxImageSideOverride(512);
+    // Refusals are the common case here: the log stays quiet.
+    static const bool s_quiet = (kiln::setLogSink([](std::string_view) {}), true);
+    (void)s_quiet;
     for (bool supported : {false, true})
     {
         setCompressedSupport(supported);
@@ -49,7 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         image->release();
         // The same bytes without ownership.
         kiln::Image borrowed;
-        borrowed.initWithImageData(const_cast<unsigned char*>(data), static_cast<long long>(size), false);
+        (void)borrowed.initWithImageData(const_cast<unsigned char*>(data), static_cast<long long>(size),
+                                         false);
     }
     return 0;
 }

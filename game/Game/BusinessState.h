@@ -28,7 +28,7 @@ public:
     BusinessState();
 
     // Starts from the new-game state; every key that reads replaces its default. Never fails.
-    static std::shared_ptr<BusinessState> Load(const kiln::ValueMap& dictionary);
+    [[nodiscard]] static std::shared_ptr<BusinessState> Load(const kiln::ValueMap& dictionary);
 
     void Save(kiln::ValueMap& document) override;
     // Refills the record from the manager's records.

@@ -156,45 +156,7 @@ Context::Context(std::shared_ptr<ApplicationContext> application, std::shared_pt
 Context::~Context()
 {
     OnSave();
-    // Members go in reverse order of declaration; the record's registration and the record last.
-    triggerTutorialProgress.reset();
-    mainTutorialProgress.reset();
-    adsContext.reset();
-    transport.reset();
-    businessManager.reset();
-    storylineCompleted.reset();
-    characters.reset();
-    findings.reset();
-    garage.reset();
-    income.reset();
-    businessIncomeComponent.reset();
-    businessTimeComponent.reset();
-    investitionComponent.reset();
-    investments.reset();
-    actionFactory.reset();
-    jobComponent.reset();
-    lifeTimeComponent.reset();
-    welfareComponent.reset();
-    gameOver.reset();
-    propertyStatistics.reset();
-    iapTurnPerformer.reset();
-    turnPerformer.reset();
-    scheduler.reset();
-    expenses.reset();
-    fireDetector.reset();
-    loop.reset();
-    refund.reset();
-    propertyManager.reset();
-    job.reset();
-    education.reset();
-    inventory.reset();
-    experience.reset();
-    calendar.reset();
-    lifeTime.reset();
-    welfare.reset();
-    balance.reset();
-    settings.reset();
-    applicationContext.reset();
+    // The record no longer reaches this context while its members go.
     stateRegistration.Release();
 }
 

@@ -69,6 +69,10 @@ class ILoopComponent;
 // The game model of one play-through: every model object, built in a fixed order from the game's
 // saved record and kept alive together. It pushes the model's values into the record before each
 // write of the save document, and once more when destroyed.
+//
+// Destruction: the destructor makes the final save and releases the record's registration; then the
+// members go in reverse declaration order, so the model objects (declared after the record and its
+// registration) go first and the record last. A member added later needs no destructor line.
 class Context : public Storage::IStateHandler
 {
 public:

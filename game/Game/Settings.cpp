@@ -1,3 +1,6 @@
+// The game settings of the model: the catalogue's items, actions, losses and limits built from the
+// content tables, and the lookups from saved identifiers to catalogue items. Main thread only.
+
 #include "game/Game/Settings.h"
 
 #include "game/Game/ActionFactory.h"

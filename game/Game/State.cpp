@@ -1,3 +1,7 @@
+// The saved record of one play-through: writing its keys, and loading them from two tables (optional
+// keys keep their defaults, a required key missing or unreadable refuses the record and is logged).
+// Values are read through the storage layer's readers.
+
 #include "game/Game/State.h"
 
 #include "game/Game/BusinessState.h"
@@ -5,6 +9,8 @@
 #include "game/Game/Welfare.h"
 #include "game/Storage/Conversions.h"
 #include "game/Storage/Storage.h"
+
+#include "engine/base/Log.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,40 +30,6 @@ constexpr double kLifeBound = 9007199254740992.0;
 std::uint32_t KindOf(const kiln::Value& value)
 {
     return value.getType() & kiln::Value::KindMask;
-}
-
-// Integers, floats, doubles and booleans as doubles; texts and containers give nothing.
-std::optional<double> ReadNumber(const kiln::Value& value)
-{
-    switch (KindOf(value))
-    {
-    case kiln::Value::Int:
-    case kiln::Value::Float:
-    case kiln::Value::Double:
-        return value.asDouble();
-    case kiln::Value::Bool:
-        return value.asBool() ? 1.0 : 0.0;
-    default:
-        return std::nullopt;
-    }
-}
-
-// Numbers are true when not zero, booleans as stored, texts when not empty.
-std::optional<bool> ReadFlag(const kiln::Value& value)
-{
-    switch (KindOf(value))
-    {
-    case kiln::Value::Int:
-    case kiln::Value::Float:
-    case kiln::Value::Double:
-        return value.asDouble() != 0.0;
-    case kiln::Value::Bool:
-        return value.asBool();
-    case kiln::Value::String:
-        return !value.asStringView().empty();
-    default:
-        return std::nullopt;
-    }
 }
 
 // Remaining months of life: NaN the new-game value, minus infinity 0, anything above the bound held at it.
@@ -179,133 +151,185 @@ void State::Save(kiln::ValueMap& document)
     document["TransportItemsKey"] = WriteStrings(transportItems);
 }
 
+namespace
+{
+
+struct AsRead
+{
+    template <class T> T operator()(T value) const { return value; }
+};
+
+// Stores a value that was read, adjusted to its range; false when there was none.
+template <class T, class U, class Adjust = AsRead>
+bool Take(std::optional<T> read, U& field, Adjust adjust = {})
+{
+    if (!read)
+        return false;
+    field = adjust(std::move(*read));
+    return true;
+}
+
+long long NonNegativeCoins(long long coins)
+{
+    return std::max(coins, 0LL);
+}
+
+// A map whose every value `convert` reads, as (key, value) pairs; nothing when it is no map or any value
+// does not read.
+template <class T, class Convert>
+std::optional<std::vector<std::pair<std::string, T>>> ReadPairs(const kiln::Value& value, Convert convert)
+{
+    const kiln::ValueMap* map = AsMap(value);
+    if (map == nullptr)
+        return std::nullopt;
+    std::vector<std::pair<std::string, T>> pairs;
+    pairs.reserve(map->size());
+    for (const auto& [id, stored] : *map)
+    {
+        const std::optional<T> read = convert(stored);
+        if (!read)
+            return std::nullopt;
+        pairs.emplace_back(id, *read);
+    }
+    return pairs;
+}
+
+std::optional<int> ReadPoints(const kiln::Value& value)
+{
+    const std::optional<int> points = Utils::ToOptionalInt(value);
+    return points ? std::optional<int>(NonNegative(*points)) : std::nullopt;
+}
+
+// A vector's elements, each read by `read` from its map (an element of another kind reads as a default
+// record).
+template <class Record, class ReadRecord>
+std::optional<std::vector<Record>> ReadRecords(const kiln::Value& value, ReadRecord read)
+{
+    const kiln::ValueVector* values = AsVector(value);
+    if (values == nullptr)
+        return std::nullopt;
+    std::vector<Record> records;
+    records.reserve(values->size());
+    for (const kiln::Value& element : *values)
+    {
+        Record record;
+        if (const kiln::ValueMap* map = AsMap(element))
+            read(*map, record);
+        records.push_back(std::move(record));
+    }
+    return records;
+}
+
+// One key of the saved game: how it reads into the record; false when the value is missing or
+// unreadable. An optional key keeps its default then; a required one refuses the record.
+struct Key
+{
+    const char* name;
+    bool (*read)(const kiln::Value& value, State& record);
+};
+
+// In reading order.
+const Key kOptionalKeys[] = {
+    {"InvestitionKey",
+     [](const kiln::Value& value, State& record)
+     {
+         const kiln::ValueVector* values = AsVector(value);
+         if (values == nullptr)
+             return false;
+         record.investitions.reserve(values->size());
+         for (const kiln::Value& element : *values)
+             record.investitions.push_back(element.asString());
+         return true;
+     }},
+    {"GarageKey",
+     [](const kiln::Value& value, State& record)
+     {
+         return Take(
+             ReadRecords<State::GarageRecord>(value,
+                                              [](const kiln::ValueMap& map, State::GarageRecord& garage)
+                                              {
+                                                  garage.id = ReadStringOr(map, "GName");
+                                                  garage.level = NonNegative(ReadIntOr(map, "GLevel", 0));
+                                                  garage.gain = NonNegative(ReadIntOr(map, "GGain", 0));
+                                              }),
+             record.garage);
+     }},
+    {"CharactersKey",
+     [](const kiln::Value& value, State& record)
+     {
+         return Take(ReadRecords<State::CharacterRecord>(
+                         value,
+                         [](const kiln::ValueMap& map, State::CharacterRecord& character)
+                         {
+                             character.id = ReadStringOr(map, "GName");
+                             character.level = NonNegative(ReadIntOr(map, "GLevel", 0));
+                             character.status = NonNegative(ReadIntOr(map, "GStatus", 0));
+                             character.selected =
+                                 Storage::ReadBool(Storage::Get(map, "GSelect")).value_or(false);
+                         }),
+                     record.characters);
+     }},
+    {"FindingsKey",
+     [](const kiln::Value& value, State& record)
+     {
+         const auto findings = Utils::ToOptionalInt(value);
+         record.findings = NonNegative(findings.value_or(0));
+         return findings.has_value();
+     }},
+    {"TowerItemsKey", [](const kiln::Value& value, State& record)
+     { return Take(ReadPairs<double>(value, Storage::ReadDouble), record.towerItems); }},
+    {"StorylineCompletedKey", [](const kiln::Value& value, State& record)
+     { return Storage::Read<std::string>(value, record.storylineCompleted); }},
+    {"TransportItemsKey", [](const kiln::Value& value, State& record)
+     { return Take(Storage::Read<std::vector<std::string>>(value), record.transportItems); }},
+    {"BusinessDictKey",
+     [](const kiln::Value& value, State& record)
+     {
+         const kiln::ValueMap* map = AsMap(value);
+         record.businessState = map != nullptr ? BusinessState::Load(*map) : nullptr;
+         if (record.businessState == nullptr)
+             record.businessState = std::make_shared<BusinessState>();
+         return map != nullptr;
+     }},
+};
+
+const Key kRequiredKeys[] = {
+    {"CurrentDate", [](const kiln::Value& value, State& record)
+     { return Take(Storage::Read<Date>(value), record.currentDate); }},
+    {"StartDate", [](const kiln::Value& value, State& record)
+     { return Take(Storage::Read<Date>(value), record.startDate); }},
+    {"Age", [](const kiln::Value& value, State& record)
+     { return Take(Utils::ToOptionalInt(value), record.age, NonNegative); }},
+    {"Life", [](const kiln::Value& value, State& record)
+     { return Take(Storage::ReadDouble(value), record.life, SanitizeLife); }},
+    {"Balance", [](const kiln::Value& value, State& record)
+     { return Take(Storage::Read<long long>(value), record.balance, NonNegativeCoins); }},
+    {"Health", [](const kiln::Value& value, State& record)
+     { return Take(Storage::ReadDouble(value), record.health, Welfare::Sanitize); }},
+    {"Happiness", [](const kiln::Value& value, State& record)
+     { return Take(Storage::ReadDouble(value), record.happiness, Welfare::Sanitize); }},
+    {"JobUnfulfilledPeriodsCount", [](const kiln::Value& value, State& record)
+     { return Take(Utils::ToOptionalInt(value), record.jobUnfulfilledPeriods, NonNegative); }},
+    {"Items", [](const kiln::Value& value, State& record)
+     { return Take(Storage::Read<std::vector<std::string>>(value), record.items); }},
+    {"ItemsStatistics", [](const kiln::Value& value, State& record)
+     { return Take(Storage::Read<std::vector<std::string>>(value), record.itemsStatistics); }},
+    {"Experience", [](const kiln::Value& value, State& record)
+     { return Take(ReadPairs<int>(value, ReadPoints), record.experience); }},
+    {"GameOver",
+     [](const kiln::Value& value, State& record) { return Take(Storage::ReadBool(value), record.gameOver); }},
+};
+
+} // namespace
+
 std::shared_ptr<State> State::Load(const kiln::ValueMap& document)
 {
     const std::shared_ptr<State> result(new State());
-    State& record = *result;
-
-    // Optional keys: a missing or mistyped value keeps its default.
-    if (const kiln::ValueVector* values = AsVector(Storage::Get(document, "InvestitionKey")))
-    {
-        record.investitions.reserve(values->size());
-        for (const kiln::Value& value : *values)
-            record.investitions.push_back(value.asString());
-    }
-    if (const kiln::ValueVector* values = AsVector(Storage::Get(document, "GarageKey")))
-    {
-        record.garage.reserve(values->size());
-        for (const kiln::Value& value : *values)
-        {
-            GarageRecord garage;
-            if (const kiln::ValueMap* map = AsMap(value))
-            {
-                garage.id = ReadStringOr(*map, "GName");
-                garage.level = NonNegative(ReadIntOr(*map, "GLevel", 0));
-                garage.gain = NonNegative(ReadIntOr(*map, "GGain", 0));
-            }
-            record.garage.push_back(std::move(garage));
-        }
-    }
-    if (const kiln::ValueVector* values = AsVector(Storage::Get(document, "CharactersKey")))
-    {
-        record.characters.reserve(values->size());
-        for (const kiln::Value& value : *values)
-        {
-            CharacterRecord character;
-            if (const kiln::ValueMap* map = AsMap(value))
-            {
-                character.id = ReadStringOr(*map, "GName");
-                character.level = NonNegative(ReadIntOr(*map, "GLevel", 0));
-                character.status = NonNegative(ReadIntOr(*map, "GStatus", 0));
-                character.selected = ReadFlag(Storage::Get(*map, "GSelect")).value_or(false);
-            }
-            record.characters.push_back(std::move(character));
-        }
-    }
-    record.findings = NonNegative(Utils::ToOptionalInt(Storage::Get(document, "FindingsKey")).value_or(0));
-    if (const kiln::ValueMap* map = AsMap(Storage::Get(document, "TowerItemsKey")))
-    {
-        std::vector<std::pair<std::string, double>> towers;
-        towers.reserve(map->size());
-        bool readable = true;
-        for (const auto& [id, value] : *map)
-        {
-            const std::optional<double> number = ReadNumber(value);
-            if (!number)
-            {
-                readable = false;
-                break;
-            }
-            towers.emplace_back(id, *number);
-        }
-        if (readable)
-            record.towerItems = std::move(towers);
-    }
-    Storage::Read<std::string>(Storage::Get(document, "StorylineCompletedKey"), record.storylineCompleted);
-    if (auto transport = Storage::Read<std::vector<std::string>>(Storage::Get(document, "TransportItemsKey")))
-        record.transportItems = std::move(*transport);
-    if (const kiln::ValueMap* map = AsMap(Storage::Get(document, "BusinessDictKey")))
-        record.businessState = BusinessState::Load(*map);
-    if (record.businessState == nullptr)
-        record.businessState = std::make_shared<BusinessState>();
-
-    // Required keys: any of them missing or unreadable refuses the whole record.
-    const auto current = Storage::Read<Date>(Storage::Get(document, "CurrentDate"));
-    if (!current)
-        return nullptr;
-    record.currentDate = *current;
-    const auto start = Storage::Read<Date>(Storage::Get(document, "StartDate"));
-    if (!start)
-        return nullptr;
-    record.startDate = *start;
-    const auto age = Utils::ToOptionalInt(Storage::Get(document, "Age"));
-    if (!age)
-        return nullptr;
-    record.age = NonNegative(*age);
-    const auto life = ReadNumber(Storage::Get(document, "Life"));
-    if (!life)
-        return nullptr;
-    record.life = SanitizeLife(*life);
-    const auto balance = Storage::Read<long long>(Storage::Get(document, "Balance"));
-    if (!balance)
-        return nullptr;
-    record.balance = std::max(*balance, 0LL);
-    const auto health = ReadNumber(Storage::Get(document, "Health"));
-    if (!health)
-        return nullptr;
-    record.health = Welfare::Sanitize(*health);
-    const auto happiness = ReadNumber(Storage::Get(document, "Happiness"));
-    if (!happiness)
-        return nullptr;
-    record.happiness = Welfare::Sanitize(*happiness);
-    const auto unfulfilled = Utils::ToOptionalInt(Storage::Get(document, "JobUnfulfilledPeriodsCount"));
-    if (!unfulfilled)
-        return nullptr;
-    record.jobUnfulfilledPeriods = NonNegative(*unfulfilled);
-    auto items = Storage::Read<std::vector<std::string>>(Storage::Get(document, "Items"));
-    if (!items)
-        return nullptr;
-    record.items = std::move(*items);
-    auto statistics = Storage::Read<std::vector<std::string>>(Storage::Get(document, "ItemsStatistics"));
-    if (!statistics)
-        return nullptr;
-    record.itemsStatistics = std::move(*statistics);
-    const kiln::ValueMap* experience = AsMap(Storage::Get(document, "Experience"));
-    if (experience == nullptr)
-        return nullptr;
-    record.experience.reserve(experience->size());
-    for (const auto& [id, value] : *experience)
-    {
-        const auto points = Utils::ToOptionalInt(value);
-        if (!points)
-            return nullptr;
-        record.experience.emplace_back(id, NonNegative(*points));
-    }
-    const auto gameOver = ReadFlag(Storage::Get(document, "GameOver"));
-    if (!gameOver)
-        return nullptr;
-    record.gameOver = *gameOver;
-
+    for (const Key& key : kOptionalKeys)
+        (void)key.read(Storage::Get(document, key.name), *result);
+    for (const Key& key : kRequiredKeys)
+        KILN_CHECK_RETURN(key.read(Storage::Get(document, key.name), *result), nullptr,
+                          "SAVE: saved game refused: \"{}\" is missing or unreadable", key.name);
     return result;
 }
 

@@ -42,7 +42,7 @@ public:
 
     // The record of one saved game's dictionary, or null when a required key is missing or
     // unreadable.
-    static std::shared_ptr<State> Load(const kiln::ValueMap& document);
+    [[nodiscard]] static std::shared_ptr<State> Load(const kiln::ValueMap& document);
 
     void Save(kiln::ValueMap& document) override;
 

@@ -1,3 +1,6 @@
+// The balance tables of the content: health and happiness items, job requirements and quests, as
+// constants of the program.
+
 #include "game/Settings/Balance.h"
 
 #include <cstddef>

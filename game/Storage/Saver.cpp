@@ -7,7 +7,7 @@ namespace Velmora::Storage
 Saver::Saver(std::shared_ptr<ISerializer> serializer_, std::shared_ptr<IState> root_,
              const std::shared_ptr<QethGames::System::IScheduler>& scheduler, float interval,
              std::shared_ptr<QethGames::System::IApplication> application)
-    : timer(scheduler != nullptr ? scheduler->Repeat(interval, [this](float) { Save(); }) : nullptr),
+    : timer(scheduler != nullptr ? scheduler->Repeat(interval, [this](float) { (void)Save(); }) : nullptr),
       serializer(std::move(serializer_)), root(std::move(root_)), connection(std::move(application), this, 1)
 {
 }

@@ -24,11 +24,12 @@ public:
     Saver& operator=(const Saver&) = delete;
 
     void OnResumeApplication() override {}
-    void OnPauseApplication() override { Save(); }
+    // A failed write keeps the previous document; the next save tries again.
+    void OnPauseApplication() override { (void)Save(); }
     void OnMemoryWarning() override {}
 
     // Builds and writes the document now; false when it could not be written.
-    bool Save();
+    [[nodiscard]] bool Save();
 
 private:
     std::unique_ptr<QethGames::System::ITimer> timer;

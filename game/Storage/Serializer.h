@@ -29,7 +29,7 @@ public:
     // True when there is no saved document at all.
     virtual bool IsEmpty() = 0;
     // What could be read of the saved document (empty when nothing).
-    virtual kiln::ValueMap Read() = 0;
+    [[nodiscard]] virtual kiln::ValueMap Read() = 0;
     // Replaces the saved document; false when it could not be written, and the previous one stays.
     [[nodiscard]] virtual bool Write(const kiln::ValueMap& document) = 0;
     // The damaged documents the reads found, in the order found (none for a backend that cannot tell).

@@ -23,41 +23,44 @@ const kiln::Value& Get(const kiln::ValueMap& document, std::string_view key);
 void WriteState(IState& state, kiln::ValueMap& document);
 
 // A new document filled by WriteState; records nest other records this way as map values.
-kiln::ValueMap MakeDocument(IState& state);
+[[nodiscard]] kiln::ValueMap MakeDocument(IState& state);
 
 // Readers of one stored value. Wrong kinds read as nothing; the record's loader picks the default.
-template <class T> std::optional<T> Read(const kiln::Value& value);
+template <class T> [[nodiscard]] std::optional<T> Read(const kiln::Value& value);
 // A date from its map of "DayIndex", "MonthIndex" and "YearIndex".
-template <class T> std::optional<T> Read(const kiln::ValueMap& record);
+template <class T> [[nodiscard]] std::optional<T> Read(const kiln::ValueMap& record);
 // A list of texts from a vector whose every element is a text.
-template <class T> std::optional<T> Read(const kiln::ValueVector& values);
+template <class T> [[nodiscard]] std::optional<T> Read(const kiln::ValueVector& values);
 // Copies a text value into the string and reports true; leaves it unchanged for any other kind.
 template <class T> bool Read(const kiln::Value& value, T& out);
 
 // The stored form of a value.
-template <class T> kiln::Value Write(const T& value);
+template <class T> [[nodiscard]] kiln::Value Write(const T& value);
 
 // A date: nothing unless the value is a map whose three keys all convert to int.
-template <> std::optional<Date> Read<Date>(const kiln::Value& value);
-template <> std::optional<Date> Read<Date>(const kiln::ValueMap& record);
+template <> [[nodiscard]] std::optional<Date> Read<Date>(const kiln::Value& value);
+template <> [[nodiscard]] std::optional<Date> Read<Date>(const kiln::ValueMap& record);
 // A 64-bit amount (stored as a double): as Velmora::Utils::ToOptionalInt64.
-template <> std::optional<long long> Read<long long>(const kiln::Value& value);
+template <> [[nodiscard]] std::optional<long long> Read<long long>(const kiln::Value& value);
 // As Velmora::Utils::ToOptionalInt.
-template <> std::optional<int> Read<int>(const kiln::Value& value);
-template <> std::optional<std::vector<std::string>> Read<std::vector<std::string>>(const kiln::Value& value);
+template <> [[nodiscard]] std::optional<int> Read<int>(const kiln::Value& value);
 template <>
-std::optional<std::vector<std::string>> Read<std::vector<std::string>>(const kiln::ValueVector& values);
+[[nodiscard]] std::optional<std::vector<std::string>>
+Read<std::vector<std::string>>(const kiln::Value& value);
+template <>
+[[nodiscard]] std::optional<std::vector<std::string>>
+Read<std::vector<std::string>>(const kiln::ValueVector& values);
 template <> bool Read<std::string>(const kiln::Value& value, std::string& out);
 
 // {"DayIndex": day, "MonthIndex": month, "YearIndex": year}, 32-bit integers.
-template <> kiln::Value Write<Date>(const Date& date);
+template <> [[nodiscard]] kiln::Value Write<Date>(const Date& date);
 // The amount as the nearest double.
-template <> kiln::Value Write<long long>(const long long& amount);
+template <> [[nodiscard]] kiln::Value Write<long long>(const long long& amount);
 
 // Tolerant readers of flags and times written with another kind by an older version.
 // Numbers are true when not zero, booleans as stored, every text true; nothing for other kinds.
-std::optional<bool> ReadBool(const kiln::Value& value);
+[[nodiscard]] std::optional<bool> ReadBool(const kiln::Value& value);
 // Numbers and booleans as doubles, texts through the value's numeric reading; nothing for other kinds.
-std::optional<double> ReadDouble(const kiln::Value& value);
+[[nodiscard]] std::optional<double> ReadDouble(const kiln::Value& value);
 
 } // namespace Velmora::Storage

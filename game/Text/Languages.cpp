@@ -47,7 +47,11 @@ bool DecodeUtf8(std::string_view text, std::u32string& out)
 
 const std::unordered_map<std::string, LanguageFont> LanguageFonts = MakeFonts();
 const std::vector<std::string> KeepCaseLanguages{"ja", "ko"};
-bool KeepCase = false;
+
+bool KeepsCase(std::string_view language)
+{
+    return std::find(KeepCaseLanguages.begin(), KeepCaseLanguages.end(), language) != KeepCaseLanguages.end();
+}
 
 std::vector<std::string> GetSupportedLanguages()
 {
@@ -88,9 +92,9 @@ std::vector<std::string> GetLocalizationFiles(std::string_view code)
 
 namespace Text
 {
-std::string ToUpper(std::string_view text)
+std::string ToUpper(std::string_view text, bool keepCase)
 {
-    return KeepCase ? std::string(text) : UppercaseUtf8(text);
+    return keepCase ? std::string(text) : UppercaseUtf8(text);
 }
 
 std::string UppercaseUtf8(std::string_view text)

@@ -32,14 +32,12 @@ extern const std::unordered_map<std::string, LanguageFont> LanguageFonts;
 
 // Languages whose texts are never upper-cased.
 extern const std::vector<std::string> KeepCaseLanguages;
-
-// Whether the loaded language keeps its letter case; set by the text context's reload.
-extern bool KeepCase;
+bool KeepsCase(std::string_view language);
 
 namespace Text
 {
-// Upper-cased unless the loaded language keeps its case.
-std::string ToUpper(std::string_view text);
+// Upper-cased unless `keepCase` (the loaded language keeps its case: TextContext::ToUpper).
+std::string ToUpper(std::string_view text, bool keepCase);
 // Locale-independent full Unicode upper-casing; text that is not well-formed UTF-8 comes back unchanged.
 std::string UppercaseUtf8(std::string_view text);
 // At most `limit` characters; a longer text is cut to `limit` characters followed by U+2026. Text that is

@@ -1,3 +1,7 @@
+// The game's texts in one language: reloading the localization and everything made from it (nouns,
+// month names, dictionaries, the alert composer, whether the language keeps its case), and the
+// formatters of times, coins and dates. Main thread only.
+
 #include "game/Text/TextContext.h"
 
 #include "framework/System/Application.h"
@@ -279,9 +283,13 @@ void TextContext::Reload()
                                                                 ResolvePluralNounFormatter(monthsNoun));
     education = std::make_shared<const Text::TextDictionary>(
         CreateEducationDictionary(PremiumMiniGameOf(settings.get())));
-    KeepCase =
-        std::find(KeepCaseLanguages.begin(), KeepCaseLanguages.end(), language) != KeepCaseLanguages.end();
+    keepCase_ = Velmora::KeepsCase(language);
     loadedLanguage = language;
+}
+
+std::string TextContext::ToUpper(std::string_view text) const
+{
+    return Text::ToUpper(text, keepCase_);
 }
 
 std::string_view TextContext::Pattern(std::string_view key) const

@@ -95,6 +95,10 @@ public:
     const std::shared_ptr<const Text::AlertComposer>& GetAlertComposer() const { return alertComposer; }
     const std::string& GetLanguage() const { return language; }
     const std::string& GetLoadedLanguage() const { return loadedLanguage; }
+    // Whether the loaded language keeps its letter case (set by each reload), and a text upper-cased
+    // unless it does.
+    bool KeepsCase() const { return keepCase_; }
+    std::string ToUpper(std::string_view text) const;
 
     QethGames::Text::Formatter<double> ResolveTimeFormatter() const;
     QethGames::Text::Formatter<Coins> ResolveCoinsFormatter() const;
@@ -128,6 +132,7 @@ private:
     std::shared_ptr<const Text::AlertComposer> alertComposer;
     std::string language;
     std::string loadedLanguage;
+    bool keepCase_ = false;
 };
 
 // The single entry "PremiumEducation1" to the education text key of the mini-game.

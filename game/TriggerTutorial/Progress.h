@@ -1,18 +1,13 @@
 #pragma once
 
+#include "game/TutorialProgress.h"
+
 namespace Velmora::TriggerTutorial
 {
 
-// The progress of the tutorial; running while one of its stages runs.
-class Progress
+// The tutorial's progress.
+class Progress : public TutorialProgress
 {
-public:
-    virtual ~Progress() = default;
-    bool IsRunning() const { return running_; }
-    void SetRunning(bool running) { running_ = running; }
-
-private:
-    bool running_ = false;
 };
 
 } // namespace Velmora::TriggerTutorial

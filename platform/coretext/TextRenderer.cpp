@@ -1,3 +1,6 @@
+// Text measuring and drawing with the machine's fonts through FreeType: font lookup by name, line
+// breaking, alignment in a box, shrinking to fit and strokes. Sizes are in points, one per pixel.
+
 #include "platform/coretext/TextRenderer.h"
 
 #include <ft2build.h>

@@ -1,5 +1,7 @@
 #include "tests/engine/audio/RecordingAL.h"
 
+#include "engine/audio/AudioEngine.h"
+
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
@@ -168,6 +170,8 @@ RecordingAL::RecordingAL()
 
 RecordingAL::~RecordingAL()
 {
+    // Streaming threads call through the table: the engine ends before the table goes.
+    AudioEngine::end();
     platform::openal::setFunctions(nullptr);
     s_current = nullptr;
 }

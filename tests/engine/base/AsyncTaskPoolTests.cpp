@@ -173,6 +173,10 @@ TEST_F(AsyncTaskPoolTest, BadTypesThrowingTasksAndAMissingScheduler)
     Scheduler::setMainThreadScheduler(nullptr);
     pool->enqueue(
         0, [&](void*) { ++completed; }, nullptr, [&] { ++ran; });
+    // Destroying the pool drops tasks no worker took yet: wait for this one to run.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (ran < 2 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::yield();
     AsyncTaskPool::destroyInstance();
     scheduler->update(0);
     EXPECT_EQ(ran, 2);

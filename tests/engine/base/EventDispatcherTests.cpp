@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/base/EventListener.h"
+#include "engine/base/Log.h"
 #include "tests/engine/base/DirectorTestSupport.h"
 
 namespace kiln::testing
@@ -274,6 +275,7 @@ TEST_F(EventDispatcherTest, DisabledDispatcherDoesNothing)
 
 TEST_F(EventDispatcherTest, UnavailableAndInvalidRegistrationsAreRefused)
 {
+    ScopedLogCapture quiet;
     runScene();
     auto* empty = EventListenerCustom::create("e", nullptr);
     EXPECT_FALSE(empty->checkAvailable());
@@ -301,6 +303,51 @@ TEST_F(EventDispatcherTest, UnavailableAndInvalidRegistrationsAreRefused)
     dispatcher->dispatchCustomEvent("e");
     EXPECT_THAT(calls, ElementsAre("once"));
     EXPECT_EQ(once->getFixedPriority(), 1);
+}
+
+TEST_F(EventDispatcherTest, RefusedRegistrationsSayWhy)
+{
+    runScene();
+    auto* registered = listen("e", "registered");
+    dispatcher->addEventListenerWithFixedPriority(registered, 1);
+    Node* node = addNode(scene);
+
+    struct Case
+    {
+        const char* name;
+        std::function<void()> registration;
+        const char* line;
+    };
+    const std::vector<Case> cases = {
+        {"null listener", [&] { dispatcher->addEventListenerWithFixedPriority(nullptr, 1); },
+         "EVENT: null listener refused"},
+        {"null listener on a node",
+         [&] { dispatcher->addEventListenerWithSceneGraphPriority(nullptr, node); },
+         "EVENT: null listener refused"},
+        {"twice", [&] { dispatcher->addEventListenerWithFixedPriority(registered, 2); },
+         "EVENT: listener \"e\" is registered already, refused"},
+        {"without a callback",
+         [&] { dispatcher->addEventListenerWithFixedPriority(EventListenerCustom::create("f", nullptr), 1); },
+         "EVENT: listener \"f\" has no callback, refused"},
+        {"priority 0", [&] { dispatcher->addEventListenerWithFixedPriority(listen("g", "g"), 0); },
+         "EVENT: fixed priority 0 refused for listener \"g\" (it marks scene-graph listeners)"},
+        {"without a node",
+         [&] { dispatcher->addEventListenerWithSceneGraphPriority(listen("h", "h"), nullptr); },
+         "EVENT: scene-graph listener \"h\" without a node refused"},
+    };
+    for (const Case& refused : cases)
+    {
+        ScopedLogCapture capture;
+        refused.registration();
+        EXPECT_THAT(capture.lines(), ElementsAre(refused.line)) << refused.name;
+    }
+
+    // An accepted registration says nothing.
+    ScopedLogCapture capture;
+    dispatcher->addEventListenerWithSceneGraphPriority(listen("e", "node"), node);
+    EXPECT_TRUE(capture.lines().empty());
+    dispatcher->dispatchCustomEvent("e");
+    EXPECT_THAT(calls, ElementsAre("node", "registered"));
 }
 
 } // namespace

@@ -225,6 +225,12 @@ TEST_F(RefTest, RefPtrRetainsSharesAndReleasesOnce)
         EXPECT_EQ(object->getReferenceCount(), 2u);
         owner.reset(object); // the same object again: still alive
         EXPECT_EQ(object->getReferenceCount(), 2u);
+        // Compares with a plain pointer, const or not, and with another handle.
+        const Tracked* constObject = object;
+        EXPECT_TRUE(owner == object);
+        EXPECT_TRUE(owner == constObject);
+        EXPECT_FALSE(owner != object);
+        EXPECT_TRUE(owner == RefPtr<Tracked>(object));
         base = nullptr;
         EXPECT_EQ(object->getReferenceCount(), 1u);
         EXPECT_TRUE(log.empty());

@@ -1,3 +1,4 @@
+#include "engine/base/Log.h"
 #include "engine/base/Scheduler.h"
 
 #include <gmock/gmock.h>
@@ -373,6 +374,7 @@ TEST_F(SchedulerTest, ATimerThatHandsItsKeyToAReplacementLeavesTheReplacementAlo
 
 TEST_F(SchedulerTest, NullTargetsAreRefused)
 {
+    ScopedLogCapture quiet;
     int calls = 0;
     scheduler->schedule([&](float) { ++calls; }, nullptr, 0, false, "k");
     scheduler->schedulePerFrame([&](float) { ++calls; }, nullptr, 0, false);
@@ -382,4 +384,19 @@ TEST_F(SchedulerTest, NullTargetsAreRefused)
     EXPECT_EQ(calls, 0);
     EXPECT_EQ(scheduler->timerTargetCount(), 0u);
     EXPECT_EQ(scheduler->updateCount(), 0u);
+}
+
+TEST_F(SchedulerTest, RefusalsSayWhy)
+{
+    Counter counter;
+    ScopedLogCapture capture;
+    scheduler->schedule([](float) {}, nullptr, 0, false, "k");
+    scheduler->schedulePerFrame([](float) {}, nullptr, 0, false);
+    scheduler->schedule(KILN_SCHEDULE_SELECTOR(Counter::tick), nullptr, 0, false);
+    scheduler->schedule(nullptr, &counter, 0, false);
+    EXPECT_THAT(capture.lines(), ElementsAre("SCHEDULER: timer \"k\" without a target refused",
+                                             "SCHEDULER: per-frame update without a target refused",
+                                             "SCHEDULER: selector timer without a target refused",
+                                             "SCHEDULER: timer without a selector refused"));
+    EXPECT_EQ(scheduler->timerTargetCount(), 0u);
 }

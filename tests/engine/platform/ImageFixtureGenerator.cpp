@@ -84,7 +84,10 @@ Bytes encodePng(int width, int height, int bitDepth, int colorType, const Bytes&
     return out;
 }
 
-Bytes encodeJpeg(int width, int height, int components, const Bytes& pixels)
+// Grey (1 component), RGB (3) or CMYK inks (4), these coded as `inkSpace` (JCS_CMYK or JCS_YCCK) with
+// or without the Adobe marker.
+Bytes encodeJpeg(int width, int height, int components, const Bytes& pixels,
+                 J_COLOR_SPACE inkSpace = JCS_CMYK, bool adobeMarker = true)
 {
     jpeg_compress_struct info;
     jpeg_error_mgr error;
@@ -96,8 +99,13 @@ Bytes encodeJpeg(int width, int height, int components, const Bytes& pixels)
     info.image_width = width;
     info.image_height = height;
     info.input_components = components;
-    info.in_color_space = components == 1 ? JCS_GRAYSCALE : JCS_RGB;
+    info.in_color_space = components == 1 ? JCS_GRAYSCALE : components == 3 ? JCS_RGB : JCS_CMYK;
     jpeg_set_defaults(&info);
+    if (components == 4)
+    {
+        jpeg_set_colorspace(&info, inkSpace);
+        info.write_Adobe_marker = adobeMarker ? TRUE : FALSE;
+    }
     jpeg_set_quality(&info, 95, TRUE);
     jpeg_start_compress(&info, TRUE);
     while (info.next_scanline < info.image_height)
@@ -362,6 +370,16 @@ int main(int argc, char** argv)
     for (std::size_t i = 0; i < rgb.size(); i += 3)
         rgb[i] = 200, rgb[i + 1] = 50, rgb[i + 2] = 100;
     write("rgb_16x16.jpg", encodeJpeg(16, 16, 3, rgb));
+    // JPEG in inks: cyan 0, magenta 204, yellow 153, black 51 on every pixel. Files with the Adobe marker
+    // store each ink inverted, as Adobe's programs write them; the plain CMYK file stores them as they are.
+    const Bytes inks = {0, 204, 153, 51};
+    Bytes plainInks, invertedInks;
+    for (int i = 0; i < 16 * 16; ++i)
+        for (unsigned char ink : inks)
+            plainInks.push_back(ink), invertedInks.push_back(static_cast<unsigned char>(255 - ink));
+    write("cmyk_16x16.jpg", encodeJpeg(16, 16, 4, plainInks, JCS_CMYK, false));
+    write("cmyk_adobe_16x16.jpg", encodeJpeg(16, 16, 4, invertedInks, JCS_CMYK, true));
+    write("ycck_adobe_16x16.jpg", encodeJpeg(16, 16, 4, invertedInks, JCS_YCCK, true));
 
     // WebP, lossless: with alpha and without.
     {

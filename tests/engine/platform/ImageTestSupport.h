@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/Configuration.h"
+#include "engine/base/Log.h"
 #include "engine/platform/Image.h"
 #include "platform/metal/DeviceAnswers.h"
 
@@ -54,10 +55,13 @@ inline Bytes pixelsOf(const Image* image)
 }
 
 // Sets which compressed formats the device samples (the rest are refused) and reloads the configuration.
+// The decoders' refusals stay in a capture (most inputs here are refused on purpose).
 class DeviceFormats : public ::testing::Test
 {
 protected:
     void TearDown() override { setSupported({}); }
+
+    ScopedLogCapture refusals;
 
     static void setSupported(const std::vector<platform::metal::Feature>& supported)
     {

@@ -1,5 +1,6 @@
 #include "ImageTestSupport.h"
 
+#include "engine/base/Log.h"
 #include "engine/platform/ImageTGA.h"
 
 #include <gmock/gmock.h>
@@ -132,6 +133,79 @@ TEST_F(ImageDecodeTest, LossyAndLibraryPremultipliedFormatsStayClose)
             for (std::size_t ch = 0; ch < c.firstPixel.size(); ++ch)
                 EXPECT_NEAR(image->getData()[p * bpp + static_cast<long long>(ch)], c.firstPixel[ch],
                             c.tolerance);
+        image->release();
+    }
+}
+
+TEST_F(ImageDecodeTest, RefusedDataSaysWhy)
+{
+    Bytes truncatedPng = readFixture("rgba_2x2.png");
+    truncatedPng.resize(40);
+    Bytes truncatedJpeg = readFixture("rgb_16x16.jpg");
+    truncatedJpeg.resize(truncatedJpeg.size() / 2);
+    struct Case
+    {
+        const char* name;
+        Bytes data;
+        std::vector<const char*> lines;
+    };
+    const std::vector<Case> cases = {
+        {"truncated PNG",
+         truncatedPng,
+         {"IMAGE: PNG: pngReaderCallback failed", "IMAGE: PNG data does not decode"}},
+        {"JPEG start only",
+         Bytes{0xFF, 0xD8, 0xFF, 0xE0, 0x00},
+         {"IMAGE: JPEG: ", "IMAGE: JPEG data does not decode"}},
+        {"truncated JPEG", truncatedJpeg, {"IMAGE: JPEG: Premature end of JPEG file"}},
+        {"broken gzip", Bytes{0x1F, 0x8B, 0x08, 0x00, 0x01}, {"IMAGE: gzip data does not inflate"}},
+        {"unknown", Bytes{1, 2}, {"IMAGE: data of no known format, and no TGA image (status 4)"}},
+        {"8-bit true-colour TGA",
+         Bytes{0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0, 8, 0, 7},
+         {"IMAGE: TGA of type 2 and depth 8 refused"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ScopedLogCapture capture;
+        decode(c.data)->release();
+        for (const char* line : c.lines)
+            EXPECT_TRUE(capture.contains(line))
+                << line << " in " << ::testing::PrintToString(capture.lines());
+    }
+
+    ScopedLogCapture capture;
+    Image image;
+    EXPECT_FALSE(image.initWithFullPath("/no/such/picture.png"));
+    EXPECT_FALSE(image.initWithRawData(nullptr, 0, 0, 1, 8));
+    EXPECT_THAT(capture.lines(), ::testing::ElementsAre("IMAGE: \"/no/such/picture.png\" is missing or empty",
+                                                        "IMAGE: raw pixels of 0 x 1 refused"));
+    // A decoded image says nothing.
+    capture.clear();
+    decode(readFixture("rgba_2x2.png"))->release();
+    EXPECT_TRUE(capture.lines().empty());
+}
+
+TEST_F(ImageDecodeTest, InkJpegsBecomeRgb)
+{
+    // Every pixel holds cyan 0, magenta 204, yellow 153 and black 51: each colour is the paper its ink
+    // leaves times what black leaves.
+    const int inks[4] = {0, 204, 153, 51};
+    double expected[3];
+    for (int channel = 0; channel < 3; ++channel)
+        expected[channel] = (255.0 - inks[channel]) * (255.0 - inks[3]) / 255.0;
+    for (const char* file : {"cmyk_16x16.jpg", "cmyk_adobe_16x16.jpg", "ycck_adobe_16x16.jpg"})
+    {
+        SCOPED_TRACE(file);
+        bool ok = false;
+        Image* image = decode(readFixture(file), &ok);
+        ASSERT_TRUE(ok);
+        EXPECT_EQ(image->getFileType(), Image::Format::JPG);
+        EXPECT_EQ(image->getPixelFormat(), PixelFormat::RGB8);
+        EXPECT_FALSE(image->hasPremultipliedAlpha());
+        ASSERT_EQ(image->getDataLen(), 16 * 16 * 3);
+        for (long long p = 0; p < 16 * 16; ++p)
+            for (int channel = 0; channel < 3; ++channel)
+                EXPECT_NEAR(image->getData()[p * 3 + channel], expected[channel], 4.0) << "pixel " << p;
         image->release();
     }
 }
@@ -317,7 +391,7 @@ TEST(ImagePixels, PremultipliedAlphaMask)
     Image::setPremultipliedAlphaFlags(PMA_ASTC, astc);
 }
 
-// ---- TGA reader
+// ---- TGA reader -----------------------------------------------------------------------------------------
 
 Bytes tga(int type, int width, int height, int depth, int descriptor, std::size_t length)
 {

@@ -158,7 +158,7 @@ TEST(PvrtcDecode, UniformBlocksAndPunchThrough)
     EXPECT_THAT(texel(out2, 16, 9, 3), ElementsAre(255, 255, 255, 255));
 }
 
-// ---- ASTC
+// ---- ASTC -----------------------------------------------------------------------------------------------
 
 Bytes constantBlocks(int count, unsigned r, unsigned g, unsigned b, unsigned a)
 {

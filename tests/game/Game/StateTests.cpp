@@ -1,7 +1,9 @@
+#include "engine/base/Log.h"
 #include "game/Game/BusinessState.h"
 #include "game/Game/State.h"
 #include "game/Storage/Storage.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -136,6 +138,7 @@ TEST(StateTest, EveryListSurvivesASaveAndALoad)
 
 TEST(StateTest, EachRequiredKeyMissingOrUnreadableRefusesTheRecord)
 {
+    kiln::ScopedLogCapture quiet;
     const char* required[] = {"CurrentDate", "StartDate",       "Age",        "Life",
                               "Balance",     "Health",          "Happiness",  "JobUnfulfilledPeriodsCount",
                               "Items",       "ItemsStatistics", "Experience", "GameOver"};
@@ -153,13 +156,36 @@ TEST(StateTest, EachRequiredKeyMissingOrUnreadableRefusesTheRecord)
     numberInItems["Items"] = kiln::ValueVector{kiln::Value("Food1"), kiln::Value(3)};
     EXPECT_EQ(State::Load(numberInItems), nullptr);
 
+    // A text where a number is expected reads as its number, as every saved record reads it.
     kiln::ValueMap textLife = SavedNewGame();
     textLife["Life"] = "1032";
-    EXPECT_EQ(State::Load(textLife), nullptr);
+    const auto lifeFromText = State::Load(textLife);
+    ASSERT_NE(lifeFromText, nullptr);
+    EXPECT_EQ(lifeFromText->life, 1032.0);
 
     kiln::ValueMap textExperience = SavedNewGame();
     textExperience["Experience"] = kiln::ValueMap{{"Job1.1", kiln::Value(kiln::ValueVector{})}};
     EXPECT_EQ(State::Load(textExperience), nullptr);
+}
+
+TEST(StateTest, ARefusedRecordNamesItsKey)
+{
+    kiln::ScopedLogCapture capture;
+    kiln::ValueMap document = SavedNewGame();
+    document["Balance"] = kiln::ValueMap{};
+    EXPECT_EQ(State::Load(document), nullptr);
+    document.erase("GameOver");
+    EXPECT_EQ(State::Load(document), nullptr);
+    document = SavedNewGame();
+    document.erase("GameOver");
+    EXPECT_EQ(State::Load(document), nullptr);
+    EXPECT_THAT(capture.lines(),
+                ::testing::ElementsAre("SAVE: saved game refused: \"Balance\" is missing or unreadable",
+                                       "SAVE: saved game refused: \"Balance\" is missing or unreadable",
+                                       "SAVE: saved game refused: \"GameOver\" is missing or unreadable"));
+    capture.clear();
+    EXPECT_NE(State::Load(SavedNewGame()), nullptr);
+    EXPECT_TRUE(capture.lines().empty());
 }
 
 TEST(StateTest, OptionalKeysFallBackToTheirDefaults)
@@ -182,7 +208,8 @@ TEST(StateTest, OptionalKeysFallBackToTheirDefaults)
     kiln::ValueMap mistyped = SavedNewGame();
     mistyped["TransportItemsKey"] = kiln::ValueVector{kiln::Value("Transport1"), kiln::Value(2)};
     mistyped["InvestitionKey"] = kiln::ValueVector{kiln::Value("Invest1"), kiln::Value(5), kiln::Value(true)};
-    mistyped["TowerItemsKey"] = kiln::ValueMap{{"Tower1", kiln::Value(1.5)}, {"Tower2", kiln::Value("x")}};
+    mistyped["TowerItemsKey"] =
+        kiln::ValueMap{{"Tower1", kiln::Value(1.5)}, {"Tower2", kiln::Value(kiln::ValueVector{})}};
     mistyped["StorylineCompletedKey"] = 12;
     mistyped["GarageKey"] = kiln::ValueVector{
         kiln::Value(kiln::ValueMap{{"GName", kiln::Value(7)}, {"GLevel", kiln::Value("2")}}), kiln::Value(4)};

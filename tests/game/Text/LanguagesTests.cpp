@@ -34,17 +34,14 @@ TEST(LanguagesTest, TwentyOneCodesEachWithAFont)
 
 TEST(TextCaseTest, UpperCasingFollowsTheLoadedLanguage)
 {
-    KeepCase = false;
-    EXPECT_EQ(Text::ToUpper("hello"), "HELLO");
+    EXPECT_EQ(Text::ToUpper("hello", false), "HELLO");
     EXPECT_EQ(Text::UppercaseUtf8("stra\xC3\x9F"
                                   "e \xD0\xBC\xD0\xB8\xD1\x80"),
               "STRASSE \xD0\x9C\xD0\x98\xD0\xA0");
     EXPECT_EQ(Text::UppercaseUtf8("istanbul"), "ISTANBUL"); // no Turkish dotted capital: locale-independent
     EXPECT_EQ(Text::UppercaseUtf8("bad \xC3"), "bad \xC3");
-    KeepCase = true;
-    EXPECT_EQ(Text::ToUpper("hello"), "hello");
+    EXPECT_EQ(Text::ToUpper("hello", true), "hello");
     EXPECT_EQ(Text::UppercaseUtf8("hello"), "HELLO");
-    KeepCase = false;
 }
 
 TEST(TextCaseTest, EllipsizeCountsCharacters)

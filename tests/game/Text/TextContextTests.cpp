@@ -101,18 +101,17 @@ TEST_F(TextContextTest, ReloadFillsNounsMonthsDictionariesAndCase)
     EXPECT_EQ(context->GetAlertComposer()->ComposeWishesAlert("Wish1").Text, "A house");
     EXPECT_EQ(context->GetAlertComposer()->ComposeJobAlert({InventoryCategory::Food}, 1).Text,
               "Buy food within 1 month");
-    EXPECT_FALSE(KeepCase);
+    EXPECT_FALSE(context->KeepsCase());
 
     const auto korean = Make({"ko"});
-    EXPECT_TRUE(KeepCase);
-    EXPECT_EQ(Text::ToUpper("abc"), "abc");
+    EXPECT_TRUE(korean->KeepsCase());
+    EXPECT_EQ(korean->ToUpper("abc"), "abc");
     EXPECT_EQ(korean->GetYearsNoun(), nullptr);
     ASSERT_NE(korean->GetMonthsNoun(), nullptr);
     EXPECT_EQ(korean->GetMonthNames()[0].name, "");
     EXPECT_EQ(korean->ResolvePluralNounFormatter(korean->GetYearsNoun())(3), "PluralNounFormat");
     EXPECT_EQ(korean->ResolveTimeFormatter()(10.0), "TimeFormat");
-    Make({"en"});
-    EXPECT_FALSE(KeepCase);
+    EXPECT_FALSE(Make({"en"})->KeepsCase());
 }
 
 TEST_F(TextContextTest, FormattersUseTheirPatterns)

@@ -21,13 +21,11 @@ protected:
     {
         platform::filesystem::setResourceRoot(VELMORA_FIXTURES_DIR);
         kiln::FileUtils::destroyInstance();
-        KeepCase = false;
     }
     void TearDown() override
     {
         kiln::FileUtils::destroyInstance();
         platform::filesystem::setResourceRoot("");
-        KeepCase = false;
     }
 };
 
