@@ -5,10 +5,15 @@ velmora_library(kiln_renderer
     CallbackCommand.cpp
     CustomCommand.cpp
     GroupCommand.cpp
+    Material.cpp
     MeshCommand.cpp
+    Pass.cpp
     QuadCommand.cpp
     RenderCommand.cpp
+    RenderState.cpp
     Renderer.cpp
+    StencilStateManager.cpp
+    Technique.cpp
     TextureCache.cpp
     TrianglesCommand.cpp
   DEPS kiln_backend kiln_image kiln_pixelformat kiln_runtime kiln_math kiln_core PkgConfig::XXHASH)
