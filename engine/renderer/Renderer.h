@@ -26,6 +26,15 @@ public:
         float globalOrder = 0.0f;
     };
 
+    // In target pixels, origin at the bottom left.
+    struct ScissorRect
+    {
+        float x = 0;
+        float y = 0;
+        float width = 0;
+        float height = 0;
+    };
+
     Renderer() = default;
 
     // Picks up the device for the attached view; calling it again changes nothing.
@@ -49,6 +58,11 @@ public:
     void setDepthCompareFunction(backend::CompareFunction function) { _depthCompare = function; }
     backend::CompareFunction getDepthCompareFunction() const { return _depthCompare; }
 
+    void setScissorTest(bool enabled) { _scissorTest = enabled; }
+    bool getScissorTest() const { return _scissorTest; }
+    void setScissorRect(float x, float y, float width, float height) { _scissorRect = {x, y, width, height}; }
+    const ScissorRect& getScissorRect() const { return _scissorRect; }
+
     // Frame counters: draw calls (batches) and vertices drawn.
     void addDrawnBatches(unsigned int number) { _drawnBatches += number; }
     void addDrawnVertices(unsigned int number) { _drawnVertices += number; }
@@ -68,6 +82,8 @@ private:
     std::vector<ClearCommand> _lastRenderedClears;
     bool _depthTest = true;
     backend::CompareFunction _depthCompare = backend::CompareFunction::LESS;
+    bool _scissorTest = false;
+    ScissorRect _scissorRect;
     unsigned int _drawnBatches = 0;
     unsigned int _drawnVertices = 0;
 };
