@@ -14,6 +14,7 @@
 #include "engine/base/Event.h"
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/Touch.h"
+#include "engine/renderer/Renderer.h"
 
 namespace kiln
 {
@@ -166,6 +167,28 @@ void GLView::setViewPortInPoints(float x, float y, float w, float h)
     viewport.width = saturatedUnsigned(w * _scaleX);
     viewport.height = saturatedUnsigned(h * _scaleY);
     Camera::setDefaultViewport(viewport);
+}
+
+void GLView::setScissorInPoints(float x, float y, float w, float h)
+{
+    const int left = saturatedInt(x * _scaleX + _viewPortRect.origin.x);
+    const int bottom = saturatedInt(y * _scaleY + _viewPortRect.origin.y);
+    const unsigned int width = saturatedUnsigned(w * _scaleX);
+    const unsigned int height = saturatedUnsigned(h * _scaleY);
+    Director::getInstance()->getRenderer()->setScissorRect(static_cast<float>(left), static_cast<float>(bottom),
+                                                           static_cast<float>(width), static_cast<float>(height));
+}
+
+bool GLView::isScissorEnabled() const
+{
+    return Director::getInstance()->getRenderer()->getScissorTest();
+}
+
+Rect GLView::getScissorRect() const
+{
+    const Renderer::ScissorRect& rect = Director::getInstance()->getRenderer()->getScissorRect();
+    return Rect((rect.x - _viewPortRect.origin.x) / _scaleX, (rect.y - _viewPortRect.origin.y) / _scaleY,
+                rect.width / _scaleX, rect.height / _scaleY);
 }
 
 void GLView::renderScene(Scene* scene, Renderer* renderer)

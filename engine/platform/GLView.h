@@ -26,14 +26,34 @@ enum class ResolutionPolicy : int
     UNSET = 5,
 };
 
+// Bit counts of the drawing surface and its sample count, shared by every view; the three flags are
+// not read on this platform.
+struct GLContextAttrs
+{
+    int redBits = 8;
+    int greenBits = 8;
+    int blueBits = 8;
+    int alphaBits = 8;
+    int depthBits = 24;
+    int stencilBits = 8;
+    int multisamplingCount = 0;
+    bool visible = true;
+    bool decorated = true;
+    bool vsync = false;
+};
+
 // The engine's view: frame size in pixels, design resolution in points with its policy, scales and
 // viewport; turns platform touches into touch events for the director's dispatcher. This base is a
-// headless view: presenting and input polling do nothing.
+// headless view: presenting and input polling do nothing (GLViewImpl is the platform's view).
 class GLView : public Ref
 {
 public:
     GLView() = default;
     ~GLView() override = default;
+
+    // Replaced as a whole; read when the platform view is made.
+    static void setGLContextAttrs(const GLContextAttrs& attrs) { s_glContextAttrs = attrs; }
+    static const GLContextAttrs& getGLContextAttrs() { return s_glContextAttrs; }
 
     virtual void end() {}
     virtual bool isReady() { return true; }
@@ -43,6 +63,12 @@ public:
 
     virtual const Size& getFrameSize() const { return _screenSize; }
     virtual void setFrameSize(float width, float height);
+
+    virtual bool setContentScaleFactor(float) { return false; }
+    virtual float getContentScaleFactor() const { return 1.0f; }
+    virtual bool isRetinaDisplay() const { return false; }
+    // The platform view (borrowed); null for this base.
+    virtual void* getEAGLView() const { return nullptr; }
 
     virtual Size getVisibleSize() const;
     virtual Vec2 getVisibleOrigin() const;
@@ -54,7 +80,15 @@ public:
     virtual const Size& getDesignResolutionSize() const { return _designResolutionSize; }
     int getResolutionPolicy() const { return _resolutionPolicy; }
 
+    // The cameras' default viewport, from design points to surface pixels (truncated).
     virtual void setViewPortInPoints(float x, float y, float w, float h);
+    // The renderer's scissor rectangle, from design points to surface pixels (truncated).
+    virtual void setScissorInPoints(float x, float y, float w, float h);
+    virtual bool isScissorEnabled() const;
+    // The renderer's scissor rectangle in design points.
+    virtual Rect getScissorRect() const;
+    virtual void setViewName(const std::string& viewName) { _viewName = viewName; }
+    const std::string& getViewName() const { return _viewName; }
     const Rect& getViewportRect() const { return _viewPortRect; }
     float getScaleX() const { return _scaleX; }
     float getScaleY() const { return _scaleY; }
@@ -85,6 +119,8 @@ protected:
     float _scaleX = 1.0f;
     float _scaleY = 1.0f;
     int _resolutionPolicy = static_cast<int>(ResolutionPolicy::UNSET);
+
+    inline static GLContextAttrs s_glContextAttrs;
 
     static constexpr int MAX_TOUCHES = 15;
     static Touch* s_touches[MAX_TOUCHES];

@@ -1,6 +1,5 @@
 velmora_library(kiln_platform
   SOURCES
-    Application.h
     AtomicFile.cpp
     FileStream.cpp
     FileUtils.cpp

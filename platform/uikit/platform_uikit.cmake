@@ -1,5 +1,12 @@
+# The application's state and life-cycle notifications, the display link and its run loop, opening URLs,
+# the keyboard, and the platform view with its text-input view (touches and text from SDL2 events).
 velmora_library(platform_uikit
   SOURCES
     ApplicationNotifications.cpp
-  DEPS platform_foundation
-)
+    DisplayLink.cpp
+    EAGLView.cpp
+    Keyboard.cpp
+    Log.cpp
+    UIApplication.cpp
+  DEPS platform_foundation platform_metal platform_uiscreen
+  PRIVATE_DEPS SDL2::SDL2)

@@ -289,6 +289,9 @@ TEST(DirectorSettingsTest, ProjectionTextsAndFrameRates)
 class RecordingApplication : public Application
 {
 public:
+    bool applicationDidFinishLaunching() override { return true; }
+    void applicationDidEnterBackground() override {}
+    void applicationWillEnterForeground() override {}
     void setAnimationInterval(float interval) override { intervals.push_back(interval); }
     std::vector<float> intervals;
 };

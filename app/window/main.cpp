@@ -1,0 +1,6 @@
+#include "app/window/EngineWindow.h"
+
+int main()
+{
+    return runEngineWindow();
+}

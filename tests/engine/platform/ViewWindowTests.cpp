@@ -1,0 +1,156 @@
+// The engine's window: the application launches over an SDL2 window, its display link drives the
+// director frame by frame, every frame clears the view's surface to its own colour and presents it, and
+// the window's picture of the last frame is read back and compared with the capture of the same frame
+// (the path headless frames are read through). Runs under a display (the test command gives it one with
+// Xvfb); without a display it is skipped, and with one a window that does not open is a failure.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+#include "engine/2d/Scene.h"
+#include "engine/base/Director.h"
+#include "engine/base/EventDispatcher.h"
+#include "engine/base/EventListener.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/apple/GLViewImpl.h"
+#include "engine/renderer/backend/CommandBuffer.h"
+#include "engine/renderer/backend/Device.h"
+#include "engine/renderer/backend/RenderTarget.h"
+#include "platform/metal/Window.h"
+#include "platform/uikit/DisplayLink.h"
+#include "platform/uikit/Keyboard.h"
+#include "platform/uiscreen/Screen.h"
+
+namespace kiln
+{
+namespace
+{
+
+constexpr int kWidth = 64;
+constexpr int kHeight = 48;
+constexpr unsigned int kFrames = 3;
+
+bool haveDisplay()
+{
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x11 != nullptr && *x11 != '\0') || (wayland != nullptr && *wayland != '\0');
+}
+
+// Frame n's colour, as RGBA bytes.
+std::array<std::uint8_t, 4> frameColour(unsigned int frame)
+{
+    return {static_cast<std::uint8_t>(40 * frame), static_cast<std::uint8_t>(255 - 40 * frame), 128, 255};
+}
+
+class WindowApplication : public Application
+{
+public:
+    bool applicationDidFinishLaunching() override
+    {
+        GLViewImpl* view = GLViewImpl::create("window test");
+        if (view == nullptr)
+            return false;
+        Director* director = Director::getInstance();
+        director->setGLView(view);
+        backend::Device::getInstance()->setFrameBufferOnly(false);
+        director->getEventDispatcher()->addCustomEventListener(Director::EVENT_AFTER_DRAW,
+                                                               [this](EventCustom*) { drawFrame(); });
+        director->runWithScene(Scene::create());
+        director->setAnimationInterval(1.0f / 60.0f);
+        return true;
+    }
+    void applicationDidEnterBackground() override {}
+    void applicationWillEnterForeground() override {}
+
+    unsigned int frames = 0;
+    backend::PixelBuffer captured;
+
+private:
+    void drawFrame()
+    {
+        ++frames;
+        backend::Device* device = backend::Device::getInstance();
+        auto commands = RefPtr<backend::CommandBuffer>::adopt(device->newCommandBuffer());
+        auto screen = RefPtr<backend::RenderTarget>::adopt(device->newDefaultRenderTarget(backend::TargetBufferFlags::ALL));
+        if (!commands->beginFrame())
+            return;
+        backend::RenderPassDescriptor pass;
+        pass.flags.clear = backend::TargetBufferFlags::COLOR0;
+        const std::array<std::uint8_t, 4> colour = frameColour(frames);
+        for (int i = 0; i < 4; ++i)
+            pass.clearColorValue[i] = colour[static_cast<std::size_t>(i)] / 255.0f;
+        commands->beginRenderPass(screen.get(), pass);
+        commands->endRenderPass();
+        if (frames == kFrames)
+        {
+            commands->capture(nullptr, [this](const backend::PixelBuffer& pixels) { captured = pixels; });
+            platform::uikit::RunLoop::main().stop();
+        }
+        commands->endFrame();
+    }
+};
+
+TEST(ViewWindow, TheDisplayLinkDrawsFramesIntoTheWindow)
+{
+    if (!haveDisplay())
+        GTEST_SKIP() << "no display";
+    Director::setExitHandler([](int) {});
+    platform::uiscreen::screenAnswers().scale = 1.0;
+    platform::uikit::setMainScreenBounds(platform::uikit::makeRect(0, 0, kWidth, kHeight));
+    std::shared_ptr<platform::metal::Window> window = platform::metal::Window::create("Velmora view test", kWidth, kHeight);
+    ASSERT_TRUE(window) << "a display is set but no window opened";
+    ASSERT_EQ(window->drawableSize().width, static_cast<std::size_t>(kWidth));
+    window->setKeepsPresentedFrame(true);
+    platform::uikit::KLEAGLView::setMainWindow(window);
+
+    WindowApplication application;
+    ASSERT_EQ(application.run(), 0);
+    auto* view = static_cast<GLViewImpl*>(Director::getInstance()->getOpenGLView());
+    ASSERT_NE(view, nullptr) << "the launch made the view";
+    platform::uikit::KLEAGLView* eagl = view->getPlatformView();
+
+    // Window events between refreshes, and a bound on the whole run.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    bool timedOut = false;
+    platform::uikit::RunLoop::main().addSource(eagl,
+                                               [&]
+                                               {
+                                                   eagl->pumpEvents();
+                                                   if (std::chrono::steady_clock::now() > deadline)
+                                                   {
+                                                       timedOut = true;
+                                                       platform::uikit::RunLoop::main().stop();
+                                                   }
+                                               });
+    platform::uikit::RunLoop::main().run();
+    platform::uikit::RunLoop::main().removeSource(eagl);
+    ASSERT_FALSE(timedOut) << "the display link did not drive " << kFrames << " frames";
+    EXPECT_EQ(application.frames, kFrames);
+
+    ASSERT_EQ(application.captured.width, kWidth);
+    ASSERT_EQ(application.captured.height, kHeight);
+    const std::vector<std::uint8_t>& shown = window->presentedFrame();
+    ASSERT_EQ(shown.size(), static_cast<std::size_t>(kWidth * kHeight * 4));
+    const auto* capturedBytes = application.captured.data.getBytes();
+    EXPECT_TRUE(std::equal(shown.begin(), shown.end(), capturedBytes)) << "the window shows the captured frame";
+    const std::array<std::uint8_t, 4> last = frameColour(kFrames);
+    for (std::size_t i = 0; i < shown.size(); i += 4)
+    {
+        ASSERT_EQ((std::array<std::uint8_t, 4>{shown[i], shown[i + 1], shown[i + 2], shown[i + 3]}), last)
+            << "pixel " << i / 4;
+    }
+
+    Director::destroyInstance();
+    platform::uikit::KLEAGLView::setMainWindow(nullptr);
+    backend::Device::destroyInstance();
+    Director::setExitHandler(nullptr);
+}
+
+} // namespace
+} // namespace kiln
