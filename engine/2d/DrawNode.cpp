@@ -8,8 +8,10 @@
 #include <new>
 #include <vector>
 
+#include "engine/base/Director.h"
 #include "engine/base/Log.h"
-#include "engine/renderer/backend/Device.h"
+#include "engine/renderer/Renderer.h"
+#include "engine/renderer/backend/ProgramManager.h"
 
 namespace kiln
 {
@@ -48,12 +50,38 @@ DrawNode* DrawNode::create(float defaultLineWidth)
 
 bool DrawNode::init()
 {
-    _blendSource = backend::BlendFactor::ONE;
-    _blendDestination = backend::BlendFactor::ONE_MINUS_SRC_ALPHA;
+    _blendFunc = BlendFunc{backend::BlendFactor::ONE, backend::BlendFactor::ONE_MINUS_SRC_ALPHA};
+    prepare(_triangles, backend::ProgramType::POSITION_COLOR_DISC, backend::PrimitiveType::TRIANGLE);
+    prepare(_points, backend::ProgramType::POSITION_COLOR_POINT_SIZE, backend::PrimitiveType::POINT);
+    prepare(_lines, backend::ProgramType::POSITION_COLOR_DISC, backend::PrimitiveType::LINE);
     ensureCapacity(_triangles, kInitialTriangleVertices);
     ensureCapacity(_points, kInitialPointVertices);
     ensureCapacity(_lines, kInitialLineVertices);
     return true;
+}
+
+void DrawNode::prepare(Stream& stream, std::uint32_t programType, backend::PrimitiveType primitive)
+{
+    stream.programState.reset();
+    if (backend::Program* program = backend::ProgramManager::getInstance()->getBuiltinProgram(programType))
+    {
+        stream.programState = RefPtr<backend::ProgramState>::adopt(new backend::ProgramState(program));
+        stream.programState->validateSharedVertexLayout(
+            [](backend::Program* shared)
+            {
+                backend::VertexLayout* layout = shared->getVertexLayout();
+                layout->setAttribute("a_position", shared->getAttributeLocation("a_position"),
+                                     backend::VertexFormat::FLOAT2, 0, false);
+                layout->setAttribute("a_color", shared->getAttributeLocation("a_color"),
+                                     backend::VertexFormat::UBYTE4, 8, true);
+                layout->setAttribute("a_texCoord", shared->getAttributeLocation("a_texCoord"),
+                                     backend::VertexFormat::FLOAT2, 12, false);
+                layout->setStride(kVertexSize);
+            });
+    }
+    stream.command.getPipelineDescriptor().programState = stream.programState.get();
+    stream.command.setDrawType(CustomCommand::DrawType::ARRAY);
+    stream.command.setPrimitiveType(primitive);
 }
 
 void DrawNode::ensureCapacity(Stream& stream, int more)
@@ -67,18 +95,11 @@ void DrawNode::ensureCapacity(Stream& stream, int more)
     std::copy_n(stream.vertices.get(), stream.count, vertices.get());
     stream.vertices = std::move(vertices);
     stream.capacity = capacity;
-    stream.buffer.reset();
-    if (backend::Device* device = backend::Device::getInstance())
-    {
-        stream.buffer = RefPtr<backend::Buffer>::adopt(
-            device->newBuffer(static_cast<std::size_t>(capacity) * kVertexSize, backend::BufferType::VERTEX,
-                              backend::BufferUsage::STATIC));
-    }
-    if (stream.buffer && stream.count > 0)
-    {
-        (void)stream.buffer->updateData(stream.vertices.get(),
-                                        static_cast<std::size_t>(stream.count) * kVertexSize);
-    }
+    stream.command.createVertexBuffer(kVertexSize, static_cast<std::size_t>(capacity),
+                                      backend::BufferUsage::STATIC);
+    stream.command.updateVertexBuffer(stream.vertices.get(),
+                                      static_cast<std::size_t>(stream.count) * kVertexSize);
+    stream.command.setVertexDrawInfo(0, static_cast<std::size_t>(stream.count));
 }
 
 void DrawNode::append(Stream& stream, const Vertex* vertices, int count)
@@ -89,13 +110,10 @@ void DrawNode::append(Stream& stream, const Vertex* vertices, int count)
     }
     ensureCapacity(stream, count);
     std::copy_n(vertices, count, stream.vertices.get() + stream.count);
-    if (stream.buffer)
-    {
-        // The range lies inside the buffer, which always holds the whole capacity.
-        (void)stream.buffer->updateSubData(vertices, static_cast<std::size_t>(stream.count) * kVertexSize,
-                                           static_cast<std::size_t>(count) * kVertexSize);
-    }
+    stream.command.updateVertexBuffer(vertices, static_cast<std::size_t>(stream.count) * kVertexSize,
+                                      static_cast<std::size_t>(count) * kVertexSize);
     stream.count += count;
+    stream.command.setVertexDrawInfo(0, static_cast<std::size_t>(stream.count));
 }
 
 void DrawNode::drawPoint(const Vec2& position, float pointSize, const Color4B& color)
@@ -189,6 +207,39 @@ void DrawNode::drawPolygon(const Vec2* points, int count, const Color4B& fillCol
         }
     }
     append(_triangles, vertices.data(), static_cast<int>(vertices.size()));
+}
+
+void DrawNode::draw(Renderer* renderer, const Mat4& transform, std::uint32_t flags)
+{
+    const BlendFunc straightAlpha{backend::BlendFactor::SRC_ALPHA, backend::BlendFactor::ONE_MINUS_SRC_ALPHA};
+    const bool premultiplied = !(_blendFunc == straightAlpha);
+    _opacityModifyRGB = premultiplied;
+    const backend::BlendFactor source =
+        premultiplied ? backend::BlendFactor::ONE : backend::BlendFactor::SRC_ALPHA;
+    const Mat4 mvp = _director->getMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION) * transform;
+    const float alpha = static_cast<float>(_displayedOpacity) / 255.0f;
+    for (Stream* stream : {&_triangles, &_points, &_lines})
+    {
+        if (stream->count == 0 || !stream->programState)
+        {
+            continue;
+        }
+        backend::BlendDescriptor& blend = stream->command.getPipelineDescriptor().blendDescriptor;
+        blend.blendEnabled = true;
+        blend.sourceRGBBlendFactor = source;
+        blend.sourceAlphaBlendFactor = source;
+        blend.destinationRGBBlendFactor = backend::BlendFactor::ONE_MINUS_SRC_ALPHA;
+        blend.destinationAlphaBlendFactor = backend::BlendFactor::ONE_MINUS_SRC_ALPHA;
+        backend::ProgramState* state = stream->programState.get();
+        state->setUniform(state->getUniformLocation("u_MVPMatrix"), mvp.m, sizeof(mvp.m));
+        state->setUniform(state->getUniformLocation("u_alpha"), &alpha, sizeof(alpha));
+        if (stream == &_lines)
+        {
+            stream->command.setLineWidth(_lineWidth);
+        }
+        stream->command.init(_globalZOrder, transform, flags);
+        renderer->addCommand(&stream->command);
+    }
 }
 
 void DrawNode::clear()

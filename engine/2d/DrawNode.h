@@ -8,16 +8,18 @@
 #include "engine/base/Color.h"
 #include "engine/base/RefPtr.h"
 #include "engine/math/Vec2.h"
-#include "engine/renderer/backend/Buffer.h"
-#include "engine/renderer/backend/Types.h"
+#include "engine/renderer/CustomCommand.h"
+#include "engine/renderer/RenderTypes.h"
+#include "engine/renderer/backend/ProgramState.h"
 
 namespace kiln
 {
 
 // Immediate-mode geometry: filled triangles, points and line segments accumulate in three growable
-// vertex arrays, each mirrored into a vertex buffer of the device, until clear(). An append uploads only
-// its new vertices; an array that must grow at least doubles, and only then is its buffer made anew and
-// filled whole. Main thread only.
+// vertex arrays, each mirrored into the vertex buffer of its own custom command, until clear(). An append
+// uploads only its new vertices; an array that must grow at least doubles, and only then is its buffer
+// made anew and filled whole. Each frame draws the non-empty arrays: triangles, then points, then lines.
+// Main thread only.
 class DrawNode : public Node
 {
 public:
@@ -29,13 +31,15 @@ public:
         Tex2F texCoords;
     };
 
-    // One of the three arrays with its buffer; `count` vertices of `capacity` are in use.
+    // One of the three arrays with the command that draws it; `count` vertices of `capacity` are in
+    // use. The command holds the vertex buffer (none while no device is up) and the program state.
     struct Stream
     {
         int capacity = 0;
         int count = 0;
         std::unique_ptr<Vertex[]> vertices;
-        RefPtr<backend::Buffer> buffer; // null while no device is up
+        CustomCommand command;
+        RefPtr<backend::ProgramState> programState;
     };
 
     static constexpr int kInitialTriangleVertices = 512;
@@ -46,6 +50,8 @@ public:
     [[nodiscard]] static DrawNode* create(float defaultLineWidth = 2.0f);
 
     bool init() override;
+    void draw(Renderer* renderer, const Mat4& transform, std::uint32_t flags) override;
+    bool isOpacityModifyRGB() const override { return _opacityModifyRGB; }
 
     // One point; its texture coordinate u carries the point size.
     void drawPoint(const Vec2& position, float pointSize, const Color4B& color);
@@ -62,13 +68,9 @@ public:
     void setLineWidth(float width) { _lineWidth = width; }
     float getLineWidth() const { return _lineWidth; }
 
-    void setBlendFunc(const backend::BlendFactor source, const backend::BlendFactor destination)
-    {
-        _blendSource = source;
-        _blendDestination = destination;
-    }
-    backend::BlendFactor getBlendSource() const { return _blendSource; }
-    backend::BlendFactor getBlendDestination() const { return _blendDestination; }
+    // One, one minus source alpha (premultiplied colours) until set.
+    void setBlendFunc(const BlendFunc& blendFunc) { _blendFunc = blendFunc; }
+    const BlendFunc& getBlendFunc() const { return _blendFunc; }
 
     const Stream& getTriangles() const { return _triangles; }
     const Stream& getPoints() const { return _points; }
@@ -84,14 +86,16 @@ protected:
 private:
     // Room for `more` vertices: a full array grows by max(capacity, more), its buffer made anew.
     static void ensureCapacity(Stream& stream, int more);
+    // A program state over the built-in program, with the standard 2D layout; the command draws arrays.
+    static void prepare(Stream& stream, std::uint32_t programType, backend::PrimitiveType primitive);
     // Writes the vertices after the last one and uploads just them.
     static void append(Stream& stream, const Vertex* vertices, int count);
 
     Stream _triangles;
     Stream _points;
     Stream _lines;
-    backend::BlendFactor _blendSource = backend::BlendFactor::ONE;
-    backend::BlendFactor _blendDestination = backend::BlendFactor::ONE_MINUS_SRC_ALPHA;
+    BlendFunc _blendFunc{backend::BlendFactor::ONE, backend::BlendFactor::ONE_MINUS_SRC_ALPHA};
+    bool _opacityModifyRGB = true;
     float _lineWidth;
     float _defaultLineWidth;
 };

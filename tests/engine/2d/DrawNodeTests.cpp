@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/renderer/Renderer.h"
 #include "engine/renderer/backend/metal/BufferMTL.h"
 #include "tests/engine/2d/SceneGraphTestSupport.h"
 #include "tests/engine/renderer/backend/metal/MetalTestSupport.h"
@@ -34,7 +35,7 @@ protected:
     // The vertices the stream's device buffer holds, as far as the stream uses them.
     static std::vector<DrawNode::Vertex> uploaded(const DrawNode::Stream& stream)
     {
-        auto* buffer = static_cast<backend::BufferMTL*>(stream.buffer.get());
+        auto* buffer = static_cast<backend::BufferMTL*>(stream.command.getVertexBuffer());
         std::vector<DrawNode::Vertex> vertices(static_cast<std::size_t>(stream.count));
         std::memcpy(vertices.data(), buffer->getMTLBuffer()->contents(),
                     vertices.size() * sizeof(DrawNode::Vertex));
@@ -60,11 +61,13 @@ TEST_F(DrawNodeTest, StartsEmptyWithItsInitialCapacities)
     for (const DrawNode::Stream* stream : {&node->getTriangles(), &node->getPoints(), &node->getLines()})
     {
         EXPECT_EQ(stream->count, 0);
-        ASSERT_TRUE(stream->buffer);
-        EXPECT_EQ(stream->buffer->getSize(), static_cast<std::size_t>(stream->capacity) * 20);
+        ASSERT_NE(stream->command.getVertexBuffer(), nullptr);
+        EXPECT_EQ(stream->command.getVertexBuffer()->getSize(),
+                  static_cast<std::size_t>(stream->capacity) * 20);
+        EXPECT_EQ(stream->command.getVertexDrawCount(), 0u);
     }
-    EXPECT_EQ(node->getBlendSource(), backend::BlendFactor::ONE);
-    EXPECT_EQ(node->getBlendDestination(), backend::BlendFactor::ONE_MINUS_SRC_ALPHA);
+    EXPECT_EQ(node->getBlendFunc(),
+              (BlendFunc{backend::BlendFactor::ONE, backend::BlendFactor::ONE_MINUS_SRC_ALPHA}));
 }
 
 TEST_F(DrawNodeTest, ArraysAtLeastDoubleAndTheirBuffersKeepEveryVertex)
@@ -80,7 +83,8 @@ TEST_F(DrawNodeTest, ArraysAtLeastDoubleAndTheirBuffersKeepEveryVertex)
     EXPECT_EQ(capacities, (std::vector<int>{256, 512, 1024}));
     const DrawNode::Stream& lines = node->getLines();
     ASSERT_EQ(lines.count, 600);
-    EXPECT_EQ(lines.buffer->getSize(), 1024u * 20);
+    EXPECT_EQ(lines.command.getVertexBuffer()->getSize(), 1024u * 20);
+    EXPECT_EQ(lines.command.getVertexDrawCount(), 600u);
     const std::vector<DrawNode::Vertex> gpu = uploaded(lines);
     for (int i = 0; i < 300; ++i)
     {
@@ -187,15 +191,80 @@ TEST_F(DrawNodeTest, ClearKeepsTheBuffersAndRestoresTheLineWidth)
     node->setLineWidth(3.0f);
     for (int i = 0; i < 200; ++i)
         node->drawLine(Vec2(0, 0), Vec2(1, 1), Color4B(1, 2, 3, 4));
-    const backend::Buffer* buffer = node->getLines().buffer.get();
+    const backend::Buffer* buffer = node->getLines().command.getVertexBuffer();
     const int capacity = node->getLines().capacity;
     node->clear();
     EXPECT_EQ(node->getLineWidth(), 2.0f);
     node->drawLine(Vec2(5, 6), Vec2(7, 8), Color4B(9, 9, 9, 9));
-    EXPECT_EQ(node->getLines().buffer.get(), buffer);
+    EXPECT_EQ(node->getLines().command.getVertexBuffer(), buffer);
+    EXPECT_EQ(node->getLines().command.getVertexDrawStart(), 0u);
+    EXPECT_EQ(node->getLines().command.getVertexDrawCount(), 2u);
     EXPECT_EQ(node->getLines().capacity, capacity);
     EXPECT_EQ(node->getLines().count, 2);
     EXPECT_EQ(uploaded(node->getLines())[0].position, Vec2(5, 6)) << "written at vertex 0";
+}
+
+TEST_F(DrawNodeTest, DrawsTrianglesPointsAndLinesWithTheirBlend)
+{
+    attachView(64, 64);
+    Renderer* renderer = director->getRenderer();
+    renderer->init();
+    const Vec2 square[] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+    node->drawPolygon(square, 4, Color4B(0, 0, 255, 255), 0, Color4B());
+    node->drawPoint(Vec2(1, 1), 4, Color4B(255, 0, 0, 255));
+    node->drawLine(Vec2(0, 0), Vec2(5, 5), Color4B(0, 255, 0, 255));
+    node->setLineWidth(3);
+
+    struct Case
+    {
+        BlendFunc blend;
+        backend::BlendFactor source;
+        bool opacityModifiesRGB;
+    };
+    const Case cases[] = {
+        {{backend::BlendFactor::ONE, backend::BlendFactor::ONE_MINUS_SRC_ALPHA},
+         backend::BlendFactor::ONE,
+         true},
+        {{backend::BlendFactor::SRC_ALPHA, backend::BlendFactor::ONE_MINUS_SRC_ALPHA},
+         backend::BlendFactor::SRC_ALPHA,
+         false},
+    };
+    for (const Case& c : cases)
+    {
+        node->setBlendFunc(c.blend);
+        kiln::test::recording().clear();
+        renderer->beginFrame();
+        node->visit(renderer, Mat4::IDENTITY, 0);
+        renderer->render();
+        renderer->endFrame();
+        EXPECT_EQ(node->isOpacityModifyRGB(), c.opacityModifiesRGB);
+        for (const DrawNode::Stream* stream : {&node->getTriangles(), &node->getPoints(), &node->getLines()})
+        {
+            const backend::BlendDescriptor& blend = stream->command.getPipelineDescriptor().blendDescriptor;
+            EXPECT_TRUE(blend.blendEnabled);
+            EXPECT_EQ(blend.sourceRGBBlendFactor, c.source);
+            EXPECT_EQ(blend.sourceAlphaBlendFactor, c.source);
+            EXPECT_EQ(blend.destinationRGBBlendFactor, backend::BlendFactor::ONE_MINUS_SRC_ALPHA);
+        }
+        EXPECT_EQ(node->getLines().command.getLineWidth(), 3.0f);
+
+        const std::vector<const platform::metal::Record*> draws = kiln::test::recording().draws();
+        ASSERT_EQ(draws.size(), 3u) << "triangles, points, lines";
+        EXPECT_EQ(draws[0]->draw.primitiveType, platform::metal::PrimitiveType::Triangle);
+        EXPECT_EQ(draws[0]->draw.vertexCount, 6u);
+        EXPECT_EQ(draws[1]->draw.primitiveType, platform::metal::PrimitiveType::Point);
+        EXPECT_EQ(draws[1]->draw.vertexCount, 1u);
+        EXPECT_EQ(draws[2]->draw.primitiveType, platform::metal::PrimitiveType::Line);
+        EXPECT_EQ(draws[2]->draw.vertexCount, 2u);
+    }
+
+    node->clear();
+    kiln::test::recording().clear();
+    renderer->beginFrame();
+    node->visit(renderer, Mat4::IDENTITY, 0);
+    renderer->render();
+    renderer->endFrame();
+    EXPECT_TRUE(kiln::test::recording().draws().empty()) << "an empty draw node draws nothing";
 }
 
 } // namespace
