@@ -9,4 +9,5 @@ velmora_tests(kiln_2d_tests
     ActionManagerTests.cpp
     SpriteFrameTests.cpp
     DrawNodeTests.cpp
+    DrawNodePixelTests.cpp
   DEPS kiln_2d kiln_director kiln_backend_metal PkgConfig::XXHASH PNG::PNG)
