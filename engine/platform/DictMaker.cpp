@@ -4,6 +4,8 @@
 #include <charconv>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
+#include <string_view>
 #include <utility>
 
 namespace kiln
@@ -23,37 +25,29 @@ enum class Tag
     False,
 };
 
-// Whether the NUL-terminated `name` is exactly `rest`.
-inline bool same(const char* name, const char* rest)
-{
-    for (; *rest != '\0'; ++name, ++rest)
-        if (*name != *rest)
-            return false;
-    return *name == '\0';
-}
-
 // Element names are matched exactly; the first byte picks the one candidate.
-Tag tagOf(const char* name)
+Tag tagOf(const char* name, std::size_t length)
 {
-    auto is = [name](const char* rest, Tag tag) { return same(name + 1, rest) ? tag : Tag::Other; };
-    switch (name[0])
+    auto is = [name, length](std::string_view full, Tag tag)
+    { return length == full.size() && std::memcmp(name, full.data(), length) == 0 ? tag : Tag::Other; };
+    switch (length == 0 ? '\0' : name[0])
     {
     case 'k':
-        return is("ey", Tag::Key);
+        return is("key", Tag::Key);
     case 'd':
-        return is("ict", Tag::Dict);
+        return is("dict", Tag::Dict);
     case 'i':
-        return is("nteger", Tag::Integer);
+        return is("integer", Tag::Integer);
     case 'r':
-        return is("eal", Tag::Real);
+        return is("real", Tag::Real);
     case 's':
-        return is("tring", Tag::String);
+        return is("string", Tag::String);
     case 'a':
-        return is("rray", Tag::Array);
+        return is("array", Tag::Array);
     case 't':
-        return is("rue", Tag::True);
+        return is("true", Tag::True);
     case 'f':
-        return is("alse", Tag::False);
+        return is("false", Tag::False);
     default:
         return Tag::Other;
     }
@@ -192,7 +186,34 @@ void DictMaker::finish()
 
 void DictMaker::startElement(void*, const char* name, const char**)
 {
-    const State state = stateOf(tagOf(name));
+    start(name, std::strlen(name));
+}
+
+void DictMaker::endElement(void*, const char* name)
+{
+    end(name, std::strlen(name));
+}
+
+xsxml::handler DictMaker::callbacks()
+{
+    xsxml::handler handler;
+    handler.user = this;
+    handler.start_element = [](void* user, char* name, std::size_t length)
+    { static_cast<DictMaker*>(user)->start(name, length); };
+    handler.attribute = [](void*, char*, std::size_t, char*, std::size_t) {};
+    handler.end_attributes = [](void*) {};
+    handler.end_element = [](void* user, char* name, std::size_t length)
+    { static_cast<DictMaker*>(user)->end(name, length); };
+    handler.text = [](void* user, char* text, std::size_t length)
+    { static_cast<DictMaker*>(user)->DictMaker::characters(nullptr, text, length); };
+    return handler;
+}
+
+void DictMaker::start(const char* name, std::size_t length)
+{
+    const Tag tag = tagOf(name, length);
+    _openTag = static_cast<int>(tag);
+    const State state = stateOf(tag);
     if (_skippedDepth > 0)
     {
         if (state == Dict || state == Array)
@@ -229,9 +250,11 @@ void DictMaker::store(Value value)
     _entries.push_back(Entry{level.kind == Dict ? _curKey : std::string(), std::move(value)});
 }
 
-void DictMaker::endElement(void*, const char* name)
+void DictMaker::end(const char* name, std::size_t length)
 {
-    const Tag tag = tagOf(name);
+    // An element without children ends right after it started: its tag is known.
+    const Tag tag = _openTag >= 0 ? static_cast<Tag>(_openTag) : tagOf(name, length);
+    _openTag = -1;
     const State state = stateOf(tag);
     if (_skippedDepth > 0)
     {

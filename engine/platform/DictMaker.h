@@ -59,6 +59,10 @@ public:
     // container of the kind not asked for. Such values are dropped.
     bool valuesMisplaced() const { return _valuesMisplaced; }
 
+    // The parser's callbacks delivering straight to this maker (attributes are ignored), for
+    // xsxml::parse: the same events as through a SAX parser, without the delegator's hops.
+    xsxml::handler callbacks();
+
     void startElement(void* context, const char* name, const char** attributes) override;
     void endElement(void* context, const char* name) override;
     void characters(void* context, const char* text, std::size_t length) override;
@@ -79,6 +83,8 @@ private:
         Value value;
     };
 
+    void start(const char* name, std::size_t length);
+    void end(const char* name, std::size_t length);
     void openContainer(State kind);
     void closeContainer();
     void store(Value value);
@@ -89,6 +95,7 @@ private:
     std::string _curKey;
     std::string _curValue;
     State _state = None;
+    int _openTag = -1; // the tag of the element started last, until an element ends
     std::vector<Level> _levels;
     std::vector<Entry> _entries;
 
