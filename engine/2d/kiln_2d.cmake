@@ -22,6 +22,7 @@ velmora_library(kiln_2d
     PropertyActions.cpp
     ActionManager.cpp
     PolygonInfo.cpp
+    DrawNode.cpp
     SpriteFrame.cpp
     SpriteFrameCache.cpp
     SpriteSheetLoader.cpp

@@ -1,9 +1,12 @@
 #include "engine/platform/DictMaker.h"
 
 #include <cerrno>
+#include <charconv>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
+#include <utility>
 
 namespace kiln
 {
@@ -23,28 +26,28 @@ enum class Tag
 };
 
 // Element names are matched exactly; the first byte picks the one candidate.
-Tag tagOf(const char* name)
+Tag tagOf(const char* name, std::size_t length)
 {
-    auto is = [name](const char* rest, Tag tag)
-    { return std::strcmp(name + 1, rest) == 0 ? tag : Tag::Other; };
-    switch (name[0])
+    auto is = [name, length](std::string_view full, Tag tag)
+    { return length == full.size() && std::memcmp(name, full.data(), length) == 0 ? tag : Tag::Other; };
+    switch (length == 0 ? '\0' : name[0])
     {
     case 'k':
-        return is("ey", Tag::Key);
+        return is("key", Tag::Key);
     case 'd':
-        return is("ict", Tag::Dict);
+        return is("dict", Tag::Dict);
     case 'i':
-        return is("nteger", Tag::Integer);
+        return is("integer", Tag::Integer);
     case 'r':
-        return is("eal", Tag::Real);
+        return is("real", Tag::Real);
     case 's':
-        return is("tring", Tag::String);
+        return is("string", Tag::String);
     case 'a':
-        return is("rray", Tag::Array);
+        return is("array", Tag::Array);
     case 't':
-        return is("rue", Tag::True);
+        return is("true", Tag::True);
     case 'f':
-        return is("alse", Tag::False);
+        return is("false", Tag::False);
     default:
         return Tag::Other;
     }
@@ -71,13 +74,27 @@ DictMaker::State stateOf(Tag tag)
     }
 }
 
+// Whether the text starts as a plain decimal number: a digit, or '-' and a digit, and no "0x" prefix.
+// Such texts read the same through from_chars as through the C library, which handles the rest.
+bool plainDecimal(const std::string& text)
+{
+    const std::size_t digit = !text.empty() && text[0] == '-' ? 1 : 0;
+    if (digit >= text.size() || text[digit] < '0' || text[digit] > '9')
+        return false;
+    return !(text[digit] == '0' && digit + 1 < text.size() && (text[digit + 1] | 0x20) == 'x');
+}
+
 // Decimal text to an integer value: leading white space is skipped, trailing text ignored, no digits
 // give 0. Within the 32-bit range the value stays 32-bit; outside it becomes a 64-bit value (an unsigned
 // one above the signed range, as the writer prints unsigned 64-bit values), saturated at the bounds.
 Value integerValue(const std::string& text)
 {
+    long long value = 0;
+    if (plainDecimal(text) &&
+        std::from_chars(text.data(), text.data() + text.size(), value).ec == std::errc())
+        return value >= INT_MIN && value <= INT_MAX ? Value(static_cast<int>(value)) : Value(value);
     errno = 0;
-    const long long value = std::strtoll(text.c_str(), nullptr, 10);
+    value = std::strtoll(text.c_str(), nullptr, 10);
     if (errno == ERANGE && value == LLONG_MAX)
     {
         errno = 0;
@@ -88,17 +105,115 @@ Value integerValue(const std::string& text)
         return Value(static_cast<int>(value));
     return Value(value);
 }
+
+// Decimal text to a double as strtod reads it; out-of-range texts go through strtod for its bounds.
+Value realValue(const std::string& text)
+{
+    double value = 0;
+    if (plainDecimal(text) &&
+        std::from_chars(text.data(), text.data() + text.size(), value).ec == std::errc())
+        return Value(value);
+    return Value(std::strtod(text.c_str(), nullptr));
+}
 } // namespace
 
-void DictMaker::resetCurrentToRoot()
+void DictMaker::openContainer(State kind)
 {
-    _curDict = _resultType == ResultDictionary ? &_rootDict : nullptr;
-    _curArray = _resultType == ResultArray ? &_rootArray : nullptr;
+    bool live = true;
+    std::string key;
+    if (_levels.empty())
+    {
+        if (_outermostKind == None)
+            _outermostKind = kind;
+        live = kind == Dict ? _resultType == ResultDictionary : _resultType == ResultArray;
+        if (!live)
+            _valuesMisplaced = true;
+    }
+    else
+    {
+        live = _levels.back().live;
+        if (live && _levels.back().kind == Dict)
+            key = _curKey;
+    }
+    _levels.push_back(Level{kind, live, std::move(key), _entries.size()});
+}
+
+// Makes the innermost open container from its entries and hands it to its parent, or to the root.
+void DictMaker::closeContainer()
+{
+    Level level = std::move(_levels.back());
+    _levels.pop_back();
+    if (!level.live)
+        return;
+    const auto first = _entries.begin() + static_cast<std::ptrdiff_t>(level.first);
+    const std::size_t count = _entries.size() - level.first;
+    Value made;
+    if (level.kind == Dict)
+    {
+        ValueMap* map = &_rootDict;
+        if (!_levels.empty())
+        {
+            made = Value(ValueMap());
+            map = &made.asValueMap();
+        }
+        map->reserve(map->size() + count);
+        // Later entries under one key replace earlier ones.
+        for (auto entry = first; entry != _entries.end(); ++entry)
+            map->insert_or_assign(std::move(entry->key), std::move(entry->value));
+    }
+    else
+    {
+        ValueVector* vector = &_rootArray;
+        if (!_levels.empty())
+        {
+            made = Value(ValueVector());
+            vector = &made.asValueVector();
+        }
+        vector->reserve(vector->size() + count);
+        for (auto entry = first; entry != _entries.end(); ++entry)
+            vector->push_back(std::move(entry->value));
+    }
+    _entries.erase(first, _entries.end());
+    if (!_levels.empty())
+        _entries.push_back(Entry{std::move(level.key), std::move(made)});
+}
+
+void DictMaker::finish()
+{
+    while (!_levels.empty())
+        closeContainer();
 }
 
 void DictMaker::startElement(void*, const char* name, const char**)
 {
-    const State state = stateOf(tagOf(name));
+    start(name, std::strlen(name));
+}
+
+void DictMaker::endElement(void*, const char* name)
+{
+    end(name, std::strlen(name));
+}
+
+xsxml::handler DictMaker::callbacks()
+{
+    xsxml::handler handler;
+    handler.user = this;
+    handler.start_element = [](void* user, char* name, std::size_t length)
+    { static_cast<DictMaker*>(user)->start(name, length); };
+    handler.attribute = [](void*, char*, std::size_t, char*, std::size_t) {};
+    handler.end_attributes = [](void*) {};
+    handler.end_element = [](void* user, char* name, std::size_t length)
+    { static_cast<DictMaker*>(user)->end(name, length); };
+    handler.text = [](void* user, char* text, std::size_t length)
+    { static_cast<DictMaker*>(user)->DictMaker::characters(nullptr, text, length); };
+    return handler;
+}
+
+void DictMaker::start(const char* name, std::size_t length)
+{
+    const Tag tag = tagOf(name, length);
+    _openTag = static_cast<int>(tag);
+    const State state = stateOf(tag);
     if (_skippedDepth > 0)
     {
         if (state == Dict || state == Array)
@@ -106,7 +221,7 @@ void DictMaker::startElement(void*, const char* name, const char**)
         _state = None;
         return;
     }
-    if ((state == Dict || state == Array) && static_cast<int>(_stateStack.size()) >= _maxNesting)
+    if ((state == Dict || state == Array) && static_cast<int>(_levels.size()) >= _maxNesting)
     {
         _nestingExceeded = true;
         _skippedDepth = 1;
@@ -116,104 +231,30 @@ void DictMaker::startElement(void*, const char* name, const char**)
     _state = state;
     if (state == Key)
         _curKey.clear(); // an empty key element is the empty key, not the previous one
-
-    if ((state == Dict || state == Array) && _stateStack.empty())
-    {
-        if (_outermostKind == None)
-            _outermostKind = state;
-        const bool wanted = state == Dict ? _resultType == ResultDictionary : _resultType == ResultArray;
-        if (!wanted)
-            _valuesMisplaced = true;
-    }
-
-    if (state == Dict)
-    {
-        if (_resultType == ResultDictionary && _rootDict.empty() && _stateStack.empty())
-            _curDict = &_rootDict;
-        else if (_stateStack.empty())
-            _curDict = _resultType == ResultDictionary ? &_rootDict : nullptr;
-        if (!_stateStack.empty())
-        {
-            if (_stateStack.back() == Dict)
-            {
-                ValueMap* parent = _dictStack.back();
-                if (parent != nullptr)
-                {
-                    Value& slot = (*parent)[_curKey];
-                    slot = Value(ValueMap());
-                    _curDict = &slot.asValueMap();
-                }
-                else
-                    _curDict = nullptr;
-            }
-            else
-            {
-                if (_curArray != nullptr)
-                {
-                    _curArray->emplace_back(ValueMap());
-                    _curDict = &_curArray->back().asValueMap();
-                }
-                else
-                    _curDict = nullptr;
-            }
-        }
-        _stateStack.push_back(Dict);
-        _dictStack.push_back(_curDict);
-    }
-    else if (state == Array)
-    {
-        if (_stateStack.empty())
-            _curArray = _resultType == ResultArray ? &_rootArray : nullptr;
-        if (!_stateStack.empty())
-        {
-            if (_stateStack.back() == Array)
-            {
-                ValueVector* parent = _arrayStack.back();
-                if (parent != nullptr)
-                {
-                    parent->emplace_back(ValueVector());
-                    _curArray = &parent->back().asValueVector();
-                }
-                else
-                    _curArray = nullptr;
-            }
-            else
-            {
-                if (_curDict != nullptr)
-                {
-                    Value& slot = (*_curDict)[_curKey];
-                    slot = Value(ValueVector());
-                    _curArray = &slot.asValueVector();
-                }
-                else
-                    _curArray = nullptr;
-            }
-        }
-        _stateStack.push_back(Array);
-        _arrayStack.push_back(_curArray);
-    }
+    else if (state == Dict || state == Array)
+        openContainer(state);
 }
 
 void DictMaker::store(Value value)
 {
     // A value outside any container has nowhere to go and is dropped.
-    if (_stateStack.empty())
+    if (_levels.empty())
     {
         _valuesMisplaced = true;
         return;
     }
-    if (_stateStack.back() == Dict)
-    {
-        if (_curDict != nullptr)
-            (*_curDict)[_curKey] = std::move(value);
-    }
-    else if (_curArray != nullptr)
-        _curArray->push_back(std::move(value));
+    const Level& level = _levels.back();
+    if (!level.live)
+        return;
+    // A value without a key of its own goes under the last key read.
+    _entries.push_back(Entry{level.kind == Dict ? _curKey : std::string(), std::move(value)});
 }
 
-void DictMaker::endElement(void*, const char* name)
+void DictMaker::end(const char* name, std::size_t length)
 {
-    const Tag tag = tagOf(name);
+    // An element without children ends right after it started: its tag is known.
+    const Tag tag = _openTag >= 0 ? static_cast<Tag>(_openTag) : tagOf(name, length);
+    _openTag = -1;
     const State state = stateOf(tag);
     if (_skippedDepth > 0)
     {
@@ -222,29 +263,10 @@ void DictMaker::endElement(void*, const char* name)
         _state = None;
         return;
     }
-    if (state == Dict)
+    if (state == Dict || state == Array)
     {
-        if (!_stateStack.empty() && !_dictStack.empty())
-        {
-            _stateStack.pop_back();
-            _dictStack.pop_back();
-        }
-        if (!_dictStack.empty())
-            _curDict = _dictStack.back();
-        else if (_stateStack.empty())
-            resetCurrentToRoot();
-    }
-    else if (state == Array)
-    {
-        if (!_stateStack.empty() && !_arrayStack.empty())
-        {
-            _stateStack.pop_back();
-            _arrayStack.pop_back();
-        }
-        if (!_arrayStack.empty())
-            _curArray = _arrayStack.back();
-        else if (_stateStack.empty())
-            resetCurrentToRoot();
+        if (!_levels.empty())
+            closeContainer();
     }
     else if (tag == Tag::True)
         store(Value(true));
@@ -257,7 +279,7 @@ void DictMaker::endElement(void*, const char* name)
         else if (state == Integer)
             store(integerValue(_curValue));
         else
-            store(Value(std::strtod(_curValue.c_str(), nullptr)));
+            store(realValue(_curValue));
         _curValue.clear();
     }
     _state = None;

@@ -3,13 +3,16 @@
 #include "engine/base/Value.h"
 #include "engine/platform/SAXParser.h"
 
-#include <deque>
 #include <string>
+#include <vector>
 
 namespace kiln
 {
 
-// Builds a value map or a value vector from the events of a property-list parse.
+// Builds a value map or a value vector from the events of a property-list parse. The entries of an open
+// container wait on one shared list and become the container when it closes, so every map and vector
+// is made once at its final size; containers a truncated document left open are closed by the first
+// rootMap() or rootVector() (or finish()), keeping what was read.
 class DictMaker : public SAXDelegator
 {
 public:
@@ -37,8 +40,18 @@ public:
     ~DictMaker() override = default;
 
     void setResultType(ResultType type) { _resultType = type; }
-    ValueMap& rootMap() { return _rootDict; }
-    ValueVector& rootVector() { return _rootArray; }
+    ValueMap& rootMap()
+    {
+        finish();
+        return _rootDict;
+    }
+    ValueVector& rootVector()
+    {
+        finish();
+        return _rootArray;
+    }
+    // Closes every container still open.
+    void finish();
     bool nestingExceeded() const { return _nestingExceeded; }
     // The kind of the first outermost container (Dict or Array), None when the document had none.
     State outermostKind() const { return _outermostKind; }
@@ -46,12 +59,34 @@ public:
     // container of the kind not asked for. Such values are dropped.
     bool valuesMisplaced() const { return _valuesMisplaced; }
 
+    // The parser's callbacks delivering straight to this maker (attributes are ignored), for
+    // xsxml::parse: the same events as through a SAX parser, without the delegator's hops.
+    xsxml::handler callbacks();
+
     void startElement(void* context, const char* name, const char** attributes) override;
     void endElement(void* context, const char* name) override;
     void characters(void* context, const char* text, std::size_t length) override;
 
 private:
-    void resetCurrentToRoot();
+    // An open container: its kind, whether its values are kept (false inside a root of the kind not
+    // asked for), the key it goes under in a parent dictionary, and where its entries start.
+    struct Level
+    {
+        State kind;
+        bool live;
+        std::string key;
+        std::size_t first;
+    };
+    struct Entry
+    {
+        std::string key;
+        Value value;
+    };
+
+    void start(const char* name, std::size_t length);
+    void end(const char* name, std::size_t length);
+    void openContainer(State kind);
+    void closeContainer();
     void store(Value value);
 
     ResultType _resultType = ResultNone;
@@ -60,11 +95,9 @@ private:
     std::string _curKey;
     std::string _curValue;
     State _state = None;
-    ValueMap* _curDict = nullptr;
-    ValueVector* _curArray = nullptr;
-    std::deque<ValueMap*> _dictStack;
-    std::deque<ValueVector*> _arrayStack;
-    std::deque<State> _stateStack;
+    int _openTag = -1; // the tag of the element started last, until an element ends
+    std::vector<Level> _levels;
+    std::vector<Entry> _entries;
 
     int _maxNesting;
     int _skippedDepth = 0;

@@ -35,14 +35,13 @@ const char* kindName(DictMaker::State kind)
 PlistReadStatus parseInto(DictMaker& maker, DictMaker::State wanted, char* bytes, std::size_t size,
                           PlistReadProblem* problem)
 {
-    SAXParser parser;
-    parser.setDelegator(&maker);
-    // A string of blanks is a value; white space between elements reaches no value.
-    parser.setKeepBlankText(true);
-    if (!parser.parseInPlace(bytes, size, SAXParser::KeepSpaces))
+    // Spaces kept; a string of blanks is a value, white space between elements reaches no value.
+    xsxml::parse_error error;
+    if (!xsxml::parse(bytes, size, SAXParser::KeepSpaces, maker.callbacks(), &error, true))
     {
-        describe(problem, parser.lastError() != nullptr ? parser.lastError() : "unreadable XML",
-                 parser.lastErrorOffset());
+        const long long offset =
+            error.where >= bytes && error.where <= bytes + size ? error.where - bytes : -1;
+        describe(problem, error.message != nullptr ? error.message : "unreadable XML", offset);
         return PlistReadStatus::Malformed;
     }
     if (maker.nestingExceeded())

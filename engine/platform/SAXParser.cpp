@@ -70,6 +70,39 @@ inline bool is(char c, std::uint8_t bits)
     return (kTable[static_cast<unsigned char>(c)] & bits) != 0;
 }
 
+// The first byte from `s` on without any of the bits (the NUL that ends the buffer has none), four
+// bytes a step; no byte after the one returned is read.
+inline char* skipWhile(char* s, std::uint8_t bits)
+{
+    for (;; s += 4)
+    {
+        if (!is(s[0], bits))
+            return s;
+        if (!is(s[1], bits))
+            return s + 1;
+        if (!is(s[2], bits))
+            return s + 2;
+        if (!is(s[3], bits))
+            return s + 3;
+    }
+}
+
+// The first byte from `s` on with one of the bits, four bytes a step (`bits` must include the NUL's).
+inline char* skipUntil(char* s, std::uint8_t bits)
+{
+    for (;; s += 4)
+    {
+        if (is(s[0], bits))
+            return s;
+        if (is(s[1], bits))
+            return s + 1;
+        if (is(s[2], bits))
+            return s + 2;
+        if (is(s[3], bits))
+            return s + 3;
+    }
+}
+
 [[noreturn]] void fail(const char* message, const char* where)
 {
     throw parse_error{message, where};
@@ -129,8 +162,7 @@ public:
             s += 3;
         for (;;)
         {
-            while (is(*s, kSpace))
-                ++s;
+            s = skipWhile(s, kSpace);
             if (*s != '<')
                 break;
             s = parseNode(s + 1, 0);
@@ -208,14 +240,12 @@ private:
         if (depth > kMaxElementDepth)
             fail(kNestingTooDeep, s);
         char* name = s;
-        while (is(*s, kElementName))
-            ++s;
+        s = skipWhile(s, kElementName);
         if (s == name)
             fail(kExpectedElementName, s);
         char* nameEnd = s;
         const std::size_t nameLength = static_cast<std::size_t>(nameEnd - name);
-        while (is(*s, kSpace))
-            ++s;
+        s = skipWhile(s, kSpace);
         // `current` is the byte at s; when s == nameEnd that byte is overwritten by the terminator.
         char current = *s;
         *nameEnd = '\0';
@@ -229,14 +259,12 @@ private:
                 while (is(*s, kAttributeName))
                     ++s;
                 char* attributeNameEnd = s;
-                while (is(*s, kSpace))
-                    ++s;
+                s = skipWhile(s, kSpace);
                 if (*s != '=')
                     fail(kExpectedEq, s);
                 ++s;
                 *attributeNameEnd = '\0';
-                while (is(*s, kSpace))
-                    ++s;
+                s = skipWhile(s, kSpace);
                 const char quote = *s;
                 if (quote != '\'' && quote != '"')
                     fail(kExpectedQuote, s);
@@ -250,8 +278,7 @@ private:
                 _callbacks.attribute(_callbacks.user, attributeName,
                                      static_cast<std::size_t>(attributeNameEnd - attributeName), value,
                                      static_cast<std::size_t>(valueEnd - value));
-                while (is(*s, kSpace))
-                    ++s;
+                s = skipWhile(s, kSpace);
             }
             current = *s;
         }
@@ -282,8 +309,7 @@ private:
         for (bool first = true;; first = false)
         {
             char* mark = s;
-            while (is(*s, kSpace))
-                ++s;
+            s = skipWhile(s, kSpace);
             if (*s == '\0')
                 fail(kUnexpectedEnd, s);
             // White space alone is text only when asked for and when it is all the element holds.
@@ -308,10 +334,8 @@ private:
             if (*s == '/')
             {
                 ++s;
-                while (is(*s, kElementName))
-                    ++s;
-                while (is(*s, kSpace))
-                    ++s;
+                s = skipWhile(s, kElementName);
+                s = skipWhile(s, kSpace);
                 if (*s == '>')
                     return s + 1;
                 if (*s == '\0')
@@ -334,8 +358,7 @@ private:
         if (_option != 1)
         {
             // Nothing moves until the first reference.
-            while (!is(*in, kTextStop))
-                ++in;
+            in = skipUntil(in, kTextStop);
             out = in;
             while (*in == '&')
             {

@@ -8,4 +8,6 @@ velmora_tests(kiln_2d_tests
     ActionTests.cpp
     ActionManagerTests.cpp
     SpriteFrameTests.cpp
-  DEPS kiln_2d kiln_director PkgConfig::XXHASH)
+    DrawNodeTests.cpp
+    DrawNodePixelTests.cpp
+  DEPS kiln_2d kiln_director kiln_backend_metal PkgConfig::XXHASH PNG::PNG)

@@ -144,6 +144,45 @@ TEST_F(FileUtilsTest, PlistIntegersBeyondThirtyTwoBitsBecomeWideValues)
     }
 }
 
+TEST_F(FileUtilsTest, PlistNumbersReadAsTheCLibraryReadsThem)
+{
+    struct Case
+    {
+        const char* element;
+        const char* text;
+        double expected;
+    };
+    const Case cases[] = {
+        {"real", "-2.5e-3", -0.0025}, {"real", ".5", 0.5},      {"real", "+4", 4.0},
+        {"real", "0x1p3", 8.0},       {"real", " 7", 7.0},      {"real", "1e", 1.0},
+        {"real", "-", 0.0},           {"integer", "+12", 12.0}, {"integer", "0x10", 0.0},
+        {"integer", "-0", 0.0},       {"integer", "\t3", 3.0},  {"integer", "42.9", 42.0},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string body =
+            std::string("<dict><key>n</key><") + c.element + ">" + c.text + "</" + c.element + "></dict>";
+        EXPECT_DOUBLE_EQ(at(readMap(files, plist(body)), "n").asDouble(), c.expected) << c.text;
+    }
+    const ValueMap huge = readMap(files, plist("<dict><key>n</key><real>1e400</real></dict>"));
+    EXPECT_TRUE(std::isinf(at(huge, "n").asDouble())) << "out of range saturates as strtod does";
+}
+
+TEST_F(FileUtilsTest, PlistContainersTakeTheKeyTheyStartUnder)
+{
+    const ValueMap map = readMap(files, plist("<dict><key>a</key><integer>1</integer>"
+                                              "<key>a</key><dict><key>inner</key><integer>2</integer></dict>"
+                                              "<string>keyless</string>"
+                                              "<key>b</key><array><integer>3</integer></array>"
+                                              "<key>b</key><integer>4</integer></dict>"));
+    // A container replaces what its key held before and is replaced by what comes later.
+    EXPECT_EQ(at(at(map, "a").asValueMap(), "inner").asInt(), 2);
+    EXPECT_EQ(at(map, "b").asInt(), 4);
+    // A value without a key of its own goes under the last key read, here the inner one.
+    EXPECT_EQ(at(map, "inner").asString(), "keyless");
+    EXPECT_EQ(map.size(), 3u);
+}
+
 TEST_F(FileUtilsTest, PlistContainersNestInOrder)
 {
     const ValueMap map =

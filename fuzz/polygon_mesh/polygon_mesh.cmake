@@ -1,0 +1,1 @@
+velmora_fuzz_target(polygon_mesh SOURCES PolygonMeshFuzz.cpp DEPS kiln_2d kiln_director)

@@ -1,0 +1,1 @@
+velmora_fuzz_target(sprite_sheet SOURCES SpriteSheetFuzz.cpp DEPS kiln_2d kiln_director)
