@@ -1,7 +1,13 @@
-# UI widgets: the least of the widget base; the rich text's elements, options, markup and line breaking.
+# UI widgets: the widget base, layouts with their managers and parameters, the layout component and
+# helpers, the nine-slice sprite, and the rich text's elements, options, markup and line breaking.
 velmora_library(kiln_ui
   SOURCES
+    Layout.cpp
+    LayoutComponent.cpp
+    LayoutManager.cpp
+    LayoutParameter.cpp
     RichElement.cpp
+    Scale9Sprite.cpp
     Widget.cpp
     RichText.cpp
     RichTextDefaults.cpp
