@@ -48,15 +48,15 @@ Texture2D* loadTexture(const std::string& file)
 {
     KILN_CHECK_RETURN(!file.empty(), nullptr, "UI: image with an empty name refused");
     const std::string path = FileUtils::getInstance()->fullPathForFilename(file);
-    KILN_CHECK_RETURN(!path.empty(), nullptr, "UI: image \"%s\" not found", file.c_str());
+    KILN_CHECK_RETURN(!path.empty(), nullptr, "UI: image \"{}\" not found", file.c_str());
     TextureCache* cache = Director::getInstance()->getTextureCache();
     if (Texture2D* cached = cache->getTextureForKey(path))
         return cached;
     Image image;
-    KILN_CHECK_RETURN(image.initWithImageFile(path), nullptr, "UI: image \"%s\" could not be decoded",
+    KILN_CHECK_RETURN(image.initWithImageFile(path), nullptr, "UI: image \"{}\" could not be decoded",
                       file.c_str());
     Texture2D* texture = cache->addImageForKey(image, path);
-    KILN_CHECK_RETURN(texture != nullptr, nullptr, "UI: no texture could be made from \"%s\"", file.c_str());
+    KILN_CHECK_RETURN(texture != nullptr, nullptr, "UI: no texture could be made from \"{}\"", file.c_str());
     return texture;
 }
 
@@ -101,6 +101,7 @@ bool Scale9Sprite::loadFrame(Texture2D* texture, const Rect& rect, bool rotated,
 bool Scale9Sprite::init()
 {
     (void)loadFrame(nullptr, Rect::ZERO, false, Vec2::ZERO, Size::ZERO); // an empty frame always loads
+    setAnchorPoint(Vec2(0.5f, 0.5f));
     _isPatch9 = false;
     setupSlice9(nullptr, Rect::ZERO);
     return true;
@@ -144,7 +145,7 @@ bool Scale9Sprite::initWithSpriteFrameName(const std::string& name, const Rect& 
     SpriteFrame* frame = name.empty() ? nullptr : SpriteFrameCache::getInstance()->getSpriteFrameByName(name);
     if (frame == nullptr)
     {
-        kiln::log("UI: sprite frame \"%s\" is not in the frame cache", name.c_str());
+        kiln::log("UI: sprite frame \"{}\" is not in the frame cache", name.c_str());
         setupSlice9(_texture.get(), capInsets);
         return false;
     }

@@ -32,18 +32,6 @@ Vec2 fractionOf(const Size& size, const Size& parent)
                 parent.height > 0.0f ? size.height / parent.height : 0.0f);
 }
 
-// Keeps a widget alive across a callback that may remove it from the scene.
-class Retained
-{
-public:
-    explicit Retained(Ref* object) : _object(object) { _object->retain(); }
-    ~Retained() { _object->release(); }
-    Retained(const Retained&) = delete;
-    Retained& operator=(const Retained&) = delete;
-
-private:
-    Ref* _object;
-};
 
 } // namespace
 
@@ -304,14 +292,14 @@ void Widget::interceptTouchEvent(TouchEventType event, Widget* sender, Touch* to
 
 void Widget::callTouchCallback(TouchEventType type)
 {
-    Retained alive(this);
+    const RefPtr<Ref> alive(this);
     if (_touchEventCallback)
         _touchEventCallback(this, type);
 }
 
 void Widget::notifyRelease()
 {
-    Retained alive(this);
+    const RefPtr<Ref> alive(this);
     if (_focusEnabled)
         requestFocus();
     if (_touchEventCallback)

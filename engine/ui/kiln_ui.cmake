@@ -1,13 +1,21 @@
 # UI widgets: the widget base, layouts with their managers and parameters, the layout component and
-# helpers, the nine-slice sprite, and the rich text's elements, options, markup and line breaking.
+# helpers, the nine-slice sprite, image views, buttons, check boxes and radio buttons with their groups,
+# loading bars, sliders, tab controls, and the rich text's elements, options, markup and line breaking.
 velmora_library(kiln_ui
   SOURCES
+    Button.cpp
+    CheckBox.cpp
+    ImageView.cpp
     Layout.cpp
     LayoutComponent.cpp
     LayoutManager.cpp
     LayoutParameter.cpp
+    LoadingBar.cpp
+    RadioButton.cpp
     RichElement.cpp
     Scale9Sprite.cpp
+    Slider.cpp
+    TabControl.cpp
     Widget.cpp
     RichText.cpp
     RichTextDefaults.cpp
