@@ -22,4 +22,6 @@ velmora_library(kiln_ui
     RichTextLinks.cpp
     RichTextMarkup.cpp
     RichTextWrap.cpp
-  DEPS kiln_text kiln_2d kiln_platform kiln_runtime kiln_core fmt::fmt)
+  DEPS kiln_text kiln_2d kiln_renderer kiln_image kiln_platform kiln_events kiln_runtime kiln_core fmt::fmt
+    tsl::robin_map
+  UPWARD_DEPS kiln_director)
