@@ -107,16 +107,7 @@ void ImageView::setScale9Enabled(bool enabled)
     _scale9Enabled = enabled;
     _imageRenderer->setRenderingType(enabled ? Scale9Sprite::RenderingType::SLICE
                                              : Scale9Sprite::RenderingType::SIMPLE);
-    if (enabled)
-    {
-        const bool ignoreBefore = _ignoreSize;
-        ignoreContentAdaptWithSize(false);
-        _prevIgnoreSize = ignoreBefore;
-    }
-    else
-    {
-        ignoreContentAdaptWithSize(_prevIgnoreSize);
-    }
+    adaptIgnoreSizeToScale9(enabled, _prevIgnoreSize);
     setCapInsets(_capInsets);
     _imageRendererAdaptDirty = true;
 }

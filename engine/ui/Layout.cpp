@@ -682,54 +682,41 @@ int Layout::findFirstFocusEnabledWidgetIndex()
     return 0;
 }
 
-int Layout::findNearestChildWidgetIndex(FocusDirection direction, Widget* baseWidget)
+int Layout::findChildWidgetIndexByDistance(Widget* baseWidget, bool nearest)
 {
     if (baseWidget == nullptr || baseWidget == this)
         return findFirstFocusEnabledWidgetIndex();
     int found = 0;
-    float best = FLT_MAX;
+    float best = nearest ? FLT_MAX : -FLT_MAX;
     for (std::size_t i = 0; i < _children.size(); ++i)
     {
         auto* widget = dynamic_cast<Widget*>(_children.at(i));
         if (widget == nullptr || !widget->isFocusEnabled())
             continue;
-        auto* layout = dynamic_cast<Layout*>(widget);
-        const float distance = layout != nullptr
-                                   ? layout->calculateNearestDistance(baseWidget)
-                                   : getWorldCenterPoint(widget).distance(getWorldCenterPoint(baseWidget));
-        if (distance < best)
+        float distance = 0.0f;
+        if (auto* layout = dynamic_cast<Layout*>(widget))
+            distance = nearest ? layout->calculateNearestDistance(baseWidget)
+                               : layout->calculateFarthestDistance(baseWidget);
+        else
+            distance = getWorldCenterPoint(widget).distance(getWorldCenterPoint(baseWidget));
+        if (nearest ? distance < best : distance > best)
         {
             best = distance;
             found = static_cast<int>(i);
         }
     }
-    (void)direction; // every one of the four directions measures the same distances
     return found;
 }
 
-int Layout::findFarthestChildWidgetIndex(FocusDirection direction, Widget* baseWidget)
+// Every one of the four directions measures the same distances.
+int Layout::findNearestChildWidgetIndex(FocusDirection, Widget* baseWidget)
 {
-    if (baseWidget == nullptr || baseWidget == this)
-        return findFirstFocusEnabledWidgetIndex();
-    int found = 0;
-    float best = -FLT_MAX;
-    for (std::size_t i = 0; i < _children.size(); ++i)
-    {
-        auto* widget = dynamic_cast<Widget*>(_children.at(i));
-        if (widget == nullptr || !widget->isFocusEnabled())
-            continue;
-        auto* layout = dynamic_cast<Layout*>(widget);
-        const float distance = layout != nullptr
-                                   ? layout->calculateFarthestDistance(baseWidget)
-                                   : getWorldCenterPoint(widget).distance(getWorldCenterPoint(baseWidget));
-        if (distance > best)
-        {
-            best = distance;
-            found = static_cast<int>(i);
-        }
-    }
-    (void)direction; // as above
-    return found;
+    return findChildWidgetIndexByDistance(baseWidget, true);
+}
+
+int Layout::findFarthestChildWidgetIndex(FocusDirection, Widget* baseWidget)
+{
+    return findChildWidgetIndexByDistance(baseWidget, false);
 }
 
 Widget* Layout::findFirstNonLayoutWidget()
@@ -846,22 +833,40 @@ bool Layout::isWidgetAncestorSupportLoopFocus(Widget* widget, FocusDirection dir
     return false;
 }
 
-Widget* Layout::getNextFocusedWidget(FocusDirection direction, Widget* current)
+Widget* Layout::getLastChildWidgetUpTo(long long index) const
+{
+    const long long count = static_cast<long long>(_children.size());
+    if (count == 0 || index < 0 || index >= count)
+        return nullptr;
+    for (long long i = index; i >= 0; --i)
+    {
+        if (auto* widget = dynamic_cast<Widget*>(_children.at(static_cast<std::size_t>(i))))
+            return widget;
+    }
+    for (long long i = count - 1; i > index; --i)
+    {
+        if (auto* widget = dynamic_cast<Widget*>(_children.at(static_cast<std::size_t>(i))))
+            return widget;
+    }
+    return nullptr;
+}
+
+Widget* Layout::moveFocusAmongChildren(FocusDirection direction, Widget* current, bool forwards)
 {
     for (;;)
     {
         const long long count = static_cast<long long>(_children.size());
-        const long long position = indexOfChild(current) + 1;
+        const long long position = indexOfChild(current) + (forwards ? 1 : -1);
         Widget* candidate = nullptr;
-        if (position < count)
+        if (position >= 0 && position < count)
         {
-            candidate = getChildWidgetByIndex(position);
+            candidate = forwards ? getChildWidgetByIndex(position) : getLastChildWidgetUpTo(position);
         }
         else if (_loopFocus)
         {
             if (!checkFocusEnabledChild())
                 return dynamic_cast<Layout*>(current) != nullptr ? current : getCurrentFocusedWidget();
-            candidate = getChildWidgetByIndex(0);
+            candidate = forwards ? getChildWidgetByIndex(0) : getLastChildWidgetUpTo(count - 1);
         }
         else
         {
@@ -887,50 +892,14 @@ Widget* Layout::getNextFocusedWidget(FocusDirection direction, Widget* current)
     }
 }
 
+Widget* Layout::getNextFocusedWidget(FocusDirection direction, Widget* current)
+{
+    return moveFocusAmongChildren(direction, current, true);
+}
+
 Widget* Layout::getPreviousFocusedWidget(FocusDirection direction, Widget* current)
 {
-    for (;;)
-    {
-        const long long count = static_cast<long long>(_children.size());
-        const long long position = indexOfChild(current) - 1;
-        Widget* candidate = nullptr;
-        if (position >= 0 && count > 0)
-        {
-            // The first widget at or before the position, wrapping to the end.
-            for (long long i = position; i >= 0 && candidate == nullptr; --i)
-                candidate = dynamic_cast<Widget*>(_children.at(static_cast<std::size_t>(i)));
-            for (long long i = count - 1; i > position && candidate == nullptr; --i)
-                candidate = dynamic_cast<Widget*>(_children.at(static_cast<std::size_t>(i)));
-        }
-        else if (_loopFocus)
-        {
-            if (!checkFocusEnabledChild())
-                return dynamic_cast<Layout*>(current) != nullptr ? current : getCurrentFocusedWidget();
-            for (long long i = count - 1; i >= 0 && candidate == nullptr; --i)
-                candidate = dynamic_cast<Widget*>(_children.at(static_cast<std::size_t>(i)));
-        }
-        else
-        {
-            if (isLastWidgetInContainer(current, direction) && !isWidgetAncestorSupportLoopFocus(this, direction))
-                return dynamic_cast<Layout*>(current) != nullptr ? current : getCurrentFocusedWidget();
-            return Widget::findNextFocusedWidget(direction, this);
-        }
-        if (candidate == nullptr)
-            return current;
-        if (candidate->isFocusEnabled())
-        {
-            if (auto* layout = dynamic_cast<Layout*>(candidate))
-            {
-                layout->_isFocusPassing = true;
-                return layout->findNextFocusedWidget(direction, layout);
-            }
-            dispatchFocusEvent(current, candidate);
-            return candidate;
-        }
-        if (candidate == current)
-            return current;
-        current = candidate;
-    }
+    return moveFocusAmongChildren(direction, current, false);
 }
 
 Widget* Layout::findNextFocusedWidget(FocusDirection direction, Widget* current)

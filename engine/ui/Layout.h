@@ -165,6 +165,11 @@ protected:
     bool isLastWidgetInContainer(Widget* widget, FocusDirection direction) const;
     bool isWidgetAncestorSupportLoopFocus(Widget* widget, FocusDirection direction) const;
     Widget* getPreviousFocusedWidget(FocusDirection direction, Widget* current);
+    // The next (or previous) child that takes the focus gets it; see the focus notes.
+    Widget* moveFocusAmongChildren(FocusDirection direction, Widget* current, bool forwards);
+    // The last widget child at or before the index, wrapping to the end.
+    Widget* getLastChildWidgetUpTo(long long index) const;
+    int findChildWidgetIndexByDistance(Widget* baseWidget, bool nearest);
     Widget* getNextFocusedWidget(FocusDirection direction, Widget* current);
     long long indexOfChild(Node* child) const;
 

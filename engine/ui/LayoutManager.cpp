@@ -95,6 +95,23 @@ void layoutHorizontally(LayoutProtocol* layout, float left)
     }
 }
 
+// The extent of the placed children along the run with their margins on that axis.
+float runLength(LayoutProtocol* layout, bool vertical)
+{
+    float total = 0.0f;
+    for (Node* node : layout->getLayoutElements())
+    {
+        Widget* child = nullptr;
+        if (LinearLayoutParameter* parameter = linearParameterOf(node, &child))
+        {
+            const Size size = child->getBoundingBox().size;
+            const Margin& m = parameter->getMargin();
+            total += vertical ? size.height + m.top + m.bottom : size.width + m.left + m.right;
+        }
+    }
+    return total;
+}
+
 } // namespace
 
 LinearVerticalLayoutManager* LinearVerticalLayoutManager::create()
@@ -126,18 +143,8 @@ void LinearCenterVerticalLayoutManager::doLayout(LayoutProtocol* layout)
 {
     if (layout->getLayoutElements().empty())
         return;
-    float total = 0.0f;
-    for (Node* node : layout->getLayoutElements())
-    {
-        Widget* child = nullptr;
-        if (LinearLayoutParameter* parameter = linearParameterOf(node, &child))
-        {
-            total += child->getBoundingBox().size.height + parameter->getMargin().top +
-                     parameter->getMargin().bottom;
-        }
-    }
     const float height = layout->getLayoutContentSize().height;
-    layoutVertically(layout, height - (height - total) / 2.0f);
+    layoutVertically(layout, height - (height - runLength(layout, true)) / 2.0f);
 }
 
 LinearCenterHorizontalLayoutManager* LinearCenterHorizontalLayoutManager::create()
@@ -149,17 +156,7 @@ void LinearCenterHorizontalLayoutManager::doLayout(LayoutProtocol* layout)
 {
     if (layout->getLayoutElements().empty())
         return;
-    float total = 0.0f;
-    for (Node* node : layout->getLayoutElements())
-    {
-        Widget* child = nullptr;
-        if (LinearLayoutParameter* parameter = linearParameterOf(node, &child))
-        {
-            total += child->getBoundingBox().size.width + parameter->getMargin().left +
-                     parameter->getMargin().right;
-        }
-    }
-    layoutHorizontally(layout, (layout->getLayoutContentSize().width - total) / 2.0f);
+    layoutHorizontally(layout, (layout->getLayoutContentSize().width - runLength(layout, false)) / 2.0f);
 }
 
 RelativeLayoutManager* RelativeLayoutManager::create()

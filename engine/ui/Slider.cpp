@@ -285,16 +285,7 @@ void Slider::setScale9Enabled(bool enabled)
     _scale9Enabled = enabled;
     _barRenderer->setScale9Enabled(enabled);
     _progressBarRenderer->setScale9Enabled(enabled);
-    if (enabled)
-    {
-        const bool ignoreBefore = _ignoreSize;
-        ignoreContentAdaptWithSize(false);
-        _prevIgnoreSize = ignoreBefore;
-    }
-    else
-    {
-        ignoreContentAdaptWithSize(_prevIgnoreSize);
-    }
+    adaptIgnoreSizeToScale9(enabled, _prevIgnoreSize);
     _capInsetsBarRenderer = Helper::restrictCapInsetRect(_capInsetsBarRenderer, _barRenderer->getContentSize());
     if (_scale9Enabled)
     {

@@ -356,6 +356,20 @@ void Widget::updateContentSizeWithTextureSize(const Size& size)
     setContentSize(_unifySize || _ignoreSize ? size : _customSize);
 }
 
+void Widget::adaptIgnoreSizeToScale9(bool scale9Enabled, bool& previousIgnoreSize)
+{
+    if (scale9Enabled)
+    {
+        const bool ignoreBefore = _ignoreSize;
+        ignoreContentAdaptWithSize(false);
+        previousIgnoreSize = ignoreBefore;
+    }
+    else
+    {
+        ignoreContentAdaptWithSize(previousIgnoreSize);
+    }
+}
+
 void Widget::updateChildrenDisplayedRGBA()
 {
     setColor(getColor());

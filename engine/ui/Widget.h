@@ -250,6 +250,9 @@ protected:
 
     // Ends a renderer change: with unify size or ignore size on the size is applied, else the custom size.
     void updateContentSizeWithTextureSize(const Size& size);
+    // Nine-slice scaling switched on: the custom size applies and `previousIgnoreSize` keeps the ignore-size
+    // flag that was in force; switched off: that flag is restored.
+    void adaptIgnoreSizeToScale9(bool scale9Enabled, bool& previousIgnoreSize);
     // The parent's content size: the parent widget's or the plain parent's; zero without a parent.
     Size parentContentSize() const;
     // Borrowed: the parent when it is a widget.
