@@ -1,5 +1,6 @@
 // The engine's window: the application launches over an SDL2 window, its display link drives the
-// director frame by frame, every frame clears the view's surface to its own colour and presents it, and
+// director frame by frame, every frame the renderer clears the view's surface to the frame's own colour
+// and presents it, and
 // the window's picture of the last frame is read back and compared with the capture of the same frame
 // (the path headless frames are read through). Runs under a display (the test command gives it one with
 // Xvfb); without a display it is skipped, and with one a window that does not open is a failure.
@@ -20,7 +21,7 @@
 #include "engine/platform/apple/GLViewImpl.h"
 #include "engine/renderer/backend/CommandBuffer.h"
 #include "engine/renderer/backend/Device.h"
-#include "engine/renderer/backend/RenderTarget.h"
+#include "engine/renderer/Renderer.h"
 #include "platform/metal/Window.h"
 #include "platform/uikit/DisplayLink.h"
 #include "platform/uikit/Keyboard.h"
@@ -59,8 +60,9 @@ public:
         Director* director = Director::getInstance();
         director->setGLView(view);
         backend::Device::getInstance()->setFrameBufferOnly(false);
-        director->getEventDispatcher()->addCustomEventListener(Director::EVENT_AFTER_DRAW,
-                                                               [this](EventCustom*) { drawFrame(); });
+        EventDispatcher* events = director->getEventDispatcher();
+        events->addCustomEventListener(Director::EVENT_BEFORE_DRAW, [this](EventCustom*) { colourFrame(); });
+        events->addCustomEventListener(Director::EVENT_AFTER_DRAW, [this](EventCustom*) { captureLastFrame(); });
         director->runWithScene(Scene::create());
         director->setAnimationInterval(1.0f / 60.0f);
         return true;
@@ -72,27 +74,24 @@ public:
     backend::PixelBuffer captured;
 
 private:
-    void drawFrame()
+    // After the director's own clear: the frame's colour over the whole surface.
+    void colourFrame()
     {
         ++frames;
-        backend::Device* device = backend::Device::getInstance();
-        auto commands = RefPtr<backend::CommandBuffer>::adopt(device->newCommandBuffer());
-        auto screen = RefPtr<backend::RenderTarget>::adopt(device->newDefaultRenderTarget(backend::TargetBufferFlags::ALL));
-        if (!commands->beginFrame())
-            return;
-        backend::RenderPassDescriptor pass;
-        pass.flags.clear = backend::TargetBufferFlags::COLOR0;
         const std::array<std::uint8_t, 4> colour = frameColour(frames);
-        for (int i = 0; i < 4; ++i)
-            pass.clearColorValue[i] = colour[static_cast<std::size_t>(i)] / 255.0f;
-        commands->beginRenderPass(screen.get(), pass);
-        commands->endRenderPass();
-        if (frames == kFrames)
-        {
-            commands->capture(nullptr, [this](const backend::PixelBuffer& pixels) { captured = pixels; });
-            platform::uikit::RunLoop::main().stop();
-        }
-        commands->endFrame();
+        Director::getInstance()->getRenderer()->clear(
+            backend::TargetBufferFlags::COLOR0,
+            Color4F(colour[0] / 255.0f, colour[1] / 255.0f, colour[2] / 255.0f, colour[3] / 255.0f), 1.0f, 0, 0.0f);
+    }
+
+    // The last frame is read back as it leaves for the window, and the run loop stops.
+    void captureLastFrame()
+    {
+        if (frames != kFrames)
+            return;
+        Director::getInstance()->getRenderer()->getCommandBuffer()->capture(
+            nullptr, [this](const backend::PixelBuffer& pixels) { captured = pixels; });
+        platform::uikit::RunLoop::main().stop();
     }
 };
 

@@ -1,4 +1,0 @@
-#pragma once
-
-// The sprite vertex and quad live with the render types.
-#include "engine/renderer/RenderTypes.h"
