@@ -8,4 +8,10 @@ velmora_tests(kiln_2d_tests
     ActionTests.cpp
     ActionManagerTests.cpp
     SpriteFrameTests.cpp
-  DEPS kiln_2d kiln_director PkgConfig::XXHASH)
+    SpriteTests.cpp
+    SpriteBatchNodeTests.cpp
+    ProgressTimerTests.cpp
+    LayerColorTests.cpp
+    AtlasNodeTests.cpp
+    SpriteDrawTests.cpp
+  DEPS kiln_2d kiln_director PkgConfig::XXHASH PNG::PNG)
