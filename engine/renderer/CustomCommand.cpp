@@ -71,12 +71,7 @@ void CustomCommand::init(float globalOrder, const Mat4& modelViewTransform, std:
 void CustomCommand::initWithBlendFunc(float globalOrder, const BlendFunc& blendFunc)
 {
     _globalOrder = globalOrder;
-    backend::BlendDescriptor& blend = _pipelineDescriptor.blendDescriptor;
-    blend.blendEnabled = true;
-    blend.sourceRGBBlendFactor = blendFunc.src;
-    blend.sourceAlphaBlendFactor = blendFunc.src;
-    blend.destinationRGBBlendFactor = blendFunc.dst;
-    blend.destinationAlphaBlendFactor = blendFunc.dst;
+    enableBlending(blendFunc.src, blendFunc.dst);
 }
 
 namespace

@@ -62,6 +62,17 @@ protected:
 
     explicit RenderCommand(Type type) : _type(type) {}
 
+    // Blending on with the factors for colour and alpha alike.
+    void enableBlending(backend::BlendFactor source, backend::BlendFactor destination)
+    {
+        backend::BlendDescriptor& blend = _pipelineDescriptor.blendDescriptor;
+        blend.blendEnabled = true;
+        blend.sourceRGBBlendFactor = source;
+        blend.sourceAlphaBlendFactor = source;
+        blend.destinationRGBBlendFactor = destination;
+        blend.destinationAlphaBlendFactor = destination;
+    }
+
     Type _type = Type::UNKNOWN_COMMAND;
     float _globalOrder = 0.0f;
     bool _isTransparent = true;

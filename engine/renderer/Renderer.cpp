@@ -229,19 +229,27 @@ void resetPooled(RenderCommand& command)
 }
 } // namespace
 
+namespace
+{
+// The last free command of a pool, or a new one the pool then owns.
+template <typename Command, typename Make>
+Command* takePooled(std::vector<Command*>& free, std::vector<std::unique_ptr<Command>>& all, Make make)
+{
+    if (!free.empty())
+    {
+        Command* command = free.back();
+        free.pop_back();
+        return command;
+    }
+    all.push_back(make());
+    return all.back().get();
+}
+} // namespace
+
 CallbackCommand* Renderer::nextCallbackCommand()
 {
-    CallbackCommand* command = nullptr;
-    if (!_freeCallbackCommands.empty())
-    {
-        command = _freeCallbackCommands.back();
-        _freeCallbackCommands.pop_back();
-    }
-    else
-    {
-        _callbackCommands.push_back(std::make_unique<CallbackCommand>());
-        command = _callbackCommands.back().get();
-    }
+    CallbackCommand* command = takePooled(_freeCallbackCommands, _callbackCommands,
+                                          [] { return std::make_unique<CallbackCommand>(); });
     command->_globalOrder = 0.0f;
     resetPooled(*command);
     _pooledInUse.insert(command);
@@ -250,17 +258,8 @@ CallbackCommand* Renderer::nextCallbackCommand()
 
 GroupCommand* Renderer::nextGroupCommand()
 {
-    GroupCommand* command = nullptr;
-    if (!_freeGroupCommands.empty())
-    {
-        command = _freeGroupCommands.back();
-        _freeGroupCommands.pop_back();
-    }
-    else
-    {
-        _groupCommands.push_back(std::make_unique<GroupCommand>(this));
-        command = _groupCommands.back().get();
-    }
+    GroupCommand* command =
+        takePooled(_freeGroupCommands, _groupCommands, [this] { return std::make_unique<GroupCommand>(this); });
     command->_globalOrder = 0.0f;
     resetPooled(*command);
     command->setWireframe(false);

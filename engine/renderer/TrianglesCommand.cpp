@@ -33,12 +33,7 @@ void TrianglesCommand::init(float globalOrder, backend::TextureBackend* texture,
     _blendType = blendType;
     _batchId = batchId;
 
-    backend::BlendDescriptor& blend = _pipelineDescriptor.blendDescriptor;
-    blend.blendEnabled = true;
-    blend.sourceRGBBlendFactor = blendType.src;
-    blend.sourceAlphaBlendFactor = blendType.src;
-    blend.destinationRGBBlendFactor = blendType.dst;
-    blend.destinationAlphaBlendFactor = blendType.dst;
+    enableBlending(blendType.src, blendType.dst);
 
     if (_programType == backend::ProgramType::UNREGISTERED)
     {

@@ -6,10 +6,15 @@ velmora_library(kiln_renderer
     CallbackCommand.cpp
     CustomCommand.cpp
     GroupCommand.cpp
+    Material.cpp
     MeshCommand.cpp
+    Pass.cpp
     QuadCommand.cpp
     RenderCommand.cpp
+    RenderState.cpp
     Renderer.cpp
+    StencilStateManager.cpp
+    Technique.cpp
     Texture2D.cpp
     TextureAtlas.cpp
     TextureCache.cpp

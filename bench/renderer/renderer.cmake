@@ -1,0 +1,1 @@
+velmora_bench(bench_renderer SOURCES RendererBench.cpp DEPS kiln_renderer kiln_director kiln_backend_metal kiln_backend platform_metal)

@@ -1,0 +1,578 @@
+// The renderer's queues, visit order, fixed-function state and batching, read back from the recording
+// device's log of passes, states and draws.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "engine/base/Log.h"
+#include "engine/renderer/CallbackCommand.h"
+#include "engine/renderer/CustomCommand.h"
+#include "engine/renderer/GroupCommand.h"
+#include "engine/renderer/StencilStateManager.h"
+#include "engine/renderer/TrianglesCommand.h"
+#include "engine/renderer/VisitingCamera.h"
+#include "engine/2d/Scene.h"
+#include "tests/engine/renderer/RendererTestSupport.h"
+
+namespace kiln::testing
+{
+namespace
+{
+
+using ::testing::ElementsAre;
+using backend::BlendFactor;
+using platform::metal::Record;
+using platform::metal::RecordKind;
+
+class RendererTest : public RendererFixture
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(start(false)); }
+
+    // One frame: the commands `add` queues, rendered; the recording holds only this frame.
+    void frame(const std::function<void()>& add)
+    {
+        test::recording().clear();
+        renderer->beginFrame();
+        add();
+        renderer->render();
+        renderer->endFrame();
+    }
+
+    static std::vector<const Record*> draws() { return test::recording().draws(); }
+
+    static std::vector<std::size_t> indexCounts()
+    {
+        std::vector<std::size_t> counts;
+        for (const Record* draw : draws())
+            counts.push_back(draw->draw.indexed ? draw->draw.indexCount : draw->draw.vertexCount);
+        return counts;
+    }
+
+    // A pooled callback that appends its name (and the depth state while it runs) to `visits`.
+    void addVisit(const std::string& name, float globalOrder, bool threeD = false, bool transparent = true,
+                  float depth = 0)
+    {
+        CallbackCommand* command = renderer->nextCallbackCommand();
+        command->init(globalOrder);
+        command->set3D(threeD);
+        command->setTransparent(transparent);
+        command->setDepth(depth);
+        command->func = [this, name] {
+            visits.push_back(name);
+            states.push_back(std::string(renderer->getDepthTest() ? "T" : "t") + (renderer->getDepthWrite() ? "W" : "w") +
+                             (renderer->getCullMode() == backend::CullMode::BACK ? "B" : "-"));
+        };
+        renderer->addCommand(command);
+    }
+
+    std::vector<std::string> visits;
+    std::vector<std::string> states;
+};
+
+TEST(RenderQueueTest, CommandsGoToTheListTheirOrderAndFlagsChoose)
+{
+    struct Case
+    {
+        float globalOrder;
+        bool threeD;
+        bool transparent;
+        RenderQueue::QUEUE_GROUP expected;
+    };
+    const Case cases[] = {
+        {-0.0f, false, true, RenderQueue::GLOBALZ_ZERO}, {0.0f, false, false, RenderQueue::GLOBALZ_ZERO},
+        {0.5f, false, true, RenderQueue::GLOBALZ_POS},   {-3.0f, true, false, RenderQueue::GLOBALZ_NEG},
+        {2.0f, true, true, RenderQueue::GLOBALZ_POS},    {0.0f, true, false, RenderQueue::OPAQUE_3D},
+        {-0.0f, true, true, RenderQueue::TRANSPARENT_3D},
+    };
+    for (const Case& c : cases)
+    {
+        RenderQueue queue;
+        CallbackCommand command;
+        command.init(c.globalOrder);
+        command.set3D(c.threeD);
+        command.setTransparent(c.transparent);
+        queue.push_back(&command);
+        EXPECT_EQ(queue.getSubQueueSize(c.expected), 1u) << c.globalOrder << " 3D " << c.threeD;
+        EXPECT_EQ(queue.size(), 1u);
+    }
+}
+
+TEST_F(RendererTest, ListsAreVisitedInOrderWithDepthOnForThreeDAndRestoredAfter)
+{
+    renderer->setCullMode(backend::CullMode::NONE);
+    frame([&] {
+        addVisit("pos2", 2);
+        addVisit("zeroA", 0);
+        addVisit("neg5a", -5);
+        addVisit("near", 0, true, true, 1);
+        addVisit("opaque", 0, true, false);
+        addVisit("far", 0, true, true, 9);
+        addVisit("neg10", -10);
+        addVisit("neg5b", -5);
+        addVisit("zeroB", 0);
+        addVisit("pos1", 1);
+    });
+    EXPECT_THAT(visits, ElementsAre("neg10", "neg5a", "neg5b", "opaque", "far", "near", "zeroA", "zeroB", "pos1", "pos2"));
+    EXPECT_THAT(states, ElementsAre("tW-", "tW-", "tW-", "TWB", "TwB", "TwB", "tW-", "tW-", "tW-", "tW-"));
+    EXPECT_FALSE(renderer->getDepthTest());
+    EXPECT_EQ(renderer->getCullMode(), backend::CullMode::NONE);
+    EXPECT_EQ(renderer->getRenderQueue(0)->size(), 0u);
+
+    // Pooled callbacks go back to their pool: the next frame reuses them, reset.
+    CallbackCommand* reused = renderer->nextCallbackCommand();
+    EXPECT_EQ(reused->getGlobalOrder(), 0);
+    EXPECT_FALSE(reused->is3D());
+    EXPECT_TRUE(reused->isTransparent());
+}
+
+TEST_F(RendererTest, TheFrameClearRunsFirstAndClearsTheCurrentTarget)
+{
+    backend::ProgramState* state = programState();
+    frame([&] {
+        addQuad(quadAt(0, 0, 8, 8), whiteTexture(), state, {}, -20000);
+        renderer->clear(backend::TargetBufferFlags::ALL, {0.25f, 0.5f, 0.75f, 1}, 1, 3, -10000);
+        addQuad(quadAt(0, 0, 8, 8), whiteTexture(), state, {}, -9999);
+    });
+    std::vector<std::string> passes;
+    for (const Record& record : test::recording().records())
+    {
+        if (record.kind == RecordKind::BEGIN_RENDER_PASS)
+            passes.push_back(record.pass.colorAttachments[0].loadAction == platform::metal::LoadAction::Clear ? "clear" : "load");
+    }
+    EXPECT_THAT(passes, ElementsAre("load", "clear", "load"));
+    const Color4F& clearColor = renderer->getClearColor();
+    EXPECT_EQ(clearColor.g, 0.5f);
+    EXPECT_EQ(indexCounts(), (std::vector<std::size_t>{6, 6}));
+}
+
+TEST_F(RendererTest, ConsecutiveEqualMaterialsMergeAndAnythingElseBreaksTheBatch)
+{
+    backend::ProgramState* a = programState();
+    backend::ProgramState* a2 = programState(); // same program, same uniforms: equal batch id
+    backend::ProgramState* b = programState();
+    backend::ProgramState* alphaTest = programState(backend::ProgramType::POSITION_TEXTURE_COLOR_ALPHA_TEST);
+    backend::TextureBackend* red = texture(1, 1, {255, 0, 0, 255});
+    backend::TextureBackend* green = texture(1, 1, {0, 255, 0, 255});
+    const BlendFunc premultiplied{BlendFactor::ONE, BlendFactor::ONE_MINUS_SRC_ALPHA};
+    const BlendFunc additive{BlendFactor::SRC_ALPHA, BlendFactor::ONE};
+    CustomCommand custom;
+    custom.createVertexBuffer(24, 3, backend::BufferUsage::STATIC);
+    custom.setDrawType(CustomCommand::DrawType::ARRAY);
+    custom.getPipelineDescriptor().programState = a;
+
+    struct Case
+    {
+        const char* name;
+        std::function<void()> add;
+        std::vector<std::size_t> counts;
+    };
+    const TexturedQuad q = quadAt(0, 0, 4, 4);
+    const Case cases[] = {
+        {"same texture, other state object", [&] { addQuad(q, red, a); addQuad(q, red, a2); addQuad(q, red, a); }, {18}},
+        {"texture change", [&] { addQuad(q, red, a); addQuad(q, green, b); addQuad(q, green, b); }, {6, 12}},
+        {"blend change", [&] { addQuad(q, red, a, premultiplied); addQuad(q, red, a, additive); }, {6, 6}},
+        {"program change", [&] { addQuad(q, red, a); addQuad(q, red, alphaTest); }, {6, 6}},
+        {"custom between",
+         [&] {
+             addQuad(q, red, a);
+             custom.init(0);
+             renderer->addCommand(&custom);
+             addQuad(q, red, a);
+         },
+         {6, 3, 6}},
+        {"lists never share a batch", [&] { addQuad(q, red, a, premultiplied, -1); addQuad(q, red, a, premultiplied, 0); }, {6, 6}},
+        {"skip batching",
+         [&] {
+             addQuad(q, red, a)->setSkipBatching(true);
+             addQuad(q, red, a);
+             addQuad(q, red, a);
+         },
+         {6, 12}},
+    };
+    for (const Case& c : cases)
+    {
+        renderer->resetDrawCounters();
+        frame(c.add);
+        EXPECT_EQ(indexCounts(), c.counts) << c.name;
+        EXPECT_EQ(renderer->getDrawnBatches(), c.counts.size()) << c.name;
+    }
+
+    // The texture change: each batch binds its own texture, at growing offsets in one index buffer.
+    frame([&] {
+        addQuad(q, red, a);
+        addQuad(q, green, b);
+    });
+    const auto recorded = draws();
+    ASSERT_EQ(recorded.size(), 2u);
+    EXPECT_EQ(recorded[0]->state.fragmentTextures[0].get(), red->getHandler());
+    EXPECT_EQ(recorded[1]->state.fragmentTextures[0].get(), green->getHandler());
+    EXPECT_EQ(recorded[0]->draw.indexBufferOffset, 0u);
+    EXPECT_EQ(recorded[1]->draw.indexBufferOffset, 12u);
+    EXPECT_EQ(recorded[0]->draw.indexBuffer, recorded[1]->draw.indexBuffer);
+    const auto& blend = recorded[0]->state.pipeline->descriptor().colorAttachments[0];
+    EXPECT_TRUE(blend.blendingEnabled);
+    EXPECT_EQ(blend.destinationRGBBlendFactor, platform::metal::BlendFactor::OneMinusSourceAlpha);
+}
+
+TEST_F(RendererTest, AFlushOfMoreBatchesThanTheInitialListDrawsThemAll)
+{
+    backend::ProgramState* states[2] = {programState(), programState()};
+    backend::TextureBackend* images[2] = {texture(1, 1, {255, 0, 0, 255}), texture(1, 1, {0, 255, 0, 255})};
+    const int count = 2 * Renderer::INITIAL_BATCH_CAPACITY + 1;
+    frame([&] {
+        for (int i = 0; i < count; ++i)
+            addQuad(quadAt(static_cast<float>(i % 60), 0, 4, 4), images[i % 2], states[i % 2]);
+    });
+    const auto recorded = draws();
+    ASSERT_EQ(recorded.size(), static_cast<std::size_t>(count));
+    EXPECT_EQ(recorded.back()->draw.indexBufferOffset, static_cast<std::size_t>(count - 1) * 6 * 2);
+    EXPECT_EQ(recorded.back()->state.fragmentTextures[0].get(), images[0]->getHandler());
+}
+
+// Triangles of `vertexCount` vertices (positions 0..n-1 along x) with `indexCount` indices cycling
+// through them.
+struct OwnedTriangles
+{
+    OwnedTriangles(std::uint32_t vertexCount, std::uint32_t indexCount) : vertices(vertexCount), indices(indexCount)
+    {
+        for (std::uint32_t i = 0; i < vertexCount; ++i)
+            vertices[i].vertices = {static_cast<float>(i), 0, 0};
+        for (std::uint32_t i = 0; i < indexCount; ++i)
+            indices[i] = static_cast<unsigned short>(i % vertexCount);
+    }
+    Triangles triangles() { return {vertices.data(), indices.data(), static_cast<std::uint32_t>(vertices.size()),
+                                    static_cast<std::uint32_t>(indices.size())}; }
+    std::vector<TexturedVertex> vertices;
+    std::vector<unsigned short> indices;
+};
+
+TEST_F(RendererTest, BatchingBuffersFillToTheirLimitThenMoveToTheNextPairUntilTheFrameEnds)
+{
+    backend::ProgramState* state = programState();
+    OwnedTriangles half(32768, 3);
+    OwnedTriangles one(1, 3);
+    std::deque<TrianglesCommand> commands;
+    auto add = [&](OwnedTriangles& geometry) {
+        TrianglesCommand& command = commands.emplace_back();
+        command.getPipelineDescriptor().programState = state;
+        command.init(0, whiteTexture(), {}, geometry.triangles(), Mat4::IDENTITY, 0);
+        renderer->addCommand(&command);
+    };
+    auto vertexBufferOf = [](const Record* draw) { return draw->state.vertexBuffers[0].buffer.get(); };
+
+    // A dynamic buffer rotates through a copy per frame in flight: learn pair 0's copies first.
+    std::set<const void*> firstPair;
+    for (int i = 0; i < 3; ++i)
+    {
+        frame([&] {
+            add(half);
+            add(half);
+        });
+        ASSERT_EQ(draws().size(), 1u) << "exactly 65536 vertices fit one pair";
+        firstPair.insert(vertexBufferOf(draws()[0]));
+    }
+
+    frame([&] {
+        add(half);
+        add(half);
+        add(one);
+    });
+    ASSERT_EQ(draws().size(), 2u);
+    EXPECT_TRUE(firstPair.count(vertexBufferOf(draws()[0])));
+    EXPECT_FALSE(firstPair.count(vertexBufferOf(draws()[1]))) << "one more vertex moves to a second pair";
+    EXPECT_EQ(draws()[1]->draw.indexBufferOffset, 0u) << "the new pair is written from its start";
+    EXPECT_GT(test::recording().count(RecordKind::NEW_BUFFER), 0u);
+
+    for (int i = 0; i < 3; ++i)
+    {
+        frame([&] { add(one); });
+        ASSERT_EQ(draws().size(), 1u);
+        EXPECT_TRUE(firstPair.count(vertexBufferOf(draws()[0]))) << "each frame starts at pair 0";
+        EXPECT_EQ(test::recording().count(RecordKind::NEW_BUFFER), 0u) << "pairs are kept for reuse";
+    }
+}
+
+TEST_F(RendererTest, TrianglesThatCannotBeStagedAreSkippedWithoutHarmToTheRest)
+{
+    ScopedLogCapture log;
+    backend::ProgramState* state = programState();
+    OwnedTriangles tooManyVertices(Renderer::VBO_SIZE + 1, 3);
+    OwnedTriangles tooManyIndices(3, Renderer::INDEX_VBO_SIZE + 3);
+    OwnedTriangles outOfRange(3, 3);
+    outOfRange.indices[2] = 3; // one past its vertices
+    OwnedTriangles fine(3, 3);
+    std::deque<TrianglesCommand> commands;
+    auto add = [&](OwnedTriangles& geometry, backend::TextureBackend* image) {
+        TrianglesCommand& command = commands.emplace_back();
+        command.getPipelineDescriptor().programState = state;
+        command.init(0, image, {}, geometry.triangles(), Mat4::IDENTITY, 0);
+        renderer->addCommand(&command);
+    };
+    backend::TextureBackend* other = texture(1, 1, {0, 0, 0, 0});
+    frame([&] {
+        add(fine, whiteTexture());
+        add(tooManyVertices, whiteTexture());
+        add(tooManyIndices, whiteTexture());
+        add(outOfRange, other);
+        add(fine, whiteTexture());
+    });
+    EXPECT_EQ(indexCounts(), (std::vector<std::size_t>{6})) << "the two good commands merge";
+    EXPECT_TRUE(log.contains("65537 vertices"));
+    EXPECT_TRUE(log.contains("98307 indices"));
+    EXPECT_TRUE(log.contains("outside its 3 vertices"));
+
+    // What reached the index buffer: each command's indices offset by its first vertex.
+    const Record* draw = draws()[0];
+    EXPECT_EQ(draw->draw.indexCount, 6u);
+}
+
+TEST_F(RendererTest, DrawsWithoutBuffersOrProgramStateAreSkippedButTheirCallbacksRun)
+{
+    ScopedLogCapture log;
+    CustomCommand noBuffer;
+    noBuffer.getPipelineDescriptor().programState = programState();
+    CustomCommand noState;
+    noState.createVertexBuffer(24, 3, backend::BufferUsage::STATIC);
+    noState.createIndexBuffer(backend::IndexFormat::U_SHORT, 3, backend::BufferUsage::STATIC);
+    int before = 0;
+    int after = 0;
+    for (CustomCommand* command : {&noBuffer, &noState})
+    {
+        command->setBeforeCallback([&] { ++before; });
+        command->setAfterCallback([&] { ++after; });
+    }
+    renderer->resetDrawCounters();
+    frame([&] {
+        renderer->addCommand(&noBuffer);
+        renderer->addCommand(&noState);
+    });
+    EXPECT_TRUE(draws().empty());
+    EXPECT_EQ(before, 2);
+    EXPECT_EQ(after, 2);
+    EXPECT_EQ(renderer->getDrawnBatches(), 0u);
+    EXPECT_TRUE(log.contains("custom command skipped"));
+}
+
+TEST_F(RendererTest, GroupsDrawTheirQueueInPlaceWithDepthOffAndPooledOnesReturn)
+{
+    GroupCommand own(renderer);
+    GroupCommand* pooled = nullptr;
+    renderer->setDepthTest(true);
+    frame([&] {
+        addVisit("before", -1);
+        pooled = renderer->nextGroupCommand();
+        pooled->init(0);
+        renderer->addCommand(pooled);
+        renderer->pushGroup(pooled->getQueueId());
+        addVisit("in pooled", 5);
+        addVisit("3D in pooled", 0, true, false);
+        renderer->popGroup();
+        addVisit("after", 1);
+        own.init(2);
+        renderer->addCommand(&own);
+        renderer->pushGroup(own.getQueueId());
+        addVisit("in own", 0);
+        renderer->popGroup();
+    });
+    EXPECT_THAT(visits, ElementsAre("before", "3D in pooled", "in pooled", "after", "in own"));
+    EXPECT_THAT(states, ElementsAre("TW-", "TWB", "tw-", "TW-", "tw-"));
+    EXPECT_TRUE(renderer->getDepthTest()) << "restored after each group";
+
+    EXPECT_EQ(renderer->nextGroupCommand(), pooled) << "the pooled group came back";
+    EXPECT_NE(renderer->nextGroupCommand(), &own) << "a node's group is never pooled";
+}
+
+TEST_F(RendererTest, AGroupInsideItsOwnQueueIsSkippedNotRecursed)
+{
+    ScopedLogCapture log;
+    GroupCommand group(renderer);
+    frame([&] {
+        renderer->addCommand(&group);
+        renderer->pushGroup(group.getQueueId());
+        renderer->addCommand(&group);
+        addVisit("inside", 0);
+        renderer->popGroup();
+    });
+    EXPECT_THAT(visits, ElementsAre("inside"));
+    EXPECT_TRUE(log.contains("cannot draw itself"));
+    renderer->popGroup(); // the root stays
+    EXPECT_TRUE(log.contains("only the root group is left"));
+}
+
+TEST_F(RendererTest, EveryPassCarriesTheStateSetBeforeIt)
+{
+    backend::ProgramState* state = programState();
+    frame([&] {
+        renderer->setScissorTest(true);
+        renderer->setScissorRect(4, 8, 16, 20);
+        renderer->setStencilTest(true);
+        renderer->setStencilCompareFunction(backend::CompareFunction::EQUAL, 3, 0xF);
+        renderer->setStencilOperation(backend::StencilOperation::KEEP, backend::StencilOperation::ZERO,
+                                      backend::StencilOperation::REPLACE);
+        renderer->setStencilWriteMask(0x2);
+        renderer->setCullMode(backend::CullMode::FRONT);
+        renderer->setWinding(backend::Winding::CLOCK_WISE);
+        addQuad(quadAt(0, 0, 4, 4), whiteTexture(), state);
+    });
+    ASSERT_EQ(draws().size(), 1u);
+    const platform::metal::EncoderState& drawn = draws()[0]->state;
+    EXPECT_EQ(drawn.scissor.x, 4u);
+    EXPECT_EQ(drawn.scissor.y, static_cast<std::size_t>(kSide - 8 - 20)) << "the layer's origin is at the top";
+    EXPECT_EQ(drawn.scissor.width, 16u);
+    EXPECT_EQ(drawn.cullMode, platform::metal::CullMode::Front);
+    EXPECT_EQ(drawn.stencilFrontReference, 3u);
+    ASSERT_TRUE(drawn.depthStencil && drawn.depthStencil->descriptor().frontFaceStencil);
+    const platform::metal::StencilDescriptor& stencil = *drawn.depthStencil->descriptor().frontFaceStencil;
+    EXPECT_EQ(stencil.stencilCompareFunction, platform::metal::CompareFunction::Equal);
+    EXPECT_EQ(stencil.readMask, 0xFu);
+    EXPECT_EQ(stencil.writeMask, 0x2u);
+    EXPECT_EQ(stencil.depthFailureOperation, platform::metal::StencilOperation::Zero);
+    EXPECT_EQ(stencil.depthStencilPassOperation, platform::metal::StencilOperation::Replace);
+    EXPECT_EQ(renderer->getStencilCompareFunction(), backend::CompareFunction::EQUAL);
+    EXPECT_EQ(renderer->getStencilReferenceValue(), 3u);
+}
+
+// A camera that projects by dropping z and reports the transform's z as its depth.
+class FlatCamera : public VisitingCamera
+{
+public:
+    explicit FlatCamera(bool isDefault) : _isDefault(isDefault) {}
+    float getDepthInView(const Mat4& transform) const override { return transform.m[14]; }
+    Vec2 projectToScreen(const Vec3& point) const override { return {point.x, point.y}; }
+    bool isRunningSceneDefaultCamera() const override { return _isDefault; }
+
+private:
+    bool _isDefault;
+};
+
+TEST_F(RendererTest, VisibilityAndDepthAskTheVisitingCamera)
+{
+    EXPECT_TRUE(renderer->checkVisibility(Mat4::IDENTITY, {10, 10})) << "no running scene";
+    Director* director = Director::getInstance();
+    director->runWithScene(Scene::create());
+    director->mainLoop(0.016f);
+    ASSERT_NE(director->getRunningScene(), nullptr);
+
+    Mat4 far;
+    far.translate(100, 100, 7);
+    FlatCamera other(false);
+    FlatCamera main(true);
+    VisitingCamera::setCurrent(&other);
+    EXPECT_TRUE(renderer->checkVisibility(far, {10, 10})) << "a camera other than the default one sees everything";
+    VisitingCamera::setCurrent(&main);
+    // No view: the visible rectangle is empty at the origin, widened by the node's half extent.
+    EXPECT_TRUE(renderer->checkVisibility(Mat4::IDENTITY, {10, 10})) << "the border counts as inside";
+    EXPECT_FALSE(renderer->checkVisibility(far, {10, 10}));
+
+    CallbackCommand command;
+    command.RenderCommand::init(0, far, RenderCommand::FLAGS_RENDER_AS_3D);
+    EXPECT_EQ(command.getDepth(), 7) << "the camera's depth of the transform";
+    VisitingCamera::setCurrent(nullptr);
+}
+
+// ---- Stencil clipping state ----------------------------------------------------------------------------
+
+TEST_F(RendererTest, StencilLevelsTakeOneBitEachAndRestoreTheEnclosingState)
+{
+    struct Seen
+    {
+        unsigned int reference;
+        unsigned int readMask;
+        unsigned int writeMask;
+        backend::CompareFunction function;
+        bool test;
+    };
+    std::vector<Seen> seen;
+    auto look = [&] {
+        CallbackCommand* command = renderer->nextCallbackCommand();
+        command->func = [&] {
+            seen.push_back({renderer->getStencilReferenceValue(), renderer->getStencilReadMask(),
+                            renderer->getStencilWriteMask(), renderer->getStencilCompareFunction(),
+                            renderer->getStencilTest()});
+        };
+        renderer->addCommand(command);
+    };
+    auto callback = [&](std::function<void()> function) {
+        CallbackCommand* command = renderer->nextCallbackCommand();
+        command->func = std::move(function);
+        renderer->addCommand(command);
+    };
+    StencilStateManager outer;
+    StencilStateManager inner;
+    renderer->setStencilTest(false);
+    frame([&] {
+        outer.beginStencilDraw(0);
+        look(); // while the shape draws
+        callback([&] { outer.onAfterDrawShape(); });
+        look(); // outer content
+        inner.beginStencilDraw(0);
+        look();
+        callback([&] { inner.onAfterDrawShape(); });
+        look(); // inner content
+        callback([&] { inner.onAfterDrawContent(); });
+        look(); // outer content again
+        callback([&] { outer.onAfterDrawContent(); });
+        look();
+    });
+    ASSERT_EQ(seen.size(), 6u);
+    using backend::CompareFunction;
+    EXPECT_EQ(seen[0].writeMask, 1u);
+    EXPECT_EQ(seen[0].function, CompareFunction::NEVER);
+    EXPECT_EQ(seen[1].reference, 1u);
+    EXPECT_EQ(seen[1].readMask, 1u);
+    EXPECT_EQ(seen[1].function, CompareFunction::EQUAL);
+    EXPECT_EQ(seen[2].writeMask, 2u);
+    EXPECT_EQ(seen[3].reference, 3u);
+    EXPECT_EQ(seen[3].readMask, 3u);
+    EXPECT_EQ(seen[4].reference, seen[1].reference);
+    EXPECT_EQ(seen[4].readMask, seen[1].readMask);
+    EXPECT_EQ(seen[4].writeMask, seen[1].writeMask);
+    EXPECT_EQ(seen[4].function, CompareFunction::EQUAL);
+    EXPECT_FALSE(seen[5].test) << "stencil testing is off again after the outermost level";
+    EXPECT_EQ(seen[5].function, CompareFunction::ALWAYS);
+    EXPECT_EQ(StencilStateManager::getCurrentLayer(), -1);
+    // The full-screen quads drew with the uniform-colour program, writing no colour (test NEVER).
+    EXPECT_EQ(draws().size(), 2u);
+}
+
+TEST_F(RendererTest, StencilNestingBeyondTheStencilBitsIsRefused)
+{
+    ScopedLogCapture log;
+    std::vector<std::unique_ptr<StencilStateManager>> levels;
+    std::vector<unsigned int> readMasks;
+    auto callback = [&](std::function<void()> function) {
+        CallbackCommand* command = renderer->nextCallbackCommand();
+        command->func = std::move(function);
+        renderer->addCommand(command);
+    };
+    const int depth = StencilStateManager::kStencilBits + 1;
+    renderer->setStencilTest(false);
+    frame([&] {
+        for (int i = 0; i < depth; ++i)
+        {
+            levels.push_back(std::make_unique<StencilStateManager>());
+            StencilStateManager* level = levels.back().get();
+            level->beginStencilDraw(0);
+            callback([level] { level->onAfterDrawShape(); });
+            callback([&] { readMasks.push_back(renderer->getStencilReadMask()); });
+        }
+        for (int i = depth - 1; i >= 0; --i)
+        {
+            StencilStateManager* level = levels[static_cast<std::size_t>(i)].get();
+            callback([level] { level->onAfterDrawContent(); });
+        }
+    });
+    ASSERT_EQ(readMasks.size(), static_cast<std::size_t>(depth));
+    EXPECT_EQ(readMasks[7], 0xFFu) << "eight levels use the eight bits";
+    EXPECT_EQ(readMasks[8], 0xFFu) << "the ninth keeps the enclosing clip";
+    EXPECT_TRUE(log.contains("level 9 refused"));
+    EXPECT_EQ(StencilStateManager::getCurrentLayer(), -1);
+    EXPECT_FALSE(renderer->getStencilTest());
+}
+
+} // namespace
+} // namespace kiln::testing

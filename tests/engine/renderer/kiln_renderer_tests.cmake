@@ -1,0 +1,7 @@
+velmora_tests(kiln_renderer_tests
+  SOURCES
+    RenderCommandTests.cpp
+    RendererTests.cpp
+    MaterialTests.cpp
+    RendererPixelTests.cpp
+  DEPS kiln_renderer kiln_director kiln_backend_metal kiln_backend PNG::PNG)
