@@ -21,6 +21,9 @@
 #include "engine/base/Log.h"
 #include "engine/base/Scheduler.h"
 #include "engine/base/StringUtils.h"
+#include "engine/renderer/Texture2D.h"
+#include "engine/renderer/backend/ProgramState.h"
+#include "engine/renderer/backend/ProgramStateRegistry.h"
 
 namespace kiln
 {
@@ -787,6 +790,40 @@ void Node::setCameraMask(unsigned short mask, bool applyChildren)
             child->setCameraMask(mask, true);
         }
     }
+}
+
+// ---- Program state --------------------------------------------------------------------------------------
+
+bool Node::setProgramState(backend::ProgramState* programState, bool needsRetain)
+{
+    if (_programState.get() == programState)
+    {
+        return false;
+    }
+    _programState = needsRetain ? RefPtr<backend::ProgramState>(programState)
+                                : RefPtr<backend::ProgramState>::adopt(programState);
+    return _programState != nullptr;
+}
+
+bool Node::setProgramStateByType(std::uint32_t programType)
+{
+    return setProgramStateByType(programType, nullptr);
+}
+
+bool Node::setProgramStateByType(std::uint32_t programType, Texture2D* texture)
+{
+    const std::uint32_t samplerFlags = texture != nullptr ? (texture->getFlags() >> 16) : 0;
+    backend::ProgramState* state = backend::ProgramStateRegistry::getInstance()->newProgramState(programType, samplerFlags);
+    return setProgramState(state, false);
+}
+
+void Node::updateProgramStateTexture(Texture2D* texture)
+{
+    if (texture == nullptr || texture->getBackendTexture() == nullptr || !_programState)
+    {
+        return;
+    }
+    _programState->setTexture(texture->getBackendTexture());
 }
 
 } // namespace kiln

@@ -31,6 +31,7 @@ class EventDispatcher;
 class Renderer;
 class Scene;
 class Scheduler;
+class Texture2D;
 class Touch;
 
 namespace backend
@@ -355,6 +356,20 @@ public:
 
     virtual bool init() { return true; }
 
+    // ---- Program state ----------------------------------------------------------------------------------
+
+    // False when the state is the current one; otherwise replaces it (retaining the new one only when
+    // asked: with needsRetain false the node takes over the caller's reference) and answers whether a
+    // state is now set.
+    virtual bool setProgramState(backend::ProgramState* programState, bool needsRetain);
+    // A new state from the program-state registry for the type and no texture.
+    virtual bool setProgramStateByType(std::uint32_t programType);
+    // The same for the texture's sampler flags (0 without a texture).
+    bool setProgramStateByType(std::uint32_t programType, Texture2D* texture);
+    backend::ProgramState* getProgramState() const { return _programState.get(); }
+    // Binds the texture's device texture to the program state; nothing without either.
+    void updateProgramStateTexture(Texture2D* texture);
+
     virtual void updateCascadeOpacity();
     virtual void disableCascadeOpacity();
     virtual void updateCascadeColor();
@@ -446,6 +461,7 @@ protected:
     bool _normalizedPositionDirty = false;
     unsigned short _cameraMask = 1;
     std::unique_ptr<ComponentContainer> _componentContainer;
+    RefPtr<backend::ProgramState> _programState;
     Color3B _displayedColor = Color3B::WHITE;
     std::uint8_t _displayedOpacity = 255;
     Color3B _realColor = Color3B::WHITE;

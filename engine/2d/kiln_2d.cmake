@@ -1,6 +1,6 @@
 # The scene graph: nodes and scenes with their cameras, components, actions and the action manager,
 # tween functions, sprite frames with their cache and sheet loader, polygon meshes, animations, sprites
-# and atlas labels. Nodes take the director's scheduler, action manager and event dispatcher.
+# with their batches, progress timers, colour layers, atlas nodes and atlas labels. Nodes take the director's scheduler, action manager and event dispatcher.
 velmora_library(kiln_2d
   SOURCES
     Node.cpp
@@ -29,7 +29,14 @@ velmora_library(kiln_2d
     Animation.cpp
     AnimationCache.cpp
     LabelAtlas.cpp
+    TextureProtocol.h
+    TextureFiles.cpp
     Sprite.cpp
+    SpriteGeometry.cpp
+    SpriteBatchNode.cpp
+    ProgressTimer.cpp
+    LayerColor.cpp
+    AtlasNode.cpp
   DEPS kiln_renderer kiln_platform kiln_events kiln_runtime kiln_math kiln_core tsl::robin_map
     PkgConfig::XXHASH velmora_uthash
   UPWARD_DEPS kiln_director)

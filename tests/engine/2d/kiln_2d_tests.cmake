@@ -10,4 +10,10 @@ velmora_tests(kiln_2d_tests
     SpriteFrameTests.cpp
     DrawNodeTests.cpp
     DrawNodePixelTests.cpp
+    SpriteTests.cpp
+    SpriteBatchNodeTests.cpp
+    ProgressTimerTests.cpp
+    LayerColorTests.cpp
+    AtlasNodeTests.cpp
+    SpriteDrawTests.cpp
   DEPS kiln_2d kiln_director kiln_backend_metal PkgConfig::XXHASH PNG::PNG)
