@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "engine/2d/Node.h"
+#include "engine/renderer/VisitingCamera.h"
 
 namespace kiln
 {
@@ -58,8 +59,8 @@ protected:
 // once per visible camera; while one renders it is the visiting camera, and nodes draw only when their
 // camera mask shares a bit with its flag. Cameras enter their scene's camera list when they enter the
 // scene and leave it when they exit. Main thread only; the visiting camera and the default viewport are
-// class-wide.
-class Camera : public Node
+// class-wide. The visiting camera is also the renderer's (culling and the depth of 3D commands).
+class Camera : public Node, public VisitingCamera
 {
 public:
     // Initialised from the director's projection and window size (see initDefault); autoreleased.
@@ -70,7 +71,11 @@ public:
 
     // The camera the scene is being drawn through (or the dispatcher hit-tests with); null outside.
     static Camera* getVisitingCamera() { return s_visitingCamera; }
-    static void setVisitingCamera(Camera* camera) { s_visitingCamera = camera; }
+    static void setVisitingCamera(Camera* camera)
+    {
+        s_visitingCamera = camera;
+        VisitingCamera::setCurrent(camera);
+    }
     // The running scene's default camera; null without a running scene.
     static Camera* getDefaultCamera();
     // The class-wide viewport in pixels that every camera pass applies (set by the view).
@@ -110,7 +115,9 @@ public:
     // Window point in points with z already in clip depth (-1 near of the far side, 1 far) to world.
     Vec3 unprojectGL(const Vec3& windowPoint) const;
     // Distance in front of the camera of the transform's origin.
-    float getDepthInView(const Mat4& transform) const;
+    float getDepthInView(const Mat4& transform) const override;
+    Vec2 projectToScreen(const Vec3& point) const override { return project(point); }
+    bool isRunningSceneDefaultCamera() const override { return this == getDefaultCamera(); }
 
     // Turns the camera to look at the target; the position stays.
     void lookAt(const Vec3& target, const Vec3& up = Vec3::UNIT_Y);

@@ -7,44 +7,10 @@
 #include "engine/base/Color.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vec3.h"
+#include "engine/renderer/RenderTypes.h"
 
 namespace kiln
 {
-
-// A texture coordinate: u across, v down the texture, both 0..1.
-struct Tex2F
-{
-    float u = 0.0f;
-    float v = 0.0f;
-};
-
-// The 24-byte vertex sprites draw: position, colour, texture coordinate (the GPU layout a_position at
-// byte 0, a_color at 12, a_texCoord at 16).
-struct TexturedVertex
-{
-    Vec3 vertices;
-    Color4B colors;
-    Tex2F texCoords;
-};
-static_assert(sizeof(TexturedVertex) == 24, "the GPU layout of sprite vertices");
-
-// Four vertices: top-left, bottom-left, top-right, bottom-right; triangles (0, 1, 2) and (3, 2, 1).
-struct TexturedQuad
-{
-    TexturedVertex tl;
-    TexturedVertex bl;
-    TexturedVertex tr;
-    TexturedVertex br;
-};
-
-// A triangle list over borrowed arrays.
-struct Triangles
-{
-    TexturedVertex* verts = nullptr;
-    unsigned short* indices = nullptr;
-    std::uint32_t vertCount = 0;
-    std::uint32_t indexCount = 0;
-};
 
 // The triangles a sprite draws: its quad (borrowed, with a shared index list) or a mesh read from a
 // sprite sheet (owned). Copies own deep copies of both arrays.
