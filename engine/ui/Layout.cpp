@@ -10,7 +10,11 @@
 #include <cfloat>
 #include <cmath>
 
+#include "engine/base/Director.h"
 #include "engine/base/ObjectFactory.h"
+#include "engine/renderer/CallbackCommand.h"
+#include "engine/renderer/GroupCommand.h"
+#include "engine/renderer/Renderer.h"
 #include "engine/ui/LayoutParameter.h"
 #include "engine/ui/Scale9Sprite.h"
 
@@ -263,7 +267,7 @@ void Layout::visit(Renderer* renderer, const Mat4& parentTransform, std::uint32_
 
 void Layout::stencilClippingVisit(Renderer* renderer, const Mat4& parentTransform, std::uint32_t parentFlags)
 {
-    // The renderer has no stencil commands yet: the shape is kept in step and the content drawn.
+    // The renderer has no stencil layers yet: the shape is kept in step and the content drawn unclipped.
     ProtectedNode::visit(renderer, parentTransform, parentFlags);
 }
 
@@ -271,18 +275,82 @@ void Layout::scissorClippingVisit(Renderer* renderer, const Mat4& parentTransfor
 {
     if ((parentFlags & (FLAGS_TRANSFORM_DIRTY | FLAGS_CONTENT_SIZE_DIRTY)) != 0)
         _clippingRectDirty = true;
-    onBeforeVisitScissor();
+    if (renderer == nullptr)
+    {
+        ProtectedNode::visit(renderer, parentTransform, parentFlags);
+        return;
+    }
+    Director* director = Director::getInstance();
+    director->pushMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
+    director->loadMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW, transform(parentTransform));
+    GroupCommand* group = renderer->nextGroupCommand();
+    group->init(_globalZOrder);
+    renderer->addCommand(group);
+    renderer->pushGroup(group->getQueueId());
+
+    CallbackCommand* before = renderer->nextCallbackCommand();
+    before->init(_globalZOrder);
+    before->func = [this, renderer] { onBeforeVisitScissor(renderer); };
+    renderer->addCommand(before);
     ProtectedNode::visit(renderer, parentTransform, parentFlags);
-    onAfterVisitScissor();
+    CallbackCommand* after = renderer->nextCallbackCommand();
+    after->init(_globalZOrder);
+    after->func = [this, renderer] { onAfterVisitScissor(renderer); };
+    renderer->addCommand(after);
+
+    renderer->popGroup();
+    director->popMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
 }
 
-void Layout::onBeforeVisitScissor()
+namespace
 {
-    // The rectangle the scissor test would use is brought up to date; the renderer has no scissor switch.
-    (void)getClippingRect();
+
+// Points to target pixels by the director's content scale factor, truncated to whole pixels.
+Rect pointsToPixels(const Rect& rect)
+{
+    const float scale = Director::getInstance()->getContentScaleFactor();
+    return Rect(std::trunc(rect.origin.x * scale), std::trunc(rect.origin.y * scale),
+                std::trunc(rect.size.width * scale), std::trunc(rect.size.height * scale));
 }
 
-void Layout::onAfterVisitScissor() {}
+Rect pixelsToPoints(const Rect& rect)
+{
+    const float scale = Director::getInstance()->getContentScaleFactor();
+    if (!(scale > 0.0f))
+        return rect;
+    return Rect(rect.origin.x / scale, rect.origin.y / scale, rect.size.width / scale, rect.size.height / scale);
+}
+
+void setScissorInPoints(Renderer* renderer, const Rect& rect)
+{
+    const Rect window = pointsToPixels(rect);
+    renderer->setScissorRect(window.origin.x, window.origin.y, window.size.width, window.size.height);
+}
+
+} // namespace
+
+void Layout::onBeforeVisitScissor(Renderer* renderer)
+{
+    _scissorOldState = renderer->getScissorTest();
+    if (!_scissorOldState)
+        renderer->setScissorTest(true);
+    const Rect clipping = getClippingRect();
+    const Renderer::ScissorRect& old = renderer->getScissorRect();
+    _clippingOldRect = pixelsToPoints(Rect(old.x, old.y, old.width, old.height));
+    if (!_clippingOldRect.equals(clipping))
+        setScissorInPoints(renderer, clipping);
+}
+
+void Layout::onAfterVisitScissor(Renderer* renderer)
+{
+    if (!_scissorOldState)
+    {
+        renderer->setScissorTest(false);
+        return;
+    }
+    if (!_clippingOldRect.equals(_clippingRect))
+        setScissorInPoints(renderer, _clippingOldRect);
+}
 
 // ---- Background -----------------------------------------------------------------------------------------
 

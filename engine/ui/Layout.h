@@ -145,8 +145,10 @@ protected:
     void removeBackgroundImage();
     void stencilClippingVisit(Renderer* renderer, const Mat4& parentTransform, std::uint32_t parentFlags);
     void scissorClippingVisit(Renderer* renderer, const Mat4& parentTransform, std::uint32_t parentFlags);
-    void onBeforeVisitScissor();
-    void onAfterVisitScissor();
+    // Around the children of a scissor-clipped layout: the renderer's scissor test on with the clipping
+    // rectangle, then the state before restored.
+    void onBeforeVisitScissor(Renderer* renderer);
+    void onAfterVisitScissor(Renderer* renderer);
 
     // Focus search.
     Size getLayoutAccumulatedSize() const;

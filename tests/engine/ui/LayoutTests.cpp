@@ -5,6 +5,9 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/renderer/CallbackCommand.h"
+#include "engine/renderer/GroupCommand.h"
+#include "engine/renderer/Renderer.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/LayoutComponent.h"
 #include "engine/ui/LayoutParameter.h"
@@ -245,6 +248,65 @@ TEST_F(LayoutTest, ClippingRectanglesIntersectUpTheChainOfLayouts)
     underPlain->setClippingEnabled(true);
     plain->addChild(underPlain);
     EXPECT_EQ(underPlain->getClippingRect(), Rect(100, 100, 500, 500)) << "a plain node ends the chain";
+}
+
+// The callback commands of a visit's group queue, in order, found from the group command in `queueId`.
+std::vector<CallbackCommand*> scissorCallbacks(Renderer* renderer, int queueId, std::vector<int>* nestedQueues)
+{
+    std::vector<CallbackCommand*> callbacks;
+    const RenderQueue* queue = renderer->getRenderQueue(queueId);
+    for (RenderCommand* command : queue->getSubQueue(RenderQueue::GLOBALZ_ZERO))
+    {
+        if (command->getType() == RenderCommand::Type::GROUP_COMMAND)
+            nestedQueues->push_back(static_cast<GroupCommand*>(command)->getQueueId());
+        else if (command->getType() == RenderCommand::Type::CALLBACK_COMMAND)
+            callbacks.push_back(static_cast<CallbackCommand*>(command));
+    }
+    return callbacks;
+}
+
+TEST_F(LayoutTest, ScissorClippingSwitchesTheRenderersScissorAroundTheChildren)
+{
+    layout->setPosition(Vec2(100, 100));
+    layout->setClippingType(Layout::ClippingType::SCISSOR);
+    layout->setClippingEnabled(true);
+    Layout* inner = Layout::create();
+    inner->setContentSize(Size(100, 100));
+    inner->setPosition(Vec2(150, 50));
+    inner->setClippingType(Layout::ClippingType::SCISSOR);
+    inner->setClippingEnabled(true);
+    layout->addChild(inner);
+
+    Renderer* renderer = director->getRenderer();
+    renderer->setScissorTest(false);
+    scene->visit(renderer, Mat4::IDENTITY, Node::FLAGS_TRANSFORM_DIRTY);
+
+    std::vector<int> outerQueues;
+    (void)scissorCallbacks(renderer, 0, &outerQueues);
+    ASSERT_EQ(outerQueues.size(), 1u) << "the outer layout draws in a group of its own";
+    std::vector<int> innerQueues;
+    std::vector<CallbackCommand*> outer = scissorCallbacks(renderer, outerQueues[0], &innerQueues);
+    ASSERT_EQ(outer.size(), 2u);
+    ASSERT_EQ(innerQueues.size(), 1u);
+    std::vector<int> none;
+    std::vector<CallbackCommand*> nested = scissorCallbacks(renderer, innerQueues[0], &none);
+    ASSERT_EQ(nested.size(), 2u);
+
+    auto scissor = [renderer]
+    {
+        const Renderer::ScissorRect& r = renderer->getScissorRect();
+        return Rect(r.x, r.y, r.width, r.height);
+    };
+    outer[0]->execute();
+    EXPECT_TRUE(renderer->getScissorTest());
+    EXPECT_EQ(scissor(), Rect(100, 100, 200, 100));
+    nested[0]->execute();
+    EXPECT_EQ(scissor(), Rect(250, 150, 50, 50)) << "the intersection of both";
+    nested[1]->execute();
+    EXPECT_TRUE(renderer->getScissorTest());
+    EXPECT_EQ(scissor(), Rect(100, 100, 200, 100)) << "the outer rectangle again";
+    outer[1]->execute();
+    EXPECT_FALSE(renderer->getScissorTest()) << "off again as it was";
 }
 
 TEST_F(LayoutTest, TheStencilExistsWhileStencilClippingIsOn)
