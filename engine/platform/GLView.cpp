@@ -14,6 +14,7 @@
 #include "engine/base/Event.h"
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/Touch.h"
+#include "platform/uikit/View.h"
 
 namespace kiln
 {
@@ -310,6 +311,13 @@ void GLView::resetTouches()
     }
     s_indexBitsUsed = 0;
     s_touchIdReorderMap.clear();
+}
+
+platform::uikit::KLEAGLView* GLView::getEAGLView()
+{
+    if (!_eaglView)
+        _eaglView = std::make_shared<platform::uikit::KLEAGLView>();
+    return _eaglView.get();
 }
 
 } // namespace kiln

@@ -2,12 +2,18 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "engine/base/Ref.h"
 #include "engine/math/Mat4.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vec2.h"
+
+namespace platform::uikit
+{
+class KLEAGLView;
+}
 
 namespace kiln
 {
@@ -61,6 +67,10 @@ public:
 
     void renderScene(Scene* scene, Renderer* renderer);
 
+    // The native engine view, to which native inputs, players and web views are added; made on first
+    // use and owned by this view (borrowed).
+    platform::uikit::KLEAGLView* getEAGLView();
+
     // Parallel arrays of platform ids and positions in surface pixels (origin at the top left).
     virtual void handleTouchesBegin(int num, const intptr_t ids[], const float xs[], const float ys[]);
     virtual void handleTouchesMove(int num, const intptr_t ids[], const float xs[], const float ys[]);
@@ -85,6 +95,7 @@ protected:
     float _scaleX = 1.0f;
     float _scaleY = 1.0f;
     int _resolutionPolicy = static_cast<int>(ResolutionPolicy::UNSET);
+    std::shared_ptr<platform::uikit::KLEAGLView> _eaglView;
 
     static constexpr int MAX_TOUCHES = 15;
     static Touch* s_touches[MAX_TOUCHES];

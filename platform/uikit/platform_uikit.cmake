@@ -1,5 +1,6 @@
 velmora_library(platform_uikit
   SOURCES
     ApplicationNotifications.cpp
+    View.cpp
   DEPS platform_foundation
 )

@@ -1,6 +1,9 @@
 velmora_tests(kiln_ui_tests
   SOURCES
     RichTextMarkupTests.cpp
+    ScrollMotionTests.cpp
+    TextFieldExTests.cpp
+    NativeViewWrapperTests.cpp
     RichTextWrapTests.cpp
     WidgetTests.cpp
     ListenerComponentTests.cpp
