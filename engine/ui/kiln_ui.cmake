@@ -1,9 +1,33 @@
-# UI widgets: the least of the widget base; the rich text's elements, options, markup and line breaking;
-# the scroll motion, the caret text field and the native video and web view wrappers.
+# UI widgets: the widget base, layouts with their managers and parameters, the layout component and
+# helpers, the nine-slice sprite, image views, buttons, check boxes and radio buttons with their groups,
+# loading bars, sliders, tab controls, scroll, list and page views with the scroll motion and bars, the
+# text widgets, the text fields, the native video and web view wrappers, and the rich text's elements,
+# options, markup and line breaking.
 velmora_library(kiln_ui
   SOURCES
+    Button.cpp
+    CheckBox.cpp
+    EmbeddedImages.cpp
+    ImageView.cpp
+    LabelFitting.cpp
+    Layout.cpp
+    LayoutComponent.cpp
+    LayoutManager.cpp
+    LayoutParameter.cpp
+    ListView.cpp
+    LoadingBar.cpp
+    PageView.cpp
+    RadioButton.cpp
     RichElement.cpp
+    Scale9Sprite.cpp
     ScrollMotion.cpp
+    ScrollView.cpp
+    ScrollViewBar.cpp
+    Slider.cpp
+    TabControl.cpp
+    Text.cpp
+    TextAtlas.cpp
+    TextBMFont.cpp
     TextFieldEx.cpp
     UIVideoViewWrapperIos.cpp
     UIWebViewWrapper.cpp
@@ -13,5 +37,5 @@ velmora_library(kiln_ui
     RichTextLinks.cpp
     RichTextMarkup.cpp
     RichTextWrap.cpp
-  DEPS kiln_text kiln_view kiln_2d kiln_platform kiln_runtime kiln_core platform_uikit platform_avkit
-    platform_webkit fmt::fmt)
+  DEPS kiln_text kiln_view kiln_2d kiln_renderer kiln_image kiln_platform kiln_runtime kiln_core platform_uikit
+    platform_avkit platform_webkit fmt::fmt)

@@ -1,0 +1,980 @@
+// The layout container: children with layout parameters, the layout pass, background renderers,
+// clipping rectangles and stencil shape, cloning and focus navigation among the children.
+//
+// The background renderers and the image are protected children (owned by the node tree); the stencil
+// shape is held by the layout. Main thread only.
+
+#include "engine/ui/Layout.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+
+#include "engine/base/ObjectFactory.h"
+#include "engine/ui/LayoutParameter.h"
+#include "engine/ui/Scale9Sprite.h"
+
+namespace kiln::ui
+{
+
+namespace
+{
+
+constexpr int BACKGROUND_IMAGE_Z = -1;
+constexpr int BACKGROUND_COLOR_Z = -2;
+constexpr int RENDERER_TAG = -1;
+
+const ObjectFactory::TypeRecord s_layoutType("Layout", [] { return static_cast<Ref*>(Layout::create()); });
+
+bool isVerticalType(Layout::Type type)
+{
+    return type == Layout::Type::VERTICAL || type == Layout::Type::CENTER_VERTICAL;
+}
+
+bool isHorizontalType(Layout::Type type)
+{
+    return type == Layout::Type::HORIZONTAL || type == Layout::Type::CENTER_HORIZONTAL;
+}
+
+} // namespace
+
+Layout* Layout::create()
+{
+    auto* layout = new Layout();
+    if (!layout->init())
+    {
+        delete layout;
+        return nullptr;
+    }
+    layout->autorelease();
+    return layout;
+}
+
+Layout::Layout() = default;
+
+Layout::~Layout() = default;
+
+std::string Layout::getDescription() const
+{
+    return "Layout";
+}
+
+bool Layout::init()
+{
+    if (!Widget::init())
+        return false;
+    ignoreContentAdaptWithSize(false);
+    setContentSize(Size::ZERO);
+    setAnchorPoint(Vec2::ZERO);
+    onPassFocusToChild = [this](FocusDirection direction, Widget* base)
+    { return findNearestChildWidgetIndex(direction, base); };
+    return true;
+}
+
+void Layout::onEnter()
+{
+    Widget::onEnter();
+    if (_clippingStencil)
+        _clippingStencil->onEnter();
+    _doLayoutDirty = true;
+    _clippingRectDirty = true;
+}
+
+void Layout::onExit()
+{
+    Widget::onExit();
+    if (_clippingStencil)
+        _clippingStencil->onExit();
+}
+
+void Layout::setGlobalZOrder(float globalZOrder)
+{
+    Widget::setGlobalZOrder(globalZOrder);
+    if (_clippingStencil)
+        _clippingStencil->setGlobalZOrder(globalZOrder);
+    for (Node* child : _children)
+        child->setGlobalZOrder(globalZOrder);
+}
+
+void Layout::setCameraMask(unsigned short mask, bool applyChildren)
+{
+    Widget::setCameraMask(mask, applyChildren);
+    if (_clippingStencil)
+        _clippingStencil->setCameraMask(mask, applyChildren);
+}
+
+// ---- Children -------------------------------------------------------------------------------------------
+
+void Layout::addChild(Node* child)
+{
+    if (child != nullptr)
+        addChild(child, child->getLocalZOrder(), child->getTag());
+}
+
+void Layout::addChild(Node* child, int localZOrder)
+{
+    if (child != nullptr)
+        addChild(child, localZOrder, child->getTag());
+}
+
+void Layout::addChild(Node* child, int localZOrder, int tag)
+{
+    if (child == nullptr)
+        return;
+    if (auto* widget = dynamic_cast<Widget*>(child))
+        supplyTheLayoutParameterLackToChild(widget);
+    child->setGlobalZOrder(_globalZOrder);
+    Widget::addChild(child, localZOrder, tag);
+    _doLayoutDirty = true;
+}
+
+void Layout::addChild(Node* child, int localZOrder, std::string_view name)
+{
+    if (child == nullptr)
+        return;
+    if (auto* widget = dynamic_cast<Widget*>(child))
+        supplyTheLayoutParameterLackToChild(widget);
+    child->setGlobalZOrder(_globalZOrder);
+    Widget::addChild(child, localZOrder, name);
+    _doLayoutDirty = true;
+}
+
+void Layout::removeChild(Node* child, bool cleanup)
+{
+    Widget::removeChild(child, cleanup);
+    _doLayoutDirty = true;
+}
+
+void Layout::removeAllChildren()
+{
+    Widget::removeAllChildren();
+    _doLayoutDirty = true;
+}
+
+void Layout::removeAllChildrenWithCleanup(bool cleanup)
+{
+    Widget::removeAllChildrenWithCleanup(cleanup);
+    _doLayoutDirty = true;
+}
+
+void Layout::supplyTheLayoutParameterLackToChild(Widget* child)
+{
+    if (child == nullptr)
+        return;
+    switch (_layoutType)
+    {
+    case Type::VERTICAL:
+    case Type::HORIZONTAL:
+    case Type::CENTER_VERTICAL:
+    case Type::CENTER_HORIZONTAL:
+        if (dynamic_cast<LinearLayoutParameter*>(child->getLayoutParameter()) == nullptr)
+            child->setLayoutParameter(LinearLayoutParameter::create());
+        break;
+    case Type::RELATIVE:
+        if (dynamic_cast<RelativeLayoutParameter*>(child->getLayoutParameter()) == nullptr)
+            child->setLayoutParameter(RelativeLayoutParameter::create());
+        break;
+    default:
+        break;
+    }
+}
+
+void Layout::setLayoutType(Type type)
+{
+    _layoutType = type;
+    for (Node* child : _children)
+    {
+        if (auto* widget = dynamic_cast<Widget*>(child))
+            supplyTheLayoutParameterLackToChild(widget);
+    }
+    _doLayoutDirty = true;
+}
+
+// ---- Layout pass ----------------------------------------------------------------------------------------
+
+void Layout::forceDoLayout()
+{
+    requestDoLayout();
+    doLayout();
+}
+
+void Layout::doLayout()
+{
+    if (!_doLayoutDirty)
+        return;
+    sortAllChildren();
+    RefPtr<LayoutManager> manager(createLayoutManager());
+    if (manager)
+        manager->doLayout(this);
+    _doLayoutDirty = false;
+}
+
+LayoutManager* Layout::createLayoutManager()
+{
+    switch (_layoutType)
+    {
+    case Type::VERTICAL:
+        return LinearVerticalLayoutManager::create();
+    case Type::HORIZONTAL:
+        return LinearHorizontalLayoutManager::create();
+    case Type::RELATIVE:
+        return RelativeLayoutManager::create();
+    case Type::CENTER_VERTICAL:
+        return LinearCenterVerticalLayoutManager::create();
+    case Type::CENTER_HORIZONTAL:
+        return LinearCenterHorizontalLayoutManager::create();
+    default:
+        return nullptr;
+    }
+}
+
+void Layout::onSizeChanged()
+{
+    Widget::onSizeChanged();
+    setStencilClippingSize();
+    _doLayoutDirty = true;
+    _clippingRectDirty = true;
+    if (_backgroundImage != nullptr)
+    {
+        _backgroundImage->setPosition(Vec2(_contentSize.width / 2.0f, _contentSize.height / 2.0f));
+        _backgroundImage->setPreferredSize(_backgroundScale9Enabled ? _contentSize : _backgroundImageTextureSize);
+    }
+    if (_colorRender != nullptr)
+        _colorRender->setContentSize(_contentSize);
+    if (_gradientRender != nullptr)
+        _gradientRender->setContentSize(_contentSize);
+}
+
+void Layout::visit(Renderer* renderer, const Mat4& parentTransform, std::uint32_t parentFlags)
+{
+    if (!_visible)
+        return;
+    if ((parentFlags & FLAGS_TRANSFORM_DIRTY) != 0 || _transformUpdated || _contentSizeDirty)
+        _clippingRectDirty = true;
+    adaptRenderers();
+    doLayout();
+    if (!_clippingEnabled)
+        ProtectedNode::visit(renderer, parentTransform, parentFlags);
+    else if (_clippingType == ClippingType::STENCIL)
+        stencilClippingVisit(renderer, parentTransform, parentFlags);
+    else
+        scissorClippingVisit(renderer, parentTransform, parentFlags);
+}
+
+void Layout::stencilClippingVisit(Renderer* renderer, const Mat4& parentTransform, std::uint32_t parentFlags)
+{
+    // The renderer has no stencil commands yet: the shape is kept in step and the content drawn.
+    ProtectedNode::visit(renderer, parentTransform, parentFlags);
+}
+
+void Layout::scissorClippingVisit(Renderer* renderer, const Mat4& parentTransform, std::uint32_t parentFlags)
+{
+    if ((parentFlags & (FLAGS_TRANSFORM_DIRTY | FLAGS_CONTENT_SIZE_DIRTY)) != 0)
+        _clippingRectDirty = true;
+    onBeforeVisitScissor();
+    ProtectedNode::visit(renderer, parentTransform, parentFlags);
+    onAfterVisitScissor();
+}
+
+void Layout::onBeforeVisitScissor()
+{
+    // The rectangle the scissor test would use is brought up to date; the renderer has no scissor switch.
+    (void)getClippingRect();
+}
+
+void Layout::onAfterVisitScissor() {}
+
+// ---- Background -----------------------------------------------------------------------------------------
+
+void Layout::setBackgroundColorType(BackgroundColorType type)
+{
+    if (type == _colorType)
+        return;
+    switch (_colorType)
+    {
+    case BackgroundColorType::NONE:
+        if (_colorRender != nullptr)
+            removeProtectedChild(_colorRender, true);
+        if (_gradientRender != nullptr)
+            removeProtectedChild(_gradientRender, true);
+        _colorRender = nullptr;
+        _gradientRender = nullptr;
+        break;
+    case BackgroundColorType::SOLID:
+        if (_colorRender != nullptr)
+            removeProtectedChild(_colorRender, true);
+        _colorRender = nullptr;
+        break;
+    case BackgroundColorType::GRADIENT:
+        if (_gradientRender != nullptr)
+            removeProtectedChild(_gradientRender, true);
+        _gradientRender = nullptr;
+        break;
+    }
+    _colorType = type;
+    switch (type)
+    {
+    case BackgroundColorType::SOLID:
+        _colorRender = Node::create();
+        _colorRender->setContentSize(_contentSize);
+        _colorRender->setOpacity(_backgroundColorOpacity);
+        _colorRender->setColor(_backgroundColor);
+        addProtectedChild(_colorRender, BACKGROUND_COLOR_Z, RENDERER_TAG);
+        break;
+    case BackgroundColorType::GRADIENT:
+        _gradientRender = Node::create();
+        _gradientRender->setContentSize(_contentSize);
+        _gradientRender->setOpacity(_backgroundColorOpacity);
+        _gradientRender->setColor(_gradientStartColor);
+        addProtectedChild(_gradientRender, BACKGROUND_COLOR_Z, RENDERER_TAG);
+        break;
+    default:
+        break;
+    }
+}
+
+void Layout::setBackgroundColor(const Color3B& color)
+{
+    _backgroundColor = color;
+    if (_colorRender != nullptr)
+        _colorRender->setColor(color);
+}
+
+void Layout::setBackgroundGradientColors(const Color3B& startColor, const Color3B& endColor)
+{
+    _gradientStartColor = startColor;
+    _gradientEndColor = endColor;
+    if (_gradientRender != nullptr)
+        _gradientRender->setColor(startColor);
+}
+
+void Layout::setBackgroundColorOpacity(std::uint8_t opacity)
+{
+    _backgroundColorOpacity = opacity;
+    if (_colorType == BackgroundColorType::SOLID && _colorRender != nullptr)
+        _colorRender->setOpacity(opacity);
+    else if (_colorType == BackgroundColorType::GRADIENT && _gradientRender != nullptr)
+        _gradientRender->setOpacity(opacity);
+}
+
+void Layout::setBackgroundColorVector(const Vec2& vector)
+{
+    _alongVector = vector;
+}
+
+void Layout::addBackgroundImage()
+{
+    _backgroundImage = Scale9Sprite::create();
+    _backgroundImage->setRenderingType(Scale9Sprite::RenderingType::SIMPLE);
+    addProtectedChild(_backgroundImage, BACKGROUND_IMAGE_Z, RENDERER_TAG);
+    _backgroundImage->setPosition(Vec2(_contentSize.width / 2.0f, _contentSize.height / 2.0f));
+}
+
+void Layout::removeBackgroundImage()
+{
+    if (_backgroundImage == nullptr)
+        return;
+    removeProtectedChild(_backgroundImage, true);
+    _backgroundImage = nullptr;
+    _backgroundImageFileName.clear();
+    _backgroundImageTextureSize = Size::ZERO;
+}
+
+void Layout::setBackgroundImage(const std::string& fileName, TextureResType texType)
+{
+    if (fileName.empty())
+        return;
+    if (_backgroundImage == nullptr)
+    {
+        addBackgroundImage();
+        if (_backgroundScale9Enabled)
+            _backgroundImage->setRenderingType(Scale9Sprite::RenderingType::SLICE);
+    }
+    _backgroundImageFileName = fileName;
+    _bgImageTexType = texType;
+    switch (texType)
+    {
+    case TextureResType::LOCAL:
+        (void)_backgroundImage->initWithFile(fileName); // a failed load is logged and keeps the empty image
+        break;
+    case TextureResType::PLIST:
+        (void)_backgroundImage->initWithSpriteFrameName(fileName); // likewise
+        break;
+    }
+    _backgroundImageTextureSize = _backgroundImage->getContentSize();
+    _backgroundImage->setPosition(Vec2(_contentSize.width / 2.0f, _contentSize.height / 2.0f));
+    _backgroundImage->setPreferredSize(_backgroundScale9Enabled ? _contentSize : _backgroundImageTextureSize);
+    _backgroundImage->setColor(_backgroundImageColor);
+    _backgroundImage->setOpacity(_backgroundImageOpacity);
+}
+
+void Layout::setBackgroundImageScale9Enabled(bool enabled)
+{
+    if (enabled == _backgroundScale9Enabled)
+        return;
+    _backgroundScale9Enabled = enabled;
+    if (_backgroundImage == nullptr)
+    {
+        addBackgroundImage();
+        if (!_backgroundImageFileName.empty())
+            setBackgroundImage(_backgroundImageFileName, _bgImageTexType);
+    }
+    _backgroundImage->setRenderingType(enabled ? Scale9Sprite::RenderingType::SLICE
+                                               : Scale9Sprite::RenderingType::SIMPLE);
+    _backgroundImage->setPreferredSize(enabled ? _contentSize : _backgroundImageTextureSize);
+    setBackgroundImageCapInsets(_backgroundImageCapInsets);
+}
+
+void Layout::setBackgroundImageCapInsets(const Rect& capInsets)
+{
+    _backgroundImageCapInsets = capInsets;
+    if (_backgroundScale9Enabled && _backgroundImage != nullptr)
+        _backgroundImage->setCapInsets(capInsets);
+}
+
+void Layout::setBackgroundImageColor(const Color3B& color)
+{
+    _backgroundImageColor = color;
+    if (_backgroundImage != nullptr)
+        _backgroundImage->setColor(color);
+}
+
+void Layout::setBackgroundImageOpacity(std::uint8_t opacity)
+{
+    _backgroundImageOpacity = opacity;
+    if (_backgroundImage != nullptr)
+        _backgroundImage->setOpacity(opacity);
+}
+
+// ---- Clipping -------------------------------------------------------------------------------------------
+
+void Layout::setClippingEnabled(bool enabled)
+{
+    if (enabled == _clippingEnabled)
+        return;
+    _clippingEnabled = enabled;
+    if (_clippingType != ClippingType::STENCIL)
+        return;
+    if (enabled)
+    {
+        _clippingStencil.reset(Node::create());
+        _clippingStencil->setGlobalZOrder(_globalZOrder);
+        if (_running)
+            _clippingStencil->onEnter();
+        setStencilClippingSize();
+    }
+    else
+    {
+        if (_running && _clippingStencil)
+            _clippingStencil->onExit();
+        _clippingStencil = nullptr;
+    }
+}
+
+void Layout::setClippingType(ClippingType type)
+{
+    if (type == _clippingType)
+        return;
+    const bool clipping = _clippingEnabled;
+    setClippingEnabled(false);
+    _clippingType = type;
+    setClippingEnabled(clipping);
+}
+
+void Layout::setStencilClippingSize()
+{
+    if (_clippingEnabled && _clippingType == ClippingType::STENCIL && _clippingStencil)
+        _clippingStencil->setContentSize(_contentSize);
+}
+
+const Rect& Layout::getClippingRect()
+{
+    if (!_clippingRectDirty)
+        return _clippingRect;
+    const Vec2 a = convertToWorldSpace(Vec2::ZERO);
+    const Vec2 b = convertToWorldSpace(Vec2(_contentSize.width, _contentSize.height));
+    Rect rect(std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y));
+
+    _clippingParent = nullptr;
+    for (Node* parent = getParent(); parent != nullptr; parent = parent->getParent())
+    {
+        auto* layout = dynamic_cast<Layout*>(parent);
+        if (layout == nullptr)
+            break;
+        if (layout->isClippingEnabled())
+        {
+            _clippingParent = layout;
+            break;
+        }
+    }
+    if (_clippingParent != nullptr)
+    {
+        const Rect parentRect = _clippingParent->getClippingRect();
+        const float left = std::max(rect.origin.x, parentRect.origin.x);
+        const float bottom = std::max(rect.origin.y, parentRect.origin.y);
+        const float right = std::min(rect.getMaxX(), parentRect.getMaxX());
+        const float top = std::min(rect.getMaxY(), parentRect.getMaxY());
+        rect = Rect(left, bottom, std::max(0.0f, right - left), std::max(0.0f, top - bottom));
+    }
+    _clippingRect = rect;
+    _clippingRectDirty = false;
+    return _clippingRect;
+}
+
+// ---- Cloning --------------------------------------------------------------------------------------------
+
+Widget* Layout::createCloneInstance()
+{
+    return Layout::create();
+}
+
+void Layout::copyClonedWidgetChildren(Widget* model)
+{
+    Widget::copyClonedWidgetChildren(model);
+}
+
+void Layout::copySpecialProperties(Widget* widget)
+{
+    auto* model = dynamic_cast<Layout*>(widget);
+    if (model == nullptr)
+        return;
+    setBackgroundImageScale9Enabled(model->_backgroundScale9Enabled);
+    setBackgroundImage(model->_backgroundImageFileName, model->_bgImageTexType);
+    setBackgroundImageCapInsets(model->_backgroundImageCapInsets);
+    setBackgroundColorType(model->_colorType);
+    setBackgroundColor(model->_backgroundColor);
+    setBackgroundGradientColors(model->_gradientStartColor, model->_gradientEndColor);
+    setBackgroundColorOpacity(model->_backgroundColorOpacity);
+    setBackgroundColorVector(model->_alongVector);
+    setLayoutType(model->_layoutType);
+    setClippingEnabled(model->_clippingEnabled);
+    setClippingType(model->_clippingType);
+    _isInterceptTouch = model->_isInterceptTouch;
+    _loopFocus = model->_loopFocus;
+    _passFocusToChild = model->_passFocusToChild;
+}
+
+// ---- Focus ----------------------------------------------------------------------------------------------
+
+long long Layout::indexOfChild(Node* child) const
+{
+    const auto found = std::find(_children.begin(), _children.end(), child);
+    return found == _children.end() ? -1 : static_cast<long long>(found - _children.begin());
+}
+
+Widget* Layout::getChildWidgetByIndex(long long index) const
+{
+    const long long count = static_cast<long long>(_children.size());
+    if (count == 0 || index < 0 || index >= count)
+        return nullptr;
+    for (long long i = index; i < count; ++i)
+    {
+        if (auto* widget = dynamic_cast<Widget*>(_children.at(static_cast<std::size_t>(i))))
+            return widget;
+    }
+    for (long long i = 0; i < index; ++i)
+    {
+        if (auto* widget = dynamic_cast<Widget*>(_children.at(static_cast<std::size_t>(i))))
+            return widget;
+    }
+    return nullptr;
+}
+
+bool Layout::checkFocusEnabledChild() const
+{
+    for (Node* child : _children)
+    {
+        auto* widget = dynamic_cast<Widget*>(child);
+        if (widget != nullptr && widget->isFocusEnabled())
+            return true;
+    }
+    return false;
+}
+
+Size Layout::getLayoutAccumulatedSize() const
+{
+    Size size;
+    int count = 0;
+    for (Node* child : _children)
+    {
+        if (auto* layout = dynamic_cast<Layout*>(child))
+        {
+            const Size inner = layout->getLayoutAccumulatedSize();
+            size.width += inner.width;
+            size.height += inner.height;
+        }
+        else if (auto* widget = dynamic_cast<Widget*>(child))
+        {
+            ++count;
+            const Size cs = widget->getContentSize();
+            size.width += cs.width;
+            size.height += cs.height;
+            if (LayoutParameter* parameter = widget->getLayoutParameter())
+            {
+                const Margin& m = parameter->getMargin();
+                size.width += (m.left + m.right) * 0.5f;
+                size.height += (m.top + m.bottom) * 0.5f;
+            }
+        }
+    }
+    if (count > 0)
+    {
+        const float n = static_cast<float>(count);
+        if (isVerticalType(_layoutType))
+            size.width = size.width - size.width / n * (n - 1.0f);
+        if (isHorizontalType(_layoutType))
+            size.height = size.height - size.height / n * (n - 1.0f);
+    }
+    return size;
+}
+
+Vec2 Layout::getWorldCenterPoint(Widget* widget) const
+{
+    auto* layout = dynamic_cast<Layout*>(widget);
+    const Size size = layout != nullptr ? layout->getLayoutAccumulatedSize() : widget->getContentSize();
+    return widget->convertToWorldSpace(Vec2(size.width / 2.0f, size.height / 2.0f));
+}
+
+float Layout::calculateNearestDistance(Widget* baseWidget)
+{
+    float distance = FLT_MAX;
+    for (Node* child : _children)
+    {
+        float candidate = 0.0f;
+        if (auto* layout = dynamic_cast<Layout*>(child))
+            candidate = layout->calculateNearestDistance(baseWidget);
+        else if (auto* widget = dynamic_cast<Widget*>(child); widget != nullptr && widget->isFocusEnabled())
+            candidate = getWorldCenterPoint(widget).distance(getWorldCenterPoint(baseWidget));
+        else
+            continue;
+        candidate = std::trunc(candidate);
+        distance = std::min(distance, candidate);
+    }
+    return distance;
+}
+
+float Layout::calculateFarthestDistance(Widget* baseWidget)
+{
+    float distance = -FLT_MAX;
+    for (Node* child : _children)
+    {
+        float candidate = 0.0f;
+        if (auto* layout = dynamic_cast<Layout*>(child))
+            candidate = layout->calculateFarthestDistance(baseWidget);
+        else if (auto* widget = dynamic_cast<Widget*>(child); widget != nullptr && widget->isFocusEnabled())
+            candidate = getWorldCenterPoint(widget).distance(getWorldCenterPoint(baseWidget));
+        else
+            continue;
+        candidate = std::trunc(candidate);
+        distance = std::max(distance, candidate);
+    }
+    return distance;
+}
+
+int Layout::findFirstFocusEnabledWidgetIndex()
+{
+    for (std::size_t i = 0; i < _children.size(); ++i)
+    {
+        auto* widget = dynamic_cast<Widget*>(_children.at(i));
+        if (widget != nullptr && widget->isFocusEnabled())
+            return static_cast<int>(i);
+    }
+    return 0;
+}
+
+int Layout::findNearestChildWidgetIndex(FocusDirection direction, Widget* baseWidget)
+{
+    if (baseWidget == nullptr || baseWidget == this)
+        return findFirstFocusEnabledWidgetIndex();
+    int found = 0;
+    float best = FLT_MAX;
+    for (std::size_t i = 0; i < _children.size(); ++i)
+    {
+        auto* widget = dynamic_cast<Widget*>(_children.at(i));
+        if (widget == nullptr || !widget->isFocusEnabled())
+            continue;
+        auto* layout = dynamic_cast<Layout*>(widget);
+        const float distance = layout != nullptr
+                                   ? layout->calculateNearestDistance(baseWidget)
+                                   : getWorldCenterPoint(widget).distance(getWorldCenterPoint(baseWidget));
+        if (distance < best)
+        {
+            best = distance;
+            found = static_cast<int>(i);
+        }
+    }
+    (void)direction; // every one of the four directions measures the same distances
+    return found;
+}
+
+int Layout::findFarthestChildWidgetIndex(FocusDirection direction, Widget* baseWidget)
+{
+    if (baseWidget == nullptr || baseWidget == this)
+        return findFirstFocusEnabledWidgetIndex();
+    int found = 0;
+    float best = -FLT_MAX;
+    for (std::size_t i = 0; i < _children.size(); ++i)
+    {
+        auto* widget = dynamic_cast<Widget*>(_children.at(i));
+        if (widget == nullptr || !widget->isFocusEnabled())
+            continue;
+        auto* layout = dynamic_cast<Layout*>(widget);
+        const float distance = layout != nullptr
+                                   ? layout->calculateFarthestDistance(baseWidget)
+                                   : getWorldCenterPoint(widget).distance(getWorldCenterPoint(baseWidget));
+        if (distance > best)
+        {
+            best = distance;
+            found = static_cast<int>(i);
+        }
+    }
+    (void)direction; // as above
+    return found;
+}
+
+Widget* Layout::findFirstNonLayoutWidget()
+{
+    for (Node* child : _children)
+    {
+        if (auto* layout = dynamic_cast<Layout*>(child))
+        {
+            if (Widget* found = layout->findFirstNonLayoutWidget())
+                return found;
+        }
+        else if (auto* widget = dynamic_cast<Widget*>(child))
+        {
+            return widget;
+        }
+    }
+    return nullptr;
+}
+
+void Layout::findProperSearchingFunctor(FocusDirection direction, Widget* baseWidget)
+{
+    if (baseWidget == nullptr)
+        return;
+    Widget* first = findFirstNonLayoutWidget();
+    if (first == nullptr)
+        return;
+    const Vec2 p = getWorldCenterPoint(baseWidget);
+    const Vec2 w = getWorldCenterPoint(first);
+    bool nearest = false;
+    switch (direction)
+    {
+    case FocusDirection::LEFT:
+        nearest = p.x > w.x;
+        break;
+    case FocusDirection::RIGHT:
+        nearest = p.x <= w.x;
+        break;
+    case FocusDirection::UP:
+        nearest = p.y < w.y;
+        break;
+    case FocusDirection::DOWN:
+        nearest = p.y > w.y;
+        break;
+    }
+    if (nearest)
+        onPassFocusToChild = [this](FocusDirection d, Widget* base) { return findNearestChildWidgetIndex(d, base); };
+    else
+        onPassFocusToChild = [this](FocusDirection d, Widget* base) { return findFarthestChildWidgetIndex(d, base); };
+}
+
+Widget* Layout::findFocusEnabledChildWidgetByIndex(long long index)
+{
+    return getChildWidgetByIndex(index);
+}
+
+Widget* Layout::passFocusToChild(FocusDirection direction, Widget* current)
+{
+    if (!checkFocusEnabledChild())
+        return this;
+    Widget* previous = getCurrentFocusedWidget();
+    findProperSearchingFunctor(direction, previous);
+    const int index = onPassFocusToChild ? onPassFocusToChild(direction, previous) : 0;
+    Widget* widget = getChildWidgetByIndex(index);
+    if (widget == nullptr)
+        return this;
+    if (auto* layout = dynamic_cast<Layout*>(widget))
+    {
+        layout->_isFocusPassing = true;
+        return layout->findNextFocusedWidget(direction, layout);
+    }
+    dispatchFocusEvent(current, widget);
+    return widget;
+}
+
+bool Layout::isLastWidgetInContainer(Widget* widget, FocusDirection direction) const
+{
+    auto* parent = dynamic_cast<Layout*>(widget->getParent());
+    if (parent == nullptr)
+        return true;
+    const Vector<Node*>& children = parent->getChildren();
+    const long long index = parent->indexOfChild(widget);
+    const long long last = static_cast<long long>(children.size()) - 1;
+    if (isVerticalType(parent->_layoutType))
+    {
+        if (direction == FocusDirection::UP)
+            return index == 0 ? isLastWidgetInContainer(parent, direction) : false;
+        if (direction == FocusDirection::DOWN)
+            return index == last ? isLastWidgetInContainer(parent, direction) : false;
+        return isLastWidgetInContainer(parent, direction);
+    }
+    if (isHorizontalType(parent->_layoutType))
+    {
+        if (direction == FocusDirection::LEFT)
+            return index == 0 ? isLastWidgetInContainer(parent, direction) : false;
+        if (direction == FocusDirection::RIGHT)
+            return index == last ? isLastWidgetInContainer(parent, direction) : false;
+        return isLastWidgetInContainer(parent, direction);
+    }
+    return false;
+}
+
+bool Layout::isWidgetAncestorSupportLoopFocus(Widget* widget, FocusDirection direction) const
+{
+    auto* parent = dynamic_cast<Layout*>(widget->getParent());
+    if (parent == nullptr)
+        return false;
+    if (!parent->isLoopFocus())
+        return isWidgetAncestorSupportLoopFocus(parent, direction);
+    const bool sideways = direction == FocusDirection::LEFT || direction == FocusDirection::RIGHT;
+    if (isHorizontalType(parent->_layoutType))
+        return sideways ? true : isWidgetAncestorSupportLoopFocus(parent, direction);
+    if (isVerticalType(parent->_layoutType))
+        return sideways ? isWidgetAncestorSupportLoopFocus(parent, direction) : true;
+    return false;
+}
+
+Widget* Layout::getNextFocusedWidget(FocusDirection direction, Widget* current)
+{
+    for (;;)
+    {
+        const long long count = static_cast<long long>(_children.size());
+        const long long position = indexOfChild(current) + 1;
+        Widget* candidate = nullptr;
+        if (position < count)
+        {
+            candidate = getChildWidgetByIndex(position);
+        }
+        else if (_loopFocus)
+        {
+            if (!checkFocusEnabledChild())
+                return dynamic_cast<Layout*>(current) != nullptr ? current : getCurrentFocusedWidget();
+            candidate = getChildWidgetByIndex(0);
+        }
+        else
+        {
+            if (isLastWidgetInContainer(current, direction) && !isWidgetAncestorSupportLoopFocus(this, direction))
+                return dynamic_cast<Layout*>(current) != nullptr ? current : getCurrentFocusedWidget();
+            return Widget::findNextFocusedWidget(direction, this);
+        }
+        if (candidate == nullptr)
+            return current;
+        if (candidate->isFocusEnabled())
+        {
+            if (auto* layout = dynamic_cast<Layout*>(candidate))
+            {
+                layout->_isFocusPassing = true;
+                return layout->findNextFocusedWidget(direction, layout);
+            }
+            dispatchFocusEvent(current, candidate);
+            return candidate;
+        }
+        if (candidate == current)
+            return current;
+        current = candidate;
+    }
+}
+
+Widget* Layout::getPreviousFocusedWidget(FocusDirection direction, Widget* current)
+{
+    for (;;)
+    {
+        const long long count = static_cast<long long>(_children.size());
+        const long long position = indexOfChild(current) - 1;
+        Widget* candidate = nullptr;
+        if (position >= 0 && count > 0)
+        {
+            // The first widget at or before the position, wrapping to the end.
+            for (long long i = position; i >= 0 && candidate == nullptr; --i)
+                candidate = dynamic_cast<Widget*>(_children.at(static_cast<std::size_t>(i)));
+            for (long long i = count - 1; i > position && candidate == nullptr; --i)
+                candidate = dynamic_cast<Widget*>(_children.at(static_cast<std::size_t>(i)));
+        }
+        else if (_loopFocus)
+        {
+            if (!checkFocusEnabledChild())
+                return dynamic_cast<Layout*>(current) != nullptr ? current : getCurrentFocusedWidget();
+            for (long long i = count - 1; i >= 0 && candidate == nullptr; --i)
+                candidate = dynamic_cast<Widget*>(_children.at(static_cast<std::size_t>(i)));
+        }
+        else
+        {
+            if (isLastWidgetInContainer(current, direction) && !isWidgetAncestorSupportLoopFocus(this, direction))
+                return dynamic_cast<Layout*>(current) != nullptr ? current : getCurrentFocusedWidget();
+            return Widget::findNextFocusedWidget(direction, this);
+        }
+        if (candidate == nullptr)
+            return current;
+        if (candidate->isFocusEnabled())
+        {
+            if (auto* layout = dynamic_cast<Layout*>(candidate))
+            {
+                layout->_isFocusPassing = true;
+                return layout->findNextFocusedWidget(direction, layout);
+            }
+            dispatchFocusEvent(current, candidate);
+            return candidate;
+        }
+        if (candidate == current)
+            return current;
+        current = candidate;
+    }
+}
+
+Widget* Layout::findNextFocusedWidget(FocusDirection direction, Widget* current)
+{
+    if (_isFocusPassing || isFocused())
+    {
+        _isFocusPassing = false;
+        auto* parent = dynamic_cast<Layout*>(getParent());
+        if (_passFocusToChild)
+        {
+            Widget* widget = passFocusToChild(direction, current);
+            if (dynamic_cast<Layout*>(widget) != nullptr && parent != nullptr)
+            {
+                parent->_isFocusPassing = true;
+                return parent->findNextFocusedWidget(direction, this);
+            }
+            return widget;
+        }
+        if (parent == nullptr)
+            return this;
+        parent->_isFocusPassing = true;
+        return parent->findNextFocusedWidget(direction, this);
+    }
+    if (current == nullptr)
+        return current;
+    if (!current->isFocused() && dynamic_cast<Layout*>(current) == nullptr)
+        return current;
+
+    const bool vertical = isVerticalType(_layoutType);
+    const bool horizontal = isHorizontalType(_layoutType);
+    if (!vertical && !horizontal)
+        return current;
+    const bool along = vertical ? (direction == FocusDirection::UP || direction == FocusDirection::DOWN)
+                                : (direction == FocusDirection::LEFT || direction == FocusDirection::RIGHT);
+    if (along)
+    {
+        const bool backwards = direction == FocusDirection::UP || direction == FocusDirection::LEFT;
+        if (backwards)
+            return getPreviousFocusedWidget(direction, current);
+        return getNextFocusedWidget(direction, current);
+    }
+    if (!isLastWidgetInContainer(this, direction) || isWidgetAncestorSupportLoopFocus(current, direction))
+        return Widget::findNextFocusedWidget(direction, this);
+    return current;
+}
+
+} // namespace kiln::ui
