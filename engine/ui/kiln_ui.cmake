@@ -28,6 +28,7 @@ velmora_library(kiln_ui
     Text.cpp
     TextAtlas.cpp
     TextBMFont.cpp
+    TextField.cpp
     TextFieldEx.cpp
     UIVideoViewWrapperIos.cpp
     UIWebViewWrapper.cpp

@@ -7,6 +7,7 @@ velmora_tests(kiln_ui_tests
     ScrollViewTests.cpp
     ListViewTests.cpp
     TextWidgetTests.cpp
+    TextFieldTests.cpp
     RichTextWrapTests.cpp
     WidgetTests.cpp
     WidgetTouchTests.cpp
