@@ -22,7 +22,7 @@ velmora_layer(kiln_platform TARGETS kiln_platform kiln_image kiln_pixelformat ki
 velmora_layer(kiln_renderer TARGETS kiln_backend kiln_backend_metal kiln_renderer ON kiln_platform)
 velmora_layer(kiln_2d TARGETS kiln_2d ON kiln_renderer)
 velmora_layer(kiln_text TARGETS kiln_text ON kiln_2d)
-velmora_layer(kiln_ui TARGETS kiln_ui ON kiln_text)
+velmora_layer(kiln_ui TARGETS kiln_ui ON kiln_text kiln_view)
 velmora_layer(kiln_audio TARGETS kiln_audio ON kiln_ui)
 velmora_layer(kiln_view TARGETS kiln_view ON kiln_2d)
 velmora_layer(kiln_director TARGETS kiln_director ON kiln_audio kiln_view)

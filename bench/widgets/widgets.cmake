@@ -1,1 +1,1 @@
-velmora_bench(bench_widgets SOURCES WidgetsBench.cpp DEPS kiln_ui kiln_director)
+velmora_bench(bench_widgets SOURCES WidgetsBench.cpp ListViewBench.cpp DEPS kiln_ui kiln_director)

@@ -509,9 +509,10 @@ void Label::setTextColor(const Color4B& color)
 
 // ---- Effects -----------------------------------------------------------------------------------------
 
-void Label::enableShadow(const Color4B& color, const Size& offset, int)
+void Label::enableShadow(const Color4B& color, const Size& offset, int blurRadius)
 {
     _shadowEnabled = true;
+    _shadowBlurRadius = blurRadius;
     _shadowOffset = offset;
     _shadowColor3B = Color3B(color.r, color.g, color.b);
     _shadowOpacity = color.a;

@@ -131,6 +131,9 @@ public:
     const Color4F& getEffectColor() const { return _effectColorF; }
     bool isShadowEnabled() const { return _shadowEnabled; }
     const Size& getShadowOffset() const { return _shadowOffset; }
+    const Color4F& getShadowColor() const { return _shadowColor4F; }
+    // Kept for copies of the label; the shadow is drawn without blur.
+    int getShadowBlurRadius() const { return _shadowBlurRadius; }
     bool isBoldEnabled() const { return _boldEnabled; }
     bool isUnderlineEnabled() const { return _underlineEnabled; }
     bool isStrikethroughEnabled() const { return _strikethroughEnabled; }
@@ -209,6 +212,7 @@ protected:
     bool _shadowEnabled = false;
     Size _shadowOffset;
     Color4F _shadowColor4F;
+    int _shadowBlurRadius = 0;
     Color3B _shadowColor3B;
     std::uint8_t _shadowOpacity = 0;
     bool _enableWrap = true;

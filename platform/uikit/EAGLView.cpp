@@ -127,7 +127,10 @@ const std::shared_ptr<metal::Window>& KLEAGLView::mainWindow()
     return sharedWindow();
 }
 
-KLEAGLView::KLEAGLView(CGRect frame) : _frame(frame), _originalRect(frame), _textInputView(frame) {}
+KLEAGLView::KLEAGLView(CGRect frame) : _originalRect(frame), _textInputView(frame)
+{
+    setFrame(frame);
+}
 
 std::shared_ptr<KLEAGLView> KLEAGLView::viewWithFrame(CGRect frame, std::string_view, unsigned int, bool, bool,
                                                       unsigned int)
@@ -170,12 +173,12 @@ void KLEAGLView::setContentScaleFactor(double scale)
 
 int KLEAGLView::getWidth() const
 {
-    return saturatedInt(static_cast<double>(saturatedInt(_frame.size.width)) * _contentScaleFactor);
+    return saturatedInt(static_cast<double>(saturatedInt(frame().size.width)) * _contentScaleFactor);
 }
 
 int KLEAGLView::getHeight() const
 {
-    return saturatedInt(static_cast<double>(saturatedInt(_frame.size.height)) * _contentScaleFactor);
+    return saturatedInt(static_cast<double>(saturatedInt(frame().size.height)) * _contentScaleFactor);
 }
 
 CGPoint KLEAGLView::convertPointFromViewToSurface(CGPoint point) const
@@ -203,7 +206,7 @@ void KLEAGLView::layoutSubviews()
     _needsLayout = false;
     if (_delegate != nullptr && !_delegate->shouldLayout())
         return;
-    _size = {_frame.size.width * _contentScaleFactor, _frame.size.height * _contentScaleFactor};
+    _size = {frame().size.width * _contentScaleFactor, frame().size.height * _contentScaleFactor};
     if (_layer)
         _layer->setDrawableSize({drawableSide(_size.width), drawableSide(_size.height)});
     if (_delegate != nullptr)
@@ -228,6 +231,7 @@ void KLEAGLView::removeFromSuperview()
     RunLoop::main().removeSource(this);
     _delegate = nullptr;
     _textInputView.setDelegate(nullptr);
+    UIView::removeFromSuperview();
 }
 
 void KLEAGLView::showKeyboard()
@@ -251,8 +255,8 @@ void KLEAGLView::onKeyboardNotification(const KeyboardNotification& notification
     const int orientation = uiscreen::currentDeviceSystemVersion() >= 8
                                 ? static_cast<int>(uiscreen::Orientation::Portrait)
                                 : static_cast<int>(uiscreen::interfaceOrientation());
-    const double w = _frame.size.width;
-    const double h = _frame.size.height;
+    const double w = frame().size.width;
+    const double h = frame().size.height;
     const auto rewrite = [&](CGRect r)
     {
         switch (orientation)
@@ -309,7 +313,9 @@ void KLEAGLView::doAnimationWhenKeyboardMoveWithDuration(float, float distance, 
     default:
         return;
     }
-    _frame.origin = moved.origin;
+    CGRect frame = this->frame();
+    frame.origin = moved.origin;
+    setFrame(frame);
 }
 
 void KLEAGLView::doAnimationWhenAnotherEditBeClicked()
@@ -408,7 +414,7 @@ CGPoint KLEAGLView::windowToView(double x, double y) const
     SDL_GetWindowSize(window->handle(), &width, &height);
     if (width <= 0 || height <= 0)
         return {x, y};
-    return {x * _frame.size.width / width, y * _frame.size.height / height};
+    return {x * frame().size.width / width, y * frame().size.height / height};
 }
 
 void KLEAGLView::handleEvents(const SDL_Event* events, std::size_t count)
@@ -472,7 +478,7 @@ void KLEAGLView::handleEvents(const SDL_Event* events, std::size_t count)
             const bool ends = event.type == SDL_FINGERUP;
             UITouch touch;
             touch.id = touchId(event.tfinger.touchId, event.tfinger.fingerId, begins, ends);
-            touch.location = {event.tfinger.x * _frame.size.width, event.tfinger.y * _frame.size.height};
+            touch.location = {event.tfinger.x * frame().size.width, event.tfinger.y * frame().size.height};
             if (event.type == SDL_FINGERMOTION)
             {
                 touch.force = event.tfinger.pressure;

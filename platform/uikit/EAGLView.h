@@ -30,6 +30,7 @@
 #include "platform/metal/Metal.h"
 #include "platform/uikit/Geometry.h"
 #include "platform/uikit/Keyboard.h"
+#include "platform/uikit/View.h"
 
 union SDL_Event;
 
@@ -134,7 +135,7 @@ private:
     bool _firstResponder = false;
 };
 
-class KLEAGLView
+class KLEAGLView : public UIView
 {
 public:
     static constexpr int kMaxTouchesPerCall = 10;
@@ -156,8 +157,6 @@ public:
 
     void setDelegate(KLEAGLViewDelegate* delegate) { _delegate = delegate; }
 
-    CGRect frame() const { return _frame; }
-    CGRect bounds() const { return makeRect(0, 0, _frame.size.width, _frame.size.height); }
     CGRect originalRect() const { return _originalRect; }
     double contentScaleFactor() const { return _contentScaleFactor; }
     void setContentScaleFactor(double scale);
@@ -234,7 +233,6 @@ private:
     std::intptr_t touchId(std::int64_t device, std::int64_t finger, bool begins, bool ends);
     CGPoint windowToView(double x, double y) const;
 
-    CGRect _frame;
     CGRect _originalRect;
     CGSize _size;
     double _contentScaleFactor = 1.0;

@@ -8,5 +8,6 @@ velmora_library(platform_uikit
     Keyboard.cpp
     Log.cpp
     UIApplication.cpp
+    View.cpp
   DEPS platform_foundation platform_metal platform_uiscreen
   PRIVATE_DEPS SDL2::SDL2)

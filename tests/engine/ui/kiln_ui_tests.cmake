@@ -1,6 +1,13 @@
 velmora_tests(kiln_ui_tests
   SOURCES
     RichTextMarkupTests.cpp
+    ScrollMotionTests.cpp
+    TextFieldExTests.cpp
+    NativeViewWrapperTests.cpp
+    ScrollViewTests.cpp
+    ListViewTests.cpp
+    TextWidgetTests.cpp
+    TextFieldTests.cpp
     RichTextWrapTests.cpp
     WidgetTests.cpp
     WidgetTouchTests.cpp

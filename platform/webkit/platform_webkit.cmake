@@ -1,0 +1,1 @@
+velmora_library(platform_webkit SOURCES WebView.cpp DEPS platform_uikit)

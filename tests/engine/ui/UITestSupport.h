@@ -1,0 +1,97 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/2d/Scene.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/BaseUtils.h"
+#include "engine/base/Director.h"
+#include "engine/base/EventDispatcher.h"
+#include "engine/base/RefPtr.h"
+#include "engine/base/Touch.h"
+#include "engine/platform/GLView.h"
+
+namespace kiln::testing
+{
+
+// A running scene on a 960 x 640 headless view (points = pixels), a wall clock moved by hand, and
+// touches given in scene coordinates. Frames advance the director by a fixed step.
+class UITest : public ::testing::Test
+{
+protected:
+    static constexpr float WIDTH = 960.f;
+    static constexpr float HEIGHT = 640.f;
+
+    void SetUp() override
+    {
+        utils::setWallClock([this] { return utils::WallClockTime{_ms / 1000, (_ms % 1000) * 1000}; });
+        Director::setExitHandler([](int) {});
+        director = Director::getInstance();
+        auto view = RefPtr<GLView>::adopt(new GLView());
+        view->setFrameSize(WIDTH, HEIGHT);
+        view->setDesignResolutionSize(WIDTH, HEIGHT, static_cast<int>(ResolutionPolicy::STRETCH));
+        director->setGLView(view.get());
+        scene = Scene::create();
+        director->runWithScene(scene);
+        director->mainLoop(0.f);
+    }
+
+    void TearDown() override
+    {
+        for (Touch* touch : _touches)
+            touch->release();
+        _touches.clear();
+        Director::destroyInstance();
+        PoolManager::getInstance()->getCurrentPool()->clear();
+        GLView::resetTouches();
+        Director::setExitHandler(nullptr);
+        utils::resetWallClock();
+    }
+
+    // Runs one frame of dt seconds; the wall clock moves with it.
+    void frame(float dt = 1.f / 60.f)
+    {
+        _ms += static_cast<long long>(dt * 1000.f + 0.5f);
+        director->mainLoop(dt);
+    }
+    void advanceClock(long long ms) { _ms += ms; }
+
+    // A touch at a scene point (the view's y axis points down).
+    Touch* touchAt(const Vec2& point, int id = 0)
+    {
+        auto* touch = new Touch();
+        touch->setTouchInfo(id, point.x, HEIGHT - point.y);
+        _touches.push_back(touch);
+        return touch;
+    }
+    static void moveTouch(Touch* touch, const Vec2& point)
+    {
+        touch->setTouchInfo(touch->getId(), point.x, HEIGHT - point.y, 0.f, 0.f);
+    }
+
+    void dispatch(EventTouch::EventCode code, Touch* touch)
+    {
+        EventTouch event;
+        event.setEventCode(code);
+        event.setTouches({touch});
+        director->getEventDispatcher()->dispatchEvent(&event);
+    }
+    // Down, optional moves, up.
+    void tap(const Vec2& point)
+    {
+        Touch* touch = touchAt(point);
+        dispatch(EventTouch::EventCode::BEGAN, touch);
+        dispatch(EventTouch::EventCode::ENDED, touch);
+    }
+
+    Director* director = nullptr;
+    Scene* scene = nullptr;
+
+private:
+    long long _ms = 5'000'000;
+    std::vector<Touch*> _touches;
+};
+
+} // namespace kiln::testing
