@@ -21,6 +21,8 @@
 #include "engine/base/Log.h"
 #include "engine/base/Scheduler.h"
 #include "engine/base/StringUtils.h"
+#include "engine/renderer/Texture2D.h"
+#include "engine/renderer/backend/ProgramStateRegistry.h"
 
 namespace kiln
 {
@@ -787,6 +789,21 @@ void Node::setCameraMask(unsigned short mask, bool applyChildren)
             child->setCameraMask(mask, true);
         }
     }
+}
+
+void Node::setProgramStateByType(std::uint32_t programType, Texture2D* texture)
+{
+    const std::uint32_t samplerFlags = texture != nullptr ? texture->getFlags() >> 16 : 0;
+    backend::ProgramState* state =
+        backend::ProgramStateRegistry::getInstance()->newProgramState(programType, samplerFlags);
+    KILN_CHECK_RETURN(state != nullptr, , "NODE: setProgramStateByType: no program of type {}", programType);
+    setProgramState(state, false);
+}
+
+void Node::setProgramState(backend::ProgramState* programState, bool retain)
+{
+    _programState = retain ? RefPtr<backend::ProgramState>(programState)
+                           : RefPtr<backend::ProgramState>::adopt(programState);
 }
 
 } // namespace kiln

@@ -17,6 +17,7 @@
 #include "engine/math/Rect.h"
 #include "engine/math/Vec2.h"
 #include "engine/math/Vec3.h"
+#include "engine/renderer/backend/ProgramState.h"
 
 namespace kiln
 {
@@ -31,6 +32,7 @@ class EventDispatcher;
 class Renderer;
 class Scene;
 class Scheduler;
+class Texture2D;
 class Touch;
 
 namespace backend
@@ -353,6 +355,15 @@ public:
     virtual void setCameraMask(unsigned short mask, bool applyChildren = true);
     unsigned short getCameraMask() const { return _cameraMask; }
 
+    // A new program state of the built-in type for the texture's sampler flags (the upper 16 bits of its
+    // flag word; 0 without a texture), which the node takes over. Nothing when there is none.
+    virtual void setProgramStateByType(std::uint32_t programType, Texture2D* texture);
+    // Replaces the program state; with `retain` the node takes a reference of its own, otherwise it takes
+    // over the caller's.
+    void setProgramState(backend::ProgramState* programState, bool retain);
+    // Borrowed; null until one is set.
+    backend::ProgramState* getProgramState() const { return _programState.get(); }
+
     virtual bool init() { return true; }
 
     virtual void updateCascadeOpacity();
@@ -445,6 +456,7 @@ protected:
     bool _usingNormalizedPosition = false;
     bool _normalizedPositionDirty = false;
     unsigned short _cameraMask = 1;
+    RefPtr<backend::ProgramState> _programState;
     std::unique_ptr<ComponentContainer> _componentContainer;
     Color3B _displayedColor = Color3B::WHITE;
     std::uint8_t _displayedOpacity = 255;

@@ -6,5 +6,7 @@ velmora_library(kiln_renderer
     Texture2D.cpp
     TextureAtlas.cpp
     TextureCache.cpp
+    TextureCube.cpp
+    ../base/NinePatchImageParser.cpp
   DEPS kiln_backend kiln_backend_metal kiln_image kiln_pixelformat kiln_device kiln_runtime kiln_core
   UPWARD_DEPS kiln_director)

@@ -8,4 +8,5 @@ velmora_tests(kiln_2d_tests
     ActionTests.cpp
     ActionManagerTests.cpp
     SpriteFrameTests.cpp
-  DEPS kiln_2d kiln_director PkgConfig::XXHASH)
+    HsvShadingTests.cpp
+  DEPS kiln_2d kiln_director PkgConfig::XXHASH PNG::PNG)
