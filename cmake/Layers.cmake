@@ -58,4 +58,5 @@ velmora_folder_owner(engine/2d kiln_2d)
 
 # Sources compiled by a target outside its fragment's folder.
 velmora_foreign_sources(kiln_core engine/platform/ConvertUTF.cpp)
+velmora_foreign_sources(kiln_renderer engine/base/NinePatchImageParser.cpp)
 velmora_foreign_sources(velmora_model game/*.cpp)

@@ -17,6 +17,7 @@
 #include "engine/math/Rect.h"
 #include "engine/math/Vec2.h"
 #include "engine/math/Vec3.h"
+#include "engine/renderer/backend/ProgramState.h"
 
 namespace kiln
 {

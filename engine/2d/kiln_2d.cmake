@@ -37,6 +37,7 @@ velmora_library(kiln_2d
     ProgressTimer.cpp
     LayerColor.cpp
     AtlasNode.cpp
+    HsvShading.cpp
   DEPS kiln_renderer kiln_platform kiln_events kiln_runtime kiln_math kiln_core tsl::robin_map
     PkgConfig::XXHASH velmora_uthash
   UPWARD_DEPS kiln_director)

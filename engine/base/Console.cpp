@@ -815,7 +815,7 @@ void Console::commandTextures(int fd, std::string_view)
         [fd]()
         {
             sendFormatted(fd, "%s",
-                          Director::getInstance()->getTextureCache()->getCachedTextureInfo().c_str());
+                          Director::getInstance()->getTextureCache()->getDebugInfo().c_str());
             sendPrompt(fd);
         });
 }

@@ -626,7 +626,7 @@ void Director::purgeCachedData()
     {
         SpriteFrameCache::getInstance()->removeUnusedSpriteFrames();
         _textureCache->removeUnusedTextures();
-        print("%s\n", _textureCache->getCachedTextureInfo().c_str());
+        print("%s\n", _textureCache->getDebugInfo().c_str());
     }
     if (FileUtils* fileUtils = FileUtils::getInstance())
     {

@@ -129,6 +129,13 @@ bool Texture2D::initWithMipmaps(const MipmapInfo* mipmaps, int mipmapCount, back
     int height = pixelsHigh;
     for (int level = 0; level < mipmapCount; ++level)
     {
+        if (level > 0 && width == 1 && height == 1 && std::max(pixelsWide, pixelsHigh) < (1 << level))
+        {
+            // The chain already ended at 1 x 1: the texture has no room for further levels.
+            log("TEXTURE: initWithMipmaps: {} of {} levels kept, the chain of {} x {} ends at 1 x 1", level,
+                mipmapCount, pixelsWide, pixelsHigh);
+            break;
+        }
         const MipmapInfo& info = mipmaps[level];
         KILN_CHECK_RETURN(info.address != nullptr && info.len >= 0, false,
                           "TEXTURE: initWithMipmaps refused: level {} has no data", level);

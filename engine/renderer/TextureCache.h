@@ -1,46 +1,124 @@
 #pragma once
 
-#include <map>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <string_view>
+#include <thread>
+
+#include <tsl/robin_map.h>
 
 #include "engine/base/Ref.h"
+#include "engine/base/RefPtr.h"
+#include "engine/renderer/Texture2D.h"
 #include "engine/renderer/backend/PixelFormat.h"
 
 namespace kiln
 {
 
 class Image;
-class Texture2D;
+class Scheduler;
 
-// Textures by key; the cache holds one reference on each.
+// Textures made from image files (keyed by full path) or from images (keyed by the caller), each decoded
+// and uploaded once. The cache holds one reference on each texture.
+//
+// Threads: everything runs on the main thread except the loader thread, which only decodes the images
+// of asynchronous requests. Decoded requests are turned into textures, and their callbacks called, on the
+// main thread by a completion step the director's scheduler runs once per frame while requests are
+// pending; requests complete in request order.
 class TextureCache : public Ref
 {
 public:
-    TextureCache() = default;
-    ~TextureCache() override;
+    using Callback = std::function<void(Texture2D*)>;
 
-    // Caches the texture under the key (retaining it) unless one is cached there; returns the cached one.
-    Texture2D* addTextureForKey(Texture2D* texture, const std::string& key);
-    // The texture cached under the key, or a new one made from the image (in the default pixel format, or
-    // the given one) and cached there; null when no texture can be made from the image.
+    // One asynchronous request: decoded on the loader thread, completed on the main thread.
+    struct AsyncRequest
+    {
+        AsyncRequest(std::string fullPath, Callback onLoaded, std::string key, backend::PixelFormat format);
+
+        std::string fileName;
+        Callback callback;
+        std::string callbackKey;
+        RefPtr<Image> image;
+        RefPtr<Image> alphaImage;
+        backend::PixelFormat pixelFormat;
+        bool loadSuccess = false;
+    };
+
+    // The name of the separate alpha image of an ETC1 file: the file name followed by this.
+    static constexpr std::string_view kEtc1AlphaSuffix = "@alpha";
+
+    TextureCache();
+    // Stops the loader (waiting for it) and releases every texture.
+    ~TextureCache() override;
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+
+    virtual std::string getDescription() const;
+
+    // The texture cached under the file's full path, or a new one made from the file and cached there;
+    // null (with a log line) when the file is missing or does not become a texture. Borrowed.
+    Texture2D* addImage(std::string_view path);
+    Texture2D* addImageWithPixelFormat(std::string_view path, backend::PixelFormat format);
+    // The texture cached under the key as given, or a new one made from the image and cached there.
     Texture2D* addImageForKey(Image* image, const std::string& key);
     Texture2D* addImageForKey(Image* image, const std::string& key, backend::PixelFormat format);
-    Texture2D* getTextureForKey(const std::string& key) const;
-    void removeTextureForKey(const std::string& key);
-    // Releases and forgets every texture whose reference count is 1.
-    void removeUnusedTextures();
+
+    // Decodes the file on the loader thread and calls back on the main thread with the cached texture
+    // (null when it cannot be loaded). A cached file, a missing one or an empty path calls back at once.
+    void addImageAsync(std::string_view path, Callback callback, const std::string& callbackKey);
+    virtual void addImageAsync(std::string_view path, Callback callback);
+    // Requests not yet completed lose their callbacks (their textures are still made and cached).
+    virtual void cancelAsync(const std::string& callbackKey);
+    virtual void cancelAllAsync();
+
+    // Under the key as given, then under its full path; null when neither is cached. Borrowed.
+    Texture2D* getTextureForKey(std::string_view key) const;
+    void removeTextureForKey(std::string_view key);
     void removeAllTextures();
-    size_t getTextureCount() const { return _textures.size(); }
-    // A text report of the cached textures.
-    std::string getCachedTextureInfo() const;
-    // Stops the loader thread and waits for it (no loader thread runs yet).
-    void stopLoader() { _quit = true; }
-    void waitForQuit() { stopLoader(); }
-    bool isQuitRequested() const { return _quit; }
+    // Releases the textures nothing but the cache holds.
+    void removeUnusedTextures();
+    // Decodes the file again into its cached texture (or loads it when not cached). A new size or
+    // format gets the texture a backend texture of its own.
+    [[nodiscard]] bool reloadTexture(std::string_view fileName);
+    // The key the texture is cached under, or an empty string.
+    std::string getTextureKey(const Texture2D* texture) const;
+    std::size_t getTextureCount() const { return _textures.size(); }
+
+    // Ends the loader thread once it has decoded what is queued and waits for it. A later asynchronous
+    // request starts a new one.
+    void stopLoader();
+    // Whether stopLoader was called since the loader last started.
+    bool isQuitRequested() const { return _needQuit; }
+    // A listing of the cached textures with their sizes.
+    std::string getDebugInfo() const;
+
+    // The completion step; runs on the main thread while requests are pending.
+    void completeAsyncLoads(float dt);
 
 private:
-    std::map<std::string, Texture2D*> _textures;
-    bool _quit = false;
+    using TextureMap = tsl::robin_map<std::string, RefPtr<Texture2D>>;
+
+    TextureMap::const_iterator findTexture(std::string_view key) const;
+    void loaderThreadMain();
+    // The texture's nine-patch insets when the path names a nine-patch image.
+    static void applyNinePatch(Texture2D* texture, Image* image, std::string_view path);
+
+    // The destructor joins the loader thread before any member goes.
+    std::unique_ptr<std::thread> _loadingThread;
+    std::deque<std::unique_ptr<AsyncRequest>> _requests;
+    std::deque<AsyncRequest*> _requestQueue;
+    std::deque<AsyncRequest*> _responseQueue;
+    std::mutex _requestMutex;
+    std::mutex _responseMutex;
+    std::condition_variable _sleepCondition;
+    bool _needQuit = false;
+    int _asyncRefCount = 0;
+    TextureMap _textures;
+    RefPtr<Scheduler> _completionScheduler;
 };
 
 } // namespace kiln

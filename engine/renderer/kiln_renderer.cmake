@@ -19,6 +19,8 @@ velmora_library(kiln_renderer
     TextureAtlas.cpp
     TextureCache.cpp
     TrianglesCommand.cpp
+    TextureCube.cpp
+    ../base/NinePatchImageParser.cpp
   DEPS kiln_backend kiln_backend_metal kiln_image kiln_pixelformat kiln_device kiln_runtime kiln_math kiln_core
     PkgConfig::XXHASH
   UPWARD_DEPS kiln_director)

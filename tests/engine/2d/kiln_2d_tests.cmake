@@ -16,4 +16,5 @@ velmora_tests(kiln_2d_tests
     LayerColorTests.cpp
     AtlasNodeTests.cpp
     SpriteDrawTests.cpp
+    HsvShadingTests.cpp
   DEPS kiln_2d kiln_director kiln_backend_metal PkgConfig::XXHASH PNG::PNG)

@@ -4,4 +4,8 @@ velmora_tests(kiln_renderer_tests
     RendererTests.cpp
     MaterialTests.cpp
     RendererPixelTests.cpp
+    TextureTests.cpp
+    TextureAtlasTests.cpp
+    TextureCacheTests.cpp
+    TextureCubeTests.cpp
   DEPS kiln_renderer kiln_director kiln_backend_metal kiln_backend PNG::PNG)
