@@ -29,6 +29,8 @@ velmora_library(kiln_2d
     AnimationCache.cpp
     LabelAtlas.cpp
     Sprite.cpp
+    TMXXMLParser.cpp
+    Light.cpp
   DEPS kiln_renderer kiln_platform kiln_events kiln_runtime kiln_math kiln_core tsl::robin_map
     PkgConfig::XXHASH velmora_uthash
   UPWARD_DEPS kiln_director)
