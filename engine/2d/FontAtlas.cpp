@@ -13,6 +13,7 @@
 #include "engine/2d/TextScale.h"
 #include "engine/base/Director.h"
 #include "engine/base/EventDispatcher.h"
+#include "engine/base/Log.h"
 #include "engine/renderer/Texture2D.h"
 
 namespace kiln
@@ -64,9 +65,13 @@ void FontAtlas::addPage()
     std::fill(_pageBuffer.begin(), _pageBuffer.end(), 0);
     std::fill(_colorBuffer.begin(), _colorBuffer.end(), 0);
     const backend::PixelFormat format = _pixelShift == 1 ? backend::PixelFormat::RGBA8 : _pixelFormat;
-    auto texture = RefPtr<Texture2D>::adopt(new Texture2D(kPageWidth, kPageHeight, format));
+    auto texture = RefPtr<Texture2D>::adopt(new Texture2D());
     if (!_antialias)
         texture->useNearestFiltering();
+    // The page starts empty; its rows are uploaded as glyphs land on them.
+    const std::vector<unsigned char>& blank = _pixelShift == 1 ? _colorBuffer : _pageBuffer;
+    if (!texture->initWithData(blank.data(), blank.size(), format, format, kPageWidth, kPageHeight, false))
+        log("FONT: FontAtlas page {} has no texture", _currentPage + 1);
     ++_currentPage;
     _textures[_currentPage] = std::move(texture);
     _penY = 0.f;
@@ -90,7 +95,14 @@ void FontAtlas::uploadPageRows(int startY)
             pixel[3] = _pageBuffer[i * 2 + 1]; // fill coverage
         }
     }
-    // The rows (startY, rows) of the current page are what reaches its texture.
+    Texture2D* texture = getTexture(_currentPage);
+    if (texture == nullptr)
+        return;
+    const unsigned char* first = _pixelShift == 1
+                                     ? &_colorBuffer[static_cast<std::size_t>(startY) * kPageWidth * 4]
+                                     : &_pageBuffer[static_cast<std::size_t>(startY) * kPageWidth];
+    if (!texture->updateWithSubData(first, 0, startY, kPageWidth, rows))
+        log("FONT: FontAtlas rows {} to {} of page {} were not uploaded", startY, startY + rows - 1, _currentPage);
 }
 
 bool FontAtlas::prepareLetters(const std::u32string& text)

@@ -48,8 +48,8 @@ FontCharMap* FontCharMap::create(Texture2D* texture, int itemWidth, int itemHeig
 FontAtlas* FontCharMap::createAtlas()
 {
     auto* atlas = new FontAtlas(this);
-    const int rows = _texture->getPixelsHigh() / _itemHeight;
-    const int columns = _texture->getPixelsWide() / _itemWidth;
+    const int rows = _texture->getPixelHeight() / _itemHeight;
+    const int columns = _texture->getPixelWidth() / _itemWidth;
     atlas->setLineHeight(static_cast<float>(_itemHeight));
     const float scale = contentScaleFactor();
     LetterDefinition letter;

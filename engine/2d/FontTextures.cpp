@@ -21,7 +21,7 @@ Texture2D* loadFontTexture(const std::string& imageFile)
         return cached;
     auto image = RefPtr<Image>::adopt(new Image());
     KILN_CHECK_RETURN(image->initWithImageFile(fullPath), nullptr, "FONT: image '{}' cannot be decoded", imageFile);
-    return cache->addImageForKey(*image, fullPath);
+    return cache->addImageForKey(image.get(), fullPath);
 }
 
 } // namespace kiln

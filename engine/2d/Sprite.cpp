@@ -15,8 +15,8 @@ Sprite* Sprite::createWithTexture(Texture2D* texture)
     auto* sprite = new Sprite();
     sprite->_texture = texture;
     texture->retain();
-    sprite->_rect = Rect(0, 0, static_cast<float>(texture->getPixelsWide()),
-                         static_cast<float>(texture->getPixelsHigh()));
+    sprite->_rect = Rect(0, 0, static_cast<float>(texture->getPixelWidth()),
+                         static_cast<float>(texture->getPixelHeight()));
     sprite->autorelease();
     return sprite;
 }

@@ -32,10 +32,16 @@ Image* imageFromBase64(std::string_view base64)
     return image;
 }
 
-// A new texture (one reference) of the image in the given format.
-Texture2D* newTextureFromImage(const Image& image, backend::PixelFormat format)
+// A new texture (one reference) of the image in the given format; null when it is not uploaded.
+Texture2D* newTextureFromImage(Image& image, backend::PixelFormat format)
 {
-    return new Texture2D(image.getWidth(), image.getHeight(), format);
+    auto* texture = new Texture2D();
+    if (!texture->initWithImage(&image, format))
+    {
+        texture->release();
+        return nullptr;
+    }
+    return texture;
 }
 
 } // namespace
@@ -57,6 +63,10 @@ Sprite* spriteFromBase64Png(std::string_view base64)
     }
     Texture2D* texture = newTextureFromImage(*image, Texture2D::getDefaultPixelFormat());
     image->release();
+    if (texture == nullptr)
+    {
+        return nullptr;
+    }
     texture->useNearestFiltering();
     Sprite* sprite = Sprite::createWithTexture(texture);
     texture->release();
@@ -78,7 +88,7 @@ Sprite* cachedSpriteFromBase64Png(std::string_view base64, const std::string& ke
         {
             return nullptr;
         }
-        texture = cache->addImageForKey(*image, key);
+        texture = cache->addImageForKey(image, key);
         image->release();
     }
     return Sprite::createWithTexture(texture);

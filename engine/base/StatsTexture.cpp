@@ -36,7 +36,7 @@ Texture2D* makeStatsTexture(TextureCache* cache, const std::string& key)
     {
         return nullptr;
     }
-    Texture2D* texture = cache->addImageForKey(*image, key, backend::PixelFormat::RGBA4);
+    Texture2D* texture = cache->addImageForKey(image, key, backend::PixelFormat::RGBA4);
     image->release();
     return texture;
 }

@@ -28,23 +28,28 @@ Texture2D* TextureCache::addTextureForKey(Texture2D* texture, const std::string&
     return texture;
 }
 
-Texture2D* TextureCache::addImageForKey(const Image& image, const std::string& key)
+Texture2D* TextureCache::addImageForKey(Image* image, const std::string& key)
 {
     return addImageForKey(image, key, Texture2D::getDefaultPixelFormat());
 }
 
-Texture2D* TextureCache::addImageForKey(const Image& image, const std::string& key,
+Texture2D* TextureCache::addImageForKey(Image* image, const std::string& key,
                                         backend::PixelFormat format)
 {
     if (Texture2D* cached = getTextureForKey(key))
     {
         return cached;
     }
-    if (image.getWidth() <= 0 || image.getHeight() <= 0)
+    if (image == nullptr)
     {
         return nullptr;
     }
-    auto* texture = new Texture2D(image.getWidth(), image.getHeight(), format);
+    auto* texture = new Texture2D();
+    if (!texture->initWithImage(image, format))
+    {
+        texture->release();
+        return nullptr;
+    }
     Texture2D* cached = addTextureForKey(texture, key);
     texture->release();
     return cached;
@@ -100,8 +105,8 @@ std::string TextureCache::getCachedTextureInfo() const
     for (const auto& entry : _textures)
     {
         info += StringUtils::format("\"%s\" rc=%u %d x %d\n", entry.first.c_str(),
-                                    entry.second->getReferenceCount(), entry.second->getPixelsWide(),
-                                    entry.second->getPixelsHigh());
+                                    entry.second->getReferenceCount(), entry.second->getPixelWidth(),
+                                    entry.second->getPixelHeight());
     }
     info += StringUtils::format("TextureCache: %zu textures\n", _textures.size());
     return info;

@@ -23,8 +23,8 @@ public:
     Texture2D* addTextureForKey(Texture2D* texture, const std::string& key);
     // The texture cached under the key, or a new one made from the image (in the default pixel format, or
     // the given one) and cached there; null when no texture can be made from the image.
-    Texture2D* addImageForKey(const Image& image, const std::string& key);
-    Texture2D* addImageForKey(const Image& image, const std::string& key, backend::PixelFormat format);
+    Texture2D* addImageForKey(Image* image, const std::string& key);
+    Texture2D* addImageForKey(Image* image, const std::string& key, backend::PixelFormat format);
     Texture2D* getTextureForKey(const std::string& key) const;
     void removeTextureForKey(const std::string& key);
     // Releases and forgets every texture whose reference count is 1.

@@ -158,8 +158,8 @@ Sprite* RichText::makeSprite(const RichElementImage& element) const
     if (sprite != nullptr)
     {
         const float scale = contentScaleFactor();
-        sprite->setContentSize(Size(static_cast<float>(texture->getPixelsWide()) / scale,
-                                    static_cast<float>(texture->getPixelsHigh()) / scale));
+        sprite->setContentSize(Size(static_cast<float>(texture->getPixelWidth()) / scale,
+                                    static_cast<float>(texture->getPixelHeight()) / scale));
     }
     return sprite;
 }

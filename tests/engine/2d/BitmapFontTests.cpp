@@ -11,6 +11,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
 #include "engine/renderer/Texture2D.h"
+#include "tests/engine/renderer/TextureTestSupport.h"
 #include "tests/engine/2d/TextTestSupport.h"
 
 namespace kiln
@@ -236,7 +237,7 @@ TEST_F(BitmapFontTest, AtlasPointsIntoTheImageRectangle)
         EXPECT_FLOAT_EQ(atlas->getLineHeight(), 37.f);
         EXPECT_FALSE(atlas->getLetterDefinition(70000, a)) << "characters beyond U+FFFF get no letter";
         ASSERT_NE(atlas->getTexture(0), nullptr);
-        EXPECT_EQ(atlas->getTexture(0)->getPixelsWide(), 64);
+        EXPECT_EQ(atlas->getTexture(0)->getPixelWidth(), 64);
         EXPECT_FALSE(atlas->prepareLetters(U"xyz")) << "bitmap atlases render nothing";
     }
 }
@@ -271,7 +272,7 @@ TEST_F(BitmapFontTest, CharacterMapCutsItsImageIntoCells)
     for (const Case& c : {Case{160, 1.f, 16.f, 32.f}, Case{170, 1.f, 16.f, 32.f}, Case{160, 2.f, 8.f, 16.f}})
     {
         setContentScale(c.scale);
-        auto texture = RefPtr<Texture2D>::adopt(new Texture2D(c.imageWidth, 64, backend::PixelFormat::RGBA8));
+        auto texture = test::blankTexture(c.imageWidth, 64);
         RefPtr<FontCharMap> font(FontCharMap::create(texture, 16, 32, 48));
         ASSERT_NE(font, nullptr);
         auto atlas = RefPtr<FontAtlas>::adopt(font->createAtlas());
@@ -301,7 +302,7 @@ TEST_F(BitmapFontTest, CharacterMapPropertyListNamesItsImageBesideIt)
 </dict></plist>)");
     FontAtlas* atlas = FontAtlasCache::getAtlasForCharMap("res/fonts/digits.plist");
     ASSERT_NE(atlas, nullptr);
-    EXPECT_EQ(atlas->getTexture(0)->getPixelsWide(), 160);
+    EXPECT_EQ(atlas->getTexture(0)->getPixelWidth(), 160);
     EXPECT_EQ(atlas->getLetterDefinitions().size(), 20u);
     EXPECT_EQ(FontAtlasCache::getAtlasForCharMap("res/fonts/digits.png", 16, 32, 48)->getTexture(0),
               atlas->getTexture(0))
@@ -311,7 +312,7 @@ TEST_F(BitmapFontTest, CharacterMapPropertyListNamesItsImageBesideIt)
 TEST_F(BitmapFontTest, CharacterMapCellsOfNoSizeAreRefused)
 {
     ScopedLogCapture capture;
-    auto texture = RefPtr<Texture2D>::adopt(new Texture2D(160, 64, backend::PixelFormat::RGBA8));
+    auto texture = test::blankTexture(160, 64);
     for (auto [w, h] : {std::pair{0, 32}, std::pair{16, 0}, std::pair{-16, 32}})
         EXPECT_EQ(FontCharMap::create(texture, w, h, 48), nullptr);
     EXPECT_TRUE(capture.contains("FONT: character map with cells of 0 x 32 refused"));
@@ -335,7 +336,7 @@ namespace
 TEST_F(BitmapFontTest, FontInASpriteFrameTakesTheFramesRectangle)
 {
     root.write("fonts/f.fnt", kTextFont);
-    auto texture = RefPtr<Texture2D>::adopt(new Texture2D(512, 512, backend::PixelFormat::RGBA8));
+    auto texture = test::blankTexture(512, 512);
     RefPtr<SpriteFrame> frame(SpriteFrame::createWithTexture(texture, Rect(100, 50, 200, 300), true, Vec2(), Size(200, 300)));
     auto sheet = std::make_shared<SpriteSheet>();
     SpriteFrameCache::getInstance()->insertFrame(sheet, "font-frame", frame);

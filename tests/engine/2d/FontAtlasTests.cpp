@@ -116,7 +116,7 @@ TEST_F(FontAtlasTest, GlyphsFillRowsAndThenNewPages)
     }
     EXPECT_TRUE(rowBreakSeen);
     EXPECT_EQ(atlas->getTexture(0)->getPixelFormat(), backend::PixelFormat::A8);
-    EXPECT_EQ(atlas->getTexture(0)->getPixelsWide(), 512);
+    EXPECT_EQ(atlas->getTexture(0)->getPixelWidth(), 512);
 }
 
 TEST_F(FontAtlasTest, AGlyphWiderThanAPageIsCutToThePage)

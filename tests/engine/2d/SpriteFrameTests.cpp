@@ -9,6 +9,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/renderer/TextureCache.h"
+#include "tests/engine/renderer/TextureTestSupport.h"
 #include "platform/filesystem/Bundle.h"
 #include "tests/engine/2d/SceneGraphTestSupport.h"
 
@@ -55,7 +56,7 @@ protected:
     void SetUp() override
     {
         SceneGraphTest::SetUp();
-        texture = RefPtr<Texture2D>::adopt(new Texture2D(256, 256, backend::PixelFormat::RGBA8));
+        texture = test::blankTexture(256, 256);
     }
     RefPtr<Texture2D> texture;
 };
@@ -155,7 +156,7 @@ protected:
              {"atlas.png", "sheets/atlas.png", "sheets/hero.png", "sheets/format0.png", "sheets/format2.png",
               "sheets/unknown-format.png", "sheets/shares-one.png", "sheets/frames-not-a-dictionary.png"})
         {
-            director->getTextureCache()->addTextureForKey(texture, name);
+            ASSERT_NE(test::cacheBlankTexture(director->getTextureCache(), name, 256, 256), nullptr);
         }
     }
 

@@ -21,6 +21,7 @@
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/renderer/TextureCache.h"
+#include "tests/engine/renderer/TextureTestSupport.h"
 #include "tests/engine/base/DirectorTestSupport.h"
 
 namespace kiln::testing
@@ -376,10 +377,7 @@ TEST_F(DirectorTest, PurgeStopsWorkersBeforeTheFileLayerAndEndsTheProcess)
 
 Texture2D* makeGlyphTexture(TextureCache* cache, const std::string& key)
 {
-    auto* texture = new Texture2D(999, 54, backend::PixelFormat::RGBA4);
-    cache->addTextureForKey(texture, key);
-    texture->release();
-    return texture;
+    return test::cacheBlankTexture(cache, key, 999, 54, backend::PixelFormat::RGBA4);
 }
 
 TEST_F(DirectorTest, StatisticsShowRateCallsAndVertices)
@@ -468,8 +466,8 @@ TEST_F(DirectorTest, StatisticsUseTheCarriedGlyphImageByDefault)
     ASSERT_NE(texture, nullptr);
     EXPECT_EQ(director->getFPSLabel()->getTexture(), texture);
     EXPECT_EQ(director->getDrawnVerticesLabel()->getTexture(), texture);
-    EXPECT_EQ(texture->getPixelsWide(), 999);
-    EXPECT_EQ(texture->getPixelsHigh(), 54);
+    EXPECT_EQ(texture->getPixelWidth(), 999);
+    EXPECT_EQ(texture->getPixelHeight(), 54);
     EXPECT_EQ(texture->getPixelFormat(), backend::PixelFormat::RGBA4);
     EXPECT_EQ(director->getFPSLabel()->getVisitCount(), 1u);
 }
@@ -491,11 +489,10 @@ TEST_F(DirectorTest, StatisticsStayHiddenWithoutAGlyphImage)
 TEST_F(DirectorTest, PurgeCachedDataEmptiesUnusedCaches)
 {
     Director* director = startDirector();
-    auto* kept = new Texture2D(1, 1, backend::PixelFormat::RGBA8);
-    auto* unused = new Texture2D(2, 2, backend::PixelFormat::RGBA8);
-    director->getTextureCache()->addTextureForKey(kept, "kept");
-    director->getTextureCache()->addTextureForKey(unused, "unused");
-    unused->release();
+    Texture2D* kept = test::cacheBlankTexture(director->getTextureCache(), "kept", 1, 1);
+    ASSERT_NE(kept, nullptr);
+    kept->retain();
+    ASSERT_NE(test::cacheBlankTexture(director->getTextureCache(), "unused", 2, 2), nullptr);
     SpriteFrameCache* frames = SpriteFrameCache::getInstance();
     auto sheet = std::make_shared<SpriteSheet>();
     sheet->path = "sheet.plist";

@@ -91,8 +91,8 @@ TEST(StatsGlyphImageTest, TextureIsCachedUnderTheKeyInSixteenBitRgba)
     Texture2D* texture = makeStatsTexture(cache, kStatsKey);
     ASSERT_NE(texture, nullptr);
     EXPECT_EQ(cache->getTextureForKey(kStatsKey), texture);
-    EXPECT_EQ(texture->getPixelsWide(), 999);
-    EXPECT_EQ(texture->getPixelsHigh(), 54);
+    EXPECT_EQ(texture->getPixelWidth(), 999);
+    EXPECT_EQ(texture->getPixelHeight(), 54);
     EXPECT_EQ(texture->getPixelFormat(), backend::PixelFormat::RGBA4);
     EXPECT_EQ(texture->getReferenceCount(), 1u) << "only the cache holds it";
 
@@ -118,7 +118,7 @@ TEST_F(StatsDirectorTest, InstalledMakerShowsTheStatisticsWithTheGlyphTexture)
     Texture2D* texture = director->getTextureCache()->getTextureForKey(kStatsKey);
     ASSERT_NE(texture, nullptr);
     EXPECT_EQ(rate->getTexture(), texture);
-    EXPECT_EQ(texture->getPixelsWide(), 999);
+    EXPECT_EQ(texture->getPixelWidth(), 999);
     EXPECT_EQ(texture->getPixelFormat(), backend::PixelFormat::RGBA4);
     EXPECT_EQ(rate->getVisitCount(), 1u);
 
@@ -149,8 +149,8 @@ TEST_F(SpriteFromBase64Test, MakesASpriteOverANewTextureInTheDefaultFormat)
     ASSERT_NE(sprite, nullptr);
     Texture2D* texture = sprite->getTexture();
     ASSERT_NE(texture, nullptr);
-    EXPECT_EQ(texture->getPixelsWide(), 2);
-    EXPECT_EQ(texture->getPixelsHigh(), 3);
+    EXPECT_EQ(texture->getPixelWidth(), 2);
+    EXPECT_EQ(texture->getPixelHeight(), 3);
     EXPECT_EQ(texture->getPixelFormat(), backend::PixelFormat::RGB5A1);
     EXPECT_FALSE(texture->isAntialiasEnabled()) << "built-in images are drawn with nearest filtering";
     EXPECT_EQ(sprite->getTextureRect(), Rect(0, 0, 2, 3));
@@ -190,7 +190,7 @@ TEST_F(StatsDirectorTest, CachedSpriteUsesTheCacheFirstAndCachesNewImages)
     Texture2D* cached = cache->getTextureForKey(key);
     ASSERT_NE(cached, nullptr);
     EXPECT_EQ(first->getTexture(), cached);
-    EXPECT_EQ(cached->getPixelsWide(), 2);
+    EXPECT_EQ(cached->getPixelWidth(), 2);
     EXPECT_TRUE(cached->isAntialiasEnabled()) << "cached textures keep their filtering";
     EXPECT_EQ(cached->getReferenceCount(), 2u) << "the cache and the sprite";
 
