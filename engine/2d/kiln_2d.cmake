@@ -31,6 +31,11 @@ velmora_library(kiln_2d
     Sprite.cpp
     TMXXMLParser.cpp
     Light.cpp
+    ParticleSystem.cpp
+    ParticleSystemQuad.cpp
+    FastTMXLayer.cpp
+    FastTMXTiledMap.cpp
+    TextureFiles.cpp
   DEPS kiln_renderer kiln_platform kiln_events kiln_runtime kiln_math kiln_core tsl::robin_map
     PkgConfig::XXHASH velmora_uthash
   UPWARD_DEPS kiln_director)

@@ -11,7 +11,9 @@ velmora_tests(kiln_2d_tests
     TMXMapInfoTests.cpp
     TMXExampleMapsTests.cpp
     LightTests.cpp
-  DEPS kiln_2d kiln_director PkgConfig::XXHASH pugixml::pugixml ZLIB::ZLIB
+    ParticleSystemTests.cpp
+    FastTMXLayerTests.cpp
+  DEPS kiln_2d kiln_director kiln_backend_metal PkgConfig::XXHASH PNG::PNG pugixml::pugixml ZLIB::ZLIB
   SEPARATE "*TiledExamples*")
 
 # The map editor's example maps, unpacked from its Debian package by a set-up step of the test command.
