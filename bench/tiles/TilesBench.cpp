@@ -1,12 +1,14 @@
 // Particles and tile maps: one step plus quad rebuild of a 5,000-particle system, and loading a 200 × 200
 // map of four layers (base64 + zlib, and CSV), then building its quads and culling it for a 1242 × 2688
-// view.
+// view, and drawing it with culling.
 #include "engine/2d/FastTMXTiledMap.h"
 #include "engine/2d/ParticleSystemQuad.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Base64.h"
 #include "engine/base/Director.h"
+#include "engine/base/Log.h"
 #include "engine/platform/GLView.h"
+#include "tests/engine/renderer/backend/metal/MetalTestSupport.h"
 
 #include <benchmark/benchmark.h>
 #include <zlib.h>
@@ -30,6 +32,7 @@ void setUpDirector()
     view->setFrameSize(1242, 2688);
     view->setDesignResolutionSize(1242, 2688, 0);
     director->setGLView(view);
+    kiln::test::useRecordingDevice(1242, 2688); // buffers are made, no pixels drawn
 }
 
 std::string base64(const unsigned char* bytes, std::size_t length)
@@ -163,4 +166,17 @@ void BM_CullMap(benchmark::State& state)
     }
 }
 BENCHMARK(BM_CullMap)->Unit(benchmark::kMicrosecond);
+// A draw of every layer with the cull forced (flags 1): cull, index upload and command update per layer,
+// queued into no renderer.
+void BM_DrawMapCulled(benchmark::State& state)
+{
+    setUpDirector();
+    kiln::RefPtr<kiln::FastTMXTiledMap> map(kiln::FastTMXTiledMap::createWithXML(makeMap(true), ""));
+    for (kiln::Node* child : map->getChildren())
+        static_cast<kiln::FastTMXLayer*>(child)->getTileSet()->_imageSize = kiln::Size(256, 256);
+    for (auto _ : state)
+        for (kiln::Node* child : map->getChildren())
+            static_cast<kiln::FastTMXLayer*>(child)->draw(nullptr, kiln::Mat4::IDENTITY, 1);
+}
+BENCHMARK(BM_DrawMapCulled)->Unit(benchmark::kMicrosecond);
 } // namespace

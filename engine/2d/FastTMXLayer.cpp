@@ -13,7 +13,9 @@
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/base/StringUtils.h"
+#include "engine/renderer/Renderer.h"
 #include "engine/renderer/Texture2D.h"
+#include "engine/renderer/backend/ProgramStateRegistry.h"
 
 
 namespace kiln
@@ -560,26 +562,119 @@ Rect FastTMXLayer::visibleRect(const Mat4& transform) const
 
 // ---- Drawing ------------------------------------------------------------------------------------------
 
-void FastTMXLayer::draw(Renderer* /*renderer*/, const Mat4& transform, std::uint32_t flags)
+const CustomCommand* FastTMXLayer::getRenderCommand(int vertexZ) const
+{
+    const auto it = _renderCommands.find(vertexZ);
+    return it == _renderCommands.end() ? nullptr : &it->second->command;
+}
+
+void FastTMXLayer::updateRenderCommands()
+{
+    const bool premultiplied = _texture && _texture->hasPremultipliedAlpha();
+    const BlendFunc blend{premultiplied ? backend::BlendFactor::ONE : backend::BlendFactor::SRC_ALPHA,
+                          backend::BlendFactor::ONE_MINUS_SRC_ALPHA};
+    const std::size_t indexSize = _wideIndices ? sizeof(std::uint32_t) : sizeof(std::uint16_t);
+    const backend::IndexFormat format = _wideIndices ? backend::IndexFormat::U_INT : backend::IndexFormat::U_SHORT;
+    for (const auto& [z, visible] : _indicesVertexZNumber)
+    {
+        const int start = _indicesVertexZOffsets[z];
+        std::unique_ptr<ZCommand>& entry = _renderCommands[z];
+        if (!entry)
+        {
+            entry = std::make_unique<ZCommand>();
+            entry->programState = RefPtr<backend::ProgramState>::adopt(
+                backend::ProgramStateRegistry::getInstance()->newProgramState(
+                    _useAutomaticVertexZ ? backend::ProgramType::POSITION_TEXTURE_COLOR_ALPHA_TEST
+                                         : backend::ProgramType::POSITION_TEXTURE_COLOR,
+                    0));
+            if (entry->programState)
+            {
+                entry->mvpLocation = entry->programState->getUniformLocation("u_MVPMatrix");
+                if (_useAutomaticVertexZ)
+                    entry->programState->setUniform(entry->programState->getUniformLocation("u_alpha_value"),
+                                                    &_alphaFuncValue, sizeof(_alphaFuncValue));
+                if (_texture)
+                    entry->programState->setTextureForLocation(entry->programState->getUniformLocation("u_tex0"), 0,
+                                                               _texture->getBackendTexture());
+            }
+            entry->command.getPipelineDescriptor().programState = entry->programState.get();
+            entry->command.initWithBlendFunc(_globalZOrder, blend);
+        }
+        if (_vertexBuffer)
+            entry->command.setVertexBuffer(_vertexBuffer.get());
+        if (_indexBuffer)
+            entry->command.setIndexBuffer(_indexBuffer.get(), format);
+        entry->command.setIndexDrawInfo(static_cast<std::size_t>(start) * 6 * indexSize,
+                                        static_cast<std::size_t>(visible) * 6);
+    }
+    // Groups with nothing visible draw nothing (not their last tiles).
+    for (auto& [z, entry] : _renderCommands)
+        if (_indicesVertexZNumber.find(z) == _indicesVertexZNumber.end())
+            entry->command.setIndexDrawInfo(0, 0);
+}
+
+void FastTMXLayer::draw(Renderer* renderer, const Mat4& transform, std::uint32_t flags)
 {
     if (!_tiles || _tileSet == nullptr)
         return;
     updateTotalQuads();
+    const std::size_t vertexBytes = _totalQuads.size() * sizeof(TileQuad);
+    if (_quadsUploadDirty && vertexBytes > 0)
+    {
+        if (!_vertexBuffer || _vertexBuffer->getSize() < vertexBytes)
+        {
+            CustomCommand maker;
+            maker.createVertexBuffer(sizeof(TexturedVertex), _totalQuads.size() * 4, backend::BufferUsage::STATIC);
+            _vertexBuffer.reset(maker.getVertexBuffer());
+            _indexBuffer = nullptr;
+        }
+        if (_vertexBuffer)
+            _vertexBuffer->updateData(_totalQuads.data(), vertexBytes);
+        _quadsUploadDirty = false;
+    }
     const Camera* camera = Camera::getVisitingCamera();
     const Vec2 cameraPosition = camera != nullptr ? camera->getPosition() : Vec2::ZERO;
     const float zoom = camera != nullptr ? camera->getZoom() : 1.0f;
     const float tileWidth = _tileSet->_tileSize.width;
     const bool moved = std::abs(cameraPosition.x - _lastCameraPosition.x) > tileWidth ||
-                       std::abs(cameraPosition.y - _lastCameraPosition.y) > tileWidth ||
-                       !std::isfinite(_lastCameraPosition.x) || zoom != _lastCameraZoom;
+                       std::abs(cameraPosition.y - _lastCameraPosition.y) > tileWidth || zoom != _lastCameraZoom;
     if (flags != 0 || _cullingDirty || moved)
     {
         _lastCameraPosition = cameraPosition;
         _lastCameraZoom = zoom;
         updateTiles(visibleRect(transform));
+        const std::size_t indexBytes =
+            _wideIndices ? _wideIndexList.size() * sizeof(std::uint32_t) : _indices.size() * sizeof(std::uint16_t);
+        if (indexBytes > 0)
+        {
+            if (!_indexBuffer || _indexBuffer->getSize() < indexBytes)
+            {
+                CustomCommand maker;
+                maker.createIndexBuffer(_wideIndices ? backend::IndexFormat::U_INT : backend::IndexFormat::U_SHORT,
+                                        _wideIndices ? _wideIndexList.size() : _indices.size(),
+                                        backend::BufferUsage::DYNAMIC);
+                _indexBuffer.reset(maker.getIndexBuffer());
+            }
+            if (_indexBuffer)
+                _indexBuffer->updateData(_wideIndices ? static_cast<const void*>(_wideIndexList.data()) : _indices.data(),
+                                         indexBytes);
+        }
+        updateRenderCommands();
         _cullingDirty = false;
     }
-    _drawCommands = static_cast<int>(_indicesVertexZNumber.size());
+    Mat4 mvp = Director::getInstance()->getMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION);
+    mvp.multiply(transform);
+    _drawCommands = 0;
+    for (auto& [z, entry] : _renderCommands)
+    {
+        if (entry->command.getIndexDrawCount() == 0)
+            continue;
+        if (entry->programState)
+            entry->programState->setUniform(entry->mvpLocation, mvp.m, sizeof(mvp.m));
+        if (renderer != nullptr)
+            renderer->addCommand(&entry->command);
+        ++_drawCommands;
+    }
 }
 
 } // namespace kiln

@@ -13,6 +13,8 @@
 #include "engine/2d/TMXXMLParser.h"
 #include "engine/base/RefPtr.h"
 #include "engine/base/Vector.h"
+#include "engine/renderer/CustomCommand.h"
+#include "engine/renderer/backend/ProgramState.h"
 
 namespace kiln
 {
@@ -124,6 +126,8 @@ public:
     int getVertexZValue() const { return _vertexZvalue; }
     bool isAutomaticVertexZ() const { return _useAutomaticVertexZ; }
     int drawCommandCount() const { return _drawCommands; }
+    // The draw command of a vertex Z, or null before that group was first drawn.
+    const CustomCommand* getRenderCommand(int vertexZ) const;
 
 protected:
     FastTMXLayer() = default;
@@ -131,6 +135,14 @@ protected:
     int vertexZForTile(int column, int row) const;
     void setupVertexZ();
     void writeQuad(int cell, int quad);
+    void updateRenderCommands();
+
+    struct ZCommand
+    {
+        CustomCommand command;
+        RefPtr<backend::ProgramState> programState;
+        backend::UniformLocation mvpLocation;
+    };
 
     std::string _layerName;
     Size _layerSize;
@@ -162,6 +174,10 @@ protected:
     bool _cullingDirty = true;
     float _alphaFuncValue = 0.0f;
     int _drawCommands = 0;
+    // One command per vertex Z, created on first need and kept; all share the first one's buffers.
+    std::map<int, std::unique_ptr<ZCommand>> _renderCommands;
+    RefPtr<backend::Buffer> _vertexBuffer;
+    RefPtr<backend::Buffer> _indexBuffer;
 };
 
 } // namespace kiln

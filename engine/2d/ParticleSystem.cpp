@@ -904,9 +904,10 @@ bool ParticleSystem::initWithDictionary(const ValueMap& dictionary, std::string_
     _angle = number("angle");
     _angleVar = number("angleVariance");
     _duration = number("duration");
-    _blendFunc.src = utils::toBackendBlendFactor(configured ? static_cast<int>(number("blendFuncSource"))
-                                                            : get("blendFuncSource").asInt(0));
-    _blendFunc.dst = utils::toBackendBlendFactor(get("blendFuncDestination").asInt(0));
+    _blendFunc.src = static_cast<backend::BlendFactor>(utils::toBackendBlendFactor(
+        configured ? static_cast<int>(number("blendFuncSource")) : get("blendFuncSource").asInt(0)));
+    _blendFunc.dst =
+        static_cast<backend::BlendFactor>(utils::toBackendBlendFactor(get("blendFuncDestination").asInt(0)));
     _startColor = Color4F(number("startColorRed"), number("startColorGreen"), number("startColorBlue"),
                           number("startColorAlpha"));
     _startColorVar = Color4F(number("startColorVarianceRed"), number("startColorVarianceGreen"),

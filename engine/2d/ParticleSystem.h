@@ -13,6 +13,7 @@
 #include "engine/base/RefPtr.h"
 #include "engine/base/Value.h"
 #include "engine/math/Rect.h"
+#include "engine/renderer/RenderTypes.h"
 
 namespace kiln
 {
@@ -90,17 +91,9 @@ public:
     // Larger capacities are refused: no effect needs them, and a corrupt list must not allocate gigabytes.
     static constexpr int MAX_PARTICLES = 1 << 20;
 
-    // A pair of backend blend factors.
-    struct BlendFunc
-    {
-        int src = 1;
-        int dst = 5;
-        bool operator==(const BlendFunc& other) const { return src == other.src && dst == other.dst; }
-        bool operator!=(const BlendFunc& other) const { return !(*this == other); }
-    };
-    static constexpr BlendFunc BLEND_PREMULTIPLIED{1, 5};
-    static constexpr BlendFunc BLEND_ALPHA{4, 5};
-    static constexpr BlendFunc BLEND_ADDITIVE{4, 1};
+    static constexpr BlendFunc BLEND_PREMULTIPLIED{backend::BlendFactor::ONE, backend::BlendFactor::ONE_MINUS_SRC_ALPHA};
+    static constexpr BlendFunc BLEND_ALPHA{backend::BlendFactor::SRC_ALPHA, backend::BlendFactor::ONE_MINUS_SRC_ALPHA};
+    static constexpr BlendFunc BLEND_ADDITIVE{backend::BlendFactor::SRC_ALPHA, backend::BlendFactor::ONE};
 
     struct EmissionShape
     {

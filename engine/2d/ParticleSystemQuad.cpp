@@ -7,7 +7,9 @@
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/base/StringUtils.h"
+#include "engine/renderer/Renderer.h"
 #include "engine/renderer/Texture2D.h"
+#include "engine/renderer/backend/ProgramStateRegistry.h"
 
 namespace kiln
 {
@@ -29,6 +31,18 @@ std::uint8_t toByte(float value)
 }
 
 } // namespace
+
+ParticleSystemQuad::ParticleSystemQuad()
+{
+    _programState = RefPtr<backend::ProgramState>::adopt(backend::ProgramStateRegistry::getInstance()->newProgramState(
+        backend::ProgramType::POSITION_TEXTURE_COLOR, 0));
+    if (_programState)
+    {
+        _mvpMatrixLocation = _programState->getUniformLocation("u_MVPMatrix");
+        _textureLocation = _programState->getUniformLocation("u_tex0");
+    }
+    _quadCommand.getPipelineDescriptor().programState = _programState.get();
+}
 
 ParticleSystemQuad* ParticleSystemQuad::create(std::string_view plistFile)
 {
@@ -118,8 +132,13 @@ void ParticleSystemQuad::setTexture(Texture2D* texture)
     const float csf = Director::getInstance()->getContentScaleFactor();
     const Rect rect(0, 0, static_cast<float>(texture->getPixelWidth()) / csf,
                     static_cast<float>(texture->getPixelHeight()) / csf);
-    if (_texture.get() != texture)
+    const bool sameDeviceTexture = _texture && _texture->getBackendTexture() == texture->getBackendTexture();
+    if (!sameDeviceTexture)
+    {
         ParticleSystem::setTexture(texture);
+        if (_programState)
+            _programState->setTexture(texture->getBackendTexture());
+    }
     initTexCoordsWithRect(rect);
 }
 
@@ -151,6 +170,20 @@ void ParticleSystemQuad::initTexCoordsWithRect(const Rect& pointRect)
         quad.tr.texCoords = {right, top};
         quad.br.texCoords = {right, bottom};
     }
+}
+
+void ParticleSystemQuad::draw(Renderer* renderer, const Mat4& transform, std::uint32_t flags)
+{
+    if (_particleCount <= 0 || !_quads || renderer == nullptr)
+        return;
+    if (_programState)
+    {
+        const Mat4& projection = Director::getInstance()->getMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION);
+        _programState->setUniform(_mvpMatrixLocation, projection.m, sizeof(projection.m));
+    }
+    _quadCommand.init(_globalZOrder, _texture ? _texture->getBackendTexture() : nullptr, _blendFunc, _quads.get(),
+                      static_cast<std::uint32_t>(_particleCount), transform, flags);
+    renderer->addCommand(&_quadCommand);
 }
 
 void ParticleSystemQuad::updateParticleQuads()

@@ -5,6 +5,8 @@
 
 #include "engine/2d/ParticleSystem.h"
 #include "engine/2d/PolygonInfo.h"
+#include "engine/renderer/QuadCommand.h"
+#include "engine/renderer/backend/ProgramState.h"
 
 namespace kiln
 {
@@ -26,15 +28,23 @@ public:
     void setTotalParticles(int totalParticles) override;
     void setTexture(Texture2D* texture) override;
     void updateParticleQuads() override;
+    // One quad command for the live particles; nothing without any.
+    void draw(Renderer* renderer, const Mat4& transform, std::uint32_t flags) override;
+    const QuadCommand& getQuadCommand() const { return _quadCommand; }
     // Texture coordinates of every quad from a rectangle in points (origin at the image's top-left).
     void initTexCoordsWithRect(const Rect& pointRect);
 
     const TexturedQuad* getQuads() const { return _quads.get(); }
 
 protected:
-    ParticleSystemQuad() = default;
+    ParticleSystemQuad();
 
     MallocPtr<TexturedQuad> _quads;
+    QuadCommand _quadCommand;
+    // Over the position, texture coordinate and colour program.
+    RefPtr<backend::ProgramState> _programState;
+    backend::UniformLocation _mvpMatrixLocation;
+    backend::UniformLocation _textureLocation;
 };
 
 } // namespace kiln

@@ -7,19 +7,10 @@
 #include "engine/base/Color.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vec3.h"
-#include "engine/renderer/TexturedVertex.h"
+#include "engine/renderer/RenderTypes.h"
 
 namespace kiln
 {
-
-// A triangle list over borrowed arrays.
-struct Triangles
-{
-    TexturedVertex* verts = nullptr;
-    unsigned short* indices = nullptr;
-    std::uint32_t vertCount = 0;
-    std::uint32_t indexCount = 0;
-};
 
 // The triangles a sprite draws: its quad (borrowed, with a shared index list) or a mesh read from a
 // sprite sheet (owned). Copies own deep copies of both arrays.

@@ -386,7 +386,7 @@ void Director::drawScene()
     if (_runningScene != nullptr)
     {
         _runningScene->stepSimulation(_deltaTime);
-        _renderer->clearDrawStats();
+        _renderer->resetDrawCounters();
         if (_glView != nullptr)
         {
             _glView->renderScene(_runningScene.get(), _renderer.get());

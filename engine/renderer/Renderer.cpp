@@ -1,43 +1,791 @@
+// The renderer: five-list render queues, the group stack, batching of triangle commands into the
+// pooled vertex and index buffers, and the translation of every command into command-buffer calls.
+//
+// Limits: a buffer pair holds VBO_SIZE vertices and INDEX_VBO_SIZE 16-bit indices; a triangles command
+// larger than that, or with an index outside its own vertices, is refused (logged) rather than staged.
+// Ownership: queued commands are borrowed from their nodes, except callback and group commands handed
+// out by the pools, which the renderer owns and takes back once processed. Main thread only.
+
 #include "engine/renderer/Renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/base/Director.h"
+#include "engine/base/Log.h"
+#include "engine/renderer/CallbackCommand.h"
+#include "engine/renderer/CustomCommand.h"
+#include "engine/renderer/GroupCommand.h"
+#include "engine/renderer/RenderCommand.h"
+#include "engine/renderer/TrianglesCommand.h"
+#include "engine/renderer/VisitingCamera.h"
+#include "engine/renderer/backend/Buffer.h"
+#include "engine/renderer/backend/CommandBuffer.h"
+#include "engine/renderer/backend/DepthStencilState.h"
+#include "engine/renderer/backend/Device.h"
+#include "engine/renderer/backend/RenderPipeline.h"
+#include "engine/renderer/backend/RenderTarget.h"
 
 namespace kiln
 {
 
+using backend::CompareFunction;
+using backend::DepthStencilFlags;
+using backend::StencilOperation;
+using backend::TargetBufferFlags;
+
+// ---- Render queue ---------------------------------------------------------------------------------------
+
+void RenderQueue::push_back(RenderCommand* command)
+{
+    const float z = command->getGlobalOrder();
+    if (z < 0.0f)
+        _commands[GLOBALZ_NEG].push_back(command);
+    else if (z > 0.0f)
+        _commands[GLOBALZ_POS].push_back(command);
+    else if (!command->is3D())
+        _commands[GLOBALZ_ZERO].push_back(command);
+    else if (command->isTransparent())
+        _commands[TRANSPARENT_3D].push_back(command);
+    else
+        _commands[OPAQUE_3D].push_back(command);
+}
+
+std::size_t RenderQueue::size() const
+{
+    std::size_t total = 0;
+    for (const auto& list : _commands)
+        total += list.size();
+    return total;
+}
+
+void RenderQueue::sort()
+{
+    std::stable_sort(_commands[TRANSPARENT_3D].begin(), _commands[TRANSPARENT_3D].end(),
+                     [](const RenderCommand* a, const RenderCommand* b) { return a->getDepth() > b->getDepth(); });
+    const auto byGlobalOrder = [](const RenderCommand* a, const RenderCommand* b) {
+        return a->getGlobalOrder() < b->getGlobalOrder();
+    };
+    std::stable_sort(_commands[GLOBALZ_NEG].begin(), _commands[GLOBALZ_NEG].end(), byGlobalOrder);
+    std::stable_sort(_commands[GLOBALZ_POS].begin(), _commands[GLOBALZ_POS].end(), byGlobalOrder);
+}
+
+void RenderQueue::clear()
+{
+    for (auto& list : _commands)
+        list.clear();
+}
+
+// ---- Set-up and frame -----------------------------------------------------------------------------------
+
+Renderer::Renderer()
+    : _verts(std::make_unique<TexturedVertex[]>(VBO_SIZE)),
+      _indices(std::make_unique<std::uint16_t[]>(INDEX_VBO_SIZE)),
+      _triBatchesToDraw(INITIAL_BATCH_CAPACITY),
+      _groupCommandManager(RefPtr<GroupCommandManager>::adopt(new GroupCommandManager(this)))
+{
+    _commandGroupStack.push_back(0);
+    _renderGroups.emplace_back();
+    _visitingQueues.push_back(false);
+    _queuedTriangleCommands.reserve(BATCH_TRIAGCOMMAND_RESERVED_SIZE);
+
+    _depthStencilDescriptor.depthCompareFunction = CompareFunction::LESS;
+    for (backend::StencilDescriptor* side :
+         {&_depthStencilDescriptor.backFaceStencil, &_depthStencilDescriptor.frontFaceStencil})
+    {
+        *side = backend::StencilDescriptor{};
+        side->stencilCompareFunction = CompareFunction::ALWAYS;
+        side->readMask = 0;
+        side->writeMask = 0;
+    }
+    _depthStencilDescriptor.flags = DepthStencilFlags::ALL;
+}
+
+Renderer::~Renderer()
+{
+    // Group commands that outlive the renderer may still release their ids, but get no new queues.
+    _groupCommandManager->detachRenderer();
+}
+
 void Renderer::init()
 {
-    _initialized = true;
+    if (_commandBuffer != nullptr)
+        return;
+    backend::Device* device = backend::Device::getInstance();
+    KILN_CHECK_RETURN(device != nullptr, , "RENDERER: no graphics device: nothing will be drawn");
+
+    if (createBufferPair())
+    {
+        _vertexBuffer = _vertexBufferPool[0].get();
+        _indexBuffer = _indexBufferPool[0].get();
+    }
+    _commandBuffer = RefPtr<backend::CommandBuffer>::adopt(device->newCommandBuffer());
+    _depthStencilDescriptor.flags = DepthStencilFlags::ALL;
+    _defaultRenderTarget = RefPtr<backend::RenderTarget>::adopt(
+        device->newDefaultRenderTarget(TargetBufferFlags::COLOR0 | TargetBufferFlags::DEPTH_AND_STENCIL));
+    _currentRenderTarget = _defaultRenderTarget.get();
+    _renderPipeline = RefPtr<backend::RenderPipeline>::adopt(device->newRenderPipeline());
+    _depthStencilState = RefPtr<backend::DepthStencilState>::adopt(device->newDepthStencilState());
+    if (_commandBuffer != nullptr)
+    {
+        _commandBuffer->setRenderPipeline(_renderPipeline.get());
+        _commandBuffer->setDepthStencilState(_depthStencilState.get());
+    }
 }
 
 void Renderer::beginFrame()
 {
-    _frameOpen = true;
+    if (_commandBuffer != nullptr && !_commandBuffer->beginFrame())
+        log("RENDERER: the command buffer could not start a frame");
 }
 
 void Renderer::endFrame()
 {
-    if (_frameOpen)
+    if (_commandBuffer != nullptr)
+        _commandBuffer->endFrame();
+    _bufferPairIndex = 0;
+    if (!_vertexBufferPool.empty())
     {
-        _frameOpen = false;
-        ++_framesEnded;
+        _vertexBuffer = _vertexBufferPool[0].get();
+        _indexBuffer = _indexBufferPool[0].get();
     }
+    _queuedTotalVertexCount = 0;
+    _queuedTotalIndexCount = 0;
 }
 
-void Renderer::clear(backend::TargetBufferFlags flags, const Color4F& color, float depth,
-                     unsigned int stencil, float globalOrder)
+bool Renderer::createBufferPair()
 {
-    ClearCommand command;
-    command.flags = flags;
-    command.color = color;
-    command.depth = depth;
-    command.stencil = stencil;
-    command.globalOrder = globalOrder;
-    _queuedClears.push_back(command);
+    backend::Device* device = backend::Device::getInstance();
+    if (device == nullptr)
+        return false;
+    auto vertexBuffer = RefPtr<backend::Buffer>::adopt(device->newBuffer(
+        VBO_SIZE * sizeof(TexturedVertex), backend::BufferType::VERTEX, backend::BufferUsage::DYNAMIC));
+    if (vertexBuffer == nullptr)
+        return false;
+    auto indexBuffer = RefPtr<backend::Buffer>::adopt(device->newBuffer(
+        INDEX_VBO_SIZE * sizeof(std::uint16_t), backend::BufferType::INDEX, backend::BufferUsage::DYNAMIC));
+    if (indexBuffer == nullptr)
+        return false;
+    _vertexBufferPool.push_back(std::move(vertexBuffer));
+    _indexBufferPool.push_back(std::move(indexBuffer));
+    return true;
 }
+
+bool Renderer::nextBufferPair()
+{
+    if (_bufferPairIndex + 1 >= _vertexBufferPool.size() && !createBufferPair())
+        return false;
+    ++_bufferPairIndex;
+    _vertexBuffer = _vertexBufferPool[_bufferPairIndex].get();
+    _indexBuffer = _indexBufferPool[_bufferPairIndex].get();
+    return true;
+}
+
+// ---- Commands and groups --------------------------------------------------------------------------------
+
+void Renderer::addCommand(RenderCommand* command)
+{
+    KILN_CHECK_RETURN(command != nullptr, , "RENDERER: null render command refused");
+    _renderGroups[static_cast<std::size_t>(_commandGroupStack.back())].push_back(command);
+}
+
+void Renderer::pushGroup(int renderQueueID)
+{
+    KILN_CHECK_RETURN(renderQueueID >= 0 && static_cast<std::size_t>(renderQueueID) < _renderGroups.size(), ,
+                      "RENDERER: group {} refused: no such render queue", renderQueueID);
+    _commandGroupStack.push_back(renderQueueID);
+}
+
+void Renderer::popGroup()
+{
+    KILN_CHECK_RETURN(_commandGroupStack.size() > 1, , "RENDERER: popGroup refused: only the root group is left");
+    _commandGroupStack.pop_back();
+}
+
+int Renderer::createRenderQueue()
+{
+    _renderGroups.emplace_back();
+    _visitingQueues.push_back(false);
+    return static_cast<int>(_renderGroups.size()) - 1;
+}
+
+const RenderQueue* Renderer::getRenderQueue(int renderQueueID) const
+{
+    if (renderQueueID < 0 || static_cast<std::size_t>(renderQueueID) >= _renderGroups.size())
+        return nullptr;
+    return &_renderGroups[static_cast<std::size_t>(renderQueueID)];
+}
+
+namespace
+{
+// Resets what a pooled command carries from its last use.
+void resetPooled(RenderCommand& command)
+{
+    command.setTransparent(true);
+    command.setSkipBatching(false);
+    command.set3D(false);
+    command.setDepth(0.0f);
+}
+} // namespace
+
+CallbackCommand* Renderer::nextCallbackCommand()
+{
+    CallbackCommand* command = nullptr;
+    if (!_freeCallbackCommands.empty())
+    {
+        command = _freeCallbackCommands.back();
+        _freeCallbackCommands.pop_back();
+    }
+    else
+    {
+        _callbackCommands.push_back(std::make_unique<CallbackCommand>());
+        command = _callbackCommands.back().get();
+    }
+    command->_globalOrder = 0.0f;
+    resetPooled(*command);
+    _pooledInUse.insert(command);
+    return command;
+}
+
+GroupCommand* Renderer::nextGroupCommand()
+{
+    GroupCommand* command = nullptr;
+    if (!_freeGroupCommands.empty())
+    {
+        command = _freeGroupCommands.back();
+        _freeGroupCommands.pop_back();
+    }
+    else
+    {
+        _groupCommands.push_back(std::make_unique<GroupCommand>(this));
+        command = _groupCommands.back().get();
+    }
+    command->_globalOrder = 0.0f;
+    resetPooled(*command);
+    command->setWireframe(false);
+    _pooledInUse.insert(command);
+    return command;
+}
+
+void Renderer::clear(TargetBufferFlags flags, const Color4F& color, float depth, unsigned int stencil,
+                     float globalOrder)
+{
+    _clearFlags = flags;
+    CallbackCommand* command = nextCallbackCommand();
+    command->init(globalOrder);
+    command->func = [this, flags, color, depth, stencil] { clearNow(flags, color, depth, stencil); };
+    addCommand(command);
+}
+
+void Renderer::clearNow(TargetBufferFlags flags, const Color4F& color, float depth, unsigned int stencil)
+{
+    backend::RenderPassDescriptor descriptor;
+    descriptor.flags.clear = flags;
+    if (backend::hasFlag(flags, TargetBufferFlags::COLOR0))
+    {
+        _clearColor = color;
+        descriptor.clearColorValue[0] = color.r;
+        descriptor.clearColorValue[1] = color.g;
+        descriptor.clearColorValue[2] = color.b;
+        descriptor.clearColorValue[3] = color.a;
+    }
+    if (backend::hasFlag(flags, TargetBufferFlags::DEPTH))
+        descriptor.clearDepthValue = depth;
+    if (backend::hasFlag(flags, TargetBufferFlags::STENCIL))
+        descriptor.clearStencilValue = static_cast<float>(stencil);
+    if (_commandBuffer == nullptr || _currentRenderTarget == nullptr)
+        return;
+    _commandBuffer->beginRenderPass(_currentRenderTarget, descriptor);
+    _commandBuffer->endRenderPass();
+}
+
+bool Renderer::checkVisibility(const Mat4& transform, const Size& size)
+{
+    Director* director = Director::getInstance();
+    if (director->getRunningScene() == nullptr)
+        return true;
+    const VisitingCamera* camera = VisitingCamera::getCurrent();
+    if (camera == nullptr || !camera->isRunningSceneDefaultCamera())
+        return true;
+
+    Rect visible(director->getVisibleOrigin(), director->getVisibleSize());
+    const float hw = size.width / 2.0f;
+    const float hh = size.height / 2.0f;
+    Vec3 centre;
+    transform.transformPoint(Vec3(hw, hh, 0.0f), &centre);
+    const Vec2 screen = camera->projectToScreen(centre);
+
+    const float* m = transform.m;
+    const float ex = std::max(std::abs(m[0] * hw + m[4] * hh), std::abs(m[0] * hw - m[4] * hh));
+    const float ey = std::max(std::abs(m[1] * hw + m[5] * hh), std::abs(m[1] * hw - m[5] * hh));
+    visible.origin.x -= ex;
+    visible.origin.y -= ey;
+    visible.size.width += 2.0f * ex;
+    visible.size.height += 2.0f * ey;
+    return visible.containsPoint(screen);
+}
+
+// ---- Drawing --------------------------------------------------------------------------------------------
 
 void Renderer::render()
 {
-    _lastRenderedClears.swap(_queuedClears);
-    _queuedClears.clear();
+    _isRendering = true;
+    for (RenderQueue& queue : _renderGroups)
+        queue.sort();
+    visitRenderQueue(0);
+    for (RenderQueue& queue : _renderGroups)
+        queue.clear();
+    _queuedTriangleCommands.clear();
+    _isRendering = false;
+}
+
+void Renderer::visitRenderQueue(int renderQueueID)
+{
+    const auto id = static_cast<std::size_t>(renderQueueID);
+    KILN_CHECK_RETURN(renderQueueID >= 0 && id < _renderGroups.size(), ,
+                      "RENDERER: group command of render queue {} skipped: no such queue", renderQueueID);
+    KILN_CHECK_RETURN(!_visitingQueues[id], , "RENDERER: render queue {} skipped: a group cannot draw itself",
+                      renderQueueID);
+    _visitingQueues[id] = true;
+
+    visitList(id, RenderQueue::GLOBALZ_NEG);
+
+    pushStateBlock();
+    setDepthTest(true);
+    setDepthWrite(true);
+    setCullMode(backend::CullMode::BACK);
+    visitList(id, RenderQueue::OPAQUE_3D);
+    setDepthWrite(false);
+    visitList(id, RenderQueue::TRANSPARENT_3D);
+    popStateBlock();
+
+    visitList(id, RenderQueue::GLOBALZ_ZERO);
+    visitList(id, RenderQueue::GLOBALZ_POS);
+
+    _visitingQueues[id] = false;
+}
+
+void Renderer::visitList(std::size_t queueIndex, RenderQueue::QUEUE_GROUP group)
+{
+    // By index: commands run here may add commands or queues, which moves the containers.
+    for (std::size_t i = 0; i < _renderGroups[queueIndex].getSubQueueSize(group); ++i)
+        processRenderCommand(_renderGroups[queueIndex].getSubQueue(group)[i]);
+    drawBatchedTriangles();
+}
+
+void Renderer::processRenderCommand(RenderCommand* command)
+{
+    switch (command->getType())
+    {
+    case RenderCommand::Type::TRIANGLES_COMMAND:
+        queueTriangles(static_cast<TrianglesCommand*>(command));
+        break;
+    case RenderCommand::Type::CUSTOM_COMMAND:
+    case RenderCommand::Type::MESH_COMMAND:
+        drawBatchedTriangles();
+        drawCustomCommand(static_cast<CustomCommand*>(command));
+        break;
+    case RenderCommand::Type::GROUP_COMMAND:
+    {
+        auto* group = static_cast<GroupCommand*>(command);
+        processGroupCommand(group);
+        if (_pooledInUse.erase(group) > 0)
+            _freeGroupCommands.push_back(group);
+        break;
+    }
+    case RenderCommand::Type::CALLBACK_COMMAND:
+    {
+        auto* callback = static_cast<CallbackCommand*>(command);
+        drawBatchedTriangles();
+        callback->execute();
+        if (_pooledInUse.erase(callback) > 0)
+            _freeCallbackCommands.push_back(callback);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void Renderer::processGroupCommand(GroupCommand* command)
+{
+    drawBatchedTriangles();
+    pushStateBlock();
+    setDepthTest(false);
+    setDepthWrite(false);
+    setCullMode(backend::CullMode::NONE);
+    visitRenderQueue(command->getQueueId());
+    popStateBlock();
+}
+
+void Renderer::queueTriangles(TrianglesCommand* command)
+{
+    const std::uint32_t vertexCount = command->getVertexCount();
+    const std::uint32_t indexCount = command->getIndexCount();
+    KILN_CHECK_RETURN(vertexCount <= VBO_SIZE && indexCount <= INDEX_VBO_SIZE, ,
+                      "RENDERER: triangles command of {} vertices and {} indices skipped: a batch holds at most {} "
+                      "and {}",
+                      vertexCount, indexCount, VBO_SIZE, INDEX_VBO_SIZE);
+    KILN_CHECK_RETURN((vertexCount == 0 || command->getVertices() != nullptr) &&
+                          (indexCount == 0 || command->getIndices() != nullptr), ,
+                      "RENDERER: triangles command without vertex or index array skipped");
+    if (_vertexBuffer == nullptr)
+    {
+        if (!_batchingUnavailable)
+            log("RENDERER: no batching buffers: triangles are not drawn");
+        _batchingUnavailable = true;
+        return;
+    }
+
+    if (_queuedTotalVertexCount + vertexCount > VBO_SIZE || _queuedTotalIndexCount + indexCount > INDEX_VBO_SIZE)
+    {
+        drawBatchedTriangles();
+        _queuedTotalVertexCount = 0;
+        _queuedTotalIndexCount = 0;
+        _queuedVertexCount = 0;
+        _queuedIndexCount = 0;
+        // Without a further pair the current one is written again from its start.
+        if (!nextBufferPair())
+            log("RENDERER: no further batching buffers: the current pair is reused");
+    }
+
+    _queuedTriangleCommands.push_back(command);
+    _queuedTotalVertexCount += vertexCount;
+    _queuedTotalIndexCount += indexCount;
+    _queuedVertexCount += vertexCount;
+    _queuedIndexCount += indexCount;
+}
+
+void Renderer::drawBatchedTriangles()
+{
+    if (_queuedTriangleCommands.empty())
+        return;
+
+    const std::uint32_t vertexBase = _queuedTotalVertexCount - _queuedVertexCount;
+    const std::uint32_t indexBase = _queuedTotalIndexCount - _queuedIndexCount;
+
+    int batchesTotal = 0;
+    _triBatchesToDraw[0] = {nullptr, 0, static_cast<std::int32_t>(indexBase)};
+    _filledVertex = 0;
+    _filledIndex = 0;
+    bool first = true;
+    std::uint32_t prevMaterialID = 0;
+
+    for (TrianglesCommand* command : _queuedTriangleCommands)
+    {
+        const std::uint32_t vertexCount = command->getVertexCount();
+        const std::uint32_t indexCount = command->getIndexCount();
+
+        // Indices are checked against the command's own vertices, so no index leaves the pair.
+        const unsigned short* sourceIndices = command->getIndices();
+        const auto offset = static_cast<std::uint16_t>(vertexBase + _filledVertex);
+        std::uint16_t* indices = _indices.get() + _filledIndex;
+        bool indicesValid = true;
+        for (std::uint32_t i = 0; i < indexCount; ++i)
+        {
+            indicesValid = indicesValid && sourceIndices[i] < vertexCount;
+            indices[i] = static_cast<std::uint16_t>(sourceIndices[i] + offset);
+        }
+        if (!indicesValid)
+        {
+            log("RENDERER: triangles command skipped: an index lies outside its {} vertices", vertexCount);
+            continue;
+        }
+
+        TexturedVertex* vertices = _verts.get() + _filledVertex;
+        if (vertexCount > 0)
+            std::memcpy(vertices, command->getVertices(), vertexCount * sizeof(TexturedVertex));
+        const Mat4& mv = command->getMV();
+        if (!mv.isIdentity())
+        {
+            const float* m = mv.m;
+            for (std::uint32_t i = 0; i < vertexCount; ++i)
+            {
+                Vec3& p = vertices[i].vertices;
+                const float x = p.x, y = p.y, z = p.z;
+                p.x = m[0] * x + m[4] * y + m[8] * z + m[12];
+                p.y = m[1] * x + m[5] * y + m[9] * z + m[13];
+                p.z = m[2] * x + m[6] * y + m[10] * z + m[14];
+            }
+        }
+
+        _filledIndex += indexCount;
+        _filledVertex += vertexCount;
+
+        const std::uint32_t materialID = command->getMaterialID();
+        TriBatchToDraw* batch = &_triBatchesToDraw[static_cast<std::size_t>(batchesTotal)];
+        if (!command->isSkipBatching() && (first || materialID == prevMaterialID))
+        {
+            batch->indicesToDraw += static_cast<std::int32_t>(indexCount);
+            batch->cmd = command;
+            prevMaterialID = materialID;
+        }
+        else
+        {
+            if (!first)
+            {
+                const std::int32_t nextOffset = batch->offset + batch->indicesToDraw;
+                ++batchesTotal;
+                batch = &_triBatchesToDraw[static_cast<std::size_t>(batchesTotal)];
+                batch->offset = nextOffset;
+            }
+            batch->cmd = command;
+            batch->indicesToDraw = static_cast<std::int32_t>(indexCount);
+            prevMaterialID = command->isSkipBatching() ? 0 : materialID;
+        }
+        first = false;
+        if (static_cast<std::size_t>(batchesTotal) + 1 >= _triBatchesToDraw.size())
+            _triBatchesToDraw.resize(static_cast<std::size_t>(static_cast<int>(_triBatchesToDraw.size() * 1.4)));
+    }
+
+    const bool uploaded =
+        _vertexBuffer->updateSubData(_verts.get(), vertexBase * sizeof(TexturedVertex),
+                                     _filledVertex * sizeof(TexturedVertex)) &&
+        _indexBuffer->updateSubData(_indices.get(), indexBase * sizeof(std::uint16_t),
+                                    _filledIndex * sizeof(std::uint16_t));
+    if (!uploaded)
+        log("RENDERER: batched triangles not drawn: the upload did not fit the buffers");
+
+    if (uploaded && !first && beginRenderPass())
+    {
+        _commandBuffer->setVertexBuffer(_vertexBuffer);
+        _commandBuffer->setIndexBuffer(_indexBuffer);
+        for (int i = 0; i <= batchesTotal; ++i)
+        {
+            const TriBatchToDraw& batch = _triBatchesToDraw[static_cast<std::size_t>(i)];
+            backend::ProgramState* programState = batch.cmd->getPipelineDescriptor().programState;
+            if (batch.indicesToDraw <= 0 || programState == nullptr)
+                continue;
+            _commandBuffer->updatePipelineState(_currentRenderTarget, batch.cmd->getPipelineDescriptor());
+            _commandBuffer->setProgramState(programState);
+            _commandBuffer->drawElements(backend::PrimitiveType::TRIANGLE, backend::IndexFormat::U_SHORT,
+                                         static_cast<std::size_t>(batch.indicesToDraw),
+                                         static_cast<std::size_t>(batch.offset) * sizeof(std::uint16_t));
+            _drawnBatches += 1;
+            _drawnVertices += static_cast<std::uint64_t>(batch.indicesToDraw);
+        }
+        _commandBuffer->endRenderPass();
+    }
+
+    _queuedTriangleCommands.clear();
+    _queuedVertexCount = 0;
+    _queuedIndexCount = 0;
+}
+
+bool Renderer::beginRenderPass()
+{
+    if (_commandBuffer == nullptr || _currentRenderTarget == nullptr)
+        return false;
+    _commandBuffer->beginRenderPass(_currentRenderTarget, _renderPassDescriptor);
+    _commandBuffer->updateDepthStencilState(_depthStencilDescriptor);
+    _commandBuffer->setStencilReferenceValue(_stencilReferenceValue);
+    _commandBuffer->setViewport(_viewport.x, _viewport.y, _viewport.w, _viewport.h);
+    _commandBuffer->setCullMode(_cullMode);
+    _commandBuffer->setWinding(_winding);
+    _commandBuffer->setScissorRect(_scissorState.isEnabled, _scissorState.rect.x, _scissorState.rect.y,
+                                   _scissorState.rect.width, _scissorState.rect.height);
+    return true;
+}
+
+void Renderer::drawCustomCommand(CustomCommand* command)
+{
+    if (command->getBeforeCallback())
+        command->getBeforeCallback()();
+
+    const bool elements = command->getDrawType() == CustomCommand::DrawType::ELEMENT;
+    backend::ProgramState* programState = command->getPipelineDescriptor().programState;
+    if (programState == nullptr || command->getVertexBuffer() == nullptr ||
+        (elements && command->getIndexBuffer() == nullptr))
+    {
+        log("RENDERER: custom command skipped: it has no program state, vertex buffer or index buffer");
+    }
+    else if (beginRenderPass())
+    {
+        _commandBuffer->setVertexBuffer(command->getVertexBuffer());
+        _commandBuffer->updatePipelineState(_currentRenderTarget, command->getPipelineDescriptor());
+        _commandBuffer->setProgramState(programState);
+        _commandBuffer->setLineWidth(command->getLineWidth());
+        std::size_t count = 0;
+        if (elements)
+        {
+            count = command->getIndexDrawCount();
+            _commandBuffer->setIndexBuffer(command->getIndexBuffer());
+            _commandBuffer->drawElements(command->getPrimitiveType(), command->getIndexFormat(), count,
+                                         command->getIndexDrawOffset(), command->isWireframe());
+        }
+        else
+        {
+            count = command->getVertexDrawCount();
+            _commandBuffer->drawArrays(command->getPrimitiveType(), command->getVertexDrawStart(), count,
+                                       command->isWireframe());
+        }
+        _drawnBatches += 1;
+        _drawnVertices += count;
+        _commandBuffer->endRenderPass();
+    }
+
+    if (command->getAfterCallback())
+        command->getAfterCallback()();
+}
+
+// ---- Fixed-function state -------------------------------------------------------------------------------
+
+namespace
+{
+void setFlag(DepthStencilFlags& flags, DepthStencilFlags bit, bool on)
+{
+    flags = on ? (flags | bit) : (flags & ~bit);
+}
+
+void setTargetFlag(backend::RenderTarget* target, TargetBufferFlags bit, bool on)
+{
+    if (target != nullptr)
+    {
+        const TargetBufferFlags flags = target->getTargetFlags();
+        target->setTargetFlags(on ? (flags | bit) : (flags & ~bit));
+    }
+}
+} // namespace
+
+void Renderer::setDepthTest(bool enabled)
+{
+    setFlag(_depthStencilDescriptor.flags, DepthStencilFlags::DEPTH_TEST, enabled);
+    setTargetFlag(_currentRenderTarget, TargetBufferFlags::DEPTH, enabled);
+}
+
+bool Renderer::getDepthTest() const
+{
+    return backend::hasFlag(_depthStencilDescriptor.flags, DepthStencilFlags::DEPTH_TEST);
+}
+
+void Renderer::setDepthWrite(bool enabled)
+{
+    setFlag(_depthStencilDescriptor.flags, DepthStencilFlags::DEPTH_WRITE, enabled);
+}
+
+bool Renderer::getDepthWrite() const
+{
+    return backend::hasFlag(_depthStencilDescriptor.flags, DepthStencilFlags::DEPTH_WRITE);
+}
+
+void Renderer::setDepthCompareFunction(CompareFunction function)
+{
+    _depthStencilDescriptor.depthCompareFunction = function;
+}
+
+CompareFunction Renderer::getDepthCompareFunction() const
+{
+    return _depthStencilDescriptor.depthCompareFunction;
+}
+
+void Renderer::setStencilTest(bool enabled)
+{
+    setFlag(_depthStencilDescriptor.flags, DepthStencilFlags::STENCIL_TEST, enabled);
+    setTargetFlag(_currentRenderTarget, TargetBufferFlags::STENCIL, enabled);
+}
+
+bool Renderer::getStencilTest() const
+{
+    return backend::hasFlag(_depthStencilDescriptor.flags, DepthStencilFlags::STENCIL_TEST);
+}
+
+void Renderer::setStencilCompareFunction(CompareFunction function, unsigned int reference, unsigned int readMask)
+{
+    for (backend::StencilDescriptor* side :
+         {&_depthStencilDescriptor.frontFaceStencil, &_depthStencilDescriptor.backFaceStencil})
+    {
+        side->stencilCompareFunction = function;
+        side->readMask = readMask;
+    }
+    _stencilReferenceValue = reference;
+}
+
+void Renderer::setStencilOperation(StencilOperation stencilFailureOp, StencilOperation depthFailureOp,
+                                   StencilOperation stencilDepthPassOp)
+{
+    for (backend::StencilDescriptor* side :
+         {&_depthStencilDescriptor.frontFaceStencil, &_depthStencilDescriptor.backFaceStencil})
+    {
+        side->stencilFailureOperation = stencilFailureOp;
+        side->depthFailureOperation = depthFailureOp;
+        side->depthStencilPassOperation = stencilDepthPassOp;
+    }
+}
+
+void Renderer::setStencilWriteMask(unsigned int mask)
+{
+    _depthStencilDescriptor.frontFaceStencil.writeMask = mask;
+    _depthStencilDescriptor.backFaceStencil.writeMask = mask;
+}
+
+CompareFunction Renderer::getStencilCompareFunction() const
+{
+    return _depthStencilDescriptor.frontFaceStencil.stencilCompareFunction;
+}
+
+unsigned int Renderer::getStencilReadMask() const
+{
+    return _depthStencilDescriptor.frontFaceStencil.readMask;
+}
+
+unsigned int Renderer::getStencilWriteMask() const
+{
+    return _depthStencilDescriptor.frontFaceStencil.writeMask;
+}
+
+StencilOperation Renderer::getStencilFailureOperation() const
+{
+    return _depthStencilDescriptor.frontFaceStencil.stencilFailureOperation;
+}
+
+StencilOperation Renderer::getStencilPassDepthFailureOperation() const
+{
+    return _depthStencilDescriptor.frontFaceStencil.depthFailureOperation;
+}
+
+StencilOperation Renderer::getStencilDepthPassOperation() const
+{
+    return _depthStencilDescriptor.frontFaceStencil.depthStencilPassOperation;
+}
+
+void Renderer::setViewport(int x, int y, unsigned int w, unsigned int h)
+{
+    _viewport = {x, y, w, h};
+}
+
+void Renderer::setScissorRect(float x, float y, float width, float height)
+{
+    _scissorState.rect = {x, y, width, height};
+}
+
+backend::RenderTarget* Renderer::getOffscreenTarget()
+{
+    if (_offscreenRenderTarget == nullptr)
+    {
+        backend::Device* device = backend::Device::getInstance();
+        KILN_CHECK_RETURN(device != nullptr, nullptr, "RENDERER: no device for an off-screen target");
+        _offscreenRenderTarget = RefPtr<backend::RenderTarget>::adopt(device->newRenderTarget(
+            TargetBufferFlags::COLOR0 | TargetBufferFlags::DEPTH_AND_STENCIL, nullptr, nullptr, nullptr));
+    }
+    return _offscreenRenderTarget.get();
+}
+
+void Renderer::pushStateBlock()
+{
+    const std::uint64_t word = (getDepthTest() ? 1u : 0u) | (getDepthWrite() ? 0x100u : 0u) |
+                               (static_cast<std::uint64_t>(_cullMode) << 32);
+    _stateBlockStack.push_back(word);
+}
+
+void Renderer::popStateBlock()
+{
+    KILN_CHECK_RETURN(!_stateBlockStack.empty(), , "RENDERER: state restore without a saved state");
+    const std::uint64_t word = _stateBlockStack.back();
+    _stateBlockStack.pop_back();
+    setDepthTest((word & 1u) != 0);
+    setDepthWrite((word & 0x100u) != 0);
+    setCullMode(static_cast<backend::CullMode>(word >> 32));
 }
 
 } // namespace kiln

@@ -1,75 +1,276 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <deque>
+#include <memory>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/base/Color.h"
+#include "engine/base/RefPtr.h"
+#include "engine/math/Mat4.h"
+#include "engine/math/Rect.h"
+#include "engine/renderer/RenderTypes.h"
 #include "engine/renderer/backend/Types.h"
 
 namespace kiln
 {
 
-class GLView;
+class CallbackCommand;
+class CustomCommand;
+class GroupCommand;
+class GroupCommandManager;
+class RenderCommand;
+class TrianglesCommand;
 
+namespace backend
+{
+class Buffer;
+class CommandBuffer;
+class DepthStencilState;
+class RenderPipeline;
+class RenderTarget;
+} // namespace backend
 
-// Queues the render commands of a frame and draws them. Only the frame bracket, the clear command and
-// the frame counters exist so far; draw commands come with the rendering layer.
+// The commands of one render queue in five lists, visited in this order: negative global order, 3D
+// opaque, 3D transparent, global order zero (2D), positive global order. Pointers are borrowed.
+class RenderQueue
+{
+public:
+    enum QUEUE_GROUP : int
+    {
+        GLOBALZ_NEG = 0,
+        OPAQUE_3D = 1,
+        TRANSPARENT_3D = 2,
+        GLOBALZ_ZERO = 3,
+        GLOBALZ_POS = 4,
+        QUEUE_COUNT = 5,
+    };
+
+    // Appends to the list the command's global order, 3D and transparent flags choose.
+    void push_back(RenderCommand* command);
+    // Commands in all lists.
+    std::size_t size() const;
+    // Stable: 3D transparent by depth, far first; negative and positive lists by global order.
+    void sort();
+    // Empties every list.
+    void clear();
+    const std::vector<RenderCommand*>& getSubQueue(QUEUE_GROUP group) const { return _commands[group]; }
+    std::size_t getSubQueueSize(QUEUE_GROUP group) const { return _commands[group].size(); }
+
+private:
+    std::vector<RenderCommand*> _commands[QUEUE_COUNT];
+};
+
+// The engine's one command-queue renderer, owned by the director. Nodes add commands during the visit;
+// `render` sorts them, merges consecutive triangle commands of equal material into batches and turns
+// everything into calls on the backend's command buffer. It also keeps the fixed-function state commands
+// change while they are visited. Main thread only; `render` is not re-entrant.
 class Renderer
 {
 public:
-    struct ClearCommand
+    // Vertices of one batching vertex buffer and of the staging array.
+    static constexpr std::uint32_t VBO_SIZE = 65536;
+    // 16-bit indices of one batching index buffer and of the staging array.
+    static constexpr std::uint32_t INDEX_VBO_SIZE = 98304;
+    static constexpr int BATCH_TRIAGCOMMAND_RESERVED_SIZE = 64;
+    static constexpr int INITIAL_BATCH_CAPACITY = 500;
+
+    struct Viewport
     {
-        backend::TargetBufferFlags flags = backend::TargetBufferFlags::NONE;
-        Color4F color;
-        float depth = 1.0f;
-        unsigned int stencil = 0;
-        float globalOrder = 0.0f;
+        int x = 0;
+        int y = 0;
+        unsigned int w = 0;
+        unsigned int h = 0;
+    };
+    struct ScissorRect
+    {
+        float x = 0.0f;
+        float y = 0.0f;
+        float width = 0.0f;
+        float height = 0.0f;
     };
 
-    Renderer() = default;
+    Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+    ~Renderer();
 
-    // Picks up the device for the attached view; calling it again changes nothing.
+    // ---- Set-up and frame -------------------------------------------------------------------------------
+
+    // Takes the device's command buffer, pipeline, depth-stencil state, default target and the first
+    // batching buffers. Without a device it logs once and the renderer draws nothing.
     void init();
-    bool isInitialized() const { return _initialized; }
-
     void beginFrame();
     void endFrame();
-    bool isFrameOpen() const { return _frameOpen; }
-    unsigned int getFramesEnded() const { return _framesEnded; }
-
-    void clear(backend::TargetBufferFlags flags, const Color4F& color, float depth, unsigned int stencil,
-               float globalOrder);
-    // Draws every queued command of the frame and empties the queue.
+    // Draws every queued command and empties the queues (the queues themselves stay).
     void render();
-    const std::vector<ClearCommand>& getQueuedClears() const { return _queuedClears; }
-    const std::vector<ClearCommand>& getLastRenderedClears() const { return _lastRenderedClears; }
-
-    void setDepthTest(bool enabled) { _depthTest = enabled; }
-    bool getDepthTest() const { return _depthTest; }
-    void setDepthCompareFunction(backend::CompareFunction function) { _depthCompare = function; }
-    backend::CompareFunction getDepthCompareFunction() const { return _depthCompare; }
-
-    // Frame counters: draw calls (batches) and vertices drawn.
-    void addDrawnBatches(unsigned int number) { _drawnBatches += number; }
-    void addDrawnVertices(unsigned int number) { _drawnVertices += number; }
-    unsigned int getDrawnBatches() const { return _drawnBatches; }
-    unsigned int getDrawnVertices() const { return _drawnVertices; }
-    void clearDrawStats()
+    void resetDrawCounters()
     {
         _drawnBatches = 0;
         _drawnVertices = 0;
     }
+    // Draw calls and vertices (indices for indexed draws) since the last reset.
+    std::uint64_t getDrawnBatches() const { return _drawnBatches; }
+    std::uint64_t getDrawnVertices() const { return _drawnVertices; }
+    bool isRendering() const { return _isRendering; }
+
+    // ---- Commands and groups ----------------------------------------------------------------------------
+
+    // Queues the command (borrowed until `render`) into the queue on top of the group stack.
+    void addCommand(RenderCommand* command);
+    void pushGroup(int renderQueueID);
+    // The root group (queue 0) is never popped.
+    void popGroup();
+    // A new empty queue; its id.
+    int createRenderQueue();
+    // The queue of that id, or null.
+    const RenderQueue* getRenderQueue(int renderQueueID) const;
+
+    // Pooled commands, reset; the renderer takes them back after running them.
+    CallbackCommand* nextCallbackCommand();
+    GroupCommand* nextGroupCommand();
+    GroupCommandManager* getGroupManager() const { return _groupCommandManager.get(); }
+
+    // Queues a callback that clears the given buffers of the current target.
+    void clear(backend::TargetBufferFlags flags, const Color4F& color, float depth, unsigned int stencil,
+               float globalOrder);
+    const Color4F& getClearColor() const { return _clearColor; }
+    backend::TargetBufferFlags getClearFlags() const { return _clearFlags; }
+
+    // Whether a node of that size under that transform may be on screen.
+    bool checkVisibility(const Mat4& transform, const Size& size);
+
+    // ---- Fixed-function state ---------------------------------------------------------------------------
+
+    void setDepthTest(bool enabled);
+    bool getDepthTest() const;
+    void setDepthWrite(bool enabled);
+    bool getDepthWrite() const;
+    void setDepthCompareFunction(backend::CompareFunction function);
+    backend::CompareFunction getDepthCompareFunction() const;
+
+    void setStencilTest(bool enabled);
+    bool getStencilTest() const;
+    void setStencilCompareFunction(backend::CompareFunction function, unsigned int reference,
+                                   unsigned int readMask);
+    void setStencilOperation(backend::StencilOperation stencilFailureOp, backend::StencilOperation depthFailureOp,
+                             backend::StencilOperation stencilDepthPassOp);
+    void setStencilWriteMask(unsigned int mask);
+    backend::CompareFunction getStencilCompareFunction() const;
+    unsigned int getStencilReadMask() const;
+    unsigned int getStencilWriteMask() const;
+    backend::StencilOperation getStencilFailureOperation() const;
+    backend::StencilOperation getStencilPassDepthFailureOperation() const;
+    backend::StencilOperation getStencilDepthPassOperation() const;
+    unsigned int getStencilReferenceValue() const { return _stencilReferenceValue; }
+
+    void setCullMode(backend::CullMode mode) { _cullMode = mode; }
+    backend::CullMode getCullMode() const { return _cullMode; }
+    void setWinding(backend::Winding winding) { _winding = winding; }
+    backend::Winding getWinding() const { return _winding; }
+
+    void setViewport(int x, int y, unsigned int w, unsigned int h);
+    const Viewport& getViewport() const { return _viewport; }
+
+    // Every pass the renderer opens draws into the current target (borrowed; the default after init).
+    void setRenderTarget(backend::RenderTarget* renderTarget) { _currentRenderTarget = renderTarget; }
+    backend::RenderTarget* getRenderTarget() const { return _currentRenderTarget; }
+    // Made on first use; owned by the renderer.
+    backend::RenderTarget* getOffscreenTarget();
+
+    void setScissorTest(bool enabled) { _scissorState.isEnabled = enabled; }
+    bool getScissorTest() const { return _scissorState.isEnabled; }
+    void setScissorRect(float x, float y, float width, float height);
+    const ScissorRect& getScissorRect() const { return _scissorState.rect; }
+
+    // The command buffer the frames are recorded into (null before init); for reading frames back.
+    backend::CommandBuffer* getCommandBuffer() const { return _commandBuffer.get(); }
 
 private:
-    bool _initialized = false;
-    bool _frameOpen = false;
-    unsigned int _framesEnded = 0;
-    std::vector<ClearCommand> _queuedClears;
-    std::vector<ClearCommand> _lastRenderedClears;
-    bool _depthTest = true;
-    backend::CompareFunction _depthCompare = backend::CompareFunction::LESS;
-    unsigned int _drawnBatches = 0;
-    unsigned int _drawnVertices = 0;
+    struct TriBatchToDraw
+    {
+        TrianglesCommand* cmd = nullptr;
+        std::int32_t indicesToDraw = 0;
+        std::int32_t offset = 0;
+    };
+    struct ScissorState
+    {
+        ScissorRect rect;
+        bool isEnabled = false;
+    };
+
+    void processRenderCommand(RenderCommand* command);
+    void visitRenderQueue(int renderQueueID);
+    void visitList(std::size_t queueIndex, RenderQueue::QUEUE_GROUP group);
+    void processGroupCommand(GroupCommand* command);
+    void queueTriangles(TrianglesCommand* command);
+    void drawBatchedTriangles();
+    void drawCustomCommand(CustomCommand* command);
+    // Opens a pass on the current target with the current state; false when there is nothing to draw on.
+    bool beginRenderPass();
+    void pushStateBlock();
+    void popStateBlock();
+    // Makes the next buffer pair current, creating it when the pool has none after the current one;
+    // false when the device made none.
+    bool nextBufferPair();
+    bool createBufferPair();
+    void clearNow(backend::TargetBufferFlags flags, const Color4F& color, float depth, unsigned int stencil);
+
+    RefPtr<backend::RenderPipeline> _renderPipeline;
+    Viewport _viewport;
+    backend::CullMode _cullMode = backend::CullMode::NONE;
+    backend::Winding _winding = backend::Winding::COUNTER_CLOCK_WISE;
+    std::deque<int> _commandGroupStack;
+    std::vector<RenderQueue> _renderGroups;
+    std::vector<bool> _visitingQueues; // per queue: being visited now (a group cannot contain itself)
+    std::vector<TrianglesCommand*> _queuedTriangleCommands;
+    // Pooled commands: all of them owned here, the free ones listed, the handed-out ones remembered so
+    // that only they go back (commands of nodes are never pooled).
+    std::vector<std::unique_ptr<CallbackCommand>> _callbackCommands;
+    std::vector<CallbackCommand*> _freeCallbackCommands;
+    std::vector<std::unique_ptr<GroupCommand>> _groupCommands;
+    std::vector<GroupCommand*> _freeGroupCommands;
+    std::unordered_set<const RenderCommand*> _pooledInUse;
+
+    std::unique_ptr<TexturedVertex[]> _verts;  // VBO_SIZE staging vertices
+    std::unique_ptr<std::uint16_t[]> _indices; // INDEX_VBO_SIZE staging indices
+    backend::Buffer* _vertexBuffer = nullptr;  // the current pair, from the pool
+    backend::Buffer* _indexBuffer = nullptr;
+    std::size_t _bufferPairIndex = 0;
+    std::vector<RefPtr<backend::Buffer>> _vertexBufferPool;
+    std::vector<RefPtr<backend::Buffer>> _indexBufferPool;
+
+    RefPtr<backend::CommandBuffer> _commandBuffer;
+    backend::RenderPassDescriptor _renderPassDescriptor;
+    RefPtr<backend::DepthStencilState> _depthStencilState;
+    backend::DepthStencilDescriptor _depthStencilDescriptor;
+
+    std::vector<TriBatchToDraw> _triBatchesToDraw;
+
+    std::uint32_t _queuedTotalVertexCount = 0;
+    std::uint32_t _queuedTotalIndexCount = 0;
+    std::uint32_t _queuedVertexCount = 0;
+    std::uint32_t _queuedIndexCount = 0;
+    std::uint32_t _filledIndex = 0;
+    std::uint32_t _filledVertex = 0;
+
+    std::uint64_t _drawnBatches = 0;
+    std::uint64_t _drawnVertices = 0;
+    bool _isRendering = false;
+    bool _batchingUnavailable = false; // no buffer pair could be made: triangles are dropped (logged once)
+
+    RefPtr<GroupCommandManager> _groupCommandManager;
+
+    unsigned int _stencilReferenceValue = 0;
+    RefPtr<backend::RenderTarget> _defaultRenderTarget;
+    backend::RenderTarget* _currentRenderTarget = nullptr;
+    RefPtr<backend::RenderTarget> _offscreenRenderTarget;
+    Color4F _clearColor{0.0f, 0.0f, 0.0f, 1.0f};
+    backend::TargetBufferFlags _clearFlags = backend::TargetBufferFlags::NONE;
+    ScissorState _scissorState;
+    std::deque<std::uint64_t> _stateBlockStack;
 };
 
 } // namespace kiln

@@ -3,6 +3,7 @@
 
 #include "engine/2d/FastTMXTiledMap.h"
 #include "engine/base/Log.h"
+#include "engine/renderer/Renderer.h"
 #include "tests/engine/2d/SceneGraphTestSupport.h"
 #include "tests/engine/renderer/backend/metal/MetalTestSupport.h"
 
@@ -221,6 +222,28 @@ TEST_F(FastTMXLayerTest, TileAnimationsAdvanceTheirCells)
     EXPECT_FLOAT_EQ(ground->getTotalQuads()[0].vertices[0].texCoords.u, before + 32.0f / 128) << "quad rewritten";
     ground->update(0.2f);
     EXPECT_EQ(ground->getTileGIDAt(0, 0), 2u) << "back to the first frame";
+}
+
+TEST_F(FastTMXLayerTest, DrawsOneCommandPerVisibleZGroup)
+{
+    Renderer* renderer = director->getRenderer();
+    auto flat = build(csvMap(10, 10, filled(100, 1)));
+    FastTMXLayer* ground = layer(flat);
+    const std::size_t before = renderer->getRenderQueue(0)->size();
+    ground->draw(renderer, Mat4::IDENTITY, 1);
+    EXPECT_EQ(renderer->getRenderQueue(0)->size(), before + 1);
+    ASSERT_NE(ground->getRenderCommand(0), nullptr);
+    EXPECT_EQ(ground->getRenderCommand(0)->getIndexDrawCount(), 600u);
+    EXPECT_EQ(ground->getRenderCommand(0)->getIndexDrawOffset(), 0u);
+
+    auto rows = build(csvMap(3, 10, filled(30, 1),
+                             "<properties><property name=\"kl_vertexz\" value=\"automatic\"/></properties>"));
+    FastTMXLayer* stacked = layer(rows);
+    stacked->draw(renderer, Mat4::IDENTITY, 1);
+    EXPECT_EQ(stacked->drawCommandCount(), 10);
+    ASSERT_NE(stacked->getRenderCommand(-9), nullptr);
+    EXPECT_EQ(stacked->getRenderCommand(-9)->getIndexDrawOffset(), 3u * 6 * sizeof(std::uint16_t));
+    renderer->render(); // runs and empties the queue while the layers live
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "engine/2d/ParticleSystemQuad.h"
 #include "engine/base/Log.h"
+#include "engine/renderer/Renderer.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/renderer/TextureCache.h"
 #include "tests/engine/2d/SceneGraphTestSupport.h"
@@ -499,7 +500,8 @@ TEST_F(ParticleTest, CapacityChangesResetTheSystem)
 
 TEST_F(ParticleTest, BlendingFollowsTheTexturesAlpha)
 {
-    using Blend = ParticleSystem::BlendFunc;
+    const BlendFunc premultipliedPair{backend::BlendFactor::ONE, backend::BlendFactor::ONE_MINUS_SRC_ALPHA};
+    const BlendFunc alphaPair{backend::BlendFactor::SRC_ALPHA, backend::BlendFactor::ONE_MINUS_SRC_ALPHA};
     RefPtr<Texture2D> straight = kiln::test::blankTexture(8, 8);
     auto premultiplied = RefPtr<Texture2D>::adopt(new Texture2D());
     const std::vector<unsigned char> pixels(8 * 8 * 4);
@@ -509,22 +511,39 @@ TEST_F(ParticleTest, BlendingFollowsTheTexturesAlpha)
 
     auto plain = make(4);
     plain->setBlendAdditive(false);
-    EXPECT_EQ(plain->getBlendFunc(), (Blend{1, 5})) << "no texture";
+    EXPECT_EQ(plain->getBlendFunc(), premultipliedPair) << "no texture";
     plain->setTexture(straight.get());
-    EXPECT_EQ(plain->getBlendFunc(), (Blend{4, 5}));
+    EXPECT_EQ(plain->getBlendFunc(), alphaPair);
     EXPECT_FALSE(plain->isOpacityModifyRGB());
     plain->setBlendAdditive(true);
     EXPECT_TRUE(plain->isBlendAdditive());
     plain->setBlendAdditive(false);
-    EXPECT_EQ(plain->getBlendFunc(), (Blend{4, 5}));
+    EXPECT_EQ(plain->getBlendFunc(), alphaPair);
 
     auto pma = make(4);
     pma->setTexture(premultiplied.get());
-    EXPECT_EQ(pma->getBlendFunc(), (Blend{1, 5}));
+    EXPECT_EQ(pma->getBlendFunc(), premultipliedPair);
     EXPECT_TRUE(pma->isOpacityModifyRGB());
     // The texture coordinates span the texture.
     EXPECT_FLOAT_EQ(pma->getQuads()[3].tr.texCoords.u, 1.0f);
     EXPECT_FLOAT_EQ(pma->getQuads()[3].bl.texCoords.v, 1.0f);
+}
+
+TEST_F(ParticleTest, DrawsTheLiveParticlesAsOneQuadCommand)
+{
+    Renderer* renderer = director->getRenderer();
+    auto system = make(8);
+    const std::size_t before = renderer->getRenderQueue(0)->size();
+    system->draw(renderer, Mat4::IDENTITY, 0);
+    EXPECT_EQ(renderer->getRenderQueue(0)->size(), before) << "no live particle, no command";
+    system->addParticles(3);
+    system->update(0.0f);
+    system->draw(renderer, Mat4::IDENTITY, 0);
+    ASSERT_EQ(renderer->getRenderQueue(0)->size(), before + 1);
+    EXPECT_EQ(system->getQuadCommand().getVertexCount(), 12u);
+    EXPECT_EQ(system->getQuadCommand().getIndexCount(), 18u);
+    EXPECT_EQ(system->getQuadCommand().getVertices(), &system->getQuads()[0].tl);
+    renderer->render(); // runs and empties the queue while the system lives
 }
 
 // ---- Property lists -----------------------------------------------------------------------------------
@@ -551,7 +570,7 @@ TEST_F(ParticleListTest, ReadsTheKeysIntoTheModel)
     EXPECT_EQ(system->_sourcePosition, Vec2::ZERO);
     EXPECT_EQ(system->_posVar, Vec2(7, 0));
     EXPECT_FLOAT_EQ(system->_emissionRate, 20.0f);
-    EXPECT_EQ(system->getBlendFunc(), (ParticleSystem::BlendFunc{4, 1}));
+    EXPECT_EQ(system->getBlendFunc(), ParticleSystem::BLEND_ADDITIVE) << "770, 1";
     EXPECT_EQ(system->_startColor, Color4F(1, 0.5f, 0.25f, 1));
     EXPECT_EQ(system->_yCoordFlipped, 1) << "absent: 1";
     EXPECT_EQ(system->getTexture(), nullptr);
@@ -561,7 +580,7 @@ TEST_F(ParticleListTest, ReadsTheKeysIntoTheModel)
     ASSERT_NE(configured, nullptr);
     EXPECT_FLOAT_EQ(configured->_startRadius, 10.0f) << "a named configuration reads the radius as an integer";
     EXPECT_FLOAT_EQ(configured->_rotatePerSecond, 45.0f);
-    EXPECT_EQ(configured->getBlendFunc().src, 4) << "770.9 read as a float and truncated";
+    EXPECT_EQ(configured->getBlendFunc().src, backend::BlendFactor::SRC_ALPHA) << "770.9 read as a float and truncated";
 }
 
 TEST_F(ParticleListTest, RefusesUnknownEmittersAndUnreadableImages)

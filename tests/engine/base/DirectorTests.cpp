@@ -18,6 +18,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/ImageFlags.h"
 #include "engine/platform/apple/FileUtilsApple.h"
+#include "engine/renderer/RenderCommand.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/renderer/TextureCache.h"
@@ -64,9 +65,16 @@ TEST_F(DirectorTest, FrameRunsUpdateSceneSwitchVisitRenderAndDrainInOrder)
     int destroyed = 0;
     (new CountingRef(&destroyed))->autorelease();
 
-    std::vector<Renderer::ClearCommand> clearsQueuedAtDraw;
+    // Global orders of the callback commands (the clear) queued when the scene draws.
+    std::vector<float> clearsQueuedAtDraw;
     RecordingScene* scene = RecordingScene::create(&log, "A");
-    scene->onDraw = [&](Renderer* renderer) { clearsQueuedAtDraw = renderer->getQueuedClears(); };
+    scene->onDraw = [&](Renderer* renderer) {
+        for (const RenderCommand* command : renderer->getRenderQueue(0)->getSubQueue(RenderQueue::GLOBALZ_NEG))
+        {
+            if (command->getType() == RenderCommand::Type::CALLBACK_COMMAND)
+                clearsQueuedAtDraw.push_back(command->getGlobalOrder());
+        }
+    };
     director->runWithScene(scene);
     log.clear();
     director->mainLoop(0.25f);
@@ -83,11 +91,10 @@ TEST_F(DirectorTest, FrameRunsUpdateSceneSwitchVisitRenderAndDrainInOrder)
 
     const Renderer* renderer = director->getRenderer();
     ASSERT_EQ(clearsQueuedAtDraw.size(), 1u) << "the frame's clear is drawn with the scene's camera pass";
-    EXPECT_EQ(clearsQueuedAtDraw[0].flags, backend::TargetBufferFlags::ALL);
-    EXPECT_EQ(clearsQueuedAtDraw[0].globalOrder, -10000.0f);
-    EXPECT_TRUE(renderer->getQueuedClears().empty());
-    EXPECT_FALSE(renderer->isFrameOpen());
-    EXPECT_EQ(renderer->getFramesEnded(), 1u);
+    EXPECT_EQ(clearsQueuedAtDraw[0], -10000.0f);
+    EXPECT_EQ(renderer->getClearFlags(), backend::TargetBufferFlags::ALL);
+    EXPECT_EQ(renderer->getRenderQueue(0)->size(), 0u) << "the frame's render drew and emptied the queue";
+    EXPECT_FALSE(renderer->isRendering());
 }
 
 TEST_F(DirectorTest, DeltaTimeFollowsTheCallerAfterAZeroFirstFrame)

@@ -1,0 +1,17 @@
+#include "engine/renderer/CallbackCommand.h"
+
+namespace kiln
+{
+
+void CallbackCommand::init(float globalOrder)
+{
+    _globalOrder = globalOrder;
+}
+
+void CallbackCommand::execute()
+{
+    if (func)
+        func();
+}
+
+} // namespace kiln

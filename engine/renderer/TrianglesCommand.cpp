@@ -1,0 +1,64 @@
+#include "engine/renderer/TrianglesCommand.h"
+
+#include <cstring>
+
+#include <xxhash.h>
+
+#include "engine/renderer/backend/Program.h"
+#include "engine/renderer/backend/ProgramState.h"
+
+namespace kiln
+{
+
+void TrianglesCommand::init(float globalOrder, backend::TextureBackend* texture, const BlendFunc& blendType,
+                            const Triangles& triangles, const Mat4& modelViewTransform, std::uint32_t flags)
+{
+    RenderCommand::init(globalOrder, modelViewTransform, flags);
+
+    _triangles = triangles;
+    _triangles.indexCount -= _triangles.indexCount % 3;
+    _mv = modelViewTransform;
+
+    const backend::ProgramState* programState = _pipelineDescriptor.programState;
+    const std::uint32_t programType = programState != nullptr && programState->getProgram() != nullptr
+                                          ? programState->getProgram()->getProgramType()
+                                          : backend::ProgramType::UNREGISTERED;
+    const std::uint32_t batchId = programState != nullptr ? programState->getBatchId() : 0;
+
+    if (_programType == programType && _texture == texture && _blendType == blendType && _batchId == batchId)
+        return;
+
+    _programType = programType;
+    _texture = texture;
+    _blendType = blendType;
+    _batchId = batchId;
+
+    backend::BlendDescriptor& blend = _pipelineDescriptor.blendDescriptor;
+    blend.blendEnabled = true;
+    blend.sourceRGBBlendFactor = blendType.src;
+    blend.sourceAlphaBlendFactor = blendType.src;
+    blend.destinationRGBBlendFactor = blendType.dst;
+    blend.destinationAlphaBlendFactor = blendType.dst;
+
+    if (_programType == backend::ProgramType::UNREGISTERED)
+    {
+        _skipBatching = true;
+        return;
+    }
+    if (_skipBatching)
+        return;
+
+    // Texture pointer, program type, batch id, source and destination factors, in native byte order.
+    unsigned char record[24] = {};
+    const std::uint64_t texturePointer = reinterpret_cast<std::uintptr_t>(texture);
+    const auto source = static_cast<std::uint32_t>(blendType.src);
+    const auto destination = static_cast<std::uint32_t>(blendType.dst);
+    std::memcpy(record, &texturePointer, 8);
+    std::memcpy(record + 8, &_programType, 4);
+    std::memcpy(record + 12, &_batchId, 4);
+    std::memcpy(record + 16, &source, 4);
+    std::memcpy(record + 20, &destination, 4);
+    _materialID = XXH32(record, sizeof(record), 0);
+}
+
+} // namespace kiln

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/renderer/RenderCommand.h"
+#include "engine/renderer/RenderTypes.h"
+
+namespace kiln
+{
+
+namespace backend
+{
+class TextureBackend;
+}
+
+// Triangles in the renderer's vertex format over arrays the caller keeps alive until `render`. The
+// renderer merges consecutive commands of equal material id into one draw.
+class TrianglesCommand : public RenderCommand
+{
+public:
+    TrianglesCommand() : RenderCommand(Type::TRIANGLES_COMMAND) {}
+
+    // Takes the triangles (an index count cut down to a multiple of 3) and the transform, and computes
+    // the material id from the texture, the blend function, the program type of the pipeline
+    // descriptor's program state and its batch id. The program state must be set before. A command
+    // with a program the program manager did not build skips batching.
+    void init(float globalOrder, backend::TextureBackend* texture, const BlendFunc& blendType,
+              const Triangles& triangles, const Mat4& modelViewTransform, std::uint32_t flags);
+
+    std::uint32_t getMaterialID() const { return _materialID; }
+    std::uint32_t getVertexCount() const { return _triangles.vertCount; }
+    std::uint32_t getIndexCount() const { return _triangles.indexCount; }
+    const TexturedVertex* getVertices() const { return _triangles.verts; }
+    const unsigned short* getIndices() const { return _triangles.indices; }
+    const BlendFunc& getBlendType() const { return _blendType; }
+
+protected:
+    std::uint32_t _materialID = 0;
+    Triangles _triangles;
+    BlendFunc _blendType;
+    std::uint32_t _programType = 4096; // the program manager's UNREGISTERED
+    std::uint32_t _batchId = 0;
+    backend::TextureBackend* _texture = nullptr; // not owned
+};
+
+} // namespace kiln
