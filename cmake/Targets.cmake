@@ -1,7 +1,7 @@
 # Declaring targets. Paths are relative to the fragment that calls these functions.
 #
 #   velmora_library(<name> [INTERFACE] SOURCES ... [DEPS ...] [PRIVATE_DEPS ...] [UPWARD_DEPS ...])
-#   velmora_tests(<name> SOURCES ... [DEPS ...])        fixtures: VELMORA_FIXTURES_DIR = ./fixtures
+#   velmora_tests(<name> SOURCES ... [DEPS ...] [SEPARATE <gtest filter>])  fixtures: VELMORA_FIXTURES_DIR
 #   velmora_bench(<name> SOURCES ... [DEPS ...])        built in Release, run by scripts/run.sh
 #   velmora_fuzz_target(<name> SOURCES ... [DEPS ...])  corpus: ./corpus, replayed by the tests
 #
@@ -76,13 +76,18 @@ function(velmora_tests name)
   if(NOT VELMORA_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SEPARATE" "SOURCES;DEPS" ${ARGN})
   velmora_refuse_unparsed(velmora_tests ${name})
   velmora_resolve_sources()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE velmora_flags ${ARG_DEPS} GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE VELMORA_FIXTURES_DIR="${CMAKE_CURRENT_LIST_DIR}/fixtures")
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+  # Tests matching SEPARATE (a gtest filter) are left for the fragment to discover with its own properties.
+  set(filter)
+  if(ARG_SEPARATE)
+    set(filter TEST_FILTER "-${ARG_SEPARATE}")
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST ${filter}
     PROPERTIES LABELS unit ENVIRONMENT "TZ=UTC")
   velmora_record_links(${name} ${ARG_DEPS})
 endfunction()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "engine/renderer/backend/PixelFormat.h"
@@ -14,5 +15,10 @@ class TextureCache;
 // full path, else one decoded from the file and cached under the full path. Null (nothing logged here)
 // when the file is missing or does not decode. Borrowed from the cache.
 Texture2D* textureForFile(TextureCache* cache, std::string_view fileName, backend::PixelFormat format);
+
+// The texture of an image file through the director's texture cache: the one cached under the file's
+// full path, or a new one decoded from the file and cached there. Null when the file is missing or not
+// an image (logged under the module prefix unless `quiet`). Borrowed: the cache holds it.
+Texture2D* loadTextureFile(const std::string& imageFile, const char* prefix, bool quiet = false);
 
 } // namespace kiln

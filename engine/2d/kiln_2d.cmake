@@ -38,6 +38,12 @@ velmora_library(kiln_2d
     LayerColor.cpp
     AtlasNode.cpp
     HsvShading.cpp
+    TMXXMLParser.cpp
+    Light.cpp
+    ParticleSystem.cpp
+    ParticleSystemQuad.cpp
+    FastTMXLayer.cpp
+    FastTMXTiledMap.cpp
   DEPS kiln_renderer kiln_platform kiln_events kiln_runtime kiln_math kiln_core tsl::robin_map
     PkgConfig::XXHASH velmora_uthash
   UPWARD_DEPS kiln_director)

@@ -3,6 +3,7 @@ velmora_library(kiln_runtime
     Ref.cpp
     RefPtr.h
     Vector.h
+    Map.h
     AutoreleasePool.cpp
     ObjectArray.cpp
     Scheduler.cpp

@@ -17,4 +17,21 @@ velmora_tests(kiln_2d_tests
     AtlasNodeTests.cpp
     SpriteDrawTests.cpp
     HsvShadingTests.cpp
-  DEPS kiln_2d kiln_director kiln_backend_metal PkgConfig::XXHASH PNG::PNG)
+    TMXMapInfoTests.cpp
+    TMXExampleMapsTests.cpp
+    LightTests.cpp
+    ParticleSystemTests.cpp
+    FastTMXLayerTests.cpp
+  DEPS kiln_2d kiln_director kiln_backend_metal PkgConfig::XXHASH PNG::PNG pugixml::pugixml ZLIB::ZLIB
+  SEPARATE "*TiledExamples*")
+
+# The map editor's example maps, unpacked from its Debian package by a set-up step of the test command.
+if(VELMORA_TESTS)
+  set(tiled_examples ${CMAKE_BINARY_DIR}/tiled-examples)
+  add_test(NAME tiled_examples.fetch
+    COMMAND ${CMAKE_SOURCE_DIR}/scripts/fetch-tiled-examples.sh ${tiled_examples})
+  set_tests_properties(tiled_examples.fetch PROPERTIES FIXTURES_SETUP tiled_examples LABELS unit)
+  gtest_discover_tests(kiln_2d_tests DISCOVERY_MODE PRE_TEST TEST_FILTER "*TiledExamples*"
+    PROPERTIES LABELS unit FIXTURES_REQUIRED tiled_examples
+      ENVIRONMENT "VELMORA_TILED_EXAMPLES=${tiled_examples}")
+endif()

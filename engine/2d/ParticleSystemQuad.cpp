@@ -1,0 +1,299 @@
+#include "engine/2d/ParticleSystemQuad.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "engine/2d/TweenFunction.h"
+#include "engine/base/Director.h"
+#include "engine/base/Log.h"
+#include "engine/base/StringUtils.h"
+#include "engine/renderer/Renderer.h"
+#include "engine/renderer/Texture2D.h"
+#include "engine/renderer/backend/ProgramStateRegistry.h"
+
+namespace kiln
+{
+
+namespace
+{
+
+MallocPtr<TexturedQuad> allocateQuads(int count)
+{
+    return MallocPtr<TexturedQuad>(
+        static_cast<TexturedQuad*>(std::calloc(static_cast<std::size_t>(std::max(count, 1)), sizeof(TexturedQuad))));
+}
+
+std::uint8_t toByte(float value)
+{
+    // Truncated toward zero; values outside the byte range wrap as the conversion of their integer part.
+    const float scaled = value * 255.0f;
+    return static_cast<std::uint8_t>(std::isfinite(scaled) ? static_cast<int>(std::clamp(scaled, -1e9f, 1e9f)) : 0);
+}
+
+} // namespace
+
+ParticleSystemQuad::ParticleSystemQuad()
+{
+    _programState = RefPtr<backend::ProgramState>::adopt(backend::ProgramStateRegistry::getInstance()->newProgramState(
+        backend::ProgramType::POSITION_TEXTURE_COLOR, 0));
+    if (_programState)
+    {
+        _mvpMatrixLocation = _programState->getUniformLocation("u_MVPMatrix");
+        _textureLocation = _programState->getUniformLocation("u_tex0");
+    }
+    _quadCommand.getPipelineDescriptor().programState = _programState.get();
+}
+
+ParticleSystemQuad* ParticleSystemQuad::create(std::string_view plistFile)
+{
+    auto* system = new ParticleSystemQuad();
+    if (!system->initWithFile(plistFile))
+    {
+        delete system;
+        return nullptr;
+    }
+    system->autorelease();
+    return system;
+}
+
+ParticleSystemQuad* ParticleSystemQuad::createWithTotalParticles(int numberOfParticles)
+{
+    auto* system = new ParticleSystemQuad();
+    if (!system->initWithTotalParticles(numberOfParticles))
+    {
+        delete system;
+        return nullptr;
+    }
+    system->autorelease();
+    return system;
+}
+
+std::string ParticleSystemQuad::getDescription() const
+{
+    return StringUtils::format("<ParticleSystemQuad | Tag = %d, Total Particles = %d>", _tag, _totalParticles);
+}
+
+bool ParticleSystemQuad::initWithTotalParticles(int numberOfParticles)
+{
+    if (!ParticleSystem::initWithTotalParticles(numberOfParticles))
+        return false;
+    _quads = allocateQuads(_totalParticles);
+    if (!_quads)
+    {
+        log("PARTICLE: {} quads cannot be allocated", _totalParticles);
+        return false;
+    }
+    return true;
+}
+
+void ParticleSystemQuad::setTotalParticles(int totalParticles)
+{
+    if (totalParticles < 0 || totalParticles > MAX_PARTICLES)
+    {
+        log("PARTICLE: a capacity of {} refused", totalParticles);
+        return;
+    }
+    if (totalParticles > _allocatedParticles)
+    {
+        // Everything is allocated before anything is replaced, so a failure keeps the old capacity.
+        ParticleData data;
+        MallocPtr<TexturedQuad> quads;
+        const auto count = static_cast<std::uint32_t>(totalParticles);
+        bool ok = data.init(count) && (quads = allocateQuads(totalParticles)) != nullptr;
+        ok = ok && (!_isAnimAllocated || data.animationAllocate(count));
+        ok = ok && (!_isHSVAllocated || data.hsvAllocate(count));
+        ok = ok && (!_isOpacityFadeInAllocated || data.opacityFadeInAllocate(count));
+        ok = ok && (!_isScaleInAllocated || data.scaleInAllocate(count));
+        if (!ok)
+        {
+            log("PARTICLE: the capacity {} cannot be allocated; {} kept", totalParticles, _allocatedParticles);
+            return;
+        }
+        _particleData = std::move(data);
+        _quads = std::move(quads);
+        _particleCount = 0; // the fresh arrays hold no particle
+        _allocatedParticles = totalParticles;
+        _totalParticles = totalParticles;
+        if (_texture)
+            initTexCoordsWithRect(Rect(0, 0, static_cast<float>(_texture->getPixelWidth()) / Director::getInstance()->getContentScaleFactor(),
+                                       static_cast<float>(_texture->getPixelHeight()) / Director::getInstance()->getContentScaleFactor()));
+    }
+    else
+        _totalParticles = totalParticles;
+    _particleCount = std::min(_particleCount, _allocatedParticles);
+    _emissionRate = emissionRateFor(_totalParticles);
+    resetSystem();
+}
+
+void ParticleSystemQuad::setTexture(Texture2D* texture)
+{
+    if (texture == nullptr)
+        return;
+    const float csf = Director::getInstance()->getContentScaleFactor();
+    const Rect rect(0, 0, static_cast<float>(texture->getPixelWidth()) / csf,
+                    static_cast<float>(texture->getPixelHeight()) / csf);
+    const bool sameDeviceTexture = _texture && _texture->getBackendTexture() == texture->getBackendTexture();
+    if (!sameDeviceTexture)
+    {
+        ParticleSystem::setTexture(texture);
+        if (_programState)
+            _programState->setTexture(texture->getBackendTexture());
+    }
+    initTexCoordsWithRect(rect);
+}
+
+void ParticleSystemQuad::initTexCoordsWithRect(const Rect& pointRect)
+{
+    if (!_quads)
+        return;
+    const float csf = Director::getInstance()->getContentScaleFactor();
+    const Rect rect(pointRect.origin.x * csf, pointRect.origin.y * csf, pointRect.size.width * csf,
+                    pointRect.size.height * csf);
+    float wide = pointRect.size.width;
+    float high = pointRect.size.height;
+    if (_texture)
+    {
+        wide = static_cast<float>(_texture->getPixelWidth());
+        high = static_cast<float>(_texture->getPixelHeight());
+    }
+    if (wide == 0.0f || high == 0.0f)
+        return;
+    const float left = rect.origin.x / wide;
+    const float top = rect.origin.y / high;
+    const float right = left + rect.size.width / wide;
+    const float bottom = top + rect.size.height / high;
+    for (int i = 0; i < _totalParticles && i < _allocatedParticles; ++i)
+    {
+        TexturedQuad& quad = _quads.get()[i];
+        quad.tl.texCoords = {left, top};
+        quad.bl.texCoords = {left, bottom};
+        quad.tr.texCoords = {right, top};
+        quad.br.texCoords = {right, bottom};
+    }
+}
+
+void ParticleSystemQuad::draw(Renderer* renderer, const Mat4& transform, std::uint32_t flags)
+{
+    if (_particleCount <= 0 || !_quads || renderer == nullptr)
+        return;
+    if (_programState)
+    {
+        const Mat4& projection = Director::getInstance()->getMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION);
+        _programState->setUniform(_mvpMatrixLocation, projection.m, sizeof(projection.m));
+    }
+    _quadCommand.init(_globalZOrder, _texture ? _texture->getBackendTexture() : nullptr, _blendFunc, _quads.get(),
+                      static_cast<std::uint32_t>(_particleCount), transform, flags);
+    renderer->addCommand(&_quadCommand);
+}
+
+void ParticleSystemQuad::updateParticleQuads()
+{
+    if (_particleCount < 1 || !_quads)
+        return;
+    const ParticleData& d = _particleData;
+    TexturedQuad* quads = _quads.get();
+    const int count = _particleCount;
+
+    // Centres.
+    Vec2 reference;
+    if (_positionType == PositionType::FREE)
+        reference = convertToWorldSpace(Vec2::ZERO);
+    else if (_positionType == PositionType::RELATIVE)
+        reference = _position;
+    auto place = [&](int i, float x, float y) {
+        float half = d.size.get()[i] * 0.5f;
+        if (_isScaleInAllocated && d.scaleInLength.get()[i] != 0.0f)
+            half *= tweenfunc::expoEaseOut(d.scaleInDelta.get()[i] / d.scaleInLength.get()[i]);
+        const float a = (d.rotation.get()[i] + d.staticRotation.get()[i]) * -0.017453292f;
+        const float c = std::cos(a);
+        const float s = std::sin(a);
+        auto corner = [&](TexturedVertex& vertex, float ox, float oy) {
+            vertex.vertices.x = x + ox * c - oy * s;
+            vertex.vertices.y = y + ox * s + oy * c;
+        };
+        TexturedQuad& quad = quads[i];
+        corner(quad.bl, -half, -half);
+        corner(quad.br, half, -half);
+        corner(quad.tl, -half, half);
+        corner(quad.tr, half, half);
+    };
+    if (_positionType == PositionType::FREE)
+    {
+        const Mat4 worldToNode = getWorldToNodeTransform();
+        Vec3 p1;
+        worldToNode.transformPoint(Vec3(reference.x, reference.y, 0.0f), &p1);
+        for (int i = 0; i < count; ++i)
+        {
+            Vec3 p2;
+            worldToNode.transformPoint(Vec3(d.startPosX.get()[i], d.startPosY.get()[i], 0.0f), &p2);
+            place(i, d.posx.get()[i] - (p1.x - p2.x), d.posy.get()[i] - (p1.y - p2.y));
+        }
+    }
+    else if (_positionType == PositionType::RELATIVE)
+        for (int i = 0; i < count; ++i)
+            place(i, d.posx.get()[i] - (reference.x - d.startPosX.get()[i]),
+                  d.posy.get()[i] - (reference.y - d.startPosY.get()[i]));
+    else
+        for (int i = 0; i < count; ++i)
+            place(i, d.posx.get()[i], d.posy.get()[i]);
+
+    // Colours.
+    for (int i = 0; i < count; ++i)
+    {
+        const float r = d.colorR.get()[i];
+        const float g = d.colorG.get()[i];
+        const float b = d.colorB.get()[i];
+        const float a = d.colorA.get()[i];
+        float f = 1.0f;
+        if (_isOpacityFadeInAllocated && d.opacityFadeInLength.get()[i] != 0.0f)
+            f = d.opacityFadeInDelta.get()[i] / d.opacityFadeInLength.get()[i];
+        Color4B colour;
+        if (_isHSVAllocated)
+        {
+            HSV hsv;
+            hsv.fromRgba(r, g, b, a * f);
+            hsv.h += d.hue.get()[i];
+            hsv.s = std::abs(d.sat.get()[i]);
+            hsv.v = std::abs(d.val.get()[i]);
+            const Color4F rgb = hsv.toRgba();
+            const float k = _opacityModifyRGB ? a * f : 1.0f;
+            colour = Color4B(toByte(rgb.r * k), toByte(rgb.g * k), toByte(rgb.b * k), toByte(a * f));
+        }
+        else if (_opacityModifyRGB)
+            colour = Color4B(toByte(r * a), toByte(g * a), toByte(b * a), toByte(a * f));
+        else
+            colour = Color4B(toByte(r), toByte(g), toByte(b), toByte(a * f));
+        TexturedQuad& quad = quads[i];
+        quad.tl.colors = quad.bl.colors = quad.tr.colors = quad.br.colors = colour;
+    }
+
+    // Animation cells.
+    if (_isAnimAllocated && (_isLifeAnimated || _isEmitterAnimated || _isLoopAnimated) && _texture)
+    {
+        const float wide = static_cast<float>(_texture->getPixelWidth());
+        const float high = static_cast<float>(_texture->getPixelHeight());
+        if (wide > 0.0f && high > 0.0f)
+            for (int i = 0; i < count; ++i)
+            {
+                Rect rect(0, 0, wide, high);
+                const std::int16_t cell = d.animCellIndex.get()[i];
+                if (cell >= 0)
+                {
+                    const auto it = _animationIndices.find(static_cast<std::uint16_t>(cell));
+                    if (it != _animationIndices.end())
+                        rect = it->second.rect;
+                }
+                TexturedQuad& quad = quads[i];
+                const float left = rect.origin.x / wide;
+                const float right = (rect.origin.x + rect.size.width) / wide;
+                const float top = rect.origin.y / high;
+                const float bottom = (rect.origin.y + rect.size.height) / high;
+                quad.tl.texCoords = {left, top};
+                quad.bl.texCoords = {left, bottom};
+                quad.tr.texCoords = {right, top};
+                quad.br.texCoords = {right, bottom};
+            }
+    }
+}
+
+} // namespace kiln

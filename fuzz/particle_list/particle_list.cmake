@@ -1,0 +1,1 @@
+velmora_fuzz_target(particle_list SOURCES ParticleListFuzz.cpp DEPS kiln_2d kiln_director)
