@@ -39,8 +39,9 @@ Sprite* spriteFromEmbeddedImage(std::string_view base64)
     RefPtr<Image> image = decode(base64);
     if (!image)
         return nullptr;
-    auto texture = RefPtr<Texture2D>::adopt(
-        new Texture2D(image->getWidth(), image->getHeight(), Texture2D::getDefaultPixelFormat()));
+    auto texture = RefPtr<Texture2D>::adopt(new Texture2D());
+    if (!texture->initWithImage(image.get()))
+        return nullptr;
     return Sprite::createWithTexture(texture.get());
 }
 
@@ -55,7 +56,7 @@ Sprite* cachedSpriteFromEmbeddedImage(std::string_view base64, const std::string
         RefPtr<Image> image = decode(base64);
         if (!image)
             return nullptr;
-        texture = cache->addImageForKey(*image, key);
+        texture = cache->addImageForKey(image.get(), key);
     }
     return Sprite::createWithTexture(texture);
 }

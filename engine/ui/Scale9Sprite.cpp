@@ -38,8 +38,8 @@ float contentScaleFactor()
 Size textureSizeInPoints(const Texture2D* texture)
 {
     const float scale = contentScaleFactor();
-    return Size(static_cast<float>(texture->getPixelsWide()) / scale,
-                static_cast<float>(texture->getPixelsHigh()) / scale);
+    return Size(static_cast<float>(texture->getPixelWidth()) / scale,
+                static_cast<float>(texture->getPixelHeight()) / scale);
 }
 
 // The texture of an image file through the director's texture cache; null (logged) when it cannot be
@@ -52,10 +52,10 @@ Texture2D* loadTexture(const std::string& file)
     TextureCache* cache = Director::getInstance()->getTextureCache();
     if (Texture2D* cached = cache->getTextureForKey(path))
         return cached;
-    Image image;
-    KILN_CHECK_RETURN(image.initWithImageFile(path), nullptr, "UI: image \"{}\" could not be decoded",
+    auto image = RefPtr<Image>::adopt(new Image());
+    KILN_CHECK_RETURN(image->initWithImageFile(path), nullptr, "UI: image \"{}\" could not be decoded",
                       file.c_str());
-    Texture2D* texture = cache->addImageForKey(image, path);
+    Texture2D* texture = cache->addImageForKey(image.get(), path);
     KILN_CHECK_RETURN(texture != nullptr, nullptr, "UI: no texture could be made from \"{}\"", file.c_str());
     return texture;
 }

@@ -119,7 +119,7 @@ public:
     void setFlippedY(bool flipped) { _flippedY = flipped; }
     bool isFlippedY() const { return _flippedY; }
     // The centre slice in points of the frame rectangle, as handed to the slice drawing.
-    const Rect& getCenterRect() const { return _centerRect; }
+    Rect getCenterRect() const override { return _centerRect; }
     // Slice widths (left to right) and heights (bottom to top) for the content size, flipping applied.
     std::array<float, 3> getSliceWidths() const;
     std::array<float, 3> getSliceHeights() const;

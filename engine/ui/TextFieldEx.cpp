@@ -17,6 +17,7 @@
 #include "engine/base/Director.h"
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/EventListener.h"
+#include "engine/base/Log.h"
 #include "engine/base/STimer.h"
 #include "engine/base/Scheduler.h"
 #include "engine/base/Touch.h"
@@ -135,8 +136,15 @@ bool TextFieldEx::initWithPlaceHolder(const std::string& placeholder, const std:
 void TextFieldEx::makeCursor(int width, int height, const Color4B& color)
 {
     // An opaque white block the caret colour tints.
-    auto texture = RefPtr<Texture2D>::adopt(
-        new Texture2D(width > 0 ? width : 0, height > 0 ? height : 0, backend::PixelFormat::RGBA8));
+    auto texture = RefPtr<Texture2D>::adopt(new Texture2D());
+    if (width > 0 && height > 0)
+    {
+        const std::vector<unsigned char> white(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4,
+                                               255);
+        if (!texture->initWithData(white.data(), white.size(), backend::PixelFormat::RGBA8,
+                                   backend::PixelFormat::RGBA8, width, height, false))
+            log("UI: the caret texture of {}x{} could not be made", width, height);
+    }
     _cursor = Sprite::createWithTexture(texture.get());
     _cursor->setColor(Color3B(color.r, color.g, color.b));
     _cursor->setOpacity(color.a);

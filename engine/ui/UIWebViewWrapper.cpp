@@ -4,6 +4,7 @@
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/GLView.h"
+#include "platform/uikit/EAGLView.h"
 
 namespace kiln::ui
 {
@@ -47,8 +48,9 @@ void UIWebViewWrapper::setupWebView()
     if (!_wkWebView->superview())
     {
         GLView* view = Director::getInstance()->getOpenGLView();
-        if (view != nullptr)
-            view->getEAGLView()->addSubview(_wkWebView);
+        auto* engineView = view != nullptr ? static_cast<platform::uikit::KLEAGLView*>(view->getEAGLView()) : nullptr;
+        if (engineView != nullptr)
+            engineView->addSubview(_wkWebView);
     }
 }
 

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 namespace
 {
@@ -34,7 +35,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)quiet;
     kiln::Director::setExitHandler([](int) {});
     (void)kiln::Director::getInstance();
-    static kiln::Texture2D* texture = new kiln::Texture2D(512, 256, kiln::backend::PixelFormat::RGBA8);
+    static kiln::Texture2D* texture = [] {
+        auto* made = new kiln::Texture2D();
+        const std::vector<unsigned char> zeros(512 * 256 * 4);
+        if (!made->initWithData(zeros.data(), zeros.size(), kiln::backend::PixelFormat::RGBA8,
+                                kiln::backend::PixelFormat::RGBA8, 512, 256, false))
+            std::abort(); // the sheets' frames are measured against this size
+        return made;
+    }();
 
     kiln::Data content;
     if (size > 0)
