@@ -6,12 +6,11 @@
 #include "engine/2d/Node.h"
 #include "engine/2d/TextureProtocol.h"
 #include "engine/renderer/QuadCommand.h"
+#include "engine/renderer/TextureAtlas.h"
 #include "engine/renderer/backend/Types.h"
 
 namespace kiln
 {
-
-class TextureAtlas;
 
 // Draws a grid of equally sized items cut from one texture, held as quads in a texture atlas and drawn
 // with one quad command. The node never fills the quads itself: subclasses do in updateAtlasValues. It

@@ -1,31 +1,37 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
-#include "engine/2d/Node.h"
+#include "engine/2d/AtlasNode.h"
 
 namespace kiln
 {
 
 class Texture2D;
 
-// A character-map label: each character is drawn as the cell (character - first character) of the
-// texture, cells laid out left to right and top to bottom.
-class LabelAtlas : public Node
+// A character-map label: every byte of the text selects the cell (byte - first character, modulo 256) of
+// the texture, cells numbered row by row from its top-left; one cell after another on one line, drawn
+// by the atlas node as one quad per byte. Main thread only.
+class LabelAtlas : public AtlasNode
 {
 public:
+    // Autoreleased; null when the character map cannot be loaded or the item size is not positive.
+    [[nodiscard]] static LabelAtlas* create(const std::string& text, std::string_view charMapFile, int itemWidth,
+                                            int itemHeight, int startCharMap);
+    // The same over a texture already loaded (the statistics display's).
     [[nodiscard]] static LabelAtlas* create(const std::string& text, Texture2D* texture, int itemWidth,
                                             int itemHeight, int startCharMap);
     ~LabelAtlas() override;
 
-    void setString(const std::string& label) { _string = label; }
-    const std::string& getString() const { return _string; }
-    void setIgnoreContentScaleFactor(bool ignore) { _ignoreContentScaleFactor = ignore; }
-    bool isIgnoreContentScaleFactor() const { return _ignoreContentScaleFactor; }
-    Texture2D* getTexture() const { return _texture; }
-    int getItemWidth() const { return _itemWidth; }
-    int getItemHeight() const { return _itemHeight; }
+    // Rebuilds every quad; the atlas keeps a larger quad count when the text gets shorter, and only the
+    // text's length is drawn.
+    virtual void setString(const std::string& label);
+    virtual const std::string& getString() const { return _string; }
     int getStartChar() const { return _mapStartChar; }
+
+    void updateAtlasValues() override;
+    void updateColor() override;
 
     // Visits since creation (the statistics display draws its labels by visiting them).
     unsigned int getVisitCount() const { return _visitCount; }
@@ -34,12 +40,12 @@ public:
     std::string getDescription() const override;
 
 private:
+    LabelAtlas() = default;
+    [[nodiscard]] static LabelAtlas* finish(LabelAtlas* label, bool initialised, const std::string& text,
+                                            int startCharMap);
+
     std::string _string;
-    Texture2D* _texture = nullptr;
-    int _itemWidth = 0;
-    int _itemHeight = 0;
     int _mapStartChar = 0;
-    bool _ignoreContentScaleFactor = false;
     unsigned int _visitCount = 0;
 };
 

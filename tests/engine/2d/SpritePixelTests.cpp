@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/2d/LabelAtlas.h"
 #include "engine/2d/Sprite.h"
 #include "engine/platform/Image.h"
 #include "engine/renderer/Renderer.h"
@@ -113,6 +114,21 @@ TEST_F(SpritePixelTest, ASpriteShowsItsTexelsWhereTheyFall)
     pixels = frame(sprite, "sprite_flipped");
     EXPECT_EQ(pixelAt(pixels, 16, 32), Color4B(0, 255, 0, 255));
     EXPECT_EQ(pixelAt(pixels, 32, 16), Color4B(0, 0, 255, 255));
+}
+
+TEST_F(SpritePixelTest, ACharacterMapLabelDrawsOneCellPerCharacter)
+{
+    // Two 1 x 1 cells: 'A' red, 'B' green.
+    const std::vector<std::uint8_t> cells = {255, 0, 0, 255, 0, 255, 0, 255};
+    LabelAtlas* label = LabelAtlas::create("BA", texture(2, 1, cells, "cells"), 1, 1, 'A');
+    ASSERT_NE(label, nullptr);
+    label->setAnchorPoint(Vec2::ZERO);
+    label->setPosition(8, 8);
+    label->setScale(8); // each cell 8 x 8 pixels
+    const backend::PixelBuffer pixels = frame(label, "label_atlas");
+    EXPECT_EQ(pixelAt(pixels, 12, 12), Color4B(0, 255, 0, 255)) << "'B' first";
+    EXPECT_EQ(pixelAt(pixels, 20, 12), Color4B(255, 0, 0, 255)) << "then 'A'";
+    EXPECT_EQ(pixelAt(pixels, 28, 12), Color4B(0, 0, 0, 255)) << "nothing past the text";
 }
 
 } // namespace

@@ -15,6 +15,7 @@ velmora_tests(kiln_2d_tests
     ProgressTimerTests.cpp
     LayerColorTests.cpp
     AtlasNodeTests.cpp
+    LabelAtlasTests.cpp
     SpritePixelTests.cpp
     SpriteDrawTests.cpp
     HsvShadingTests.cpp
