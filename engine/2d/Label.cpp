@@ -23,6 +23,15 @@ namespace kiln
 
 namespace
 {
+
+// Assigns the value; true when it differed (the label's layout is then to be redone).
+template <typename T> bool assignChanged(T& member, const T& value)
+{
+    if (member == value)
+        return false;
+    member = value;
+    return true;
+}
 bool nearlyZero(float value)
 {
     return std::fabs(value) <= FLT_EPSILON;
@@ -416,50 +425,38 @@ void Label::setAlignment(TextHAlignment hAlignment, TextVAlignment vAlignment)
 
 void Label::setLineBreakWithoutSpace(bool breakWithoutSpace)
 {
-    if (breakWithoutSpace == _lineBreakWithoutSpaces)
-        return;
-    _lineBreakWithoutSpaces = breakWithoutSpace;
-    _contentDirty = true;
+    if (assignChanged(_lineBreakWithoutSpaces, breakWithoutSpace))
+        _contentDirty = true;
 }
 
 void Label::setLineHeight(float height)
 {
-    if (height == _lineHeight)
-        return;
-    _lineHeight = height;
-    _contentDirty = true;
+    if (assignChanged(_lineHeight, height))
+        _contentDirty = true;
 }
 
 void Label::setLineSpacing(float spacing)
 {
-    if (spacing == _lineSpacing)
-        return;
-    _lineSpacing = spacing;
-    _contentDirty = true;
+    if (assignChanged(_lineSpacing, spacing))
+        _contentDirty = true;
 }
 
 void Label::setAdditionalKerning(float space)
 {
-    if (space == _additionalKerning)
-        return;
-    _additionalKerning = space;
-    _contentDirty = true;
+    if (assignChanged(_additionalKerning, space))
+        _contentDirty = true;
 }
 
 void Label::setMaxLineWidth(float maxLineWidth)
 {
-    if (maxLineWidth == _maxLineWidth)
-        return;
-    _maxLineWidth = maxLineWidth;
-    _contentDirty = true;
+    if (assignChanged(_maxLineWidth, maxLineWidth))
+        _contentDirty = true;
 }
 
 void Label::enableWrap(bool enable)
 {
-    if (enable == _enableWrap)
-        return;
-    _enableWrap = enable;
-    _contentDirty = true;
+    if (assignChanged(_enableWrap, enable))
+        _contentDirty = true;
 }
 
 void Label::setOverflow(Overflow overflow)

@@ -1,12 +1,8 @@
 #include "engine/2d/TextureFiles.h"
 
-#include <string>
-
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
-#include "engine/base/RefPtr.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/platform/Image.h"
 #include "engine/renderer/TextureCache.h"
 
 namespace kiln
@@ -18,26 +14,11 @@ Texture2D* textureForFile(TextureCache* cache, std::string_view fileName, backen
     {
         return nullptr;
     }
-    const std::string name(fileName);
-    if (Texture2D* cached = cache->getTextureForKey(name))
+    if (Texture2D* cached = cache->getTextureForKey(std::string(fileName)))
     {
         return cached;
     }
-    const std::string fullPath = FileUtils::getInstance()->fullPathForFilename(fileName);
-    if (fullPath.empty())
-    {
-        return nullptr;
-    }
-    if (Texture2D* cached = cache->getTextureForKey(fullPath))
-    {
-        return cached;
-    }
-    auto image = RefPtr<Image>::adopt(new Image());
-    if (!image->initWithFullPath(fullPath))
-    {
-        return nullptr;
-    }
-    return cache->addImageForKey(image.get(), fullPath, format);
+    return cache->addImageWithPixelFormat(fileName, format);
 }
 
 Texture2D* loadTextureFile(const std::string& imageFile, const char* prefix, bool quiet)
@@ -50,16 +31,10 @@ Texture2D* loadTextureFile(const std::string& imageFile, const char* prefix, boo
             log("{}: image \"{}\" not found", prefix, imageFile);
         return nullptr;
     }
-    if (Texture2D* cached = cache->getTextureForKey(fullPath))
-        return cached;
-    auto image = RefPtr<Image>::adopt(new Image());
-    if (!image->initWithImageFile(fullPath))
-    {
-        if (!quiet)
-            log("{}: image \"{}\" cannot be decoded", prefix, imageFile);
-        return nullptr;
-    }
-    return cache->addImageForKey(image.get(), fullPath);
+    Texture2D* texture = cache->addImage(fullPath);
+    if (texture == nullptr && !quiet)
+        log("{}: image \"{}\" cannot be decoded", prefix, imageFile);
+    return texture;
 }
 
 } // namespace kiln

@@ -11,14 +11,14 @@ namespace kiln
 class Texture2D;
 class TextureCache;
 
-// The texture of an image file through the cache: the one cached under the name as given or under its
-// full path, else one decoded from the file and cached under the full path. Null (nothing logged here)
-// when the file is missing or does not decode. Borrowed from the cache.
+// The texture of an image file through the cache: the one cached under the name as given, else the
+// cache's `addImageWithPixelFormat` (cached under the full path; null, logged by the cache, when the file
+// is missing or does not decode). Borrowed from the cache.
 Texture2D* textureForFile(TextureCache* cache, std::string_view fileName, backend::PixelFormat format);
 
-// The texture of an image file through the director's texture cache: the one cached under the file's
-// full path, or a new one decoded from the file and cached there. Null when the file is missing or not
-// an image (logged under the module prefix unless `quiet`). Borrowed: the cache holds it.
+// The texture of an image file through the director's texture cache (`addImage`). Null when the file
+// is missing or not an image, logged under the module prefix unless `quiet` (the cache logs a file that
+// does not decode). Borrowed: the cache holds it.
 Texture2D* loadTextureFile(const std::string& imageFile, const char* prefix, bool quiet = false);
 
 } // namespace kiln

@@ -1,0 +1,94 @@
+#pragma once
+
+// Nodes rendered on headless OpenGL (Mesa) into an off-screen square target and read back:
+//
+//   class MyPixelTest : public kiln::testing::OffscreenPixelTest
+//   {
+//   protected:
+//       MyPixelTest() : OffscreenPixelTest(32) {}
+//   };
+//   const backend::PixelBuffer pixels = frame(node, "name");   // VELMORA_FRAME_DIR=/tmp/f writes PNGs
+//   EXPECT_EQ(pixelAt(pixels, x, y), Color4B(...));            // y from the bottom, as points count
+//
+// The projection is 2D: a point is a pixel with the origin at the bottom left.
+
+#include <cstdlib>
+#include <string>
+
+#include "engine/renderer/Renderer.h"
+#include "engine/renderer/backend/CommandBuffer.h"
+#include "engine/renderer/backend/RenderTarget.h"
+#include "tests/engine/2d/SceneGraphTestSupport.h"
+#include "tests/engine/renderer/backend/metal/MetalTestSupport.h"
+
+namespace kiln::testing
+{
+
+class OffscreenPixelTest : public SceneGraphTest
+{
+protected:
+    explicit OffscreenPixelTest(int size) : _size(size) {}
+
+    void SetUp() override
+    {
+        SceneGraphTest::SetUp();
+        ASSERT_TRUE(kiln::test::useOpenGLDevice(_size, _size)) << "no headless OpenGL context";
+        attachView(static_cast<float>(_size), static_cast<float>(_size));
+        director->setProjection(Director::Projection::_2D);
+        backend::Device* device = backend::Device::getInstance();
+        backend::TextureDescriptor descriptor;
+        descriptor.textureUsage = backend::TextureUsage::RENDER_TARGET;
+        descriptor.width = _size;
+        descriptor.height = _size;
+        color = RefPtr<backend::TextureBackend>::adopt(device->newTexture(descriptor));
+        target = RefPtr<backend::RenderTarget>::adopt(
+            device->newRenderTarget(backend::TargetBufferFlags::COLOR0, color.get(), nullptr, nullptr));
+        renderer = director->getRenderer();
+        renderer->init();
+        renderer->setViewport(0, 0, _size, _size);
+    }
+
+    void TearDown() override
+    {
+        target = nullptr;
+        color = nullptr;
+        SceneGraphTest::TearDown();
+        kiln::test::releaseDevice();
+    }
+
+    // Renders the node over opaque black into the target and reads the target back.
+    backend::PixelBuffer frame(Node* node, const char* name)
+    {
+        renderer->beginFrame();
+        renderer->setRenderTarget(target.get());
+        renderer->clear(backend::TargetBufferFlags::COLOR0, Color4F(0, 0, 0, 1), 1, 0, -1000);
+        node->visit(renderer, Mat4::IDENTITY, 0);
+        renderer->render();
+        renderer->endFrame();
+        auto commands = RefPtr<backend::CommandBuffer>::adopt(backend::Device::getInstance()->newCommandBuffer());
+        backend::PixelBuffer pixels;
+        EXPECT_TRUE(commands->beginFrame());
+        commands->capture(target.get(), [&](const backend::PixelBuffer& captured) { pixels = captured; });
+        commands->endFrame();
+        if (const char* folder = std::getenv("VELMORA_FRAME_DIR"); folder != nullptr)
+            kiln::test::writePng(std::string(folder) + "/" + name + ".png", pixels);
+        return pixels;
+    }
+
+    // The RGBA bytes of pixel (x, y), y counted from the bottom; read-backs come top row first.
+    static Color4B pixelAt(const backend::PixelBuffer& pixels, int x, int y)
+    {
+        const std::size_t row = static_cast<std::size_t>(pixels.height - 1 - y);
+        const unsigned char* p = pixels.data.getBytes() + (row * static_cast<std::size_t>(pixels.width) + x) * 4;
+        return Color4B(p[0], p[1], p[2], p[3]);
+    }
+
+    RefPtr<backend::TextureBackend> color;
+    RefPtr<backend::RenderTarget> target;
+    Renderer* renderer = nullptr;
+
+private:
+    int _size;
+};
+
+} // namespace kiln::testing
