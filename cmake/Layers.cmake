@@ -26,7 +26,7 @@ velmora_layer(kiln_ui TARGETS kiln_ui ON kiln_text kiln_view)
 velmora_layer(kiln_audio TARGETS kiln_audio ON kiln_ui)
 velmora_layer(kiln_view TARGETS kiln_view ON kiln_2d)
 velmora_layer(kiln_director TARGETS kiln_director ON kiln_audio kiln_view)
-velmora_layer(kiln_studio TARGETS kiln_studio kiln_image_utils ON kiln_director)
+velmora_layer(kiln_studio TARGETS kiln_studio* kiln_image_utils ON kiln_director)
 velmora_layer(kiln_3d TARGETS kiln_3d ON kiln_studio)
 
 # The engine's window on an empty scene, until the application shell exists.

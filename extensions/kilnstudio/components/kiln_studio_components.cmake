@@ -1,0 +1,7 @@
+# The components that layout files attach to nodes: the extension data (action tag and custom
+# property) with its timeline data, and the audio component.
+velmora_library(kiln_studio_components
+  SOURCES
+    ActionTimelineData.cpp
+    ComExtensionData.cpp
+  DEPS kiln_2d)
