@@ -21,7 +21,8 @@ class TextureAtlas;
 // particle systems; each owns a run of the batch's texture atlas as long as its capacity, starting at its
 // atlas index, and writes its live quads there instead of drawing itself. The runs follow the children's
 // drawing order (local Z, then arrival) and are packed again whenever a system joins, leaves, changes
-// its capacity or is reordered. Quads of dead particles are collapsed to a point. Main thread only.
+// its capacity or is reordered. Quads of dead particles are collapsed to a point. Everything is drawn with
+// the batch's blend pair (from its texture unless set). Main thread only.
 class ParticleBatchNode : public Node, public TextureProtocol
 {
 public:

@@ -670,6 +670,14 @@ TEST_F(ParticleBatchTest, LiveQuadsLandInTheBatchSpaceAndDeadOnesCollapse)
     ASSERT_EQ(renderer->getRenderQueue(0)->size(), before + 1) << "one command for the batch, none of the systems";
     EXPECT_EQ(batch->getQuadCommand().getVertexCount(), 20u);
     renderer->render();
+
+    // A system that removes itself when done leaves the batch, and the rest close up.
+    a->setAutoRemoveOnFinish(true);
+    a->addParticles(1);
+    a->update(20.0f);
+    EXPECT_EQ(batch->getChildrenCount(), 1);
+    EXPECT_EQ(b->getAtlasIndex(), 0);
+    EXPECT_EQ(batch->getTextureAtlas()->getTotalQuads(), 3u);
 }
 
 TEST_F(ParticleBatchTest, RefusesWhatItCannotDraw)
