@@ -181,6 +181,7 @@ void ParticleSystemQuad::setBatchNode(ParticleBatchNode* batchNode)
             log("PARTICLE: {} quads cannot be allocated; the system draws nothing", _totalParticles);
         if (previous != nullptr && previous->getTexture() != nullptr)
             setTexture(previous->getTexture());
+        updateParticleQuads(); // drawable at once, in the system's own space
         return;
     }
     if (previous != nullptr)
