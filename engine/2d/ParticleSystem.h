@@ -167,7 +167,7 @@ public:
     // Creates particles at the end of the live range (-1: choose the animation automatically).
     void addParticles(int count, int animationIndex = -1, int animationCellIndex = -1);
     void update(float dt) override;
-    void updateWithNoTime() { update(0.0f); }
+    virtual void updateWithNoTime() { update(0.0f); }
     virtual void updateParticleQuads() {}
     virtual void postStep() {}
 
@@ -332,7 +332,7 @@ protected:
     float _rotatePerSecond = 0.0f, _rotatePerSecondVar = 0.0f;
     ParticleBatchNode* _batchNode = nullptr;
     int _atlasIndex = 0;
-    int _atlasRunLength = 0;
+    int _atlasRunLength = 0; // quads of the run the batch gave this system
     bool _isActive = true;
     int _totalParticles = 0;
     bool _paused = false;
