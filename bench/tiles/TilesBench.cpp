@@ -92,12 +92,12 @@ void BM_ParticleStep5000(benchmark::State& state)
     system->_startSize = 8;
     system->_startSizeVar = 4;
     system->_endSize = 2;
-    system->_speed = 100;
-    system->_speedVar = 50;
+    system->setSpeed(100);
+    system->setSpeedVar(50);
     system->_angleVar = 180;
-    system->_gravity = kiln::Vec2(0, -50);
-    system->_radialAccel = 10;
-    system->_tangentialAccel = 5;
+    system->setGravity(kiln::Vec2(0, -50));
+    system->setRadialAccel(10);
+    system->setTangentialAccel(5);
     system->_startColor = kiln::Color4F(1, 0.5f, 0.2f, 1);
     system->_endColor = kiln::Color4F(0, 0, 0, 0);
     system->_duration = kiln::ParticleSystem::DURATION_INFINITY;

@@ -293,6 +293,20 @@ void FastTMXLayer::setOpacity(std::uint8_t opacity)
     _quadsDirty = true;
 }
 
+void FastTMXLayer::onEnter()
+{
+    Node::onEnter();
+    if (_tileAnimManager)
+        _tileAnimManager->startAll();
+}
+
+void FastTMXLayer::onExit()
+{
+    if (_tileAnimManager)
+        _tileAnimManager->stopAll();
+    Node::onExit();
+}
+
 void FastTMXLayer::update(float dt)
 {
     Node::update(dt);

@@ -48,7 +48,8 @@ private:
     float _frameElapsed = 0.0f;
 };
 
-// The tasks of one layer; `startAll` makes them play with the layer's per-frame update.
+// The tasks of one layer; `startAll` makes them play with the layer's per-frame update. The layer starts
+// them when it enters the stage and stops them when it leaves.
 class TMXTileAnimManager : public Ref
 {
 public:
@@ -94,6 +95,9 @@ public:
     void draw(Renderer* renderer, const Mat4& transform, std::uint32_t flags) override;
     void setOpacity(std::uint8_t opacity) override;
     void update(float dt) override;
+    // Animated tiles play while the layer is on stage.
+    void onEnter() override;
+    void onExit() override;
 
     // The gid at a cell (0 outside the layer) and its replacement (the quad is rewritten at the next draw).
     std::uint32_t getTileGIDAt(int column, int row) const;

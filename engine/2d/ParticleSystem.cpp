@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "engine/2d/ParticleBatchNode.h"
 #include "engine/2d/TextureFiles.h"
 #include "engine/base/Base64.h"
 #include "engine/base/BaseUtils.h"
@@ -19,6 +20,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Image.h"
 #include "engine/renderer/Texture2D.h"
+#include "engine/renderer/TextureAtlas.h"
 #include "engine/renderer/TextureCache.h"
 
 
@@ -233,7 +235,41 @@ bool ParticleSystem::initWithTotalParticles(int numberOfParticles)
     _emitterMode = Mode::GRAVITY;
     _isAutoRemoveOnFinish = false;
     _transformSystemDirty = false;
+    if (_batchNode != nullptr)
+        numberAtlasSlots();
     return true;
+}
+
+void ParticleSystem::numberAtlasSlots()
+{
+    std::uint32_t* slots = _particleData.atlasIndex.get();
+    const int count = std::min(_totalParticles, _allocatedParticles);
+    for (int i = 0; i < count; ++i)
+        slots[i] = static_cast<std::uint32_t>(i);
+}
+
+void ParticleSystem::setBatchNode(ParticleBatchNode* batchNode)
+{
+    if (_batchNode == batchNode)
+        return;
+    _batchNode = batchNode;
+    if (batchNode == nullptr)
+        setAtlasRun(0, 0);
+    else if (_totalParticles > 0)
+        numberAtlasSlots();
+}
+
+void ParticleSystem::setAtlasRun(int index, int length)
+{
+    _atlasIndex = index;
+    _atlasRunLength = length;
+}
+
+TexturedQuad* ParticleSystem::batchQuads() const
+{
+    if (_batchNode == nullptr || _atlasRunLength <= 0 || _batchNode->getTextureAtlas() == nullptr)
+        return nullptr;
+    return _batchNode->getTextureAtlas()->getQuads() + _atlasIndex;
 }
 
 float ParticleSystem::emissionRateFor(int totalParticles) const
@@ -874,7 +910,7 @@ void ParticleSystem::update(float dt)
 
     updateParticleQuads();
     _transformSystemDirty = false;
-    if (_visible)
+    if (_visible && _batchNode == nullptr)
         postStep();
 }
 
@@ -963,6 +999,8 @@ bool ParticleSystem::initWithDictionary(const ValueMap& dictionary, std::string_
     _emissionRate = emissionRateFor(_totalParticles);
     if (!(_life > 0.0f) && _totalParticles > 0)
         log("PARTICLE: \"{}\": a particle life of {} emits nothing", _plistFile, _life);
+    if (_batchNode != nullptr)
+        return true; // the batch's texture is used
 
     _opacityModifyRGB = false;
     std::string name = get("textureFileName").asString();

@@ -8,6 +8,8 @@
 #include <tsl/robin_map.h>
 
 #include "engine/2d/Node.h"
+#include "engine/2d/PlayableProtocol.h"
+#include "engine/2d/TextureProtocol.h"
 #include "engine/base/Color.h"
 #include "engine/base/Data.h"
 #include "engine/base/RefPtr.h"
@@ -18,6 +20,7 @@
 namespace kiln
 {
 
+class ParticleBatchNode;
 class Texture2D;
 
 // ---- Emission masks ----------------------------------------------------------------------------------
@@ -61,8 +64,9 @@ struct ParticleAnimationDescriptor
 // A 2D emitter: a fixed-capacity pool of particles in structure-of-arrays form (live particles in slots
 // 0 .. count-1), emitted at a configured rate, moved every frame in gravity or radius mode and drawn by
 // the quad subclass. Every random value comes from the system's own generator, so a seed and a
-// configuration always give the same particles. Main thread only.
-class ParticleSystem : public Node
+// configuration always give the same particles. In a batch node the quads live in the batch's atlas.
+// Main thread only.
+class ParticleSystem : public Node, public TextureProtocol, public PlayableProtocol
 {
 public:
     enum class Mode
@@ -163,7 +167,7 @@ public:
     // Creates particles at the end of the live range (-1: choose the animation automatically).
     void addParticles(int count, int animationIndex = -1, int animationCellIndex = -1);
     void update(float dt) override;
-    void updateWithNoTime() { update(0.0f); }
+    virtual void updateWithNoTime() { update(0.0f); }
     virtual void updateParticleQuads() {}
     virtual void postStep() {}
 
@@ -174,25 +178,69 @@ public:
     void setScale(float scale) override;
     void setRotation(float rotation) override;
 
-    void resetSystem();
-    void stopSystem();
-    bool isActive() const { return _isActive; }
+    virtual void resetSystem();
+    virtual void stopSystem();
+    void start() override { resetSystem(); }
+    void stop() override { stopSystem(); }
+    virtual bool isActive() const { return _isActive; }
     bool isFull() const { return _particleCount == _totalParticles; }
-    bool isPaused() const { return _paused; }
-    void pauseEmissions() { _paused = true; }
-    void resumeEmissions() { _paused = false; }
+    virtual bool isPaused() const { return _paused; }
+    virtual void pauseEmissions() { _paused = true; }
+    virtual void resumeEmissions() { _paused = false; }
+    virtual bool isAutoRemoveOnFinish() const { return _isAutoRemoveOnFinish; }
+    virtual void setAutoRemoveOnFinish(bool autoRemove) { _isAutoRemoveOnFinish = autoRemove; }
+    virtual float getFixedFPS() const { return _fixedFPS; }
+    virtual void setFixedFPS(float fps) { _fixedFPS = fps; }
+    virtual float getTimeScale() const { return _timeScale; }
+    virtual void setTimeScale(float scale) { _timeScale = scale; }
+
+    // Gravity-mode and radius-mode parameters; either mode's may be set whatever the emitter mode.
+    virtual const Vec2& getGravity() const { return _gravity; }
+    virtual void setGravity(const Vec2& gravity) { _gravity = gravity; }
+    virtual float getSpeed() const { return _speed; }
+    virtual void setSpeed(float speed) { _speed = speed; }
+    virtual float getSpeedVar() const { return _speedVar; }
+    virtual void setSpeedVar(float speedVar) { _speedVar = speedVar; }
+    virtual float getTangentialAccel() const { return _tangentialAccel; }
+    virtual void setTangentialAccel(float accel) { _tangentialAccel = accel; }
+    virtual float getTangentialAccelVar() const { return _tangentialAccelVar; }
+    virtual void setTangentialAccelVar(float accelVar) { _tangentialAccelVar = accelVar; }
+    virtual float getRadialAccel() const { return _radialAccel; }
+    virtual void setRadialAccel(float accel) { _radialAccel = accel; }
+    virtual float getRadialAccelVar() const { return _radialAccelVar; }
+    virtual void setRadialAccelVar(float accelVar) { _radialAccelVar = accelVar; }
+    virtual bool getRotationIsDir() const { return _rotationIsDir; }
+    virtual void setRotationIsDir(bool rotationIsDir) { _rotationIsDir = rotationIsDir; }
+    virtual float getStartRadius() const { return _startRadius; }
+    virtual void setStartRadius(float radius) { _startRadius = radius; }
+    virtual float getStartRadiusVar() const { return _startRadiusVar; }
+    virtual void setStartRadiusVar(float radiusVar) { _startRadiusVar = radiusVar; }
+    virtual float getEndRadius() const { return _endRadius; }
+    virtual void setEndRadius(float radius) { _endRadius = radius; }
+    virtual float getEndRadiusVar() const { return _endRadiusVar; }
+    virtual void setEndRadiusVar(float radiusVar) { _endRadiusVar = radiusVar; }
+    virtual float getRotatePerSecond() const { return _rotatePerSecond; }
+    virtual void setRotatePerSecond(float degrees) { _rotatePerSecond = degrees; }
+    virtual float getRotatePerSecondVar() const { return _rotatePerSecondVar; }
+    virtual void setRotatePerSecondVar(float degreesVar) { _rotatePerSecondVar = degreesVar; }
 
     virtual int getTotalParticles() const { return _totalParticles; }
     virtual void setTotalParticles(int totalParticles) { _totalParticles = totalParticles; }
     int getParticleCount() const { return _particleCount; }
 
+    // The batch whose atlas holds the quads (not retained: the batch is the parent), or null.
+    virtual ParticleBatchNode* getBatchNode() const { return _batchNode; }
+    virtual void setBatchNode(ParticleBatchNode* batchNode);
+    // First quad of this system in the batch's atlas.
+    int getAtlasIndex() const { return _atlasIndex; }
+
     // Texture and blending. The texture is retained.
-    Texture2D* getTexture() const { return _texture.get(); }
-    virtual void setTexture(Texture2D* texture);
-    const BlendFunc& getBlendFunc() const { return _blendFunc; }
-    void setBlendFunc(const BlendFunc& blendFunc);
-    bool isBlendAdditive() const { return _blendFunc == BLEND_ADDITIVE; }
-    void setBlendAdditive(bool additive);
+    Texture2D* getTexture() const override { return _texture.get(); }
+    void setTexture(Texture2D* texture) override;
+    const BlendFunc& getBlendFunc() const override { return _blendFunc; }
+    void setBlendFunc(const BlendFunc& blendFunc) override;
+    virtual bool isBlendAdditive() const { return _blendFunc == BLEND_ADDITIVE; }
+    virtual void setBlendAdditive(bool additive);
     void setOpacityModifyRGB(bool modify) override { _opacityModifyRGB = modify; }
     bool isOpacityModifyRGB() const override { return _opacityModifyRGB; }
 
@@ -212,31 +260,20 @@ public:
     static std::vector<ParticleSystem*>& getInstances() { return s_instances; }
     static float getTotalParticleCountFactor() { return s_totalParticleCountFactor; }
 
-    // Configuration (plain fields, as the loaders and the quad renderer read them).
+    // The rest of the configuration: plain fields, as the loaders and the quad renderer read them.
     const ParticleData& getParticleData() const { return _particleData; }
 
     bool _isAnimAllocated = false;
     bool _isHSVAllocated = false;
     bool _isOpacityFadeInAllocated = false;
     bool _isScaleInAllocated = false;
-    bool _isAutoRemoveOnFinish = false;
     std::string _plistFile;
     float _elapsed = 0.0f;
-    // Gravity mode.
-    Vec2 _gravity;
-    float _speed = 0.0f, _speedVar = 0.0f;
-    float _tangentialAccel = 0.0f, _tangentialAccelVar = 0.0f;
-    float _radialAccel = 0.0f, _radialAccelVar = 0.0f;
-    bool _rotationIsDir = false;
-    // Radius mode.
-    float _startRadius = 0.0f, _startRadiusVar = 0.0f, _endRadius = 0.0f, _endRadiusVar = 0.0f;
-    float _rotatePerSecond = 0.0f, _rotatePerSecondVar = 0.0f;
 
     std::string _configName;
     float _emitCounter = 0.0f;
     bool _transformSystemDirty = false;
     int _allocatedParticles = 0;
-    bool _isActive = true;
     int _particleCount = 0;
     float _duration = 0.0f;
     Vec2 _sourcePosition;
@@ -250,7 +287,6 @@ public:
     float _spawnAngle = 0.0f, _spawnAngleVar = 0.0f;
     float _fadeInTime = 0.0f, _fadeInTimeVar = 0.0f, _scaleInTime = 0.0f, _scaleInTimeVar = 0.0f;
     float _emissionRate = 0.0f;
-    int _totalParticles = 0;
     bool _opacityModifyRGB = false;
     bool _isLifeAnimated = false, _isEmitterAnimated = false, _isLoopAnimated = false;
     int _animIndexCount = 0;
@@ -263,20 +299,45 @@ public:
     bool _isEmissionShapes = false;
     tsl::robin_map<std::uint16_t, EmissionShape> _emissionShapes;
     PositionType _positionType = PositionType::FREE;
-    bool _paused = false;
-    float _timeScale = 1.0f;
-    float _fixedFPS = 0.0f;
     float _fixedFPSDelta = 0.0f;
     bool _sourcePositionCompatible = true;
 
 protected:
+    friend class ParticleBatchNode;
+
     ParticleSystem();
+
+    // Placed by the batch: the system's quads are the atlas quads [index, index + length).
+    void setAtlasRun(int index, int length);
+    // atlasIndex[i] = i for the slots of the capacity.
+    void numberAtlasSlots();
+    // The system's quads in the batch atlas (null outside a batch or without a run), `_atlasRunLength` of them.
+    TexturedQuad* batchQuads() const;
 
     // The emission rate a capacity and a life give: 0 (no emission) for a life that is not positive.
     float emissionRateFor(int totalParticles) const;
-    void updateBlendFunc();
+    virtual void updateBlendFunc();
     Vec2 shapePosition(const EmissionShape& shape);
     void emitPositions(std::uint32_t start, std::uint32_t end);
+
+    bool _isAutoRemoveOnFinish = false;
+    // Gravity mode.
+    Vec2 _gravity;
+    float _speed = 0.0f, _speedVar = 0.0f;
+    float _tangentialAccel = 0.0f, _tangentialAccelVar = 0.0f;
+    float _radialAccel = 0.0f, _radialAccelVar = 0.0f;
+    bool _rotationIsDir = false;
+    // Radius mode.
+    float _startRadius = 0.0f, _startRadiusVar = 0.0f, _endRadius = 0.0f, _endRadiusVar = 0.0f;
+    float _rotatePerSecond = 0.0f, _rotatePerSecondVar = 0.0f;
+    ParticleBatchNode* _batchNode = nullptr;
+    int _atlasIndex = 0;
+    int _atlasRunLength = 0; // quads of the run the batch gave this system
+    bool _isActive = true;
+    int _totalParticles = 0;
+    bool _paused = false;
+    float _timeScale = 1.0f;
+    float _fixedFPS = 0.0f;
 
     ParticleData _particleData;
     RefPtr<Texture2D> _texture;

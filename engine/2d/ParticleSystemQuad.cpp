@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/2d/ParticleBatchNode.h"
 #include "engine/2d/TweenFunction.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
@@ -77,6 +78,14 @@ bool ParticleSystemQuad::initWithTotalParticles(int numberOfParticles)
 {
     if (!ParticleSystem::initWithTotalParticles(numberOfParticles))
         return false;
+    if (_batchNode != nullptr)
+    {
+        _quads = nullptr;
+        if (!_batchNode->updateAllAtlasIndexes())
+            return false;
+        resetTexCoords();
+        return true;
+    }
     _quads = allocateQuads(_totalParticles);
     if (!_quads)
     {
@@ -86,6 +95,27 @@ bool ParticleSystemQuad::initWithTotalParticles(int numberOfParticles)
     return true;
 }
 
+bool ParticleSystemQuad::resizeBatchRun(int totalParticles)
+{
+    const int previous = _totalParticles;
+    _totalParticles = totalParticles;
+    if (_batchNode->updateAllAtlasIndexes())
+        return true;
+    _totalParticles = previous;
+    if (!_batchNode->updateAllAtlasIndexes())
+        log("PARTICLE: the batch lost its quads");
+    return false;
+}
+
+void ParticleSystemQuad::resetTexCoords()
+{
+    if (!_texture)
+        return;
+    const float csf = Director::getInstance()->getContentScaleFactor();
+    initTexCoordsWithRect(Rect(0, 0, static_cast<float>(_texture->getPixelWidth()) / csf,
+                               static_cast<float>(_texture->getPixelHeight()) / csf));
+}
+
 void ParticleSystemQuad::setTotalParticles(int totalParticles)
 {
     if (totalParticles < 0 || totalParticles > MAX_PARTICLES)
@@ -93,17 +123,19 @@ void ParticleSystemQuad::setTotalParticles(int totalParticles)
         log("PARTICLE: a capacity of {} refused", totalParticles);
         return;
     }
+    const bool inBatch = _batchNode != nullptr;
     if (totalParticles > _allocatedParticles)
     {
         // Everything is allocated before anything is replaced, so a failure keeps the old capacity.
         ParticleData data;
         MallocPtr<TexturedQuad> quads;
         const auto count = static_cast<std::uint32_t>(totalParticles);
-        bool ok = data.init(count) && (quads = allocateQuads(totalParticles)) != nullptr;
+        bool ok = data.init(count) && (inBatch || (quads = allocateQuads(totalParticles)) != nullptr);
         ok = ok && (!_isAnimAllocated || data.animationAllocate(count));
         ok = ok && (!_isHSVAllocated || data.hsvAllocate(count));
         ok = ok && (!_isOpacityFadeInAllocated || data.opacityFadeInAllocate(count));
         ok = ok && (!_isScaleInAllocated || data.scaleInAllocate(count));
+        ok = ok && (!inBatch || resizeBatchRun(totalParticles));
         if (!ok)
         {
             log("PARTICLE: the capacity {} cannot be allocated; {} kept", totalParticles, _allocatedParticles);
@@ -112,17 +144,89 @@ void ParticleSystemQuad::setTotalParticles(int totalParticles)
         _particleData = std::move(data);
         _quads = std::move(quads);
         _particleCount = 0; // the fresh arrays hold no particle
+        _batchLiveQuads = 0;
         _allocatedParticles = totalParticles;
         _totalParticles = totalParticles;
-        if (_texture)
-            initTexCoordsWithRect(Rect(0, 0, static_cast<float>(_texture->getPixelWidth()) / Director::getInstance()->getContentScaleFactor(),
-                                       static_cast<float>(_texture->getPixelHeight()) / Director::getInstance()->getContentScaleFactor()));
+        if (inBatch)
+            numberAtlasSlots();
+        resetTexCoords();
+    }
+    else if (inBatch)
+    {
+        if (totalParticles != _totalParticles && !resizeBatchRun(totalParticles))
+        {
+            log("PARTICLE: the batch has no room for a capacity of {}", totalParticles);
+            return;
+        }
+        resetTexCoords();
     }
     else
         _totalParticles = totalParticles;
     _particleCount = std::min(_particleCount, _allocatedParticles);
     _emissionRate = emissionRateFor(_totalParticles);
     resetSystem();
+}
+
+void ParticleSystemQuad::setBatchNode(ParticleBatchNode* batchNode)
+{
+    if (_batchNode == batchNode)
+        return;
+    ParticleBatchNode* previous = _batchNode;
+    ParticleSystem::setBatchNode(batchNode);
+    if (batchNode == nullptr)
+    {
+        _batchLiveQuads = 0;
+        _quads = allocateQuads(_totalParticles);
+        if (!_quads)
+            log("PARTICLE: {} quads cannot be allocated; the system draws nothing", _totalParticles);
+        if (previous != nullptr && previous->getTexture() != nullptr)
+            setTexture(previous->getTexture());
+        updateParticleQuads(); // drawable at once, in the system's own space
+        return;
+    }
+    if (previous != nullptr)
+        return;
+    // The texture coordinates travel with the quads; the positions are rebuilt in the batch's space.
+    TexturedQuad* run = batchQuads();
+    const int count = std::min(_totalParticles, _atlasRunLength);
+    if (run != nullptr && _quads)
+        std::copy_n(_quads.get(), count, run);
+    _quads = nullptr;
+    _batchLiveQuads = count;
+    collapseBatchQuads(0);
+    if (_visible)
+        updateParticleQuads();
+}
+
+void ParticleSystemQuad::setVisible(bool visible)
+{
+    const bool changed = visible != _visible;
+    ParticleSystem::setVisible(visible);
+    if (_batchNode == nullptr || !changed)
+        return;
+    if (visible)
+        updateParticleQuads();
+    else
+        collapseBatchQuads(0);
+}
+
+TexturedQuad* ParticleSystemQuad::destinationQuads(int* count) const
+{
+    if (_batchNode != nullptr)
+    {
+        *count = _atlasRunLength;
+        return batchQuads();
+    }
+    *count = std::min(_totalParticles, _allocatedParticles);
+    return _quads.get();
+}
+
+void ParticleSystemQuad::collapseBatchQuads(int live)
+{
+    const int written = std::min(_batchLiveQuads, _atlasRunLength);
+    for (int k = live; k < written; ++k)
+        _batchNode->disableParticle(static_cast<std::size_t>(_atlasIndex + k));
+    _batchLiveQuads = live;
 }
 
 void ParticleSystemQuad::setTexture(Texture2D* texture)
@@ -144,7 +248,9 @@ void ParticleSystemQuad::setTexture(Texture2D* texture)
 
 void ParticleSystemQuad::initTexCoordsWithRect(const Rect& pointRect)
 {
-    if (!_quads)
+    int count = 0;
+    TexturedQuad* quads = destinationQuads(&count);
+    if (quads == nullptr)
         return;
     const float csf = Director::getInstance()->getContentScaleFactor();
     const Rect rect(pointRect.origin.x * csf, pointRect.origin.y * csf, pointRect.size.width * csf,
@@ -162,9 +268,9 @@ void ParticleSystemQuad::initTexCoordsWithRect(const Rect& pointRect)
     const float top = rect.origin.y / high;
     const float right = left + rect.size.width / wide;
     const float bottom = top + rect.size.height / high;
-    for (int i = 0; i < _totalParticles && i < _allocatedParticles; ++i)
+    for (int i = 0; i < count; ++i)
     {
-        TexturedQuad& quad = _quads.get()[i];
+        TexturedQuad& quad = quads[i];
         quad.tl.texCoords = {left, top};
         quad.bl.texCoords = {left, bottom};
         quad.tr.texCoords = {right, top};
@@ -188,11 +294,16 @@ void ParticleSystemQuad::draw(Renderer* renderer, const Mat4& transform, std::ui
 
 void ParticleSystemQuad::updateParticleQuads()
 {
-    if (_particleCount < 1 || !_quads)
+    int room = 0;
+    TexturedQuad* quads = destinationQuads(&room);
+    const int count = quads != nullptr ? std::min(_particleCount, room) : 0;
+    if (_batchNode != nullptr)
+        collapseBatchQuads(count);
+    if (count < 1)
         return;
     const ParticleData& d = _particleData;
-    TexturedQuad* quads = _quads.get();
-    const int count = _particleCount;
+    // In a batch the quads are in the batch's space.
+    const Vec2 offset = _batchNode != nullptr ? _position : Vec2::ZERO;
 
     // Centres.
     Vec2 reference;
@@ -201,6 +312,8 @@ void ParticleSystemQuad::updateParticleQuads()
     else if (_positionType == PositionType::RELATIVE)
         reference = _position;
     auto place = [&](int i, float x, float y) {
+        x += offset.x;
+        y += offset.y;
         float half = d.size.get()[i] * 0.5f;
         if (_isScaleInAllocated && d.scaleInLength.get()[i] != 0.0f)
             half *= tweenfunc::expoEaseOut(d.scaleInDelta.get()[i] / d.scaleInLength.get()[i]);

@@ -30,6 +30,7 @@ velmora_library(kiln_2d
     AnimationCache.cpp
     LabelAtlas.cpp
     TextureProtocol.h
+    PlayableProtocol.h
     TextureFiles.cpp
     Sprite.cpp
     SpriteGeometry.cpp
@@ -42,6 +43,7 @@ velmora_library(kiln_2d
     Light.cpp
     ParticleSystem.cpp
     ParticleSystemQuad.cpp
+    ParticleBatchNode.cpp
     FastTMXLayer.cpp
     FastTMXTiledMap.cpp
   DEPS kiln_renderer kiln_platform kiln_events kiln_runtime kiln_math kiln_core tsl::robin_map

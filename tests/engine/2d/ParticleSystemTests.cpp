@@ -3,10 +3,12 @@
 #include <set>
 #include <string>
 
+#include "engine/2d/ParticleBatchNode.h"
 #include "engine/2d/ParticleSystemQuad.h"
 #include "engine/base/Log.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/Texture2D.h"
+#include "engine/renderer/TextureAtlas.h"
 #include "engine/renderer/TextureCache.h"
 #include "tests/engine/2d/SceneGraphTestSupport.h"
 #include "tests/engine/renderer/TextureTestSupport.h"
@@ -94,8 +96,8 @@ TEST_F(ParticleTest, TheSameSeedEmitsTheSameParticles)
     for (auto* system : {first.get(), second.get()})
     {
         system->_lifeVar = 0.5f;
-        system->_speed = 30;
-        system->_speedVar = 20;
+        system->setSpeed(30);
+        system->setSpeedVar(20);
         system->_angleVar = 180;
         system->_posVar = Vec2(5, 5);
         system->_startColorVar = Color4F(0.5f, 0.5f, 0.5f, 0);
@@ -134,8 +136,8 @@ TEST_F(ParticleTest, InitialValuesFollowTheConfiguration)
     system->_startColorVar = Color4F(0.5f, 0.5f, 0.0f, 0.0f);
     system->_endColor = Color4F(0.0f, 0.0f, 0.5f, 0.0f);
     system->_angle = 90;
-    system->_speed = 10;
-    system->_rotationIsDir = true;
+    system->setSpeed(10);
+    system->setRotationIsDir(true);
     system->addParticles(100);
     const auto& d = data(system);
     for (int i = 0; i < 100; ++i)
@@ -196,13 +198,24 @@ TEST_F(ParticleTest, TheRateEmitsOverTimeAndTheDurationStopsIt)
     EXPECT_FLOAT_EQ(system->_elapsed, 0.5f);
     system->update(0.125f);
     EXPECT_EQ(system->getParticleCount(), 40);
+
+    // Played through its playable face: start restarts emission and kills the live particles, stop ends it.
+    PlayableProtocol& playable = *system;
+    playable.start();
+    EXPECT_TRUE(system->isActive());
+    EXPECT_FLOAT_EQ(system->_elapsed, 0.0f);
+    system->update(0.0f);
+    EXPECT_EQ(system->getParticleCount(), 0);
+    playable.stop();
+    EXPECT_FALSE(system->isActive());
+    EXPECT_FLOAT_EQ(system->_elapsed, 0.5f);
 }
 
 TEST_F(ParticleTest, TimeScaleFixedRateAndVisibilityGateTheStep)
 {
     auto frozen = make(100);
     frozen->_emissionRate = 50.0f;
-    frozen->_timeScale = 0.0f;
+    frozen->setTimeScale(0.0f);
     frozen->update(1.0f);
     EXPECT_EQ(frozen->getParticleCount(), 0);
     EXPECT_FLOAT_EQ(frozen->_elapsed, 0.0f);
@@ -216,7 +229,7 @@ TEST_F(ParticleTest, TimeScaleFixedRateAndVisibilityGateTheStep)
 
     auto fixed = make(1000);
     fixed->_emissionRate = 100.0f;
-    fixed->_fixedFPS = 10.0f;
+    fixed->setFixedFPS(10.0f);
     int runs = 0;
     for (int frame = 0; frame < 60; ++frame)
     {
@@ -232,9 +245,9 @@ TEST_F(ParticleTest, TimeScaleFixedRateAndVisibilityGateTheStep)
 TEST_F(ParticleTest, GravityModeMovesByTheFormula)
 {
     auto system = make(4);
-    system->_speed = 10.0f;
+    system->setSpeed(10.0f);
     system->_angle = 0.0f;
-    system->_radialAccel = 100.0f;
+    system->setRadialAccel(100.0f);
     system->addParticles(1);
     system->update(0.5f);
     const auto& d = data(system);
@@ -246,9 +259,9 @@ TEST_F(ParticleTest, GravityModeMovesByTheFormula)
     EXPECT_FLOAT_EQ(d.posx.get()[0], 5.0f + 35.0f * 0.25f);
 
     auto flipped = make(4);
-    flipped->_speed = 10.0f;
+    flipped->setSpeed(10.0f);
     flipped->_angle = 45.0f;
-    flipped->_gravity = Vec2(0, -20);
+    flipped->setGravity(Vec2(0, -20));
     flipped->_yCoordFlipped = -1;
     flipped->addParticles(1);
     flipped->update(0.5f);
@@ -261,9 +274,9 @@ TEST_F(ParticleTest, RadiusModeCirclesByTheFormula)
 {
     auto system = make(4);
     system->_emitterMode = ParticleSystem::Mode::RADIUS;
-    system->_startRadius = 50.0f;
-    system->_endRadius = ParticleSystem::START_RADIUS_EQUAL_TO_END_RADIUS;
-    system->_rotatePerSecond = 90.0f;
+    system->setStartRadius(50.0f);
+    system->setEndRadius(ParticleSystem::START_RADIUS_EQUAL_TO_END_RADIUS);
+    system->setRotatePerSecond(90.0f);
     system->_yCoordFlipped = -1;
     system->addParticles(1);
     system->update(0.5f);
@@ -303,7 +316,7 @@ TEST_F(ParticleTest, TheLastDeathRemovesAnAutoRemovingSystem)
     RefPtr<Node> parent(Node::create());
     auto system = make(4);
     parent->addChild(system.get());
-    system->_isAutoRemoveOnFinish = true;
+    system->setAutoRemoveOnFinish(true);
     system->update(0.1f);
     EXPECT_EQ(system->getParent(), parent.get()) << "a system that never emitted stays";
     system->addParticles(2);
@@ -546,6 +559,147 @@ TEST_F(ParticleTest, DrawsTheLiveParticlesAsOneQuadCommand)
     renderer->render(); // runs and empties the queue while the system lives
 }
 
+// ---- Batch nodes --------------------------------------------------------------------------------------
+
+class ParticleBatchTest : public ParticleTest
+{
+protected:
+    void SetUp() override
+    {
+        ParticleTest::SetUp();
+        texture = kiln::test::blankTexture(8, 8);
+        ASSERT_NE(texture, nullptr);
+        batch = RefPtr<ParticleBatchNode>(ParticleBatchNode::createWithTexture(texture.get(), 4));
+        ASSERT_NE(batch, nullptr);
+    }
+
+    RefPtr<ParticleSystemQuad> system(int capacity, const Vec2& position = Vec2::ZERO)
+    {
+        auto made = make(capacity);
+        made->setTexture(texture.get());
+        made->_positionType = ParticleSystem::PositionType::GROUPED;
+        made->setPosition(position);
+        return made;
+    }
+
+    const TexturedQuad& quad(std::size_t index) const { return batch->getTextureAtlas()->getQuads()[index]; }
+
+    static bool collapsed(const TexturedQuad& q)
+    {
+        for (const TexturedVertex* v : {&q.bl, &q.br, &q.tl, &q.tr})
+            if (v->vertices.x != 0.0f || v->vertices.y != 0.0f)
+                return false;
+        return true;
+    }
+
+    RefPtr<Texture2D> texture;
+    RefPtr<ParticleBatchNode> batch;
+};
+
+TEST_F(ParticleBatchTest, RunsFollowTheDrawingOrderAsSystemsJoinMoveAndLeave)
+{
+    auto a = system(3);
+    auto b = system(5);
+    auto c = system(2);
+    batch->addChild(a.get(), 1);
+    batch->addChild(b.get(), 0);
+    batch->addChild(c.get(), 2);
+    EXPECT_EQ(batch->getTextureAtlas()->getTotalQuads(), 10u);
+    EXPECT_GE(batch->getTextureAtlas()->getCapacity(), 10u) << "the atlas grew past its 4 quads";
+    EXPECT_EQ(b->getAtlasIndex(), 0);
+    EXPECT_EQ(a->getAtlasIndex(), 5);
+    EXPECT_EQ(c->getAtlasIndex(), 8);
+    EXPECT_EQ(a->getBatchNode(), batch.get());
+    EXPECT_EQ(a->getQuads(), nullptr) << "the quads live in the batch";
+    EXPECT_FLOAT_EQ(quad(5).tr.texCoords.u, 1.0f) << "the texture coordinates travelled with them";
+    for (std::uint32_t slot = 0; slot < 3; ++slot)
+        EXPECT_EQ(data(a).atlasIndex.get()[slot], slot);
+
+    // Quads move with their system when the order changes.
+    batch->getTextureAtlas()->getQuads()[5].tl.texCoords.u = 0.25f;
+    batch->reorderChild(a.get(), -1);
+    EXPECT_EQ(a->getAtlasIndex(), 0);
+    EXPECT_EQ(b->getAtlasIndex(), 3);
+    EXPECT_EQ(c->getAtlasIndex(), 8);
+    EXPECT_FLOAT_EQ(quad(0).tl.texCoords.u, 0.25f);
+
+    batch->removeChild(b.get(), true);
+    EXPECT_EQ(batch->getTextureAtlas()->getTotalQuads(), 5u);
+    EXPECT_EQ(c->getAtlasIndex(), 3);
+    EXPECT_EQ(b->getBatchNode(), nullptr);
+    ASSERT_NE(b->getQuads(), nullptr) << "a system that leaves has quads of its own again";
+    EXPECT_FLOAT_EQ(b->getQuads()[4].tr.texCoords.u, 1.0f);
+
+    // A capacity change packs the runs again; one the atlas cannot hold is refused.
+    a->setTotalParticles(6);
+    EXPECT_EQ(c->getAtlasIndex(), 6);
+    EXPECT_EQ(batch->getTextureAtlas()->getTotalQuads(), 8u);
+    EXPECT_FLOAT_EQ(quad(5).tr.texCoords.u, 1.0f) << "new slots get the texture's coordinates";
+    a->setTotalParticles(static_cast<int>(TextureAtlas::kMaxCapacity));
+    EXPECT_EQ(a->getTotalParticles(), 6);
+    EXPECT_EQ(c->getAtlasIndex(), 6);
+}
+
+TEST_F(ParticleBatchTest, LiveQuadsLandInTheBatchSpaceAndDeadOnesCollapse)
+{
+    auto a = system(2, Vec2(100, 0));
+    auto b = system(3, Vec2(0, 50));
+    batch->addChild(a.get());
+    batch->addChild(b.get());
+    b->addParticles(2);
+    data(b).timeToLive.get()[0] = 0.5f;
+    b->updateWithNoTime();
+    EXPECT_EQ(centre(quad(2)), Vec2(0, 50)) << "offset by the system's position";
+    EXPECT_EQ(centre(quad(3)), Vec2(0, 50));
+    EXPECT_TRUE(collapsed(quad(4)));
+    EXPECT_TRUE(collapsed(quad(0))) << "the other system has no live particle";
+
+    b->update(0.75f); // the first dies, the second lives on
+    EXPECT_EQ(b->getParticleCount(), 1);
+    EXPECT_FALSE(collapsed(quad(2)));
+    EXPECT_TRUE(collapsed(quad(3)));
+
+    b->setVisible(false);
+    EXPECT_TRUE(collapsed(quad(2))) << "a hidden system draws nothing in its batch";
+    b->setVisible(true);
+    EXPECT_FALSE(collapsed(quad(2)));
+
+    Renderer* renderer = director->getRenderer();
+    const std::size_t before = renderer->getRenderQueue(0)->size();
+    batch->visit(renderer, Mat4::IDENTITY, 0);
+    ASSERT_EQ(renderer->getRenderQueue(0)->size(), before + 1) << "one command for the batch, none of the systems";
+    EXPECT_EQ(batch->getQuadCommand().getVertexCount(), 20u);
+    renderer->render();
+
+    // A system that removes itself when done leaves the batch, and the rest close up.
+    a->setAutoRemoveOnFinish(true);
+    a->addParticles(1);
+    a->update(20.0f);
+    EXPECT_EQ(batch->getChildrenCount(), 1);
+    EXPECT_EQ(b->getAtlasIndex(), 0);
+    EXPECT_EQ(batch->getTextureAtlas()->getTotalQuads(), 3u);
+}
+
+TEST_F(ParticleBatchTest, RefusesWhatItCannotDraw)
+{
+    auto other = kiln::test::blankTexture(4, 4);
+    auto foreign = make(2);
+    foreign->setTexture(other.get());
+    batch->addChild(foreign.get());
+    RefPtr<Node> plain(Node::create());
+    batch->addChild(plain.get());
+    auto huge = system(static_cast<int>(TextureAtlas::kMaxCapacity) + 1);
+    batch->addChild(huge.get());
+    EXPECT_EQ(batch->getChildrenCount(), 0);
+    EXPECT_TRUE(capture.contains("PARTICLE: a particle system joins a batch of the same texture only"));
+    EXPECT_TRUE(capture.contains("PARTICLE: a particle batch only takes particle systems"));
+    EXPECT_TRUE(capture.contains("PARTICLE: a particle batch holds at most 16384 quads, 16385 asked for"));
+
+    auto bare = make(2);
+    batch->addChild(bare.get());
+    EXPECT_EQ(bare->getTexture(), texture.get()) << "a system without texture takes the batch's";
+}
+
 // ---- Property lists -----------------------------------------------------------------------------------
 
 class ParticleListTest : public ParticleTest
@@ -563,9 +717,9 @@ TEST_F(ParticleListTest, ReadsTheKeysIntoTheModel)
     ASSERT_NE(system, nullptr);
     EXPECT_EQ(system->getTotalParticles(), 40);
     EXPECT_EQ(system->_emitterMode, ParticleSystem::Mode::RADIUS);
-    EXPECT_FLOAT_EQ(system->_startRadius, 10.7f);
-    EXPECT_FLOAT_EQ(system->_endRadius, -1.0f);
-    EXPECT_FLOAT_EQ(system->_rotatePerSecond, 45.5f) << "numbers may be strings";
+    EXPECT_FLOAT_EQ(system->getStartRadius(), 10.7f);
+    EXPECT_FLOAT_EQ(system->getEndRadius(), -1.0f);
+    EXPECT_FLOAT_EQ(system->getRotatePerSecond(), 45.5f) << "numbers may be strings";
     EXPECT_EQ(system->getPosition(), Vec2(160, 240)) << "the source position moves the node";
     EXPECT_EQ(system->_sourcePosition, Vec2::ZERO);
     EXPECT_EQ(system->_posVar, Vec2(7, 0));
@@ -578,8 +732,8 @@ TEST_F(ParticleListTest, ReadsTheKeysIntoTheModel)
 
     RefPtr<ParticleSystemQuad> configured(ParticleSystemQuad::create(fixture("configured.plist")));
     ASSERT_NE(configured, nullptr);
-    EXPECT_FLOAT_EQ(configured->_startRadius, 10.0f) << "a named configuration reads the radius as an integer";
-    EXPECT_FLOAT_EQ(configured->_rotatePerSecond, 45.0f);
+    EXPECT_FLOAT_EQ(configured->getStartRadius(), 10.0f) << "a named configuration reads the radius as an integer";
+    EXPECT_FLOAT_EQ(configured->getRotatePerSecond(), 45.0f);
     EXPECT_EQ(configured->getBlendFunc().src, backend::BlendFactor::SRC_ALPHA) << "770.9 read as a float and truncated";
 }
 
@@ -604,7 +758,7 @@ TEST_F(ParticleListTest, AZeroLifeDisablesEmission)
     RefPtr<ParticleSystemQuad> system(ParticleSystemQuad::create(fixture("zero_life.plist")));
     ASSERT_NE(system, nullptr) << "an empty textureImageData loads without texture";
     EXPECT_EQ(system->getTexture(), nullptr);
-    EXPECT_EQ(system->_gravity, Vec2(0, -100));
+    EXPECT_EQ(system->getGravity(), Vec2(0, -100));
     EXPECT_EQ(system->_yCoordFlipped, -1);
     EXPECT_FLOAT_EQ(system->_emissionRate, 0.0f) << "not 40 / 0";
     EXPECT_TRUE(capture.contains("a particle life of 0 emits nothing"));

@@ -24,6 +24,8 @@ velmora_tests(kiln_2d_tests
     LightTests.cpp
     ParticleSystemTests.cpp
     FastTMXLayerTests.cpp
+    ParticlePixelTests.cpp
+    TileMapPixelTests.cpp
   DEPS kiln_2d kiln_director kiln_backend_metal PkgConfig::XXHASH PNG::PNG pugixml::pugixml ZLIB::ZLIB
   SEPARATE "*TiledExamples*")
 
