@@ -152,9 +152,9 @@ void SkeletonNode::updateDrawOrder()
     }
     if (_boneOrderDirty)
     {
-        std::stable_sort(_drawOrderedBones.begin(), _drawOrderedBones.end(),
-                         [](const BoneNode* a, const BoneNode* b)
-                         { return a->getSortKey() < b->getSortKey(); });
+        // Arrival makes every key unique: no stable sort needed.
+        std::sort(_drawOrderedBones.begin(), _drawOrderedBones.end(),
+                  [](const BoneNode* a, const BoneNode* b) { return a->getSortKey() < b->getSortKey(); });
         _boneOrderDirty = false;
     }
 }
