@@ -536,15 +536,15 @@ void BoneNode::unregisterChild(Node* child)
     }
 }
 
-std::vector<RefPtr<BoneNode>> BoneNode::subtreeBones(const BoneNode* bone)
+std::vector<RefPtr<BoneNode>> BoneNode::subtreeBones(const BoneNode* bone, bool visibleOnly)
 {
     std::vector<RefPtr<BoneNode>> bones;
     std::vector<BoneNode*> stack;
-    const auto pushChildren = [&stack](const BoneNode* parent)
+    const auto pushChildren = [&stack, visibleOnly](const BoneNode* parent)
     {
         for (BoneNode* child : parent->_childBones)
         {
-            if (!child->isSkeleton())
+            if (!child->isSkeleton() && (!visibleOnly || child->isVisible()))
             {
                 stack.push_back(child);
             }

@@ -141,8 +141,8 @@ protected:
     bool isSkeleton() const;
     // The bones below the bone, each retained while the list lives: a stack walk from the child bones in
     // list order, so the last child bone and its bones come first. Skeletons below are their own roots:
-    // they and their bones are left out.
-    static std::vector<kiln::RefPtr<BoneNode>> subtreeBones(const BoneNode* bone);
+    // they and their bones are left out, and with visibleOnly so are invisible bones and their bones.
+    static std::vector<kiln::RefPtr<BoneNode>> subtreeBones(const BoneNode* bone, bool visibleOnly = false);
     // Queues the marker command: the corners in view space, the projection as the matrix.
     void queueMarker(kiln::Renderer* renderer, const kiln::Vec2* corners, MarkerVertex* vertices,
                      std::size_t count);

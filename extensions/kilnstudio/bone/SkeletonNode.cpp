@@ -162,25 +162,9 @@ void SkeletonNode::updateDrawOrder()
 void SkeletonNode::rebuildDrawOrderedBones()
 {
     _drawOrderedBones.clear();
-    // Invisible bones and everything below them are left out; skeletons below draw their own.
-    std::vector<BoneNode*> stack;
-    const auto pushVisibleChildren = [&stack](const BoneNode* parent)
+    for (const RefPtr<BoneNode>& bone : subtreeBones(this, true))
     {
-        for (BoneNode* child : parent->_childBones)
-        {
-            if (child->isVisible() && !child->isSkeleton())
-            {
-                stack.push_back(child);
-            }
-        }
-    };
-    pushVisibleChildren(this);
-    while (!stack.empty())
-    {
-        BoneNode* top = stack.back();
-        stack.pop_back();
-        _drawOrderedBones.pushBack(top);
-        pushVisibleChildren(top);
+        _drawOrderedBones.pushBack(bone.get());
     }
 }
 

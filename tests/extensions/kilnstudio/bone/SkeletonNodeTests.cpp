@@ -172,6 +172,33 @@ TEST_F(SkeletonNodeTest, BonesOutlivingTheSkeletonHoldNoPointerToIt)
     EXPECT_EQ(twin->getBoundingBox(), Rect::ZERO);
 }
 
+TEST_F(SkeletonNodeTest, ASkeletonBelowKeepsItsOwnBones)
+{
+    std::vector<std::string> log;
+    RefPtr<SkeletonNode> inner(SkeletonNode::create());
+    BoneNode* tail = bone("tail");
+    inner->addChild(tail);
+    tail->addChild(LoggingNode::create(&log, "fur"));
+    BoneNode* hip = bone("hip");
+    hip->addChild(inner.get());
+    skeleton->addChild(hip);
+
+    EXPECT_EQ(inner->getSkeleton(), inner.get());
+    EXPECT_EQ(tail->getSkeleton(), inner.get());
+    EXPECT_EQ(registered("tail"), nullptr);
+    EXPECT_EQ(inner->getBonesByName().count("tail"), 1u);
+    (void)frame(skeleton.get());
+    EXPECT_EQ(drawOrder(), std::vector<BoneNode*>{hip});
+    EXPECT_EQ(log, std::vector<std::string>{"fur.draw"}) << "drawn once, by its own skeleton";
+
+    // The outer skeleton going leaves the inner one and its bones as they were.
+    hip->removeChild(inner.get());
+    EXPECT_EQ(tail->getSkeleton(), inner.get());
+    skeleton = nullptr;
+    drain();
+    EXPECT_EQ(inner->getSkeleton(), inner.get());
+}
+
 TEST_F(SkeletonNodeTest, VisibilityAndOrderChangesMarkTheDrawList)
 {
     BoneNode* arm = bone("arm");
