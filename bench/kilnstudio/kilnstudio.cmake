@@ -1,0 +1,2 @@
+velmora_bench(bench_kilnstudio_bone SOURCES BoneBench.cpp
+  DEPS kiln_studio_bone kiln_2d kiln_director kiln_backend_metal platform_metal)

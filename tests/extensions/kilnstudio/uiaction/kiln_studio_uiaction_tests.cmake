@@ -1,0 +1,4 @@
+velmora_tests(kiln_studio_uiaction_tests
+  SOURCES
+    ActionFrameTests.cpp
+  DEPS kiln_studio_uiaction kiln_2d kiln_director)
