@@ -253,6 +253,12 @@ TEST_F(LabelTest, LettersAreSpritesOverTheQuadsOfTheirPage)
     EXPECT_EQ(atlas->getQuads()[index].tl.colors.a, 0) << "a hidden letter keeps its place, with alpha 0";
     EXPECT_EQ(atlas->getQuads()[index].bl.vertices.x, built.bl.vertices.x + 10.f);
 
+    FontAtlasCache::purgeAll(); // the atlas is rebuilt: the letters move to the new pages
+    EXPECT_EQ(label->getLetter(1), b);
+    ASSERT_EQ(label->getBatchNodes().size(), 1u);
+    EXPECT_EQ(b->getTextureAtlas(), label->getBatchNodes()[0]->getTextureAtlas());
+    EXPECT_EQ(b->getTexture(), label->getFontAtlas()->getTexture(0));
+
     RefPtr<Sprite> kept(b);
     label->setString("a");
     (void)label->getContentSize();
