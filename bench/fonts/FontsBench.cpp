@@ -1,4 +1,5 @@
-// Text: laying out a 2,000-character wrapped label down to its glyph quads, building glyph atlases for
+// Text: laying out a 2,000-character wrapped label down to its glyph quads (and drawing it: the quads into
+// the page batch, the text command's upload and queueing, on a recording device), building glyph atlases for
 // 500 CJK characters, and laying out a 500-character rich-text paragraph wrapped at 300 points (every
 // trial width a label layout). Fonts are the Debian ones under the game's names in a temporary
 // resource root.
@@ -12,17 +13,20 @@
 #include "engine/base/Director.h"
 #include "engine/base/StringUtils.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/renderer/Renderer.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/RichTextDefaults.h"
 #include "engine/ui/RichTextMarkup.h"
 #include "engine/ui/RichTextWrap.h"
 #include "platform/filesystem/Bundle.h"
+#include "tests/engine/renderer/backend/metal/MetalTestSupport.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 namespace
 {
@@ -61,13 +65,20 @@ std::u32string prose(std::size_t length)
     return text;
 }
 
+// 2,000 characters of prose and the same with its last character changed.
+std::pair<std::string, std::string> twoTexts()
+{
+    std::string first;
+    kiln::StringUtils::UTF32ToUTF8(prose(2000), first);
+    std::string second = first;
+    second.back() = '!';
+    return {first, second};
+}
+
 void BM_WrappedLabel2000(benchmark::State& state)
 {
     setUpFonts();
-    std::string first, second;
-    kiln::StringUtils::UTF32ToUTF8(prose(2000), first);
-    second = first;
-    second.back() = '!';
+    const auto [first, second] = twoTexts();
     kiln::RefPtr<kiln::Label> label(kiln::Label::createWithTTF(first, kRoboto, 24.f, kiln::Size(400.f, 0.f),
                                                                kiln::TextHAlignment::CENTER));
     bool flip = false;
@@ -80,6 +91,30 @@ void BM_WrappedLabel2000(benchmark::State& state)
     state.counters["quads"] = static_cast<double>(label->getQuads().size());
 }
 BENCHMARK(BM_WrappedLabel2000)->Unit(benchmark::kMicrosecond);
+
+void BM_WrappedLabel2000Draw(benchmark::State& state)
+{
+    setUpFonts();
+    static platform::metal::Recording& recording = kiln::test::useRecordingDevice(1242, 2688);
+    kiln::Renderer* renderer = kiln::Director::getInstance()->getRenderer();
+    renderer->init();
+    const auto [first, second] = twoTexts();
+    kiln::RefPtr<kiln::Label> label(kiln::Label::createWithTTF(first, kRoboto, 24.f, kiln::Size(400.f, 0.f),
+                                                               kiln::TextHAlignment::CENTER));
+    label->setPosition(621.f, 1344.f);
+    bool flip = false;
+    for (auto _ : state)
+    {
+        label->setString((flip = !flip) ? second : first);
+        renderer->beginFrame();
+        label->visit(renderer, kiln::Mat4::IDENTITY, kiln::Node::FLAGS_TRANSFORM_DIRTY);
+        renderer->render();
+        renderer->endFrame();
+        state.counters["draws"] = static_cast<double>(recording.draws().size());
+        recording.clear();
+    }
+}
+BENCHMARK(BM_WrappedLabel2000Draw)->Unit(benchmark::kMicrosecond);
 
 void BM_CJKAtlas500(benchmark::State& state)
 {

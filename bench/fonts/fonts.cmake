@@ -1,1 +1,1 @@
-velmora_bench(bench_fonts SOURCES FontsBench.cpp DEPS kiln_ui kiln_text kiln_director platform_filesystem)
+velmora_bench(bench_fonts SOURCES FontsBench.cpp DEPS kiln_ui kiln_text kiln_director kiln_backend_metal platform_filesystem PNG::PNG)

@@ -12,6 +12,9 @@
 #include "engine/2d/FontAtlas.h"
 #include "engine/2d/FontAtlasCache.h"
 #include "engine/2d/FontFNT.h"
+#include "engine/2d/DrawNode.h"
+#include "engine/2d/LabelLetter.h"
+#include "engine/2d/SpriteBatchNode.h"
 #include "engine/2d/TextScale.h"
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/EventListener.h"
@@ -127,8 +130,15 @@ bool Label::initWithTTF(const std::string& text, const std::string& fontFilePath
 
 void Label::reset()
 {
+    _textSprite = nullptr;
+    _shadowNode = nullptr;
     releaseAtlas();
     removeAllChildrenWithCleanup(true);
+    _reusedLetter = nullptr;
+    _blendFunc = BLEND_PREMULTIPLIED;
+    _blendFuncDirty = false;
+    _isOpacityModifyRGB = false;
+    _insideBounds = true;
     _quads.clear();
     _underlines.clear();
     _systemFontBitmap.clear();
@@ -180,6 +190,7 @@ void Label::reset()
 
 void Label::releaseAtlas()
 {
+    clearDrawing();
     if (_fontAtlas)
         FontAtlasCache::releaseAtlas(_fontAtlas.release());
 }
@@ -513,7 +524,18 @@ void Label::enableShadow(const Color4B& color, const Size& offset, int blurRadiu
     _shadowOffset = offset;
     _shadowColor3B = Color3B(color.r, color.g, color.b);
     _shadowOpacity = color.a;
-    _shadowColor4F = toFloat(color);
+    const Color4F colorF = toFloat(color);
+    if (!_systemFontDirty && !_contentDirty && _textSprite)
+    {
+        if (!_shadowNode || !(colorF == _shadowColor4F))
+        {
+            _shadowColor4F = colorF;
+            createShadowSpriteForSystemFont(getFontDefinition());
+        }
+        else
+            _shadowNode->setPosition(offset.width, offset.height);
+    }
+    _shadowColor4F = colorF;
 }
 
 void Label::enableOutline(const Color4B& color, int outlineSize)
@@ -612,6 +634,7 @@ void Label::disableEffect(LabelEffect effect)
         break;
     case LabelEffect::SHADOW:
         _shadowEnabled = false;
+        _shadowNode = nullptr;
         break;
     case LabelEffect::GLOW:
         if (_currLabelEffect == LabelEffect::GLOW)
@@ -633,6 +656,8 @@ void Label::disableEffect(LabelEffect effect)
         {
             _underlineEnabled = false;
             _underlines.clear();
+            if (_underlineNode != nullptr)
+                removeChild(_underlineNode, true);
         }
         break;
     case LabelEffect::STRIKETHROUGH:
@@ -734,6 +759,9 @@ void Label::updateContent()
         bool premultiplied = false;
         _systemFontBitmap = Device::getTextureDataForText(_utf8Text, getFontDefinition(), getSystemFontAlignment(),
                                                           width, height, premultiplied);
+        _systemFontPixelWidth = width;
+        _systemFontPixelHeight = height;
+        _systemFontPremultiplied = premultiplied;
         const float scale = contentScaleFactor();
         const Size size = _systemFontBitmap.isNull()
                               ? Size()
@@ -746,6 +774,7 @@ void Label::updateContent()
             _underlines.push_back(LabelLayout::Line{Vec2(0.f, y), Vec2(size.width, y), size.height / 6.f});
         }
     }
+    updateDrawing();
     if (finished)
         _contentDirty = false;
 }
@@ -809,6 +838,11 @@ void Label::onAtlasPurged(void* atlas)
     if (_currentLabelType != LabelType::TTF || atlas == nullptr || atlas != _fontAtlas.get())
         return;
     _quads.clear();
+    for (auto& [index, letter] : _letters)
+    {
+        letter->setTextureAtlas(nullptr);
+        letter->setTexture(static_cast<Texture2D*>(nullptr));
+    }
     releaseAtlas();
     _purgedAtlas = atlas;
 }
@@ -826,6 +860,11 @@ void Label::onAtlasReset(void* atlas)
             _contentDirty = true;
         _lineHeight = lineHeight;
     }
+    std::vector<int> indices;
+    for (const auto& [index, letter] : _letters)
+        indices.push_back(index);
+    for (int index : indices)
+        (void)getLetter(index);
 }
 
 // ---- Node --------------------------------------------------------------------------------------------
@@ -866,19 +905,6 @@ Device::TextAlign Label::getSystemFontAlignment() const
     const int horizontal = _hAlignment == TextHAlignment::LEFT ? 1 : _hAlignment == TextHAlignment::RIGHT ? 2 : 3;
     const int vertical = _vAlignment == TextVAlignment::TOP ? 1 : _vAlignment == TextVAlignment::BOTTOM ? 2 : 3;
     return static_cast<Device::TextAlign>(vertical << 4 | horizontal);
-}
-
-void Label::visit(Renderer* renderer, const Mat4& parentTransform, std::uint32_t parentFlags)
-{
-    if (!_visible || (_utf8Text.empty() && getChildrenCount() == 0))
-        return;
-    if (_systemFontDirty || _contentDirty)
-    {
-        if (_overflow == Overflow::SHRINK && _originalFontSize - getRenderingFontSize() >= 1.f)
-            scaleFontSize(_originalFontSize);
-        updateContent();
-    }
-    Node::visit(renderer, parentTransform, parentFlags);
 }
 
 const Size& Label::getContentSize() const

@@ -1,23 +1,35 @@
 #pragma once
 
+#include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/2d/LabelLayout.h"
 #include "engine/2d/Node.h"
+#include "engine/2d/FontAtlas.h"
 #include "engine/2d/TTFConfig.h"
+#include "engine/2d/TextureProtocol.h"
 #include "engine/base/Color.h"
 #include "engine/base/Data.h"
 #include "engine/base/RefPtr.h"
 #include "engine/math/Rect.h"
 #include "engine/platform/Device.h"
+#include "engine/renderer/CustomCommand.h"
+#include "engine/renderer/QuadCommand.h"
+#include "engine/renderer/RenderTypes.h"
 
 namespace kiln
 {
 
+class DrawNode;
 class EventListenerCustom;
 class FontAtlas;
+class LabelLetter;
+class Sprite;
+class SpriteBatchNode;
 class Texture2D;
+class TextureAtlas;
 
 enum class LabelEffect : int
 {
@@ -37,11 +49,13 @@ enum class LabelEffect : int
 // layout settings and effects. Setters store values and raise dirty flags; the next measure
 // (`getContentSize`, `getBoundingBox`, `getStringNumLines`) runs `updateContent`.
 //
-// This is the label's model and layout: font sources with the atlas cache and its purge and reset
-// events, effects, overflow with shrinking, the laid-out glyph quads and underline lines, and the
-// system-font bitmap. Drawing them (letter sprites, batch nodes, render commands) comes with the sprite
-// and batch-node layers. The label retains its atlas and gives it back to the cache. Main thread only.
-class Label : public Node
+// Atlas labels keep one sprite batch node per atlas page whose texture atlas holds one quad per visible
+// letter; the quads are drawn by one quad command (bitmap and character-map fonts without shadow, on one
+// page) or by up to three custom commands per page (shadow, outline, text) with the label program of the
+// effect. A system-font label shows its bitmap through one sprite, its shadow through a second one.
+// Underline and strike-through are rectangles of a draw node child. The label retains its atlas and
+// gives it back to the cache. Main thread only.
+class Label : public Node, public BlendProtocol
 {
 public:
     enum class LabelType : int
@@ -153,10 +167,38 @@ public:
     Device::TextAlign getSystemFontAlignment() const;
     FontDefinition getFontDefinition() const;
 
+    // The letter at the index as a sprite sharing the page atlas (moving or recolouring it rewrites its
+    // quad); null for system-font labels, spaces and indices past the text. The same sprite each time.
+    Sprite* getLetter(int index);
+
+    // {ONE, ONE_MINUS_SRC_ALPHA} by default; {SRC_ALPHA, ONE_MINUS_SRC_ALPHA} takes the quad colours
+    // unpremultiplied.
+    void setBlendFunc(const BlendFunc& blendFunc) override;
+    const BlendFunc& getBlendFunc() const override { return _blendFunc; }
+    void setOpacityModifyRGB(bool modify) override { _isOpacityModifyRGB = modify; }
+    bool isOpacityModifyRGB() const override { return _isOpacityModifyRGB; }
+
+    // What draws the label (valid after a measure).
+    const std::vector<RefPtr<SpriteBatchNode>>& getBatchNodes() const { return _batchNodes; }
+    Sprite* getTextSprite() const { return _textSprite.get(); }
+    Sprite* getShadowSprite() const { return _shadowNode.get(); }
+    DrawNode* getUnderlineNode() const { return _underlineNode; }
+    // The built-in program the label's commands use.
+    std::uint32_t getProgramType() const { return _programType; }
+
     const Size& getContentSize() const override;
     // A dirty label is laid out first; in SHRINK mode it starts again from its original font size.
     void visit(Renderer* renderer, const Mat4& parentTransform, std::uint32_t parentFlags) override;
     using Node::visit;
+    void draw(Renderer* renderer, const Mat4& transform, std::uint32_t flags) override;
+    using Node::draw;
+    bool setProgramState(backend::ProgramState* programState, bool needsRetain) override;
+    void setCameraMask(unsigned short mask, bool applyChildren = true) override;
+    void setGlobalZOrder(float globalZOrder) override;
+    void updateDisplayedColor(const Color3B& parentColor) override;
+    void updateDisplayedOpacity(std::uint8_t parentOpacity) override;
+    void removeChild(Node* child, bool cleanup = true) override;
+    void removeAllChildrenWithCleanup(bool cleanup) override;
     Rect getBoundingBox() const override;
     std::string getDescription() const override;
 
@@ -176,6 +218,39 @@ protected:
                                    const std::string& subTextureKey, float fontSize);
     void onAtlasPurged(void* atlas);
     void onAtlasReset(void* atlas);
+
+    // Drawing (LabelDraw.cpp).
+    struct BatchCommand
+    {
+        BatchCommand();
+        CustomCommand textCommand;
+        CustomCommand outLineCommand;
+        CustomCommand shadowCommand;
+        RefPtr<backend::ProgramState> programStates[3];
+        void setProgramState(backend::ProgramState* state);
+    };
+    std::uint32_t chooseProgramType() const;
+    void updateShaderProgram();
+    void updateBatchCommandStates();
+    // Rebuilds what draws the laid-out text: page quads, letters, colours, the system-font sprites and
+    // the underline node.
+    void updateDrawing();
+    void updateBatchNodes();
+    bool updateQuads();
+    void updateLetterSprites();
+    void updateLetterSpriteScale(Sprite* sprite) const;
+    void updateColor() override;
+    void updateUnderlineNode();
+    void clearDrawing();
+    void createSpriteForSystemFont(const FontDefinition& definition);
+    void createShadowSpriteForSystemFont(const FontDefinition& definition);
+    void updateBlendState();
+    bool premultipliesQuadColors() const;
+    void updateEffectUniforms(BatchCommand& batch, TextureAtlas* textureAtlas, Renderer* renderer);
+    void updateBuffer(TextureAtlas* textureAtlas, CustomCommand& command);
+    void setCommandUniform(CustomCommand& command, const backend::UniformLocation& location, const void* data,
+                           std::size_t size);
+    void placeLetter(Sprite* letter, const LabelLayout::LetterInfo& info, const LetterDefinition& definition) const;
 
     LabelType _currentLabelType = LabelType::STRING_TEXTURE;
     bool _contentDirty = false;
@@ -223,11 +298,34 @@ protected:
     bool _boldEnabled = false;
     bool _underlineEnabled = false;
     bool _strikethroughEnabled = false;
+    BlendFunc _blendFunc = BLEND_PREMULTIPLIED;
+    bool _blendFuncDirty = false;
+    bool _isOpacityModifyRGB = false;
+    bool _insideBounds = true;
+
+    std::vector<RefPtr<SpriteBatchNode>> _batchNodes;
+    std::vector<std::unique_ptr<BatchCommand>> _batchCommands;
+    RefPtr<Sprite> _reusedLetter;
+    std::unordered_map<int, LabelLetter*> _letters; // children of the label
+    RefPtr<Sprite> _textSprite;
+    RefPtr<Sprite> _shadowNode;
+    DrawNode* _underlineNode = nullptr; // a child
+    QuadCommand _quadCommand;
+    std::uint32_t _programType = backend::ProgramType::UNREGISTERED;
+    Mat4 _shadowTransform;
+    backend::UniformLocation _mvpLocation;
+    backend::UniformLocation _textureLocation;
+    backend::UniformLocation _textColorLocation;
+    backend::UniformLocation _effectColorLocation;
+    backend::UniformLocation _effectTypeLocation;
 
     LabelLayout _layout;
     std::vector<LabelLayout::Quad> _quads;
     std::vector<LabelLayout::Line> _underlines;
     Data _systemFontBitmap;
+    int _systemFontPixelWidth = 0;
+    int _systemFontPixelHeight = 0;
+    bool _systemFontPremultiplied = true;
     void* _purgedAtlas = nullptr; // the atlas given back during a purge, recognised by address only
     RefPtr<EventListenerCustom> _purgeTextureListener;
     RefPtr<EventListenerCustom> _resetTextureListener;

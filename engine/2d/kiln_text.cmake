@@ -10,6 +10,8 @@ velmora_library(kiln_text
     FontFreeType.cpp
     FontTextures.cpp
     Label.cpp
+    LabelDraw.cpp
+    LabelLetter.h
     LabelLayout.cpp
     TextFieldInput.cpp
     TextFieldTTF.cpp

@@ -5,11 +5,8 @@
 // children; every layout starts from nothing. Main thread only.
 #include "engine/ui/RichText.h"
 
-#include "engine/2d/FontTextures.h"
 #include "engine/2d/Label.h"
 #include "engine/2d/Sprite.h"
-#include "engine/2d/SpriteFrame.h"
-#include "engine/2d/SpriteFrameCache.h"
 #include "engine/2d/TextScale.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
@@ -146,22 +143,8 @@ Label* RichText::makeLabel(const RichElementText& element, const std::string& te
 
 Sprite* RichText::makeSprite(const RichElementImage& element) const
 {
-    Texture2D* texture = nullptr;
-    if (element._textureType != 0)
-    {
-        if (SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(element._filePath))
-            texture = frame->getTexture();
-    }
-    else
-        texture = loadFontTexture(element._filePath);
-    Sprite* sprite = texture != nullptr ? Sprite::createWithTexture(texture) : nullptr;
-    if (sprite != nullptr)
-    {
-        const float scale = contentScaleFactor();
-        sprite->setContentSize(Size(static_cast<float>(texture->getPixelWidth()) / scale,
-                                    static_cast<float>(texture->getPixelHeight()) / scale));
-    }
-    return sprite;
+    return element._textureType != 0 ? Sprite::createWithSpriteFrameName(element._filePath)
+                                     : Sprite::create(element._filePath);
 }
 
 // ---- Wrapping mode -----------------------------------------------------------------------------------
@@ -282,9 +265,9 @@ void RichText::formatText(bool force)
                 const float sy = image._height != -1 && natural.height > 0.f
                                      ? static_cast<float>(image._height) / natural.height * image._scaleY
                                      : image._scaleY;
+                // The content size alone carries the size: a scale on top would draw the image at the
+                // square of its scale.
                 sprite->setContentSize(Size(natural.width * sx, natural.height * sy));
-                sprite->setScaleX(sx);
-                sprite->setScaleY(sy);
                 addLinkComponent(sprite, image._url);
                 sprite->setColor(image._color);
             }

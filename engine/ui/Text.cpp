@@ -92,6 +92,21 @@ int Text::getStringLength() const
     return _labelRenderer->getStringLength();
 }
 
+Sprite* Text::getLetter(int index)
+{
+    return _labelRenderer->getLetter(index);
+}
+
+void Text::setBlendFunc(const BlendFunc& blendFunc)
+{
+    _labelRenderer->setBlendFunc(blendFunc);
+}
+
+const BlendFunc& Text::getBlendFunc() const
+{
+    return _labelRenderer->getBlendFunc();
+}
+
 void Text::setFontName(const std::string& name)
 {
     if (FileUtils::getInstance()->isFileExist(name))

@@ -3,12 +3,14 @@
 #include <string>
 
 #include "engine/2d/LabelLayout.h"
+#include "engine/2d/TextureProtocol.h"
 #include "engine/base/Color.h"
 #include "engine/ui/Widget.h"
 
 namespace kiln
 {
 class Label;
+class Sprite;
 } // namespace kiln
 
 namespace kiln::ui
@@ -17,7 +19,7 @@ namespace kiln::ui
 // A widget showing text with a TrueType font file or a system font through one label, its renderer (a
 // protected child). The label is fitted to the widget lazily, before the next draw: scaled to the
 // widget's size unless the widget takes the label's own size. Main thread only.
-class Text : public Widget
+class Text : public Widget, public BlendProtocol
 {
 public:
     enum class Type : int
@@ -37,6 +39,11 @@ public:
     const std::string& getString() const;
     // Characters, not bytes.
     int getStringLength() const;
+    // The label's sprite for the letter (null where the label has none).
+    Sprite* getLetter(int index);
+    // The label's blend function.
+    void setBlendFunc(const BlendFunc& blendFunc) override;
+    const BlendFunc& getBlendFunc() const override;
 
     // An existing file is a TrueType font (at the stored size), anything else a system font name.
     void setFontName(const std::string& name);

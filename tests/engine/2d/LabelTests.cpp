@@ -1,14 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/2d/FontAtlas.h"
 #include "engine/2d/FontAtlasCache.h"
 #include "engine/2d/Label.h"
+#include "engine/2d/Sprite.h"
+#include "engine/2d/SpriteBatchNode.h"
+#include "engine/2d/TextureProtocol.h"
 #include "engine/base/Log.h"
+#include "engine/renderer/Renderer.h"
+#include "engine/renderer/TextureAtlas.h"
 #include "engine/base/RefPtr.h"
 #include "tests/engine/2d/TextTestSupport.h"
+#include "tests/engine/renderer/backend/metal/MetalTestSupport.h"
 
 namespace kiln
 {
@@ -33,9 +40,16 @@ protected:
     void SetUp() override
     {
         TextTest::SetUp();
+        kiln::test::useRecordingDevice();
         std::vector<unsigned char> page(64 * 64 * 4, 255);
         ASSERT_TRUE(testing::writePng(root / "fonts/page.png", page.data(), 64, 64, 4));
         root.write("fonts/test.fnt", bitmapFont());
+    }
+
+    void TearDown() override
+    {
+        TextTest::TearDown();
+        kiln::test::releaseDevice();
     }
 
     RefPtr<Label> ttf(const std::string& text, float size = 20.f)
@@ -209,6 +223,127 @@ TEST_F(LabelTest, SystemFontLabelsAreRenderedByTheDeviceTextService)
     EXPECT_EQ(label->getFontDefinition()._fontSize, 20);
     label->setTextColor(Color4B(255, 0, 0, 255));
     EXPECT_TRUE(label->isContentDirty()) << "the bitmap must be rendered again";
+}
+
+TEST_F(LabelTest, LettersAreSpritesOverTheQuadsOfTheirPage)
+{
+    RefPtr<Label> label = ttf("ab c");
+    Sprite* b = label->getLetter(1);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(label->getLetter(1), b) << "the same sprite again";
+    EXPECT_EQ(label->getLetter(2), nullptr) << "a space has no quad";
+    EXPECT_EQ(label->getLetter(4), nullptr);
+    EXPECT_EQ(label->getLetter(-1), nullptr);
+    ASSERT_EQ(label->getBatchNodes().size(), 1u);
+    TextureAtlas* atlas = label->getBatchNodes()[0]->getTextureAtlas();
+    ASSERT_EQ(atlas->getTotalQuads(), 3u) << "a, b and c";
+    const std::size_t index = static_cast<std::size_t>(b->getAtlasIndex());
+    const TexturedQuad built = atlas->getQuads()[index];
+
+    b->updateTransform();
+    const TexturedQuad& quad = atlas->getQuads()[index];
+    EXPECT_NEAR(quad.bl.vertices.x, built.bl.vertices.x, 1e-3f) << "the letter stands on its laid-out quad";
+    EXPECT_NEAR(quad.tr.vertices.y, built.tr.vertices.y, 1e-3f);
+    b->setPosition(b->getPosition() + Vec2(10.f, 0.f));
+    b->updateTransform();
+    EXPECT_NEAR(atlas->getQuads()[index].bl.vertices.x, built.bl.vertices.x + 10.f, 1e-3f) << "moving rewrites it";
+
+    b->setVisible(false);
+    EXPECT_FALSE(b->isVisible());
+    EXPECT_EQ(atlas->getQuads()[index].tl.colors.a, 0) << "a hidden letter keeps its place, with alpha 0";
+    EXPECT_EQ(atlas->getQuads()[index].bl.vertices.x, built.bl.vertices.x + 10.f);
+
+    FontAtlasCache::purgeAll(); // the atlas is rebuilt: the letters move to the new pages
+    EXPECT_EQ(label->getLetter(1), b);
+    ASSERT_EQ(label->getBatchNodes().size(), 1u);
+    EXPECT_EQ(b->getTextureAtlas(), label->getBatchNodes()[0]->getTextureAtlas());
+    EXPECT_EQ(b->getTexture(), label->getFontAtlas()->getTexture(0));
+
+    RefPtr<Sprite> kept(b);
+    label->setString("a");
+    (void)label->getContentSize();
+    EXPECT_EQ(kept->getParent(), nullptr) << "letters beyond a shorter text are removed";
+    EXPECT_EQ(label->getChildrenCount(), 0);
+}
+
+TEST_F(LabelTest, SystemFontLabelsHaveNoLetters)
+{
+    RefPtr<Label> label(Label::createWithSystemFont("abc", "Helvetica", 20.f));
+    (void)label->getContentSize();
+    EXPECT_NE(label->getTextSprite(), nullptr);
+    EXPECT_EQ(label->getLetter(0), nullptr);
+}
+
+TEST_F(LabelTest, TheBlendFunctionDecidesWhetherQuadColoursArePremultiplied)
+{
+    RefPtr<Label> bitmap(Label::create());
+    ASSERT_TRUE(bitmap->setBMFontFilePath("fonts/test.fnt", 32.f));
+    bitmap->setString("ab");
+    bitmap->setColor(Color3B(200, 100, 50));
+    bitmap->setOpacity(128);
+    (void)bitmap->getContentSize();
+    const auto firstColour = [](const Label& label) {
+        return label.getBatchNodes().front()->getTextureAtlas()->getQuads()[0].tl.colors;
+    };
+    EXPECT_TRUE(bitmap->isOpacityModifyRGB());
+    EXPECT_EQ(firstColour(*bitmap), Color4B(100, 50, 25, 128)) << "premultiplied for {ONE, ONE_MINUS_SRC_ALPHA}";
+    bitmap->setBlendFunc(BLEND_STRAIGHT);
+    bitmap->visit(Director::getInstance()->getRenderer(), Mat4::IDENTITY, 0);
+    EXPECT_FALSE(bitmap->isOpacityModifyRGB());
+    EXPECT_EQ(firstColour(*bitmap), Color4B(200, 100, 50, 128));
+
+    // The label programs blend straight colour whatever the function.
+    RefPtr<Label> label = ttf("ab");
+    label->setColor(Color3B(200, 100, 50));
+    label->setOpacity(128);
+    (void)label->getContentSize();
+    EXPECT_FALSE(label->isOpacityModifyRGB());
+    EXPECT_EQ(firstColour(*label), Color4B(200, 100, 50, 128));
+}
+
+TEST_F(LabelTest, EachPageDrawsItsShadowOutlineAndTextPasses)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<RefPtr<Label>()> make;
+        std::size_t draws;
+    };
+    const auto bitmap = [] {
+        RefPtr<Label> label(Label::create());
+        EXPECT_TRUE(label->setBMFontFilePath("fonts/test.fnt", 32.f));
+        label->setString("ab");
+        return label;
+    };
+    const std::vector<Case> cases = {
+        {"plain", [&] { return ttf("ab"); }, 1},
+        {"shadow", [&] { RefPtr<Label> l = ttf("ab"); l->enableShadow(); return l; }, 2},
+        {"outline", [&] { RefPtr<Label> l = ttf("ab"); l->enableOutline(Color4B::RED, 2); return l; }, 2},
+        {"outline and shadow",
+         [&] {
+             RefPtr<Label> l = ttf("ab");
+             l->enableOutline(Color4B::RED, 2);
+             l->enableShadow();
+             return l;
+         },
+         3},
+        {"bitmap font", bitmap, 1},
+        {"bitmap font with shadow", [&] { RefPtr<Label> l = bitmap(); l->enableShadow(); return l; }, 2},
+    };
+    Renderer* renderer = Director::getInstance()->getRenderer();
+    renderer->init();
+    for (const Case& each : cases)
+    {
+        SCOPED_TRACE(each.name);
+        RefPtr<Label> label = each.make();
+        label->setPosition(32.f, 32.f);
+        kiln::test::recording().clear();
+        renderer->beginFrame();
+        label->visit(renderer, Mat4::IDENTITY, Node::FLAGS_TRANSFORM_DIRTY);
+        renderer->render();
+        renderer->endFrame();
+        EXPECT_EQ(kiln::test::recording().draws().size(), each.draws);
+    }
 }
 
 } // namespace

@@ -84,6 +84,30 @@ inline void capture(const std::string& name, const unsigned char* pixels, int wi
         writePng(std::string(folder) + "/" + name, pixels, width, height, channels);
 }
 
+// Puts a Debian font into the resource root under the game's name.
+inline void linkFont(const std::string& root, const char* debianPath, const char* name)
+{
+    const std::filesystem::path target = std::filesystem::path(root) / name;
+    std::filesystem::create_directories(target.parent_path());
+    std::filesystem::create_symlink(debianPath, target);
+}
+
+// Puts the Debian fonts into the resource root under the game's names, the collections at their faces.
+inline void installGameFonts(const std::string& root)
+{
+    const auto link = [&](const char* debianPath, const char* name) { linkFont(root, debianPath, name); };
+    link(DebianFonts::robotoRegular, GameFonts::roboto);
+    link(DebianFonts::robotoBold, GameFonts::robotoBold);
+    link(DebianFonts::mplusBold, GameFonts::japanese);
+    link(DebianFonts::notoCJKRegular, GameFonts::korean);
+    link(DebianFonts::notoCJKBold, GameFonts::koreanBold);
+    link(DebianFonts::notoCJKRegular, GameFonts::unicode);
+    link(DebianFonts::dejaVu, GameFonts::fallback);
+    FontFreeType::setFaceIndex(GameFonts::korean, DebianFonts::kKoreanFace);
+    FontFreeType::setFaceIndex(GameFonts::koreanBold, DebianFonts::kKoreanFace);
+    FontFreeType::setFaceIndex(GameFonts::unicode, DebianFonts::kSimplifiedChineseFace);
+}
+
 // A fresh director (content scale 1 unless changed) and file layer over a temporary resource root
 // that holds the Debian fonts under the game's names; caches, FreeType and the director are torn down
 // afterwards.
@@ -97,16 +121,7 @@ protected:
         FileUtils::destroyInstance();
         files = FileUtils::getInstance();
         ASSERT_NE(files, nullptr);
-        link(DebianFonts::robotoRegular, GameFonts::roboto);
-        link(DebianFonts::robotoBold, GameFonts::robotoBold);
-        link(DebianFonts::mplusBold, GameFonts::japanese);
-        link(DebianFonts::notoCJKRegular, GameFonts::korean);
-        link(DebianFonts::notoCJKBold, GameFonts::koreanBold);
-        link(DebianFonts::notoCJKRegular, GameFonts::unicode);
-        link(DebianFonts::dejaVu, GameFonts::fallback);
-        FontFreeType::setFaceIndex(GameFonts::korean, DebianFonts::kKoreanFace);
-        FontFreeType::setFaceIndex(GameFonts::koreanBold, DebianFonts::kKoreanFace);
-        FontFreeType::setFaceIndex(GameFonts::unicode, DebianFonts::kSimplifiedChineseFace);
+        installGameFonts(root.path());
         Director::getInstance()->setContentScaleFactor(1.f);
         // Without a view the dispatcher starts disabled.
         Director::getInstance()->getEventDispatcher()->setEnabled(true);
@@ -128,14 +143,7 @@ protected:
     }
 
     void setContentScale(float scale) { Director::getInstance()->setContentScaleFactor(scale); }
-
-    // Puts a Debian font into the resource root under the game's name.
-    void link(const char* debianPath, const char* name)
-    {
-        const std::filesystem::path target = std::filesystem::path(root.path()) / name;
-        std::filesystem::create_directories(target.parent_path());
-        std::filesystem::create_symlink(debianPath, target);
-    }
+    void link(const char* debianPath, const char* name) { linkFont(root.path(), debianPath, name); }
 
     TempFolder root;
     FileUtils* files = nullptr;

@@ -7,4 +7,5 @@ velmora_tests(kiln_text_tests
     TextFieldInputTests.cpp
     LabelTests.cpp
     TextFieldTTFTests.cpp
-  DEPS kiln_text kiln_director PNG::PNG)
+    LabelPixelTests.cpp
+  DEPS kiln_text kiln_director kiln_backend_metal PNG::PNG)

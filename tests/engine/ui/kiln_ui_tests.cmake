@@ -18,4 +18,5 @@ velmora_tests(kiln_ui_tests
     BarTests.cpp
     ListenerComponentTests.cpp
     RichTextTests.cpp
-  DEPS kiln_ui kiln_director PNG::PNG)
+    RichTextPixelTests.cpp
+  DEPS kiln_ui kiln_director kiln_backend_metal PNG::PNG)
