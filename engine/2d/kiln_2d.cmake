@@ -30,6 +30,7 @@ velmora_library(kiln_2d
     AnimationCache.cpp
     LabelAtlas.cpp
     TextureProtocol.h
+    PlayableProtocol.h
     TextureFiles.cpp
     Sprite.cpp
     SpriteGeometry.cpp

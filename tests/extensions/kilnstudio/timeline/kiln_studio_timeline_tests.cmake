@@ -1,0 +1,7 @@
+velmora_tests(kiln_studio_timeline_tests
+  SOURCES
+    TimelineTests.cpp
+    FrameTests.cpp
+    ActionTimelineTests.cpp
+    TimelineCacheTests.cpp
+  DEPS kiln_studio_timeline kiln_director)
