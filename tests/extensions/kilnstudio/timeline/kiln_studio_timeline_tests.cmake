@@ -4,4 +4,5 @@ velmora_tests(kiln_studio_timeline_tests
     FrameTests.cpp
     ActionTimelineTests.cpp
     TimelineCacheTests.cpp
-  DEPS kiln_studio_timeline kiln_director)
+    TextureFrameTests.cpp
+  DEPS kiln_studio_timeline kiln_director kiln_backend_metal)
