@@ -5,6 +5,8 @@
 
 #include "extensions/kilnstudio/timeline/ActionTimeline.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "engine/2d/Node.h"
@@ -105,7 +107,9 @@ void ActionTimeline::step(float dt)
 
     if (frames - _endFrame < 1.0 - FrameTolerance)
     {
-        _currentFrame = static_cast<int>(std::trunc(frames + std::copysign(FrameTolerance, frames)));
+        // Below the end frame, so only a time far below 0 needs holding to the int range.
+        const double frame = std::trunc(frames + std::copysign(FrameTolerance, frames));
+        _currentFrame = static_cast<int>(std::max(frame, static_cast<double>(INT_MIN)));
         advanceToFrame(_currentFrame);
         runFrameEndCallbacks(_currentFrame);
         return;

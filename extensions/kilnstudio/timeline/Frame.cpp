@@ -4,6 +4,7 @@
 
 #include "extensions/kilnstudio/timeline/Frame.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
@@ -491,9 +492,9 @@ void InnerActionFrame::enter(Frame*, int)
     const ActionTimeline* outer = _timeline != nullptr ? _timeline->getActionTimeline() : nullptr;
     if (outer != nullptr)
     {
-        const int room = start + outer->getDuration() - end - static_cast<int>(_frameIndex);
+        const long long room = static_cast<long long>(start) + outer->getDuration() - end - _frameIndex;
         if (room < 0)
-            end += room;
+            end = static_cast<int>(std::max<long long>(end + room, INT_MIN));
     }
 
     if (_playMode == Looping)
