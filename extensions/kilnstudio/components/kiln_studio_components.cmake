@@ -4,4 +4,5 @@ velmora_library(kiln_studio_components
   SOURCES
     ActionTimelineData.cpp
     ComExtensionData.cpp
-  DEPS kiln_2d)
+    ComAudio.cpp
+  DEPS kiln_2d kiln_studio_json)

@@ -1,0 +1,1 @@
+velmora_bench(bench_studio_timeline SOURCES TimelineBench.cpp DEPS kiln_studio_timeline kiln_director)

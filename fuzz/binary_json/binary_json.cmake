@@ -1,0 +1,1 @@
+velmora_fuzz_target(binary_json SOURCES BinaryJsonFuzz.cpp DEPS kiln_studio_json)

@@ -1,0 +1,1 @@
+velmora_fuzz_target(timeline_cache SOURCES TimelineCacheFuzz.cpp DEPS kiln_studio_timeline)

@@ -1,0 +1,4 @@
+velmora_tests(kiln_studio_components_tests
+  SOURCES
+    ComponentTests.cpp
+  DEPS kiln_studio_components kiln_director)
