@@ -360,7 +360,7 @@ TEST_F(LayoutTest, NineSliceBackgroundWithoutAnImageMakesAnEmptyRenderer)
     layout->setBackgroundImageScale9Enabled(true);
     Scale9Sprite* image = layout->getBackgroundImage();
     ASSERT_NE(image, nullptr);
-    EXPECT_EQ(image->getTexture(), nullptr);
+    EXPECT_FALSE(image->hasImage());
     EXPECT_EQ(image->getRenderingType(), Scale9Sprite::RenderingType::SLICE);
     EXPECT_EQ(image->getContentSize(), Size(200, 100));
     EXPECT_EQ(image->getPosition(), Vec2(100, 50));
