@@ -18,4 +18,6 @@ velmora_tests(kiln_ui_tests
     BarTests.cpp
     ListenerComponentTests.cpp
     RichTextTests.cpp
+    WidgetPixelTests.cpp
+    EditBoxTests.cpp
   DEPS kiln_ui kiln_director PNG::PNG)
