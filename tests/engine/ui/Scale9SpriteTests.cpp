@@ -11,6 +11,7 @@
 #include "engine/renderer/backend/ProgramState.h"
 #include "engine/ui/Scale9Sprite.h"
 #include "tests/engine/2d/SceneGraphTestSupport.h"
+#include "tests/engine/renderer/backend/metal/MetalTestSupport.h"
 
 namespace kiln::ui
 {
@@ -193,6 +194,27 @@ TEST_F(Scale9SpriteTest, SourceSpritesWithoutATextureAreRefused)
     EXPECT_EQ(sprite->getTextureRect(), Rect(0, 0, 90, 60)) << "a failed load keeps what was shown";
     EXPECT_FALSE(sprite->initWithSpriteFrameName("nope"));
     EXPECT_TRUE(log.contains("UI: sprite frame \"nope\" is not in the frame cache"));
+}
+
+TEST_F(Scale9SpriteTest, ANinePatchImageSuppliesItsOwnInsetsFromThenOn)
+{
+    // 12 x 12 with its one-pixel border: the top row marks columns 4..7, the left column rows 3..8.
+    std::vector<unsigned char> rgba(12 * 12 * 4, 255);
+    for (int i = 0; i < 12; ++i)
+    {
+        rgba[static_cast<std::size_t>(i * 4 + 3)] = i >= 4 && i < 8 ? 255 : 0;       // top row
+        rgba[static_cast<std::size_t>(i * 12 * 4 + 3)] = i >= 3 && i < 9 ? 255 : 0;  // left column
+    }
+    const std::string path = ::testing::TempDir() + "/scale9_patch.9.png";
+    ASSERT_TRUE(test::writePng(path, rgba.data(), 12, 12));
+
+    RefPtr<Scale9Sprite> sprite(Scale9Sprite::create());
+    ASSERT_TRUE(sprite->initWithFile(Rect(1, 1, 2, 2), path));
+    EXPECT_TRUE(sprite->isNinePatch());
+    expectNear(sprite->getTextureRect(), Rect(1.3f, 1.3f, 10, 10)); // the border is not drawn
+    EXPECT_EQ(sprite->getCapInsets(), Rect(4, 3, 4, 6)) << "the image's insets, not the ones asked for";
+    ASSERT_TRUE(sprite->initWithFile(path, Rect::ZERO, Rect(2, 2, 1, 1)));
+    EXPECT_EQ(sprite->getCapInsets(), Rect(4, 3, 4, 6));
 }
 
 TEST_F(Scale9SpriteTest, CopiesTakeFrameInsetsAndLook)
