@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/apple/GLViewImpl.h"
 #include "engine/ui/UIEditBoxImplIOS.h"
 #include "platform/uikit/EAGLView.h"
 #include "platform/uikit/TextInput.h"
@@ -47,31 +46,24 @@ struct TestEditBoxImpl : EditBoxImpl
     std::vector<std::string> ended;
 };
 
-class EditBoxTest : public testing::UITest
+class EditBoxTest : public testing::NativeViewTest
 {
 protected:
     void SetUp() override
     {
-        UITest::SetUp();
-        _engineView = platform::uikit::KLEAGLView::viewWithFrame(platform::uikit::makeRect(0, 0, WIDTH, HEIGHT));
-        ASSERT_TRUE(_engineView);
-        GLViewImpl* view = GLViewImpl::createWithEAGLView(_engineView);
-        ASSERT_NE(view, nullptr);
-        view->setDesignResolutionSize(WIDTH, HEIGHT, static_cast<int>(ResolutionPolicy::STRETCH));
-        director->setGLView(view);
+        NativeViewTest::SetUp();
         box.setDelegate(&delegate);
         controller = std::make_unique<UIEditBoxImplIOS_objc>(platform::uikit::makeRect(10, 20, 200, 30), &impl);
     }
     void TearDown() override
     {
         controller.reset();
-        UITest::TearDown();
+        NativeViewTest::TearDown();
     }
 
     platform::uikit::UITextInputView& input() { return *controller->getTextInput(); }
     bool isSingleLine() { return dynamic_cast<KLUISingleLineTextField*>(&input()) != nullptr; }
 
-    std::shared_ptr<platform::uikit::KLEAGLView> _engineView;
     EditBox box;
     RecordingDelegate delegate;
     TestEditBoxImpl impl{&box};
