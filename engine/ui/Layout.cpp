@@ -10,11 +10,15 @@
 #include <cfloat>
 #include <cmath>
 
+#include "engine/2d/DrawNode.h"
+#include "engine/2d/LayerColor.h"
 #include "engine/base/Director.h"
 #include "engine/base/ObjectFactory.h"
+#include "engine/platform/GLView.h"
 #include "engine/renderer/CallbackCommand.h"
 #include "engine/renderer/GroupCommand.h"
 #include "engine/renderer/Renderer.h"
+#include "engine/renderer/StencilStateManager.h"
 #include "engine/ui/LayoutParameter.h"
 #include "engine/ui/Scale9Sprite.h"
 
@@ -267,8 +271,37 @@ void Layout::visit(Renderer* renderer, const Mat4& parentTransform, std::uint32_
 
 void Layout::stencilClippingVisit(Renderer* renderer, const Mat4& parentTransform, std::uint32_t parentFlags)
 {
-    // The renderer has no stencil layers yet: the shape is kept in step and the content drawn unclipped.
+    if (renderer == nullptr || !_clippingStencil)
+    {
+        ProtectedNode::visit(renderer, parentTransform, parentFlags);
+        return;
+    }
+    const Mat4 modelView = transform(parentTransform);
+    Director* director = Director::getInstance();
+    director->pushMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
+    director->loadMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW, modelView);
+    GroupCommand* group = renderer->nextGroupCommand();
+    group->init(_globalZOrder);
+    renderer->addCommand(group);
+    renderer->pushGroup(group->getQueueId());
+
+    // The shape goes into this level's stencil bit; the content then draws only where it is set.
+    _stencilStateManager->beginStencilDraw(_globalZOrder);
+    _clippingStencil->visit(renderer, modelView, parentFlags | FLAGS_TRANSFORM_DIRTY);
+    CallbackCommand* afterShape = renderer->nextCallbackCommand();
+    afterShape->init(_globalZOrder);
+    afterShape->func = [manager = _stencilStateManager.get()] { manager->onAfterDrawShape(); };
+    renderer->addCommand(afterShape);
+
     ProtectedNode::visit(renderer, parentTransform, parentFlags);
+
+    CallbackCommand* afterContent = renderer->nextCallbackCommand();
+    afterContent->init(_globalZOrder);
+    afterContent->func = [manager = _stencilStateManager.get()] { manager->onAfterDrawContent(); };
+    renderer->addCommand(afterContent);
+
+    renderer->popGroup();
+    director->popMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
 }
 
 void Layout::scissorClippingVisit(Renderer* renderer, const Mat4& parentTransform, std::uint32_t parentFlags)
@@ -305,26 +338,23 @@ void Layout::scissorClippingVisit(Renderer* renderer, const Mat4& parentTransfor
 namespace
 {
 
-// Points to target pixels by the director's content scale factor, truncated to whole pixels.
-Rect pointsToPixels(const Rect& rect)
+// The view's scissor operations: design points through the view's scale and viewport offset. Without a
+// view the target is taken as one pixel per point.
+Rect currentScissorRect(Renderer* renderer)
 {
-    const float scale = Director::getInstance()->getContentScaleFactor();
-    return Rect(std::trunc(rect.origin.x * scale), std::trunc(rect.origin.y * scale),
-                std::trunc(rect.size.width * scale), std::trunc(rect.size.height * scale));
-}
-
-Rect pixelsToPoints(const Rect& rect)
-{
-    const float scale = Director::getInstance()->getContentScaleFactor();
-    if (!(scale > 0.0f))
-        return rect;
-    return Rect(rect.origin.x / scale, rect.origin.y / scale, rect.size.width / scale, rect.size.height / scale);
+    if (const GLView* view = Director::getInstance()->getOpenGLView())
+        return view->getScissorRect();
+    const Renderer::ScissorRect& rect = renderer->getScissorRect();
+    return Rect(rect.x, rect.y, rect.width, rect.height);
 }
 
 void setScissorInPoints(Renderer* renderer, const Rect& rect)
 {
-    const Rect window = pointsToPixels(rect);
-    renderer->setScissorRect(window.origin.x, window.origin.y, window.size.width, window.size.height);
+    if (GLView* view = Director::getInstance()->getOpenGLView())
+        view->setScissorInPoints(rect.origin.x, rect.origin.y, rect.size.width, rect.size.height);
+    else
+        renderer->setScissorRect(std::trunc(rect.origin.x), std::trunc(rect.origin.y), std::trunc(rect.size.width),
+                                 std::trunc(rect.size.height));
 }
 
 } // namespace
@@ -335,8 +365,7 @@ void Layout::onBeforeVisitScissor(Renderer* renderer)
     if (!_scissorOldState)
         renderer->setScissorTest(true);
     const Rect clipping = getClippingRect();
-    const Renderer::ScissorRect& old = renderer->getScissorRect();
-    _clippingOldRect = pixelsToPoints(Rect(old.x, old.y, old.width, old.height));
+    _clippingOldRect = currentScissorRect(renderer);
     if (!_clippingOldRect.equals(clipping))
         setScissorInPoints(renderer, clipping);
 }
@@ -383,17 +412,19 @@ void Layout::setBackgroundColorType(BackgroundColorType type)
     switch (type)
     {
     case BackgroundColorType::SOLID:
-        _colorRender = Node::create();
+        _colorRender = LayerColor::create();
         _colorRender->setContentSize(_contentSize);
         _colorRender->setOpacity(_backgroundColorOpacity);
         _colorRender->setColor(_backgroundColor);
         addProtectedChild(_colorRender, BACKGROUND_COLOR_Z, RENDERER_TAG);
         break;
     case BackgroundColorType::GRADIENT:
-        _gradientRender = Node::create();
+        _gradientRender = LayerGradient::create();
         _gradientRender->setContentSize(_contentSize);
         _gradientRender->setOpacity(_backgroundColorOpacity);
-        _gradientRender->setColor(_gradientStartColor);
+        _gradientRender->setStartColor(_gradientStartColor);
+        _gradientRender->setEndColor(_gradientEndColor);
+        _gradientRender->setVector(_alongVector);
         addProtectedChild(_gradientRender, BACKGROUND_COLOR_Z, RENDERER_TAG);
         break;
     default:
@@ -413,7 +444,10 @@ void Layout::setBackgroundGradientColors(const Color3B& startColor, const Color3
     _gradientStartColor = startColor;
     _gradientEndColor = endColor;
     if (_gradientRender != nullptr)
-        _gradientRender->setColor(startColor);
+    {
+        _gradientRender->setStartColor(startColor);
+        _gradientRender->setEndColor(endColor);
+    }
 }
 
 void Layout::setBackgroundColorOpacity(std::uint8_t opacity)
@@ -428,6 +462,8 @@ void Layout::setBackgroundColorOpacity(std::uint8_t opacity)
 void Layout::setBackgroundColorVector(const Vec2& vector)
 {
     _alongVector = vector;
+    if (_gradientRender != nullptr)
+        _gradientRender->setVector(vector);
 }
 
 void Layout::addBackgroundImage()
@@ -525,7 +561,9 @@ void Layout::setClippingEnabled(bool enabled)
         return;
     if (enabled)
     {
-        _clippingStencil.reset(Node::create());
+        _clippingStencil.reset(DrawNode::create(2.0f));
+        if (!_stencilStateManager)
+            _stencilStateManager = std::make_unique<StencilStateManager>(); // its buffers only when needed
         _clippingStencil->setGlobalZOrder(_globalZOrder);
         if (_running)
             _clippingStencil->onEnter();
@@ -551,8 +589,14 @@ void Layout::setClippingType(ClippingType type)
 
 void Layout::setStencilClippingSize()
 {
-    if (_clippingEnabled && _clippingType == ClippingType::STENCIL && _clippingStencil)
-        _clippingStencil->setContentSize(_contentSize);
+    if (!_clippingEnabled || _clippingType != ClippingType::STENCIL || !_clippingStencil)
+        return;
+    const Color4B green(0, 255, 0, 255);
+    const Vec2 corners[] = {Vec2::ZERO, Vec2(_contentSize.width, 0.0f), Vec2(_contentSize.width, _contentSize.height),
+                            Vec2(0.0f, _contentSize.height)};
+    _clippingStencil->clear();
+    _clippingStencil->drawPolygon(corners, 4, green, 0.0f, green);
+    _clippingStencil->setContentSize(_contentSize);
 }
 
 const Rect& Layout::getClippingRect()

@@ -9,6 +9,14 @@
 #include "engine/ui/LayoutManager.h"
 #include "engine/ui/Widget.h"
 
+namespace kiln
+{
+class DrawNode;
+class LayerColor;
+class LayerGradient;
+class StencilStateManager;
+} // namespace kiln
+
 namespace kiln::ui
 {
 
@@ -107,8 +115,8 @@ public:
     const std::string& getBackgroundImageFileName() const { return _backgroundImageFileName; }
     // Borrowed renderers, null while absent.
     Scale9Sprite* getBackgroundImage() const { return _backgroundImage; }
-    Node* getBackgroundColorRenderer() const { return _colorRender; }
-    Node* getBackgroundGradientRenderer() const { return _gradientRender; }
+    LayerColor* getBackgroundColorRenderer() const { return _colorRender; }
+    LayerGradient* getBackgroundGradientRenderer() const { return _gradientRender; }
 
     // ---- Clipping ------------------------------------------------------------------------------------
 
@@ -118,7 +126,7 @@ public:
     // negative in size.
     const Rect& getClippingRect();
     // Borrowed: the stencil shape node while stencil clipping is on, else null.
-    Node* getClippingStencil() const { return _clippingStencil.get(); }
+    DrawNode* getClippingStencil() const { return _clippingStencil.get(); }
     bool isLayoutDirty() const { return _doLayoutDirty; }
 
     // ---- Focus ---------------------------------------------------------------------------------------
@@ -184,8 +192,8 @@ protected:
     Size _backgroundImageTextureSize;
     Color3B _backgroundImageColor = Color3B::WHITE;
     std::uint8_t _backgroundImageOpacity = 255;
-    Node* _colorRender = nullptr;
-    Node* _gradientRender = nullptr;
+    LayerColor* _colorRender = nullptr;
+    LayerGradient* _gradientRender = nullptr;
     Color3B _backgroundColor = Color3B::WHITE;
     Color3B _gradientStartColor = Color3B::WHITE;
     Color3B _gradientEndColor = Color3B::WHITE;
@@ -194,12 +202,14 @@ protected:
     bool _clippingEnabled = false;
     Type _layoutType = Type::ABSOLUTE;
     ClippingType _clippingType = ClippingType::STENCIL;
-    RefPtr<Node> _clippingStencil;
+    RefPtr<DrawNode> _clippingStencil;
     bool _scissorOldState = false;
     Rect _clippingOldRect;
     Rect _clippingRect;
     Layout* _clippingParent = nullptr;
     bool _clippingRectDirty = true;
+    // Made when stencil clipping is first switched on.
+    std::unique_ptr<StencilStateManager> _stencilStateManager;
     bool _doLayoutDirty = true;
     bool _isInterceptTouch = false;
     bool _loopFocus = false;

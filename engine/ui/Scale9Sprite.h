@@ -1,11 +1,11 @@
 #pragma once
 
-#include <array>
-#include <string>
+#include <cstdint>
+#include <string_view>
 
 #include "engine/2d/Sprite.h"
-#include "engine/base/RefPtr.h"
 #include "engine/math/Rect.h"
+#include "engine/renderer/backend/Program.h"
 
 namespace kiln
 {
@@ -18,8 +18,9 @@ namespace kiln::ui
 
 // The image renderer inside the widgets: a sprite drawn as one quad or as nine slices cut by cap insets
 // measured in the untrimmed frame, with a grey look for disabled widgets and nine-patch images supplying
-// their own insets. It keeps its frame (texture, rectangle, rotation, trim offset, untrimmed size) and
-// works out the slice geometry for its content size. Main thread only.
+// their own insets. The sprite keeps the frame (texture, rectangle, rotation, trim offset, untrimmed size)
+// and draws it, one quad or the nine-slice mesh; this class keeps the insets and moves them into the
+// trimmed rectangle as the sprite's centre rectangle. Main thread only.
 class Scale9Sprite : public Sprite
 {
 public:
@@ -34,43 +35,44 @@ public:
         SLICE = 1,
     };
     // Built-in programs: textured and coloured, and grey scale.
-    static constexpr int PROGRAM_NORMAL = 5;
-    static constexpr int PROGRAM_GRAY = 14;
+    static constexpr std::uint32_t PROGRAM_NORMAL = backend::ProgramType::POSITION_TEXTURE_COLOR;
+    static constexpr std::uint32_t PROGRAM_GRAY = backend::ProgramType::GRAY_SCALE;
 
-    // An autoreleased empty sprite (no texture, zero rectangle, slice drawing); null when it fails.
+    // An autoreleased empty sprite (no image, zero rectangle, slice drawing); null when it fails.
     [[nodiscard]] static Scale9Sprite* create();
 
     // ---- Initialisers (each runs the slice set-up, even after a failed load) -----------------------------
 
-    // No texture, zero rectangle, zero insets.
+    using Sprite::initWithFile;
+    using Sprite::init;
+
+    // No image, zero rectangle, zero insets.
     bool init() override;
     // The whole file (or a rectangle in points of it), keeping the current cap insets. False (and logged)
-    // when the image cannot be loaded.
-    [[nodiscard]] bool initWithFile(const std::string& file);
-    [[nodiscard]] bool initWithFile(const std::string& file, const Rect& rect);
-    [[nodiscard]] bool initWithFile(const std::string& file, const Rect& rect, const Rect& capInsets);
-    [[nodiscard]] bool initWithFile(const Rect& capInsets, const std::string& file);
-    // A frame of the sprite-frame cache, keeping the current cap insets; false for an unknown name.
-    [[nodiscard]] bool initWithSpriteFrameName(const std::string& name);
-    [[nodiscard]] bool initWithSpriteFrameName(const std::string& name, const Rect& capInsets);
-    [[nodiscard]] bool initWithSpriteFrame(SpriteFrame* frame);
-    [[nodiscard]] bool initWithSpriteFrame(SpriteFrame* frame, const Rect& capInsets);
+    // when the image cannot be loaded; the sprite then keeps what it showed.
+    bool initWithFile(std::string_view file) override;
+    bool initWithFile(std::string_view file, const Rect& rect) override;
+    // A zero rectangle loads the whole file.
+    virtual bool initWithFile(std::string_view file, const Rect& rect, const Rect& capInsets);
+    virtual bool initWithFile(const Rect& capInsets, std::string_view file);
+    // A frame, or one of the sprite-frame cache, keeping the current cap insets; false for an unknown name.
+    bool initWithSpriteFrame(SpriteFrame* frame) override;
+    bool initWithSpriteFrameName(std::string_view name) override;
+    virtual bool initWithSpriteFrame(SpriteFrame* frame, const Rect& capInsets);
+    virtual bool initWithSpriteFrameName(std::string_view name, const Rect& capInsets);
     // A rectangle (points) of the source sprite's texture; a zero rectangle means the whole texture.
-    // Refused (false, logged) when the source sprite has no texture.
-    [[nodiscard]] bool init(Scale9Sprite* sprite, const Rect& rect, bool rotated, const Vec2& offset,
-                            const Size& originalSize, const Rect& capInsets);
-    [[nodiscard]] bool init(Scale9Sprite* sprite, const Rect& rect, bool rotated, const Rect& capInsets);
-    [[nodiscard]] bool init(Scale9Sprite* sprite, const Rect& rect, const Rect& capInsets);
+    // Refused (false, logged) when the source sprite shows no image.
+    virtual bool init(Sprite* sprite, const Rect& rect, bool rotated, const Vec2& offset, const Size& originalSize,
+                      const Rect& capInsets);
+    virtual bool init(Sprite* sprite, const Rect& rect, bool rotated, const Rect& capInsets);
+    virtual bool init(Sprite* sprite, const Rect& rect, const Rect& capInsets);
     // The frame from the source sprite's texture, rectangle, offset and size in points; refused (false,
-    // logged) when the source sprite has no texture.
-    [[nodiscard]] bool updateWithSprite(Scale9Sprite* sprite, const Rect& rect, bool rotated,
-                                        const Vec2& offset, const Size& originalSize, const Rect& capInsets);
-    [[nodiscard]] bool updateWithSprite(Scale9Sprite* sprite, const Rect& rect, bool rotated,
-                                        const Rect& capInsets);
-    void setSpriteFrame(SpriteFrame* frame);
-    void setSpriteFrame(SpriteFrame* frame, const Rect& capInsets);
-    // Borrowed; a frame built from the texture and rectangle when none is stored (null without texture).
-    SpriteFrame* getSpriteFrame();
+    // logged) when the source sprite shows no image.
+    virtual bool updateWithSprite(Sprite* sprite, const Rect& rect, bool rotated, const Vec2& offset,
+                                  const Size& originalSize, const Rect& capInsets);
+    virtual bool updateWithSprite(Sprite* sprite, const Rect& rect, bool rotated, const Rect& capInsets);
+    using Sprite::setSpriteFrame;
+    virtual void setSpriteFrame(SpriteFrame* frame, const Rect& capInsets);
 
     // ---- Insets and drawing modes ---------------------------------------------------------------------
 
@@ -81,6 +83,7 @@ public:
     float getInsetTop() const { return _insetTop; }
     float getInsetRight() const { return _insetRight; }
     float getInsetBottom() const { return _insetBottom; }
+    // Polygon meshes ignore both.
     void setRenderingType(RenderingType type);
     RenderingType getRenderingType() const { return _renderingType; }
     // Slice drawing and stretching together.
@@ -88,56 +91,29 @@ public:
     bool isScale9Enabled() const { return _renderingType == RenderingType::SLICE; }
     void setState(State state);
     State getState() const { return _brightState; }
-    int getProgramType() const { return _programType; }
     void setPreferredSize(const Size& size) { setContentSize(size); }
     Size getPreferredSize() const { return _contentSize; }
-    void setStretchEnabled(bool enabled) { _stretchEnabled = enabled; }
-    bool isStretchEnabled() const { return _stretchEnabled; }
-    // Polygon meshes ignore the slice settings.
-    void setPolygonMode(bool polygon) { _polygonMode = polygon; }
-    bool isPolygonMode() const { return _polygonMode; }
     // Keeps what it showed; the widgets call it for an empty image name.
     void resetRender() {}
     Scale9Sprite* getSprite() { return this; }
     // Makes `other` a copy of this sprite.
     void copyTo(Scale9Sprite* other) const;
-
-    // ---- Frame ----------------------------------------------------------------------------------------
-
-    // Borrowed.
-    Texture2D* getTexture() const { return _texture.get(); }
-    // The frame rectangle in points (the trimmed part of the image).
-    const Rect& getTextureRect() const { return _rect; }
-    // Replaces the frame rectangle (points), keeping the texture.
-    void setTextureRect(const Rect& rect, bool rotated, const Size& untrimmedSize);
-    bool isTextureRectRotated() const { return _rectRotated; }
-    const Size& getOriginalSize() const { return _originalSize; }
-    void setOriginalSize(const Size& size) { _originalSize = size; }
-    const Vec2& getUnflippedOffset() const { return _unflippedOffset; }
-    void setFlippedX(bool flipped) { _flippedX = flipped; }
-    bool isFlippedX() const { return _flippedX; }
-    void setFlippedY(bool flipped) { _flippedY = flipped; }
-    bool isFlippedY() const { return _flippedY; }
-    // The centre slice in points of the frame rectangle, as handed to the slice drawing.
-    Rect getCenterRect() const override { return _centerRect; }
-    // Slice widths (left to right) and heights (bottom to top) for the content size, flipping applied.
-    std::array<float, 3> getSliceWidths() const;
-    std::array<float, 3> getSliceHeights() const;
     bool isNinePatch() const { return _isPatch9; }
+    // The untrimmed size of the frame.
+    const Size& getOriginalSize() const { return _originalContentSize; }
+    // Whether an image was loaded (the white stand-in texture of an empty sprite is none).
+    bool hasImage() const;
 
     std::string getDescription() const override;
+    // Nothing while no image is loaded.
+    void draw(Renderer* renderer, const Mat4& transform, std::uint32_t flags) override;
 
 protected:
     Scale9Sprite() = default;
     ~Scale9Sprite() override;
 
-    // The nine-patch insets of the texture for this frame, or the requested ones.
+    // The nine-patch insets of the texture for this frame win over the requested ones.
     void setupSlice9(Texture2D* texture, const Rect& capInsets);
-    bool loadFrame(Texture2D* texture, const Rect& rect, bool rotated, const Vec2& offset,
-                   const Size& originalSize);
-    void setCenterRect(const Rect& rect) { _centerRect = rect; }
-    std::array<float, 3> slices(float content, float frame, float untrimmed, float start, float size,
-                                bool flipped) const;
 
     bool _isPatch9 = false;
     float _insetLeft = 0.0f;
@@ -146,21 +122,6 @@ protected:
     float _insetBottom = 0.0f;
     State _brightState = State::NORMAL;
     RenderingType _renderingType = RenderingType::SLICE;
-    int _programType = PROGRAM_NORMAL;
-
-    RefPtr<Texture2D> _texture;
-    RefPtr<SpriteFrame> _spriteFrame;
-    Rect _rect;
-    bool _rectRotated = false;
-    Vec2 _unflippedOffset;
-    Size _originalSize;
-    Rect _centerRect;
-    // The nine-patch insets the texture holds for the frame (textures carry none yet).
-    Rect _patchInsets;
-    bool _stretchEnabled = true;
-    bool _polygonMode = false;
-    bool _flippedX = false;
-    bool _flippedY = false;
 };
 
 } // namespace kiln::ui

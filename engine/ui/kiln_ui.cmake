@@ -1,8 +1,8 @@
 # UI widgets: the widget base, layouts with their managers and parameters, the layout component and
 # helpers, the nine-slice sprite, image views, buttons, check boxes and radio buttons with their groups,
 # loading bars, sliders, tab controls, scroll, list and page views with the scroll motion and bars, the
-# text widgets, the text fields, the native video and web view wrappers, and the rich text's elements,
-# options, markup and line breaking.
+# text widgets, the text fields, the native edit box, video and web view wrappers, and the rich text's
+# elements, options, markup and line breaking.
 velmora_library(kiln_ui
   SOURCES
     Button.cpp
@@ -30,6 +30,7 @@ velmora_library(kiln_ui
     TextBMFont.cpp
     TextField.cpp
     TextFieldEx.cpp
+    UIEditBoxImplIOS.cpp
     UIVideoViewWrapperIos.cpp
     UIWebViewWrapper.cpp
     Widget.cpp

@@ -1,5 +1,6 @@
 # The application's state and life-cycle notifications, the display link and its run loop, opening URLs,
-# the keyboard, and the platform view with its text-input view (touches and text from SDL2 events).
+# the keyboard, the platform view with its text-input view (touches and text from SDL2 events), and the
+# native text field and text view.
 velmora_library(platform_uikit
   SOURCES
     ApplicationNotifications.cpp
@@ -7,6 +8,7 @@ velmora_library(platform_uikit
     EAGLView.cpp
     Keyboard.cpp
     Log.cpp
+    TextInput.cpp
     UIApplication.cpp
     View.cpp
   DEPS platform_foundation platform_metal platform_uiscreen

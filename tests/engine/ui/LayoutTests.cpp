@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/2d/DrawNode.h"
+#include "engine/2d/LayerColor.h"
 #include "engine/base/Log.h"
 #include "engine/renderer/CallbackCommand.h"
 #include "engine/renderer/GroupCommand.h"
@@ -309,12 +311,41 @@ TEST_F(LayoutTest, ScissorClippingSwitchesTheRenderersScissorAroundTheChildren)
     EXPECT_FALSE(renderer->getScissorTest()) << "off again as it was";
 }
 
+TEST_F(LayoutTest, TheScissorRectangleGoesThroughTheViewsScaleAndOffset)
+{
+    // A 960 x 800 frame showing the 960 x 640 design letter-boxed: scale 1, the picture 80 pixels up.
+    GLView* view = director->getOpenGLView();
+    view->setFrameSize(960, 800);
+    view->setDesignResolutionSize(960, 640, static_cast<int>(ResolutionPolicy::FIT));
+    ASSERT_EQ(view->getViewportRect(), Rect(0, 80, 960, 640));
+    layout->setPosition(Vec2(100, 100));
+    layout->setClippingType(Layout::ClippingType::SCISSOR);
+    layout->setClippingEnabled(true);
+
+    Renderer* renderer = director->getRenderer();
+    renderer->setScissorTest(false);
+    scene->visit(renderer, Mat4::IDENTITY, Node::FLAGS_TRANSFORM_DIRTY);
+    std::vector<int> queues;
+    (void)scissorCallbacks(renderer, 0, &queues);
+    ASSERT_EQ(queues.size(), 1u);
+    std::vector<int> none;
+    std::vector<CallbackCommand*> callbacks = scissorCallbacks(renderer, queues[0], &none);
+    ASSERT_EQ(callbacks.size(), 2u);
+    callbacks[0]->execute();
+    const Renderer::ScissorRect& pixels = renderer->getScissorRect();
+    EXPECT_EQ(Rect(pixels.x, pixels.y, pixels.width, pixels.height), Rect(100, 180, 200, 100));
+    EXPECT_EQ(view->getScissorRect(), Rect(100, 100, 200, 100)) << "back in design points";
+    callbacks[1]->execute();
+    EXPECT_FALSE(renderer->getScissorTest());
+}
+
 TEST_F(LayoutTest, TheStencilExistsWhileStencilClippingIsOn)
 {
     EXPECT_EQ(layout->getClippingStencil(), nullptr);
     layout->setClippingEnabled(true);
     ASSERT_NE(layout->getClippingStencil(), nullptr);
     EXPECT_EQ(layout->getClippingStencil()->getContentSize(), Size(200, 100));
+    EXPECT_EQ(layout->getClippingStencil()->getTriangles().count, 6) << "one filled rectangle";
     layout->setContentSize(Size(50, 60));
     EXPECT_EQ(layout->getClippingStencil()->getContentSize(), Size(50, 60));
     layout->setClippingType(Layout::ClippingType::SCISSOR);
@@ -332,7 +363,7 @@ TEST_F(LayoutTest, BackgroundRenderersFollowTheColourType)
     layout->setBackgroundGradientColors(Color3B(1, 2, 3), Color3B(4, 5, 6));
     layout->setBackgroundColorOpacity(128);
     layout->setBackgroundColorType(Layout::BackgroundColorType::SOLID);
-    Node* solid = layout->getBackgroundColorRenderer();
+    LayerColor* solid = layout->getBackgroundColorRenderer();
     ASSERT_NE(solid, nullptr);
     EXPECT_EQ(solid->getColor(), Color3B(10, 20, 30));
     EXPECT_EQ(solid->getOpacity(), 128);
@@ -341,9 +372,13 @@ TEST_F(LayoutTest, BackgroundRenderersFollowTheColourType)
 
     layout->setBackgroundColorType(Layout::BackgroundColorType::GRADIENT);
     EXPECT_EQ(layout->getBackgroundColorRenderer(), nullptr);
-    Node* gradient = layout->getBackgroundGradientRenderer();
+    LayerGradient* gradient = layout->getBackgroundGradientRenderer();
     ASSERT_NE(gradient, nullptr);
-    EXPECT_EQ(gradient->getColor(), Color3B(1, 2, 3));
+    EXPECT_EQ(gradient->getStartColor(), Color3B(1, 2, 3));
+    EXPECT_EQ(gradient->getEndColor(), Color3B(4, 5, 6));
+    EXPECT_EQ(gradient->getVector(), Vec2(0, -1));
+    layout->setBackgroundColorVector(Vec2(1, 0));
+    EXPECT_EQ(gradient->getVector(), Vec2(1, 0));
     EXPECT_EQ(gradient->getOpacity(), 128);
     layout->setContentSize(Size(30, 40));
     EXPECT_EQ(gradient->getContentSize(), Size(30, 40));
@@ -360,7 +395,7 @@ TEST_F(LayoutTest, NineSliceBackgroundWithoutAnImageMakesAnEmptyRenderer)
     layout->setBackgroundImageScale9Enabled(true);
     Scale9Sprite* image = layout->getBackgroundImage();
     ASSERT_NE(image, nullptr);
-    EXPECT_EQ(image->getTexture(), nullptr);
+    EXPECT_FALSE(image->hasImage());
     EXPECT_EQ(image->getRenderingType(), Scale9Sprite::RenderingType::SLICE);
     EXPECT_EQ(image->getContentSize(), Size(200, 100));
     EXPECT_EQ(image->getPosition(), Vec2(100, 50));

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "engine/base/Log.h"
-#include "engine/platform/apple/GLViewImpl.h"
 #include "engine/ui/UIVideoViewWrapperIos.h"
 #include "engine/ui/UIWebViewWrapper.h"
 #include "platform/avkit/Player.h"
@@ -28,28 +27,14 @@ struct RecordingOwner : VideoPlayerOwner
     std::vector<int> events;
 };
 
-class NativeViewWrapperTest : public testing::UITest
+class NativeViewWrapperTest : public testing::NativeViewTest
 {
 protected:
-    // Native views go on the platform's view: the director draws through one here.
-    void SetUp() override
-    {
-        UITest::SetUp();
-        _engineView = platform::uikit::KLEAGLView::viewWithFrame(platform::uikit::makeRect(0, 0, WIDTH, HEIGHT));
-        ASSERT_TRUE(_engineView);
-        GLViewImpl* view = GLViewImpl::createWithEAGLView(_engineView);
-        ASSERT_NE(view, nullptr);
-        view->setDesignResolutionSize(WIDTH, HEIGHT, static_cast<int>(ResolutionPolicy::STRETCH));
-        director->setGLView(view);
-    }
     void TearDown() override
     {
         platform::uikit::dismissAllAlerts();
-        UITest::TearDown();
+        NativeViewTest::TearDown();
     }
-    platform::uikit::KLEAGLView* engineView() { return _engineView.get(); }
-
-    std::shared_ptr<platform::uikit::KLEAGLView> _engineView;
 };
 
 TEST_F(NativeViewWrapperTest, PlaybackEventsFollowTheStates)

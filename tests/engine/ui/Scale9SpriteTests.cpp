@@ -3,12 +3,15 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "engine/2d/SpriteFrame.h"
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
+#include "engine/renderer/backend/ProgramState.h"
 #include "engine/ui/Scale9Sprite.h"
 #include "tests/engine/2d/SceneGraphTestSupport.h"
+#include "tests/engine/renderer/backend/metal/MetalTestSupport.h"
 
 namespace kiln::ui
 {
@@ -19,10 +22,39 @@ using ::testing::ElementsAre;
 
 const std::string PANEL = std::string(VELMORA_FIXTURES_DIR) + "/panel.png"; // 90 x 60
 
-void expectSlices(const std::array<float, 3>& actual, const std::array<float, 3>& expected)
+void expectNear(const Rect& actual, const Rect& expected)
 {
-    for (std::size_t i = 0; i < 3; ++i)
-        EXPECT_NEAR(actual[i], expected[i], 1e-3f) << "slice " << i;
+    EXPECT_NEAR(actual.origin.x, expected.origin.x, 1e-3f);
+    EXPECT_NEAR(actual.origin.y, expected.origin.y, 1e-3f);
+    EXPECT_NEAR(actual.size.width, expected.size.width, 1e-3f);
+    EXPECT_NEAR(actual.size.height, expected.size.height, 1e-3f);
+}
+
+// The widths of the drawn columns (left to right) or heights of the rows (bottom to top), read from the
+// vertices the sprite queues: three for the nine-slice grid, one for the single quad.
+std::vector<float> drawnSpans(const Scale9Sprite* sprite, bool columns)
+{
+    const Triangles& mesh = sprite->getPolygonInfo().triangles;
+    const auto at = [&](unsigned int i) { return columns ? mesh.verts[i].vertices.x : mesh.verts[i].vertices.y; };
+    if (sprite->getRenderMode() == Sprite::RenderMode::SLICE9)
+    {
+        const unsigned int step = columns ? 1 : 4;
+        return {at(step) - at(0), at(2 * step) - at(step), at(3 * step) - at(2 * step)};
+    }
+    const TexturedQuad& quad = sprite->getQuad();
+    return {columns ? quad.br.vertices.x - quad.bl.vertices.x : quad.tl.vertices.y - quad.bl.vertices.y};
+}
+
+void expectSpans(const std::vector<float>& actual, const std::vector<float>& expected)
+{
+    ASSERT_EQ(actual.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_NEAR(actual[i], expected[i], 1e-3f) << "span " << i;
+}
+
+std::uint32_t programType(const Scale9Sprite* sprite)
+{
+    return sprite->getProgramState()->getProgram()->getProgramType();
 }
 
 class Scale9SpriteTest : public testing::SceneGraphTest
@@ -42,7 +74,8 @@ TEST_F(Scale9SpriteTest, ZeroInsetsMeanThirdsOfTheFrame)
     RefPtr<Scale9Sprite> sprite = panel();
     EXPECT_EQ(sprite->getContentSize(), Size(90, 60));
     EXPECT_EQ(sprite->getCapInsets(), Rect(30, 20, 30, 20));
-    EXPECT_EQ(sprite->getCenterRect(), Rect(30, 20, 30, 20));
+    expectNear(sprite->getCenterRect(), Rect(30, 20, 30, 20));
+    EXPECT_EQ(sprite->getRenderMode(), Sprite::RenderMode::SLICE9);
     EXPECT_EQ(sprite->getInsetLeft(), 30.0f);
     EXPECT_EQ(sprite->getInsetRight(), 30.0f);
     EXPECT_EQ(sprite->getInsetTop(), 20.0f);
@@ -65,9 +98,9 @@ TEST_F(Scale9SpriteTest, TrimmedFramesGetTheirCentreMovedIntoTheTrimmedRectangle
                                                               Vec2(5, -3), Size(90, 60)));
     RefPtr<Scale9Sprite> sprite(Scale9Sprite::create());
     ASSERT_TRUE(sprite->initWithSpriteFrame(frame, Rect(30, 20, 30, 20)));
-    EXPECT_EQ(sprite->getCenterRect(), Rect(10, 7, 30, 20));
+    expectNear(sprite->getCenterRect(), Rect(10, 7, 30, 20));
     sprite->setCapInsets(Rect(1, 1, 88, 58));
-    EXPECT_EQ(sprite->getCenterRect(), Rect(0, 0, 60, 40)) << "clipped to the trimmed rectangle";
+    expectNear(sprite->getCenterRect(), Rect(0, 0, 60, 40)); // clipped to the trimmed rectangle
     EXPECT_EQ(sprite->getCapInsets(), Rect(1, 1, 88, 58)) << "the insets stay in the untrimmed frame";
 }
 
@@ -75,13 +108,14 @@ TEST_F(Scale9SpriteTest, InsetsSetWhilePlainApplyWhenSlicingStarts)
 {
     RefPtr<Scale9Sprite> sprite = panel();
     sprite->setRenderingType(Scale9Sprite::RenderingType::SIMPLE);
-    EXPECT_EQ(sprite->getCenterRect(), Rect(0, 0, 90, 60)) << "one quad";
+    EXPECT_EQ(sprite->getRenderMode(), Sprite::RenderMode::QUAD) << "one quad";
     sprite->setCapInsets(Rect(10, 10, 70, 40));
-    EXPECT_EQ(sprite->getCenterRect(), Rect(0, 0, 90, 60));
+    EXPECT_EQ(sprite->getRenderMode(), Sprite::RenderMode::QUAD);
     sprite->setRenderingType(Scale9Sprite::RenderingType::SLICE);
-    EXPECT_EQ(sprite->getCenterRect(), Rect(10, 10, 70, 40));
+    EXPECT_EQ(sprite->getRenderMode(), Sprite::RenderMode::SLICE9);
+    expectNear(sprite->getCenterRect(), Rect(10, 10, 70, 40));
 
-    sprite->setPolygonMode(true);
+    sprite->setPolygonInfo(PolygonInfo());
     sprite->setRenderingType(Scale9Sprite::RenderingType::SIMPLE);
     sprite->setScale9Enabled(false);
     EXPECT_EQ(sprite->getRenderingType(), Scale9Sprite::RenderingType::SLICE) << "polygons ignore both";
@@ -102,8 +136,8 @@ TEST_F(Scale9SpriteTest, SlicesShareTheContentSize)
     {
         Size content;
         bool flippedX;
-        std::array<float, 3> widths;
-        std::array<float, 3> heights;
+        std::vector<float> widths;
+        std::vector<float> heights;
     };
     const Case cases[] = {
         {Size(90, 60), false, {10, 50, 30}, {20, 20, 20}},
@@ -116,25 +150,29 @@ TEST_F(Scale9SpriteTest, SlicesShareTheContentSize)
         SCOPED_TRACE(c.content.width);
         sprite->setFlippedX(c.flippedX);
         sprite->setPreferredSize(c.content);
-        expectSlices(sprite->getSliceWidths(), c.widths);
-        expectSlices(sprite->getSliceHeights(), c.heights);
+        expectSpans(drawnSpans(sprite, true), c.widths);
+        expectSpans(drawnSpans(sprite, false), c.heights);
     }
+    sprite->setFlippedX(false);
     sprite->setScale9Enabled(false);
-    expectSlices(sprite->getSliceWidths(), {0, 90, 0}); // no stretching when switched off
+    expectSpans(drawnSpans(sprite, true), {90}); // one quad, no stretching when switched off
+    EXPECT_NEAR(sprite->getQuad().bl.vertices.x, 55.0f, 1e-3f) << "centred in the content size";
     sprite->setRenderingType(Scale9Sprite::RenderingType::SLICE);
     sprite->setRenderingType(Scale9Sprite::RenderingType::SIMPLE);
     sprite->setStretchEnabled(true);
-    expectSlices(sprite->getSliceWidths(), {0, 200, 0});
+    expectSpans(drawnSpans(sprite, true), {200});
 }
 
 TEST_F(Scale9SpriteTest, GreyAndNormalSwitchPrograms)
 {
     RefPtr<Scale9Sprite> sprite = panel();
-    EXPECT_EQ(sprite->getProgramType(), Scale9Sprite::PROGRAM_NORMAL);
+    EXPECT_EQ(programType(sprite), Scale9Sprite::PROGRAM_NORMAL);
     sprite->setState(Scale9Sprite::State::GRAY);
-    EXPECT_EQ(sprite->getProgramType(), Scale9Sprite::PROGRAM_GRAY);
+    EXPECT_EQ(programType(sprite), Scale9Sprite::PROGRAM_GRAY);
+    ASSERT_TRUE(sprite->initWithFile(PANEL));
+    EXPECT_EQ(programType(sprite), Scale9Sprite::PROGRAM_GRAY) << "a new image keeps the grey look";
     sprite->setState(Scale9Sprite::State::NORMAL);
-    EXPECT_EQ(sprite->getProgramType(), Scale9Sprite::PROGRAM_NORMAL);
+    EXPECT_EQ(programType(sprite), Scale9Sprite::PROGRAM_NORMAL);
 }
 
 TEST_F(Scale9SpriteTest, SourceSpritesWithoutATextureAreRefused)
@@ -146,15 +184,37 @@ TEST_F(Scale9SpriteTest, SourceSpritesWithoutATextureAreRefused)
     EXPECT_TRUE(log.contains("UI: nine-slice sprite from a sprite without a texture refused"));
     EXPECT_FALSE(sprite->updateWithSprite(empty, Rect(0, 0, 10, 10), false, Rect::ZERO));
     EXPECT_TRUE(log.contains("UI: nine-slice update from a sprite without a texture refused"));
-    EXPECT_EQ(sprite->getTexture(), nullptr);
+    EXPECT_FALSE(sprite->hasImage());
 
     RefPtr<Scale9Sprite> source = panel();
     ASSERT_TRUE(sprite->init(source, Rect::ZERO, Rect::ZERO));
     EXPECT_EQ(sprite->getTextureRect(), Rect(0, 0, 90, 60)) << "a zero rectangle is the whole texture";
     EXPECT_FALSE(sprite->initWithFile("missing.png"));
-    EXPECT_TRUE(log.contains("UI: image \"missing.png\" not found"));
+    EXPECT_TRUE(log.contains("UI: image \"missing.png\" could not be loaded"));
+    EXPECT_EQ(sprite->getTextureRect(), Rect(0, 0, 90, 60)) << "a failed load keeps what was shown";
     EXPECT_FALSE(sprite->initWithSpriteFrameName("nope"));
     EXPECT_TRUE(log.contains("UI: sprite frame \"nope\" is not in the frame cache"));
+}
+
+TEST_F(Scale9SpriteTest, ANinePatchImageSuppliesItsOwnInsetsFromThenOn)
+{
+    // 12 x 12 with its one-pixel border: the top row marks columns 4..7, the left column rows 3..8.
+    std::vector<unsigned char> rgba(12 * 12 * 4, 255);
+    for (int i = 0; i < 12; ++i)
+    {
+        rgba[static_cast<std::size_t>(i * 4 + 3)] = i >= 4 && i < 8 ? 255 : 0;       // top row
+        rgba[static_cast<std::size_t>(i * 12 * 4 + 3)] = i >= 3 && i < 9 ? 255 : 0;  // left column
+    }
+    const std::string path = ::testing::TempDir() + "/scale9_patch.9.png";
+    ASSERT_TRUE(test::writePng(path, rgba.data(), 12, 12));
+
+    RefPtr<Scale9Sprite> sprite(Scale9Sprite::create());
+    ASSERT_TRUE(sprite->initWithFile(Rect(1, 1, 2, 2), path));
+    EXPECT_TRUE(sprite->isNinePatch());
+    expectNear(sprite->getTextureRect(), Rect(1.3f, 1.3f, 10, 10)); // the border is not drawn
+    EXPECT_EQ(sprite->getCapInsets(), Rect(4, 3, 4, 6)) << "the image's insets, not the ones asked for";
+    ASSERT_TRUE(sprite->initWithFile(path, Rect::ZERO, Rect(2, 2, 1, 1)));
+    EXPECT_EQ(sprite->getCapInsets(), Rect(4, 3, 4, 6));
 }
 
 TEST_F(Scale9SpriteTest, CopiesTakeFrameInsetsAndLook)

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "engine/2d/Scene.h"
@@ -12,6 +13,8 @@
 #include "engine/base/RefPtr.h"
 #include "engine/base/Touch.h"
 #include "engine/platform/GLView.h"
+#include "engine/platform/apple/GLViewImpl.h"
+#include "platform/uikit/EAGLView.h"
 
 namespace kiln::testing
 {
@@ -92,6 +95,25 @@ protected:
 private:
     long long _ms = 5'000'000;
     std::vector<Touch*> _touches;
+};
+
+// The same scene drawn through the platform's engine view, which native views go onto.
+class NativeViewTest : public UITest
+{
+protected:
+    void SetUp() override
+    {
+        UITest::SetUp();
+        _engineView = platform::uikit::KLEAGLView::viewWithFrame(platform::uikit::makeRect(0, 0, WIDTH, HEIGHT));
+        ASSERT_TRUE(_engineView);
+        GLViewImpl* view = GLViewImpl::createWithEAGLView(_engineView);
+        ASSERT_NE(view, nullptr);
+        view->setDesignResolutionSize(WIDTH, HEIGHT, static_cast<int>(ResolutionPolicy::STRETCH));
+        director->setGLView(view);
+    }
+    platform::uikit::KLEAGLView* engineView() { return _engineView.get(); }
+
+    std::shared_ptr<platform::uikit::KLEAGLView> _engineView;
 };
 
 } // namespace kiln::testing

@@ -19,4 +19,6 @@ velmora_tests(kiln_ui_tests
     ListenerComponentTests.cpp
     RichTextTests.cpp
     RichTextPixelTests.cpp
+    WidgetPixelTests.cpp
+    EditBoxTests.cpp
   DEPS kiln_ui kiln_director kiln_backend_metal PNG::PNG)
