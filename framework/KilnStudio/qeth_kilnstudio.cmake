@@ -1,0 +1,5 @@
+# The framework's layout-file half: components and widgets that layouts made in the scene editor use.
+velmora_library(qeth_kilnstudio
+  SOURCES
+    LayoutComponent.cpp
+  DEPS qeth_kiln kiln_ui kiln_2d)

@@ -1,0 +1,4 @@
+velmora_tests(qeth_kilnstudio_tests
+  SOURCES
+    LayoutComponentTests.cpp
+  DEPS qeth_kilnstudio kiln_ui kiln_director)
