@@ -44,7 +44,8 @@ void KeyboardHandler::MoveOutOfTheWay(const kiln::IMEKeyboardNotificationInfo& i
     movedNode_->stopActionByTag(tag);
 
     kiln::Node* parent = movedNode_->getParent();
-    const float keyboardTop = parent != nullptr ? WorldRectToNode(parent, info.end).getMaxY() : info.end.getMaxY();
+    const float keyboardTop =
+        parent != nullptr ? WorldRectToNode(parent, info.end).getMaxY() : info.end.getMaxY();
     float lowest = std::numeric_limits<float>::max();
     for (const kiln::Node* field : textFields_)
         lowest = std::min(lowest, GetBoundsInAncestor(field, parent).getMinY());

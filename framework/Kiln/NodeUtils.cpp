@@ -60,7 +60,8 @@ kiln::Node* FindNode(const kiln::Node* node, std::string_view name)
     return node != nullptr ? FindIn(node, name, nullptr) : nullptr;
 }
 
-std::vector<kiln::Node*>& FindNodes(const kiln::Node* node, std::string_view name, std::vector<kiln::Node*>& list)
+std::vector<kiln::Node*>& FindNodes(const kiln::Node* node, std::string_view name,
+                                    std::vector<kiln::Node*>& list)
 {
     if (node != nullptr)
         FindIn(node, name, &list);

@@ -26,7 +26,8 @@ namespace QethGames::Kiln
 // (borrowed).
 kiln::Node* FindNode(const kiln::Node* node, std::string_view name);
 // Appends every descendant named so, in the same order; returns the list.
-std::vector<kiln::Node*>& FindNodes(const kiln::Node* node, std::string_view name, std::vector<kiln::Node*>& list);
+std::vector<kiln::Node*>& FindNodes(const kiln::Node* node, std::string_view name,
+                                    std::vector<kiln::Node*>& list);
 // The topmost ancestor; the node itself when it has no parent.
 kiln::Node* GetRoot(kiln::Node* node);
 // The deepest node that is an ancestor of both (a node counts as its own ancestor); null for nodes in

@@ -78,8 +78,8 @@ bool ButtonsGroup::Allows(int index, bool requested) const
 {
     if (!requested && !allowNone_)
     {
-        const auto selected =
-            std::count_if(buttons_.begin(), buttons_.end(), [](const ISelectable* b) { return b->IsSelected(); });
+        const auto selected = std::count_if(buttons_.begin(), buttons_.end(),
+                                            [](const ISelectable* b) { return b->IsSelected(); });
         if (selected < 2)
             return false;
     }

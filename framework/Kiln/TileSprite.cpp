@@ -277,7 +277,8 @@ void TileSprite::UpdateQuads()
 
     const kiln::Size tileSize(rect.width * absS.x, rect.height * absS.y);
     const kiln::Vec2 tileOrigin(trim.x * s.x + (untrimmed.width - rect.width) * absS.x / 2.0f + tileOffset_.x,
-                                trim.y * s.y + (untrimmed.height - rect.height) * absS.y / 2.0f + tileOffset_.y);
+                                trim.y * s.y + (untrimmed.height - rect.height) * absS.y / 2.0f +
+                                    tileOffset_.y);
     const kiln::Vec2 step(untrimmed.width * absS.x, untrimmed.height * absS.y);
     const Tile::TileGrid grid(kiln::Rect(tileOrigin, tileSize), step, getContentSize());
 
@@ -323,7 +324,8 @@ void TileSprite::UpdateQuads()
         textureRect = kiln::Rect(uA, vA, uB - uA, vB - vA);
     }
 
-    const std::size_t count = static_cast<std::size_t>(grid.GetColumns()) * static_cast<std::size_t>(grid.GetRows());
+    const std::size_t count =
+        static_cast<std::size_t>(grid.GetColumns()) * static_cast<std::size_t>(grid.GetRows());
     if (quads_.capacity() < count)
         quads_.reserve(count);
     quads_.clear();

@@ -84,7 +84,8 @@ public:
 
     void setContentSize(const kiln::Size& contentSize) override;
     void draw(kiln::Renderer* renderer, const kiln::Mat4& transform, std::uint32_t flags) override;
-    void visit(kiln::Renderer* renderer, const kiln::Mat4& parentTransform, std::uint32_t parentFlags) override;
+    void visit(kiln::Renderer* renderer, const kiln::Mat4& parentTransform,
+               std::uint32_t parentFlags) override;
     void setOpacityModifyRGB(bool modify) override;
     bool isOpacityModifyRGB() const override { return opacityModifyRGB_; }
     void updateColor() override;
@@ -113,7 +114,8 @@ private:
     // One command per run of at most QuadCommand::kMaxQuads quads.
     std::vector<std::unique_ptr<kiln::QuadCommand>> commands_;
     kiln::backend::UniformLocation mvpLocation_;
-    kiln::BlendFunc blendFunc_{kiln::backend::BlendFactor::ONE, kiln::backend::BlendFactor::ONE_MINUS_SRC_ALPHA};
+    kiln::BlendFunc blendFunc_{kiln::backend::BlendFactor::ONE,
+                               kiln::backend::BlendFactor::ONE_MINUS_SRC_ALPHA};
     bool opacityModifyRGB_ = true;
     bool dirty_ = false;
 };

@@ -32,8 +32,8 @@ void AttachLayoutComponent(kiln::Node* node)
     if (node == nullptr)
         return;
     // Only the engine's own layout class under that name: another component there is left alone.
-    auto* engineComponent =
-        dynamic_cast<kiln::ui::LayoutComponent*>(node->getComponent(kiln::ui::LayoutComponent::COMPONENT_NAME));
+    auto* engineComponent = dynamic_cast<kiln::ui::LayoutComponent*>(
+        node->getComponent(kiln::ui::LayoutComponent::COMPONENT_NAME));
     if (engineComponent == nullptr || node->getComponent(LayoutComponent::Key()) != nullptr)
         return;
     LayoutComponent* component = LayoutComponent::create(engineComponent);

@@ -27,7 +27,9 @@ public:
     bool Layout() override;
 
 private:
-    explicit LayoutComponent(kiln::ui::LayoutComponent* engineComponent) : engineComponent_(engineComponent) {}
+    explicit LayoutComponent(kiln::ui::LayoutComponent* engineComponent) : engineComponent_(engineComponent)
+    {
+    }
 
     kiln::ui::LayoutComponent* engineComponent_;
 };

@@ -2,4 +2,6 @@
 velmora_library(qeth_kilnstudio
   SOURCES
     LayoutComponent.cpp
+    ExtendedWidget.cpp
+    ExtendedTextField.cpp
   DEPS qeth_kiln kiln_ui kiln_2d)

@@ -151,7 +151,8 @@ protected:
         for (int i = 0; i < 5; ++i)
             buttons.emplace_back(&log, i);
         group = std::make_unique<ButtonsGroup>(pointers());
-        group->SetOnChanged([this](int i, bool s) { changes.push_back(std::to_string(i) + (s ? "+" : "-")); });
+        group->SetOnChanged([this](int i, bool s)
+                            { changes.push_back(std::to_string(i) + (s ? "+" : "-")); });
     }
     std::vector<ISelectable*> pointers()
     {

@@ -167,7 +167,8 @@ TEST_F(ComponentTest, ALayoutThatLaysOutItsChildrenFirstHasThemLaidOutOnce)
     root->addChild(PassNode::create(&log, "a"));
     root->addChild(PassNode::create(&log, "b"));
     Recorder* measuring = Recorder::create(&log, "measuring");
-    measuring->hook = [&] {
+    measuring->hook = [&]
+    {
         LayoutChildren(root.get());
         log.push_back("placed");
     };
@@ -219,10 +220,11 @@ TEST_F(ComponentTest, KeptObjectsGoBeforeTheWeakReferenceExpires)
         weak = handle;
         handle.reset();
         // Each kept object records, as it goes, whether the weak reference had expired yet.
-        auto recordOnRelease = [&](const char* name) {
-            return std::shared_ptr<void>(nullptr, [&, name](void*) {
-                log.push_back(std::string(name) + (weak.expired() ? ".expired" : ".alive"));
-            });
+        auto recordOnRelease = [&](const char* name)
+        {
+            return std::shared_ptr<void>(
+                nullptr, [&, name](void*)
+                { log.push_back(std::string(name) + (weak.expired() ? ".expired" : ".alive")); });
         };
         KeepAlive(node.get(), recordOnRelease("first"));
         KeepAlive(node.get(), recordOnRelease("second"));

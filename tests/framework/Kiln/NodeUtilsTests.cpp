@@ -55,7 +55,8 @@ TEST_F(NodeUtilsTest, FindingIsDepthFirstOverDescendantsOnly)
     root->addChild(b);
     root->addChild(unnamed);
 
-    EXPECT_EQ(FindNode(root.get(), "x"), grandchild) << "the first child's subtree comes before the second child";
+    EXPECT_EQ(FindNode(root.get(), "x"), grandchild)
+        << "the first child's subtree comes before the second child";
     EXPECT_EQ(FindNode(root.get(), ""), unnamed);
     EXPECT_EQ(FindNode(root.get(), "missing"), nullptr);
     EXPECT_EQ(FindNode(root.get(), "X"), nullptr) << "byte for byte";

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/base/Scheduler.h"
@@ -60,10 +61,12 @@ TEST_F(TimerTest, OnceIsScheduledUntilItFiresAndNotInsideItsCallback)
     std::vector<float> elapsed;
     auto timer = scheduler->CreateTimer();
     EXPECT_FALSE(timer->IsScheduled());
-    timer->Once(2.0f, [&](float e) {
-        scheduledInside.push_back(timer->IsScheduled());
-        elapsed.push_back(e);
-    });
+    timer->Once(2.0f,
+                [&](float e)
+                {
+                    scheduledInside.push_back(timer->IsScheduled());
+                    elapsed.push_back(e);
+                });
     EXPECT_TRUE(timer->IsScheduled());
     step(1.0f); // starts the engine timer
     step(1.0f);
@@ -81,7 +84,8 @@ TEST_F(TimerTest, AOnceCallbackMayScheduleItsOwnTimerAgain)
 {
     int fired = 0;
     std::unique_ptr<System::ITimer> timer = scheduler->CreateTimer();
-    std::function<void(float)> again = [&](float) {
+    std::function<void(float)> again = [&](float)
+    {
         if (++fired < 3)
             timer->Once(1.0f, again);
     };
@@ -115,6 +119,21 @@ TEST_F(TimerTest, RepeatReplacesAnEarlierOnce)
     step(1.0f, 3);
     EXPECT_EQ(repeats.size(), 7u);
     timer->Stop(); // nothing to stop
+}
+
+TEST_F(TimerTest, ARepeatCallbackMayReplaceItsOwnSchedule)
+{
+    std::vector<std::string> fired;
+    auto timer = scheduler->CreateTimer();
+    timer->Repeat(1.0f, [&](float) {
+        fired.push_back("repeat");
+        timer->Once(2.0f, [&](float) { fired.push_back("once"); });
+    });
+    step(1.0f, 2);
+    EXPECT_THAT(fired, ElementsAre("repeat"));
+    step(1.0f, 4);
+    EXPECT_THAT(fired, ElementsAre("repeat", "once"));
+    EXPECT_FALSE(timer->IsScheduled());
 }
 
 TEST_F(TimerTest, ARepeatShorterThanAnUpdateFiresOncePerWholeInterval)

@@ -48,8 +48,8 @@ protected:
     }
     SpriteFrame* whole(int size, bool premultiplied = false)
     {
-        kiln::Texture2D* t = texture(size, size, "tile" + std::to_string(size) + (premultiplied ? "p" : ""),
-                                     premultiplied);
+        kiln::Texture2D* t =
+            texture(size, size, "tile" + std::to_string(size) + (premultiplied ? "p" : ""), premultiplied);
         return SpriteFrame::create(t, Rect(0, 0, static_cast<float>(size), static_cast<float>(size)));
     }
 };
@@ -101,7 +101,8 @@ TEST_F(TileSpriteTest, NoContentNoTilesAndTrimmedFramesLeaveGaps)
     std::vector<float> xs;
     for (const TexturedQuad& q : sprite->GetQuads())
         xs.insert(xs.end(), {q.bl.vertices.x, q.br.vertices.x, q.bl.vertices.y, q.tl.vertices.y});
-    EXPECT_THAT(xs, Pointwise(FloatEq(), std::vector<float>{10, 90, 10, 90, 210, 250, 10, 90, 110, 190, 10, 90}));
+    EXPECT_THAT(xs,
+                Pointwise(FloatEq(), std::vector<float>{10, 90, 10, 90, 210, 250, 10, 90, 110, 190, 10, 90}));
 }
 
 TEST_F(TileSpriteTest, AFrameRotatedInTheSheetSamplesAcrossIt)
@@ -181,7 +182,8 @@ protected:
     // A 4 by 4 picture: red top left, green top right, blue bottom left, white bottom right.
     kiln::Texture2D* quadrants()
     {
-        const Color4B red(255, 0, 0, 255), green(0, 255, 0, 255), blue(0, 0, 255, 255), white(255, 255, 255, 255);
+        const Color4B red(255, 0, 0, 255), green(0, 255, 0, 255), blue(0, 0, 255, 255),
+            white(255, 255, 255, 255);
         std::vector<std::uint8_t> rgba;
         for (int row = 0; row < 4; ++row)
         {
@@ -211,10 +213,19 @@ TEST_F(TileSpritePixelTest, ThePictureRepeatsAndIsCutAtTheEdges)
         Color4B colour;
     };
     for (const Probe& p : std::vector<Probe>{
-             {1, 1, blue}, {3, 1, white}, {1, 3, red}, {3, 3, green},  // the first tile
-             {5, 1, blue}, {7, 3, green},                              // the second
-             {9, 1, blue}, {9, 3, red}, {10, 1, black},                // the third, cut at x = 10
-             {1, 5, blue}, {3, 5, white}, {1, 6, black}, {9, 5, blue}, // the top row, cut at y = 6
+             {1, 1, blue},
+             {3, 1, white},
+             {1, 3, red},
+             {3, 3, green}, // the first tile
+             {5, 1, blue},
+             {7, 3, green}, // the second
+             {9, 1, blue},
+             {9, 3, red},
+             {10, 1, black}, // the third, cut at x = 10
+             {1, 5, blue},
+             {3, 5, white},
+             {1, 6, black},
+             {9, 5, blue}, // the top row, cut at y = 6
          })
     {
         EXPECT_EQ(pixelAt(pixels, p.x, p.y), p.colour) << p.x << "," << p.y;
