@@ -1,6 +1,6 @@
 // The engine-bound framework: a tile sprite filling a 1242 × 2688 screen with 16 × 16 tiles (13,104
-// quads), rebuilt and submitted; and the load and layout passes over a 1,000-node tree whose nodes carry
-// loadable and layout components.
+// quads), rebuilt, and drawn on headless OpenGL; and the load and layout passes over a 1,000-node tree whose
+// nodes carry loadable and layout components.
 #include "engine/2d/SpriteFrame.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Director.h"
@@ -8,6 +8,9 @@
 #include "engine/platform/Image.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/TextureCache.h"
+#include "engine/renderer/backend/CommandBuffer.h"
+#include "engine/renderer/backend/Device.h"
+#include "engine/renderer/backend/RenderTarget.h"
 #include "framework/Kiln/BoxLayout.h"
 #include "framework/Kiln/Component.h"
 #include "framework/Kiln/TileSprite.h"
@@ -42,13 +45,13 @@ void drainPool()
     kiln::PoolManager::getInstance()->getCurrentPool()->clear();
 }
 
-kiln::RefPtr<TileSprite> screenOfTiles()
+kiln::RefPtr<TileSprite> screenOfTiles(const char* key = "tile")
 {
     std::vector<std::uint8_t> rgba(16 * 16 * 4, 200);
     auto image = kiln::RefPtr<kiln::Image>::adopt(new kiln::Image());
     (void)image->initWithRawData(rgba.data(), static_cast<long long>(rgba.size()), 16, 16, 8, false);
     kiln::Texture2D* texture =
-        kiln::Director::getInstance()->getTextureCache()->addImageForKey(image.get(), "tile");
+        kiln::Director::getInstance()->getTextureCache()->addImageForKey(image.get(), key);
     kiln::RefPtr<TileSprite> sprite(TileSprite::create());
     sprite->setTexture(texture);
     sprite->setContentSize({1242, 2688});
@@ -74,19 +77,47 @@ void BM_TileSpriteRebuild1242x2688(benchmark::State& state)
 }
 BENCHMARK(BM_TileSpriteRebuild1242x2688)->Unit(benchmark::kMicrosecond);
 
-void BM_TileSpriteSubmit1242x2688(benchmark::State& state)
+// Drawn on headless OpenGL (llvmpipe) into a 1242 × 2688 off-screen target: every pixel covered once.
+void BM_TileSpriteDraw1242x2688(benchmark::State& state)
 {
     setUpDirector();
-    kiln::RefPtr<TileSprite> sprite = screenOfTiles();
+    if (!kiln::test::useOpenGLDevice(1242, 2688))
+    {
+        state.SkipWithError("no headless OpenGL context");
+        return;
+    }
+    kiln::backend::Device* device = kiln::backend::Device::getInstance();
+    kiln::backend::TextureDescriptor descriptor;
+    descriptor.textureUsage = kiln::backend::TextureUsage::RENDER_TARGET;
+    descriptor.width = 1242;
+    descriptor.height = 2688;
+    auto colour = kiln::RefPtr<kiln::backend::TextureBackend>::adopt(device->newTexture(descriptor));
+    auto target = kiln::RefPtr<kiln::backend::RenderTarget>::adopt(
+        device->newRenderTarget(kiln::backend::TargetBufferFlags::COLOR0, colour.get(), nullptr, nullptr));
     kiln::Renderer* renderer = kiln::Director::getInstance()->getRenderer();
+    renderer->init();
+    renderer->setViewport(0, 0, 1242, 2688);
+    kiln::RefPtr<TileSprite> sprite = screenOfTiles("tile-gl");
     for (auto _ : state)
     {
+        renderer->beginFrame();
+        renderer->setRenderTarget(target.get());
+        renderer->clear(kiln::backend::TargetBufferFlags::COLOR0, kiln::Color4F(0, 0, 0, 1), 1, 0, -1000);
         sprite->visit(renderer, kiln::Mat4::IDENTITY, 0);
         renderer->render();
+        renderer->endFrame();
+        // Wait for the frame: read one pixel back.
+        auto commands = kiln::RefPtr<kiln::backend::CommandBuffer>::adopt(device->newCommandBuffer());
+        (void)commands->beginFrame();
+        commands->capture(target.get(), [](const kiln::backend::PixelBuffer&) {});
+        commands->endFrame();
     }
+    state.counters["quads"] = static_cast<double>(sprite->GetQuads().size());
+    target = nullptr;
+    colour = nullptr;
     drainPool();
 }
-BENCHMARK(BM_TileSpriteSubmit1242x2688)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TileSpriteDraw1242x2688)->Unit(benchmark::kMicrosecond);
 
 // ---- Passes ---------------------------------------------------------------------------------------------
 
