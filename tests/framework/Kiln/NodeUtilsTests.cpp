@@ -10,6 +10,7 @@
 #include "framework/Kiln/NodeUtils.h"
 #include "tests/engine/2d/SceneGraphTestSupport.h"
 #include "tests/engine/2d/TextTestSupport.h"
+#include "tests/framework/Kiln/NativeViewTestSupport.h"
 
 namespace QethGames::Kiln
 {
@@ -21,6 +22,7 @@ using kiln::Rect;
 using kiln::RefPtr;
 using kiln::Vec2;
 using ::testing::ElementsAre;
+using testing::NativeGLView;
 
 class NodeUtilsTest : public kiln::testing::SceneGraphTest
 {
@@ -144,16 +146,6 @@ TEST_F(NodeUtilsTest, ActionTagsAreTheLowBitsOfTheAddress)
               static_cast<int>(static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(&marker))));
     EXPECT_EQ(ActionTagOf(reinterpret_cast<const void*>(std::uintptr_t{0x1'0000'0007})), 7);
 }
-
-// A view whose native view exists, as on the device.
-class NativeGLView : public kiln::GLView
-{
-public:
-    void* getEAGLView() const override { return const_cast<int*>(&native_); }
-
-private:
-    int native_ = 0;
-};
 
 TEST_F(NodeUtilsTest, TheKeyboardTypeGoesToTheNativeView)
 {

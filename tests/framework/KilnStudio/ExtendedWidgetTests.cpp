@@ -9,6 +9,7 @@
 #include "framework/KilnStudio/ExtendedTextField.h"
 #include "framework/KilnStudio/ExtendedWidget.h"
 #include "tests/engine/ui/UITestSupport.h"
+#include "tests/framework/Kiln/NativeViewTestSupport.h"
 
 namespace QethGames::KilnStudio
 {
@@ -20,6 +21,7 @@ using kiln::IMEDispatcher;
 using kiln::RefPtr;
 using kiln::Size;
 using kiln::Vec2;
+using Kiln::testing::NativeGLView;
 using kiln::ui::Widget;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -91,16 +93,6 @@ TEST_F(ExtendedWidgetTest, ReleaseHandlersRunByOrderAroundTheWidgetsOwnEvents)
     RefPtr<Widget> plain(Widget::create());
     AddReleaseHandler(plain.get(), [this] { log.push_back("never"); }); // a plain widget: dropped
 }
-
-// A view whose native view exists, as on the device.
-class NativeGLView : public kiln::GLView
-{
-public:
-    void* getEAGLView() const override { return const_cast<int*>(&native_); }
-
-private:
-    int native_ = 0;
-};
 
 class ExtendedTextFieldTest : public kiln::testing::UITest
 {
