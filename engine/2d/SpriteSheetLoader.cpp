@@ -5,6 +5,8 @@
 
 #include "engine/2d/SpriteSheetLoader.h"
 
+#include "engine/2d/TextureFiles.h"
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -156,10 +158,16 @@ void registerFrame(SpriteFrameCache& cache, const std::shared_ptr<SpriteSheet>& 
     }
 }
 
-// The texture of a sheet by file name, in the given pixel format when one is named.
-Texture2D* textureNamed(std::string_view path, std::optional<backend::PixelFormat>)
+// The texture of a sheet by file name, loaded through the cache when it is not cached yet, in the given
+// pixel format when one is named.
+Texture2D* textureNamed(std::string_view path, std::optional<backend::PixelFormat> pixelFormat)
 {
-    return Director::getInstance()->getTextureCache()->getTextureForKey(std::string(path));
+    TextureCache* cache = Director::getInstance()->getTextureCache();
+    if (pixelFormat.has_value())
+        return textureForFile(cache, path, *pixelFormat);
+    if (Texture2D* cached = cache->getTextureForKey(std::string(path)))
+        return cached;
+    return path.empty() ? nullptr : cache->addImage(path);
 }
 
 } // namespace

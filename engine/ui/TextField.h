@@ -153,11 +153,13 @@ protected:
     Widget* createCloneInstance() override;
     void copySpecialProperties(Widget* model) override;
 
+    // A protected child; a subclass that makes its own renderer in `initRenderer` stores it here.
+    UIKLTextField* _textFieldRenderer = nullptr;
+
 private:
     void refit();
     void dispatch(EventType type);
 
-    UIKLTextField* _textFieldRenderer = nullptr; // a protected child
     float _touchWidth = 0.f;
     float _touchHeight = 0.f;
     bool _useTouchArea = false;

@@ -1,6 +1,15 @@
-# The framework's engine-bound half: the sound player and the music player over the engine's audio.
+# The framework's engine-bound half: timers on the engine scheduler, components and their passes, layouts,
+# node utilities, sprite atlases and tile sprites, and the sound and music players over the engine's audio.
 velmora_library(qeth_kiln
   SOURCES
     AudioEngineSoundPlayer.cpp
     PlainAudioEngineMusic.cpp
-  DEPS qeth_sound velmora_base kiln_audio kiln_director kiln_runtime)
+    Scheduler.cpp
+    Component.cpp
+    NodeUtils.cpp
+    BoxLayout.cpp
+    Selectable.cpp
+    KeyboardHandler.cpp
+    TileSprite.cpp
+    SpriteAtlas.cpp
+  DEPS qeth_sound qeth_scheduler qeth_text velmora_base kiln_2d kiln_renderer kiln_ui kiln_audio kiln_director kiln_runtime)

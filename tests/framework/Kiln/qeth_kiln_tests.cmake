@@ -2,4 +2,11 @@ velmora_tests(qeth_kiln_tests
   SOURCES
     AudioEngineSoundPlayerTests.cpp
     PlainAudioEngineMusicTests.cpp
-  DEPS qeth_kiln kiln_audio kiln_director PkgConfig::SNDFILE)
+    SchedulerTests.cpp
+    ComponentTests.cpp
+    NodeUtilsTests.cpp
+    BoxLayoutTests.cpp
+    KeyboardHandlerTests.cpp
+    TileSpriteTests.cpp
+    SpriteAtlasTests.cpp
+  DEPS qeth_kiln kiln_ui kiln_backend_metal kiln_audio kiln_director PkgConfig::SNDFILE PNG::PNG)
