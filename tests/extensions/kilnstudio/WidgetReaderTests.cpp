@@ -23,6 +23,8 @@
 #include "engine/ui/TextBMFont.h"
 #include "engine/ui/TextField.h"
 #include "engine/ui/TextFieldEx.h"
+#include "extensions/kilnstudio/LocalizationManager.h"
+#include "extensions/kilnstudio/schema/Localization_generated.h"
 #include "tests/extensions/kilnstudio/StudioTestSupport.h"
 
 namespace kilnstudio::testing
@@ -456,6 +458,55 @@ TEST_F(WidgetReaderTest, TextsTakeFontAreaAlignmentColourAndStyles)
     ASSERT_NE(fittedText, nullptr);
     EXPECT_TRUE(fittedText->isIgnoreContentAdaptWithSize());
     EXPECT_NE(fittedText->getContentSize(), kiln::Size(300.f, 80.f));
+}
+
+TEST_F(WidgetReaderTest, LocalizedTextsComeFromTheCurrentManager)
+{
+    flatbuffers::FlatBufferBuilder fbb;
+    std::vector<Offset<schema::LocalizationEntry>> entries{
+        schema::CreateLocalizationEntryDirect(fbb, "menu.play", "Spielen"),
+        schema::CreateLocalizationEntryDirect(fbb, "menu.name", "Name\nzweite Zeile")};
+    schema::FinishLocalizationTableBuffer(fbb, schema::CreateLocalizationTable(fbb, fbb.CreateVector(entries)));
+    const std::string table =
+        writeFile(folder / "texts.klt", {fbb.GetBufferPointer(), fbb.GetBufferPointer() + fbb.GetSize()});
+    ASSERT_TRUE(BinLocalizationManager::getInstance()->load(table));
+
+    auto buttonCommon = builder.common({});
+    auto key = builder.fbb.CreateString("menu.play");
+    schema::ButtonOptionBuilder button(builder.fbb);
+    button.add_nodeOptions(buttonCommon);
+    button.add_buttonText(key);
+    button.add_isLocalized(true);
+    auto buttonNode = builder.node("Button", button.Finish());
+    auto textCommon = builder.common({});
+    auto missing = builder.fbb.CreateString("menu.none");
+    schema::TextOptionBuilder text(builder.fbb);
+    text.add_nodeOptions(textCommon);
+    text.add_labelText(missing);
+    text.add_isLocalized(true);
+    auto textNode = builder.node("Text", text.Finish());
+    auto fieldCommon = builder.common({});
+    auto nameKey = builder.fbb.CreateString("menu.name");
+    schema::TextFieldOptionBuilder field(builder.fbb);
+    field.add_nodeOptions(fieldCommon);
+    field.add_labelText(nameKey);
+    field.add_isLocalized(true);
+    auto fieldNode = builder.node("TextField", field.Finish());
+    auto bmCommon = builder.common({});
+    auto bmKey = builder.fbb.CreateString("menu.name");
+    auto bmNode = builder.node("TextBMFont", schema::CreateTextBMFontOption(builder.fbb, bmCommon, 0, bmKey, true));
+    RefPtr<Node> root = load(builder.finish(builder.plain({}, {buttonNode, textNode, fieldNode, bmNode})));
+    {
+        // Leave the shared manager empty for the other tests.
+        kiln::ScopedLogCapture quiet;
+        (void)BinLocalizationManager::getInstance()->load(temporary("none.klt"));
+    }
+
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(dynamic_cast<ui::Button*>(root->getChildren().at(0))->getTitleText(), "Spielen");
+    EXPECT_EQ(dynamic_cast<ui::Text*>(root->getChildren().at(1))->getString(), "menu.none"); // no entry: the key
+    EXPECT_EQ(dynamic_cast<ui::TextField*>(root->getChildren().at(2))->getString(), "Name"); // first line only
+    EXPECT_EQ(dynamic_cast<ui::TextBMFont*>(root->getChildren().at(3))->getString(), "Name\nzweite Zeile");
 }
 
 TEST_F(WidgetReaderTest, TextFieldsTakePlaceholderLimitsAndPasswordMode)
