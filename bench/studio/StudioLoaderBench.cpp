@@ -1,5 +1,7 @@
 // Loading a 1,000-node mixed layout (panels, list views of rows holding an image, a text and a button):
-// the first load of the process, then repeated loads; allocations per node are reported as counters.
+// the first load of the process, then repeated loads, and as many plain nodes for the loader's own share;
+// allocations per node are reported as counters. The widgets' labels render their text with FreeType as
+// they are made, which is most of a mixed load.
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -102,7 +104,36 @@ std::vector<std::uint8_t> mixedLayout()
     return b.finish(b.node("Layout", schema::CreateLayoutOption(b.fbb, b.common(root)), sections));
 }
 
+// The same count of plain nodes: what the loader and the common options cost without the widgets.
+std::vector<std::uint8_t> plainLayout()
+{
+    LayoutBuilder b;
+    std::vector<flatbuffers::Offset<schema::NodeTree>> sections;
+    for (int s = 0; s < 40; ++s)
+    {
+        std::vector<flatbuffers::Offset<schema::NodeTree>> rows;
+        for (int r = 0; r < 24; ++r)
+        {
+            LayoutBuilder::Common node;
+            node.name = "node";
+            node.x = static_cast<float>(r);
+            node.userData = "Fit(parent)";
+            rows.push_back(b.plain(node));
+        }
+        sections.push_back(b.plain({}, rows));
+    }
+    return b.finish(b.plain({}, sections));
+}
+
 constexpr double NODES = 1001.0;
+
+kiln::Data toEngineData(const std::vector<std::uint8_t>& bytes)
+{
+    kiln::Data data;
+    data.resize(static_cast<long long>(bytes.size()));
+    std::memcpy(data.getBytes(), bytes.data(), bytes.size());
+    return data;
+}
 
 struct Stage
 {
@@ -114,11 +145,11 @@ struct Stage
         view->setFrameSize(1242.f, 2688.f);
         view->setDesignResolutionSize(1242.f, 2688.f, 0);
         director->setGLView(view.get());
-        const std::vector<std::uint8_t> bytes = mixedLayout();
-        document.resize(static_cast<long long>(bytes.size()));
-        std::memcpy(document.getBytes(), bytes.data(), bytes.size());
+        document = toEngineData(mixedLayout());
+        plain = toEngineData(plainLayout());
     }
     kiln::Data document;
+    kiln::Data plain;
 };
 
 Stage& stage()
@@ -127,14 +158,13 @@ Stage& stage()
     return instance;
 }
 
-void load(benchmark::State& state)
+void load(benchmark::State& state, const kiln::Data& document)
 {
-    Stage& s = stage();
     long long allocations = 0;
     for (auto _ : state)
     {
         const long long before = CountedAllocations();
-        kiln::RefPtr<kiln::Node> root(kiln::StudioLoader::createNode(s.document));
+        kiln::RefPtr<kiln::Node> root(kiln::StudioLoader::createNode(document));
         allocations += CountedAllocations() - before;
         benchmark::DoNotOptimize(root.get());
         state.PauseTiming();
@@ -150,15 +180,21 @@ void load(benchmark::State& state)
 // Registered first: the process's first load (readers, textures and fonts made on the way).
 void BM_StudioLoaderFirstLoad(benchmark::State& state)
 {
-    load(state);
+    load(state, stage().document);
 }
 BENCHMARK(BM_StudioLoaderFirstLoad)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_StudioLoaderRepeatedLoad(benchmark::State& state)
 {
-    load(state);
+    load(state, stage().document);
 }
 BENCHMARK(BM_StudioLoaderRepeatedLoad)->Unit(benchmark::kMillisecond);
+
+void BM_StudioLoaderPlainNodes(benchmark::State& state)
+{
+    load(state, stage().plain);
+}
+BENCHMARK(BM_StudioLoaderPlainNodes)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
