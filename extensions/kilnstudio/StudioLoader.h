@@ -1,0 +1,91 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/base/Data.h"
+#include "engine/base/RefPtr.h"
+#include "extensions/kilnstudio/schema/Layout_generated.h"
+
+namespace kiln
+{
+
+class Node;
+class Ref;
+namespace ui
+{
+class Widget;
+}
+
+// Turns ".ksb" layout documents into node trees. Every tree entry goes to the node reader registered in
+// the object factory under its class name (or custom class name) plus "Reader"; children are attached by
+// the rules of their container; widget callbacks bind to the innermost handler node around them.
+//
+// Documents and options tables are verified before they are read: a document that fails gives null, an
+// options table that fails gives no node for its entry. An entry without a reader gives a logged null
+// subtree. Nested "ProjectNode" documents are built up to MAX_PROJECT_DEPTH levels deep. Each load leaves
+// the handler stack as it found it. Main thread only; the process-wide loader is never freed.
+class StudioLoader
+{
+public:
+    // Called with every child node attached anywhere in the tree (not with the root).
+    using NodeCallback = std::function<void(Ref*)>;
+
+    static constexpr std::string_view LOADER_VERSION = "10.0.3000.0";
+    static constexpr int MAX_PROJECT_DEPTH = 8;
+
+    static StudioLoader* getInstance();
+
+    // The root of the document held in memory, autoreleased; null for no data or a document that fails
+    // verification. The version is not compared here.
+    [[nodiscard]] static Node* createNode(const Data& data, const NodeCallback& callback = nullptr);
+    // A layout by name, its form chosen by the extension: "ksb" is built; other forms are not read yet.
+    [[nodiscard]] static Node* createNodeFromFile(std::string_view fileName);
+    // A ".ksb" file by name; null when it cannot be read, fails verification or was written by a newer
+    // editor build than the loader's.
+    [[nodiscard]] Node* createNodeFromBinaryFile(std::string_view fileName, const NodeCallback& callback);
+
+    // One entry and its children, inside the document being loaded (the tab control reader builds its
+    // tab contents here). Autoreleased, or null.
+    [[nodiscard]] Node* buildNode(const kilnstudio::schema::NodeTree* tree, const NodeCallback& callback);
+    [[nodiscard]] Node* buildNode(const kilnstudio::schema::NodeTree* tree);
+
+    // Binds the widget's callback of that type ("Click", "Touch", "Event") found by name in the handler;
+    // true when one was bound.
+    static bool bindWidgetCallback(const std::string& callbackName, const std::string& callbackType,
+                                   ui::Widget* widget, Node* handler);
+    // The editor's older class names ("Panel", "Label", ...) as the readers know them.
+    static std::string_view aliasClassName(std::string_view className);
+    // The third dot-separated component of a version, read as by atoi; 0 when there are fewer.
+    static int buildNumber(std::string_view version);
+
+    // Registers the readers of the loader's table under their names; the first registration of a name
+    // wins, so readers the game registered before keep their place.
+    static void registerReaders();
+
+    // The innermost handler node of the build in progress (borrowed), or null.
+    Node* getCurrentHandler() const { return _currentHandler; }
+    std::size_t getHandlerDepth() const { return _handlerStack.size(); }
+
+private:
+    StudioLoader() = default;
+
+    class HandlerScope;
+
+    Node* buildDocument(const std::uint8_t* bytes, std::size_t size, const NodeCallback& callback,
+                        std::string_view fileName, bool checkVersion);
+    Node* buildProjectNode(const flatbuffers::Table* options, const NodeCallback& callback);
+    Node* createFromReader(const kilnstudio::schema::NodeTree* tree, std::string_view className,
+                           const flatbuffers::Table* options);
+    void pushHandler(Node* node);
+
+    Node* _currentHandler = nullptr;
+    std::vector<RefPtr<Node>> _handlerStack;
+    int _projectDepth = 0;
+};
+
+} // namespace kiln

@@ -1,0 +1,21 @@
+# The ".ksb" layout loader with its node and widget readers, and the localization managers.
+velmora_library(kiln_studio
+  SOURCES
+    LocalizationManager.cpp
+    StudioLoader.cpp
+    WidgetCallBackHandlerProtocol.h
+    reader/ButtonReader.cpp
+    reader/CheckBoxReader.cpp
+    reader/ImageViewReader.cpp
+    reader/LayoutReader.cpp
+    reader/NodeReader.cpp
+    reader/NodeReaderProtocol.h
+    reader/ProjectNodeReader.cpp
+    reader/ReaderSupport.cpp
+    reader/SpriteReader.cpp
+    reader/TabControlReader.cpp
+    reader/TextFieldReader.cpp
+    reader/TextReader.cpp
+    reader/WidgetReader.cpp
+    reader/WidgetReaderProtocol.h
+  DEPS kiln_studio_components kiln_studio_schema kiln_ui velmora_rapidjson velmora_flatbuffers)

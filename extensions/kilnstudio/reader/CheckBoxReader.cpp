@@ -1,0 +1,137 @@
+#include "extensions/kilnstudio/reader/CheckBoxReader.h"
+
+#include "engine/ui/CheckBox.h"
+#include "engine/ui/RadioButton.h"
+#include "extensions/kilnstudio/reader/ReaderSupport.h"
+
+namespace kilnstudio
+{
+
+namespace
+{
+using kiln::ui::AbstractCheckButton;
+using TextureResType = kiln::ui::Widget::TextureResType;
+
+// The check box and radio button tables have the same fields: images, states, then the common options.
+template <typename Option> void applyCheckButton(AbstractCheckButton* button, const Option* option)
+{
+    loadTexture(option->normalBackFileData(),
+                [button](const std::string& path, TextureResType type) { button->loadTextureBackGround(path, type); });
+    loadTexture(option->pressedBackFileData(), [button](const std::string& path, TextureResType type) {
+        button->loadTextureBackGroundSelected(path, type);
+    });
+    loadTexture(option->nodeNormalFileData(),
+                [button](const std::string& path, TextureResType type) { button->loadTextureFrontCross(path, type); });
+    loadTexture(option->disableBackFileData(), [button](const std::string& path, TextureResType type) {
+        button->loadTextureBackGroundDisabled(path, type);
+    });
+    loadTexture(option->nodeDisableFileData(), [button](const std::string& path, TextureResType type) {
+        button->loadTextureFrontCrossDisabled(path, type);
+    });
+    button->setSelected(option->checkedState());
+    button->setBright(option->displayState());
+    button->setEnabled(option->displayState());
+    WidgetReader::applyCommonOptions(button, option->nodeOptions());
+}
+} // namespace
+
+// ---- Check box -----------------------------------------------------------------------------------------------
+
+CheckBoxReader* CheckBoxReader::getInstance()
+{
+    static auto* instance = new CheckBoxReader();
+    return instance;
+}
+
+kiln::Ref* CheckBoxReader::createInstance()
+{
+    return getInstance();
+}
+
+void CheckBoxReader::applyOptions(kiln::Node* node, const flatbuffers::Table* options)
+{
+    auto* button = dynamic_cast<AbstractCheckButton*>(node);
+    if (button == nullptr)
+        return;
+    if (const auto* option = OptionsDocument::view<schema::CheckBoxOption>(options, "CheckBoxOption"))
+        applyCheckButton(button, option);
+}
+
+kiln::Node* CheckBoxReader::createNodeFromOptions(const flatbuffers::Table* options)
+{
+    if (OptionsDocument::refuses<schema::CheckBoxOption>(options, "CheckBoxOption"))
+        return nullptr;
+    kiln::ui::CheckBox* checkBox = kiln::ui::CheckBox::create();
+    if (checkBox != nullptr)
+        applyOptions(checkBox, options);
+    return checkBox;
+}
+
+// ---- Radio button --------------------------------------------------------------------------------------------
+
+RadioButtonReader* RadioButtonReader::getInstance()
+{
+    static auto* instance = new RadioButtonReader();
+    return instance;
+}
+
+kiln::Ref* RadioButtonReader::createInstance()
+{
+    return getInstance();
+}
+
+void RadioButtonReader::applyOptions(kiln::Node* node, const flatbuffers::Table* options)
+{
+    auto* button = dynamic_cast<AbstractCheckButton*>(node);
+    if (button == nullptr)
+        return;
+    if (const auto* option = OptionsDocument::view<schema::RadioButtonOption>(options, "RadioButtonOption"))
+        applyCheckButton(button, option);
+}
+
+kiln::Node* RadioButtonReader::createNodeFromOptions(const flatbuffers::Table* options)
+{
+    if (OptionsDocument::refuses<schema::RadioButtonOption>(options, "RadioButtonOption"))
+        return nullptr;
+    kiln::ui::RadioButton* button = kiln::ui::RadioButton::create();
+    if (button != nullptr)
+        applyOptions(button, options);
+    return button;
+}
+
+// ---- Radio button group --------------------------------------------------------------------------------------
+
+RadioButtonGroupReader* RadioButtonGroupReader::getInstance()
+{
+    static auto* instance = new RadioButtonGroupReader();
+    return instance;
+}
+
+kiln::Ref* RadioButtonGroupReader::createInstance()
+{
+    return getInstance();
+}
+
+void RadioButtonGroupReader::applyOptions(kiln::Node* node, const flatbuffers::Table* options)
+{
+    auto* group = dynamic_cast<kiln::ui::RadioButtonGroup*>(node);
+    if (group == nullptr)
+        return;
+    const auto* option = OptionsDocument::view<schema::RadioButtonGroupOption>(options, "RadioButtonGroupOption");
+    if (option == nullptr)
+        return;
+    applyCommonOptions(group, option->nodeOptions());
+    group->setAllowedNoSelection(option->allowedNoSelection());
+}
+
+kiln::Node* RadioButtonGroupReader::createNodeFromOptions(const flatbuffers::Table* options)
+{
+    if (OptionsDocument::refuses<schema::RadioButtonGroupOption>(options, "RadioButtonGroupOption"))
+        return nullptr;
+    kiln::ui::RadioButtonGroup* group = kiln::ui::RadioButtonGroup::create();
+    if (group != nullptr)
+        applyOptions(group, options);
+    return group;
+}
+
+} // namespace kilnstudio

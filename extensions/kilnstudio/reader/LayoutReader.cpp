@@ -1,0 +1,250 @@
+#include "extensions/kilnstudio/reader/LayoutReader.h"
+
+#include "engine/ui/Layout.h"
+#include "engine/ui/ListView.h"
+#include "engine/ui/PageView.h"
+#include "engine/ui/ScrollView.h"
+#include "extensions/kilnstudio/reader/ReaderSupport.h"
+
+namespace kilnstudio
+{
+
+namespace
+{
+using kiln::ui::Layout;
+
+Layout::BackgroundColorType colorTypeOf(int index)
+{
+    return index >= 0 && index <= 2 ? static_cast<Layout::BackgroundColorType>(index)
+                                     : Layout::BackgroundColorType::NONE;
+}
+
+// Fields 0 to 11 are the same in the layout, scroll view and list view tables. Steps before the common
+// widget options: clipping, nine-slice flag, the colours (type before the colours, so that the layer that
+// takes them exists), the background image, then the node's colour and opacity.
+template <typename Option> void applyBackground(Layout* layout, const Option* option)
+{
+    layout->setClippingEnabled(option->clipAble());
+    layout->setBackgroundImageScale9Enabled(option->scale9Enable());
+    if (const auto* vector = option->colorVector())
+        layout->setBackgroundColorVector(kiln::Vec2(vector->x(), vector->y()));
+    layout->setBackgroundColorType(colorTypeOf(option->comboBoxIndex()));
+    if (option->firstColor() != nullptr && option->endColor() != nullptr)
+        layout->setBackgroundGradientColors(color3Of(*option->firstColor()), color3Of(*option->endColor()));
+    if (const auto* single = option->singleColor())
+        layout->setBackgroundColor(color3Of(*single));
+    layout->setBackgroundColorOpacity(option->backColorAlpha());
+    loadTexture(option->fileData(), [layout](const std::string& path, kiln::ui::Widget::TextureResType type) {
+        layout->setBackgroundImage(path, type);
+    });
+    if (const schema::CommonNodeOption* common = option->nodeOptions())
+    {
+        if (const auto* color = common->color())
+            layout->setColor(color3Of(*color));
+        layout->setOpacity(common->alpha());
+    }
+}
+
+// Last, so that it wins over the common size: the nine-slice size, or the common size unless the widget
+// ignores its content size.
+template <typename Option> void applySize(Layout* layout, const Option* option)
+{
+    if (option->scale9Enable())
+    {
+        if (const auto* insets = option->capInsets())
+            layout->setBackgroundImageCapInsets(rectOf(*insets));
+        if (const auto* size = option->scale9Size())
+            layout->setContentSize(sizeOf(*size));
+        return;
+    }
+    const schema::CommonNodeOption* common = option->nodeOptions();
+    if (!layout->isIgnoreContentAdaptWithSize() && common != nullptr && common->size() != nullptr)
+        layout->setContentSize(sizeOf(*common->size()));
+}
+
+kiln::ui::ScrollView::Direction directionOf(int type)
+{
+    return type >= 0 && type <= 3 ? static_cast<kiln::ui::ScrollView::Direction>(type)
+                                  : kiln::ui::ScrollView::Direction::NONE;
+}
+
+void applyGravity(kiln::ui::ListView* list, bool vertical, const flatbuffers::String* alignment)
+{
+    using Gravity = kiln::ui::ListView::Gravity;
+    const std::string_view text = alignment != nullptr ? alignment->string_view() : std::string_view();
+    if (vertical)
+    {
+        if (text.empty())
+            list->setGravity(Gravity::LEFT);
+        else if (text == "Align_Right")
+            list->setGravity(Gravity::RIGHT);
+        else if (text == "Align_HorizontalCenter")
+            list->setGravity(Gravity::CENTER_HORIZONTAL);
+        return;
+    }
+    if (text.empty())
+        list->setGravity(Gravity::TOP);
+    else if (text == "Align_Bottom")
+        list->setGravity(Gravity::BOTTOM);
+    else if (text == "Align_VerticalCenter")
+        list->setGravity(Gravity::CENTER_VERTICAL);
+}
+} // namespace
+
+// ---- Layout --------------------------------------------------------------------------------------------------
+
+LayoutReader* LayoutReader::getInstance()
+{
+    static auto* instance = new LayoutReader();
+    return instance;
+}
+
+kiln::Ref* LayoutReader::createInstance()
+{
+    return getInstance();
+}
+
+void LayoutReader::applyOptions(kiln::Node* node, const flatbuffers::Table* options)
+{
+    auto* layout = dynamic_cast<Layout*>(node);
+    if (layout == nullptr)
+        return;
+    const auto* option = OptionsDocument::view<schema::LayoutOption>(options, "LayoutOption");
+    if (option == nullptr)
+        return;
+    applyBackground(layout, option);
+    applyCommonOptions(layout, option->nodeOptions());
+    applySize(layout, option);
+}
+
+kiln::Node* LayoutReader::createNodeFromOptions(const flatbuffers::Table* options)
+{
+    if (OptionsDocument::refuses<schema::LayoutOption>(options, "LayoutOption"))
+        return nullptr;
+    Layout* layout = Layout::create();
+    if (layout != nullptr)
+        applyOptions(layout, options);
+    return layout;
+}
+
+// ---- Scroll view ---------------------------------------------------------------------------------------------
+
+ScrollViewReader* ScrollViewReader::getInstance()
+{
+    static auto* instance = new ScrollViewReader();
+    return instance;
+}
+
+kiln::Ref* ScrollViewReader::createInstance()
+{
+    return getInstance();
+}
+
+void ScrollViewReader::applyOptions(kiln::Node* node, const flatbuffers::Table* options)
+{
+    auto* scrollView = dynamic_cast<kiln::ui::ScrollView*>(node);
+    if (scrollView == nullptr)
+        return;
+    const auto* option = OptionsDocument::view<schema::ScrollViewOption>(options, "ScrollViewOption");
+    if (option == nullptr)
+        return;
+    applyBackground(scrollView, option);
+    if (const auto* inner = option->innerNodeSize())
+        scrollView->setInnerContainerSize(sizeOf(*inner));
+    // The direction first: the bar settings go to the bars that exist then.
+    scrollView->setDirection(directionOf(option->scrollDirectionType()));
+    scrollView->setBounceEnabled(option->isBounceEnabled());
+    scrollView->setScrollBarEnabled(option->barEnabled());
+    if (option->barEnabled())
+    {
+        scrollView->setScrollBarAutoHideEnabled(option->barAutoHide());
+        scrollView->setScrollBarAutoHideTime(option->barAutoHideTime());
+    }
+    applyCommonOptions(scrollView, option->nodeOptions());
+    applySize(scrollView, option);
+}
+
+kiln::Node* ScrollViewReader::createNodeFromOptions(const flatbuffers::Table* options)
+{
+    if (OptionsDocument::refuses<schema::ScrollViewOption>(options, "ScrollViewOption"))
+        return nullptr;
+    kiln::ui::ScrollView* scrollView = kiln::ui::ScrollView::create();
+    if (scrollView != nullptr)
+        applyOptions(scrollView, options);
+    return scrollView;
+}
+
+// ---- List view -----------------------------------------------------------------------------------------------
+
+ListViewReader* ListViewReader::getInstance()
+{
+    static auto* instance = new ListViewReader();
+    return instance;
+}
+
+kiln::Ref* ListViewReader::createInstance()
+{
+    return getInstance();
+}
+
+void ListViewReader::applyOptions(kiln::Node* node, const flatbuffers::Table* options)
+{
+    auto* list = dynamic_cast<kiln::ui::ListView*>(node);
+    if (list == nullptr)
+        return;
+    const auto* option = OptionsDocument::view<schema::ListViewOption>(options, "ListViewOption");
+    if (option == nullptr)
+        return;
+    applyBackground(list, option);
+    list->setBounceEnabled(option->isBounceEnabled());
+    const std::string_view direction =
+        option->directionType() != nullptr ? option->directionType()->string_view() : std::string_view();
+    if (direction.empty())
+    {
+        list->setDirection(kiln::ui::ScrollView::Direction::HORIZONTAL);
+        applyGravity(list, false, option->verticalType());
+    }
+    else if (direction == "Vertical")
+    {
+        list->setDirection(kiln::ui::ScrollView::Direction::VERTICAL);
+        applyGravity(list, true, option->horizontalType());
+    }
+    list->setItemsMargin(static_cast<float>(option->itemMargin()));
+    applyCommonOptions(list, option->nodeOptions());
+    applySize(list, option);
+}
+
+kiln::Node* ListViewReader::createNodeFromOptions(const flatbuffers::Table* options)
+{
+    if (OptionsDocument::refuses<schema::ListViewOption>(options, "ListViewOption"))
+        return nullptr;
+    kiln::ui::ListView* list = kiln::ui::ListView::create();
+    if (list != nullptr)
+        applyOptions(list, options);
+    return list;
+}
+
+// ---- Page view -----------------------------------------------------------------------------------------------
+
+PageViewReader* PageViewReader::getInstance()
+{
+    static auto* instance = new PageViewReader();
+    return instance;
+}
+
+kiln::Ref* PageViewReader::createInstance()
+{
+    return getInstance();
+}
+
+kiln::Node* PageViewReader::createNodeFromOptions(const flatbuffers::Table* options)
+{
+    if (OptionsDocument::refuses<schema::LayoutOption>(options, "LayoutOption"))
+        return nullptr;
+    kiln::ui::PageView* pageView = kiln::ui::PageView::create();
+    if (pageView != nullptr)
+        applyOptions(pageView, options);
+    return pageView;
+}
+
+} // namespace kilnstudio

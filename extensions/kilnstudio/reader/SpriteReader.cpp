@@ -1,0 +1,119 @@
+#include "extensions/kilnstudio/reader/SpriteReader.h"
+
+#include "engine/2d/Sprite.h"
+#include "engine/2d/SpriteFrameCache.h"
+#include "engine/base/Log.h"
+#include "extensions/kilnstudio/reader/NodeReader.h"
+#include "extensions/kilnstudio/reader/ReaderSupport.h"
+
+namespace kilnstudio
+{
+
+// ---- Single node -------------------------------------------------------------------------------------------
+
+SingleNodeReader* SingleNodeReader::getInstance()
+{
+    static auto* instance = new SingleNodeReader();
+    return instance;
+}
+
+kiln::Ref* SingleNodeReader::createInstance()
+{
+    return getInstance();
+}
+
+flatbuffers::Offset<flatbuffers::Table> SingleNodeReader::createOptionsFromXml(const pugi::xml_node& /*objectData*/,
+                                                                               flatbuffers::FlatBufferBuilder* /*builder*/)
+{
+    return refuseXmlConversion("SingleNodeReader");
+}
+
+void SingleNodeReader::applyOptions(kiln::Node* node, const flatbuffers::Table* options)
+{
+    if (node == nullptr)
+        return;
+    if (const auto* option = OptionsDocument::view<schema::SingleNodeOption>(options, "SingleNodeOption"))
+        NodeReader::applyCommonOptions(node, option->nodeOptions());
+}
+
+kiln::Node* SingleNodeReader::createNodeFromOptions(const flatbuffers::Table* options)
+{
+    if (OptionsDocument::refuses<schema::SingleNodeOption>(options, "SingleNodeOption"))
+        return nullptr;
+    kiln::Node* node = kiln::Node::create();
+    if (node != nullptr)
+        applyOptions(node, options);
+    return node;
+}
+
+// ---- Sprite ------------------------------------------------------------------------------------------------
+
+SpriteReader* SpriteReader::getInstance()
+{
+    static auto* instance = new SpriteReader();
+    return instance;
+}
+
+kiln::Ref* SpriteReader::createInstance()
+{
+    return getInstance();
+}
+
+flatbuffers::Offset<flatbuffers::Table> SpriteReader::createOptionsFromXml(const pugi::xml_node& /*objectData*/,
+                                                                           flatbuffers::FlatBufferBuilder* /*builder*/)
+{
+    return refuseXmlConversion("SpriteReader");
+}
+
+void SpriteReader::applyOptions(kiln::Node* node, const flatbuffers::Table* options)
+{
+    auto* sprite = dynamic_cast<kiln::Sprite*>(node);
+    if (sprite == nullptr)
+        return;
+    const auto* option = OptionsDocument::view<schema::SpriteOption>(options, "SpriteOption");
+    if (option == nullptr)
+        return;
+    const schema::CommonNodeOption* common = option->nodeOptions();
+    NodeReader::applyCommonOptions(sprite, common);
+
+    const Resource image(option->fileNameData());
+    if (image.type == 0 && fileExists(image.path))
+        sprite->setTexture(image.path);
+    else if (image.type == 1 && !image.path.empty())
+    {
+        if (kiln::SpriteFrame* frame = kiln::SpriteFrameCache::getInstance()->findFrame(image.path))
+            sprite->setSpriteFrame(frame);
+    }
+
+    if (const auto* blend = option->blendFunc())
+        sprite->setBlendFunc(blendFuncOf(*blend));
+    if (common != nullptr)
+    {
+        if (const auto* color = common->color())
+        {
+            if (color->a() != 255)
+                sprite->setOpacity(color->a());
+            if (color->r() != 255 || color->g() != 255 || color->b() != 255)
+                sprite->setColor(color3Of(*color));
+        }
+        if (common->flipX())
+            sprite->setFlippedX(true);
+        if (common->flipY())
+            sprite->setFlippedY(true);
+    }
+    if (option->intelliShadingEnabled() && option->hsv() != nullptr && option->filterRGB() != nullptr)
+        kiln::log("STUDIO: SpriteReader: HSV shading is not drawn yet; {} keeps its program",
+                  stringOf(common != nullptr ? common->name() : nullptr));
+}
+
+kiln::Node* SpriteReader::createNodeFromOptions(const flatbuffers::Table* options)
+{
+    if (OptionsDocument::refuses<schema::SpriteOption>(options, "SpriteOption"))
+        return nullptr;
+    kiln::Sprite* sprite = kiln::Sprite::create();
+    if (sprite != nullptr)
+        applyOptions(sprite, options);
+    return sprite;
+}
+
+} // namespace kilnstudio

@@ -1,0 +1,48 @@
+// Feeds arbitrary bytes to the ".ksb" loader as a layout document: verification, the tree walk and every
+// reader of the loader's table, on a headless director. A document either builds a tree or gives null.
+#include <cstdint>
+#include <cstring>
+
+#include "engine/2d/Node.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Data.h"
+#include "engine/base/Director.h"
+#include "engine/base/Log.h"
+#include "engine/base/RefPtr.h"
+#include "engine/platform/GLView.h"
+#include "extensions/kilnstudio/StudioLoader.h"
+
+namespace
+{
+void startDirector()
+{
+    static const bool started = [] {
+        kiln::Director* director = kiln::Director::getInstance();
+        auto view = kiln::RefPtr<kiln::GLView>::adopt(new kiln::GLView());
+        view->setFrameSize(960.f, 640.f);
+        view->setDesignResolutionSize(960.f, 640.f, static_cast<int>(kiln::ResolutionPolicy::STRETCH));
+        director->setGLView(view.get());
+        return true;
+    }();
+    (void)started;
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    startDirector();
+    kiln::ScopedLogCapture quiet;
+    kiln::Data bytes;
+    if (size > 0)
+    {
+        bytes.resize(static_cast<long long>(size));
+        std::memcpy(bytes.getBytes(), data, size);
+    }
+    {
+        kiln::RefPtr<kiln::Node> root(kiln::StudioLoader::createNode(bytes, [](kiln::Ref*) {}));
+        if (root != nullptr)
+            root->visit();
+    }
+    kiln::PoolManager::getInstance()->getCurrentPool()->clear();
+    return 0;
+}

@@ -1,0 +1,1 @@
+velmora_fuzz_target(studio_layout SOURCES StudioLayoutFuzz.cpp DEPS kiln_studio kiln_director)
