@@ -4,6 +4,7 @@
 
 #include "engine/2d/Scene.h"
 #include "engine/base/Director.h"
+#include "engine/renderer/Renderer.h"
 
 namespace kiln
 {
@@ -301,6 +302,11 @@ void Camera::updateTransform()
 void Camera::apply()
 {
     _viewProjectionUpdated = _transformUpdated;
+    if (Renderer* renderer = _director->getRenderer())
+    {
+        renderer->setViewport(s_defaultViewport.left, s_defaultViewport.bottom, s_defaultViewport.width,
+                              s_defaultViewport.height);
+    }
 }
 
 void Camera::clearBackground()

@@ -17,6 +17,7 @@ velmora_tests(kiln_2d_tests
     AtlasNodeTests.cpp
     LabelAtlasTests.cpp
     SpritePixelTests.cpp
+    DirectorStatsPixelTests.cpp
     SpriteDrawTests.cpp
     HsvShadingTests.cpp
     TMXMapInfoTests.cpp
