@@ -18,6 +18,10 @@ velmora_tests(kiln_2d_tests
     LabelAtlasTests.cpp
     SpritePixelTests.cpp
     DirectorStatsPixelTests.cpp
+    ClippingNodeTests.cpp
+    RenderTextureTests.cpp
+    SkyBoxBrushTests.cpp
+    ProgressLayerPixelTests.cpp
     SpriteDrawTests.cpp
     HsvShadingTests.cpp
     TMXMapInfoTests.cpp
