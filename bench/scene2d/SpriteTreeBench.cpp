@@ -12,6 +12,7 @@
 #include "engine/renderer/backend/Device.h"
 #include "engine/renderer/backend/metal/DeviceMTL.h"
 #include "platform/metal/Metal.h"
+#include "platform/metal/Recording.h"
 
 #include <benchmark/benchmark.h>
 
