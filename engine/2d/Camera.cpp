@@ -4,6 +4,10 @@
 
 #include "engine/2d/Scene.h"
 #include "engine/base/Director.h"
+#include "engine/base/Log.h"
+#include "engine/renderer/GroupCommand.h"
+#include "engine/renderer/Renderer.h"
+#include "engine/renderer/backend/Program.h"
 
 namespace kiln
 {
@@ -26,6 +30,119 @@ CameraBackgroundBrush* CameraBackgroundBrush::createNoneBrush()
 }
 
 void CameraBackgroundBrush::drawBackground(Camera*) {}
+
+CameraBackgroundSkyBoxBrush* CameraBackgroundSkyBoxBrush::create(const std::string& positiveX,
+                                                                 const std::string& negativeX,
+                                                                 const std::string& positiveY,
+                                                                 const std::string& negativeY,
+                                                                 const std::string& positiveZ,
+                                                                 const std::string& negativeZ)
+{
+    TextureCube* texture = TextureCube::create(positiveX, negativeX, positiveY, negativeY, positiveZ, negativeZ);
+    if (texture == nullptr)
+    {
+        return nullptr;
+    }
+    backend::SamplerDescriptor sampler;
+    sampler.minFilter = backend::SamplerFilter::LINEAR;
+    sampler.magFilter = backend::SamplerFilter::LINEAR;
+    sampler.sAddressMode = backend::SamplerAddressMode::CLAMP_TO_EDGE;
+    sampler.tAddressMode = backend::SamplerAddressMode::CLAMP_TO_EDGE;
+    texture->setTexParameters(sampler);
+
+    auto* brush = new CameraBackgroundSkyBoxBrush();
+    if (!brush->init())
+    {
+        delete brush;
+        return nullptr;
+    }
+    brush->setTexture(texture);
+    brush->autorelease();
+    return brush;
+}
+
+CameraBackgroundSkyBoxBrush::~CameraBackgroundSkyBoxBrush() = default;
+
+bool CameraBackgroundSkyBoxBrush::init()
+{
+    _customCommand.setBeforeCallback([this] { onBeforeDraw(); });
+    _customCommand.setAfterCallback([this] { onAfterDraw(); });
+
+    backend::Program* program = backend::Program::getBuiltinProgram(backend::ProgramType::SKYBOX_3D);
+    KILN_CHECK_RETURN(program != nullptr, false, "CAMERA: no sky-box program");
+    _programState = RefPtr<backend::ProgramState>::adopt(new backend::ProgramState(program));
+    _colorLocation = _programState->getUniformLocation("u_color");
+    _cameraRotLocation = _programState->getUniformLocation("u_cameraRot");
+    _envLocation = _programState->getUniformLocation("u_Env");
+    _customCommand.getPipelineDescriptor().programState = _programState.get();
+    _customCommand.getPipelineDescriptor().blendDescriptor.blendEnabled = false;
+
+    const float vertices[] = {1, -1, 1, 1, 1, 1, -1, 1, 1, -1, -1, 1, 1, -1, -1, 1, 1, -1, -1, 1, -1, -1, -1, -1};
+    const std::uint16_t indices[] = {2, 1, 0, 3, 2, 0, 1, 5, 4, 1, 4, 0, 4, 5, 6, 4, 6, 7,
+                                     7, 6, 2, 7, 2, 3, 2, 6, 5, 2, 5, 1, 3, 0, 4, 3, 4, 7};
+    _customCommand.createVertexBuffer(sizeof(float) * 3, 8, backend::BufferUsage::STATIC);
+    _customCommand.updateVertexBuffer(vertices, sizeof(vertices));
+    _customCommand.createIndexBuffer(backend::IndexFormat::U_SHORT, 36, backend::BufferUsage::STATIC);
+    _customCommand.updateIndexBuffer(indices, sizeof(indices));
+    return true;
+}
+
+void CameraBackgroundSkyBoxBrush::setTexture(TextureCube* texture)
+{
+    _texture.reset(texture);
+    if (_programState && texture != nullptr)
+    {
+        _programState->setTextureForLocation(_envLocation, 0, texture->getBackendTexture());
+    }
+}
+
+void CameraBackgroundSkyBoxBrush::drawBackground(Camera* camera)
+{
+    // An inactive brush takes no pooled group: one taken and never queued would stay out of the pool.
+    if (!_actived || camera == nullptr || !_programState)
+    {
+        return;
+    }
+    Renderer* renderer = Director::getInstance()->getRenderer();
+    GroupCommand* group = renderer->nextGroupCommand();
+    group->init(-1.0f);
+    _customCommand.init(0.0f);
+    const float white[] = {1, 1, 1, 1};
+    _programState->setUniform(_colorLocation, white, sizeof(white));
+    Mat4 rotation = camera->getNodeToWorldTransform();
+    rotation.m[12] = rotation.m[13] = rotation.m[14] = 0;
+    _programState->setUniform(_cameraRotLocation, rotation.m, sizeof(rotation.m));
+
+    renderer->addCommand(group);
+    renderer->pushGroup(group->getQueueId());
+    renderer->addCommand(&_customCommand);
+    renderer->popGroup();
+    renderer->addDrawnBatches(1);
+    renderer->addDrawnVertices(8);
+}
+
+// At the far plane behind everything: depth tested but not written, the cube seen from inside.
+void CameraBackgroundSkyBoxBrush::onBeforeDraw()
+{
+    Renderer* renderer = Director::getInstance()->getRenderer();
+    _savedDepthTest = renderer->getDepthTest();
+    _savedDepthWrite = renderer->getDepthWrite();
+    _savedDepthFunc = renderer->getDepthCompareFunction();
+    _savedCullMode = renderer->getCullMode();
+    renderer->setDepthTest(true);
+    renderer->setDepthWrite(false);
+    renderer->setDepthCompareFunction(backend::CompareFunction::LESS_EQUAL);
+    renderer->setCullMode(backend::CullMode::BACK);
+}
+
+void CameraBackgroundSkyBoxBrush::onAfterDraw()
+{
+    Renderer* renderer = Director::getInstance()->getRenderer();
+    renderer->setDepthTest(_savedDepthTest);
+    renderer->setDepthWrite(_savedDepthWrite);
+    renderer->setDepthCompareFunction(_savedDepthFunc);
+    renderer->setCullMode(_savedCullMode);
+}
 
 // ---- Creation -----------------------------------------------------------------------------------------
 
@@ -301,6 +418,11 @@ void Camera::updateTransform()
 void Camera::apply()
 {
     _viewProjectionUpdated = _transformUpdated;
+    if (Renderer* renderer = _director->getRenderer())
+    {
+        renderer->setViewport(s_defaultViewport.left, s_defaultViewport.bottom, s_defaultViewport.width,
+                              s_defaultViewport.height);
+    }
 }
 
 void Camera::clearBackground()

@@ -3,6 +3,10 @@
 #include <cstdint>
 
 #include "engine/2d/Node.h"
+#include "engine/base/RefPtr.h"
+#include "engine/renderer/CustomCommand.h"
+#include "engine/renderer/TextureCube.h"
+#include "engine/renderer/backend/ProgramState.h"
 #include "engine/renderer/VisitingCamera.h"
 
 namespace kiln
@@ -53,6 +57,54 @@ public:
 
 protected:
     CameraBackgroundBrush() = default;
+};
+
+// A cube-mapped sky box drawn behind the scene at the far plane, turned with the camera: each pixel
+// shows the cube along the camera's rotation of its direction. Depth and cull state are put back after.
+class CameraBackgroundSkyBoxBrush : public CameraBackgroundBrush
+{
+public:
+    // The six faces in the cube's face order (+X, -X, +Y, -Y, +Z, -Z); autoreleased, null when the cube
+    // or the brush cannot be made.
+    [[nodiscard]] static CameraBackgroundSkyBoxBrush* create(const std::string& positiveX,
+                                                             const std::string& negativeX,
+                                                             const std::string& positiveY,
+                                                             const std::string& negativeY,
+                                                             const std::string& positiveZ,
+                                                             const std::string& negativeZ);
+
+    BrushType getBrushType() const override { return BrushType::SKYBOX; }
+    void drawBackground(Camera* camera) override;
+    bool isActived() const override { return _actived; }
+    void setActived(bool actived) { _actived = actived; }
+    bool init() override;
+    void setTextureValid(bool valid) { _textureValid = valid; }
+    bool isTextureValid() const { return _textureValid; }
+
+    // Held; binds it to the brush's program.
+    void setTexture(TextureCube* texture);
+    TextureCube* getTexture() const { return _texture.get(); }
+
+protected:
+    CameraBackgroundSkyBoxBrush() = default;
+    ~CameraBackgroundSkyBoxBrush() override;
+
+private:
+    void onBeforeDraw();
+    void onAfterDraw();
+
+    RefPtr<TextureCube> _texture;
+    RefPtr<backend::ProgramState> _programState;
+    bool _actived = true;
+    bool _textureValid = true;
+    CustomCommand _customCommand;
+    backend::UniformLocation _colorLocation;
+    backend::UniformLocation _cameraRotLocation;
+    backend::UniformLocation _envLocation;
+    bool _savedDepthTest = false;
+    bool _savedDepthWrite = false;
+    backend::CompareFunction _savedDepthFunc = backend::CompareFunction::LESS;
+    backend::CullMode _savedCullMode = backend::CullMode::NONE;
 };
 
 // A node that owns a projection and derives its view from its own world transform. A scene renders

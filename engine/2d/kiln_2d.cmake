@@ -1,6 +1,7 @@
 # The scene graph: nodes and scenes with their cameras, components, actions and the action manager,
 # tween functions, sprite frames with their cache and sheet loader, polygon meshes, animations, sprites
-# with their batches, progress timers, colour layers, atlas nodes and atlas labels. Nodes take the director's scheduler, action manager and event dispatcher.
+# with their batches, progress timers, colour layers, clipping nodes, render textures, atlas nodes and atlas
+# labels. Nodes take the director's scheduler, action manager and event dispatcher.
 velmora_library(kiln_2d
   SOURCES
     Node.cpp
@@ -23,6 +24,8 @@ velmora_library(kiln_2d
     ActionManager.cpp
     PolygonInfo.cpp
     DrawNode.cpp
+    ClippingNode.cpp
+    RenderTexture.cpp
     SpriteFrame.cpp
     SpriteFrameCache.cpp
     SpriteSheetLoader.cpp

@@ -60,10 +60,18 @@ public:
     virtual bool isReady() { return true; }
     virtual void swapBuffers() {}
     virtual void setIMEKeyboardState(bool) {}
+    // A desktop window's close request; a phone's view is never closed this way.
+    virtual bool windowShouldClose() { return false; }
     virtual void pollInputEvents() {}
 
     virtual const Size& getFrameSize() const { return _screenSize; }
     virtual void setFrameSize(float width, float height);
+
+    // Desktop window hooks: a phone's view has no zoomed frame and no cursor.
+    virtual void setFrameZoomFactor(float) {}
+    virtual float getFrameZoomFactor() const { return 1.0f; }
+    virtual void setCursorVisible(bool) {}
+    virtual bool isCursorVisible() const { return true; }
 
     virtual bool setContentScaleFactor(float) { return false; }
     virtual float getContentScaleFactor() const { return 1.0f; }
@@ -103,6 +111,10 @@ public:
                                    const float fs[], const float ms[]);
     virtual void handleTouchesEnd(int num, const intptr_t ids[], const float xs[], const float ys[]);
     virtual void handleTouchesCancel(int num, const intptr_t ids[], const float xs[], const float ys[]);
+
+    // A desktop window's icon: a phone's view has none.
+    virtual void setIcon(const std::string&) {}
+    virtual void setDefaultIcon() {}
 
     // Releases every touch still held in a slot (the slots are shared by all views).
     static void resetTouches();

@@ -18,7 +18,7 @@ public:
     // Calls the function; an empty one is skipped.
     void execute();
 
-    // Set by whoever queues the command; left in place when a pooled command goes back to its pool.
+    // Set by whoever queues the command; a pooled command drops it once it has run.
     std::function<void()> func;
 };
 

@@ -399,7 +399,11 @@ void Renderer::processRenderCommand(RenderCommand* command)
         drawBatchedTriangles();
         callback->execute();
         if (_pooledInUse.erase(callback) > 0)
+        {
+            // What the function holds goes with it, not when the command is next taken.
+            callback->func = nullptr;
             _freeCallbackCommands.push_back(callback);
+        }
         break;
     }
     default:

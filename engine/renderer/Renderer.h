@@ -111,6 +111,9 @@ public:
         _drawnBatches = 0;
         _drawnVertices = 0;
     }
+    // Draws made outside the renderer's own paths (a sky box) count here too.
+    void addDrawnBatches(std::uint64_t count) { _drawnBatches += count; }
+    void addDrawnVertices(std::uint64_t count) { _drawnVertices += count; }
     // Draw calls and vertices (indices for indexed draws) since the last reset.
     std::uint64_t getDrawnBatches() const { return _drawnBatches; }
     std::uint64_t getDrawnVertices() const { return _drawnVertices; }

@@ -132,6 +132,18 @@ KLEAGLView::KLEAGLView(CGRect frame) : _originalRect(frame), _textInputView(fram
     setFrame(frame);
 }
 
+KLEAGLView::KLEAGLView(const NSCoder& coder)
+    : _originalRect(coder.decodeRect("frame")), _textInputView(coder)
+{
+    setFrame(_originalRect);
+    _size = bounds().size;
+}
+
+std::shared_ptr<KLEAGLView> KLEAGLView::viewWithCoder(const NSCoder& coder)
+{
+    return std::shared_ptr<KLEAGLView>(new KLEAGLView(coder));
+}
+
 std::shared_ptr<KLEAGLView> KLEAGLView::viewWithFrame(CGRect frame, std::string_view, unsigned int, bool, bool,
                                                       unsigned int)
 {
@@ -324,10 +336,25 @@ void KLEAGLView::doAnimationWhenAnotherEditBeClicked()
         postKeyboardNotification(*_keyboardShowNotification);
 }
 
+void KLEAGLView::closeKeyboardOpenedByEditBox()
+{
+    for (const std::shared_ptr<UIView>& subview : subviews())
+    {
+        auto* editing = dynamic_cast<UIEditingView*>(subview.get());
+        if (editing != nullptr && editing->isFirstResponder())
+        {
+            editing->resignFirstResponder();
+            return;
+        }
+    }
+}
+
 // ---- Touches ------------------------------------------------------------------------------------------
 
 void KLEAGLView::forward(Phase phase, const std::vector<UITouch>& touches)
 {
+    if (phase == Phase::Began && _isKeyboardShown && !touches.empty())
+        closeKeyboardOpenedByEditBox();
     if (_delegate == nullptr || touches.empty())
         return;
     const int count = std::min(static_cast<int>(touches.size()), kMaxTouchesPerCall);

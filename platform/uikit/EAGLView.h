@@ -98,6 +98,7 @@ class KLInputView
 {
 public:
     explicit KLInputView(CGRect frame) : _frame(frame) {}
+    explicit KLInputView(const NSCoder& coder) : _frame(coder.decodeRect("frame")) {}
     ~KLInputView();
     KLInputView(const KLInputView&) = delete;
     KLInputView& operator=(const KLInputView&) = delete;
@@ -151,6 +152,9 @@ public:
                                                      std::string_view pixelFormat = kEAGLColorFormatRGB565,
                                                      unsigned int depthFormat = 0, bool preserveBackbuffer = false,
                                                      bool multiSampling = false, unsigned int numberOfSamples = 0);
+    // A view decoded from an archive (its frame): no graphics layer, and its surface size is its bounds
+    // in points.
+    static std::shared_ptr<KLEAGLView> viewWithCoder(const NSCoder& coder);
     ~KLEAGLView();
     KLEAGLView(const KLEAGLView&) = delete;
     KLEAGLView& operator=(const KLEAGLView&) = delete;
@@ -203,6 +207,8 @@ public:
     // scale, from the original rectangle, by the interface orientation.
     void doAnimationWhenKeyboardMoveWithDuration(float duration, float distance, float scaleY);
     void doAnimationWhenAnotherEditBeClicked();
+    // The first subview that is a text field or text view and first responder resigns.
+    void closeKeyboardOpenedByEditBox();
 
     // Touch sets as UIKit delivers them, in enumeration order; locations in view points.
     void touchesBegan(const std::vector<UITouch>& touches);
@@ -228,6 +234,7 @@ private:
     };
 
     explicit KLEAGLView(CGRect frame);
+    explicit KLEAGLView(const NSCoder& coder);
     void onKeyboardNotification(const KeyboardNotification& notification);
     void forward(Phase phase, const std::vector<UITouch>& touches);
     std::intptr_t touchId(std::int64_t device, std::int64_t finger, bool begins, bool ends);

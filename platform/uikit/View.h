@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -62,6 +63,54 @@ private:
     bool _userInteractionEnabled = true;
     std::weak_ptr<UIView> _superview;
     std::vector<std::shared_ptr<UIView>> _subviews;
+};
+
+// A native text-editing view (a field of one line or a text view): it takes the keyboard while it is
+// first responder.
+class UIEditingView : public UIView
+{
+public:
+    bool becomeFirstResponder()
+    {
+        _firstResponder = true;
+        return true;
+    }
+    bool resignFirstResponder()
+    {
+        _firstResponder = false;
+        return true;
+    }
+    bool isFirstResponder() const { return _firstResponder; }
+    void setText(std::string text) { _text = std::move(text); }
+    const std::string& text() const { return _text; }
+
+private:
+    bool _firstResponder = false;
+    std::string _text;
+};
+
+class UITextField : public UIEditingView
+{
+};
+
+class UITextView : public UIEditingView
+{
+};
+
+// A decoded view archive: the values a view was encoded with, by key. Views read "frame".
+class NSCoder
+{
+public:
+    void encodeRect(const std::string& key, CGRect rect) { _rects[key] = rect; }
+    // The zero rectangle for a key never encoded.
+    CGRect decodeRect(const std::string& key) const
+    {
+        const auto found = _rects.find(key);
+        return found != _rects.end() ? found->second : CGRect{};
+    }
+
+private:
+    std::map<std::string, CGRect> _rects;
 };
 
 } // namespace platform::uikit

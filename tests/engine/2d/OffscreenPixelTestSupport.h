@@ -1,6 +1,7 @@
 #pragma once
 
-// Nodes rendered on headless OpenGL (Mesa) into an off-screen square target and read back:
+// Nodes rendered on headless OpenGL (Mesa) into an off-screen square target (colour, depth and stencil)
+// and read back:
 //
 //   class MyPixelTest : public kiln::testing::OffscreenPixelTest
 //   {
@@ -13,6 +14,7 @@
 // The projection is 2D: a point is a pixel with the origin at the bottom left.
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 #include "engine/renderer/Renderer.h"
@@ -41,8 +43,11 @@ protected:
         descriptor.width = _size;
         descriptor.height = _size;
         color = RefPtr<backend::TextureBackend>::adopt(device->newTexture(descriptor));
-        target = RefPtr<backend::RenderTarget>::adopt(
-            device->newRenderTarget(backend::TargetBufferFlags::COLOR0, color.get(), nullptr, nullptr));
+        descriptor.textureFormat = backend::PixelFormat::D32FS8;
+        depthStencil = RefPtr<backend::TextureBackend>::adopt(device->newTexture(descriptor));
+        target = RefPtr<backend::RenderTarget>::adopt(device->newRenderTarget(
+            backend::TargetBufferFlags::COLOR0 | backend::TargetBufferFlags::DEPTH_AND_STENCIL, color.get(),
+            depthStencil.get(), depthStencil.get()));
         renderer = director->getRenderer();
         renderer->init();
         renderer->setViewport(0, 0, _size, _size);
@@ -52,6 +57,7 @@ protected:
     {
         target = nullptr;
         color = nullptr;
+        depthStencil = nullptr;
         SceneGraphTest::TearDown();
         kiln::test::releaseDevice();
     }
@@ -59,10 +65,16 @@ protected:
     // Renders the node over opaque black into the target and reads the target back.
     backend::PixelBuffer frame(Node* node, const char* name)
     {
+        return frame([&] { node->visit(renderer, Mat4::IDENTITY, 0); }, name);
+    }
+
+    // The same with whatever `queue` adds to the renderer.
+    backend::PixelBuffer frame(const std::function<void()>& queue, const char* name)
+    {
         renderer->beginFrame();
         renderer->setRenderTarget(target.get());
-        renderer->clear(backend::TargetBufferFlags::COLOR0, Color4F(0, 0, 0, 1), 1, 0, -1000);
-        node->visit(renderer, Mat4::IDENTITY, 0);
+        renderer->clear(backend::TargetBufferFlags::ALL, Color4F(0, 0, 0, 1), 1, 0, -1000);
+        queue();
         renderer->render();
         renderer->endFrame();
         auto commands = RefPtr<backend::CommandBuffer>::adopt(backend::Device::getInstance()->newCommandBuffer());
@@ -84,8 +96,31 @@ protected:
     }
 
     RefPtr<backend::TextureBackend> color;
+    RefPtr<backend::TextureBackend> depthStencil;
     RefPtr<backend::RenderTarget> target;
     Renderer* renderer = nullptr;
+
+private:
+    int _size;
+};
+
+// A scene-graph test over the recording device (no pixels) and a headless view of `size` points.
+class RecordingDeviceTest : public SceneGraphTest
+{
+protected:
+    explicit RecordingDeviceTest(int size) : _size(size) {}
+
+    void SetUp() override
+    {
+        SceneGraphTest::SetUp();
+        kiln::test::useRecordingDevice(static_cast<std::size_t>(_size), static_cast<std::size_t>(_size));
+        attachView(static_cast<float>(_size), static_cast<float>(_size));
+    }
+    void TearDown() override
+    {
+        SceneGraphTest::TearDown();
+        kiln::test::releaseDevice();
+    }
 
 private:
     int _size;

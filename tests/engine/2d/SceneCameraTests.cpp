@@ -6,6 +6,7 @@
 #include "engine/2d/Scene.h"
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/Scheduler.h"
+#include "engine/renderer/Renderer.h"
 #include "tests/engine/2d/SceneGraphTestSupport.h"
 
 namespace kiln::testing
@@ -134,10 +135,15 @@ TEST_F(SceneCameraTest, RendersOncePerVisibleCameraInCameraOrder)
     EXPECT_EQ(early->getRenderOrder(), 32511);
     EXPECT_EQ(late->getRenderOrder(), 32512);
 
+    director->getRenderer()->setViewport(0, 0, 0, 0);
     render(scene);
     EXPECT_THAT(seen, ElementsAre(early, scene->getDefaultCamera(), late, sameDepth))
         << "by depth; equal depths in the order they entered";
     EXPECT_EQ(Camera::getVisitingCamera(), nullptr);
+    const Renderer::Viewport& viewport = director->getRenderer()->getViewport();
+    EXPECT_EQ(std::vector<long long>({viewport.x, viewport.y, viewport.w, viewport.h}),
+              std::vector<long long>({0, 0, 960, 640}))
+        << "each camera pass draws into the view's default viewport";
 
     seen.clear();
     late->setVisible(false);

@@ -17,6 +17,11 @@ velmora_tests(kiln_2d_tests
     AtlasNodeTests.cpp
     LabelAtlasTests.cpp
     SpritePixelTests.cpp
+    DirectorStatsPixelTests.cpp
+    ClippingNodeTests.cpp
+    RenderTextureTests.cpp
+    SkyBoxBrushTests.cpp
+    ProgressLayerPixelTests.cpp
     SpriteDrawTests.cpp
     HsvShadingTests.cpp
     TMXMapInfoTests.cpp

@@ -261,6 +261,44 @@ TEST_F(EAGLViewTest, KeyboardFramesArriveFlippedInPixels)
     view->hideKeyboard();
 }
 
+TEST_F(EAGLViewTest, ATouchWhileTheKeyboardIsShownClosesTheFirstEditingSubview)
+{
+    view->didMoveToWindow();
+    auto field = std::make_shared<UITextField>();
+    auto text = std::make_shared<UITextView>();
+    auto plain = std::make_shared<UIView>();
+    view->addSubview(plain);
+    view->addSubview(field);
+    view->addSubview(text);
+    field->becomeFirstResponder();
+    text->becomeFirstResponder();
+
+    view->touchesBegan({{7, {10, 10}}});
+    EXPECT_TRUE(field->isFirstResponder()) << "no keyboard shown: nothing to close";
+
+    view->showKeyboard();
+    ASSERT_TRUE(view->isKeyboardShown());
+    view->touchesBegan({{8, {10, 10}}});
+    EXPECT_FALSE(field->isFirstResponder());
+    EXPECT_TRUE(text->isFirstResponder()) << "the search stops at the first";
+    ASSERT_FALSE(delegate.touches.empty());
+    EXPECT_EQ(delegate.touches.back().phase, "began") << "the touch still arrives";
+    view->hideKeyboard();
+}
+
+TEST_F(EAGLViewTest, ADecodedViewHasNoLayerAndItsSurfaceInPoints)
+{
+    NSCoder coder;
+    coder.encodeRect("frame", makeRect(0, 0, 320, 480));
+    std::shared_ptr<KLEAGLView> decoded = KLEAGLView::viewWithCoder(coder);
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->layer(), nullptr);
+    EXPECT_EQ(decoded->surfaceSize(), (CGSize{320, 480}));
+    EXPECT_EQ(decoded->getWidth(), 320);
+    EXPECT_EQ(decoded->frame(), makeRect(0, 0, 320, 480));
+    EXPECT_EQ(decoded->textInputView().superview(), nullptr);
+}
+
 TEST_F(EAGLViewTest, ClosingTheWindowStopsTheRunLoop)
 {
     SDL_Event quit{};

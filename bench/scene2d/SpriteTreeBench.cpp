@@ -1,0 +1,163 @@
+// Visiting and rendering a scene of 10,000 sprites (one texture, or two alternating) through the
+// director's renderer: CPU time per frame on the recording device with the draw calls the sprites batch
+// into, and frames per second on Mesa headless at the phone's 1242 x 2688, each frame waited for.
+#include "engine/2d/Scene.h"
+#include "engine/2d/Sprite.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Director.h"
+#include "engine/base/RefPtr.h"
+#include "engine/platform/GLView.h"
+#include "engine/renderer/Renderer.h"
+#include "engine/renderer/Texture2D.h"
+#include "engine/renderer/backend/Device.h"
+#include "engine/renderer/backend/metal/DeviceMTL.h"
+#include "platform/metal/Metal.h"
+#include "platform/metal/Recording.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace
+{
+using namespace kiln;
+
+constexpr std::size_t kWidth = 1242;
+constexpr std::size_t kHeight = 2688;
+constexpr std::size_t kSprites = 10000;
+
+bool useDevice(std::shared_ptr<platform::metal::Device> device)
+{
+    backend::Device::destroyInstance();
+    if (!device)
+        return false;
+    auto layer = platform::metal::MetalLayer::create();
+    layer->setDevice(std::move(device));
+    layer->setDrawableSize({kWidth, kHeight});
+    backend::DeviceMTL::setCAMetalLayer(layer);
+    return backend::Device::getInstance() != nullptr;
+}
+
+// A running scene of 10,000 32 x 32 sprites spread over the screen, on a headless view of its size.
+class SpriteTree
+{
+public:
+    explicit SpriteTree(int textureCount)
+    {
+        Director::setExitHandler([](int) {});
+        _director = Director::getInstance();
+        auto view = RefPtr<GLView>::adopt(new GLView());
+        view->setFrameSize(kWidth, kHeight);
+        view->setDesignResolutionSize(kWidth, kHeight, static_cast<int>(ResolutionPolicy::STRETCH));
+        _director->setGLView(view.get());
+        _director->setProjection(Director::Projection::_2D);
+        for (int i = 0; i < textureCount; ++i)
+        {
+            const std::vector<std::uint8_t> pixels(32 * 32 * 4, static_cast<std::uint8_t>(100 + 100 * i));
+            _textures.push_back(RefPtr<Texture2D>::adopt(new Texture2D()));
+            (void)_textures.back()->initWithData(pixels.data(), pixels.size(), backend::PixelFormat::RGBA8,
+                                                 backend::PixelFormat::RGBA8, 32, 32, false); // colours only
+        }
+        _scene = RefPtr<Scene>(Scene::create());
+        for (std::size_t i = 0; i < kSprites; ++i)
+        {
+            Sprite* sprite = Sprite::createWithTexture(_textures[i % _textures.size()].get());
+            sprite->setPosition(static_cast<float>(16 + (i * 37) % (kWidth - 32)),
+                                static_cast<float>(16 + (i * 101) % (kHeight - 32)));
+            _scene->addChild(sprite);
+        }
+        _scene->onEnter();
+        _scene->onEnterTransitionFinished();
+        PoolManager::getInstance()->getCurrentPool()->clear();
+    }
+
+    ~SpriteTree()
+    {
+        _scene->onExit();
+        _scene = nullptr;
+        _textures.clear();
+        PoolManager::getInstance()->getCurrentPool()->clear();
+        Director::destroyInstance();
+        PoolManager::getInstance()->getCurrentPool()->clear();
+    }
+
+    // One frame as the director draws it; the draw calls it made.
+    std::uint64_t frame()
+    {
+        Renderer* renderer = _director->getRenderer();
+        renderer->beginFrame();
+        renderer->clear(backend::TargetBufferFlags::ALL, Color4F(0, 0, 0, 1), 1, 0, -10000);
+        renderer->resetDrawCounters();
+        _scene->render(renderer, Mat4::IDENTITY, nullptr);
+        renderer->render();
+        renderer->endFrame();
+        return renderer->getDrawnBatches();
+    }
+
+private:
+    Director* _director = nullptr;
+    std::vector<RefPtr<Texture2D>> _textures;
+    RefPtr<Scene> _scene;
+};
+
+void waitForTheDevice()
+{
+    auto* device = static_cast<backend::DeviceMTL*>(backend::Device::getInstance());
+    std::shared_ptr<platform::metal::CommandBuffer> empty = device->getMTLCommandQueue()->commandBuffer();
+    empty->commit();
+    empty->waitUntilCompleted();
+}
+
+void BM_SpriteTreeRecording(benchmark::State& state)
+{
+    if (!useDevice(platform::metal::createRecordingDevice()))
+    {
+        state.SkipWithError("no recording device");
+        return;
+    }
+    std::uint64_t draws = 0;
+    {
+        SpriteTree tree(static_cast<int>(state.range(0)));
+        for (auto _ : state)
+        {
+            draws = tree.frame();
+            backend::DeviceMTL::getCAMetalLayer()->device()->recording()->clear();
+        }
+    }
+    state.counters["draws"] = static_cast<double>(draws);
+    backend::Device::destroyInstance();
+}
+BENCHMARK(BM_SpriteTreeRecording)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+void BM_SpriteTreeMesa(benchmark::State& state)
+{
+    if (!useDevice(platform::metal::createOpenGLDevice()))
+    {
+        state.SkipWithError("no headless OpenGL context");
+        return;
+    }
+    std::uint64_t draws = 0;
+    {
+        SpriteTree tree(static_cast<int>(state.range(0)));
+        (void)tree.frame(); // warm-up: pipelines and attachments
+        waitForTheDevice();
+        for (auto _ : state)
+        {
+            draws = tree.frame();
+            waitForTheDevice();
+        }
+    }
+    const char* threads = std::getenv("LP_NUM_THREADS");
+    state.counters["draws"] = static_cast<double>(draws);
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.SetLabel("cores=" + std::to_string(std::thread::hardware_concurrency()) +
+                   " LP_NUM_THREADS=" + (threads != nullptr ? threads : "default") + ", 1242x2688");
+    backend::Device::destroyInstance();
+}
+BENCHMARK(BM_SpriteTreeMesa)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
