@@ -18,6 +18,8 @@
 #include "engine/ui/PageView.h"
 #include "engine/ui/RadioButton.h"
 #include "extensions/kilnstudio/WidgetCallBackHandlerProtocol.h"
+#include "extensions/kilnstudio/timeline/ActionTimeline.h"
+#include "extensions/kilnstudio/timeline/TimelineCache.h"
 #include "extensions/kilnstudio/reader/ButtonReader.h"
 #include "extensions/kilnstudio/reader/CheckBoxReader.h"
 #include "extensions/kilnstudio/reader/ImageViewReader.h"
@@ -133,6 +135,21 @@ Node* StudioLoader::createNodeFromFile(std::string_view fileName)
         return loader->createNodeFromBinaryFile(fileName, nullptr);
     if (extension == "json" || extension == "ExportJson")
         log("STUDIO: {} refused: JSON layouts are not read yet", fileName);
+    return nullptr;
+}
+
+kilnstudio::timeline::ActionTimeline* StudioLoader::createTimeline(const Data& data, std::string_view fileName)
+{
+    const std::string_view extension = extensionOf(fileName);
+    auto* cache = kilnstudio::timeline::TimelineCache::getInstance();
+    if (extension == "ksb")
+        return cache->createActionFromBuffer(data, std::string(fileName));
+    if (extension == "json" || extension == "ExportJson")
+    {
+        const std::string_view text(reinterpret_cast<const char*>(data.getBytes()),
+                                    static_cast<std::size_t>(data.getSize()));
+        return cache->createActionFromJsonContent(std::string(fileName), text);
+    }
     return nullptr;
 }
 
@@ -296,6 +313,7 @@ Node* StudioLoader::buildProjectNode(const flatbuffers::Table* options, const No
     const std::string fileName = option != nullptr ? kilnstudio::stringOf(option->fileName()) : std::string();
 
     Node* node = nullptr;
+    kilnstudio::timeline::ActionTimeline* timeline = nullptr;
     if (!fileName.empty() && FileUtils::getInstance()->isFileExist(fileName))
     {
         if (_projectDepth >= MAX_PROJECT_DEPTH)
@@ -309,7 +327,8 @@ Node* StudioLoader::buildProjectNode(const flatbuffers::Table* options, const No
             if (!data.isNull())
                 node = buildDocument(data.getBytes(), static_cast<std::size_t>(data.getSize()), callback, fileName,
                                      false);
-            // The nested document's timeline joins here, at the inner action speed, paused at frame 0.
+            if (node != nullptr)
+                timeline = createTimeline(data, fileName);
         }
     }
     // A missing, refused or empty nested document leaves an empty node.
@@ -317,6 +336,13 @@ Node* StudioLoader::buildProjectNode(const flatbuffers::Table* options, const No
         node = Node::create();
     if (node != nullptr)
         reader->applyOptions(node, options);
+    // The nested timeline stands paused on frame 0 at the inner action speed until something plays it.
+    if (node != nullptr && timeline != nullptr)
+    {
+        timeline->setSpeed(option != nullptr ? option->innerActionSpeed() : 0.0f);
+        node->runAction(timeline);
+        timeline->pauseAtFrame(0);
+    }
     return node;
 }
 

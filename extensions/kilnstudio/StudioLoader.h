@@ -11,6 +11,11 @@
 #include "engine/base/RefPtr.h"
 #include "extensions/kilnstudio/schema/Layout_generated.h"
 
+namespace kilnstudio::timeline
+{
+class ActionTimeline;
+}
+
 namespace kiln
 {
 
@@ -45,6 +50,11 @@ public:
     [[nodiscard]] static Node* createNode(const Data& data, const NodeCallback& callback = nullptr);
     // A layout by name, its form chosen by the extension: "ksb" is built; other forms are not read yet.
     [[nodiscard]] static Node* createNodeFromFile(std::string_view fileName);
+    // The document's timeline by the extension of fileName: "ksb" from the bytes, "json" and "ExportJson"
+    // from their text, through the timeline cache (keyed by fileName, a fresh copy each call, autoreleased);
+    // null for any other extension or bytes that fail verification. The caller runs it.
+    [[nodiscard]] static kilnstudio::timeline::ActionTimeline* createTimeline(const Data& data,
+                                                                            std::string_view fileName);
     // A ".ksb" file by name; null when it cannot be read, fails verification or was written by a newer
     // editor build than the loader's.
     [[nodiscard]] Node* createNodeFromBinaryFile(std::string_view fileName, const NodeCallback& callback);

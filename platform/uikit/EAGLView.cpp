@@ -9,6 +9,7 @@
 #include "platform/metal/Window.h"
 #include "platform/uikit/DisplayLink.h"
 #include "platform/uikit/Log.h"
+#include "platform/uikit/TextInput.h"
 #include "platform/uiscreen/Screen.h"
 
 namespace platform::uikit
@@ -340,7 +341,7 @@ void KLEAGLView::closeKeyboardOpenedByEditBox()
 {
     for (const std::shared_ptr<UIView>& subview : subviews())
     {
-        auto* editing = dynamic_cast<UIEditingView*>(subview.get());
+        auto* editing = dynamic_cast<UITextInputView*>(subview.get());
         if (editing != nullptr && editing->isFirstResponder())
         {
             editing->resignFirstResponder();

@@ -207,7 +207,7 @@ public:
     // scale, from the original rectangle, by the interface orientation.
     void doAnimationWhenKeyboardMoveWithDuration(float duration, float distance, float scaleY);
     void doAnimationWhenAnotherEditBeClicked();
-    // The first subview that is a text field or text view and first responder resigns.
+    // The first subview that is a text field or text view and first responder resigns (at most one is).
     void closeKeyboardOpenedByEditBox();
 
     // Touch sets as UIKit delivers them, in enumeration order; locations in view points.

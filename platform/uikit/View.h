@@ -65,38 +65,6 @@ private:
     std::vector<std::shared_ptr<UIView>> _subviews;
 };
 
-// A native text-editing view (a field of one line or a text view): it takes the keyboard while it is
-// first responder.
-class UIEditingView : public UIView
-{
-public:
-    bool becomeFirstResponder()
-    {
-        _firstResponder = true;
-        return true;
-    }
-    bool resignFirstResponder()
-    {
-        _firstResponder = false;
-        return true;
-    }
-    bool isFirstResponder() const { return _firstResponder; }
-    void setText(std::string text) { _text = std::move(text); }
-    const std::string& text() const { return _text; }
-
-private:
-    bool _firstResponder = false;
-    std::string _text;
-};
-
-class UITextField : public UIEditingView
-{
-};
-
-class UITextView : public UIEditingView
-{
-};
-
 // A decoded view archive: the values a view was encoded with, by key. Views read "frame".
 class NSCoder
 {

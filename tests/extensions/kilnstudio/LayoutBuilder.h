@@ -136,6 +136,9 @@ public:
         return node("Node", common(c), children);
     }
 
+    // The document's timeline action, when set before finish.
+    flatbuffers::Offset<schema::TimelineActionOption> action;
+
     // The finished document's bytes.
     std::vector<std::uint8_t> finish(flatbuffers::Offset<schema::NodeTree> root,
                                      const std::vector<std::string>& textures = {},
@@ -150,6 +153,8 @@ public:
         rootBuilder.add_version(versionString);
         rootBuilder.add_textures(sheetVector);
         rootBuilder.add_nodeTree(root);
+        if (!action.IsNull())
+            rootBuilder.add_action(action);
         schema::FinishLayoutRootBuffer(fbb, rootBuilder.Finish());
         return std::vector<std::uint8_t>(fbb.GetBufferPointer(), fbb.GetBufferPointer() + fbb.GetSize());
     }

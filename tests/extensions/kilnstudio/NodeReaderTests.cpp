@@ -9,6 +9,7 @@
 #include "engine/renderer/Texture2D.h"
 #include "engine/ui/Widget.h"
 #include "extensions/kilnstudio/reader/ReaderSupport.h"
+#include "extensions/kilnstudio/timeline/ActionTimeline.h"
 #include "extensions/kilnstudio/reader/WidgetReader.h"
 #include "tests/extensions/kilnstudio/StudioTestSupport.h"
 
@@ -211,6 +212,30 @@ TEST_F(ProjectNodeTest, EmbeddedLayoutsBecomeTheirRootConfiguredByTheEntry)
     // The nested document's children reach the same callback.
     ASSERT_EQ(reported.size(), 3u);
     EXPECT_EQ(reported[0]->getName(), "nested child");
+}
+
+TEST_F(ProjectNodeTest, TheEmbeddedTimelineRunsOnItsRootPausedOnFrameZero)
+{
+    LayoutBuilder nested;
+    auto root = nested.plain({});
+    nested.action = schema::CreateTimelineActionOption(nested.fbb, 40, 1.f, nested.fbb.CreateVector(
+                                                                         std::vector<flatbuffers::Offset<schema::TimelineOption>>{}));
+    const std::vector<std::uint8_t> bytes = nested.finish(root);
+    const std::string file = writeFile(folder / "animated.ksb", bytes);
+
+    RefPtr<Node> loaded = load(builder.finish(builder.plain({}, {project(builder, file, "animated")})));
+    ASSERT_NE(loaded, nullptr);
+    Node* embedded = loaded->getChildren().at(0);
+    EXPECT_EQ(embedded->getNumberOfRunningActions(), 1);
+
+    // The loader's timeline of a document: a fresh copy per call, by the file's extension.
+    RefPtr<timeline::ActionTimeline> first(StudioLoader::createTimeline(toData(bytes), file));
+    RefPtr<timeline::ActionTimeline> second(StudioLoader::createTimeline(toData(bytes), file));
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(first->getDuration(), 40);
+    EXPECT_EQ(StudioLoader::createTimeline(toData(bytes), temporary("animated.png")), nullptr);
 }
 
 TEST_F(ProjectNodeTest, ALayoutThatEmbedsItselfStopsAtTheDepthLimit)

@@ -242,8 +242,8 @@ TEST_F(WidgetReaderTest, ButtonsTakeImagesTitleAndStates)
     auto* button = as<ui::Button>(node);
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->getNormalTextureSize(), kiln::Size(16.f, 12.f));
-    EXPECT_NE(button->getRendererClicked()->getTexture(), nullptr);
-    EXPECT_EQ(button->getRendererDisabled()->getTexture(), nullptr);
+    EXPECT_TRUE(button->getRendererClicked()->hasImage());
+    EXPECT_FALSE(button->getRendererDisabled()->hasImage());
     EXPECT_EQ(button->getTitleText(), "Play");
     EXPECT_EQ(button->getTitleColor(), kiln::Color3B(9, 8, 7));
     EXPECT_EQ(button->getTitleFontName(), "Thonburi");
@@ -301,11 +301,11 @@ TEST_F(WidgetReaderTest, CheckBoxesAndRadioButtonsTakeImagesAndTheirOwnDefaults)
     EXPECT_TRUE(box->isSelected()); // check box defaults: selected, bright and enabled
     EXPECT_TRUE(box->isBright());
     EXPECT_TRUE(box->isEnabled());
-    EXPECT_NE(box->getRendererBackground()->getTexture(), nullptr);
-    EXPECT_NE(box->getRendererBackgroundSelected()->getTexture(), nullptr);
-    EXPECT_EQ(box->getRendererFrontCross()->getTexture(), nullptr); // type 0 never falls back to a frame
-    EXPECT_EQ(box->getRendererBackgroundDisabled()->getTexture(), nullptr);
-    EXPECT_EQ(box->getRendererFrontCrossDisabled()->getTexture(), nullptr);
+    EXPECT_TRUE(box->getRendererBackground()->hasImage());
+    EXPECT_TRUE(box->getRendererBackgroundSelected()->hasImage());
+    EXPECT_FALSE(box->getRendererFrontCross()->hasImage()); // type 0 never falls back to a frame
+    EXPECT_FALSE(box->getRendererBackgroundDisabled()->hasImage());
+    EXPECT_FALSE(box->getRendererFrontCrossDisabled()->hasImage());
 
     auto* radios = dynamic_cast<ui::RadioButtonGroup*>(root->getChildren().at(1));
     ASSERT_NE(radios, nullptr);

@@ -2,6 +2,7 @@
 // and the system keyboard's notifications arrive in surface pixels.
 
 #include "platform/uikit/EAGLView.h"
+#include "platform/uikit/TextInput.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -261,26 +262,23 @@ TEST_F(EAGLViewTest, KeyboardFramesArriveFlippedInPixels)
     view->hideKeyboard();
 }
 
-TEST_F(EAGLViewTest, ATouchWhileTheKeyboardIsShownClosesTheFirstEditingSubview)
+TEST_F(EAGLViewTest, ATouchWhileTheKeyboardIsShownClosesTheEditingSubview)
 {
     view->didMoveToWindow();
+    auto plain = std::make_shared<UIView>();
     auto field = std::make_shared<UITextField>();
     auto text = std::make_shared<UITextView>();
-    auto plain = std::make_shared<UIView>();
     view->addSubview(plain);
     view->addSubview(field);
     view->addSubview(text);
-    field->becomeFirstResponder();
-    text->becomeFirstResponder();
-
-    view->touchesBegan({{7, {10, 10}}});
-    EXPECT_TRUE(field->isFirstResponder()) << "no keyboard shown: nothing to close";
-
-    view->showKeyboard();
+    ASSERT_TRUE(text->becomeFirstResponder());
+    if (!view->isKeyboardShown())
+        view->showKeyboard();
     ASSERT_TRUE(view->isKeyboardShown());
+
     view->touchesBegan({{8, {10, 10}}});
+    EXPECT_FALSE(text->isFirstResponder());
     EXPECT_FALSE(field->isFirstResponder());
-    EXPECT_TRUE(text->isFirstResponder()) << "the search stops at the first";
     ASSERT_FALSE(delegate.touches.empty());
     EXPECT_EQ(delegate.touches.back().phase, "began") << "the touch still arrives";
     view->hideKeyboard();
