@@ -14,6 +14,7 @@
 #include "framework/Kiln/BoxLayout.h"
 #include "framework/Kiln/Component.h"
 #include "framework/Kiln/TileSprite.h"
+#include "bench/support/DirectorFixture.h"
 #include "tests/engine/renderer/backend/metal/MetalTestSupport.h"
 
 #include <benchmark/benchmark.h>
@@ -24,21 +25,6 @@ namespace
 {
 
 using namespace QethGames::Kiln;
-
-void setUpDirector()
-{
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    kiln::Director::setExitHandler([](int) {});
-    kiln::Director* director = kiln::Director::getInstance();
-    auto view = kiln::RefPtr<kiln::GLView>::adopt(new kiln::GLView());
-    view->setFrameSize(1242, 2688);
-    view->setDesignResolutionSize(1242, 2688, 0);
-    director->setGLView(view);
-    kiln::test::useRecordingDevice(1242, 2688); // buffers are made, no pixels drawn
-}
 
 void drainPool()
 {
@@ -62,7 +48,7 @@ kiln::RefPtr<TileSprite> screenOfTiles(const char* key = "tile")
 
 void BM_TileSpriteRebuild1242x2688(benchmark::State& state)
 {
-    setUpDirector();
+    velmora::bench::setUpRecordingDirector();
     kiln::RefPtr<TileSprite> sprite = screenOfTiles();
     float offset = 0.0f;
     for (auto _ : state)
@@ -80,7 +66,7 @@ BENCHMARK(BM_TileSpriteRebuild1242x2688)->Unit(benchmark::kMicrosecond);
 // Drawn on headless OpenGL (llvmpipe) into a 1242 × 2688 off-screen target: every pixel covered once.
 void BM_TileSpriteDraw1242x2688(benchmark::State& state)
 {
-    setUpDirector();
+    velmora::bench::setUpRecordingDirector();
     if (!kiln::test::useOpenGLDevice(1242, 2688))
     {
         state.SkipWithError("no headless OpenGL context");
@@ -169,7 +155,7 @@ kiln::RefPtr<kiln::Node> thousandNodes()
 
 void BM_LoadPass1000Nodes(benchmark::State& state)
 {
-    setUpDirector();
+    velmora::bench::setUpRecordingDirector();
     kiln::RefPtr<kiln::Node> root = thousandNodes();
     for (auto _ : state)
         RunLoadPass(root.get());
@@ -178,7 +164,7 @@ BENCHMARK(BM_LoadPass1000Nodes)->Unit(benchmark::kMicrosecond);
 
 void BM_LayoutPass1000Nodes(benchmark::State& state)
 {
-    setUpDirector();
+    velmora::bench::setUpRecordingDirector();
     kiln::RefPtr<kiln::Node> root = thousandNodes();
     for (auto _ : state)
         RunLayoutPass(root.get());

@@ -107,7 +107,10 @@ void BM_SheetLoad2000Frames(benchmark::State& state)
 {
     Director::setExitHandler([](int) {});
     (void)Director::getInstance();
-    auto texture = RefPtr<Texture2D>::adopt(new Texture2D(2048, 2048, backend::PixelFormat::RGBA8));
+    auto texture = RefPtr<Texture2D>::adopt(new Texture2D());
+    const std::vector<std::uint8_t> pixels(std::size_t{2048} * 2048 * 4);
+    (void)texture->initWithData(pixels.data(), pixels.size(), backend::PixelFormat::RGBA8, backend::PixelFormat::RGBA8,
+                                2048, 2048, false); // the frames need only its size
     const std::string& bytes = sheetBytes();
     Data content;
     std::copy(bytes.begin(), bytes.end(), content.resize(static_cast<long long>(bytes.size())));

@@ -8,6 +8,7 @@
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/platform/GLView.h"
+#include "bench/support/DirectorFixture.h"
 #include "tests/engine/renderer/backend/metal/MetalTestSupport.h"
 
 #include <benchmark/benchmark.h>
@@ -19,21 +20,6 @@
 namespace
 {
 constexpr int kMapSide = 200;
-
-void setUpDirector()
-{
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    kiln::Director::setExitHandler([](int) {});
-    kiln::Director* director = kiln::Director::getInstance();
-    auto view = kiln::RefPtr<kiln::GLView>::adopt(new kiln::GLView());
-    view->setFrameSize(1242, 2688);
-    view->setDesignResolutionSize(1242, 2688, 0);
-    director->setGLView(view);
-    kiln::test::useRecordingDevice(1242, 2688); // buffers are made, no pixels drawn
-}
 
 std::string base64(const unsigned char* bytes, std::size_t length)
 {
@@ -84,7 +70,7 @@ std::string makeMap(bool compressed)
 
 void BM_ParticleStep5000(benchmark::State& state)
 {
-    setUpDirector();
+    velmora::bench::setUpRecordingDirector();
     kiln::RefPtr<kiln::ParticleSystemQuad> system(kiln::ParticleSystemQuad::createWithTotalParticles(5000));
     system->getRandom().setSeed(1);
     system->_life = 1000.0f;
@@ -113,7 +99,7 @@ BENCHMARK(BM_ParticleStep5000);
 
 void BM_LoadMap(benchmark::State& state)
 {
-    setUpDirector();
+    velmora::bench::setUpRecordingDirector();
     const std::string xml = makeMap(state.range(0) != 0);
     for (auto _ : state)
     {
@@ -129,7 +115,7 @@ BENCHMARK(BM_LoadMap)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 // Building the quads of every layer and culling them for the view (the part of a draw done on the CPU).
 void BM_BuildAndCullMap(benchmark::State& state)
 {
-    setUpDirector();
+    velmora::bench::setUpRecordingDirector();
     const std::string xml = makeMap(true);
     for (auto _ : state)
     {
@@ -149,7 +135,7 @@ BENCHMARK(BM_BuildAndCullMap)->Unit(benchmark::kMillisecond);
 // Re-culling alone, as when the camera moves by more than a tile.
 void BM_CullMap(benchmark::State& state)
 {
-    setUpDirector();
+    velmora::bench::setUpRecordingDirector();
     kiln::RefPtr<kiln::FastTMXTiledMap> map(kiln::FastTMXTiledMap::createWithXML(makeMap(true), ""));
     for (kiln::Node* child : map->getChildren())
     {
@@ -170,7 +156,7 @@ BENCHMARK(BM_CullMap)->Unit(benchmark::kMicrosecond);
 // queued into no renderer.
 void BM_DrawMapCulled(benchmark::State& state)
 {
-    setUpDirector();
+    velmora::bench::setUpRecordingDirector();
     kiln::RefPtr<kiln::FastTMXTiledMap> map(kiln::FastTMXTiledMap::createWithXML(makeMap(true), ""));
     for (kiln::Node* child : map->getChildren())
         static_cast<kiln::FastTMXLayer*>(child)->getTileSet()->_imageSize = kiln::Size(256, 256);
