@@ -1,5 +1,6 @@
 #include "extensions/kilnstudio/reader/SpriteReader.h"
 
+#include "engine/2d/HsvShading.h"
 #include "engine/2d/Sprite.h"
 #include "engine/2d/SpriteFrameCache.h"
 #include "engine/base/Log.h"
@@ -102,8 +103,12 @@ void SpriteReader::applyOptions(kiln::Node* node, const flatbuffers::Table* opti
             sprite->setFlippedY(true);
     }
     if (option->intelliShadingEnabled() && option->hsv() != nullptr && option->filterRGB() != nullptr)
-        kiln::log("STUDIO: SpriteReader: HSV shading is not drawn yet; {} keeps its program",
-                  stringOf(common != nullptr ? common->name() : nullptr));
+    {
+        const schema::Vec3Value* hsv = option->hsv();
+        const schema::Vec3Value* filter = option->filterRGB();
+        (void)kiln::applyHsvShading(sprite, kiln::Vec3(hsv->x(), hsv->y(), hsv->z()),
+                                    kiln::Vec3(filter->x(), filter->y(), filter->z()));
+    }
 }
 
 kiln::Node* SpriteReader::createNodeFromOptions(const flatbuffers::Table* options)

@@ -7,10 +7,12 @@
 #include "engine/2d/SpriteFrameCache.h"
 #include "engine/base/Log.h"
 #include "engine/renderer/Texture2D.h"
+#include "engine/renderer/backend/Program.h"
+#include "engine/renderer/backend/ProgramState.h"
 #include "engine/ui/Widget.h"
 #include "extensions/kilnstudio/reader/ReaderSupport.h"
-#include "extensions/kilnstudio/timeline/ActionTimeline.h"
 #include "extensions/kilnstudio/reader/WidgetReader.h"
+#include "extensions/kilnstudio/timeline/ActionTimeline.h"
 #include "tests/extensions/kilnstudio/StudioTestSupport.h"
 
 namespace kilnstudio::testing
@@ -167,6 +169,26 @@ TEST_F(NodeReaderTest, SingleNodesTakeTheirCommonOptions)
     ASSERT_NE(node, nullptr);
     EXPECT_EQ(node->getName(), "single");
     EXPECT_EQ(node->getPosition().x, 3.f);
+}
+
+TEST_F(NodeReaderTest, SpritesSwitchToHsvShadingOnlyWithTheFlagAndBothVectors)
+{
+    const schema::Vec3Value hsv(0.5f, 0.8f, 0.9f), filter(1.f, 0.5f, 0.25f);
+    auto sprite = [this](bool enabled, const schema::Vec3Value* h, const schema::Vec3Value* f) {
+        auto common = builder.common({});
+        auto image = builder.resource(fixture("panel.png"));
+        return builder.node("Sprite", schema::CreateSpriteOption(builder.fbb, common, image, nullptr, enabled, h, f));
+    };
+    auto tree = builder.plain({}, {sprite(true, &hsv, &filter), sprite(false, &hsv, &filter), sprite(true, &hsv, nullptr)});
+    RefPtr<Node> root = load(builder.finish(tree));
+    ASSERT_NE(root, nullptr);
+    ASSERT_EQ(root->getChildrenCount(), 3);
+    auto programOf = [&](std::size_t i) {
+        return root->getChildren().at(i)->getProgramState()->getProgram()->getProgramType();
+    };
+    EXPECT_EQ(programOf(0), kiln::backend::ProgramType::HSV);
+    EXPECT_NE(programOf(1), kiln::backend::ProgramType::HSV);
+    EXPECT_NE(programOf(2), kiln::backend::ProgramType::HSV);
 }
 
 class ProjectNodeTest : public StudioTest
