@@ -39,15 +39,7 @@ flatbuffers::Offset<schema::NodeTree> row(LayoutBuilder& b, int index)
     LayoutBuilder::Common label;
     label.name = "label";
     label.x = 100.f;
-    auto labelCommon = b.common(label);
-    auto labelText = b.fbb.CreateString("Row " + std::to_string(index));
-    auto fontName = b.fbb.CreateString("Thonburi");
-    schema::TextOptionBuilder text(b.fbb);
-    text.add_nodeOptions(labelCommon);
-    text.add_labelText(labelText);
-    text.add_fontName(fontName);
-    text.add_fontSize(28);
-    auto textNode = b.node("Text", text.Finish());
+    auto textNode = b.text(label, "Row " + std::to_string(index), 28);
 
     LayoutBuilder::Common button;
     button.name = "buy";

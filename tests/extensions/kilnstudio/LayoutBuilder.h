@@ -136,6 +136,20 @@ public:
         return node("Node", common(c), children);
     }
 
+    // A "Text" entry showing `label` in the system font "Thonburi".
+    flatbuffers::Offset<schema::NodeTree> text(const Common& c, const std::string& label, int fontSize)
+    {
+        auto nodeOptions = common(c);
+        auto labelText = fbb.CreateString(label);
+        auto fontName = fbb.CreateString("Thonburi");
+        schema::TextOptionBuilder option(fbb);
+        option.add_nodeOptions(nodeOptions);
+        option.add_labelText(labelText);
+        option.add_fontName(fontName);
+        option.add_fontSize(fontSize);
+        return node("Text", option.Finish());
+    }
+
     // The document's timeline action, when set before finish.
     flatbuffers::Offset<schema::TimelineActionOption> action;
 

@@ -1,7 +1,8 @@
 velmora_tests(kiln_studio_tests
   SOURCES
+    LayoutPixelTests.cpp
     LoaderTests.cpp
     LocalizationTests.cpp
     NodeReaderTests.cpp
     WidgetReaderTests.cpp
-  DEPS kiln_studio kiln_director)
+  DEPS kiln_studio kiln_director kiln_backend_metal PNG::PNG)
