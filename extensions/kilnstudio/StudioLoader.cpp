@@ -20,7 +20,9 @@
 #include "extensions/kilnstudio/WidgetCallBackHandlerProtocol.h"
 #include "extensions/kilnstudio/timeline/ActionTimeline.h"
 #include "extensions/kilnstudio/timeline/TimelineCache.h"
+#include "extensions/kilnstudio/components/ComAudio.h"
 #include "extensions/kilnstudio/reader/ButtonReader.h"
+#include "extensions/kilnstudio/reader/ComAudioReader.h"
 #include "extensions/kilnstudio/reader/CheckBoxReader.h"
 #include "extensions/kilnstudio/reader/ImageViewReader.h"
 #include "extensions/kilnstudio/reader/LayoutReader.h"
@@ -217,9 +219,15 @@ Node* StudioLoader::buildNode(const schema::NodeTree* tree, const NodeCallback& 
     }
     else if (className == "SimpleAudio")
     {
-        // The audio component reader comes with the audio component; until then the node carries none.
-        log("STUDIO: SimpleAudio: the audio component is not read yet");
         node = Node::create();
+        kilnstudio::ComAudioReader* reader = kilnstudio::ComAudioReader::getInstance();
+        // Without a component the node keeps its defaults; its children are still built.
+        if (kilnstudio::ComAudio* audio = node != nullptr ? reader->createComAudio(options) : nullptr)
+        {
+            audio->setName("playable_extension");
+            node->addComponent(audio);
+            reader->applyOptions(node, options);
+        }
     }
     else
     {

@@ -6,6 +6,7 @@ velmora_library(kiln_studio
     WidgetCallBackHandlerProtocol.h
     reader/ButtonReader.cpp
     reader/CheckBoxReader.cpp
+    reader/ComAudioReader.cpp
     reader/ImageViewReader.cpp
     reader/LayoutReader.cpp
     reader/NodeReader.cpp

@@ -10,6 +10,8 @@
 #include "engine/renderer/backend/Program.h"
 #include "engine/renderer/backend/ProgramState.h"
 #include "engine/ui/Widget.h"
+#include "extensions/kilnstudio/components/ComAudio.h"
+#include "extensions/kilnstudio/reader/ComAudioReader.h"
 #include "extensions/kilnstudio/reader/ReaderSupport.h"
 #include "extensions/kilnstudio/reader/WidgetReader.h"
 #include "extensions/kilnstudio/timeline/ActionTimeline.h"
@@ -189,6 +191,41 @@ TEST_F(NodeReaderTest, SpritesSwitchToHsvShadingOnlyWithTheFlagAndBothVectors)
     EXPECT_EQ(programOf(0), kiln::backend::ProgramType::HSV);
     EXPECT_NE(programOf(1), kiln::backend::ProgramType::HSV);
     EXPECT_NE(programOf(2), kiln::backend::ProgramType::HSV);
+}
+
+TEST_F(NodeReaderTest, SimpleAudioEntriesCarryTheirSoundAsAComponent)
+{
+    auto audio = [this](const std::string& nodeName, int resourceType,
+                        const std::vector<flatbuffers::Offset<schema::NodeTree>>& children = {}) {
+        Common c;
+        c.name = nodeName;
+        c.x = 5.f;
+        auto common = builder.common(c);
+        auto name = builder.fbb.CreateString("click");
+        auto file = builder.resource("sounds/click.mp3", resourceType);
+        return builder.node("SimpleAudio",
+                            schema::CreateComAudioOption(builder.fbb, common, name, false, true, 70, file), children);
+    };
+    auto tree = builder.plain({}, {audio("file", 0, {builder.plain({})}), audio("frame", 1)});
+    RefPtr<Node> root = load(builder.finish(tree));
+    ASSERT_NE(root, nullptr);
+    ASSERT_EQ(root->getChildrenCount(), 2);
+
+    Node* withFile = root->getChildren().at(0);
+    EXPECT_EQ(withFile->getName(), "file");
+    EXPECT_EQ(withFile->getPosition().x, 5.f);
+    EXPECT_EQ(withFile->getChildrenCount(), 1) << "children are built under it";
+    auto* sound = dynamic_cast<ComAudio*>(withFile->getComponent("playable_extension"));
+    ASSERT_NE(sound, nullptr);
+    EXPECT_EQ(sound->getFile(), "sounds/click.mp3");
+    EXPECT_TRUE(sound->isLoop());
+
+    // A reference into a sheet is no sound file: the component keeps no file, the rest still applies.
+    auto* other = dynamic_cast<ComAudio*>(root->getChildren().at(1)->getComponent("playable_extension"));
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(other->getFile(), "");
+    EXPECT_TRUE(other->isLoop());
+    EXPECT_EQ(ComAudioReader::getInstance()->createNodeFromOptions(nullptr), nullptr);
 }
 
 class ProjectNodeTest : public StudioTest
