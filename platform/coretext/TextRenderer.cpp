@@ -12,6 +12,7 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <mutex>
 
 namespace platform::coretext
@@ -123,6 +124,24 @@ private:
     FT_Face _face = nullptr;
     std::map<char32_t, float> _advances;
 };
+
+// Faces stay open per thread, by file and size: opening a font file is most of the cost of measuring or
+// drawing a short text. A file that does not open is not kept, so it is tried again next time.
+constexpr std::size_t kMaxOpenFaces = 32;
+
+Face* openFace(const std::string& path, float size)
+{
+    thread_local std::map<std::pair<std::string, float>, std::unique_ptr<Face>> faces;
+    auto key = std::make_pair(path, size);
+    if (auto found = faces.find(key); found != faces.end())
+        return found->second.get();
+    auto face = std::make_unique<Face>(path, size);
+    if (!face->ok())
+        return nullptr;
+    if (faces.size() >= kMaxOpenFaces)
+        faces.clear();
+    return faces.emplace(std::move(key), std::move(face)).first->second.get();
+}
 
 struct Line
 {
@@ -259,9 +278,10 @@ void resetFontSettings()
 
 Size boundingSize(std::string_view utf8, const Font& font, float maxWidth, float maxHeight, bool wrap)
 {
-    Face face(font.path(), font.pointSize());
-    if (!face.ok() || font.pointSize() <= 0.f)
+    Face* opened = font.pointSize() > 0.f ? openFace(font.path(), font.pointSize()) : nullptr;
+    if (opened == nullptr)
         return {};
+    Face& face = *opened;
     const std::vector<Line> lines = layout(face, decodeUtf8(utf8), maxWidth, wrap);
     const float lineHeight = face.lineHeight();
     std::size_t fitting = lines.size();
@@ -276,9 +296,10 @@ Size boundingSize(std::string_view utf8, const Font& font, float maxWidth, float
 bool drawText(unsigned char* rgba, int bitmapWidth, int bitmapHeight, float x, float y, float width,
               float height, std::string_view utf8, const Font& font, const DrawStyle& style)
 {
-    Face face(font.path(), font.pointSize());
-    if (!face.ok() || rgba == nullptr)
+    Face* opened = rgba != nullptr ? openFace(font.path(), font.pointSize()) : nullptr;
+    if (opened == nullptr)
         return false;
+    Face& face = *opened;
     const std::vector<Line> lines = layout(face, decodeUtf8(utf8), width, style.wrap);
     const float lineHeight = face.lineHeight();
     FT_Stroker stroker = nullptr;
