@@ -2,4 +2,6 @@ velmora_tests(qeth_kilnstudio_tests
   SOURCES
     LayoutComponentTests.cpp
     ExtendedWidgetTests.cpp
-  DEPS qeth_kilnstudio kiln_ui kiln_director)
+    AnimationTests.cpp
+    AnimatedButtonTests.cpp
+  DEPS qeth_kilnstudio kiln_studio_timeline kiln_ui kiln_director)
