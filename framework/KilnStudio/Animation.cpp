@@ -216,7 +216,6 @@ bool Animation::GotoAndStop(std::size_t track, std::string_view name, float seco
     if (!timeline->hasClip(name))
         return false;
     found.Drop();
-    timeline->pause();
     timeline->pauseAtFrame(timeline->getClip(name).startFrame + Kiln::FramesFromSeconds(seconds));
     return true;
 }

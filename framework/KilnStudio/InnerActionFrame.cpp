@@ -43,10 +43,11 @@ void InnerActionFrame::CopyFrom(const kilnstudio::timeline::InnerActionFrame& so
 void InnerActionFrame::enter(kilnstudio::timeline::Frame*, int)
 {
     const Kiln::AnimationComponent* component = Kiln::GetComponent<Kiln::AnimationComponent>(getNode());
-    if (component == nullptr || component->GetAnimation() == nullptr)
-        return;
     // Held: the play may run callbacks that drop the component.
-    const std::shared_ptr<Kiln::IAnimation> animation = component->GetAnimation();
+    const std::shared_ptr<Kiln::IAnimation> animation =
+        component != nullptr ? component->GetAnimation() : nullptr;
+    if (animation == nullptr)
+        return;
     Kiln::IAnimation::Timeline named;
     named.name = getInnerClipName();
     switch (getPlayMode())

@@ -91,8 +91,18 @@ TEST_F(ExtendedWidgetTest, ReleaseHandlersRunByOrderAroundTheWidgetsOwnEvents)
     tap(Vec2(300, 300));
     EXPECT_THAT(log, ElementsAre("before", "before too", "ended", "click", "after", "added late"));
 
-    RefPtr<Widget> plain(Widget::create());
-    AddReleaseHandler(plain.get(), [this] { log.push_back("never"); }); // a plain widget: dropped
+    // A plain engine widget takes no handler.
+    log.clear();
+    Widget* plain = Widget::create();
+    plain->ignoreContentAdaptWithSize(false);
+    plain->setContentSize(Size(100, 100));
+    plain->setPosition(Vec2(600, 300));
+    plain->setTouchEnabled(true);
+    plain->addClickEventListener([this](kiln::Ref*) { log.push_back("plain click"); });
+    scene->addChild(plain);
+    AddReleaseHandler(plain, [this] { log.push_back("never"); });
+    tap(Vec2(600, 300));
+    EXPECT_THAT(log, ElementsAre("plain click"));
 }
 
 class ExtendedTextFieldTest : public kiln::testing::UITest
