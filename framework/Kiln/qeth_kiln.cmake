@@ -6,6 +6,7 @@ velmora_library(qeth_kiln
     PlainAudioEngineMusic.cpp
     Scheduler.cpp
     Component.cpp
+    AnimationComponent.cpp
     NodeUtils.cpp
     BoxLayout.cpp
     Selectable.cpp

@@ -9,8 +9,8 @@ namespace QethGames::KilnStudio
 {
 
 // The game's text field: the engine text field as an extended widget, with a keyboard type (1 asks for
-// the number pad while this field holds the keyboard), a return handler, and the keyboard closed as the
-// screen holding the field starts leaving. Main thread only.
+// the number pad while this field holds the keyboard), a return handler, the caret following a moving
+// finger, and the keyboard closed as the screen holding the field starts leaving. Main thread only.
 class ExtendedTextField : public ExtendedWidget<kiln::ui::TextField>
 {
 public:
@@ -26,6 +26,9 @@ public:
 
     // Closes the keyboard and does nothing else (no exit-transition callback, no children).
     void onExitTransitionStarted() override;
+    // Then places the caret, letter by letter, where the finger is (while the caret is shown on letters
+    // of an atlas font).
+    void onTouchMoved(kiln::Touch* touch, kiln::Event* event) override;
 
     // The renderer (borrowed; the field's protected child).
     ExtendedUIKLTextField* GetExtendedRenderer() const { return extendedRenderer_; }

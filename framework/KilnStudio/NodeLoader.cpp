@@ -16,7 +16,9 @@
 #include "engine/ui/TextBMFont.h"
 #include "engine/2d/Sprite.h"
 #include "extensions/kilnstudio/StudioLoader.h"
+#include "extensions/kilnstudio/timeline/ActionTimeline.h"
 #include "framework/Kiln/Component.h"
+#include "framework/KilnStudio/Animation.h"
 #include "framework/KilnStudio/LayoutComponent.h"
 #include "framework/KilnStudio/Reader.h"
 
@@ -135,6 +137,7 @@ kiln::Node* NodeLoader::Load(std::string_view path) const
         if (node == nullptr)
             return;
         AttachLayoutComponent(node);
+        AttachInnerTimeline(node);
         context.ApplyHandlers(node);
     });
     if (root == nullptr)
@@ -142,6 +145,8 @@ kiln::Node* NodeLoader::Load(std::string_view path) const
         kiln::log("LOADER: layout {} gave no node", path);
         return nullptr;
     }
+    if (kilnstudio::timeline::ActionTimeline* timeline = kiln::StudioLoader::createTimeline(data, path))
+        AttachAnimation(root, timeline);
     Kiln::RunLoadPass(root);
     return root;
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/2d/Sprite.h"
 #include "engine/base/IMEDispatcher.h"
 #include "framework/Kiln/NodeUtils.h"
 #include "framework/KilnStudio/ExtendedTextField.h"
@@ -185,6 +186,105 @@ TEST_F(ExtendedTextFieldTest, LeavingTheScreenClosesTheKeyboard)
     EXPECT_FALSE(attached(field));
     EXPECT_FALSE(callbackRan);
     EXPECT_TRUE(field->isTouchEnabled());
+}
+
+// A field in a TrueType font holding the keyboard, so that its letters are sprites and its shown text
+// carries the caret mark.
+class CaretTest : public ExtendedTextFieldTest
+{
+protected:
+    void SetUp() override
+    {
+        ExtendedTextFieldTest::SetUp();
+        field->setFontName("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+        field->setFontSize(20);
+        field->setCursorEnabled(true);
+        field->attachWithIME();
+        ASSERT_TRUE(attached(field));
+    }
+
+    // A world point across the shown letter: 0 its left edge, 1 its right edge, at half its height.
+    Vec2 across(int letter, float fraction) const
+    {
+        kiln::Sprite* sprite = field->GetExtendedRenderer()->getLetter(letter);
+        EXPECT_NE(sprite, nullptr) << "letter " << letter;
+        if (sprite == nullptr)
+            return Vec2();
+        const Size size = sprite->getContentSize();
+        return sprite->convertToWorldSpace(Vec2(size.width * fraction, size.height / 2));
+    }
+
+    // Presses the field and moves the finger to the point.
+    void moveTo(const Vec2& point)
+    {
+        kiln::Touch* touch = touchAt(Vec2(300, 300));
+        dispatch(EventTouch::EventCode::BEGAN, touch);
+        moveTouch(touch, point);
+        dispatch(EventTouch::EventCode::MOVED, touch);
+        dispatch(EventTouch::EventCode::CANCELLED, touch);
+    }
+
+    std::size_t caret() const { return field->GetExtendedRenderer()->getCursorPosition(); }
+    const std::string& shown() const { return field->GetExtendedRenderer()->getShownText(); }
+};
+
+TEST_F(CaretTest, TheCaretFollowsTheFingerLetterByLetter)
+{
+    type("abc");
+    ASSERT_EQ(caret(), 3u);
+    ASSERT_EQ(shown(), "abc\b|");
+    // Letters are shown indexes; the mark takes indexes caret and caret + 1.
+    struct Case
+    {
+        int letter;
+        float fraction;
+        std::size_t expected;
+        const char* shows;
+    };
+    const Case cases[] = {
+        {1, 0.25f, 1, "a\b|bc"},  // left half of b
+        {4, 0.75f, 3, "abc\b|"},  // right half of c, now behind the mark: the end
+        {0, 0.25f, 0, "\b|abc"},  // left half of a
+        {2, 0.75f, 1, "a\b|bc"},  // right half of a: before b
+        {3, 0.40f, 1, "a\b|bc"},  // left half of b again: no change
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.shows);
+        moveTo(across(c.letter, c.fraction));
+        EXPECT_EQ(caret(), c.expected);
+        EXPECT_EQ(shown(), c.shows);
+    }
+    EXPECT_EQ(field->getString(), "abc");
+}
+
+TEST_F(CaretTest, OnSeveralLinesTheLineUnderTheFingerIsChosen)
+{
+    field->setString("ab\ncd");
+    ASSERT_EQ(caret(), 5u);
+    moveTo(across(1, 0.25f)); // b, first line
+    EXPECT_EQ(caret(), 1u);
+    moveTo(across(6, 0.25f)); // d, last line, behind the mark now at 1
+    EXPECT_EQ(caret(), 4u);
+    moveTo(Vec2(600, 100)); // right of and below everything: the end of the text
+    EXPECT_EQ(caret(), 5u);
+    EXPECT_EQ(field->getString(), "ab\ncd");
+}
+
+TEST_F(CaretTest, WithoutTheCaretOrInTheSystemFontTheCaretStays)
+{
+    type("abc");
+    const Vec2 onB = across(1, 0.25f);
+    field->setCursorEnabled(false);
+    const std::string before = shown();
+    moveTo(onB);
+    EXPECT_EQ(shown(), before);
+    field->setCursorEnabled(true);
+    ASSERT_EQ(caret(), 3u);
+
+    field->setFontName("");
+    moveTo(onB);
+    EXPECT_EQ(caret(), 3u);
 }
 
 } // namespace

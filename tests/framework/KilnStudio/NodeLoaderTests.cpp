@@ -17,6 +17,7 @@
 #include "engine/ui/TextField.h"
 #include "engine/2d/TextFieldTTF.h"
 #include "extensions/kilnstudio/components/ComExtensionData.h"
+#include "framework/Kiln/AnimationComponent.h"
 #include "framework/Kiln/Component.h"
 #include "framework/KilnStudio/LayoutComponent.h"
 #include "extensions/kilnstudio/reader/ButtonReader.h"
@@ -523,6 +524,40 @@ TEST_F(NodeLoaderTest, MissingOrEmptyFilesGiveNullFromEveryOperation)
     }
     EXPECT_EQ(LoadingDepth(), 0u);
     EXPECT_TRUE(ui::Helper::isLayoutSystemActive());
+}
+
+TEST_F(NodeLoaderTest, TheFileTimelineAndNestedTimelinesBecomeAnimationComponents)
+{
+    RecordHandler(loader, "Mark");
+    LayoutBuilder nested;
+    nested.action = schema::CreateTimelineActionOption(
+        nested.fbb, 30, 1.f, nested.fbb.CreateVector(std::vector<flatbuffers::Offset<schema::TimelineOption>>{}));
+    Common leaf;
+    leaf.name = "leaf";
+    leaf.userData = "Mark";
+    const std::string inner = kilnstudio::testing::writeFile(
+        temporary("inner.ksb"), nested.finish(nested.plain({}, {nested.node("Layout", schema::CreateLayoutOption(
+                                                                                       nested.fbb, nested.common(leaf)))})));
+
+    Common project;
+    project.name = "project";
+    auto common = builder.common(project);
+    auto file = builder.fbb.CreateString(inner);
+    auto projectNode = builder.node("ProjectNode", schema::CreateProjectNodeOption(builder.fbb, common, file, 1.f));
+    builder.action = schema::CreateTimelineActionOption(
+        builder.fbb, 120, 1.f, builder.fbb.CreateVector(std::vector<flatbuffers::Offset<schema::TimelineOption>>{}));
+    RefPtr<Node> root(loader.Load(Write("animated.ksb", Plain("root", "", {projectNode}))));
+    ASSERT_NE(root, nullptr);
+
+    EXPECT_NE(Kiln::GetComponent<Kiln::AnimationComponent>(root.get()), nullptr);
+    EXPECT_FLOAT_EQ(Kiln::GetAnimationDuration(root.get(), "-- ALL --"), 2.0f);
+    Node* nestedRoot = root->getChildByName("project");
+    ASSERT_NE(nestedRoot, nullptr);
+    EXPECT_NE(Kiln::GetComponent<Kiln::AnimationComponent>(nestedRoot), nullptr);
+    EXPECT_FLOAT_EQ(Kiln::GetAnimationDuration(nestedRoot, "-- ALL --"), 0.5f);
+    EXPECT_EQ(nestedRoot->getNumberOfRunningActions(), 0);
+    // The nested file's nodes reach the same per-node work.
+    EXPECT_EQ(calls, (std::vector<std::string>{"Mark()@leaf"}));
 }
 
 // ---- Readers --------------------------------------------------------------------------------------------

@@ -3,4 +3,6 @@ velmora_tests(qeth_kilnstudio_tests
     LayoutComponentTests.cpp
     ExtendedWidgetTests.cpp
     NodeLoaderTests.cpp
-  DEPS qeth_kilnstudio kiln_studio kiln_ui kiln_director)
+    AnimationTests.cpp
+    AnimatedButtonTests.cpp
+  DEPS qeth_kilnstudio kiln_studio kiln_studio_timeline kiln_ui kiln_director)
