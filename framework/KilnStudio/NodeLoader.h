@@ -80,8 +80,6 @@ public:
     [[nodiscard]] kiln::Node* Create(std::string_view path, float width) const override;
     [[nodiscard]] kiln::Node* Create(std::string_view path) const override;
 
-    const std::shared_ptr<Context>& GetContext() const { return context_; }
-
 private:
     std::shared_ptr<Context> context_;
 };

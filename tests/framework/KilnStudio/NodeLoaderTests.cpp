@@ -510,18 +510,32 @@ TEST_F(NodeLoaderTest, CreateSizesTheRootThenRunsTheLayoutPassAfterTheLoadPass)
     }
 }
 
-TEST_F(NodeLoaderTest, MissingOrEmptyFilesGiveNullFromEveryOperation)
+TEST_F(NodeLoaderTest, MissingEmptyOrTruncatedFilesGiveNullFromEveryOperation)
 {
     const std::string empty = kilnstudio::testing::writeFile(temporary("empty.ksb"), {});
-    kiln::ScopedLogCapture log;
-    for (const std::string& path : {temporary("absent.ksb"), empty})
+    std::vector<std::uint8_t> bytes = builder.finish(Plain("root", "", {Plain("child", "")}));
+    bytes.resize(bytes.size() / 2);
+    const std::string truncated = kilnstudio::testing::writeFile(temporary("truncated.ksb"), bytes);
+    struct Case
     {
-        EXPECT_EQ(loader.Load(path), nullptr);
-        EXPECT_EQ(loader.Create(path), nullptr);
-        EXPECT_EQ(loader.Create(path, 10.f), nullptr);
-        EXPECT_EQ(loader.Create(path, kiln::Vec2(10.f, 10.f)), nullptr);
-        EXPECT_TRUE(log.contains("LOADER: layout " + path + " cannot be read or is empty"));
+        std::string path;
+        std::string line;
+    };
+    const std::vector<Case> cases = {
+        {temporary("absent.ksb"), "LOADER: layout " + temporary("absent.ksb") + " cannot be read or is empty"},
+        {empty, "LOADER: layout " + empty + " cannot be read or is empty"},
+        {truncated, "LOADER: layout " + truncated + " gave no node"},
+    };
+    kiln::ScopedLogCapture log;
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(loader.Load(c.path), nullptr);
+        EXPECT_EQ(loader.Create(c.path), nullptr);
+        EXPECT_EQ(loader.Create(c.path, 10.f), nullptr);
+        EXPECT_EQ(loader.Create(c.path, kiln::Vec2(10.f, 10.f)), nullptr);
+        EXPECT_TRUE(log.contains(c.line)) << c.path;
     }
+    EXPECT_TRUE(log.contains("refused: it does not verify"));
     EXPECT_EQ(LoadingDepth(), 0u);
     EXPECT_TRUE(ui::Helper::isLayoutSystemActive());
 }
