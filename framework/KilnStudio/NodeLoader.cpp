@@ -94,16 +94,16 @@ NodeLoader::NodeLoader(const NodeLoader& parent) : context_(std::make_shared<Con
 void NodeLoader::RegisterFactory(std::string_view name, Context::NodeFactory factory)
 {
     std::string readerName = ReaderName(name);
-    kiln::ObjectFactory* objects = kiln::ObjectFactory::getInstance();
     // The first registration of a reader name serves the process; a later reader would serve nothing.
-    if (!objects->isRegistered(readerName))
+    if (!kiln::ObjectFactory::getInstance()->isRegistered(readerName))
     {
         kiln::Ref* created = CreateReader(name);
         if (created == nullptr)
             kiln::log("LOADER: reader {} could not be made: \"{}\" nodes are left out", readerName, name);
         auto reader = kiln::RefPtr<kiln::Ref>::adopt(created);
-        objects->registerType(kiln::ObjectFactory::TypeRecord(
-            std::move(readerName), [reader = std::move(reader)]() -> kiln::Ref* { return reader.get(); }));
+        // The record registers itself; the factory keeps the reader alive in its copy.
+        (void)kiln::ObjectFactory::TypeRecord(std::move(readerName),
+                                              [reader = std::move(reader)]() -> kiln::Ref* { return reader.get(); });
     }
     context_->SetFactory(name, std::move(factory));
 }
@@ -112,9 +112,8 @@ void NodeLoader::RegisterFactoryWithReader(std::string_view name, Context::NodeF
                                            ReaderCreator reader)
 {
     std::string readerName = ReaderName(name);
-    kiln::ObjectFactory* objects = kiln::ObjectFactory::getInstance();
-    if (!objects->isRegistered(readerName))
-        objects->registerType(kiln::ObjectFactory::TypeRecord(std::move(readerName), std::move(reader)));
+    if (!kiln::ObjectFactory::getInstance()->isRegistered(readerName))
+        (void)kiln::ObjectFactory::TypeRecord(std::move(readerName), std::move(reader));
     context_->SetFactory(name, std::move(factory));
 }
 

@@ -14,6 +14,7 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/LayoutComponent.h"
 #include "engine/ui/PageView.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/TextField.h"
 #include "engine/2d/TextFieldTTF.h"
 #include "extensions/kilnstudio/components/ComExtensionData.h"
@@ -383,6 +384,41 @@ TEST_F(NodeLoaderTest, ALaterRegistrationReplacesTheFactoryButTheReaderStaysProc
     RefPtr<Node> root(loader.Load(Write("button.ksb", Plain("root", "", {Button("b", "B")}))));
     ASSERT_NE(root, nullptr);
     EXPECT_NE(dynamic_cast<GameButton*>(root->getChildByName("b")), nullptr);
+}
+
+// A text reader of the game's kind: counts the nodes it reads.
+class CountingTextReader : public Reader<kilnstudio::TextReader>
+{
+public:
+    using Reader::Reader;
+    kiln::Node* createNodeFromOptions(const flatbuffers::Table* options) override
+    {
+        ++read;
+        return Reader::createNodeFromOptions(options);
+    }
+    int read = 0;
+};
+
+TEST_F(NodeLoaderTest, AFactoryWithItsOwnReaderKeepsTheFirstReaderOfTheName)
+{
+    auto first = RefPtr<CountingTextReader>::adopt(new CountingTextReader("Text"));
+    auto second = RefPtr<CountingTextReader>::adopt(new CountingTextReader("Text"));
+    loader.RegisterFactoryWithReader("Text", FactoryOf([] { return static_cast<Node*>(ui::Text::create()); }),
+                                     [reader = first]() -> kiln::Ref* { return reader.get(); });
+    NodeLoader child(loader);
+    child.RegisterFactoryWithReader("Text", FactoryOf([] { return static_cast<Node*>(ui::Text::create()); }),
+                                    [reader = second]() -> kiln::Ref* { return reader.get(); });
+    Common c;
+    c.name = "label";
+    const std::string path = Write("text.ksb", Plain("root", "", {builder.text(c, "Hello", 20)}));
+
+    RefPtr<Node> root(child.Load(path));
+    ASSERT_NE(root, nullptr);
+    auto* text = dynamic_cast<ui::Text*>(root->getChildByName("label"));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->getString(), "Hello");
+    EXPECT_EQ(first->read, 1);
+    EXPECT_EQ(second->read, 0);
 }
 
 TEST_F(NodeLoaderTest, TheFirstFreshLoaderEmptiedTheEngineObjectFactory)
