@@ -14,6 +14,7 @@
 #include "framework/Kiln/BoxLayout.h"
 #include "framework/Kiln/Component.h"
 #include "framework/Kiln/TileSprite.h"
+#include "bench/framework/PassCounter.h"
 #include "bench/support/DirectorFixture.h"
 #include "tests/engine/renderer/backend/metal/MetalTestSupport.h"
 
@@ -107,25 +108,6 @@ BENCHMARK(BM_TileSpriteDraw1242x2688)->Unit(benchmark::kMicrosecond);
 
 // ---- Passes ---------------------------------------------------------------------------------------------
 
-class Counter : public Component<Counter>, public ILoadable, public ILayout
-{
-public:
-    static Counter* create()
-    {
-        auto* counter = new Counter();
-        counter->autorelease();
-        return counter;
-    }
-    void OnLoad() override { ++loads; }
-    bool Layout() override
-    {
-        ++layouts;
-        return true;
-    }
-    long long loads = 0;
-    long long layouts = 0;
-};
-
 // Ten panels of eleven rows of eight leaves and the root: 1,001 nodes, a counter on every row, a box
 // layout on every panel.
 kiln::RefPtr<kiln::Node> thousandNodes()
@@ -139,7 +121,7 @@ kiln::RefPtr<kiln::Node> thousandNodes()
         for (int r = 0; r < 11; ++r)
         {
             kiln::Node* row = kiln::Node::create();
-            row->addComponent(Counter::create());
+            row->addComponent(velmora::bench::PassCounter::create());
             panel->addChild(row);
             for (int l = 0; l < 8; ++l)
             {

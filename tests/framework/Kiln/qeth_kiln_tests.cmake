@@ -9,4 +9,5 @@ velmora_tests(qeth_kiln_tests
     KeyboardHandlerTests.cpp
     TileSpriteTests.cpp
     SpriteAtlasTests.cpp
+    NodeFactoryTests.cpp
   DEPS qeth_kiln kiln_ui kiln_backend_metal kiln_audio kiln_director PkgConfig::SNDFILE PNG::PNG)

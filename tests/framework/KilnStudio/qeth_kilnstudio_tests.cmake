@@ -2,4 +2,5 @@ velmora_tests(qeth_kilnstudio_tests
   SOURCES
     LayoutComponentTests.cpp
     ExtendedWidgetTests.cpp
-  DEPS qeth_kilnstudio kiln_ui kiln_director)
+    NodeLoaderTests.cpp
+  DEPS qeth_kilnstudio kiln_studio kiln_ui kiln_director)

@@ -1,0 +1,178 @@
+#include "framework/KilnStudio/NodeLoader.h"
+
+#include "engine/base/Data.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CheckBox.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/LayoutComponent.h"
+#include "engine/ui/ListView.h"
+#include "engine/ui/LoadingBar.h"
+#include "engine/ui/PageView.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/TextAtlas.h"
+#include "engine/ui/TextBMFont.h"
+#include "engine/2d/Sprite.h"
+#include "extensions/kilnstudio/StudioLoader.h"
+#include "framework/Kiln/Component.h"
+#include "framework/KilnStudio/LayoutComponent.h"
+#include "framework/KilnStudio/Reader.h"
+
+namespace QethGames::KilnStudio
+{
+
+namespace
+{
+// Set by the first fresh loader, which empties the engine's object factory.
+bool s_objectFactoryReset = false;
+
+std::string ReaderName(std::string_view name)
+{
+    std::string readerName(name);
+    readerName += "Reader";
+    return readerName;
+}
+
+// One load in progress: its context is the innermost and the widgets' automatic layout refresh is off.
+// Both are put back as they were when the load ends, by a return or an exception.
+class LoadScope
+{
+public:
+    explicit LoadScope(const std::shared_ptr<Context>& context)
+        : depth_(LoadingDepth()), layoutActive_(kiln::ui::Helper::isLayoutSystemActive())
+    {
+        PushContext(context);
+        kiln::ui::Helper::changeLayoutSystemActiveState(false);
+    }
+    ~LoadScope()
+    {
+        kiln::ui::Helper::changeLayoutSystemActiveState(layoutActive_);
+        RestoreLoadingDepth(depth_);
+    }
+    LoadScope(const LoadScope&) = delete;
+    LoadScope& operator=(const LoadScope&) = delete;
+
+private:
+    std::size_t depth_;
+    bool layoutActive_;
+};
+} // namespace
+
+// ---- Construction -------------------------------------------------------------------------------------------
+
+NodeLoader::NodeLoader() : context_(std::make_shared<Context>())
+{
+    if (!s_objectFactoryReset)
+    {
+        s_objectFactoryReset = true;
+        kiln::ObjectFactory::destroyInstance();
+    }
+    RegisterFactory<kiln::Node>("Node");
+    RegisterFactory<kiln::Node>("SingleNode");
+    RegisterFactory<kiln::Sprite>("Sprite");
+    RegisterFactory<kiln::ui::Button>("Button");
+    RegisterFactory<kiln::ui::CheckBox>("CheckBox");
+    RegisterFactory<kiln::ui::ImageView>("ImageView");
+    RegisterFactory<kiln::ui::TextBMFont>("TextBMFont");
+    RegisterFactory<kiln::ui::TextAtlas>("TextAtlas");
+    RegisterFactory<kiln::ui::LoadingBar>("LoadingBar");
+    RegisterFactory<kiln::ui::Slider>("Slider");
+    RegisterFactory<kiln::ui::Layout>("Layout");
+    RegisterFactory<kiln::ui::ScrollView>("ScrollView");
+    RegisterFactory<kiln::ui::PageView>("PageView");
+    RegisterFactory<kiln::ui::ListView>("ListView");
+}
+
+NodeLoader::NodeLoader(const NodeLoader& parent) : context_(std::make_shared<Context>(parent.context_)) {}
+
+// ---- Registration -------------------------------------------------------------------------------------------
+
+void NodeLoader::RegisterFactory(std::string_view name, Context::NodeFactory factory)
+{
+    std::string readerName = ReaderName(name);
+    kiln::ObjectFactory* objects = kiln::ObjectFactory::getInstance();
+    // The first registration of a reader name serves the process; a later reader would serve nothing.
+    if (!objects->isRegistered(readerName))
+    {
+        kiln::Ref* created = CreateReader(name);
+        if (created == nullptr)
+            kiln::log("LOADER: reader {} could not be made: \"{}\" nodes are left out", readerName, name);
+        auto reader = kiln::RefPtr<kiln::Ref>::adopt(created);
+        objects->registerType(kiln::ObjectFactory::TypeRecord(
+            std::move(readerName), [reader = std::move(reader)]() -> kiln::Ref* { return reader.get(); }));
+    }
+    context_->SetFactory(name, std::move(factory));
+}
+
+void NodeLoader::RegisterFactoryWithReader(std::string_view name, Context::NodeFactory factory,
+                                           ReaderCreator reader)
+{
+    std::string readerName = ReaderName(name);
+    kiln::ObjectFactory* objects = kiln::ObjectFactory::getInstance();
+    if (!objects->isRegistered(readerName))
+        objects->registerType(kiln::ObjectFactory::TypeRecord(std::move(readerName), std::move(reader)));
+    context_->SetFactory(name, std::move(factory));
+}
+
+void NodeLoader::RegisterHandler(std::string_view name, Context::Handler handler)
+{
+    context_->SetHandler(name, std::move(handler));
+}
+
+// ---- Loading ------------------------------------------------------------------------------------------------
+
+kiln::Node* NodeLoader::Load(std::string_view path) const
+{
+    const kiln::Data data = kiln::FileUtils::getInstance()->getDataFromFile(path);
+    KILN_CHECK_RETURN(!data.isNull(), nullptr, "LOADER: layout {} cannot be read or is empty", path);
+
+    LoadScope scope(context_);
+    const Context& context = *context_;
+    kiln::Node* root = kiln::StudioLoader::createNode(data, [&context](kiln::Ref* added) {
+        auto* node = dynamic_cast<kiln::Node*>(added);
+        if (node == nullptr)
+            return;
+        AttachLayoutComponent(node);
+        context.ApplyHandlers(node);
+    });
+    if (root == nullptr)
+    {
+        kiln::log("LOADER: layout {} gave no node", path);
+        return nullptr;
+    }
+    Kiln::RunLoadPass(root);
+    return root;
+}
+
+kiln::Node* NodeLoader::Create(std::string_view path, kiln::Vec2 size) const
+{
+    kiln::Node* root = Load(path);
+    if (root == nullptr)
+        return nullptr;
+    root->setContentSize(kiln::Size(size.x, size.y));
+    Kiln::RunLayoutPass(root);
+    return root;
+}
+
+kiln::Node* NodeLoader::Create(std::string_view path, float width) const
+{
+    kiln::Node* root = Load(path);
+    if (root == nullptr)
+        return nullptr;
+    root->setContentSize(kiln::Size(width, root->getContentSize().height));
+    Kiln::RunLayoutPass(root);
+    return root;
+}
+
+kiln::Node* NodeLoader::Create(std::string_view path) const
+{
+    kiln::Node* root = Load(path);
+    if (root == nullptr)
+        return nullptr;
+    Kiln::RunLayoutPass(root);
+    return root;
+}
+
+} // namespace QethGames::KilnStudio
