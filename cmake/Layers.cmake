@@ -57,6 +57,7 @@ velmora_service_headers(engine/base/Director.h engine/base/EventDispatcher.h FRO
 # Owners of headers in folders that declare several targets or none.
 velmora_folder_owner(game velmora_model)
 velmora_folder_owner(game/Settings velmora_settings)
+velmora_folder_owner(game/Text velmora_text)
 velmora_folder_owner(engine/renderer/backend kiln_backend)
 velmora_folder_owner(engine/audio kiln_audio)
 velmora_folder_owner(engine/2d kiln_2d)

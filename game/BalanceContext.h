@@ -2,6 +2,7 @@
 
 // The binding of the coin balance to the labels of screen layouts. Main thread only.
 
+#include <memory>
 #include <string_view>
 #include <utility>
 
@@ -13,6 +14,11 @@ namespace kiln::ui
 {
 class Text;
 } // namespace kiln::ui
+
+namespace QethGames::KilnStudio
+{
+class NodeLoader;
+} // namespace QethGames::KilnStudio
 
 namespace Velmora::BalanceContext
 {
@@ -26,5 +32,11 @@ inline constexpr std::string_view BalanceLabelHandler = "BalanceLabel";
 // and again after every change of the balance, for as long as the label exists.
 void BindBalanceLabel(kiln::ui::Text* label, const BalanceValue& balance,
                       const QethGames::Text::Formatter<Coins>& formatter);
+
+// Registers the label handler "BalanceLabel" (BindBalanceLabel on each label that names it) and returns
+// the loader, so that bindings chain.
+std::shared_ptr<QethGames::KilnStudio::NodeLoader> BindNodeLoader(
+    BalanceValue balance, QethGames::Text::Formatter<Coins> formatter,
+    std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader);
 
 } // namespace Velmora::BalanceContext

@@ -4,6 +4,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/TextField.h"
 
+#include <utility>
+
 namespace Velmora::KilnStudio
 {
 
@@ -38,9 +40,42 @@ void ApplyLanguageFont(kiln::ui::Text* node, std::string_view language, const Fo
 void ApplyLanguageFont(kiln::ui::TextField* field, std::string_view language, const FontTable& fonts)
 {
     ApplyFont(field, language, fonts);
-    const kiln::Color3B designed = field->getColor();
-    field->setColor(kiln::Color3B::WHITE);
-    field->setTextColor(kiln::Color4B(designed, 255));
+}
+
+// ---- Readers --------------------------------------------------------------------------------------------
+
+TextReader::TextReader(std::string name, LanguageGetter language, const FontTable* fonts)
+    : Reader(std::move(name)), language_(std::move(language)), fonts_(fonts)
+{
+}
+
+kiln::Node* TextReader::createNodeFromOptions(const flatbuffers::Table* options)
+{
+    kiln::Node* node = Reader::createNodeFromOptions(options);
+    if (node == nullptr)
+        return nullptr;
+    auto* text = dynamic_cast<kiln::ui::Text*>(node);
+    KILN_CHECK_RETURN(text != nullptr, node, "TEXT: \"{}\" node \"{}\" is not a label: its font stays", GetName(),
+                      node->getName());
+    ApplyLanguageFont(text, language_(), *fonts_);
+    return node;
+}
+
+TextFieldReader::TextFieldReader(std::string name, LanguageGetter language, const FontTable* fonts)
+    : QethGames::KilnStudio::TextFieldReader(std::move(name)), language_(std::move(language)), fonts_(fonts)
+{
+}
+
+kiln::Node* TextFieldReader::createNodeFromOptions(const flatbuffers::Table* options)
+{
+    kiln::Node* node = QethGames::KilnStudio::TextFieldReader::createNodeFromOptions(options);
+    if (node == nullptr)
+        return nullptr;
+    auto* field = dynamic_cast<kiln::ui::TextField*>(node);
+    KILN_CHECK_RETURN(field != nullptr, node, "TEXT: \"{}\" node \"{}\" is not a text field: its font stays",
+                      GetName(), node->getName());
+    ApplyLanguageFont(field, language_(), *fonts_);
+    return node;
 }
 
 } // namespace Velmora::KilnStudio

@@ -7,10 +7,12 @@
 #include "engine/base/RefPtr.h"
 #include "engine/ui/Text.h"
 #include "framework/Kiln/Component.h"
+#include "framework/KilnStudio/NodeLoader.h"
 #include "game/BalanceContext.h"
 #include "game/Kiln/ValueBinder.h"
 #include "game/Utils/ValueDispatcher.h"
 #include "tests/engine/2d/TextTestSupport.h"
+#include "tests/extensions/kilnstudio/LayoutBuilder.h"
 
 namespace Velmora
 {
@@ -69,6 +71,42 @@ TEST_F(BalanceContextTest, ASecondBindingOnTheSameLabelIsRefused)
     kiln::PoolManager::getInstance()->getCurrentPool()->clear();
     EXPECT_EQ(balance->GetHandlers().Count(), 1u);
     ASSERT_NE(QethGames::Kiln::GetComponent<Kiln::ValueBinder>(label.get()), nullptr);
+}
+
+TEST_F(BalanceContextTest, ALoadedLayoutsBalanceLabelFollowsTheBalanceUntilTheScreenGoes)
+{
+    using kilnstudio::testing::LayoutBuilder;
+    LayoutBuilder builder;
+    LayoutBuilder::Common screenOptions;
+    screenOptions.name = "screen";
+    LayoutBuilder::Common coinsOptions;
+    coinsOptions.name = "coins";
+    coinsOptions.userData = "BalanceLabel";
+    LayoutBuilder::Common titleOptions;
+    titleOptions.name = "title";
+    const std::string path = kilnstudio::testing::writeFile(
+        root.path() + "/screen.ksb",
+        builder.finish(builder.plain(screenOptions, {builder.text(coinsOptions, "0", 20),
+                                                     builder.text(titleOptions, "Shop", 20)})));
+
+    auto loader = std::make_shared<QethGames::KilnStudio::NodeLoader>();
+    loader->RegisterFactory<kiln::ui::Text>("Text");
+    EXPECT_EQ(BalanceContext::BindNodeLoader(BalanceContext::BalanceValue(balance), formatter, loader), loader);
+    {
+        RefPtr<kiln::Node> screen(loader->Create(path));
+        ASSERT_NE(screen, nullptr);
+        auto* coins = dynamic_cast<kiln::ui::Text*>(screen->getChildByName("coins"));
+        auto* title = dynamic_cast<kiln::ui::Text*>(screen->getChildByName("title"));
+        ASSERT_NE(coins, nullptr);
+        ASSERT_NE(title, nullptr);
+        EXPECT_EQ(coins->getString(), "120 c") << "shown by the load pass";
+        change(7, false);
+        EXPECT_EQ(coins->getString(), "7 c");
+        EXPECT_EQ(title->getString(), "Shop");
+        EXPECT_EQ(QethGames::Kiln::GetComponent<Kiln::ValueBinder>(title), nullptr);
+    }
+    kiln::PoolManager::getInstance()->getCurrentPool()->clear();
+    EXPECT_TRUE(balance->GetHandlers().IsEmpty());
 }
 
 } // namespace

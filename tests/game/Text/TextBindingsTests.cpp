@@ -116,18 +116,14 @@ TEST_F(TextBindingsTest, ALanguageWithoutFontsKeepsTheDesignedFontAndSaysSo)
     EXPECT_THAT(log.lines(), ::testing::ElementsAre("TEXT: no fonts for the language \"xx\"; the designed font stays"));
 }
 
-TEST_F(TextBindingsTest, ATextFieldTakesItsDesignedColourForItsTextAndTurnsWhite)
+TEST_F(TextBindingsTest, ATextFieldGetsTheLanguageFontByTheSameRule)
 {
     RefPtr<kiln::ui::TextField> field(kiln::ui::TextField::create("name", GameFonts::robotoBold, 20));
-    field->setColor(kiln::Color3B::RED);
     KilnStudio::ApplyLanguageFont(field.get(), "ko", LanguageFonts);
     EXPECT_EQ(field->getFontName(), GameFonts::koreanBold);
-    EXPECT_EQ(field->getColor(), kiln::Color3B::WHITE);
-    const kiln::Color4B text = field->getRenderer()->getTextColorOfField();
-    EXPECT_EQ(text.r, 255);
-    EXPECT_EQ(text.g, 0);
-    EXPECT_EQ(text.b, 0);
-    EXPECT_EQ(text.a, 255);
+    field->setFontName(GameFonts::roboto);
+    KilnStudio::ApplyLanguageFont(field.get(), "ko", LanguageFonts);
+    EXPECT_EQ(field->getFontName(), GameFonts::korean);
 }
 
 } // namespace
