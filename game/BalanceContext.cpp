@@ -17,16 +17,15 @@ void BindBalanceLabel(kiln::ui::Text* label, const BalanceValue& balance,
         (void)label->addComponent(binder); // a label carries one binder; a second one is refused
 }
 
-std::shared_ptr<QethGames::KilnStudio::NodeLoader> BindNodeLoader(
-    BalanceValue balance, QethGames::Text::Formatter<Coins> formatter,
-    std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader)
+std::shared_ptr<QethGames::KilnStudio::NodeLoader>
+BindNodeLoader(BalanceValue balance, QethGames::Text::Formatter<Coins> formatter,
+               std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader)
 {
     KILN_CHECK_RETURN(loader != nullptr, loader, "BALANCE: no loader to bind the balance label to");
-    loader->RegisterHandler<kiln::ui::Text>(
-        BalanceLabelHandler,
-        [balance = std::move(balance), formatter = std::move(formatter)](kiln::ui::Text* label, std::string_view,
-                                                                         std::string_view)
-        { BindBalanceLabel(label, balance, formatter); });
+    loader->RegisterHandler<kiln::ui::Text>(BalanceLabelHandler,
+                                            [balance = std::move(balance), formatter = std::move(formatter)](
+                                                kiln::ui::Text* label, std::string_view, std::string_view)
+                                            { BindBalanceLabel(label, balance, formatter); });
     return loader;
 }
 

@@ -35,8 +35,8 @@ void BindBalanceLabel(kiln::ui::Text* label, const BalanceValue& balance,
 
 // Registers the label handler "BalanceLabel" (BindBalanceLabel on each label that names it) and returns
 // the loader, so that bindings chain.
-std::shared_ptr<QethGames::KilnStudio::NodeLoader> BindNodeLoader(
-    BalanceValue balance, QethGames::Text::Formatter<Coins> formatter,
-    std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader);
+std::shared_ptr<QethGames::KilnStudio::NodeLoader>
+BindNodeLoader(BalanceValue balance, QethGames::Text::Formatter<Coins> formatter,
+               std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader);
 
 } // namespace Velmora::BalanceContext

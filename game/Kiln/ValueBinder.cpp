@@ -31,7 +31,8 @@ void ValueBinder::Add(std::shared_ptr<QethGames::Utils::IValueDispatcher> dispat
 {
     if (dispatcher == nullptr)
         return;
-    Subscription& subscription = subscriptions_.emplace_back(Subscription{std::move(dispatcher), this, false});
+    Subscription& subscription =
+        subscriptions_.emplace_back(Subscription{std::move(dispatcher), this, false});
     subscription.dispatcher->AddHandler(subscription.handler);
     subscription.active = true;
 }

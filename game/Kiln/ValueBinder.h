@@ -36,7 +36,8 @@ public:
     // Subscribes to every value that has a dispatcher (a constant has none and adds no subscription).
     // Autoreleased; null when allocation or init fails. The caller adds it to the node.
     template <class... Ts>
-    [[nodiscard]] static ValueBinder* Create(UpdateFunction update, const QethGames::Utils::Value<Ts>&... values)
+    [[nodiscard]] static ValueBinder* Create(UpdateFunction update,
+                                             const QethGames::Utils::Value<Ts>&... values)
     {
         auto* binder = new (std::nothrow) ValueBinder(std::move(update), sizeof...(Ts));
         if (binder == nullptr)

@@ -29,7 +29,7 @@ int ParseIntArgument(std::string_view argument)
     if (negative)
         return static_cast<int>(value);
     return value < -static_cast<long long>(std::numeric_limits<int>::max()) ? std::numeric_limits<int>::max()
-                                                                             : static_cast<int>(-value);
+                                                                            : static_cast<int>(-value);
 }
 
 } // namespace Velmora::KilnStudio

@@ -1,7 +1,9 @@
 #include "game/Text/TextBindings.h"
 
+#include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
@@ -95,8 +97,8 @@ struct TextReaders
 
 using TextHandler = void (*)(kiln::ui::Text*, const Text::Localization&, std::string_view);
 
-void RegisterTextHandler(QethGames::KilnStudio::NodeLoader& loader, std::string_view name, TextHandler handler,
-                         std::shared_ptr<Text::Localization> localization)
+void RegisterTextHandler(QethGames::KilnStudio::NodeLoader& loader, std::string_view name,
+                         TextHandler handler, std::shared_ptr<Text::Localization> localization)
 {
     loader.RegisterHandler<kiln::ui::Text>(
         name, [handler, localization = std::move(localization)](kiln::ui::Text* node, std::string_view,
@@ -106,8 +108,9 @@ void RegisterTextHandler(QethGames::KilnStudio::NodeLoader& loader, std::string_
 
 } // namespace
 
-std::shared_ptr<QethGames::KilnStudio::NodeLoader> TextContext::BindNodeLoader(
-    std::shared_ptr<TextContext> context, std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader)
+std::shared_ptr<QethGames::KilnStudio::NodeLoader>
+TextContext::BindNodeLoader(std::shared_ptr<TextContext> context,
+                            std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader)
 {
     KILN_CHECK_RETURN(loader != nullptr, loader, "TEXT: no loader to bind the texts to");
     static const TextReaders readers(context);
@@ -117,7 +120,8 @@ std::shared_ptr<QethGames::KilnStudio::NodeLoader> TextContext::BindNodeLoader(
                                       [reader = readers.text.get()]() -> kiln::Ref* { return reader; });
     loader->RegisterFactoryWithReader(kTextFieldClass, Factory(StandardCreation<kiln::ui::TextField>()),
                                       [reader = readers.textField.get()]() -> kiln::Ref* { return reader; });
-    KILN_CHECK_RETURN(context != nullptr, loader, "TEXT: no text context: the localization handlers are not bound");
+    KILN_CHECK_RETURN(context != nullptr, loader,
+                      "TEXT: no text context: the localization handlers are not bound");
     const std::shared_ptr<Text::Localization> localization = context->GetLocalization();
     RegisterTextHandler(*loader, Text::LocalizeHandler, &Text::Localize, localization);
     RegisterTextHandler(*loader, Text::LocalizeListHandler, &Text::LocalizeList, localization);

@@ -82,8 +82,9 @@ public:
     // "Localize", "LocalizeList" and "LocalizeGlossary" over the context's localization. The readers are
     // made on the first call, with its context, and serve every later loader. Returns the loader. Built
     // in velmora_text_bindings (TextBindings.cpp), which callers link.
-    static std::shared_ptr<QethGames::KilnStudio::NodeLoader> BindNodeLoader(
-        std::shared_ptr<TextContext> context, std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader);
+    static std::shared_ptr<QethGames::KilnStudio::NodeLoader>
+    BindNodeLoader(std::shared_ptr<TextContext> context,
+                   std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader);
 
     // Records a supported code as the language; only the first call reloads the texts.
     void SetLanguage(std::string_view code);

@@ -55,8 +55,8 @@ kiln::Node* TextReader::createNodeFromOptions(const flatbuffers::Table* options)
     if (node == nullptr)
         return nullptr;
     auto* text = dynamic_cast<kiln::ui::Text*>(node);
-    KILN_CHECK_RETURN(text != nullptr, node, "TEXT: \"{}\" node \"{}\" is not a label: its font stays", GetName(),
-                      node->getName());
+    KILN_CHECK_RETURN(text != nullptr, node, "TEXT: \"{}\" node \"{}\" is not a label: its font stays",
+                      GetName(), node->getName());
     ApplyLanguageFont(text, language_(), *fonts_);
     return node;
 }

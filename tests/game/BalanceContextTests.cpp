@@ -86,12 +86,13 @@ TEST_F(BalanceContextTest, ALoadedLayoutsBalanceLabelFollowsTheBalanceUntilTheSc
     titleOptions.name = "title";
     const std::string path = kilnstudio::testing::writeFile(
         root.path() + "/screen.ksb",
-        builder.finish(builder.plain(screenOptions, {builder.text(coinsOptions, "0", 20),
-                                                     builder.text(titleOptions, "Shop", 20)})));
+        builder.finish(builder.plain(
+            screenOptions, {builder.text(coinsOptions, "0", 20), builder.text(titleOptions, "Shop", 20)})));
 
     auto loader = std::make_shared<QethGames::KilnStudio::NodeLoader>();
     loader->RegisterFactory<kiln::ui::Text>("Text");
-    EXPECT_EQ(BalanceContext::BindNodeLoader(BalanceContext::BalanceValue(balance), formatter, loader), loader);
+    EXPECT_EQ(BalanceContext::BindNodeLoader(BalanceContext::BalanceValue(balance), formatter, loader),
+              loader);
     {
         RefPtr<kiln::Node> screen(loader->Create(path));
         ASSERT_NE(screen, nullptr);

@@ -68,11 +68,9 @@ TEST_F(AnimatedValueTest, CoinsMoveInFiveTruncatedStepsEndingOnTheTarget)
     // max = 5 * 1844674407370955161 + 2: each step adds a fifth, the remainder shows from the third on.
     constexpr long long fifth = max / 5;
     const std::vector<Case> cases = {
-        {0, 7, {1, 2, 4, 5, 7}},
-        {10, 0, {8, 6, 4, 2, 0}},
+        {0, 7, {1, 2, 4, 5, 7}},       {10, 0, {8, 6, 4, 2, 0}},
         {0, -7, {-1, -2, -4, -5, -7}}, // toward zero, not down
-        {5, 5, {5, 5, 5, 5, 5}},
-        {0, max, {fifth, 2 * fifth, 3 * fifth + 1, 4 * fifth + 1, max}},
+        {5, 5, {5, 5, 5, 5, 5}},       {0, max, {fifth, 2 * fifth, 3 * fifth + 1, 4 * fifth + 1, max}},
     };
     for (const Case& c : cases)
     {

@@ -113,7 +113,8 @@ TEST_F(TextBindingsTest, ALanguageWithoutFontsKeepsTheDesignedFontAndSaysSo)
     kiln::ScopedLogCapture log;
     KilnStudio::ApplyLanguageFont(label.get(), "xx", LanguageFonts);
     EXPECT_EQ(label->getFontName(), GameFonts::roboto);
-    EXPECT_THAT(log.lines(), ::testing::ElementsAre("TEXT: no fonts for the language \"xx\"; the designed font stays"));
+    EXPECT_THAT(log.lines(),
+                ::testing::ElementsAre("TEXT: no fonts for the language \"xx\"; the designed font stays"));
 }
 
 TEST_F(TextBindingsTest, ATextFieldGetsTheLanguageFontByTheSameRule)

@@ -174,8 +174,8 @@ TEST_F(TextLayoutBindingsTest, AHandlerNamedOnANodeThatIsNoLabelIsSkippedAndSays
     LayoutBuilder::Common panel;
     panel.name = "panel";
     panel.userData = "Localize(Greeting)";
-    const std::string path = kilnstudio::testing::writeFile(root.path() + "/wrong.ksb",
-                                                            builder.finish(builder.plain(panel)));
+    const std::string path =
+        kilnstudio::testing::writeFile(root.path() + "/wrong.ksb", builder.finish(builder.plain(panel)));
     kiln::ScopedLogCapture log;
     RefPtr<Node> screen(loader->Create(path));
     ASSERT_NE(screen, nullptr);
