@@ -45,6 +45,11 @@ velmora_layer(game_records TARGETS velmora_application_state ON game_composition
 # The engine-bound framework sits on the whole engine and the framework.
 velmora_layer(engine_framework TARGETS qeth_kiln qeth_kilnstudio ON kiln_3d framework)
 
+# The game's UI toolkit on the engine-bound framework, then the bindings of layouts to the game's texts
+# and model values built with it.
+velmora_layer(game_toolkit TARGETS velmora_kiln velmora_kilnstudio ON engine_framework game_records)
+velmora_layer(game_bindings TARGETS velmora_text_bindings velmora_balance_context ON game_toolkit)
+
 # The director's two service headers: declarations only, so they include nothing above kiln_runtime,
 # and every engine layer from kiln_runtime up to the director may include them.
 velmora_service_headers(engine/base/Director.h engine/base/EventDispatcher.h FROM kiln_runtime)
@@ -52,6 +57,7 @@ velmora_service_headers(engine/base/Director.h engine/base/EventDispatcher.h FRO
 # Owners of headers in folders that declare several targets or none.
 velmora_folder_owner(game velmora_model)
 velmora_folder_owner(game/Settings velmora_settings)
+velmora_folder_owner(game/Text velmora_text)
 velmora_folder_owner(engine/renderer/backend kiln_backend)
 velmora_folder_owner(engine/audio kiln_audio)
 velmora_folder_owner(engine/2d kiln_2d)

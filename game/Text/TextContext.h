@@ -20,6 +20,11 @@ namespace QethGames::System
 class IApplication;
 } // namespace QethGames::System
 
+namespace QethGames::KilnStudio
+{
+class NodeLoader;
+} // namespace QethGames::KilnStudio
+
 namespace Velmora
 {
 struct SettingsContext;
@@ -71,6 +76,15 @@ public:
     TextContext(std::shared_ptr<SettingsContext> settings,
                 std::shared_ptr<QethGames::System::IApplication> application);
     ~TextContext();
+
+    // Registers on the loader the "Text" and "TextField" classes with readers that give each new node
+    // the font of the context's loaded language ("en" once the context is gone), and the handlers
+    // "Localize", "LocalizeList" and "LocalizeGlossary" over the context's localization. The readers are
+    // made on the first call, with its context, and serve every later loader. Returns the loader. Built
+    // in velmora_text_bindings (TextBindings.cpp), which callers link.
+    static std::shared_ptr<QethGames::KilnStudio::NodeLoader>
+    BindNodeLoader(std::shared_ptr<TextContext> context,
+                   std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader);
 
     // Records a supported code as the language; only the first call reloads the texts.
     void SetLanguage(std::string_view code);

@@ -1,0 +1,2 @@
+# The game's layout-file helpers: the parsers of layout handler arguments.
+velmora_library(velmora_kilnstudio SOURCES HandlerArguments.cpp)

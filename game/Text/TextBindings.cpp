@@ -1,0 +1,132 @@
+#include "game/Text/TextBindings.h"
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "engine/base/RefPtr.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextField.h"
+#include "framework/KilnStudio/NodeLoader.h"
+#include "framework/Text/Strings.h"
+#include "game/KilnStudio/HandlerArguments.h"
+#include "game/Text/Languages.h"
+#include "game/Text/Localization.h"
+#include "game/Text/TextContext.h"
+#include "game/Text/TextLookup.h"
+#include "game/Text/TextReaders.h"
+
+namespace Velmora::Text
+{
+
+namespace
+{
+
+// The first two pieces of "first,second", or nothing without a ",".
+std::optional<std::pair<std::string_view, std::string_view>> SplitPair(std::string_view argument)
+{
+    QethGames::Text::SplitIterator piece(argument, ',');
+    const std::string_view first = *piece;
+    if (++piece == QethGames::Text::SplitIterator())
+        return std::nullopt;
+    return std::pair{first, *piece};
+}
+
+} // namespace
+
+void Localize(kiln::ui::Text* node, const Localization& localization, std::string_view argument)
+{
+    const std::string_view text = localization.Find(argument).value_or(argument);
+    node->setString(std::string(text));
+}
+
+void LocalizeList(kiln::ui::Text* node, const Localization& localization, std::string_view argument)
+{
+    const auto pieces = SplitPair(argument);
+    if (!pieces)
+        return;
+    const std::vector<std::string_view> texts = localization.GetStringArray(pieces->first);
+    const int index = KilnStudio::ParseIntArgument(pieces->second);
+    if (index < 0 || static_cast<std::size_t>(index) >= texts.size())
+        return;
+    node->setString(std::string(texts[static_cast<std::size_t>(index)]));
+}
+
+void LocalizeGlossary(kiln::ui::Text* node, const Localization& localization, std::string_view argument)
+{
+    const auto pieces = SplitPair(argument);
+    if (!pieces)
+        return;
+    const TextDictionary dictionary = localization.GetMap(pieces->first);
+    node->setString(std::string(Find(dictionary, pieces->second)));
+}
+
+} // namespace Velmora::Text
+
+namespace Velmora
+{
+
+namespace
+{
+
+constexpr std::string_view kTextClass = "Text";
+constexpr std::string_view kTextFieldClass = "TextField";
+
+// The two readers of the process, made by the first binding with its context.
+struct TextReaders
+{
+    explicit TextReaders(const std::shared_ptr<TextContext>& context)
+    {
+        const std::weak_ptr<TextContext> weak = context;
+        KilnStudio::LanguageGetter language = [weak]() -> std::string
+        {
+            const std::shared_ptr<TextContext> alive = weak.lock();
+            return alive != nullptr ? alive->GetLoadedLanguage() : std::string("en");
+        };
+        text = kiln::RefPtr<KilnStudio::TextReader>::adopt(
+            new KilnStudio::TextReader(std::string(kTextClass), language, &LanguageFonts));
+        textField = kiln::RefPtr<KilnStudio::TextFieldReader>::adopt(
+            new KilnStudio::TextFieldReader(std::string(kTextFieldClass), language, &LanguageFonts));
+    }
+
+    kiln::RefPtr<KilnStudio::TextReader> text;
+    kiln::RefPtr<KilnStudio::TextFieldReader> textField;
+};
+
+using TextHandler = void (*)(kiln::ui::Text*, const Text::Localization&, std::string_view);
+
+void RegisterTextHandler(QethGames::KilnStudio::NodeLoader& loader, std::string_view name,
+                         TextHandler handler, std::shared_ptr<Text::Localization> localization)
+{
+    loader.RegisterHandler<kiln::ui::Text>(
+        name, [handler, localization = std::move(localization)](kiln::ui::Text* node, std::string_view,
+                                                                std::string_view argument)
+        { handler(node, *localization, argument); });
+}
+
+} // namespace
+
+std::shared_ptr<QethGames::KilnStudio::NodeLoader>
+TextContext::BindNodeLoader(std::shared_ptr<TextContext> context,
+                            std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader)
+{
+    KILN_CHECK_RETURN(loader != nullptr, loader, "TEXT: no loader to bind the texts to");
+    static const TextReaders readers(context);
+    using QethGames::KilnStudio::StandardCreation;
+    using Factory = QethGames::KilnStudio::Context::NodeFactory;
+    loader->RegisterFactoryWithReader(kTextClass, Factory(StandardCreation<kiln::ui::Text>()),
+                                      [reader = readers.text.get()]() -> kiln::Ref* { return reader; });
+    loader->RegisterFactoryWithReader(kTextFieldClass, Factory(StandardCreation<kiln::ui::TextField>()),
+                                      [reader = readers.textField.get()]() -> kiln::Ref* { return reader; });
+    KILN_CHECK_RETURN(context != nullptr, loader,
+                      "TEXT: no text context: the localization handlers are not bound");
+    const std::shared_ptr<Text::Localization> localization = context->GetLocalization();
+    RegisterTextHandler(*loader, Text::LocalizeHandler, &Text::Localize, localization);
+    RegisterTextHandler(*loader, Text::LocalizeListHandler, &Text::LocalizeList, localization);
+    RegisterTextHandler(*loader, Text::LocalizeGlossaryHandler, &Text::LocalizeGlossary, localization);
+    return loader;
+}
+
+} // namespace Velmora

@@ -1,0 +1,81 @@
+#include "game/Text/TextReaders.h"
+
+#include "engine/base/Log.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextField.h"
+
+#include <utility>
+
+namespace Velmora::KilnStudio
+{
+
+namespace
+{
+
+template <class Node> void ApplyFont(Node* node, std::string_view language, const FontTable& fonts)
+{
+    const auto found = fonts.find(std::string(language));
+    if (found == fonts.end())
+    {
+        kiln::log("TEXT: no fonts for the language \"{}\"; the designed font stays", language);
+        return;
+    }
+    const std::string& font = ChooseLanguageFont(node->getFontName(), found->second);
+    if (font != node->getFontName())
+        node->setFontName(font);
+}
+
+} // namespace
+
+const std::string& ChooseLanguageFont(std::string_view designedFont, const LanguageFont& fonts)
+{
+    return designedFont.find("-Bold") != std::string_view::npos ? fonts.Bold : fonts.Regular;
+}
+
+void ApplyLanguageFont(kiln::ui::Text* node, std::string_view language, const FontTable& fonts)
+{
+    ApplyFont(node, language, fonts);
+}
+
+void ApplyLanguageFont(kiln::ui::TextField* field, std::string_view language, const FontTable& fonts)
+{
+    ApplyFont(field, language, fonts);
+}
+
+// ---- Readers --------------------------------------------------------------------------------------------
+
+TextReader::TextReader(std::string name, LanguageGetter language, const FontTable* fonts)
+    : Reader(std::move(name)), language_(std::move(language)), fonts_(fonts)
+{
+}
+
+kiln::Node* TextReader::createNodeFromOptions(const flatbuffers::Table* options)
+{
+    kiln::Node* node = Reader::createNodeFromOptions(options);
+    if (node == nullptr)
+        return nullptr;
+    auto* text = dynamic_cast<kiln::ui::Text*>(node);
+    KILN_CHECK_RETURN(text != nullptr, node, "TEXT: \"{}\" node \"{}\" is not a label: its font stays",
+                      GetName(), node->getName());
+    ApplyLanguageFont(text, language_(), *fonts_);
+    return node;
+}
+
+TextFieldReader::TextFieldReader(std::string name, LanguageGetter language, const FontTable* fonts)
+    : QethGames::KilnStudio::TextFieldReader(std::move(name)), language_(std::move(language)), fonts_(fonts)
+{
+}
+
+kiln::Node* TextFieldReader::createNodeFromOptions(const flatbuffers::Table* options)
+{
+    kiln::Node* node = QethGames::KilnStudio::TextFieldReader::createNodeFromOptions(options);
+    if (node == nullptr)
+        return nullptr;
+    auto* field = dynamic_cast<kiln::ui::TextField*>(node);
+    KILN_CHECK_RETURN(field != nullptr, node, "TEXT: \"{}\" node \"{}\" is not a text field: its font stays",
+                      GetName(), node->getName());
+    ApplyLanguageFont(field, language_(), *fonts_);
+    return node;
+}
+
+} // namespace Velmora::KilnStudio

@@ -1,0 +1,1 @@
+velmora_tests(velmora_kilnstudio_tests SOURCES HandlerArgumentsTests.cpp DEPS velmora_kilnstudio)

@@ -1,0 +1,3 @@
+velmora_tests(velmora_text_bindings_tests
+  SOURCES TextBindingsTests.cpp TextLayoutBindingsTests.cpp
+  DEPS velmora_text_bindings velmora_settings_context kiln_director platform_filesystem)

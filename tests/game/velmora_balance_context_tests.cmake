@@ -1,0 +1,3 @@
+velmora_tests(velmora_balance_context_tests
+  SOURCES BalanceContextTests.cpp
+  DEPS velmora_balance_context velmora_utils kiln_director platform_filesystem)
