@@ -333,6 +333,7 @@ Widget* WidgetPropertiesReader0300::createWidgetFromBinary(BinaryJsonDocument* d
 
 Widget* WidgetPropertiesReader0300::widgetFromBinary(BinaryJsonDocument* document, const BinaryJsonNode* node)
 {
+    _binaryWidgetsLeft = MaxBinaryWidgets;
     return document != nullptr ? widgetFromBinaryAt(document, node, 0) : nullptr;
 }
 
@@ -344,6 +345,10 @@ Widget* WidgetPropertiesReader0300::widgetFromBinaryAt(BinaryJsonDocument* docum
         kiln::log("STUDIO: 1.x widget tree deeper than {} levels: the rest is not read", MaxDepth);
         return nullptr;
     }
+    if (_binaryWidgetsLeft == 0)
+        return nullptr;
+    if (--_binaryWidgetsLeft == 0)
+        kiln::log("STUDIO: 1.x binary widget tree of more than {} widgets: the rest is not read", MaxBinaryWidgets);
     std::string className;
     Widget* widget = nullptr;
     const BinaryJsonNode* options = nullptr;

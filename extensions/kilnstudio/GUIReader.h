@@ -124,8 +124,11 @@ public:
     {
     }
 
-    // Trees deeper than this are cut there (logged): a damaged document cannot recurse without end.
+    // Trees deeper than this are cut there, and a binary tree stops growing at this many widgets
+    // (both logged): a damaged document whose records point back at their parents cannot recurse
+    // without end.
     static constexpr int MaxDepth = 128;
+    static constexpr int MaxBinaryWidgets = 10000;
 
 private:
     kiln::ui::Widget* widgetFromJsonAt(const rapidjson::Value& object, int depth);
@@ -138,6 +141,8 @@ private:
     static void attachChild(kiln::ui::Widget* parent, kiln::ui::Widget* child);
     static void storeDesignSize(const std::string& fileName, float width, float height);
     static void adoptContentSize(kiln::ui::Widget* widget, float width, float height);
+
+    int _binaryWidgetsLeft = 0;
 };
 
 } // namespace kilnstudio

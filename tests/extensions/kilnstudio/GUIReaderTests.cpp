@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -235,6 +236,31 @@ TEST_F(GUIReaderTest, TreesDeeperThanTheLimitAreCut)
     for (kiln::Node* node = root.get(); node->getChildrenCount() > 0; node = node->getChildren().at(0))
         ++depth;
     EXPECT_EQ(depth, WidgetPropertiesReader0300::MaxDepth);
+}
+
+TEST_F(GUIReaderTest, BinaryTreesThatPointBackAtThemselvesStop)
+{
+    // Two panels whose children are the two panels again.
+    BinaryJsonWriter writer;
+    const auto panel = writer.descriptor("panel", {{'S', "classname"}, {'R', "children"}});
+    const std::uint32_t empty = writer.text("");
+    writer.add({panel, BinaryJsonWriter::NoAttribute, 2, empty, BinaryJsonWriter::at(2)});
+    writer.add({panel, BinaryJsonWriter::NoAttribute, 2, empty, BinaryJsonWriter::at(2)});
+    writer.add({panel, 0, 0, writer.text("Panel"), 0});
+    writer.add({panel, 1, 2, empty, BinaryJsonWriter::at(0)});
+    bytes = writer.document(false);
+    BinaryJsonDocument document;
+    ASSERT_TRUE(document.load(bytes.data(), bytes.size()));
+    WidgetPropertiesReader0300 reader;
+    const kiln::RefPtr<Widget> root(reader.widgetFromBinary(&document, document.getRootNode()));
+    ASSERT_NE(root, nullptr);
+    std::function<int(kiln::Node*)> count = [&](kiln::Node* node) {
+        int widgets = 1;
+        for (kiln::Node* child : node->getChildren())
+            widgets += count(child);
+        return widgets;
+    };
+    EXPECT_EQ(count(root.get()), WidgetPropertiesReader0300::MaxBinaryWidgets);
 }
 
 TEST_F(GUIReaderTest, ClassNamesAliasAndPickTheirReaders)
