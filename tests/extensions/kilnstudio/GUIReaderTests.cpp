@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <sstream>
 #include <string>
 
@@ -119,6 +121,26 @@ protected:
         return out.str();
     }
 
+    // The reader kinds of the tree, depth first.
+    static std::string shape(kiln::Node* node)
+    {
+        auto* widget = dynamic_cast<Widget*>(node);
+        if (widget == nullptr)
+            return "";
+        std::string out = GUIReader::getReaderNameForWidget(widget) + "(";
+        if (auto* list = dynamic_cast<kiln::ui::ListView*>(widget))
+        {
+            for (Widget* item : list->getItems())
+                out += shape(item);
+        }
+        else
+        {
+            for (kiln::Node* child : widget->getChildren())
+                out += shape(child);
+        }
+        return out + ")";
+    }
+
     std::vector<unsigned char> bytes;
     std::unique_ptr<BinaryJsonDocument> binary;
 };
@@ -174,6 +196,33 @@ TEST_F(GUIReaderTest, JsonAndBinaryDocumentsBecomeTheSameWidgetTree)
         EXPECT_EQ(list->getItems().at(0)->getName(), "row1");
     }
     EXPECT_EQ(GUIReader::getInstance()->getFileDesignSize("ui/tree.json"), kiln::Size(480, 320));
+}
+
+TEST_F(GUIReaderTest, TheFuzzSeedsReadAlikeInBothForms)
+{
+    const std::string corpus = std::string(VELMORA_FIXTURES_DIR) + "/../../../../fuzz/ui_document/corpus/";
+    const auto read = [](const std::string& path) {
+        std::ifstream file(path, std::ios::binary);
+        return std::vector<unsigned char>(std::istreambuf_iterator<char>(file), {});
+    };
+    const std::vector<unsigned char> text = read(corpus + "tree.json");
+    ASSERT_FALSE(text.empty());
+    const kiln::RefPtr<Widget> json = fromJson(std::string(text.begin(), text.end()));
+    ASSERT_NE(json, nullptr);
+    EXPECT_EQ(shape(json.get()), "LayoutReader(ButtonReader(LayoutReader())PageViewReader(LayoutReader())"
+                                 "ListViewReader(TextReader())ScrollViewReader()CheckBoxReader())");
+    for (const char* name : {"tree.csb", "tree-stored.csb"})
+    {
+        SCOPED_TRACE(name);
+        bytes = read(corpus + name);
+        BinaryJsonDocument document;
+        ASSERT_TRUE(document.load(bytes.data(), bytes.size()));
+        WidgetPropertiesReader0300 reader;
+        const kiln::RefPtr<Widget> binary(reader.createWidgetFromBinary(&document, document.getRootNode(), name));
+        ASSERT_NE(binary, nullptr);
+        // The forms differ in their defaults (names, touch), not in the tree.
+        EXPECT_EQ(shape(binary.get()), shape(json.get()));
+    }
 }
 
 TEST_F(GUIReaderTest, MissingDesignSizeTakesTheWindowAndAnEmptyRootTakesTheReadSize)

@@ -1,0 +1,1 @@
+velmora_fuzz_target(ui_document SOURCES UiDocumentFuzz.cpp DEPS kiln_studio kiln_director)
