@@ -182,11 +182,9 @@ void WidgetPropertiesReader0300::storeDesignSize(const std::string& fileName, fl
 
 void WidgetPropertiesReader0300::adoptContentSize(Widget* widget, float width, float height)
 {
-    // A root without a size of its own takes the document's design size.
-    if (widget == nullptr || !widget->getContentSize().equals(kiln::Size::ZERO))
-        return;
-    if (auto* layout = dynamic_cast<kiln::ui::Layout*>(widget))
-        layout->setContentSize(kiln::Size(width, height));
+    // A root without a size of its own takes the width and height the document gives (0 where absent).
+    if (widget != nullptr && widget->getContentSize().equals(kiln::Size::ZERO))
+        widget->setContentSize(kiln::Size(width, height));
 }
 
 Widget* WidgetPropertiesReader0300::createWidget(const rapidjson::Value& root, const std::string& directory,
