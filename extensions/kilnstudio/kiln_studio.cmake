@@ -1,6 +1,8 @@
-# The ".ksb" layout loader with its node and widget readers, and the localization managers.
+# The ".ksb" layout loader with its node and widget readers, the 1.x UI reader, and the localization
+# managers.
 velmora_library(kiln_studio
   SOURCES
+    GUIReader.cpp
     LocalizationManager.cpp
     StudioLoader.cpp
     WidgetCallBackHandlerProtocol.h
@@ -19,4 +21,7 @@ velmora_library(kiln_studio
     reader/TextReader.cpp
     reader/WidgetReader.cpp
     reader/WidgetReaderProtocol.h
-  DEPS kiln_studio_components kiln_studio_timeline kiln_studio_schema kiln_ui velmora_rapidjson velmora_flatbuffers)
+  DEPS kiln_studio_components kiln_studio_uiaction kiln_studio_json kiln_studio_timeline kiln_studio_schema kiln_ui velmora_rapidjson velmora_flatbuffers)
+# The JSON parser's stack adds to a null pointer on its first push, which the pointer-overflow check of
+# the undefined-behaviour sanitizer reports; the check stays off where the 1.x UI reader parses JSON.
+set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/GUIReader.cpp PROPERTIES COMPILE_OPTIONS -fno-sanitize=pointer-overflow)
