@@ -15,6 +15,8 @@ public:
     ImageViewReader() = default;
     ~ImageViewReader() override = default;
 
+    flatbuffers::Offset<flatbuffers::Table> createOptionsFromXml(const pugi::xml_node& objectData,
+                                                                 flatbuffers::FlatBufferBuilder* builder) override;
     void applyOptions(kiln::Node* node, const flatbuffers::Table* options) override;
     [[nodiscard]] kiln::Node* createNodeFromOptions(const flatbuffers::Table* options) override;
 
@@ -33,6 +35,8 @@ public:
     LoadingBarReader() = default;
     ~LoadingBarReader() override = default;
 
+    flatbuffers::Offset<flatbuffers::Table> createOptionsFromXml(const pugi::xml_node& objectData,
+                                                                 flatbuffers::FlatBufferBuilder* builder) override;
     void applyOptions(kiln::Node* node, const flatbuffers::Table* options) override;
     [[nodiscard]] kiln::Node* createNodeFromOptions(const flatbuffers::Table* options) override;
 
@@ -50,6 +54,8 @@ public:
     SliderReader() = default;
     ~SliderReader() override = default;
 
+    flatbuffers::Offset<flatbuffers::Table> createOptionsFromXml(const pugi::xml_node& objectData,
+                                                                 flatbuffers::FlatBufferBuilder* builder) override;
     void applyOptions(kiln::Node* node, const flatbuffers::Table* options) override;
     [[nodiscard]] kiln::Node* createNodeFromOptions(const flatbuffers::Table* options) override;
 
@@ -67,6 +73,8 @@ public:
     TextAtlasReader() = default;
     ~TextAtlasReader() override = default;
 
+    flatbuffers::Offset<flatbuffers::Table> createOptionsFromXml(const pugi::xml_node& objectData,
+                                                                 flatbuffers::FlatBufferBuilder* builder) override;
     void applyOptions(kiln::Node* node, const flatbuffers::Table* options) override;
     [[nodiscard]] kiln::Node* createNodeFromOptions(const flatbuffers::Table* options) override;
 

@@ -1,16 +1,106 @@
 #include "extensions/kilnstudio/reader/TextFieldReader.h"
 
 #include "engine/2d/Label.h"
+#include "engine/base/Log.h"
 #include "engine/ui/TextField.h"
 #include "engine/ui/TextFieldEx.h"
 #include "extensions/kilnstudio/reader/NodeReader.h"
 #include "extensions/kilnstudio/reader/ReaderSupport.h"
+#include "extensions/kilnstudio/reader/XmlOptionSupport.h"
 
 namespace kilnstudio
 {
 
 namespace
 {
+using xmlform::flagOf;
+using xmlform::intOf;
+using xmlform::ResourceKind;
+
+// What both text fields read of the XML form; the extended field adds its switches and colours.
+struct XmlFieldValues
+{
+    int fontSize = 20;
+    std::string_view fontName = "";
+    std::string_view labelText = "";
+    std::string_view placeHolderText;
+    std::string_view passwordStyleText = "*";
+    int maxLengthText = 10;
+    bool isLocalized = false;
+    bool passwordEnable = false;
+    // The text field only.
+    bool isCustomSize = false;
+    bool maxLengthEnable = false;
+    // The extended field only.
+    bool enabled = true;
+    bool editable = true;
+
+    explicit XmlFieldValues(std::string_view placeholder) : placeHolderText(placeholder) {}
+
+    // Takes the attribute when it is one of the shared names; false otherwise.
+    bool take(const pugi::xml_attribute& attribute)
+    {
+        const std::string_view name = attribute.name();
+        if (name == "FontSize")
+            fontSize = intOf(attribute);
+        else if (name == "FontName")
+            fontName = attribute.value();
+        else if (name == "LabelText")
+            labelText = attribute.value();
+        else if (name == "PlaceHolderText")
+            placeHolderText = attribute.value();
+        else if (name == "PasswordStyleText")
+            passwordStyleText = attribute.value();
+        else if (name == "MaxLengthText")
+            maxLengthText = intOf(attribute);
+        else if (name == "IsLocalized")
+            isLocalized = flagOf(attribute);
+        else if (name == "PasswordEnable")
+            passwordEnable = flagOf(attribute);
+        else
+            return false;
+        return true;
+    }
+
+    // The font reference and strings, written before the table starts.
+    struct Offsets
+    {
+        flatbuffers::Offset<schema::ResourceRef> fontResource;
+        flatbuffers::Offset<flatbuffers::String> fontName;
+        flatbuffers::Offset<flatbuffers::String> labelText;
+        flatbuffers::Offset<flatbuffers::String> placeHolderText;
+        flatbuffers::Offset<flatbuffers::String> passwordStyleText;
+    };
+    Offsets write(const pugi::xml_node& objectData, flatbuffers::FlatBufferBuilder& builder) const
+    {
+        auto text = [&builder](std::string_view value) { return builder.CreateString(value.data(), value.size()); };
+        Offsets offsets;
+        offsets.fontResource = xmlform::resourceOf(objectData.child("FontResource"), builder, ResourceKind::FileOnly);
+        offsets.fontName = text(fontName);
+        offsets.labelText = text(labelText);
+        offsets.placeHolderText = text(placeHolderText);
+        offsets.passwordStyleText = text(passwordStyleText);
+        return offsets;
+    }
+
+    // The fields both tables hold, into either table's builder.
+    template <typename OptionBuilder>
+    void addShared(OptionBuilder& option, flatbuffers::Offset<schema::CommonNodeOption> nodeOptions,
+                   const Offsets& offsets) const
+    {
+        option.add_nodeOptions(nodeOptions);
+        option.add_fontResource(offsets.fontResource);
+        option.add_fontName(offsets.fontName);
+        option.add_fontSize(fontSize);
+        option.add_labelText(offsets.labelText);
+        option.add_placeHolderText(offsets.placeHolderText);
+        option.add_passwordEnable(passwordEnable);
+        option.add_passwordStyleText(offsets.passwordStyleText);
+        option.add_maxLengthText(maxLengthText);
+        option.add_isLocalized(isLocalized);
+    }
+};
+
 // A localized text keeps only its first line; a stored one is used whole.
 std::string fieldText(const flatbuffers::String* text, bool localized)
 {
@@ -38,11 +128,40 @@ kiln::Ref* TextFieldReader::createInstance()
     return getInstance();
 }
 
+flatbuffers::Offset<flatbuffers::Table> TextFieldReader::createOptionsFromXml(const pugi::xml_node& objectData,
+                                                                              flatbuffers::FlatBufferBuilder* builder)
+{
+    auto nodeOptions = xmlform::widgetOptionsOf(objectData, *builder);
+    XmlFieldValues values("Text Field");
+    for (const pugi::xml_attribute& attribute : objectData.attributes())
+    {
+        if (values.take(attribute))
+            continue;
+        const std::string_view name = attribute.name();
+        if (name == "IsCustomSize")
+            values.isCustomSize = flagOf(attribute);
+        else if (name == "MaxLengthEnable")
+            values.maxLengthEnable = flagOf(attribute);
+    }
+    const XmlFieldValues::Offsets offsets = values.write(objectData, *builder);
+
+    schema::TextFieldOptionBuilder option(*builder);
+    values.addShared(option, nodeOptions, offsets);
+    option.add_maxLengthEnable(values.maxLengthEnable);
+    option.add_isCustomSize(values.isCustomSize);
+    return flatbuffers::Offset<flatbuffers::Table>(option.Finish().o);
+}
+
 void TextFieldReader::applyOptions(kiln::Node* node, const flatbuffers::Table* options)
 {
     auto* field = dynamic_cast<kiln::ui::TextField*>(node);
     if (field == nullptr)
+    {
+        if (node != nullptr)
+            kiln::log("STUDIO: TextFieldReader: node \"{}\" is no text field; its options are skipped",
+                      node->getName());
         return;
+    }
     const auto* option = OptionsDocument::view<schema::TextFieldOption>(options, "TextFieldOption");
     if (option == nullptr)
         return;
@@ -96,10 +215,37 @@ kiln::Ref* TextFieldExReader::createInstance()
     return getInstance();
 }
 
-flatbuffers::Offset<flatbuffers::Table> TextFieldExReader::createOptionsFromXml(const pugi::xml_node& /*objectData*/,
-                                                                                flatbuffers::FlatBufferBuilder* /*builder*/)
+flatbuffers::Offset<flatbuffers::Table> TextFieldExReader::createOptionsFromXml(const pugi::xml_node& objectData,
+                                                                                flatbuffers::FlatBufferBuilder* builder)
 {
-    return refuseXmlConversion("TextFieldExReader");
+    auto nodeOptions = xmlform::widgetOptionsOf(objectData, *builder);
+    XmlFieldValues values("Text Field Extend");
+    for (const pugi::xml_attribute& attribute : objectData.attributes())
+    {
+        if (values.take(attribute))
+            continue;
+        const std::string_view name = attribute.name();
+        if (name == "Enabled")
+            values.enabled = flagOf(attribute);
+        else if (name == "Editable")
+            values.editable = flagOf(attribute);
+    }
+    const schema::ColorValue transparent(0, 0, 0, 0);
+    const schema::ColorValue textColor = xmlform::colorOf(objectData.child("TextColor"), transparent);
+    const schema::ColorValue placeholderColor = xmlform::colorOf(objectData.child("PlaceholderColor"), transparent);
+    // The cursor is always opaque.
+    const schema::ColorValue cursorColor =
+        xmlform::colorOf(objectData.child("CursorColor"), schema::ColorValue(255, 0, 0, 0), false);
+    const XmlFieldValues::Offsets offsets = values.write(objectData, *builder);
+
+    schema::TextFieldExOptionBuilder option(*builder);
+    values.addShared(option, nodeOptions, offsets);
+    option.add_textColor(&textColor);
+    option.add_placeholderColor(&placeholderColor);
+    option.add_cursorColor(&cursorColor);
+    option.add_enabled(values.enabled);
+    option.add_editable(values.editable);
+    return flatbuffers::Offset<flatbuffers::Table>(option.Finish().o);
 }
 
 void TextFieldExReader::buildFromOptions(kiln::Node*& node, const flatbuffers::Table* options)

@@ -18,6 +18,8 @@ public:
     TextFieldReader() = default;
     ~TextFieldReader() override = default;
 
+    flatbuffers::Offset<flatbuffers::Table> createOptionsFromXml(const pugi::xml_node& objectData,
+                                                                 flatbuffers::FlatBufferBuilder* builder) override;
     // A TextFieldOption table on any text-field widget.
     void applyOptions(kiln::Node* node, const flatbuffers::Table* options) override;
     [[nodiscard]] kiln::Node* createNodeFromOptions(const flatbuffers::Table* options) override;

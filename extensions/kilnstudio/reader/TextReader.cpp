@@ -7,16 +7,32 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/TextBMFont.h"
 #include "extensions/kilnstudio/reader/ReaderSupport.h"
+#include "extensions/kilnstudio/reader/XmlOptionSupport.h"
 
 namespace kilnstudio
 {
 
 namespace
 {
+using xmlform::flagOf;
+using xmlform::floatOf;
+using xmlform::intOf;
+using xmlform::ResourceKind;
+
+// The index of `text` among the three alignment names, or `previous` for any other text.
+int alignmentFromXml(std::string_view text, const char* const (&names)[3], int previous)
+{
+    for (int index = 0; index < 3; ++index)
+        if (text == names[index])
+            return index;
+    return previous;
+}
+
 template <typename Alignment> Alignment alignmentOf(int value)
 {
     return value >= 0 && value <= 2 ? static_cast<Alignment>(value) : static_cast<Alignment>(0);
 }
+
 } // namespace
 
 // ---- Text ----------------------------------------------------------------------------------------------------
@@ -30,6 +46,111 @@ TextReader* TextReader::getInstance()
 kiln::Ref* TextReader::createInstance()
 {
     return getInstance();
+}
+
+flatbuffers::Offset<flatbuffers::Table> TextReader::createOptionsFromXml(const pugi::xml_node& objectData,
+                                                                         flatbuffers::FlatBufferBuilder* builder)
+{
+    static constexpr const char* HORIZONTAL[3] = {"HT_Left", "HT_Center", "HT_Right"};
+    static constexpr const char* VERTICAL[3] = {"VT_Top", "VT_Center", "VT_Bottom"};
+    auto nodeOptions = xmlform::widgetOptionsOf(objectData, *builder);
+
+    int fontSize = 20;
+    std::string_view fontName = "";
+    std::string_view labelText = "Text Label";
+    int areaWidth = 0;
+    int areaHeight = 0;
+    int horizontal = 0;
+    int vertical = 0;
+    int outlineSize = 1;
+    float shadowOffsetX = 2.f;
+    float shadowOffsetY = -2.f;
+    int shadowBlurRadius = 0;
+    bool isLocalized = false, glowEnabled = false, boldEnabled = false, isCustomSize = false, shadowEnabled = false,
+         outlineEnabled = false, italicsEnabled = false, underlineEnabled = false, touchScaleChangeAble = false,
+         strikethroughEnabled = false;
+    for (const pugi::xml_attribute& attribute : objectData.attributes())
+    {
+        const std::string_view name = attribute.name();
+        if (name == "FontSize")
+            fontSize = intOf(attribute);
+        else if (name == "FontName")
+            fontName = attribute.value();
+        else if (name == "LabelText")
+            labelText = attribute.value();
+        else if (name == "AreaWidth")
+            areaWidth = intOf(attribute);
+        else if (name == "AreaHeight")
+            areaHeight = intOf(attribute);
+        else if (name == "IsLocalized")
+            isLocalized = flagOf(attribute);
+        else if (name == "OutlineSize")
+            outlineSize = intOf(attribute);
+        else if (name == "GlowEnabled")
+            glowEnabled = flagOf(attribute);
+        else if (name == "BoldEnabled")
+            boldEnabled = flagOf(attribute);
+        else if (name == "IsCustomSize")
+            isCustomSize = flagOf(attribute);
+        else if (name == "ShadowEnabled")
+            shadowEnabled = flagOf(attribute);
+        else if (name == "ShadowOffsetX")
+            shadowOffsetX = floatOf(attribute);
+        else if (name == "ShadowOffsetY")
+            shadowOffsetY = floatOf(attribute);
+        else if (name == "OutlineEnabled")
+            outlineEnabled = flagOf(attribute);
+        else if (name == "ItalicsEnabled")
+            italicsEnabled = flagOf(attribute);
+        else if (name == "ShadowBlurRadius")
+            shadowBlurRadius = intOf(attribute);
+        else if (name == "UnderlineEnabled")
+            underlineEnabled = flagOf(attribute);
+        else if (name == "TouchScaleChangeAble")
+            touchScaleChangeAble = flagOf(attribute);
+        else if (name == "StrikethroughEnabled")
+            strikethroughEnabled = flagOf(attribute);
+        else if (name == "HorizontalAlignmentType")
+            horizontal = alignmentFromXml(attribute.value(), HORIZONTAL, horizontal);
+        else if (name == "VerticalAlignmentType")
+            vertical = alignmentFromXml(attribute.value(), VERTICAL, vertical);
+    }
+    const schema::ColorValue opaqueBlack(255, 0, 0, 0);
+    const schema::ColorValue outlineColor = xmlform::colorOf(objectData.child("OutlineColor"), opaqueBlack);
+    const schema::ColorValue shadowColor = xmlform::colorOf(objectData.child("ShadowColor"), opaqueBlack);
+    const schema::ColorValue glowColor = xmlform::colorOf(objectData.child("GlowColor"), opaqueBlack);
+    auto fontResource = xmlform::resourceOf(objectData.child("FontResource"), *builder, ResourceKind::FileOnly);
+    auto fontNameText = builder->CreateString(fontName.data(), fontName.size());
+    auto labelTextText = builder->CreateString(labelText.data(), labelText.size());
+
+    schema::TextOptionBuilder option(*builder);
+    option.add_nodeOptions(nodeOptions);
+    option.add_fontResource(fontResource);
+    option.add_fontName(fontNameText);
+    option.add_fontSize(fontSize);
+    option.add_labelText(labelTextText);
+    option.add_areaWidth(areaWidth);
+    option.add_areaHeight(areaHeight);
+    option.add_horizontalAlignmentType(horizontal);
+    option.add_verticalAlignmentType(vertical);
+    option.add_touchScaleChangeAble(touchScaleChangeAble);
+    option.add_isCustomSize(isCustomSize);
+    option.add_outlineEnabled(outlineEnabled);
+    option.add_outlineColor(&outlineColor);
+    option.add_outlineSize(outlineSize);
+    option.add_shadowEnabled(shadowEnabled);
+    option.add_shadowColor(&shadowColor);
+    option.add_shadowOffsetX(shadowOffsetX);
+    option.add_shadowOffsetY(shadowOffsetY);
+    option.add_shadowBlurRadius(shadowBlurRadius);
+    option.add_isLocalized(isLocalized);
+    option.add_glowEnabled(glowEnabled);
+    option.add_glowColor(&glowColor);
+    option.add_boldEnabled(boldEnabled);
+    option.add_underlineEnabled(underlineEnabled);
+    option.add_italicsEnabled(italicsEnabled);
+    option.add_strikethroughEnabled(strikethroughEnabled);
+    return flatbuffers::Offset<flatbuffers::Table>(option.Finish().o);
 }
 
 void TextReader::applyOptions(kiln::Node* node, const flatbuffers::Table* options)
@@ -109,6 +230,26 @@ kiln::Ref* TextBMFontReader::createInstance()
     return getInstance();
 }
 
+flatbuffers::Offset<flatbuffers::Table> TextBMFontReader::createOptionsFromXml(const pugi::xml_node& objectData,
+                                                                               flatbuffers::FlatBufferBuilder* builder)
+{
+    auto nodeOptions = xmlform::widgetOptionsOf(objectData, *builder);
+    std::string_view labelText = "Fnt Text Label";
+    bool isLocalized = false;
+    for (const pugi::xml_attribute& attribute : objectData.attributes())
+    {
+        const std::string_view name = attribute.name();
+        if (name == "LabelText")
+            labelText = attribute.value();
+        else if (name == "IsLocalized")
+            isLocalized = flagOf(attribute);
+    }
+    auto font = xmlform::resourceOf(objectData.child("LabelBMFontFile_CNB"), *builder, ResourceKind::FileOnly);
+    auto text = builder->CreateString(labelText.data(), labelText.size());
+    return flatbuffers::Offset<flatbuffers::Table>(
+        schema::CreateTextBMFontOption(*builder, nodeOptions, font, text, isLocalized).o);
+}
+
 void TextBMFontReader::applyOptions(kiln::Node* node, const flatbuffers::Table* options)
 {
     auto* text = dynamic_cast<kiln::ui::TextBMFont*>(node);
@@ -147,6 +288,15 @@ RichTextReader* RichTextReader::getInstance()
 kiln::Ref* RichTextReader::createInstance()
 {
     return getInstance();
+}
+
+flatbuffers::Offset<flatbuffers::Table> RichTextReader::createOptionsFromXml(const pugi::xml_node& objectData,
+                                                                             flatbuffers::FlatBufferBuilder* builder)
+{
+    auto nodeOptions = xmlform::widgetOptionsOf(objectData, *builder);
+    const pugi::xml_attribute definition = objectData.attribute("XmlDefinition");
+    auto markup = builder->CreateString(definition ? definition.value() : "RichText");
+    return flatbuffers::Offset<flatbuffers::Table>(schema::CreateRichTextOption(*builder, nodeOptions, markup).o);
 }
 
 void RichTextReader::buildFromOptions(kiln::Node*& node, const flatbuffers::Table* options)
