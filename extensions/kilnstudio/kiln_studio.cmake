@@ -1,6 +1,8 @@
-# The ".ksb" layout loader with its node and widget readers, and the localization managers.
+# The ".ksb" layout loader with its node and widget readers, the 1.x UI reader, and the localization
+# managers.
 velmora_library(kiln_studio
   SOURCES
+    GUIReader.cpp
     LocalizationManager.cpp
     StudioLoader.cpp
     WidgetCallBackHandlerProtocol.h
@@ -20,5 +22,5 @@ velmora_library(kiln_studio
     reader/WidgetReader.cpp
     reader/WidgetReaderProtocol.h
     reader/XmlOptionSupport.cpp
-  DEPS kiln_studio_components kiln_studio_json kiln_studio_timeline kiln_studio_schema kiln_ui velmora_rapidjson velmora_flatbuffers
-    pugixml::pugixml)
+  DEPS kiln_studio_components kiln_studio_uiaction kiln_studio_json kiln_studio_timeline kiln_studio_schema kiln_ui
+    velmora_rapidjson velmora_flatbuffers pugixml::pugixml)

@@ -7,3 +7,9 @@ velmora_tests(kiln_studio_tests
     NodeReaderTests.cpp
     WidgetReaderTests.cpp
   DEPS kiln_studio kiln_director kiln_backend_metal PNG::PNG)
+
+velmora_tests(kiln_studio_ui_reader_tests
+  SOURCES
+    GUIReaderTests.cpp
+    WidgetReaderJsonTests.cpp
+  DEPS kiln_studio kiln_director)
