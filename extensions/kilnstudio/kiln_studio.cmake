@@ -19,4 +19,6 @@ velmora_library(kiln_studio
     reader/TextReader.cpp
     reader/WidgetReader.cpp
     reader/WidgetReaderProtocol.h
-  DEPS kiln_studio_components kiln_studio_timeline kiln_studio_schema kiln_ui velmora_rapidjson velmora_flatbuffers)
+    XmlLayoutConverter.cpp
+  DEPS kiln_studio_components kiln_studio_timeline kiln_studio_schema kiln_ui velmora_rapidjson velmora_flatbuffers
+    pugixml::pugixml)

@@ -19,6 +19,10 @@ public:
     void applyOptions(kiln::Node* node, const flatbuffers::Table* options) override;
     [[nodiscard]] kiln::Node* createNodeFromOptions(const flatbuffers::Table* options) override;
 
+    // The XML form of the element as the reader's options table.
+    flatbuffers::Offset<flatbuffers::Table> createOptionsFromXml(const pugi::xml_node& objectData,
+                                                                 flatbuffers::FlatBufferBuilder* builder) override;
+
 protected:
     const char* readerName() const override { return "CheckBoxReader"; }
 };
@@ -35,6 +39,10 @@ public:
 
     void applyOptions(kiln::Node* node, const flatbuffers::Table* options) override;
     [[nodiscard]] kiln::Node* createNodeFromOptions(const flatbuffers::Table* options) override;
+
+    // The XML form of the element as the reader's options table.
+    flatbuffers::Offset<flatbuffers::Table> createOptionsFromXml(const pugi::xml_node& objectData,
+                                                                 flatbuffers::FlatBufferBuilder* builder) override;
 
 protected:
     const char* readerName() const override { return "RadioButtonReader"; }
@@ -53,6 +61,10 @@ public:
 
     void applyOptions(kiln::Node* node, const flatbuffers::Table* options) override;
     [[nodiscard]] kiln::Node* createNodeFromOptions(const flatbuffers::Table* options) override;
+
+    // The XML form of the element as the reader's options table.
+    flatbuffers::Offset<flatbuffers::Table> createOptionsFromXml(const pugi::xml_node& objectData,
+                                                                 flatbuffers::FlatBufferBuilder* builder) override;
 
 protected:
     const char* readerName() const override { return "RadioButtonGroupReader"; }
