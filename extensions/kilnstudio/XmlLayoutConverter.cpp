@@ -305,9 +305,10 @@ private:
 
 std::vector<std::uint8_t> XmlLayoutConverter::convertScene(std::string_view xmlText)
 {
-    // The factory may have been emptied since the converter was created (the director's purge).
-    if (!kiln::ObjectFactory::getInstance()->isRegistered("NodeReader"))
-        registerReaders();
+    // Every class the loader reads converts, also before the first load, and after the director's purge
+    // has emptied the factory; names already registered keep theirs.
+    registerReaders();
+    kiln::StudioLoader::registerReaders();
 
     pugi::xml_document document;
     const pugi::xml_parse_result parsed = document.load_buffer(xmlText.data(), xmlText.size());

@@ -75,7 +75,8 @@ public:
 
     // A whole scene file in memory as a ".ksb" document: its first "ObjectData" element (class type from
     // its "ctype", "NodeObjectData" without one) becomes the root node, the sprite sheets its resources
-    // name become the texture list. Empty, with a logged error, when the text is no XML or holds no
+    // name become the texture list. The readers of the loader's table are registered first, so that every
+    // class the loader reads is converted. Empty, with a logged error, when the text is no XML or holds no
     // object element. Other parts of the scene (its animation) are not converted.
     [[nodiscard]] std::vector<std::uint8_t> convertScene(std::string_view xmlText);
 

@@ -19,6 +19,8 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/ScrollView.h"
+#include "engine/ui/TabControl.h"
+#include "extensions/kilnstudio/components/ComAudio.h"
 #include "extensions/kilnstudio/XmlLayoutConverter.h"
 #include "extensions/kilnstudio/reader/ButtonReader.h"
 #include "extensions/kilnstudio/reader/CheckBoxReader.h"
@@ -761,6 +763,59 @@ TEST_F(XmlSceneTest, ASceneConvertsIntoADocumentTheLoaderBuildsBack)
     ASSERT_EQ(rows->getItems().size(), 2u);
     EXPECT_EQ(rows->getItems().at(0)->getName(), "row0");
     EXPECT_EQ(rows->getItems().at(1)->getName(), "row1");
+}
+
+TEST_F(XmlSceneTest, TabsAudioAndEmbeddedLayoutsLoadFromTheirConversions)
+{
+    const std::string scene = R"xml(<ObjectData Name="root">
+      <Children>
+        <AbstractNodeData Name="tabs" SelectedTabIndex="1" ctype="TabControlObjectData">
+          <Size X="300" Y="200"/>
+          <Children>
+            <AbstractNodeData ctype="TabItemObjectData">
+              <Header Name="h0" TitleText="One"/>
+              <Container Name="page0"><Size X="300" Y="180"/></Container>
+              <Children><AbstractNodeData Name="inside" ctype="SpriteObjectData"/></Children>
+            </AbstractNodeData>
+            <AbstractNodeData ctype="TabItemObjectData">
+              <Header Name="h1" TitleText="Two"/>
+              <Container Name="page1"/>
+            </AbstractNodeData>
+          </Children>
+        </AbstractNodeData>
+        <AbstractNodeData Name="music" Loop="True" ctype="SimpleAudioObjectData">
+          <FileData Path="music.ogg"/>
+        </AbstractNodeData>
+        <AbstractNodeData Name="nested" ctype="ProjectNodeObjectData"><FileData Path="missing.csd"/></AbstractNodeData>
+      </Children>
+    </ObjectData>)xml";
+    const std::vector<std::uint8_t> bytes = convert(scene);
+    ASSERT_FALSE(bytes.empty());
+    RefPtr<Node> root = load(bytes);
+    ASSERT_NE(root, nullptr);
+
+    auto* tabs = dynamic_cast<kiln::ui::TabControl*>(child(root.get(), "tabs"));
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_EQ(tabs->getTabCount(), 2);
+    EXPECT_EQ(tabs->getSelectedTabIndex(), 1);
+    EXPECT_EQ(tabs->getTabHeader(0)->getTitleText(), "One");
+    EXPECT_EQ(tabs->getTabHeader(1)->getTitleText(), "Two");
+    ASSERT_NE(tabs->getTabContainer(0), nullptr);
+    EXPECT_EQ(tabs->getTabContainer(0)->getName(), "page0");
+    EXPECT_NE(tabs->getTabContainer(0)->getChildByName("inside"), nullptr); // the item's children
+    EXPECT_EQ(tabs->getTabContainer(1)->getName(), "page1");
+
+    kiln::Node* music = child(root.get(), "music");
+    ASSERT_NE(music, nullptr);
+    auto* audio = dynamic_cast<ComAudio*>(music->getComponent("playable_extension"));
+    ASSERT_NE(audio, nullptr);
+    EXPECT_EQ(audio->getFile(), "music.ogg");
+    EXPECT_TRUE(audio->isLoop());
+
+    // The embedded layout's converted file does not exist: a plain node with its common options.
+    kiln::Node* nested = child(root.get(), "nested");
+    ASSERT_NE(nested, nullptr);
+    EXPECT_EQ(nested->getChildrenCount(), 0);
 }
 
 TEST_F(XmlSceneTest, TreeEntriesFollowTheClassTypes)
