@@ -13,6 +13,7 @@ velmora_library(kiln_studio
     reader/LayoutReader.cpp
     reader/NodeReader.cpp
     reader/NodeReaderProtocol.h
+    reader/OldLayoutSupport.h
     reader/ProjectNodeReader.cpp
     reader/ReaderSupport.cpp
     reader/SpriteReader.cpp

@@ -5,6 +5,10 @@
 #include "engine/ui/TextField.h"
 #include "engine/ui/TextFieldEx.h"
 #include "extensions/kilnstudio/reader/NodeReader.h"
+#include "extensions/kilnstudio/GUIReader.h"
+#include "extensions/kilnstudio/json/BinaryJsonMembers.h"
+#include "extensions/kilnstudio/json/JsonReadHelper.h"
+#include "extensions/kilnstudio/reader/OldLayoutSupport.h"
 #include "extensions/kilnstudio/reader/ReaderSupport.h"
 #include "extensions/kilnstudio/reader/XmlOptionSupport.h"
 
@@ -13,6 +17,7 @@ namespace kilnstudio
 
 namespace
 {
+using oldlayout::widgetAs;
 using xmlform::flagOf;
 using xmlform::intOf;
 using xmlform::ResourceKind;
@@ -126,6 +131,69 @@ TextFieldReader* TextFieldReader::getInstance()
 kiln::Ref* TextFieldReader::createInstance()
 {
     return getInstance();
+}
+
+void TextFieldReader::applyJsonProperties(kiln::ui::Widget* widget, const rapidjson::Value& options)
+{
+    WidgetReader::applyJsonProperties(widget, options);
+    if (auto* field = widgetAs<kiln::ui::TextField>(widget, readerName(), "text field"))
+    {
+        const JsonReadHelper* json = JsonReadHelper::getInstance();
+        if (json->hasKey(options, "placeHolder"))
+            field->setPlaceHolder(json->getString(options, "placeHolder", "input words here"));
+        field->setString(json->getString(options, "text", "Text Tield"));
+        field->setFontSize(json->getInt(options, "fontSize", 20));
+        const char* fontName = json->getString(options, "fontName", "");
+        const std::string joined = GUIReader::getInstance()->getFilePath() + fontName;
+        field->setFontName(fileExists(joined) ? joined : std::string(fontName));
+        if (json->hasKey(options, "touchSizeWidth") && json->hasKey(options, "touchSizeHeight"))
+            field->setTouchSize(
+                kiln::Size(json->getFloat(options, "touchSizeWidth"), json->getFloat(options, "touchSizeHeight")));
+        const bool maxLengthEnabled = json->getBool(options, "maxLengthEnable");
+        field->setMaxLengthEnabled(maxLengthEnabled);
+        if (maxLengthEnabled)
+            field->setMaxLength(json->getInt(options, "maxLength", 10));
+        const bool passwordEnabled = json->getBool(options, "passwordEnable");
+        field->setPasswordEnabled(passwordEnabled);
+        if (passwordEnabled)
+            field->setPasswordStyleText(json->getString(options, "passwordStyleText", "*"));
+    }
+    applyJsonColorProperties(widget, options);
+}
+
+void TextFieldReader::applyBinaryProperties(kiln::ui::Widget* widget, BinaryJsonDocument* document,
+                                            BinaryJsonNode* options)
+{
+    if (widget == nullptr)
+        return;
+    auto* field = widgetAs<kiln::ui::TextField>(widget, readerName(), "text field");
+    beginBinaryProperties(widget);
+    forEachBinaryMember(document, options, [&](const BinaryJsonNode* member, std::string_view name) {
+        if (applyCommonBinaryMember(widget, document, member) || field == nullptr)
+            return;
+        const char* value = member->getValue(document);
+        if (name == "placeHolder")
+            field->setPlaceHolder(value);
+        else if (name == "text")
+            field->setString(value);
+        else if (name == "fontSize")
+            field->setFontSize(parseInt(value));
+        else if (name == "fontName")
+            field->setFontName(value);
+        else if (name == "touchSizeWidth")
+            field->setTouchSize(kiln::Size(parseFloat(value), field->getTouchSize().height));
+        else if (name == "touchSizeHeight")
+            field->setTouchSize(kiln::Size(field->getTouchSize().width, parseFloat(value)));
+        else if (name == "maxLengthEnable")
+            field->setMaxLengthEnabled(parseBool(value));
+        else if (name == "maxLength")
+            field->setMaxLength(parseInt(value));
+        else if (name == "passwordEnable")
+            field->setPasswordEnabled(parseBool(value));
+        else if (name == "passwordStyleText")
+            field->setPasswordStyleText(value);
+    });
+    endBinaryProperties(widget);
 }
 
 flatbuffers::Offset<flatbuffers::Table> TextFieldReader::createOptionsFromXml(const pugi::xml_node& objectData,

@@ -6,6 +6,11 @@
 #include "engine/ui/RichText.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextBMFont.h"
+#include "engine/platform/FileUtils.h"
+#include "extensions/kilnstudio/GUIReader.h"
+#include "extensions/kilnstudio/json/BinaryJsonMembers.h"
+#include "extensions/kilnstudio/json/JsonReadHelper.h"
+#include "extensions/kilnstudio/reader/OldLayoutSupport.h"
 #include "extensions/kilnstudio/reader/ReaderSupport.h"
 #include "extensions/kilnstudio/reader/XmlOptionSupport.h"
 
@@ -14,6 +19,7 @@ namespace kilnstudio
 
 namespace
 {
+using oldlayout::widgetAs;
 using xmlform::flagOf;
 using xmlform::floatOf;
 using xmlform::intOf;
@@ -33,6 +39,13 @@ template <typename Alignment> Alignment alignmentOf(int value)
     return value >= 0 && value <= 2 ? static_cast<Alignment>(value) : static_cast<Alignment>(0);
 }
 
+// A font named in a 1.x layout: the file of that name in the layout's folder when there is one, else the
+// name as written (a system font).
+std::string jsonFontName(const char* name)
+{
+    std::string joined = GUIReader::getInstance()->getFilePath() + name;
+    return fileExists(joined) ? joined : std::string(name);
+}
 } // namespace
 
 // ---- Text ----------------------------------------------------------------------------------------------------
@@ -46,6 +59,56 @@ TextReader* TextReader::getInstance()
 kiln::Ref* TextReader::createInstance()
 {
     return getInstance();
+}
+
+void TextReader::applyJsonProperties(kiln::ui::Widget* widget, const rapidjson::Value& options)
+{
+    WidgetReader::applyJsonProperties(widget, options);
+    if (auto* text = widgetAs<kiln::ui::Text>(widget, readerName(), "text"))
+    {
+        const JsonReadHelper* json = JsonReadHelper::getInstance();
+        text->setTouchScaleChangeEnabled(json->getBool(options, "touchScaleEnable"));
+        text->setString(json->getString(options, "text", "Text Label"));
+        text->setFontSize(static_cast<float>(json->getInt(options, "fontSize", 20)));
+        text->setFontName(jsonFontName(json->getString(options, "fontName", "")));
+        if (json->hasKey(options, "areaWidth") && json->hasKey(options, "areaHeight"))
+            text->setTextAreaSize(kiln::Size(json->getFloat(options, "areaWidth"), json->getFloat(options, "areaHeight")));
+        if (json->hasKey(options, "hAlignment"))
+            text->setTextHorizontalAlignment(alignmentOf<kiln::TextHAlignment>(json->getInt(options, "hAlignment")));
+        if (json->hasKey(options, "vAlignment"))
+            text->setTextVerticalAlignment(alignmentOf<kiln::TextVAlignment>(json->getInt(options, "vAlignment")));
+    }
+    applyJsonColorProperties(widget, options);
+}
+
+void TextReader::applyBinaryProperties(kiln::ui::Widget* widget, BinaryJsonDocument* document, BinaryJsonNode* options)
+{
+    if (widget == nullptr)
+        return;
+    auto* text = widgetAs<kiln::ui::Text>(widget, readerName(), "text");
+    beginBinaryProperties(widget);
+    forEachBinaryMember(document, options, [&](const BinaryJsonNode* member, std::string_view name) {
+        if (applyCommonBinaryMember(widget, document, member) || text == nullptr)
+            return;
+        const char* value = member->getValue(document);
+        if (name == "touchScaleEnable")
+            text->setTouchScaleChangeEnabled(parseBool(value));
+        else if (name == "text")
+            text->setString(value);
+        else if (name == "fontSize")
+            text->setFontSize(static_cast<float>(parseInt(value)));
+        else if (name == "fontName")
+            text->setFontName(GUIReader::getInstance()->getFilePath() + value);
+        else if (name == "areaWidth")
+            text->setTextAreaSize(kiln::Size(parseFloat(value), text->getTextAreaSize().height));
+        else if (name == "areaHeight")
+            text->setTextAreaSize(kiln::Size(text->getTextAreaSize().width, parseFloat(value)));
+        else if (name == "hAlignment")
+            text->setTextHorizontalAlignment(alignmentOf<kiln::TextHAlignment>(parseInt(value)));
+        else if (name == "vAlignment")
+            text->setTextVerticalAlignment(alignmentOf<kiln::TextVAlignment>(parseInt(value)));
+    });
+    endBinaryProperties(widget);
 }
 
 flatbuffers::Offset<flatbuffers::Table> TextReader::createOptionsFromXml(const pugi::xml_node& objectData,
@@ -228,6 +291,43 @@ TextBMFontReader* TextBMFontReader::getInstance()
 kiln::Ref* TextBMFontReader::createInstance()
 {
     return getInstance();
+}
+
+void TextBMFontReader::applyJsonProperties(kiln::ui::Widget* widget, const rapidjson::Value& options)
+{
+    WidgetReader::applyJsonProperties(widget, options);
+    if (auto* text = widgetAs<kiln::ui::TextBMFont>(widget, readerName(), "bitmap-font text"))
+    {
+        const JsonReadHelper* json = JsonReadHelper::getInstance();
+        const rapidjson::Value& font = json->getObject(options, "fileNameData");
+        const char* path = json->getString(font, "path");
+        // The font file is handed over untested; an object that names none sets none.
+        if (json->getInt(font, "resourceType") == 0 && path != nullptr)
+            text->setFntFile(GUIReader::getInstance()->getFilePath() + path);
+        text->setString(json->getString(options, "text", "Text Label"));
+    }
+    applyJsonColorProperties(widget, options);
+}
+
+void TextBMFontReader::applyBinaryProperties(kiln::ui::Widget* widget, BinaryJsonDocument* document,
+                                             BinaryJsonNode* options)
+{
+    if (widget == nullptr)
+        return;
+    auto* text = widgetAs<kiln::ui::TextBMFont>(widget, readerName(), "bitmap-font text");
+    beginBinaryProperties(widget);
+    forEachBinaryMember(document, options, [&](const BinaryJsonNode* member, std::string_view name) {
+        if (applyCommonBinaryMember(widget, document, member) || text == nullptr)
+            return;
+        if (name == "fileNameData")
+        {
+            if (const int type = resourceTypeFromBinary(document, member); type == 0)
+                text->setFntFile(resourcePathFromBinary(document, member, type));
+        }
+        else if (name == "text")
+            text->setString(member->getValue(document));
+    });
+    endBinaryProperties(widget);
 }
 
 flatbuffers::Offset<flatbuffers::Table> TextBMFontReader::createOptionsFromXml(const pugi::xml_node& objectData,

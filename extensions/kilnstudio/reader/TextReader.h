@@ -21,6 +21,9 @@ public:
     TextReader() = default;
     ~TextReader() override = default;
 
+    void applyJsonProperties(kiln::ui::Widget* widget, const rapidjson::Value& options) override;
+    void applyBinaryProperties(kiln::ui::Widget* widget, BinaryJsonDocument* document,
+                               BinaryJsonNode* options) override;
     flatbuffers::Offset<flatbuffers::Table> createOptionsFromXml(const pugi::xml_node& objectData,
                                                                  flatbuffers::FlatBufferBuilder* builder) override;
     // A TextOption table on any text widget, the common widget options included.
@@ -41,6 +44,9 @@ public:
     TextBMFontReader() = default;
     ~TextBMFontReader() override = default;
 
+    void applyJsonProperties(kiln::ui::Widget* widget, const rapidjson::Value& options) override;
+    void applyBinaryProperties(kiln::ui::Widget* widget, BinaryJsonDocument* document,
+                               BinaryJsonNode* options) override;
     flatbuffers::Offset<flatbuffers::Table> createOptionsFromXml(const pugi::xml_node& objectData,
                                                                  flatbuffers::FlatBufferBuilder* builder) override;
     void applyOptions(kiln::Node* node, const flatbuffers::Table* options) override;

@@ -2,6 +2,7 @@ velmora_tests(kiln_studio_tests
   SOURCES
     LayoutPixelTests.cpp
     LoaderTests.cpp
+    ContentReaderFormsTests.cpp
     ContentReaderXmlTests.cpp
     LocalizationTests.cpp
     NodeReaderTests.cpp
