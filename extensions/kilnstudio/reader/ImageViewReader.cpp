@@ -9,6 +9,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/TextAtlas.h"
 #include "extensions/kilnstudio/GUIReader.h"
+#include "extensions/kilnstudio/XmlLayoutConverter.h"
 #include "extensions/kilnstudio/json/BinaryJsonMembers.h"
 #include "extensions/kilnstudio/json/JsonReadHelper.h"
 #include "extensions/kilnstudio/reader/OldLayoutSupport.h"
@@ -21,9 +22,6 @@ namespace kilnstudio
 namespace
 {
 using TextureResType = kiln::ui::Widget::TextureResType;
-using xmlform::flagOf;
-using xmlform::floatOf;
-using xmlform::intOf;
 using xmlform::ResourceKind;
 
 using oldlayout::widgetAs;
@@ -156,29 +154,16 @@ void ImageViewReader::applyBinaryProperties(kiln::ui::Widget* widget, BinaryJson
 flatbuffers::Offset<flatbuffers::Table> ImageViewReader::createOptionsFromXml(const pugi::xml_node& objectData,
                                                                               flatbuffers::FlatBufferBuilder* builder)
 {
-    auto nodeOptions = xmlform::widgetOptionsOf(objectData, *builder);
-    bool scale9Enabled = false;
-    float insets[4] = {0.f, 0.f, 0.f, 0.f}; // x, y, width, height
-    for (const pugi::xml_attribute& attribute : objectData.attributes())
-    {
-        const std::string_view name = attribute.name();
-        if (name == "Scale9Enable")
-            scale9Enabled = flagOf(attribute);
-        else if (name == "Scale9OriginX")
-            insets[0] = floatOf(attribute);
-        else if (name == "Scale9OriginY")
-            insets[1] = floatOf(attribute);
-        else if (name == "Scale9Width")
-            insets[2] = floatOf(attribute);
-        else if (name == "Scale9Height")
-            insets[3] = floatOf(attribute);
-    }
+    if (builder == nullptr)
+        return {};
+    auto nodeOptions = WidgetReader::createCommonOptionsFromXml(objectData, *builder);
+    const bool scale9Enabled = xml::flag(objectData.attribute("Scale9Enable"));
+    const schema::RectValue capInsets = xml::capInsets(objectData);
     schema::SizeValue scale9Size(0.f, 0.f);
     const pugi::xml_node size = objectData.child("Size");
     if (scale9Enabled && size)
-        scale9Size = schema::SizeValue(floatOf(size.attribute("X")), floatOf(size.attribute("Y")));
+        scale9Size = schema::SizeValue(xml::number(size.attribute("X")), xml::number(size.attribute("Y")));
     auto fileNameData = xmlform::resourceOf(objectData.child("FileData"), *builder, ResourceKind::Typed);
-    const schema::RectValue capInsets(insets[0], insets[1], insets[2], insets[3]);
 
     schema::ImageViewOptionBuilder option(*builder);
     option.add_nodeOptions(nodeOptions);
@@ -301,7 +286,9 @@ void LoadingBarReader::applyBinaryProperties(kiln::ui::Widget* widget, BinaryJso
 flatbuffers::Offset<flatbuffers::Table> LoadingBarReader::createOptionsFromXml(const pugi::xml_node& objectData,
                                                                                flatbuffers::FlatBufferBuilder* builder)
 {
-    auto nodeOptions = xmlform::widgetOptionsOf(objectData, *builder);
+    if (builder == nullptr)
+        return {};
+    auto nodeOptions = WidgetReader::createCommonOptionsFromXml(objectData, *builder);
     int direction = 0;
     int percent = 80;
     for (const pugi::xml_attribute& attribute : objectData.attributes())
@@ -310,7 +297,7 @@ flatbuffers::Offset<flatbuffers::Table> LoadingBarReader::createOptionsFromXml(c
         if (name == "ProgressType")
             direction = std::string_view(attribute.value()) == "Left_To_Right" ? 0 : 1;
         else if (name == "ProgressInfo")
-            percent = intOf(attribute);
+            percent = xml::integer(attribute);
     }
     auto textureData = xmlform::resourceOf(objectData.child("ImageFileData"), *builder, ResourceKind::Typed);
 
@@ -422,16 +409,18 @@ void SliderReader::applyBinaryProperties(kiln::ui::Widget* widget, BinaryJsonDoc
 flatbuffers::Offset<flatbuffers::Table> SliderReader::createOptionsFromXml(const pugi::xml_node& objectData,
                                                                            flatbuffers::FlatBufferBuilder* builder)
 {
-    auto nodeOptions = xmlform::widgetOptionsOf(objectData, *builder);
+    if (builder == nullptr)
+        return {};
+    auto nodeOptions = WidgetReader::createCommonOptionsFromXml(objectData, *builder);
     bool displayState = true;
     int percent = 0;
     for (const pugi::xml_attribute& attribute : objectData.attributes())
     {
         const std::string_view name = attribute.name();
         if (name == "DisplayState")
-            displayState = flagOf(attribute);
+            displayState = xml::flag(attribute);
         else if (name == "PercentInfo")
-            percent = intOf(attribute);
+            percent = xml::integer(attribute);
     }
     auto image = [&objectData, builder](const char* element) {
         return xmlform::resourceOf(objectData.child(element), *builder, ResourceKind::Typed);
@@ -561,7 +550,9 @@ void TextAtlasReader::applyBinaryProperties(kiln::ui::Widget* widget, BinaryJson
 flatbuffers::Offset<flatbuffers::Table> TextAtlasReader::createOptionsFromXml(const pugi::xml_node& objectData,
                                                                               flatbuffers::FlatBufferBuilder* builder)
 {
-    auto nodeOptions = xmlform::widgetOptionsOf(objectData, *builder);
+    if (builder == nullptr)
+        return {};
+    auto nodeOptions = WidgetReader::createCommonOptionsFromXml(objectData, *builder);
     std::string_view text = "0123456789";
     std::string_view startChar = "";
     int itemWidth = 0;
@@ -574,9 +565,9 @@ flatbuffers::Offset<flatbuffers::Table> TextAtlasReader::createOptionsFromXml(co
         else if (name == "StartChar")
             startChar = attribute.value();
         else if (name == "CharWidth")
-            itemWidth = intOf(attribute);
+            itemWidth = xml::integer(attribute);
         else if (name == "CharHeight")
-            itemHeight = intOf(attribute);
+            itemHeight = xml::integer(attribute);
     }
     // The character map is always a file of its own.
     auto charMap = xmlform::resourceOf(objectData.child("LabelAtlasFileImage_CNB"), *builder, ResourceKind::FileOnly);

@@ -6,6 +6,7 @@
 #include "engine/ui/TextFieldEx.h"
 #include "extensions/kilnstudio/reader/NodeReader.h"
 #include "extensions/kilnstudio/GUIReader.h"
+#include "extensions/kilnstudio/XmlLayoutConverter.h"
 #include "extensions/kilnstudio/json/BinaryJsonMembers.h"
 #include "extensions/kilnstudio/json/JsonReadHelper.h"
 #include "extensions/kilnstudio/reader/OldLayoutSupport.h"
@@ -18,8 +19,6 @@ namespace kilnstudio
 namespace
 {
 using oldlayout::widgetAs;
-using xmlform::flagOf;
-using xmlform::intOf;
 using xmlform::ResourceKind;
 
 // What both text fields read of the XML form; the extended field adds its switches and colours.
@@ -47,7 +46,7 @@ struct XmlFieldValues
     {
         const std::string_view name = attribute.name();
         if (name == "FontSize")
-            fontSize = intOf(attribute);
+            fontSize = xml::integer(attribute);
         else if (name == "FontName")
             fontName = attribute.value();
         else if (name == "LabelText")
@@ -57,11 +56,11 @@ struct XmlFieldValues
         else if (name == "PasswordStyleText")
             passwordStyleText = attribute.value();
         else if (name == "MaxLengthText")
-            maxLengthText = intOf(attribute);
+            maxLengthText = xml::integer(attribute);
         else if (name == "IsLocalized")
-            isLocalized = flagOf(attribute);
+            isLocalized = xml::flag(attribute);
         else if (name == "PasswordEnable")
-            passwordEnable = flagOf(attribute);
+            passwordEnable = xml::flag(attribute);
         else
             return false;
         return true;
@@ -199,7 +198,9 @@ void TextFieldReader::applyBinaryProperties(kiln::ui::Widget* widget, BinaryJson
 flatbuffers::Offset<flatbuffers::Table> TextFieldReader::createOptionsFromXml(const pugi::xml_node& objectData,
                                                                               flatbuffers::FlatBufferBuilder* builder)
 {
-    auto nodeOptions = xmlform::widgetOptionsOf(objectData, *builder);
+    if (builder == nullptr)
+        return {};
+    auto nodeOptions = WidgetReader::createCommonOptionsFromXml(objectData, *builder);
     XmlFieldValues values("Text Field");
     for (const pugi::xml_attribute& attribute : objectData.attributes())
     {
@@ -207,9 +208,9 @@ flatbuffers::Offset<flatbuffers::Table> TextFieldReader::createOptionsFromXml(co
             continue;
         const std::string_view name = attribute.name();
         if (name == "IsCustomSize")
-            values.isCustomSize = flagOf(attribute);
+            values.isCustomSize = xml::flag(attribute);
         else if (name == "MaxLengthEnable")
-            values.maxLengthEnable = flagOf(attribute);
+            values.maxLengthEnable = xml::flag(attribute);
     }
     const XmlFieldValues::Offsets offsets = values.write(objectData, *builder);
 
@@ -286,7 +287,9 @@ kiln::Ref* TextFieldExReader::createInstance()
 flatbuffers::Offset<flatbuffers::Table> TextFieldExReader::createOptionsFromXml(const pugi::xml_node& objectData,
                                                                                 flatbuffers::FlatBufferBuilder* builder)
 {
-    auto nodeOptions = xmlform::widgetOptionsOf(objectData, *builder);
+    if (builder == nullptr)
+        return {};
+    auto nodeOptions = WidgetReader::createCommonOptionsFromXml(objectData, *builder);
     XmlFieldValues values("Text Field Extend");
     for (const pugi::xml_attribute& attribute : objectData.attributes())
     {
@@ -294,9 +297,9 @@ flatbuffers::Offset<flatbuffers::Table> TextFieldExReader::createOptionsFromXml(
             continue;
         const std::string_view name = attribute.name();
         if (name == "Enabled")
-            values.enabled = flagOf(attribute);
+            values.enabled = xml::flag(attribute);
         else if (name == "Editable")
-            values.editable = flagOf(attribute);
+            values.editable = xml::flag(attribute);
     }
     const schema::ColorValue transparent(0, 0, 0, 0);
     const schema::ColorValue textColor = xmlform::colorOf(objectData.child("TextColor"), transparent);

@@ -8,6 +8,7 @@
 #include "engine/ui/TextBMFont.h"
 #include "engine/platform/FileUtils.h"
 #include "extensions/kilnstudio/GUIReader.h"
+#include "extensions/kilnstudio/XmlLayoutConverter.h"
 #include "extensions/kilnstudio/json/BinaryJsonMembers.h"
 #include "extensions/kilnstudio/json/JsonReadHelper.h"
 #include "extensions/kilnstudio/reader/OldLayoutSupport.h"
@@ -20,9 +21,6 @@ namespace kilnstudio
 namespace
 {
 using oldlayout::widgetAs;
-using xmlform::flagOf;
-using xmlform::floatOf;
-using xmlform::intOf;
 using xmlform::ResourceKind;
 
 // The index of `text` among the three alignment names, or `previous` for any other text.
@@ -114,9 +112,11 @@ void TextReader::applyBinaryProperties(kiln::ui::Widget* widget, BinaryJsonDocum
 flatbuffers::Offset<flatbuffers::Table> TextReader::createOptionsFromXml(const pugi::xml_node& objectData,
                                                                          flatbuffers::FlatBufferBuilder* builder)
 {
+    if (builder == nullptr)
+        return {};
     static constexpr const char* HORIZONTAL[3] = {"HT_Left", "HT_Center", "HT_Right"};
     static constexpr const char* VERTICAL[3] = {"VT_Top", "VT_Center", "VT_Bottom"};
-    auto nodeOptions = xmlform::widgetOptionsOf(objectData, *builder);
+    auto nodeOptions = WidgetReader::createCommonOptionsFromXml(objectData, *builder);
 
     int fontSize = 20;
     std::string_view fontName = "";
@@ -136,43 +136,43 @@ flatbuffers::Offset<flatbuffers::Table> TextReader::createOptionsFromXml(const p
     {
         const std::string_view name = attribute.name();
         if (name == "FontSize")
-            fontSize = intOf(attribute);
+            fontSize = xml::integer(attribute);
         else if (name == "FontName")
             fontName = attribute.value();
         else if (name == "LabelText")
             labelText = attribute.value();
         else if (name == "AreaWidth")
-            areaWidth = intOf(attribute);
+            areaWidth = xml::integer(attribute);
         else if (name == "AreaHeight")
-            areaHeight = intOf(attribute);
+            areaHeight = xml::integer(attribute);
         else if (name == "IsLocalized")
-            isLocalized = flagOf(attribute);
+            isLocalized = xml::flag(attribute);
         else if (name == "OutlineSize")
-            outlineSize = intOf(attribute);
+            outlineSize = xml::integer(attribute);
         else if (name == "GlowEnabled")
-            glowEnabled = flagOf(attribute);
+            glowEnabled = xml::flag(attribute);
         else if (name == "BoldEnabled")
-            boldEnabled = flagOf(attribute);
+            boldEnabled = xml::flag(attribute);
         else if (name == "IsCustomSize")
-            isCustomSize = flagOf(attribute);
+            isCustomSize = xml::flag(attribute);
         else if (name == "ShadowEnabled")
-            shadowEnabled = flagOf(attribute);
+            shadowEnabled = xml::flag(attribute);
         else if (name == "ShadowOffsetX")
-            shadowOffsetX = floatOf(attribute);
+            shadowOffsetX = xml::number(attribute);
         else if (name == "ShadowOffsetY")
-            shadowOffsetY = floatOf(attribute);
+            shadowOffsetY = xml::number(attribute);
         else if (name == "OutlineEnabled")
-            outlineEnabled = flagOf(attribute);
+            outlineEnabled = xml::flag(attribute);
         else if (name == "ItalicsEnabled")
-            italicsEnabled = flagOf(attribute);
+            italicsEnabled = xml::flag(attribute);
         else if (name == "ShadowBlurRadius")
-            shadowBlurRadius = intOf(attribute);
+            shadowBlurRadius = xml::integer(attribute);
         else if (name == "UnderlineEnabled")
-            underlineEnabled = flagOf(attribute);
+            underlineEnabled = xml::flag(attribute);
         else if (name == "TouchScaleChangeAble")
-            touchScaleChangeAble = flagOf(attribute);
+            touchScaleChangeAble = xml::flag(attribute);
         else if (name == "StrikethroughEnabled")
-            strikethroughEnabled = flagOf(attribute);
+            strikethroughEnabled = xml::flag(attribute);
         else if (name == "HorizontalAlignmentType")
             horizontal = alignmentFromXml(attribute.value(), HORIZONTAL, horizontal);
         else if (name == "VerticalAlignmentType")
@@ -333,7 +333,9 @@ void TextBMFontReader::applyBinaryProperties(kiln::ui::Widget* widget, BinaryJso
 flatbuffers::Offset<flatbuffers::Table> TextBMFontReader::createOptionsFromXml(const pugi::xml_node& objectData,
                                                                                flatbuffers::FlatBufferBuilder* builder)
 {
-    auto nodeOptions = xmlform::widgetOptionsOf(objectData, *builder);
+    if (builder == nullptr)
+        return {};
+    auto nodeOptions = WidgetReader::createCommonOptionsFromXml(objectData, *builder);
     std::string_view labelText = "Fnt Text Label";
     bool isLocalized = false;
     for (const pugi::xml_attribute& attribute : objectData.attributes())
@@ -342,7 +344,7 @@ flatbuffers::Offset<flatbuffers::Table> TextBMFontReader::createOptionsFromXml(c
         if (name == "LabelText")
             labelText = attribute.value();
         else if (name == "IsLocalized")
-            isLocalized = flagOf(attribute);
+            isLocalized = xml::flag(attribute);
     }
     auto font = xmlform::resourceOf(objectData.child("LabelBMFontFile_CNB"), *builder, ResourceKind::FileOnly);
     auto text = builder->CreateString(labelText.data(), labelText.size());
@@ -393,7 +395,9 @@ kiln::Ref* RichTextReader::createInstance()
 flatbuffers::Offset<flatbuffers::Table> RichTextReader::createOptionsFromXml(const pugi::xml_node& objectData,
                                                                              flatbuffers::FlatBufferBuilder* builder)
 {
-    auto nodeOptions = xmlform::widgetOptionsOf(objectData, *builder);
+    if (builder == nullptr)
+        return {};
+    auto nodeOptions = WidgetReader::createCommonOptionsFromXml(objectData, *builder);
     const pugi::xml_attribute definition = objectData.attribute("XmlDefinition");
     auto markup = builder->CreateString(definition ? definition.value() : "RichText");
     return flatbuffers::Offset<flatbuffers::Table>(schema::CreateRichTextOption(*builder, nodeOptions, markup).o);

@@ -20,6 +20,7 @@
 #include "engine/ui/TextBMFont.h"
 #include "engine/ui/TextField.h"
 #include "engine/ui/TextFieldEx.h"
+#include "extensions/kilnstudio/XmlLayoutConverter.h"
 #include "extensions/kilnstudio/reader/ImageViewReader.h"
 #include "extensions/kilnstudio/reader/ReaderSupport.h"
 #include "extensions/kilnstudio/reader/TextFieldReader.h"
@@ -104,12 +105,14 @@ TEST_F(ContentReaderXmlTest, ElementsGiveTheWidgetThePropertiesTheyName)
 {
     const std::vector<XmlCase> cases = {
         {"ImageView",
-         R"(<AbstractNodeData Scale9Enable="True" Scale9OriginX="4" Scale9OriginY="5" Scale9Width="6" Scale9Height="7">
+         R"(<AbstractNodeData Name="photo" Tag="9" Scale9Enable="True" Scale9OriginX="4" Scale9OriginY="5" Scale9Width="6" Scale9Height="7">
               <Size X="120" Y="48"/><FileData Type="Normal" Path="{panel}" Plist=""/></AbstractNodeData>)",
          [](Node* node)
          {
              auto* image = dynamic_cast<ui::ImageView*>(node);
              ASSERT_NE(image, nullptr);
+             EXPECT_EQ(image->getName(), "photo"); // the common options come along
+             EXPECT_EQ(image->getTag(), 9);
              EXPECT_TRUE(image->isScale9Enabled());
              EXPECT_EQ(image->getCapInsets(), kiln::Rect(4.f, 5.f, 6.f, 7.f));
              EXPECT_EQ(image->getContentSize(), kiln::Size(120.f, 48.f));
@@ -380,6 +383,18 @@ TEST_F(ContentReaderXmlTest, ResourceTypesFollowTheTypeTextAndFileOnlyElementsIg
         EXPECT_EQ(option->fileNameData()->path()->str(), "p");
         EXPECT_EQ(option->fileNameData()->plistFile()->str(), "s.plist");
     }
+    // Frames of a sheet record the sheet in the converter's texture list; file-only elements never do.
+    XmlLayoutConverter* converter = XmlLayoutConverter::getInstance();
+    converter->clearTextures();
+    (void)convert(
+        "ImageView",
+        R"(<AbstractNodeData><FileData Type="PlistSubImage" Path="a" Plist="x.plist"/></AbstractNodeData>)");
+    (void)convert(
+        "Text",
+        R"(<AbstractNodeData><FontResource Type="PlistSubImage" Path="f" Plist="y.plist"/></AbstractNodeData>)");
+    EXPECT_EQ(converter->getTextures(), std::vector<std::string>{"x.plist"});
+    converter->clearTextures();
+
     const auto* atlas = table<schema::TextAtlasOption>(
         "TextAtlas",
         R"(<AbstractNodeData><LabelAtlasFileImage_CNB Type="PlistSubImage" Path="a.png" Plist="s.plist"/></AbstractNodeData>)");
