@@ -25,6 +25,7 @@
 #include "extensions/kilnstudio/reader/ReaderSupport.h"
 #include "extensions/kilnstudio/reader/TextFieldReader.h"
 #include "extensions/kilnstudio/reader/TextReader.h"
+#include "tests/extensions/kilnstudio/ContentReaders.h"
 #include "tests/extensions/kilnstudio/StudioTestSupport.h"
 #include "tests/extensions/kilnstudio/json/BinaryJsonWriter.h"
 
@@ -107,23 +108,6 @@ std::vector<unsigned char> binaryObject(const std::vector<Member>& members,
     return writer.document(false);
 }
 
-WidgetReader* readerFor(const std::string& className)
-{
-    if (className == "ImageView")
-        return ImageViewReader::getInstance();
-    if (className == "LoadingBar")
-        return LoadingBarReader::getInstance();
-    if (className == "Slider")
-        return SliderReader::getInstance();
-    if (className == "TextAtlas")
-        return TextAtlasReader::getInstance();
-    if (className == "Text")
-        return TextReader::getInstance();
-    if (className == "TextBMFont")
-        return TextBMFontReader::getInstance();
-    return TextFieldReader::getInstance();
-}
-
 RefPtr<ui::Widget> widgetFor(const std::string& className)
 {
     if (className == "ImageView")
@@ -173,7 +157,7 @@ protected:
         const std::string text = jsonObject(members, resources);
         json.Parse(text.c_str());
         ASSERT_FALSE(json.HasParseError()) << text;
-        readerFor(className)->applyJsonProperties(widget, json);
+        contentReaderFor(className)->applyJsonProperties(widget, json);
     }
 
     // A new widget of the class with the binary object applied by the class's reader.
@@ -191,7 +175,7 @@ protected:
         const std::vector<unsigned char> bytes = binaryObject(members, resources);
         BinaryJsonDocument document;
         ASSERT_TRUE(document.load(bytes.data(), bytes.size()));
-        readerFor(className)->applyBinaryProperties(widget, &document,
+        contentReaderFor(className)->applyBinaryProperties(widget, &document,
                                                     const_cast<BinaryJsonNode*>(document.getRootNode()));
     }
 };

@@ -25,6 +25,7 @@
 #include "extensions/kilnstudio/reader/ReaderSupport.h"
 #include "extensions/kilnstudio/reader/TextFieldReader.h"
 #include "extensions/kilnstudio/reader/TextReader.h"
+#include "tests/extensions/kilnstudio/ContentReaders.h"
 #include "tests/extensions/kilnstudio/StudioTestSupport.h"
 
 namespace kilnstudio::testing
@@ -39,23 +40,9 @@ namespace ui = kiln::ui;
 // The node reader that converts a class's XML form.
 NodeReaderProtocol* readerFor(const std::string& className)
 {
-    if (className == "ImageView")
-        return ImageViewReader::getInstance();
-    if (className == "LoadingBar")
-        return LoadingBarReader::getInstance();
-    if (className == "Slider")
-        return SliderReader::getInstance();
-    if (className == "TextAtlas")
-        return TextAtlasReader::getInstance();
-    if (className == "Text")
-        return TextReader::getInstance();
-    if (className == "TextBMFont")
-        return TextBMFontReader::getInstance();
-    if (className == "RichText")
-        return RichTextReader::getInstance();
-    if (className == "TextField")
-        return TextFieldReader::getInstance();
-    return TextFieldExReader::getInstance();
+    if (className == "TextFieldEx")
+        return TextFieldExReader::getInstance();
+    return contentReaderFor(className);
 }
 
 class ContentReaderXmlTest : public StudioTest
