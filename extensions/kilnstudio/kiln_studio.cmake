@@ -13,6 +13,7 @@ velmora_library(kiln_studio
     reader/LayoutReader.cpp
     reader/NodeReader.cpp
     reader/NodeReaderProtocol.h
+    reader/OldLayoutSupport.h
     reader/ProjectNodeReader.cpp
     reader/ReaderSupport.cpp
     reader/SpriteReader.cpp
@@ -21,7 +22,10 @@ velmora_library(kiln_studio
     reader/TextReader.cpp
     reader/WidgetReader.cpp
     reader/WidgetReaderProtocol.h
-  DEPS kiln_studio_components kiln_studio_uiaction kiln_studio_json kiln_studio_timeline kiln_studio_schema kiln_ui velmora_rapidjson velmora_flatbuffers)
+    reader/XmlOptionSupport.cpp
+    XmlLayoutConverter.cpp
+  DEPS kiln_studio_components kiln_studio_uiaction kiln_studio_json kiln_studio_timeline kiln_studio_schema kiln_ui
+    velmora_rapidjson velmora_flatbuffers pugixml::pugixml)
 # The JSON parser's stack adds to a null pointer on its first push, which the pointer-overflow check of
 # the undefined-behaviour sanitizer reports; the check stays off where the 1.x UI reader parses JSON.
 set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/GUIReader.cpp PROPERTIES COMPILE_OPTIONS -fno-sanitize=pointer-overflow)

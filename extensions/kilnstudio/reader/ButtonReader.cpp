@@ -2,6 +2,7 @@
 
 #include "engine/2d/Label.h"
 #include "engine/ui/Button.h"
+#include "extensions/kilnstudio/XmlLayoutConverter.h"
 #include "extensions/kilnstudio/reader/ReaderSupport.h"
 #include "extensions/kilnstudio/json/BinaryJsonMembers.h"
 #include "extensions/kilnstudio/json/JsonReadHelper.h"
@@ -209,6 +210,111 @@ void ButtonReader::applyBinaryProperties(kiln::ui::Widget* widget, BinaryJsonDoc
         button->setContentSize(scale9Size);
     }
     button->setTitleColor(titleColor);
+}
+
+// ---- XML form -------------------------------------------------------------------------------------------------
+
+flatbuffers::Offset<flatbuffers::Table> ButtonReader::createOptionsFromXml(const pugi::xml_node& objectData,
+                                                                           flatbuffers::FlatBufferBuilder* builder)
+{
+    if (builder == nullptr)
+        return {};
+    flatbuffers::FlatBufferBuilder& fbb = *builder;
+    const auto nodeOptions = WidgetReader::createCommonOptionsFromXml(objectData, fbb);
+
+    std::string_view buttonText, fontName;
+    int fontSize = 14, outlineSize = 1, shadowBlurRadius = 0;
+    bool scale9Enable = false, displayState = true, isLocalized = false, outlineEnabled = false;
+    bool shadowEnabled = false, glowEnabled = false, bold = false, underline = false, italics = false;
+    bool strikethrough = false;
+    float shadowOffsetX = 2, shadowOffsetY = -2;
+    for (const pugi::xml_attribute& attribute : objectData.attributes())
+    {
+        const std::string_view key = attribute.name();
+        if (key == "ButtonText")
+            buttonText = attribute.value();
+        else if (key == "FontName")
+            fontName = attribute.value();
+        else if (key == "FontSize")
+            fontSize = xml::integer(attribute);
+        else if (key == "Scale9Enable")
+            scale9Enable = xml::flag(attribute);
+        else if (key == "DisplayState")
+            displayState = xml::flag(attribute);
+        else if (key == "IsLocalized")
+            isLocalized = xml::flag(attribute);
+        else if (key == "OutlineEnabled")
+            outlineEnabled = xml::flag(attribute);
+        else if (key == "OutlineSize")
+            outlineSize = xml::integer(attribute);
+        else if (key == "ShadowEnabled")
+            shadowEnabled = xml::flag(attribute);
+        else if (key == "ShadowOffsetX")
+            shadowOffsetX = xml::number(attribute);
+        else if (key == "ShadowOffsetY")
+            shadowOffsetY = xml::number(attribute);
+        else if (key == "ShadowBlurRadius")
+            shadowBlurRadius = xml::integer(attribute);
+        else if (key == "GlowEnabled")
+            glowEnabled = xml::flag(attribute);
+        else if (key == "BoldEnabled")
+            bold = xml::flag(attribute);
+        else if (key == "UnderlineEnabled")
+            underline = xml::flag(attribute);
+        else if (key == "ItalicsEnabled")
+            italics = xml::flag(attribute);
+        else if (key == "StrikethroughEnabled")
+            strikethrough = xml::flag(attribute);
+    }
+
+    // Absent colour components keep opaque black; the title colour is white and always opaque.
+    auto colorOf = [](const pugi::xml_node& element, std::uint8_t start) {
+        return schema::ColorValue(xml::byte(element.attribute("A"), 255), xml::byte(element.attribute("R"), start),
+                                  xml::byte(element.attribute("G"), start), xml::byte(element.attribute("B"), start));
+    };
+    schema::SizeValue scale9Size(0, 0);
+    schema::ColorValue textColor(255, 255, 255, 255), outlineColor(255, 0, 0, 0), shadowColor(255, 0, 0, 0);
+    schema::ColorValue glowColor(255, 0, 0, 0);
+    pugi::xml_node normalFile, pressedFile, disabledFile, fontResource;
+    for (const pugi::xml_node& child : objectData.children())
+    {
+        const std::string_view element = child.name();
+        if (element == "Size" && scale9Enable)
+            scale9Size = schema::SizeValue(xml::number(child.attribute("X")), xml::number(child.attribute("Y")));
+        else if (element == "TextColor")
+        {
+            const schema::ColorValue color = colorOf(child, 255);
+            textColor = schema::ColorValue(255, color.r(), color.g(), color.b());
+        }
+        else if (element == "OutlineColor")
+            outlineColor = colorOf(child, 0);
+        else if (element == "ShadowColor")
+            shadowColor = colorOf(child, 0);
+        else if (element == "GlowColor")
+            glowColor = colorOf(child, 0);
+        else if (element == "NormalFileData")
+            normalFile = child;
+        else if (element == "PressedFileData")
+            pressedFile = child;
+        else if (element == "DisabledFileData")
+            disabledFile = child;
+        else if (element == "FontResource")
+            fontResource = child;
+    }
+
+    XmlLayoutConverter* converter = XmlLayoutConverter::getInstance();
+    const auto normalData = converter->createResourceRef(normalFile, fbb);
+    const auto pressedData = converter->createResourceRef(pressedFile, fbb);
+    const auto disabledData = converter->createResourceRef(disabledFile, fbb);
+    const auto fontData = converter->createResourceRef(fontResource, fbb, /*recordSheet*/ false);
+    const auto buttonTextValue = xml::createString(fbb, buttonText);
+    const auto fontNameValue = xml::createString(fbb, fontName);
+    const schema::RectValue capInsets = xml::capInsets(objectData);
+    return xml::asTable(schema::CreateButtonOption(
+        fbb, nodeOptions, normalData, pressedData, disabledData, fontData, buttonTextValue, fontNameValue, fontSize,
+        &textColor, &capInsets, &scale9Size, scale9Enable, displayState, outlineEnabled, &outlineColor, outlineSize,
+        shadowEnabled, &shadowColor, shadowOffsetX, shadowOffsetY, shadowBlurRadius, isLocalized, glowEnabled,
+        &glowColor, bold, underline, italics, strikethrough));
 }
 
 } // namespace kilnstudio

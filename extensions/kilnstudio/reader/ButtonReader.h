@@ -26,6 +26,9 @@ public:
     void applyJsonProperties(kiln::ui::Widget* widget, const rapidjson::Value& options) override;
     void applyBinaryProperties(kiln::ui::Widget* widget, BinaryJsonDocument* document,
                                BinaryJsonNode* options) override;
+    // The XML form of the element as the reader's options table.
+    flatbuffers::Offset<flatbuffers::Table> createOptionsFromXml(const pugi::xml_node& objectData,
+                                                                 flatbuffers::FlatBufferBuilder* builder) override;
 
 protected:
     const char* readerName() const override { return "ButtonReader"; }

@@ -1,7 +1,10 @@
 #include "extensions/kilnstudio/reader/CheckBoxReader.h"
 
+#include <array>
+
 #include "engine/ui/CheckBox.h"
 #include "engine/ui/RadioButton.h"
+#include "extensions/kilnstudio/XmlLayoutConverter.h"
 #include "extensions/kilnstudio/reader/ReaderSupport.h"
 #include "extensions/kilnstudio/json/BinaryJsonMembers.h"
 #include "extensions/kilnstudio/json/JsonReadHelper.h"
@@ -198,6 +201,78 @@ void CheckBoxReader::applyBinaryProperties(kiln::ui::Widget* widget, BinaryJsonD
         }
     });
     endBinaryProperties(widget);
+}
+
+// ---- XML form -------------------------------------------------------------------------------------------------
+
+namespace
+{
+// The check box and radio button elements: the common options, the two states and the five images.
+struct XmlCheckButton
+{
+    flatbuffers::Offset<schema::CommonNodeOption> nodeOptions;
+    std::array<flatbuffers::Offset<schema::ResourceRef>, 5> images;
+    bool checkedState = false;
+    bool displayState = true;
+};
+
+XmlCheckButton readXmlCheckButton(const pugi::xml_node& objectData, flatbuffers::FlatBufferBuilder& builder)
+{
+    XmlCheckButton button;
+    button.nodeOptions = WidgetReader::createCommonOptionsFromXml(objectData, builder);
+    button.checkedState = xml::flag(objectData.attribute("CheckedState"), false);
+    button.displayState = xml::flag(objectData.attribute("DisplayState"), true);
+    // In the order of the table's fields 1 to 5.
+    static constexpr std::array<std::string_view, 5> names = {"NormalBackFileData", "PressedBackFileData",
+                                                              "NodeNormalFileData", "DisableBackFileData",
+                                                              "NodeDisableFileData"};
+    std::array<pugi::xml_node, 5> elements;
+    for (const pugi::xml_node& child : objectData.children())
+    {
+        for (std::size_t i = 0; i < names.size(); ++i)
+        {
+            if (child.name() == names[i])
+                elements[i] = child;
+        }
+    }
+    for (std::size_t i = 0; i < names.size(); ++i)
+        button.images[i] = XmlLayoutConverter::getInstance()->createResourceRef(elements[i], builder);
+    return button;
+}
+} // namespace
+
+flatbuffers::Offset<flatbuffers::Table> CheckBoxReader::createOptionsFromXml(const pugi::xml_node& objectData,
+                                                                             flatbuffers::FlatBufferBuilder* builder)
+{
+    if (builder == nullptr)
+        return {};
+    const XmlCheckButton button = readXmlCheckButton(objectData, *builder);
+    // The table's selected state defaults to true: an unselected box is written explicitly.
+    return xml::asTable(schema::CreateCheckBoxOption(*builder, button.nodeOptions, button.images[0], button.images[1],
+                                                     button.images[2], button.images[3], button.images[4],
+                                                     button.checkedState, button.displayState));
+}
+
+flatbuffers::Offset<flatbuffers::Table> RadioButtonReader::createOptionsFromXml(const pugi::xml_node& objectData,
+                                                                                flatbuffers::FlatBufferBuilder* builder)
+{
+    if (builder == nullptr)
+        return {};
+    const XmlCheckButton button = readXmlCheckButton(objectData, *builder);
+    // Both states default to false in this table: only true values are written.
+    return xml::asTable(schema::CreateRadioButtonOption(*builder, button.nodeOptions, button.images[0],
+                                                        button.images[1], button.images[2], button.images[3],
+                                                        button.images[4], button.checkedState, button.displayState));
+}
+
+flatbuffers::Offset<flatbuffers::Table> RadioButtonGroupReader::createOptionsFromXml(const pugi::xml_node& objectData,
+                                                                                     flatbuffers::FlatBufferBuilder* builder)
+{
+    if (builder == nullptr)
+        return {};
+    const auto nodeOptions = WidgetReader::createCommonOptionsFromXml(objectData, *builder);
+    const bool allowedNoSelection = xml::flag(objectData.attribute("AllowedNoSelection"));
+    return xml::asTable(schema::CreateRadioButtonGroupOption(*builder, nodeOptions, allowedNoSelection));
 }
 
 } // namespace kilnstudio

@@ -25,6 +25,9 @@ public:
     void applyJsonProperties(kiln::ui::Widget* widget, const rapidjson::Value& options) override;
     void applyBinaryProperties(kiln::ui::Widget* widget, BinaryJsonDocument* document,
                                BinaryJsonNode* options) override;
+    // The XML form of the element as the reader's options table.
+    flatbuffers::Offset<flatbuffers::Table> createOptionsFromXml(const pugi::xml_node& objectData,
+                                                                 flatbuffers::FlatBufferBuilder* builder) override;
 
 protected:
     const char* readerName() const override { return "CheckBoxReader"; }
@@ -43,6 +46,10 @@ public:
     void applyOptions(kiln::Node* node, const flatbuffers::Table* options) override;
     [[nodiscard]] kiln::Node* createNodeFromOptions(const flatbuffers::Table* options) override;
 
+    // The XML form of the element as the reader's options table.
+    flatbuffers::Offset<flatbuffers::Table> createOptionsFromXml(const pugi::xml_node& objectData,
+                                                                 flatbuffers::FlatBufferBuilder* builder) override;
+
 protected:
     const char* readerName() const override { return "RadioButtonReader"; }
 };
@@ -60,6 +67,10 @@ public:
 
     void applyOptions(kiln::Node* node, const flatbuffers::Table* options) override;
     [[nodiscard]] kiln::Node* createNodeFromOptions(const flatbuffers::Table* options) override;
+
+    // The XML form of the element as the reader's options table.
+    flatbuffers::Offset<flatbuffers::Table> createOptionsFromXml(const pugi::xml_node& objectData,
+                                                                 flatbuffers::FlatBufferBuilder* builder) override;
 
 protected:
     const char* readerName() const override { return "RadioButtonGroupReader"; }

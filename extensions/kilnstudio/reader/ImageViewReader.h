@@ -15,6 +15,11 @@ public:
     ImageViewReader() = default;
     ~ImageViewReader() override = default;
 
+    void applyJsonProperties(kiln::ui::Widget* widget, const rapidjson::Value& options) override;
+    void applyBinaryProperties(kiln::ui::Widget* widget, BinaryJsonDocument* document,
+                               BinaryJsonNode* options) override;
+    flatbuffers::Offset<flatbuffers::Table> createOptionsFromXml(const pugi::xml_node& objectData,
+                                                                 flatbuffers::FlatBufferBuilder* builder) override;
     void applyOptions(kiln::Node* node, const flatbuffers::Table* options) override;
     [[nodiscard]] kiln::Node* createNodeFromOptions(const flatbuffers::Table* options) override;
 
@@ -33,6 +38,11 @@ public:
     LoadingBarReader() = default;
     ~LoadingBarReader() override = default;
 
+    void applyJsonProperties(kiln::ui::Widget* widget, const rapidjson::Value& options) override;
+    void applyBinaryProperties(kiln::ui::Widget* widget, BinaryJsonDocument* document,
+                               BinaryJsonNode* options) override;
+    flatbuffers::Offset<flatbuffers::Table> createOptionsFromXml(const pugi::xml_node& objectData,
+                                                                 flatbuffers::FlatBufferBuilder* builder) override;
     void applyOptions(kiln::Node* node, const flatbuffers::Table* options) override;
     [[nodiscard]] kiln::Node* createNodeFromOptions(const flatbuffers::Table* options) override;
 
@@ -50,6 +60,11 @@ public:
     SliderReader() = default;
     ~SliderReader() override = default;
 
+    void applyJsonProperties(kiln::ui::Widget* widget, const rapidjson::Value& options) override;
+    void applyBinaryProperties(kiln::ui::Widget* widget, BinaryJsonDocument* document,
+                               BinaryJsonNode* options) override;
+    flatbuffers::Offset<flatbuffers::Table> createOptionsFromXml(const pugi::xml_node& objectData,
+                                                                 flatbuffers::FlatBufferBuilder* builder) override;
     void applyOptions(kiln::Node* node, const flatbuffers::Table* options) override;
     [[nodiscard]] kiln::Node* createNodeFromOptions(const flatbuffers::Table* options) override;
 
@@ -67,6 +82,11 @@ public:
     TextAtlasReader() = default;
     ~TextAtlasReader() override = default;
 
+    void applyJsonProperties(kiln::ui::Widget* widget, const rapidjson::Value& options) override;
+    void applyBinaryProperties(kiln::ui::Widget* widget, BinaryJsonDocument* document,
+                               BinaryJsonNode* options) override;
+    flatbuffers::Offset<flatbuffers::Table> createOptionsFromXml(const pugi::xml_node& objectData,
+                                                                 flatbuffers::FlatBufferBuilder* builder) override;
     void applyOptions(kiln::Node* node, const flatbuffers::Table* options) override;
     [[nodiscard]] kiln::Node* createNodeFromOptions(const flatbuffers::Table* options) override;
 

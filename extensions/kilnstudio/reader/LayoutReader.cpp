@@ -8,6 +8,7 @@
 #include "engine/ui/ListView.h"
 #include "engine/ui/PageView.h"
 #include "engine/ui/ScrollView.h"
+#include "extensions/kilnstudio/XmlLayoutConverter.h"
 #include "extensions/kilnstudio/json/BinaryJsonMembers.h"
 #include "extensions/kilnstudio/json/JsonReadHelper.h"
 #include "extensions/kilnstudio/reader/ReaderSupport.h"
@@ -488,6 +489,140 @@ void ListViewReader::applyBinaryProperties(kiln::ui::Widget* widget, BinaryJsonD
         else if (name == "itemMargin")
             listView->setItemsMargin(parseFloat(value));
     });
+}
+
+// ---- XML form -------------------------------------------------------------------------------------------------
+
+namespace
+{
+// What the layout, scroll view and list view elements share: fields 0 to 11 of their tables, and the
+// inner size of the two scrolling ones.
+struct XmlPanel
+{
+    flatbuffers::Offset<schema::CommonNodeOption> nodeOptions;
+    flatbuffers::Offset<schema::ResourceRef> fileData;
+    bool clipAble = false;
+    bool scale9Enable = false;
+    int comboBoxIndex = 0;
+    std::uint8_t backColorAlpha = 255;
+    schema::RectValue capInsets{0, 0, 0, 0};
+    schema::ColorValue singleColor{255, 0, 0, 0};
+    schema::ColorValue firstColor{255, 0, 0, 0};
+    schema::ColorValue endColor{255, 0, 0, 0};
+    schema::Vec2Value colorVector{0, -0.5f};
+    schema::SizeValue scale9Size{0, 0};
+    schema::SizeValue innerNodeSize{200, 300};
+};
+
+schema::ColorValue opaqueColorOf(const pugi::xml_node& element)
+{
+    return schema::ColorValue(255, xml::byte(element.attribute("R")), xml::byte(element.attribute("G")),
+                              xml::byte(element.attribute("B")));
+}
+
+// Attributes are read before the child elements: the nine-slice size needs the flag.
+XmlPanel readXmlPanel(const pugi::xml_node& objectData, flatbuffers::FlatBufferBuilder& builder)
+{
+    XmlPanel panel;
+    panel.nodeOptions = WidgetReader::createCommonOptionsFromXml(objectData, builder);
+    for (const pugi::xml_attribute& attribute : objectData.attributes())
+    {
+        const std::string_view key = attribute.name();
+        if (key == "ClipAble")
+            panel.clipAble = xml::flag(attribute);
+        else if (key == "Scale9Enable")
+            panel.scale9Enable = xml::flag(attribute);
+        else if (key == "ComboBoxIndex")
+            panel.comboBoxIndex = xml::integer(attribute);
+        else if (key == "BackColorAlpha")
+            panel.backColorAlpha = xml::byte(attribute);
+    }
+    panel.capInsets = xml::capInsets(objectData);
+
+    pugi::xml_node fileData;
+    for (const pugi::xml_node& child : objectData.children())
+    {
+        const std::string_view element = child.name();
+        if (element == "SingleColor")
+            panel.singleColor = opaqueColorOf(child);
+        else if (element == "FirstColor")
+            panel.firstColor = opaqueColorOf(child);
+        else if (element == "EndColor")
+            panel.endColor = opaqueColorOf(child);
+        else if (element == "ColorVector")
+            panel.colorVector = schema::Vec2Value(xml::number(child.attribute("ScaleX")),
+                                                  xml::number(child.attribute("ScaleY"), -0.5f));
+        else if (element == "Size" && panel.scale9Enable)
+            panel.scale9Size = schema::SizeValue(xml::number(child.attribute("X")), xml::number(child.attribute("Y")));
+        else if (element == "InnerNodeSize")
+            panel.innerNodeSize = schema::SizeValue(xml::number(child.attribute("Width"), 200),
+                                                    xml::number(child.attribute("Height"), 300));
+        else if (element == "FileData")
+            fileData = child;
+    }
+    // Without the element the reference is there with an empty path.
+    panel.fileData = XmlLayoutConverter::getInstance()->createResourceRef(fileData, builder);
+    return panel;
+}
+
+int scrollDirectionOf(std::string_view type)
+{
+    if (type == "Vertical")
+        return 1;
+    if (type == "Horizontal")
+        return 2;
+    if (type == "Vertical_Horizontal")
+        return 3;
+    return 0;
+}
+} // namespace
+
+flatbuffers::Offset<flatbuffers::Table> LayoutReader::createOptionsFromXml(const pugi::xml_node& objectData,
+                                                                           flatbuffers::FlatBufferBuilder* builder)
+{
+    if (builder == nullptr)
+        return {};
+    const XmlPanel panel = readXmlPanel(objectData, *builder);
+    return xml::asTable(schema::CreateLayoutOption(*builder, panel.nodeOptions, panel.fileData, panel.clipAble,
+                                                   &panel.singleColor, &panel.firstColor, &panel.endColor,
+                                                   panel.comboBoxIndex, panel.backColorAlpha, &panel.colorVector,
+                                                   &panel.capInsets, &panel.scale9Size, panel.scale9Enable));
+}
+
+flatbuffers::Offset<flatbuffers::Table> ScrollViewReader::createOptionsFromXml(const pugi::xml_node& objectData,
+                                                                               flatbuffers::FlatBufferBuilder* builder)
+{
+    if (builder == nullptr)
+        return {};
+    const XmlPanel panel = readXmlPanel(objectData, *builder);
+    const bool bounce = xml::flag(objectData.attribute("IsBounceEnabled"));
+    const int direction = scrollDirectionOf(xml::text(objectData.attribute("ScrollDirectionType")));
+    const bool barEnabled = xml::flag(objectData.attribute("BarEnabled"), true);
+    const bool barAutoHide = xml::flag(objectData.attribute("BarAutoHide"), true);
+    const float barAutoHideTime = xml::number(objectData.attribute("BarAutoHideTime"), 0.2f);
+    return xml::asTable(schema::CreateScrollViewOption(
+        *builder, panel.nodeOptions, panel.fileData, panel.clipAble, &panel.singleColor, &panel.firstColor,
+        &panel.endColor, panel.comboBoxIndex, panel.backColorAlpha, &panel.colorVector, &panel.capInsets,
+        &panel.scale9Size, panel.scale9Enable, &panel.innerNodeSize, direction, bounce, barEnabled, barAutoHide,
+        barAutoHideTime));
+}
+
+flatbuffers::Offset<flatbuffers::Table> ListViewReader::createOptionsFromXml(const pugi::xml_node& objectData,
+                                                                             flatbuffers::FlatBufferBuilder* builder)
+{
+    if (builder == nullptr)
+        return {};
+    const XmlPanel panel = readXmlPanel(objectData, *builder);
+    const bool bounce = xml::flag(objectData.attribute("IsBounceEnabled"));
+    const int itemMargin = xml::integer(objectData.attribute("ItemMargin"));
+    const auto directionType = xml::createString(*builder, xml::text(objectData.attribute("DirectionType")));
+    const auto horizontalType = xml::createString(*builder, xml::text(objectData.attribute("HorizontalType")));
+    const auto verticalType = xml::createString(*builder, xml::text(objectData.attribute("VerticalType")));
+    return xml::asTable(schema::CreateListViewOption(
+        *builder, panel.nodeOptions, panel.fileData, panel.clipAble, &panel.singleColor, &panel.firstColor,
+        &panel.endColor, panel.comboBoxIndex, panel.backColorAlpha, &panel.colorVector, &panel.capInsets,
+        &panel.scale9Size, panel.scale9Enable, &panel.innerNodeSize, bounce, itemMargin, directionType,
+        horizontalType, verticalType));
 }
 
 } // namespace kilnstudio

@@ -27,6 +27,9 @@ public:
     // The common walk, then the layout walk; absent colours are black and the layout type is always set.
     void applyBinaryProperties(kiln::ui::Widget* widget, BinaryJsonDocument* document,
                                BinaryJsonNode* options) override;
+    // The XML form of the element as the reader's options table.
+    flatbuffers::Offset<flatbuffers::Table> createOptionsFromXml(const pugi::xml_node& objectData,
+                                                                 flatbuffers::FlatBufferBuilder* builder) override;
 
 protected:
     const char* readerName() const override { return "LayoutReader"; }
@@ -50,6 +53,9 @@ public:
     void applyJsonProperties(kiln::ui::Widget* widget, const rapidjson::Value& options) override;
     void applyBinaryProperties(kiln::ui::Widget* widget, BinaryJsonDocument* document,
                                BinaryJsonNode* options) override;
+    // The XML form of the element as the reader's options table.
+    flatbuffers::Offset<flatbuffers::Table> createOptionsFromXml(const pugi::xml_node& objectData,
+                                                                 flatbuffers::FlatBufferBuilder* builder) override;
 
 protected:
     const char* readerName() const override { return "ScrollViewReader"; }
@@ -74,6 +80,9 @@ public:
     void applyJsonProperties(kiln::ui::Widget* widget, const rapidjson::Value& options) override;
     void applyBinaryProperties(kiln::ui::Widget* widget, BinaryJsonDocument* document,
                                BinaryJsonNode* options) override;
+    // The XML form of the element as the reader's options table.
+    flatbuffers::Offset<flatbuffers::Table> createOptionsFromXml(const pugi::xml_node& objectData,
+                                                                 flatbuffers::FlatBufferBuilder* builder) override;
 
 protected:
     const char* readerName() const override { return "ListViewReader"; }

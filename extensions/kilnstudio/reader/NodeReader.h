@@ -19,7 +19,7 @@ public:
     NodeReader() = default;
     ~NodeReader() override = default;
 
-    // Not read yet: logs the refusal and writes nothing (a null offset).
+    // The XML form as a CommonNodeOption table; a null offset without a builder.
     flatbuffers::Offset<flatbuffers::Table> createOptionsFromXml(const pugi::xml_node& objectData,
                                                                  flatbuffers::FlatBufferBuilder* builder) override;
     // The options are a CommonNodeOption table; works on any node.
@@ -32,6 +32,12 @@ public:
     static void applyLayoutComponent(kiln::Node* node, const schema::LayoutComponentOption* layout);
     // A new extension-data component with the custom property and action tag, replacing the node's.
     static void replaceExtensionData(kiln::Node* node, const schema::CommonNodeOption* options);
+
+    // The common options of an XML object element with its layout component; the widget form also
+    // writes the callback type and name. Both cascade flags are written when false, so that they survive.
+    static flatbuffers::Offset<schema::CommonNodeOption>
+    createCommonOptionsFromXml(const pugi::xml_node& objectData, flatbuffers::FlatBufferBuilder& builder,
+                               bool widgetForm = false);
 };
 
 // The refusal of an XML conversion, which comes with the 1.x and XML forms.

@@ -4,6 +4,7 @@
 #include "engine/2d/Sprite.h"
 #include "engine/2d/SpriteFrameCache.h"
 #include "engine/base/Log.h"
+#include "extensions/kilnstudio/XmlLayoutConverter.h"
 #include "extensions/kilnstudio/reader/NodeReader.h"
 #include "extensions/kilnstudio/reader/ReaderSupport.h"
 
@@ -23,10 +24,13 @@ kiln::Ref* SingleNodeReader::createInstance()
     return getInstance();
 }
 
-flatbuffers::Offset<flatbuffers::Table> SingleNodeReader::createOptionsFromXml(const pugi::xml_node& /*objectData*/,
-                                                                               flatbuffers::FlatBufferBuilder* /*builder*/)
+flatbuffers::Offset<flatbuffers::Table> SingleNodeReader::createOptionsFromXml(const pugi::xml_node& objectData,
+                                                                               flatbuffers::FlatBufferBuilder* builder)
 {
-    return refuseXmlConversion("SingleNodeReader");
+    if (builder == nullptr)
+        return {};
+    const auto nodeOptions = NodeReader::createCommonOptionsFromXml(objectData, *builder);
+    return xml::asTable(schema::CreateSingleNodeOption(*builder, nodeOptions));
 }
 
 void SingleNodeReader::applyOptions(kiln::Node* node, const flatbuffers::Table* options)
@@ -60,10 +64,33 @@ kiln::Ref* SpriteReader::createInstance()
     return getInstance();
 }
 
-flatbuffers::Offset<flatbuffers::Table> SpriteReader::createOptionsFromXml(const pugi::xml_node& /*objectData*/,
-                                                                           flatbuffers::FlatBufferBuilder* /*builder*/)
+flatbuffers::Offset<flatbuffers::Table> SpriteReader::createOptionsFromXml(const pugi::xml_node& objectData,
+                                                                           flatbuffers::FlatBufferBuilder* builder)
 {
-    return refuseXmlConversion("SpriteReader");
+    if (builder == nullptr)
+        return {};
+    const auto nodeOptions = NodeReader::createCommonOptionsFromXml(objectData, *builder);
+    const bool intelliShading = xml::flag(objectData.attribute("IntelliShadingEnabled"));
+
+    flatbuffers::Offset<schema::ResourceRef> fileData;
+    schema::Vec3Value hsv(0, 0, 0), filterRGB(0, 0, 0);
+    auto readVec3 = [](const pugi::xml_node& element) {
+        return schema::Vec3Value(xml::number(element.attribute("X")), xml::number(element.attribute("Y")),
+                                 xml::number(element.attribute("Z")));
+    };
+    for (const pugi::xml_node& child : objectData.children())
+    {
+        const std::string_view element = child.name();
+        if (element == "FileData")
+            fileData = XmlLayoutConverter::getInstance()->createResourceRef(child, *builder);
+        else if (element == "HSV")
+            hsv = readVec3(child);
+        else if (element == "FilterRGB")
+            filterRGB = readVec3(child);
+    }
+    const schema::BlendValue blend = xml::blendFunc(objectData);
+    return xml::asTable(
+        schema::CreateSpriteOption(*builder, nodeOptions, fileData, &blend, intelliShading, &hsv, &filterRGB));
 }
 
 void SpriteReader::applyOptions(kiln::Node* node, const flatbuffers::Table* options)

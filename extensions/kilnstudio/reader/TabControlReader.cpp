@@ -3,6 +3,7 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/TabControl.h"
 #include "extensions/kilnstudio/StudioLoader.h"
+#include "extensions/kilnstudio/XmlLayoutConverter.h"
 #include "extensions/kilnstudio/reader/NodeReader.h"
 #include "extensions/kilnstudio/reader/ReaderSupport.h"
 #include "extensions/kilnstudio/reader/WidgetReader.h"
@@ -21,12 +22,6 @@ TabControlReader* TabControlReader::getInstance()
 kiln::Ref* TabControlReader::createInstance()
 {
     return getInstance();
-}
-
-flatbuffers::Offset<flatbuffers::Table> TabControlReader::createOptionsFromXml(const pugi::xml_node& /*objectData*/,
-                                                                               flatbuffers::FlatBufferBuilder* /*builder*/)
-{
-    return kilnstudio::refuseXmlConversion("TabControlReader");
 }
 
 void TabControlReader::applyOptions(kiln::Node* node, const flatbuffers::Table* options)
@@ -83,12 +78,6 @@ TabHeaderReader* TabHeaderReader::getInstance()
     return instance;
 }
 
-flatbuffers::Offset<flatbuffers::Table> TabHeaderReader::createOptionsFromXml(const pugi::xml_node& /*objectData*/,
-                                                                              flatbuffers::FlatBufferBuilder* /*builder*/)
-{
-    return kilnstudio::refuseXmlConversion("TabHeaderReader");
-}
-
 void TabHeaderReader::applyOptions(kiln::Node* node, const flatbuffers::Table* options)
 {
     using TextureResType = kiln::ui::Widget::TextureResType;
@@ -133,4 +122,130 @@ kiln::Node* TabHeaderReader::createNodeFromOptions(const flatbuffers::Table* opt
     if (const auto* option = OptionsDocument::view<schema::TabHeaderOption>(options, "TabHeaderOption"))
         kilnstudio::WidgetReader::applyCommonOptions(header, option->nodeOptions());
     return header;
+}
+
+// ---- XML form -------------------------------------------------------------------------------------------------
+
+namespace
+{
+namespace xml = kilnstudio::xml;
+using kilnstudio::XmlLayoutConverter;
+
+int headerPlaceOf(std::string_view place)
+{
+    if (place == "LEFT")
+        return 1;
+    if (place == "BOTTOM")
+        return 2;
+    if (place == "RIGHT")
+        return 3;
+    return 0;
+}
+
+// One tab: its header, and its content panel with the item's own children appended to the panel's
+// element (the panel's first "Children" element is the one read).
+flatbuffers::Offset<schema::TabItemOption> createTabItemFromXml(const pugi::xml_node& item,
+                                                                flatbuffers::FlatBufferBuilder& builder)
+{
+    pugi::xml_node header, container, children;
+    for (const pugi::xml_node& child : item.children())
+    {
+        const std::string_view element = child.name();
+        if (element == "Header")
+            header = child;
+        else if (element == "Container")
+            container = child;
+        else if (element == "Children")
+            children = child;
+    }
+    flatbuffers::Offset<flatbuffers::Table> headerOptions;
+    if (header)
+        headerOptions = TabHeaderReader::getInstance()->createOptionsFromXml(header, &builder);
+
+    // The scene document stays as it is: the panel is assembled in a copy.
+    pugi::xml_document scratch;
+    pugi::xml_node panel = container ? scratch.append_copy(container) : scratch.append_child("Container");
+    if (children)
+        panel.append_copy(children);
+    const auto panelTree = XmlLayoutConverter::getInstance()->createNodeTree(panel, "PanelObjectData", builder);
+    return schema::CreateTabItemOption(builder, flatbuffers::Offset<schema::TabHeaderOption>(headerOptions.o),
+                                       panelTree);
+}
+} // namespace
+
+flatbuffers::Offset<flatbuffers::Table> TabControlReader::createOptionsFromXml(const pugi::xml_node& objectData,
+                                                                               flatbuffers::FlatBufferBuilder* builder)
+{
+    if (builder == nullptr)
+        return {};
+    const auto nodeOptions = kilnstudio::WidgetReader::createCommonOptionsFromXml(objectData, *builder);
+    const int headerPlace = headerPlaceOf(xml::text(objectData.attribute("HeaderPlace")));
+    const int headerWidth = xml::integer(objectData.attribute("HeaderWidth"), 50);
+    const int headerHeight = xml::integer(objectData.attribute("HeaderHeight"), 20);
+    const float selectedTabZoom = xml::number(objectData.attribute("SelectedTabZoom"));
+    const int selectedTabIndex = xml::integer(objectData.attribute("SelectedTabIndex"));
+    const bool ignoreHeaderTextureSize = xml::flag(objectData.attribute("IgnoreHeaderTextureSize"), true);
+
+    // Tab items until the first element of another class; elements without a class are skipped.
+    std::vector<flatbuffers::Offset<schema::TabItemOption>> items;
+    for (const pugi::xml_node& child : objectData.child("Children").children())
+    {
+        if (child.type() != pugi::node_element)
+            continue;
+        const pugi::xml_attribute ctype = child.attribute("ctype");
+        if (!ctype)
+            continue;
+        if (std::string_view(ctype.value()) != "TabItemObjectData")
+            break;
+        items.push_back(createTabItemFromXml(child, *builder));
+    }
+    const auto tabItems = builder->CreateVector(items);
+    return xml::asTable(schema::CreateTabControlOption(*builder, nodeOptions, headerPlace, headerWidth, headerHeight,
+                                                       selectedTabZoom, selectedTabIndex, ignoreHeaderTextureSize,
+                                                       tabItems));
+}
+
+flatbuffers::Offset<flatbuffers::Table> TabHeaderReader::createOptionsFromXml(const pugi::xml_node& objectData,
+                                                                              flatbuffers::FlatBufferBuilder* builder)
+{
+    if (builder == nullptr)
+        return {};
+    flatbuffers::FlatBufferBuilder& fbb = *builder;
+    const auto nodeOptions = kilnstudio::WidgetReader::createCommonOptionsFromXml(objectData, fbb);
+    const int fontSize = xml::integer(objectData.attribute("FontSize"), 12);
+    const std::string_view titleText = xml::text(objectData.attribute("TitleText"));
+
+    schema::ColorValue textColor(255, 255, 255, 255);
+    pugi::xml_node fontResource, normalBack, pressedBack, disableBack, nodeNormal, nodeDisable;
+    for (const pugi::xml_node& child : objectData.children())
+    {
+        const std::string_view element = child.name();
+        if (element == "TextColor")
+            textColor = schema::ColorValue(255, xml::byte(child.attribute("R"), 255), xml::byte(child.attribute("G"), 255),
+                                           xml::byte(child.attribute("B"), 255));
+        else if (element == "FontResource")
+            fontResource = child;
+        else if (element == "NormalBackFileData")
+            normalBack = child;
+        else if (element == "PressedBackFileData")
+            pressedBack = child;
+        else if (element == "DisableBackFileData")
+            disableBack = child;
+        else if (element == "NodeNormalFileData")
+            nodeNormal = child;
+        else if (element == "NodeDisableFileData")
+            nodeDisable = child;
+    }
+    XmlLayoutConverter* converter = XmlLayoutConverter::getInstance();
+    // The font's sheet is never recorded; the images' are.
+    const auto fontData = converter->createResourceRef(fontResource, fbb, /*recordSheet*/ false);
+    const auto normalBackData = converter->createResourceRef(normalBack, fbb);
+    const auto pressedBackData = converter->createResourceRef(pressedBack, fbb);
+    const auto disableBackData = converter->createResourceRef(disableBack, fbb);
+    const auto nodeNormalData = converter->createResourceRef(nodeNormal, fbb);
+    const auto nodeDisableData = converter->createResourceRef(nodeDisable, fbb);
+    const auto titleTextValue = xml::createString(fbb, titleText);
+    return xml::asTable(schema::CreateTabHeaderOption(fbb, nodeOptions, fontData, fontSize, titleTextValue, &textColor,
+                                                      normalBackData, pressedBackData, disableBackData,
+                                                      nodeNormalData, nodeDisableData));
 }

@@ -18,6 +18,11 @@ public:
     TextFieldReader() = default;
     ~TextFieldReader() override = default;
 
+    void applyJsonProperties(kiln::ui::Widget* widget, const rapidjson::Value& options) override;
+    void applyBinaryProperties(kiln::ui::Widget* widget, BinaryJsonDocument* document,
+                               BinaryJsonNode* options) override;
+    flatbuffers::Offset<flatbuffers::Table> createOptionsFromXml(const pugi::xml_node& objectData,
+                                                                 flatbuffers::FlatBufferBuilder* builder) override;
     // A TextFieldOption table on any text-field widget.
     void applyOptions(kiln::Node* node, const flatbuffers::Table* options) override;
     [[nodiscard]] kiln::Node* createNodeFromOptions(const flatbuffers::Table* options) override;

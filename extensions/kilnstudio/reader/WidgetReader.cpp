@@ -32,10 +32,18 @@ WidgetReader::WidgetReader()
     parseFloat = [](std::string_view text) { return binaryFloatOf(text); };
 }
 
-flatbuffers::Offset<flatbuffers::Table> WidgetReader::createOptionsFromXml(const pugi::xml_node& /*objectData*/,
-                                                                           flatbuffers::FlatBufferBuilder* /*builder*/)
+flatbuffers::Offset<flatbuffers::Table> WidgetReader::createOptionsFromXml(const pugi::xml_node& objectData,
+                                                                           flatbuffers::FlatBufferBuilder* builder)
 {
-    return refuseXmlConversion(readerName());
+    if (builder == nullptr)
+        return {};
+    return flatbuffers::Offset<flatbuffers::Table>(createCommonOptionsFromXml(objectData, *builder).o);
+}
+
+flatbuffers::Offset<schema::CommonNodeOption> WidgetReader::createCommonOptionsFromXml(const pugi::xml_node& objectData,
+                                                                                      flatbuffers::FlatBufferBuilder& builder)
+{
+    return NodeReader::createCommonOptionsFromXml(objectData, builder, /*widgetForm*/ true);
 }
 
 void WidgetReader::applyOptions(kiln::Node* node, const flatbuffers::Table* options)

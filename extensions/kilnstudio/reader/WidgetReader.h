@@ -22,8 +22,6 @@ namespace kilnstudio
 //
 // It also reads the widget properties of 1.x layouts, from JSON objects and from binary JSON nodes; the
 // binary path keeps working values in the reader between calls, so it is not re-entrant.
-//
-// The XML form is not read yet: that entry point logs a refusal.
 class WidgetReader : public kiln::Ref, public WidgetReaderProtocol, public NodeReaderProtocol
 {
 public:
@@ -37,6 +35,7 @@ public:
     virtual void applyJsonColorProperties(kiln::ui::Widget* widget, const rapidjson::Value& options);
     void applyBinaryProperties(kiln::ui::Widget* widget, BinaryJsonDocument* document,
                                BinaryJsonNode* options) override;
+    // The XML form of a plain widget: its common options (CommonNodeOption). Every derived reader replaces it.
     flatbuffers::Offset<flatbuffers::Table> createOptionsFromXml(const pugi::xml_node& objectData,
                                                                  flatbuffers::FlatBufferBuilder* builder) override;
     // The options are a CommonNodeOption table; the node must be a widget.
@@ -46,6 +45,9 @@ public:
     // The common options of a verified table on a widget; absent fields read as their defaults, absent
     // records leave their property as it was. Null arguments do nothing.
     static void applyCommonOptions(kiln::ui::Widget* widget, const schema::CommonNodeOption* options);
+    // The common options of a widget's XML object element: the node form with the callback type and name.
+    static flatbuffers::Offset<schema::CommonNodeOption> createCommonOptionsFromXml(const pugi::xml_node& objectData,
+                                                                                  flatbuffers::FlatBufferBuilder& builder);
 
     // ---- 1.x layouts ------------------------------------------------------------------------------------
 

@@ -1,0 +1,343 @@
+#include "extensions/kilnstudio/XmlLayoutConverter.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+
+#include "engine/base/BaseUtils.h"
+#include "engine/base/Log.h"
+#include "engine/base/ObjectFactory.h"
+#include "extensions/kilnstudio/StudioLoader.h"
+#include "extensions/kilnstudio/reader/ButtonReader.h"
+#include "extensions/kilnstudio/reader/CheckBoxReader.h"
+#include "extensions/kilnstudio/reader/ComAudioReader.h"
+#include "extensions/kilnstudio/reader/ImageViewReader.h"
+#include "extensions/kilnstudio/reader/LayoutReader.h"
+#include "extensions/kilnstudio/reader/NodeReader.h"
+#include "extensions/kilnstudio/reader/ProjectNodeReader.h"
+#include "extensions/kilnstudio/reader/SpriteReader.h"
+#include "extensions/kilnstudio/reader/TextFieldReader.h"
+#include "extensions/kilnstudio/reader/TextReader.h"
+
+namespace kilnstudio
+{
+
+// ---- XML values -------------------------------------------------------------------------------------------
+
+namespace xml
+{
+
+bool flag(const pugi::xml_attribute& attribute)
+{
+    return text(attribute) == "True";
+}
+
+bool flag(const pugi::xml_attribute& attribute, bool fallback)
+{
+    return attribute ? flag(attribute) : fallback;
+}
+
+long long integer64(const pugi::xml_attribute& attribute)
+{
+    if (!attribute)
+        return 0;
+    errno = 0;
+    return std::strtoll(attribute.value(), nullptr, 10); // saturates at the bounds on overflow
+}
+
+int integer(const pugi::xml_attribute& attribute, int fallback)
+{
+    if (!attribute)
+        return fallback;
+    return static_cast<int>(std::clamp<long long>(integer64(attribute), INT_MIN, INT_MAX));
+}
+
+std::uint8_t byte(const pugi::xml_attribute& attribute, std::uint8_t fallback)
+{
+    if (!attribute)
+        return fallback;
+    return static_cast<std::uint8_t>(static_cast<std::uint32_t>(integer(attribute)) & 0xffu);
+}
+
+float number(const pugi::xml_attribute& attribute, float fallback)
+{
+    if (!attribute)
+        return fallback;
+    const double value = std::strtod(attribute.value(), nullptr);
+    if (std::isnan(value))
+        return static_cast<float>(value);
+    return static_cast<float>(std::clamp(value, -static_cast<double>(FLT_MAX), static_cast<double>(FLT_MAX)));
+}
+
+int truncated(const pugi::xml_attribute& attribute)
+{
+    const double value = std::trunc(std::strtod(attribute.value(), nullptr));
+    if (std::isnan(value))
+        return 0;
+    return static_cast<int>(std::clamp(value, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
+}
+
+std::string_view text(const pugi::xml_attribute& attribute)
+{
+    return attribute ? std::string_view(attribute.value()) : std::string_view();
+}
+
+flatbuffers::Offset<flatbuffers::String> createString(flatbuffers::FlatBufferBuilder& builder, std::string_view text)
+{
+    return builder.CreateString(text.data(), text.size());
+}
+
+schema::BlendValue blendFunc(const pugi::xml_node& objectData)
+{
+    constexpr int GL_ONE = 1;
+    constexpr int GL_ONE_MINUS_SRC_ALPHA = 771;
+    int source = kiln::utils::toBackendBlendFactor(GL_ONE);
+    int destination = kiln::utils::toBackendBlendFactor(GL_ONE_MINUS_SRC_ALPHA);
+    for (const pugi::xml_node& element : objectData.children("BlendFunc"))
+    {
+        for (const pugi::xml_attribute& attribute : element.attributes())
+        {
+            const std::string_view key = attribute.name();
+            if (key == "Src")
+                source = kiln::utils::toBackendBlendFactor(integer(attribute));
+            else if (key == "Dst")
+                destination = kiln::utils::toBackendBlendFactor(integer(attribute));
+        }
+    }
+    return schema::BlendValue(kiln::utils::toGLBlendFactor(source), kiln::utils::toGLBlendFactor(destination));
+}
+
+schema::RectValue capInsets(const pugi::xml_node& objectData)
+{
+    return schema::RectValue(number(objectData.attribute("Scale9OriginX")), number(objectData.attribute("Scale9OriginY")),
+                             number(objectData.attribute("Scale9Width")), number(objectData.attribute("Scale9Height")));
+}
+
+} // namespace xml
+
+// ---- The converter ----------------------------------------------------------------------------------------
+
+XmlLayoutConverter* XmlLayoutConverter::getInstance()
+{
+    static auto* instance = new XmlLayoutConverter();
+    return instance;
+}
+
+XmlLayoutConverter::XmlLayoutConverter()
+{
+    registerReaders();
+}
+
+void XmlLayoutConverter::registerReaders()
+{
+    using Record = kiln::ObjectFactory::TypeRecord;
+    auto add = [](std::string_view name, kiln::ObjectFactory::Instance create) {
+        Record(name.data(), name.size(), create);
+    };
+    add("NodeReader", NodeReader::createInstance);
+    add("SingleNodeReader", SingleNodeReader::createInstance);
+    add("SpriteReader", SpriteReader::createInstance);
+    add("ButtonReader", ButtonReader::createInstance);
+    add("CheckBoxReader", CheckBoxReader::createInstance);
+    add("ImageViewReader", ImageViewReader::createInstance);
+    add("TextBMFontReader", TextBMFontReader::createInstance);
+    add("TextReader", TextReader::createInstance);
+    add("TextFieldReader", TextFieldReader::createInstance);
+    add("TextAtlasReader", TextAtlasReader::createInstance);
+    add("LoadingBarReader", LoadingBarReader::createInstance);
+    add("SliderReader", SliderReader::createInstance);
+    add("LayoutReader", LayoutReader::createInstance);
+    add("ScrollViewReader", ScrollViewReader::createInstance);
+    add("PageViewReader", PageViewReader::createInstance);
+    add("ListViewReader", ListViewReader::createInstance);
+    add("TextFieldExReader", TextFieldExReader::createInstance);
+}
+
+std::string_view XmlLayoutConverter::getAliasedClassName(std::string_view className)
+{
+    return kiln::StudioLoader::aliasClassName(className);
+}
+
+flatbuffers::Offset<schema::NodeTree> XmlLayoutConverter::createNodeTree(const pugi::xml_node& objectData,
+                                                                       std::string_view classType,
+                                                                       flatbuffers::FlatBufferBuilder& builder)
+{
+    flatbuffers::FlatBufferBuilder* const outer = _builder;
+    _builder = &builder;
+    const auto tree = createNodeTree(objectData, classType);
+    _builder = outer;
+    return tree;
+}
+
+flatbuffers::Offset<schema::NodeTree> XmlLayoutConverter::createNodeTree(const pugi::xml_node& objectData,
+                                                                       std::string_view classType)
+{
+    if (_builder == nullptr)
+    {
+        kiln::log("STUDIO: error: XML node tree without a builder");
+        return {};
+    }
+    flatbuffers::FlatBufferBuilder& builder = *_builder;
+
+    const std::size_t suffix = classType.find("ObjectData");
+    const std::string_view className = suffix == std::string_view::npos ? classType : classType.substr(0, suffix);
+
+    NodeReaderProtocol* reader = nullptr;
+    if (className == "ProjectNode")
+        reader = ProjectNodeReader::getInstance();
+    else if (className == "SimpleAudio")
+        reader = ComAudioReader::getInstance();
+    else
+    {
+        const std::string readerName = std::string(getAliasedClassName(className)) + "Reader";
+        reader = dynamic_cast<NodeReaderProtocol*>(kiln::ObjectFactory::getInstance()->createObject(readerName));
+    }
+    flatbuffers::Offset<schema::OptionsWrapper> options;
+    if (reader != nullptr)
+    {
+        const flatbuffers::Offset<flatbuffers::Table> data = reader->createOptionsFromXml(objectData, &builder);
+        options = schema::CreateOptionsWrapper(builder, flatbuffers::Offset<schema::AnyOptions>(data.o));
+    }
+
+    std::vector<flatbuffers::Offset<schema::NodeTree>> children;
+    if (const pugi::xml_node list = objectData.child("Children"))
+    {
+        if (_depth >= MAX_TREE_DEPTH)
+            kiln::log("STUDIO: error: XML node tree deeper than {} levels: the children of \"{}\" are left out",
+                      MAX_TREE_DEPTH, xml::text(objectData.attribute("Name")));
+        else
+        {
+            ++_depth;
+            for (const pugi::xml_node& child : list.children())
+            {
+                if (child.type() != pugi::node_element)
+                    continue;
+                const pugi::xml_attribute ctype = child.attribute("ctype");
+                children.push_back(createNodeTree(child, ctype ? std::string_view(ctype.value()) : "NodeObjectData"));
+            }
+            --_depth;
+        }
+    }
+
+    const std::string_view customClassName = xml::text(objectData.attribute("CustomClassName"));
+    const auto classNameText = builder.CreateString(className.data(), className.size());
+    const auto childrenVector = builder.CreateVector(children);
+    const auto customClassNameText = builder.CreateString(customClassName.data(), customClassName.size());
+    return schema::CreateNodeTree(builder, classNameText, childrenVector, options, customClassNameText);
+}
+
+// ---- Resources --------------------------------------------------------------------------------------------
+
+int XmlLayoutConverter::resourceTypeFromName(std::string_view type) const
+{
+    if (type == "Default" || type == "Normal")
+        return 0;
+    if (type == "MarkedSubImage")
+        return _markedSubImagesAsFiles ? 0 : 1;
+    return 1;
+}
+
+void XmlLayoutConverter::recordTexture(std::string_view plistFile)
+{
+    if (std::find(_textures.begin(), _textures.end(), plistFile) == _textures.end())
+        _textures.emplace_back(plistFile);
+}
+
+flatbuffers::Offset<schema::ResourceRef> XmlLayoutConverter::createResourceRef(const pugi::xml_node& element,
+                                                                               flatbuffers::FlatBufferBuilder& builder,
+                                                                               bool recordSheet)
+{
+    std::string_view path, plistFile;
+    int type = 0;
+    for (const pugi::xml_attribute& attribute : element.attributes())
+    {
+        const std::string_view key = attribute.name();
+        if (key == "Path")
+            path = attribute.value();
+        else if (key == "Plist")
+            plistFile = attribute.value();
+        else if (key == "Type")
+            type = resourceTypeFromName(attribute.value());
+    }
+    if (type == 1 && recordSheet)
+        recordTexture(plistFile);
+    const auto pathText = builder.CreateString(path.data(), path.size());
+    const auto plistText = builder.CreateString(plistFile.data(), plistFile.size());
+    return schema::CreateResourceRef(builder, pathText, plistText, type);
+}
+
+// ---- Whole scene files ------------------------------------------------------------------------------------
+
+namespace
+{
+// The first element named "ObjectData" in document order, or an empty node.
+pugi::xml_node findObjectData(const pugi::xml_node& root)
+{
+    return root.find_node([](const pugi::xml_node& node) {
+        return node.type() == pugi::node_element && std::string_view(node.name()) == "ObjectData";
+    });
+}
+
+// Resets the converter's per-document state however the conversion ends.
+class DocumentScope
+{
+public:
+    DocumentScope(XmlLayoutConverter& converter, flatbuffers::FlatBufferBuilder& builder) : _converter(converter)
+    {
+        _converter.clearTextures();
+        _converter.setBuilder(&builder);
+    }
+    ~DocumentScope()
+    {
+        _converter.setBuilder(nullptr);
+        _converter.clearTextures();
+    }
+    DocumentScope(const DocumentScope&) = delete;
+    DocumentScope& operator=(const DocumentScope&) = delete;
+
+private:
+    XmlLayoutConverter& _converter;
+};
+} // namespace
+
+std::vector<std::uint8_t> XmlLayoutConverter::convertScene(std::string_view xmlText)
+{
+    // Every class the loader reads converts, also before the first load, and after the director's purge
+    // has emptied the factory; names already registered keep theirs.
+    registerReaders();
+    kiln::StudioLoader::registerReaders();
+
+    pugi::xml_document document;
+    const pugi::xml_parse_result parsed = document.load_buffer(xmlText.data(), xmlText.size());
+    if (!parsed)
+    {
+        kiln::log("STUDIO: error: XML scene: {} at offset {}", parsed.description(), parsed.offset);
+        return {};
+    }
+    const pugi::xml_node objectData = findObjectData(document);
+    if (!objectData)
+    {
+        kiln::log("STUDIO: error: XML scene without an \"ObjectData\" element");
+        return {};
+    }
+
+    flatbuffers::FlatBufferBuilder builder;
+    DocumentScope scope(*this, builder);
+    _depth = 0;
+    const pugi::xml_attribute ctype = objectData.attribute("ctype");
+    const auto nodeTree = createNodeTree(objectData, ctype ? std::string_view(ctype.value()) : "NodeObjectData");
+    const auto version = builder.CreateString(kiln::StudioLoader::LOADER_VERSION.data(),
+                                              kiln::StudioLoader::LOADER_VERSION.size());
+    const auto textures = builder.CreateVectorOfStrings(_textures);
+    schema::LayoutRootBuilder root(builder);
+    root.add_version(version);
+    root.add_textures(textures);
+    root.add_nodeTree(nodeTree);
+    builder.Finish(root.Finish());
+    return std::vector<std::uint8_t>(builder.GetBufferPointer(), builder.GetBufferPointer() + builder.GetSize());
+}
+
+} // namespace kilnstudio

@@ -1,0 +1,1 @@
+velmora_fuzz_target(xml_layout SOURCES XmlLayoutFuzz.cpp DEPS kiln_studio kiln_director)
