@@ -29,7 +29,8 @@ float number(const pugi::xml_attribute& attribute, float fallback = 0.0f);
 int truncated(const pugi::xml_attribute& attribute);
 // The attribute's text, empty when it is missing.
 std::string_view text(const pugi::xml_attribute& attribute);
-flatbuffers::Offset<flatbuffers::String> createString(flatbuffers::FlatBufferBuilder& builder, std::string_view text);
+flatbuffers::Offset<flatbuffers::String> createString(flatbuffers::FlatBufferBuilder& builder,
+                                                      std::string_view text);
 
 // The blend function of the object element's "BlendFunc" children ("Src", "Dst"; the last one given wins),
 // each GL constant passed through the backend factor and back (an unknown one becomes 1, GL one); source
@@ -66,9 +67,11 @@ public:
     XmlLayoutConverter& operator=(const XmlLayoutConverter&) = delete;
 
     // The object element as a NodeTree in the current builder; a null offset without one.
-    flatbuffers::Offset<schema::NodeTree> createNodeTree(const pugi::xml_node& objectData, std::string_view classType);
+    flatbuffers::Offset<schema::NodeTree> createNodeTree(const pugi::xml_node& objectData,
+                                                         std::string_view classType);
     // The same into the given builder, which serves as the current one meanwhile.
-    flatbuffers::Offset<schema::NodeTree> createNodeTree(const pugi::xml_node& objectData, std::string_view classType,
+    flatbuffers::Offset<schema::NodeTree> createNodeTree(const pugi::xml_node& objectData,
+                                                         std::string_view classType,
                                                          flatbuffers::FlatBufferBuilder& builder);
     // The editor's older class names as the readers know them ("Panel" is "Layout", ...).
     static std::string_view getAliasedClassName(std::string_view className);

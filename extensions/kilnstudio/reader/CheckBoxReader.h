@@ -20,8 +20,8 @@ public:
     [[nodiscard]] kiln::Node* createNodeFromOptions(const flatbuffers::Table* options) override;
 
     // The XML form of the element as the reader's options table.
-    flatbuffers::Offset<flatbuffers::Table> createOptionsFromXml(const pugi::xml_node& objectData,
-                                                                 flatbuffers::FlatBufferBuilder* builder) override;
+    flatbuffers::Offset<flatbuffers::Table>
+    createOptionsFromXml(const pugi::xml_node& objectData, flatbuffers::FlatBufferBuilder* builder) override;
 
 protected:
     const char* readerName() const override { return "CheckBoxReader"; }
@@ -41,8 +41,8 @@ public:
     [[nodiscard]] kiln::Node* createNodeFromOptions(const flatbuffers::Table* options) override;
 
     // The XML form of the element as the reader's options table.
-    flatbuffers::Offset<flatbuffers::Table> createOptionsFromXml(const pugi::xml_node& objectData,
-                                                                 flatbuffers::FlatBufferBuilder* builder) override;
+    flatbuffers::Offset<flatbuffers::Table>
+    createOptionsFromXml(const pugi::xml_node& objectData, flatbuffers::FlatBufferBuilder* builder) override;
 
 protected:
     const char* readerName() const override { return "RadioButtonReader"; }
@@ -63,8 +63,8 @@ public:
     [[nodiscard]] kiln::Node* createNodeFromOptions(const flatbuffers::Table* options) override;
 
     // The XML form of the element as the reader's options table.
-    flatbuffers::Offset<flatbuffers::Table> createOptionsFromXml(const pugi::xml_node& objectData,
-                                                                 flatbuffers::FlatBufferBuilder* builder) override;
+    flatbuffers::Offset<flatbuffers::Table>
+    createOptionsFromXml(const pugi::xml_node& objectData, flatbuffers::FlatBufferBuilder* builder) override;
 
 protected:
     const char* readerName() const override { return "RadioButtonGroupReader"; }

@@ -35,16 +35,17 @@ void WidgetReader::applyBinaryProperties(kiln::ui::Widget* /*widget*/, BinaryJso
     kiln::log("STUDIO: {}: 1.x binary properties are not read yet", readerName());
 }
 
-flatbuffers::Offset<flatbuffers::Table> WidgetReader::createOptionsFromXml(const pugi::xml_node& objectData,
-                                                                           flatbuffers::FlatBufferBuilder* builder)
+flatbuffers::Offset<flatbuffers::Table>
+WidgetReader::createOptionsFromXml(const pugi::xml_node& objectData, flatbuffers::FlatBufferBuilder* builder)
 {
     if (builder == nullptr)
         return {};
     return flatbuffers::Offset<flatbuffers::Table>(createCommonOptionsFromXml(objectData, *builder).o);
 }
 
-flatbuffers::Offset<schema::CommonNodeOption> WidgetReader::createCommonOptionsFromXml(const pugi::xml_node& objectData,
-                                                                                      flatbuffers::FlatBufferBuilder& builder)
+flatbuffers::Offset<schema::CommonNodeOption>
+WidgetReader::createCommonOptionsFromXml(const pugi::xml_node& objectData,
+                                         flatbuffers::FlatBufferBuilder& builder)
 {
     return NodeReader::createCommonOptionsFromXml(objectData, builder, /*widgetForm*/ true);
 }
