@@ -1,3 +1,7 @@
+// The editor's XML scene form into ".ksb" layout tables: the value rules of the XML form, the node-tree
+// conversion that hands each object element to its class's reader, the resource rule with the document's
+// sprite-sheet list, and whole scene files. Object nesting is capped at MAX_TREE_DEPTH; all tables go into
+// one builder that the caller (or convertScene) owns. Main thread only.
 #include "extensions/kilnstudio/XmlLayoutConverter.h"
 
 #include <algorithm>

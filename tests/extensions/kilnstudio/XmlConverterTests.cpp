@@ -808,8 +808,11 @@ TEST_F(XmlSceneTest, TabsAudioAndEmbeddedLayoutsLoadFromTheirConversions)
     </ObjectData>)xml";
     const std::vector<std::uint8_t> bytes = convert(scene);
     ASSERT_FALSE(bytes.empty());
+    kiln::ScopedLogCapture capture;
     RefPtr<Node> root = load(bytes);
     ASSERT_NE(root, nullptr);
+    // The tab items are also written as entries of the tab control; no reader builds those.
+    EXPECT_TRUE(capture.contains("Missing custom reader class name:TabItemReader"));
 
     auto* tabs = dynamic_cast<kiln::ui::TabControl*>(child(root.get(), "tabs"));
     ASSERT_NE(tabs, nullptr);
