@@ -72,7 +72,7 @@ float number(const pugi::xml_attribute& attribute, float fallback)
         return fallback;
     const double value = std::strtod(attribute.value(), nullptr);
     if (std::isnan(value))
-        return static_cast<float>(value);
+        return 0.0f;
     return static_cast<float>(std::clamp(value, -static_cast<double>(FLT_MAX), static_cast<double>(FLT_MAX)));
 }
 
@@ -253,6 +253,8 @@ int XmlLayoutConverter::resourceTypeFromName(std::string_view type) const
 
 void XmlLayoutConverter::recordTexture(std::string_view plistFile)
 {
+    if (plistFile.empty())
+        return;
     if (std::find(_textures.begin(), _textures.end(), plistFile) == _textures.end())
         _textures.emplace_back(plistFile);
 }

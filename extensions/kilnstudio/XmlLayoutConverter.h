@@ -15,7 +15,8 @@ namespace kilnstudio
 
 // Values of the editor's XML scene form: a flag is true only for the exact text "True"; integers read as
 // C atoi reads them (leading blanks, sign, digits), saturated at the type's bounds; floats as atof reads
-// them, saturated at the float range. A missing attribute reads as false, 0 or the given fallback.
+// them, saturated at the float range, NaN read as 0. A missing attribute reads as false, 0 or the given
+// fallback.
 namespace xml
 {
 bool flag(const pugi::xml_attribute& attribute);
@@ -99,7 +100,8 @@ public:
     flatbuffers::FlatBufferBuilder* getBuilder() const { return _builder; }
     void setBuilder(flatbuffers::FlatBufferBuilder* builder) { _builder = builder; }
 
-    // The sprite sheets recorded since the list was last cleared, each once, in first-seen order.
+    // The sprite sheets recorded since the list was last cleared, each once, in first-seen order (an empty
+    // name is no sheet and is not recorded).
     const std::vector<std::string>& getTextures() const { return _textures; }
     void clearTextures() { _textures.clear(); }
     void recordTexture(std::string_view plistFile);

@@ -219,10 +219,13 @@ TEST(XmlCommonOptions, NumbersFollowTheCRulesAndSaturate)
     };
     for (const Case& c : cases)
     {
-        XmlTable xml(std::string("<ObjectData Tag=\"") + c.tag + "\" RotationSkewX=\"1e300\"/>");
+        XmlTable xml(std::string("<ObjectData Tag=\"") + c.tag +
+                     "\" RotationSkewX=\"1e300\" RotationSkewY=\"nan\" LeftMargin=\"-1e39\"/>");
         const schema::CommonNodeOption* options = xml.nodeOptions();
         EXPECT_EQ(options->tag(), c.expected) << c.tag;
         EXPECT_EQ(options->rotationSkew()->x(), FLT_MAX);
+        EXPECT_EQ(options->rotationSkew()->y(), 0.f);
+        EXPECT_EQ(options->layoutComponent()->leftMargin(), -FLT_MAX);
     }
 }
 
@@ -285,6 +288,8 @@ TEST_F(XmlReaderTest, ResourceTypesAndTheSheetList)
     (void)converter->createResourceRef(frame.element(), builder);
     XmlTable other(R"(<FileData Type="PlistSubImage" Path="a" Plist="fonts.plist"/>)");
     (void)converter->createResourceRef(other.element(), builder, /*recordSheet*/ false);
+    XmlTable noSheet(R"(<FileData Type="PlistSubImage" Path="a"/>)");
+    (void)converter->createResourceRef(noSheet.element(), builder);
     EXPECT_EQ(sheets(), std::vector<std::string>{"ui.plist"});
 }
 
