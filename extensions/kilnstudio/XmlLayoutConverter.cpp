@@ -1,3 +1,7 @@
+// The editor's XML scene form into ".ksb" layout tables: the value rules of the XML form, the node-tree
+// conversion that hands each object element to its class's reader, the resource rule with the document's
+// sprite-sheet list, and whole scene files. Object nesting is capped at MAX_TREE_DEPTH; all tables go into
+// one builder that the caller (or convertScene) owns. Main thread only.
 #include "extensions/kilnstudio/XmlLayoutConverter.h"
 
 #include <algorithm>
@@ -25,7 +29,7 @@
 namespace kilnstudio
 {
 
-// ---- XML values -------------------------------------------------------------------------------------------
+// ---- XML values -----------------------------------------------------------------------------------------
 
 namespace xml
 {
@@ -68,7 +72,7 @@ float number(const pugi::xml_attribute& attribute, float fallback)
         return fallback;
     const double value = std::strtod(attribute.value(), nullptr);
     if (std::isnan(value))
-        return static_cast<float>(value);
+        return 0.0f;
     return static_cast<float>(std::clamp(value, -static_cast<double>(FLT_MAX), static_cast<double>(FLT_MAX)));
 }
 
@@ -85,7 +89,8 @@ std::string_view text(const pugi::xml_attribute& attribute)
     return attribute ? std::string_view(attribute.value()) : std::string_view();
 }
 
-flatbuffers::Offset<flatbuffers::String> createString(flatbuffers::FlatBufferBuilder& builder, std::string_view text)
+flatbuffers::Offset<flatbuffers::String> createString(flatbuffers::FlatBufferBuilder& builder,
+                                                      std::string_view text)
 {
     return builder.CreateString(text.data(), text.size());
 }
@@ -107,18 +112,20 @@ schema::BlendValue blendFunc(const pugi::xml_node& objectData)
                 destination = kiln::utils::toBackendBlendFactor(integer(attribute));
         }
     }
-    return schema::BlendValue(kiln::utils::toGLBlendFactor(source), kiln::utils::toGLBlendFactor(destination));
+    return schema::BlendValue(kiln::utils::toGLBlendFactor(source),
+                              kiln::utils::toGLBlendFactor(destination));
 }
 
 schema::RectValue capInsets(const pugi::xml_node& objectData)
 {
-    return schema::RectValue(number(objectData.attribute("Scale9OriginX")), number(objectData.attribute("Scale9OriginY")),
-                             number(objectData.attribute("Scale9Width")), number(objectData.attribute("Scale9Height")));
+    return schema::RectValue(
+        number(objectData.attribute("Scale9OriginX")), number(objectData.attribute("Scale9OriginY")),
+        number(objectData.attribute("Scale9Width")), number(objectData.attribute("Scale9Height")));
 }
 
 } // namespace xml
 
-// ---- The converter ----------------------------------------------------------------------------------------
+// ---- The converter --------------------------------------------------------------------------------------
 
 XmlLayoutConverter* XmlLayoutConverter::getInstance()
 {
@@ -134,9 +141,8 @@ XmlLayoutConverter::XmlLayoutConverter()
 void XmlLayoutConverter::registerReaders()
 {
     using Record = kiln::ObjectFactory::TypeRecord;
-    auto add = [](std::string_view name, kiln::ObjectFactory::Instance create) {
-        Record(name.data(), name.size(), create);
-    };
+    auto add = [](std::string_view name, kiln::ObjectFactory::Instance create)
+    { Record(name.data(), name.size(), create); };
     add("NodeReader", NodeReader::createInstance);
     add("SingleNodeReader", SingleNodeReader::createInstance);
     add("SpriteReader", SpriteReader::createInstance);
@@ -161,9 +167,9 @@ std::string_view XmlLayoutConverter::getAliasedClassName(std::string_view classN
     return kiln::StudioLoader::aliasClassName(className);
 }
 
-flatbuffers::Offset<schema::NodeTree> XmlLayoutConverter::createNodeTree(const pugi::xml_node& objectData,
-                                                                       std::string_view classType,
-                                                                       flatbuffers::FlatBufferBuilder& builder)
+flatbuffers::Offset<schema::NodeTree>
+XmlLayoutConverter::createNodeTree(const pugi::xml_node& objectData, std::string_view classType,
+                                   flatbuffers::FlatBufferBuilder& builder)
 {
     flatbuffers::FlatBufferBuilder* const outer = _builder;
     _builder = &builder;
@@ -173,7 +179,7 @@ flatbuffers::Offset<schema::NodeTree> XmlLayoutConverter::createNodeTree(const p
 }
 
 flatbuffers::Offset<schema::NodeTree> XmlLayoutConverter::createNodeTree(const pugi::xml_node& objectData,
-                                                                       std::string_view classType)
+                                                                         std::string_view classType)
 {
     if (_builder == nullptr)
     {
@@ -183,7 +189,8 @@ flatbuffers::Offset<schema::NodeTree> XmlLayoutConverter::createNodeTree(const p
     flatbuffers::FlatBufferBuilder& builder = *_builder;
 
     const std::size_t suffix = classType.find("ObjectData");
-    const std::string_view className = suffix == std::string_view::npos ? classType : classType.substr(0, suffix);
+    const std::string_view className =
+        suffix == std::string_view::npos ? classType : classType.substr(0, suffix);
 
     NodeReaderProtocol* reader = nullptr;
     if (className == "ProjectNode")
@@ -193,12 +200,14 @@ flatbuffers::Offset<schema::NodeTree> XmlLayoutConverter::createNodeTree(const p
     else
     {
         const std::string readerName = std::string(getAliasedClassName(className)) + "Reader";
-        reader = dynamic_cast<NodeReaderProtocol*>(kiln::ObjectFactory::getInstance()->createObject(readerName));
+        reader =
+            dynamic_cast<NodeReaderProtocol*>(kiln::ObjectFactory::getInstance()->createObject(readerName));
     }
     flatbuffers::Offset<schema::OptionsWrapper> options;
     if (reader != nullptr)
     {
-        const flatbuffers::Offset<flatbuffers::Table> data = reader->createOptionsFromXml(objectData, &builder);
+        const flatbuffers::Offset<flatbuffers::Table> data =
+            reader->createOptionsFromXml(objectData, &builder);
         options = schema::CreateOptionsWrapper(builder, flatbuffers::Offset<schema::AnyOptions>(data.o));
     }
 
@@ -206,8 +215,9 @@ flatbuffers::Offset<schema::NodeTree> XmlLayoutConverter::createNodeTree(const p
     if (const pugi::xml_node list = objectData.child("Children"))
     {
         if (_depth >= MAX_TREE_DEPTH)
-            kiln::log("STUDIO: error: XML node tree deeper than {} levels: the children of \"{}\" are left out",
-                      MAX_TREE_DEPTH, xml::text(objectData.attribute("Name")));
+            kiln::log(
+                "STUDIO: error: XML node tree deeper than {} levels: the children of \"{}\" are left out",
+                MAX_TREE_DEPTH, xml::text(objectData.attribute("Name")));
         else
         {
             ++_depth;
@@ -216,7 +226,8 @@ flatbuffers::Offset<schema::NodeTree> XmlLayoutConverter::createNodeTree(const p
                 if (child.type() != pugi::node_element)
                     continue;
                 const pugi::xml_attribute ctype = child.attribute("ctype");
-                children.push_back(createNodeTree(child, ctype ? std::string_view(ctype.value()) : "NodeObjectData"));
+                children.push_back(
+                    createNodeTree(child, ctype ? std::string_view(ctype.value()) : "NodeObjectData"));
             }
             --_depth;
         }
@@ -229,7 +240,7 @@ flatbuffers::Offset<schema::NodeTree> XmlLayoutConverter::createNodeTree(const p
     return schema::CreateNodeTree(builder, classNameText, childrenVector, options, customClassNameText);
 }
 
-// ---- Resources --------------------------------------------------------------------------------------------
+// ---- Resources ------------------------------------------------------------------------------------------
 
 int XmlLayoutConverter::resourceTypeFromName(std::string_view type) const
 {
@@ -242,13 +253,15 @@ int XmlLayoutConverter::resourceTypeFromName(std::string_view type) const
 
 void XmlLayoutConverter::recordTexture(std::string_view plistFile)
 {
+    if (plistFile.empty())
+        return;
     if (std::find(_textures.begin(), _textures.end(), plistFile) == _textures.end())
         _textures.emplace_back(plistFile);
 }
 
-flatbuffers::Offset<schema::ResourceRef> XmlLayoutConverter::createResourceRef(const pugi::xml_node& element,
-                                                                               flatbuffers::FlatBufferBuilder& builder,
-                                                                               bool recordSheet)
+flatbuffers::Offset<schema::ResourceRef>
+XmlLayoutConverter::createResourceRef(const pugi::xml_node& element, flatbuffers::FlatBufferBuilder& builder,
+                                      bool recordSheet)
 {
     std::string_view path, plistFile;
     int type = 0;
@@ -269,23 +282,24 @@ flatbuffers::Offset<schema::ResourceRef> XmlLayoutConverter::createResourceRef(c
     return schema::CreateResourceRef(builder, pathText, plistText, type);
 }
 
-// ---- Whole scene files ------------------------------------------------------------------------------------
+// ---- Whole scene files ----------------------------------------------------------------------------------
 
 namespace
 {
 // The first element named "ObjectData" in document order, or an empty node.
 pugi::xml_node findObjectData(const pugi::xml_node& root)
 {
-    return root.find_node([](const pugi::xml_node& node) {
-        return node.type() == pugi::node_element && std::string_view(node.name()) == "ObjectData";
-    });
+    return root.find_node(
+        [](const pugi::xml_node& node)
+        { return node.type() == pugi::node_element && std::string_view(node.name()) == "ObjectData"; });
 }
 
 // Resets the converter's per-document state however the conversion ends.
 class DocumentScope
 {
 public:
-    DocumentScope(XmlLayoutConverter& converter, flatbuffers::FlatBufferBuilder& builder) : _converter(converter)
+    DocumentScope(XmlLayoutConverter& converter, flatbuffers::FlatBufferBuilder& builder)
+        : _converter(converter)
     {
         _converter.clearTextures();
         _converter.setBuilder(&builder);
@@ -328,7 +342,8 @@ std::vector<std::uint8_t> XmlLayoutConverter::convertScene(std::string_view xmlT
     DocumentScope scope(*this, builder);
     _depth = 0;
     const pugi::xml_attribute ctype = objectData.attribute("ctype");
-    const auto nodeTree = createNodeTree(objectData, ctype ? std::string_view(ctype.value()) : "NodeObjectData");
+    const auto nodeTree =
+        createNodeTree(objectData, ctype ? std::string_view(ctype.value()) : "NodeObjectData");
     const auto version = builder.CreateString(kiln::StudioLoader::LOADER_VERSION.data(),
                                               kiln::StudioLoader::LOADER_VERSION.size());
     const auto textures = builder.CreateVectorOfStrings(_textures);
@@ -337,7 +352,8 @@ std::vector<std::uint8_t> XmlLayoutConverter::convertScene(std::string_view xmlT
     root.add_textures(textures);
     root.add_nodeTree(nodeTree);
     builder.Finish(root.Finish());
-    return std::vector<std::uint8_t>(builder.GetBufferPointer(), builder.GetBufferPointer() + builder.GetSize());
+    return std::vector<std::uint8_t>(builder.GetBufferPointer(),
+                                     builder.GetBufferPointer() + builder.GetSize());
 }
 
 } // namespace kilnstudio

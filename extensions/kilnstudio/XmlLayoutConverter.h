@@ -15,7 +15,8 @@ namespace kilnstudio
 
 // Values of the editor's XML scene form: a flag is true only for the exact text "True"; integers read as
 // C atoi reads them (leading blanks, sign, digits), saturated at the type's bounds; floats as atof reads
-// them, saturated at the float range. A missing attribute reads as false, 0 or the given fallback.
+// them, saturated at the float range, NaN read as 0. A missing attribute reads as false, 0 or the given
+// fallback.
 namespace xml
 {
 bool flag(const pugi::xml_attribute& attribute);
@@ -29,7 +30,8 @@ float number(const pugi::xml_attribute& attribute, float fallback = 0.0f);
 int truncated(const pugi::xml_attribute& attribute);
 // The attribute's text, empty when it is missing.
 std::string_view text(const pugi::xml_attribute& attribute);
-flatbuffers::Offset<flatbuffers::String> createString(flatbuffers::FlatBufferBuilder& builder, std::string_view text);
+flatbuffers::Offset<flatbuffers::String> createString(flatbuffers::FlatBufferBuilder& builder,
+                                                      std::string_view text);
 
 // The blend function of the object element's "BlendFunc" children ("Src", "Dst"; the last one given wins),
 // each GL constant passed through the backend factor and back (an unknown one becomes 1, GL one); source
@@ -66,9 +68,11 @@ public:
     XmlLayoutConverter& operator=(const XmlLayoutConverter&) = delete;
 
     // The object element as a NodeTree in the current builder; a null offset without one.
-    flatbuffers::Offset<schema::NodeTree> createNodeTree(const pugi::xml_node& objectData, std::string_view classType);
+    flatbuffers::Offset<schema::NodeTree> createNodeTree(const pugi::xml_node& objectData,
+                                                         std::string_view classType);
     // The same into the given builder, which serves as the current one meanwhile.
-    flatbuffers::Offset<schema::NodeTree> createNodeTree(const pugi::xml_node& objectData, std::string_view classType,
+    flatbuffers::Offset<schema::NodeTree> createNodeTree(const pugi::xml_node& objectData,
+                                                         std::string_view classType,
                                                          flatbuffers::FlatBufferBuilder& builder);
     // The editor's older class names as the readers know them ("Panel" is "Layout", ...).
     static std::string_view getAliasedClassName(std::string_view className);
@@ -96,7 +100,8 @@ public:
     flatbuffers::FlatBufferBuilder* getBuilder() const { return _builder; }
     void setBuilder(flatbuffers::FlatBufferBuilder* builder) { _builder = builder; }
 
-    // The sprite sheets recorded since the list was last cleared, each once, in first-seen order.
+    // The sprite sheets recorded since the list was last cleared, each once, in first-seen order (an empty
+    // name is no sheet and is not recorded).
     const std::vector<std::string>& getTextures() const { return _textures; }
     void clearTextures() { _textures.clear(); }
     void recordTexture(std::string_view plistFile);

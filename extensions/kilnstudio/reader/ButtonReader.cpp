@@ -214,8 +214,8 @@ void ButtonReader::applyBinaryProperties(kiln::ui::Widget* widget, BinaryJsonDoc
 
 // ---- XML form -------------------------------------------------------------------------------------------------
 
-flatbuffers::Offset<flatbuffers::Table> ButtonReader::createOptionsFromXml(const pugi::xml_node& objectData,
-                                                                           flatbuffers::FlatBufferBuilder* builder)
+flatbuffers::Offset<flatbuffers::Table>
+ButtonReader::createOptionsFromXml(const pugi::xml_node& objectData, flatbuffers::FlatBufferBuilder* builder)
 {
     if (builder == nullptr)
         return {};
@@ -268,9 +268,11 @@ flatbuffers::Offset<flatbuffers::Table> ButtonReader::createOptionsFromXml(const
     }
 
     // Absent colour components keep opaque black; the title colour is white and always opaque.
-    auto colorOf = [](const pugi::xml_node& element, std::uint8_t start) {
-        return schema::ColorValue(xml::byte(element.attribute("A"), 255), xml::byte(element.attribute("R"), start),
-                                  xml::byte(element.attribute("G"), start), xml::byte(element.attribute("B"), start));
+    auto colorOf = [](const pugi::xml_node& element, std::uint8_t start)
+    {
+        return schema::ColorValue(
+            xml::byte(element.attribute("A"), 255), xml::byte(element.attribute("R"), start),
+            xml::byte(element.attribute("G"), start), xml::byte(element.attribute("B"), start));
     };
     schema::SizeValue scale9Size(0, 0);
     schema::ColorValue textColor(255, 255, 255, 255), outlineColor(255, 0, 0, 0), shadowColor(255, 0, 0, 0);
@@ -280,7 +282,8 @@ flatbuffers::Offset<flatbuffers::Table> ButtonReader::createOptionsFromXml(const
     {
         const std::string_view element = child.name();
         if (element == "Size" && scale9Enable)
-            scale9Size = schema::SizeValue(xml::number(child.attribute("X")), xml::number(child.attribute("Y")));
+            scale9Size =
+                schema::SizeValue(xml::number(child.attribute("X")), xml::number(child.attribute("Y")));
         else if (element == "TextColor")
         {
             const schema::ColorValue color = colorOf(child, 255);
@@ -311,10 +314,10 @@ flatbuffers::Offset<flatbuffers::Table> ButtonReader::createOptionsFromXml(const
     const auto fontNameValue = xml::createString(fbb, fontName);
     const schema::RectValue capInsets = xml::capInsets(objectData);
     return xml::asTable(schema::CreateButtonOption(
-        fbb, nodeOptions, normalData, pressedData, disabledData, fontData, buttonTextValue, fontNameValue, fontSize,
-        &textColor, &capInsets, &scale9Size, scale9Enable, displayState, outlineEnabled, &outlineColor, outlineSize,
-        shadowEnabled, &shadowColor, shadowOffsetX, shadowOffsetY, shadowBlurRadius, isLocalized, glowEnabled,
-        &glowColor, bold, underline, italics, strikethrough));
+        fbb, nodeOptions, normalData, pressedData, disabledData, fontData, buttonTextValue, fontNameValue,
+        fontSize, &textColor, &capInsets, &scale9Size, scale9Enable, displayState, outlineEnabled,
+        &outlineColor, outlineSize, shadowEnabled, &shadowColor, shadowOffsetX, shadowOffsetY,
+        shadowBlurRadius, isLocalized, glowEnabled, &glowColor, bold, underline, italics, strikethrough));
 }
 
 } // namespace kilnstudio

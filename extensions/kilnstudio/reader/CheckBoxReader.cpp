@@ -241,32 +241,35 @@ XmlCheckButton readXmlCheckButton(const pugi::xml_node& objectData, flatbuffers:
 }
 } // namespace
 
-flatbuffers::Offset<flatbuffers::Table> CheckBoxReader::createOptionsFromXml(const pugi::xml_node& objectData,
-                                                                             flatbuffers::FlatBufferBuilder* builder)
+flatbuffers::Offset<flatbuffers::Table>
+CheckBoxReader::createOptionsFromXml(const pugi::xml_node& objectData,
+                                     flatbuffers::FlatBufferBuilder* builder)
 {
     if (builder == nullptr)
         return {};
     const XmlCheckButton button = readXmlCheckButton(objectData, *builder);
     // The table's selected state defaults to true: an unselected box is written explicitly.
-    return xml::asTable(schema::CreateCheckBoxOption(*builder, button.nodeOptions, button.images[0], button.images[1],
-                                                     button.images[2], button.images[3], button.images[4],
-                                                     button.checkedState, button.displayState));
+    return xml::asTable(schema::CreateCheckBoxOption(
+        *builder, button.nodeOptions, button.images[0], button.images[1], button.images[2], button.images[3],
+        button.images[4], button.checkedState, button.displayState));
 }
 
-flatbuffers::Offset<flatbuffers::Table> RadioButtonReader::createOptionsFromXml(const pugi::xml_node& objectData,
-                                                                                flatbuffers::FlatBufferBuilder* builder)
+flatbuffers::Offset<flatbuffers::Table>
+RadioButtonReader::createOptionsFromXml(const pugi::xml_node& objectData,
+                                        flatbuffers::FlatBufferBuilder* builder)
 {
     if (builder == nullptr)
         return {};
     const XmlCheckButton button = readXmlCheckButton(objectData, *builder);
     // Both states default to false in this table: only true values are written.
-    return xml::asTable(schema::CreateRadioButtonOption(*builder, button.nodeOptions, button.images[0],
-                                                        button.images[1], button.images[2], button.images[3],
-                                                        button.images[4], button.checkedState, button.displayState));
+    return xml::asTable(schema::CreateRadioButtonOption(
+        *builder, button.nodeOptions, button.images[0], button.images[1], button.images[2], button.images[3],
+        button.images[4], button.checkedState, button.displayState));
 }
 
-flatbuffers::Offset<flatbuffers::Table> RadioButtonGroupReader::createOptionsFromXml(const pugi::xml_node& objectData,
-                                                                                     flatbuffers::FlatBufferBuilder* builder)
+flatbuffers::Offset<flatbuffers::Table>
+RadioButtonGroupReader::createOptionsFromXml(const pugi::xml_node& objectData,
+                                             flatbuffers::FlatBufferBuilder* builder)
 {
     if (builder == nullptr)
         return {};

@@ -26,8 +26,8 @@ public:
     void applyBinaryProperties(kiln::ui::Widget* widget, BinaryJsonDocument* document,
                                BinaryJsonNode* options) override;
     // The XML form of the element as the reader's options table.
-    flatbuffers::Offset<flatbuffers::Table> createOptionsFromXml(const pugi::xml_node& objectData,
-                                                                 flatbuffers::FlatBufferBuilder* builder) override;
+    flatbuffers::Offset<flatbuffers::Table>
+    createOptionsFromXml(const pugi::xml_node& objectData, flatbuffers::FlatBufferBuilder* builder) override;
 
 protected:
     const char* readerName() const override { return "CheckBoxReader"; }
@@ -47,8 +47,8 @@ public:
     [[nodiscard]] kiln::Node* createNodeFromOptions(const flatbuffers::Table* options) override;
 
     // The XML form of the element as the reader's options table.
-    flatbuffers::Offset<flatbuffers::Table> createOptionsFromXml(const pugi::xml_node& objectData,
-                                                                 flatbuffers::FlatBufferBuilder* builder) override;
+    flatbuffers::Offset<flatbuffers::Table>
+    createOptionsFromXml(const pugi::xml_node& objectData, flatbuffers::FlatBufferBuilder* builder) override;
 
 protected:
     const char* readerName() const override { return "RadioButtonReader"; }
@@ -69,8 +69,8 @@ public:
     [[nodiscard]] kiln::Node* createNodeFromOptions(const flatbuffers::Table* options) override;
 
     // The XML form of the element as the reader's options table.
-    flatbuffers::Offset<flatbuffers::Table> createOptionsFromXml(const pugi::xml_node& objectData,
-                                                                 flatbuffers::FlatBufferBuilder* builder) override;
+    flatbuffers::Offset<flatbuffers::Table>
+    createOptionsFromXml(const pugi::xml_node& objectData, flatbuffers::FlatBufferBuilder* builder) override;
 
 protected:
     const char* readerName() const override { return "RadioButtonGroupReader"; }

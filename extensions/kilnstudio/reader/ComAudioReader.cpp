@@ -14,8 +14,9 @@ ComAudioReader* ComAudioReader::getInstance()
     return instance;
 }
 
-flatbuffers::Offset<flatbuffers::Table> ComAudioReader::createOptionsFromXml(const pugi::xml_node& objectData,
-                                                                             flatbuffers::FlatBufferBuilder* builder)
+flatbuffers::Offset<flatbuffers::Table>
+ComAudioReader::createOptionsFromXml(const pugi::xml_node& objectData,
+                                     flatbuffers::FlatBufferBuilder* builder)
 {
     if (builder == nullptr)
         return {};
@@ -50,8 +51,8 @@ flatbuffers::Offset<flatbuffers::Table> ComAudioReader::createOptionsFromXml(con
     const auto plistText = xml::createString(*builder, plistFile);
     const auto fileData = schema::CreateResourceRef(*builder, pathText, plistText, 0);
     const auto nameText = xml::createString(*builder, name);
-    return xml::asTable(
-        schema::CreateComAudioOption(*builder, nodeOptions, nameText, /*flag*/ false, loop, volume, fileData));
+    return xml::asTable(schema::CreateComAudioOption(*builder, nodeOptions, nameText, /*flag*/ false, loop,
+                                                     volume, fileData));
 }
 
 void ComAudioReader::applyOptions(kiln::Node* node, const flatbuffers::Table* options)

@@ -553,7 +553,8 @@ XmlPanel readXmlPanel(const pugi::xml_node& objectData, flatbuffers::FlatBufferB
             panel.colorVector = schema::Vec2Value(xml::number(child.attribute("ScaleX")),
                                                   xml::number(child.attribute("ScaleY"), -0.5f));
         else if (element == "Size" && panel.scale9Enable)
-            panel.scale9Size = schema::SizeValue(xml::number(child.attribute("X")), xml::number(child.attribute("Y")));
+            panel.scale9Size =
+                schema::SizeValue(xml::number(child.attribute("X")), xml::number(child.attribute("Y")));
         else if (element == "InnerNodeSize")
             panel.innerNodeSize = schema::SizeValue(xml::number(child.attribute("Width"), 200),
                                                     xml::number(child.attribute("Height"), 300));
@@ -577,20 +578,21 @@ int scrollDirectionOf(std::string_view type)
 }
 } // namespace
 
-flatbuffers::Offset<flatbuffers::Table> LayoutReader::createOptionsFromXml(const pugi::xml_node& objectData,
-                                                                           flatbuffers::FlatBufferBuilder* builder)
+flatbuffers::Offset<flatbuffers::Table>
+LayoutReader::createOptionsFromXml(const pugi::xml_node& objectData, flatbuffers::FlatBufferBuilder* builder)
 {
     if (builder == nullptr)
         return {};
     const XmlPanel panel = readXmlPanel(objectData, *builder);
-    return xml::asTable(schema::CreateLayoutOption(*builder, panel.nodeOptions, panel.fileData, panel.clipAble,
-                                                   &panel.singleColor, &panel.firstColor, &panel.endColor,
-                                                   panel.comboBoxIndex, panel.backColorAlpha, &panel.colorVector,
-                                                   &panel.capInsets, &panel.scale9Size, panel.scale9Enable));
+    return xml::asTable(schema::CreateLayoutOption(
+        *builder, panel.nodeOptions, panel.fileData, panel.clipAble, &panel.singleColor, &panel.firstColor,
+        &panel.endColor, panel.comboBoxIndex, panel.backColorAlpha, &panel.colorVector, &panel.capInsets,
+        &panel.scale9Size, panel.scale9Enable));
 }
 
-flatbuffers::Offset<flatbuffers::Table> ScrollViewReader::createOptionsFromXml(const pugi::xml_node& objectData,
-                                                                               flatbuffers::FlatBufferBuilder* builder)
+flatbuffers::Offset<flatbuffers::Table>
+ScrollViewReader::createOptionsFromXml(const pugi::xml_node& objectData,
+                                       flatbuffers::FlatBufferBuilder* builder)
 {
     if (builder == nullptr)
         return {};
@@ -603,12 +605,13 @@ flatbuffers::Offset<flatbuffers::Table> ScrollViewReader::createOptionsFromXml(c
     return xml::asTable(schema::CreateScrollViewOption(
         *builder, panel.nodeOptions, panel.fileData, panel.clipAble, &panel.singleColor, &panel.firstColor,
         &panel.endColor, panel.comboBoxIndex, panel.backColorAlpha, &panel.colorVector, &panel.capInsets,
-        &panel.scale9Size, panel.scale9Enable, &panel.innerNodeSize, direction, bounce, barEnabled, barAutoHide,
-        barAutoHideTime));
+        &panel.scale9Size, panel.scale9Enable, &panel.innerNodeSize, direction, bounce, barEnabled,
+        barAutoHide, barAutoHideTime));
 }
 
-flatbuffers::Offset<flatbuffers::Table> ListViewReader::createOptionsFromXml(const pugi::xml_node& objectData,
-                                                                             flatbuffers::FlatBufferBuilder* builder)
+flatbuffers::Offset<flatbuffers::Table>
+ListViewReader::createOptionsFromXml(const pugi::xml_node& objectData,
+                                     flatbuffers::FlatBufferBuilder* builder)
 {
     if (builder == nullptr)
         return {};
@@ -616,7 +619,8 @@ flatbuffers::Offset<flatbuffers::Table> ListViewReader::createOptionsFromXml(con
     const bool bounce = xml::flag(objectData.attribute("IsBounceEnabled"));
     const int itemMargin = xml::integer(objectData.attribute("ItemMargin"));
     const auto directionType = xml::createString(*builder, xml::text(objectData.attribute("DirectionType")));
-    const auto horizontalType = xml::createString(*builder, xml::text(objectData.attribute("HorizontalType")));
+    const auto horizontalType =
+        xml::createString(*builder, xml::text(objectData.attribute("HorizontalType")));
     const auto verticalType = xml::createString(*builder, xml::text(objectData.attribute("VerticalType")));
     return xml::asTable(schema::CreateListViewOption(
         *builder, panel.nodeOptions, panel.fileData, panel.clipAble, &panel.singleColor, &panel.firstColor,

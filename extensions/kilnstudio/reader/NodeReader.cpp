@@ -56,8 +56,8 @@ kiln::Ref* NodeReader::createInstance()
     return getInstance();
 }
 
-flatbuffers::Offset<flatbuffers::Table> NodeReader::createOptionsFromXml(const pugi::xml_node& objectData,
-                                                                         flatbuffers::FlatBufferBuilder* builder)
+flatbuffers::Offset<flatbuffers::Table>
+NodeReader::createOptionsFromXml(const pugi::xml_node& objectData, flatbuffers::FlatBufferBuilder* builder)
 {
     if (builder == nullptr)
         return {};
@@ -159,7 +159,7 @@ void NodeReader::applyLayoutComponent(kiln::Node* node, const schema::LayoutComp
     component->setRightMargin(layout->rightMargin());
 }
 
-// ---- XML form --------------------------------------------------------------------------------------------
+// ---- XML form -------------------------------------------------------------------------------------------
 
 namespace
 {
@@ -182,15 +182,16 @@ void readXmlVec2(const pugi::xml_node& element, const char* xName, const char* y
     }
 }
 
-flatbuffers::Offset<flatbuffers::String> createText(flatbuffers::FlatBufferBuilder& builder, std::string_view text)
+flatbuffers::Offset<flatbuffers::String> createText(flatbuffers::FlatBufferBuilder& builder,
+                                                    std::string_view text)
 {
     return builder.CreateString(text.data(), text.size());
 }
 } // namespace
 
 flatbuffers::Offset<schema::CommonNodeOption>
-NodeReader::createCommonOptionsFromXml(const pugi::xml_node& objectData, flatbuffers::FlatBufferBuilder& builder,
-                                       bool widgetForm)
+NodeReader::createCommonOptionsFromXml(const pugi::xml_node& objectData,
+                                       flatbuffers::FlatBufferBuilder& builder, bool widgetForm)
 {
     std::string_view name, frameEvent, userData, callBackType, callBackName, horizontalEdge, verticalEdge;
     int actionTag = 0, tag = 0, zOrder = 0;
@@ -200,7 +201,8 @@ NodeReader::createCommonOptionsFromXml(const pugi::xml_node& objectData, flatbuf
     XmlVec2 prePosition{0, 0}, preSize{0, 0};
     bool visible = true, flipX = false, flipY = false, touchEnabled = false;
     bool cascadeColor = false, cascadeOpacity = false;
-    bool percentXEnabled = false, percentYEnabled = false, percentWidthEnabled = false, percentHeightEnabled = false;
+    bool percentXEnabled = false, percentYEnabled = false, percentWidthEnabled = false,
+         percentHeightEnabled = false;
     bool stretchWidth = false, stretchHeight = false;
     float leftMargin = 0, rightMargin = 0, topMargin = 0, bottomMargin = 0;
 
@@ -303,8 +305,8 @@ NodeReader::createCommonOptionsFromXml(const pugi::xml_node& objectData, flatbuf
     const auto verticalEdgeText = createText(builder, verticalEdge);
     const auto layout = schema::CreateLayoutComponentOption(
         builder, percentXEnabled, percentYEnabled, prePosition.x, prePosition.y, percentWidthEnabled,
-        percentHeightEnabled, preSize.x, preSize.y, stretchWidth, stretchHeight, horizontalEdgeText, verticalEdgeText,
-        leftMargin, rightMargin, topMargin, bottomMargin);
+        percentHeightEnabled, preSize.x, preSize.y, stretchWidth, stretchHeight, horizontalEdgeText,
+        verticalEdgeText, leftMargin, rightMargin, topMargin, bottomMargin);
     const auto nameText = createText(builder, name);
     const auto frameEventText = createText(builder, frameEvent);
     const auto userDataText = createText(builder, userData);
@@ -319,10 +321,11 @@ NodeReader::createCommonOptionsFromXml(const pugi::xml_node& objectData, flatbuf
     const schema::ColorValue colorValue(colorA, colorR, colorG, colorB);
     const schema::SizeValue sizeValue(size.x, size.y);
     // Values at the table's defaults are omitted; the cascade flags default to true, so false is written.
-    return schema::CreateCommonNodeOption(builder, nameText, actionTag, &skewValue, zOrder, visible, alpha, tag,
-                                          &positionValue, &scaleValue, &anchorValue, &colorValue, &sizeValue, flipX,
-                                          flipY, /*ignoreSize*/ false, touchEnabled, frameEventText, userDataText,
-                                          callBackTypeText, callBackNameText, layout, cascadeColor, cascadeOpacity);
+    return schema::CreateCommonNodeOption(builder, nameText, actionTag, &skewValue, zOrder, visible, alpha,
+                                          tag, &positionValue, &scaleValue, &anchorValue, &colorValue,
+                                          &sizeValue, flipX, flipY, /*ignoreSize*/ false, touchEnabled,
+                                          frameEventText, userDataText, callBackTypeText, callBackNameText,
+                                          layout, cascadeColor, cascadeOpacity);
 }
 
 } // namespace kilnstudio

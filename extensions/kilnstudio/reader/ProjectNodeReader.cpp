@@ -13,8 +13,9 @@ ProjectNodeReader* ProjectNodeReader::getInstance()
     return instance;
 }
 
-flatbuffers::Offset<flatbuffers::Table> ProjectNodeReader::createOptionsFromXml(const pugi::xml_node& objectData,
-                                                                                flatbuffers::FlatBufferBuilder* builder)
+flatbuffers::Offset<flatbuffers::Table>
+ProjectNodeReader::createOptionsFromXml(const pugi::xml_node& objectData,
+                                        flatbuffers::FlatBufferBuilder* builder)
 {
     if (builder == nullptr)
         return {};
@@ -30,7 +31,8 @@ flatbuffers::Offset<flatbuffers::Table> ProjectNodeReader::createOptionsFromXml(
         fileName += ".ksb";
     }
     const auto fileNameText = xml::createString(*builder, fileName);
-    return xml::asTable(schema::CreateProjectNodeOption(*builder, nodeOptions, fileNameText, innerActionSpeed));
+    return xml::asTable(
+        schema::CreateProjectNodeOption(*builder, nodeOptions, fileNameText, innerActionSpeed));
 }
 
 void ProjectNodeReader::applyOptions(kiln::Node* node, const flatbuffers::Table* options)

@@ -24,8 +24,9 @@ kiln::Ref* SingleNodeReader::createInstance()
     return getInstance();
 }
 
-flatbuffers::Offset<flatbuffers::Table> SingleNodeReader::createOptionsFromXml(const pugi::xml_node& objectData,
-                                                                               flatbuffers::FlatBufferBuilder* builder)
+flatbuffers::Offset<flatbuffers::Table>
+SingleNodeReader::createOptionsFromXml(const pugi::xml_node& objectData,
+                                       flatbuffers::FlatBufferBuilder* builder)
 {
     if (builder == nullptr)
         return {};
@@ -64,8 +65,8 @@ kiln::Ref* SpriteReader::createInstance()
     return getInstance();
 }
 
-flatbuffers::Offset<flatbuffers::Table> SpriteReader::createOptionsFromXml(const pugi::xml_node& objectData,
-                                                                           flatbuffers::FlatBufferBuilder* builder)
+flatbuffers::Offset<flatbuffers::Table>
+SpriteReader::createOptionsFromXml(const pugi::xml_node& objectData, flatbuffers::FlatBufferBuilder* builder)
 {
     if (builder == nullptr)
         return {};
@@ -74,7 +75,8 @@ flatbuffers::Offset<flatbuffers::Table> SpriteReader::createOptionsFromXml(const
 
     flatbuffers::Offset<schema::ResourceRef> fileData;
     schema::Vec3Value hsv(0, 0, 0), filterRGB(0, 0, 0);
-    auto readVec3 = [](const pugi::xml_node& element) {
+    auto readVec3 = [](const pugi::xml_node& element)
+    {
         return schema::Vec3Value(xml::number(element.attribute("X")), xml::number(element.attribute("Y")),
                                  xml::number(element.attribute("Z")));
     };
@@ -89,8 +91,8 @@ flatbuffers::Offset<flatbuffers::Table> SpriteReader::createOptionsFromXml(const
             filterRGB = readVec3(child);
     }
     const schema::BlendValue blend = xml::blendFunc(objectData);
-    return xml::asTable(
-        schema::CreateSpriteOption(*builder, nodeOptions, fileData, &blend, intelliShading, &hsv, &filterRGB));
+    return xml::asTable(schema::CreateSpriteOption(*builder, nodeOptions, fileData, &blend, intelliShading,
+                                                   &hsv, &filterRGB));
 }
 
 void SpriteReader::applyOptions(kiln::Node* node, const flatbuffers::Table* options)

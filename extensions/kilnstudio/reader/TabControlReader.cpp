@@ -124,7 +124,7 @@ kiln::Node* TabHeaderReader::createNodeFromOptions(const flatbuffers::Table* opt
     return header;
 }
 
-// ---- XML form -------------------------------------------------------------------------------------------------
+// ---- XML form -------------------------------------------------------------------------------------------
 
 namespace
 {
@@ -167,14 +167,16 @@ flatbuffers::Offset<schema::TabItemOption> createTabItemFromXml(const pugi::xml_
     pugi::xml_node panel = container ? scratch.append_copy(container) : scratch.append_child("Container");
     if (children)
         panel.append_copy(children);
-    const auto panelTree = XmlLayoutConverter::getInstance()->createNodeTree(panel, "PanelObjectData", builder);
+    const auto panelTree =
+        XmlLayoutConverter::getInstance()->createNodeTree(panel, "PanelObjectData", builder);
     return schema::CreateTabItemOption(builder, flatbuffers::Offset<schema::TabHeaderOption>(headerOptions.o),
                                        panelTree);
 }
 } // namespace
 
-flatbuffers::Offset<flatbuffers::Table> TabControlReader::createOptionsFromXml(const pugi::xml_node& objectData,
-                                                                               flatbuffers::FlatBufferBuilder* builder)
+flatbuffers::Offset<flatbuffers::Table>
+TabControlReader::createOptionsFromXml(const pugi::xml_node& objectData,
+                                       flatbuffers::FlatBufferBuilder* builder)
 {
     if (builder == nullptr)
         return {};
@@ -200,13 +202,14 @@ flatbuffers::Offset<flatbuffers::Table> TabControlReader::createOptionsFromXml(c
         items.push_back(createTabItemFromXml(child, *builder));
     }
     const auto tabItems = builder->CreateVector(items);
-    return xml::asTable(schema::CreateTabControlOption(*builder, nodeOptions, headerPlace, headerWidth, headerHeight,
-                                                       selectedTabZoom, selectedTabIndex, ignoreHeaderTextureSize,
-                                                       tabItems));
+    return xml::asTable(schema::CreateTabControlOption(*builder, nodeOptions, headerPlace, headerWidth,
+                                                       headerHeight, selectedTabZoom, selectedTabIndex,
+                                                       ignoreHeaderTextureSize, tabItems));
 }
 
-flatbuffers::Offset<flatbuffers::Table> TabHeaderReader::createOptionsFromXml(const pugi::xml_node& objectData,
-                                                                              flatbuffers::FlatBufferBuilder* builder)
+flatbuffers::Offset<flatbuffers::Table>
+TabHeaderReader::createOptionsFromXml(const pugi::xml_node& objectData,
+                                      flatbuffers::FlatBufferBuilder* builder)
 {
     if (builder == nullptr)
         return {};
@@ -221,7 +224,8 @@ flatbuffers::Offset<flatbuffers::Table> TabHeaderReader::createOptionsFromXml(co
     {
         const std::string_view element = child.name();
         if (element == "TextColor")
-            textColor = schema::ColorValue(255, xml::byte(child.attribute("R"), 255), xml::byte(child.attribute("G"), 255),
+            textColor = schema::ColorValue(255, xml::byte(child.attribute("R"), 255),
+                                           xml::byte(child.attribute("G"), 255),
                                            xml::byte(child.attribute("B"), 255));
         else if (element == "FontResource")
             fontResource = child;
@@ -245,7 +249,7 @@ flatbuffers::Offset<flatbuffers::Table> TabHeaderReader::createOptionsFromXml(co
     const auto nodeNormalData = converter->createResourceRef(nodeNormal, fbb);
     const auto nodeDisableData = converter->createResourceRef(nodeDisable, fbb);
     const auto titleTextValue = xml::createString(fbb, titleText);
-    return xml::asTable(schema::CreateTabHeaderOption(fbb, nodeOptions, fontData, fontSize, titleTextValue, &textColor,
-                                                      normalBackData, pressedBackData, disableBackData,
-                                                      nodeNormalData, nodeDisableData));
+    return xml::asTable(schema::CreateTabHeaderOption(fbb, nodeOptions, fontData, fontSize, titleTextValue,
+                                                      &textColor, normalBackData, pressedBackData,
+                                                      disableBackData, nodeNormalData, nodeDisableData));
 }

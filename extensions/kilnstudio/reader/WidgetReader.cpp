@@ -32,16 +32,17 @@ WidgetReader::WidgetReader()
     parseFloat = [](std::string_view text) { return binaryFloatOf(text); };
 }
 
-flatbuffers::Offset<flatbuffers::Table> WidgetReader::createOptionsFromXml(const pugi::xml_node& objectData,
-                                                                           flatbuffers::FlatBufferBuilder* builder)
+flatbuffers::Offset<flatbuffers::Table>
+WidgetReader::createOptionsFromXml(const pugi::xml_node& objectData, flatbuffers::FlatBufferBuilder* builder)
 {
     if (builder == nullptr)
         return {};
     return flatbuffers::Offset<flatbuffers::Table>(createCommonOptionsFromXml(objectData, *builder).o);
 }
 
-flatbuffers::Offset<schema::CommonNodeOption> WidgetReader::createCommonOptionsFromXml(const pugi::xml_node& objectData,
-                                                                                      flatbuffers::FlatBufferBuilder& builder)
+flatbuffers::Offset<schema::CommonNodeOption>
+WidgetReader::createCommonOptionsFromXml(const pugi::xml_node& objectData,
+                                         flatbuffers::FlatBufferBuilder& builder)
 {
     return NodeReader::createCommonOptionsFromXml(objectData, builder, /*widgetForm*/ true);
 }

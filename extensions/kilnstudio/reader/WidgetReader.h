@@ -35,7 +35,8 @@ public:
     virtual void applyJsonColorProperties(kiln::ui::Widget* widget, const rapidjson::Value& options);
     void applyBinaryProperties(kiln::ui::Widget* widget, BinaryJsonDocument* document,
                                BinaryJsonNode* options) override;
-    // The XML form of a plain widget: its common options (CommonNodeOption). Every derived reader replaces it.
+    // The XML form of a plain widget: its common options (CommonNodeOption). Every derived reader replaces
+    // it.
     flatbuffers::Offset<flatbuffers::Table> createOptionsFromXml(const pugi::xml_node& objectData,
                                                                  flatbuffers::FlatBufferBuilder* builder) override;
     // The options are a CommonNodeOption table; the node must be a widget.
@@ -46,8 +47,8 @@ public:
     // records leave their property as it was. Null arguments do nothing.
     static void applyCommonOptions(kiln::ui::Widget* widget, const schema::CommonNodeOption* options);
     // The common options of a widget's XML object element: the node form with the callback type and name.
-    static flatbuffers::Offset<schema::CommonNodeOption> createCommonOptionsFromXml(const pugi::xml_node& objectData,
-                                                                                  flatbuffers::FlatBufferBuilder& builder);
+    static flatbuffers::Offset<schema::CommonNodeOption>
+    createCommonOptionsFromXml(const pugi::xml_node& objectData, flatbuffers::FlatBufferBuilder& builder);
 
     // ---- 1.x layouts ------------------------------------------------------------------------------------
 

@@ -11,7 +11,8 @@ namespace kilnstudio::tools
 
 namespace
 {
-constexpr std::string_view USAGE = "usage: kiln_studio_xml2ksb [--marked-sub-images-as-files] <scene.xml> [<layout.ksb>]";
+constexpr std::string_view USAGE =
+    "usage: kiln_studio_xml2ksb [--marked-sub-images-as-files] <scene.xml> [<layout.ksb>]";
 
 bool readFile(const std::string& path, std::string& text)
 {
@@ -54,7 +55,8 @@ std::string layoutFileNameFor(std::string_view sceneFile)
 {
     const std::size_t slash = sceneFile.find_last_of('/');
     const std::size_t dot = sceneFile.rfind('.');
-    const bool hasExtension = dot != std::string_view::npos && (slash == std::string_view::npos || dot > slash);
+    const bool hasExtension =
+        dot != std::string_view::npos && (slash == std::string_view::npos || dot > slash);
     return std::string(hasExtension ? sceneFile.substr(0, dot) : sceneFile) + ".ksb";
 }
 

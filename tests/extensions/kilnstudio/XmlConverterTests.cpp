@@ -20,8 +20,8 @@
 #include "engine/ui/ListView.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/TabControl.h"
-#include "extensions/kilnstudio/components/ComAudio.h"
 #include "extensions/kilnstudio/XmlLayoutConverter.h"
+#include "extensions/kilnstudio/components/ComAudio.h"
 #include "extensions/kilnstudio/reader/ButtonReader.h"
 #include "extensions/kilnstudio/reader/CheckBoxReader.h"
 #include "extensions/kilnstudio/reader/ComAudioReader.h"
@@ -65,22 +65,21 @@ public:
     }
     const schema::CommonNodeOption* nodeOptions()
     {
-        return convert<schema::CommonNodeOption>([](const pugi::xml_node& element, flatbuffers::FlatBufferBuilder& b) {
-            return NodeReader::getInstance()->createOptionsFromXml(element, &b);
-        });
+        return convert<schema::CommonNodeOption>(
+            [](const pugi::xml_node& element, flatbuffers::FlatBufferBuilder& b)
+            { return NodeReader::getInstance()->createOptionsFromXml(element, &b); });
     }
     // The element converted by the reader and viewed as its table T.
     template <typename T> const T* by(NodeReaderProtocol* reader)
     {
-        return convert<T>([reader](const pugi::xml_node& element, flatbuffers::FlatBufferBuilder& b) {
-            return reader->createOptionsFromXml(element, &b);
-        });
+        return convert<T>([reader](const pugi::xml_node& element, flatbuffers::FlatBufferBuilder& b)
+                          { return reader->createOptionsFromXml(element, &b); });
     }
     const schema::CommonNodeOption* widgetOptions()
     {
-        return convert<schema::CommonNodeOption>([](const pugi::xml_node& element, flatbuffers::FlatBufferBuilder& b) {
-            return WidgetReader::getInstance()->createOptionsFromXml(element, &b);
-        });
+        return convert<schema::CommonNodeOption>(
+            [](const pugi::xml_node& element, flatbuffers::FlatBufferBuilder& b)
+            { return WidgetReader::getInstance()->createOptionsFromXml(element, &b); });
     }
 
 private:
@@ -93,7 +92,7 @@ std::string str(const flatbuffers::String* text)
     return text != nullptr ? text->str() : std::string("<absent>");
 }
 
-// ---- Common node options ------------------------------------------------------------------------------------
+// ---- Common node options --------------------------------------------------------------------------------
 
 TEST(XmlCommonOptions, AnEmptyElementTakesTheConverterDefaults)
 {
@@ -210,19 +209,27 @@ TEST(XmlCommonOptions, NumbersFollowTheCRulesAndSaturate)
         int expected;
     };
     const std::vector<Case> cases = {
-        {"42abc", 42}, {"  -7", -7}, {"abc", 0}, {"", 0}, {"99999999999999", 2147483647},
-        {"-99999999999999", -2147483647 - 1}, {"3.9", 3},
+        {"42abc", 42},
+        {"  -7", -7},
+        {"abc", 0},
+        {"", 0},
+        {"99999999999999", 2147483647},
+        {"-99999999999999", -2147483647 - 1},
+        {"3.9", 3},
     };
     for (const Case& c : cases)
     {
-        XmlTable xml(std::string("<ObjectData Tag=\"") + c.tag + "\" RotationSkewX=\"1e300\"/>");
+        XmlTable xml(std::string("<ObjectData Tag=\"") + c.tag +
+                     "\" RotationSkewX=\"1e300\" RotationSkewY=\"nan\" LeftMargin=\"-1e39\"/>");
         const schema::CommonNodeOption* options = xml.nodeOptions();
         EXPECT_EQ(options->tag(), c.expected) << c.tag;
         EXPECT_EQ(options->rotationSkew()->x(), FLT_MAX);
+        EXPECT_EQ(options->rotationSkew()->y(), 0.f);
+        EXPECT_EQ(options->layoutComponent()->leftMargin(), -FLT_MAX);
     }
 }
 
-// ---- The readers' own tables --------------------------------------------------------------------------------
+// ---- The readers' own tables ----------------------------------------------------------------------------
 
 // Clears the converter's sheet list and setting around a test.
 class XmlReaderTest : public ::testing::Test
@@ -234,7 +241,10 @@ protected:
         XmlLayoutConverter::getInstance()->clearTextures();
         XmlLayoutConverter::getInstance()->setMarkedSubImagesAsFiles(false);
     }
-    static const std::vector<std::string>& sheets() { return XmlLayoutConverter::getInstance()->getTextures(); }
+    static const std::vector<std::string>& sheets()
+    {
+        return XmlLayoutConverter::getInstance()->getTextures();
+    }
 };
 
 TEST_F(XmlReaderTest, ResourceTypesAndTheSheetList)
@@ -247,10 +257,14 @@ TEST_F(XmlReaderTest, ResourceTypesAndTheSheetList)
         bool recorded;
     };
     const std::vector<Case> cases = {
-        {R"(Type="Default")", false, 0, false},      {R"(Type="Normal")", false, 0, false},
-        {R"(Type="MarkedSubImage")", false, 1, true}, {R"(Type="MarkedSubImage")", true, 0, false},
-        {R"(Type="PlistSubImage")", false, 1, true},  {R"(Type="normal")", false, 1, true},
-        {R"(Type="")", false, 1, true},               {"", false, 0, false},
+        {R"(Type="Default")", false, 0, false},
+        {R"(Type="Normal")", false, 0, false},
+        {R"(Type="MarkedSubImage")", false, 1, true},
+        {R"(Type="MarkedSubImage")", true, 0, false},
+        {R"(Type="PlistSubImage")", false, 1, true},
+        {R"(Type="normal")", false, 1, true},
+        {R"(Type="")", false, 1, true},
+        {"", false, 0, false},
     };
     XmlLayoutConverter* converter = XmlLayoutConverter::getInstance();
     for (const Case& c : cases)
@@ -258,9 +272,9 @@ TEST_F(XmlReaderTest, ResourceTypesAndTheSheetList)
         converter->clearTextures();
         converter->setMarkedSubImagesAsFiles(c.markedAsFiles);
         XmlTable resource(std::string("<FileData Path=\"frame\" Plist=\"ui.plist\" ") + c.attributes + "/>");
-        const auto* ref = resource.convert<schema::ResourceRef>([converter](const pugi::xml_node& e, auto& b) {
-            return xml::asTable(converter->createResourceRef(e, b));
-        });
+        const auto* ref = resource.convert<schema::ResourceRef>(
+            [converter](const pugi::xml_node& e, auto& b)
+            { return xml::asTable(converter->createResourceRef(e, b)); });
         EXPECT_EQ(ref->resourceType(), c.type) << c.attributes;
         EXPECT_EQ(str(ref->path()), "frame");
         EXPECT_EQ(str(ref->plistFile()), "ui.plist");
@@ -274,6 +288,8 @@ TEST_F(XmlReaderTest, ResourceTypesAndTheSheetList)
     (void)converter->createResourceRef(frame.element(), builder);
     XmlTable other(R"(<FileData Type="PlistSubImage" Path="a" Plist="fonts.plist"/>)");
     (void)converter->createResourceRef(other.element(), builder, /*recordSheet*/ false);
+    XmlTable noSheet(R"(<FileData Type="PlistSubImage" Path="a"/>)");
+    (void)converter->createResourceRef(noSheet.element(), builder);
     EXPECT_EQ(sheets(), std::vector<std::string>{"ui.plist"});
 }
 
@@ -398,8 +414,8 @@ TEST_F(XmlReaderTest, PanelsScrollViewsAndLists)
         const char* text;
         int direction;
     };
-    for (const Direction& d : std::vector<Direction>{{"Vertical", 1}, {"Horizontal", 2}, {"Vertical_Horizontal", 3},
-                                                     {"Both", 0}, {"vertical", 0}})
+    for (const Direction& d : std::vector<Direction>{
+             {"Vertical", 1}, {"Horizontal", 2}, {"Vertical_Horizontal", 3}, {"Both", 0}, {"vertical", 0}})
     {
         XmlTable xml(std::string("<ObjectData ScrollDirectionType=\"") + d.text + "\"/>");
         EXPECT_EQ(xml.by<schema::ScrollViewOption>(ScrollViewReader::getInstance())->scrollDirectionType(),
@@ -412,7 +428,8 @@ TEST_F(XmlReaderTest, PanelsScrollViewsAndLists)
     EXPECT_TRUE(scroll->barEnabled());
     EXPECT_TRUE(scroll->barAutoHide());
     EXPECT_FLOAT_EQ(scroll->barAutoHideTime(), 0.2f);
-    XmlTable bars(R"(<ObjectData BarEnabled="true" BarAutoHide="False" BarAutoHideTime="1.5" IsBounceEnabled="True">
+    XmlTable bars(
+        R"(<ObjectData BarEnabled="true" BarAutoHide="False" BarAutoHideTime="1.5" IsBounceEnabled="True">
         <InnerNodeSize Width="640"/></ObjectData>)");
     scroll = bars.by<schema::ScrollViewOption>(ScrollViewReader::getInstance());
     EXPECT_FALSE(scroll->barEnabled());
@@ -455,7 +472,8 @@ TEST_F(XmlReaderTest, Buttons)
     EXPECT_EQ(str(button->normalFileData()->path()), "");
     EXPECT_EQ(str(button->fontResource()->path()), "");
 
-    XmlTable full(R"(<ObjectData ButtonText="Go" FontName="Arial" FontSize="22" Scale9Enable="True" Scale9Width="6"
+    XmlTable full(
+        R"(<ObjectData ButtonText="Go" FontName="Arial" FontSize="22" Scale9Enable="True" Scale9Width="6"
         IsLocalized="True" OutlineEnabled="True" OutlineSize="3" ShadowEnabled="True" ShadowOffsetX="4"
         ShadowBlurRadius="2" GlowEnabled="True" BoldEnabled="True" UnderlineEnabled="True" ItalicsEnabled="True"
         StrikethroughEnabled="True" CallBackName="onGo">
@@ -514,7 +532,8 @@ TEST_F(XmlReaderTest, CheckBoxesAndRadioButtonsDifferInTheirTableDefaults)
         <DisableBackFileData Path="4"/><NodeDisableFileData Type="PlistSubImage" Path="5" Plist="boxes.plist"/>
       </ObjectData>)";
     // Both tables have the same fields in the same slots.
-    auto expectFull = [](const auto* option) {
+    auto expectFull = [](const auto* option)
+    {
         EXPECT_TRUE(option->checkedState());
         EXPECT_FALSE(option->displayState());
         EXPECT_EQ(str(option->normalBackFileData()->path()), "1");
@@ -529,8 +548,10 @@ TEST_F(XmlReaderTest, CheckBoxesAndRadioButtonsDifferInTheirTableDefaults)
     EXPECT_EQ(sheets(), std::vector<std::string>{"boxes.plist"});
 
     XmlTable group(R"(<ObjectData AllowedNoSelection="True"/>)");
-    EXPECT_TRUE(group.by<schema::RadioButtonGroupOption>(RadioButtonGroupReader::getInstance())->allowedNoSelection());
-    EXPECT_FALSE(bare.by<schema::RadioButtonGroupOption>(RadioButtonGroupReader::getInstance())->allowedNoSelection());
+    EXPECT_TRUE(group.by<schema::RadioButtonGroupOption>(RadioButtonGroupReader::getInstance())
+                    ->allowedNoSelection());
+    EXPECT_FALSE(
+        bare.by<schema::RadioButtonGroupOption>(RadioButtonGroupReader::getInstance())->allowedNoSelection());
 }
 
 TEST_F(XmlReaderTest, TabControlsTakeTheirItemsUntilAnotherClass)
@@ -576,7 +597,8 @@ TEST_F(XmlReaderTest, TabControlsTakeTheirItemsUntilAnotherClass)
     EXPECT_EQ(str(page->children()->Get(0)->classname()), "Sprite");
     const schema::TabItemOption* second = tabs->tabItems()->Get(1);
     EXPECT_EQ(second->header(), nullptr);
-    const auto* secondPanel = reinterpret_cast<const schema::LayoutOption*>(second->container()->options()->data());
+    const auto* secondPanel =
+        reinterpret_cast<const schema::LayoutOption*>(second->container()->options()->data());
     EXPECT_EQ(str(secondPanel->nodeOptions()->name()), "page1");
     EXPECT_EQ(sheets(), std::vector<std::string>{"tabs.plist"}); // not the header font's
 
@@ -597,7 +619,7 @@ TEST_F(XmlReaderTest, TabControlsTakeTheirItemsUntilAnotherClass)
     }
 }
 
-// ---- Whole scenes through the binary loader --------------------------------------------------------------
+// ---- Whole scenes through the binary loader -------------------------------------------------------------
 
 // A plain-node reader registered under a custom class name; remembers the names it was given.
 class CustomNodeReader : public NodeReader
@@ -753,8 +775,8 @@ TEST_F(XmlSceneTest, ASceneConvertsIntoADocumentTheLoaderBuildsBack)
     EXPECT_FALSE(coin->isVisible());
     ASSERT_NE(coin->getSpriteFrame(), nullptr);
     EXPECT_EQ(coin->getContentSize(), kiln::Size(16, 12)); // the sheet's frame
-    EXPECT_EQ(coin->getBlendFunc(), (kiln::BlendFunc{kiln::backend::BlendFactor::SRC_ALPHA,
-                                                     kiln::backend::BlendFactor::ONE}));
+    EXPECT_EQ(coin->getBlendFunc(),
+              (kiln::BlendFunc{kiln::backend::BlendFactor::SRC_ALPHA, kiln::backend::BlendFactor::ONE}));
 
     auto* rows = dynamic_cast<kiln::ui::ListView*>(child(shop, "rows"));
     ASSERT_NE(rows, nullptr);
@@ -791,8 +813,11 @@ TEST_F(XmlSceneTest, TabsAudioAndEmbeddedLayoutsLoadFromTheirConversions)
     </ObjectData>)xml";
     const std::vector<std::uint8_t> bytes = convert(scene);
     ASSERT_FALSE(bytes.empty());
+    kiln::ScopedLogCapture capture;
     RefPtr<Node> root = load(bytes);
     ASSERT_NE(root, nullptr);
+    // The tab items are also written as entries of the tab control; no reader builds those.
+    EXPECT_TRUE(capture.contains("Missing custom reader class name:TabItemReader"));
 
     auto* tabs = dynamic_cast<kiln::ui::TabControl*>(child(root.get(), "tabs"));
     ASSERT_NE(tabs, nullptr);
@@ -870,7 +895,8 @@ TEST_F(XmlSceneTest, TreeEntriesFollowTheClassTypes)
     // Only the first "Children" element is read.
     const schema::NodeTree* twice = root->children()->Get(2);
     ASSERT_EQ(twice->children()->size(), 1u);
-    const auto* first = reinterpret_cast<const schema::CommonNodeOption*>(twice->children()->Get(0)->options()->data());
+    const auto* first =
+        reinterpret_cast<const schema::CommonNodeOption*>(twice->children()->Get(0)->options()->data());
     EXPECT_EQ(str(first->name()), "first");
 
     // A class type without "ObjectData" is the class name itself, looked up by its alias.
@@ -927,11 +953,12 @@ TEST_F(XmlSceneTest, NestingBeyondTheLimitIsCutWithALoggedError)
     EXPECT_EQ(root->getName(), "n0");
 }
 
-// ---- The converter program ---------------------------------------------------------------------------------
+// ---- The converter program ------------------------------------------------------------------------------
 
 int runTool(const std::string& arguments)
 {
-    const int status = std::system((std::string("\"") + VELMORA_XML2KSB + "\" " + arguments + " >/dev/null 2>&1").c_str());
+    const int status =
+        std::system((std::string("\"") + VELMORA_XML2KSB + "\" " + arguments + " >/dev/null 2>&1").c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
