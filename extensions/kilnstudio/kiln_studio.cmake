@@ -1,22 +1,27 @@
-# The ".ksb" layout loader with its node and widget readers, and the localization managers.
+# The ".ksb" and JSON layout loader with its node and widget readers, and the localization managers.
 velmora_library(kiln_studio
   SOURCES
     LocalizationManager.cpp
     StudioLoader.cpp
+    StudioLoaderJson.cpp
     WidgetCallBackHandlerProtocol.h
+    reader/BoneNodeReader.cpp
     reader/ButtonReader.cpp
     reader/CheckBoxReader.cpp
     reader/ComAudioReader.cpp
+    reader/GameMapReader.cpp
     reader/ImageViewReader.cpp
     reader/LayoutReader.cpp
     reader/NodeReader.cpp
     reader/NodeReaderProtocol.h
+    reader/ParticleReader.cpp
     reader/ProjectNodeReader.cpp
     reader/ReaderSupport.cpp
+    reader/SceneNodeXml.cpp
     reader/SpriteReader.cpp
     reader/TabControlReader.cpp
     reader/TextFieldReader.cpp
     reader/TextReader.cpp
     reader/WidgetReader.cpp
     reader/WidgetReaderProtocol.h
-  DEPS kiln_studio_components kiln_studio_timeline kiln_studio_schema kiln_ui velmora_rapidjson velmora_flatbuffers)
+  DEPS kiln_studio_bone kiln_studio_components kiln_studio_json kiln_studio_timeline kiln_studio_schema kiln_ui velmora_rapidjson velmora_flatbuffers pugixml::pugixml)

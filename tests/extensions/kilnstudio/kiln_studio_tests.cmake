@@ -1,8 +1,10 @@
 velmora_tests(kiln_studio_tests
   SOURCES
+    JsonLayoutTests.cpp
     LayoutPixelTests.cpp
     LoaderTests.cpp
     LocalizationTests.cpp
     NodeReaderTests.cpp
+    SceneNodeReaderTests.cpp
     WidgetReaderTests.cpp
-  DEPS kiln_studio kiln_director kiln_backend_metal PNG::PNG)
+  DEPS kiln_studio kiln_director kiln_backend_metal PNG::PNG pugixml::pugixml)

@@ -1,0 +1,1 @@
+velmora_bench(bench_studio_json SOURCES JsonLayoutBench.cpp DEPS kiln_studio kiln_director kiln_backend_metal platform_metal)
