@@ -1,6 +1,8 @@
-# The ".ksb" and JSON layout loader with its node and widget readers, and the localization managers.
+# The ".ksb" and JSON layout loader with its node and widget readers, the 1.x UI reader, and the
+# localization managers.
 velmora_library(kiln_studio
   SOURCES
+    GUIReader.cpp
     LocalizationManager.cpp
     StudioLoader.cpp
     StudioLoaderJson.cpp
@@ -24,4 +26,5 @@ velmora_library(kiln_studio
     reader/TextReader.cpp
     reader/WidgetReader.cpp
     reader/WidgetReaderProtocol.h
-  DEPS kiln_studio_bone kiln_studio_components kiln_studio_json kiln_studio_timeline kiln_studio_schema kiln_ui velmora_rapidjson velmora_flatbuffers pugixml::pugixml)
+  DEPS kiln_studio_bone kiln_studio_components kiln_studio_uiaction kiln_studio_json kiln_studio_timeline
+    kiln_studio_schema kiln_ui velmora_rapidjson velmora_flatbuffers pugixml::pugixml)

@@ -3,6 +3,8 @@
 #include "engine/2d/Label.h"
 #include "engine/ui/Button.h"
 #include "extensions/kilnstudio/reader/ReaderSupport.h"
+#include "extensions/kilnstudio/json/BinaryJsonMembers.h"
+#include "extensions/kilnstudio/json/JsonReadHelper.h"
 
 namespace kilnstudio
 {
@@ -100,6 +102,113 @@ kiln::Node* ButtonReader::createNodeFromOptions(const flatbuffers::Table* option
     if (button != nullptr)
         applyOptions(button, options);
     return button;
+}
+
+// ---- 1.x layouts ------------------------------------------------------------------------------------------
+
+void ButtonReader::applyJsonProperties(kiln::ui::Widget* widget, const rapidjson::Value& options)
+{
+    WidgetReader::applyJsonProperties(widget, options);
+    auto* button = dynamic_cast<kiln::ui::Button*>(widget);
+    if (button == nullptr)
+        return;
+    const JsonReadHelper* json = JsonReadHelper::getInstance();
+    std::vector<std::string>& names = installResourceNames(button, 4);
+    const bool scale9 = json->getBool(options, "scale9Enable");
+    button->setScale9Enabled(scale9);
+
+    using Load = void (kiln::ui::Button::*)(const std::string&, kiln::ui::Widget::TextureResType);
+    const struct
+    {
+        const char* key;
+        Load load;
+    } images[] = {{"normalData", &kiln::ui::Button::loadTextureNormal},
+                  {"pressedData", &kiln::ui::Button::loadTexturePressed},
+                  {"disabledData", &kiln::ui::Button::loadTextureDisabled}};
+    std::size_t entry = 0;
+    for (const auto& [key, load] : images)
+    {
+        const rapidjson::Value& image = json->getObject(options, key);
+        const int type = json->getInt(image, "resourceType");
+        names[entry] = resourcePathFromJson(image, "path", type);
+        (button->*load)(names[entry++], static_cast<kiln::ui::Widget::TextureResType>(type));
+    }
+
+    if (scale9)
+    {
+        button->setCapInsets(kiln::Rect(json->getFloat(options, "capInsetsX"), json->getFloat(options, "capInsetsY"),
+                                        json->getFloat(options, "capInsetsWidth"),
+                                        json->getFloat(options, "capInsetsHeight")));
+        if (json->hasKey(options, "scale9Width") && json->hasKey(options, "scale9Height"))
+            button->setContentSize(
+                kiln::Size(json->getFloat(options, "scale9Width"), json->getFloat(options, "scale9Height")));
+    }
+    if (const char* text = json->getString(options, "text", nullptr))
+        button->setTitleText(text);
+    button->setTitleColor(kiln::Color3B(static_cast<std::uint8_t>(json->getInt(options, "textColorR", 255)),
+                                        static_cast<std::uint8_t>(json->getInt(options, "textColorG", 255)),
+                                        static_cast<std::uint8_t>(json->getInt(options, "textColorB", 255))));
+    button->setTitleFontSize(static_cast<float>(json->getInt(options, "fontSize", 14)));
+    button->setTitleFontName(json->getString(options, "fontName", ""));
+    names[3] = button->getTitleFontName();
+    applyJsonColorProperties(widget, options);
+}
+
+void ButtonReader::applyBinaryProperties(kiln::ui::Widget* widget, BinaryJsonDocument* document,
+                                         BinaryJsonNode* options)
+{
+    WidgetReader::applyBinaryProperties(widget, document, options);
+    auto* button = dynamic_cast<kiln::ui::Button*>(widget);
+    if (button == nullptr || document == nullptr)
+        return;
+    beginBinaryProperties(widget);
+    kiln::Rect insets;
+    kiln::Size scale9Size;
+    kiln::Color3B titleColor = kiln::Color3B::WHITE;
+    forEachBinaryMember(document, options, [&](const BinaryJsonNode* member, std::string_view name) {
+        if (applyCommonBinaryMember(widget, document, member))
+            return;
+        const std::string_view value = member->getValue(document);
+        if (name == "scale9Enable")
+            button->setScale9Enabled(parseBool(value));
+        else if (name == "normalData" || name == "pressedData" || name == "disabledData")
+        {
+            const int type = resourceTypeFromBinary(document, member);
+            const std::string path = resourcePathFromBinary(document, member, type);
+            const auto texType = static_cast<kiln::ui::Widget::TextureResType>(type);
+            if (name == "normalData")
+                button->loadTextureNormal(path, texType);
+            else if (name == "pressedData")
+                button->loadTexturePressed(path, texType);
+            else
+                button->loadTextureDisabled(path, texType);
+        }
+        else if (name == "text")
+            button->setTitleText(std::string(value));
+        else if (name == "fontSize")
+            button->setTitleFontSize(parseFloat(value));
+        else if (name == "fontName")
+            button->setTitleFontName(std::string(value));
+        else if (readBinaryCapInset(name, value, insets))
+            return;
+        else if (name == "scale9Width")
+            scale9Size.width = parseFloat(value);
+        else if (name == "scale9Height")
+            scale9Size.height = parseFloat(value);
+        else if (name == "textColorR")
+            titleColor.r = static_cast<std::uint8_t>(parseInt(value));
+        else if (name == "textColorG")
+            titleColor.g = static_cast<std::uint8_t>(parseInt(value));
+        else if (name == "textColorB")
+            titleColor.b = static_cast<std::uint8_t>(parseInt(value));
+    });
+    endBinaryProperties(widget);
+    if (button->isScale9Enabled())
+    {
+        button->setCapInsets(insets);
+        button->setContentSize(scale9Size);
+    }
+    button->setTitleColor(titleColor);
 }
 
 } // namespace kilnstudio

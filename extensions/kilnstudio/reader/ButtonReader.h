@@ -20,6 +20,13 @@ public:
     void applyOptions(kiln::Node* node, const flatbuffers::Table* options) override;
     [[nodiscard]] kiln::Node* createNodeFromOptions(const flatbuffers::Table* options) override;
 
+    // ---- 1.x layouts ------------------------------------------------------------------------------------
+    // The common widget keys, the three state images (their names kept in a four-entry user-data list
+    // with the title font), nine-slice, the title, then the colour keys.
+    void applyJsonProperties(kiln::ui::Widget* widget, const rapidjson::Value& options) override;
+    void applyBinaryProperties(kiln::ui::Widget* widget, BinaryJsonDocument* document,
+                               BinaryJsonNode* options) override;
+
 protected:
     const char* readerName() const override { return "ButtonReader"; }
 };

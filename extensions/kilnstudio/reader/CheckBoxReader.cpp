@@ -3,6 +3,8 @@
 #include "engine/ui/CheckBox.h"
 #include "engine/ui/RadioButton.h"
 #include "extensions/kilnstudio/reader/ReaderSupport.h"
+#include "extensions/kilnstudio/json/BinaryJsonMembers.h"
+#include "extensions/kilnstudio/json/JsonReadHelper.h"
 
 namespace kilnstudio
 {
@@ -132,6 +134,70 @@ kiln::Node* RadioButtonGroupReader::createNodeFromOptions(const flatbuffers::Tab
     if (group != nullptr)
         applyOptions(group, options);
     return group;
+}
+
+// ---- 1.x layouts ------------------------------------------------------------------------------------------
+
+namespace
+{
+using ImageLoad = void (AbstractCheckButton::*)(const std::string&, TextureResType);
+
+struct CheckImage
+{
+    const char* key;
+    ImageLoad load;
+};
+
+// The five images of the 1.x forms, in the order of their user-data entries.
+constexpr CheckImage CheckImages[] = {
+    {"backGroundBoxData", &AbstractCheckButton::loadTextureBackGround},
+    {"backGroundBoxSelectedData", &AbstractCheckButton::loadTextureBackGroundSelected},
+    {"frontCrossData", &AbstractCheckButton::loadTextureFrontCross},
+    {"backGroundBoxDisabledData", &AbstractCheckButton::loadTextureBackGroundDisabled},
+    {"frontCrossDisabledData", &AbstractCheckButton::loadTextureFrontCrossDisabled},
+};
+} // namespace
+
+void CheckBoxReader::applyJsonProperties(kiln::ui::Widget* widget, const rapidjson::Value& options)
+{
+    WidgetReader::applyJsonProperties(widget, options);
+    auto* checkBox = dynamic_cast<AbstractCheckButton*>(widget);
+    if (checkBox == nullptr)
+        return;
+    const JsonReadHelper* json = JsonReadHelper::getInstance();
+    std::vector<std::string>& names = installResourceNames(checkBox, std::size(CheckImages));
+    std::size_t entry = 0;
+    for (const CheckImage& image : CheckImages)
+    {
+        const rapidjson::Value& data = json->getObject(options, image.key);
+        const int type = json->getInt(data, "resourceType");
+        std::string path = resourcePathFromJson(data, "path", type);
+        (checkBox->*image.load)(path, static_cast<TextureResType>(type));
+        names[entry++] = std::move(path);
+    }
+    applyJsonColorProperties(widget, options);
+}
+
+void CheckBoxReader::applyBinaryProperties(kiln::ui::Widget* widget, BinaryJsonDocument* document,
+                                           BinaryJsonNode* options)
+{
+    auto* checkBox = dynamic_cast<AbstractCheckButton*>(widget);
+    if (checkBox == nullptr || document == nullptr)
+        return;
+    beginBinaryProperties(widget);
+    forEachBinaryMember(document, options, [&](const BinaryJsonNode* member, std::string_view name) {
+        if (applyCommonBinaryMember(widget, document, member))
+            return;
+        for (const CheckImage& image : CheckImages)
+        {
+            if (name != image.key)
+                continue;
+            const int type = resourceTypeFromBinary(document, member);
+            (checkBox->*image.load)(resourcePathFromBinary(document, member, type), static_cast<TextureResType>(type));
+            return;
+        }
+    });
+    endBinaryProperties(widget);
 }
 
 } // namespace kilnstudio

@@ -19,6 +19,13 @@ public:
     void applyOptions(kiln::Node* node, const flatbuffers::Table* options) override;
     [[nodiscard]] kiln::Node* createNodeFromOptions(const flatbuffers::Table* options) override;
 
+    // ---- 1.x layouts ------------------------------------------------------------------------------------
+    // The common widget keys, the five images (their names kept in a five-entry user-data list), then the
+    // colour keys. The selected state is left as it was.
+    void applyJsonProperties(kiln::ui::Widget* widget, const rapidjson::Value& options) override;
+    void applyBinaryProperties(kiln::ui::Widget* widget, BinaryJsonDocument* document,
+                               BinaryJsonNode* options) override;
+
 protected:
     const char* readerName() const override { return "CheckBoxReader"; }
 };

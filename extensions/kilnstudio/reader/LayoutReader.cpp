@@ -1,9 +1,15 @@
 #include "extensions/kilnstudio/reader/LayoutReader.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "engine/base/Director.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/PageView.h"
 #include "engine/ui/ScrollView.h"
+#include "extensions/kilnstudio/json/BinaryJsonMembers.h"
+#include "extensions/kilnstudio/json/JsonReadHelper.h"
 #include "extensions/kilnstudio/reader/ReaderSupport.h"
 
 namespace kilnstudio
@@ -245,6 +251,243 @@ kiln::Node* PageViewReader::createNodeFromOptions(const flatbuffers::Table* opti
     if (pageView != nullptr)
         applyOptions(pageView, options);
     return pageView;
+}
+
+// ---- 1.x layouts ------------------------------------------------------------------------------------------
+
+namespace
+{
+std::uint8_t byteOf(int value)
+{
+    return static_cast<std::uint8_t>(value);
+}
+
+// A float value truncated toward zero, held to the int range.
+int truncated(float value)
+{
+    if (std::isnan(value))
+        return 0;
+    return static_cast<int>(std::clamp(value, -2147483520.0f, 2147483520.0f));
+}
+
+struct JsonColorDefaults
+{
+    kiln::Color3B solid;
+    kiln::Color3B end;
+};
+
+// The editor's default background colours, by the most derived kind of layout.
+JsonColorDefaults jsonColorDefaultsOf(const Layout* layout)
+{
+    if (dynamic_cast<const kiln::ui::PageView*>(layout) != nullptr)
+        return {{150, 150, 100}, {255, 150, 100}};
+    if (dynamic_cast<const kiln::ui::ListView*>(layout) != nullptr)
+        return {{150, 150, 255}, {150, 150, 255}};
+    if (dynamic_cast<const kiln::ui::ScrollView*>(layout) != nullptr)
+        return {{255, 150, 100}, {255, 150, 100}};
+    return {{150, 200, 255}, {150, 200, 255}};
+}
+
+kiln::Color3B jsonColor(const rapidjson::Value& options, const char* r, const char* g, const char* b,
+                        const kiln::Color3B& defaults)
+{
+    const JsonReadHelper* json = JsonReadHelper::getInstance();
+    return {byteOf(json->getInt(options, r, defaults.r)), byteOf(json->getInt(options, g, defaults.g)),
+            byteOf(json->getInt(options, b, defaults.b))};
+}
+
+constexpr kiln::Vec2 DefaultInnerSize{200.0f, 200.0f};
+} // namespace
+
+void LayoutReader::applyJsonProperties(kiln::ui::Widget* widget, const rapidjson::Value& options)
+{
+    WidgetReader::applyJsonProperties(widget, options);
+    auto* layout = dynamic_cast<Layout*>(widget);
+    if (layout == nullptr)
+        return;
+    const JsonReadHelper* json = JsonReadHelper::getInstance();
+    if (json->getBool(options, "adaptScreen"))
+        layout->setContentSize(kiln::Director::getInstance()->getWinSize());
+    else
+        layout->setContentSize(kiln::Size(json->getFloat(options, "width"), json->getFloat(options, "height")));
+    layout->setClippingEnabled(json->getBool(options, "clipAble"));
+    const bool scale9 = json->getBool(options, "backGroundScale9Enable");
+    layout->setBackgroundImageScale9Enabled(scale9);
+
+    const JsonColorDefaults defaults = jsonColorDefaultsOf(layout);
+    const kiln::Color3B solid = jsonColor(options, "bgColorR", "bgColorG", "bgColorB", defaults.solid);
+    const kiln::Color3B start =
+        jsonColor(options, "bgStartColorR", "bgStartColorG", "bgStartColorB", kiln::Color3B::WHITE);
+    const kiln::Color3B end = jsonColor(options, "bgEndColorR", "bgEndColorG", "bgEndColorB", defaults.end);
+    layout->setBackgroundColorVector(
+        kiln::Vec2(json->getFloat(options, "vectorX"), json->getFloat(options, "vectorY", -0.5f)));
+    const int opacity = json->getInt(options, "bgColorOpacity", 100);
+    layout->setBackgroundColorType(colorTypeOf(json->getInt(options, "colorType", 1)));
+    layout->setBackgroundGradientColors(start, end);
+    layout->setBackgroundColor(solid);
+    layout->setBackgroundColorOpacity(byteOf(opacity));
+
+    const rapidjson::Value& image = json->getObject(options, "backGroundImageData");
+    const int imageType = json->getInt(image, "resourceType");
+    layout->setBackgroundImage(resourcePathFromJson(image, "path", imageType),
+                               static_cast<kiln::ui::Widget::TextureResType>(imageType));
+    if (scale9)
+    {
+        layout->setBackgroundImageCapInsets(
+            kiln::Rect(json->getFloat(options, "capInsetsX"), json->getFloat(options, "capInsetsY"),
+                       json->getFloat(options, "capInsetsWidth", 1.0f), json->getFloat(options, "capInsetsHeight", 1.0f)));
+    }
+    if (json->hasKey(options, "layoutType"))
+        layout->setLayoutType(static_cast<Layout::Type>(json->getInt(options, "layoutType")));
+    layout->setBackgroundImageColor(jsonColor(options, "colorR", "colorG", "colorB", kiln::Color3B::WHITE));
+    layout->setBackgroundImageOpacity(byteOf(json->getInt(options, "opacity", 255)));
+    applyJsonColorProperties(widget, options);
+}
+
+void LayoutReader::applyBinaryProperties(kiln::ui::Widget* widget, BinaryJsonDocument* document,
+                                         BinaryJsonNode* options)
+{
+    WidgetReader::applyBinaryProperties(widget, document, options);
+    auto* layout = dynamic_cast<Layout*>(widget);
+    if (layout == nullptr || document == nullptr)
+        return;
+
+    // The working colour and opacity start as white and the widget's opacity: the image takes those when
+    // the walk has no colour keys.
+    beginBinaryProperties(widget);
+    kiln::Color3B solid(0, 0, 0);
+    kiln::Color3B start(0, 0, 0);
+    kiln::Color3B end(0, 0, 0);
+    int colorOpacity = layout->getBackgroundColorOpacity();
+    int layoutType = 0;
+    kiln::Vec2 vector;
+    kiln::Rect insets;
+    forEachBinaryMember(document, options, [&](const BinaryJsonNode* member, std::string_view name) {
+        if (applyCommonBinaryMember(widget, document, member))
+            return;
+        const std::string_view value = member->getValue(document);
+        if (name == "adaptScreen")
+            _workingAdaptScreen = parseBool(value);
+        else if (name == "clipAble")
+            layout->setClippingEnabled(parseBool(value));
+        else if (name == "backGroundScale9Enable")
+            layout->setBackgroundImageScale9Enabled(parseBool(value));
+        else if (name == "colorType")
+            layout->setBackgroundColorType(colorTypeOf(parseInt(value)));
+        else if (name == "backGroundImageData")
+        {
+            const int imageType = resourceTypeFromBinary(document, member);
+            layout->setBackgroundImage(resourcePathFromBinary(document, member, imageType),
+                                       static_cast<kiln::ui::Widget::TextureResType>(imageType));
+        }
+        else if (name == "bgColorR")
+            solid.r = byteOf(parseInt(value));
+        else if (name == "bgColorG")
+            solid.g = byteOf(parseInt(value));
+        else if (name == "bgColorB")
+            solid.b = byteOf(parseInt(value));
+        else if (name == "bgStartColorR")
+            start.r = byteOf(parseInt(value));
+        else if (name == "bgStartColorG")
+            start.g = byteOf(parseInt(value));
+        else if (name == "bgStartColorB")
+            start.b = byteOf(parseInt(value));
+        else if (name == "bgEndColorR")
+            end.r = byteOf(parseInt(value));
+        else if (name == "bgEndColorG")
+            end.g = byteOf(parseInt(value));
+        else if (name == "bgEndColorB")
+            end.b = byteOf(parseInt(value));
+        else if (name == "bgColorOpacity")
+            colorOpacity = parseInt(value);
+        else if (name == "layoutType")
+            layoutType = parseInt(value);
+        else if (name == "vectorX")
+            vector.x = parseFloat(value);
+        else if (name == "vectorY")
+            vector.y = parseFloat(value);
+        else
+            (void)readBinaryCapInset(name, value, insets);
+    });
+    layout->setBackgroundGradientColors(start, end);
+    layout->setBackgroundColor(solid);
+    layout->setBackgroundColorVector(vector);
+    layout->setBackgroundColorOpacity(byteOf(colorOpacity));
+    layout->setBackgroundImageColor(_workingColor);
+    layout->setBackgroundImageOpacity(byteOf(_workingOpacity));
+    if (layout->isBackgroundImageScale9Enabled())
+        layout->setBackgroundImageCapInsets(insets);
+    layout->setLayoutType(static_cast<Layout::Type>(layoutType));
+    endBinaryProperties(widget);
+}
+
+void ScrollViewReader::applyJsonProperties(kiln::ui::Widget* widget, const rapidjson::Value& options)
+{
+    LayoutReader::applyJsonProperties(widget, options);
+    auto* scrollView = dynamic_cast<kiln::ui::ScrollView*>(widget);
+    if (scrollView == nullptr)
+        return;
+    const JsonReadHelper* json = JsonReadHelper::getInstance();
+    scrollView->setInnerContainerSize(kiln::Size(json->getFloat(options, "innerWidth", DefaultInnerSize.x),
+                                                 json->getFloat(options, "innerHeight", DefaultInnerSize.y)));
+    scrollView->setDirection(
+        static_cast<kiln::ui::ScrollView::Direction>(truncated(json->getFloat(options, "direction", 1.0f))));
+    scrollView->setBounceEnabled(json->getBool(options, "bounceEnable"));
+    applyJsonColorProperties(widget, options);
+}
+
+void ScrollViewReader::applyBinaryProperties(kiln::ui::Widget* widget, BinaryJsonDocument* document,
+                                             BinaryJsonNode* options)
+{
+    LayoutReader::applyBinaryProperties(widget, document, options);
+    auto* scrollView = dynamic_cast<kiln::ui::ScrollView*>(widget);
+    if (scrollView == nullptr || document == nullptr)
+        return;
+    // An absent inner width or height takes the JSON form's default.
+    kiln::Vec2 inner = DefaultInnerSize;
+    forEachBinaryMember(document, options, [&](const BinaryJsonNode* member, std::string_view name) {
+        const std::string_view value = member->getValue(document);
+        if (name == "innerWidth")
+            inner.x = parseFloat(value);
+        else if (name == "innerHeight")
+            inner.y = parseFloat(value);
+        else if (name == "direction")
+            scrollView->setDirection(static_cast<kiln::ui::ScrollView::Direction>(parseInt(value)));
+        else if (name == "bounceEnable")
+            scrollView->setBounceEnabled(parseBool(value));
+    });
+    scrollView->setInnerContainerSize(kiln::Size(inner.x, inner.y));
+}
+
+void ListViewReader::applyJsonProperties(kiln::ui::Widget* widget, const rapidjson::Value& options)
+{
+    ScrollViewReader::applyJsonProperties(widget, options);
+    auto* listView = dynamic_cast<kiln::ui::ListView*>(widget);
+    if (listView == nullptr)
+        return;
+    const JsonReadHelper* json = JsonReadHelper::getInstance();
+    listView->setDirection(
+        static_cast<kiln::ui::ScrollView::Direction>(truncated(json->getFloat(options, "direction", 2.0f))));
+    listView->setGravity(static_cast<kiln::ui::ListView::Gravity>(json->getInt(options, "gravity", 3)));
+    listView->setItemsMargin(json->getFloat(options, "itemMargin"));
+}
+
+void ListViewReader::applyBinaryProperties(kiln::ui::Widget* widget, BinaryJsonDocument* document,
+                                           BinaryJsonNode* options)
+{
+    ScrollViewReader::applyBinaryProperties(widget, document, options);
+    auto* listView = dynamic_cast<kiln::ui::ListView*>(widget);
+    if (listView == nullptr || document == nullptr)
+        return;
+    forEachBinaryMember(document, options, [&](const BinaryJsonNode* member, std::string_view name) {
+        const std::string_view value = member->getValue(document);
+        if (name == "direction")
+            listView->setDirection(static_cast<kiln::ui::ScrollView::Direction>(parseInt(value)));
+        else if (name == "gravity")
+            listView->setGravity(static_cast<kiln::ui::ListView::Gravity>(parseInt(value)));
+        else if (name == "itemMargin")
+            listView->setItemsMargin(parseFloat(value));
+    });
 }
 
 } // namespace kilnstudio

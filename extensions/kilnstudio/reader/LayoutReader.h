@@ -20,6 +20,14 @@ public:
     void applyOptions(kiln::Node* node, const flatbuffers::Table* options) override;
     [[nodiscard]] kiln::Node* createNodeFromOptions(const flatbuffers::Table* options) override;
 
+    // ---- 1.x layouts ------------------------------------------------------------------------------------
+    // The common widget keys, then size, clipping, background colours (with defaults by the widget's
+    // class), image, insets and layout type, then the colour keys.
+    void applyJsonProperties(kiln::ui::Widget* widget, const rapidjson::Value& options) override;
+    // The common walk, then the layout walk; absent colours are black and the layout type is always set.
+    void applyBinaryProperties(kiln::ui::Widget* widget, BinaryJsonDocument* document,
+                               BinaryJsonNode* options) override;
+
 protected:
     const char* readerName() const override { return "LayoutReader"; }
 };
@@ -36,6 +44,12 @@ public:
 
     void applyOptions(kiln::Node* node, const flatbuffers::Table* options) override;
     [[nodiscard]] kiln::Node* createNodeFromOptions(const flatbuffers::Table* options) override;
+
+    // ---- 1.x layouts ------------------------------------------------------------------------------------
+    // The layout's keys, then the inner size (200 x 200 when absent, in both forms), direction and bounce.
+    void applyJsonProperties(kiln::ui::Widget* widget, const rapidjson::Value& options) override;
+    void applyBinaryProperties(kiln::ui::Widget* widget, BinaryJsonDocument* document,
+                               BinaryJsonNode* options) override;
 
 protected:
     const char* readerName() const override { return "ScrollViewReader"; }
@@ -54,6 +68,12 @@ public:
 
     void applyOptions(kiln::Node* node, const flatbuffers::Table* options) override;
     [[nodiscard]] kiln::Node* createNodeFromOptions(const flatbuffers::Table* options) override;
+
+    // ---- 1.x layouts ------------------------------------------------------------------------------------
+    // The scroll view's keys, then the list's direction (horizontal when absent), gravity and item margin.
+    void applyJsonProperties(kiln::ui::Widget* widget, const rapidjson::Value& options) override;
+    void applyBinaryProperties(kiln::ui::Widget* widget, BinaryJsonDocument* document,
+                               BinaryJsonNode* options) override;
 
 protected:
     const char* readerName() const override { return "ListViewReader"; }

@@ -8,3 +8,9 @@ velmora_tests(kiln_studio_tests
     SceneNodeReaderTests.cpp
     WidgetReaderTests.cpp
   DEPS kiln_studio kiln_director kiln_backend_metal PNG::PNG pugixml::pugixml)
+
+velmora_tests(kiln_studio_ui_reader_tests
+  SOURCES
+    GUIReaderTests.cpp
+    WidgetReaderJsonTests.cpp
+  DEPS kiln_studio kiln_director)

@@ -1,4 +1,5 @@
 velmora_tests(kiln_studio_uiaction_tests
   SOURCES
     ActionFrameTests.cpp
-  DEPS kiln_studio_uiaction kiln_2d kiln_director)
+    ActionManagerTests.cpp
+  DEPS kiln_studio_uiaction kiln_2d kiln_ui kiln_director)
