@@ -46,6 +46,8 @@ public:
 
     static constexpr std::string_view LOADER_VERSION = "10.0.3000.0";
     static constexpr int MAX_PROJECT_DEPTH = 8;
+    // Node objects nested deeper in one JSON layout are not read.
+    static constexpr int MAX_JSON_DEPTH = 128;
 
     static StudioLoader* getInstance();
 
@@ -157,6 +159,8 @@ private:
 
     tsl::robin_map<std::string, JsonNodeCreator> _nodeCreators;
     tsl::robin_map<std::string, JsonComponentCreator> _componentCreators;
+    // Node objects open in the JSON tree being built.
+    int _jsonDepth = 0;
     bool _keepJsonFolder = true;
     std::string _jsonFolder;
     std::string _jsonEngineVersion;

@@ -28,10 +28,12 @@
 #include "engine/ui/TextAtlas.h"
 #include "engine/ui/TextBMFont.h"
 #include "engine/ui/TextField.h"
+#include "extensions/kilnstudio/GUIReader.h"
 #include "extensions/kilnstudio/StudioLoader.h"
 #include "extensions/kilnstudio/components/ActionTimelineData.h"
 #include "extensions/kilnstudio/components/ComAudio.h"
 #include "extensions/kilnstudio/json/JsonReadHelper.h"
+#include "extensions/kilnstudio/reader/WidgetReaderProtocol.h"
 #include "extensions/kilnstudio/timeline/TimelineCache.h"
 
 namespace kiln
@@ -133,6 +135,11 @@ Node* StudioLoader::createNodeFromJsonFile(std::string_view fileName)
     {
         const std::size_t slash = fileName.rfind('/');
         _jsonFolder = slash == std::string_view::npos ? std::string() : std::string(fileName.substr(0, slash + 1));
+        kilnstudio::GUIReader::getInstance()->setFilePath(_jsonFolder);
+    }
+    else
+    {
+        kilnstudio::GUIReader::getInstance()->setFilePath(std::string());
     }
     return readJsonLayoutFile(fileName);
 }
@@ -160,12 +167,14 @@ Node* StudioLoader::buildFromJsonText(std::string_view text)
             text.remove_prefix(1);
     }
     rapidjson::Document document;
-    document.Parse(text.data(), text.size());
+    document.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
     if (document.HasParseError() || !document.IsObject())
     {
         log("STUDIO: JSON layout refused: no JSON object (error at offset {})", document.GetErrorOffset());
         return nullptr;
     }
+    if (!ObjectFactory::getInstance()->isRegistered("WidgetReader"))
+        registerReaders();
     _jsonEngineVersion = stringMember(document, "kilnVersion");
 
     const rapidjson::Value* sheets = arrayMember(document, "textures");
@@ -189,7 +198,11 @@ Node* StudioLoader::buildFromJsonText(std::string_view text)
         log("STUDIO: JSON layout refused: it has no \"nodeTree\" object");
         return nullptr;
     }
-    return buildJsonNode(tree);
+    const int depth = _jsonDepth;
+    _jsonDepth = 0;
+    Node* root = buildJsonNode(tree);
+    _jsonDepth = depth;
+    return root;
 }
 
 // ---- The tree walk ------------------------------------------------------------------------------------------
@@ -198,6 +211,12 @@ Node* StudioLoader::buildJsonNode(const rapidjson::Value& object)
 {
     if (!object.IsObject())
         return nullptr;
+    if (_jsonDepth >= MAX_JSON_DEPTH)
+    {
+        log("STUDIO: JSON layout tree deeper than {} levels: the rest is not read", MAX_JSON_DEPTH);
+        return nullptr;
+    }
+    DepthScope depth(_jsonDepth);
     const auto creator = _nodeCreators.find(stringMember(object, "classname"));
     if (creator == _nodeCreators.end())
         return nullptr;
@@ -246,17 +265,9 @@ void StudioLoader::attachJsonChild(Node* node, Node* child)
     if (_jsonEngineVersion != "3.x" && parent != nullptr && dynamic_cast<ui::Layout*>(parent) == nullptr &&
         widget != nullptr)
     {
-        const Vec2& anchor = parent->getAnchorPoint();
         if (widget->getPositionType() == ui::Widget::PositionType::PERCENT)
-        {
-            widget->setPositionPercent(widget->getPositionPercent() + anchor);
-            widget->setPosition(widget->getPosition() + anchor);
-        }
-        else
-        {
-            const Size& size = parent->getContentSize();
-            widget->setPosition(widget->getPosition() + Vec2(anchor.x * size.width, anchor.y * size.height));
-        }
+            widget->setPositionPercent(widget->getPositionPercent() + parent->getAnchorPoint());
+        widget->setPosition(widget->getPosition() + parent->getAnchorPointInPoints());
     }
     node->addChild(child);
 }
@@ -405,12 +416,18 @@ Node* StudioLoader::createWidgetFromJson(const rapidjson::Value& options)
     if (!classMember.IsString())
         return nullptr;
     const std::string className(classMember.GetString(), classMember.GetStringLength());
+    // Registers the 1.x widget readers and classes on first use.
+    (void)kilnstudio::GUIReader::getInstance();
     ObjectFactory* factory = ObjectFactory::getInstance();
+    kilnstudio::WidgetPropertiesReader0300 propertiesReader;
     ui::Widget* widget = nullptr;
     if (isWidgetClassName(className))
     {
         const std::string alias(aliasClassName(className));
         widget = dynamic_cast<ui::Widget*>(factory->createObject(alias));
+        auto* reader = dynamic_cast<kilnstudio::WidgetReaderProtocol*>(factory->createObject(alias + "Reader"));
+        if (widget != nullptr && reader != nullptr)
+            propertiesReader.applyJsonOptions(reader, widget, options);
     }
     else
     {
@@ -418,6 +435,17 @@ Node* StudioLoader::createWidgetFromJson(const rapidjson::Value& options)
         if (dynamic_cast<ui::Widget*>(factory->createObject(className)) == nullptr)
             return nullptr;
         widget = dynamic_cast<ui::Widget*>(factory->createObject(className));
+        auto* reader = dynamic_cast<kilnstudio::WidgetReaderProtocol*>(
+            factory->createObject(readerNameOfWidget(widget)));
+        if (widget != nullptr && reader != nullptr)
+        {
+            propertiesReader.applyJsonOptions(reader, widget, options);
+            rapidjson::Document custom;
+            custom.Parse<rapidjson::kParseIterativeFlag>(stringMember(options, "customProperty").c_str());
+            if (custom.HasParseError())
+                custom.SetObject();
+            propertiesReader.applyCustomJsonOptions(className, widget, custom);
+        }
     }
     if (widget == nullptr)
         return nullptr;

@@ -352,7 +352,7 @@ ActionTimeline* TimelineCache::loadActionFromJsonContent(const std::string& file
     if (content.starts_with(ByteOrderMark))
         content.remove_prefix(ByteOrderMark.size());
     rapidjson::Document document;
-    document.Parse(content.data(), content.size());
+    document.Parse<rapidjson::kParseIterativeFlag>(content.data(), content.size());
     if (document.HasParseError())
         kiln::log("TIMELINE: JSON timeline of \"{}\" unreadable at offset {}, read as empty", fileName,
                   document.GetErrorOffset());

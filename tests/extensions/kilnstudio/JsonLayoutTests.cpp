@@ -15,7 +15,15 @@
 #include "engine/2d/Sprite.h"
 #include "engine/2d/SpriteFrame.h"
 #include "engine/base/Log.h"
+#include "engine/base/ObjectFactory.h"
 #include "engine/renderer/Texture2D.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/ListView.h"
+#include "engine/ui/PageView.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/Text.h"
 #include "extensions/kilnstudio/components/ActionTimelineData.h"
 #include "extensions/kilnstudio/components/ComAudio.h"
 #include "extensions/kilnstudio/timeline/ActionTimeline.h"
@@ -339,6 +347,109 @@ TEST_F(JsonLayoutTest, ParticlesTileMapsAndNestedLayoutsAreBuiltByTheirCreators)
     EXPECT_EQ(child(4)->getChildren().at(0)->getTag(), 88);
     EXPECT_EQ(child(5)->getTag(), 5);
     EXPECT_EQ(child(5)->getChildrenCount(), 0u);
+}
+
+TEST_F(JsonLayoutTest, WidgetChildrenMoveByTheirParentsAnchorUnlessTheDocumentIs3x)
+{
+    const std::string tree = R"({"classname":"Node","options":{"visible":true},"children":[
+        {"classname":"ImageView","options":{"classname":"ImageView","ignoreSize":false,"width":200,"height":100,
+          "anchorPointX":0.5,"anchorPointY":0.5,"actionTag":21,"skewX":6,"rotationSkewY":9},"children":[
+          {"classname":"Button","options":{"classname":"Button","x":10,"y":20,"tag":31}},
+          {"classname":"Label","options":{"classname":"Label","positionType":1,"positionPercentX":0.1,
+            "positionPercentY":0.2,"tag":32}},
+          {"classname":"Node","options":{"x":1,"tag":33}}]},
+        {"classname":"Panel","options":{"classname":"Panel","width":50,"height":40,"anchorPointX":1,
+          "anchorPointY":1},"children":[{"classname":"Button","options":{"classname":"Button","x":3,"y":4}}]}]})";
+    struct Case
+    {
+        const char* version;
+        bool moved;
+    };
+    for (const Case& test : {Case{"3.x", false}, Case{"", true}, Case{"2.1", true}, Case{"3.x ", true}})
+    {
+        SCOPED_TRACE(std::string("version \"") + test.version + "\"");
+        RefPtr<Node> root = loadJson("widgets.json", document(tree, std::string(R"("kilnVersion":")") + test.version + "\""));
+        ASSERT_NE(root, nullptr);
+        ASSERT_EQ(root->getChildrenCount(), 2);
+        auto* image = dynamic_cast<kiln::ui::ImageView*>(root->getChildren().at(0));
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(image->getContentSize(), kiln::Size(200.f, 100.f));
+        EXPECT_EQ(actionTagOf(image), 21);
+        EXPECT_EQ(image->getSkewX(), 6.f);
+        EXPECT_EQ(image->getRotationSkewY(), 9.f);
+        ASSERT_EQ(image->getChildrenCount(), 3);
+
+        const kiln::Vec2 shift = test.moved ? kiln::Vec2(100.f, 50.f) : kiln::Vec2::ZERO;
+        auto* button = dynamic_cast<kiln::ui::Button*>(image->getChildByTag(31));
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->getPosition(), kiln::Vec2(10.f, 20.f) + shift);
+        auto* label = dynamic_cast<kiln::ui::Text*>(image->getChildByTag(32));
+        ASSERT_NE(label, nullptr);
+        const kiln::Vec2 percentShift = test.moved ? kiln::Vec2(0.5f, 0.5f) : kiln::Vec2::ZERO;
+        EXPECT_EQ(label->getPositionPercent(), kiln::Vec2(0.1f, 0.2f) + percentShift);
+        // A plain node child is no widget: never moved.
+        EXPECT_EQ(image->getChildByTag(33)->getPosition(), kiln::Vec2(1.f, 0.f));
+
+        // A layout parent places its children itself.
+        Node* panel = root->getChildren().at(1);
+        ASSERT_NE(dynamic_cast<kiln::ui::Layout*>(panel), nullptr);
+        ASSERT_EQ(panel->getChildrenCount(), 1);
+        EXPECT_EQ(panel->getChildren().at(0)->getPosition(), kiln::Vec2(3.f, 4.f));
+    }
+}
+
+TEST_F(JsonLayoutTest, CustomWidgetClassesTakeTheReaderOfTheirWidgetType)
+{
+    static const kiln::ObjectFactory::TypeRecord custom("ShopButton", [] {
+        return static_cast<kiln::Ref*>(kiln::ui::Button::create());
+    });
+    RefPtr<Node> root = loadJson("custom.json", document(R"({"classname":"Node","options":{"visible":true},
+        "children":[{"classname":"Widget","options":{"classname":"ShopButton","x":12,"y":7,"actionTag":5,
+          "customProperty":"{\"price\":3"}},
+        {"classname":"Widget","options":{"classname":"NoSuchClass"}},
+        {"classname":"Widget","options":{}}]})"));
+    ASSERT_NE(root, nullptr);
+    ASSERT_EQ(root->getChildrenCount(), 1);
+    auto* button = dynamic_cast<kiln::ui::Button*>(root->getChildren().at(0));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->getPosition(), kiln::Vec2(12.f, 7.f));
+    EXPECT_EQ(actionTagOf(button), 5);
+
+    struct Case
+    {
+        RefPtr<kiln::Ref> object;
+        std::string_view reader;
+    };
+    const std::vector<Case> cases = {
+        {RefPtr<kiln::Ref>(kiln::ui::Button::create()), "ButtonReader"},
+        {RefPtr<kiln::Ref>(kiln::ui::ListView::create()), "ListViewReader"},
+        {RefPtr<kiln::Ref>(kiln::ui::PageView::create()), "PageViewReader"},
+        {RefPtr<kiln::Ref>(kiln::ui::ScrollView::create()), "ScrollViewReader"},
+        {RefPtr<kiln::Ref>(kiln::ui::Layout::create()), "LayoutReader"},
+        {RefPtr<kiln::Ref>(kiln::ui::Text::create()), "TextReader"},
+        {RefPtr<kiln::Ref>(kiln::ui::Widget::create()), "WidgetReader"},
+        {RefPtr<kiln::Ref>(Node::create()), ""},
+    };
+    for (const Case& test : cases)
+        EXPECT_EQ(StudioLoader::readerNameOfWidget(test.object.get()), test.reader) << test.reader;
+}
+
+TEST_F(JsonLayoutTest, TreesDeeperThanTheLimitAreCut)
+{
+    kiln::ScopedLogCapture capture;
+    std::string tree;
+    const int levels = StudioLoader::MAX_JSON_DEPTH + 50;
+    for (int i = 0; i < levels; ++i)
+        tree += R"({"classname":"Node","options":{},"children":[)";
+    for (int i = 0; i < levels; ++i)
+        tree += "]}";
+    RefPtr<Node> root(StudioLoader::getInstance()->buildFromJsonText(document(tree)));
+    ASSERT_NE(root, nullptr);
+    int depth = 1;
+    for (Node* node = root.get(); node->getChildrenCount() > 0; node = node->getChildren().at(0))
+        ++depth;
+    EXPECT_EQ(depth, StudioLoader::MAX_JSON_DEPTH);
+    EXPECT_TRUE(capture.contains("STUDIO: JSON layout tree deeper than 128 levels: the rest is not read"));
 }
 
 TEST_F(JsonLayoutTest, ALayoutThatNestsItselfStopsAtTheDepthLimit)
