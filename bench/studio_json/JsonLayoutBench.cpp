@@ -2,6 +2,7 @@
 // JSON text against its ".ksb" form, both from memory: parsing and typed reads against reading the
 // tables in place, with the same node creation behind both.
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -11,8 +12,11 @@
 
 #include "bench/support/DirectorFixture.h"
 #include "engine/2d/Node.h"
+#include "engine/2d/SpriteFrameCache.h"
 #include "engine/base/AutoreleasePool.h"
+#include "engine/base/Director.h"
 #include "engine/base/RefPtr.h"
+#include "engine/renderer/TextureCache.h"
 #include "extensions/kilnstudio/StudioLoader.h"
 #include "tests/extensions/kilnstudio/LayoutBuilder.h"
 
@@ -22,8 +26,7 @@ namespace
 using kilnstudio::testing::LayoutBuilder;
 namespace schema = kilnstudio::schema;
 
-const std::filesystem::path FIXTURES =
-    std::filesystem::path(__FILE__).parent_path() / "../../tests/extensions/kilnstudio/fixtures";
+const std::filesystem::path FIXTURES = VELMORA_STUDIO_FIXTURES;
 constexpr int GROUPS = 40;
 constexpr int SPRITES = 24;
 constexpr double NODES = 1.0 + GROUPS * (1.0 + SPRITES);
@@ -95,9 +98,13 @@ struct Stage
         binary.resize(static_cast<long long>(bytes.size()));
         std::memcpy(binary.getBytes(), bytes.data(), bytes.size());
         json = jsonLayout();
-        // Both forms find the frames in the cache: the binary document's sheet loads them once.
+        // Both forms find the frames in the cache: the binary document's sheet loads them once, its
+        // texture taken from the texture cache.
+        (void)kiln::Director::getInstance()->getTextureCache()->addImage((FIXTURES / "ball.png").string());
         kiln::RefPtr<kiln::Node> warm(kiln::StudioLoader::createNode(binary));
         kiln::PoolManager::getInstance()->getCurrentPool()->clear();
+        if (!kiln::SpriteFrameCache::getInstance()->hasFrame("dot"))
+            std::fprintf(stderr, "the sheet's frames are missing: the sprites show no frame\n");
     }
     kiln::Data binary;
     std::string json;
