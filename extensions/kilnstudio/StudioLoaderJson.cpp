@@ -1,9 +1,9 @@
 // The JSON form of layouts: the document's sheets, the tree of node objects with their components, the
 // creators by class name and the common JSON node properties.
 //
-// Every value is read with a type test first: text that is no JSON, a member of the wrong kind or a
-// missing member gives a default, a null node or a logged null document, never an assertion of the
-// JSON library. Ownership is that of the ".ksb" path: nodes come autoreleased and belong to their parent
+// Every value is read with a type test first: text that is no JSON (or nests too deep), a member of the
+// wrong kind or a missing member gives a default, a null node or a logged null document, never an
+// assertion of the JSON library. Ownership is that of the ".ksb" path: nodes come autoreleased and belong to their parent
 // once attached. Main thread only.
 
 #include <algorithm>
@@ -34,6 +34,7 @@
 #include "extensions/kilnstudio/components/ComAudio.h"
 #include "extensions/kilnstudio/json/JsonReadHelper.h"
 #include "extensions/kilnstudio/reader/WidgetReaderProtocol.h"
+#include "extensions/kilnstudio/timeline/JsonText.h"
 #include "extensions/kilnstudio/timeline/TimelineCache.h"
 
 namespace kiln
@@ -166,11 +167,11 @@ Node* StudioLoader::buildFromJsonText(std::string_view text)
         if (!text.empty() && text.front() == mark)
             text.remove_prefix(1);
     }
-    rapidjson::Document document;
-    document.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
-    if (document.HasParseError() || !document.IsObject())
+    kilnstudio::timeline::JsonDocument document;
+    if (!kilnstudio::timeline::parseJsonText(document, text) || !document.IsObject())
     {
-        log("STUDIO: JSON layout refused: no JSON object (error at offset {})", document.GetErrorOffset());
+        log("STUDIO: JSON layout refused: it is no JSON object (or nests deeper than {} levels)",
+            kilnstudio::timeline::MAX_JSON_NESTING);
         return nullptr;
     }
     if (!ObjectFactory::getInstance()->isRegistered("WidgetReader"))
@@ -440,10 +441,8 @@ Node* StudioLoader::createWidgetFromJson(const rapidjson::Value& options)
         if (widget != nullptr && reader != nullptr)
         {
             propertiesReader.applyJsonOptions(reader, widget, options);
-            rapidjson::Document custom;
-            custom.Parse<rapidjson::kParseIterativeFlag>(stringMember(options, "customProperty").c_str());
-            if (custom.HasParseError())
-                custom.SetObject();
+            kilnstudio::timeline::JsonDocument custom;
+            (void)kilnstudio::timeline::parseJsonText(custom, stringMember(options, "customProperty"));
             propertiesReader.applyCustomJsonOptions(className, widget, custom);
         }
     }

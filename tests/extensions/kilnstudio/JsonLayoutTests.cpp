@@ -27,6 +27,7 @@
 #include "extensions/kilnstudio/components/ActionTimelineData.h"
 #include "extensions/kilnstudio/components/ComAudio.h"
 #include "extensions/kilnstudio/timeline/ActionTimeline.h"
+#include "extensions/kilnstudio/timeline/JsonText.h"
 #include "extensions/kilnstudio/timeline/TimelineCache.h"
 #include "tests/extensions/kilnstudio/StudioTestSupport.h"
 
@@ -480,6 +481,8 @@ TEST_F(JsonLayoutTest, TextThatGivesNoTreeIsNullWithoutAnAssertion)
         R"({"nodeTree":{"classname":"Unknown"}})",
         R"({"nodeTree":{"classname":"Particle","options":{"particleNum":3}}})",
         "\xEF\xBB\xBF{\"nodeTree\":",
+        // Nesting far past what the parser is allowed to recurse into.
+        "{\"nodeTree\":" + std::string(100000, '['),
     };
     kiln::ScopedLogCapture capture;
     for (const std::string& text : texts)
@@ -489,6 +492,28 @@ TEST_F(JsonLayoutTest, TextThatGivesNoTreeIsNullWithoutAnAssertion)
     }
     EXPECT_EQ(StudioLoader::createNodeFromFile(temporary("absent.json")), nullptr);
     EXPECT_TRUE(capture.contains("STUDIO: JSON layout " + temporary("absent.json") + " cannot be read"));
+}
+
+TEST(JsonTextTest, NestingDepthCountsBracketsOutsideStrings)
+{
+    const std::vector<std::pair<std::string, std::size_t>> cases = {
+        {"", 0},
+        {"5", 0},
+        {"{}", 1},
+        {R"({"a":[{"b":[]}],"c":{}})", 4},
+        {R"({"a":"[[[{{{"})", 1},
+        {R"({"a":"\"[[["})", 1},
+        {"]]]]{", 1},
+    };
+    for (const auto& [text, depth] : cases)
+        EXPECT_EQ(timeline::jsonNestingDepth(text), depth) << text;
+
+    timeline::JsonDocument document;
+    EXPECT_TRUE(timeline::parseJsonText(document, "[[1]]", 2));
+    EXPECT_FALSE(timeline::parseJsonText(document, "[[[1]]]", 2));
+    EXPECT_TRUE(document.IsNull());
+    EXPECT_FALSE(timeline::parseJsonText(document, "[1,", 2));
+    EXPECT_TRUE(document.IsNull());
 }
 
 TEST_F(JsonLayoutTest, MembersOfTheWrongKindAreSkipped)
