@@ -224,6 +224,9 @@ public:
     virtual float getRotatePerSecondVar() const { return _rotatePerSecondVar; }
     virtual void setRotatePerSecondVar(float degreesVar) { _rotatePerSecondVar = degreesVar; }
 
+    // How live particles follow the emitter when it moves.
+    virtual PositionType getPositionType() const { return _positionType; }
+    virtual void setPositionType(PositionType type) { _positionType = type; }
     virtual int getTotalParticles() const { return _totalParticles; }
     virtual void setTotalParticles(int totalParticles) { _totalParticles = totalParticles; }
     int getParticleCount() const { return _particleCount; }

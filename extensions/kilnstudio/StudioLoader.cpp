@@ -21,12 +21,15 @@
 #include "extensions/kilnstudio/timeline/ActionTimeline.h"
 #include "extensions/kilnstudio/timeline/TimelineCache.h"
 #include "extensions/kilnstudio/components/ComAudio.h"
+#include "extensions/kilnstudio/reader/BoneNodeReader.h"
 #include "extensions/kilnstudio/reader/ButtonReader.h"
 #include "extensions/kilnstudio/reader/ComAudioReader.h"
 #include "extensions/kilnstudio/reader/CheckBoxReader.h"
+#include "extensions/kilnstudio/reader/GameMapReader.h"
 #include "extensions/kilnstudio/reader/ImageViewReader.h"
 #include "extensions/kilnstudio/reader/LayoutReader.h"
 #include "extensions/kilnstudio/reader/NodeReader.h"
+#include "extensions/kilnstudio/reader/ParticleReader.h"
 #include "extensions/kilnstudio/reader/ProjectNodeReader.h"
 #include "extensions/kilnstudio/reader/ReaderSupport.h"
 #include "extensions/kilnstudio/reader/SpriteReader.h"
@@ -67,26 +70,17 @@ std::string_view extensionOf(std::string_view fileName)
     const std::size_t dot = fileName.rfind('.');
     return dot == std::string_view::npos ? fileName : fileName.substr(dot + 1);
 }
-
-// Counts the nested project documents being built.
-class DepthScope
-{
-public:
-    explicit DepthScope(int& depth) : _depth(depth) { ++_depth; }
-    ~DepthScope() { --_depth; }
-    DepthScope(const DepthScope&) = delete;
-    DepthScope& operator=(const DepthScope&) = delete;
-
-private:
-    int& _depth;
-};
 } // namespace
 
 // ---- Creation and registration ----------------------------------------------------------------------------
 
 StudioLoader* StudioLoader::getInstance()
 {
-    static auto* loader = new StudioLoader();
+    static auto* loader = [] {
+        auto* created = new StudioLoader();
+        created->registerJsonCreators();
+        return created;
+    }();
     return loader;
 }
 
@@ -115,6 +109,10 @@ void StudioLoader::registerReaders()
     add("RadioButtonReader", kilnstudio::RadioButtonReader::createInstance);
     add("RadioButtonGroupReader", kilnstudio::RadioButtonGroupReader::createInstance);
     add("TextFieldExReader", kilnstudio::TextFieldExReader::createInstance);
+    add("ParticleReader", kilnstudio::ParticleReader::createInstance);
+    add("GameMapReader", kilnstudio::GameMapReader::createInstance);
+    add("BoneNodeReader", kilnstudio::BoneNodeReader::createInstance);
+    add("SkeletonNodeReader", kilnstudio::SkeletonNodeReader::createInstance);
     // Last: its presence tells that the table is registered (the director's purge empties the factory).
     add("WidgetReader", kilnstudio::WidgetReader::createInstance);
 }
@@ -136,7 +134,7 @@ Node* StudioLoader::createNodeFromFile(std::string_view fileName)
     if (extension == "ksb")
         return loader->createNodeFromBinaryFile(fileName, nullptr);
     if (extension == "json" || extension == "ExportJson")
-        log("STUDIO: {} refused: JSON layouts are not read yet", fileName);
+        return loader->createNodeFromJsonFile(fileName);
     return nullptr;
 }
 

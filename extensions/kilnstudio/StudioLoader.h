@@ -7,6 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include <rapidjson/document.h>
+#include <tsl/robin_map.h>
+
 #include "engine/base/Data.h"
 #include "engine/base/RefPtr.h"
 #include "extensions/kilnstudio/schema/Layout_generated.h"
@@ -19,6 +22,7 @@ class ActionTimeline;
 namespace kiln
 {
 
+class Component;
 class Node;
 class Ref;
 namespace ui
@@ -26,7 +30,7 @@ namespace ui
 class Widget;
 }
 
-// Turns ".ksb" layout documents into node trees. Every tree entry goes to the node reader registered in
+// Turns ".ksb" and JSON layout documents into node trees. Every tree entry goes to the node reader registered in
 // the object factory under its class name (or custom class name) plus "Reader"; children are attached by
 // the rules of their container; widget callbacks bind to the innermost handler node around them.
 //
@@ -42,13 +46,16 @@ public:
 
     static constexpr std::string_view LOADER_VERSION = "10.0.3000.0";
     static constexpr int MAX_PROJECT_DEPTH = 8;
+    // Node objects nested deeper in one JSON layout are not read.
+    static constexpr int MAX_JSON_DEPTH = 128;
 
     static StudioLoader* getInstance();
 
     // The root of the document held in memory, autoreleased; null for no data or a document that fails
     // verification. The version is not compared here.
     [[nodiscard]] static Node* createNode(const Data& data, const NodeCallback& callback = nullptr);
-    // A layout by name, its form chosen by the extension: "ksb" is built; other forms are not read yet.
+    // A layout by name, its form chosen by the extension: "ksb", or "json" and "ExportJson"; null for any
+    // other extension.
     [[nodiscard]] static Node* createNodeFromFile(std::string_view fileName);
     // The document's timeline by the extension of fileName: "ksb" from the bytes, "json" and "ExportJson"
     // from their text, through the timeline cache (keyed by fileName, a fresh copy each call, autoreleased);
@@ -58,6 +65,41 @@ public:
     // A ".ksb" file by name; null when it cannot be read, fails verification or was written by a newer
     // editor build than the loader's.
     [[nodiscard]] Node* createNodeFromBinaryFile(std::string_view fileName, const NodeCallback& callback);
+
+    // ---- JSON layouts ----------------------------------------------------------------------------------------
+
+    using JsonNodeCreator = Node* (StudioLoader::*)(const rapidjson::Value& options);
+    using JsonComponentCreator = Component* (StudioLoader::*)(const rapidjson::Value& component);
+
+    // A JSON layout by name: with keepJsonFolder its folder becomes the folder of the document's files.
+    [[nodiscard]] Node* createNodeFromJsonFile(std::string_view fileName);
+    // Builds the file's tree, then warms the timeline cache with the same text. Null (logged) for a file
+    // that cannot be read or gives no tree.
+    [[nodiscard]] Node* readJsonLayoutFile(std::string_view fileName);
+    // The document's root, autoreleased; null (logged) for text that is no JSON object with a node tree.
+    [[nodiscard]] Node* buildFromJsonText(std::string_view text);
+    // A node object and its children; null for one of an unknown class or one its creator refuses.
+    [[nodiscard]] Node* buildJsonNode(const rapidjson::Value& json);
+    [[nodiscard]] Component* buildJsonComponent(const rapidjson::Value& json);
+    // The common JSON node properties; a node is hidden unless "visible" is true.
+    void applyJsonNodeOptions(Node* node, const rapidjson::Value& options);
+
+    [[nodiscard]] Node* createPlainNodeFromJson(const rapidjson::Value& options);
+    [[nodiscard]] Node* createNestedNodeFromJson(const rapidjson::Value& options);
+    [[nodiscard]] Node* createSpriteFromJson(const rapidjson::Value& options);
+    [[nodiscard]] Node* createParticleFromJson(const rapidjson::Value& options);
+    [[nodiscard]] Node* createTileMapFromJson(const rapidjson::Value& options);
+    [[nodiscard]] Node* createWidgetFromJson(const rapidjson::Value& options);
+    [[nodiscard]] Component* createAudioComponentFromJson(const rapidjson::Value& component);
+
+    static bool isWidgetClassName(std::string_view className);
+    // The reader name of the widget's most specific type; empty for no widget.
+    static std::string_view readerNameOfWidget(const Ref* object);
+
+    void setKeepJsonFolder(bool keep) { _keepJsonFolder = keep; }
+    bool isKeepJsonFolder() const { return _keepJsonFolder; }
+    const std::string& getJsonFolder() const { return _jsonFolder; }
+    const std::string& getJsonEngineVersion() const { return _jsonEngineVersion; }
 
     // One entry and its children, inside the document being loaded (the tab control reader builds its
     // tab contents here). Autoreleased, or null.
@@ -84,7 +126,25 @@ public:
 private:
     StudioLoader() = default;
 
+    // Fills the JSON creator tables; once, right after construction.
+    void registerJsonCreators();
+    // Attaches a built JSON child by the rules of its parent's type.
+    void attachJsonChild(Node* node, Node* child);
+
     class HandlerScope;
+
+    // Counts the nested documents being built.
+    class DepthScope
+    {
+    public:
+        explicit DepthScope(int& depth) : _depth(depth) { ++_depth; }
+        ~DepthScope() { --_depth; }
+        DepthScope(const DepthScope&) = delete;
+        DepthScope& operator=(const DepthScope&) = delete;
+
+    private:
+        int& _depth;
+    };
 
     Node* buildDocument(const std::uint8_t* bytes, std::size_t size, const NodeCallback& callback,
                         std::string_view fileName, bool checkVersion);
@@ -96,6 +156,14 @@ private:
     Node* _currentHandler = nullptr;
     std::vector<RefPtr<Node>> _handlerStack;
     int _projectDepth = 0;
+
+    tsl::robin_map<std::string, JsonNodeCreator> _nodeCreators;
+    tsl::robin_map<std::string, JsonComponentCreator> _componentCreators;
+    // Node objects open in the JSON tree being built.
+    int _jsonDepth = 0;
+    bool _keepJsonFolder = true;
+    std::string _jsonFolder;
+    std::string _jsonEngineVersion;
 };
 
 } // namespace kiln

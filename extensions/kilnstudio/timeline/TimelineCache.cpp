@@ -10,6 +10,7 @@
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "extensions/kilnstudio/schema/Layout_generated.h"
+#include "extensions/kilnstudio/timeline/JsonText.h"
 
 namespace kilnstudio::timeline
 {
@@ -351,15 +352,13 @@ ActionTimeline* TimelineCache::loadActionFromJsonContent(const std::string& file
     constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
     if (content.starts_with(ByteOrderMark))
         content.remove_prefix(ByteOrderMark.size());
-    rapidjson::Document document;
-    document.Parse(content.data(), content.size());
-    if (document.HasParseError())
-        kiln::log("TIMELINE: JSON timeline of \"{}\" unreadable at offset {}, read as empty", fileName,
-                  document.GetErrorOffset());
+    JsonDocument document;
+    if (!parseJsonText(document, content))
+        kiln::log("TIMELINE: JSON timeline of \"{}\" unreadable, read as empty", fileName);
 
     ActionTimeline* action = ActionTimeline::create();
     const rapidjson::Value* options = nullptr;
-    if (!document.HasParseError() && document.IsObject())
+    if (document.IsObject())
     {
         auto member = document.FindMember("action");
         if (member != document.MemberEnd() && member->value.IsObject())

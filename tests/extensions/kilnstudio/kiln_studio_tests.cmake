@@ -1,11 +1,13 @@
 velmora_tests(kiln_studio_tests
   SOURCES
+    JsonLayoutTests.cpp
     LayoutPixelTests.cpp
     LoaderTests.cpp
     ContentReaderFormsTests.cpp
     ContentReaderXmlTests.cpp
     LocalizationTests.cpp
     NodeReaderTests.cpp
+    SceneNodeReaderTests.cpp
     WidgetReaderTests.cpp
     XmlConverterTests.cpp
   DEPS kiln_studio kiln_director kiln_backend_metal PNG::PNG pugixml::pugixml)

@@ -1,0 +1,1 @@
+velmora_fuzz_target(json_layout SOURCES JsonLayoutFuzz.cpp DEPS kiln_studio kiln_director)
