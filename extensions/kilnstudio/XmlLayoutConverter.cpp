@@ -18,9 +18,11 @@
 #include "extensions/kilnstudio/reader/ButtonReader.h"
 #include "extensions/kilnstudio/reader/CheckBoxReader.h"
 #include "extensions/kilnstudio/reader/ComAudioReader.h"
+#include "extensions/kilnstudio/reader/GameMapReader.h"
 #include "extensions/kilnstudio/reader/ImageViewReader.h"
 #include "extensions/kilnstudio/reader/LayoutReader.h"
 #include "extensions/kilnstudio/reader/NodeReader.h"
+#include "extensions/kilnstudio/reader/ParticleReader.h"
 #include "extensions/kilnstudio/reader/ProjectNodeReader.h"
 #include "extensions/kilnstudio/reader/SpriteReader.h"
 #include "extensions/kilnstudio/reader/TextFieldReader.h"
@@ -146,6 +148,8 @@ void XmlLayoutConverter::registerReaders()
     add("NodeReader", NodeReader::createInstance);
     add("SingleNodeReader", SingleNodeReader::createInstance);
     add("SpriteReader", SpriteReader::createInstance);
+    add("ParticleReader", ParticleReader::createInstance);
+    add("GameMapReader", GameMapReader::createInstance);
     add("ButtonReader", ButtonReader::createInstance);
     add("CheckBoxReader", CheckBoxReader::createInstance);
     add("ImageViewReader", ImageViewReader::createInstance);

@@ -9,6 +9,7 @@
 #include "extensions/kilnstudio/reader/CheckBoxReader.h"
 #include "extensions/kilnstudio/reader/ImageViewReader.h"
 #include "extensions/kilnstudio/reader/LayoutReader.h"
+#include "extensions/kilnstudio/reader/ParticleReader.h"
 #include "extensions/kilnstudio/reader/SpriteReader.h"
 #include "extensions/kilnstudio/reader/TextReader.h"
 #include "framework/KilnStudio/LayoutComponent.h"
@@ -49,6 +50,7 @@ kiln::Ref* CreateReader(std::string_view name)
     static const std::map<std::string, ReaderCreator, std::less<>> table = {
         {"SingleNode", ReaderFactory<Reader<kilnstudio::SingleNodeReader>>()},
         {"Sprite", ReaderFactory<Reader<kilnstudio::SpriteReader>>()},
+        {"Particle", ReaderFactory<Reader<kilnstudio::ParticleReader>>()},
         {"Button", ReaderFactory<Reader<kilnstudio::ButtonReader>>()},
         {"CheckBox", ReaderFactory<Reader<kilnstudio::CheckBoxReader>>()},
         {"ImageView", ReaderFactory<Reader<kilnstudio::ImageViewReader>>()},

@@ -31,6 +31,7 @@
 #include "extensions/kilnstudio/reader/SpriteReader.h"
 #include "extensions/kilnstudio/reader/TabControlReader.h"
 #include "extensions/kilnstudio/reader/WidgetReader.h"
+#include "extensions/kilnstudio/schema/SceneNodes_generated.h"
 #include "tests/extensions/kilnstudio/StudioTestSupport.h"
 
 namespace kilnstudio::testing
@@ -856,6 +857,8 @@ TEST_F(XmlSceneTest, TreeEntriesFollowTheClassTypes)
           <Children><AbstractNodeData Name="second"/></Children>
         </AbstractNodeData>
         <AbstractNodeData Name="label" ctype="Label"/>
+        <AbstractNodeData Name="sparks" ctype="ParticleObjectData"><FileData Type="Normal" Path="sparks.plist"/></AbstractNodeData>
+        <AbstractNodeData Name="map" ctype="GameMapObjectData"><FileData Type="Normal" Path="town.tmx"/></AbstractNodeData>
       </Children>
     </ObjectData>)xml";
     const std::vector<std::uint8_t> bytes = convert(scene);
@@ -876,7 +879,7 @@ TEST_F(XmlSceneTest, TreeEntriesFollowTheClassTypes)
     EXPECT_EQ(str(layout->fileData()->path()), "");
 
     ASSERT_NE(root->children(), nullptr);
-    ASSERT_EQ(root->children()->size(), 4u);
+    ASSERT_EQ(root->children()->size(), 6u);
     // Without "ctype" a child is a plain node: a CommonNodeOption table of its own.
     const schema::NodeTree* plain = root->children()->Get(0);
     EXPECT_EQ(str(plain->classname()), "Node");
@@ -903,6 +906,22 @@ TEST_F(XmlSceneTest, TreeEntriesFollowTheClassTypes)
     const schema::NodeTree* label = root->children()->Get(3);
     EXPECT_EQ(str(label->classname()), "Label");
     EXPECT_NE(label->options(), nullptr);
+
+    // Particle systems and tile maps take the tables of their own readers.
+    const schema::NodeTree* sparks = root->children()->Get(4);
+    EXPECT_EQ(str(sparks->classname()), "Particle");
+    ASSERT_NE(sparks->options(), nullptr);
+    const auto* particle = reinterpret_cast<const schema::ParticleOption*>(sparks->options()->data());
+    EXPECT_EQ(str(particle->nodeOptions()->name()), "sparks");
+    ASSERT_NE(particle->fileNameData(), nullptr);
+    EXPECT_EQ(str(particle->fileNameData()->path()), "sparks.plist");
+    const schema::NodeTree* map = root->children()->Get(5);
+    EXPECT_EQ(str(map->classname()), "GameMap");
+    ASSERT_NE(map->options(), nullptr);
+    const auto* tiles = reinterpret_cast<const schema::GameMapOption*>(map->options()->data());
+    EXPECT_EQ(str(tiles->nodeOptions()->name()), "map");
+    ASSERT_NE(tiles->fileNameData(), nullptr);
+    EXPECT_EQ(str(tiles->fileNameData()->path()), "town.tmx");
 }
 
 TEST_F(XmlSceneTest, BadScenesGiveNoDocument)

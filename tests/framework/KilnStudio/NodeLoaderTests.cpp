@@ -25,6 +25,7 @@
 #include "extensions/kilnstudio/reader/CheckBoxReader.h"
 #include "extensions/kilnstudio/reader/ImageViewReader.h"
 #include "extensions/kilnstudio/reader/LayoutReader.h"
+#include "extensions/kilnstudio/reader/ParticleReader.h"
 #include "extensions/kilnstudio/reader/SpriteReader.h"
 #include "extensions/kilnstudio/reader/TextReader.h"
 #include "framework/KilnStudio/NodeLoader.h"
@@ -668,6 +669,7 @@ TEST_F(NodeLoaderTest, EveryTableNameGetsTheWrapperOfItsEngineReaderAndOtherName
     const std::vector<Case> cases = {
         {"SingleNode", of(static_cast<Reader<kilnstudio::SingleNodeReader>*>(nullptr))},
         {"Sprite", of(static_cast<Reader<kilnstudio::SpriteReader>*>(nullptr))},
+        {"Particle", of(static_cast<Reader<kilnstudio::ParticleReader>*>(nullptr))},
         {"Button", of(static_cast<Reader<kilnstudio::ButtonReader>*>(nullptr))},
         {"CheckBox", of(static_cast<Reader<kilnstudio::CheckBoxReader>*>(nullptr))},
         {"ImageView", of(static_cast<Reader<kilnstudio::ImageViewReader>*>(nullptr))},
