@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         {
             kilnstudio::WidgetPropertiesReader0300 reader;
             kiln::RefPtr<kiln::ui::Widget> root(
-                reader.createWidgetFromBinary(&document, document.getRootNode(), "fuzz.csb"));
+                reader.createWidgetFromBinary(&document, document.getRootNode(), "fuzz.kjb"));
         }
     }
     kiln::PoolManager::getInstance()->getCurrentPool()->clear();

@@ -78,7 +78,7 @@ protected:
         return kiln::RefPtr<Widget>(reader.createWidget(document, "ui/", fileName));
     }
 
-    kiln::RefPtr<Widget> fromBinary(const std::string& text, const std::string& fileName = "ui/tree.csb")
+    kiln::RefPtr<Widget> fromBinary(const std::string& text, const std::string& fileName = "ui/tree.kjb")
     {
         bytes = BinaryJsonFromJson::convert(text, true);
         binary = std::make_unique<BinaryJsonDocument>();
@@ -211,7 +211,7 @@ TEST_F(GUIReaderTest, TheFuzzSeedsReadAlikeInBothForms)
     ASSERT_NE(json, nullptr);
     EXPECT_EQ(shape(json.get()), "LayoutReader(ButtonReader(LayoutReader())PageViewReader(LayoutReader())"
                                  "ListViewReader(TextReader())ScrollViewReader()CheckBoxReader())");
-    for (const char* name : {"tree.csb", "tree-stored.csb"})
+    for (const char* name : {"tree.kjb", "tree-stored.kjb"})
     {
         SCOPED_TRACE(name);
         bytes = read(corpus + name);
@@ -231,7 +231,7 @@ TEST_F(GUIReaderTest, MissingDesignSizeTakesTheWindowAndAnEmptyRootTakesTheReadS
         "widgetTree": {"classname": "Panel", "options": {"name": "root"}}})";
     for (bool asBinary : {false, true})
     {
-        const std::string fileName = asBinary ? "sized.csb" : "sized.json";
+        const std::string fileName = asBinary ? "sized.kjb" : "sized.json";
         const kiln::RefPtr<Widget> root = asBinary ? fromBinary(document, fileName) : fromJson(document, fileName);
         ASSERT_NE(root, nullptr);
         EXPECT_EQ(root->getContentSize(), kiln::Size(0, 480));
@@ -242,9 +242,9 @@ TEST_F(GUIReaderTest, MissingDesignSizeTakesTheWindowAndAnEmptyRootTakesTheReadS
 TEST_F(GUIReaderTest, BinaryDesignSizeCountsOnlyBeforeTheTree)
 {
     const kiln::RefPtr<Widget> root = fromBinary(R"({"widgetTree": {"classname": "Panel", "options": {}},
-        "designWidth": 300, "designHeight": 200})", "late.csb");
+        "designWidth": 300, "designHeight": 200})", "late.kjb");
     ASSERT_NE(root, nullptr);
-    EXPECT_EQ(GUIReader::getInstance()->getFileDesignSize("late.csb"), kiln::Director::getInstance()->getWinSize());
+    EXPECT_EQ(GUIReader::getInstance()->getFileDesignSize("late.kjb"), kiln::Director::getInstance()->getWinSize());
     EXPECT_EQ(root->getContentSize(), kiln::Size(0, 0));
 }
 
@@ -417,8 +417,8 @@ TEST_F(GUIReaderTest, TheAnimationBlockGoesToTheActionManagerUnderTheFileName)
         "animation": {"actionlist": [{"name": "Blink", "loop": true, "unittime": 0.5, "actionnodelist": [
             {"ActionTag": 4, "actionframelist": [{"frameid": 0, "opacity": 0}, {"frameid": 4, "opacity": 255}]}]}]}})";
     const kiln::RefPtr<Widget> json = fromJson(document, "screens/blink.json");
-    const kiln::RefPtr<Widget> fromBytes = fromBinary(document, "screens/blink.csb");
-    for (const char* fileName : {"blink.json", "blink.csb"})
+    const kiln::RefPtr<Widget> fromBytes = fromBinary(document, "screens/blink.kjb");
+    for (const char* fileName : {"blink.json", "blink.kjb"})
     {
         SCOPED_TRACE(fileName);
         const auto* actions = ActionManagerEx::getInstance()->getActions(fileName);
