@@ -18,6 +18,7 @@ namespace kilnstudio
 
 namespace
 {
+using oldlayout::jsonFontName;
 using oldlayout::widgetAs;
 using xmlform::ResourceKind;
 
@@ -142,9 +143,7 @@ void TextFieldReader::applyJsonProperties(kiln::ui::Widget* widget, const rapidj
             field->setPlaceHolder(json->getString(options, "placeHolder", "input words here"));
         field->setString(json->getString(options, "text", "Text Tield"));
         field->setFontSize(json->getInt(options, "fontSize", 20));
-        const char* fontName = json->getString(options, "fontName", "");
-        const std::string joined = GUIReader::getInstance()->getFilePath() + fontName;
-        field->setFontName(fileExists(joined) ? joined : std::string(fontName));
+        field->setFontName(jsonFontName(json->getString(options, "fontName", "")));
         if (json->hasKey(options, "touchSizeWidth") && json->hasKey(options, "touchSizeHeight"))
             field->setTouchSize(
                 kiln::Size(json->getFloat(options, "touchSizeWidth"), json->getFloat(options, "touchSizeHeight")));

@@ -20,6 +20,7 @@ namespace kilnstudio
 
 namespace
 {
+using oldlayout::jsonFontName;
 using oldlayout::widgetAs;
 using xmlform::ResourceKind;
 
@@ -37,13 +38,6 @@ template <typename Alignment> Alignment alignmentOf(int value)
     return value >= 0 && value <= 2 ? static_cast<Alignment>(value) : static_cast<Alignment>(0);
 }
 
-// A font named in a 1.x layout: the file of that name in the layout's folder when there is one, else the
-// name as written (a system font).
-std::string jsonFontName(const char* name)
-{
-    std::string joined = GUIReader::getInstance()->getFilePath() + name;
-    return fileExists(joined) ? joined : std::string(name);
-}
 } // namespace
 
 // ---- Text ----------------------------------------------------------------------------------------------------
