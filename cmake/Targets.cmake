@@ -72,6 +72,13 @@ function(velmora_library name)
   set_property(GLOBAL APPEND_STRING PROPERTY VELMORA_LAYER_MANIFEST "${entry}")
 endfunction()
 
+# Every test runs in UTC. The sanitizer runtime's interception of __tls_get_addr can record a garbage
+# range for a dynamically loaded library's thread-local block (the graphics driver's, on this glibc), and
+# the leak checker then crashes at exit scanning it. Without the interception such blocks are not scanned:
+# a pointer kept only there would be reported as a leak, so no leak can hide behind the setting. The option
+# is added to whatever ASAN_OPTIONS the caller has set.
+set(VELMORA_TEST_SANITIZER_OPTIONS "ASAN_OPTIONS=path_list_append:intercept_tls_get_addr=0")
+
 function(velmora_tests name)
   if(NOT VELMORA_TESTS)
     return()
@@ -88,7 +95,7 @@ function(velmora_tests name)
     set(filter TEST_FILTER "-${ARG_SEPARATE}")
   endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST ${filter}
-    PROPERTIES LABELS unit ENVIRONMENT "TZ=UTC")
+    PROPERTIES LABELS unit ENVIRONMENT "TZ=UTC" ENVIRONMENT_MODIFICATION "${VELMORA_TEST_SANITIZER_OPTIONS}")
   velmora_record_links(${name} ${ARG_DEPS})
 endfunction()
 
@@ -125,7 +132,8 @@ function(velmora_fuzz_target name)
     add_executable(fuzz_${name}_replay ${ARG_SOURCES} ${CMAKE_SOURCE_DIR}/fuzz/replay/ReplayMain.cpp)
     target_link_libraries(fuzz_${name}_replay PRIVATE velmora_flags ${ARG_DEPS})
     add_test(NAME fuzz_replay.${name} COMMAND fuzz_${name}_replay ${corpus})
-    set_tests_properties(fuzz_replay.${name} PROPERTIES LABELS fuzz-replay ENVIRONMENT "TZ=UTC")
+    set_tests_properties(fuzz_replay.${name} PROPERTIES LABELS fuzz-replay ENVIRONMENT "TZ=UTC"
+      ENVIRONMENT_MODIFICATION "${VELMORA_TEST_SANITIZER_OPTIONS}")
     velmora_record_links(fuzz_${name}_replay ${ARG_DEPS})
   endif()
 endfunction()

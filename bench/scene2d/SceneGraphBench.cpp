@@ -11,6 +11,7 @@
 #include "engine/base/Director.h"
 #include "engine/base/RefPtr.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/SAXParser.h"
 #include "engine/renderer/Texture2D.h"
 
 #include <benchmark/benchmark.h>
@@ -109,8 +110,9 @@ void BM_SheetLoad2000Frames(benchmark::State& state)
     (void)Director::getInstance();
     auto texture = RefPtr<Texture2D>::adopt(new Texture2D());
     const std::vector<std::uint8_t> pixels(std::size_t{2048} * 2048 * 4);
-    (void)texture->initWithData(pixels.data(), pixels.size(), backend::PixelFormat::RGBA8, backend::PixelFormat::RGBA8,
-                                2048, 2048, false); // the frames need only its size
+    (void)texture->initWithData(pixels.data(), pixels.size(), backend::PixelFormat::RGBA8,
+                                backend::PixelFormat::RGBA8, 2048, 2048,
+                                false); // the frames need only its size
     const std::string& bytes = sheetBytes();
     Data content;
     std::copy(bytes.begin(), bytes.end(), content.resize(static_cast<long long>(bytes.size())));
@@ -159,5 +161,24 @@ void BM_SheetPugixmlParse(benchmark::State& state)
                             static_cast<long long>(bytes.size()));
 }
 BENCHMARK(BM_SheetPugixmlParse)->Unit(benchmark::kMicrosecond);
+
+// The event parser alone over a copy of the sheet, with a delegator that ignores every event.
+void BM_SheetSaxParse(benchmark::State& state)
+{
+    struct Ignore : SAXDelegator
+    {
+        void startElement(void*, const char*, const char**) override {}
+        void endElement(void*, const char*) override {}
+        void characters(void*, const char*, std::size_t) override {}
+    } ignore;
+    const std::string& bytes = sheetBytes();
+    SAXParser parser;
+    parser.setDelegator(&ignore);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(parser.parseBuffer(bytes.data(), bytes.size()));
+    state.SetBytesProcessed(static_cast<long long>(state.iterations()) *
+                            static_cast<long long>(bytes.size()));
+}
+BENCHMARK(BM_SheetSaxParse)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -1,5 +1,6 @@
 // The engine's variant value: construction and conversion between its kinds (numbers saturate, NaN
-// converts to 0), equality, and the text forms. A value owns its text and containers.
+// converts to 0), equality, and the text forms. A value owns its text and containers; short texts sit
+// inside it, the rest in a string object.
 
 #include "engine/base/Value.h"
 
@@ -7,6 +8,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -39,15 +41,15 @@ template <typename T> T saturatingCast(double v)
 }
 
 // Checked decimal parsing: leading blanks, an optional sign, digits; stops at the first other character.
-long long parseSigned(const std::string& text)
+long long parseSigned(const char* text)
 {
     errno = 0;
-    return std::strtoll(text.c_str(), nullptr, 10); // saturates at the bounds on overflow
+    return std::strtoll(text, nullptr, 10); // saturates at the bounds on overflow
 }
 
-unsigned long long parseUnsigned(const std::string& text)
+unsigned long long parseUnsigned(const char* text)
 {
-    const char* p = text.c_str();
+    const char* p = text;
     while (*p == ' ' || (*p >= '\t' && *p <= '\r'))
         ++p;
     if (*p == '-')
@@ -130,41 +132,48 @@ Value::Value(bool v) noexcept : _type(Bool)
 
 Value::Value(const char* v) : _type(String)
 {
-    _p.s = new std::string(v != nullptr ? v : "");
+    setText(v != nullptr ? std::string_view(v) : std::string_view());
 }
 
 Value::Value(std::string_view v) : _type(String)
 {
-    _p.s = new std::string(v);
+    setText(v);
 }
 
 Value::Value(const std::string& v) : _type(String)
 {
-    _p.s = new std::string(v);
+    setText(v);
 }
 
 Value::Value(std::string&& v) : _type(String)
 {
-    _p.s = new std::string(std::move(v));
+    // A text kept in the string's own local room has no buffer to hand over.
+    static const std::size_t localRoom = std::string().capacity();
+    if (v.size() <= kInlineText && v.capacity() <= localRoom)
+        setText(v);
+    else
+        _p.s = new std::string(std::move(v));
 }
 
 Value::Value(const ValueVector& v) : _type(Vector)
 {
-    _p.vec = new ValueVector(v);
+    _p.vec = v.empty() ? nullptr : new ValueVector(v);
 }
 
 Value::Value(ValueVector&& v) : _type(Vector)
 {
-    _p.vec = new ValueVector(std::move(v));
+    _p.vec = v.empty() ? nullptr : new ValueVector(std::move(v));
 }
 
 Value::Value(const ValueMap& v) : _type(Map)
 {
-    _p.map = new ValueMap(v);
+    _p.map = v.empty() ? nullptr : new ValueMap(v);
 }
 
 Value::Value(ValueMap&& v) : _type(Map)
 {
+    if (v.empty())
+        return;
     _p.map = new ValueMap();
     _p.map->swap(v);
 }
@@ -186,13 +195,19 @@ Value::Value(const Value& other) : _type(other._type)
     switch (other.kind())
     {
     case String:
-        _p.s = new std::string(*other._p.s);
+        if (other._inlineText != 0)
+        {
+            _p.bits = other._p.bits;
+            _inlineText = other._inlineText;
+        }
+        else
+            setText(other.asStringView());
         break;
     case Vector:
-        _p.vec = new ValueVector(*other._p.vec);
+        _p.vec = other._p.vec == nullptr || other._p.vec->empty() ? nullptr : new ValueVector(*other._p.vec);
         break;
     case Map:
-        _p.map = new ValueMap(*other._p.map);
+        _p.map = other._p.map == nullptr || other._p.map->empty() ? nullptr : new ValueMap(*other._p.map);
         break;
     case IntKeyMap:
         _p.intMap = new ValueMapIntKey();
@@ -203,17 +218,6 @@ Value::Value(const Value& other) : _type(other._type)
         _p.bits = other._p.bits;
         break;
     }
-}
-
-Value::Value(Value&& other) noexcept : _p(other._p), _type(other._type)
-{
-    other._p.bits = 0;
-    other._type = None;
-}
-
-Value::~Value()
-{
-    clear();
 }
 
 Value Value::fromUnsigned(unsigned int v) noexcept
@@ -237,7 +241,8 @@ void Value::clear() noexcept
     switch (kind())
     {
     case String:
-        delete _p.s;
+        if (_inlineText == 0)
+            delete _p.s;
         break;
     case Vector:
         if (_p.vec != nullptr)
@@ -259,10 +264,56 @@ void Value::clear() noexcept
     }
     _p.bits = 0;
     _type = None;
+    _inlineText = 0;
 }
 
-// Makes the kind word `type`: a different word releases the payload and, for the heap kinds, prepares an
-// empty object; the same word keeps the payload for reuse.
+void Value::setText(std::string_view text)
+{
+    if (_inlineText == 0 && _p.s != nullptr)
+    {
+        _p.s->assign(text.data(), text.size()); // safe when the view points into the own text
+        return;
+    }
+    if (text.size() <= kInlineText)
+    {
+        // `text` may view this value's own inline text, or nothing at all.
+        char chars[kInlineText] = {};
+        if (!text.empty())
+            std::memcpy(chars, text.data(), text.size());
+        std::memcpy(_p.chars, chars, kInlineText);
+        _inlineText = static_cast<std::uint32_t>(text.size()) + 1;
+        return;
+    }
+    _p.s = new std::string(text);
+    _inlineText = 0;
+}
+
+const char* Value::terminatedText(char (&room)[kInlineText + 1]) const noexcept
+{
+    if (_inlineText == 0)
+        return _p.s->c_str();
+    const std::size_t size = _inlineText - 1;
+    std::memcpy(room, _p.chars, size);
+    room[size] = '\0';
+    return room;
+}
+
+ValueVector& Value::ownVector()
+{
+    if (_p.vec == nullptr)
+        _p.vec = new ValueVector();
+    return *_p.vec;
+}
+
+ValueMap& Value::ownMap()
+{
+    if (_p.map == nullptr)
+        _p.map = new ValueMap();
+    return *_p.map;
+}
+
+// Makes the kind word `type`: a different word releases the payload and starts the new kind empty; the
+// same word keeps the payload for reuse.
 void Value::reset(std::uint32_t type)
 {
     if (_type == type)
@@ -271,21 +322,14 @@ void Value::reset(std::uint32_t type)
     switch (type & KindMask)
     {
     case String:
-        _p.s = new std::string();
-        break;
-    case Vector:
-        _p.vec = new ValueVector();
-        break;
-    case Map:
-        _p.map = new ValueMap();
-        _p.map->max_load_factor(0.5f);
+        _inlineText = 1; // the empty text
         break;
     case IntKeyMap:
         _p.intMap = new ValueMapIntKey();
         _p.intMap->max_load_factor(1.0f);
         break;
     default:
-        break;
+        break; // an empty vector or map has no object yet
     }
     _type = type;
 }
@@ -329,14 +373,12 @@ Value& Value::operator=(std::string_view v)
 {
     if (_type == String)
     {
-        _p.s->assign(v.data(), v.size()); // safe when the view points into the own text
+        setText(v); // safe when the view points into the own text
         return *this;
     }
     // The view may point into this value's payload: copy before releasing it.
-    std::string copy(v);
-    reset(String);
-    *_p.s = std::move(copy);
-    return *this;
+    Value copy(v);
+    return *this = std::move(copy);
 }
 
 Value& Value::operator=(const std::string& v)
@@ -346,10 +388,13 @@ Value& Value::operator=(const std::string& v)
 
 Value& Value::operator=(std::string&& v)
 {
-    std::string taken(std::move(v));
-    reset(String);
-    *_p.s = std::move(taken);
-    return *this;
+    if (_type == String && _inlineText == 0)
+    {
+        *_p.s = std::move(v);
+        return *this;
+    }
+    Value taken(std::move(v));
+    return *this = std::move(taken);
 }
 
 // Container arguments may live inside this value's payload, so they are copied (or taken) before the
@@ -369,7 +414,10 @@ Value& Value::operator=(ValueVector&& v)
     ValueVector taken(std::move(v));
     v.clear();
     reset(Vector);
-    *_p.vec = std::move(taken);
+    if (_p.vec != nullptr)
+        *_p.vec = std::move(taken);
+    else if (!taken.empty())
+        _p.vec = new ValueVector(std::move(taken));
     return *this;
 }
 
@@ -389,7 +437,8 @@ Value& Value::operator=(ValueMap&& v)
     taken.swap(v);
     v.clear();
     reset(Map);
-    _p.map->swap(taken);
+    if (_p.map != nullptr || !taken.empty())
+        ownMap().swap(taken);
     return *this;
 }
 
@@ -402,7 +451,7 @@ Value& Value::operator=(const Value& other)
     case String:
         if (_type == String)
         {
-            *_p.s = *other._p.s;
+            setText(other.asStringView());
             return *this;
         }
         break;
@@ -414,9 +463,19 @@ Value& Value::operator=(const Value& other)
             // `other` may be an element of this container: copy it out before assigning.
             Value copy(other);
             if (kind() == Vector)
-                *_p.vec = std::move(*copy._p.vec);
+            {
+                if (copy._p.vec != nullptr)
+                    ownVector() = std::move(*copy._p.vec);
+                else if (_p.vec != nullptr)
+                    _p.vec->clear();
+            }
             else if (kind() == Map)
-                _p.map->swap(*copy._p.map);
+            {
+                if (copy._p.map != nullptr)
+                    ownMap().swap(*copy._p.map);
+                else if (_p.map != nullptr)
+                    _p.map->clear();
+            }
             else
             {
                 _p.intMap->max_load_factor(copy._p.intMap->max_load_factor());
@@ -448,11 +507,14 @@ Value& Value::operator=(Value&& other) noexcept
     // Take the payload first: `other` may be owned by this value's payload.
     const Payload p = other._p;
     const std::uint32_t type = other._type;
+    const std::uint32_t inlineText = other._inlineText;
     other._p.bits = 0;
     other._type = None;
+    other._inlineText = 0;
     clear();
     _p = p;
     _type = type;
+    _inlineText = inlineText;
     return *this;
 }
 
@@ -469,7 +531,10 @@ int Value::asInt(int defaultValue) const
     case Bool:
         return _p.b ? 1 : 0;
     case String:
-        return clampTo<int>(parseSigned(*_p.s));
+    {
+        char room[kInlineText + 1];
+        return clampTo<int>(parseSigned(terminatedText(room)));
+    }
     default:
         return defaultValue;
     }
@@ -489,7 +554,8 @@ unsigned int Value::asUnsignedInt(unsigned int defaultValue) const
         return _p.b ? 1u : 0u;
     case String:
     {
-        const unsigned long long v = parseUnsigned(*_p.s);
+        char room[kInlineText + 1];
+        const unsigned long long v = parseUnsigned(terminatedText(room));
         return v > std::numeric_limits<unsigned int>::max() ? std::numeric_limits<unsigned int>::max()
                                                             : static_cast<unsigned int>(v);
     }
@@ -511,7 +577,10 @@ long long Value::asInt64(long long defaultValue) const
     case Bool:
         return _p.b ? 1 : 0;
     case String:
-        return parseSigned(*_p.s);
+    {
+        char room[kInlineText + 1];
+        return parseSigned(terminatedText(room));
+    }
     default:
         return defaultValue;
     }
@@ -530,7 +599,10 @@ unsigned long long Value::asUint64(unsigned long long defaultValue) const
     case Bool:
         return _p.b ? 1u : 0u;
     case String:
-        return parseUnsigned(*_p.s);
+    {
+        char room[kInlineText + 1];
+        return parseUnsigned(terminatedText(room));
+    }
     default:
         return defaultValue;
     }
@@ -549,7 +621,10 @@ double Value::asDouble(double defaultValue) const
     case Bool:
         return _p.b ? 1.0 : 0.0;
     case String:
-        return utils::atof(_p.s->c_str());
+    {
+        char room[kInlineText + 1];
+        return utils::atof(terminatedText(room));
+    }
     default:
         return defaultValue;
     }
@@ -568,7 +643,10 @@ float Value::asFloat(float defaultValue) const
     case Bool:
         return _p.b ? 1.0f : 0.0f;
     case String:
-        return static_cast<float>(utils::atof(_p.s->c_str()));
+    {
+        char room[kInlineText + 1];
+        return static_cast<float>(utils::atof(terminatedText(room)));
+    }
     default:
         return defaultValue;
     }
@@ -589,7 +667,10 @@ bool Value::asBool(bool defaultValue) const
     case Bool:
         return _p.b;
     case String:
-        return !(*_p.s == "0" || *_p.s == "false");
+    {
+        const std::string_view text = asStringView();
+        return !(text == "0" || text == "false");
+    }
     default:
         return defaultValue;
     }
@@ -614,7 +695,7 @@ std::string Value::asString() const
     case Bool:
         return _p.b ? "true" : "false";
     case String:
-        return *_p.s;
+        return std::string(asStringView());
     default:
         return std::string();
     }
@@ -622,33 +703,35 @@ std::string Value::asString() const
 
 std::string_view Value::asStringView() const
 {
-    if (kind() == String)
-        return *_p.s;
-    return {};
+    if (kind() != String)
+        return {};
+    if (_inlineText != 0)
+        return std::string_view(_p.chars, _inlineText - 1);
+    return *_p.s;
 }
 
 ValueVector& Value::asValueVector()
 {
     if (kind() != Vector)
         reset(Vector);
-    return *_p.vec;
+    return ownVector();
 }
 
 const ValueVector& Value::asValueVector() const
 {
-    return kind() == Vector ? *_p.vec : kEmptyVector;
+    return kind() == Vector && _p.vec != nullptr ? *_p.vec : kEmptyVector;
 }
 
 ValueMap& Value::asValueMap()
 {
     if (kind() != Map)
         reset(Map);
-    return *_p.map;
+    return ownMap();
 }
 
 const ValueMap& Value::asValueMap() const
 {
-    return kind() == Map ? *_p.map : kEmptyMap;
+    return kind() == Map && _p.map != nullptr ? *_p.map : kEmptyMap;
 }
 
 const ValueMapIntKey& Value::asIntKeyMap() const
@@ -688,14 +771,14 @@ void Value::describe(std::string& out, int depth) const
     {
         open('[');
         std::size_t i = 0;
-        for (const Value& element : *_p.vec)
+        for (const Value& element : asValueVector())
             entry(integerText(i++), element);
         close(']');
         break;
     }
     case Map:
         open('{');
-        for (const auto& [key, element] : *_p.map)
+        for (const auto& [key, element] : asValueMap())
             entry(key, element);
         close('}');
         break;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -12,14 +14,27 @@ namespace kiln
 {
 class Value;
 
+// The key hash of value maps: the standard library's string hash, taken over a view so that a map finds
+// a text view or a C string without making a key.
+struct ValueMapHash
+{
+    using is_transparent = void;
+    std::size_t operator()(std::string_view key) const noexcept { return std::hash<std::string_view>()(key); }
+};
+
 // Insertion-ordered list of values.
 using ValueVector = std::vector<Value>;
 // String-keyed dictionary; the default maximum load factor of the robin map is 0.5 and it never shrinks.
-using ValueMap = tsl::robin_map<std::string, Value, std::hash<std::string>>;
+using ValueMap = tsl::robin_map<std::string, Value, ValueMapHash, std::equal_to<>>;
 // Dictionary keyed by a signed 32-bit integer.
 using ValueMapIntKey = std::unordered_map<int, Value>;
 
 // The engine's variant: nothing, a number, a boolean, a text, or a container of values.
+//
+// Texts of up to eight bytes that arrive as views live inside the value; longer ones, and every text the
+// value already keeps in a string object, live in an owned heap string. An empty vector or map allocates
+// nothing until it is opened for change. Heap payloads stay where they are while the value moves; a view
+// of an inline text lasts only as long as the value stays in place.
 //
 // The kind word holds the kind in its low 16 bits; an integer also carries flags in the high half
 // (UnsignedFlag, Int64Flag), so the four integer words are 0x1, 0x20001, 0x40001 and 0x60001.
@@ -68,8 +83,17 @@ public:
     Value(const ValueMapIntKey& v);
     Value(ValueMapIntKey&& v);
     Value(const Value& other);
-    Value(Value&& other) noexcept;
-    ~Value();
+    Value(Value&& other) noexcept : _p(other._p), _type(other._type), _inlineText(other._inlineText)
+    {
+        other._p.bits = 0;
+        other._type = None;
+        other._inlineText = 0;
+    }
+    ~Value()
+    {
+        if (kind() >= String)
+            clear();
+    }
 
     // Integers of the unsigned words (the constructors above make only the signed ones).
     static Value fromUnsigned(unsigned int v) noexcept;
@@ -122,24 +146,37 @@ public:
     void clear() noexcept;
 
 private:
+    static constexpr std::size_t kInlineText = 8;
+
     union Payload
     {
         std::uint64_t bits;
         float f;
         double d;
         bool b;
+        char chars[kInlineText];
         std::string* s;
-        ValueVector* vec;
-        ValueMap* map;
+        ValueVector* vec; // null until made: an empty vector needs none
+        ValueMap* map;    // null until made, likewise
         ValueMapIntKey* intMap;
     };
 
     std::uint32_t kind() const noexcept { return _type & KindMask; }
     void reset(std::uint32_t type);
     void describe(std::string& out, int depth) const;
+    // Text payload: stores `text` (which may view this value's own text) as the whole text; a string
+    // object already held is assigned into.
+    void setText(std::string_view text);
+    // The text with a NUL after it: the string object's own, or an inline text copied into `room`.
+    const char* terminatedText(char (&room)[kInlineText + 1]) const noexcept;
+    // The container payloads, made when still absent.
+    ValueVector& ownVector();
+    ValueMap& ownMap();
 
     Payload _p{0};
     std::uint32_t _type = None;
+    // For a text: its size plus one when it is inline, 0 when it is a string object.
+    std::uint32_t _inlineText = 0;
 };
 
 } // namespace kiln

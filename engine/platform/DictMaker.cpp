@@ -1,5 +1,7 @@
 #include "engine/platform/DictMaker.h"
 
+#include "engine/platform/XmlScanner.h"
+
 #include <cerrno>
 #include <charconv>
 #include <climits>
@@ -76,7 +78,7 @@ DictMaker::State stateOf(Tag tag)
 
 // Whether the text starts as a plain decimal number: a digit, or '-' and a digit, and no "0x" prefix.
 // Such texts read the same through from_chars as through the C library, which handles the rest.
-bool plainDecimal(const std::string& text)
+bool plainDecimal(std::string_view text)
 {
     const std::size_t digit = !text.empty() && text[0] == '-' ? 1 : 0;
     if (digit >= text.size() || text[digit] < '0' || text[digit] > '9')
@@ -87,18 +89,19 @@ bool plainDecimal(const std::string& text)
 // Decimal text to an integer value: leading white space is skipped, trailing text ignored, no digits
 // give 0. Within the 32-bit range the value stays 32-bit; outside it becomes a 64-bit value (an unsigned
 // one above the signed range, as the writer prints unsigned 64-bit values), saturated at the bounds.
-Value integerValue(const std::string& text)
+Value integerValue(std::string_view text)
 {
     long long value = 0;
     if (plainDecimal(text) &&
         std::from_chars(text.data(), text.data() + text.size(), value).ec == std::errc())
         return value >= INT_MIN && value <= INT_MAX ? Value(static_cast<int>(value)) : Value(value);
+    const std::string terminated(text);
     errno = 0;
-    value = std::strtoll(text.c_str(), nullptr, 10);
+    value = std::strtoll(terminated.c_str(), nullptr, 10);
     if (errno == ERANGE && value == LLONG_MAX)
     {
         errno = 0;
-        const unsigned long long wide = std::strtoull(text.c_str(), nullptr, 10);
+        const unsigned long long wide = std::strtoull(terminated.c_str(), nullptr, 10);
         return Value::fromUnsigned64(errno == ERANGE ? ULLONG_MAX : wide);
     }
     if (value >= INT_MIN && value <= INT_MAX)
@@ -107,13 +110,28 @@ Value integerValue(const std::string& text)
 }
 
 // Decimal text to a double as strtod reads it; out-of-range texts go through strtod for its bounds.
-Value realValue(const std::string& text)
+Value realValue(std::string_view text)
 {
     double value = 0;
     if (plainDecimal(text) &&
         std::from_chars(text.data(), text.data() + text.size(), value).ec == std::errc())
         return Value(value);
-    return Value(std::strtod(text.c_str(), nullptr));
+    return Value(std::strtod(std::string(text).c_str(), nullptr));
+}
+
+// Adds the `pieces`-th piece to an element's text: the first is viewed where it lies, later ones are joined
+// in `joined`.
+void appendPiece(std::string_view& text, std::string& joined, int pieces, std::string_view piece)
+{
+    if (pieces == 0)
+    {
+        text = piece;
+        return;
+    }
+    if (pieces == 1)
+        joined.assign(text);
+    joined.append(piece);
+    text = joined;
 }
 } // namespace
 
@@ -147,34 +165,31 @@ void DictMaker::closeContainer()
         return;
     const auto first = _entries.begin() + static_cast<std::ptrdiff_t>(level.first);
     const std::size_t count = _entries.size() - level.first;
+    const bool outermost = _levels.empty();
     Value made;
     if (level.kind == Dict)
     {
-        ValueMap* map = &_rootDict;
-        if (!_levels.empty())
-        {
-            made = Value(ValueMap());
-            map = &made.asValueMap();
-        }
-        map->reserve(map->size() + count);
+        ValueMap inner;
+        ValueMap& map = outermost ? _rootDict : inner;
+        map.reserve(map.size() + count);
         // Later entries under one key replace earlier ones.
         for (auto entry = first; entry != _entries.end(); ++entry)
-            map->insert_or_assign(std::move(entry->key), std::move(entry->value));
+            map.insert_or_assign(std::move(entry->key), std::move(entry->value));
+        if (!outermost)
+            made = Value(std::move(inner));
     }
     else
     {
-        ValueVector* vector = &_rootArray;
-        if (!_levels.empty())
-        {
-            made = Value(ValueVector());
-            vector = &made.asValueVector();
-        }
-        vector->reserve(vector->size() + count);
+        ValueVector inner;
+        ValueVector& vector = outermost ? _rootArray : inner;
+        vector.reserve(vector.size() + count);
         for (auto entry = first; entry != _entries.end(); ++entry)
-            vector->push_back(std::move(entry->value));
+            vector.push_back(std::move(entry->value));
+        if (!outermost)
+            made = Value(std::move(inner));
     }
     _entries.erase(first, _entries.end());
-    if (!_levels.empty())
+    if (!outermost)
         _entries.push_back(Entry{std::move(level.key), std::move(made)});
 }
 
@@ -194,19 +209,26 @@ void DictMaker::endElement(void*, const char* name)
     end(name, std::strlen(name));
 }
 
-xsxml::handler DictMaker::callbacks()
+// Delivers the scanner's events straight to the maker; attributes are ignored.
+struct DictMaker::Scan
 {
-    xsxml::handler handler;
-    handler.user = this;
-    handler.start_element = [](void* user, char* name, std::size_t length)
-    { static_cast<DictMaker*>(user)->start(name, length); };
-    handler.attribute = [](void*, char*, std::size_t, char*, std::size_t) {};
-    handler.end_attributes = [](void*) {};
-    handler.end_element = [](void* user, char* name, std::size_t length)
-    { static_cast<DictMaker*>(user)->end(name, length); };
-    handler.text = [](void* user, char* text, std::size_t length)
-    { static_cast<DictMaker*>(user)->DictMaker::characters(nullptr, text, length); };
-    return handler;
+    DictMaker& maker;
+
+    void startElement(char* name, std::size_t length) { maker.start(name, length); }
+    void attribute(char*, std::size_t, char*, std::size_t) {}
+    void endAttributes() {}
+    void endElement(char* name, std::size_t length) { maker.end(name, length); }
+    void text(char* text, std::size_t length) { maker.text(text, length); }
+};
+
+bool DictMaker::parse(char* bytes, std::size_t size, xsxml::parse_error* error)
+{
+    // Spaces kept; a string of blanks is a value, white space between elements reaches no value.
+    Scan scan{*this};
+    const bool ok = xsxml::scan(bytes, size, SAXParser::KeepSpaces, scan, error, true);
+    _curKey = {}; // the texts viewed the buffer
+    _curValue = {};
+    return ok;
 }
 
 void DictMaker::start(const char* name, std::size_t length)
@@ -229,8 +251,9 @@ void DictMaker::start(const char* name, std::size_t length)
         return;
     }
     _state = state;
+    _pieces = 0;
     if (state == Key)
-        _curKey.clear(); // an empty key element is the empty key, not the previous one
+        _curKey = {}; // an empty key element is the empty key, not the previous one
     else if (state == Dict || state == Array)
         openContainer(state);
 }
@@ -247,7 +270,8 @@ void DictMaker::store(Value value)
     if (!level.live)
         return;
     // A value without a key of its own goes under the last key read.
-    _entries.push_back(Entry{level.kind == Dict ? _curKey : std::string(), std::move(value)});
+    // The key is made here, well before its container hashes it.
+    _entries.push_back(Entry{level.kind == Dict ? std::string(_curKey) : std::string(), std::move(value)});
 }
 
 void DictMaker::end(const char* name, std::size_t length)
@@ -275,29 +299,36 @@ void DictMaker::end(const char* name, std::size_t length)
     else if (state == String || state == Integer || state == Real)
     {
         if (state == String)
-            store(Value(std::move(_curValue)));
+            store(Value(_curValue));
         else if (state == Integer)
             store(integerValue(_curValue));
         else
             store(realValue(_curValue));
-        _curValue.clear();
+        _curValue = {};
+        _pieces = 0;
     }
     _state = None;
 }
 
 void DictMaker::characters(void*, const char* text, std::size_t length)
 {
+    DictMaker::text(text, length);
+}
+
+// A text in several pieces (around a comment, say) is joined.
+void DictMaker::text(const char* text, std::size_t length)
+{
     if (_skippedDepth > 0)
         return;
     switch (_state)
     {
     case Key:
-        _curKey.append(text, length);
+        appendPiece(_curKey, _joinedKey, _pieces++, std::string_view(text, length));
         break;
     case Integer:
     case Real:
     case String:
-        _curValue.append(text, length);
+        appendPiece(_curValue, _joined, _pieces++, std::string_view(text, length));
         break;
     default:
         break;

@@ -3,7 +3,9 @@
 #include "engine/base/Value.h"
 #include "engine/platform/SAXParser.h"
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kiln
@@ -12,7 +14,8 @@ namespace kiln
 // Builds a value map or a value vector from the events of a property-list parse. The entries of an open
 // container wait on one shared list and become the container when it closes, so every map and vector
 // is made once at its final size; containers a truncated document left open are closed by the first
-// rootMap() or rootVector() (or finish()), keeping what was read.
+// rootMap() or rootVector() (or finish()), keeping what was read. Texts are viewed in the parsed buffer
+// until the element that holds them ends.
 class DictMaker : public SAXDelegator
 {
 public:
@@ -59,15 +62,19 @@ public:
     // container of the kind not asked for. Such values are dropped.
     bool valuesMisplaced() const { return _valuesMisplaced; }
 
-    // The parser's callbacks delivering straight to this maker (attributes are ignored), for
-    // xsxml::parse: the same events as through a SAX parser, without the delegator's hops.
-    xsxml::handler callbacks();
+    // Reads the property list in the `size` bytes at `bytes` in place (the bytes are modified): the same
+    // events as through a SAX parser with option 0 and blank text kept, without the delegator's hops.
+    // False, with `error` filled when given, when the document is malformed; what was read before stays
+    // built.
+    [[nodiscard]] bool parse(char* bytes, std::size_t size, xsxml::parse_error* error = nullptr);
 
     void startElement(void* context, const char* name, const char** attributes) override;
     void endElement(void* context, const char* name) override;
     void characters(void* context, const char* text, std::size_t length) override;
 
 private:
+    struct Scan;
+
     // An open container: its kind, whether its values are kept (false inside a root of the kind not
     // asked for), the key it goes under in a parent dictionary, and where its entries start.
     struct Level
@@ -85,6 +92,7 @@ private:
 
     void start(const char* name, std::size_t length);
     void end(const char* name, std::size_t length);
+    void text(const char* text, std::size_t length);
     void openContainer(State kind);
     void closeContainer();
     void store(Value value);
@@ -92,8 +100,13 @@ private:
     ResultType _resultType = ResultNone;
     ValueMap _rootDict;
     ValueVector _rootArray;
-    std::string _curKey;
-    std::string _curValue;
+    // The current key and the text of the open value element, as views of the parsed buffer or, for a
+    // text that came in pieces, of the joined copy.
+    std::string_view _curKey;
+    std::string_view _curValue;
+    std::string _joinedKey;
+    std::string _joined;
+    int _pieces = 0; // text pieces of the element being read
     State _state = None;
     int _openTag = -1; // the tag of the element started last, until an element ends
     std::vector<Level> _levels;

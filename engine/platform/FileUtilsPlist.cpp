@@ -35,9 +35,8 @@ const char* kindName(DictMaker::State kind)
 PlistReadStatus parseInto(DictMaker& maker, DictMaker::State wanted, char* bytes, std::size_t size,
                           PlistReadProblem* problem)
 {
-    // Spaces kept; a string of blanks is a value, white space between elements reaches no value.
     xsxml::parse_error error;
-    if (!xsxml::parse(bytes, size, SAXParser::KeepSpaces, maker.callbacks(), &error, true))
+    if (!maker.parse(bytes, size, &error))
     {
         const long long offset =
             error.where >= bytes && error.where <= bytes + size ? error.where - bytes : -1;

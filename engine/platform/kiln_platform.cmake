@@ -7,5 +7,6 @@ velmora_library(kiln_platform
     FileUtilsPlist.cpp
     DictMaker.cpp
     SAXParser.cpp
+    XmlScanner.h
     apple/FileUtilsApple.cpp
   DEPS kiln_core kiln_runtime platform_filesystem pugixml::pugixml tsl::robin_map)

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -349,6 +351,101 @@ TEST(ValueContainers, AccessorsOfAnotherKindAreSafe)
     Value fresh;
     fresh = Value(ValueMapIntKey{});
     EXPECT_FLOAT_EQ(fresh.asIntKeyMap().max_load_factor(), 1.0f);
+}
+
+// Texts on both sides of what a value keeps inline, made every way a text arrives.
+TEST(ValueText, TextsOfEveryLengthReadBackWhole)
+{
+    for (const std::size_t length : {0u, 1u, 7u, 8u, 9u, 15u, 16u, 40u})
+    {
+        SCOPED_TRACE(length);
+        std::string text;
+        for (std::size_t i = 0; i < length; ++i)
+            text += static_cast<char>('a' + i % 26);
+        std::string taken = text;
+        const Value made[] = {Value(text.c_str()), Value(std::string_view(text)), Value(text),
+                              Value(std::move(taken))};
+        for (const Value& v : made)
+        {
+            EXPECT_EQ(v.getType(), static_cast<std::uint32_t>(Value::String));
+            EXPECT_EQ(v.asStringView(), text);
+            EXPECT_EQ(v.asString(), text);
+            Value copy(v);
+            Value moved(std::move(copy));
+            EXPECT_EQ(moved.asStringView(), text);
+            EXPECT_TRUE(copy.asStringView().empty());
+            Value assigned(5);
+            assigned = v;
+            EXPECT_EQ(assigned.asStringView(), text);
+            assigned = moved; // onto a text of its own
+            EXPECT_EQ(assigned.asStringView(), text);
+        }
+        // A view of the value's own text, whole or in part.
+        Value whole(text);
+        whole = whole.asStringView();
+        EXPECT_EQ(whole.asString(), text);
+        Value tail(text);
+        tail = tail.asStringView().substr(length / 2);
+        EXPECT_EQ(tail.asString(), text.substr(length / 2));
+    }
+
+    // Growing past the inline room and shrinking back.
+    Value v("short");
+    v = std::string(30, 'x');
+    EXPECT_EQ(v.asString(), std::string(30, 'x'));
+    v = "tiny";
+    EXPECT_EQ(v.asString(), "tiny");
+    v = std::string("another long text, moved in");
+    EXPECT_EQ(v.asString(), "another long text, moved in");
+
+    // Conversions of texts that fill the inline room exactly.
+    EXPECT_EQ(Value("12345678").asInt(), 12345678);
+    EXPECT_EQ(Value("4294967x").asUint64(), 4294967u);
+    EXPECT_DOUBLE_EQ(Value("-1.25e+2").asDouble(), -125.0);
+    EXPECT_FALSE(Value("0").asBool());
+}
+
+TEST(ValueContainers, EmptyContainersReadCopyAndGrowLikeFullOnes)
+{
+    Value vector(ValueVector{});
+    EXPECT_EQ(vector.getType(), static_cast<std::uint32_t>(Value::Vector));
+    EXPECT_TRUE(std::as_const(vector).asValueVector().empty());
+    const Value emptyCopy(vector);
+    EXPECT_EQ(emptyCopy.getType(), static_cast<std::uint32_t>(Value::Vector));
+    vector.asValueVector().emplace_back(1);
+    ASSERT_EQ(vector.asValueVector().size(), 1u);
+    EXPECT_TRUE(emptyCopy.asValueVector().empty());
+    vector = emptyCopy;
+    EXPECT_TRUE(vector.asValueVector().empty());
+    vector = ValueVector{Value(2), Value(3)};
+    EXPECT_EQ(vector.asValueVector().size(), 2u);
+    vector = ValueVector{};
+    EXPECT_TRUE(vector.asValueVector().empty());
+    EXPECT_EQ(vector.getType(), static_cast<std::uint32_t>(Value::Vector));
+
+    Value map(ValueMap{});
+    Value mapCopy;
+    mapCopy = map;
+    mapCopy.asValueMap()["k"] = 1;
+    EXPECT_TRUE(map.asValueMap().empty());
+    EXPECT_EQ(mapCopy.asValueMap().at("k").asInt(), 1);
+    EXPECT_FLOAT_EQ(mapCopy.asValueMap().max_load_factor(), 0.5f);
+    mapCopy = Value(ValueMap{});
+    EXPECT_TRUE(mapCopy.asValueMap().empty());
+    mapCopy = ValueMap{{"a", Value("x")}};
+    EXPECT_EQ(mapCopy.asValueMap().at("a").asString(), "x");
+    EXPECT_EQ(Value(ValueMap{}).getDescription(), "\n{\n}\n");
+}
+
+TEST(ValueContainers, MapsFindKeysByViewWithTheStandardHash)
+{
+    const std::string withNul("with\0nul", 8);
+    const ValueMap map{{"alpha", Value(1)}, {withNul, Value(2)}};
+    EXPECT_EQ(map.find(std::string_view("alpha"))->second.asInt(), 1);
+    EXPECT_EQ(map.count("alpha"), 1u);
+    EXPECT_EQ(map.find(std::string_view(withNul))->second.asInt(), 2);
+    EXPECT_EQ(map.find(std::string_view("alph")), map.end());
+    EXPECT_EQ(ValueMapHash()("alpha"), std::hash<std::string>()("alpha"));
 }
 
 TEST(ValueDescription, DumpsNestedValues)

@@ -1,4 +1,5 @@
 #include "engine/platform/DictMaker.h"
+#include "engine/platform/SAXParser.h"
 #include "tests/engine/platform/FileUtilsFixture.h"
 
 #include <climits>
@@ -220,6 +221,25 @@ TEST_F(FileUtilsTest, PlistKeysFollowTheReaderRules)
     EXPECT_TRUE(at(map, "splitkey").asBool());
     EXPECT_EQ(at(map, " ").asInt(), 4);
     EXPECT_EQ(map.size(), 7u);
+}
+
+// As a delegator the maker outlives the parser's copy of the document: what a cut document left open
+// is closed afterwards, under keys of its own.
+TEST_F(FileUtilsTest, ADelegatedMakerKeepsItsKeysAfterTheParsedBufferIsGone)
+{
+    kiln::DictMaker maker;
+    maker.setResultType(kiln::DictMaker::ResultDictionary);
+    kiln::SAXParser parser;
+    parser.setDelegator(&maker);
+    parser.setKeepBlankText(true);
+    const std::string document = plist("<dict><key>an outer key longer than a short text</key><dict>"
+                                       "<key>in<!-- c -->ner</key><string>v</string><key>cut");
+    EXPECT_FALSE(parser.parseBuffer(document.data(), document.size()));
+    const ValueMap& map = maker.rootMap();
+    ASSERT_EQ(map.size(), 1u);
+    const Value& inner = at(map, "an outer key longer than a short text");
+    ASSERT_EQ(inner.getType(), static_cast<std::uint32_t>(Value::Map));
+    EXPECT_EQ(at(inner.asValueMap(), "inner").asString(), "v");
 }
 
 TEST_F(FileUtilsTest, PlistValuesOutsideAnyContainerAreDropped)

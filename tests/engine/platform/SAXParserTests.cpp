@@ -70,6 +70,10 @@ TEST(SAXParser, WellFormedDocumentsGiveTheirEvents)
         {"<a><![CDATA[hidden]]></a>", "<a></a>"},
         {"<a><?pi stuff?>x</a>", "<a>[x]</a>"},
         {"<dict></array>", "<dict></dict>"}, // the start tag's name ends the element
+        {"<ab>x</a>", "<ab>[x]</ab>"},
+        {"<a>x</ab>", "<a>[x]</a>"},
+        {"<elementname>x</elementname >", "<elementname>[x]</elementname>"},
+        {"<a><b><c/></b></a>", "<a><b><c></c></b></a>"},
         {"<a/><b/>", "<a></a><b></b>"},
         {"<a>&#x41;&#65;&#x20AC;&amp;&apos;&gt;&unknown;&</a>", "<a>[AA\xE2\x82\xAC&'>&unknown;&]</a>"},
         {"<a>&#x1F600;</a>", "<a>[\xF0\x9F\x98\x80]</a>"},
@@ -245,6 +249,7 @@ TEST(SAXParser, DeepNestingStopsTheParseInsteadOfTheStack)
     for (int i = 0; i < depth; ++i)
         fits += "</a>";
     EXPECT_TRUE(parse(fits).ok);
+    EXPECT_EQ(parse("<a>" + fits + "</a>").error, "elements nested too deeply");
 
     std::string tooDeep;
     for (int i = 0; i < 100000; ++i)
