@@ -209,16 +209,23 @@ void DictMaker::endElement(void*, const char* name)
     end(name, std::strlen(name));
 }
 
-// Delivers the scanner's events straight to the maker; attributes are ignored.
+// Delivers the scanner's events straight to the maker, attributes ignored. As through the SAX parser, an
+// element starts once its attributes are read, so a tag that fails inside them starts nothing.
 struct DictMaker::Scan
 {
     DictMaker& maker;
+    char* name = nullptr;
+    std::size_t length = 0;
 
-    void startElement(char* name, std::size_t length) { maker.start(name, length); }
+    void startElement(char* n, std::size_t l)
+    {
+        name = n;
+        length = l;
+    }
     void attribute(char*, std::size_t, char*, std::size_t) {}
-    void endAttributes() {}
-    void endElement(char* name, std::size_t length) { maker.end(name, length); }
-    void text(char* text, std::size_t length) { maker.text(text, length); }
+    void endAttributes() { maker.start(name, length); }
+    void endElement(char* n, std::size_t l) { maker.end(n, l); }
+    void text(char* t, std::size_t l) { maker.text(t, l); }
 };
 
 bool DictMaker::parse(char* bytes, std::size_t size, xsxml::parse_error* error)

@@ -349,6 +349,13 @@ TEST_F(FileUtilsTest, PlistVectorsReadFromFiles)
     EXPECT_EQ(vector[0].asInt(), 1);
     EXPECT_EQ(at(vector[1].asValueMap(), "a").asString(), "b");
     EXPECT_EQ(vector[2].asValueVector().at(0).asDouble(), 2.5);
+
+    // A start tag whose attributes do not read starts no container: the read keeps what came before.
+    bundle.write("cut.plist", "<array><integer>1</integer><array broken></array></array>");
+    ValueVector cut;
+    EXPECT_EQ(files->readValueVectorChecked("cut.plist", cut), PlistReadStatus::Malformed);
+    ASSERT_EQ(cut.size(), 1u);
+    EXPECT_EQ(cut[0].asInt(), 1);
 }
 
 TEST_F(FileUtilsTest, CheckedReadsTellDamagedFromMissing)
