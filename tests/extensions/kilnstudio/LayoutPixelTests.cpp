@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -14,6 +13,7 @@
 #include "extensions/kilnstudio/StudioLoader.h"
 #include "extensions/kilnstudio/timeline/ActionTimeline.h"
 #include "tests/engine/2d/OffscreenPixelTestSupport.h"
+#include "tests/engine/platform/TempFolder.h"
 #include "tests/extensions/kilnstudio/LayoutBuilder.h"
 
 namespace kilnstudio::testing
@@ -39,22 +39,6 @@ class LayoutPixelTest : public kiln::testing::OffscreenPixelTest
 {
 protected:
     LayoutPixelTest() : OffscreenPixelTest(kSide) {}
-
-    void SetUp() override
-    {
-        OffscreenPixelTest::SetUp();
-        static std::atomic<int> counter{0};
-        folder = std::filesystem::temp_directory_path() /
-                 ("kiln_layout_pixels_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-        std::filesystem::create_directories(folder);
-    }
-
-    void TearDown() override
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
-        OffscreenPixelTest::TearDown();
-    }
 
     // A PNG of one opaque colour.
     std::string solidImage(const std::string& name, int width, int height, Color4B colour) const
@@ -176,7 +160,8 @@ protected:
         return false;
     }
 
-    std::filesystem::path folder;
+    kiln::testing::TempFolder temp;
+    std::filesystem::path folder{temp.path()};
 };
 
 TEST_F(LayoutPixelTest, TheScreenDrawsWhereItsLayoutPutsItAndItsTimelineMovesTheTitle)

@@ -9,6 +9,7 @@
 #include "engine/base/Log.h"
 #include "extensions/kilnstudio/LocalizationManager.h"
 #include "extensions/kilnstudio/schema/Localization_generated.h"
+#include "tests/engine/platform/TempFolder.h"
 #include "tests/extensions/kilnstudio/LayoutBuilder.h"
 
 namespace kilnstudio::testing
@@ -19,17 +20,6 @@ namespace
 class LocalizationTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        folder = std::filesystem::temp_directory_path() / ("kiln_localization_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(folder);
-    }
-    void TearDown() override
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
-    }
-
     std::string table(const std::string& name, const std::vector<std::pair<std::string, std::string>>& pairs,
                       bool withEntries = true)
     {
@@ -43,7 +33,8 @@ protected:
     }
 
     BinLocalizationManager manager;
-    std::filesystem::path folder;
+    kiln::testing::TempFolder temp;
+    std::filesystem::path folder{temp.path()};
 };
 
 TEST_F(LocalizationTest, LookupsGiveTheStoredTextOrTheKey)

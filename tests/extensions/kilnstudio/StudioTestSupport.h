@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -16,6 +15,7 @@
 #include "extensions/kilnstudio/StudioLoader.h"
 #include "extensions/kilnstudio/components/ComExtensionData.h"
 #include "tests/engine/base/DirectorTestSupport.h"
+#include "tests/engine/platform/TempFolder.h"
 #include "tests/extensions/kilnstudio/LayoutBuilder.h"
 
 namespace kilnstudio::testing
@@ -29,10 +29,6 @@ protected:
     {
         DirectorTest::SetUp();
         (void)startDirector();
-        static std::atomic<int> counter{0};
-        folder = std::filesystem::temp_directory_path() /
-                 ("kiln_studio_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-        std::filesystem::create_directories(folder);
         // The sheet loader takes its texture from the texture cache.
         (void)kiln::Director::getInstance()->getTextureCache()->addImage(fixture("ball.png"));
     }
@@ -40,8 +36,6 @@ protected:
     void TearDown() override
     {
         kiln::SpriteFrameCache::destroyInstance();
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
         DirectorTest::TearDown();
     }
 
@@ -70,7 +64,8 @@ protected:
 
     LayoutBuilder builder;
     std::vector<kiln::Node*> reported;
-    std::filesystem::path folder;
+    kiln::testing::TempFolder temp;
+    std::filesystem::path folder{temp.path()};
 };
 
 } // namespace kilnstudio::testing

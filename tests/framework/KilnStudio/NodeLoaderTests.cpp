@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -8,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/2d/TextFieldTTF.h"
 #include "engine/base/Log.h"
 #include "engine/base/ObjectFactory.h"
 #include "engine/ui/Button.h"
@@ -16,11 +16,7 @@
 #include "engine/ui/PageView.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextField.h"
-#include "engine/2d/TextFieldTTF.h"
 #include "extensions/kilnstudio/components/ComExtensionData.h"
-#include "framework/Kiln/AnimationComponent.h"
-#include "framework/Kiln/Component.h"
-#include "framework/KilnStudio/LayoutComponent.h"
 #include "extensions/kilnstudio/reader/ButtonReader.h"
 #include "extensions/kilnstudio/reader/CheckBoxReader.h"
 #include "extensions/kilnstudio/reader/ImageViewReader.h"
@@ -28,9 +24,13 @@
 #include "extensions/kilnstudio/reader/ParticleReader.h"
 #include "extensions/kilnstudio/reader/SpriteReader.h"
 #include "extensions/kilnstudio/reader/TextReader.h"
+#include "framework/Kiln/AnimationComponent.h"
+#include "framework/Kiln/Component.h"
+#include "framework/KilnStudio/LayoutComponent.h"
 #include "framework/KilnStudio/NodeLoader.h"
 #include "framework/KilnStudio/Reader.h"
 #include "tests/engine/base/DirectorTestSupport.h"
+#include "tests/engine/platform/TempFolder.h"
 #include "tests/extensions/kilnstudio/LayoutBuilder.h"
 
 namespace QethGames::KilnStudio
@@ -114,17 +114,6 @@ protected:
     {
         DirectorTest::SetUp();
         (void)startDirector();
-        static std::atomic<int> counter{0};
-        folder = std::filesystem::temp_directory_path() /
-                 ("node_loader_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-        std::filesystem::create_directories(folder);
-    }
-
-    void TearDown() override
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
-        DirectorTest::TearDown();
     }
 
     std::string temporary(const std::string& name) const { return (folder / name).string(); }
@@ -199,7 +188,8 @@ protected:
         return names;
     }
 
-    std::filesystem::path folder;
+    kiln::testing::TempFolder temp;
+    std::filesystem::path folder{temp.path()};
     LayoutBuilder builder;
     NodeLoader loader;
     std::vector<std::string> calls;
