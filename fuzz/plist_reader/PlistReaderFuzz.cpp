@@ -2,54 +2,12 @@
 // the maker's own direct read; both must build the same values, and everything built is walked.
 #include "engine/platform/DictMaker.h"
 #include "engine/platform/SAXParser.h"
+#include "tests/engine/base/SameValue.h"
 
-#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
-
-namespace
-{
-// Structural equality with the kind word compared exactly; NaN equals NaN.
-bool same(const kiln::Value& a, const kiln::Value& b)
-{
-    if (a.getType() != b.getType())
-        return false;
-    switch (a.getType() & kiln::Value::KindMask)
-    {
-    case kiln::Value::Double:
-        return (std::isnan(a.asDouble()) && std::isnan(b.asDouble())) || a.asDouble() == b.asDouble();
-    case kiln::Value::Vector:
-    {
-        const kiln::ValueVector& x = a.asValueVector();
-        const kiln::ValueVector& y = b.asValueVector();
-        if (x.size() != y.size())
-            return false;
-        for (std::size_t i = 0; i < x.size(); ++i)
-            if (!same(x[i], y[i]))
-                return false;
-        return true;
-    }
-    case kiln::Value::Map:
-    {
-        const kiln::ValueMap& x = a.asValueMap();
-        const kiln::ValueMap& y = b.asValueMap();
-        if (x.size() != y.size())
-            return false;
-        for (const auto& [key, value] : x)
-        {
-            const auto found = y.find(key);
-            if (found == y.end() || !same(value, found->second))
-                return false;
-        }
-        return true;
-    }
-    default:
-        return a.asString() == b.asString();
-    }
-}
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -88,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const kiln::Value directResult = type == kiln::DictMaker::ResultDictionary
                                              ? kiln::Value(direct.rootMap())
                                              : kiln::Value(direct.rootVector());
-        if (!same(result, directResult))
+        if (!kiln::testing::sameValue(result, directResult))
             std::abort();
     }
     return 0;

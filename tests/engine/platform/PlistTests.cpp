@@ -1,5 +1,6 @@
 #include "engine/platform/DictMaker.h"
 #include "engine/platform/SAXParser.h"
+#include "tests/engine/base/SameValue.h"
 #include "tests/engine/platform/FileUtilsFixture.h"
 
 #include <climits>
@@ -13,6 +14,7 @@ using kiln::Value;
 using kiln::ValueMap;
 using kiln::ValueVector;
 using kiln::testing::FileUtilsTest;
+using kiln::testing::sameValue;
 using kiln::testing::TempFolder;
 
 std::string plist(const std::string& body)
@@ -39,42 +41,6 @@ const Value& at(const ValueMap& map, const std::string& key)
 {
     const auto found = map.find(key);
     return found == map.end() ? Value::Null : found->second;
-}
-
-// Structural equality, with the kind word compared exactly.
-bool same(const Value& a, const Value& b)
-{
-    if (a.getType() != b.getType())
-        return false;
-    switch (a.getType() & Value::KindMask)
-    {
-    case Value::Double:
-        return (std::isnan(a.asDouble()) && std::isnan(b.asDouble())) || a.asDouble() == b.asDouble();
-    case Value::Vector:
-    {
-        const ValueVector& x = a.asValueVector();
-        const ValueVector& y = b.asValueVector();
-        if (x.size() != y.size())
-            return false;
-        for (std::size_t i = 0; i < x.size(); ++i)
-            if (!same(x[i], y[i]))
-                return false;
-        return true;
-    }
-    case Value::Map:
-    {
-        const ValueMap& x = a.asValueMap();
-        const ValueMap& y = b.asValueMap();
-        if (x.size() != y.size())
-            return false;
-        for (const auto& [key, value] : x)
-            if (!same(value, at(y, key)))
-                return false;
-        return true;
-    }
-    default:
-        return a.asString() == b.asString();
-    }
 }
 
 TEST_F(FileUtilsTest, PlistScalarsReadWithTheirKinds)
@@ -335,7 +301,7 @@ TEST_F(FileUtilsTest, EmptyKeysAndStringsOfBlanksRoundTrip)
     ASSERT_TRUE(files->writeToFile(map, path));
     ValueMap back;
     ASSERT_EQ(files->readValueMapChecked(path, back), PlistReadStatus::Ok);
-    EXPECT_TRUE(same(Value(back), Value(map))) << Value(back).getDescription();
+    EXPECT_TRUE(sameValue(Value(back), Value(map))) << Value(back).getDescription();
     EXPECT_EQ(at(back, "c").asInt(), 4);
     EXPECT_EQ(at(back, "").asInt(), 2);
 }
@@ -471,7 +437,7 @@ TEST_F(FileUtilsTest, PlistRoundTripKeepsEveryValueKindOfTheSaveDocument)
     ASSERT_TRUE(files->writeToFile(save, path));
     ValueMap back;
     ASSERT_EQ(files->readValueMapChecked(path, back), PlistReadStatus::Ok);
-    EXPECT_TRUE(same(Value(back), Value(save))) << Value(back).getDescription();
+    EXPECT_TRUE(sameValue(Value(back), Value(save))) << Value(back).getDescription();
 
     // An unsigned 32-bit value beyond the signed range reads back as the 64-bit integer that holds it.
     ASSERT_TRUE(files->writeToFile(ValueMap{{"u", Value::fromUnsigned(4000000000u)}}, path));
@@ -522,7 +488,7 @@ TEST_F(FileUtilsTest, PlistWriterRefusesTooDeepDocumentsAndMissingFolders)
     EXPECT_TRUE(files->writeToFile(fits.asValueMap(), path));
     ValueMap back;
     EXPECT_EQ(files->readValueMapChecked(path, back), PlistReadStatus::Ok);
-    EXPECT_TRUE(same(Value(back), fits));
+    EXPECT_TRUE(sameValue(Value(back), fits));
 
     EXPECT_FALSE(files->writeToFile(ValueMap(), documents / "missing/Save"));
 }
