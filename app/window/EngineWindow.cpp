@@ -69,8 +69,8 @@ int runEngineWindow()
     }
     platform::uiscreen::screenAnswers().scale = kScreenScale;
     platform::uikit::setMainScreenBounds(platform::uikit::makeRect(0, 0, kScreenWidth, kScreenHeight));
-    std::shared_ptr<platform::metal::Window> window =
-        platform::metal::Window::create("Velmora", static_cast<int>(kScreenWidth), static_cast<int>(kScreenHeight));
+    std::shared_ptr<platform::metal::Window> window = platform::metal::Window::create(
+        "Velmora", static_cast<int>(kScreenWidth), static_cast<int>(kScreenHeight));
     if (!window)
     {
         std::fprintf(stderr, "the engine's window did not open\n");

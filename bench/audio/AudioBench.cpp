@@ -40,8 +40,10 @@ const bool kNullDriver = ::setenv("ALSOFT_DRIVERS", "null", 0) == 0;
 
 std::string folder()
 {
-    static const std::string path = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "velmora-audio-bench-XXXXXX").string();
+    static const std::string path = []
+    {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "velmora-audio-bench-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr)
             std::abort();
         std::atexit([] { std::filesystem::remove_all(folder()); });
@@ -84,7 +86,8 @@ const std::string& wavMinute()
 }
 const std::string& mp3Minute()
 {
-    static const std::string path = writeFile("minute.mp3", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, kMinute);
+    static const std::string path =
+        writeFile("minute.mp3", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, kMinute);
     return path;
 }
 const std::string& oggMinute()
@@ -96,8 +99,9 @@ const std::string& oggMinute()
 void reportFrames(benchmark::State& state, std::uint64_t frames)
 {
     state.counters["frames"] = static_cast<double>(frames);
-    state.counters["x_realtime"] = benchmark::Counter(static_cast<double>(frames) / kRate * static_cast<double>(state.iterations()),
-                                                      benchmark::Counter::kIsRate);
+    state.counters["x_realtime"] =
+        benchmark::Counter(static_cast<double>(frames) / kRate * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate);
 }
 
 // ---- Decoding ---------------------------------------------------------------------------------------------
@@ -197,7 +201,8 @@ void BM_DecodeOgg_Vorbisfile(benchmark::State& state)
             std::size_t filled = 0;
             while (filled < buffer.size())
             {
-                const long got = ov_read(&file, buffer.data() + filled, static_cast<int>(buffer.size() - filled), 0, 2, 1, &section);
+                const long got = ov_read(&file, buffer.data() + filled,
+                                         static_cast<int>(buffer.size() - filled), 0, 2, 1, &section);
                 if (got <= 0)
                     break;
                 filled += static_cast<std::size_t>(got);
@@ -241,7 +246,8 @@ public:
     void frame()
     {
         const auto now = std::chrono::steady_clock::now();
-        kiln::Director::getInstance()->getScheduler()->update(std::chrono::duration<float>(now - _last).count());
+        kiln::Director::getInstance()->getScheduler()->update(
+            std::chrono::duration<float>(now - _last).count());
         _last = now;
     }
     template <typename Condition> bool framesUntil(Condition condition, std::chrono::milliseconds limit)
@@ -273,7 +279,8 @@ void BM_Play2dCachedToPlaying(benchmark::State& state)
     const std::string clip = writeFile("clip.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, kRate / 2);
     AudioRun run;
     const int first = kiln::AudioEngine::play2d(clip);
-    if (!run.framesUntil([first] { return kiln::AudioEngine::getState(first) == -1; }, std::chrono::seconds(3)))
+    if (!run.framesUntil([first] { return kiln::AudioEngine::getState(first) == -1; },
+                         std::chrono::seconds(3)))
     {
         state.SkipWithError("the clip did not play");
         return;
@@ -286,7 +293,8 @@ void BM_Play2dCachedToPlaying(benchmark::State& state)
         while (sourceState(source) != AL_PLAYING)
         {
         }
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         kiln::AudioEngine::stop(id);
     }
 }
@@ -296,8 +304,9 @@ BENCHMARK(BM_Play2dCachedToPlaying)->UseManualTime()->Unit(benchmark::kMicroseco
 // every player (argument 0: WAV, 1: MP3).
 void BM_TwentyFourStreamedPlayers(benchmark::State& state)
 {
-    const std::string path = state.range(0) == 0 ? writeFile("ten.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 10ull * kRate)
-                                                 : writeFile("ten.mp3", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, 10ull * kRate);
+    const std::string path =
+        state.range(0) == 0 ? writeFile("ten.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 10ull * kRate)
+                            : writeFile("ten.mp3", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, 10ull * kRate);
     unsigned int underruns = 0;
     unsigned int refills = 0;
     std::size_t streamed = 0;
@@ -308,7 +317,8 @@ void BM_TwentyFourStreamedPlayers(benchmark::State& state)
         for (int i = 0; i < 24; ++i)
             ids.push_back(kiln::AudioEngine::play2d(path, true));
         run.framesUntil(
-            [&ids] {
+            [&ids]
+            {
                 for (const int id : ids)
                     if (kiln::AudioEngine::getState(id) != 1)
                         return false;

@@ -73,7 +73,8 @@ void BM_UploadRGBA8Texture2048(benchmark::State& state)
     }
     TextureDescriptor descriptor;
     descriptor.width = descriptor.height = 2048;
-    auto texture = RefPtr<Texture2DBackend>::adopt(static_cast<Texture2DBackend*>(device->newTexture(descriptor)));
+    auto texture =
+        RefPtr<Texture2DBackend>::adopt(static_cast<Texture2DBackend*>(device->newTexture(descriptor)));
     std::vector<std::uint8_t> pixels(2048 * 2048 * 4);
     for (std::size_t i = 0; i < pixels.size(); ++i)
         pixels[i] = static_cast<std::uint8_t>(i * 31);
@@ -83,7 +84,8 @@ void BM_UploadRGBA8Texture2048(benchmark::State& state)
             state.SkipWithError("upload refused");
         drain(*device);
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(pixels.size()));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(pixels.size()));
     state.SetLabel(machineLabel());
 }
 BENCHMARK(BM_UploadRGBA8Texture2048)->Unit(benchmark::kMillisecond);
@@ -113,7 +115,8 @@ void BM_Frame10000BlendedSprites(benchmark::State& state)
 
     TextureDescriptor descriptor;
     descriptor.width = descriptor.height = 32;
-    auto texture = RefPtr<Texture2DBackend>::adopt(static_cast<Texture2DBackend*>(device->newTexture(descriptor)));
+    auto texture =
+        RefPtr<Texture2DBackend>::adopt(static_cast<Texture2DBackend*>(device->newTexture(descriptor)));
     std::vector<std::uint8_t> texels(32 * 32 * 4);
     for (std::size_t i = 0; i < texels.size(); i += 4)
     {
@@ -125,19 +128,24 @@ void BM_Frame10000BlendedSprites(benchmark::State& state)
 
     auto sprite = RefPtr<ProgramState>::adopt(
         new ProgramState(Program::getBuiltinProgram(ProgramType::POSITION_TEXTURE_COLOR)));
-    const float mvp[16] = {2.0f / kScreenWidth, 0, 0, 0, 0, 2.0f / kScreenHeight, 0, 0, 0, 0, 1, 0, -1, -1, 0, 1};
+    const float mvp[16] = {
+        2.0f / kScreenWidth, 0, 0, 0, 0, 2.0f / kScreenHeight, 0, 0, 0, 0, 1, 0, -1, -1, 0, 1};
     sprite->setUniform(sprite->getUniformLocation(Uniform::MVP_MATRIX), mvp, sizeof(mvp));
     sprite->setTexture(texture.get());
 
     auto vertices = RefPtr<Buffer>::adopt(
         device->newBuffer(sprites * 4 * sizeof(SpriteVertex), BufferType::VERTEX, BufferUsage::DYNAMIC));
-    auto indices = RefPtr<Buffer>::adopt(device->newBuffer(sprites * 6 * 2, BufferType::INDEX, BufferUsage::STATIC));
+    auto indices =
+        RefPtr<Buffer>::adopt(device->newBuffer(sprites * 6 * 2, BufferType::INDEX, BufferUsage::STATIC));
     std::vector<std::uint16_t> quadIndices(sprites * 6);
     for (std::size_t i = 0; i < sprites; ++i)
     {
         const auto base = static_cast<std::uint16_t>(i * 4);
-        const std::uint16_t quad[6] = {base, static_cast<std::uint16_t>(base + 1), static_cast<std::uint16_t>(base + 2),
-                                       static_cast<std::uint16_t>(base + 3), static_cast<std::uint16_t>(base + 2),
+        const std::uint16_t quad[6] = {base,
+                                       static_cast<std::uint16_t>(base + 1),
+                                       static_cast<std::uint16_t>(base + 2),
+                                       static_cast<std::uint16_t>(base + 3),
+                                       static_cast<std::uint16_t>(base + 2),
                                        static_cast<std::uint16_t>(base + 1)};
         std::copy(quad, quad + 6, quadIndices.begin() + static_cast<std::ptrdiff_t>(i * 6));
     }
@@ -147,7 +155,8 @@ void BM_Frame10000BlendedSprites(benchmark::State& state)
     PipelineDescriptor blended;
     blended.programState = sprite.get();
     blended.blendDescriptor.blendEnabled = true;
-    blended.blendDescriptor.sourceRGBBlendFactor = blended.blendDescriptor.sourceAlphaBlendFactor = BlendFactor::ONE;
+    blended.blendDescriptor.sourceRGBBlendFactor = blended.blendDescriptor.sourceAlphaBlendFactor =
+        BlendFactor::ONE;
     blended.blendDescriptor.destinationRGBBlendFactor = blended.blendDescriptor.destinationAlphaBlendFactor =
         BlendFactor::ONE_MINUS_SRC_ALPHA;
     DepthStencilDescriptor noDepth;
@@ -186,7 +195,8 @@ void BM_Frame10000BlendedSprites(benchmark::State& state)
         commands->endFrame();
         drain(*device);
     }
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.SetLabel(machineLabel());
 }
 BENCHMARK(BM_Frame10000BlendedSprites)->Unit(benchmark::kMillisecond)->UseRealTime();

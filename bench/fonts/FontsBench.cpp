@@ -56,8 +56,9 @@ void setUpFonts()
 
 std::u32string prose(std::size_t length)
 {
-    const std::u32string words = U"The quick brown fox jumps over the lazy dog while the market opens early and "
-                                 U"business grows steadily through every season of a long life. ";
+    const std::u32string words =
+        U"The quick brown fox jumps over the lazy dog while the market opens early and "
+        U"business grows steadily through every season of a long life. ";
     std::u32string text;
     while (text.size() < length)
         text += words;
@@ -119,12 +120,13 @@ BENCHMARK(BM_WrappedLabel2000Draw)->Unit(benchmark::kMicrosecond);
 void BM_CJKAtlas500(benchmark::State& state)
 {
     setUpFonts();
-    kiln::RefPtr<kiln::FontFreeType> font(kiln::FontFreeType::create(kKorean, kiln::GlyphSet::Dynamic, "", false, 32.f, 0.f));
+    kiln::RefPtr<kiln::FontFreeType> font(
+        kiln::FontFreeType::create(kKorean, kiln::GlyphSet::Dynamic, "", false, 32.f, 0.f));
     std::u32string glyphs;
     for (char32_t c = 0; c < 250; ++c)
     {
-        glyphs += static_cast<char32_t>(0xAC00 + c * 37);  // Hangul syllables
-        glyphs += static_cast<char32_t>(0x4E00 + c * 83);  // ideographs
+        glyphs += static_cast<char32_t>(0xAC00 + c * 37); // Hangul syllables
+        glyphs += static_cast<char32_t>(0x4E00 + c * 83); // ideographs
     }
     std::size_t pages = 0;
     for (auto _ : state)
@@ -143,8 +145,9 @@ void BM_RichTextParagraph500(benchmark::State& state)
     setUpFonts();
     std::string plain;
     kiln::StringUtils::UTF32ToUTF8(prose(500), plain);
-    const std::string markup = "<b>" + plain.substr(0, 120) + "</b><font color=\"#ff0000\">" + plain.substr(120, 200) +
-                               "</font><a href=\"https://example.test/\">" + plain.substr(320) + "</a>";
+    const std::string markup = "<b>" + plain.substr(0, 120) + "</b><font color=\"#ff0000\">" +
+                               plain.substr(120, 200) + "</font><a href=\"https://example.test/\">" +
+                               plain.substr(320) + "</a>";
     kiln::ValueMap options;
     options[kiln::ui::RichTextDefaults::KEY_FONT_FACE] = kRoboto;
     options[kiln::ui::RichTextDefaults::KEY_FONT_SIZE] = 24;

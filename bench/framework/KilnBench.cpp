@@ -1,6 +1,8 @@
 // The engine-bound framework: a tile sprite filling a 1242 × 2688 screen with 16 × 16 tiles (13,104
 // quads), rebuilt, and drawn on headless OpenGL; and the load and layout passes over a 1,000-node tree whose
 // nodes carry loadable and layout components.
+#include "bench/framework/PassCounter.h"
+#include "bench/support/DirectorFixture.h"
 #include "engine/2d/SpriteFrame.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Director.h"
@@ -14,8 +16,6 @@
 #include "framework/Kiln/BoxLayout.h"
 #include "framework/Kiln/Component.h"
 #include "framework/Kiln/TileSprite.h"
-#include "bench/framework/PassCounter.h"
-#include "bench/support/DirectorFixture.h"
 #include "tests/engine/renderer/backend/metal/MetalTestSupport.h"
 
 #include <benchmark/benchmark.h>

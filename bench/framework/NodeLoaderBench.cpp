@@ -121,18 +121,21 @@ Stage& stage()
 // Made on first use, after the engine loader's benchmark.
 NodeLoader& gameLoader()
 {
-    static NodeLoader* loader = [] {
+    static NodeLoader* loader = []
+    {
         auto* made = new NodeLoader();
         made->RegisterFactory<GameLayout>("Layout");
         made->RegisterFactory<GameButton>("Button");
-        made->RegisterHandler("Count", [](kiln::Node* node, std::string_view, std::string_view) {
-            node->addComponent(velmora::bench::PassCounter::create());
-        });
-        made->RegisterHandler("Tag", [](kiln::Node* node, std::string_view, std::string_view argument) {
-            int tag = 0;
-            (void)std::from_chars(argument.data(), argument.data() + argument.size(), tag); // 0 unless a number
-            node->setTag(tag);
-        });
+        made->RegisterHandler("Count", [](kiln::Node* node, std::string_view, std::string_view)
+                              { node->addComponent(velmora::bench::PassCounter::create()); });
+        made->RegisterHandler("Tag",
+                              [](kiln::Node* node, std::string_view, std::string_view argument)
+                              {
+                                  int tag = 0;
+                                  (void)std::from_chars(argument.data(), argument.data() + argument.size(),
+                                                        tag); // 0 unless a number
+                                  node->setTag(tag);
+                              });
         return made;
     }();
     return *loader;

@@ -1,4 +1,5 @@
 // The monthly steps of the game model's domains, the age-dependent loss reads and a business day.
+#include "bench/support/CountingAllocator.h"
 #include "game/Balance.h"
 #include "game/Game/AgeDependentRangeParameter.h"
 #include "game/Game/BusinessIncomeComponent.h"
@@ -21,7 +22,6 @@
 #include "game/Game/WelfareComponent.h"
 #include "game/Remote/RemoteCalendar.h"
 #include "game/Settings/BusinessSettings.h"
-#include "bench/support/CountingAllocator.h"
 
 #include <benchmark/benchmark.h>
 

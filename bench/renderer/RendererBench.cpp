@@ -66,20 +66,23 @@ void drain(DeviceMTL& device)
 class SpriteFrame
 {
 public:
-    explicit SpriteFrame(Device& device) : _quads(kSprites), _commands(std::make_unique<QuadCommand[]>(kSprites))
+    explicit SpriteFrame(Device& device)
+        : _quads(kSprites), _commands(std::make_unique<QuadCommand[]>(kSprites))
     {
-        const std::array<float, 16> mvp = {2.0f / kScreenWidth, 0, 0, 0, 0, 2.0f / kScreenHeight, 0, 0, 0, 0, 1, 0,
-                                           -1, -1, 0, 1};
+        const std::array<float, 16> mvp = {
+            2.0f / kScreenWidth, 0, 0, 0, 0, 2.0f / kScreenHeight, 0, 0, 0, 0, 1, 0, -1, -1, 0, 1};
         for (int i = 0; i < 2; ++i)
         {
             TextureDescriptor descriptor;
             descriptor.width = descriptor.height = 32;
             _textures[i] = RefPtr<TextureBackend>::adopt(device.newTexture(descriptor));
             std::vector<std::uint8_t> pixels(32 * 32 * 4, static_cast<std::uint8_t>(100 + 100 * i));
-            (void)static_cast<Texture2DBackend*>(_textures[i].get())->updateData(pixels.data(), 32, 32, 0); // a failed upload only changes colours
+            (void)static_cast<Texture2DBackend*>(_textures[i].get())
+                ->updateData(pixels.data(), 32, 32, 0); // a failed upload only changes colours
             _states[i] = RefPtr<ProgramState>::adopt(
                 new ProgramState(Program::getBuiltinProgram(ProgramType::POSITION_TEXTURE_COLOR)));
-            _states[i]->setUniform(_states[i]->getUniformLocation(Uniform::MVP_MATRIX), mvp.data(), sizeof(mvp));
+            _states[i]->setUniform(_states[i]->getUniformLocation(Uniform::MVP_MATRIX), mvp.data(),
+                                   sizeof(mvp));
             _states[i]->setTexture(_textures[i].get());
         }
         for (std::size_t i = 0; i < kSprites; ++i)
@@ -170,7 +173,8 @@ void BM_RendererFrameMesa(benchmark::State& state)
         }
     }
     state.counters["draws"] = static_cast<double>(draws);
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.SetLabel(machineLabel() + ", " + std::to_string(textures) + " texture(s), 1242x2688");
     Device::destroyInstance();
 }

@@ -153,7 +153,8 @@ void BM_SpriteTreeMesa(benchmark::State& state)
     }
     const char* threads = std::getenv("LP_NUM_THREADS");
     state.counters["draws"] = static_cast<double>(draws);
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.SetLabel("cores=" + std::to_string(std::thread::hardware_concurrency()) +
                    " LP_NUM_THREADS=" + (threads != nullptr ? threads : "default") + ", 1242x2688");
     backend::Device::destroyInstance();

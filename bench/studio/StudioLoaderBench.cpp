@@ -26,7 +26,8 @@ using kilnstudio::testing::LayoutBuilder;
 namespace schema = kilnstudio::schema;
 
 const std::string IMAGE =
-    (std::filesystem::path(__FILE__).parent_path() / "../../tests/extensions/kilnstudio/fixtures/panel.png").string();
+    (std::filesystem::path(__FILE__).parent_path() / "../../tests/extensions/kilnstudio/fixtures/panel.png")
+        .string();
 
 flatbuffers::Offset<schema::NodeTree> row(LayoutBuilder& b, int index)
 {
@@ -34,7 +35,8 @@ flatbuffers::Offset<schema::NodeTree> row(LayoutBuilder& b, int index)
     image.name = "icon";
     image.width = 80.f;
     image.height = 80.f;
-    auto imageNode = b.node("ImageView", schema::CreateImageViewOption(b.fbb, b.common(image), b.resource(IMAGE)));
+    auto imageNode =
+        b.node("ImageView", schema::CreateImageViewOption(b.fbb, b.common(image), b.resource(IMAGE)));
 
     LayoutBuilder::Common label;
     label.name = "label";
@@ -62,7 +64,8 @@ flatbuffers::Offset<schema::NodeTree> row(LayoutBuilder& b, int index)
     panel.name = "row";
     panel.width = 1242.f;
     panel.height = 100.f;
-    return b.node("Layout", schema::CreateLayoutOption(b.fbb, b.common(panel)), {imageNode, textNode, buttonNode});
+    return b.node("Layout", schema::CreateLayoutOption(b.fbb, b.common(panel)),
+                  {imageNode, textNode, buttonNode});
 }
 
 // 1 root + 40 sections of a list view with 6 rows of 4 nodes: 1,001 nodes.
@@ -164,8 +167,8 @@ void load(benchmark::State& state, const kiln::Data& document)
         kiln::PoolManager::getInstance()->getCurrentPool()->clear();
         state.ResumeTiming();
     }
-    state.counters["allocs/node"] =
-        benchmark::Counter(static_cast<double>(allocations) / NODES / static_cast<double>(state.iterations()));
+    state.counters["allocs/node"] = benchmark::Counter(static_cast<double>(allocations) / NODES /
+                                                       static_cast<double>(state.iterations()));
     state.counters["nodes/s"] = benchmark::Counter(NODES, benchmark::Counter::kIsIterationInvariantRate);
 }
 

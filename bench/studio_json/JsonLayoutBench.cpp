@@ -70,19 +70,21 @@ std::vector<std::uint8_t> binaryLayout()
 
 std::string jsonLayout()
 {
-    std::string text = R"({"kilnVersion":"3.x","textures":[],"texturesPng":[],"nodeTree":{"classname":"Node",)"
-                       R"("options":{"width":1242,"height":2688,"anchorPointX":0,"anchorPointY":0,"visible":true},)"
-                       R"("children":[)";
+    std::string text =
+        R"({"kilnVersion":"3.x","textures":[],"texturesPng":[],"nodeTree":{"classname":"Node",)"
+        R"("options":{"width":1242,"height":2688,"anchorPointX":0,"anchorPointY":0,"visible":true},)"
+        R"("children":[)";
     for (int g = 0; g < GROUPS; ++g)
     {
-        text += std::string(g == 0 ? "" : ",") + R"({"classname":"Node","options":{"y":)" + std::to_string(g * 20) +
-                R"(,"tag":)" + std::to_string(g) + R"(,"anchorPointX":0,"anchorPointY":0,"visible":true},"children":[)";
+        text += std::string(g == 0 ? "" : ",") + R"({"classname":"Node","options":{"y":)" +
+                std::to_string(g * 20) + R"(,"tag":)" + std::to_string(g) +
+                R"(,"anchorPointX":0,"anchorPointY":0,"visible":true},"children":[)";
         for (int s = 0; s < SPRITES; ++s)
         {
             text += std::string(s == 0 ? "" : ",") + R"({"classname":"Sprite","options":{"fileName":")" +
-                    (s % 2 == 0 ? "dot" : "square") + R"(","x":)" + std::to_string(static_cast<int>(spriteX(s))) +
-                    R"(,"y":4,"tag":)" + std::to_string(s) + R"(,"actionTag":)" + std::to_string(g * SPRITES + s) +
-                    R"(,"visible":true}})";
+                    (s % 2 == 0 ? "dot" : "square") + R"(","x":)" +
+                    std::to_string(static_cast<int>(spriteX(s))) + R"(,"y":4,"tag":)" + std::to_string(s) +
+                    R"(,"actionTag":)" + std::to_string(g * SPRITES + s) + R"(,"visible":true}})";
         }
         text += "]}";
     }
@@ -136,7 +138,8 @@ template <typename Load> void run(benchmark::State& state, std::size_t documentB
 void BM_LayoutFromBinary(benchmark::State& state)
 {
     const kiln::Data& binary = stage().binary;
-    run(state, static_cast<std::size_t>(binary.getSize()), [&] { return kiln::StudioLoader::createNode(binary); });
+    run(state, static_cast<std::size_t>(binary.getSize()),
+        [&] { return kiln::StudioLoader::createNode(binary); });
 }
 BENCHMARK(BM_LayoutFromBinary)->Unit(benchmark::kMillisecond);
 

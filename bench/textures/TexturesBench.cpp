@@ -33,7 +33,11 @@ std::string machineLabel()
 backend::DeviceMTL* headlessDevice()
 {
     static backend::DeviceMTL* device = []() -> backend::DeviceMTL*
-    { return test::useOpenGLDevice(64, 64) ? static_cast<backend::DeviceMTL*>(backend::Device::getInstance()) : nullptr; }();
+    {
+        return test::useOpenGLDevice(64, 64)
+                   ? static_cast<backend::DeviceMTL*>(backend::Device::getInstance())
+                   : nullptr;
+    }();
     return device;
 }
 
@@ -63,7 +67,8 @@ void BM_Texture2DUploadRGBA8_2048(benchmark::State& state)
             state.SkipWithError("upload refused");
         drain(*device);
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(pixels.size()));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(pixels.size()));
     state.SetLabel(machineLabel());
 }
 BENCHMARK(BM_Texture2DUploadRGBA8_2048)->Unit(benchmark::kMillisecond);
@@ -73,7 +78,8 @@ const std::string& pngPath()
 {
     static const std::string path = []
     {
-        const std::string file = (std::filesystem::temp_directory_path() / "velmora-bench-texture.png").string();
+        const std::string file =
+            (std::filesystem::temp_directory_path() / "velmora-bench-texture.png").string();
         (void)test::writeSolidPng(file, 512, 512, {200, 100, 50, 255}); // a failure shows as a skipped run
         return file;
     }();

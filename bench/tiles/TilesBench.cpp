@@ -1,6 +1,7 @@
 // Particles and tile maps: one step plus quad rebuild of a 5,000-particle system, and loading a 200 × 200
 // map of four layers (base64 + zlib, and CSV), then building its quads and culling it for a 1242 × 2688
 // view, and drawing it with culling.
+#include "bench/support/DirectorFixture.h"
 #include "engine/2d/FastTMXTiledMap.h"
 #include "engine/2d/ParticleSystemQuad.h"
 #include "engine/base/AutoreleasePool.h"
@@ -8,7 +9,6 @@
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/platform/GLView.h"
-#include "bench/support/DirectorFixture.h"
 #include "tests/engine/renderer/backend/metal/MetalTestSupport.h"
 
 #include <benchmark/benchmark.h>
@@ -27,8 +27,8 @@ std::string base64(const unsigned char* bytes, std::size_t length)
     std::string out;
     for (std::size_t i = 0; i < length; i += 3)
     {
-        const std::uint32_t n = bytes[i] << 16 | (i + 1 < length ? bytes[i + 1] << 8 : 0) |
-                                (i + 2 < length ? bytes[i + 2] : 0);
+        const std::uint32_t n =
+            bytes[i] << 16 | (i + 1 < length ? bytes[i + 1] << 8 : 0) | (i + 2 < length ? bytes[i + 2] : 0);
         out += alphabet[(n >> 18) & 63];
         out += alphabet[(n >> 12) & 63];
         out += i + 1 < length ? alphabet[(n >> 6) & 63] : '=';
@@ -40,9 +40,10 @@ std::string base64(const unsigned char* bytes, std::size_t length)
 // Four layers of gids 1 .. 64, mostly filled.
 std::string makeMap(bool compressed)
 {
-    std::string xml = "<map version=\"1.0\" orientation=\"orthogonal\" width=\"200\" height=\"200\" tilewidth=\"32\""
-                      " tileheight=\"32\"><tileset firstgid=\"1\" name=\"t\" tilewidth=\"32\" tileheight=\"32\">"
-                      "<image source=\"t.png\" width=\"256\" height=\"256\"/></tileset>";
+    std::string xml =
+        "<map version=\"1.0\" orientation=\"orthogonal\" width=\"200\" height=\"200\" tilewidth=\"32\""
+        " tileheight=\"32\"><tileset firstgid=\"1\" name=\"t\" tilewidth=\"32\" tileheight=\"32\">"
+        "<image source=\"t.png\" width=\"256\" height=\"256\"/></tileset>";
     for (int layer = 0; layer < 4; ++layer)
     {
         std::vector<std::uint32_t> gids(kMapSide * kMapSide);
@@ -53,14 +54,17 @@ std::string makeMap(bool compressed)
         {
             uLongf size = compressBound(gids.size() * 4);
             std::vector<unsigned char> packed(size);
-            compress(packed.data(), &size, reinterpret_cast<const unsigned char*>(gids.data()), gids.size() * 4);
-            xml += "<data encoding=\"base64\" compression=\"zlib\">\n   " + base64(packed.data(), size) + "\n  </data>";
+            compress(packed.data(), &size, reinterpret_cast<const unsigned char*>(gids.data()),
+                     gids.size() * 4);
+            xml += "<data encoding=\"base64\" compression=\"zlib\">\n   " + base64(packed.data(), size) +
+                   "\n  </data>";
         }
         else
         {
             xml += "<data encoding=\"csv\">\n";
             for (std::size_t i = 0; i < gids.size(); ++i)
-                xml += std::to_string(gids[i]) + (i + 1 < gids.size() ? "," : "") + ((i + 1) % kMapSide ? "" : "\n");
+                xml += std::to_string(gids[i]) + (i + 1 < gids.size() ? "," : "") +
+                       ((i + 1) % kMapSide ? "" : "\n");
             xml += "</data>";
         }
         xml += "</layer>";

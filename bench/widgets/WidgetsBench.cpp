@@ -42,7 +42,8 @@ struct WidgetScene
             widget->ignoreContentAdaptWithSize(false);
             widget->setContentSize(kiln::Size(24, 16));
             widget->setAnchorPoint(kiln::Vec2::ZERO);
-            widget->setPosition(kiln::Vec2(static_cast<float>(i % 40) * 24.0f, static_cast<float>(i / 40) * 16.0f));
+            widget->setPosition(
+                kiln::Vec2(static_cast<float>(i % 40) * 24.0f, static_cast<float>(i / 40) * 16.0f));
             widget->setTouchEnabled(true);
             widget->addClickEventListener([this](kiln::Ref*) { ++clicks; });
             scene->addChild(widget);

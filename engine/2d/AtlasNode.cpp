@@ -31,7 +31,8 @@ AtlasNode* AtlasNode::create(std::string_view tileFile, int itemWidth, int itemH
 
 bool AtlasNode::initWithTileFile(std::string_view tileFile, int itemWidth, int itemHeight, int itemsToRender)
 {
-    Texture2D* texture = textureForFile(_director->getTextureCache(), tileFile, Texture2D::getDefaultPixelFormat());
+    Texture2D* texture =
+        textureForFile(_director->getTextureCache(), tileFile, Texture2D::getDefaultPixelFormat());
     return texture != nullptr && initWithTexture(texture, itemWidth, itemHeight, itemsToRender);
 }
 

@@ -31,14 +31,13 @@ CameraBackgroundBrush* CameraBackgroundBrush::createNoneBrush()
 
 void CameraBackgroundBrush::drawBackground(Camera*) {}
 
-CameraBackgroundSkyBoxBrush* CameraBackgroundSkyBoxBrush::create(const std::string& positiveX,
-                                                                 const std::string& negativeX,
-                                                                 const std::string& positiveY,
-                                                                 const std::string& negativeY,
-                                                                 const std::string& positiveZ,
-                                                                 const std::string& negativeZ)
+CameraBackgroundSkyBoxBrush*
+CameraBackgroundSkyBoxBrush::create(const std::string& positiveX, const std::string& negativeX,
+                                    const std::string& positiveY, const std::string& negativeY,
+                                    const std::string& positiveZ, const std::string& negativeZ)
 {
-    TextureCube* texture = TextureCube::create(positiveX, negativeX, positiveY, negativeY, positiveZ, negativeZ);
+    TextureCube* texture =
+        TextureCube::create(positiveX, negativeX, positiveY, negativeY, positiveZ, negativeZ);
     if (texture == nullptr)
     {
         return nullptr;
@@ -77,7 +76,8 @@ bool CameraBackgroundSkyBoxBrush::init()
     _customCommand.getPipelineDescriptor().programState = _programState.get();
     _customCommand.getPipelineDescriptor().blendDescriptor.blendEnabled = false;
 
-    const float vertices[] = {1, -1, 1, 1, 1, 1, -1, 1, 1, -1, -1, 1, 1, -1, -1, 1, 1, -1, -1, 1, -1, -1, -1, -1};
+    const float vertices[] = {1, -1, 1,  1, 1, 1,  -1, 1, 1,  -1, -1, 1,
+                              1, -1, -1, 1, 1, -1, -1, 1, -1, -1, -1, -1};
     const std::uint16_t indices[] = {2, 1, 0, 3, 2, 0, 1, 5, 4, 1, 4, 0, 4, 5, 6, 4, 6, 7,
                                      7, 6, 2, 7, 2, 3, 2, 6, 5, 2, 5, 1, 3, 0, 4, 3, 4, 7};
     _customCommand.createVertexBuffer(sizeof(float) * 3, 8, backend::BufferUsage::STATIC);

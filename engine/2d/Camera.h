@@ -6,8 +6,8 @@
 #include "engine/base/RefPtr.h"
 #include "engine/renderer/CustomCommand.h"
 #include "engine/renderer/TextureCube.h"
-#include "engine/renderer/backend/ProgramState.h"
 #include "engine/renderer/VisitingCamera.h"
+#include "engine/renderer/backend/ProgramState.h"
 
 namespace kiln
 {
@@ -66,12 +66,9 @@ class CameraBackgroundSkyBoxBrush : public CameraBackgroundBrush
 public:
     // The six faces in the cube's face order (+X, -X, +Y, -Y, +Z, -Z); autoreleased, null when the cube
     // or the brush cannot be made.
-    [[nodiscard]] static CameraBackgroundSkyBoxBrush* create(const std::string& positiveX,
-                                                             const std::string& negativeX,
-                                                             const std::string& positiveY,
-                                                             const std::string& negativeY,
-                                                             const std::string& positiveZ,
-                                                             const std::string& negativeZ);
+    [[nodiscard]] static CameraBackgroundSkyBoxBrush*
+    create(const std::string& positiveX, const std::string& negativeX, const std::string& positiveY,
+           const std::string& negativeY, const std::string& positiveZ, const std::string& negativeZ);
 
     BrushType getBrushType() const override { return BrushType::SKYBOX; }
     void drawBackground(Camera* camera) override;

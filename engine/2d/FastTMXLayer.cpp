@@ -17,7 +17,6 @@
 #include "engine/renderer/Texture2D.h"
 #include "engine/renderer/backend/ProgramStateRegistry.h"
 
-
 namespace kiln
 {
 
@@ -60,8 +59,8 @@ int clampToInt(float value)
 
 // ---- Tile animations ----------------------------------------------------------------------------------
 
-TMXTileAnimTask* TMXTileAnimTask::create(FastTMXLayer* layer, TMXTileAnimInfo* animation, const Vec2& tilePosition,
-                                         std::uint32_t flags)
+TMXTileAnimTask* TMXTileAnimTask::create(FastTMXLayer* layer, TMXTileAnimInfo* animation,
+                                         const Vec2& tilePosition, std::uint32_t flags)
 {
     auto* task = new TMXTileAnimTask();
     task->_layer = layer;
@@ -83,7 +82,8 @@ void TMXTileAnimTask::advance(float dt)
     // Durations are milliseconds; a frame of no duration is shown for one step.
     for (int guard = 0; guard < _frameCount; ++guard)
     {
-        const float duration = _animation->_frames[static_cast<std::size_t>(_currentFrame)].duration / 1000.0f;
+        const float duration =
+            _animation->_frames[static_cast<std::size_t>(_currentFrame)].duration / 1000.0f;
         if (_frameElapsed < duration || (duration <= 0.0f && guard > 0))
             break;
         _frameElapsed = duration > 0.0f ? _frameElapsed - duration : 0.0f;
@@ -102,7 +102,8 @@ TMXTileAnimManager::TMXTileAnimManager(FastTMXLayer* layer) : _layer(layer)
         if (animation == nullptr)
             continue;
         for (const FastTMXLayer::AnimatedTile& position : positions)
-            _tasks.pushBack(TMXTileAnimTask::create(layer, animation, Vec2(position.x, position.y), position.flags));
+            _tasks.pushBack(
+                TMXTileAnimTask::create(layer, animation, Vec2(position.x, position.y), position.flags));
     }
 }
 
@@ -150,8 +151,8 @@ bool FastTMXLayer::initWithTilesetInfo(TMXTilesetInfo* tileset, TMXLayerInfo* la
 {
     KILN_CHECK_RETURN(layerInfo != nullptr && mapInfo != nullptr, false, "TMX: a layer needs its records");
     const long long cells = layerInfo->cellCount();
-    KILN_CHECK_RETURN(layerInfo->_tiles != nullptr && static_cast<long long>(layerInfo->_tileCount) == cells, false,
-                      "TMX: layer \"{}\" has no tiles to draw", layerInfo->_name);
+    KILN_CHECK_RETURN(layerInfo->_tiles != nullptr && static_cast<long long>(layerInfo->_tileCount) == cells,
+                      false, "TMX: layer \"{}\" has no tiles to draw", layerInfo->_name);
     if (tileset != nullptr && !tileset->_sourceImage.empty())
         _texture.reset(loadTextureFile(tileset->_sourceImage, "TMX"));
     _layerName = layerInfo->_name;
@@ -233,8 +234,8 @@ void FastTMXLayer::setupTiles()
 {
     if (_texture)
     {
-        _tileSet->_imageSize =
-            Size(static_cast<float>(_texture->getPixelWidth()), static_cast<float>(_texture->getPixelHeight()));
+        _tileSet->_imageSize = Size(static_cast<float>(_texture->getPixelWidth()),
+                                    static_cast<float>(_texture->getPixelHeight()));
         _texture->useNearestFiltering();
     }
     setupVertexZ();
@@ -263,8 +264,8 @@ void FastTMXLayer::setupTiles()
             const std::uint32_t gid = _tiles.get()[remapped + row * columns];
             const std::uint32_t tile = gid & kTMXFlippedMask;
             if (tile != 0 && _tileSet->_animationInfo.contains(tile))
-                _animTileCoord[tile].push_back(
-                    AnimatedTile{static_cast<float>(remapped), static_cast<float>(row), gid & kTMXFlippedAll});
+                _animTileCoord[tile].push_back(AnimatedTile{static_cast<float>(remapped),
+                                                            static_cast<float>(row), gid & kTMXFlippedAll});
         }
     if (!_animTileCoord.empty())
         _tileAnimManager = RefPtr<TMXTileAnimManager>::adopt(new TMXTileAnimManager(this));
@@ -272,8 +273,8 @@ void FastTMXLayer::setupTiles()
 
 std::string FastTMXLayer::getDescription() const
 {
-    return StringUtils::format("<FastTMXLayer | tag = %d, size = %d,%d>", _tag, static_cast<int>(_mapTileSize.width),
-                               static_cast<int>(_mapTileSize.height));
+    return StringUtils::format("<FastTMXLayer | tag = %d, size = %d,%d>", _tag,
+                               static_cast<int>(_mapTileSize.width), static_cast<int>(_mapTileSize.height));
 }
 
 void FastTMXLayer::removeChild(Node* child, bool cleanup)
@@ -493,9 +494,10 @@ void FastTMXLayer::updateTiles(const Rect& culledRect)
     {
         const Rect extra(0, 0, std::max(extent - tileW, 0.0f), std::max(extent - tileH, 0.0f));
         const Rect inTiles = boundingRect(extra, nodeToTile);
-        marginX = clampToInt(std::ceil(inTiles.origin.x + inTiles.size.width)) - clampToInt(std::floor(inTiles.origin.x));
-        marginY =
-            clampToInt(std::ceil(inTiles.origin.y + inTiles.size.height)) - clampToInt(std::floor(inTiles.origin.y));
+        marginX = clampToInt(std::ceil(inTiles.origin.x + inTiles.size.width)) -
+                  clampToInt(std::floor(inTiles.origin.x));
+        marginY = clampToInt(std::ceil(inTiles.origin.y + inTiles.size.height)) -
+                  clampToInt(std::floor(inTiles.origin.y));
     }
 
     _indicesVertexZNumber.clear();
@@ -505,7 +507,8 @@ void FastTMXLayer::updateTiles(const Rect& culledRect)
     const int columns = static_cast<int>(_layerSize.width);
     const int rows = static_cast<int>(_layerSize.height);
     const int rowStart = std::max(originY - marginY, 0);
-    const int rowEnd = static_cast<int>(std::min<long long>(rows, static_cast<long long>(originY) + sizeY + marginY));
+    const int rowEnd =
+        static_cast<int>(std::min<long long>(rows, static_cast<long long>(originY) + sizeY + marginY));
     const int columnStart = std::max(originX - marginX, 0);
     const int columnEnd =
         static_cast<int>(std::min<long long>(columns, static_cast<long long>(originX) + sizeX + marginX));
@@ -557,7 +560,8 @@ Rect FastTMXLayer::visibleRect(const Mat4& transform) const
     const Director* director = Director::getInstance();
     const Size visible = director->getVisibleSize();
     const Camera* camera = Camera::getVisitingCamera();
-    const Vec2 cameraPosition = camera != nullptr ? camera->getPosition() : Vec2(visible.width / 2, visible.height / 2);
+    const Vec2 cameraPosition =
+        camera != nullptr ? camera->getPosition() : Vec2(visible.width / 2, visible.height / 2);
     const float zoom = camera != nullptr ? camera->getZoom() : 1.0f;
     Vec2 anchor = getAnchorPoint();
     if (anchor.x == 0.0f)
@@ -565,8 +569,9 @@ Rect FastTMXLayer::visibleRect(const Mat4& transform) const
     if (anchor.y == 0.0f)
         anchor.y = 0.5f;
     const Size tile = _tileSet->_tileSize;
-    Rect rect(cameraPosition.x - zoom * visible.width * anchor.x, cameraPosition.y - zoom * visible.height * anchor.y,
-              zoom * visible.width, zoom * visible.height);
+    Rect rect(cameraPosition.x - zoom * visible.width * anchor.x,
+              cameraPosition.y - zoom * visible.height * anchor.y, zoom * visible.width,
+              zoom * visible.height);
     rect.origin.x -= tile.width;
     rect.origin.y -= tile.height;
     rect.size.width += visible.width * zoom / 4 + tile.width * zoom;
@@ -588,7 +593,8 @@ void FastTMXLayer::updateRenderCommands()
     const BlendFunc blend{premultiplied ? backend::BlendFactor::ONE : backend::BlendFactor::SRC_ALPHA,
                           backend::BlendFactor::ONE_MINUS_SRC_ALPHA};
     const std::size_t indexSize = _wideIndices ? sizeof(std::uint32_t) : sizeof(std::uint16_t);
-    const backend::IndexFormat format = _wideIndices ? backend::IndexFormat::U_INT : backend::IndexFormat::U_SHORT;
+    const backend::IndexFormat format =
+        _wideIndices ? backend::IndexFormat::U_INT : backend::IndexFormat::U_SHORT;
     for (const auto& [z, visible] : _indicesVertexZNumber)
     {
         const int start = _indicesVertexZOffsets[z];
@@ -608,8 +614,8 @@ void FastTMXLayer::updateRenderCommands()
                     entry->programState->setUniform(entry->programState->getUniformLocation("u_alpha_value"),
                                                     &_alphaFuncValue, sizeof(_alphaFuncValue));
                 if (_texture)
-                    entry->programState->setTextureForLocation(entry->programState->getUniformLocation("u_tex0"), 0,
-                                                               _texture->getBackendTexture());
+                    entry->programState->setTextureForLocation(
+                        entry->programState->getUniformLocation("u_tex0"), 0, _texture->getBackendTexture());
             }
             entry->command.getPipelineDescriptor().programState = entry->programState.get();
             entry->command.initWithBlendFunc(_globalZOrder, blend);
@@ -638,7 +644,8 @@ void FastTMXLayer::draw(Renderer* renderer, const Mat4& transform, std::uint32_t
         if (!_vertexBuffer || _vertexBuffer->getSize() < vertexBytes)
         {
             CustomCommand maker;
-            maker.createVertexBuffer(sizeof(TexturedVertex), _totalQuads.size() * 4, backend::BufferUsage::STATIC);
+            maker.createVertexBuffer(sizeof(TexturedVertex), _totalQuads.size() * 4,
+                                     backend::BufferUsage::STATIC);
             _vertexBuffer.reset(maker.getVertexBuffer());
             _indexBuffer = nullptr;
         }
@@ -651,26 +658,28 @@ void FastTMXLayer::draw(Renderer* renderer, const Mat4& transform, std::uint32_t
     const float zoom = camera != nullptr ? camera->getZoom() : 1.0f;
     const float tileWidth = _tileSet->_tileSize.width;
     const bool moved = std::abs(cameraPosition.x - _lastCameraPosition.x) > tileWidth ||
-                       std::abs(cameraPosition.y - _lastCameraPosition.y) > tileWidth || zoom != _lastCameraZoom;
+                       std::abs(cameraPosition.y - _lastCameraPosition.y) > tileWidth ||
+                       zoom != _lastCameraZoom;
     if (flags != 0 || _cullingDirty || moved)
     {
         _lastCameraPosition = cameraPosition;
         _lastCameraZoom = zoom;
         updateTiles(visibleRect(transform));
-        const std::size_t indexBytes =
-            _wideIndices ? _wideIndexList.size() * sizeof(std::uint32_t) : _indices.size() * sizeof(std::uint16_t);
+        const std::size_t indexBytes = _wideIndices ? _wideIndexList.size() * sizeof(std::uint32_t)
+                                                    : _indices.size() * sizeof(std::uint16_t);
         if (indexBytes > 0)
         {
             if (!_indexBuffer || _indexBuffer->getSize() < indexBytes)
             {
                 CustomCommand maker;
-                maker.createIndexBuffer(_wideIndices ? backend::IndexFormat::U_INT : backend::IndexFormat::U_SHORT,
-                                        _wideIndices ? _wideIndexList.size() : _indices.size(),
-                                        backend::BufferUsage::DYNAMIC);
+                maker.createIndexBuffer(
+                    _wideIndices ? backend::IndexFormat::U_INT : backend::IndexFormat::U_SHORT,
+                    _wideIndices ? _wideIndexList.size() : _indices.size(), backend::BufferUsage::DYNAMIC);
                 _indexBuffer.reset(maker.getIndexBuffer());
             }
             if (_indexBuffer)
-                _indexBuffer->updateData(_wideIndices ? static_cast<const void*>(_wideIndexList.data()) : _indices.data(),
+                _indexBuffer->updateData(_wideIndices ? static_cast<const void*>(_wideIndexList.data())
+                                                      : _indices.data(),
                                          indexBytes);
         }
         updateRenderCommands();

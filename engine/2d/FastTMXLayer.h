@@ -85,8 +85,10 @@ public:
     };
 
     // Takes the layer record's tile array over. Autoreleased, or null.
-    [[nodiscard]] static FastTMXLayer* create(TMXTilesetInfo* tileset, TMXLayerInfo* layerInfo, TMXMapInfo* mapInfo);
-    [[nodiscard]] bool initWithTilesetInfo(TMXTilesetInfo* tileset, TMXLayerInfo* layerInfo, TMXMapInfo* mapInfo);
+    [[nodiscard]] static FastTMXLayer* create(TMXTilesetInfo* tileset, TMXLayerInfo* layerInfo,
+                                              TMXMapInfo* mapInfo);
+    [[nodiscard]] bool initWithTilesetInfo(TMXTilesetInfo* tileset, TMXLayerInfo* layerInfo,
+                                           TMXMapInfo* mapInfo);
     void setupTiles();
 
     ~FastTMXLayer() override;
@@ -126,7 +128,10 @@ public:
     std::vector<int> visibleQuads(int start, int count) const;
     bool usesWideIndices() const { return _wideIndices; }
     TMXTileAnimManager* getTileAnimManager() const { return _tileAnimManager.get(); }
-    const tsl::robin_map<std::uint32_t, std::vector<AnimatedTile>>& getAnimTileCoord() const { return _animTileCoord; }
+    const tsl::robin_map<std::uint32_t, std::vector<AnimatedTile>>& getAnimTileCoord() const
+    {
+        return _animTileCoord;
+    }
     int getVertexZValue() const { return _vertexZvalue; }
     bool isAutomaticVertexZ() const { return _useAutomaticVertexZ; }
     int drawCommandCount() const { return _drawCommands; }

@@ -58,7 +58,8 @@ FastTMXTiledMap* FastTMXTiledMap::createWithXML(std::string_view tmxString, std:
 
 std::string FastTMXTiledMap::getDescription() const
 {
-    return StringUtils::format("<FastTMXTiledMap | Tag = %d, Layers = %d", _tag, static_cast<int>(_children.size()));
+    return StringUtils::format("<FastTMXTiledMap | Tag = %d, Layers = %d", _tag,
+                               static_cast<int>(_children.size()));
 }
 
 void FastTMXTiledMap::buildWithMapInfo(TMXMapInfo* mapInfo)
@@ -81,7 +82,8 @@ void FastTMXTiledMap::buildWithMapInfo(TMXMapInfo* mapInfo)
                 layer->setupTiles();
                 addChild(layer, index, index);
                 const Size& size = layer->getContentSize();
-                setContentSize(Size(std::max(_contentSize.width, size.width), std::max(_contentSize.height, size.height)));
+                setContentSize(Size(std::max(_contentSize.width, size.width),
+                                    std::max(_contentSize.height, size.height)));
             }
         ++index;
     }

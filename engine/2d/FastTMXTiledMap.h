@@ -19,7 +19,8 @@ class FastTMXTiledMap : public Node
 public:
     // Autoreleased, or null when the map cannot be read.
     [[nodiscard]] static FastTMXTiledMap* create(std::string_view tmxFile);
-    [[nodiscard]] static FastTMXTiledMap* createWithXML(std::string_view tmxString, std::string_view resourcePath);
+    [[nodiscard]] static FastTMXTiledMap* createWithXML(std::string_view tmxString,
+                                                        std::string_view resourcePath);
 
     std::string getDescription() const override;
     void buildWithMapInfo(TMXMapInfo* mapInfo);

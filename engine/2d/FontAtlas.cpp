@@ -89,7 +89,7 @@ void FontAtlas::uploadPageRows(int startY)
         for (std::size_t i = first; i < first + count; ++i)
         {
             unsigned char* pixel = &_colorBuffer[i * 4];
-            pixel[0] = _pageBuffer[i * 2];     // outline coverage
+            pixel[0] = _pageBuffer[i * 2]; // outline coverage
             pixel[1] = 0;
             pixel[2] = 0;
             pixel[3] = _pageBuffer[i * 2 + 1]; // fill coverage
@@ -102,7 +102,8 @@ void FontAtlas::uploadPageRows(int startY)
                                      ? &_colorBuffer[static_cast<std::size_t>(startY) * kPageWidth * 4]
                                      : &_pageBuffer[static_cast<std::size_t>(startY) * kPageWidth];
     if (!texture->updateWithSubData(first, 0, startY, kPageWidth, rows))
-        log("FONT: FontAtlas rows {} to {} of page {} were not uploaded", startY, startY + rows - 1, _currentPage);
+        log("FONT: FontAtlas rows {} to {} of page {} were not uploaded", startY, startY + rows - 1,
+            _currentPage);
 }
 
 bool FontAtlas::prepareLetters(const std::u32string& text)
@@ -139,8 +140,8 @@ bool FontAtlas::prepareLetters(const std::u32string& text)
             definition.width = bitmap.rect.size.width + static_cast<float>(_distanceMargin + _edgeExtend);
             definition.height = bitmap.rect.size.height + static_cast<float>(_distanceMargin + _edgeExtend);
             definition.offsetX = bitmap.rect.origin.x - static_cast<float>(halfMargin + halfEdge);
-            definition.offsetY =
-                static_cast<float>(_ascender) + bitmap.rect.origin.y - static_cast<float>(halfMargin + halfEdge);
+            definition.offsetY = static_cast<float>(_ascender) + bitmap.rect.origin.y -
+                                 static_cast<float>(halfMargin + halfEdge);
             definition.valid = true;
             if (_penX + definition.width > static_cast<float>(kPageWidth))
             {
@@ -157,8 +158,8 @@ bool FontAtlas::prepareLetters(const std::u32string& text)
             }
             _rowHeight = std::max(_rowHeight, _edgeExtend + bitmap.height + _distanceMargin);
             _fontFreeType->copyGlyphToPage(_pageBuffer.data(), _pageBuffer.size(), kPageWidth,
-                                           halfEdge + static_cast<int>(_penX), halfEdge + static_cast<int>(_penY),
-                                           bitmap);
+                                           halfEdge + static_cast<int>(_penX),
+                                           halfEdge + static_cast<int>(_penY), bitmap);
             definition.textureID = _currentPage;
             definition.U = _penX;
             definition.V = _penY;
@@ -206,9 +207,8 @@ void FontAtlas::scaleLetterDefinitions(float factor)
         definition.offsetY *= factor;
         const float advance = static_cast<float>(definition.xAdvance) * factor;
         // Truncation toward zero, saturated (NaN gives 0).
-        definition.xAdvance = advance == advance
-                                  ? static_cast<int>(std::clamp(advance, -2147483520.f, 2147483520.f))
-                                  : 0;
+        definition.xAdvance =
+            advance == advance ? static_cast<int>(std::clamp(advance, -2147483520.f, 2147483520.f)) : 0;
     }
 }
 

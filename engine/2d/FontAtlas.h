@@ -21,8 +21,8 @@ class FontFreeType;
 // give their own units (see FontFNT, FontCharMap).
 struct LetterDefinition
 {
-    float U = 0.f;       // left edge of the cell in its page
-    float V = 0.f;       // top edge of the cell (rows count downwards)
+    float U = 0.f; // left edge of the cell in its page
+    float V = 0.f; // top edge of the cell (rows count downwards)
     float width = 0.f;
     float height = 0.f;
     float offsetX = 0.f; // from the pen position to the cell's left edge
@@ -59,7 +59,10 @@ public:
     bool getLetterDefinition(char32_t character, LetterDefinition& out) const;
     void addLetterDefinition(char32_t character, const LetterDefinition& definition);
     const std::unordered_map<char32_t, LetterDefinition>& getLetterDefinitions() const { return _letters; }
-    void setLetterDefinitions(std::unordered_map<char32_t, LetterDefinition> letters) { _letters = std::move(letters); }
+    void setLetterDefinitions(std::unordered_map<char32_t, LetterDefinition> letters)
+    {
+        _letters = std::move(letters);
+    }
     // Scales width, height and offsets by the factor and truncates the advance times the factor.
     void scaleLetterDefinitions(float factor);
 

@@ -50,7 +50,8 @@ bool distanceFieldInUse(const TTFConfig& config)
 std::string FontAtlasCache::keyForTTF(const TTFConfig& config)
 {
     const char* format = distanceFieldInUse(config) ? "df %.2f %d " : "%.2f %d ";
-    return StringUtils::format(format, static_cast<double>(config.fontSize), config.outlineSize) + config.fontFilePath;
+    return StringUtils::format(format, static_cast<double>(config.fontSize), config.outlineSize) +
+           config.fontFilePath;
 }
 
 std::string FontAtlasCache::keyForFNT(const std::string& fntFile, const Rect& imageRect)
@@ -71,7 +72,8 @@ FontAtlas* FontAtlasCache::getAtlasForTTF(const TTFConfig& config)
                     });
 }
 
-FontAtlas* FontAtlasCache::getAtlasForFNT(const std::string& fntFile, const Rect& imageRect, bool imageRotated)
+FontAtlas* FontAtlasCache::getAtlasForFNT(const std::string& fntFile, const Rect& imageRect,
+                                          bool imageRotated)
 {
     return atlasFor(keyForFNT(fntFile, imageRect),
                     [&] { return FontFNT::create(fntFile, imageRect, imageRotated); });
@@ -88,7 +90,8 @@ FontAtlas* FontAtlasCache::getAtlasForCharMap(const std::string& plistFile)
     return atlasFor(plistFile, [&] { return FontCharMap::create(plistFile); });
 }
 
-FontAtlas* FontAtlasCache::getAtlasForCharMap(Texture2D* texture, int itemWidth, int itemHeight, int firstChar)
+FontAtlas* FontAtlasCache::getAtlasForCharMap(Texture2D* texture, int itemWidth, int itemHeight,
+                                              int firstChar)
 {
     const std::string key = StringUtils::format("name:%p_%d_%d_%d", static_cast<void*>(texture), itemWidth,
                                                 itemHeight, firstChar);

@@ -21,7 +21,8 @@ public:
     [[nodiscard]] static FontAtlas* getAtlasForFNT(const std::string& fntFile, const Rect& imageRect = Rect(),
                                                    bool imageRotated = false);
     // The font in a sprite frame of the frame cache: key "frameName fntFile".
-    [[nodiscard]] static FontAtlas* getAtlasForFNT(const std::string& fntFile, const std::string& spriteFrameName);
+    [[nodiscard]] static FontAtlas* getAtlasForFNT(const std::string& fntFile,
+                                                   const std::string& spriteFrameName);
     [[nodiscard]] static FontAtlas* getAtlasForCharMap(const std::string& plistFile);
     [[nodiscard]] static FontAtlas* getAtlasForCharMap(Texture2D* texture, int itemWidth, int itemHeight,
                                                        int firstChar);

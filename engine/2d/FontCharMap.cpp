@@ -24,13 +24,15 @@ FontCharMap* FontCharMap::create(const std::string& plistFile)
     const std::string folder = slash == std::string::npos ? path : path.substr(0, slash);
     ValueMap dict = files->readValueMapFromFile(path);
     const std::string textureFile = folder + "/" + dict["textureFilename"].asString();
-    return create(textureFile, dict["itemWidth"].asInt(), dict["itemHeight"].asInt(), dict["firstChar"].asInt());
+    return create(textureFile, dict["itemWidth"].asInt(), dict["itemHeight"].asInt(),
+                  dict["firstChar"].asInt());
 }
 
 FontCharMap* FontCharMap::create(const std::string& imageFile, int itemWidth, int itemHeight, int firstChar)
 {
-    KILN_CHECK_RETURN(itemWidth > 0 && itemHeight > 0, nullptr, "FONT: character map '{}' with cells of {} x {} refused",
-                      imageFile, itemWidth, itemHeight);
+    KILN_CHECK_RETURN(itemWidth > 0 && itemHeight > 0, nullptr,
+                      "FONT: character map '{}' with cells of {} x {} refused", imageFile, itemWidth,
+                      itemHeight);
     Texture2D* texture = loadFontTexture(imageFile);
     return texture != nullptr ? create(texture, itemWidth, itemHeight, firstChar) : nullptr;
 }
@@ -38,8 +40,8 @@ FontCharMap* FontCharMap::create(const std::string& imageFile, int itemWidth, in
 FontCharMap* FontCharMap::create(Texture2D* texture, int itemWidth, int itemHeight, int firstChar)
 {
     KILN_CHECK_RETURN(texture != nullptr, nullptr, "FONT: character map without a texture refused");
-    KILN_CHECK_RETURN(itemWidth > 0 && itemHeight > 0, nullptr, "FONT: character map with cells of {} x {} refused",
-                      itemWidth, itemHeight);
+    KILN_CHECK_RETURN(itemWidth > 0 && itemHeight > 0, nullptr,
+                      "FONT: character map with cells of {} x {} refused", itemWidth, itemHeight);
     auto* font = new FontCharMap(texture, itemWidth, itemHeight, firstChar);
     font->autorelease();
     return font;

@@ -22,7 +22,8 @@ public:
     [[nodiscard]] static FontCharMap* create(const std::string& imageFile, int itemWidth, int itemHeight,
                                              int firstChar);
     // Null only for a null texture or a cell size that is not positive.
-    [[nodiscard]] static FontCharMap* create(Texture2D* texture, int itemWidth, int itemHeight, int firstChar);
+    [[nodiscard]] static FontCharMap* create(Texture2D* texture, int itemWidth, int itemHeight,
+                                             int firstChar);
 
     [[nodiscard]] FontAtlas* createAtlas() override;
     std::vector<int> getKerningsForText(const std::u32string&) const override { return {}; }

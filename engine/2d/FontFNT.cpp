@@ -70,8 +70,9 @@ public:
         const float value = std::strtof(begin, &end);
         if (end == begin)
             return false;
-        out = value == value ? std::clamp(value, -std::numeric_limits<float>::max(), std::numeric_limits<float>::max())
-                             : 0.f;
+        out = value == value
+                  ? std::clamp(value, -std::numeric_limits<float>::max(), std::numeric_limits<float>::max())
+                  : 0.f;
         _position += static_cast<std::size_t>(end - begin);
         return true;
     }
@@ -98,7 +99,8 @@ public:
     bool seekShort(std::string_view key, std::int16_t& out)
     {
         long long value = 0;
-        if (!seek(key) || !integer(std::numeric_limits<std::int16_t>::min(), std::numeric_limits<std::int16_t>::max(), value))
+        if (!seek(key) || !integer(std::numeric_limits<std::int16_t>::min(),
+                                   std::numeric_limits<std::int16_t>::max(), value))
             return false;
         out = static_cast<std::int16_t>(value);
         return true;
@@ -146,8 +148,8 @@ BMFontConfiguration* BMFontConfiguration::create(const std::string& fntFile)
     KILN_CHECK_RETURN(files != nullptr, nullptr, "FONT: no file layer for '{}'", fntFile);
     const std::string bytes = files->getStringFromFile(fntFile);
     auto configuration = RefPtr<BMFontConfiguration>::adopt(new BMFontConfiguration());
-    KILN_CHECK_RETURN(configuration->parse(bytes, fntFile), nullptr, "FONT: bitmap font '{}' is missing or empty",
-                      fntFile);
+    KILN_CHECK_RETURN(configuration->parse(bytes, fntFile), nullptr,
+                      "FONT: bitmap font '{}' is missing or empty", fntFile);
     BMFontConfiguration* result = configuration.get();
     cache.emplace(fntFile, std::move(configuration));
     return result;
@@ -221,8 +223,9 @@ void BMFontConfiguration::parseLine(std::string_view lineView, const std::string
         if (nameEnd == std::string::npos)
             return;
         const std::size_t length = nameEnd - nameStart;
-        KILN_CHECK_RETURN(length <= kMaxPageNameLength, , "FONT: page file name in '{}' longer than {} characters",
-                          fntFile, kMaxPageNameLength);
+        KILN_CHECK_RETURN(length <= kMaxPageNameLength, ,
+                          "FONT: page file name in '{}' longer than {} characters", fntFile,
+                          kMaxPageNameLength);
         FileUtils* files = FileUtils::getInstance();
         const std::string name = line.substr(nameStart, length);
         _atlasName = files != nullptr ? files->resolveRelativeTo(name, fntFile) : name;
@@ -249,8 +252,10 @@ void BMFontConfiguration::parseLine(std::string_view lineView, const std::string
     else if (startsWith(line, "kerning first"))
     {
         int first = 0, second = 0, amount = 0;
-        if (scan.seekInt("first=", first) && scan.seekInt("second=", second) && scan.seekInt("amount=", amount))
-            _kerning[kerningKey(static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(second))] = amount;
+        if (scan.seekInt("first=", first) && scan.seekInt("second=", second) &&
+            scan.seekInt("amount=", amount))
+            _kerning[kerningKey(static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(second))] =
+                amount;
     }
 }
 
@@ -307,7 +312,8 @@ bool BMFontConfiguration::parseBinaryFile(std::string_view data, const std::stri
                 const unsigned char* record = block + at;
                 BMFontCharDef def;
                 def.charID = readU32(record);
-                def.rect = Rect(readU16(record + 4), readU16(record + 6), readU16(record + 8), readU16(record + 10));
+                def.rect =
+                    Rect(readU16(record + 4), readU16(record + 6), readU16(record + 8), readU16(record + 10));
                 def.xOffset = readS16(record + 12);
                 def.yOffset = readS16(record + 14);
                 def.xAdvance = readS16(record + 16);
@@ -363,7 +369,8 @@ FontFNT* FontFNT::createWithSpriteFrame(const std::string& fntFile, const std::s
     if (configuration == nullptr)
         return nullptr;
     const SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(spriteFrameName);
-    KILN_CHECK_RETURN(frame != nullptr, nullptr, "FONT: sprite frame '{}' of '{}' not found", spriteFrameName, fntFile);
+    KILN_CHECK_RETURN(frame != nullptr, nullptr, "FONT: sprite frame '{}' of '{}' not found", spriteFrameName,
+                      fntFile);
     auto* font = new FontFNT(configuration, frame->getRectInPixels(), frame->isRotated());
     font->autorelease();
     return font;
@@ -416,7 +423,8 @@ FontAtlas* FontFNT::createAtlas()
         atlas->addLetterDefinition(static_cast<char32_t>(id), letter);
     }
     Texture2D* texture = loadFontTexture(config.getAtlasName());
-    KILN_CHECK_RETURN(texture != nullptr, nullptr, "FONT: page image '{}' cannot be loaded", config.getAtlasName());
+    KILN_CHECK_RETURN(texture != nullptr, nullptr, "FONT: page image '{}' cannot be loaded",
+                      config.getAtlasName());
     atlas->addTexture(texture, 0);
     return atlas.release();
 }

@@ -49,7 +49,10 @@ public:
     // A binary file always parses (blocks past its end are dropped).
     [[nodiscard]] bool parseBinaryFile(std::string_view bytes, const std::string& fntFile);
 
-    const std::unordered_map<std::uint32_t, BMFontCharDef>& getCharacterDefinitions() const { return _fontDefDictionary; }
+    const std::unordered_map<std::uint32_t, BMFontCharDef>& getCharacterDefinitions() const
+    {
+        return _fontDefDictionary;
+    }
     const std::set<std::uint32_t>& getCharacterSet() const { return _characterSet; }
     bool hasCharacterSet() const { return _parsed; }
     int getCommonHeight() const { return _commonHeight; }
@@ -91,7 +94,8 @@ public:
                                          bool imageRotated = false);
     // The font lying in the named sprite frame of the frame cache (its pixel rectangle and rotation);
     // null when the frame is unknown.
-    [[nodiscard]] static FontFNT* createWithSpriteFrame(const std::string& fntFile, const std::string& spriteFrameName);
+    [[nodiscard]] static FontFNT* createWithSpriteFrame(const std::string& fntFile,
+                                                        const std::string& spriteFrameName);
     // Releases every cached configuration (fonts keep theirs alive).
     static void purgeConfigurations();
     static std::size_t getCachedConfigurationCount();

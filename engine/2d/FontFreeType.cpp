@@ -249,8 +249,8 @@ FontFreeType::FontFreeType(bool distanceField, float outline) : _distanceFieldEn
             if (FT_Stroker_New(state().library, &stroker) == 0)
             {
                 state().strokers.insert(stroker);
-                _stroker = std::unique_ptr<FT_StrokerRec_, StrokerDeleter>(stroker,
-                                                                            StrokerDeleter{state().generation});
+                _stroker = std::unique_ptr<FT_StrokerRec_, StrokerDeleter>(
+                    stroker, StrokerDeleter{state().generation});
                 FT_Stroker_Set(stroker, static_cast<FT_Fixed>(toFixed(_outlineSize * 64.0)),
                                FT_STROKER_LINECAP_ROUND, FT_STROKER_LINEJOIN_ROUND, 0);
             }
@@ -315,8 +315,9 @@ bool FontFreeType::openFace(const std::string& fontPath, float fontSize)
         KILN_CHECK_RETURN(!entry.bytes.isNull(), false, "FONT: font file '{}' not found", fontPath);
         if (!initFreeType())
             return false;
-        const FT_Error error = FT_New_Memory_Face(state().library, entry.bytes.getBytes(),
-                                                  static_cast<FT_Long>(entry.bytes.getSize()), faceIndex, &face);
+        const FT_Error error =
+            FT_New_Memory_Face(state().library, entry.bytes.getBytes(),
+                               static_cast<FT_Long>(entry.bytes.getSize()), faceIndex, &face);
         KILN_CHECK_RETURN(error == 0, false, "FONT: FreeType refused '{}' (error {})", fontPath, error);
     }
     _face = std::unique_ptr<FT_FaceRec_, FaceDeleter>(face, FaceDeleter{state().generation});
@@ -486,15 +487,16 @@ GlyphBitmap FontFreeType::rasterizeGlyph(char32_t charCode) const
     };
     for (int y = 0; y < outlineRows; ++y)
         for (int x = 0; x < outlineWidth; ++x)
-            put(oMinX - minX + x, maxY - oMaxY + y, 0, outline[static_cast<std::size_t>(y) * outlineWidth + x]);
+            put(oMinX - minX + x, maxY - oMaxY + y, 0,
+                outline[static_cast<std::size_t>(y) * outlineWidth + x]);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
             put(gMinX - minX + x, maxY - gMaxY + y, 1, fill[static_cast<std::size_t>(y) * width + x]);
     return result;
 }
 
-std::vector<unsigned char> FontFreeType::rasterizeGlyphOutline(unsigned int glyphIndex, long box[4], int& width,
-                                                               int& rows) const
+std::vector<unsigned char> FontFreeType::rasterizeGlyphOutline(unsigned int glyphIndex, long box[4],
+                                                               int& width, int& rows) const
 {
     FT_Face face = _face.get();
     if (_stroker == nullptr || FT_Load_Glyph(face, glyphIndex, FT_LOAD_NO_BITMAP) != 0 ||
@@ -556,7 +558,8 @@ void FontFreeType::copyGlyphToPage(unsigned char* page, std::size_t pageSize, in
         if (row >= pageRows)
             break;
         std::memcpy(page + row * rowBytes + static_cast<std::size_t>(x) * bpp,
-                    source + static_cast<std::size_t>(r) * bitmap.width * bpp, static_cast<std::size_t>(columns) * bpp);
+                    source + static_cast<std::size_t>(r) * bitmap.width * bpp,
+                    static_cast<std::size_t>(columns) * bpp);
     }
 }
 

@@ -45,10 +45,10 @@ struct GlyphBitmap
     const unsigned char* data() const { return _owned.empty() ? _borrowed : _owned.data(); }
     explicit operator bool() const { return data() != nullptr; }
 
-    int width = 0;       // pixels
-    int height = 0;      // rows
-    Rect rect;           // origin: bearing from the pen (x right, y down to the top), size: pixels
-    int xAdvance = 0;    // pixels
+    int width = 0;    // pixels
+    int height = 0;   // rows
+    Rect rect;        // origin: bearing from the pen (x right, y down to the top), size: pixels
+    int xAdvance = 0; // pixels
     int bytesPerPixel = 1;
 
     const unsigned char* _borrowed = nullptr;

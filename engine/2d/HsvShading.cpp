@@ -16,8 +16,8 @@ namespace
 
 using Matrix = std::array<float, 9>; // rows first
 
-constexpr float kRootHalf = 0.70710677f;   // sqrt(1/2)
-constexpr float kInvRoot3 = 0.57735026f;   // 1/sqrt(3)
+constexpr float kRootHalf = 0.70710677f;     // sqrt(1/2)
+constexpr float kInvRoot3 = 0.57735026f;     // 1/sqrt(3)
 constexpr float kRootTwoThirds = 0.8164966f; // sqrt(2/3)
 constexpr float kLumaR = 0.3086f;
 constexpr float kLumaG = 0.6094f;
@@ -28,8 +28,8 @@ Matrix multiply(const Matrix& m, const Matrix& a)
     Matrix product{};
     for (int row = 0; row < 3; ++row)
         for (int column = 0; column < 3; ++column)
-            product[row * 3 + column] = m[row * 3] * a[column] + m[row * 3 + 1] * a[3 + column] +
-                                        m[row * 3 + 2] * a[6 + column];
+            product[row * 3 + column] =
+                m[row * 3] * a[column] + m[row * 3 + 1] * a[3 + column] + m[row * 3 + 2] * a[6 + column];
     return product;
 }
 

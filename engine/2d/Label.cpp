@@ -9,10 +9,10 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/2d/DrawNode.h"
 #include "engine/2d/FontAtlas.h"
 #include "engine/2d/FontAtlasCache.h"
 #include "engine/2d/FontFNT.h"
-#include "engine/2d/DrawNode.h"
 #include "engine/2d/LabelLetter.h"
 #include "engine/2d/SpriteBatchNode.h"
 #include "engine/2d/TextScale.h"
@@ -42,8 +42,8 @@ bool nearlyZero(float value)
 
 Color4F toFloat(const Color4B& c)
 {
-    return Color4F(static_cast<float>(c.r) / 255.f, static_cast<float>(c.g) / 255.f, static_cast<float>(c.b) / 255.f,
-                   static_cast<float>(c.a) / 255.f);
+    return Color4F(static_cast<float>(c.r) / 255.f, static_cast<float>(c.g) / 255.f,
+                   static_cast<float>(c.b) / 255.f, static_cast<float>(c.a) / 255.f);
 }
 
 unsigned char toByte(float unit)
@@ -62,10 +62,12 @@ Label::Label(TextHAlignment hAlignment, TextVAlignment vAlignment)
     _vAlignment = vAlignment;
     if (EventDispatcher* dispatcher = getEventDispatcher())
     {
-        _purgeTextureListener = RefPtr<EventListenerCustom>(EventListenerCustom::create(
-            FontAtlas::CMD_PURGE_FONTATLAS, [this](EventCustom* event) { onAtlasPurged(event->getUserData()); }));
-        _resetTextureListener = RefPtr<EventListenerCustom>(EventListenerCustom::create(
-            FontAtlas::CMD_RESET_FONTATLAS, [this](EventCustom* event) { onAtlasReset(event->getUserData()); }));
+        _purgeTextureListener = RefPtr<EventListenerCustom>(
+            EventListenerCustom::create(FontAtlas::CMD_PURGE_FONTATLAS,
+                                        [this](EventCustom* event) { onAtlasPurged(event->getUserData()); }));
+        _resetTextureListener = RefPtr<EventListenerCustom>(
+            EventListenerCustom::create(FontAtlas::CMD_RESET_FONTATLAS,
+                                        [this](EventCustom* event) { onAtlasReset(event->getUserData()); }));
         dispatcher->addEventListenerWithFixedPriority(_purgeTextureListener, 1);
         dispatcher->addEventListenerWithFixedPriority(_resetTextureListener, 2);
     }
@@ -91,7 +93,8 @@ Label* Label::create()
 }
 
 Label* Label::createWithSystemFont(const std::string& text, const std::string& font, float fontSize,
-                                   const Size& dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment)
+                                   const Size& dimensions, TextHAlignment hAlignment,
+                                   TextVAlignment vAlignment)
 {
     auto* label = new Label(hAlignment, vAlignment);
     label->setSystemFontName(font);
@@ -294,7 +297,8 @@ bool Label::setBMFontFilePath(const std::string& path, float fontSize)
     return setBMFontFilePathInternal(path, Rect(), false, {}, fontSize);
 }
 
-bool Label::setBMFontFilePath(const std::string& path, const Rect& imageRect, bool imageRotated, float fontSize)
+bool Label::setBMFontFilePath(const std::string& path, const Rect& imageRect, bool imageRotated,
+                              float fontSize)
 {
     return setBMFontFilePathInternal(path, imageRect, imageRotated, {}, fontSize);
 }
@@ -392,7 +396,8 @@ void Label::setString(const std::string& text)
 
 int Label::getStringLength()
 {
-    _lengthOfString = static_cast<int>(std::min<std::size_t>(_utf32Text.size(), std::numeric_limits<int>::max()));
+    _lengthOfString =
+        static_cast<int>(std::min<std::size_t>(_utf32Text.size(), std::numeric_limits<int>::max()));
     return _lengthOfString;
 }
 
@@ -405,7 +410,8 @@ int Label::getStringNumLines()
         if (_utf32Text.empty())
             _numberOfLines = 0;
         else
-            _numberOfLines = 1 + static_cast<int>(std::count(_utf32Text.begin(), _utf32Text.end() - 1, U'\n'));
+            _numberOfLines =
+                1 + static_cast<int>(std::count(_utf32Text.begin(), _utf32Text.end() - 1, U'\n'));
     }
     return _numberOfLines;
 }
@@ -665,8 +671,9 @@ void Label::disableEffect(LabelEffect effect)
         disableEffect(LabelEffect::UNDERLINE);
         break;
     case LabelEffect::ALL:
-        for (LabelEffect each : {LabelEffect::SHADOW, LabelEffect::GLOW, LabelEffect::OUTLINE, LabelEffect::ITALICS,
-                                 LabelEffect::BOLD, LabelEffect::UNDERLINE, LabelEffect::STRIKETHROUGH})
+        for (LabelEffect each :
+             {LabelEffect::SHADOW, LabelEffect::GLOW, LabelEffect::OUTLINE, LabelEffect::ITALICS,
+              LabelEffect::BOLD, LabelEffect::UNDERLINE, LabelEffect::STRIKETHROUGH})
             disableEffect(each);
         break;
     }
@@ -679,7 +686,8 @@ void Label::updateBMFontScale()
     _bmfontScale = 1.f;
     if (_currentLabelType != LabelType::BMFONT || !_fontAtlas)
         return;
-    if (const auto* font = dynamic_cast<const FontFNT*>(_fontAtlas->getFont()); font != nullptr && font->getNativeFontSize() > 0)
+    if (const auto* font = dynamic_cast<const FontFNT*>(_fontAtlas->getFont());
+        font != nullptr && font->getNativeFontSize() > 0)
         _bmfontScale = _bmFontSize * contentScaleFactor() / static_cast<float>(font->getNativeFontSize());
 }
 
@@ -751,14 +759,15 @@ void Label::updateContent()
             _utf32Text = std::move(utf32);
         _layout.kernings = _fontAtlas->getFont()->getKerningsForText(_utf32Text);
         finished = alignText();
-        _underlines = _underlineEnabled ? _layout.underlines(_strikethroughEnabled) : std::vector<LabelLayout::Line>();
+        _underlines =
+            _underlineEnabled ? _layout.underlines(_strikethroughEnabled) : std::vector<LabelLayout::Line>();
     }
     else
     {
         int width = 0, height = 0;
         bool premultiplied = false;
-        _systemFontBitmap = Device::getTextureDataForText(_utf8Text, getFontDefinition(), getSystemFontAlignment(),
-                                                          width, height, premultiplied);
+        _systemFontBitmap = Device::getTextureDataForText(
+            _utf8Text, getFontDefinition(), getSystemFontAlignment(), width, height, premultiplied);
         _systemFontPixelWidth = width;
         _systemFontPixelHeight = height;
         _systemFontPremultiplied = premultiplied;
@@ -789,7 +798,8 @@ void Label::scaleFontSize(float fontSize)
     case LabelType::BMFONT:
     {
         const bool replaced = nearlyZero(fontSize);
-        setBMFontFilePathInternal(_bmFontPath, _bmRect, _bmRotated, _bmSubTextureKey, replaced ? 0.1f : fontSize);
+        setBMFontFilePathInternal(_bmFontPath, _bmRect, _bmRotated, _bmSubTextureKey,
+                                  replaced ? 0.1f : fontSize);
         _contentDirty = true;
         if (replaced)
             return;
@@ -902,8 +912,12 @@ FontDefinition Label::getFontDefinition() const
 
 Device::TextAlign Label::getSystemFontAlignment() const
 {
-    const int horizontal = _hAlignment == TextHAlignment::LEFT ? 1 : _hAlignment == TextHAlignment::RIGHT ? 2 : 3;
-    const int vertical = _vAlignment == TextVAlignment::TOP ? 1 : _vAlignment == TextVAlignment::BOTTOM ? 2 : 3;
+    const int horizontal = _hAlignment == TextHAlignment::LEFT    ? 1
+                           : _hAlignment == TextHAlignment::RIGHT ? 2
+                                                                  : 3;
+    const int vertical = _vAlignment == TextVAlignment::TOP      ? 1
+                         : _vAlignment == TextVAlignment::BOTTOM ? 2
+                                                                 : 3;
     return static_cast<Device::TextAlign>(vertical << 4 | horizontal);
 }
 

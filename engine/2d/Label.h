@@ -5,9 +5,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/2d/FontAtlas.h"
 #include "engine/2d/LabelLayout.h"
 #include "engine/2d/Node.h"
-#include "engine/2d/FontAtlas.h"
 #include "engine/2d/TTFConfig.h"
 #include "engine/2d/TextureProtocol.h"
 #include "engine/base/Color.h"
@@ -68,24 +68,27 @@ public:
     using Overflow = LabelOverflow;
 
     [[nodiscard]] static Label* create();
-    [[nodiscard]] static Label* createWithSystemFont(const std::string& text, const std::string& font, float fontSize,
-                                                     const Size& dimensions = Size(),
+    [[nodiscard]] static Label* createWithSystemFont(const std::string& text, const std::string& font,
+                                                     float fontSize, const Size& dimensions = Size(),
                                                      TextHAlignment hAlignment = TextHAlignment::LEFT,
                                                      TextVAlignment vAlignment = TextVAlignment::TOP);
     // Null when the font file does not exist or gives no atlas.
-    [[nodiscard]] static Label* createWithTTF(const std::string& text, const std::string& fontFilePath, float fontSize,
-                                              const Size& dimensions = Size(),
+    [[nodiscard]] static Label* createWithTTF(const std::string& text, const std::string& fontFilePath,
+                                              float fontSize, const Size& dimensions = Size(),
                                               TextHAlignment hAlignment = TextHAlignment::LEFT,
                                               TextVAlignment vAlignment = TextVAlignment::TOP);
     [[nodiscard]] bool initWithTTF(const std::string& text, const std::string& fontFilePath, float fontSize,
-                                   const Size& dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment);
+                                   const Size& dimensions, TextHAlignment hAlignment,
+                                   TextVAlignment vAlignment);
 
     // Font sources. A source that gives no atlas resets the label (text included) and answers false.
     virtual bool setTTFConfig(const TTFConfig& config);
     virtual const TTFConfig& getTTFConfig() const { return _fontConfig; }
     virtual bool setBMFontFilePath(const std::string& path, float fontSize = 0.f);
-    virtual bool setBMFontFilePath(const std::string& path, const Rect& imageRect, bool imageRotated, float fontSize = 0.f);
-    virtual bool setBMFontFilePath(const std::string& path, const std::string& subTextureKey, float fontSize = 0.f);
+    virtual bool setBMFontFilePath(const std::string& path, const Rect& imageRect, bool imageRotated,
+                                   float fontSize = 0.f);
+    virtual bool setBMFontFilePath(const std::string& path, const std::string& subTextureKey,
+                                   float fontSize = 0.f);
     virtual bool setBMFontFilePath(const std::string& path, const Vec2& imageOffset, float fontSize = 0.f);
     void setBMFontSize(float fontSize);
     float getBMFontSize() const { return _bmFontSize; }
@@ -250,7 +253,8 @@ protected:
     void updateBuffer(TextureAtlas* textureAtlas, CustomCommand& command);
     void setCommandUniform(CustomCommand& command, const backend::UniformLocation& location, const void* data,
                            std::size_t size);
-    void placeLetter(Sprite* letter, const LabelLayout::LetterInfo& info, const LetterDefinition& definition) const;
+    void placeLetter(Sprite* letter, const LabelLayout::LetterInfo& info,
+                     const LetterDefinition& definition) const;
 
     LabelType _currentLabelType = LabelType::STRING_TEXTURE;
     bool _contentDirty = false;

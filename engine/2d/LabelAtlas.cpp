@@ -24,11 +24,11 @@ LabelAtlas* LabelAtlas::finish(LabelAtlas* label, bool initialised, const std::s
     return label;
 }
 
-LabelAtlas* LabelAtlas::create(const std::string& text, std::string_view charMapFile, int itemWidth, int itemHeight,
-                               int startCharMap)
+LabelAtlas* LabelAtlas::create(const std::string& text, std::string_view charMapFile, int itemWidth,
+                               int itemHeight, int startCharMap)
 {
-    KILN_CHECK_RETURN(itemWidth > 0 && itemHeight > 0, nullptr, "LABEL: character map item size {}x{} refused",
-                      itemWidth, itemHeight);
+    KILN_CHECK_RETURN(itemWidth > 0 && itemHeight > 0, nullptr,
+                      "LABEL: character map item size {}x{} refused", itemWidth, itemHeight);
     auto* label = new LabelAtlas();
     const bool initialised =
         label->initWithTileFile(charMapFile, itemWidth, itemHeight, static_cast<int>(text.size()));
@@ -38,8 +38,8 @@ LabelAtlas* LabelAtlas::create(const std::string& text, std::string_view charMap
 LabelAtlas* LabelAtlas::create(const std::string& text, Texture2D* texture, int itemWidth, int itemHeight,
                                int startCharMap)
 {
-    KILN_CHECK_RETURN(itemWidth > 0 && itemHeight > 0, nullptr, "LABEL: character map item size {}x{} refused",
-                      itemWidth, itemHeight);
+    KILN_CHECK_RETURN(itemWidth > 0 && itemHeight > 0, nullptr,
+                      "LABEL: character map item size {}x{} refused", itemWidth, itemHeight);
     auto* label = new LabelAtlas();
     const bool initialised =
         label->initWithTexture(texture, itemWidth, itemHeight, static_cast<int>(text.size()));
@@ -61,7 +61,8 @@ void LabelAtlas::setString(const std::string& label)
     }
     _string = label;
     updateAtlasValues();
-    setContentSize(Size(static_cast<float>(length) * static_cast<float>(_itemWidth), static_cast<float>(_itemHeight)));
+    setContentSize(
+        Size(static_cast<float>(length) * static_cast<float>(_itemWidth), static_cast<float>(_itemHeight)));
     _quadsToDraw = length;
 }
 

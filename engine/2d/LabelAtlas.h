@@ -17,8 +17,8 @@ class LabelAtlas : public AtlasNode
 {
 public:
     // Autoreleased; null when the character map cannot be loaded or the item size is not positive.
-    [[nodiscard]] static LabelAtlas* create(const std::string& text, std::string_view charMapFile, int itemWidth,
-                                            int itemHeight, int startCharMap);
+    [[nodiscard]] static LabelAtlas* create(const std::string& text, std::string_view charMapFile,
+                                            int itemWidth, int itemHeight, int startCharMap);
     // The same over a texture already loaded (the statistics display's).
     [[nodiscard]] static LabelAtlas* create(const std::string& text, Texture2D* texture, int itemWidth,
                                             int itemHeight, int startCharMap);

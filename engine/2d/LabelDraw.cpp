@@ -52,7 +52,8 @@ void paintQuads(TextureAtlas* atlas, const Color4B& color)
 bool isLabelProgram(std::uint32_t type)
 {
     return type == backend::ProgramType::LABEL_NORMAL || type == backend::ProgramType::LABEL_DISTANCE_FIELD ||
-           type == backend::ProgramType::LABEL_OUTLINE || type == backend::ProgramType::LABEL_DISTANCE_FIELD_GLOW;
+           type == backend::ProgramType::LABEL_OUTLINE ||
+           type == backend::ProgramType::LABEL_DISTANCE_FIELD_GLOW;
 }
 
 } // namespace
@@ -95,7 +96,8 @@ void LabelLetter::updateColor()
 {
     if (_textureAtlas == nullptr)
         return;
-    const Color4B color = quadColor(_displayedColor, _letterVisible ? _displayedOpacity : 0, _opacityModifyRGB);
+    const Color4B color =
+        quadColor(_displayedColor, _letterVisible ? _displayedOpacity : 0, _opacityModifyRGB);
     _quad.tl.colors = _quad.bl.colors = _quad.tr.colors = _quad.br.colors = color;
     if (_atlasIndex >= 0)
         _textureAtlas->updateQuad(_quad, static_cast<std::size_t>(_atlasIndex));
@@ -111,9 +113,8 @@ void LabelLetter::updateTransform()
         const float y1 = _offsetPosition.y;
         const float x2 = x1 + _rect.size.width;
         const float y2 = y1 + _rect.size.height;
-        const auto corner = [&](float x, float y) {
-            return Vec3(m.m[12] + x * m.m[0] + y * m.m[4], m.m[13] + x * m.m[1] + y * m.m[5], _positionZ);
-        };
+        const auto corner = [&](float x, float y)
+        { return Vec3(m.m[12] + x * m.m[0] + y * m.m[4], m.m[13] + x * m.m[1] + y * m.m[5], _positionZ); };
         _quad.bl.vertices = corner(x1, y1);
         _quad.br.vertices = corner(x2, y1);
         _quad.tl.vertices = corner(x1, y2);
@@ -161,7 +162,8 @@ std::uint32_t Label::chooseProgramType() const
     case LabelEffect::NORMAL:
         if (_useDistanceField)
             return backend::ProgramType::LABEL_DISTANCE_FIELD;
-        return _useA8Shader ? backend::ProgramType::LABEL_NORMAL : backend::ProgramType::POSITION_TEXTURE_COLOR;
+        return _useA8Shader ? backend::ProgramType::LABEL_NORMAL
+                            : backend::ProgramType::POSITION_TEXTURE_COLOR;
     default:
         return _programType;
     }
@@ -174,10 +176,12 @@ void Label::updateShaderProgram()
         return;
     // The sprite program's variant follows the page textures' sampler flags (all pages share a format).
     std::uint32_t samplerFlags = 0;
-    if (type == backend::ProgramType::POSITION_TEXTURE_COLOR && _currLabelEffect != LabelEffect::GLOW && _fontAtlas)
+    if (type == backend::ProgramType::POSITION_TEXTURE_COLOR && _currLabelEffect != LabelEffect::GLOW &&
+        _fontAtlas)
         if (Texture2D* page = _fontAtlas->getTexture(0))
             samplerFlags = page->getFlags() >> 16;
-    backend::ProgramState* state = backend::ProgramStateRegistry::getInstance()->newProgramState(type, samplerFlags);
+    backend::ProgramState* state =
+        backend::ProgramStateRegistry::getInstance()->newProgramState(type, samplerFlags);
     if (state == nullptr)
         return;
     _programType = type;
@@ -227,7 +231,8 @@ void Label::updateBlendState()
     blend.blendEnabled = true;
     blend.sourceRGBBlendFactor = blend.sourceAlphaBlendFactor =
         premultiplied ? backend::BlendFactor::ONE : backend::BlendFactor::SRC_ALPHA;
-    blend.destinationRGBBlendFactor = blend.destinationAlphaBlendFactor = backend::BlendFactor::ONE_MINUS_SRC_ALPHA;
+    blend.destinationRGBBlendFactor = blend.destinationAlphaBlendFactor =
+        backend::BlendFactor::ONE_MINUS_SRC_ALPHA;
     for (const std::unique_ptr<BatchCommand>& batch : _batchCommands)
         for (CustomCommand* command : {&batch->textCommand, &batch->outLineCommand, &batch->shadowCommand})
             command->getPipelineDescriptor().blendDescriptor = blend;
@@ -360,7 +365,8 @@ bool Label::updateQuads()
         letter->setPosition(quad.position);
         const std::size_t index = batch->getTextureAtlas()->getTotalQuads();
         if (static_cast<std::size_t>(quad.letterIndex) < _layout.lettersInfo.size())
-            _layout.lettersInfo[static_cast<std::size_t>(quad.letterIndex)].atlasIndex = static_cast<int>(index);
+            _layout.lettersInfo[static_cast<std::size_t>(quad.letterIndex)].atlasIndex =
+                static_cast<int>(index);
         batch->insertQuadFromSprite(letter, static_cast<long long>(index));
     }
     return placedAll;
@@ -377,7 +383,8 @@ void Label::updateColor()
 
 // ---- Letter sprites ----------------------------------------------------------------------------------
 
-void Label::placeLetter(Sprite* letter, const LabelLayout::LetterInfo& info, const LetterDefinition& definition) const
+void Label::placeLetter(Sprite* letter, const LabelLayout::LetterInfo& info,
+                        const LetterDefinition& definition) const
 {
     const std::size_t line = static_cast<std::size_t>(std::max(info.lineIndex, 0));
     const float lineOffset = line < _layout.linesOffsetX.size() ? _layout.linesOffsetX[line] : 0.f;
@@ -510,8 +517,8 @@ RefPtr<Texture2D> textureFromBitmap(const Data& bitmap, int width, int height, b
 void Label::createSpriteForSystemFont(const FontDefinition&)
 {
     _currentLabelType = LabelType::STRING_TEXTURE;
-    RefPtr<Texture2D> texture =
-        textureFromBitmap(_systemFontBitmap, _systemFontPixelWidth, _systemFontPixelHeight, _systemFontPremultiplied);
+    RefPtr<Texture2D> texture = textureFromBitmap(_systemFontBitmap, _systemFontPixelWidth,
+                                                  _systemFontPixelHeight, _systemFontPremultiplied);
     _textSprite = texture ? RefPtr<Sprite>(Sprite::createWithTexture(texture.get())) : RefPtr<Sprite>();
     if (!_textSprite)
         return;
@@ -532,8 +539,8 @@ void Label::createShadowSpriteForSystemFont(const FontDefinition& definition)
         return;
     RefPtr<Texture2D> texture;
     if (!definition._strokeEnabled && definition._fontFillColor[0] == _shadowColor3B.r &&
-        definition._fontFillColor[1] == _shadowColor3B.g && definition._fontFillColor[2] == _shadowColor3B.b &&
-        definition._fontAlpha == _shadowOpacity)
+        definition._fontFillColor[1] == _shadowColor3B.g &&
+        definition._fontFillColor[2] == _shadowColor3B.b && definition._fontAlpha == _shadowOpacity)
         texture = RefPtr<Texture2D>(_textSprite->getTexture());
     else
     {
@@ -544,8 +551,8 @@ void Label::createShadowSpriteForSystemFont(const FontDefinition& definition)
         shadow._fontAlpha = shadow._strokeAlpha = _shadowOpacity;
         int width = 0, height = 0;
         bool premultiplied = false;
-        const Data bitmap =
-            Device::getTextureDataForText(_utf8Text, shadow, getSystemFontAlignment(), width, height, premultiplied);
+        const Data bitmap = Device::getTextureDataForText(_utf8Text, shadow, getSystemFontAlignment(), width,
+                                                          height, premultiplied);
         texture = textureFromBitmap(bitmap, width, height, premultiplied);
     }
     if (!texture)
@@ -619,7 +626,8 @@ void Label::visit(Renderer* renderer, const Mat4& parentTransform, std::uint32_t
 
     _director->pushMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
     _director->loadMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW, _modelViewTransform);
-    const auto drawSelf = [&] {
+    const auto drawSelf = [&]
+    {
         if (_textSprite)
         {
             if (_shadowNode)
@@ -658,7 +666,8 @@ void Label::draw(Renderer* renderer, const Mat4& transform, std::uint32_t flags)
         return;
 
     // Commands follow the pages; the program follows the effect.
-    if (_batchCommands.size() != _batchNodes.size() || chooseProgramType() != _programType || !getProgramState())
+    if (_batchCommands.size() != _batchNodes.size() || chooseProgramType() != _programType ||
+        !getProgramState())
     {
         _batchCommands.resize(_batchNodes.size());
         for (std::unique_ptr<BatchCommand>& batch : _batchCommands)
@@ -676,8 +685,9 @@ void Label::draw(Renderer* renderer, const Mat4& transform, std::uint32_t flags)
     const Mat4& projection = _director->getMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION);
     // One page of a bitmap or character-map font without shadow: one quad command. Several pages take
     // the commands of each page, so none is left out.
-    const bool quadPath = (_currentLabelType == LabelType::BMFONT || _currentLabelType == LabelType::CHARMAP) &&
-                          !_shadowEnabled && _batchNodes.size() == 1;
+    const bool quadPath =
+        (_currentLabelType == LabelType::BMFONT || _currentLabelType == LabelType::CHARMAP) &&
+        !_shadowEnabled && _batchNodes.size() == 1;
     if (quadPath)
     {
         TextureAtlas* atlas = _batchNodes[0]->getTextureAtlas();
@@ -703,10 +713,12 @@ void Label::draw(Renderer* renderer, const Mat4& transform, std::uint32_t flags)
             continue;
         BatchCommand& commands = *_batchCommands[used++];
         backend::TextureBackend* texture = batch->getTexture()->getBackendTexture();
-        for (CustomCommand* command : {&commands.textCommand, &commands.outLineCommand, &commands.shadowCommand})
+        for (CustomCommand* command :
+             {&commands.textCommand, &commands.outLineCommand, &commands.shadowCommand})
         {
             setCommandUniform(*command, _textColorLocation, &_textColorF, sizeof(_textColorF));
-            command->getPipelineDescriptor().programState->setTextureForLocation(_textureLocation, 0, texture);
+            command->getPipelineDescriptor().programState->setTextureForLocation(_textureLocation, 0,
+                                                                                 texture);
         }
         setCommandUniform(commands.textCommand, _mvpLocation, mvp.m, sizeof(mvp.m));
         setCommandUniform(commands.outLineCommand, _mvpLocation, mvp.m, sizeof(mvp.m));
@@ -714,8 +726,8 @@ void Label::draw(Renderer* renderer, const Mat4& transform, std::uint32_t flags)
     }
 }
 
-void Label::setCommandUniform(CustomCommand& command, const backend::UniformLocation& location, const void* data,
-                              std::size_t size)
+void Label::setCommandUniform(CustomCommand& command, const backend::UniformLocation& location,
+                              const void* data, std::size_t size)
 {
     if (backend::ProgramState* state = command.getPipelineDescriptor().programState)
         state->setUniform(location, data, size);
@@ -743,7 +755,8 @@ void Label::updateEffectUniforms(BatchCommand& batch, TextureAtlas* textureAtlas
         const Mat4 shadowMvp = projection * _shadowTransform;
         setCommandUniform(batch.shadowCommand, _mvpLocation, shadowMvp.m, sizeof(shadowMvp.m));
     }
-    const auto add = [&](CustomCommand& command) {
+    const auto add = [&](CustomCommand& command)
+    {
         command.init(_globalZOrder);
         renderer->addCommand(&command);
     };
@@ -773,15 +786,18 @@ void Label::updateEffectUniforms(BatchCommand& batch, TextureAtlas* textureAtlas
         case LabelEffect::NORMAL:
             if (_shadowEnabled)
             {
-                setCommandUniform(batch.shadowCommand, _textColorLocation, &_shadowColor4F, sizeof(_shadowColor4F));
+                setCommandUniform(batch.shadowCommand, _textColorLocation, &_shadowColor4F,
+                                  sizeof(_shadowColor4F));
                 add(batch.shadowCommand);
             }
             break;
         case LabelEffect::GLOW:
             if (_shadowEnabled)
             {
-                setCommandUniform(batch.shadowCommand, _textColorLocation, &_shadowColor4F, sizeof(_shadowColor4F));
-                setCommandUniform(batch.shadowCommand, _effectColorLocation, &_shadowColor4F, sizeof(_shadowColor4F));
+                setCommandUniform(batch.shadowCommand, _textColorLocation, &_shadowColor4F,
+                                  sizeof(_shadowColor4F));
+                setCommandUniform(batch.shadowCommand, _effectColorLocation, &_shadowColor4F,
+                                  sizeof(_shadowColor4F));
                 add(batch.shadowCommand);
             }
             setCommandUniform(batch.textCommand, _effectColorLocation, &_effectColorF, sizeof(_effectColorF));
@@ -789,13 +805,17 @@ void Label::updateEffectUniforms(BatchCommand& batch, TextureAtlas* textureAtlas
         case LabelEffect::OUTLINE:
             if (_shadowEnabled)
             {
-                setCommandUniform(batch.shadowCommand, _effectColorLocation, &_shadowColor4F, sizeof(_shadowColor4F));
-                setCommandUniform(batch.shadowCommand, _effectTypeLocation, &kEffectShadow, sizeof(kEffectShadow));
+                setCommandUniform(batch.shadowCommand, _effectColorLocation, &_shadowColor4F,
+                                  sizeof(_shadowColor4F));
+                setCommandUniform(batch.shadowCommand, _effectTypeLocation, &kEffectShadow,
+                                  sizeof(kEffectShadow));
                 add(batch.shadowCommand);
             }
             updateBuffer(textureAtlas, batch.outLineCommand);
-            setCommandUniform(batch.outLineCommand, _effectColorLocation, &_effectColorF, sizeof(_effectColorF));
-            setCommandUniform(batch.outLineCommand, _effectTypeLocation, &kEffectOutline, sizeof(kEffectOutline));
+            setCommandUniform(batch.outLineCommand, _effectColorLocation, &_effectColorF,
+                              sizeof(_effectColorF));
+            setCommandUniform(batch.outLineCommand, _effectTypeLocation, &kEffectOutline,
+                              sizeof(kEffectOutline));
             add(batch.outLineCommand);
             setCommandUniform(batch.textCommand, _effectColorLocation, &_effectColorF, sizeof(_effectColorF));
             setCommandUniform(batch.textCommand, _effectTypeLocation, &kEffectText, sizeof(kEffectText));

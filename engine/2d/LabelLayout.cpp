@@ -96,8 +96,8 @@ void LabelLayout::multilineTextWrap(bool byWord)
     const float lineAdvance = lineHeight * bmfontScale + lineSpacingPx;
 
     int lineIndex = 0;
-    float nextTokenX = 0.f; // pixels
-    float nextTokenY = 0.f; // pixels
+    float nextTokenX = 0.f;  // pixels
+    float nextTokenY = 0.f;  // pixels
     float letterRight = 0.f; // points
     float nextWhitespaceWidth = 0.f;
     float highestY = 0.f;
@@ -148,8 +148,9 @@ void LabelLayout::multilineTextWrap(bool byWord)
                 continue;
             }
             const float letterX = (x + d.offsetX * bmfontScale) / csf;
-            if (enableWrap && maxLineWidth > 0.f && nextTokenX > 0.f && letterX + d.width * bmfontScale > maxLineWidth &&
-                !StringUtils::isWhiteSpace(c) && nextChangeSize)
+            if (enableWrap && maxLineWidth > 0.f && nextTokenX > 0.f &&
+                letterX + d.width * bmfontScale > maxLineWidth && !StringUtils::isWhiteSpace(c) &&
+                nextChangeSize)
             {
                 linesWidth.push_back(letterRight - nextWhitespaceWidth);
                 ++lineIndex;
@@ -164,11 +165,12 @@ void LabelLayout::multilineTextWrap(bool byWord)
             recordLetter(Vec2(letterX, letterY), c, letterIndex, lineIndex);
             if (nextChangeSize)
             {
-                const int kern = !kernings.empty() && letterIndex + 1 < textLength && letterIndex + 1 < kernings.size()
-                                     ? kernings[letterIndex + 1]
-                                     : 0;
-                const float advance = static_cast<float>(kern) + static_cast<float>(d.xAdvance) * bmfontScale +
-                                      additionalKerning;
+                const int kern =
+                    !kernings.empty() && letterIndex + 1 < textLength && letterIndex + 1 < kernings.size()
+                        ? kernings[letterIndex + 1]
+                        : 0;
+                const float advance = static_cast<float>(kern) +
+                                      static_cast<float>(d.xAdvance) * bmfontScale + additionalKerning;
                 x += advance;
                 tokenRight = x / csf;
                 tokenWhitespace = StringUtils::isWhiteSpace(c) ? tokenWhitespace + advance / csf : 0.f;
@@ -203,7 +205,8 @@ void LabelLayout::multilineTextWrap(bool byWord)
     textDesiredHeight = static_cast<float>(numberOfLines) * lineHeight * bmfontScale / csf;
     if (lineIndex >= 1)
         textDesiredHeight += static_cast<float>(lineIndex) * lineSpacing;
-    contentSize = Size(labelWidth > 0.f ? labelWidth : longestLine, labelHeight > 0.f ? labelHeight : textDesiredHeight);
+    contentSize = Size(labelWidth > 0.f ? labelWidth : longestLine,
+                       labelHeight > 0.f ? labelHeight : textDesiredHeight);
     tailoredTopY = contentSize.height + (highestY > 0.f ? highestY : 0.f);
     tailoredBottomY = lowestY < -textDesiredHeight ? textDesiredHeight + lowestY : 0.f;
 }
@@ -213,7 +216,9 @@ void LabelLayout::computeAlignmentOffset()
     linesOffsetX.clear();
     for (int line = 0; line < numberOfLines; ++line)
     {
-        const float width = static_cast<std::size_t>(line) < linesWidth.size() ? linesWidth[static_cast<std::size_t>(line)] : 0.f;
+        const float width = static_cast<std::size_t>(line) < linesWidth.size()
+                                ? linesWidth[static_cast<std::size_t>(line)]
+                                : 0.f;
         switch (hAlignment)
         {
         case TextHAlignment::LEFT:
@@ -245,7 +250,8 @@ bool LabelLayout::isHorizontalClamp() const
 {
     if (labelWidth <= 0.f)
         return false;
-    const std::size_t count = std::min<std::size_t>(static_cast<std::size_t>(std::max(lengthOfString, 0)), lettersInfo.size());
+    const std::size_t count =
+        std::min<std::size_t>(static_cast<std::size_t>(std::max(lengthOfString, 0)), lettersInfo.size());
     for (std::size_t i = 0; i < count; ++i)
     {
         const LetterInfo& info = lettersInfo[i];
@@ -290,7 +296,8 @@ std::optional<float> LabelLayout::shrinkToContentSize(float fontSize, ClampTest 
 bool LabelLayout::buildQuads(std::vector<Quad>& quads) const
 {
     quads.clear();
-    const std::size_t count = std::min<std::size_t>(static_cast<std::size_t>(std::max(lengthOfString, 0)), lettersInfo.size());
+    const std::size_t count =
+        std::min<std::size_t>(static_cast<std::size_t>(std::max(lengthOfString, 0)), lettersInfo.size());
     for (std::size_t i = 0; i < count; ++i)
     {
         const LetterInfo& info = lettersInfo[i];
@@ -335,7 +342,8 @@ bool LabelLayout::buildQuads(std::vector<Quad>& quads) const
             }
         }
         if (rect.size.width > 0.f && rect.size.height > 0.f)
-            quads.push_back(Quad{static_cast<int>(i), d.textureID, rect, d.rotated, Vec2(info.positionX + lineOffset, py)});
+            quads.push_back(Quad{static_cast<int>(i), d.textureID, rect, d.rotated,
+                                 Vec2(info.positionX + lineOffset, py)});
     }
     return true;
 }

@@ -64,16 +64,16 @@ public:
 
     // Inputs, set by the label before a layout.
     std::u32string text;
-    FontAtlas* atlas = nullptr;   // borrowed
-    std::vector<int> kernings;    // entry i: pixels before character i; may be empty
-    float lineHeight = 0.f;       // pixels
-    float lineSpacing = 0.f;      // points between lines
+    FontAtlas* atlas = nullptr;    // borrowed
+    std::vector<int> kernings;     // entry i: pixels before character i; may be empty
+    float lineHeight = 0.f;        // pixels
+    float lineSpacing = 0.f;       // points between lines
     float additionalKerning = 0.f; // pixels after every letter
     bool lineBreakWithoutSpaces = false;
-    float maxLineWidth = 0.f;     // points; 0 means no wrapping width
+    float maxLineWidth = 0.f; // points; 0 means no wrapping width
     bool enableWrap = true;
-    float labelWidth = 0.f;       // fixed content width, 0 fits the text
-    float labelHeight = 0.f;      // fixed content height, 0 fits the text
+    float labelWidth = 0.f;  // fixed content width, 0 fits the text
+    float labelHeight = 0.f; // fixed content height, 0 fits the text
     TextHAlignment hAlignment = TextHAlignment::LEFT;
     TextVAlignment vAlignment = TextVAlignment::TOP;
     LabelOverflow overflow = LabelOverflow::NONE;

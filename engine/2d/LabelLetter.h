@@ -14,7 +14,8 @@ public:
     // An empty letter (a space's), drawing nothing.
     [[nodiscard]] static LabelLetter* create();
     // A letter over the rectangle of the page texture; null when the sprite cannot be made.
-    [[nodiscard]] static LabelLetter* createWithTexture(Texture2D* texture, const Rect& rect, bool rotated = false);
+    [[nodiscard]] static LabelLetter* createWithTexture(Texture2D* texture, const Rect& rect,
+                                                        bool rotated = false);
 
     // A hidden letter keeps its place; its quad gets alpha 0.
     void setVisible(bool visible) override;

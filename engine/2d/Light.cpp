@@ -79,8 +79,8 @@ PointLight* PointLight::create(const Vec3& position, const Color3B& color, float
     return adopt(light);
 }
 
-SpotLight* SpotLight::create(const Vec3& direction, const Vec3& position, const Color3B& color, float innerAngle,
-                             float outerAngle, float range)
+SpotLight* SpotLight::create(const Vec3& direction, const Vec3& position, const Color3B& color,
+                             float innerAngle, float outerAngle, float range)
 {
     auto* light = new SpotLight();
     light->setDirection(direction);

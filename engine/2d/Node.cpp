@@ -813,7 +813,8 @@ bool Node::setProgramStateByType(std::uint32_t programType)
 bool Node::setProgramStateByType(std::uint32_t programType, Texture2D* texture)
 {
     const std::uint32_t samplerFlags = texture != nullptr ? (texture->getFlags() >> 16) : 0;
-    backend::ProgramState* state = backend::ProgramStateRegistry::getInstance()->newProgramState(programType, samplerFlags);
+    backend::ProgramState* state =
+        backend::ProgramStateRegistry::getInstance()->newProgramState(programType, samplerFlags);
     return setProgramState(state, false);
 }
 

@@ -19,8 +19,9 @@ namespace kiln
 
 ParticleBatchNode::ParticleBatchNode()
 {
-    _programState = RefPtr<backend::ProgramState>::adopt(backend::ProgramStateRegistry::getInstance()->newProgramState(
-        backend::ProgramType::POSITION_TEXTURE_COLOR, 0));
+    _programState =
+        RefPtr<backend::ProgramState>::adopt(backend::ProgramStateRegistry::getInstance()->newProgramState(
+            backend::ProgramType::POSITION_TEXTURE_COLOR, 0));
     if (_programState)
         _mvpMatrixLocation = _programState->getUniformLocation("u_MVPMatrix");
     _quadCommand.getPipelineDescriptor().programState = _programState.get();
@@ -61,7 +62,8 @@ bool ParticleBatchNode::initWithTexture(Texture2D* texture, std::size_t capacity
 
 std::string ParticleBatchNode::getDescription() const
 {
-    return StringUtils::format("<ParticleBatchNode | Tag = %d, Systems = %d>", _tag, static_cast<int>(_children.size()));
+    return StringUtils::format("<ParticleBatchNode | Tag = %d, Systems = %d>", _tag,
+                               static_cast<int>(_children.size()));
 }
 
 // ---- Texture ------------------------------------------------------------------------------------------
@@ -95,14 +97,14 @@ ParticleSystem* ParticleBatchNode::acceptedSystem(Node* child)
     KILN_CHECK_RETURN(system->getBatchNode() == nullptr, nullptr,
                       "PARTICLE: the particle system is in a batch already");
     Texture2D* own = system->getTexture();
-    KILN_CHECK_RETURN(own == nullptr || own->getBackendTexture() == getTexture()->getBackendTexture(), nullptr,
-                      "PARTICLE: a particle system joins a batch of the same texture only");
+    KILN_CHECK_RETURN(own == nullptr || own->getBackendTexture() == getTexture()->getBackendTexture(),
+                      nullptr, "PARTICLE: a particle system joins a batch of the same texture only");
     std::size_t total = static_cast<std::size_t>(std::max(system->getTotalParticles(), 0));
     for (const Run& run : _runs)
         total += run.count;
     KILN_CHECK_RETURN(total <= TextureAtlas::kMaxCapacity, nullptr,
-                      "PARTICLE: a particle batch holds at most {} quads, {} asked for", TextureAtlas::kMaxCapacity,
-                      total);
+                      "PARTICLE: a particle batch holds at most {} quads, {} asked for",
+                      TextureAtlas::kMaxCapacity, total);
     return system;
 }
 
@@ -210,8 +212,8 @@ bool ParticleBatchNode::packRuns(const ParticleSystem* leaving)
         total += count;
     }
     KILN_CHECK_RETURN(total <= TextureAtlas::kMaxCapacity, false,
-                      "PARTICLE: a particle batch holds at most {} quads, {} asked for", TextureAtlas::kMaxCapacity,
-                      total);
+                      "PARTICLE: a particle batch holds at most {} quads, {} asked for",
+                      TextureAtlas::kMaxCapacity, total);
 
     // Each system keeps what it had (up to its new length); new room is zero until the system writes it.
     std::vector<TexturedQuad> packed;
@@ -227,13 +229,16 @@ bool ParticleBatchNode::packRuns(const ParticleSystem* leaving)
     TexturedQuad* quads = _textureAtlas->getQuads();
     for (const Run& run : runs)
     {
-        const auto old = std::find_if(_runs.begin(), _runs.end(), [&](const Run& r) { return r.system == run.system; });
+        const auto old =
+            std::find_if(_runs.begin(), _runs.end(), [&](const Run& r) { return r.system == run.system; });
         if (old != _runs.end())
-            std::copy_n(quads + old->start, std::min(old->count, run.count), packed.begin() + static_cast<std::ptrdiff_t>(run.start));
+            std::copy_n(quads + old->start, std::min(old->count, run.count),
+                        packed.begin() + static_cast<std::ptrdiff_t>(run.start));
     }
     if (total > _textureAtlas->getCapacity())
     {
-        const std::size_t grown = std::min(TextureAtlas::kMaxCapacity, std::max(total, _textureAtlas->getCapacity() * 4 / 3 + 1));
+        const std::size_t grown =
+            std::min(TextureAtlas::kMaxCapacity, std::max(total, _textureAtlas->getCapacity() * 4 / 3 + 1));
         if (!_textureAtlas->resizeCapacity(grown))
         {
             // The atlas lost its quads: no system may write into it until the next packing.

@@ -23,7 +23,6 @@
 #include "engine/renderer/TextureAtlas.h"
 #include "engine/renderer/TextureCache.h"
 
-
 namespace kiln
 {
 
@@ -83,16 +82,17 @@ bool ParticleSystem::ParticleData::init(std::uint32_t count)
 {
     release();
     maxCount = count;
-    const bool ok = allocate(posx, count) && allocate(posy, count) && allocate(startPosX, count) &&
-                    allocate(startPosY, count) && allocate(colorR, count) && allocate(colorG, count) &&
-                    allocate(colorB, count) && allocate(colorA, count) && allocate(deltaColorR, count) &&
-                    allocate(deltaColorG, count) && allocate(deltaColorB, count) && allocate(deltaColorA, count) &&
-                    allocate(size, count) && allocate(deltaSize, count) && allocate(rotation, count) &&
-                    allocate(staticRotation, count) && allocate(deltaRotation, count) &&
-                    allocate(totalTimeToLive, count) && allocate(timeToLive, count) && allocate(atlasIndex, count) &&
-                    allocate(dirX, count) && allocate(dirY, count) && allocate(radialAccel, count) &&
-                    allocate(tangentialAccel, count) && allocate(angle, count) && allocate(degreesPerSecond, count) &&
-                    allocate(radius, count) && allocate(deltaRadius, count);
+    const bool ok =
+        allocate(posx, count) && allocate(posy, count) && allocate(startPosX, count) &&
+        allocate(startPosY, count) && allocate(colorR, count) && allocate(colorG, count) &&
+        allocate(colorB, count) && allocate(colorA, count) && allocate(deltaColorR, count) &&
+        allocate(deltaColorG, count) && allocate(deltaColorB, count) && allocate(deltaColorA, count) &&
+        allocate(size, count) && allocate(deltaSize, count) && allocate(rotation, count) &&
+        allocate(staticRotation, count) && allocate(deltaRotation, count) &&
+        allocate(totalTimeToLive, count) && allocate(timeToLive, count) && allocate(atlasIndex, count) &&
+        allocate(dirX, count) && allocate(dirY, count) && allocate(radialAccel, count) &&
+        allocate(tangentialAccel, count) && allocate(angle, count) && allocate(degreesPerSecond, count) &&
+        allocate(radius, count) && allocate(deltaRadius, count);
     if (!ok)
         release();
     return ok;
@@ -145,11 +145,33 @@ bool ParticleSystem::ParticleData::scaleInAllocate(std::uint32_t count)
 
 void ParticleSystem::ParticleData::copyParticle(std::uint32_t to, std::uint32_t from)
 {
-    for (MallocPtr<float>* array :
-         {&posx, &posy, &startPosX, &startPosY, &colorR, &colorG, &colorB, &colorA, &deltaColorR, &deltaColorG,
-          &deltaColorB, &deltaColorA, &size, &deltaSize, &rotation, &staticRotation, &deltaRotation,
-          &totalTimeToLive, &timeToLive, &dirX, &dirY, &radialAccel, &tangentialAccel, &angle, &degreesPerSecond,
-          &radius, &deltaRadius})
+    for (MallocPtr<float>* array : {&posx,
+                                    &posy,
+                                    &startPosX,
+                                    &startPosY,
+                                    &colorR,
+                                    &colorG,
+                                    &colorB,
+                                    &colorA,
+                                    &deltaColorR,
+                                    &deltaColorG,
+                                    &deltaColorB,
+                                    &deltaColorA,
+                                    &size,
+                                    &deltaSize,
+                                    &rotation,
+                                    &staticRotation,
+                                    &deltaRotation,
+                                    &totalTimeToLive,
+                                    &timeToLive,
+                                    &dirX,
+                                    &dirY,
+                                    &radialAccel,
+                                    &tangentialAccel,
+                                    &angle,
+                                    &degreesPerSecond,
+                                    &radius,
+                                    &deltaRadius})
         array->get()[to] = array->get()[from];
     atlasIndex.get()[to] = atlasIndex.get()[from];
     if (hue && sat && val)
@@ -486,7 +508,8 @@ Vec2 ParticleSystem::shapePosition(const EmissionShape& shape)
         if (mask.points.empty() || mask.size.x == 0.0f || mask.size.y == 0.0f)
             return centre;
         const auto n = static_cast<std::uint32_t>(mask.points.size());
-        const Vec2& p = mask.points[std::min(n - 1, static_cast<std::uint32_t>(_rng.rand01() * static_cast<float>(n)))];
+        const Vec2& p =
+            mask.points[std::min(n - 1, static_cast<std::uint32_t>(_rng.rand01() * static_cast<float>(n)))];
         const Vec2 q((p.x - mask.size.x * 0.5f) / mask.size.x, (p.y - mask.size.y * 0.5f) / mask.size.y);
         const Vec2 s = shape.innerSize == Vec2::ZERO ? mask.size : shape.innerSize;
         const Vec2 offset(shape.outerSize.x * s.x * q.x, shape.outerSize.y * s.y * q.y);
@@ -516,7 +539,8 @@ void ParticleSystem::emitPositions(std::uint32_t start, std::uint32_t end)
             continue;
         }
         const float count = static_cast<float>(_emissionShapes.size());
-        const auto key = static_cast<std::uint16_t>(static_cast<int>(std::min(_rng.rand01() * count, count - 1.0f)));
+        const auto key =
+            static_cast<std::uint16_t>(static_cast<int>(std::min(_rng.rand01() * count, count - 1.0f)));
         auto it = _emissionShapes.find(key);
         if (it == _emissionShapes.end())
             it = _emissionShapes.emplace(key, EmissionShape()).first;
@@ -560,7 +584,8 @@ void ParticleSystem::addParticles(int count, int animationIndex, int animationCe
     if (_isAnimAllocated)
     {
         for (std::uint32_t i = start; i < end; ++i)
-            d.animCellIndex.get()[i] = static_cast<std::int16_t>(animationCellIndex != -1 ? animationCellIndex : -1);
+            d.animCellIndex.get()[i] =
+                static_cast<std::int16_t>(animationCellIndex != -1 ? animationCellIndex : -1);
         if (animationIndex != -1)
         {
             auto it = _animations.find(static_cast<std::uint16_t>(animationIndex));
@@ -578,8 +603,9 @@ void ParticleSystem::addParticles(int count, int animationIndex, int animationCe
     {
         if (animationCellIndex == -1 && _isEmitterAnimated)
             for (std::uint32_t i = start; i < end; ++i)
-                d.animCellIndex.get()[i] = static_cast<std::int16_t>(std::min(
-                    _animIndexCount - 1, static_cast<int>(rng.rand01() * static_cast<float>(_animIndexCount))));
+                d.animCellIndex.get()[i] = static_cast<std::int16_t>(
+                    std::min(_animIndexCount - 1,
+                             static_cast<int>(rng.rand01() * static_cast<float>(_animIndexCount))));
         if (animationIndex == -1 && !_animations.empty())
         {
             if (_randomAnimations.empty())
@@ -741,7 +767,8 @@ void ParticleSystem::update(float dt)
     if (_isActive && _emissionRate != 0.0f && std::isfinite(_emissionRate))
     {
         const float rate = 1.0f / _emissionRate;
-        const int allowed = static_cast<int>(static_cast<float>(_totalParticles) * s_totalParticleCountFactor);
+        const int allowed =
+            static_cast<int>(static_cast<float>(_totalParticles) * s_totalParticleCountFactor);
         if (_particleCount < allowed)
             _emitCounter = std::max(0.0f, _emitCounter + scaled);
         const float wanted = std::min(static_cast<float>(allowed - _particleCount), _emitCounter / rate);
@@ -768,12 +795,14 @@ void ParticleSystem::update(float dt)
     {
         // Picks cell min(n - 1, int(v × n)) of a descriptor's list; a descriptor that is missing or has no
         // cells leaves the particle's cell as it is.
-        auto pick = [](const ParticleAnimationDescriptor& descriptor, float value) -> int {
+        auto pick = [](const ParticleAnimationDescriptor& descriptor, float value) -> int
+        {
             const auto n = static_cast<int>(descriptor.animationIndices.size());
             return descriptor.animationIndices[static_cast<std::size_t>(
                 std::clamp(static_cast<int>(value * static_cast<float>(n)), 0, n - 1))];
         };
-        auto find = [this](std::uint16_t key) -> const ParticleAnimationDescriptor* {
+        auto find = [this](std::uint16_t key) -> const ParticleAnimationDescriptor*
+        {
             const auto it = _animations.find(key);
             return it == _animations.end() || it->second.animationIndices.empty() ? nullptr : &it->second;
         };
@@ -786,8 +815,8 @@ void ParticleSystem::update(float dt)
                     if (const ParticleAnimationDescriptor* descriptor = find(d.animIndex.get()[i]))
                     {
                         const float r = _rng.rand01();
-                        d.animCellIndex.get()[i] =
-                            static_cast<std::int16_t>(pick(*descriptor, descriptor->reverseIndices ? 1.0f - r : r));
+                        d.animCellIndex.get()[i] = static_cast<std::int16_t>(
+                            pick(*descriptor, descriptor->reverseIndices ? 1.0f - r : r));
                     }
                     d.animTimeDelta.get()[i] = 0.0f;
                 }
@@ -801,7 +830,8 @@ void ParticleSystem::update(float dt)
                 {
                     const float p = _isAnimationReverse ? 1.0f - progress : progress;
                     const float cells = static_cast<float>(_animIndexCount);
-                    d.animCellIndex.get()[i] = static_cast<std::int16_t>(std::max(std::min(p * cells, cells - 1.0f), -1.0f));
+                    d.animCellIndex.get()[i] =
+                        static_cast<std::int16_t>(std::max(std::min(p * cells, cells - 1.0f), -1.0f));
                 }
                 else if (const ParticleAnimationDescriptor* descriptor = find(d.animIndex.get()[i]))
                 {
@@ -828,7 +858,8 @@ void ParticleSystem::update(float dt)
                     float p = length != 0.0f ? d.animTimeDelta.get()[i] / length : 0.0f;
                     if (descriptor->reverseIndices)
                         p = 1.0f - p;
-                    d.animCellIndex.get()[i] = static_cast<std::int16_t>(pick(*descriptor, std::max(p, 0.0f)));
+                    d.animCellIndex.get()[i] =
+                        static_cast<std::int16_t>(pick(*descriptor, std::max(p, 0.0f)));
                 }
         }
     }
@@ -899,7 +930,8 @@ void ParticleSystem::update(float dt)
     }
 
     float* colour[4] = {d.colorR.get(), d.colorG.get(), d.colorB.get(), d.colorA.get()};
-    const float* delta[4] = {d.deltaColorR.get(), d.deltaColorG.get(), d.deltaColorB.get(), d.deltaColorA.get()};
+    const float* delta[4] = {d.deltaColorR.get(), d.deltaColorG.get(), d.deltaColorB.get(),
+                             d.deltaColorA.get()};
     for (int c = 0; c < 4; ++c)
         for (int i = 0; i < live; ++i)
             colour[c][i] += delta[c][i] * scaled;
@@ -921,13 +953,15 @@ bool ParticleSystem::initWithFile(std::string_view plistFile)
     _plistFile = FileUtils::getInstance()->fullPathForFilename(plistFile);
     const ValueMap dictionary = FileUtils::getInstance()->readValueMapFromFile(_plistFile);
     const auto slash = plistFile.rfind('/');
-    const std::string_view directory = slash == std::string_view::npos ? std::string_view() : plistFile.substr(0, slash + 1);
+    const std::string_view directory =
+        slash == std::string_view::npos ? std::string_view() : plistFile.substr(0, slash + 1);
     return initWithDictionary(dictionary, directory);
 }
 
 bool ParticleSystem::initWithDictionary(const ValueMap& dictionary, std::string_view directory)
 {
-    auto get = [&dictionary](const char* key) -> const Value& {
+    auto get = [&dictionary](const char* key) -> const Value&
+    {
         const auto it = dictionary.find(key);
         return it == dictionary.end() ? Value::Null : it->second;
     };
@@ -985,13 +1019,15 @@ bool ParticleSystem::initWithDictionary(const ValueMap& dictionary, std::string_
         _startRadiusVar = number("maxRadiusVariance");
         _endRadius = configured ? static_cast<float>(get("minRadius").asInt(0)) : number("minRadius");
         _endRadiusVar = number("minRadiusVariance");
-        _rotatePerSecond = configured ? static_cast<float>(get("rotatePerSecond").asInt(0)) : number("rotatePerSecond");
+        _rotatePerSecond =
+            configured ? static_cast<float>(get("rotatePerSecond").asInt(0)) : number("rotatePerSecond");
         _rotatePerSecondVar = number("rotatePerSecondVariance");
     }
     else
     {
         _emitterMode = Mode::GRAVITY;
-        log("PARTICLE: \"{}\": emitter type {} is neither gravity (0) nor radius (1)", _plistFile, emitterType);
+        log("PARTICLE: \"{}\": emitter type {} is neither gravity (0) nor radius (1)", _plistFile,
+            emitterType);
         return false;
     }
     _life = number("particleLifespan");
@@ -1035,20 +1071,21 @@ bool ParticleSystem::initWithDictionary(const ValueMap& dictionary, std::string_
             unsigned char* decodedRaw = nullptr;
             const std::size_t decodedLength = base64Decode(text.data(), text.size(), &decodedRaw);
             MallocPtr<unsigned char> decoded(decodedRaw);
-            KILN_CHECK_RETURN(decoded != nullptr, false, "PARTICLE: \"{}\": textureImageData is not base64", _plistFile);
+            KILN_CHECK_RETURN(decoded != nullptr, false, "PARTICLE: \"{}\": textureImageData is not base64",
+                              _plistFile);
             unsigned char* inflatedRaw = nullptr;
             const long long inflatedLength =
                 ZipUtils::inflateMemory(decoded.get(), static_cast<long long>(decodedLength), &inflatedRaw);
-            KILN_CHECK_RETURN(inflatedRaw != nullptr, false, "PARTICLE: \"{}\": textureImageData does not inflate",
-                              _plistFile);
+            KILN_CHECK_RETURN(inflatedRaw != nullptr, false,
+                              "PARTICLE: \"{}\": textureImageData does not inflate", _plistFile);
             auto image = RefPtr<Image>::adopt(new Image());
             // The image takes the inflated buffer, also when it cannot read it.
             KILN_CHECK_RETURN(image->initWithImageData(inflatedRaw, inflatedLength, true), false,
                               "PARTICLE: \"{}\": textureImageData is not an image", _plistFile);
             Texture2D* texture =
                 Director::getInstance()->getTextureCache()->addImageForKey(image.get(), _plistFile + name);
-            KILN_CHECK_RETURN(texture != nullptr, false, "PARTICLE: \"{}\": textureImageData makes no texture",
-                              _plistFile);
+            KILN_CHECK_RETURN(texture != nullptr, false,
+                              "PARTICLE: \"{}\": textureImageData makes no texture", _plistFile);
             setTexture(texture);
         }
     }

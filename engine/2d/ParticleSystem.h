@@ -95,8 +95,10 @@ public:
     // Larger capacities are refused: no effect needs them, and a corrupt list must not allocate gigabytes.
     static constexpr int MAX_PARTICLES = 1 << 20;
 
-    static constexpr BlendFunc BLEND_PREMULTIPLIED{backend::BlendFactor::ONE, backend::BlendFactor::ONE_MINUS_SRC_ALPHA};
-    static constexpr BlendFunc BLEND_ALPHA{backend::BlendFactor::SRC_ALPHA, backend::BlendFactor::ONE_MINUS_SRC_ALPHA};
+    static constexpr BlendFunc BLEND_PREMULTIPLIED{backend::BlendFactor::ONE,
+                                                   backend::BlendFactor::ONE_MINUS_SRC_ALPHA};
+    static constexpr BlendFunc BLEND_ALPHA{backend::BlendFactor::SRC_ALPHA,
+                                           backend::BlendFactor::ONE_MINUS_SRC_ALPHA};
     static constexpr BlendFunc BLEND_ADDITIVE{backend::BlendFactor::SRC_ALPHA, backend::BlendFactor::ONE};
 
     struct EmissionShape
@@ -284,7 +286,8 @@ public:
     float _life = 0.0f, _lifeVar = 0.0f, _angle = 0.0f, _angleVar = 0.0f;
     Mode _emitterMode = Mode::GRAVITY;
     float _startSize = 0.0f, _startSizeVar = 0.0f, _endSize = 0.0f, _endSizeVar = 0.0f;
-    Color4F _startColor{0, 0, 0, 0}, _startColorVar{0, 0, 0, 0}, _endColor{0, 0, 0, 0}, _endColorVar{0, 0, 0, 0};
+    Color4F _startColor{0, 0, 0, 0}, _startColorVar{0, 0, 0, 0}, _endColor{0, 0, 0, 0},
+        _endColorVar{0, 0, 0, 0};
     HSV _hsv{0, 1, 1, 1}, _hsvVar{0, 0, 0, 1};
     float _startSpin = 0.0f, _startSpinVar = 0.0f, _endSpin = 0.0f, _endSpinVar = 0.0f;
     float _spawnAngle = 0.0f, _spawnAngleVar = 0.0f;
@@ -314,7 +317,8 @@ protected:
     void setAtlasRun(int index, int length);
     // atlasIndex[i] = i for the slots of the capacity.
     void numberAtlasSlots();
-    // The system's quads in the batch atlas (null outside a batch or without a run), `_atlasRunLength` of them.
+    // The system's quads in the batch atlas (null outside a batch or without a run), `_atlasRunLength` of
+    // them.
     TexturedQuad* batchQuads() const;
 
     // The emission rate a capacity and a life give: 0 (no emission) for a life that is not positive.

@@ -20,23 +20,25 @@ namespace
 
 MallocPtr<TexturedQuad> allocateQuads(int count)
 {
-    return MallocPtr<TexturedQuad>(
-        static_cast<TexturedQuad*>(std::calloc(static_cast<std::size_t>(std::max(count, 1)), sizeof(TexturedQuad))));
+    return MallocPtr<TexturedQuad>(static_cast<TexturedQuad*>(
+        std::calloc(static_cast<std::size_t>(std::max(count, 1)), sizeof(TexturedQuad))));
 }
 
 std::uint8_t toByte(float value)
 {
     // Truncated toward zero; values outside the byte range wrap as the conversion of their integer part.
     const float scaled = value * 255.0f;
-    return static_cast<std::uint8_t>(std::isfinite(scaled) ? static_cast<int>(std::clamp(scaled, -1e9f, 1e9f)) : 0);
+    return static_cast<std::uint8_t>(std::isfinite(scaled) ? static_cast<int>(std::clamp(scaled, -1e9f, 1e9f))
+                                                           : 0);
 }
 
 } // namespace
 
 ParticleSystemQuad::ParticleSystemQuad()
 {
-    _programState = RefPtr<backend::ProgramState>::adopt(backend::ProgramStateRegistry::getInstance()->newProgramState(
-        backend::ProgramType::POSITION_TEXTURE_COLOR, 0));
+    _programState =
+        RefPtr<backend::ProgramState>::adopt(backend::ProgramStateRegistry::getInstance()->newProgramState(
+            backend::ProgramType::POSITION_TEXTURE_COLOR, 0));
     if (_programState)
     {
         _mvpMatrixLocation = _programState->getUniformLocation("u_MVPMatrix");
@@ -71,7 +73,8 @@ ParticleSystemQuad* ParticleSystemQuad::createWithTotalParticles(int numberOfPar
 
 std::string ParticleSystemQuad::getDescription() const
 {
-    return StringUtils::format("<ParticleSystemQuad | Tag = %d, Total Particles = %d>", _tag, _totalParticles);
+    return StringUtils::format("<ParticleSystemQuad | Tag = %d, Total Particles = %d>", _tag,
+                               _totalParticles);
 }
 
 bool ParticleSystemQuad::initWithTotalParticles(int numberOfParticles)
@@ -138,7 +141,8 @@ void ParticleSystemQuad::setTotalParticles(int totalParticles)
         ok = ok && (!inBatch || resizeBatchRun(totalParticles));
         if (!ok)
         {
-            log("PARTICLE: the capacity {} cannot be allocated; {} kept", totalParticles, _allocatedParticles);
+            log("PARTICLE: the capacity {} cannot be allocated; {} kept", totalParticles,
+                _allocatedParticles);
             return;
         }
         _particleData = std::move(data);
@@ -284,11 +288,12 @@ void ParticleSystemQuad::draw(Renderer* renderer, const Mat4& transform, std::ui
         return;
     if (_programState)
     {
-        const Mat4& projection = Director::getInstance()->getMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION);
+        const Mat4& projection =
+            Director::getInstance()->getMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION);
         _programState->setUniform(_mvpMatrixLocation, projection.m, sizeof(projection.m));
     }
-    _quadCommand.init(_globalZOrder, _texture ? _texture->getBackendTexture() : nullptr, _blendFunc, _quads.get(),
-                      static_cast<std::uint32_t>(_particleCount), transform, flags);
+    _quadCommand.init(_globalZOrder, _texture ? _texture->getBackendTexture() : nullptr, _blendFunc,
+                      _quads.get(), static_cast<std::uint32_t>(_particleCount), transform, flags);
     renderer->addCommand(&_quadCommand);
 }
 
@@ -311,7 +316,8 @@ void ParticleSystemQuad::updateParticleQuads()
         reference = convertToWorldSpace(Vec2::ZERO);
     else if (_positionType == PositionType::RELATIVE)
         reference = _position;
-    auto place = [&](int i, float x, float y) {
+    auto place = [&](int i, float x, float y)
+    {
         x += offset.x;
         y += offset.y;
         float half = d.size.get()[i] * 0.5f;
@@ -320,7 +326,8 @@ void ParticleSystemQuad::updateParticleQuads()
         const float a = (d.rotation.get()[i] + d.staticRotation.get()[i]) * -0.017453292f;
         const float c = std::cos(a);
         const float s = std::sin(a);
-        auto corner = [&](TexturedVertex& vertex, float ox, float oy) {
+        auto corner = [&](TexturedVertex& vertex, float ox, float oy)
+        {
             vertex.vertices.x = x + ox * c - oy * s;
             vertex.vertices.y = y + ox * s + oy * c;
         };

@@ -43,7 +43,8 @@ bool RenderTexture::initWithWidthAndHeight(int width, int height, PixelFormat de
     KILN_CHECK_RETURN(width > 0 && height > 0, false, "RENDERTEXTURE: size {}x{} refused", width, height);
     Renderer* renderer = _director->getRenderer();
     backend::Device* device = backend::Device::getInstance();
-    KILN_CHECK_RETURN(renderer != nullptr && device != nullptr, false, "RENDERTEXTURE: no renderer or device");
+    KILN_CHECK_RETURN(renderer != nullptr && device != nullptr, false,
+                      "RENDERTEXTURE: no renderer or device");
 
     const float scale = _director->getContentScaleFactor();
     _rtTextureRect = _fullRect = Rect(0, 0, static_cast<float>(width), static_cast<float>(height));
@@ -87,8 +88,8 @@ bool RenderTexture::initWithWidthAndHeight(int width, int height, PixelFormat de
     }
     else
     {
-        _renderTarget = RefPtr<backend::RenderTarget>::adopt(
-            device->newRenderTarget(_renderTargetFlags, color->getBackendTexture(), depthStencil, depthStencil));
+        _renderTarget = RefPtr<backend::RenderTarget>::adopt(device->newRenderTarget(
+            _renderTargetFlags, color->getBackendTexture(), depthStencil, depthStencil));
     }
     KILN_CHECK_RETURN(_renderTarget != nullptr, false, "RENDERTEXTURE: no render target");
     _renderTarget->setColorAttachment(0, color->getBackendTexture());
@@ -206,8 +207,8 @@ void RenderTexture::beginWithClear(float r, float g, float b, float a, float dep
         _clearFlags = TargetBufferFlags::COLOR0;
     }
     begin();
-    _director->getRenderer()->clear(_clearFlags, _clearColor, _clearDepth, static_cast<unsigned int>(_clearStencil),
-                                    _globalZOrder);
+    _director->getRenderer()->clear(_clearFlags, _clearColor, _clearDepth,
+                                    static_cast<unsigned int>(_clearStencil), _globalZOrder);
 }
 
 void RenderTexture::onBegin()

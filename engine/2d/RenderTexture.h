@@ -29,10 +29,12 @@ public:
     // depth-stencil format, or a shared target, adds the depth-stencil texture. Shared: the renderer's
     // one off-screen target, whose attachments become this texture's. Autoreleased; null on failure.
     [[nodiscard]] static RenderTexture* create(int width, int height, backend::PixelFormat format,
-                                               backend::PixelFormat depthStencilFormat, bool sharedRenderTarget = false);
+                                               backend::PixelFormat depthStencilFormat,
+                                               bool sharedRenderTarget = false);
     [[nodiscard]] static RenderTexture* create(int width, int height, bool sharedRenderTarget = false);
 
-    [[nodiscard]] virtual bool initWithWidthAndHeight(int width, int height, backend::PixelFormat depthStencilFormat,
+    [[nodiscard]] virtual bool initWithWidthAndHeight(int width, int height,
+                                                      backend::PixelFormat depthStencilFormat,
                                                       bool sharedRenderTarget);
 
     virtual void begin();

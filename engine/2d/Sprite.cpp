@@ -147,7 +147,8 @@ bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect, bool rotated)
 
 bool Sprite::initWithPolygon(const PolygonInfo& info)
 {
-    Texture2D* texture = textureForFile(_director->getTextureCache(), info.getFilename(), Texture2D::getDefaultPixelFormat());
+    Texture2D* texture =
+        textureForFile(_director->getTextureCache(), info.getFilename(), Texture2D::getDefaultPixelFormat());
     if (texture == nullptr || !initWithTexture(texture))
     {
         return false;
@@ -204,7 +205,8 @@ bool Sprite::initWithFile(std::string_view fileName, const Rect& rect)
     {
         return false;
     }
-    Texture2D* texture = textureForFile(_director->getTextureCache(), fileName, Texture2D::getDefaultPixelFormat());
+    Texture2D* texture =
+        textureForFile(_director->getTextureCache(), fileName, Texture2D::getDefaultPixelFormat());
     if (texture == nullptr)
     {
         return false;
@@ -216,7 +218,8 @@ bool Sprite::initWithFile(std::string_view fileName, const Rect& rect)
 
 void Sprite::setTexture(std::string_view fileName)
 {
-    Texture2D* texture = textureForFile(_director->getTextureCache(), fileName, Texture2D::getDefaultPixelFormat());
+    Texture2D* texture =
+        textureForFile(_director->getTextureCache(), fileName, Texture2D::getDefaultPixelFormat());
     setTexture(texture);
     _unflippedOffsetPositionFromCenter = Vec2::ZERO;
     Rect rect;

@@ -119,9 +119,10 @@ Rect TMXTilesetInfo::getRectForGid(std::uint32_t gid) const
     rect.size = _tileSize;
     const std::uint32_t local = (gid & kTMXFlippedMask) - static_cast<std::uint32_t>(_firstGid);
     const float spanX = _tileSize.width + static_cast<float>(_spacing);
-    const float columnsF = spanX != 0.0f
-                               ? (_imageSize.width - static_cast<float>(_margin) + static_cast<float>(_spacing)) / spanX
-                               : 0.0f;
+    const float columnsF =
+        spanX != 0.0f
+            ? (_imageSize.width - static_cast<float>(_margin) + static_cast<float>(_spacing)) / spanX
+            : 0.0f;
     // An image narrower than one tile (or a degenerate size) has no whole column: the row is 0 and the
     // column is the local index, without dividing by zero.
     const int columns = std::isfinite(columnsF) && columnsF >= 1.0f && columnsF < 2147483647.0f
@@ -135,8 +136,8 @@ Rect TMXTilesetInfo::getRectForGid(std::uint32_t gid) const
         row = local / static_cast<std::uint32_t>(columns);
     }
     rect.origin.x = static_cast<float>(column) * spanX + static_cast<float>(_margin);
-    rect.origin.y =
-        static_cast<float>(row) * (_tileSize.height + static_cast<float>(_spacing)) + static_cast<float>(_margin);
+    rect.origin.y = static_cast<float>(row) * (_tileSize.height + static_cast<float>(_spacing)) +
+                    static_cast<float>(_margin);
     return rect;
 }
 
@@ -278,7 +279,8 @@ void TMXMapInfo::startElement(void* /*context*/, const char* name, const char** 
             if (_layers.empty() || _chunkDepth > 0)
                 return;
             TMXLayerInfo* layer = _layers.back();
-            if (layer->_tiles && _xmlTileIndex >= 0 && static_cast<std::size_t>(_xmlTileIndex) < layer->_tileCount)
+            if (layer->_tiles && _xmlTileIndex >= 0 &&
+                static_cast<std::size_t>(_xmlTileIndex) < layer->_tileCount)
             {
                 const char* gid = attribute(attributes, "gid");
                 layer->_tiles.get()[_xmlTileIndex++] =
@@ -296,8 +298,9 @@ void TMXMapInfo::startElement(void* /*context*/, const char* name, const char** 
     {
         if (_tilesets.empty())
             return;
-        _tilesets.back()->_animationInfo.insert(static_cast<std::uint32_t>(_parentGid),
-                                                TMXTileAnimInfo::create(static_cast<std::uint32_t>(_parentGid)));
+        _tilesets.back()->_animationInfo.insert(
+            static_cast<std::uint32_t>(_parentGid),
+            TMXTileAnimInfo::create(static_cast<std::uint32_t>(_parentGid)));
         _parentElement = ParentAnimation;
     }
     else if (element == "frame")
@@ -322,9 +325,8 @@ void TMXMapInfo::startElement(void* /*context*/, const char* name, const char** 
         if (attribute(attributes, "opacity") != nullptr)
         {
             const double opacity = static_cast<double>(asFloat(attributes, "opacity")) * 255.0;
-            layer->_opacity =
-                static_cast<std::uint8_t>(std::isfinite(opacity) ? static_cast<long long>(std::clamp(opacity, -1e9, 1e9))
-                                                                 : 255);
+            layer->_opacity = static_cast<std::uint8_t>(
+                std::isfinite(opacity) ? static_cast<long long>(std::clamp(opacity, -1e9, 1e9)) : 255);
         }
         layer->_offset = Vec2(asFloat(attributes, "x"), asFloat(attributes, "y"));
         _layers.pushBack(layer.get());
@@ -345,7 +347,8 @@ void TMXMapInfo::startElement(void* /*context*/, const char* name, const char** 
                 TMXLayerInfo* layer = _layers.back();
                 const long long cells = layer->cellCount();
                 layer->_tiles.reset(
-                    cells > 0 ? static_cast<std::uint32_t*>(std::calloc(static_cast<std::size_t>(cells), 4)) : nullptr);
+                    cells > 0 ? static_cast<std::uint32_t*>(std::calloc(static_cast<std::size_t>(cells), 4))
+                              : nullptr);
                 layer->_tileCount = layer->_tiles ? static_cast<std::size_t>(cells) : 0;
             }
         }
@@ -501,8 +504,8 @@ void TMXMapInfo::startObject(const char** attributes)
     const int width = asInt(attributes, "width");
     const int height = asInt(attributes, "height");
     object["x"] = Value((group->_positionOffset.x + static_cast<float>(x)) / csf);
-    object["y"] = Value((_mapSize.height * _tileSize.height - static_cast<float>(y) - group->_positionOffset.y -
-                         static_cast<float>(height)) /
+    object["y"] = Value((_mapSize.height * _tileSize.height - static_cast<float>(y) -
+                         group->_positionOffset.y - static_cast<float>(height)) /
                         csf);
     object["width"] = Value(static_cast<float>(width) / csf);
     object["height"] = Value(static_cast<float>(height) / csf);
@@ -666,7 +669,8 @@ void TMXMapInfo::endData()
             log("TMX: layer \"{}\": its CSV tile data holds no gids", layer->_name);
             return;
         }
-        MallocPtr<std::uint32_t> tiles(static_cast<std::uint32_t*>(std::calloc(static_cast<std::size_t>(cells), 4)));
+        MallocPtr<std::uint32_t> tiles(
+            static_cast<std::uint32_t*>(std::calloc(static_cast<std::size_t>(cells), 4)));
         if (!tiles)
             return;
         std::copy(gids.begin(), gids.end(), tiles.get());
@@ -688,7 +692,8 @@ void TMXMapInfo::storeTiles(TMXLayerInfo* layer, const unsigned char* bytes, std
         log("TMX: layer \"{}\" has no cells to hold its tile data", layer->_name);
         return;
     }
-    MallocPtr<std::uint32_t> tiles(static_cast<std::uint32_t*>(std::calloc(static_cast<std::size_t>(cells), 4)));
+    MallocPtr<std::uint32_t> tiles(
+        static_cast<std::uint32_t*>(std::calloc(static_cast<std::size_t>(cells), 4)));
     if (!tiles)
         return;
     const std::size_t count = length / 4;

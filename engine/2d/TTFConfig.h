@@ -28,8 +28,8 @@ struct TTFConfig
               bool useStrikethrough = false)
         : fontFilePath(std::move(filePath)), fontSize(size), glyphs(glyphSet),
           customGlyphs(customGlyphText != nullptr ? customGlyphText : ""),
-          distanceFieldEnabled(outline > 0 ? false : useDistanceField), outlineSize(outline), italics(useItalics),
-          bold(useBold), underline(useUnderline), strikethrough(useStrikethrough)
+          distanceFieldEnabled(outline > 0 ? false : useDistanceField), outlineSize(outline),
+          italics(useItalics), bold(useBold), underline(useUnderline), strikethrough(useStrikethrough)
     {
     }
 };

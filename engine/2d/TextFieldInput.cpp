@@ -25,12 +25,14 @@ bool split(const std::string& text, StringUtils::UTF8Text& out)
 
 std::size_t TextFieldInput::countCharacters(const std::string& text)
 {
-    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) { return !isContinuation(c); }));
+    return static_cast<std::size_t>(
+        std::count_if(text.begin(), text.end(), [](char c) { return !isContinuation(c); }));
 }
 
 std::string TextFieldInput::withCursorMark(const std::string& display)
 {
-    const std::string mark = _markWithBackspace ? std::string("\b") + _cursorChar : std::string(1, _cursorChar);
+    const std::string mark =
+        _markWithBackspace ? std::string("\b") + _cursorChar : std::string(1, _cursorChar);
     if (display.empty())
         return mark;
     StringUtils::UTF8Text chars;
@@ -85,13 +87,15 @@ bool TextFieldInput::insert(const std::string& text, Shown& shown)
     if (text.empty())
         return false;
     StringUtils::UTF8Text inserted;
-    KILN_CHECK_RETURN(split(text, inserted), false, "TEXTFIELD: typed text is not well-formed UTF-8, refused");
+    KILN_CHECK_RETURN(split(text, inserted), false,
+                      "TEXTFIELD: typed text is not well-formed UTF-8, refused");
     const std::size_t count = countCharacters(text);
     if (_cursorEnabled)
     {
         StringUtils::UTF8Text chars;
-        KILN_CHECK_RETURN(split(_inputText, chars), false,
-                          "TEXTFIELD: the text is not well-formed UTF-8, kept as it is and the insertion refused");
+        KILN_CHECK_RETURN(
+            split(_inputText, chars), false,
+            "TEXTFIELD: the text is not well-formed UTF-8, kept as it is and the insertion refused");
         _charCount += count;
         chars.insert(_cursorPosition, text);
         if (_cursorPosition + count <= _charCount)
@@ -133,8 +137,9 @@ bool TextFieldInput::deleteBackward(Shown& shown)
         if (_cursorPosition == 0)
             return false;
         StringUtils::UTF8Text chars;
-        KILN_CHECK_RETURN(split(_inputText, chars), false,
-                          "TEXTFIELD: the text is not well-formed UTF-8, kept as it is and the deletion refused");
+        KILN_CHECK_RETURN(
+            split(_inputText, chars), false,
+            "TEXTFIELD: the text is not well-formed UTF-8, kept as it is and the deletion refused");
         if (_cursorPosition - 1 <= _charCount)
         {
             --_cursorPosition;
@@ -178,8 +183,9 @@ bool TextFieldInput::controlKey(int code, Shown& shown, bool& detach)
         if (_cursorPosition >= _charCount)
             return false;
         StringUtils::UTF8Text chars;
-        KILN_CHECK_RETURN(split(_inputText, chars), false,
-                          "TEXTFIELD: the text is not well-formed UTF-8, kept as it is and the deletion refused");
+        KILN_CHECK_RETURN(
+            split(_inputText, chars), false,
+            "TEXTFIELD: the text is not well-formed UTF-8, kept as it is and the deletion refused");
         chars.eraseAt(_cursorPosition);
         _cursorShowingTime = 1.f;
         _charCount = chars.length();

@@ -8,8 +8,8 @@ namespace kiln
 
 TextFieldTTF::TextFieldTTF() : Label(TextHAlignment::LEFT, TextVAlignment::TOP) {}
 
-TextFieldTTF* TextFieldTTF::textFieldWithPlaceHolder(const std::string& placeholder, const std::string& fontName,
-                                                     float fontSize)
+TextFieldTTF* TextFieldTTF::textFieldWithPlaceHolder(const std::string& placeholder,
+                                                     const std::string& fontName, float fontSize)
 {
     auto* field = new TextFieldTTF();
     field->initWithPlaceholder(placeholder, fontName, fontSize);
@@ -17,7 +17,8 @@ TextFieldTTF* TextFieldTTF::textFieldWithPlaceHolder(const std::string& placehol
     return field;
 }
 
-bool TextFieldTTF::initWithPlaceholder(const std::string& placeholder, const std::string& fontName, float fontSize)
+bool TextFieldTTF::initWithPlaceholder(const std::string& placeholder, const std::string& fontName,
+                                       float fontSize)
 {
     _input.setPlaceholder(placeholder);
     FileUtils* files = FileUtils::getInstance();

@@ -18,9 +18,17 @@ class TextFieldDelegate
 public:
     virtual ~TextFieldDelegate() = default;
     // True refuses attaching.
-    virtual bool onAttachRequest(TextFieldTTF* sender) { (void)sender; return false; }
+    virtual bool onAttachRequest(TextFieldTTF* sender)
+    {
+        (void)sender;
+        return false;
+    }
     // True refuses detaching.
-    virtual bool onDetachRequest(TextFieldTTF* sender) { (void)sender; return false; }
+    virtual bool onDetachRequest(TextFieldTTF* sender)
+    {
+        (void)sender;
+        return false;
+    }
     // True swallows the text.
     virtual bool onInsert(TextFieldTTF* sender, const char* text, std::size_t length)
     {
@@ -68,7 +76,10 @@ public:
     const Color4B& getTextColorOfField() const { return _colorText; }
     void setPlaceholder(const std::string& text);
     const std::string& getPlaceholder() const { return _input.getPlaceholder(); }
-    void setPlaceholderColor(const Color3B& color) { setPlaceholderColor(Color4B(color.r, color.g, color.b, 255)); }
+    void setPlaceholderColor(const Color3B& color)
+    {
+        setPlaceholderColor(Color4B(color.r, color.g, color.b, 255));
+    }
     void setPlaceholderColor(const Color4B& color);
     const Color4B& getPlaceholderColor() const { return _colorSpaceHolder; }
     void setPasswordMode(bool on);

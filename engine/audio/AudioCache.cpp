@@ -52,8 +52,8 @@ AudioCache::~AudioCache()
     }
     else
     {
-        log("W/AudioCache (110): AudioCache ({}), id={}, buffer isn't ready, state={}", static_cast<const void*>(this),
-            _id, static_cast<int>(state));
+        log("W/AudioCache (110): AudioCache ({}), id={}, buffer isn't ready, state={}",
+            static_cast<const void*>(this), _id, static_cast<int>(state));
     }
 }
 
@@ -95,8 +95,8 @@ void AudioCache::readDataTask(unsigned int selfId)
         }
         else
         {
-            const auto chunk = static_cast<std::uint32_t>(
-                std::min<std::uint64_t>(totalFrames, static_cast<std::uint64_t>(queueFrames * QUEUE_BUFFER_COUNT)));
+            const auto chunk = static_cast<std::uint32_t>(std::min<std::uint64_t>(
+                totalFrames, static_cast<std::uint64_t>(queueFrames * QUEUE_BUFFER_COUNT)));
             ready = decodeWhole(*decoder, totalFrames, chunk);
         }
     }
@@ -162,13 +162,16 @@ bool AudioCache::decodeWhole(AudioDecoder& decoder, std::uint64_t totalFrames, s
     if (chunkFrames != 0)
     {
         std::vector<char> scratch(decoder.framesToBytes(chunkFrames));
-        const std::uint64_t room = STREAM_THRESHOLD_BYTES - std::min<std::uint64_t>(pcm.size(), STREAM_THRESHOLD_BYTES);
+        const std::uint64_t room =
+            STREAM_THRESHOLD_BYTES - std::min<std::uint64_t>(pcm.size(), STREAM_THRESHOLD_BYTES);
         while (extra.size() < room)
         {
-            const std::uint64_t got = std::min<std::uint64_t>(decoder.read(chunkFrames, scratch.data()), chunkFrames);
+            const std::uint64_t got =
+                std::min<std::uint64_t>(decoder.read(chunkFrames, scratch.data()), chunkFrames);
             if (got == 0)
                 break;
-            const std::uint64_t bytes = std::min<std::uint64_t>(decoder.framesToBytes(got), room - extra.size());
+            const std::uint64_t bytes =
+                std::min<std::uint64_t>(decoder.framesToBytes(got), room - extra.size());
             extra.insert(extra.end(), scratch.begin(), scratch.begin() + static_cast<std::ptrdiff_t>(bytes));
         }
         if (extra.size() >= room && decoder.read(chunkFrames, scratch.data()) != 0)
@@ -264,15 +267,17 @@ void AudioCache::invokingLoadCallbacks()
     if (_isDestroyed->load() || _mainThread == nullptr)
         return;
     std::shared_ptr<std::atomic<bool>> destroyed = _isDestroyed;
-    _mainThread->post([this, destroyed] {
-        if (destroyed->load())
-            return;
-        const bool ready = getState() == State::READY;
-        std::vector<std::function<void(bool)>> callbacks;
-        callbacks.swap(_loadCallbacks);
-        for (const std::function<void(bool)>& callback : callbacks)
-            callback(ready);
-    });
+    _mainThread->post(
+        [this, destroyed]
+        {
+            if (destroyed->load())
+                return;
+            const bool ready = getState() == State::READY;
+            std::vector<std::function<void(bool)>> callbacks;
+            callbacks.swap(_loadCallbacks);
+            for (const std::function<void(bool)>& callback : callbacks)
+                callback(ready);
+        });
 }
 
 } // namespace kiln

@@ -75,7 +75,10 @@ public:
     // Not 0 only for a streamed file: frames in each of its blocks.
     std::uint32_t getQueueBufferFrames() const { return _queueBufferFrames; }
     bool isStreamed() const { return _queueBufferFrames != 0; }
-    const std::vector<char>& getQueueBuffer(int index) const { return _queueBuffers[static_cast<std::size_t>(index)]; }
+    const std::vector<char>& getQueueBuffer(int index) const
+    {
+        return _queueBuffers[static_cast<std::size_t>(index)];
+    }
 
 private:
     bool decodeWhole(AudioDecoder& decoder, std::uint64_t totalFrames, std::uint32_t chunkFrames);

@@ -59,7 +59,8 @@ std::unique_ptr<AudioDecoder> AudioDecoderManager::createDecoder(std::string_vie
     constexpr std::string_view ogg = ".ogg";
     if (path.size() >= ogg.size() &&
         std::equal(ogg.begin(), ogg.end(), path.end() - static_cast<std::ptrdiff_t>(ogg.size()),
-                   [](char a, char b) { return a == (b >= 'A' && b <= 'Z' ? static_cast<char>(b - 'A' + 'a') : b); }))
+                   [](char a, char b)
+                   { return a == (b >= 'A' && b <= 'Z' ? static_cast<char>(b - 'A' + 'a') : b); }))
     {
         return std::make_unique<AudioDecoderOgg>();
     }

@@ -60,7 +60,8 @@ bool AudioDecoderEXT::open(std::string_view fullPath)
     _fileStream = FileUtils::getInstance()->openFileStream(fullPath, FileStream::Mode::READ);
     if (_fileStream == nullptr)
     {
-        log("E/AudioDecoder (56): (_fileStream == nullptr) failed, message: FileUtils::openFileStream FAILED for "
+        log("E/AudioDecoder (56): (_fileStream == nullptr) failed, message: FileUtils::openFileStream FAILED "
+            "for "
             "file: {}",
             fullPath);
         close();
@@ -80,14 +81,17 @@ bool AudioDecoderEXT::open(std::string_view fullPath)
     {
         SF_VIRTUAL_IO io{};
         io.get_filelen = [](void* self) -> sf_count_t { return sndFileLength(self); };
-        io.seek = [](sf_count_t offset, int whence, void* self) -> sf_count_t { return sndFileSeek(offset, whence, self); };
-        io.read = [](void* buffer, sf_count_t count, void* self) -> sf_count_t { return sndFileRead(buffer, count, self); };
+        io.seek = [](sf_count_t offset, int whence, void* self) -> sf_count_t
+        { return sndFileSeek(offset, whence, self); };
+        io.read = [](void* buffer, sf_count_t count, void* self) -> sf_count_t
+        { return sndFileRead(buffer, count, self); };
         io.write = nullptr;
         io.tell = [](void* self) -> sf_count_t { return sndFileTell(self); };
         _sndFile.reset(sf_open_virtual(&io, SFM_READ, &info, this));
         if (_sndFile == nullptr)
         {
-            log("E/AudioDecoder (64): (status != noErr) failed, message: AudioFileOpenWithCallbacks FAILED, Error = {}",
+            log("E/AudioDecoder (64): (status != noErr) failed, message: AudioFileOpenWithCallbacks FAILED, "
+                "Error = {}",
                 sf_error(nullptr));
             close();
             return false;
@@ -109,7 +113,8 @@ bool AudioDecoderEXT::open(std::string_view fullPath)
     }
     if (info.channels > 2)
     {
-        log("E/AudioDecoder (79): (fileFormat.mChannelsPerFrame > 2) failed, message: Unsupported Format, channel "
+        log("E/AudioDecoder (79): (fileFormat.mChannelsPerFrame > 2) failed, message: Unsupported Format, "
+            "channel "
             "count is greater than stereo!");
         close();
         return false;
@@ -122,7 +127,8 @@ bool AudioDecoderEXT::open(std::string_view fullPath)
     }
     if (info.frames <= 0)
     {
-        log("E/AudioDecoder (109): (totalFrames <= 0) failed, message: Total frames is 0, it's an invalid audio "
+        log("E/AudioDecoder (109): (totalFrames <= 0) failed, message: Total frames is 0, it's an invalid "
+            "audio "
             "file: {}",
             fullPath);
         close();
@@ -158,23 +164,27 @@ bool AudioDecoderEXT::openMpeg(std::string_view fullPath)
     for (std::size_t i = 0; i < rateCount; ++i)
         mpg123_format(handle, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
     mpg123_replace_reader_handle(
-        handle, [](void* self, void* buffer, size_t count) -> ssize_t { return mpegRead(self, buffer, count); },
-        [](void* self, off_t offset, int whence) -> off_t { return mpegSeek(self, offset, whence); }, nullptr);
+        handle,
+        [](void* self, void* buffer, size_t count) -> ssize_t { return mpegRead(self, buffer, count); },
+        [](void* self, off_t offset, int whence) -> off_t { return mpegSeek(self, offset, whence); },
+        nullptr);
     long rate = 0;
     int channels = 0;
     int encoding = 0;
     if (mpg123_open_handle(handle, this) != MPG123_OK ||
         mpg123_getformat(handle, &rate, &channels, &encoding) != MPG123_OK)
     {
-        log("E/AudioDecoder (64): (status != noErr) failed, message: AudioFileOpenWithCallbacks FAILED, Error = {}",
+        log("E/AudioDecoder (64): (status != noErr) failed, message: AudioFileOpenWithCallbacks FAILED, "
+            "Error = {}",
             mpg123_errcode(handle));
         return false;
     }
     // Later frames keep the first frame's format.
     mpg123_format_none(handle);
     mpg123_format(handle, rate, channels, encoding);
-    if (!acceptFormat(fullPath, static_cast<std::uint32_t>(std::max(channels, 0)),
-                      static_cast<std::uint32_t>(std::clamp<long>(rate, 0, std::numeric_limits<std::uint32_t>::max()))))
+    if (!acceptFormat(
+            fullPath, static_cast<std::uint32_t>(std::max(channels, 0)),
+            static_cast<std::uint32_t>(std::clamp<long>(rate, 0, std::numeric_limits<std::uint32_t>::max()))))
         return false;
     // A gapless header gives the exact length; without one the whole file is scanned for it.
     long accurate = 0;
@@ -183,7 +193,8 @@ bool AudioDecoderEXT::openMpeg(std::string_view fullPath)
     const off_t length = mpg123_length(handle);
     if (length <= 0)
     {
-        log("E/AudioDecoder (109): (totalFrames <= 0) failed, message: Total frames is 0, it's an invalid audio "
+        log("E/AudioDecoder (109): (totalFrames <= 0) failed, message: Total frames is 0, it's an invalid "
+            "audio "
             "file: {}",
             fullPath);
         return false;
@@ -203,17 +214,21 @@ void AudioDecoderEXT::close()
 
 std::uint64_t AudioDecoderEXT::read(std::uint64_t framesToRead, char* pcmBuffer)
 {
-    KILN_CHECK_RETURN(isOpened(), 0, "E/AudioDecoder (137): (!isOpened()) failed, message: decoder isn't openned");
-    KILN_CHECK_RETURN(framesToRead != 0, 0, "E/AudioDecoder (139): (framesToRead == 0) failed, message: frameToRead is 0");
-    KILN_CHECK_RETURN(framesToRead != INVALID_FRAME_INDEX, 0,
-                      "E/AudioDecoder (138): (framesToRead == INVALID_FRAME_INDEX) failed, message: frameToRead is "
-                      "INVALID_FRAME_INDEX");
-    KILN_CHECK_RETURN(pcmBuffer != nullptr, 0, "E/AudioDecoder (140): (pcmBuf == nullptr) failed, message: pcmBuf is nullptr");
+    KILN_CHECK_RETURN(isOpened(), 0,
+                      "E/AudioDecoder (137): (!isOpened()) failed, message: decoder isn't openned");
+    KILN_CHECK_RETURN(framesToRead != 0, 0,
+                      "E/AudioDecoder (139): (framesToRead == 0) failed, message: frameToRead is 0");
+    KILN_CHECK_RETURN(
+        framesToRead != INVALID_FRAME_INDEX, 0,
+        "E/AudioDecoder (138): (framesToRead == INVALID_FRAME_INDEX) failed, message: frameToRead is "
+        "INVALID_FRAME_INDEX");
+    KILN_CHECK_RETURN(pcmBuffer != nullptr, 0,
+                      "E/AudioDecoder (140): (pcmBuf == nullptr) failed, message: pcmBuf is nullptr");
     const std::uint64_t frames = std::min(framesToRead, bytesToFrames(kMaxBytesPerCall));
     if (_sndFile != nullptr)
     {
-        const sf_count_t got =
-            sf_readf_short(_sndFile.get(), reinterpret_cast<short*>(pcmBuffer), static_cast<sf_count_t>(frames));
+        const sf_count_t got = sf_readf_short(_sndFile.get(), reinterpret_cast<short*>(pcmBuffer),
+                                              static_cast<sf_count_t>(frames));
         return got > 0 ? static_cast<std::uint64_t>(got) : 0;
     }
     // A format change inside the file gives no data of its own: read on past it.
@@ -229,10 +244,12 @@ std::uint64_t AudioDecoderEXT::read(std::uint64_t framesToRead, char* pcmBuffer)
 
 bool AudioDecoderEXT::seek(std::uint64_t frameOffset)
 {
-    KILN_CHECK_RETURN(isOpened(), false, "E/AudioDecoder (162): (!isOpened()) failed, message: decoder isn't openned");
-    KILN_CHECK_RETURN(frameOffset != INVALID_FRAME_INDEX, false,
-                      "E/AudioDecoder (163): (frameOffset == INVALID_FRAME_INDEX) failed, message: frameIndex is "
-                      "INVALID_FRAME_INDEX");
+    KILN_CHECK_RETURN(isOpened(), false,
+                      "E/AudioDecoder (162): (!isOpened()) failed, message: decoder isn't openned");
+    KILN_CHECK_RETURN(
+        frameOffset != INVALID_FRAME_INDEX, false,
+        "E/AudioDecoder (163): (frameOffset == INVALID_FRAME_INDEX) failed, message: frameIndex is "
+        "INVALID_FRAME_INDEX");
     constexpr std::uint64_t maxOffset = static_cast<std::uint64_t>(std::numeric_limits<long>::max());
     if (frameOffset > maxOffset)
         return false;
@@ -291,7 +308,8 @@ long long AudioDecoderEXT::sndFileRead(void* buffer, long long count, void* self
 {
     if (count <= 0)
         return 0;
-    const auto bytes = static_cast<std::uint32_t>(std::min<long long>(count, static_cast<long long>(kMaxBytesPerCall)));
+    const auto bytes =
+        static_cast<std::uint32_t>(std::min<long long>(count, static_cast<long long>(kMaxBytesPerCall)));
     const std::int32_t got = static_cast<AudioDecoderEXT*>(self)->_fileStream->read(buffer, bytes);
     return got > 0 ? got : 0;
 }

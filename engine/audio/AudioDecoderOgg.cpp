@@ -25,7 +25,9 @@ std::size_t readCallback(void* buffer, std::size_t size, std::size_t count, void
 {
     if (size == 0 || count == 0)
         return 0;
-    const std::size_t wanted = count > std::numeric_limits<std::size_t>::max() / size ? std::numeric_limits<std::size_t>::max() : size * count;
+    const std::size_t wanted = count > std::numeric_limits<std::size_t>::max() / size
+                                   ? std::numeric_limits<std::size_t>::max()
+                                   : size * count;
     const auto bytes = static_cast<std::uint32_t>(std::min<std::size_t>(wanted, INT32_MAX));
     const std::int32_t got = streamOf(source)->read(buffer, bytes);
     return got > 0 ? static_cast<std::size_t>(got) : 0;
@@ -60,7 +62,8 @@ AudioDecoderOgg::~AudioDecoderOgg()
 bool AudioDecoderOgg::open(std::string_view fullPath)
 {
     close();
-    std::unique_ptr<FileStream> stream = FileUtils::getInstance()->openFileStream(fullPath, FileStream::Mode::READ);
+    std::unique_ptr<FileStream> stream =
+        FileUtils::getInstance()->openFileStream(fullPath, FileStream::Mode::READ);
     if (stream == nullptr)
     {
         log("E/AudioDecoderOgg (77): Trouble with ogg(1): {}", std::strerror(errno));

@@ -31,7 +31,8 @@ std::unique_ptr<AudioEngine::AudioEngineThreadPool> AudioEngine::s_threadPool;
 bool AudioEngine::s_isEnabled = true;
 tsl::robin_map<int, AudioEngine::AudioInfo> AudioEngine::s_audioIDInfoMap;
 tsl::robin_map<std::string, std::list<int>> AudioEngine::s_audioPathIDMap;
-tsl::robin_map<std::string, std::unique_ptr<AudioEngine::ProfileHelper>> AudioEngine::s_audioPathProfileHelperMap;
+tsl::robin_map<std::string, std::unique_ptr<AudioEngine::ProfileHelper>>
+    AudioEngine::s_audioPathProfileHelperMap;
 
 // ---- Thread pool ------------------------------------------------------------------------------------------
 

@@ -135,8 +135,8 @@ bool AudioEngineImpl::init()
             s_notificationLookedUp = true;
         }
         if (s_sourceAddNotification != nullptr)
-            s_sourceAddNotification(source, platform::openal::AL_BUFFERS_PROCESSED_NOTIFICATION, buffersProcessed,
-                                    nullptr);
+            s_sourceAddNotification(source, platform::openal::AL_BUFFERS_PROCESSED_NOTIFICATION,
+                                    buffersProcessed, nullptr);
     }
 
     ALuint probe = 0;
@@ -230,7 +230,8 @@ AudioCache* AudioEngineImpl::preload(std::string_view filePath, std::function<vo
     AudioCache* cache = nullptr;
     if (found == _audioCaches.end())
     {
-        auto created = std::make_unique<AudioCache>(_scheduler != nullptr ? _scheduler->getMainThreadQueue() : nullptr);
+        auto created =
+            std::make_unique<AudioCache>(_scheduler != nullptr ? _scheduler->getMainThreadQueue() : nullptr);
         cache = created.get();
         _audioCaches.emplace(path, std::move(created));
         cache->setFullPath(FileUtils::getInstance()->fullPathForFilename(path));
@@ -323,7 +324,8 @@ bool AudioEngineImpl::resume(int audioID)
     return sourceCommand(audioID, al().alSourcePlay, 642, "resume");
 }
 
-bool AudioEngineImpl::sourceCommand(int audioID, void (*command)(unsigned int), int messageTag, const char* name)
+bool AudioEngineImpl::sourceCommand(int audioID, void (*command)(unsigned int), int messageTag,
+                                    const char* name)
 {
     AudioPlayer* player = getPlayer(audioID);
     if (player == nullptr)
@@ -486,9 +488,8 @@ void AudioEngineImpl::_updatePlayers()
             it = _audioPlayers.erase(it);
             _unusedSourcesPool.push_back(source);
             if (callback)
-                _finishCallbacks.push_back([callback = std::move(callback), audioID, filePath = std::move(filePath)] {
-                    callback(audioID, filePath);
-                });
+                _finishCallbacks.push_back([callback = std::move(callback), audioID,
+                                            filePath = std::move(filePath)] { callback(audioID, filePath); });
         }
         else
         {

@@ -33,8 +33,8 @@ class Scheduler;
 // Threads: the main thread (every operation, the sweep), audio workers (the play callback that starts a
 // player once its file has loaded), streaming threads and the platform's notification thread. The
 // recursive mutex guards the players and the id counter; a mutex of its own the list of streamed players
-// the notification wakes; the caches are touched on the main thread only. Owns the session handler, the caches and
-// the players; the scheduler is retained.
+// the notification wakes; the caches are touched on the main thread only. Owns the session handler, the
+// caches and the players; the scheduler is retained.
 class AudioEngineImpl : public Ref
 {
 public:

@@ -47,7 +47,8 @@ void klALResumeDevice()
 
 AudioEngineSessionHandler::AudioEngineSessionHandler()
 {
-    log("D/AudioEngineImpl (119): ===> The device version: {}", platform::uiscreen::currentDeviceSystemVersion());
+    log("D/AudioEngineImpl (119): ===> The device version: {}",
+        platform::uiscreen::currentDeviceSystemVersion());
     auto& center = platform::foundation::NotificationCenter::defaultCenter();
     for (const std::string_view name :
          {av::AVAudioSessionInterruptionNotification, av::AVAudioSessionRouteChangeNotification,
@@ -108,7 +109,8 @@ void AudioEngineSessionHandler::handleInterruption(std::string_view notification
             klALResumeDevice();
             if (Director::hasInstance() && Director::getInstance()->isPaused())
             {
-                log("D/AudioEngineImpl (185): AVAudioSessionInterruptionTypeEnded, director was paused, try to "
+                log("D/AudioEngineImpl (185): AVAudioSessionInterruptionTypeEnded, director was paused, try "
+                    "to "
                     "resume it.");
                 Director::getInstance()->resume();
             }

@@ -106,7 +106,8 @@ bool AudioPlayer::play2d()
         {
             const std::vector<char>& block = _audioCache->getQueueBuffer(i);
             a.alBufferData(_bufferIds[static_cast<std::size_t>(i)], _audioCache->getFormat(), block.data(),
-                           static_cast<ALsizei>(block.size()), static_cast<ALsizei>(_audioCache->getSampleRate()));
+                           static_cast<ALsizei>(block.size()),
+                           static_cast<ALsizei>(_audioCache->getSampleRate()));
         }
         _streamingSource = true;
     }
@@ -125,7 +126,8 @@ bool AudioPlayer::play2d()
             // The opening blocks hold exactly this many frames; the thread decodes on from there.
             const std::uint64_t startFrame =
                 static_cast<std::uint64_t>(QUEUE_BUFFER_COUNT) * _audioCache->getQueueBufferFrames();
-            _rotateBufferThread = std::make_unique<std::thread>(&AudioPlayer::rotateBufferThread, this, startFrame);
+            _rotateBufferThread =
+                std::make_unique<std::thread>(&AudioPlayer::rotateBufferThread, this, startFrame);
         }
         else
         {
@@ -269,7 +271,8 @@ void AudioPlayer::rotateBufferThread(std::uint64_t offsetFrame)
                 }
                 ALuint buffer = 0;
                 a.alSourceUnqueueBuffers(_alSource, 1, &buffer);
-                a.alBufferData(buffer, format, scratch.data(), static_cast<ALsizei>(decoder->framesToBytes(frames)),
+                a.alBufferData(buffer, format, scratch.data(),
+                               static_cast<ALsizei>(decoder->framesToBytes(frames)),
                                static_cast<ALsizei>(decoder->getSampleRate()));
                 a.alSourceQueueBuffers(_alSource, 1, &buffer);
                 a.alGetError();
@@ -302,8 +305,8 @@ void AudioPlayer::rotateBufferThread(std::uint64_t offsetFrame)
         if (_isDestroyed.load() || needToExitThread)
             break;
         if (!_needWakeupRotateThread.load())
-            _sleepCondition.wait_for(lock, kPollPeriod,
-                                     [this] { return _needWakeupRotateThread.load() || _isDestroyed.load(); });
+            _sleepCondition.wait_for(
+                lock, kPollPeriod, [this] { return _needWakeupRotateThread.load() || _isDestroyed.load(); });
         _needWakeupRotateThread.store(false);
     }
     decoder.reset();

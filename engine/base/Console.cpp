@@ -814,8 +814,7 @@ void Console::commandTextures(int fd, std::string_view)
     queue(
         [fd]()
         {
-            sendFormatted(fd, "%s",
-                          Director::getInstance()->getTextureCache()->getDebugInfo().c_str());
+            sendFormatted(fd, "%s", Director::getInstance()->getTextureCache()->getDebugInfo().c_str());
             sendPrompt(fd);
         });
 }

@@ -50,10 +50,12 @@ struct ScopedLogCapture::State
 ScopedLogCapture::ScopedLogCapture() : _state(std::make_unique<State>())
 {
     State* state = _state.get();
-    _previous = setLogSink([state](std::string_view line) {
-        std::lock_guard lock(state->mutex);
-        state->lines.emplace_back(line);
-    });
+    _previous = setLogSink(
+        [state](std::string_view line)
+        {
+            std::lock_guard lock(state->mutex);
+            state->lines.emplace_back(line);
+        });
 }
 
 ScopedLogCapture::~ScopedLogCapture()

@@ -51,7 +51,7 @@ private:
 
 // Refuses with one log line: when `condition` fails, logs the message and returns `value` (nothing for
 // a void function: KILN_CHECK_RETURN(cond, , "...")).
-#define KILN_CHECK_RETURN(condition, value, ...)                                                              \
+#define KILN_CHECK_RETURN(condition, value, ...)                                                             \
     do                                                                                                       \
     {                                                                                                        \
         if (!(condition))                                                                                    \

@@ -175,8 +175,9 @@ void GLView::setScissorInPoints(float x, float y, float w, float h)
     const int bottom = saturatedInt(y * _scaleY + _viewPortRect.origin.y);
     const unsigned int width = saturatedUnsigned(w * _scaleX);
     const unsigned int height = saturatedUnsigned(h * _scaleY);
-    Director::getInstance()->getRenderer()->setScissorRect(static_cast<float>(left), static_cast<float>(bottom),
-                                                           static_cast<float>(width), static_cast<float>(height));
+    Director::getInstance()->getRenderer()->setScissorRect(
+        static_cast<float>(left), static_cast<float>(bottom), static_cast<float>(width),
+        static_cast<float>(height));
 }
 
 bool GLView::isScissorEnabled() const

@@ -9,21 +9,13 @@ namespace kiln
 {
 
 CustomCommand::CustomCommand(CustomCommand&& other) noexcept
-    : RenderCommand(other),
-      _vertexBuffer(std::move(other._vertexBuffer)),
-      _indexBuffer(std::move(other._indexBuffer)),
-      _vertexDrawStart(other._vertexDrawStart),
-      _vertexDrawCount(other._vertexDrawCount),
-      _indexDrawOffset(other._indexDrawOffset),
-      _indexDrawCount(other._indexDrawCount),
-      _drawType(other._drawType),
-      _primitiveType(other._primitiveType),
-      _indexFormat(other._indexFormat),
-      _lineWidth(other._lineWidth),
-      _indexSize(other._indexSize),
-      _vertexCapacity(other._vertexCapacity),
-      _indexCapacity(other._indexCapacity),
-      _beforeCallback(std::move(other._beforeCallback)),
+    : RenderCommand(other), _vertexBuffer(std::move(other._vertexBuffer)),
+      _indexBuffer(std::move(other._indexBuffer)), _vertexDrawStart(other._vertexDrawStart),
+      _vertexDrawCount(other._vertexDrawCount), _indexDrawOffset(other._indexDrawOffset),
+      _indexDrawCount(other._indexDrawCount), _drawType(other._drawType),
+      _primitiveType(other._primitiveType), _indexFormat(other._indexFormat), _lineWidth(other._lineWidth),
+      _indexSize(other._indexSize), _vertexCapacity(other._vertexCapacity),
+      _indexCapacity(other._indexCapacity), _beforeCallback(std::move(other._beforeCallback)),
       _afterCallback(std::move(other._afterCallback))
 {
     other._pipelineDescriptor.programState = nullptr;
@@ -80,7 +72,8 @@ namespace
 backend::Buffer* newDeviceBuffer(std::size_t size, backend::BufferType type, backend::BufferUsage usage)
 {
     backend::Device* device = backend::Device::getInstance();
-    KILN_CHECK_RETURN(device != nullptr, nullptr, "RENDERER: no device for a command buffer of {} bytes", size);
+    KILN_CHECK_RETURN(device != nullptr, nullptr, "RENDERER: no device for a command buffer of {} bytes",
+                      size);
     backend::Buffer* buffer = device->newBuffer(size, type, usage);
     if (buffer == nullptr)
         log("RENDERER: the device made no buffer of {} bytes", size);
@@ -88,22 +81,26 @@ backend::Buffer* newDeviceBuffer(std::size_t size, backend::BufferType type, bac
 }
 } // namespace
 
-void CustomCommand::createVertexBuffer(std::size_t vertexSize, std::size_t capacity, backend::BufferUsage usage)
+void CustomCommand::createVertexBuffer(std::size_t vertexSize, std::size_t capacity,
+                                       backend::BufferUsage usage)
 {
     _vertexBuffer = nullptr;
     _vertexCapacity = capacity;
     _vertexDrawCount = capacity;
-    _vertexBuffer = RefPtr<backend::Buffer>::adopt(newDeviceBuffer(vertexSize * capacity, backend::BufferType::VERTEX, usage));
+    _vertexBuffer = RefPtr<backend::Buffer>::adopt(
+        newDeviceBuffer(vertexSize * capacity, backend::BufferType::VERTEX, usage));
 }
 
-void CustomCommand::createIndexBuffer(backend::IndexFormat format, std::size_t capacity, backend::BufferUsage usage)
+void CustomCommand::createIndexBuffer(backend::IndexFormat format, std::size_t capacity,
+                                      backend::BufferUsage usage)
 {
     _indexBuffer = nullptr;
     _indexFormat = format;
     _indexSize = format == backend::IndexFormat::U_SHORT ? 2 : 4;
     _indexCapacity = capacity;
     _indexDrawCount = capacity;
-    _indexBuffer = RefPtr<backend::Buffer>::adopt(newDeviceBuffer(capacity * _indexSize, backend::BufferType::INDEX, usage));
+    _indexBuffer = RefPtr<backend::Buffer>::adopt(
+        newDeviceBuffer(capacity * _indexSize, backend::BufferType::INDEX, usage));
 }
 
 void CustomCommand::setVertexBuffer(backend::Buffer* vertexBuffer)
@@ -123,14 +120,17 @@ void CustomCommand::setIndexBuffer(backend::Buffer* indexBuffer, backend::IndexF
 
 void CustomCommand::updateVertexBuffer(const void* data, std::size_t length)
 {
-    KILN_CHECK_RETURN(_vertexBuffer != nullptr, , "RENDERER: vertex data for a command without vertex buffer dropped");
+    KILN_CHECK_RETURN(_vertexBuffer != nullptr, ,
+                      "RENDERER: vertex data for a command without vertex buffer dropped");
     if (!_vertexBuffer->updateData(data, length))
-        log("RENDERER: {} vertex bytes do not fit the command's buffer of {}", length, _vertexBuffer->getSize());
+        log("RENDERER: {} vertex bytes do not fit the command's buffer of {}", length,
+            _vertexBuffer->getSize());
 }
 
 void CustomCommand::updateVertexBuffer(const void* data, std::size_t offset, std::size_t length)
 {
-    KILN_CHECK_RETURN(_vertexBuffer != nullptr, , "RENDERER: vertex data for a command without vertex buffer dropped");
+    KILN_CHECK_RETURN(_vertexBuffer != nullptr, ,
+                      "RENDERER: vertex data for a command without vertex buffer dropped");
     if (!_vertexBuffer->updateSubData(data, offset, length))
         log("RENDERER: {} vertex bytes at {} do not fit the command's buffer of {}", length, offset,
             _vertexBuffer->getSize());
@@ -138,9 +138,11 @@ void CustomCommand::updateVertexBuffer(const void* data, std::size_t offset, std
 
 void CustomCommand::updateIndexBuffer(const void* data, std::size_t length)
 {
-    KILN_CHECK_RETURN(_indexBuffer != nullptr, , "RENDERER: index data for a command without index buffer dropped");
+    KILN_CHECK_RETURN(_indexBuffer != nullptr, ,
+                      "RENDERER: index data for a command without index buffer dropped");
     if (!_indexBuffer->updateData(data, length))
-        log("RENDERER: {} index bytes do not fit the command's buffer of {}", length, _indexBuffer->getSize());
+        log("RENDERER: {} index bytes do not fit the command's buffer of {}", length,
+            _indexBuffer->getSize());
 }
 
 } // namespace kiln

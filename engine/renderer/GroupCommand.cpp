@@ -41,11 +41,10 @@ GroupCommandManager* managerOf(Renderer* renderer)
 }
 } // namespace
 
-GroupCommand::GroupCommand() : GroupCommand(Director::getInstance()->getRenderer())
-{
-}
+GroupCommand::GroupCommand() : GroupCommand(Director::getInstance()->getRenderer()) {}
 
-GroupCommand::GroupCommand(Renderer* renderer) : RenderCommand(Type::GROUP_COMMAND), _manager(managerOf(renderer))
+GroupCommand::GroupCommand(Renderer* renderer)
+    : RenderCommand(Type::GROUP_COMMAND), _manager(managerOf(renderer))
 {
     if (_manager != nullptr)
         _queueId = _manager->acquireId();

@@ -48,16 +48,16 @@ Material* Material::clone() const
 }
 
 void Material::draw(MeshCommand* meshCommands, float globalZOrder, backend::Buffer* vertexBuffer,
-                    backend::Buffer* indexBuffer, backend::PrimitiveType primitive, backend::IndexFormat indexFormat,
-                    unsigned int indexCount, const Mat4& modelView)
+                    backend::Buffer* indexBuffer, backend::PrimitiveType primitive,
+                    backend::IndexFormat indexFormat, unsigned int indexCount, const Mat4& modelView)
 {
     if (_currentTechnique == nullptr || meshCommands == nullptr)
         return;
     std::size_t i = 0;
     for (const RefPtr<Pass>& pass : _currentTechnique->getPasses())
     {
-        pass->draw(&meshCommands[i], globalZOrder, vertexBuffer, indexBuffer, primitive, indexFormat, indexCount,
-                   modelView);
+        pass->draw(&meshCommands[i], globalZOrder, vertexBuffer, indexBuffer, primitive, indexFormat,
+                   indexCount, modelView);
         ++i;
     }
 }

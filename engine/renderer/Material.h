@@ -27,8 +27,8 @@ public:
 
     // Queues one mesh command per pass of the current technique; meshCommands holds at least that many.
     void draw(MeshCommand* meshCommands, float globalZOrder, backend::Buffer* vertexBuffer,
-              backend::Buffer* indexBuffer, backend::PrimitiveType primitive, backend::IndexFormat indexFormat,
-              unsigned int indexCount, const Mat4& modelView);
+              backend::Buffer* indexBuffer, backend::PrimitiveType primitive,
+              backend::IndexFormat indexFormat, unsigned int indexCount, const Mat4& modelView);
 
     void setTransparent(bool transparent);
     bool isTransparent() const { return _transparent; }

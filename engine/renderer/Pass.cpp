@@ -89,9 +89,18 @@ void Pass::setUniformNormalTex(int slot, backend::TextureBackend* texture)
         _programState->setTextureForLocation(_locations[NORMAL_TEX], slot, texture);
 }
 
-void Pass::setUniformColor(const void* data, std::size_t length) { setUniform(COLOR, data, length); }
-void Pass::setUniformMatrixPalette(const void* data, std::size_t length) { setUniform(MATRIX_PALETTE, data, length); }
-void Pass::setUniformDirLightSourceColor(const void* data, std::size_t length) { setUniform(DIR_LIGHT_COLOR, data, length); }
+void Pass::setUniformColor(const void* data, std::size_t length)
+{
+    setUniform(COLOR, data, length);
+}
+void Pass::setUniformMatrixPalette(const void* data, std::size_t length)
+{
+    setUniform(MATRIX_PALETTE, data, length);
+}
+void Pass::setUniformDirLightSourceColor(const void* data, std::size_t length)
+{
+    setUniform(DIR_LIGHT_COLOR, data, length);
+}
 void Pass::setUniformDirLightSourceDirection(const void* data, std::size_t length)
 {
     setUniform(DIR_LIGHT_DIRECTION, data, length);
@@ -138,8 +147,8 @@ void Pass::setUniformAmbientLightSourceColor(const void* data, std::size_t lengt
 }
 
 void Pass::draw(MeshCommand* meshCommand, float globalZOrder, backend::Buffer* vertexBuffer,
-                backend::Buffer* indexBuffer, backend::PrimitiveType primitive, backend::IndexFormat indexFormat,
-                unsigned int indexCount, const Mat4& modelView)
+                backend::Buffer* indexBuffer, backend::PrimitiveType primitive,
+                backend::IndexFormat indexFormat, unsigned int indexCount, const Mat4& modelView)
 {
     KILN_CHECK_RETURN(meshCommand != nullptr, , "RENDERER: pass draw without mesh command refused");
     meshCommand->setBeforeCallback([this, meshCommand] { onBeforeDrawCommand(meshCommand); });

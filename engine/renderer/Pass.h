@@ -59,8 +59,8 @@ public:
     // Sets the command up to draw the buffers with this pass and queues it on the director's renderer;
     // its before and after functions combine the states and restore the renderer's.
     void draw(MeshCommand* meshCommand, float globalZOrder, backend::Buffer* vertexBuffer,
-              backend::Buffer* indexBuffer, backend::PrimitiveType primitive, backend::IndexFormat indexFormat,
-              unsigned int indexCount, const Mat4& modelView);
+              backend::Buffer* indexBuffer, backend::PrimitiveType primitive,
+              backend::IndexFormat indexFormat, unsigned int indexCount, const Mat4& modelView);
 
     // The uniforms a pass knows, in this order.
     enum UniformSlot : int

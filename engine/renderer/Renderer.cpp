@@ -63,10 +63,10 @@ std::size_t RenderQueue::size() const
 void RenderQueue::sort()
 {
     std::stable_sort(_commands[TRANSPARENT_3D].begin(), _commands[TRANSPARENT_3D].end(),
-                     [](const RenderCommand* a, const RenderCommand* b) { return a->getDepth() > b->getDepth(); });
-    const auto byGlobalOrder = [](const RenderCommand* a, const RenderCommand* b) {
-        return a->getGlobalOrder() < b->getGlobalOrder();
-    };
+                     [](const RenderCommand* a, const RenderCommand* b)
+                     { return a->getDepth() > b->getDepth(); });
+    const auto byGlobalOrder = [](const RenderCommand* a, const RenderCommand* b)
+    { return a->getGlobalOrder() < b->getGlobalOrder(); };
     std::stable_sort(_commands[GLOBALZ_NEG].begin(), _commands[GLOBALZ_NEG].end(), byGlobalOrder);
     std::stable_sort(_commands[GLOBALZ_POS].begin(), _commands[GLOBALZ_POS].end(), byGlobalOrder);
 }
@@ -81,8 +81,7 @@ void RenderQueue::clear()
 
 Renderer::Renderer()
     : _verts(std::make_unique<TexturedVertex[]>(VBO_SIZE)),
-      _indices(std::make_unique<std::uint16_t[]>(INDEX_VBO_SIZE)),
-      _triBatchesToDraw(INITIAL_BATCH_CAPACITY),
+      _indices(std::make_unique<std::uint16_t[]>(INDEX_VBO_SIZE)), _triBatchesToDraw(INITIAL_BATCH_CAPACITY),
       _groupCommandManager(RefPtr<GroupCommandManager>::adopt(new GroupCommandManager(this)))
 {
     _commandGroupStack.push_back(0);
@@ -199,7 +198,8 @@ void Renderer::pushGroup(int renderQueueID)
 
 void Renderer::popGroup()
 {
-    KILN_CHECK_RETURN(_commandGroupStack.size() > 1, , "RENDERER: popGroup refused: only the root group is left");
+    KILN_CHECK_RETURN(_commandGroupStack.size() > 1, ,
+                      "RENDERER: popGroup refused: only the root group is left");
     _commandGroupStack.pop_back();
 }
 
@@ -258,8 +258,8 @@ CallbackCommand* Renderer::nextCallbackCommand()
 
 GroupCommand* Renderer::nextGroupCommand()
 {
-    GroupCommand* command =
-        takePooled(_freeGroupCommands, _groupCommands, [this] { return std::make_unique<GroupCommand>(this); });
+    GroupCommand* command = takePooled(_freeGroupCommands, _groupCommands,
+                                       [this] { return std::make_unique<GroupCommand>(this); });
     command->_globalOrder = 0.0f;
     resetPooled(*command);
     command->setWireframe(false);
@@ -426,13 +426,14 @@ void Renderer::queueTriangles(TrianglesCommand* command)
 {
     const std::uint32_t vertexCount = command->getVertexCount();
     const std::uint32_t indexCount = command->getIndexCount();
-    KILN_CHECK_RETURN(vertexCount <= VBO_SIZE && indexCount <= INDEX_VBO_SIZE, ,
-                      "RENDERER: triangles command of {} vertices and {} indices skipped: a batch holds at most {} "
-                      "and {}",
-                      vertexCount, indexCount, VBO_SIZE, INDEX_VBO_SIZE);
+    KILN_CHECK_RETURN(
+        vertexCount <= VBO_SIZE && indexCount <= INDEX_VBO_SIZE, ,
+        "RENDERER: triangles command of {} vertices and {} indices skipped: a batch holds at most {} "
+        "and {}",
+        vertexCount, indexCount, VBO_SIZE, INDEX_VBO_SIZE);
     KILN_CHECK_RETURN((vertexCount == 0 || command->getVertices() != nullptr) &&
-                          (indexCount == 0 || command->getIndices() != nullptr), ,
-                      "RENDERER: triangles command without vertex or index array skipped");
+                          (indexCount == 0 || command->getIndices() != nullptr),
+                      , "RENDERER: triangles command without vertex or index array skipped");
     if (_vertexBuffer == nullptr)
     {
         if (!_batchingUnavailable)
@@ -441,7 +442,8 @@ void Renderer::queueTriangles(TrianglesCommand* command)
         return;
     }
 
-    if (_queuedTotalVertexCount + vertexCount > VBO_SIZE || _queuedTotalIndexCount + indexCount > INDEX_VBO_SIZE)
+    if (_queuedTotalVertexCount + vertexCount > VBO_SIZE ||
+        _queuedTotalIndexCount + indexCount > INDEX_VBO_SIZE)
     {
         drawBatchedTriangles();
         _queuedTotalVertexCount = 0;
@@ -539,14 +541,14 @@ void Renderer::drawBatchedTriangles()
         }
         first = false;
         if (static_cast<std::size_t>(batchesTotal) + 1 >= _triBatchesToDraw.size())
-            _triBatchesToDraw.resize(static_cast<std::size_t>(static_cast<int>(_triBatchesToDraw.size() * 1.4)));
+            _triBatchesToDraw.resize(
+                static_cast<std::size_t>(static_cast<int>(_triBatchesToDraw.size() * 1.4)));
     }
 
-    const bool uploaded =
-        _vertexBuffer->updateSubData(_verts.get(), vertexBase * sizeof(TexturedVertex),
-                                     _filledVertex * sizeof(TexturedVertex)) &&
-        _indexBuffer->updateSubData(_indices.get(), indexBase * sizeof(std::uint16_t),
-                                    _filledIndex * sizeof(std::uint16_t));
+    const bool uploaded = _vertexBuffer->updateSubData(_verts.get(), vertexBase * sizeof(TexturedVertex),
+                                                       _filledVertex * sizeof(TexturedVertex)) &&
+                          _indexBuffer->updateSubData(_indices.get(), indexBase * sizeof(std::uint16_t),
+                                                      _filledIndex * sizeof(std::uint16_t));
     if (!uploaded)
         log("RENDERER: batched triangles not drawn: the upload did not fit the buffers");
 
@@ -693,7 +695,8 @@ bool Renderer::getStencilTest() const
     return backend::hasFlag(_depthStencilDescriptor.flags, DepthStencilFlags::STENCIL_TEST);
 }
 
-void Renderer::setStencilCompareFunction(CompareFunction function, unsigned int reference, unsigned int readMask)
+void Renderer::setStencilCompareFunction(CompareFunction function, unsigned int reference,
+                                         unsigned int readMask)
 {
     for (backend::StencilDescriptor* side :
          {&_depthStencilDescriptor.frontFaceStencil, &_depthStencilDescriptor.backFaceStencil})

@@ -158,7 +158,8 @@ public:
     bool getStencilTest() const;
     void setStencilCompareFunction(backend::CompareFunction function, unsigned int reference,
                                    unsigned int readMask);
-    void setStencilOperation(backend::StencilOperation stencilFailureOp, backend::StencilOperation depthFailureOp,
+    void setStencilOperation(backend::StencilOperation stencilFailureOp,
+                             backend::StencilOperation depthFailureOp,
                              backend::StencilOperation stencilDepthPassOp);
     void setStencilWriteMask(unsigned int mask);
     backend::CompareFunction getStencilCompareFunction() const;

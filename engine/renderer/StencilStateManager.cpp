@@ -33,7 +33,8 @@ int StencilStateManager::getCurrentLayer()
 
 StencilStateManager::StencilStateManager()
 {
-    backend::Program* program = backend::Program::getBuiltinProgram(backend::ProgramType::POSITION_UNIFORM_COLOR);
+    backend::Program* program =
+        backend::Program::getBuiltinProgram(backend::ProgramType::POSITION_UNIFORM_COLOR);
     if (program == nullptr)
     {
         log("RENDERER: stencil clipping has no uniform-colour program");
@@ -86,7 +87,8 @@ void StencilStateManager::onBeforeDrawQuad()
     _refused = layer >= kStencilBits;
     if (_refused)
     {
-        log("RENDERER: stencil clipping level {} refused: the stencil buffer has {} bits", layer + 1, kStencilBits);
+        log("RENDERER: stencil clipping level {} refused: the stencil buffer has {} bits", layer + 1,
+            kStencilBits);
         r->setStencilTest(true);
         r->setStencilWriteMask(0);
         r->setStencilCompareFunction(CompareFunction::NEVER, 0, 0);
@@ -101,8 +103,8 @@ void StencilStateManager::onBeforeDrawQuad()
     r->setStencilWriteMask(_layerMask);
     r->setDepthWrite(false);
     r->setStencilCompareFunction(CompareFunction::NEVER, _layerMask, _layerMask);
-    r->setStencilOperation(_inverted ? StencilOperation::REPLACE : StencilOperation::ZERO, StencilOperation::KEEP,
-                           StencilOperation::KEEP);
+    r->setStencilOperation(_inverted ? StencilOperation::REPLACE : StencilOperation::ZERO,
+                           StencilOperation::KEEP, StencilOperation::KEEP);
 }
 
 void StencilStateManager::onAfterDrawQuad()
@@ -111,8 +113,8 @@ void StencilStateManager::onAfterDrawQuad()
         return; // the shape then writes nothing either
     Renderer* r = renderer();
     r->setStencilCompareFunction(CompareFunction::NEVER, _layerMask, _layerMask);
-    r->setStencilOperation(_inverted ? StencilOperation::ZERO : StencilOperation::REPLACE, StencilOperation::KEEP,
-                           StencilOperation::KEEP);
+    r->setStencilOperation(_inverted ? StencilOperation::ZERO : StencilOperation::REPLACE,
+                           StencilOperation::KEEP, StencilOperation::KEEP);
 }
 
 void StencilStateManager::onAfterDrawShape()

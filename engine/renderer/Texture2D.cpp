@@ -45,8 +45,8 @@ backend::SamplerDescriptor filtering(bool linear, bool mipmapped, backend::Sampl
     backend::SamplerDescriptor sampler;
     sampler.magFilter = linear ? backend::SamplerFilter::LINEAR : backend::SamplerFilter::NEAREST;
     if (mipmapped)
-        sampler.minFilter =
-            linear ? backend::SamplerFilter::LINEAR_MIPMAP_NEAREST : backend::SamplerFilter::NEAREST_MIPMAP_NEAREST;
+        sampler.minFilter = linear ? backend::SamplerFilter::LINEAR_MIPMAP_NEAREST
+                                   : backend::SamplerFilter::NEAREST_MIPMAP_NEAREST;
     else
         sampler.minFilter = sampler.magFilter;
     sampler.sAddressMode = address;
@@ -95,7 +95,8 @@ bool Texture2D::initWithData(const void* data, std::size_t dataLength, backend::
     MipmapInfo level;
     level.address = static_cast<unsigned char*>(const_cast<void*>(data));
     level.len = static_cast<int>(dataLength);
-    return initWithMipmaps(&level, 1, pixelFormat, renderFormat, pixelsWide, pixelsHigh, premultipliedAlpha, 0);
+    return initWithMipmaps(&level, 1, pixelFormat, renderFormat, pixelsWide, pixelsHigh, premultipliedAlpha,
+                           0);
 }
 
 bool Texture2D::initWithMipmaps(const MipmapInfo* mipmaps, int mipmapCount, backend::PixelFormat pixelFormat,
@@ -104,8 +105,8 @@ bool Texture2D::initWithMipmaps(const MipmapInfo* mipmaps, int mipmapCount, back
 {
     KILN_CHECK_RETURN(mipmaps != nullptr && mipmapCount >= 1 && mipmapCount <= Image::kMaxMipmaps, false,
                       "TEXTURE: initWithMipmaps refused: {} levels", mipmapCount);
-    KILN_CHECK_RETURN(pixelsWide > 0 && pixelsHigh > 0, false, "TEXTURE: initWithMipmaps refused: size {} x {}",
-                      pixelsWide, pixelsHigh);
+    KILN_CHECK_RETURN(pixelsWide > 0 && pixelsHigh > 0, false,
+                      "TEXTURE: initWithMipmaps refused: size {} x {}", pixelsWide, pixelsHigh);
     KILN_CHECK_RETURN(index == 0 || index == 1, false, "TEXTURE: initWithMipmaps refused: index {}", index);
     KILN_CHECK_RETURN(backend::getPixelFormatInfo(pixelFormat).bitsPerPixel != 0, false,
                       "TEXTURE: initWithMipmaps refused: pixel format {} has no bits per pixel",
@@ -115,7 +116,8 @@ bool Texture2D::initWithMipmaps(const MipmapInfo* mipmaps, int mipmapCount, back
                       "TEXTURE: initWithMipmaps refused: the device samples no compressed format");
     KILN_CHECK_RETURN(_texture != nullptr, false, "TEXTURE: initWithMipmaps failed: no backend texture");
 
-    const bool convert = !compressed && renderFormat != backend::PixelFormat::NONE && pixelFormat != renderFormat;
+    const bool convert =
+        !compressed && renderFormat != backend::PixelFormat::NONE && pixelFormat != renderFormat;
     backend::TextureDescriptor descriptor;
     descriptor.textureType = backend::TextureType::TEXTURE_2D;
     descriptor.textureUsage = backend::TextureUsage::READ;
@@ -142,8 +144,8 @@ bool Texture2D::initWithMipmaps(const MipmapInfo* mipmaps, int mipmapCount, back
         const auto length = static_cast<std::size_t>(info.len);
         if (!compressed)
             KILN_CHECK_RETURN(length >= levelBytes(pixelFormat, width, height), false,
-                              "TEXTURE: initWithMipmaps refused: level {} of {} x {} has {} bytes", level, width,
-                              height, length);
+                              "TEXTURE: initWithMipmaps refused: level {} of {} x {} has {} bytes", level,
+                              width, height, length);
 
         backend::ConvertedPixels pixels;
         if (convert)
@@ -157,9 +159,10 @@ bool Texture2D::initWithMipmaps(const MipmapInfo* mipmaps, int mipmapCount, back
         if (level == 0 || _texture->getTextureFormat() != textureFormat)
         {
             descriptor.textureFormat = textureFormat;
-            KILN_CHECK_RETURN(_texture->updateTextureDescriptor(descriptor, index), false,
-                              "TEXTURE: initWithMipmaps failed: the device made no {} x {} texture of format {}",
-                              pixelsWide, pixelsHigh, static_cast<unsigned>(textureFormat));
+            KILN_CHECK_RETURN(
+                _texture->updateTextureDescriptor(descriptor, index), false,
+                "TEXTURE: initWithMipmaps failed: the device made no {} x {} texture of format {}",
+                pixelsWide, pixelsHigh, static_cast<unsigned>(textureFormat));
         }
 
         const bool uploaded =
@@ -167,10 +170,11 @@ bool Texture2D::initWithMipmaps(const MipmapInfo* mipmaps, int mipmapCount, back
                                                         static_cast<std::size_t>(height), length,
                                                         static_cast<std::size_t>(level), index)
                        : _texture->updateData(bytes, static_cast<std::size_t>(width),
-                                              static_cast<std::size_t>(height), static_cast<std::size_t>(level),
-                                              index);
-        KILN_CHECK_RETURN(uploaded, false, "TEXTURE: initWithMipmaps failed: level {} ({} x {}) was not uploaded",
-                          level, width, height);
+                                              static_cast<std::size_t>(height),
+                                              static_cast<std::size_t>(level), index);
+        KILN_CHECK_RETURN(uploaded, false,
+                          "TEXTURE: initWithMipmaps failed: level {} ({} x {}) was not uploaded", level,
+                          width, height);
         width = std::max(width / 2, 1);
         height = std::max(height / 2, 1);
     }
@@ -209,7 +213,8 @@ bool Texture2D::initWithImage(Image* image, backend::PixelFormat renderFormat, i
     KILN_CHECK_RETURN(image->getWidth() <= maxSize && image->getHeight() <= maxSize, false,
                       "TEXTURE: initWithImage refused: {} x {} exceeds the maximum texture size {}",
                       image->getWidth(), image->getHeight(), maxSize);
-    KILN_CHECK_RETURN(image->getData() != nullptr, false, "TEXTURE: initWithImage refused: the image has no pixels");
+    KILN_CHECK_RETURN(image->getData() != nullptr, false,
+                      "TEXTURE: initWithImage refused: the image has no pixels");
 
     if (renderFormat == backend::PixelFormat::NONE)
         renderFormat = image->getPixelFormat();
@@ -219,11 +224,12 @@ bool Texture2D::initWithImage(Image* image, backend::PixelFormat renderFormat, i
 
     if (image->getNumberOfMipmaps() >= 2)
         return initWithMipmaps(image->getMipmaps(), image->getNumberOfMipmaps(), image->getPixelFormat(),
-                               renderFormat, image->getWidth(), image->getHeight(), image->hasPremultipliedAlpha(),
-                               index);
+                               renderFormat, image->getWidth(), image->getHeight(),
+                               image->hasPremultipliedAlpha(), index);
     const long long offset = image->getDataOffset();
-    KILN_CHECK_RETURN(offset >= 0 && offset <= image->getDataLen() && image->getDataLen() - offset <= INT_MAX, false,
-                      "TEXTURE: initWithImage refused: data offset {} of {} bytes", offset, image->getDataLen());
+    KILN_CHECK_RETURN(offset >= 0 && offset <= image->getDataLen() && image->getDataLen() - offset <= INT_MAX,
+                      false, "TEXTURE: initWithImage refused: data offset {} of {} bytes", offset,
+                      image->getDataLen());
     MipmapInfo level;
     level.address = image->getData() + offset;
     level.len = static_cast<int>(image->getDataLen() - offset);
@@ -264,14 +270,14 @@ bool Texture2D::initWithString(const char* text, std::size_t length, const FontD
     int width = 0;
     int height = 0;
     bool premultiplied = false;
-    const Data bitmap =
-        Device::getTextureDataForText(std::string_view(text, length), scaled, align, width, height, premultiplied);
+    const Data bitmap = Device::getTextureDataForText(std::string_view(text, length), scaled, align, width,
+                                                      height, premultiplied);
     KILN_CHECK_RETURN(!bitmap.isNull() && width > 0 && height > 0, false,
                       "TEXTURE: initWithString failed: the text renderer made no bitmap");
 
-    const backend::ConvertedPixels pixels = backend::convertPixelData(
-        bitmap.getBytes(), static_cast<std::size_t>(bitmap.getSize()), backend::PixelFormat::RGBA8,
-        s_defaultPixelFormat);
+    const backend::ConvertedPixels pixels =
+        backend::convertPixelData(bitmap.getBytes(), static_cast<std::size_t>(bitmap.getSize()),
+                                  backend::PixelFormat::RGBA8, s_defaultPixelFormat);
     if (!initWithData(pixels.data, pixels.length, pixels.format, pixels.format, width, height, false))
         return false;
     setFlag(PREMULTIPLIED_ALPHA, premultiplied);
@@ -280,7 +286,8 @@ bool Texture2D::initWithString(const char* text, std::size_t length, const FontD
 
 bool Texture2D::updateTextureDescriptor(const backend::TextureDescriptor& descriptor, bool premultipliedAlpha)
 {
-    KILN_CHECK_RETURN(_texture != nullptr, false, "TEXTURE: updateTextureDescriptor failed: no backend texture");
+    KILN_CHECK_RETURN(_texture != nullptr, false,
+                      "TEXTURE: updateTextureDescriptor failed: no backend texture");
     const bool made = _texture->updateTextureDescriptor(descriptor, 0);
     _pixelWidth = static_cast<int>(_texture->getWidth());
     _pixelHeight = static_cast<int>(_texture->getHeight());
@@ -289,7 +296,8 @@ bool Texture2D::updateTextureDescriptor(const backend::TextureDescriptor& descri
     setFlag(RENDER_TARGET, descriptor.textureUsage == backend::TextureUsage::RENDER_TARGET);
     if (_pixelFormat == backend::PixelFormat::NONE)
         _pixelFormat = descriptor.textureFormat;
-    KILN_CHECK_RETURN(made, false, "TEXTURE: updateTextureDescriptor failed: the device made no {} x {} texture",
+    KILN_CHECK_RETURN(made, false,
+                      "TEXTURE: updateTextureDescriptor failed: the device made no {} x {} texture",
                       descriptor.width, descriptor.height);
     return true;
 }

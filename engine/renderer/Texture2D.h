@@ -67,16 +67,17 @@ public:
     const std::string& getPath() const { return _filePath; }
 
     // One level of `dataLength` bytes at index 0; false when it is refused or not uploaded.
-    [[nodiscard]] bool initWithData(const void* data, std::size_t dataLength, backend::PixelFormat pixelFormat,
-                                    backend::PixelFormat renderFormat, int pixelsWide, int pixelsHigh,
-                                    bool premultipliedAlpha);
+    [[nodiscard]] bool initWithData(const void* data, std::size_t dataLength,
+                                    backend::PixelFormat pixelFormat, backend::PixelFormat renderFormat,
+                                    int pixelsWide, int pixelsHigh, bool premultipliedAlpha);
     // Levels of `pixelFormat` (level l is max(w >> l, 1) x max(h >> l, 1)), converted to `renderFormat`
     // when both are uncompressed. False, with a log line, when refused (no levels, a format without bits,
     // compressed data the device cannot sample, a level shorter than its size needs) or when a level
     // could not be uploaded; the recorded size and format then stay as they were.
-    [[nodiscard]] bool initWithMipmaps(const MipmapInfo* mipmaps, int mipmapCount, backend::PixelFormat pixelFormat,
-                                       backend::PixelFormat renderFormat, int pixelsWide, int pixelsHigh,
-                                       bool premultipliedAlpha, int index = 0);
+    [[nodiscard]] bool initWithMipmaps(const MipmapInfo* mipmaps, int mipmapCount,
+                                       backend::PixelFormat pixelFormat, backend::PixelFormat renderFormat,
+                                       int pixelsWide, int pixelsHigh, bool premultipliedAlpha,
+                                       int index = 0);
     // In the default pixel format, remembering the image's path.
     [[nodiscard]] bool initWithImage(Image* image);
     // `renderFormat` NONE keeps the image's format; RGB8, L8 and LA8 become RGBA8. Index 1 makes the

@@ -16,8 +16,8 @@ TextureAtlas::~TextureAtlas() = default;
 bool TextureAtlas::init(Texture2D* texture, std::size_t capacity)
 {
     KILN_CHECK_RETURN(capacity <= kMaxCapacity, false,
-                      "TEXTURE: TextureAtlas::init refused: capacity {} above {} quads (16-bit indices)", capacity,
-                      kMaxCapacity);
+                      "TEXTURE: TextureAtlas::init refused: capacity {} above {} quads (16-bit indices)",
+                      capacity, kMaxCapacity);
     _totalQuads = 0;
     _capacity = capacity;
     _texture = RefPtr<Texture2D>(texture);
@@ -70,8 +70,8 @@ void TextureAtlas::writeIndexPattern()
 
 void TextureAtlas::updateQuad(const TexturedQuad& quad, std::size_t index)
 {
-    KILN_CHECK_RETURN(index < _capacity, , "TEXTURE: TextureAtlas::updateQuad refused: index {} of capacity {}",
-                      index, _capacity);
+    KILN_CHECK_RETURN(index < _capacity, ,
+                      "TEXTURE: TextureAtlas::updateQuad refused: index {} of capacity {}", index, _capacity);
     _totalQuads = std::max(_totalQuads, index + 1);
     _quads[index] = quad;
     _dirty = true;
@@ -91,8 +91,8 @@ void TextureAtlas::insertQuad(const TexturedQuad& quad, std::size_t index)
 
 void TextureAtlas::removeQuad(std::size_t index)
 {
-    KILN_CHECK_RETURN(index < _totalQuads, , "TEXTURE: TextureAtlas::removeQuad refused: index {} of {} quads",
-                      index, _totalQuads);
+    KILN_CHECK_RETURN(index < _totalQuads, ,
+                      "TEXTURE: TextureAtlas::removeQuad refused: index {} of {} quads", index, _totalQuads);
     const std::size_t after = _totalQuads - index - 1;
     if (after > 0)
         std::memmove(&_quads[index], &_quads[index + 1], after * sizeof(TexturedQuad));
@@ -112,9 +112,10 @@ bool TextureAtlas::resizeCapacity(std::size_t capacity)
 {
     if (capacity == _capacity)
         return true;
-    KILN_CHECK_RETURN(capacity <= kMaxCapacity, false,
-                      "TEXTURE: TextureAtlas::resizeCapacity refused: capacity {} above {} quads (16-bit indices)",
-                      capacity, kMaxCapacity);
+    KILN_CHECK_RETURN(
+        capacity <= kMaxCapacity, false,
+        "TEXTURE: TextureAtlas::resizeCapacity refused: capacity {} above {} quads (16-bit indices)",
+        capacity, kMaxCapacity);
     _totalQuads = std::min(_totalQuads, capacity);
     _capacity = capacity;
     try

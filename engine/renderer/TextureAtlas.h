@@ -7,8 +7,8 @@
 
 #include "engine/base/Ref.h"
 #include "engine/base/RefPtr.h"
-#include "engine/renderer/Texture2D.h"
 #include "engine/renderer/RenderTypes.h"
+#include "engine/renderer/Texture2D.h"
 
 namespace kiln
 {

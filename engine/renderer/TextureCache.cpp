@@ -58,7 +58,8 @@ TextureCache::~TextureCache()
 
 std::string TextureCache::getDescription() const
 {
-    return StringUtils::format("<TextureCache | Number of textures = %d>", static_cast<int>(_textures.size()));
+    return StringUtils::format("<TextureCache | Number of textures = %d>",
+                               static_cast<int>(_textures.size()));
 }
 
 // ---- Synchronous loads ----------------------------------------------------------------------------------
@@ -117,7 +118,8 @@ void TextureCache::applyNinePatch(Texture2D* texture, Image* image, std::string_
     if (!NinePatchImageParser::isNinePatchImage(path))
         return;
     const NinePatchImageParser parser(
-        image, Rect(0, 0, static_cast<float>(image->getWidth()), static_cast<float>(image->getHeight())), false);
+        image, Rect(0, 0, static_cast<float>(image->getWidth()), static_cast<float>(image->getHeight())),
+        false);
     texture->setCapInsets(nullptr, parser.parseCapInset());
 }
 
@@ -244,7 +246,8 @@ void TextureCache::completeAsyncLoads(float /*dt*/)
                 _textures[request->fileName] = made;
                 if (request->alphaImage != nullptr &&
                     !made->initWithImage(request->alphaImage.get(), request->pixelFormat, 1))
-                    log("TEXTURE: addImageAsync: the alpha image of '{}' was not attached", request->fileName);
+                    log("TEXTURE: addImageAsync: the alpha image of '{}' was not attached",
+                        request->fileName);
                 texture = made;
             }
             else
@@ -355,19 +358,20 @@ std::string TextureCache::getDebugInfo() const
     for (const auto& [key, texture] : _textures)
     {
         const std::size_t bits = texture->getBitsPerPixel();
-        const std::size_t pixels =
-            static_cast<std::size_t>(texture->getPixelWidth()) * static_cast<std::size_t>(texture->getPixelHeight());
+        const std::size_t pixels = static_cast<std::size_t>(texture->getPixelWidth()) *
+                                   static_cast<std::size_t>(texture->getPixelHeight());
         totalBytes += bits * pixels / 8;
-        std::string line = StringUtils::format("\"%s\" rc=%d id=%p %d x %d @ %d bpp => %d KB\n", key.c_str(),
-                                               static_cast<int>(texture->getReferenceCount()),
-                                               static_cast<const void*>(texture->getBackendTexture()),
-                                               texture->getPixelWidth(), texture->getPixelHeight(),
-                                               static_cast<int>(bits), static_cast<int>((bits * pixels) >> 13));
+        std::string line = StringUtils::format(
+            "\"%s\" rc=%d id=%p %d x %d @ %d bpp => %d KB\n", key.c_str(),
+            static_cast<int>(texture->getReferenceCount()),
+            static_cast<const void*>(texture->getBackendTexture()), texture->getPixelWidth(),
+            texture->getPixelHeight(), static_cast<int>(bits), static_cast<int>((bits * pixels) >> 13));
         info += line.substr(0, 4095);
     }
-    info += StringUtils::format("TextureCache dumpDebugInfo: %ld textures, for %lu KB (%.2f MB)\n",
-                                static_cast<long>(_textures.size()), static_cast<unsigned long>(totalBytes >> 10),
-                                static_cast<double>(totalBytes) / (1024.0 * 1024.0));
+    info +=
+        StringUtils::format("TextureCache dumpDebugInfo: %ld textures, for %lu KB (%.2f MB)\n",
+                            static_cast<long>(_textures.size()), static_cast<unsigned long>(totalBytes >> 10),
+                            static_cast<double>(totalBytes) / (1024.0 * 1024.0));
     return info;
 }
 

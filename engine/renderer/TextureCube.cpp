@@ -25,8 +25,9 @@ TextureCube* TextureCube::create(const std::string& positiveX, const std::string
 
 TextureCube::~TextureCube() = default;
 
-bool TextureCube::init(const std::string& positiveX, const std::string& negativeX, const std::string& positiveY,
-                       const std::string& negativeY, const std::string& positiveZ, const std::string& negativeZ)
+bool TextureCube::init(const std::string& positiveX, const std::string& negativeX,
+                       const std::string& positiveY, const std::string& negativeY,
+                       const std::string& positiveZ, const std::string& negativeZ)
 {
     _imagePaths = {positiveX, negativeX, positiveY, negativeY, positiveZ, negativeZ};
 
@@ -37,15 +38,15 @@ bool TextureCube::init(const std::string& positiveX, const std::string& negative
         auto image = RefPtr<Image>::adopt(new Image());
         KILN_CHECK_RETURN(!fullPath.empty() && image->initWithImageFile(fullPath), false,
                           "TEXTURE: TextureCube face {} '{}' does not load", face, _imagePaths[face]);
-        KILN_CHECK_RETURN(!image->isCompressed(), false, "TEXTURE: TextureCube face {} '{}' is compressed", face,
-                          _imagePaths[face]);
+        KILN_CHECK_RETURN(!image->isCompressed(), false, "TEXTURE: TextureCube face {} '{}' is compressed",
+                          face, _imagePaths[face]);
         faces[face] = std::move(image);
     }
     const int size = faces[0]->getWidth();
     for (std::size_t face = 0; face < faces.size(); ++face)
         KILN_CHECK_RETURN(faces[face]->getWidth() == size && faces[face]->getHeight() == size, false,
-                          "TEXTURE: TextureCube face {} is {} x {}, not {} x {}", face, faces[face]->getWidth(),
-                          faces[face]->getHeight(), size, size);
+                          "TEXTURE: TextureCube face {} is {} x {}, not {} x {}", face,
+                          faces[face]->getWidth(), faces[face]->getHeight(), size, size);
 
     backend::Device* device = backend::Device::getInstance();
     KILN_CHECK_RETURN(device != nullptr, false, "TEXTURE: TextureCube: no device");
@@ -59,7 +60,8 @@ bool TextureCube::init(const std::string& positiveX, const std::string& negative
                                     backend::SamplerAddressMode::CLAMP_TO_EDGE};
     auto texture = RefPtr<backend::TextureCubemapBackend>::adopt(
         static_cast<backend::TextureCubemapBackend*>(device->newTexture(descriptor)));
-    KILN_CHECK_RETURN(texture != nullptr, false, "TEXTURE: TextureCube: the device made no {} x {} cube", size, size);
+    KILN_CHECK_RETURN(texture != nullptr, false, "TEXTURE: TextureCube: the device made no {} x {} cube",
+                      size, size);
 
     const std::size_t faceBytes = static_cast<std::size_t>(size) * static_cast<std::size_t>(size) * 4;
     for (std::size_t face = 0; face < faces.size(); ++face)
@@ -71,9 +73,10 @@ bool TextureCube::init(const std::string& positiveX, const std::string& negative
         const backend::ConvertedPixels pixels =
             backend::convertPixelData(data, length, image.getPixelFormat(), backend::PixelFormat::RGBA8);
         KILN_CHECK_RETURN(pixels.format == backend::PixelFormat::RGBA8 && pixels.length >= faceBytes, false,
-                          "TEXTURE: TextureCube face {} '{}' does not convert to RGBA8", face, _imagePaths[face]);
-        KILN_CHECK_RETURN(texture->updateFaceData(static_cast<backend::TextureCubeFace>(face), pixels.data), false,
-                          "TEXTURE: TextureCube face {} was not uploaded", face);
+                          "TEXTURE: TextureCube face {} '{}' does not convert to RGBA8", face,
+                          _imagePaths[face]);
+        KILN_CHECK_RETURN(texture->updateFaceData(static_cast<backend::TextureCubeFace>(face), pixels.data),
+                          false, "TEXTURE: TextureCube face {} was not uploaded", face);
     }
     _texture = std::move(texture);
     return true;

@@ -446,7 +446,8 @@ std::string Button::getTitleFontName() const
 Size Button::getNormalSize() const
 {
     const Size title = _titleRenderer != nullptr ? _titleRenderer->getContentSize() : Size::ZERO;
-    const Size image = _buttonNormalRenderer != nullptr ? _buttonNormalRenderer->getContentSize() : Size::ZERO;
+    const Size image =
+        _buttonNormalRenderer != nullptr ? _buttonNormalRenderer->getContentSize() : Size::ZERO;
     return Size(std::max(title.width, image.width), std::max(title.height, image.height));
 }
 
@@ -501,9 +502,10 @@ void Button::onSizeChanged()
 void Button::adaptRenderers()
 {
     const Vec2 centre(_contentSize.width / 2.0f, _contentSize.height / 2.0f);
-    const std::pair<Scale9Sprite*, bool*> renderers[] = {{_buttonNormalRenderer, &_normalTextureAdaptDirty},
-                                                         {_buttonClickedRenderer, &_pressedTextureAdaptDirty},
-                                                         {_buttonDisabledRenderer, &_disabledTextureAdaptDirty}};
+    const std::pair<Scale9Sprite*, bool*> renderers[] = {
+        {_buttonNormalRenderer, &_normalTextureAdaptDirty},
+        {_buttonClickedRenderer, &_pressedTextureAdaptDirty},
+        {_buttonDisabledRenderer, &_disabledTextureAdaptDirty}};
     for (const auto& [renderer, dirty] : renderers)
     {
         if (!*dirty)

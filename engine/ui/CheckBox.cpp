@@ -14,8 +14,8 @@ namespace
 constexpr int RENDERER_Z = -1;
 constexpr int RENDERER_TAG = -1;
 
-const ObjectFactory::TypeRecord s_checkBoxType("CheckBox", [] { return static_cast<Ref*>(CheckBox::create()); });
-
+const ObjectFactory::TypeRecord s_checkBoxType("CheckBox",
+                                               [] { return static_cast<Ref*>(CheckBox::create()); });
 
 } // namespace
 
@@ -44,8 +44,9 @@ bool AbstractCheckButton::init(const std::string& backGround, const std::string&
 
 void AbstractCheckButton::initRenderer()
 {
-    for (Scale9Sprite** renderer : {&_backGroundBoxRenderer, &_backGroundSelectedBoxRenderer, &_frontCrossRenderer,
-                                    &_backGroundBoxDisabledRenderer, &_frontCrossDisabledRenderer})
+    for (Scale9Sprite** renderer :
+         {&_backGroundBoxRenderer, &_backGroundSelectedBoxRenderer, &_frontCrossRenderer,
+          &_backGroundBoxDisabledRenderer, &_frontCrossDisabledRenderer})
     {
         *renderer = Scale9Sprite::create();
         (*renderer)->setRenderingType(Scale9Sprite::RenderingType::SIMPLE);
@@ -190,7 +191,8 @@ void AbstractCheckButton::onPressStateChangedToPressed()
     {
         _backGroundBoxRenderer->setScale(_backgroundTextureScaleX + _zoomScale,
                                          _backgroundTextureScaleY + _zoomScale);
-        _frontCrossRenderer->setScale(_backgroundTextureScaleX + _zoomScale, _backgroundTextureScaleY + _zoomScale);
+        _frontCrossRenderer->setScale(_backgroundTextureScaleX + _zoomScale,
+                                      _backgroundTextureScaleY + _zoomScale);
         return;
     }
     _backGroundBoxRenderer->setVisible(false);
@@ -324,7 +326,8 @@ CheckBox* CheckBox::create(const std::string& backGround, const std::string& bac
                            const std::string& frontCrossDisabled, TextureResType texType)
 {
     auto* checkBox = new CheckBox();
-    if (!checkBox->init(backGround, backGroundSelected, cross, backGroundDisabled, frontCrossDisabled, texType))
+    if (!checkBox->init(backGround, backGroundSelected, cross, backGroundDisabled, frontCrossDisabled,
+                        texType))
     {
         delete checkBox;
         return nullptr;

@@ -27,7 +27,8 @@ public:
     void loadTextureBackGround(const std::string& backGround, TextureResType type = TextureResType::LOCAL);
     void loadTextureBackGroundSelected(const std::string& backGroundSelected,
                                        TextureResType texType = TextureResType::LOCAL);
-    void loadTextureFrontCross(const std::string& crossTextureName, TextureResType texType = TextureResType::LOCAL);
+    void loadTextureFrontCross(const std::string& crossTextureName,
+                               TextureResType texType = TextureResType::LOCAL);
     void loadTextureBackGroundDisabled(const std::string& backGroundDisabled,
                                        TextureResType texType = TextureResType::LOCAL);
     void loadTextureFrontCrossDisabled(const std::string& frontCrossDisabled,
@@ -110,8 +111,9 @@ public:
 
     // An autoreleased, unselected check box; null when `init` fails.
     [[nodiscard]] static CheckBox* create();
-    [[nodiscard]] static CheckBox* create(const std::string& backGround, const std::string& backGroundSelected,
-                                          const std::string& cross, const std::string& backGroundDisabled,
+    [[nodiscard]] static CheckBox* create(const std::string& backGround,
+                                          const std::string& backGroundSelected, const std::string& cross,
+                                          const std::string& backGroundDisabled,
                                           const std::string& frontCrossDisabled,
                                           TextureResType texType = TextureResType::LOCAL);
 

@@ -16,7 +16,8 @@ namespace
 constexpr int IMAGE_RENDERER_Z = -1;
 constexpr int RENDERER_TAG = -1;
 
-const ObjectFactory::TypeRecord s_imageViewType("ImageView", [] { return static_cast<Ref*>(ImageView::create()); });
+const ObjectFactory::TypeRecord s_imageViewType("ImageView",
+                                                [] { return static_cast<Ref*>(ImageView::create()); });
 
 } // namespace
 

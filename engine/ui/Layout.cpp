@@ -245,7 +245,8 @@ void Layout::onSizeChanged()
     if (_backgroundImage != nullptr)
     {
         _backgroundImage->setPosition(Vec2(_contentSize.width / 2.0f, _contentSize.height / 2.0f));
-        _backgroundImage->setPreferredSize(_backgroundScale9Enabled ? _contentSize : _backgroundImageTextureSize);
+        _backgroundImage->setPreferredSize(_backgroundScale9Enabled ? _contentSize
+                                                                    : _backgroundImageTextureSize);
     }
     if (_colorRender != nullptr)
         _colorRender->setContentSize(_contentSize);
@@ -353,8 +354,8 @@ void setScissorInPoints(Renderer* renderer, const Rect& rect)
     if (GLView* view = Director::getInstance()->getOpenGLView())
         view->setScissorInPoints(rect.origin.x, rect.origin.y, rect.size.width, rect.size.height);
     else
-        renderer->setScissorRect(std::trunc(rect.origin.x), std::trunc(rect.origin.y), std::trunc(rect.size.width),
-                                 std::trunc(rect.size.height));
+        renderer->setScissorRect(std::trunc(rect.origin.x), std::trunc(rect.origin.y),
+                                 std::trunc(rect.size.width), std::trunc(rect.size.height));
 }
 
 } // namespace
@@ -592,8 +593,8 @@ void Layout::setStencilClippingSize()
     if (!_clippingEnabled || _clippingType != ClippingType::STENCIL || !_clippingStencil)
         return;
     const Color4B green(0, 255, 0, 255);
-    const Vec2 corners[] = {Vec2::ZERO, Vec2(_contentSize.width, 0.0f), Vec2(_contentSize.width, _contentSize.height),
-                            Vec2(0.0f, _contentSize.height)};
+    const Vec2 corners[] = {Vec2::ZERO, Vec2(_contentSize.width, 0.0f),
+                            Vec2(_contentSize.width, _contentSize.height), Vec2(0.0f, _contentSize.height)};
     _clippingStencil->clear();
     _clippingStencil->drawPolygon(corners, 4, green, 0.0f, green);
     _clippingStencil->setContentSize(_contentSize);
@@ -874,9 +875,11 @@ void Layout::findProperSearchingFunctor(FocusDirection direction, Widget* baseWi
         break;
     }
     if (nearest)
-        onPassFocusToChild = [this](FocusDirection d, Widget* base) { return findNearestChildWidgetIndex(d, base); };
+        onPassFocusToChild = [this](FocusDirection d, Widget* base)
+        { return findNearestChildWidgetIndex(d, base); };
     else
-        onPassFocusToChild = [this](FocusDirection d, Widget* base) { return findFarthestChildWidgetIndex(d, base); };
+        onPassFocusToChild = [this](FocusDirection d, Widget* base)
+        { return findFarthestChildWidgetIndex(d, base); };
 }
 
 Widget* Layout::findFocusEnabledChildWidgetByIndex(long long index)
@@ -982,7 +985,8 @@ Widget* Layout::moveFocusAmongChildren(FocusDirection direction, Widget* current
         }
         else
         {
-            if (isLastWidgetInContainer(current, direction) && !isWidgetAncestorSupportLoopFocus(this, direction))
+            if (isLastWidgetInContainer(current, direction) &&
+                !isWidgetAncestorSupportLoopFocus(this, direction))
                 return dynamic_cast<Layout*>(current) != nullptr ? current : getCurrentFocusedWidget();
             return Widget::findNextFocusedWidget(direction, this);
         }

@@ -302,7 +302,8 @@ void doLayout(Node* rootNode)
     const Vector<Node*> children = rootNode->getChildren();
     for (Node* child : children)
     {
-        auto* component = dynamic_cast<LayoutComponent*>(child->getComponent(LayoutComponent::COMPONENT_NAME));
+        auto* component =
+            dynamic_cast<LayoutComponent*>(child->getComponent(LayoutComponent::COMPONENT_NAME));
         if (component != nullptr && child->getParent() != nullptr)
             component->refreshLayout();
     }

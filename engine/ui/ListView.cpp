@@ -15,7 +15,8 @@ namespace kiln::ui
 
 namespace
 {
-const ObjectFactory::TypeRecord s_listViewRecord("ListView", [] { return static_cast<Ref*>(ListView::create()); });
+const ObjectFactory::TypeRecord s_listViewRecord("ListView",
+                                                 [] { return static_cast<Ref*>(ListView::create()); });
 } // namespace
 
 ListView* ListView::create()
@@ -264,7 +265,8 @@ void ListView::remedyLayoutParameter(Widget* item)
         if (index == 0)
             parameter->setMargin(Margin(_leftPadding, _topPadding, _rightPadding, 0.f));
         else
-            parameter->setMargin(Margin(_leftPadding, _itemsMargin, _rightPadding, last ? _bottomPadding : 0.f));
+            parameter->setMargin(
+                Margin(_leftPadding, _itemsMargin, _rightPadding, last ? _bottomPadding : 0.f));
     }
     else if (_direction == Direction::HORIZONTAL)
     {
@@ -277,7 +279,8 @@ void ListView::remedyLayoutParameter(Widget* item)
         if (index == 0)
             parameter->setMargin(Margin(_leftPadding, _topPadding, 0.f, _bottomPadding));
         else
-            parameter->setMargin(Margin(_itemsMargin, _topPadding, last ? _rightPadding : 0.f, _bottomPadding));
+            parameter->setMargin(
+                Margin(_itemsMargin, _topPadding, last ? _rightPadding : 0.f, _bottomPadding));
     }
     if (made)
         item->setLayoutParameter(parameter);
@@ -390,11 +393,13 @@ Widget* ListView::getClosestItemToPosition(const Vec2& targetPosition, const Vec
 
 Widget* ListView::getCenterItemInCurrentView() const
 {
-    const Vec2 target = -_innerContainer->getPosition() + Vec2(_contentSize.width * 0.5f, _contentSize.height * 0.5f);
+    const Vec2 target =
+        -_innerContainer->getPosition() + Vec2(_contentSize.width * 0.5f, _contentSize.height * 0.5f);
     return getClosestItemToPosition(target, Vec2(0.5f, 0.5f));
 }
 
-Vec2 ListView::destinationOfItem(Widget* item, const Vec2& positionRatioInView, const Vec2& itemAnchorPoint) const
+Vec2 ListView::destinationOfItem(Widget* item, const Vec2& positionRatioInView,
+                                 const Vec2& itemAnchorPoint) const
 {
     const Vec2 itemPosition = calculateItemPositionWithAnchor(item, itemAnchorPoint);
     return -(itemPosition -
@@ -424,7 +429,8 @@ void ListView::scrollToItem(long long itemIndex, const Vec2& positionRatioInView
     Widget* item = getItem(itemIndex);
     if (item == nullptr)
         return;
-    startAutoScrollToDestination(destinationOfItem(item, positionRatioInView, itemAnchorPoint), timeInSec, true);
+    startAutoScrollToDestination(destinationOfItem(item, positionRatioInView, itemAnchorPoint), timeInSec,
+                                 true);
 }
 
 void ListView::jumpToBottom()
@@ -531,7 +537,8 @@ Vec2 ListView::getHowMuchOutOfBoundary(const Vec2& addition)
     switch (_magneticType)
     {
     case MagneticType::CENTER:
-        firstAdjustment = Vec2((view.width - firstSize.width) * 0.5f, (view.height - firstSize.height) * 0.5f);
+        firstAdjustment =
+            Vec2((view.width - firstSize.width) * 0.5f, (view.height - firstSize.height) * 0.5f);
         lastAdjustment = Vec2((view.width - lastSize.width) * 0.5f, (view.height - lastSize.height) * 0.5f);
         break;
     case MagneticType::LEFT:
@@ -579,8 +586,8 @@ void ListView::startAttenuatingAutoScroll(const Vec2& deltaMove, const Vec2& ini
                     type = adjusted.y > 0.f ? MagneticType::BOTTOM : MagneticType::TOP;
             }
             const Vec2 anchor = getAnchorPointByMagneticType(type);
-            const Vec2 magneticPosition =
-                -_innerContainer->getPosition() + Vec2(_contentSize.width * anchor.x, _contentSize.height * anchor.y);
+            const Vec2 magneticPosition = -_innerContainer->getPosition() +
+                                          Vec2(_contentSize.width * anchor.x, _contentSize.height * anchor.y);
             Widget* item = getClosestItemToPosition(magneticPosition - adjusted, anchor);
             adjusted = magneticPosition - calculateItemPositionWithAnchor(item, anchor);
         }

@@ -128,7 +128,8 @@ void LoadingBar::updateProgressBar()
 
 void LoadingBar::restoreFullRect()
 {
-    _barRenderer->setTextureRect(_originalRect, _barRenderer->isTextureRectRotated(), _barRendererTextureSize);
+    _barRenderer->setTextureRect(_originalRect, _barRenderer->isTextureRectRotated(),
+                                 _barRendererTextureSize);
 }
 
 void LoadingBar::setCapInsets(const Rect& capInsets)

@@ -9,22 +9,25 @@
 
 #include "engine/2d/Sprite.h"
 #include "engine/base/Director.h"
-#include "engine/ui/EmbeddedImages.h"
 #include "engine/base/Log.h"
 #include "engine/base/ObjectFactory.h"
+#include "engine/ui/EmbeddedImages.h"
 
 namespace kiln::ui
 {
 
 namespace
 {
-const ObjectFactory::TypeRecord s_pageViewRecord("PageView", [] { return static_cast<Ref*>(PageView::create()); });
+const ObjectFactory::TypeRecord s_pageViewRecord("PageView",
+                                                 [] { return static_cast<Ref*>(PageView::create()); });
 
-constexpr const char* CIRCLE_IMAGE =
-    "iVBORw0KGgoAAAANSUhEUgAAACAAAAAgCAQAAADZc7J/AAAA8ElEQVRIx62VyRGCQBBF+6gWRCEmYDIQkhiBCgHhSclC8YqWzOV5oVzKAYZp3r1/"
-    "9fpbxAIBMTsKrjx5cqVgR0wgLhCRUWOjJiPqD56xoaGPhpRZV/iSEy6crHmw5oIrF9b/lVeMofrJgjlnxlIy/wik+JB+mme8BExbBhm+5CJC2LE2L"
-    "tSEQoyGWDioBA5CoRIohJtK4CYDxzNEM4GAugR1E9VjVC+SZpXvhCJCrjomESLvc17pDGX7bWmlh6UtpjPVCWy9zaJ0TD7qfm3pwERMz2trRVZk3K3"
-    "BD/L34AY+dEDCniMVBkPFkT2J/b2/AIV+dRpFLOYoAAAAAElFTkSuQmCC";
+constexpr const char* CIRCLE_IMAGE = "iVBORw0KGgoAAAANSUhEUgAAACAAAAAgCAQAAADZc7J/"
+                                     "AAAA8ElEQVRIx62VyRGCQBBF+6gWRCEmYDIQkhiBCgHhSclC8YqWzOV5oVzKAYZp3r1/"
+                                     "9fpbxAIBMTsKrjx5cqVgR0wgLhCRUWOjJiPqD56xoaGPhpRZV/iSEy6crHmw5oIrF9b/"
+                                     "lVeMofrJgjlnxlIy/wik+JB+mme8BExbBhm+5CJC2LE2L"
+                                     "tSEQoyGWDioBA5CoRIohJtK4CYDxzNEM4GAugR1E9VjVC+"
+                                     "SZpXvhCJCrjomESLvc17pDGX7bWmlh6UtpjPVCWy9zaJ0TD7qfm3pwERMz2trRVZk3K3"
+                                     "BD/L34AY+dEDCniMVBkPFkT2J/b2/AIV+dRpFLOYoAAAAAElFTkSuQmCC";
 
 // A sprite's size in points: its content size, or its texture rectangle where it has none.
 Size spriteSize(const Sprite* sprite)
@@ -348,8 +351,8 @@ void PageView::handleReleaseLogic(Touch* touch)
         startMagneticScroll();
         return;
     }
-    const Vec2 toCurrent =
-        flattenVectorByDirection(destinationOfItem(current, PAGE_CENTER, PAGE_CENTER) - _innerContainer->getPosition());
+    const Vec2 toCurrent = flattenVectorByDirection(destinationOfItem(current, PAGE_CENTER, PAGE_CENTER) -
+                                                    _innerContainer->getPosition());
     if (velocity.x * toCurrent.x > 0.f || velocity.y * toCurrent.y > 0.f)
     {
         // The swipe goes back towards the page nearest the centre.

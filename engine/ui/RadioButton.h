@@ -24,8 +24,9 @@ public:
 
     // An autoreleased, unselected radio button; null when `init` fails.
     [[nodiscard]] static RadioButton* create();
-    [[nodiscard]] static RadioButton* create(const std::string& backGround, const std::string& backGroundSelected,
-                                             const std::string& cross, const std::string& backGroundDisabled,
+    [[nodiscard]] static RadioButton* create(const std::string& backGround,
+                                             const std::string& backGroundSelected, const std::string& cross,
+                                             const std::string& backGroundDisabled,
                                              const std::string& frontCrossDisabled,
                                              TextureResType texType = TextureResType::LOCAL);
 
@@ -65,7 +66,10 @@ public:
 
     std::string getDescription() const override;
     using Widget::addEventListener;
-    void addEventListener(const RadioButtonGroupCallback& callback) { _radioButtonGroupEventCallback = callback; }
+    void addEventListener(const RadioButtonGroupCallback& callback)
+    {
+        _radioButtonGroupEventCallback = callback;
+    }
 
     // -1 when nothing is selected.
     virtual int getSelectedButtonIndex() const;

@@ -5,11 +5,12 @@
 namespace kiln::ui
 {
 
-RichElementText* RichElementText::create(int tag, const Color3B& color, std::uint8_t opacity, const std::string& text,
-                                         const std::string& fontName, float fontSize, std::uint32_t flags,
-                                         const std::string& url, const Color3B& outlineColor, int outlineSize,
-                                         const Color3B& shadowColor, const Size& shadowOffset, int shadowBlurRadius,
-                                         const Color3B& glowColor)
+RichElementText* RichElementText::create(int tag, const Color3B& color, std::uint8_t opacity,
+                                         const std::string& text, const std::string& fontName, float fontSize,
+                                         std::uint32_t flags, const std::string& url,
+                                         const Color3B& outlineColor, int outlineSize,
+                                         const Color3B& shadowColor, const Size& shadowOffset,
+                                         int shadowBlurRadius, const Color3B& glowColor)
 {
     auto* element = new RichElementText(tag, color, opacity);
     element->_text = text;
@@ -28,7 +29,8 @@ RichElementText* RichElementText::create(int tag, const Color3B& color, std::uin
 }
 
 RichElementImage* RichElementImage::create(int tag, const Color3B& color, std::uint8_t opacity,
-                                           const std::string& filePath, const std::string& url, int textureType)
+                                           const std::string& filePath, const std::string& url,
+                                           int textureType)
 {
     auto* element = new RichElementImage(tag, color, opacity);
     element->_filePath = filePath;
@@ -45,7 +47,8 @@ RichElementNewLine* RichElementNewLine::create(int tag, const Color3B& color, st
     return element;
 }
 
-RichElementCustomNode* RichElementCustomNode::create(int tag, const Color3B& color, std::uint8_t opacity, Node* node)
+RichElementCustomNode* RichElementCustomNode::create(int tag, const Color3B& color, std::uint8_t opacity,
+                                                     Node* node)
 {
     auto* element = new RichElementCustomNode(tag, color, opacity);
     element->_customNode = RefPtr<Node>(node);

@@ -53,13 +53,12 @@ public:
     };
 
     // Autoreleased.
-    [[nodiscard]] static RichElementText* create(int tag, const Color3B& color, std::uint8_t opacity,
-                                                 const std::string& text, const std::string& fontName,
-                                                 float fontSize, std::uint32_t flags, const std::string& url,
-                                                 const Color3B& outlineColor = Color3B::WHITE, int outlineSize = -1,
-                                                 const Color3B& shadowColor = Color3B::BLACK,
-                                                 const Size& shadowOffset = Size(2.f, -2.f), int shadowBlurRadius = 0,
-                                                 const Color3B& glowColor = Color3B::WHITE);
+    [[nodiscard]] static RichElementText*
+    create(int tag, const Color3B& color, std::uint8_t opacity, const std::string& text,
+           const std::string& fontName, float fontSize, std::uint32_t flags, const std::string& url,
+           const Color3B& outlineColor = Color3B::WHITE, int outlineSize = -1,
+           const Color3B& shadowColor = Color3B::BLACK, const Size& shadowOffset = Size(2.f, -2.f),
+           int shadowBlurRadius = 0, const Color3B& glowColor = Color3B::WHITE);
 
     std::string _text;
     std::string _fontName; // a font file path, or a system font name
@@ -74,7 +73,10 @@ public:
     Color3B _glowColor;
 
 private:
-    RichElementText(int tag, const Color3B& color, std::uint8_t opacity) : RichElement(Type::TEXT, tag, color, opacity) {}
+    RichElementText(int tag, const Color3B& color, std::uint8_t opacity)
+        : RichElement(Type::TEXT, tag, color, opacity)
+    {
+    }
 };
 
 class RichElementImage : public RichElement
@@ -98,7 +100,10 @@ public:
     std::string _url;
 
 private:
-    RichElementImage(int tag, const Color3B& color, std::uint8_t opacity) : RichElement(Type::IMAGE, tag, color, opacity) {}
+    RichElementImage(int tag, const Color3B& color, std::uint8_t opacity)
+        : RichElement(Type::IMAGE, tag, color, opacity)
+    {
+    }
 };
 
 class RichElementNewLine : public RichElement
@@ -117,7 +122,8 @@ private:
 class RichElementCustomNode : public RichElement
 {
 public:
-    [[nodiscard]] static RichElementCustomNode* create(int tag, const Color3B& color, std::uint8_t opacity, Node* node);
+    [[nodiscard]] static RichElementCustomNode* create(int tag, const Color3B& color, std::uint8_t opacity,
+                                                       Node* node);
 
     RefPtr<Node> _customNode;
 

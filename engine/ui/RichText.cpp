@@ -112,7 +112,8 @@ void RichText::pushToCurrentLine(Node* node)
 
 void RichText::addLinkComponent(Node* node, const std::string& url)
 {
-    node->addComponent(ListenerComponent::create(node, url, [this](std::string_view link) { openUrl(link); }));
+    node->addComponent(
+        ListenerComponent::create(node, url, [this](std::string_view link) { openUrl(link); }));
 }
 
 Label* RichText::makeLabel(const RichElementText& element, const std::string& text, bool fileFont)
@@ -160,8 +161,8 @@ void RichText::layoutTextElement(const RichElementText& element)
         trial->setString(text);
         return trial->getContentSize().width;
     };
-    for (const RichTextWrap::Step& step :
-         RichTextWrap::breakText(element._text, element._fontSize, perCharacter, _customSize.width, _leftSpaceWidth, measure))
+    for (const RichTextWrap::Step& step : RichTextWrap::breakText(
+             element._text, element._fontSize, perCharacter, _customSize.width, _leftSpaceWidth, measure))
     {
         if (step.kind == RichTextWrap::Step::Kind::NewLine)
         {
@@ -240,7 +241,8 @@ void RichText::formatText(bool force)
                 layoutTextElement(text);
                 break;
             }
-            Label* label = makeLabel(text, text._text, files != nullptr && files->isFileExist(text._fontName));
+            Label* label =
+                makeLabel(text, text._text, files != nullptr && files->isFileExist(text._fontName));
             label->setOpacity(text._opacity);
             pushToCurrentLine(label);
             break;

@@ -15,12 +15,16 @@ namespace kiln::ui
 bool isOpenableLink(std::string_view url)
 {
     std::string scheme(url.substr(0, 8));
-    std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(scheme.begin(), scheme.end(), scheme.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     const std::size_t length = scheme.rfind("https://", 0) == 0 ? 8 : scheme.rfind("http://", 0) == 0 ? 7 : 0;
     if (length == 0 || url.size() == length)
         return false;
-    return std::none_of(url.begin(), url.end(), [](char c)
-                        { return static_cast<unsigned char>(c) <= 0x20 || static_cast<unsigned char>(c) == 0x7F; });
+    return std::none_of(url.begin(), url.end(),
+                        [](char c) {
+                            return static_cast<unsigned char>(c) <= 0x20 ||
+                                   static_cast<unsigned char>(c) == 0x7F;
+                        });
 }
 
 ListenerComponent* ListenerComponent::create(Node* parent, const std::string& url, Handler handler)
@@ -37,7 +41,8 @@ ListenerComponent::ListenerComponent(Node* parent, const std::string& url, Handl
     _touchListener = RefPtr<EventListenerTouchAllAtOnce>(EventListenerTouchAllAtOnce::create());
     _touchListener->onTouchesEnded = [this](const std::vector<Touch*>& touches, Event* event)
     { onTouchesEnded(touches, event); };
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(_touchListener, _parentNode);
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(_touchListener,
+                                                                                          _parentNode);
 }
 
 ListenerComponent::~ListenerComponent()

@@ -61,7 +61,8 @@ std::string escaped(std::string_view text)
 int leadingInt(const std::string& text)
 {
     const long long value = std::strtoll(text.c_str(), nullptr, 10);
-    return static_cast<int>(std::clamp<long long>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        std::clamp<long long>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 const Value* lookup(const ValueMap& map, const char* key)
@@ -71,7 +72,8 @@ const Value* lookup(const ValueMap& map, const char* key)
 }
 
 // Copies the listed attributes that are present into the style map under their keys.
-ValueMap copyAttributes(const ValueMap& attributes, std::initializer_list<std::pair<const char*, const char*>> names)
+ValueMap copyAttributes(const ValueMap& attributes,
+                        std::initializer_list<std::pair<const char*, const char*>> names)
 {
     ValueMap style;
     for (const auto& [attribute, key] : names)
@@ -113,7 +115,8 @@ RefPtr<RichElement> imageElement(const ValueMap& attributes)
         scaleX = scaleY = v->asFloat();
     const Value* type = lookup(attributes, "type");
     const int textureType = type != nullptr ? type->asInt() : 0;
-    RefPtr<RichElementImage> image(RichElementImage::create(0, Color3B::WHITE, 255, src->asString(), "", textureType));
+    RefPtr<RichElementImage> image(
+        RichElementImage::create(0, Color3B::WHITE, 255, src->asString(), "", textureType));
     if (width != -1)
         image->setWidth(width);
     if (height != -1)
@@ -134,11 +137,13 @@ void registerTags()
             return styleOnly(std::move(style));
         };
     };
-    MyXMLVisitor::setTagDescription("font", true, [](const ValueMap& a)
+    MyXMLVisitor::setTagDescription("font", true,
+                                    [](const ValueMap& a)
                                     {
-                                        return styleOnly(copyAttributes(a, {{"size", D::KEY_FONT_SIZE},
-                                                                            {"color", D::KEY_FONT_COLOR_STRING},
-                                                                            {"face", D::KEY_FONT_FACE}}));
+                                        return styleOnly(
+                                            copyAttributes(a, {{"size", D::KEY_FONT_SIZE},
+                                                               {"color", D::KEY_FONT_COLOR_STRING},
+                                                               {"face", D::KEY_FONT_FACE}}));
                                     });
     MyXMLVisitor::setTagDescription("b", true, flag(D::KEY_TEXT_BOLD, Value(true)));
     MyXMLVisitor::setTagDescription("i", true, flag(D::KEY_TEXT_ITALIC, Value(true)));
@@ -146,10 +151,15 @@ void registerTags()
     MyXMLVisitor::setTagDescription("u", true, flag(D::KEY_TEXT_LINE, Value(D::VALUE_TEXT_LINE_UNDER)));
     MyXMLVisitor::setTagDescription("small", true, flag(D::KEY_FONT_SMALL, Value(true)));
     MyXMLVisitor::setTagDescription("big", true, flag(D::KEY_FONT_BIG, Value(true)));
-    MyXMLVisitor::setTagDescription("img", false, [](const ValueMap& a)
-                                    { return std::pair<ValueMap, RefPtr<RichElement>>{ValueMap(), imageElement(a)}; });
+    MyXMLVisitor::setTagDescription(
+        "img", false,
+        [](const ValueMap& a) {
+            return std::pair<ValueMap, RefPtr<RichElement>>{ValueMap(), imageElement(a)};
+        });
     MyXMLVisitor::setTagDescription("a", true,
-                                    [](const ValueMap& a) { return styleOnly(copyAttributes(a, {{"href", D::KEY_URL}})); });
+                                    [](const ValueMap& a) {
+                                        return styleOnly(copyAttributes(a, {{"href", D::KEY_URL}}));
+                                    });
     MyXMLVisitor::setTagDescription(
         "br", false,
         [](const ValueMap&)
@@ -157,28 +167,34 @@ void registerTags()
             return std::pair<ValueMap, RefPtr<RichElement>>{
                 ValueMap(), RefPtr<RichElement>(RichElementNewLine::create(0, Color3B::WHITE, 255))};
         });
-    MyXMLVisitor::setTagDescription("outline", true, [](const ValueMap& a)
+    MyXMLVisitor::setTagDescription(
+        "outline", true,
+        [](const ValueMap& a)
+        {
+            ValueMap style =
+                copyAttributes(a, {{"color", D::KEY_TEXT_OUTLINE_COLOR}, {"size", D::KEY_TEXT_OUTLINE_SIZE}});
+            style[D::KEY_TEXT_STYLE] = D::VALUE_TEXT_STYLE_OUTLINE;
+            return styleOnly(std::move(style));
+        });
+    MyXMLVisitor::setTagDescription("shadow", true,
+                                    [](const ValueMap& a)
                                     {
                                         ValueMap style = copyAttributes(
-                                            a, {{"color", D::KEY_TEXT_OUTLINE_COLOR}, {"size", D::KEY_TEXT_OUTLINE_SIZE}});
-                                        style[D::KEY_TEXT_STYLE] = D::VALUE_TEXT_STYLE_OUTLINE;
-                                        return styleOnly(std::move(style));
-                                    });
-    MyXMLVisitor::setTagDescription("shadow", true, [](const ValueMap& a)
-                                    {
-                                        ValueMap style = copyAttributes(a, {{"color", D::KEY_TEXT_SHADOW_COLOR},
-                                                                            {"offsetWidth", D::KEY_TEXT_SHADOW_OFFSET_WIDTH},
-                                                                            {"offsetHeight", D::KEY_TEXT_SHADOW_OFFSET_HEIGHT},
-                                                                            {"blurRadius", D::KEY_TEXT_SHADOW_BLUR_RADIUS}});
+                                            a, {{"color", D::KEY_TEXT_SHADOW_COLOR},
+                                                {"offsetWidth", D::KEY_TEXT_SHADOW_OFFSET_WIDTH},
+                                                {"offsetHeight", D::KEY_TEXT_SHADOW_OFFSET_HEIGHT},
+                                                {"blurRadius", D::KEY_TEXT_SHADOW_BLUR_RADIUS}});
                                         style[D::KEY_TEXT_STYLE] = D::VALUE_TEXT_STYLE_SHADOW;
                                         return styleOnly(std::move(style));
                                     });
-    MyXMLVisitor::setTagDescription("glow", true, [](const ValueMap& a)
-                                    {
-                                        ValueMap style = copyAttributes(a, {{"color", D::KEY_TEXT_GLOW_COLOR}});
-                                        style[D::KEY_TEXT_STYLE] = D::VALUE_TEXT_STYLE_GLOW;
-                                        return styleOnly(std::move(style));
-                                    });
+    MyXMLVisitor::setTagDescription(
+        "glow", true,
+        [](const ValueMap& a)
+        {
+            ValueMap style = copyAttributes(a, {{"color", D::KEY_TEXT_GLOW_COLOR}});
+            style[D::KEY_TEXT_STYLE] = D::VALUE_TEXT_STYLE_GLOW;
+            return styleOnly(std::move(style));
+        });
 }
 
 } // namespace
@@ -188,10 +204,12 @@ void registerTags()
 std::string wrapRichTextMarkup(std::string_view markup, const RichTextDefaults& defaults)
 {
     const ValueMap& options = defaults.getDefaults();
-    auto option = [&](const char* key) { return lookup(options, key) != nullptr ? lookup(options, key)->asString() : ""; };
+    auto option = [&](const char* key)
+    { return lookup(options, key) != nullptr ? lookup(options, key)->asString() : ""; };
     const Value* size = lookup(options, D::KEY_FONT_SIZE);
-    return fmt::format("<font face=\"{}\" size=\"{}\" color=\"{}\">{}</font>", escaped(option(D::KEY_FONT_FACE)),
-                       size != nullptr ? size->asFloat() : 12.f, escaped(option(D::KEY_FONT_COLOR_STRING)), markup);
+    return fmt::format("<font face=\"{}\" size=\"{}\" color=\"{}\">{}</font>",
+                       escaped(option(D::KEY_FONT_FACE)), size != nullptr ? size->asFloat() : 12.f,
+                       escaped(option(D::KEY_FONT_COLOR_STRING)), markup);
 }
 
 bool parseRichTextMarkup(std::string& wrappedMarkup, const RichTextDefaults& defaults,
@@ -376,8 +394,9 @@ void MyXMLVisitor::characters(void*, const char* text, std::size_t length)
         flags |= RichElementText::SHADOW_FLAG;
     if (glow)
         flags |= RichElementText::GLOW_FLAG;
-    pushElement(RichElementText::create(0, getColor(), 255, std::string(text, length), getFace(), getFontSize(), flags,
-                                        url, outlineColor, outlineSize, shadowColor, shadowOffset, shadowBlur, glowColor));
+    pushElement(RichElementText::create(0, getColor(), 255, std::string(text, length), getFace(),
+                                        getFontSize(), flags, url, outlineColor, outlineSize, shadowColor,
+                                        shadowOffset, shadowBlur, glowColor));
 }
 
 // ---- Resolution --------------------------------------------------------------------------------------

@@ -27,8 +27,8 @@ std::size_t estimate(float value, std::size_t high)
 }
 
 // How many characters of `chars` go on a line with `free` points left (the line empty when `fullLine`).
-std::size_t fitCount(const std::vector<std::string>& chars, std::size_t e, float free, bool fullLine, bool perCharacter,
-                     const RichTextWrap::Measure& measure)
+std::size_t fitCount(const std::vector<std::string>& chars, std::size_t e, float free, bool fullLine,
+                     bool perCharacter, const RichTextWrap::Measure& measure)
 {
     const std::size_t n = chars.size();
     if (perCharacter)
@@ -148,8 +148,9 @@ std::string RichTextWrap::trimLineEnd(const std::string& text)
     return text.substr(0, end);
 }
 
-std::vector<RichTextWrap::Step> RichTextWrap::breakText(const std::string& text, float fontSize, bool perCharacter,
-                                                        float width, float& free, const Measure& measure)
+std::vector<RichTextWrap::Step> RichTextWrap::breakText(const std::string& text, float fontSize,
+                                                        bool perCharacter, float width, float& free,
+                                                        const Measure& measure)
 {
     std::vector<Step> steps;
     auto newLine = [&]
@@ -189,7 +190,8 @@ std::vector<RichTextWrap::Step> RichTextWrap::breakText(const std::string& text,
             const std::size_t n = chars.size();
             if (n == 0)
                 break; // no characters to cut: the run does not fit and is dropped
-            const std::size_t e = lw > 0.f ? estimate(left / lw * static_cast<float>(n), n) : estimate(left / fontSize, n);
+            const std::size_t e =
+                lw > 0.f ? estimate(left / lw * static_cast<float>(n), n) : estimate(left / fontSize, n);
             const bool fullLine = width == left;
             std::size_t count = std::min(fitCount(chars, e, left, fullLine, perCharacter, measure), n);
             if (count >= 1)

@@ -34,8 +34,8 @@ public:
     // one opens one more. A word wider than the whole width is placed alone on its line; in
     // per-character mode an empty line takes at least one character. A run that is not well-formed
     // UTF-8 has no characters: it is placed when it fits whole and dropped otherwise.
-    static std::vector<Step> breakText(const std::string& text, float fontSize, bool perCharacter, float width,
-                                       float& free, const Measure& measure);
+    static std::vector<Step> breakText(const std::string& text, float fontSize, bool perCharacter,
+                                       float width, float& free, const Measure& measure);
 
     // The characters of a text (one string each), empty when it is not well-formed UTF-8.
     static std::vector<std::string> characters(const std::string& text);
@@ -68,8 +68,8 @@ struct RichTextPlacement
     // Natural-size mode: the content size is the sum of every node's width by the lines' heights.
     // Wrapping mode: the height is the lines' heights with the vertical space between them; an empty line
     // is as tall as its recorded height or the default font size; the width is `width`.
-    static RichTextPlacement place(const std::vector<Line>& lines, bool wrapping, float width, float verticalSpace,
-                                   float defaultFontSize, int alignment);
+    static RichTextPlacement place(const std::vector<Line>& lines, bool wrapping, float width,
+                                   float verticalSpace, float defaultFontSize, int alignment);
 
     std::vector<std::vector<Vec2>> positions; // per line, per node
     Size contentSize;

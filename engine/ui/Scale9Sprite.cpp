@@ -45,7 +45,8 @@ bool showsImage(const Sprite* sprite)
 
 Rect toPixels(const Rect& rect, float scale)
 {
-    return Rect(rect.origin.x * scale, rect.origin.y * scale, rect.size.width * scale, rect.size.height * scale);
+    return Rect(rect.origin.x * scale, rect.origin.y * scale, rect.size.width * scale,
+                rect.size.height * scale);
 }
 
 } // namespace
@@ -142,8 +143,8 @@ bool Scale9Sprite::initWithSpriteFrameName(std::string_view name, const Rect& ca
     return initWithSpriteFrame(frame, capInsets);
 }
 
-bool Scale9Sprite::init(Sprite* sprite, const Rect& rect, bool rotated, const Vec2& offset, const Size& originalSize,
-                        const Rect& capInsets)
+bool Scale9Sprite::init(Sprite* sprite, const Rect& rect, bool rotated, const Vec2& offset,
+                        const Size& originalSize, const Rect& capInsets)
 {
     if (sprite == nullptr)
     {
@@ -152,7 +153,8 @@ bool Scale9Sprite::init(Sprite* sprite, const Rect& rect, bool rotated, const Ve
             setCapInsets(capInsets);
         return result;
     }
-    KILN_CHECK_RETURN(showsImage(sprite), false, "UI: nine-slice sprite from a sprite without a texture refused");
+    KILN_CHECK_RETURN(showsImage(sprite), false,
+                      "UI: nine-slice sprite from a sprite without a texture refused");
     Texture2D* texture = sprite->getTexture();
     const bool whole = isZeroRect(rect);
     const Rect frameRect = whole ? Rect(Vec2::ZERO, texture->getContentSize()) : rect;
@@ -178,10 +180,11 @@ bool Scale9Sprite::init(Sprite* sprite, const Rect& rect, const Rect& capInsets)
 bool Scale9Sprite::updateWithSprite(Sprite* sprite, const Rect& rect, bool rotated, const Vec2& offset,
                                     const Size& originalSize, const Rect& capInsets)
 {
-    KILN_CHECK_RETURN(showsImage(sprite), false, "UI: nine-slice update from a sprite without a texture refused");
+    KILN_CHECK_RETURN(showsImage(sprite), false,
+                      "UI: nine-slice update from a sprite without a texture refused");
     const float scale = contentScaleFactor();
-    Sprite::setSpriteFrame(SpriteFrame::createWithTexture(sprite->getTexture(), toPixels(rect, scale), rotated,
-                                                          offset * scale, originalSize * scale));
+    Sprite::setSpriteFrame(SpriteFrame::createWithTexture(sprite->getTexture(), toPixels(rect, scale),
+                                                          rotated, offset * scale, originalSize * scale));
     setCapInsets(capInsets);
     return true;
 }

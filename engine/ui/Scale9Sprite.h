@@ -43,8 +43,8 @@ public:
 
     // ---- Initialisers (each runs the slice set-up, even after a failed load) -----------------------------
 
-    using Sprite::initWithFile;
     using Sprite::init;
+    using Sprite::initWithFile;
 
     // No image, zero rectangle, zero insets.
     bool init() override;
@@ -62,8 +62,8 @@ public:
     virtual bool initWithSpriteFrameName(std::string_view name, const Rect& capInsets);
     // A rectangle (points) of the source sprite's texture; a zero rectangle means the whole texture.
     // Refused (false, logged) when the source sprite shows no image.
-    virtual bool init(Sprite* sprite, const Rect& rect, bool rotated, const Vec2& offset, const Size& originalSize,
-                      const Rect& capInsets);
+    virtual bool init(Sprite* sprite, const Rect& rect, bool rotated, const Vec2& offset,
+                      const Size& originalSize, const Rect& capInsets);
     virtual bool init(Sprite* sprite, const Rect& rect, bool rotated, const Rect& capInsets);
     virtual bool init(Sprite* sprite, const Rect& rect, const Rect& capInsets);
     // The frame from the source sprite's texture, rectangle, offset and size in points; refused (false,

@@ -146,7 +146,8 @@ AutoScroll::Step AutoScroll::step(float dt, const Vec2& containerPosition, const
 
     Step result;
     result.reachedEnd = std::fabs(progress - 1.f) <= stopEpsilon;
-    result.position = result.reachedEnd ? _startPosition + _targetDelta : _startPosition + _targetDelta * progress;
+    result.position =
+        result.reachedEnd ? _startPosition + _targetDelta : _startPosition + _targetDelta * progress;
 
     if (bounceEnabled)
         result.position = _brakingStartPosition + (result.position - _brakingStartPosition) * brakingFactor;

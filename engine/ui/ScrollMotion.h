@@ -84,7 +84,7 @@ public:
 
     struct Step
     {
-        Vec2 position;   // the container's new position
+        Vec2 position; // the container's new position
         bool reachedEnd = false;
     };
 

@@ -284,8 +284,8 @@ Vec2 ScrollView::getHowMuchOutOfBoundary(const Vec2& addition)
     const float bottom = _innerContainer->getBottomBoundary();
     const Rect box(left, bottom, _innerContainer->getRightBoundary() - left,
                    _innerContainer->getTopBoundary() - bottom);
-    const Vec2 amount =
-        outOfBoundaryAmount(box, ScrollBounds{_leftBoundary, _rightBoundary, _topBoundary, _bottomBoundary}, addition);
+    const Vec2 amount = outOfBoundaryAmount(
+        box, ScrollBounds{_leftBoundary, _rightBoundary, _topBoundary, _bottomBoundary}, addition);
     if (zero)
     {
         _outOfBoundaryAmount = amount;
@@ -353,7 +353,8 @@ void ScrollView::scrollChildren(const Vec2& delta)
 
 void ScrollView::startAutoScroll(const Vec2& deltaMove, float timeInSec, bool attenuated)
 {
-    _autoScroll.start(flattenVectorByDirection(deltaMove), timeInSec, attenuated, _innerContainer->getPosition(),
+    _autoScroll.start(flattenVectorByDirection(deltaMove), timeInSec, attenuated,
+                      _innerContainer->getPosition(),
                       [this](const Vec2& addition) { return getHowMuchOutOfBoundary(addition); });
 }
 
@@ -391,10 +392,10 @@ float ScrollView::getAutoScrollStopEpsilon() const
 
 void ScrollView::processAutoScrolling(float dt)
 {
-    const AutoScroll::Step step =
-        _autoScroll.step(dt, _innerContainer->getPosition(),
-                         [this](const Vec2& addition) { return getHowMuchOutOfBoundary(addition); }, _bounceEnabled,
-                         getAutoScrollStopEpsilon());
+    const AutoScroll::Step step = _autoScroll.step(
+        dt, _innerContainer->getPosition(),
+        [this](const Vec2& addition) { return getHowMuchOutOfBoundary(addition); }, _bounceEnabled,
+        getAutoScrollStopEpsilon());
     if (step.reachedEnd)
         dispatchEvent(EventType::AUTOSCROLL_ENDED);
     moveInnerContainer(step.position - _innerContainer->getPosition(), step.reachedEnd);
@@ -409,9 +410,9 @@ void ScrollView::scrollToBottom(float time, bool attenuated)
 
 void ScrollView::scrollToTop(float time, bool attenuated)
 {
-    startAutoScrollToDestination(
-        Vec2(_innerContainer->getPosition().x, _contentSize.height - _innerContainer->getContentSize().height), time,
-        attenuated);
+    startAutoScrollToDestination(Vec2(_innerContainer->getPosition().x,
+                                      _contentSize.height - _innerContainer->getContentSize().height),
+                                 time, attenuated);
 }
 
 void ScrollView::scrollToLeft(float time, bool attenuated)
@@ -422,15 +423,15 @@ void ScrollView::scrollToLeft(float time, bool attenuated)
 void ScrollView::scrollToRight(float time, bool attenuated)
 {
     startAutoScrollToDestination(
-        Vec2(_contentSize.width - _innerContainer->getContentSize().width, _innerContainer->getPosition().y), time,
-        attenuated);
+        Vec2(_contentSize.width - _innerContainer->getContentSize().width, _innerContainer->getPosition().y),
+        time, attenuated);
 }
 
 void ScrollView::scrollToTopLeft(float time, bool attenuated)
 {
     if (_direction == Direction::BOTH)
-        startAutoScrollToDestination(Vec2(0.f, _contentSize.height - _innerContainer->getContentSize().height), time,
-                                     attenuated);
+        startAutoScrollToDestination(
+            Vec2(0.f, _contentSize.height - _innerContainer->getContentSize().height), time, attenuated);
 }
 
 void ScrollView::scrollToTopRight(float time, bool attenuated)
@@ -450,8 +451,8 @@ void ScrollView::scrollToBottomLeft(float time, bool attenuated)
 void ScrollView::scrollToBottomRight(float time, bool attenuated)
 {
     if (_direction == Direction::BOTH)
-        startAutoScrollToDestination(Vec2(_contentSize.width - _innerContainer->getContentSize().width, 0.f), time,
-                                     attenuated);
+        startAutoScrollToDestination(Vec2(_contentSize.width - _innerContainer->getContentSize().width, 0.f),
+                                     time, attenuated);
 }
 
 namespace
@@ -502,8 +503,8 @@ void ScrollView::jumpToBottom()
 
 void ScrollView::jumpToTop()
 {
-    jumpToDestination(
-        Vec2(_innerContainer->getPosition().x, _contentSize.height - _innerContainer->getContentSize().height));
+    jumpToDestination(Vec2(_innerContainer->getPosition().x,
+                           _contentSize.height - _innerContainer->getContentSize().height));
 }
 
 void ScrollView::jumpToLeft()
@@ -544,8 +545,9 @@ void ScrollView::jumpToBottomRight()
 
 void ScrollView::jumpToPercentVertical(float percent)
 {
-    jumpToDestination(Vec2(_innerContainer->getPosition().x,
-                           verticalDestination(_contentSize.height, _innerContainer->getContentSize().height, percent)));
+    jumpToDestination(
+        Vec2(_innerContainer->getPosition().x,
+             verticalDestination(_contentSize.height, _innerContainer->getContentSize().height, percent)));
 }
 
 void ScrollView::jumpToPercentHorizontal(float percent)

@@ -149,7 +149,8 @@ protected:
     ScrollView();
     ~ScrollView() override;
 
-    // ---- Hooks, in their virtual order ---------------------------------------------------------------------
+    // ---- Hooks, in their virtual order
+    // ---------------------------------------------------------------------
 
     virtual void initScrollBar();
     virtual void removeScrollBar();

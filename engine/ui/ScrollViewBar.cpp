@@ -5,8 +5,8 @@
 
 #include "engine/2d/Sprite.h"
 #include "engine/base/Director.h"
-#include "engine/ui/EmbeddedImages.h"
 #include "engine/base/Log.h"
+#include "engine/ui/EmbeddedImages.h"
 #include "engine/ui/ScrollView.h"
 
 namespace kiln::ui
@@ -15,11 +15,14 @@ namespace kiln::ui
 namespace
 {
 constexpr const char* HALF_CIRCLE_IMAGE =
-    "iVBORw0KGgoAAAANSUhEUgAAAAwAAAAGCAMAAADAMI+zAAAAJ1BMVEX///////////////////////////////////////////////////"
-    "9Ruv0SAAAADHRSTlMABgcbbW7Hz9Dz+PmlcJP5AAAAMElEQVR4AUXHwQ2AQAhFwYcLH1H6r1djzDK3ASxUpTBeK/uTCyz7dx54b44m4p5cD1Mw"
+    "iVBORw0KGgoAAAANSUhEUgAAAAwAAAAGCAMAAADAMI+zAAAAJ1BMVEX/////////////////////////////////////////////////"
+    "//"
+    "9Ruv0SAAAADHRSTlMABgcbbW7Hz9Dz+PmlcJP5AAAAMElEQVR4AUXHwQ2AQAhFwYcLH1H6r1djzDK3ASxUpTBeK/"
+    "uTCyz7dx54b44m4p5cD1Mw"
     "AooEJyk3AAAAAElFTkSuQmCC";
-constexpr const char* BODY_IMAGE = "iVBORw0KGgoAAAANSUhEUgAAAAwAAAABCAMAAADdNb8LAAAAA1BMVEX///+nxBvIAAAACklEQVR4AWNABgAADQ"
-                                   "ABYc2cpAAAAABJRU5ErkJggg==";
+constexpr const char* BODY_IMAGE =
+    "iVBORw0KGgoAAAANSUhEUgAAAAwAAAABCAMAAADdNb8LAAAAA1BMVEX///+nxBvIAAAACklEQVR4AWNABgAADQ"
+    "ABYc2cpAAAAABJRU5ErkJggg==";
 const Color3B DEFAULT_COLOR(52, 65, 87);
 } // namespace
 
@@ -35,7 +38,8 @@ ScrollViewBar* ScrollViewBar::create(ScrollView* parent, ScrollDirection directi
     return bar;
 }
 
-ScrollViewBar::ScrollViewBar(ScrollView* parent, ScrollDirection direction) : _parent(parent), _direction(direction)
+ScrollViewBar::ScrollViewBar(ScrollView* parent, ScrollDirection direction)
+    : _parent(parent), _direction(direction)
 {
     setCascadeColorEnabled(true);
     setCascadeOpacityEnabled(true);
@@ -109,7 +113,8 @@ void ScrollViewBar::onScrolled(const Vec2& outOfBoundary)
                   : 0.f;
 
     const float positionDenominator = innerSize - viewSize + (out != 0.f ? out : 0.f);
-    const float ratio = positionDenominator == 0.f ? 0.f : std::clamp(position / positionDenominator, 0.f, 1.f);
+    const float ratio =
+        positionDenominator == 0.f ? 0.f : std::clamp(position / positionDenominator, 0.f, 1.f);
     const float along = (viewSize - _length - 2.f * _marginForLength) * ratio + _marginForLength;
 
     const float bodyHeight = bodyImageSize().height;

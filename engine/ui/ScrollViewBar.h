@@ -63,7 +63,7 @@ private:
     // The body image's size in points.
     Size bodyImageSize() const;
 
-    ScrollView* _parent;        // not owned: the view that owns this bar
+    ScrollView* _parent; // not owned: the view that owns this bar
     ScrollDirection _direction;
     Sprite* _upperHalfCircle = nullptr; // protected children
     Sprite* _lowerHalfCircle = nullptr;

@@ -210,7 +210,8 @@ void Slider::sendEvent(EventType type)
 
 void Slider::updateVisualSlider()
 {
-    const float ratio = _maxPercent < 1 ? 0.0f : static_cast<float>(_percent) / static_cast<float>(_maxPercent);
+    const float ratio =
+        _maxPercent < 1 ? 0.0f : static_cast<float>(_percent) / static_cast<float>(_maxPercent);
     const float distance = _barLength * ratio;
     _slidBallRenderer->setPosition(Vec2(distance, _contentSize.height * 0.5f));
     if (_scale9Enabled)
@@ -286,7 +287,8 @@ void Slider::setScale9Enabled(bool enabled)
     _barRenderer->setScale9Enabled(enabled);
     _progressBarRenderer->setScale9Enabled(enabled);
     adaptIgnoreSizeToScale9(enabled, _prevIgnoreSize);
-    _capInsetsBarRenderer = Helper::restrictCapInsetRect(_capInsetsBarRenderer, _barRenderer->getContentSize());
+    _capInsetsBarRenderer =
+        Helper::restrictCapInsetRect(_capInsetsBarRenderer, _barRenderer->getContentSize());
     if (_scale9Enabled)
     {
         _barRenderer->setTextureRect(_originalBarRect, _barRenderer->isTextureRectRotated(), _barTextureSize);
@@ -296,8 +298,8 @@ void Slider::setScale9Enabled(bool enabled)
         Helper::restrictCapInsetRect(_capInsetsProgressBarRenderer, _progressBarRenderer->getContentSize());
     if (_scale9Enabled)
     {
-        _progressBarRenderer->setTextureRect(_originalProgressBarRect, _progressBarRenderer->isTextureRectRotated(),
-                                             _progressBarTextureSize);
+        _progressBarRenderer->setTextureRect(
+            _originalProgressBarRect, _progressBarRenderer->isTextureRectRotated(), _progressBarTextureSize);
         _progressBarRenderer->setCapInsets(_capInsetsProgressBarRenderer);
     }
     _barRendererAdaptDirty = true;

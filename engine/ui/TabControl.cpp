@@ -72,8 +72,9 @@ TabHeader::~TabHeader()
 
 void TabHeader::initRenderer()
 {
-    for (Scale9Sprite** renderer : {&_backGroundBoxRenderer, &_backGroundSelectedBoxRenderer, &_frontCrossRenderer,
-                                    &_backGroundBoxDisabledRenderer, &_frontCrossDisabledRenderer})
+    for (Scale9Sprite** renderer :
+         {&_backGroundBoxRenderer, &_backGroundSelectedBoxRenderer, &_frontCrossRenderer,
+          &_backGroundBoxDisabledRenderer, &_frontCrossDisabledRenderer})
     {
         *renderer = Scale9Sprite::create();
         (*renderer)->setRenderingType(Scale9Sprite::RenderingType::SIMPLE);
@@ -499,7 +500,8 @@ void TabControl::ignoreHeadersTextureSize(bool ignore)
     {
         item->header->ignoreContentAdaptWithSize(!ignore);
         if (ignore)
-            item->header->setContentSize(Size(static_cast<float>(_headerWidth), static_cast<float>(_headerHeight)));
+            item->header->setContentSize(
+                Size(static_cast<float>(_headerWidth), static_cast<float>(_headerHeight)));
         item->header->refitMarks();
     }
 }

@@ -300,7 +300,8 @@ void Text::copySpecialProperties(Widget* widget)
         break;
     }
     if (label->isShadowEnabled())
-        enableShadow(toBytes(label->getShadowColor()), label->getShadowOffset(), label->getShadowBlurRadius());
+        enableShadow(toBytes(label->getShadowColor()), label->getShadowOffset(),
+                     label->getShadowBlurRadius());
 }
 
 } // namespace kiln::ui

@@ -65,7 +65,8 @@ public:
     void setTouchScaleChangeEnabled(bool enabled) { _touchScaleChangeEnabled = enabled; }
     bool isTouchScaleChangeEnabled() const { return _touchScaleChangeEnabled; }
 
-    void enableShadow(const Color4B& color = Color4B::BLACK, const Size& offset = Size(2, -2), int blurRadius = 0);
+    void enableShadow(const Color4B& color = Color4B::BLACK, const Size& offset = Size(2, -2),
+                      int blurRadius = 0);
     // The size in pixels; the label's size changes with it.
     void enableOutline(const Color4B& color, int outlineSize = 1);
     // Only with a TrueType font.

@@ -26,8 +26,8 @@ public:
     std::string getDescription() const override { return "TextAtlas"; }
 
     // The map's first cell is the character code of the first byte of `startCharMap` (0 when empty).
-    void setProperty(const std::string& stringValue, const std::string& charMapFile, int itemWidth, int itemHeight,
-                     const std::string& startCharMap);
+    void setProperty(const std::string& stringValue, const std::string& charMapFile, int itemWidth,
+                     int itemHeight, const std::string& startCharMap);
     void setString(const std::string& value);
     const std::string& getString() const;
     int getStringLength() const;

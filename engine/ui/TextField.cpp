@@ -20,7 +20,8 @@ namespace kiln::ui
 
 namespace
 {
-const ObjectFactory::TypeRecord s_textFieldRecord("TextField", [] { return static_cast<Ref*>(TextField::create()); });
+const ObjectFactory::TypeRecord s_textFieldRecord("TextField",
+                                                  [] { return static_cast<Ref*>(TextField::create()); });
 
 long long characters(const std::string& text)
 {
@@ -168,8 +169,8 @@ void TextField::setString(const std::string& text)
 {
     std::string value = text;
     if (_textFieldRenderer->isMaxLengthEnabled() && characters(value) > _textFieldRenderer->getMaxLength())
-        value = Helper::getSubStringOfUTF8String(value, 0,
-                                                 static_cast<std::size_t>(std::max(_textFieldRenderer->getMaxLength(), 0)));
+        value = Helper::getSubStringOfUTF8String(
+            value, 0, static_cast<std::size_t>(std::max(_textFieldRenderer->getMaxLength(), 0)));
     if (_textFieldRenderer->isPasswordMode())
     {
         _textFieldRenderer->setPasswordText(value);

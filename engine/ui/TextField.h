@@ -90,7 +90,8 @@ public:
 
     [[nodiscard]] static TextField* create();
     // With a placeholder, font name (a file or a system font) and size; null on failure.
-    [[nodiscard]] static TextField* create(const std::string& placeholder, const std::string& fontName, int fontSize);
+    [[nodiscard]] static TextField* create(const std::string& placeholder, const std::string& fontName,
+                                           int fontSize);
 
     std::string getDescription() const override { return "TextField"; }
     void onEnter() override;

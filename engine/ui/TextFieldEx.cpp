@@ -114,8 +114,8 @@ TextFieldEx* TextFieldEx::create(const std::string& placeholder, const std::stri
     return field;
 }
 
-bool TextFieldEx::initWithPlaceHolder(const std::string& placeholder, const std::string& fontName, float fontSize,
-                                      float cursorWidth, const Color4B& cursorColor)
+bool TextFieldEx::initWithPlaceHolder(const std::string& placeholder, const std::string& fontName,
+                                      float fontSize, float cursorWidth, const Color4B& cursorColor)
 {
     _placeHolder = placeholder;
     _renderLabel = makeLabel(placeholder, fontName, fontSize, TextHAlignment::CENTER, TextVAlignment::CENTER);
@@ -139,8 +139,8 @@ void TextFieldEx::makeCursor(int width, int height, const Color4B& color)
     auto texture = RefPtr<Texture2D>::adopt(new Texture2D());
     if (width > 0 && height > 0)
     {
-        const std::vector<unsigned char> white(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4,
-                                               255);
+        const std::vector<unsigned char> white(
+            static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 255);
         if (!texture->initWithData(white.data(), white.size(), backend::PixelFormat::RGBA8,
                                    backend::PixelFormat::RGBA8, width, height, false))
             log("UI: the caret texture of {}x{} could not be made", width, height);
@@ -178,7 +178,8 @@ void TextFieldEx::enableIME(Node* control)
     _touchListener->onTouchEnded = [this](Touch* touch, Event*) { onTouchEnded(touch); };
 
     _kbdListener = RefPtr<EventListenerKeyboard>(EventListenerKeyboard::create());
-    _kbdListener->onKeyPressed = [this](EventKeyboard::KeyCode code, Event*) {
+    _kbdListener->onKeyPressed = [this](EventKeyboard::KeyCode code, Event*)
+    {
         if (!_cursorVisible)
             return;
         if (code == KEY_DELETE || code == KEY_KP_DELETE)
@@ -460,7 +461,8 @@ void TextFieldEx::moveCursorTo(float x)
     _insertPos = static_cast<int>(index);
     _cursorPos = static_cast<int>(prefix.size());
     // In password mode the display has other bytes per character than the text.
-    _insertPosUtf8 = static_cast<int>(_secureTextEntry ? byteOffsetOfCharacter(_inputText, index) : prefix.size());
+    _insertPosUtf8 =
+        static_cast<int>(_secureTextEntry ? byteOffsetOfCharacter(_inputText, index) : prefix.size());
     _cursor->setPosition(Vec2(width, getContentSize().height / 2.f));
 }
 
@@ -546,7 +548,8 @@ bool TextFieldEx::onTouchBegan(Touch* touch)
         const Vec2 location = touch->getLocation();
         _continuousTouchDelayTimerID = stimer::delay(
             _continuousTouchDelayTime,
-            [this, location] {
+            [this, location]
+            {
                 _continuousTouchDelayTimerID = 0;
                 if (_continuousTouchCallback)
                     _continuousTouchCallback(location);

@@ -90,7 +90,10 @@ public:
     void setTextModifiedCallback(Callback callback) { _onTextModified = std::move(callback); }
     void setOpenIMECallback(Callback callback) { _onOpenIME = std::move(callback); }
     void setCloseIMECallback(Callback callback) { _onCloseIME = std::move(callback); }
-    void setContinuousTouchCallback(PointCallback callback) { _continuousTouchCallback = std::move(callback); }
+    void setContinuousTouchCallback(PointCallback callback)
+    {
+        _continuousTouchCallback = std::move(callback);
+    }
     void setContinuousTouchDelayTime(float seconds) { _continuousTouchDelayTime = seconds; }
     void setTouchCursorControlEnabled(bool enabled) { _touchCursorControlEnabled = enabled; }
 

@@ -49,7 +49,8 @@ void moveForAnotherEdit()
 
 CGRect inset(CGRect rect, double d)
 {
-    return platform::uikit::makeRect(rect.origin.x + d, rect.origin.y + d, std::max(0.0, rect.size.width - 2 * d),
+    return platform::uikit::makeRect(rect.origin.x + d, rect.origin.y + d,
+                                     std::max(0.0, rect.size.width - 2 * d),
                                      std::max(0.0, rect.size.height - 2 * d));
 }
 
@@ -126,7 +127,8 @@ platform::uikit::UILabel& KLUIMultilineTextField::placeHolderLabel()
     {
         const double d = textInset();
         _placeHolderLabel = std::make_shared<platform::uikit::UILabel>();
-        _placeHolderLabel->setFrame(platform::uikit::makeRect(d, d, std::max(0.0, bounds().size.width - 2 * d), 0));
+        _placeHolderLabel->setFrame(
+            platform::uikit::makeRect(d, d, std::max(0.0, bounds().size.width - 2 * d), 0));
         _placeHolderLabel->setNumberOfLines(0);
         _placeHolderLabel->setFont(font());
         _placeHolderLabel->setBackgroundColor(UIColor::clearColor());
@@ -255,7 +257,8 @@ void UIEditBoxImplIOS_objc::setTextInput(std::shared_ptr<UITextInputView> input)
         next->klui_setPlaceholderFont(
             from([](KLUITextInput& o) { return o.klui_placeholderFont(); }).value_or(*next->klui_font()));
         next->klui_setPlaceholderTextColor(
-            from([](KLUITextInput& o) { return o.klui_placeholderTextColor(); }).value_or(UIColor::lightGrayColor()));
+            from([](KLUITextInput& o) { return o.klui_placeholderTextColor(); })
+                .value_or(UIColor::lightGrayColor()));
     }
     if (_textInput)
     {
@@ -488,7 +491,8 @@ bool UIEditBoxImplIOS_objc::shouldEndEditing(bool textView)
     return true;
 }
 
-bool UIEditBoxImplIOS_objc::shouldChange(UITextInputView* input, NSRange range, const std::string& replacement) const
+bool UIEditBoxImplIOS_objc::shouldChange(UITextInputView* input, NSRange range,
+                                         const std::string& replacement) const
 {
     const int maxLength = _editBox->getMaxLength();
     if (maxLength < 0)
@@ -531,7 +535,8 @@ bool UIEditBoxImplIOS_objc::textFieldShouldReturn(platform::uikit::UITextField* 
     return false;
 }
 
-bool UIEditBoxImplIOS_objc::textFieldShouldChangeCharactersInRange(platform::uikit::UITextField* field, NSRange range,
+bool UIEditBoxImplIOS_objc::textFieldShouldChangeCharactersInRange(platform::uikit::UITextField* field,
+                                                                   NSRange range,
                                                                    const std::string& replacement)
 {
     return shouldChange(field, range, replacement);

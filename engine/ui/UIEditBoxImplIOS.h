@@ -130,7 +130,10 @@ public:
     platform::uikit::UITextInputView& klui_view() override { return *this; }
     std::optional<std::string> klui_placeholder() const override { return placeholder(); }
     void klui_setPlaceholder(std::optional<std::string> text) override { setPlaceholder(std::move(text)); }
-    std::optional<platform::uikit::UIColor> klui_placeholderTextColor() const override { return placeholderTextColor; }
+    std::optional<platform::uikit::UIColor> klui_placeholderTextColor() const override
+    {
+        return placeholderTextColor;
+    }
     void klui_setPlaceholderTextColor(std::optional<platform::uikit::UIColor> color) override
     {
         placeholderTextColor = color;
@@ -182,7 +185,8 @@ private:
 // kind of input and its keyboard), the input flag and the return type, limits the length in UTF-16 units,
 // and reports editing to the engine-side implementation (borrowed). Frames are in the engine view's
 // coordinates. Main thread only.
-class UIEditBoxImplIOS_objc : public platform::uikit::UITextFieldDelegate, public platform::uikit::UITextViewDelegate
+class UIEditBoxImplIOS_objc : public platform::uikit::UITextFieldDelegate,
+                              public platform::uikit::UITextViewDelegate
 {
 public:
     UIEditBoxImplIOS_objc(platform::uikit::CGRect frameRect, EditBoxImpl* editBox);
@@ -235,7 +239,8 @@ public:
     bool textFieldShouldBeginEditing(platform::uikit::UITextField* field) override;
     bool textFieldShouldEndEditing(platform::uikit::UITextField* field) override;
     bool textFieldShouldReturn(platform::uikit::UITextField* field) override;
-    bool textFieldShouldChangeCharactersInRange(platform::uikit::UITextField* field, platform::uikit::NSRange range,
+    bool textFieldShouldChangeCharactersInRange(platform::uikit::UITextField* field,
+                                                platform::uikit::NSRange range,
                                                 const std::string& replacement) override;
     void textChanged(platform::uikit::UITextInputView* input);
     bool textViewShouldBeginEditing(platform::uikit::UITextView* view) override;

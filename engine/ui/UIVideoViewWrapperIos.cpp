@@ -62,8 +62,8 @@ void UIVideoViewWrapperIos::send(int event)
 void UIVideoViewWrapperIos::setURL(int source, const std::string& url)
 {
     clean();
-    const platform::avkit::NSURL location =
-        source == 1 ? platform::avkit::NSURL::URLWithString(url) : platform::avkit::NSURL::fileURLWithPath(url);
+    const platform::avkit::NSURL location = source == 1 ? platform::avkit::NSURL::URLWithString(url)
+                                                        : platform::avkit::NSURL::fileURLWithPath(url);
     _playerController->setPlayer(std::make_shared<platform::avkit::AVPlayer>(location));
     applySettings();
     if (platform::uikit::KLEAGLView* view = engineView())

@@ -20,8 +20,7 @@ std::unique_ptr<UIWebViewWrapper> UIWebViewWrapper::newWebViewWrapper()
 
 UIWebViewWrapper::UIWebViewWrapper()
     : shouldStartLoading([](const std::string&) { return true; }),
-      didFinishLoading([](const std::string&) {}),
-      didFailLoading([](const std::string&) {})
+      didFinishLoading([](const std::string&) {}), didFailLoading([](const std::string&) {})
 {
 }
 
@@ -48,7 +47,8 @@ void UIWebViewWrapper::setupWebView()
     if (!_wkWebView->superview())
     {
         GLView* view = Director::getInstance()->getOpenGLView();
-        auto* engineView = view != nullptr ? static_cast<platform::uikit::KLEAGLView*>(view->getEAGLView()) : nullptr;
+        auto* engineView =
+            view != nullptr ? static_cast<platform::uikit::KLEAGLView*>(view->getEAGLView()) : nullptr;
         if (engineView != nullptr)
             engineView->addSubview(_wkWebView);
     }
@@ -109,8 +109,8 @@ void UIWebViewWrapper::setBounces(bool bounces)
 
 // ---- Loading and navigation ---------------------------------------------------------------------------
 
-void UIWebViewWrapper::loadData(const std::string& data, const std::string& mimeType, const std::string& encoding,
-                                const std::string& baseURL)
+void UIWebViewWrapper::loadData(const std::string& data, const std::string& mimeType,
+                                const std::string& encoding, const std::string& baseURL)
 {
     if (!_wkWebView)
         setupWebView();
@@ -231,7 +231,8 @@ void UIWebViewWrapper::didFailProvisionalNavigation(platform::webkit::WKWebView*
         didFailLoading(*error.failingURLString);
 }
 
-void UIWebViewWrapper::runJavaScriptAlertPanelWithMessage(platform::webkit::WKWebView*, const std::string& message,
+void UIWebViewWrapper::runJavaScriptAlertPanelWithMessage(platform::webkit::WKWebView*,
+                                                          const std::string& message,
                                                           const platform::webkit::WKFrameInfo&,
                                                           const std::function<void()>& completionHandler)
 {

@@ -32,7 +32,6 @@ Vec2 fractionOf(const Size& size, const Size& parent)
                 parent.height > 0.0f ? size.height / parent.height : 0.0f);
 }
 
-
 } // namespace
 
 Widget* Widget::create()
@@ -153,10 +152,12 @@ void Widget::setTouchEnabled(bool enabled)
     {
         _touchListener.reset(EventListenerTouchOneByOne::create());
         _touchListener->setSwallowTouches(true);
-        _touchListener->onTouchBegan = [this](Touch* touch, Event* event) { return onTouchBegan(touch, event); };
+        _touchListener->onTouchBegan = [this](Touch* touch, Event* event)
+        { return onTouchBegan(touch, event); };
         _touchListener->onTouchMoved = [this](Touch* touch, Event* event) { onTouchMoved(touch, event); };
         _touchListener->onTouchEnded = [this](Touch* touch, Event* event) { onTouchEnded(touch, event); };
-        _touchListener->onTouchCancelled = [this](Touch* touch, Event* event) { onTouchCancelled(touch, event); };
+        _touchListener->onTouchCancelled = [this](Touch* touch, Event* event)
+        { onTouchCancelled(touch, event); };
         if (EventDispatcher* dispatcher = getEventDispatcher())
             dispatcher->addEventListenerWithSceneGraphPriority(_touchListener.get(), this);
     }
@@ -230,7 +231,8 @@ bool Widget::onTouchBegan(Touch* touch, Event*)
     {
         _touchBeganPosition = touch->getLocation();
         const Camera* camera = Camera::getVisitingCamera();
-        if (hitTest(_touchBeganPosition, camera, nullptr) && isClippingParentContainsPoint(_touchBeganPosition))
+        if (hitTest(_touchBeganPosition, camera, nullptr) &&
+            isClippingParentContainsPoint(_touchBeganPosition))
         {
             _hittedByCamera = camera;
             _hitted = true;

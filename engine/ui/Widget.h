@@ -106,7 +106,8 @@ public:
     // and ignoring the custom size.
     bool init() override;
 
-    // ---- Widget operations, in their virtual order ----------------------------------------------------------
+    // ---- Widget operations, in their virtual order
+    // ----------------------------------------------------------
 
     virtual void setEnabled(bool enabled);
     virtual void setTouchEnabled(bool enabled);

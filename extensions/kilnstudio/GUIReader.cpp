@@ -1,7 +1,7 @@
 #include "extensions/kilnstudio/GUIReader.h"
 
-#include <cmath>
 #include <cfloat>
+#include <cmath>
 
 #include "engine/2d/SpriteFrameCache.h"
 #include "engine/base/Director.h"
@@ -60,7 +60,8 @@ rapidjson::Document parseCustomProperty(std::string_view text)
 }
 } // namespace
 
-// ---- Registry -----------------------------------------------------------------------------------------------
+// ---- Registry
+// -----------------------------------------------------------------------------------------------
 
 GUIReader* GUIReader::getInstance()
 {
@@ -74,9 +75,8 @@ GUIReader* GUIReader::getInstance()
 void GUIReader::registerClasses()
 {
     using Record = kiln::ObjectFactory::TypeRecord;
-    auto add = [](std::string_view name, kiln::ObjectFactory::Instance create) {
-        Record(name.data(), name.size(), create);
-    };
+    auto add = [](std::string_view name, kiln::ObjectFactory::Instance create)
+    { Record(name.data(), name.size(), create); };
     add("ButtonReader", ButtonReader::createInstance);
     add("CheckBoxReader", CheckBoxReader::createInstance);
     add("SliderReader", SliderReader::createInstance);
@@ -168,10 +168,12 @@ std::string GUIReader::getReaderNameForWidget(const Widget* widget)
 
 Widget* GUIReader::createWidgetByClassName(std::string_view className) const
 {
-    return dynamic_cast<Widget*>(kiln::ObjectFactory::getInstance()->createObject(getAliasedClassName(className)));
+    return dynamic_cast<Widget*>(
+        kiln::ObjectFactory::getInstance()->createObject(getAliasedClassName(className)));
 }
 
-// ---- Whole trees --------------------------------------------------------------------------------------------
+// ---- Whole trees
+// --------------------------------------------------------------------------------------------
 
 void WidgetPropertiesReader0300::storeDesignSize(const std::string& fileName, float width, float height)
 {
@@ -214,8 +216,8 @@ Widget* WidgetPropertiesReader0300::widgetFromJson(const rapidjson::Value& objec
 }
 
 template <typename Apply>
-void WidgetPropertiesReader0300::applyThroughReader(const std::string& className, Widget* widget, Apply&& apply,
-                                                    std::string_view customProperty)
+void WidgetPropertiesReader0300::applyThroughReader(const std::string& className, Widget* widget,
+                                                    Apply&& apply, std::string_view customProperty)
 {
     if (WidgetReaderProtocol* reader = widgetReaderNamed(GUIReader::getReaderNameForClass(className)))
     {
@@ -296,7 +298,8 @@ void WidgetPropertiesReader0300::applyCustomJsonOptions(const std::string& class
         (target->*handler)(className, widget, customOptions);
 }
 
-Widget* WidgetPropertiesReader0300::createWidgetFromBinary(BinaryJsonDocument* document, const BinaryJsonNode* root,
+Widget* WidgetPropertiesReader0300::createWidgetFromBinary(BinaryJsonDocument* document,
+                                                           const BinaryJsonNode* root,
                                                            const std::string& fileName)
 {
     if (document == nullptr)
@@ -305,25 +308,30 @@ Widget* WidgetPropertiesReader0300::createWidgetFromBinary(BinaryJsonDocument* d
     float width = 0.0f;
     float height = 0.0f;
     Widget* widget = nullptr;
-    forEachBinaryMember(document, root, [&](const BinaryJsonNode* member, std::string_view name) {
-        if (name == "textures")
-        {
-            forEachBinaryMember(document, member, [&](const BinaryJsonNode* sheet, std::string_view) {
-                kiln::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet->getValue(document));
-            });
-        }
-        else if (name == "designWidth")
-            width = static_cast<float>(kiln::utils::atof(member->getValue(document)));
-        else if (name == "designHeight")
-            height = static_cast<float>(kiln::utils::atof(member->getValue(document)));
-        else if (name == "widgetTree")
-        {
-            storeDesignSize(fileName, width, height);
-            if (member->getType(document) == BinaryJsonObject)
-                widget = widgetFromBinary(document, member);
-            adoptContentSize(widget, width, height);
-        }
-    });
+    forEachBinaryMember(document, root,
+                        [&](const BinaryJsonNode* member, std::string_view name)
+                        {
+                            if (name == "textures")
+                            {
+                                forEachBinaryMember(
+                                    document, member,
+                                    [&](const BinaryJsonNode* sheet, std::string_view) {
+                                        kiln::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(
+                                            sheet->getValue(document));
+                                    });
+                            }
+                            else if (name == "designWidth")
+                                width = static_cast<float>(kiln::utils::atof(member->getValue(document)));
+                            else if (name == "designHeight")
+                                height = static_cast<float>(kiln::utils::atof(member->getValue(document)));
+                            else if (name == "widgetTree")
+                            {
+                                storeDesignSize(fileName, width, height);
+                                if (member->getType(document) == BinaryJsonObject)
+                                    widget = widgetFromBinary(document, member);
+                                adoptContentSize(widget, width, height);
+                            }
+                        });
     if (const BinaryJsonNode* animation = findBinaryMember(document, root, "animation"))
         ActionManagerEx::getInstance()->loadFromBinary(fileName, widget, document, animation);
     return widget;
@@ -335,8 +343,8 @@ Widget* WidgetPropertiesReader0300::widgetFromBinary(BinaryJsonDocument* documen
     return document != nullptr ? widgetFromBinaryAt(document, node, 0) : nullptr;
 }
 
-Widget* WidgetPropertiesReader0300::widgetFromBinaryAt(BinaryJsonDocument* document, const BinaryJsonNode* node,
-                                                       int depth)
+Widget* WidgetPropertiesReader0300::widgetFromBinaryAt(BinaryJsonDocument* document,
+                                                       const BinaryJsonNode* node, int depth)
 {
     if (depth > MaxDepth)
     {
@@ -346,47 +354,54 @@ Widget* WidgetPropertiesReader0300::widgetFromBinaryAt(BinaryJsonDocument* docum
     if (_binaryWidgetsLeft == 0)
         return nullptr;
     if (--_binaryWidgetsLeft == 0)
-        kiln::log("STUDIO: 1.x binary widget tree of more than {} widgets: the rest is not read", MaxBinaryWidgets);
+        kiln::log("STUDIO: 1.x binary widget tree of more than {} widgets: the rest is not read",
+                  MaxBinaryWidgets);
     std::string className;
     Widget* widget = nullptr;
     const BinaryJsonNode* options = nullptr;
     const BinaryJsonNode* children = nullptr;
-    forEachBinaryMember(document, node, [&](const BinaryJsonNode* member, std::string_view name) {
-        if (name == "classname")
-        {
-            const std::string_view value = member->getValue(document);
-            if (!value.empty())
-            {
-                className = value;
-                widget = GUIReader::getInstance()->createWidgetByClassName(className);
-            }
-        }
-        else if (name == "options")
-            options = member;
-        else if (name == "children")
-            children = member;
-    });
+    forEachBinaryMember(document, node,
+                        [&](const BinaryJsonNode* member, std::string_view name)
+                        {
+                            if (name == "classname")
+                            {
+                                const std::string_view value = member->getValue(document);
+                                if (!value.empty())
+                                {
+                                    className = value;
+                                    widget = GUIReader::getInstance()->createWidgetByClassName(className);
+                                }
+                            }
+                            else if (name == "options")
+                                options = member;
+                            else if (name == "children")
+                                children = member;
+                        });
 
     const BinaryJsonNode* customProperty = findBinaryMember(document, options, "customProperty");
     applyThroughReader(
         className, widget,
-        [&](WidgetReaderProtocol* reader, Widget* target) { applyBinaryOptions(reader, target, document, options); },
+        [&](WidgetReaderProtocol* reader, Widget* target)
+        { applyBinaryOptions(reader, target, document, options); },
         customProperty != nullptr ? customProperty->getValue(document) : "");
 
     if (children != nullptr && children->getType(document) == BinaryJsonArray)
     {
-        forEachBinaryMember(document, children, [&](const BinaryJsonNode* element, std::string_view) {
-            if (element->getType(document) != BinaryJsonObject)
-                return;
-            if (Widget* child = widgetFromBinaryAt(document, element, depth + 1))
-                attachChild(widget, child);
-        });
+        forEachBinaryMember(document, children,
+                            [&](const BinaryJsonNode* element, std::string_view)
+                            {
+                                if (element->getType(document) != BinaryJsonObject)
+                                    return;
+                                if (Widget* child = widgetFromBinaryAt(document, element, depth + 1))
+                                    attachChild(widget, child);
+                            });
     }
     return widget;
 }
 
 void WidgetPropertiesReader0300::applyBinaryOptions(WidgetReaderProtocol* reader, Widget* widget,
-                                                    BinaryJsonDocument* document, const BinaryJsonNode* options)
+                                                    BinaryJsonDocument* document,
+                                                    const BinaryJsonNode* options)
 {
     if (reader != nullptr && widget != nullptr)
         reader->applyBinaryProperties(widget, document, const_cast<BinaryJsonNode*>(options));

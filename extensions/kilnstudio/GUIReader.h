@@ -76,8 +76,8 @@ public:
     ~WidgetPropertiesReader() override = default;
 
     // The root widget of a 1.x JSON document (autoreleased); null when its tree has no known class.
-    [[nodiscard]] virtual kiln::ui::Widget* createWidget(const rapidjson::Value& root, const std::string& directory,
-                                                         const std::string& fileName) = 0;
+    [[nodiscard]] virtual kiln::ui::Widget*
+    createWidget(const rapidjson::Value& root, const std::string& directory, const std::string& fileName) = 0;
     [[nodiscard]] virtual kiln::ui::Widget* widgetFromJson(const rapidjson::Value& object) = 0;
     virtual void applyJsonOptions(WidgetReaderProtocol* reader, kiln::ui::Widget* widget,
                                   const rapidjson::Value& options) = 0;
@@ -112,12 +112,13 @@ public:
     // Calls the handler registered for the class on its target; nothing without both.
     void applyCustomJsonOptions(const std::string& className, kiln::ui::Widget* widget,
                                 const rapidjson::Value& customOptions) override;
-    [[nodiscard]] kiln::ui::Widget* createWidgetFromBinary(BinaryJsonDocument* document, const BinaryJsonNode* root,
+    [[nodiscard]] kiln::ui::Widget* createWidgetFromBinary(BinaryJsonDocument* document,
+                                                           const BinaryJsonNode* root,
                                                            const std::string& fileName) override;
     [[nodiscard]] kiln::ui::Widget* widgetFromBinary(BinaryJsonDocument* document,
                                                      const BinaryJsonNode* node) override;
-    void applyBinaryOptions(WidgetReaderProtocol* reader, kiln::ui::Widget* widget, BinaryJsonDocument* document,
-                            const BinaryJsonNode* options) override;
+    void applyBinaryOptions(WidgetReaderProtocol* reader, kiln::ui::Widget* widget,
+                            BinaryJsonDocument* document, const BinaryJsonNode* options) override;
     // Custom binary options are not read.
     virtual void applyCustomBinaryOptions(const std::string& /*className*/, kiln::ui::Widget* /*widget*/,
                                           const rapidjson::Value& /*customOptions*/)

@@ -18,13 +18,11 @@
 #include "engine/ui/PageView.h"
 #include "engine/ui/RadioButton.h"
 #include "extensions/kilnstudio/WidgetCallBackHandlerProtocol.h"
-#include "extensions/kilnstudio/timeline/ActionTimeline.h"
-#include "extensions/kilnstudio/timeline/TimelineCache.h"
 #include "extensions/kilnstudio/components/ComAudio.h"
 #include "extensions/kilnstudio/reader/BoneNodeReader.h"
 #include "extensions/kilnstudio/reader/ButtonReader.h"
-#include "extensions/kilnstudio/reader/ComAudioReader.h"
 #include "extensions/kilnstudio/reader/CheckBoxReader.h"
+#include "extensions/kilnstudio/reader/ComAudioReader.h"
 #include "extensions/kilnstudio/reader/GameMapReader.h"
 #include "extensions/kilnstudio/reader/ImageViewReader.h"
 #include "extensions/kilnstudio/reader/LayoutReader.h"
@@ -36,6 +34,8 @@
 #include "extensions/kilnstudio/reader/TabControlReader.h"
 #include "extensions/kilnstudio/reader/TextFieldReader.h"
 #include "extensions/kilnstudio/reader/TextReader.h"
+#include "extensions/kilnstudio/timeline/ActionTimeline.h"
+#include "extensions/kilnstudio/timeline/TimelineCache.h"
 
 namespace kiln
 {
@@ -76,7 +76,8 @@ std::string_view extensionOf(std::string_view fileName)
 
 StudioLoader* StudioLoader::getInstance()
 {
-    static auto* loader = [] {
+    static auto* loader = []
+    {
         auto* created = new StudioLoader();
         created->registerJsonCreators();
         return created;
@@ -87,7 +88,8 @@ StudioLoader* StudioLoader::getInstance()
 void StudioLoader::registerReaders()
 {
     using Record = ObjectFactory::TypeRecord;
-    auto add = [](std::string_view name, ObjectFactory::Instance create) { Record(name.data(), name.size(), create); };
+    auto add = [](std::string_view name, ObjectFactory::Instance create)
+    { Record(name.data(), name.size(), create); };
     add("NodeReader", kilnstudio::NodeReader::createInstance);
     add("SingleNodeReader", kilnstudio::SingleNodeReader::createInstance);
     add("SpriteReader", kilnstudio::SpriteReader::createInstance);
@@ -124,7 +126,8 @@ Node* StudioLoader::createNode(const Data& data, const NodeCallback& callback)
     StudioLoader* loader = getInstance();
     if (data.isNull())
         return nullptr;
-    return loader->buildDocument(data.getBytes(), static_cast<std::size_t>(data.getSize()), callback, "", false);
+    return loader->buildDocument(data.getBytes(), static_cast<std::size_t>(data.getSize()), callback, "",
+                                 false);
 }
 
 Node* StudioLoader::createNodeFromFile(std::string_view fileName)
@@ -138,7 +141,8 @@ Node* StudioLoader::createNodeFromFile(std::string_view fileName)
     return nullptr;
 }
 
-kilnstudio::timeline::ActionTimeline* StudioLoader::createTimeline(const Data& data, std::string_view fileName)
+kilnstudio::timeline::ActionTimeline* StudioLoader::createTimeline(const Data& data,
+                                                                   std::string_view fileName)
 {
     const std::string_view extension = extensionOf(fileName);
     auto* cache = kilnstudio::timeline::TimelineCache::getInstance();
@@ -195,7 +199,8 @@ Node* StudioLoader::buildDocument(const std::uint8_t* bytes, std::size_t size, c
     return buildNode(root->nodeTree(), callback);
 }
 
-// ---- The tree walk ------------------------------------------------------------------------------------------
+// ---- The tree walk
+// ------------------------------------------------------------------------------------------
 
 Node* StudioLoader::buildNode(const schema::NodeTree* tree)
 {
@@ -283,8 +288,10 @@ Node* StudioLoader::createFromReader(const schema::NodeTree* tree, std::string_v
         reader = dynamic_cast<kilnstudio::NodeReaderProtocol*>(factory->createObject("CustomRootNodeReader"));
     if (reader == nullptr)
     {
-        log("error: Missing custom reader class name:{}, please config at your project fiile xxx.xsxproj like "
-            "follow:\n    <Project>\n      <publish-opts> \n         <custom-readers>\n           <item>{}</item>\n"
+        log("error: Missing custom reader class name:{}, please config at your project fiile xxx.xsxproj "
+            "like "
+            "follow:\n    <Project>\n      <publish-opts> \n         <custom-readers>\n           "
+            "<item>{}</item>\n"
             "         </custom-readers>\n      </publish-opts>\n    </Project>\n",
             readerName, readerName);
         return nullptr;
@@ -308,14 +315,16 @@ void StudioLoader::pushHandler(Node* node)
     _currentHandler = node;
 }
 
-// ---- Nested documents ---------------------------------------------------------------------------------------
+// ---- Nested documents
+// ---------------------------------------------------------------------------------------
 
 Node* StudioLoader::buildProjectNode(const flatbuffers::Table* options, const NodeCallback& callback)
 {
     kilnstudio::ProjectNodeReader* reader = kilnstudio::ProjectNodeReader::getInstance();
     if (kilnstudio::OptionsDocument::refuses<schema::ProjectNodeOption>(options, "ProjectNodeOption"))
         return nullptr;
-    const auto* option = kilnstudio::OptionsDocument::view<schema::ProjectNodeOption>(options, "ProjectNodeOption");
+    const auto* option =
+        kilnstudio::OptionsDocument::view<schema::ProjectNodeOption>(options, "ProjectNodeOption");
     const std::string fileName = option != nullptr ? kilnstudio::stringOf(option->fileName()) : std::string();
 
     Node* node = nullptr;
@@ -331,8 +340,8 @@ Node* StudioLoader::buildProjectNode(const flatbuffers::Table* options, const No
             DepthScope depth(_projectDepth);
             const Data data = FileUtils::getInstance()->getDataFromFile(fileName);
             if (!data.isNull())
-                node = buildDocument(data.getBytes(), static_cast<std::size_t>(data.getSize()), callback, fileName,
-                                     false);
+                node = buildDocument(data.getBytes(), static_cast<std::size_t>(data.getSize()), callback,
+                                     fileName, false);
             if (node != nullptr)
                 timeline = createTimeline(data, fileName);
         }
@@ -352,7 +361,8 @@ Node* StudioLoader::buildProjectNode(const flatbuffers::Table* options, const No
     return node;
 }
 
-// ---- Callbacks and names ------------------------------------------------------------------------------------
+// ---- Callbacks and names
+// ------------------------------------------------------------------------------------
 
 bool StudioLoader::bindWidgetCallback(const std::string& callbackName, const std::string& callbackType,
                                       ui::Widget* widget, Node* handler)

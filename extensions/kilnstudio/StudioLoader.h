@@ -30,8 +30,8 @@ namespace ui
 class Widget;
 }
 
-// Turns ".ksb" and JSON layout documents into node trees. Every tree entry goes to the node reader registered in
-// the object factory under its class name (or custom class name) plus "Reader"; children are attached by
+// Turns ".ksb" and JSON layout documents into node trees. Every tree entry goes to the node reader registered
+// in the object factory under its class name (or custom class name) plus "Reader"; children are attached by
 // the rules of their container; widget callbacks bind to the innermost handler node around them.
 //
 // Documents and options tables are verified before they are read: a document that fails gives null, an
@@ -61,12 +61,13 @@ public:
     // from their text, through the timeline cache (keyed by fileName, a fresh copy each call, autoreleased);
     // null for any other extension or bytes that fail verification. The caller runs it.
     [[nodiscard]] static kilnstudio::timeline::ActionTimeline* createTimeline(const Data& data,
-                                                                            std::string_view fileName);
+                                                                              std::string_view fileName);
     // A ".ksb" file by name; null when it cannot be read, fails verification or was written by a newer
     // editor build than the loader's.
     [[nodiscard]] Node* createNodeFromBinaryFile(std::string_view fileName, const NodeCallback& callback);
 
-    // ---- JSON layouts ----------------------------------------------------------------------------------------
+    // ---- JSON layouts
+    // ----------------------------------------------------------------------------------------
 
     using JsonNodeCreator = Node* (StudioLoader::*)(const rapidjson::Value& options);
     using JsonComponentCreator = Component* (StudioLoader::*)(const rapidjson::Value& component);

@@ -3,8 +3,8 @@
 //
 // Every value is read with a type test first: text that is no JSON (or nests too deep), a member of the
 // wrong kind or a missing member gives a default, a null node or a logged null document, never an
-// assertion of the JSON library. Ownership is that of the ".ksb" path: nodes come autoreleased and belong to their parent
-// once attached. Main thread only.
+// assertion of the JSON library. Ownership is that of the ".ksb" path: nodes come autoreleased and belong to
+// their parent once attached. Main thread only.
 
 #include <algorithm>
 #include <string>
@@ -67,12 +67,14 @@ const rapidjson::Value* arrayMember(const rapidjson::Value& object, const char* 
 }
 
 constexpr std::string_view WidgetClassNames[] = {
-    "Panel", "Button",   "CheckBox",   "ImageView", "TextAtlas",  "LabelAtlas", "LabelBMFont", "TextBMFont", "Text",
-    "LoadingBar", "TextField", "Slider", "Layout", "ScrollView", "ListView", "PageView", "Widget", "Label",
+    "Panel",       "Button",     "CheckBox", "ImageView",  "TextAtlas", "LabelAtlas",
+    "LabelBMFont", "TextBMFont", "Text",     "LoadingBar", "TextField", "Slider",
+    "Layout",      "ScrollView", "ListView", "PageView",   "Widget",    "Label",
 };
 } // namespace
 
-// ---- Creator tables -----------------------------------------------------------------------------------------
+// ---- Creator tables
+// -----------------------------------------------------------------------------------------
 
 void StudioLoader::registerJsonCreators()
 {
@@ -135,7 +137,8 @@ Node* StudioLoader::createNodeFromJsonFile(std::string_view fileName)
     if (_keepJsonFolder)
     {
         const std::size_t slash = fileName.rfind('/');
-        _jsonFolder = slash == std::string_view::npos ? std::string() : std::string(fileName.substr(0, slash + 1));
+        _jsonFolder =
+            slash == std::string_view::npos ? std::string() : std::string(fileName.substr(0, slash + 1));
         kilnstudio::GUIReader::getInstance()->setFilePath(_jsonFolder);
     }
     else
@@ -156,7 +159,8 @@ Node* StudioLoader::readJsonLayoutFile(std::string_view fileName)
     Node* root = buildFromJsonText(text);
     if (root == nullptr)
         log("STUDIO: JSON layout {} gives no tree", fileName);
-    (void)kilnstudio::timeline::TimelineCache::getInstance()->loadActionFromJsonContent(std::string(fileName), text);
+    (void)kilnstudio::timeline::TimelineCache::getInstance()->loadActionFromJsonContent(std::string(fileName),
+                                                                                        text);
     return root;
 }
 
@@ -183,7 +187,8 @@ Node* StudioLoader::buildFromJsonText(std::string_view text)
     for (rapidjson::SizeType index = 0; sheets != nullptr && index < sheets->Size(); ++index)
     {
         const rapidjson::Value& sheet = (*sheets)[index];
-        const rapidjson::Value* image = images != nullptr && index < images->Size() ? &(*images)[index] : nullptr;
+        const rapidjson::Value* image =
+            images != nullptr && index < images->Size() ? &(*images)[index] : nullptr;
         if (!sheet.IsString() || image == nullptr || !image->IsString())
         {
             log("STUDIO: JSON layout sheet {} skipped: it needs a sheet name and a texture name", index);
@@ -206,7 +211,8 @@ Node* StudioLoader::buildFromJsonText(std::string_view text)
     return root;
 }
 
-// ---- The tree walk ------------------------------------------------------------------------------------------
+// ---- The tree walk
+// ------------------------------------------------------------------------------------------
 
 Node* StudioLoader::buildJsonNode(const rapidjson::Value& object)
 {
@@ -281,7 +287,8 @@ Component* StudioLoader::buildJsonComponent(const rapidjson::Value& object)
     return creator != _componentCreators.end() ? (this->*creator->second)(object) : nullptr;
 }
 
-// ---- Common properties --------------------------------------------------------------------------------------
+// ---- Common properties
+// --------------------------------------------------------------------------------------
 
 void StudioLoader::applyJsonNodeOptions(Node* node, const rapidjson::Value& options)
 {
@@ -316,17 +323,20 @@ void StudioLoader::applyJsonNodeOptions(Node* node, const rapidjson::Value& opti
         node->setAnchorPoint(Vec2(anchorX, anchorY));
     if (const std::uint8_t opacity = byteMember(options, "opacity"); opacity != 255)
         node->setOpacity(opacity);
-    const Color3B color(byteMember(options, "colorR"), byteMember(options, "colorG"), byteMember(options, "colorB"));
+    const Color3B color(byteMember(options, "colorR"), byteMember(options, "colorG"),
+                        byteMember(options, "colorB"));
     if (color.r != 255 || color.g != 255 || color.b != 255)
         node->setColor(color);
     if (const int zOrder = read.getInt(options, "ZOrder", 0); zOrder != 0)
         node->setLocalZOrder(zOrder);
     node->setTag(read.getInt(options, "tag", 0));
-    node->setUserObject(kilnstudio::timeline::ActionTimelineData::create(read.getInt(options, "actionTag", 0)));
+    node->setUserObject(
+        kilnstudio::timeline::ActionTimelineData::create(read.getInt(options, "actionTag", 0)));
     node->setVisible(read.getBool(options, "visible", false));
 }
 
-// ---- Node creators ------------------------------------------------------------------------------------------
+// ---- Node creators
+// ------------------------------------------------------------------------------------------
 
 Node* StudioLoader::createPlainNodeFromJson(const rapidjson::Value& options)
 {
@@ -426,7 +436,8 @@ Node* StudioLoader::createWidgetFromJson(const rapidjson::Value& options)
     {
         const std::string alias(aliasClassName(className));
         widget = dynamic_cast<ui::Widget*>(factory->createObject(alias));
-        auto* reader = dynamic_cast<kilnstudio::WidgetReaderProtocol*>(factory->createObject(alias + "Reader"));
+        auto* reader =
+            dynamic_cast<kilnstudio::WidgetReaderProtocol*>(factory->createObject(alias + "Reader"));
         if (widget != nullptr && reader != nullptr)
             propertiesReader.applyJsonOptions(reader, widget, options);
     }
@@ -456,11 +467,13 @@ Node* StudioLoader::createWidgetFromJson(const rapidjson::Value& options)
         widget->setSkewX(skew);
     if (const float skew = json().getFloat(options, "skewY", 0.0f); skew != 0.0f)
         widget->setSkewY(skew);
-    widget->setUserObject(kilnstudio::timeline::ActionTimelineData::create(json().getInt(options, "actionTag", 0)));
+    widget->setUserObject(
+        kilnstudio::timeline::ActionTimelineData::create(json().getInt(options, "actionTag", 0)));
     return widget;
 }
 
-// ---- Components ---------------------------------------------------------------------------------------------
+// ---- Components
+// ---------------------------------------------------------------------------------------------
 
 Component* StudioLoader::createAudioComponentFromJson(const rapidjson::Value& component)
 {

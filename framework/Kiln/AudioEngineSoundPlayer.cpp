@@ -25,7 +25,8 @@ void WaitForInitialization(int audioId, std::function<void(int)> callback)
     kiln::Scheduler* scheduler = kiln::Director::getInstance()->getScheduler();
     const std::string key = std::to_string(audioId);
     scheduler->schedule(
-        [scheduler, key, audioId, callback = std::move(callback)](float) {
+        [scheduler, key, audioId, callback = std::move(callback)](float)
+        {
             if (AudioEngine::getState(audioId) == kLoading)
                 return;
             const std::function<void(int)> call = callback;
@@ -72,7 +73,8 @@ bool AudioEngineSoundPlayer::Play(std::string_view path, float startOffset, floa
     if (completion)
         AudioEngine::setFinishCallback(audioId, [completion](int, std::string_view) { completion(); });
     if (startOffset > 0.0f)
-        WaitForInitialization(audioId, [startOffset](int id) { AudioEngine::setCurrentTime(id, startOffset); });
+        WaitForInitialization(audioId,
+                              [startOffset](int id) { AudioEngine::setCurrentTime(id, startOffset); });
     return true;
 }
 
@@ -93,19 +95,23 @@ void AudioEngineSoundPlayer::Load(std::string_view path,
         receiver(nullptr);
         return;
     }
-    WaitForInitialization(audioId, [path = std::string(path), receiver, player = weak_from_this()](int id) {
-        std::unique_ptr<Sound::ISource> source;
-        if (const std::shared_ptr<AudioEngineSoundPlayer> owner = player.lock(); owner && AudioEngine::isEnabled())
-        {
-            float duration = AudioEngine::getDuration(id);
-            // A clip shorter than the engine's sweep may be gone already: the decoded file still knows.
-            if (duration < 0.0f)
-                duration = AudioEngine::getCachedDuration(path);
-            source = std::make_unique<Source>(path, owner, duration);
-        }
-        AudioEngine::stop(id);
-        receiver(std::move(source));
-    });
+    WaitForInitialization(audioId,
+                          [path = std::string(path), receiver, player = weak_from_this()](int id)
+                          {
+                              std::unique_ptr<Sound::ISource> source;
+                              if (const std::shared_ptr<AudioEngineSoundPlayer> owner = player.lock();
+                                  owner && AudioEngine::isEnabled())
+                              {
+                                  float duration = AudioEngine::getDuration(id);
+                                  // A clip shorter than the engine's sweep may be gone already: the decoded
+                                  // file still knows.
+                                  if (duration < 0.0f)
+                                      duration = AudioEngine::getCachedDuration(path);
+                                  source = std::make_unique<Source>(path, owner, duration);
+                              }
+                              AudioEngine::stop(id);
+                              receiver(std::move(source));
+                          });
 }
 
 void AudioEngineSoundPlayer::AddHandler(Source* source, int priority)
@@ -149,14 +155,17 @@ void AudioEngineSoundPlayer::Source::Play(float startOffset, const std::function
     const int audioId = AudioEngine::play2d(path_, loop_, volume_ * playerVolume_);
     if (audioId == AudioEngine::INVALID_AUDIO_ID)
         return;
-    AudioEngine::setFinishCallback(audioId, [this, audioId, completion](int, std::string_view) {
-        if (audioId_ == audioId)
-            playing_ = false;
-        if (completion)
-            completion();
-    });
+    AudioEngine::setFinishCallback(audioId,
+                                   [this, audioId, completion](int, std::string_view)
+                                   {
+                                       if (audioId_ == audioId)
+                                           playing_ = false;
+                                       if (completion)
+                                           completion();
+                                   });
     if (startOffset > 0.0f)
-        WaitForInitialization(audioId, [startOffset](int id) { AudioEngine::setCurrentTime(id, startOffset); });
+        WaitForInitialization(audioId,
+                              [startOffset](int id) { AudioEngine::setCurrentTime(id, startOffset); });
     audioId_ = audioId;
     playing_ = true;
 }

@@ -16,7 +16,8 @@ namespace QethGames::Kiln
 // The game's sound effects over the engine's audio front end. Sources keep the player alive; the player
 // keeps a list of its live sources (not owned) to pass on the sound switch and the player volume. Main
 // thread only; always owned by a std::shared_ptr (CreateSource and Load need it).
-class AudioEngineSoundPlayer : public Sound::IPlayer, public std::enable_shared_from_this<AudioEngineSoundPlayer>
+class AudioEngineSoundPlayer : public Sound::IPlayer,
+                               public std::enable_shared_from_this<AudioEngineSoundPlayer>
 {
 public:
     class Source;
@@ -32,7 +33,8 @@ public:
               const std::function<void()>& completion) override;
     // Throws std::bad_weak_ptr when the player is not owned by a std::shared_ptr.
     std::unique_ptr<Sound::ISource> CreateSource(std::string_view path) override;
-    void Load(std::string_view path, const std::function<void(std::unique_ptr<Sound::ISource>&&)>& receiver) override;
+    void Load(std::string_view path,
+              const std::function<void(std::unique_ptr<Sound::ISource>&&)>& receiver) override;
 
     // The sources' list, for their registrations.
     void AddHandler(Source* source, int priority);

@@ -46,10 +46,7 @@ public:
         return Create(kiln::Vec2(width, size.y));
     }
 
-    [[nodiscard]] T* Create(kiln::Vec2 rootSize) const
-    {
-        return Typed(loader_->Create(path_, rootSize));
-    }
+    [[nodiscard]] T* Create(kiln::Vec2 rootSize) const { return Typed(loader_->Create(path_, rootSize)); }
 
     const std::string& GetPath() const { return path_; }
 

@@ -45,12 +45,14 @@ void PlainAudioEngineMusic::Play(std::string_view path, const std::function<void
     if (audioId != AudioEngine::INVALID_AUDIO_ID)
     {
         state_ = kPlaying;
-        AudioEngine::setFinishCallback(audioId, [this, audioId](int, std::string_view) {
-            if (audioId_ != audioId)
-                return;
-            audioId_ = AudioEngine::INVALID_AUDIO_ID;
-            state_ = kStopped;
-        });
+        AudioEngine::setFinishCallback(audioId,
+                                       [this, audioId](int, std::string_view)
+                                       {
+                                           if (audioId_ != audioId)
+                                               return;
+                                           audioId_ = AudioEngine::INVALID_AUDIO_ID;
+                                           state_ = kStopped;
+                                       });
     }
     scheduler_->scheduleUpdate(this, 0, false);
     completion_ = completion;

@@ -92,8 +92,8 @@ void AnimatedSelectableButton::ShowSelected(bool selected, int mode)
     }
     if (mode != 1 && mode != 2)
         return;
-    const Choice& choice = kChanges[static_cast<std::size_t>(mode - 1)]
-                                   [(isEnabled() ? 0u : 2u) + (selected ? 0u : 1u)];
+    const Choice& choice =
+        kChanges[static_cast<std::size_t>(mode - 1)][(isEnabled() ? 0u : 2u) + (selected ? 0u : 1u)];
     PlayEither(this, choice.first, choice.otherwise);
 }
 

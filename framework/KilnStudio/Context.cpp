@@ -29,11 +29,13 @@ bool IsNameByte(char c)
 
 kilnstudio::ComExtensionData* ExtensionDataOf(kiln::Node* node)
 {
-    return dynamic_cast<kilnstudio::ComExtensionData*>(node->getComponent(kilnstudio::ComExtensionData::Name));
+    return dynamic_cast<kilnstudio::ComExtensionData*>(
+        node->getComponent(kilnstudio::ComExtensionData::Name));
 }
 } // namespace
 
-// ---- Registrations ------------------------------------------------------------------------------------------
+// ---- Registrations
+// ------------------------------------------------------------------------------------------
 
 void Context::SetFactory(std::string_view name, NodeFactory factory)
 {
@@ -85,7 +87,8 @@ void Context::ApplyHandlers(kiln::Node* node) const
         return;
     const std::vector<HandlerEntry> entries = ParseHandlerText(text);
     if (entries.empty())
-        kiln::log("LOADER: handlers of node \"{}\" refused: \"{}\" is not a handler list", node->getName(), text);
+        kiln::log("LOADER: handlers of node \"{}\" refused: \"{}\" is not a handler list", node->getName(),
+                  text);
     for (const HandlerEntry& entry : entries)
         CallHandler(node, entry.name, entry.argument);
     // Looked up again: a handler may have replaced the component.
@@ -93,7 +96,8 @@ void Context::ApplyHandlers(kiln::Node* node) const
         after->setCustomProperty("");
 }
 
-// ---- Handler text -------------------------------------------------------------------------------------------
+// ---- Handler text
+// -------------------------------------------------------------------------------------------
 
 std::vector<HandlerEntry> ParseHandlerText(std::string_view text)
 {
@@ -101,7 +105,8 @@ std::vector<HandlerEntry> ParseHandlerText(std::string_view text)
     entries.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), ';')) + 1);
     const std::size_t size = text.size();
     std::size_t at = 0;
-    auto skipWhitespace = [&] {
+    auto skipWhitespace = [&]
+    {
         while (at < size && IsWhitespace(text[at]))
             ++at;
     };
@@ -141,7 +146,8 @@ std::vector<HandlerEntry> ParseHandlerText(std::string_view text)
     }
 }
 
-// ---- Loading stack ------------------------------------------------------------------------------------------
+// ---- Loading stack
+// ------------------------------------------------------------------------------------------
 
 void PushContext(std::shared_ptr<Context> context)
 {

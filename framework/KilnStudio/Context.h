@@ -55,7 +55,8 @@ private:
     std::shared_ptr<Context> parent_;
 };
 
-// ---- Handler text -------------------------------------------------------------------------------------------
+// ---- Handler text
+// -------------------------------------------------------------------------------------------
 
 // One entry of a handler text; both views point into the parsed text.
 struct HandlerEntry
@@ -69,7 +70,8 @@ struct HandlerEntry
 // parenthesis that closes the opening one, byte for byte.
 [[nodiscard]] std::vector<HandlerEntry> ParseHandlerText(std::string_view text);
 
-// ---- Loading stack ------------------------------------------------------------------------------------------
+// ---- Loading stack
+// ------------------------------------------------------------------------------------------
 
 void PushContext(std::shared_ptr<Context> context);
 // Removes the innermost context; nothing when no load is in progress.

@@ -1,5 +1,6 @@
 #include "framework/KilnStudio/NodeLoader.h"
 
+#include "engine/2d/Sprite.h"
 #include "engine/base/Data.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/ui/Button.h"
@@ -14,7 +15,6 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/TextAtlas.h"
 #include "engine/ui/TextBMFont.h"
-#include "engine/2d/Sprite.h"
 #include "extensions/kilnstudio/StudioLoader.h"
 #include "extensions/kilnstudio/timeline/ActionTimeline.h"
 #include "framework/Kiln/Component.h"
@@ -62,7 +62,8 @@ private:
 };
 } // namespace
 
-// ---- Construction -------------------------------------------------------------------------------------------
+// ---- Construction
+// -------------------------------------------------------------------------------------------
 
 NodeLoader::NodeLoader() : context_(std::make_shared<Context>())
 {
@@ -89,7 +90,8 @@ NodeLoader::NodeLoader() : context_(std::make_shared<Context>())
 
 NodeLoader::NodeLoader(const NodeLoader& parent) : context_(std::make_shared<Context>(parent.context_)) {}
 
-// ---- Registration -------------------------------------------------------------------------------------------
+// ---- Registration
+// -------------------------------------------------------------------------------------------
 
 void NodeLoader::RegisterFactory(std::string_view name, Context::NodeFactory factory)
 {
@@ -102,8 +104,8 @@ void NodeLoader::RegisterFactory(std::string_view name, Context::NodeFactory fac
             kiln::log("LOADER: reader {} could not be made: \"{}\" nodes are left out", readerName, name);
         auto reader = kiln::RefPtr<kiln::Ref>::adopt(created);
         // The record registers itself; the factory keeps the reader alive in its copy.
-        (void)kiln::ObjectFactory::TypeRecord(std::move(readerName),
-                                              [reader = std::move(reader)]() -> kiln::Ref* { return reader.get(); });
+        (void)kiln::ObjectFactory::TypeRecord(
+            std::move(readerName), [reader = std::move(reader)]() -> kiln::Ref* { return reader.get(); });
     }
     context_->SetFactory(name, std::move(factory));
 }
@@ -122,7 +124,8 @@ void NodeLoader::RegisterHandler(std::string_view name, Context::Handler handler
     context_->SetHandler(name, std::move(handler));
 }
 
-// ---- Loading ------------------------------------------------------------------------------------------------
+// ---- Loading
+// ------------------------------------------------------------------------------------------------
 
 kiln::Node* NodeLoader::Load(std::string_view path) const
 {
@@ -131,14 +134,16 @@ kiln::Node* NodeLoader::Load(std::string_view path) const
 
     LoadScope scope(context_);
     const Context& context = *context_;
-    kiln::Node* root = kiln::StudioLoader::createNode(data, [&context](kiln::Ref* added) {
-        auto* node = dynamic_cast<kiln::Node*>(added);
-        if (node == nullptr)
-            return;
-        AttachLayoutComponent(node);
-        AttachInnerTimeline(node);
-        context.ApplyHandlers(node);
-    });
+    kiln::Node* root = kiln::StudioLoader::createNode(data,
+                                                      [&context](kiln::Ref* added)
+                                                      {
+                                                          auto* node = dynamic_cast<kiln::Node*>(added);
+                                                          if (node == nullptr)
+                                                              return;
+                                                          AttachLayoutComponent(node);
+                                                          AttachInnerTimeline(node);
+                                                          context.ApplyHandlers(node);
+                                                      });
     if (root == nullptr)
     {
         kiln::log("LOADER: layout {} gave no node", path);

@@ -17,7 +17,8 @@
 namespace QethGames::KilnStudio
 {
 
-// ---- Readers ------------------------------------------------------------------------------------------------
+// ---- Readers
+// ------------------------------------------------------------------------------------------------
 
 kiln::Node* RootNodeReader::createNodeFromOptions(const flatbuffers::Table* options)
 {
@@ -35,15 +36,17 @@ kiln::Node* TextFieldReader::createNodeFromOptions(const flatbuffers::Table* opt
     if (node == nullptr)
         return nullptr;
     auto* field = dynamic_cast<kiln::ui::TextField*>(node);
-    KILN_CHECK_RETURN(field != nullptr, node, "LOADER: \"{}\" node \"{}\" is not a text field: its colour stays",
-                      GetName(), node->getName());
+    KILN_CHECK_RETURN(field != nullptr, node,
+                      "LOADER: \"{}\" node \"{}\" is not a text field: its colour stays", GetName(),
+                      node->getName());
     const kiln::Color3B color = node->getColor();
     node->setColor(kiln::Color3B(255, 255, 255));
     field->setTextColor(kiln::Color4B(color.r, color.g, color.b, 255));
     return node;
 }
 
-// ---- Reader selection ---------------------------------------------------------------------------------------
+// ---- Reader selection
+// ---------------------------------------------------------------------------------------
 
 kiln::Ref* CreateReader(std::string_view name)
 {

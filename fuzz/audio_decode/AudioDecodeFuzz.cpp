@@ -46,7 +46,8 @@ const platform::openal::Functions kSilentOpenAL{
     [](ALsizei count, ALuint* buffers) { std::fill(buffers, buffers + count, 1u); },
     [](ALsizei, const ALuint*) {},
     [](ALuint buffer) -> ALboolean { return buffer == 1 ? AL_TRUE : AL_FALSE; },
-    [](ALuint, ALenum, const ALvoid* data, ALsizei size, ALsizei) {
+    [](ALuint, ALenum, const ALvoid* data, ALsizei size, ALsizei)
+    {
         // Touch the whole block, so a short one is caught.
         volatile unsigned char sink = 0;
         const auto* bytes = static_cast<const unsigned char*>(data);

@@ -35,7 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)quiet;
     kiln::Director::setExitHandler([](int) {});
     (void)kiln::Director::getInstance();
-    static kiln::Texture2D* texture = [] {
+    static kiln::Texture2D* texture = []
+    {
         auto* made = new kiln::Texture2D();
         const std::vector<unsigned char> zeros(512 * 256 * 4);
         if (!made->initWithData(zeros.data(), zeros.size(), kiln::backend::PixelFormat::RGBA8,

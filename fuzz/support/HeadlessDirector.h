@@ -10,7 +10,8 @@ namespace velmora::fuzz
 // Starts the director once per process on a headless 960 x 640 view, for targets that build nodes.
 inline void startHeadlessDirector()
 {
-    static const bool started = [] {
+    static const bool started = []
+    {
         kiln::Director* director = kiln::Director::getInstance();
         auto view = kiln::RefPtr<kiln::GLView>::adopt(new kiln::GLView());
         view->setFrameSize(960.f, 640.f);

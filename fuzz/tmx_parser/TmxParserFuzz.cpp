@@ -16,7 +16,8 @@ namespace
 {
 const std::string& scratchFolder()
 {
-    static const std::string folder = [] {
+    static const std::string folder = []
+    {
         auto path = std::filesystem::temp_directory_path() / ("tmx_fuzz_" + std::to_string(::getpid()));
         std::filesystem::create_directories(path);
         return path.string();

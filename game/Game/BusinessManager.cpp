@@ -20,7 +20,8 @@ template <class T> T At(const std::vector<T>& values, std::size_t index)
     return index < values.size() ? static_cast<T>(values[index]) : T{};
 }
 
-std::vector<Business> MakeBusinesses(const Velmora::Settings::BusinessSettings& table, const BusinessState* state)
+std::vector<Business> MakeBusinesses(const Velmora::Settings::BusinessSettings& table,
+                                     const BusinessState* state)
 {
     std::vector<Business> result;
     result.reserve(table.size());

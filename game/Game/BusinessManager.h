@@ -25,8 +25,8 @@ class BusinessManager : public IBusinessManager
 public:
     BusinessManager(const SettingsContext& settings, std::shared_ptr<RemoteCalendar> calendar,
                     std::shared_ptr<BusinessState> state);
-    BusinessManager(const Velmora::Settings::BusinessSettings& table, std::shared_ptr<RemoteCalendar> calendar,
-                    std::shared_ptr<BusinessState> state);
+    BusinessManager(const Velmora::Settings::BusinessSettings& table,
+                    std::shared_ptr<RemoteCalendar> calendar, std::shared_ptr<BusinessState> state);
 
     // Buys, then sets the wait before the next purchase (longer for later businesses).
     void ActivateBusiness(int index) override;

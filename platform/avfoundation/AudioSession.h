@@ -9,7 +9,8 @@
 namespace platform::avfoundation
 {
 
-inline constexpr std::string_view AVAudioSessionInterruptionNotification = "AVAudioSessionInterruptionNotification";
+inline constexpr std::string_view AVAudioSessionInterruptionNotification =
+    "AVAudioSessionInterruptionNotification";
 inline constexpr std::string_view AVAudioSessionCategoryAmbient = "AVAudioSessionCategoryAmbient";
 
 // The user-info entry AVAudioSessionInterruptionTypeKey of an interruption notification.

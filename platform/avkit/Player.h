@@ -63,7 +63,10 @@ public:
     void pause() { _rate = 0.f; }
     float rate() const { return _rate; }
     // Whole seconds at timescale 1, as the wrapper seeks.
-    void seekToTime(long long value, int timescale) { _seconds = timescale > 0 ? double(value) / timescale : 0.0; }
+    void seekToTime(long long value, int timescale)
+    {
+        _seconds = timescale > 0 ? double(value) / timescale : 0.0;
+    }
     double currentTimeSeconds() const { return _seconds; }
     void setActionAtItemEnd(AVPlayerActionAtItemEnd action) { _actionAtItemEnd = action; }
     AVPlayerActionAtItemEnd actionAtItemEnd() const { return _actionAtItemEnd; }

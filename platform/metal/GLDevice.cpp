@@ -110,15 +110,15 @@ GLFormat glFormat(PixelFormat format)
 
 GLenum glCompare(CompareFunction function)
 {
-    static constexpr GLenum table[] = {GL_NEVER, GL_LESS, GL_LEQUAL, GL_GREATER, GL_GEQUAL, GL_EQUAL, GL_NOTEQUAL,
-                                       GL_ALWAYS};
+    static constexpr GLenum table[] = {GL_NEVER,  GL_LESS,  GL_LEQUAL,   GL_GREATER,
+                                       GL_GEQUAL, GL_EQUAL, GL_NOTEQUAL, GL_ALWAYS};
     return table[static_cast<std::size_t>(function)];
 }
 
 GLenum glStencilOperation(StencilOperation operation)
 {
-    static constexpr GLenum table[] = {GL_KEEP, GL_ZERO, GL_REPLACE, GL_INVERT, GL_INCR, GL_DECR, GL_INCR_WRAP,
-                                       GL_DECR_WRAP};
+    static constexpr GLenum table[] = {GL_KEEP, GL_ZERO, GL_REPLACE,   GL_INVERT,
+                                       GL_INCR, GL_DECR, GL_INCR_WRAP, GL_DECR_WRAP};
     return table[static_cast<std::size_t>(operation)];
 }
 
@@ -144,7 +144,8 @@ GLenum glBlendFactor(BlendFactor factor)
 
 GLenum glBlendOperation(BlendOperation operation)
 {
-    static constexpr GLenum table[] = {GL_FUNC_ADD, GL_FUNC_SUBTRACT, GL_FUNC_REVERSE_SUBTRACT, GL_MIN, GL_MAX};
+    static constexpr GLenum table[] = {GL_FUNC_ADD, GL_FUNC_SUBTRACT, GL_FUNC_REVERSE_SUBTRACT, GL_MIN,
+                                       GL_MAX};
     return table[static_cast<std::size_t>(operation)];
 }
 
@@ -156,7 +157,8 @@ GLenum glPrimitive(PrimitiveType type)
 
 GLenum glAddressMode(SamplerAddressMode mode)
 {
-    static constexpr GLenum table[] = {GL_REPEAT, GL_MIRRORED_REPEAT, GL_CLAMP_TO_EDGE, GL_MIRROR_CLAMP_TO_EDGE};
+    static constexpr GLenum table[] = {GL_REPEAT, GL_MIRRORED_REPEAT, GL_CLAMP_TO_EDGE,
+                                       GL_MIRROR_CLAMP_TO_EDGE};
     return table[static_cast<std::size_t>(mode)];
 }
 
@@ -300,7 +302,8 @@ GLContext* GLContext::create(const std::shared_ptr<Window>& window)
     }
     else
     {
-        context->_display = eglGetPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+        context->_display =
+            eglGetPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
         if (context->_display == EGL_NO_DISPLAY || !eglInitialize(context->_display, nullptr, nullptr) ||
             !eglBindAPI(EGL_OPENGL_API))
         {
@@ -314,7 +317,8 @@ GLContext* GLContext::create(const std::shared_ptr<Window>& window)
                                      EGL_CONTEXT_OPENGL_PROFILE_MASK,
                                      EGL_CONTEXT_OPENGL_COMPATIBILITY_PROFILE_BIT,
                                      EGL_NONE};
-        context->_context = eglCreateContext(context->_display, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, attributes);
+        context->_context =
+            eglCreateContext(context->_display, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, attributes);
         if (context->_context == EGL_NO_CONTEXT ||
             !eglMakeCurrent(context->_display, EGL_NO_SURFACE, EGL_NO_SURFACE, context->_context))
         {
@@ -425,7 +429,8 @@ class GLBuffer final : public Buffer
 public:
     explicit GLBuffer(std::size_t length) : Buffer(length)
     {
-        const GLbitfield flags = GL_MAP_WRITE_BIT | GL_MAP_READ_BIT | GL_MAP_PERSISTENT_BIT | GL_MAP_COHERENT_BIT;
+        const GLbitfield flags =
+            GL_MAP_WRITE_BIT | GL_MAP_READ_BIT | GL_MAP_PERSISTENT_BIT | GL_MAP_COHERENT_BIT;
         glCreateBuffers(1, &_name);
         glNamedBufferStorage(_name, static_cast<GLsizeiptr>(length), nullptr, flags);
         _contents = glMapNamedBufferRange(_name, 0, static_cast<GLsizeiptr>(length), flags);
@@ -452,7 +457,8 @@ public:
     GLTexture(const TextureDescriptor& descriptor, bool framebufferOnly)
         : Texture(descriptor, framebufferOnly), _format(glFormat(descriptor.pixelFormat))
     {
-        const GLenum target = descriptor.textureType == TextureType::TypeCube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
+        const GLenum target =
+            descriptor.textureType == TextureType::TypeCube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
         glCreateTextures(target, 1, &_name);
         glTextureStorage2D(_name, static_cast<GLsizei>(descriptor.mipmapLevelCount), _format.internalFormat,
                            static_cast<GLsizei>(descriptor.width), static_cast<GLsizei>(descriptor.height));
@@ -505,8 +511,8 @@ protected:
         }
         else if (cube)
         {
-            glTextureSubImage3D(_name, l, x, y, static_cast<GLint>(slice), w, h, 1, _format.format, _format.type,
-                                source);
+            glTextureSubImage3D(_name, l, x, y, static_cast<GLint>(slice), w, h, 1, _format.format,
+                                _format.type, source);
         }
         else
         {
@@ -545,8 +551,10 @@ public:
         glSamplerParameteri(_name, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(minFilter));
         glSamplerParameteri(_name, GL_TEXTURE_MAG_FILTER,
                             descriptor.magFilter == SamplerMinMagFilter::Linear ? GL_LINEAR : GL_NEAREST);
-        glSamplerParameteri(_name, GL_TEXTURE_WRAP_S, static_cast<GLint>(glAddressMode(descriptor.sAddressMode)));
-        glSamplerParameteri(_name, GL_TEXTURE_WRAP_T, static_cast<GLint>(glAddressMode(descriptor.tAddressMode)));
+        glSamplerParameteri(_name, GL_TEXTURE_WRAP_S,
+                            static_cast<GLint>(glAddressMode(descriptor.sAddressMode)));
+        glSamplerParameteri(_name, GL_TEXTURE_WRAP_T,
+                            static_cast<GLint>(glAddressMode(descriptor.tAddressMode)));
         glSamplerParameteri(_name, GL_TEXTURE_WRAP_R, GL_CLAMP_TO_EDGE);
     }
     ~GLSamplerState() override { glDeleteSamplers(1, &_name); }
@@ -611,7 +619,8 @@ void uploadUniform(GLuint program, const UniformUpload& uniform, const std::vect
         std::vector<GLint> values(static_cast<std::size_t>(count) * static_cast<std::size_t>(n));
         for (GLsizei e = 0; e < count; ++e)
             for (int c = 0; c < n; ++c)
-                values[static_cast<std::size_t>(e * n + c)] = bytes[static_cast<std::size_t>(e) * stride + c] != 0;
+                values[static_cast<std::size_t>(e * n + c)] =
+                    bytes[static_cast<std::size_t>(e) * stride + c] != 0;
         static constexpr void (*set[])(GLuint, GLint, GLsizei, const GLint*) = {
             glProgramUniform1iv, glProgramUniform2iv, glProgramUniform3iv, glProgramUniform4iv};
         if (count > 0)
@@ -629,7 +638,8 @@ void uploadUniform(GLuint program, const UniformUpload& uniform, const std::vect
     std::vector<std::uint32_t> packed;
     if (n == 3)
     {
-        const std::size_t columns = static_cast<std::size_t>(count) * static_cast<std::size_t>(uniform.columns);
+        const std::size_t columns =
+            static_cast<std::size_t>(count) * static_cast<std::size_t>(uniform.columns);
         packed.resize(columns * 3);
         for (std::size_t c = 0; c < columns; ++c)
             std::memcpy(packed.data() + c * 3, bytes + c * 16, 12);
@@ -688,7 +698,8 @@ public:
             }
             for (std::size_t b = 0; b < kMaxVertexBuffers; ++b)
             {
-                const bool instanced = d.vertexDescriptor->layouts[b].stepFunction == VertexStepFunction::PerInstance;
+                const bool instanced =
+                    d.vertexDescriptor->layouts[b].stepFunction == VertexStepFunction::PerInstance;
                 glVertexArrayBindingDivisor(_vertexArray, static_cast<GLuint>(b), instanced ? 1 : 0);
             }
         }
@@ -827,7 +838,8 @@ FaceStencil faceOf(const std::optional<StencilDescriptor>& stencil, std::uint32_
 class GLRenderEncoder final : public RenderCommandEncoder
 {
 public:
-    GLRenderEncoder(const RenderPassDescriptor& pass, std::size_t width, std::size_t height, GLContext& context)
+    GLRenderEncoder(const RenderPassDescriptor& pass, std::size_t width, std::size_t height,
+                    GLContext& context)
         : RenderCommandEncoder(width, height), _context(context)
     {
         FramebufferKey key{};
@@ -845,7 +857,8 @@ public:
         key[10] = nameOf(pass.stencilAttachment.texture);
         key[11] = static_cast<GLuint>(pass.stencilAttachment.level);
         const bool together = key[8] != 0 && key[8] == key[10] && key[9] == key[11];
-        if (pass.depthAttachment.texture && !pixelFormatLayout(pass.depthAttachment.texture->pixelFormat()).hasDepth)
+        if (pass.depthAttachment.texture &&
+            !pixelFormatLayout(pass.depthAttachment.texture->pixelFormat()).hasDepth)
             key[8] = 0;
         if (pass.stencilAttachment.texture &&
             !pixelFormatLayout(pass.stencilAttachment.texture->pixelFormat()).hasStencil)
@@ -865,7 +878,8 @@ public:
 
 protected:
     void draw(PrimitiveType type, std::size_t vertexStart, std::size_t vertexCount, std::size_t indexCount,
-              IndexType indexType, const std::shared_ptr<Buffer>& indexBuffer, std::size_t indexBufferOffset) override
+              IndexType indexType, const std::shared_ptr<Buffer>& indexBuffer,
+              std::size_t indexBufferOffset) override
     {
         auto& pipeline = static_cast<GLPipelineState&>(*_state.pipeline);
         StateCache& cache = _context.cache();
@@ -905,14 +919,16 @@ protected:
 
         if (indexBuffer)
         {
-            glVertexArrayElementBuffer(pipeline.vertexArray(), static_cast<const GLBuffer&>(*indexBuffer).name());
+            glVertexArrayElementBuffer(pipeline.vertexArray(),
+                                       static_cast<const GLBuffer&>(*indexBuffer).name());
             glDrawElements(glPrimitive(type), static_cast<GLsizei>(indexCount),
                            indexType == IndexType::UInt16 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
                            reinterpret_cast<const void*>(indexBufferOffset));
         }
         else
         {
-            glDrawArrays(glPrimitive(type), static_cast<GLint>(vertexStart), static_cast<GLsizei>(vertexCount));
+            glDrawArrays(glPrimitive(type), static_cast<GLint>(vertexStart),
+                         static_cast<GLsizei>(vertexCount));
         }
     }
 
@@ -933,10 +949,9 @@ private:
                 glDisable(GL_SCISSOR_TEST);
             cleared = true;
             glColorMaski(static_cast<GLuint>(i), GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-            const GLfloat value[4] = {static_cast<GLfloat>(color.clearColor.red),
-                                      static_cast<GLfloat>(color.clearColor.green),
-                                      static_cast<GLfloat>(color.clearColor.blue),
-                                      static_cast<GLfloat>(color.clearColor.alpha)};
+            const GLfloat value[4] = {
+                static_cast<GLfloat>(color.clearColor.red), static_cast<GLfloat>(color.clearColor.green),
+                static_cast<GLfloat>(color.clearColor.blue), static_cast<GLfloat>(color.clearColor.alpha)};
             glClearNamedFramebufferfv(_framebuffer, GL_COLOR, static_cast<GLint>(i), value);
         }
         const bool clearDepth = _hasDepth && pass.depthAttachment.loadAction == LoadAction::Clear;
@@ -977,7 +992,8 @@ private:
         for (const auto& [binding, unit] : units)
         {
             const GLuint texture = nameOf(textures[binding]);
-            const GLuint sampler = samplers[binding] ? static_cast<const GLSamplerState&>(*samplers[binding]).name() : 0;
+            const GLuint sampler =
+                samplers[binding] ? static_cast<const GLSamplerState&>(*samplers[binding]).name() : 0;
             if (unit >= cache.textures.size())
                 continue;
             if (cache.textures[unit] != texture)
@@ -1008,13 +1024,15 @@ private:
             if (!cache.valid || !std::equal(std::begin(wanted.equations), std::end(wanted.equations),
                                             std::begin(current.equations)))
                 glBlendEquationSeparatei(index, wanted.equations[0], wanted.equations[1]);
-            if (!cache.valid ||
-                !std::equal(std::begin(wanted.factors), std::end(wanted.factors), std::begin(current.factors)))
-                glBlendFuncSeparatei(index, wanted.factors[0], wanted.factors[1], wanted.factors[2], wanted.factors[3]);
+            if (!cache.valid || !std::equal(std::begin(wanted.factors), std::end(wanted.factors),
+                                            std::begin(current.factors)))
+                glBlendFuncSeparatei(index, wanted.factors[0], wanted.factors[1], wanted.factors[2],
+                                     wanted.factors[3]);
             if (!cache.valid || wanted.writeMask != current.writeMask)
             {
                 glColorMaski(index, (wanted.writeMask & ColorWriteMaskRed) != 0,
-                             (wanted.writeMask & ColorWriteMaskGreen) != 0, (wanted.writeMask & ColorWriteMaskBlue) != 0,
+                             (wanted.writeMask & ColorWriteMaskGreen) != 0,
+                             (wanted.writeMask & ColorWriteMaskBlue) != 0,
                              (wanted.writeMask & ColorWriteMaskAlpha) != 0);
             }
             current = wanted;
@@ -1028,7 +1046,8 @@ private:
         const DepthStencilDescriptor& wanted = _state.depthStencil ? _state.depthStencil->descriptor() : none;
         const bool force = !cache.valid;
 
-        const bool depthTest = _hasDepth && (wanted.depthCompareFunction != CompareFunction::Always || wanted.depthWriteEnabled);
+        const bool depthTest =
+            _hasDepth && (wanted.depthCompareFunction != CompareFunction::Always || wanted.depthWriteEnabled);
         if (force || depthTest != cache.depthTest)
             depthTest ? glEnable(GL_DEPTH_TEST) : glDisable(GL_DEPTH_TEST);
         cache.depthTest = depthTest;
@@ -1049,8 +1068,10 @@ private:
         cache.stencilTest = stencilTest;
         if (stencilTest)
         {
-            applyFace(GL_FRONT, faceOf(wanted.frontFaceStencil, _state.stencilFrontReference), cache.front, force);
-            applyFace(GL_BACK, faceOf(wanted.backFaceStencil, _state.stencilBackReference), cache.back, force);
+            applyFace(GL_FRONT, faceOf(wanted.frontFaceStencil, _state.stencilFrontReference), cache.front,
+                      force);
+            applyFace(GL_BACK, faceOf(wanted.backFaceStencil, _state.stencilBackReference), cache.back,
+                      force);
         }
     }
 
@@ -1086,8 +1107,8 @@ private:
         if (force || !(_state.scissor == cache.scissor))
         {
             const ScissorRect& s = _state.scissor;
-            glScissorIndexed(0, static_cast<GLint>(s.x), static_cast<GLint>(s.y), static_cast<GLsizei>(s.width),
-                             static_cast<GLsizei>(s.height));
+            glScissorIndexed(0, static_cast<GLint>(s.x), static_cast<GLint>(s.y),
+                             static_cast<GLsizei>(s.width), static_cast<GLsizei>(s.height));
             cache.scissor = s;
         }
         cache.valid = true;
@@ -1103,22 +1124,25 @@ private:
 class GLBlitEncoder final : public BlitCommandEncoder
 {
 protected:
-    void copy(Texture& source, std::size_t sourceSlice, std::size_t sourceLevel, Origin sourceOrigin, Size size,
-              Texture& destination, std::size_t destinationSlice, std::size_t destinationLevel,
+    void copy(Texture& source, std::size_t sourceSlice, std::size_t sourceLevel, Origin sourceOrigin,
+              Size size, Texture& destination, std::size_t destinationSlice, std::size_t destinationLevel,
               Origin destinationOrigin) override
     {
         const auto target = [](const Texture& texture)
         { return texture.textureType() == TextureType::TypeCube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D; };
-        glCopyImageSubData(static_cast<GLTexture&>(source).name(), target(source), static_cast<GLint>(sourceLevel),
-                           static_cast<GLint>(sourceOrigin.x), static_cast<GLint>(sourceOrigin.y),
-                           static_cast<GLint>(sourceSlice), static_cast<GLTexture&>(destination).name(),
-                           target(destination), static_cast<GLint>(destinationLevel),
-                           static_cast<GLint>(destinationOrigin.x), static_cast<GLint>(destinationOrigin.y),
-                           static_cast<GLint>(destinationSlice), static_cast<GLsizei>(size.width),
-                           static_cast<GLsizei>(size.height), 1);
+        glCopyImageSubData(static_cast<GLTexture&>(source).name(), target(source),
+                           static_cast<GLint>(sourceLevel), static_cast<GLint>(sourceOrigin.x),
+                           static_cast<GLint>(sourceOrigin.y), static_cast<GLint>(sourceSlice),
+                           static_cast<GLTexture&>(destination).name(), target(destination),
+                           static_cast<GLint>(destinationLevel), static_cast<GLint>(destinationOrigin.x),
+                           static_cast<GLint>(destinationOrigin.y), static_cast<GLint>(destinationSlice),
+                           static_cast<GLsizei>(size.width), static_cast<GLsizei>(size.height), 1);
     }
 
-    void mipmaps(Texture& texture) override { glGenerateTextureMipmap(static_cast<GLTexture&>(texture).name()); }
+    void mipmaps(Texture& texture) override
+    {
+        glGenerateTextureMipmap(static_cast<GLTexture&>(texture).name());
+    }
 
     void end() override {}
 };
@@ -1162,13 +1186,16 @@ public:
     }
 
 protected:
-    std::shared_ptr<RenderCommandEncoder> makeRenderEncoder(const RenderPassDescriptor& descriptor, std::size_t width,
-                                                            std::size_t height) override
+    std::shared_ptr<RenderCommandEncoder> makeRenderEncoder(const RenderPassDescriptor& descriptor,
+                                                            std::size_t width, std::size_t height) override
     {
         return std::make_shared<GLRenderEncoder>(descriptor, width, height, _context);
     }
 
-    std::shared_ptr<BlitCommandEncoder> makeBlitEncoder() override { return std::make_shared<GLBlitEncoder>(); }
+    std::shared_ptr<BlitCommandEncoder> makeBlitEncoder() override
+    {
+        return std::make_shared<GLBlitEncoder>();
+    }
 
     bool committed() override
     {
@@ -1218,7 +1245,8 @@ protected:
                                          std::string* error) override
     {
         auto shader = std::make_shared<GLShader>();
-        shader->name = glCreateShader(interface.stage == ShaderStage::Vertex ? GL_VERTEX_SHADER : GL_FRAGMENT_SHADER);
+        shader->name =
+            glCreateShader(interface.stage == ShaderStage::Vertex ? GL_VERTEX_SHADER : GL_FRAGMENT_SHADER);
         const GLchar* text = source.data();
         const auto length = static_cast<GLint>(source.size());
         glShaderSource(shader->name, 1, &text, &length);
@@ -1231,7 +1259,8 @@ protected:
                 *error = infoLog(shader->name, false);
             return nullptr;
         }
-        return std::make_shared<GLLibrary>(std::make_shared<GLFunction>(std::move(interface), std::move(shader)));
+        return std::make_shared<GLLibrary>(
+            std::make_shared<GLFunction>(std::move(interface), std::move(shader)));
     }
 
     std::shared_ptr<RenderPipelineState> makeRenderPipelineState(const RenderPipelineDescriptor& descriptor,
@@ -1259,7 +1288,8 @@ protected:
         return std::make_shared<GLPipelineState>(descriptor, program);
     }
 
-    std::shared_ptr<DepthStencilState> makeDepthStencilState(const DepthStencilDescriptor& descriptor) override
+    std::shared_ptr<DepthStencilState>
+    makeDepthStencilState(const DepthStencilDescriptor& descriptor) override
     {
         return std::make_shared<GLDepthStencilState>(descriptor);
     }
@@ -1278,7 +1308,8 @@ private:
     static std::string infoLog(GLuint object, bool program)
     {
         GLint length = 0;
-        program ? glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length) : glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
+        program ? glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length)
+                : glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
         std::string log(static_cast<std::size_t>(std::max(length, 1)), '\0');
         program ? glGetProgramInfoLog(object, length, nullptr, log.data())
                 : glGetShaderInfoLog(object, length, nullptr, log.data());

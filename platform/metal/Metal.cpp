@@ -151,8 +151,8 @@ bool isTextureFormatSupported(PixelFormat format)
 
 Buffer::Buffer(std::size_t length) : _id(nextObjectId()), _length(length) {}
 
-TextureDescriptor TextureDescriptor::texture2DDescriptor(PixelFormat format, std::size_t width, std::size_t height,
-                                                         bool mipmapped)
+TextureDescriptor TextureDescriptor::texture2DDescriptor(PixelFormat format, std::size_t width,
+                                                         std::size_t height, bool mipmapped)
 {
     TextureDescriptor descriptor;
     descriptor.pixelFormat = format;
@@ -162,7 +162,8 @@ TextureDescriptor TextureDescriptor::texture2DDescriptor(PixelFormat format, std
     return descriptor;
 }
 
-TextureDescriptor TextureDescriptor::textureCubeDescriptor(PixelFormat format, std::size_t size, bool mipmapped)
+TextureDescriptor TextureDescriptor::textureCubeDescriptor(PixelFormat format, std::size_t size,
+                                                           bool mipmapped)
 {
     TextureDescriptor descriptor = texture2DDescriptor(format, size, size, mipmapped);
     descriptor.textureType = TextureType::TypeCube;
@@ -184,7 +185,8 @@ std::size_t Texture::heightOfLevel(std::size_t level) const
     return levelSize(_descriptor.height, level);
 }
 
-bool Texture::checkRegion(const Region& region, std::size_t level, std::size_t slice, const char* operation) const
+bool Texture::checkRegion(const Region& region, std::size_t level, std::size_t slice,
+                          const char* operation) const
 {
     const std::size_t slices = _descriptor.textureType == TextureType::TypeCube ? 6 : 1;
     const std::size_t width = widthOfLevel(level);
@@ -193,8 +195,8 @@ bool Texture::checkRegion(const Region& region, std::size_t level, std::size_t s
         region.x > width || region.width > width - region.x || region.y > height ||
         region.height > height - region.y)
     {
-        layerLog("METAL: " + std::string(operation) + " refused: region leaves level " + std::to_string(level) +
-                 " (" + std::to_string(width) + " x " + std::to_string(height) + ")");
+        layerLog("METAL: " + std::string(operation) + " refused: region leaves level " +
+                 std::to_string(level) + " (" + std::to_string(width) + " x " + std::to_string(height) + ")");
         return false;
     }
     return true;
@@ -244,7 +246,9 @@ bool Texture::getBytes(void* bytes, std::size_t rowBytes, const Region& region, 
     return true;
 }
 
-SamplerState::SamplerState(const SamplerDescriptor& descriptor) : _id(nextObjectId()), _descriptor(descriptor) {}
+SamplerState::SamplerState(const SamplerDescriptor& descriptor) : _id(nextObjectId()), _descriptor(descriptor)
+{
+}
 
 Function::Function(ShaderInterface interface) : _id(nextObjectId()), _interface(std::move(interface)) {}
 
@@ -379,7 +383,8 @@ bool parseShaderInterface(std::string_view source, ShaderInterface& interface, s
 
 // ---- Render encoder -------------------------------------------------------------------------------------
 
-RenderCommandEncoder::RenderCommandEncoder(std::size_t width, std::size_t height) : _width(width), _height(height)
+RenderCommandEncoder::RenderCommandEncoder(std::size_t width, std::size_t height)
+    : _width(width), _height(height)
 {
     _state.viewport = {0, 0, static_cast<double>(width), static_cast<double>(height), 0, 1};
     _state.scissor = {0, 0, width, height};
@@ -480,7 +485,8 @@ void RenderCommandEncoder::setFragmentTexture(const std::shared_ptr<Texture>& te
     recordCall(RecordKind::SET_FRAGMENT_TEXTURE, index);
 }
 
-void RenderCommandEncoder::setVertexSamplerState(const std::shared_ptr<SamplerState>& sampler, std::size_t index)
+void RenderCommandEncoder::setVertexSamplerState(const std::shared_ptr<SamplerState>& sampler,
+                                                 std::size_t index)
 {
     if (!usable("setVertexSamplerState") || index >= kMaxTextureBindings)
         return;
@@ -488,7 +494,8 @@ void RenderCommandEncoder::setVertexSamplerState(const std::shared_ptr<SamplerSt
     recordCall(RecordKind::SET_VERTEX_SAMPLER_STATE, index);
 }
 
-void RenderCommandEncoder::setFragmentSamplerState(const std::shared_ptr<SamplerState>& sampler, std::size_t index)
+void RenderCommandEncoder::setFragmentSamplerState(const std::shared_ptr<SamplerState>& sampler,
+                                                   std::size_t index)
 {
     if (!usable("setFragmentSamplerState") || index >= kMaxTextureBindings)
         return;
@@ -540,7 +547,8 @@ bool RenderCommandEncoder::checkDraw(const char* call, std::size_t vertexCount) 
         const EncoderState::BufferBinding& binding = _state.vertexBuffers[index];
         if (!binding.buffer)
         {
-            layerLog("METAL: " + std::string(call) + " refused: no vertex buffer at index " + std::to_string(index));
+            layerLog("METAL: " + std::string(call) + " refused: no vertex buffer at index " +
+                     std::to_string(index));
             return false;
         }
         const std::size_t available =
@@ -555,14 +563,16 @@ bool RenderCommandEncoder::checkDraw(const char* call, std::size_t vertexCount) 
     return true;
 }
 
-void RenderCommandEncoder::drawPrimitives(PrimitiveType type, std::size_t vertexStart, std::size_t vertexCount)
+void RenderCommandEncoder::drawPrimitives(PrimitiveType type, std::size_t vertexStart,
+                                          std::size_t vertexCount)
 {
     if (vertexCount == 0 || !checkDraw("drawPrimitives", vertexStart + vertexCount))
         return;
     draw(type, vertexStart, vertexCount, 0, IndexType::UInt16, nullptr, 0);
 }
 
-void RenderCommandEncoder::drawIndexedPrimitives(PrimitiveType type, std::size_t indexCount, IndexType indexType,
+void RenderCommandEncoder::drawIndexedPrimitives(PrimitiveType type, std::size_t indexCount,
+                                                 IndexType indexType,
                                                  const std::shared_ptr<Buffer>& indexBuffer,
                                                  std::size_t indexBufferOffset)
 {
@@ -614,8 +624,9 @@ void RenderCommandEncoder::endEncoding()
 
 void BlitCommandEncoder::copyFromTexture(const std::shared_ptr<Texture>& source, std::size_t sourceSlice,
                                          std::size_t sourceLevel, Origin sourceOrigin, Size sourceSize,
-                                         const std::shared_ptr<Texture>& destination, std::size_t destinationSlice,
-                                         std::size_t destinationLevel, Origin destinationOrigin)
+                                         const std::shared_ptr<Texture>& destination,
+                                         std::size_t destinationSlice, std::size_t destinationLevel,
+                                         Origin destinationOrigin)
 {
     if (_ended || !source || !destination)
     {
@@ -638,7 +649,8 @@ void BlitCommandEncoder::copyFromTexture(const std::shared_ptr<Texture>& source,
 
 void BlitCommandEncoder::generateMipmaps(const std::shared_ptr<Texture>& texture)
 {
-    if (_ended || !texture || isCompressed(texture->pixelFormat()) || pixelFormatLayout(texture->pixelFormat()).hasDepth)
+    if (_ended || !texture || isCompressed(texture->pixelFormat()) ||
+        pixelFormatLayout(texture->pixelFormat()).hasDepth)
     {
         layerLog("METAL: generateMipmaps refused: no texture of a filterable format");
         return;
@@ -691,9 +703,8 @@ std::shared_ptr<Drawable> MetalLayer::nextDrawable()
     std::shared_ptr<Texture>& texture = _textures[_next];
     if (!texture || _texturesFramebufferOnly[_next] != _framebufferOnly)
     {
-        TextureDescriptor descriptor =
-            TextureDescriptor::texture2DDescriptor(PixelFormat::BGRA8Unorm, _drawableSize.width,
-                                                   _drawableSize.height, false);
+        TextureDescriptor descriptor = TextureDescriptor::texture2DDescriptor(
+            PixelFormat::BGRA8Unorm, _drawableSize.width, _drawableSize.height, false);
         descriptor.usage = TextureUsageRenderTarget | TextureUsageShaderRead;
         if (descriptor.width > 16384 || descriptor.height > 16384)
             return nullptr;
@@ -756,9 +767,12 @@ bool Semaphore::wait()
     return true;
 }
 
-CommandBuffer::CommandBuffer(std::shared_ptr<Device> device) : _device(std::move(device)), _id(nextObjectId()) {}
+CommandBuffer::CommandBuffer(std::shared_ptr<Device> device) : _device(std::move(device)), _id(nextObjectId())
+{
+}
 
-std::shared_ptr<RenderCommandEncoder> CommandBuffer::renderCommandEncoder(const RenderPassDescriptor& descriptor)
+std::shared_ptr<RenderCommandEncoder>
+CommandBuffer::renderCommandEncoder(const RenderPassDescriptor& descriptor)
 {
     if (_status != CommandBufferStatus::NotEnqueued || !_openEncoder.expired())
     {
@@ -792,8 +806,9 @@ std::shared_ptr<RenderCommandEncoder> CommandBuffer::renderCommandEncoder(const 
     take(descriptor.stencilAttachment.texture, descriptor.stencilAttachment.level);
     if (width == 0 || sizeMismatch)
     {
-        layerLog("METAL: renderCommandEncoder refused: no attachment, an attachment that is not a render target, "
-                 "or attachments of different sizes");
+        layerLog(
+            "METAL: renderCommandEncoder refused: no attachment, an attachment that is not a render target, "
+            "or attachments of different sizes");
         return nullptr;
     }
     std::shared_ptr<RenderCommandEncoder> encoder = makeRenderEncoder(descriptor, width, height);
@@ -897,7 +912,8 @@ std::shared_ptr<Texture> Device::newTexture(const TextureDescriptor& descriptor)
     const char* reason = nullptr;
     if (!isTextureFormatSupported(descriptor.pixelFormat))
         reason = "the format is not supported";
-    else if (descriptor.width == 0 || descriptor.height == 0 || descriptor.width > 16384 || descriptor.height > 16384)
+    else if (descriptor.width == 0 || descriptor.height == 0 || descriptor.width > 16384 ||
+             descriptor.height > 16384)
         reason = "the size is 0 or above 16384";
     else if (descriptor.mipmapLevelCount == 0 ||
              descriptor.mipmapLevelCount > fullMipCount(descriptor.width, descriptor.height))
@@ -911,7 +927,8 @@ std::shared_ptr<Texture> Device::newTexture(const TextureDescriptor& descriptor)
     if (reason != nullptr)
     {
         layerLog("METAL: newTexture refused (" + std::string(pixelFormatName(descriptor.pixelFormat)) + ", " +
-                 std::to_string(descriptor.width) + " x " + std::to_string(descriptor.height) + "): " + reason);
+                 std::to_string(descriptor.width) + " x " + std::to_string(descriptor.height) +
+                 "): " + reason);
         return nullptr;
     }
     return makeTexture(descriptor, false);
@@ -935,8 +952,8 @@ std::shared_ptr<Library> Device::newLibrary(std::string_view source, std::string
     return makeLibrary(std::move(interface), source, error);
 }
 
-std::shared_ptr<RenderPipelineState> Device::newRenderPipelineState(const RenderPipelineDescriptor& descriptor,
-                                                                    std::string* error)
+std::shared_ptr<RenderPipelineState>
+Device::newRenderPipelineState(const RenderPipelineDescriptor& descriptor, std::string* error)
 {
     const char* reason = nullptr;
     if (!descriptor.vertexFunction || descriptor.vertexFunction->stage() != ShaderStage::Vertex)

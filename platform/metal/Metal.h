@@ -539,7 +539,8 @@ struct VertexBufferLayoutDescriptor
     std::size_t stride = 0;
     VertexStepFunction stepFunction = VertexStepFunction::PerVertex;
 
-    friend bool operator==(const VertexBufferLayoutDescriptor&, const VertexBufferLayoutDescriptor&) = default;
+    friend bool operator==(const VertexBufferLayoutDescriptor&,
+                           const VertexBufferLayoutDescriptor&) = default;
 };
 
 inline constexpr std::size_t kMaxVertexAttributes = 31;
@@ -756,9 +757,10 @@ class BlitCommandEncoder : public CommandEncoder
 public:
     // Copies a region of one texture level and slice into another texture of the same format. Refused
     // (logged) when either region leaves its texture or the source is framebuffer-only.
-    void copyFromTexture(const std::shared_ptr<Texture>& source, std::size_t sourceSlice, std::size_t sourceLevel,
-                         Origin sourceOrigin, Size sourceSize, const std::shared_ptr<Texture>& destination,
-                         std::size_t destinationSlice, std::size_t destinationLevel, Origin destinationOrigin);
+    void copyFromTexture(const std::shared_ptr<Texture>& source, std::size_t sourceSlice,
+                         std::size_t sourceLevel, Origin sourceOrigin, Size sourceSize,
+                         const std::shared_ptr<Texture>& destination, std::size_t destinationSlice,
+                         std::size_t destinationLevel, Origin destinationOrigin);
     // Fills levels 1 and up from level 0.
     void generateMipmaps(const std::shared_ptr<Texture>& texture);
     void endEncoding() override;
@@ -784,7 +786,10 @@ public:
 
 private:
     friend class MetalLayer;
-    Drawable(MetalLayer* layer, std::shared_ptr<Texture> texture) : _layer(layer), _texture(std::move(texture)) {}
+    Drawable(MetalLayer* layer, std::shared_ptr<Texture> texture)
+        : _layer(layer), _texture(std::move(texture))
+    {
+    }
 
     MetalLayer* _layer;
     std::shared_ptr<Texture> _texture;
@@ -857,8 +862,8 @@ public:
 
 protected:
     explicit CommandBuffer(std::shared_ptr<Device> device);
-    virtual std::shared_ptr<RenderCommandEncoder> makeRenderEncoder(const RenderPassDescriptor& descriptor,
-                                                                    std::size_t width, std::size_t height) = 0;
+    virtual std::shared_ptr<RenderCommandEncoder>
+    makeRenderEncoder(const RenderPassDescriptor& descriptor, std::size_t width, std::size_t height) = 0;
     virtual std::shared_ptr<BlitCommandEncoder> makeBlitEncoder() = 0;
     // After the drawables are presented: whether the commit completes at once.
     virtual bool committed() = 0;
@@ -945,13 +950,15 @@ protected:
     friend class MetalLayer;
     virtual std::shared_ptr<CommandBuffer> makeCommandBuffer() = 0;
     virtual std::shared_ptr<Buffer> makeBuffer(std::size_t length) = 0;
-    virtual std::shared_ptr<Texture> makeTexture(const TextureDescriptor& descriptor, bool framebufferOnly) = 0;
+    virtual std::shared_ptr<Texture> makeTexture(const TextureDescriptor& descriptor,
+                                                 bool framebufferOnly) = 0;
     virtual std::shared_ptr<SamplerState> makeSamplerState(const SamplerDescriptor& descriptor) = 0;
     virtual std::shared_ptr<Library> makeLibrary(ShaderInterface interface, std::string_view source,
                                                  std::string* error) = 0;
-    virtual std::shared_ptr<RenderPipelineState> makeRenderPipelineState(const RenderPipelineDescriptor& descriptor,
-                                                                         std::string* error) = 0;
-    virtual std::shared_ptr<DepthStencilState> makeDepthStencilState(const DepthStencilDescriptor& descriptor) = 0;
+    virtual std::shared_ptr<RenderPipelineState>
+    makeRenderPipelineState(const RenderPipelineDescriptor& descriptor, std::string* error) = 0;
+    virtual std::shared_ptr<DepthStencilState>
+    makeDepthStencilState(const DepthStencilDescriptor& descriptor) = 0;
     // Shows a drawable's texture in a window (nothing headless).
     virtual void present(const Texture& texture, Window* window) = 0;
 

@@ -54,7 +54,7 @@ enum class RecordKind : int
     BEGIN_BLIT,
     COPY_TEXTURE,     // `object` the source, `destination`
     GENERATE_MIPMAPS, // `object` the texture
-    // Command buffer calls.
+                      // Command buffer calls.
     PRESENT_DRAWABLE, // `object` the drawable's texture
     COMMIT,
     COMPLETE,
@@ -94,7 +94,7 @@ struct Record
     RenderPassDescriptor pass;
     DrawCall draw;
     EncoderState state;
-    std::shared_ptr<RenderPipelineState> pipeline; // NEW_/SET_RENDER_PIPELINE_STATE
+    std::shared_ptr<RenderPipelineState> pipeline;   // NEW_/SET_RENDER_PIPELINE_STATE
     std::shared_ptr<DepthStencilState> depthStencil; // NEW_/SET_DEPTH_STENCIL_STATE
 
     // One line, for failure messages.

@@ -66,15 +66,17 @@ public:
             std::memcpy(&bytes[i], pixel, 4);
     }
 
-    void copyFrom(RecordingTexture& source, std::size_t sourceSlice, std::size_t sourceLevel, Origin sourceOrigin,
-                  Size size, std::size_t slice, std::size_t level, Origin origin)
+    void copyFrom(RecordingTexture& source, std::size_t sourceSlice, std::size_t sourceLevel,
+                  Origin sourceOrigin, Size size, std::size_t slice, std::size_t level, Origin origin)
     {
         const std::size_t bytes = pixelFormatLayout(pixelFormat()).bytesPerBlock;
         for (std::size_t row = 0; row < size.height; ++row)
         {
             const std::uint8_t* from = source.image(sourceLevel, sourceSlice).data() +
-                                       (sourceOrigin.y + row) * source.rowPitch(sourceLevel) + sourceOrigin.x * bytes;
-            std::uint8_t* to = image(level, slice).data() + (origin.y + row) * rowPitch(level) + origin.x * bytes;
+                                       (sourceOrigin.y + row) * source.rowPitch(sourceLevel) +
+                                       sourceOrigin.x * bytes;
+            std::uint8_t* to =
+                image(level, slice).data() + (origin.y + row) * rowPitch(level) + origin.x * bytes;
             std::memcpy(to, from, size.width * bytes);
         }
     }
@@ -108,7 +110,8 @@ protected:
         for (std::size_t row = 0; row < region.height; ++row)
         {
             std::memcpy(static_cast<std::uint8_t*>(bytes) + row * targetRowBytes,
-                        source.data() + (region.y + row) * rowPitch(level) + region.x * pixel, region.width * pixel);
+                        source.data() + (region.y + row) * rowPitch(level) + region.x * pixel,
+                        region.width * pixel);
         }
     }
 
@@ -153,13 +156,19 @@ public:
 class RecordingPipelineState final : public RenderPipelineState
 {
 public:
-    explicit RecordingPipelineState(RenderPipelineDescriptor descriptor) : RenderPipelineState(std::move(descriptor)) {}
+    explicit RecordingPipelineState(RenderPipelineDescriptor descriptor)
+        : RenderPipelineState(std::move(descriptor))
+    {
+    }
 };
 
 class RecordingDepthStencilState final : public DepthStencilState
 {
 public:
-    explicit RecordingDepthStencilState(const DepthStencilDescriptor& descriptor) : DepthStencilState(descriptor) {}
+    explicit RecordingDepthStencilState(const DepthStencilDescriptor& descriptor)
+        : DepthStencilState(descriptor)
+    {
+    }
 };
 
 class RecordingRenderEncoder final : public RenderCommandEncoder
@@ -172,7 +181,8 @@ public:
         for (const RenderPassColorAttachmentDescriptor& attachment : pass.colorAttachments)
         {
             if (attachment.texture && attachment.loadAction == LoadAction::Clear)
-                static_cast<RecordingTexture&>(*attachment.texture).fill(attachment.level, attachment.clearColor);
+                static_cast<RecordingTexture&>(*attachment.texture)
+                    .fill(attachment.level, attachment.clearColor);
         }
         Record record = make(RecordKind::BEGIN_RENDER_PASS);
         record.pass = pass;
@@ -239,11 +249,18 @@ protected:
     }
 
     void draw(PrimitiveType type, std::size_t vertexStart, std::size_t vertexCount, std::size_t indexCount,
-              IndexType indexType, const std::shared_ptr<Buffer>& indexBuffer, std::size_t indexBufferOffset) override
+              IndexType indexType, const std::shared_ptr<Buffer>& indexBuffer,
+              std::size_t indexBufferOffset) override
     {
         Record record = make(indexBuffer ? RecordKind::DRAW_INDEXED_PRIMITIVES : RecordKind::DRAW_PRIMITIVES);
-        record.draw = {type, vertexStart, vertexCount, indexBuffer != nullptr, indexCount, indexType,
-                       indexBuffer ? indexBuffer->id() : 0, indexBufferOffset};
+        record.draw = {type,
+                       vertexStart,
+                       vertexCount,
+                       indexBuffer != nullptr,
+                       indexCount,
+                       indexType,
+                       indexBuffer ? indexBuffer->id() : 0,
+                       indexBufferOffset};
         record.state = _state;
         _recording.append(std::move(record));
     }
@@ -267,8 +284,8 @@ public:
     }
 
 protected:
-    void copy(Texture& source, std::size_t sourceSlice, std::size_t sourceLevel, Origin sourceOrigin, Size size,
-              Texture& destination, std::size_t destinationSlice, std::size_t destinationLevel,
+    void copy(Texture& source, std::size_t sourceSlice, std::size_t sourceLevel, Origin sourceOrigin,
+              Size size, Texture& destination, std::size_t destinationSlice, std::size_t destinationLevel,
               Origin destinationOrigin) override
     {
         static_cast<RecordingTexture&>(destination)
@@ -308,8 +325,8 @@ public:
     bool isDone(bool wait) override { return wait; }
 
 protected:
-    std::shared_ptr<RenderCommandEncoder> makeRenderEncoder(const RenderPassDescriptor& descriptor, std::size_t width,
-                                                            std::size_t height) override
+    std::shared_ptr<RenderCommandEncoder> makeRenderEncoder(const RenderPassDescriptor& descriptor,
+                                                            std::size_t width, std::size_t height) override
     {
         return std::make_shared<RecordingRenderEncoder>(descriptor, width, height, _recording, id());
     }
@@ -369,7 +386,8 @@ protected:
                                          std::string* error) override
     {
         (void)source, (void)error;
-        auto library = std::make_shared<RecordingLibrary>(std::make_shared<RecordingFunction>(std::move(interface)));
+        auto library =
+            std::make_shared<RecordingLibrary>(std::make_shared<RecordingFunction>(std::move(interface)));
         created(RecordKind::NEW_LIBRARY, library->id());
         return library;
     }
@@ -385,7 +403,8 @@ protected:
         return state;
     }
 
-    std::shared_ptr<DepthStencilState> makeDepthStencilState(const DepthStencilDescriptor& descriptor) override
+    std::shared_ptr<DepthStencilState>
+    makeDepthStencilState(const DepthStencilDescriptor& descriptor) override
     {
         auto state = std::make_shared<RecordingDepthStencilState>(descriptor);
         Record record = recordOf(RecordKind::NEW_DEPTH_STENCIL_STATE, 0, state->id());
@@ -502,7 +521,8 @@ std::string Record::describe() const
         line << " indices=" << draw.indexCount << " offset=" << draw.indexBufferOffset;
         break;
     case RecordKind::SET_VIEWPORT:
-        line << ' ' << viewport.originX << ',' << viewport.originY << ' ' << viewport.width << 'x' << viewport.height;
+        line << ' ' << viewport.originX << ',' << viewport.originY << ' ' << viewport.width << 'x'
+             << viewport.height;
         break;
     case RecordKind::SET_SCISSOR_RECT:
         line << ' ' << scissor.x << ',' << scissor.y << ' ' << scissor.width << 'x' << scissor.height;

@@ -29,8 +29,9 @@ std::shared_ptr<Window> Window::create(const std::string& title, int width, int 
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
 
     std::shared_ptr<Window> window(new Window());
-    window->_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width,
-                                       height, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI);
+    window->_window =
+        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
+                         SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI);
     if (window->_window == nullptr)
     {
         layerLog(std::string("METAL: no window: ") + SDL_GetError());
@@ -97,8 +98,8 @@ void Window::present(unsigned int texture, std::size_t width, std::size_t height
     GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
     glDisable(GL_SCISSOR_TEST);
     glColorMaski(0, GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glBlitNamedFramebuffer(_readFramebuffer, 0, 0, 0, w, h, 0, targetHeight, targetWidth, 0, GL_COLOR_BUFFER_BIT,
-                           filter);
+    glBlitNamedFramebuffer(_readFramebuffer, 0, 0, 0, w, h, 0, targetHeight, targetWidth, 0,
+                           GL_COLOR_BUFFER_BIT, filter);
 
     if (_keepsPresentedFrame)
     {

@@ -43,12 +43,14 @@ void postApplicationDidReceiveMemoryWarning()
 void postApplicationDidBecomeActive()
 {
     setApplicationState(UIApplicationState::Active);
-    foundation::NotificationCenter::defaultCenter().postNotification(UIApplicationDidBecomeActiveNotification);
+    foundation::NotificationCenter::defaultCenter().postNotification(
+        UIApplicationDidBecomeActiveNotification);
 }
 
 void postApplicationWillResignActive()
 {
-    foundation::NotificationCenter::defaultCenter().postNotification(UIApplicationWillResignActiveNotification);
+    foundation::NotificationCenter::defaultCenter().postNotification(
+        UIApplicationWillResignActiveNotification);
     setApplicationState(UIApplicationState::Inactive);
 }
 

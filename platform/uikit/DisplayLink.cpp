@@ -139,7 +139,8 @@ void RunLoop::pumpSources()
 void RunLoop::run()
 {
     using Clock = std::chrono::steady_clock;
-    const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / kRefreshRate));
+    const auto period =
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / kRefreshRate));
     _stopped = false;
     _running = true;
     auto next = Clock::now();

@@ -133,8 +133,7 @@ KLEAGLView::KLEAGLView(CGRect frame) : _originalRect(frame), _textInputView(fram
     setFrame(frame);
 }
 
-KLEAGLView::KLEAGLView(const NSCoder& coder)
-    : _originalRect(coder.decodeRect("frame")), _textInputView(coder)
+KLEAGLView::KLEAGLView(const NSCoder& coder) : _originalRect(coder.decodeRect("frame")), _textInputView(coder)
 {
     setFrame(_originalRect);
     _size = bounds().size;
@@ -145,8 +144,8 @@ std::shared_ptr<KLEAGLView> KLEAGLView::viewWithCoder(const NSCoder& coder)
     return std::shared_ptr<KLEAGLView>(new KLEAGLView(coder));
 }
 
-std::shared_ptr<KLEAGLView> KLEAGLView::viewWithFrame(CGRect frame, std::string_view, unsigned int, bool, bool,
-                                                      unsigned int)
+std::shared_ptr<KLEAGLView> KLEAGLView::viewWithFrame(CGRect frame, std::string_view, unsigned int, bool,
+                                                      bool, unsigned int)
 {
     std::shared_ptr<KLEAGLView> view(new KLEAGLView(frame));
     view->_contentScaleFactor = uiscreen::mainScreenAnswersScale() ? uiscreen::mainScreenScale() : 1.0;
@@ -197,7 +196,8 @@ int KLEAGLView::getHeight() const
 CGPoint KLEAGLView::convertPointFromViewToSurface(CGPoint point) const
 {
     const CGRect b = bounds();
-    return {_size.width * (point.x - b.origin.x) / b.size.width, _size.height * (point.y - b.origin.y) / b.size.height};
+    return {_size.width * (point.x - b.origin.x) / b.size.width,
+            _size.height * (point.y - b.origin.y) / b.size.height};
 }
 
 CGRect KLEAGLView::convertRectFromViewToSurface(CGRect rect) const
@@ -205,7 +205,8 @@ CGRect KLEAGLView::convertRectFromViewToSurface(CGRect rect) const
     const CGRect b = bounds();
     return makeRect(_size.width * (rect.origin.x - b.origin.x) / b.size.width,
                     _size.height * (rect.origin.y - b.origin.y) / b.size.height,
-                    _size.width * rect.size.width / b.size.width, _size.height * rect.size.height / b.size.height);
+                    _size.width * rect.size.width / b.size.width,
+                    _size.height * rect.size.height / b.size.height);
 }
 
 void KLEAGLView::layoutIfNeeded()
@@ -231,7 +232,8 @@ void KLEAGLView::didMoveToWindow()
     if (_observesKeyboard)
         return;
     _observesKeyboard = true;
-    addKeyboardObserver(this, [this](const KeyboardNotification& notification) { onKeyboardNotification(notification); });
+    addKeyboardObserver(this, [this](const KeyboardNotification& notification)
+                        { onKeyboardNotification(notification); });
 }
 
 void KLEAGLView::removeFromSuperview()
@@ -525,7 +527,8 @@ void KLEAGLView::handleEvents(const SDL_Event* events, std::size_t count)
             if (_textInputView.isFirstResponder())
             {
                 const std::string_view composed = event.edit.text;
-                _textInputView.setMarkedText(composed.empty() ? std::nullopt : std::optional<std::string>(composed));
+                _textInputView.setMarkedText(composed.empty() ? std::nullopt
+                                                              : std::optional<std::string>(composed));
             }
             break;
         case SDL_KEYDOWN:

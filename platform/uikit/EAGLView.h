@@ -72,7 +72,8 @@ public:
     virtual void touchesMoved(int count, const std::intptr_t ids[], const float xs[], const float ys[],
                               const float forces[], const float maxForces[]) = 0;
     virtual void touchesEnded(int count, const std::intptr_t ids[], const float xs[], const float ys[]) = 0;
-    virtual void touchesCancelled(int count, const std::intptr_t ids[], const float xs[], const float ys[]) = 0;
+    virtual void touchesCancelled(int count, const std::intptr_t ids[], const float xs[],
+                                  const float ys[]) = 0;
     // A keyboard notification (its name) with both frames in surface pixels, origin at the bottom left.
     virtual void keyboardNotification(std::string_view name, CGRect beginPixels, CGRect endPixels,
                                       double duration) = 0;
@@ -148,10 +149,10 @@ public:
     // A view over the main window's graphics device (headless: the system default device); null when
     // there is no device. The pixel and depth formats, back-buffer, share-group and sampling arguments
     // are not kept: the layer always draws BGRA8.
-    static std::shared_ptr<KLEAGLView> viewWithFrame(CGRect frame,
-                                                     std::string_view pixelFormat = kEAGLColorFormatRGB565,
-                                                     unsigned int depthFormat = 0, bool preserveBackbuffer = false,
-                                                     bool multiSampling = false, unsigned int numberOfSamples = 0);
+    static std::shared_ptr<KLEAGLView>
+    viewWithFrame(CGRect frame, std::string_view pixelFormat = kEAGLColorFormatRGB565,
+                  unsigned int depthFormat = 0, bool preserveBackbuffer = false, bool multiSampling = false,
+                  unsigned int numberOfSamples = 0);
     // A view decoded from an archive (its frame): no graphics layer, and its surface size is its bounds
     // in points.
     static std::shared_ptr<KLEAGLView> viewWithCoder(const NSCoder& coder);

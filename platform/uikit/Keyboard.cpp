@@ -55,7 +55,8 @@ void addKeyboardObserver(const void* observer, KeyboardObserver callback)
 
 void removeKeyboardObserver(const void* observer)
 {
-    std::erase_if(state().registrations, [observer](const Registration& r) { return r.observer == observer; });
+    std::erase_if(state().registrations,
+                  [observer](const Registration& r) { return r.observer == observer; });
 }
 
 void postKeyboardNotification(const KeyboardNotification& notification)
@@ -64,8 +65,8 @@ void postKeyboardNotification(const KeyboardNotification& notification)
     for (const Registration& registration : snapshot)
     {
         const auto& current = state().registrations;
-        const bool present =
-            std::any_of(current.begin(), current.end(), [&](const Registration& r) { return r.id == registration.id; });
+        const bool present = std::any_of(current.begin(), current.end(),
+                                         [&](const Registration& r) { return r.id == registration.id; });
         if (present && registration.callback)
             registration.callback(notification);
     }

@@ -23,8 +23,8 @@ inline constexpr std::string_view UIKeyboardDidHideNotification = "UIKeyboardDid
 struct KeyboardNotification
 {
     std::string_view name;
-    CGRect frameBegin; // UIKeyboardFrameBeginUserInfoKey
-    CGRect frameEnd;   // UIKeyboardFrameEndUserInfoKey
+    CGRect frameBegin;            // UIKeyboardFrameBeginUserInfoKey
+    CGRect frameEnd;              // UIKeyboardFrameEndUserInfoKey
     double animationDuration = 0; // UIKeyboardAnimationDurationUserInfoKey
 };
 

@@ -97,7 +97,8 @@ bool UITextInputView::becomeFirstResponder()
         return true;
     if (!shouldBeginEditing())
         return false;
-    if (UITextInputView* previous = currentFirstResponder(); previous != nullptr && !previous->resignFirstResponder())
+    if (UITextInputView* previous = currentFirstResponder();
+        previous != nullptr && !previous->resignFirstResponder())
         return false;
     _firstResponder = true;
     currentFirstResponder() = this;
@@ -168,7 +169,8 @@ bool UITextField::shouldEndEditing()
 
 bool UITextField::shouldChangeText(NSRange range, const std::string& replacement)
 {
-    return _delegate == nullptr || _delegate->textFieldShouldChangeCharactersInRange(this, range, replacement);
+    return _delegate == nullptr ||
+           _delegate->textFieldShouldChangeCharactersInRange(this, range, replacement);
 }
 
 void UITextField::didChangeText()

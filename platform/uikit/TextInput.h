@@ -162,7 +162,8 @@ public:
     virtual ~UITextViewDelegate() = default;
     virtual bool textViewShouldBeginEditing(UITextView* view) = 0;
     virtual bool textViewShouldEndEditing(UITextView* view) = 0;
-    virtual bool textViewShouldChangeTextInRange(UITextView* view, NSRange range, const std::string& replacement) = 0;
+    virtual bool textViewShouldChangeTextInRange(UITextView* view, NSRange range,
+                                                 const std::string& replacement) = 0;
     virtual void textViewDidChange(UITextView* view) = 0;
 };
 

@@ -29,7 +29,8 @@ void UIView::removeFromSuperview()
 
 void UIView::sendSubviewToBack(const UIView* view)
 {
-    auto it = std::find_if(_subviews.begin(), _subviews.end(), [view](const auto& v) { return v.get() == view; });
+    auto it =
+        std::find_if(_subviews.begin(), _subviews.end(), [view](const auto& v) { return v.get() == view; });
     if (it == _subviews.end())
         return;
     std::shared_ptr<UIView> keep = *it;

@@ -10,8 +10,9 @@
 #include "platform/uikit/Geometry.h"
 
 // Native views: a rectangle with visibility, alpha and opacity in a tree of subviews; the engine's view
-// (EAGLView.h) is one, and native views are added to it. Nothing is drawn; tests read the tree. Alerts are listed until answered. Views are shared (the tree holds its
-// subviews, a subview knows its superview weakly). Main thread only.
+// (EAGLView.h) is one, and native views are added to it. Nothing is drawn; tests read the tree. Alerts are
+// listed until answered. Views are shared (the tree holds its subviews, a subview knows its superview
+// weakly). Main thread only.
 namespace platform::uikit
 {
 

@@ -48,10 +48,13 @@ bool WKWebView::start(const NSURLRequest& request, const std::string& sourceOrig
     {
         bool decided = false;
         WKNavigationAction action{request, WKFrameInfo{sourceOrigin, true}};
-        _navigationDelegate->decidePolicyForNavigationAction(this, action, [&](WKNavigationActionPolicy policy) {
-            decided = true;
-            allowed = policy == WKNavigationActionPolicy::Allow;
-        });
+        _navigationDelegate->decidePolicyForNavigationAction(this, action,
+                                                             [&](WKNavigationActionPolicy policy)
+                                                             {
+                                                                 decided = true;
+                                                                 allowed = policy ==
+                                                                           WKNavigationActionPolicy::Allow;
+                                                             });
         allowed = allowed && decided;
     }
     if (!allowed)

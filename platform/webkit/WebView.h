@@ -64,8 +64,9 @@ class WKNavigationDelegate
 {
 public:
     virtual ~WKNavigationDelegate() = default;
-    virtual void decidePolicyForNavigationAction(WKWebView* webView, const WKNavigationAction& action,
-                                                 const std::function<void(WKNavigationActionPolicy)>& decide) = 0;
+    virtual void
+    decidePolicyForNavigationAction(WKWebView* webView, const WKNavigationAction& action,
+                                    const std::function<void(WKNavigationActionPolicy)>& decide) = 0;
     virtual void didFinishNavigation(WKWebView* webView) = 0;
     virtual void didFailProvisionalNavigation(WKWebView* webView, const NSError& error) = 0;
 };

@@ -72,8 +72,8 @@ GLViewImpl* GLViewImpl::createWithEAGLView(std::shared_ptr<platform::uikit::KLEA
 bool GLViewImpl::initWithRect(const std::string&, platform::uikit::CGRect rect)
 {
     convertAttrs();
-    std::shared_ptr<platform::uikit::KLEAGLView> eaglView = platform::uikit::KLEAGLView::viewWithFrame(
-        rect, s_pixelFormat, s_depthFormat, false, false, 0);
+    std::shared_ptr<platform::uikit::KLEAGLView> eaglView =
+        platform::uikit::KLEAGLView::viewWithFrame(rect, s_pixelFormat, s_depthFormat, false, false, 0);
     KILN_CHECK_RETURN(eaglView != nullptr, false, "VIEW: GLViewImpl::initWithRect failed: no platform view");
     eaglView->setMultipleTouchEnabled(true);
     attach(std::move(eaglView));

@@ -55,8 +55,8 @@ public:
 
     // From the platform view.
     void touchesBegan(int count, const intptr_t ids[], const float xs[], const float ys[]) override;
-    void touchesMoved(int count, const intptr_t ids[], const float xs[], const float ys[], const float forces[],
-                      const float maxForces[]) override;
+    void touchesMoved(int count, const intptr_t ids[], const float xs[], const float ys[],
+                      const float forces[], const float maxForces[]) override;
     void touchesEnded(int count, const intptr_t ids[], const float xs[], const float ys[]) override;
     void touchesCancelled(int count, const intptr_t ids[], const float xs[], const float ys[]) override;
     void keyboardNotification(std::string_view name, platform::uikit::CGRect beginPixels,

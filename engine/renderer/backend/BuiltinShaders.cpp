@@ -412,36 +412,36 @@ void main()
 )";
 
 // The affine joint matrices as three rows each.
-#define KILN_SKINNING_PALETTE                                                                               \
-    "const int SKINNING_JOINT_COUNT = 60;\n"                                                                \
-    "uniform vec4 u_matrixPalette[SKINNING_JOINT_COUNT * 3];\n"                                             \
-    "attribute vec4 a_blendWeight;\n"                                                                       \
-    "attribute vec4 a_blendIndex;\n"                                                                        \
-    "vec4 skinPosition(vec4 position)\n"                                                                    \
-    "{\n"                                                                                                   \
-    "    vec3 skinned = vec3(0.0);\n"                                                                       \
-    "    for (int i = 0; i < 4; ++i)\n"                                                                     \
-    "    {\n"                                                                                               \
-    "        int row = int(a_blendIndex[i]) * 3;\n"                                                         \
-    "        float weight = a_blendWeight[i];\n"                                                            \
-    "        skinned += weight * vec3(dot(position, u_matrixPalette[row]),\n"                               \
-    "                                 dot(position, u_matrixPalette[row + 1]),\n"                           \
-    "                                 dot(position, u_matrixPalette[row + 2]));\n"                          \
-    "    }\n"                                                                                               \
-    "    return vec4(skinned, position.w);\n"                                                               \
-    "}\n"                                                                                                   \
-    "vec3 skinVector(vec3 v)\n"                                                                             \
-    "{\n"                                                                                                   \
-    "    vec3 skinned = vec3(0.0);\n"                                                                       \
-    "    for (int i = 0; i < 4; ++i)\n"                                                                     \
-    "    {\n"                                                                                               \
-    "        int row = int(a_blendIndex[i]) * 3;\n"                                                         \
-    "        float weight = a_blendWeight[i];\n"                                                            \
-    "        skinned += weight * vec3(dot(v, u_matrixPalette[row].xyz),\n"                                  \
-    "                                 dot(v, u_matrixPalette[row + 1].xyz),\n"                              \
-    "                                 dot(v, u_matrixPalette[row + 2].xyz));\n"                             \
-    "    }\n"                                                                                               \
-    "    return skinned;\n"                                                                                 \
+#define KILN_SKINNING_PALETTE                                                                                \
+    "const int SKINNING_JOINT_COUNT = 60;\n"                                                                 \
+    "uniform vec4 u_matrixPalette[SKINNING_JOINT_COUNT * 3];\n"                                              \
+    "attribute vec4 a_blendWeight;\n"                                                                        \
+    "attribute vec4 a_blendIndex;\n"                                                                         \
+    "vec4 skinPosition(vec4 position)\n"                                                                     \
+    "{\n"                                                                                                    \
+    "    vec3 skinned = vec3(0.0);\n"                                                                        \
+    "    for (int i = 0; i < 4; ++i)\n"                                                                      \
+    "    {\n"                                                                                                \
+    "        int row = int(a_blendIndex[i]) * 3;\n"                                                          \
+    "        float weight = a_blendWeight[i];\n"                                                             \
+    "        skinned += weight * vec3(dot(position, u_matrixPalette[row]),\n"                                \
+    "                                 dot(position, u_matrixPalette[row + 1]),\n"                            \
+    "                                 dot(position, u_matrixPalette[row + 2]));\n"                           \
+    "    }\n"                                                                                                \
+    "    return vec4(skinned, position.w);\n"                                                                \
+    "}\n"                                                                                                    \
+    "vec3 skinVector(vec3 v)\n"                                                                              \
+    "{\n"                                                                                                    \
+    "    vec3 skinned = vec3(0.0);\n"                                                                        \
+    "    for (int i = 0; i < 4; ++i)\n"                                                                      \
+    "    {\n"                                                                                                \
+    "        int row = int(a_blendIndex[i]) * 3;\n"                                                          \
+    "        float weight = a_blendWeight[i];\n"                                                             \
+    "        skinned += weight * vec3(dot(v, u_matrixPalette[row].xyz),\n"                                   \
+    "                                 dot(v, u_matrixPalette[row + 1].xyz),\n"                               \
+    "                                 dot(v, u_matrixPalette[row + 2].xyz));\n"                              \
+    "    }\n"                                                                                                \
+    "    return skinned;\n"                                                                                  \
     "}\n"
 
 const char* const skinned3DVert = "attribute vec3 a_position;\n" KILN_SKINNING_PALETTE R"(
@@ -461,72 +461,72 @@ void main()
 
 // Eye-space lighting inputs: the normal (or, with normal mapping, every light vector in tangent space)
 // and the vectors from the vertex to the point and spot lights.
-#define KILN_LIT_VERTEX_DECLARATIONS                                                                        \
-    "#ifdef USE_NORMAL_MAPPING\n"                                                                           \
-    "#if MAX_DIRECTIONAL_LIGHT_NUM > 0\n"                                                                   \
-    "uniform vec3 u_DirLightSourceDirection[MAX_DIRECTIONAL_LIGHT_NUM];\n"                                  \
-    "varying vec3 v_dirLightDirection[MAX_DIRECTIONAL_LIGHT_NUM];\n"                                        \
-    "#endif\n"                                                                                              \
-    "#endif\n"                                                                                              \
-    "#if MAX_POINT_LIGHT_NUM > 0\n"                                                                         \
-    "uniform vec3 u_PointLightSourcePosition[MAX_POINT_LIGHT_NUM];\n"                                       \
-    "varying vec3 v_vertexToPointLightDirection[MAX_POINT_LIGHT_NUM];\n"                                    \
-    "#endif\n"                                                                                              \
-    "#if MAX_SPOT_LIGHT_NUM > 0\n"                                                                          \
-    "uniform vec3 u_SpotLightSourcePosition[MAX_SPOT_LIGHT_NUM];\n"                                         \
-    "varying vec3 v_vertexToSpotLightDirection[MAX_SPOT_LIGHT_NUM];\n"                                      \
-    "#ifdef USE_NORMAL_MAPPING\n"                                                                           \
-    "uniform vec3 u_SpotLightSourceDirection[MAX_SPOT_LIGHT_NUM];\n"                                        \
-    "varying vec3 v_spotLightDirection[MAX_SPOT_LIGHT_NUM];\n"                                              \
-    "#endif\n"                                                                                              \
-    "#endif\n"                                                                                              \
-    "attribute vec2 a_texCoord;\n"                                                                          \
-    "attribute vec3 a_normal;\n"                                                                            \
-    "attribute vec3 a_tangent;\n"                                                                           \
-    "attribute vec3 a_binormal;\n"                                                                          \
-    "uniform mat4 u_MVPMatrix;\n"                                                                           \
-    "uniform mat4 u_MVMatrix;\n"                                                                            \
-    "uniform mat4 u_PMatrix;\n"                                                                             \
-    "uniform mat3 u_NormalMatrix;\n"                                                                        \
-    "varying vec2 v_texCoord;\n"                                                                            \
-    "varying vec3 v_normal;\n"                                                                              \
-    "vec3 toTangentSpace(vec3 v, vec3 t, vec3 b, vec3 n)\n"                                                 \
-    "{\n"                                                                                                   \
-    "    return vec3(dot(v, t), dot(v, b), dot(v, n));\n"                                                   \
-    "}\n"                                                                                                   \
-    "void passLighting(vec4 eyePosition, vec3 normal, vec3 tangent, vec3 binormal)\n"                       \
-    "{\n"                                                                                                   \
-    "    vec3 n = normalize(u_NormalMatrix * normal);\n"                                                    \
-    "    vec3 t = normalize(u_NormalMatrix * tangent);\n"                                                   \
-    "    vec3 b = normalize(u_NormalMatrix * binormal);\n"                                                  \
-    "    v_normal = n;\n"                                                                                   \
-    "#ifdef USE_NORMAL_MAPPING\n"                                                                           \
-    "#if MAX_DIRECTIONAL_LIGHT_NUM > 0\n"                                                                   \
-    "    for (int i = 0; i < MAX_DIRECTIONAL_LIGHT_NUM; ++i)\n"                                             \
-    "        v_dirLightDirection[i] = toTangentSpace(u_DirLightSourceDirection[i], t, b, n);\n"             \
-    "#endif\n"                                                                                              \
-    "#endif\n"                                                                                              \
-    "#if MAX_POINT_LIGHT_NUM > 0\n"                                                                         \
-    "    for (int i = 0; i < MAX_POINT_LIGHT_NUM; ++i)\n"                                                   \
-    "    {\n"                                                                                               \
-    "        vec3 toLight = u_PointLightSourcePosition[i] - eyePosition.xyz;\n"                             \
-    "#ifdef USE_NORMAL_MAPPING\n"                                                                           \
-    "        toLight = toTangentSpace(toLight, t, b, n);\n"                                                 \
-    "#endif\n"                                                                                              \
-    "        v_vertexToPointLightDirection[i] = toLight;\n"                                                 \
-    "    }\n"                                                                                               \
-    "#endif\n"                                                                                              \
-    "#if MAX_SPOT_LIGHT_NUM > 0\n"                                                                          \
-    "    for (int i = 0; i < MAX_SPOT_LIGHT_NUM; ++i)\n"                                                    \
-    "    {\n"                                                                                               \
-    "        vec3 toLight = u_SpotLightSourcePosition[i] - eyePosition.xyz;\n"                              \
-    "#ifdef USE_NORMAL_MAPPING\n"                                                                           \
-    "        toLight = toTangentSpace(toLight, t, b, n);\n"                                                 \
-    "        v_spotLightDirection[i] = toTangentSpace(u_SpotLightSourceDirection[i], t, b, n);\n"           \
-    "#endif\n"                                                                                              \
-    "        v_vertexToSpotLightDirection[i] = toLight;\n"                                                  \
-    "    }\n"                                                                                               \
-    "#endif\n"                                                                                              \
+#define KILN_LIT_VERTEX_DECLARATIONS                                                                         \
+    "#ifdef USE_NORMAL_MAPPING\n"                                                                            \
+    "#if MAX_DIRECTIONAL_LIGHT_NUM > 0\n"                                                                    \
+    "uniform vec3 u_DirLightSourceDirection[MAX_DIRECTIONAL_LIGHT_NUM];\n"                                   \
+    "varying vec3 v_dirLightDirection[MAX_DIRECTIONAL_LIGHT_NUM];\n"                                         \
+    "#endif\n"                                                                                               \
+    "#endif\n"                                                                                               \
+    "#if MAX_POINT_LIGHT_NUM > 0\n"                                                                          \
+    "uniform vec3 u_PointLightSourcePosition[MAX_POINT_LIGHT_NUM];\n"                                        \
+    "varying vec3 v_vertexToPointLightDirection[MAX_POINT_LIGHT_NUM];\n"                                     \
+    "#endif\n"                                                                                               \
+    "#if MAX_SPOT_LIGHT_NUM > 0\n"                                                                           \
+    "uniform vec3 u_SpotLightSourcePosition[MAX_SPOT_LIGHT_NUM];\n"                                          \
+    "varying vec3 v_vertexToSpotLightDirection[MAX_SPOT_LIGHT_NUM];\n"                                       \
+    "#ifdef USE_NORMAL_MAPPING\n"                                                                            \
+    "uniform vec3 u_SpotLightSourceDirection[MAX_SPOT_LIGHT_NUM];\n"                                         \
+    "varying vec3 v_spotLightDirection[MAX_SPOT_LIGHT_NUM];\n"                                               \
+    "#endif\n"                                                                                               \
+    "#endif\n"                                                                                               \
+    "attribute vec2 a_texCoord;\n"                                                                           \
+    "attribute vec3 a_normal;\n"                                                                             \
+    "attribute vec3 a_tangent;\n"                                                                            \
+    "attribute vec3 a_binormal;\n"                                                                           \
+    "uniform mat4 u_MVPMatrix;\n"                                                                            \
+    "uniform mat4 u_MVMatrix;\n"                                                                             \
+    "uniform mat4 u_PMatrix;\n"                                                                              \
+    "uniform mat3 u_NormalMatrix;\n"                                                                         \
+    "varying vec2 v_texCoord;\n"                                                                             \
+    "varying vec3 v_normal;\n"                                                                               \
+    "vec3 toTangentSpace(vec3 v, vec3 t, vec3 b, vec3 n)\n"                                                  \
+    "{\n"                                                                                                    \
+    "    return vec3(dot(v, t), dot(v, b), dot(v, n));\n"                                                    \
+    "}\n"                                                                                                    \
+    "void passLighting(vec4 eyePosition, vec3 normal, vec3 tangent, vec3 binormal)\n"                        \
+    "{\n"                                                                                                    \
+    "    vec3 n = normalize(u_NormalMatrix * normal);\n"                                                     \
+    "    vec3 t = normalize(u_NormalMatrix * tangent);\n"                                                    \
+    "    vec3 b = normalize(u_NormalMatrix * binormal);\n"                                                   \
+    "    v_normal = n;\n"                                                                                    \
+    "#ifdef USE_NORMAL_MAPPING\n"                                                                            \
+    "#if MAX_DIRECTIONAL_LIGHT_NUM > 0\n"                                                                    \
+    "    for (int i = 0; i < MAX_DIRECTIONAL_LIGHT_NUM; ++i)\n"                                              \
+    "        v_dirLightDirection[i] = toTangentSpace(u_DirLightSourceDirection[i], t, b, n);\n"              \
+    "#endif\n"                                                                                               \
+    "#endif\n"                                                                                               \
+    "#if MAX_POINT_LIGHT_NUM > 0\n"                                                                          \
+    "    for (int i = 0; i < MAX_POINT_LIGHT_NUM; ++i)\n"                                                    \
+    "    {\n"                                                                                                \
+    "        vec3 toLight = u_PointLightSourcePosition[i] - eyePosition.xyz;\n"                              \
+    "#ifdef USE_NORMAL_MAPPING\n"                                                                            \
+    "        toLight = toTangentSpace(toLight, t, b, n);\n"                                                  \
+    "#endif\n"                                                                                               \
+    "        v_vertexToPointLightDirection[i] = toLight;\n"                                                  \
+    "    }\n"                                                                                                \
+    "#endif\n"                                                                                               \
+    "#if MAX_SPOT_LIGHT_NUM > 0\n"                                                                           \
+    "    for (int i = 0; i < MAX_SPOT_LIGHT_NUM; ++i)\n"                                                     \
+    "    {\n"                                                                                                \
+    "        vec3 toLight = u_SpotLightSourcePosition[i] - eyePosition.xyz;\n"                               \
+    "#ifdef USE_NORMAL_MAPPING\n"                                                                            \
+    "        toLight = toTangentSpace(toLight, t, b, n);\n"                                                  \
+    "        v_spotLightDirection[i] = toTangentSpace(u_SpotLightSourceDirection[i], t, b, n);\n"            \
+    "#endif\n"                                                                                               \
+    "        v_vertexToSpotLightDirection[i] = toLight;\n"                                                   \
+    "    }\n"                                                                                                \
+    "#endif\n"                                                                                               \
     "}\n"
 
 const char* const lit3DVert = "attribute vec4 a_position;\n" KILN_LIT_VERTEX_DECLARATIONS R"(
@@ -551,83 +551,84 @@ void main()
 )";
 
 // Diffuse lighting from the ambient, directional, point and spot lights, for either fragment text.
-#define KILN_LIT_FRAGMENT_LIGHTING                                                                          \
-    "#ifdef GL_ES\n"                                                                                        \
-    "precision mediump float;\n"                                                                            \
-    "#endif\n"                                                                                              \
-    "#if MAX_DIRECTIONAL_LIGHT_NUM > 0\n"                                                                   \
-    "uniform vec3 u_DirLightSourceColor[MAX_DIRECTIONAL_LIGHT_NUM];\n"                                      \
-    "#ifdef USE_NORMAL_MAPPING\n"                                                                           \
-    "varying vec3 v_dirLightDirection[MAX_DIRECTIONAL_LIGHT_NUM];\n"                                        \
-    "#else\n"                                                                                               \
-    "uniform vec3 u_DirLightSourceDirection[MAX_DIRECTIONAL_LIGHT_NUM];\n"                                  \
-    "#endif\n"                                                                                              \
-    "#endif\n"                                                                                              \
-    "#if MAX_POINT_LIGHT_NUM > 0\n"                                                                         \
-    "uniform vec3 u_PointLightSourceColor[MAX_POINT_LIGHT_NUM];\n"                                          \
-    "uniform float u_PointLightSourceRangeInverse[MAX_POINT_LIGHT_NUM];\n"                                  \
-    "varying vec3 v_vertexToPointLightDirection[MAX_POINT_LIGHT_NUM];\n"                                    \
-    "#endif\n"                                                                                              \
-    "#if MAX_SPOT_LIGHT_NUM > 0\n"                                                                          \
-    "uniform vec3 u_SpotLightSourceColor[MAX_SPOT_LIGHT_NUM];\n"                                            \
-    "uniform float u_SpotLightSourceInnerAngleCos[MAX_SPOT_LIGHT_NUM];\n"                                   \
-    "uniform float u_SpotLightSourceOuterAngleCos[MAX_SPOT_LIGHT_NUM];\n"                                   \
-    "uniform float u_SpotLightSourceRangeInverse[MAX_SPOT_LIGHT_NUM];\n"                                    \
-    "varying vec3 v_vertexToSpotLightDirection[MAX_SPOT_LIGHT_NUM];\n"                                      \
-    "#ifdef USE_NORMAL_MAPPING\n"                                                                           \
-    "varying vec3 v_spotLightDirection[MAX_SPOT_LIGHT_NUM];\n"                                              \
-    "#else\n"                                                                                               \
-    "uniform vec3 u_SpotLightSourceDirection[MAX_SPOT_LIGHT_NUM];\n"                                        \
-    "#endif\n"                                                                                              \
-    "#endif\n"                                                                                              \
-    "uniform vec3 u_AmbientLightSourceColor;\n"                                                             \
-    "uniform vec4 u_color;\n"                                                                               \
-    "varying vec2 v_texCoord;\n"                                                                            \
-    "varying vec3 v_normal;\n"                                                                              \
-    "vec3 diffuse(vec3 normal, vec3 toLight, vec3 color, float attenuation)\n"                              \
-    "{\n"                                                                                                   \
-    "    return color * max(dot(normal, toLight), 0.0) * attenuation;\n"                                    \
-    "}\n"                                                                                                   \
-    "vec3 lighting(vec3 normal)\n"                                                                          \
-    "{\n"                                                                                                   \
-    "    vec3 light = u_AmbientLightSourceColor;\n"                                                         \
-    "#if MAX_DIRECTIONAL_LIGHT_NUM > 0\n"                                                                   \
-    "    for (int i = 0; i < MAX_DIRECTIONAL_LIGHT_NUM; ++i)\n"                                             \
-    "    {\n"                                                                                               \
-    "#ifdef USE_NORMAL_MAPPING\n"                                                                           \
-    "        vec3 direction = v_dirLightDirection[i];\n"                                                    \
-    "#else\n"                                                                                               \
-    "        vec3 direction = u_DirLightSourceDirection[i];\n"                                              \
-    "#endif\n"                                                                                              \
-    "        light += diffuse(normal, -normalize(direction), u_DirLightSourceColor[i], 1.0);\n"             \
-    "    }\n"                                                                                               \
-    "#endif\n"                                                                                              \
-    "#if MAX_POINT_LIGHT_NUM > 0\n"                                                                         \
-    "    for (int i = 0; i < MAX_POINT_LIGHT_NUM; ++i)\n"                                                   \
-    "    {\n"                                                                                               \
-    "        vec3 scaled = v_vertexToPointLightDirection[i] * u_PointLightSourceRangeInverse[i];\n"         \
-    "        float attenuation = clamp(1.0 - dot(scaled, scaled), 0.0, 1.0);\n"                             \
-    "        light += diffuse(normal, normalize(v_vertexToPointLightDirection[i]),\n"                       \
-    "                         u_PointLightSourceColor[i], attenuation);\n"                                  \
-    "    }\n"                                                                                               \
-    "#endif\n"                                                                                              \
-    "#if MAX_SPOT_LIGHT_NUM > 0\n"                                                                          \
-    "    for (int i = 0; i < MAX_SPOT_LIGHT_NUM; ++i)\n"                                                    \
-    "    {\n"                                                                                               \
-    "#ifdef USE_NORMAL_MAPPING\n"                                                                           \
-    "        vec3 spotDirection = v_spotLightDirection[i];\n"                                               \
-    "#else\n"                                                                                               \
-    "        vec3 spotDirection = u_SpotLightSourceDirection[i];\n"                                         \
-    "#endif\n"                                                                                              \
-    "        vec3 scaled = v_vertexToSpotLightDirection[i] * u_SpotLightSourceRangeInverse[i];\n"           \
-    "        float attenuation = clamp(1.0 - dot(scaled, scaled), 0.0, 1.0);\n"                             \
-    "        vec3 toLight = normalize(v_vertexToSpotLightDirection[i]);\n"                                  \
-    "        float cone = smoothstep(u_SpotLightSourceOuterAngleCos[i], u_SpotLightSourceInnerAngleCos[i],\n" \
-    "                                dot(toLight, -normalize(spotDirection)));\n"                           \
-    "        light += diffuse(normal, toLight, u_SpotLightSourceColor[i], attenuation * cone);\n"           \
-    "    }\n"                                                                                               \
-    "#endif\n"                                                                                              \
-    "    return light;\n"                                                                                   \
+#define KILN_LIT_FRAGMENT_LIGHTING                                                                           \
+    "#ifdef GL_ES\n"                                                                                         \
+    "precision mediump float;\n"                                                                             \
+    "#endif\n"                                                                                               \
+    "#if MAX_DIRECTIONAL_LIGHT_NUM > 0\n"                                                                    \
+    "uniform vec3 u_DirLightSourceColor[MAX_DIRECTIONAL_LIGHT_NUM];\n"                                       \
+    "#ifdef USE_NORMAL_MAPPING\n"                                                                            \
+    "varying vec3 v_dirLightDirection[MAX_DIRECTIONAL_LIGHT_NUM];\n"                                         \
+    "#else\n"                                                                                                \
+    "uniform vec3 u_DirLightSourceDirection[MAX_DIRECTIONAL_LIGHT_NUM];\n"                                   \
+    "#endif\n"                                                                                               \
+    "#endif\n"                                                                                               \
+    "#if MAX_POINT_LIGHT_NUM > 0\n"                                                                          \
+    "uniform vec3 u_PointLightSourceColor[MAX_POINT_LIGHT_NUM];\n"                                           \
+    "uniform float u_PointLightSourceRangeInverse[MAX_POINT_LIGHT_NUM];\n"                                   \
+    "varying vec3 v_vertexToPointLightDirection[MAX_POINT_LIGHT_NUM];\n"                                     \
+    "#endif\n"                                                                                               \
+    "#if MAX_SPOT_LIGHT_NUM > 0\n"                                                                           \
+    "uniform vec3 u_SpotLightSourceColor[MAX_SPOT_LIGHT_NUM];\n"                                             \
+    "uniform float u_SpotLightSourceInnerAngleCos[MAX_SPOT_LIGHT_NUM];\n"                                    \
+    "uniform float u_SpotLightSourceOuterAngleCos[MAX_SPOT_LIGHT_NUM];\n"                                    \
+    "uniform float u_SpotLightSourceRangeInverse[MAX_SPOT_LIGHT_NUM];\n"                                     \
+    "varying vec3 v_vertexToSpotLightDirection[MAX_SPOT_LIGHT_NUM];\n"                                       \
+    "#ifdef USE_NORMAL_MAPPING\n"                                                                            \
+    "varying vec3 v_spotLightDirection[MAX_SPOT_LIGHT_NUM];\n"                                               \
+    "#else\n"                                                                                                \
+    "uniform vec3 u_SpotLightSourceDirection[MAX_SPOT_LIGHT_NUM];\n"                                         \
+    "#endif\n"                                                                                               \
+    "#endif\n"                                                                                               \
+    "uniform vec3 u_AmbientLightSourceColor;\n"                                                              \
+    "uniform vec4 u_color;\n"                                                                                \
+    "varying vec2 v_texCoord;\n"                                                                             \
+    "varying vec3 v_normal;\n"                                                                               \
+    "vec3 diffuse(vec3 normal, vec3 toLight, vec3 color, float attenuation)\n"                               \
+    "{\n"                                                                                                    \
+    "    return color * max(dot(normal, toLight), 0.0) * attenuation;\n"                                     \
+    "}\n"                                                                                                    \
+    "vec3 lighting(vec3 normal)\n"                                                                           \
+    "{\n"                                                                                                    \
+    "    vec3 light = u_AmbientLightSourceColor;\n"                                                          \
+    "#if MAX_DIRECTIONAL_LIGHT_NUM > 0\n"                                                                    \
+    "    for (int i = 0; i < MAX_DIRECTIONAL_LIGHT_NUM; ++i)\n"                                              \
+    "    {\n"                                                                                                \
+    "#ifdef USE_NORMAL_MAPPING\n"                                                                            \
+    "        vec3 direction = v_dirLightDirection[i];\n"                                                     \
+    "#else\n"                                                                                                \
+    "        vec3 direction = u_DirLightSourceDirection[i];\n"                                               \
+    "#endif\n"                                                                                               \
+    "        light += diffuse(normal, -normalize(direction), u_DirLightSourceColor[i], 1.0);\n"              \
+    "    }\n"                                                                                                \
+    "#endif\n"                                                                                               \
+    "#if MAX_POINT_LIGHT_NUM > 0\n"                                                                          \
+    "    for (int i = 0; i < MAX_POINT_LIGHT_NUM; ++i)\n"                                                    \
+    "    {\n"                                                                                                \
+    "        vec3 scaled = v_vertexToPointLightDirection[i] * u_PointLightSourceRangeInverse[i];\n"          \
+    "        float attenuation = clamp(1.0 - dot(scaled, scaled), 0.0, 1.0);\n"                              \
+    "        light += diffuse(normal, normalize(v_vertexToPointLightDirection[i]),\n"                        \
+    "                         u_PointLightSourceColor[i], attenuation);\n"                                   \
+    "    }\n"                                                                                                \
+    "#endif\n"                                                                                               \
+    "#if MAX_SPOT_LIGHT_NUM > 0\n"                                                                           \
+    "    for (int i = 0; i < MAX_SPOT_LIGHT_NUM; ++i)\n"                                                     \
+    "    {\n"                                                                                                \
+    "#ifdef USE_NORMAL_MAPPING\n"                                                                            \
+    "        vec3 spotDirection = v_spotLightDirection[i];\n"                                                \
+    "#else\n"                                                                                                \
+    "        vec3 spotDirection = u_SpotLightSourceDirection[i];\n"                                          \
+    "#endif\n"                                                                                               \
+    "        vec3 scaled = v_vertexToSpotLightDirection[i] * u_SpotLightSourceRangeInverse[i];\n"            \
+    "        float attenuation = clamp(1.0 - dot(scaled, scaled), 0.0, 1.0);\n"                              \
+    "        vec3 toLight = normalize(v_vertexToSpotLightDirection[i]);\n"                                   \
+    "        float cone = smoothstep(u_SpotLightSourceOuterAngleCos[i], "                                    \
+    "u_SpotLightSourceInnerAngleCos[i],\n"                                                                   \
+    "                                dot(toLight, -normalize(spotDirection)));\n"                            \
+    "        light += diffuse(normal, toLight, u_SpotLightSourceColor[i], attenuation * cone);\n"            \
+    "    }\n"                                                                                                \
+    "#endif\n"                                                                                               \
+    "    return light;\n"                                                                                    \
     "}\n"
 
 const char* const litColor3DFrag = KILN_LIT_FRAGMENT_LIGHTING R"(
@@ -864,20 +865,20 @@ const char* const quadColorVert = positionColorVert;
 
 // The two YUV planes and colorTransform: columns 0 to 2 hold the YUV-to-RGB matrix in xyz and the YUV
 // offsets in w.
-#define KILN_YUV_TO_RGB                                                                                     \
-    "#ifdef GL_ES\n"                                                                                        \
-    "precision mediump float;\n"                                                                            \
-    "#endif\n"                                                                                              \
-    "varying vec4 v_fragmentColor;\n"                                                                       \
-    "varying vec2 v_texCoord;\n"                                                                            \
-    "uniform sampler2D u_tex0;\n"                                                                           \
-    "uniform sampler2D u_tex1;\n"                                                                           \
-    "uniform mat4 colorTransform;\n"                                                                        \
-    "vec3 toRGB(vec3 yuv)\n"                                                                                \
-    "{\n"                                                                                                   \
-    "    mat3 m = mat3(colorTransform[0].xyz, colorTransform[1].xyz, colorTransform[2].xyz);\n"             \
-    "    vec3 offset = vec3(colorTransform[0].w, colorTransform[1].w, colorTransform[2].w);\n"              \
-    "    return m * (yuv - offset);\n"                                                                      \
+#define KILN_YUV_TO_RGB                                                                                      \
+    "#ifdef GL_ES\n"                                                                                         \
+    "precision mediump float;\n"                                                                             \
+    "#endif\n"                                                                                               \
+    "varying vec4 v_fragmentColor;\n"                                                                        \
+    "varying vec2 v_texCoord;\n"                                                                             \
+    "uniform sampler2D u_tex0;\n"                                                                            \
+    "uniform sampler2D u_tex1;\n"                                                                            \
+    "uniform mat4 colorTransform;\n"                                                                         \
+    "vec3 toRGB(vec3 yuv)\n"                                                                                 \
+    "{\n"                                                                                                    \
+    "    mat3 m = mat3(colorTransform[0].xyz, colorTransform[1].xyz, colorTransform[2].xyz);\n"              \
+    "    vec3 offset = vec3(colorTransform[0].w, colorTransform[1].w, colorTransform[2].w);\n"               \
+    "    return m * (yuv - offset);\n"                                                                       \
     "}\n"
 
 const char* const videoYuvDualSamplerFrag = KILN_YUV_TO_RGB R"(

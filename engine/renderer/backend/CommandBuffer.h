@@ -24,9 +24,11 @@ public:
     virtual void setRenderPipeline(RenderPipeline* renderPipeline) = 0;
     // Waits until fewer than three frames are in flight; false when no frame can be started.
     virtual bool beginFrame() = 0;
-    virtual void beginRenderPass(const RenderTarget* renderTarget, const RenderPassDescriptor& descriptor) = 0;
+    virtual void beginRenderPass(const RenderTarget* renderTarget,
+                                 const RenderPassDescriptor& descriptor) = 0;
     virtual void updateDepthStencilState(const DepthStencilDescriptor& descriptor) = 0;
-    virtual void updatePipelineState(const RenderTarget* renderTarget, const PipelineDescriptor& descriptor) = 0;
+    virtual void updatePipelineState(const RenderTarget* renderTarget,
+                                     const PipelineDescriptor& descriptor) = 0;
     virtual void setViewport(int x, int y, unsigned int width, unsigned int height) = 0;
     virtual void setCullMode(CullMode mode) = 0;
     virtual void setWinding(Winding winding) = 0;

@@ -37,7 +37,8 @@ public:
     virtual RenderTarget* newDefaultRenderTarget(TargetBufferFlags flags) = 0;
     // Draws into the textures (colour attachment 0, level 0 each); any of them may be null.
     virtual RenderTarget* newRenderTarget(TargetBufferFlags flags, TextureBackend* colorAttachment,
-                                          TextureBackend* depthAttachment, TextureBackend* stencilAttachment) = 0;
+                                          TextureBackend* depthAttachment,
+                                          TextureBackend* stencilAttachment) = 0;
     virtual DepthStencilState* newDepthStencilState() = 0;
     virtual RenderPipeline* newRenderPipeline() = 0;
     virtual void setFrameBufferOnly(bool frameBufferOnly) = 0;

@@ -66,8 +66,8 @@ unsigned rgba5551(unsigned r, unsigned g, unsigned b, unsigned a)
 
 // Writes `pixels` pixels of `bytes` each, each from the source pixel at i × `stride`.
 template <std::size_t Out, typename Convert>
-ConvertedPixels convertEach(const std::uint8_t* data, std::size_t pixels, std::size_t stride, PixelFormat target,
-                            Convert convert)
+ConvertedPixels convertEach(const std::uint8_t* data, std::size_t pixels, std::size_t stride,
+                            PixelFormat target, Convert convert)
 {
     ConvertedPixels result = allocate(pixels * Out, target);
     std::uint8_t* out = bytesOf(result);
@@ -91,24 +91,31 @@ ConvertedPixels convertFromRGBA8(const std::uint8_t* data, std::size_t length, P
     switch (targetFormat)
     {
     case PixelFormat::RGB8:
-        return convertEach<3>(data, pixels, 4, targetFormat, [](const std::uint8_t* s, std::uint8_t* d)
+        return convertEach<3>(data, pixels, 4, targetFormat,
+                              [](const std::uint8_t* s, std::uint8_t* d)
                               { d[0] = s[0], d[1] = s[1], d[2] = s[2]; });
     case PixelFormat::R5G6B5:
-        return convertEach<2>(data, pixels, 4, targetFormat, [](const std::uint8_t* s, std::uint8_t* d)
+        return convertEach<2>(data, pixels, 4, targetFormat,
+                              [](const std::uint8_t* s, std::uint8_t* d)
                               { writeWord(d, rgb565(s[0], s[1], s[2])); });
     case PixelFormat::RGBA4:
-        return convertEach<2>(data, pixels, 4, targetFormat, [](const std::uint8_t* s, std::uint8_t* d)
+        return convertEach<2>(data, pixels, 4, targetFormat,
+                              [](const std::uint8_t* s, std::uint8_t* d)
                               { writeWord(d, rgba4444(s[0], s[1], s[2], s[3])); });
     case PixelFormat::RGB5A1:
-        return convertEach<2>(data, pixels, 4, targetFormat, [](const std::uint8_t* s, std::uint8_t* d)
+        return convertEach<2>(data, pixels, 4, targetFormat,
+                              [](const std::uint8_t* s, std::uint8_t* d)
                               { writeWord(d, rgba5551(s[0], s[1], s[2], s[3])); });
     case PixelFormat::A8:
-        return convertEach<1>(data, pixels, 4, targetFormat, [](const std::uint8_t* s, std::uint8_t* d) { d[0] = s[3]; });
+        return convertEach<1>(data, pixels, 4, targetFormat,
+                              [](const std::uint8_t* s, std::uint8_t* d) { d[0] = s[3]; });
     case PixelFormat::L8:
-        return convertEach<1>(data, pixels, 4, targetFormat, [](const std::uint8_t* s, std::uint8_t* d)
+        return convertEach<1>(data, pixels, 4, targetFormat,
+                              [](const std::uint8_t* s, std::uint8_t* d)
                               { d[0] = luminance(s[0], s[1], s[2]); });
     case PixelFormat::LA8:
-        return convertEach<2>(data, pixels, 4, targetFormat, [](const std::uint8_t* s, std::uint8_t* d)
+        return convertEach<2>(data, pixels, 4, targetFormat,
+                              [](const std::uint8_t* s, std::uint8_t* d)
                               { d[0] = luminance(s[0], s[1], s[2]), d[1] = s[3]; });
     default:
         return unchanged(data, length, PixelFormat::RGBA8);
@@ -121,23 +128,29 @@ ConvertedPixels convertFromRGB8(const std::uint8_t* data, std::size_t length, Pi
     switch (targetFormat)
     {
     case PixelFormat::RGBA8:
-        return convertEach<4>(data, pixels, 3, targetFormat, [](const std::uint8_t* s, std::uint8_t* d)
+        return convertEach<4>(data, pixels, 3, targetFormat,
+                              [](const std::uint8_t* s, std::uint8_t* d)
                               { d[0] = s[0], d[1] = s[1], d[2] = s[2], d[3] = 255; });
     case PixelFormat::R5G6B5:
-        return convertEach<2>(data, pixels, 3, targetFormat, [](const std::uint8_t* s, std::uint8_t* d)
+        return convertEach<2>(data, pixels, 3, targetFormat,
+                              [](const std::uint8_t* s, std::uint8_t* d)
                               { writeWord(d, rgb565(s[0], s[1], s[2])); });
     case PixelFormat::RGBA4:
-        return convertEach<2>(data, pixels, 3, targetFormat, [](const std::uint8_t* s, std::uint8_t* d)
+        return convertEach<2>(data, pixels, 3, targetFormat,
+                              [](const std::uint8_t* s, std::uint8_t* d)
                               { writeWord(d, rgba4444(s[0], s[1], s[2], 0xFF)); });
     case PixelFormat::RGB5A1:
-        return convertEach<2>(data, pixels, 3, targetFormat, [](const std::uint8_t* s, std::uint8_t* d)
+        return convertEach<2>(data, pixels, 3, targetFormat,
+                              [](const std::uint8_t* s, std::uint8_t* d)
                               { writeWord(d, rgba5551(s[0], s[1], s[2], 0xFF)); });
     case PixelFormat::A8:
     case PixelFormat::L8:
-        return convertEach<1>(data, pixels, 3, targetFormat, [](const std::uint8_t* s, std::uint8_t* d)
+        return convertEach<1>(data, pixels, 3, targetFormat,
+                              [](const std::uint8_t* s, std::uint8_t* d)
                               { d[0] = luminance(s[0], s[1], s[2]); });
     case PixelFormat::LA8:
-        return convertEach<2>(data, pixels, 3, targetFormat, [](const std::uint8_t* s, std::uint8_t* d)
+        return convertEach<2>(data, pixels, 3, targetFormat,
+                              [](const std::uint8_t* s, std::uint8_t* d)
                               { d[0] = luminance(s[0], s[1], s[2]), d[1] = 255; });
     default:
         return unchanged(data, length, PixelFormat::RGB8);
@@ -150,23 +163,28 @@ ConvertedPixels convertFromL8(const std::uint8_t* data, std::size_t length, Pixe
     switch (targetFormat)
     {
     case PixelFormat::RGBA8:
-        return convertEach<4>(data, pixels, 1, targetFormat, [](const std::uint8_t* s, std::uint8_t* d)
+        return convertEach<4>(data, pixels, 1, targetFormat,
+                              [](const std::uint8_t* s, std::uint8_t* d)
                               { d[0] = s[0], d[1] = s[0], d[2] = s[0], d[3] = 255; });
     case PixelFormat::RGB8:
-        return convertEach<3>(data, pixels, 1, targetFormat, [](const std::uint8_t* s, std::uint8_t* d)
+        return convertEach<3>(data, pixels, 1, targetFormat,
+                              [](const std::uint8_t* s, std::uint8_t* d)
                               { d[0] = s[0], d[1] = s[0], d[2] = s[0]; });
     case PixelFormat::R5G6B5:
-        return convertEach<2>(data, pixels, 1, targetFormat, [](const std::uint8_t* s, std::uint8_t* d)
+        return convertEach<2>(data, pixels, 1, targetFormat,
+                              [](const std::uint8_t* s, std::uint8_t* d)
                               { writeWord(d, rgb565(s[0], s[0], s[0])); });
     case PixelFormat::RGBA4:
-        return convertEach<2>(data, pixels, 1, targetFormat, [](const std::uint8_t* s, std::uint8_t* d)
+        return convertEach<2>(data, pixels, 1, targetFormat,
+                              [](const std::uint8_t* s, std::uint8_t* d)
                               { writeWord(d, (s[0] >> 4) * 0x1110u | 0xF); });
     case PixelFormat::RGB5A1:
-        return convertEach<2>(data, pixels, 1, targetFormat, [](const std::uint8_t* s, std::uint8_t* d)
+        return convertEach<2>(data, pixels, 1, targetFormat,
+                              [](const std::uint8_t* s, std::uint8_t* d)
                               { writeWord(d, (s[0] >> 3) * 0x842u | 1); });
     case PixelFormat::LA8:
-        return convertEach<2>(data, pixels, 1, targetFormat, [](const std::uint8_t* s, std::uint8_t* d)
-                              { d[0] = s[0], d[1] = 255; });
+        return convertEach<2>(data, pixels, 1, targetFormat,
+                              [](const std::uint8_t* s, std::uint8_t* d) { d[0] = s[0], d[1] = 255; });
     case PixelFormat::A8:
         // The grey bytes serve as the alpha bytes as they stand.
         return unchanged(data, length, PixelFormat::A8);
@@ -181,24 +199,31 @@ ConvertedPixels convertFromLA8(const std::uint8_t* data, std::size_t length, Pix
     switch (targetFormat)
     {
     case PixelFormat::RGBA8:
-        return convertEach<4>(data, pixels, 2, targetFormat, [](const std::uint8_t* s, std::uint8_t* d)
+        return convertEach<4>(data, pixels, 2, targetFormat,
+                              [](const std::uint8_t* s, std::uint8_t* d)
                               { d[0] = s[0], d[1] = s[0], d[2] = s[0], d[3] = s[1]; });
     case PixelFormat::RGB8:
-        return convertEach<3>(data, pixels, 2, targetFormat, [](const std::uint8_t* s, std::uint8_t* d)
+        return convertEach<3>(data, pixels, 2, targetFormat,
+                              [](const std::uint8_t* s, std::uint8_t* d)
                               { d[0] = s[0], d[1] = s[0], d[2] = s[0]; });
     case PixelFormat::R5G6B5:
-        return convertEach<2>(data, pixels, 2, targetFormat, [](const std::uint8_t* s, std::uint8_t* d)
+        return convertEach<2>(data, pixels, 2, targetFormat,
+                              [](const std::uint8_t* s, std::uint8_t* d)
                               { writeWord(d, rgb565(s[0], s[0], s[0])); });
     case PixelFormat::RGBA4:
-        return convertEach<2>(data, pixels, 2, targetFormat, [](const std::uint8_t* s, std::uint8_t* d)
+        return convertEach<2>(data, pixels, 2, targetFormat,
+                              [](const std::uint8_t* s, std::uint8_t* d)
                               { writeWord(d, (s[0] >> 4) * 0x1110u | (s[1] >> 4)); });
     case PixelFormat::RGB5A1:
-        return convertEach<2>(data, pixels, 2, targetFormat, [](const std::uint8_t* s, std::uint8_t* d)
+        return convertEach<2>(data, pixels, 2, targetFormat,
+                              [](const std::uint8_t* s, std::uint8_t* d)
                               { writeWord(d, (s[0] >> 3) * 0x842u | (s[1] >> 7)); });
     case PixelFormat::A8:
-        return convertEach<1>(data, pixels, 2, targetFormat, [](const std::uint8_t* s, std::uint8_t* d) { d[0] = s[1]; });
+        return convertEach<1>(data, pixels, 2, targetFormat,
+                              [](const std::uint8_t* s, std::uint8_t* d) { d[0] = s[1]; });
     case PixelFormat::L8:
-        return convertEach<1>(data, pixels, 2, targetFormat, [](const std::uint8_t* s, std::uint8_t* d) { d[0] = s[0]; });
+        return convertEach<1>(data, pixels, 2, targetFormat,
+                              [](const std::uint8_t* s, std::uint8_t* d) { d[0] = s[0]; });
     default:
         return unchanged(data, length, PixelFormat::LA8);
     }
@@ -243,7 +268,8 @@ ConvertedPixels convertPixelData(const std::uint8_t* data, std::size_t length, P
         return result;
     }
     case PixelFormat::R5G6B5:
-        return toRGBA8(data, length, 2, [](const std::uint8_t* s, std::uint8_t* d)
+        return toRGBA8(data, length, 2,
+                       [](const std::uint8_t* s, std::uint8_t* d)
                        {
                            const unsigned v = readWord(s);
                            d[0] = static_cast<std::uint8_t>((v >> 8) & 0xF8);
@@ -252,7 +278,8 @@ ConvertedPixels convertPixelData(const std::uint8_t* data, std::size_t length, P
                            d[3] = 255;
                        });
     case PixelFormat::RGBA4:
-        return toRGBA8(data, length, 2, [](const std::uint8_t* s, std::uint8_t* d)
+        return toRGBA8(data, length, 2,
+                       [](const std::uint8_t* s, std::uint8_t* d)
                        {
                            const unsigned v = readWord(s);
                            d[0] = static_cast<std::uint8_t>((v >> 12) * 17);
@@ -261,7 +288,8 @@ ConvertedPixels convertPixelData(const std::uint8_t* data, std::size_t length, P
                            d[3] = static_cast<std::uint8_t>((v & 0xF) * 17);
                        });
     case PixelFormat::RGB5A1:
-        return toRGBA8(data, length, 2, [](const std::uint8_t* s, std::uint8_t* d)
+        return toRGBA8(data, length, 2,
+                       [](const std::uint8_t* s, std::uint8_t* d)
                        {
                            const unsigned v = readWord(s);
                            d[0] = static_cast<std::uint8_t>((v >> 8) & 0xF8);
@@ -270,7 +298,8 @@ ConvertedPixels convertPixelData(const std::uint8_t* data, std::size_t length, P
                            d[3] = (v & 1) != 0 ? 255 : 0;
                        });
     case PixelFormat::A8:
-        return toRGBA8(data, length, 1, [](const std::uint8_t* s, std::uint8_t* d)
+        return toRGBA8(data, length, 1,
+                       [](const std::uint8_t* s, std::uint8_t* d)
                        { d[0] = 0, d[1] = 0, d[2] = 0, d[3] = s[0]; });
     default:
         return unchanged(data, length, sourceFormat);

@@ -82,7 +82,8 @@ public:
     virtual std::size_t getUniformBufferSize(ShaderStage stage) const = 0;
     // The record at that location (a location without one gets a zeroed record, so there is always one).
     virtual const UniformInfo& getActiveUniformInfo(ShaderStage stage, int location) const = 0;
-    virtual const std::unordered_map<std::string, UniformInfo>& getAllActiveUniformInfo(ShaderStage stage) const = 0;
+    virtual const std::unordered_map<std::string, UniformInfo>&
+    getAllActiveUniformInfo(ShaderStage stage) const = 0;
 
     const std::string& getVertexShader() const { return _vertexShader; }
     const std::string& getFragmentShader() const { return _fragmentShader; }

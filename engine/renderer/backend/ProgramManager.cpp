@@ -74,7 +74,8 @@ void layoutP2(Program* program)
 void layoutP3Named(Program* program)
 {
     VertexLayout& layout = *program->getVertexLayout();
-    layout.setAttribute("a_position", program->getAttributeLocation("a_position"), VertexFormat::FLOAT3, 0, false);
+    layout.setAttribute("a_position", program->getAttributeLocation("a_position"), VertexFormat::FLOAT3, 0,
+                        false);
     layout.setStride(12);
 }
 
@@ -122,8 +123,8 @@ void ProgramManager::destroyInstance()
     safeRelease(instance);
 }
 
-void ProgramManager::registerProgramFactory(std::uint32_t type, std::string vertexShader, std::string fragmentShader,
-                                            VertexLayoutFunction layoutFunction)
+void ProgramManager::registerProgramFactory(std::uint32_t type, std::string vertexShader,
+                                            std::string fragmentShader, VertexLayoutFunction layoutFunction)
 {
     Factory factory = [vertex = std::move(vertexShader), fragment = std::move(fragmentShader),
                        layout = std::move(layoutFunction)]() -> Program*
@@ -184,8 +185,10 @@ void ProgramManager::registerBuiltinPrograms()
     char lightBlock[255];
     const Configuration* configuration = Configuration::getInstance();
     std::snprintf(lightBlock, sizeof(lightBlock),
-                  "\n#define MAX_DIRECTIONAL_LIGHT_NUM %d \n\n#define MAX_POINT_LIGHT_NUM %d \n\n#define MAX_SPOT_LIGHT_NUM %d \n",
-                  configuration->getMaxSupportDirLightInShader(), configuration->getMaxSupportPointLightInShader(),
+                  "\n#define MAX_DIRECTIONAL_LIGHT_NUM %d \n\n#define MAX_POINT_LIGHT_NUM %d \n\n#define "
+                  "MAX_SPOT_LIGHT_NUM %d \n",
+                  configuration->getMaxSupportDirLightInShader(),
+                  configuration->getMaxSupportPointLightInShader(),
                   configuration->getMaxSupportSpotLightInShader());
     _lightBlock = lightBlock;
     const std::string bumpBlock = _lightBlock + "\n#define USE_NORMAL_MAPPING 1 \n";
@@ -205,17 +208,19 @@ void ProgramManager::registerBuiltinPrograms()
         {ProgramType::POSITION_COLOR, positionColorVert, vertexColorFrag, &none, layoutP3C4F},
         {ProgramType::POSITION_UNIFORM_COLOR, uniformColorVert, vertexColorFrag, &none, layoutP2},
         {ProgramType::POSITION_TEXTURE, positionTextureVert, textureFrag, &none, layoutP2T2},
-        {ProgramType::POSITION_TEXTURE_COLOR, positionTextureColorVert, textureColorFrag, &none, layoutP3C4BT2},
+        {ProgramType::POSITION_TEXTURE_COLOR, positionTextureColorVert, textureColorFrag, &none,
+         layoutP3C4BT2},
         {ProgramType::POSITION_TEXTURE_COLOR_ALPHA_TEST, positionTextureColorVert, alphaTestFrag, &none,
          layoutP3C4BT2},
         {ProgramType::LABEL_NORMAL, positionTextureColorVert, labelNormalFrag, &none, layoutP3C4BT2},
-        {ProgramType::LABEL_DISTANCE_FIELD, positionTextureColorVert, labelDistanceFieldFrag, &none, layoutP3C4BT2},
+        {ProgramType::LABEL_DISTANCE_FIELD, positionTextureColorVert, labelDistanceFieldFrag, &none,
+         layoutP3C4BT2},
         {ProgramType::LABEL_OUTLINE, positionTextureColorVert, labelOutlineFrag, &none, layoutP3C4BT2},
         {ProgramType::LABEL_DISTANCE_FIELD_GLOW, positionTextureColorVert, labelDistanceFieldGlowFrag, &none,
          layoutP3C4BT2},
         {ProgramType::LAYER_RADIAL_GRADIENT, positionOnlyVert, radialGradientFrag, &none, layoutP2},
-        {ProgramType::POSITION_TEXTURE_COLOR_SEPARATE_ALPHA, positionTextureColorVert, separateAlphaFrag, &none,
-         layoutP3C4BT2},
+        {ProgramType::POSITION_TEXTURE_COLOR_SEPARATE_ALPHA, positionTextureColorVert, separateAlphaFrag,
+         &none, layoutP3C4BT2},
         {ProgramType::GRAY_SCALE_SEPARATE_ALPHA, positionTextureColorVert, grayScaleSeparateAlphaFrag, &none,
          layoutP3C4BT2},
         {ProgramType::GRAY_SCALE, positionTextureColorVert, grayScaleFrag, &none, layoutP3C4BT2},
@@ -230,22 +235,25 @@ void ProgramManager::registerBuiltinPrograms()
         {ProgramType::TEXTURE_3D, texture3DVert, textureUniformColor3DFrag, &none, layoutNone},
         {ProgramType::UNIFORM_COLOR_3D, texture3DVert, uniformColor3DFrag, &none, layoutP3C4BT2},
         {ProgramType::LIT_BUMPED_TEXTURE_3D, lit3DVert, litTexture3DFrag, &bumpBlock, layoutNone},
-        {ProgramType::SKINNED_LIT_BUMPED_TEXTURE_3D, skinnedLit3DVert, litTexture3DFrag, &bumpBlock, layoutNone},
+        {ProgramType::SKINNED_LIT_BUMPED_TEXTURE_3D, skinnedLit3DVert, litTexture3DFrag, &bumpBlock,
+         layoutNone},
         {ProgramType::PARTICLE_TEXTURE_3D, particle3DVert, particleTexture3DFrag, &none, layoutP3T2C4F},
         {ProgramType::PARTICLE_COLOR_3D, particle3DVert, particleColor3DFrag, &none, layoutP3T2C4F},
         {ProgramType::QUAD_COLOR_2D, quadColorVert, particleColor3DFrag, &none, layoutNone},
         {ProgramType::QUAD_TEXTURE_2D, quadTextureVert, particleTexture3DFrag, &none, layoutNone},
         {ProgramType::HSV, positionTextureColorVert, hsvFrag, &none, layoutP3C4BT2},
-        {ProgramType::HSV_SEPARATE_ALPHA, positionTextureColorVert, hsvSeparateAlphaFrag, &none, layoutP3C4BT2},
+        {ProgramType::HSV_SEPARATE_ALPHA, positionTextureColorVert, hsvSeparateAlphaFrag, &none,
+         layoutP3C4BT2},
         {ProgramType::VIDEO_YUV_DUAL_SAMPLER, positionTextureColorVert, videoYuvDualSamplerFrag, &none,
          layoutP3C4BT2},
-        {ProgramType::VIDEO_YUV_LUMA_CHROMA, positionTextureColorVert, videoYuvLumaChromaFrag, &none, layoutP3C4BT2},
+        {ProgramType::VIDEO_YUV_LUMA_CHROMA, positionTextureColorVert, videoYuvLumaChromaFrag, &none,
+         layoutP3C4BT2},
         {ProgramType::VIDEO_BGRA, positionTextureColorVert, videoBgraFrag, &none, layoutP3C4BT2},
     };
     for (const Builtin& builtin : builtins)
     {
-        registerProgramFactory(builtin.type, *builtin.prefix + builtin.vertex, *builtin.prefix + builtin.fragment,
-                               builtin.layout);
+        registerProgramFactory(builtin.type, *builtin.prefix + builtin.vertex,
+                               *builtin.prefix + builtin.fragment, builtin.layout);
     }
 
     // Textures that carry their alpha in a second texture draw with the separate-alpha variants.
@@ -255,7 +263,8 @@ void ProgramManager::registerBuiltinPrograms()
                               getBuiltinProgram(ProgramType::POSITION_TEXTURE_COLOR_SEPARATE_ALPHA));
     registry->registerProgram(ProgramType::GRAY_SCALE, separateAlpha,
                               getBuiltinProgram(ProgramType::GRAY_SCALE_SEPARATE_ALPHA));
-    registry->registerProgram(ProgramType::HSV, separateAlpha, getBuiltinProgram(ProgramType::HSV_SEPARATE_ALPHA));
+    registry->registerProgram(ProgramType::HSV, separateAlpha,
+                              getBuiltinProgram(ProgramType::HSV_SEPARATE_ALPHA));
 }
 
 } // namespace kiln::backend

@@ -85,7 +85,8 @@ void ProgramState::writeUniform(ShaderStage stage, int location, const void* dat
 {
     if (location < 0)
         return;
-    std::vector<std::uint8_t>& buffer = stage == ShaderStage::VERTEX ? _vertexUniformBuffer : _fragmentUniformBuffer;
+    std::vector<std::uint8_t>& buffer =
+        stage == ShaderStage::VERTEX ? _vertexUniformBuffer : _fragmentUniformBuffer;
     const UniformInfo& info = _program->getActiveUniformInfo(stage, location);
     const auto offset = static_cast<std::size_t>(location);
     if (offset >= buffer.size())
@@ -210,8 +211,8 @@ void ProgramState::ownVertexLayout()
     _vertexLayout = _ownVertexLayout.get();
 }
 
-void ProgramState::setVertexAttrib(const std::string& name, int location, VertexFormat format, std::size_t offset,
-                                   bool normalized)
+void ProgramState::setVertexAttrib(const std::string& name, int location, VertexFormat format,
+                                   std::size_t offset, bool normalized)
 {
     ownVertexLayout();
     _ownVertexLayout->setAttribute(name, location, format, offset, normalized);

@@ -49,7 +49,10 @@ public:
     VertexLayout* getVertexLayout() const { return _vertexLayout; }
     std::uint32_t getBatchId() const { return _batchId; }
 
-    UniformLocation getUniformLocation(std::string_view name) const { return _program->getUniformLocation(name); }
+    UniformLocation getUniformLocation(std::string_view name) const
+    {
+        return _program->getUniformLocation(name);
+    }
     UniformLocation getUniformLocation(Uniform name) const { return _program->getUniformLocation(name); }
 
     // Writes the bytes at the location of each stage the location names (vec3 and mat3 values are laid
@@ -64,7 +67,10 @@ public:
     void setTextureForLocation(const UniformLocation& location, int slot, TextureBackend* texture);
     void setTextureForLocation(const UniformLocation& location, int slot, int index, TextureBackend* texture);
     const std::unordered_map<int, TextureInfo>& getVertexTextureInfos() const { return _vertexTextureInfos; }
-    const std::unordered_map<int, TextureInfo>& getFragmentTextureInfos() const { return _fragmentTextureInfos; }
+    const std::unordered_map<int, TextureInfo>& getFragmentTextureInfos() const
+    {
+        return _fragmentTextureInfos;
+    }
 
     // Give the state a layout of its own on first use (empty, not a copy of the program's).
     void setVertexAttrib(const std::string& name, int location, VertexFormat format, std::size_t offset,

@@ -31,7 +31,8 @@ Program* ProgramStateRegistry::find(std::uint32_t programType, std::uint32_t tex
     return found != _registry.end() ? found->second : nullptr;
 }
 
-ProgramState* ProgramStateRegistry::newProgramState(std::uint32_t programType, std::uint32_t textureSamplerFlags)
+ProgramState* ProgramStateRegistry::newProgramState(std::uint32_t programType,
+                                                    std::uint32_t textureSamplerFlags)
 {
     // The manager registers the substitutes when it is made.
     ProgramManager* manager = ProgramManager::getInstance();
@@ -41,7 +42,8 @@ ProgramState* ProgramStateRegistry::newProgramState(std::uint32_t programType, s
     return program != nullptr ? new ProgramState(program) : nullptr;
 }
 
-std::uint32_t ProgramStateRegistry::getProgramType(std::uint32_t programType, std::uint32_t textureSamplerFlags)
+std::uint32_t ProgramStateRegistry::getProgramType(std::uint32_t programType,
+                                                   std::uint32_t textureSamplerFlags)
 {
     ProgramManager::getInstance();
     Program* program = find(programType, textureSamplerFlags);

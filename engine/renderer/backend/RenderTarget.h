@@ -32,7 +32,10 @@ public:
     void setColorAttachment(int index, TextureBackend* texture, int level = 0);
     void setDepthAttachment(TextureBackend* texture, int level = 0);
     void setStencilAttachment(TextureBackend* texture, int level = 0);
-    const Attachment& getColorAttachment(int index) const { return _color.at(static_cast<std::size_t>(index)); }
+    const Attachment& getColorAttachment(int index) const
+    {
+        return _color.at(static_cast<std::size_t>(index));
+    }
     const Attachment& getDepthAttachment() const { return _depth; }
     const Attachment& getStencilAttachment() const { return _stencil; }
 

@@ -61,12 +61,13 @@ protected:
 class Texture2DBackend : public TextureBackend
 {
 public:
-    virtual bool updateData(const std::uint8_t* data, std::size_t width, std::size_t height, std::size_t level,
-                            int index = 0) = 0;
+    virtual bool updateData(const std::uint8_t* data, std::size_t width, std::size_t height,
+                            std::size_t level, int index = 0) = 0;
     virtual bool updateCompressedData(const std::uint8_t* data, std::size_t width, std::size_t height,
                                       std::size_t dataLength, std::size_t level, int index = 0) = 0;
-    virtual bool updateSubData(std::size_t xOffset, std::size_t yOffset, std::size_t width, std::size_t height,
-                               std::size_t level, const std::uint8_t* data, int index = 0) = 0;
+    virtual bool updateSubData(std::size_t xOffset, std::size_t yOffset, std::size_t width,
+                               std::size_t height, std::size_t level, const std::uint8_t* data,
+                               int index = 0) = 0;
     virtual bool updateCompressedSubData(std::size_t xOffset, std::size_t yOffset, std::size_t width,
                                          std::size_t height, std::size_t dataLength, std::size_t level,
                                          const std::uint8_t* data, int index = 0) = 0;

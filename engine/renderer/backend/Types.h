@@ -445,10 +445,10 @@ struct UniformInfo
     int location = -1; // byte offset in the stage's uniform buffer
     int type = 0;      // UniformBaseType
     bool isArray = false;
-    std::uint32_t size = 0; // bytes up to the next uniform's offset (the buffer's end for the last)
+    std::uint32_t size = 0;         // bytes up to the next uniform's offset (the buffer's end for the last)
     std::uint32_t bufferOffset = 0; // equal to location
-    bool isMatrix = false;    // more than one matrix column
-    bool needConvert = false; // vec3 or mat3 stored on 16-byte boundaries
+    bool isMatrix = false;          // more than one matrix column
+    bool needConvert = false;       // vec3 or mat3 stored on 16-byte boundaries
 };
 
 struct AttributeBindInfo

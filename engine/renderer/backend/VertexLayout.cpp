@@ -3,8 +3,8 @@
 namespace kiln::backend
 {
 
-void VertexLayout::setAttribute(const std::string& name, int location, VertexFormat format, std::size_t offset,
-                                bool normalized)
+void VertexLayout::setAttribute(const std::string& name, int location, VertexFormat format,
+                                std::size_t offset, bool normalized)
 {
     if (location < 0)
         return;

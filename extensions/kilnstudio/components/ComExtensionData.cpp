@@ -12,7 +12,8 @@ kiln::Ref* createByName()
     return ComExtensionData::create();
 }
 
-const kiln::ObjectFactory::TypeRecord registration{ComExtensionData::Name.data(), ComExtensionData::Name.size(), createByName};
+const kiln::ObjectFactory::TypeRecord registration{ComExtensionData::Name.data(),
+                                                   ComExtensionData::Name.size(), createByName};
 } // namespace
 
 ComExtensionData::ComExtensionData()

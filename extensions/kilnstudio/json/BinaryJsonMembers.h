@@ -33,10 +33,12 @@ inline const BinaryJsonNode* findBinaryMember(const BinaryJsonDocument* document
                                               std::string_view name)
 {
     const BinaryJsonNode* found = nullptr;
-    forEachBinaryMember(document, node, [&](const BinaryJsonNode* member, std::string_view key) {
-        if (found == nullptr && key == name)
-            found = member;
-    });
+    forEachBinaryMember(document, node,
+                        [&](const BinaryJsonNode* member, std::string_view key)
+                        {
+                            if (found == nullptr && key == name)
+                                found = member;
+                        });
     return found;
 }
 

@@ -14,7 +14,8 @@
 namespace kilnstudio
 {
 
-// ---- Bone --------------------------------------------------------------------------------------------------
+// ---- Bone
+// --------------------------------------------------------------------------------------------------
 
 BoneNodeReader* BoneNodeReader::getInstance()
 {
@@ -27,8 +28,9 @@ kiln::Ref* BoneNodeReader::createInstance()
     return getInstance();
 }
 
-flatbuffers::Offset<flatbuffers::Table> BoneNodeReader::createOptionsFromXml(const pugi::xml_node& objectData,
-                                                                             flatbuffers::FlatBufferBuilder* builder)
+flatbuffers::Offset<flatbuffers::Table>
+BoneNodeReader::createOptionsFromXml(const pugi::xml_node& objectData,
+                                     flatbuffers::FlatBufferBuilder* builder)
 {
     const auto nodeOptions = NodeReader::getInstance()->createOptionsFromXml(objectData, builder);
     const auto length = static_cast<float>(std::atof(objectData.attribute("Length").value()));
@@ -66,7 +68,8 @@ kiln::Node* BoneNodeReader::createNodeFromOptions(const flatbuffers::Table* opti
     return configure(timeline::BoneNode::create(), options);
 }
 
-// ---- Skeleton ----------------------------------------------------------------------------------------------
+// ---- Skeleton
+// ----------------------------------------------------------------------------------------------
 
 SkeletonNodeReader* SkeletonNodeReader::getInstance()
 {

@@ -3,9 +3,9 @@
 #include "engine/2d/Label.h"
 #include "engine/ui/Button.h"
 #include "extensions/kilnstudio/XmlLayoutConverter.h"
-#include "extensions/kilnstudio/reader/ReaderSupport.h"
 #include "extensions/kilnstudio/json/BinaryJsonMembers.h"
 #include "extensions/kilnstudio/json/JsonReadHelper.h"
+#include "extensions/kilnstudio/reader/ReaderSupport.h"
 
 namespace kilnstudio
 {
@@ -35,11 +35,12 @@ void ButtonReader::applyOptions(kiln::Node* node, const flatbuffers::Table* opti
     // Only the normal image falls back from a missing file to a frame of the same name.
     loadTexture(
         option->normalFileData(),
-        [button](const std::string& path, TextureResType type) { button->loadTextureNormal(path, type); }, true);
-    loadTexture(option->pressedFileData(),
-                [button](const std::string& path, TextureResType type) { button->loadTexturePressed(path, type); });
-    loadTexture(option->disabledFileData(),
-                [button](const std::string& path, TextureResType type) { button->loadTextureDisabled(path, type); });
+        [button](const std::string& path, TextureResType type) { button->loadTextureNormal(path, type); },
+        true);
+    loadTexture(option->pressedFileData(), [button](const std::string& path, TextureResType type)
+                { button->loadTexturePressed(path, type); });
+    loadTexture(option->disabledFileData(), [button](const std::string& path, TextureResType type)
+                { button->loadTextureDisabled(path, type); });
 
     button->setTitleText(localizedText(option->buttonText(), option->isLocalized()));
     if (const auto* color = option->textColor())
@@ -137,9 +138,9 @@ void ButtonReader::applyJsonProperties(kiln::ui::Widget* widget, const rapidjson
 
     if (scale9)
     {
-        button->setCapInsets(kiln::Rect(json->getFloat(options, "capInsetsX"), json->getFloat(options, "capInsetsY"),
-                                        json->getFloat(options, "capInsetsWidth"),
-                                        json->getFloat(options, "capInsetsHeight")));
+        button->setCapInsets(kiln::Rect(
+            json->getFloat(options, "capInsetsX"), json->getFloat(options, "capInsetsY"),
+            json->getFloat(options, "capInsetsWidth"), json->getFloat(options, "capInsetsHeight")));
         if (json->hasKey(options, "scale9Width") && json->hasKey(options, "scale9Height"))
             button->setContentSize(
                 kiln::Size(json->getFloat(options, "scale9Width"), json->getFloat(options, "scale9Height")));
@@ -166,43 +167,45 @@ void ButtonReader::applyBinaryProperties(kiln::ui::Widget* widget, BinaryJsonDoc
     kiln::Rect insets;
     kiln::Size scale9Size;
     kiln::Color3B titleColor = kiln::Color3B::WHITE;
-    forEachBinaryMember(document, options, [&](const BinaryJsonNode* member, std::string_view name) {
-        if (applyCommonBinaryMember(widget, document, member))
-            return;
-        const std::string_view value = member->getValue(document);
-        if (name == "scale9Enable")
-            button->setScale9Enabled(parseBool(value));
-        else if (name == "normalData" || name == "pressedData" || name == "disabledData")
-        {
-            const int type = resourceTypeFromBinary(document, member);
-            const std::string path = resourcePathFromBinary(document, member, type);
-            const auto texType = static_cast<kiln::ui::Widget::TextureResType>(type);
-            if (name == "normalData")
-                button->loadTextureNormal(path, texType);
-            else if (name == "pressedData")
-                button->loadTexturePressed(path, texType);
-            else
-                button->loadTextureDisabled(path, texType);
-        }
-        else if (name == "text")
-            button->setTitleText(std::string(value));
-        else if (name == "fontSize")
-            button->setTitleFontSize(parseFloat(value));
-        else if (name == "fontName")
-            button->setTitleFontName(std::string(value));
-        else if (readBinaryCapInset(name, value, insets))
-            return;
-        else if (name == "scale9Width")
-            scale9Size.width = parseFloat(value);
-        else if (name == "scale9Height")
-            scale9Size.height = parseFloat(value);
-        else if (name == "textColorR")
-            titleColor.r = static_cast<std::uint8_t>(parseInt(value));
-        else if (name == "textColorG")
-            titleColor.g = static_cast<std::uint8_t>(parseInt(value));
-        else if (name == "textColorB")
-            titleColor.b = static_cast<std::uint8_t>(parseInt(value));
-    });
+    forEachBinaryMember(document, options,
+                        [&](const BinaryJsonNode* member, std::string_view name)
+                        {
+                            if (applyCommonBinaryMember(widget, document, member))
+                                return;
+                            const std::string_view value = member->getValue(document);
+                            if (name == "scale9Enable")
+                                button->setScale9Enabled(parseBool(value));
+                            else if (name == "normalData" || name == "pressedData" || name == "disabledData")
+                            {
+                                const int type = resourceTypeFromBinary(document, member);
+                                const std::string path = resourcePathFromBinary(document, member, type);
+                                const auto texType = static_cast<kiln::ui::Widget::TextureResType>(type);
+                                if (name == "normalData")
+                                    button->loadTextureNormal(path, texType);
+                                else if (name == "pressedData")
+                                    button->loadTexturePressed(path, texType);
+                                else
+                                    button->loadTextureDisabled(path, texType);
+                            }
+                            else if (name == "text")
+                                button->setTitleText(std::string(value));
+                            else if (name == "fontSize")
+                                button->setTitleFontSize(parseFloat(value));
+                            else if (name == "fontName")
+                                button->setTitleFontName(std::string(value));
+                            else if (readBinaryCapInset(name, value, insets))
+                                return;
+                            else if (name == "scale9Width")
+                                scale9Size.width = parseFloat(value);
+                            else if (name == "scale9Height")
+                                scale9Size.height = parseFloat(value);
+                            else if (name == "textColorR")
+                                titleColor.r = static_cast<std::uint8_t>(parseInt(value));
+                            else if (name == "textColorG")
+                                titleColor.g = static_cast<std::uint8_t>(parseInt(value));
+                            else if (name == "textColorB")
+                                titleColor.b = static_cast<std::uint8_t>(parseInt(value));
+                        });
     endBinaryProperties(widget);
     if (button->isScale9Enabled())
     {
@@ -212,7 +215,8 @@ void ButtonReader::applyBinaryProperties(kiln::ui::Widget* widget, BinaryJsonDoc
     button->setTitleColor(titleColor);
 }
 
-// ---- XML form -------------------------------------------------------------------------------------------------
+// ---- XML form
+// -------------------------------------------------------------------------------------------------
 
 flatbuffers::Offset<flatbuffers::Table>
 ButtonReader::createOptionsFromXml(const pugi::xml_node& objectData, flatbuffers::FlatBufferBuilder* builder)

@@ -5,9 +5,9 @@
 #include "engine/ui/CheckBox.h"
 #include "engine/ui/RadioButton.h"
 #include "extensions/kilnstudio/XmlLayoutConverter.h"
-#include "extensions/kilnstudio/reader/ReaderSupport.h"
 #include "extensions/kilnstudio/json/BinaryJsonMembers.h"
 #include "extensions/kilnstudio/json/JsonReadHelper.h"
+#include "extensions/kilnstudio/reader/ReaderSupport.h"
 
 namespace kilnstudio
 {
@@ -20,19 +20,16 @@ using TextureResType = kiln::ui::Widget::TextureResType;
 // The check box and radio button tables have the same fields: images, states, then the common options.
 template <typename Option> void applyCheckButton(AbstractCheckButton* button, const Option* option)
 {
-    loadTexture(option->normalBackFileData(),
-                [button](const std::string& path, TextureResType type) { button->loadTextureBackGround(path, type); });
-    loadTexture(option->pressedBackFileData(), [button](const std::string& path, TextureResType type) {
-        button->loadTextureBackGroundSelected(path, type);
-    });
-    loadTexture(option->nodeNormalFileData(),
-                [button](const std::string& path, TextureResType type) { button->loadTextureFrontCross(path, type); });
-    loadTexture(option->disableBackFileData(), [button](const std::string& path, TextureResType type) {
-        button->loadTextureBackGroundDisabled(path, type);
-    });
-    loadTexture(option->nodeDisableFileData(), [button](const std::string& path, TextureResType type) {
-        button->loadTextureFrontCrossDisabled(path, type);
-    });
+    loadTexture(option->normalBackFileData(), [button](const std::string& path, TextureResType type)
+                { button->loadTextureBackGround(path, type); });
+    loadTexture(option->pressedBackFileData(), [button](const std::string& path, TextureResType type)
+                { button->loadTextureBackGroundSelected(path, type); });
+    loadTexture(option->nodeNormalFileData(), [button](const std::string& path, TextureResType type)
+                { button->loadTextureFrontCross(path, type); });
+    loadTexture(option->disableBackFileData(), [button](const std::string& path, TextureResType type)
+                { button->loadTextureBackGroundDisabled(path, type); });
+    loadTexture(option->nodeDisableFileData(), [button](const std::string& path, TextureResType type)
+                { button->loadTextureFrontCrossDisabled(path, type); });
     button->setSelected(option->checkedState());
     button->setBright(option->displayState());
     button->setEnabled(option->displayState());
@@ -40,7 +37,8 @@ template <typename Option> void applyCheckButton(AbstractCheckButton* button, co
 }
 } // namespace
 
-// ---- Check box -----------------------------------------------------------------------------------------------
+// ---- Check box
+// -----------------------------------------------------------------------------------------------
 
 CheckBoxReader* CheckBoxReader::getInstance()
 {
@@ -72,7 +70,8 @@ kiln::Node* CheckBoxReader::createNodeFromOptions(const flatbuffers::Table* opti
     return checkBox;
 }
 
-// ---- Radio button --------------------------------------------------------------------------------------------
+// ---- Radio button
+// --------------------------------------------------------------------------------------------
 
 RadioButtonReader* RadioButtonReader::getInstance()
 {
@@ -104,7 +103,8 @@ kiln::Node* RadioButtonReader::createNodeFromOptions(const flatbuffers::Table* o
     return button;
 }
 
-// ---- Radio button group --------------------------------------------------------------------------------------
+// ---- Radio button group
+// --------------------------------------------------------------------------------------
 
 RadioButtonGroupReader* RadioButtonGroupReader::getInstance()
 {
@@ -122,7 +122,8 @@ void RadioButtonGroupReader::applyOptions(kiln::Node* node, const flatbuffers::T
     auto* group = dynamic_cast<kiln::ui::RadioButtonGroup*>(node);
     if (group == nullptr)
         return;
-    const auto* option = OptionsDocument::view<schema::RadioButtonGroupOption>(options, "RadioButtonGroupOption");
+    const auto* option =
+        OptionsDocument::view<schema::RadioButtonGroupOption>(options, "RadioButtonGroupOption");
     if (option == nullptr)
         return;
     applyCommonOptions(group, option->nodeOptions());
@@ -188,22 +189,26 @@ void CheckBoxReader::applyBinaryProperties(kiln::ui::Widget* widget, BinaryJsonD
     if (checkBox == nullptr || document == nullptr)
         return;
     beginBinaryProperties(widget);
-    forEachBinaryMember(document, options, [&](const BinaryJsonNode* member, std::string_view name) {
-        if (applyCommonBinaryMember(widget, document, member))
-            return;
-        for (const CheckImage& image : CheckImages)
-        {
-            if (name != image.key)
-                continue;
-            const int type = resourceTypeFromBinary(document, member);
-            (checkBox->*image.load)(resourcePathFromBinary(document, member, type), static_cast<TextureResType>(type));
-            return;
-        }
-    });
+    forEachBinaryMember(document, options,
+                        [&](const BinaryJsonNode* member, std::string_view name)
+                        {
+                            if (applyCommonBinaryMember(widget, document, member))
+                                return;
+                            for (const CheckImage& image : CheckImages)
+                            {
+                                if (name != image.key)
+                                    continue;
+                                const int type = resourceTypeFromBinary(document, member);
+                                (checkBox->*image.load)(resourcePathFromBinary(document, member, type),
+                                                        static_cast<TextureResType>(type));
+                                return;
+                            }
+                        });
     endBinaryProperties(widget);
 }
 
-// ---- XML form -------------------------------------------------------------------------------------------------
+// ---- XML form
+// -------------------------------------------------------------------------------------------------
 
 namespace
 {

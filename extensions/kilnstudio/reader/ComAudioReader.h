@@ -18,8 +18,8 @@ public:
     ComAudioReader() = default;
     ~ComAudioReader() override = default;
 
-    flatbuffers::Offset<flatbuffers::Table> createOptionsFromXml(const pugi::xml_node& objectData,
-                                                                 flatbuffers::FlatBufferBuilder* builder) override;
+    flatbuffers::Offset<flatbuffers::Table>
+    createOptionsFromXml(const pugi::xml_node& objectData, flatbuffers::FlatBufferBuilder* builder) override;
     // The common node options of a ComAudioOption table.
     void applyOptions(kiln::Node* node, const flatbuffers::Table* options) override;
     // Always null: an audio component is not a node.

@@ -53,8 +53,8 @@ kiln::Ref* GameMapReader::createInstance()
     return getInstance();
 }
 
-flatbuffers::Offset<flatbuffers::Table> GameMapReader::createOptionsFromXml(const pugi::xml_node& objectData,
-                                                                            flatbuffers::FlatBufferBuilder* builder)
+flatbuffers::Offset<flatbuffers::Table>
+GameMapReader::createOptionsFromXml(const pugi::xml_node& objectData, flatbuffers::FlatBufferBuilder* builder)
 {
     const auto nodeOptions = NodeReader::getInstance()->createOptionsFromXml(objectData, builder);
     const auto fileNameData = fileResourceFromXml(objectData, builder);

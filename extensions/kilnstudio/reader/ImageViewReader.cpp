@@ -71,7 +71,8 @@ const SliderImage* sliderImageNamed(std::string_view name)
 // A binary cell size cut toward zero; values no int holds give 0.
 int cellSizeOf(float value)
 {
-    return std::isfinite(value) && std::fabs(value) < static_cast<float>(INT_MAX) ? static_cast<int>(value) : 0;
+    return std::isfinite(value) && std::fabs(value) < static_cast<float>(INT_MAX) ? static_cast<int>(value)
+                                                                                  : 0;
 }
 
 void applyCommonSize(kiln::ui::Widget* widget, const schema::CommonNodeOption* common)
@@ -81,7 +82,8 @@ void applyCommonSize(kiln::ui::Widget* widget, const schema::CommonNodeOption* c
 }
 } // namespace
 
-// ---- Image view ----------------------------------------------------------------------------------------------
+// ---- Image view
+// ----------------------------------------------------------------------------------------------
 
 ImageViewReader* ImageViewReader::getInstance()
 {
@@ -128,31 +130,36 @@ void ImageViewReader::applyBinaryProperties(kiln::ui::Widget* widget, BinaryJson
     auto* image = widgetAs<kiln::ui::ImageView>(widget, readerName(), "image view");
     beginBinaryProperties(widget);
     kiln::Rect insets;
-    forEachBinaryMember(document, options, [&](const BinaryJsonNode* member, std::string_view name) {
-        if (applyCommonBinaryMember(widget, document, member) || image == nullptr)
-            return;
-        const char* value = member->getValue(document);
-        if (name == "scale9Enable")
-            image->setScale9Enabled(parseBool(value));
-        else if (name == "fileNameData")
+    forEachBinaryMember(
+        document, options,
+        [&](const BinaryJsonNode* member, std::string_view name)
         {
-            const int type = resourceTypeFromBinary(document, member);
-            image->loadTexture(resourcePathFromBinary(document, member, type), static_cast<TextureResType>(type));
-        }
-        else if (name == "scale9Width")
-            image->setContentSize(kiln::Size(parseFloat(value), image->getContentSize().height));
-        else if (name == "scale9Height")
-            image->setContentSize(kiln::Size(image->getContentSize().width, parseFloat(value)));
-        else
-            (void)readBinaryCapInset(name, value, insets);
-    });
+            if (applyCommonBinaryMember(widget, document, member) || image == nullptr)
+                return;
+            const char* value = member->getValue(document);
+            if (name == "scale9Enable")
+                image->setScale9Enabled(parseBool(value));
+            else if (name == "fileNameData")
+            {
+                const int type = resourceTypeFromBinary(document, member);
+                image->loadTexture(resourcePathFromBinary(document, member, type),
+                                   static_cast<TextureResType>(type));
+            }
+            else if (name == "scale9Width")
+                image->setContentSize(kiln::Size(parseFloat(value), image->getContentSize().height));
+            else if (name == "scale9Height")
+                image->setContentSize(kiln::Size(image->getContentSize().width, parseFloat(value)));
+            else
+                (void)readBinaryCapInset(name, value, insets);
+        });
     if (image != nullptr && image->isScale9Enabled())
         image->setCapInsets(insets);
     endBinaryProperties(widget);
 }
 
-flatbuffers::Offset<flatbuffers::Table> ImageViewReader::createOptionsFromXml(const pugi::xml_node& objectData,
-                                                                              flatbuffers::FlatBufferBuilder* builder)
+flatbuffers::Offset<flatbuffers::Table>
+ImageViewReader::createOptionsFromXml(const pugi::xml_node& objectData,
+                                      flatbuffers::FlatBufferBuilder* builder)
 {
     if (builder == nullptr)
         return {};
@@ -211,7 +218,8 @@ kiln::Node* ImageViewReader::createNodeFromOptions(const flatbuffers::Table* opt
     return image;
 }
 
-// ---- Loading bar ---------------------------------------------------------------------------------------------
+// ---- Loading bar
+// ---------------------------------------------------------------------------------------------
 
 LoadingBarReader* LoadingBarReader::getInstance()
 {
@@ -232,7 +240,8 @@ void LoadingBarReader::applyJsonProperties(kiln::ui::Widget* widget, const rapid
     {
         const JsonReadHelper* json = JsonReadHelper::getInstance();
         loadJsonResource(options, "textureData",
-                         [bar](const std::string& name, TextureResType type) { bar->loadTexture(name, type); });
+                         [bar](const std::string& name, TextureResType type)
+                         { bar->loadTexture(name, type); });
         const bool scale9 = json->getBool(options, "scale9Enable");
         bar->setScale9Enabled(scale9);
         const kiln::Rect insets = jsonCapInsets(options, kiln::Rect(0.f, 0.f, 1.f, 1.f));
@@ -256,24 +265,27 @@ void LoadingBarReader::applyBinaryProperties(kiln::ui::Widget* widget, BinaryJso
     beginBinaryProperties(widget);
     int percent = bar != nullptr ? static_cast<int>(bar->getPercent()) : 0;
     kiln::Rect insets;
-    forEachBinaryMember(document, options, [&](const BinaryJsonNode* member, std::string_view name) {
-        if (applyCommonBinaryMember(widget, document, member) || bar == nullptr)
-            return;
-        const char* value = member->getValue(document);
-        if (name == "scale9Enable")
-            bar->setScale9Enabled(parseBool(value));
-        else if (name == "textureData")
-        {
-            const int type = resourceTypeFromBinary(document, member);
-            bar->loadTexture(resourcePathFromBinary(document, member, type), static_cast<TextureResType>(type));
-        }
-        else if (name == "direction")
-            bar->setDirection(parseInt(value) == 1 ? Direction::RIGHT : Direction::LEFT);
-        else if (name == "percent")
-            percent = parseInt(value);
-        else
-            (void)readBinaryCapInset(name, value, insets);
-    });
+    forEachBinaryMember(document, options,
+                        [&](const BinaryJsonNode* member, std::string_view name)
+                        {
+                            if (applyCommonBinaryMember(widget, document, member) || bar == nullptr)
+                                return;
+                            const char* value = member->getValue(document);
+                            if (name == "scale9Enable")
+                                bar->setScale9Enabled(parseBool(value));
+                            else if (name == "textureData")
+                            {
+                                const int type = resourceTypeFromBinary(document, member);
+                                bar->loadTexture(resourcePathFromBinary(document, member, type),
+                                                 static_cast<TextureResType>(type));
+                            }
+                            else if (name == "direction")
+                                bar->setDirection(parseInt(value) == 1 ? Direction::RIGHT : Direction::LEFT);
+                            else if (name == "percent")
+                                percent = parseInt(value);
+                            else
+                                (void)readBinaryCapInset(name, value, insets);
+                        });
     if (bar != nullptr)
     {
         if (bar->isScale9Enabled())
@@ -283,8 +295,9 @@ void LoadingBarReader::applyBinaryProperties(kiln::ui::Widget* widget, BinaryJso
     endBinaryProperties(widget);
 }
 
-flatbuffers::Offset<flatbuffers::Table> LoadingBarReader::createOptionsFromXml(const pugi::xml_node& objectData,
-                                                                               flatbuffers::FlatBufferBuilder* builder)
+flatbuffers::Offset<flatbuffers::Table>
+LoadingBarReader::createOptionsFromXml(const pugi::xml_node& objectData,
+                                       flatbuffers::FlatBufferBuilder* builder)
 {
     if (builder == nullptr)
         return {};
@@ -319,8 +332,8 @@ void LoadingBarReader::applyOptions(kiln::Node* node, const flatbuffers::Table* 
     if (option == nullptr)
         return;
     loadTexture(
-        option->textureData(), [bar](const std::string& path, TextureResType type) { bar->loadTexture(path, type); },
-        true);
+        option->textureData(),
+        [bar](const std::string& path, TextureResType type) { bar->loadTexture(path, type); }, true);
     bar->setDirection(option->direction() == 1 ? Direction::RIGHT : Direction::LEFT);
     bar->setPercent(static_cast<float>(option->percent()));
     applyCommonOptions(bar, option->nodeOptions());
@@ -336,7 +349,8 @@ kiln::Node* LoadingBarReader::createNodeFromOptions(const flatbuffers::Table* op
     return bar;
 }
 
-// ---- Slider --------------------------------------------------------------------------------------------------
+// ---- Slider
+// --------------------------------------------------------------------------------------------------
 
 SliderReader* SliderReader::getInstance()
 {
@@ -361,9 +375,9 @@ void SliderReader::applyJsonProperties(kiln::ui::Widget* widget, const rapidjson
         const float length = json->getFloat(options, "length", 290.f);
         for (const SliderImage& image : SliderImages)
         {
-            loadJsonResource(options, image.key, [slider, &image](const std::string& name, TextureResType type) {
-                (slider->*image.load)(name, type);
-            });
+            loadJsonResource(options, image.key,
+                             [slider, &image](const std::string& name, TextureResType type)
+                             { (slider->*image.load)(name, type); });
             // The bar comes first; the nine-slice width follows it.
             if (scale9 && &image == &SliderImages[0])
                 slider->setContentSize(kiln::Size(length, slider->getContentSize().height));
@@ -381,22 +395,25 @@ void SliderReader::applyBinaryProperties(kiln::ui::Widget* widget, BinaryJsonDoc
     beginBinaryProperties(widget);
     int percent = slider != nullptr ? slider->getPercent() : 0;
     float length = 0.f;
-    forEachBinaryMember(document, options, [&](const BinaryJsonNode* member, std::string_view name) {
-        if (applyCommonBinaryMember(widget, document, member) || slider == nullptr)
-            return;
-        const char* value = member->getValue(document);
-        if (name == "scale9Enable")
-            slider->setScale9Enabled(parseBool(value));
-        else if (name == "percent")
-            percent = parseInt(value);
-        else if (name == "length")
-            length = parseFloat(value);
-        else if (const SliderImage* image = sliderImageNamed(name))
-        {
-            const int type = resourceTypeFromBinary(document, member);
-            (slider->*image->load)(resourcePathFromBinary(document, member, type), static_cast<TextureResType>(type));
-        }
-    });
+    forEachBinaryMember(document, options,
+                        [&](const BinaryJsonNode* member, std::string_view name)
+                        {
+                            if (applyCommonBinaryMember(widget, document, member) || slider == nullptr)
+                                return;
+                            const char* value = member->getValue(document);
+                            if (name == "scale9Enable")
+                                slider->setScale9Enabled(parseBool(value));
+                            else if (name == "percent")
+                                percent = parseInt(value);
+                            else if (name == "length")
+                                length = parseFloat(value);
+                            else if (const SliderImage* image = sliderImageNamed(name))
+                            {
+                                const int type = resourceTypeFromBinary(document, member);
+                                (slider->*image->load)(resourcePathFromBinary(document, member, type),
+                                                       static_cast<TextureResType>(type));
+                            }
+                        });
     if (slider != nullptr)
     {
         if (slider->isScale9Enabled())
@@ -406,8 +423,8 @@ void SliderReader::applyBinaryProperties(kiln::ui::Widget* widget, BinaryJsonDoc
     endBinaryProperties(widget);
 }
 
-flatbuffers::Offset<flatbuffers::Table> SliderReader::createOptionsFromXml(const pugi::xml_node& objectData,
-                                                                           flatbuffers::FlatBufferBuilder* builder)
+flatbuffers::Offset<flatbuffers::Table>
+SliderReader::createOptionsFromXml(const pugi::xml_node& objectData, flatbuffers::FlatBufferBuilder* builder)
 {
     if (builder == nullptr)
         return {};
@@ -422,9 +439,8 @@ flatbuffers::Offset<flatbuffers::Table> SliderReader::createOptionsFromXml(const
         else if (name == "PercentInfo")
             percent = xml::integer(attribute);
     }
-    auto image = [&objectData, builder](const char* element) {
-        return xmlform::resourceOf(objectData.child(element), *builder, ResourceKind::Typed);
-    };
+    auto image = [&objectData, builder](const char* element)
+    { return xmlform::resourceOf(objectData.child(element), *builder, ResourceKind::Typed); };
     auto bar = image("BackGroundData");
     auto ballNormal = image("BallNormalData");
     auto ballPressed = image("BallPressedData");
@@ -452,20 +468,16 @@ void SliderReader::applyOptions(kiln::Node* node, const flatbuffers::Table* opti
     if (option == nullptr)
         return;
     const int percent = option->percent();
-    loadTexture(option->barFileNameData(),
-                [slider](const std::string& path, TextureResType type) { slider->loadBarTexture(path, type); });
-    loadTexture(option->ballNormalData(), [slider](const std::string& path, TextureResType type) {
-        slider->loadSlidBallTextureNormal(path, type);
-    });
-    loadTexture(option->ballPressedData(), [slider](const std::string& path, TextureResType type) {
-        slider->loadSlidBallTexturePressed(path, type);
-    });
-    loadTexture(option->ballDisabledData(), [slider](const std::string& path, TextureResType type) {
-        slider->loadSlidBallTextureDisabled(path, type);
-    });
-    loadTexture(option->progressBarData(), [slider](const std::string& path, TextureResType type) {
-        slider->loadProgressBarTexture(path, type);
-    });
+    loadTexture(option->barFileNameData(), [slider](const std::string& path, TextureResType type)
+                { slider->loadBarTexture(path, type); });
+    loadTexture(option->ballNormalData(), [slider](const std::string& path, TextureResType type)
+                { slider->loadSlidBallTextureNormal(path, type); });
+    loadTexture(option->ballPressedData(), [slider](const std::string& path, TextureResType type)
+                { slider->loadSlidBallTexturePressed(path, type); });
+    loadTexture(option->ballDisabledData(), [slider](const std::string& path, TextureResType type)
+                { slider->loadSlidBallTextureDisabled(path, type); });
+    loadTexture(option->progressBarData(), [slider](const std::string& path, TextureResType type)
+                { slider->loadProgressBarTexture(path, type); });
     slider->setBright(option->displayState());
     slider->setEnabled(option->displayState());
     applyCommonOptions(slider, option->nodeOptions());
@@ -482,7 +494,8 @@ kiln::Node* SliderReader::createNodeFromOptions(const flatbuffers::Table* option
     return slider;
 }
 
-// ---- Text atlas ----------------------------------------------------------------------------------------------
+// ---- Text atlas
+// ----------------------------------------------------------------------------------------------
 
 TextAtlasReader* TextAtlasReader::getInstance()
 {
@@ -505,9 +518,10 @@ void TextAtlasReader::applyJsonProperties(kiln::ui::Widget* widget, const rapidj
         const char* path = json->getString(charMap, "path");
         // Only a character map of its own file, and only one the object names.
         if (json->getInt(charMap, "resourceType") == 0 && path != nullptr)
-            atlas->setProperty(json->getString(options, "stringValue", "12345678"),
-                               GUIReader::getInstance()->getFilePath() + path, json->getInt(options, "itemWidth", 24),
-                               json->getInt(options, "itemHeight", 32), json->getString(options, "startCharMap", ""));
+            atlas->setProperty(
+                json->getString(options, "stringValue", "12345678"),
+                GUIReader::getInstance()->getFilePath() + path, json->getInt(options, "itemWidth", 24),
+                json->getInt(options, "itemHeight", 32), json->getString(options, "startCharMap", ""));
     }
     applyJsonColorProperties(widget, options);
 }
@@ -525,30 +539,34 @@ void TextAtlasReader::applyBinaryProperties(kiln::ui::Widget* widget, BinaryJson
     // Cells default to those of the JSON form when the object names no size.
     int itemWidth = 24;
     int itemHeight = 32;
-    forEachBinaryMember(document, options, [&](const BinaryJsonNode* member, std::string_view name) {
-        if (applyCommonBinaryMember(widget, document, member) || atlas == nullptr)
-            return;
-        const char* value = member->getValue(document);
-        if (name == "stringValue")
-            text = value;
-        else if (name == "charMapFileData")
-        {
-            charMap = resourcePathFromBinary(document, member, resourceTypeFromBinary(document, member));
-        }
-        else if (name == "itemWidth")
-            itemWidth = cellSizeOf(parseFloat(value));
-        else if (name == "itemHeight")
-            itemHeight = cellSizeOf(parseFloat(value));
-        else if (name == "startCharMap")
-            startChar = value;
-    });
+    forEachBinaryMember(document, options,
+                        [&](const BinaryJsonNode* member, std::string_view name)
+                        {
+                            if (applyCommonBinaryMember(widget, document, member) || atlas == nullptr)
+                                return;
+                            const char* value = member->getValue(document);
+                            if (name == "stringValue")
+                                text = value;
+                            else if (name == "charMapFileData")
+                            {
+                                charMap = resourcePathFromBinary(document, member,
+                                                                 resourceTypeFromBinary(document, member));
+                            }
+                            else if (name == "itemWidth")
+                                itemWidth = cellSizeOf(parseFloat(value));
+                            else if (name == "itemHeight")
+                                itemHeight = cellSizeOf(parseFloat(value));
+                            else if (name == "startCharMap")
+                                startChar = value;
+                        });
     if (atlas != nullptr)
         atlas->setProperty(text, charMap, itemWidth, itemHeight, startChar);
     endBinaryProperties(widget);
 }
 
-flatbuffers::Offset<flatbuffers::Table> TextAtlasReader::createOptionsFromXml(const pugi::xml_node& objectData,
-                                                                              flatbuffers::FlatBufferBuilder* builder)
+flatbuffers::Offset<flatbuffers::Table>
+TextAtlasReader::createOptionsFromXml(const pugi::xml_node& objectData,
+                                      flatbuffers::FlatBufferBuilder* builder)
 {
     if (builder == nullptr)
         return {};
@@ -570,7 +588,8 @@ flatbuffers::Offset<flatbuffers::Table> TextAtlasReader::createOptionsFromXml(co
             itemHeight = xml::integer(attribute);
     }
     // The character map is always a file of its own.
-    auto charMap = xmlform::resourceOf(objectData.child("LabelAtlasFileImage_CNB"), *builder, ResourceKind::FileOnly);
+    auto charMap =
+        xmlform::resourceOf(objectData.child("LabelAtlasFileImage_CNB"), *builder, ResourceKind::FileOnly);
     auto stringValue = builder->CreateString(text.data(), text.size());
     auto startCharMap = builder->CreateString(startChar.data(), startChar.size());
 
@@ -595,8 +614,8 @@ void TextAtlasReader::applyOptions(kiln::Node* node, const flatbuffers::Table* o
     // Only an image file of its own: a character map given as a frame is not shown.
     const Resource charMap(option->charMapFileData());
     if (charMap.type == 0 && fileExists(charMap.path))
-        atlas->setProperty(stringOf(option->stringValue()), charMap.path, option->itemWidth(), option->itemHeight(),
-                           stringOf(option->startCharMap()));
+        atlas->setProperty(stringOf(option->stringValue()), charMap.path, option->itemWidth(),
+                           option->itemHeight(), stringOf(option->startCharMap()));
     applyCommonOptions(atlas, option->nodeOptions());
     atlas->ignoreContentAdaptWithSize(true);
 }

@@ -23,7 +23,7 @@ using kiln::ui::Layout;
 Layout::BackgroundColorType colorTypeOf(int index)
 {
     return index >= 0 && index <= 2 ? static_cast<Layout::BackgroundColorType>(index)
-                                     : Layout::BackgroundColorType::NONE;
+                                    : Layout::BackgroundColorType::NONE;
 }
 
 // Fields 0 to 11 are the same in the layout, scroll view and list view tables. Steps before the common
@@ -41,9 +41,8 @@ template <typename Option> void applyBackground(Layout* layout, const Option* op
     if (const auto* single = option->singleColor())
         layout->setBackgroundColor(color3Of(*single));
     layout->setBackgroundColorOpacity(option->backColorAlpha());
-    loadTexture(option->fileData(), [layout](const std::string& path, kiln::ui::Widget::TextureResType type) {
-        layout->setBackgroundImage(path, type);
-    });
+    loadTexture(option->fileData(), [layout](const std::string& path, kiln::ui::Widget::TextureResType type)
+                { layout->setBackgroundImage(path, type); });
     if (const schema::CommonNodeOption* common = option->nodeOptions())
     {
         if (const auto* color = common->color())
@@ -98,7 +97,8 @@ void applyGravity(kiln::ui::ListView* list, bool vertical, const flatbuffers::St
 }
 } // namespace
 
-// ---- Layout --------------------------------------------------------------------------------------------------
+// ---- Layout
+// --------------------------------------------------------------------------------------------------
 
 LayoutReader* LayoutReader::getInstance()
 {
@@ -134,7 +134,8 @@ kiln::Node* LayoutReader::createNodeFromOptions(const flatbuffers::Table* option
     return layout;
 }
 
-// ---- Scroll view ---------------------------------------------------------------------------------------------
+// ---- Scroll view
+// ---------------------------------------------------------------------------------------------
 
 ScrollViewReader* ScrollViewReader::getInstance()
 {
@@ -181,7 +182,8 @@ kiln::Node* ScrollViewReader::createNodeFromOptions(const flatbuffers::Table* op
     return scrollView;
 }
 
-// ---- List view -----------------------------------------------------------------------------------------------
+// ---- List view
+// -----------------------------------------------------------------------------------------------
 
 ListViewReader* ListViewReader::getInstance()
 {
@@ -231,7 +233,8 @@ kiln::Node* ListViewReader::createNodeFromOptions(const flatbuffers::Table* opti
     return list;
 }
 
-// ---- Page view -----------------------------------------------------------------------------------------------
+// ---- Page view
+// -----------------------------------------------------------------------------------------------
 
 PageViewReader* PageViewReader::getInstance()
 {
@@ -310,7 +313,8 @@ void LayoutReader::applyJsonProperties(kiln::ui::Widget* widget, const rapidjson
     if (json->getBool(options, "adaptScreen"))
         layout->setContentSize(kiln::Director::getInstance()->getWinSize());
     else
-        layout->setContentSize(kiln::Size(json->getFloat(options, "width"), json->getFloat(options, "height")));
+        layout->setContentSize(
+            kiln::Size(json->getFloat(options, "width"), json->getFloat(options, "height")));
     layout->setClippingEnabled(json->getBool(options, "clipAble"));
     const bool scale9 = json->getBool(options, "backGroundScale9Enable");
     layout->setBackgroundImageScale9Enabled(scale9);
@@ -334,9 +338,10 @@ void LayoutReader::applyJsonProperties(kiln::ui::Widget* widget, const rapidjson
                                static_cast<kiln::ui::Widget::TextureResType>(imageType));
     if (scale9)
     {
-        layout->setBackgroundImageCapInsets(
-            kiln::Rect(json->getFloat(options, "capInsetsX"), json->getFloat(options, "capInsetsY"),
-                       json->getFloat(options, "capInsetsWidth", 1.0f), json->getFloat(options, "capInsetsHeight", 1.0f)));
+        layout->setBackgroundImageCapInsets(kiln::Rect(json->getFloat(options, "capInsetsX"),
+                                                       json->getFloat(options, "capInsetsY"),
+                                                       json->getFloat(options, "capInsetsWidth", 1.0f),
+                                                       json->getFloat(options, "capInsetsHeight", 1.0f)));
     }
     if (json->hasKey(options, "layoutType"))
         layout->setLayoutType(static_cast<Layout::Type>(json->getInt(options, "layoutType")));
@@ -363,53 +368,56 @@ void LayoutReader::applyBinaryProperties(kiln::ui::Widget* widget, BinaryJsonDoc
     int layoutType = 0;
     kiln::Vec2 vector;
     kiln::Rect insets;
-    forEachBinaryMember(document, options, [&](const BinaryJsonNode* member, std::string_view name) {
-        if (applyCommonBinaryMember(widget, document, member))
-            return;
-        const std::string_view value = member->getValue(document);
-        if (name == "adaptScreen")
-            _workingAdaptScreen = parseBool(value);
-        else if (name == "clipAble")
-            layout->setClippingEnabled(parseBool(value));
-        else if (name == "backGroundScale9Enable")
-            layout->setBackgroundImageScale9Enabled(parseBool(value));
-        else if (name == "colorType")
-            layout->setBackgroundColorType(colorTypeOf(parseInt(value)));
-        else if (name == "backGroundImageData")
-        {
-            const int imageType = resourceTypeFromBinary(document, member);
-            layout->setBackgroundImage(resourcePathFromBinary(document, member, imageType),
-                                       static_cast<kiln::ui::Widget::TextureResType>(imageType));
-        }
-        else if (name == "bgColorR")
-            solid.r = byteOf(parseInt(value));
-        else if (name == "bgColorG")
-            solid.g = byteOf(parseInt(value));
-        else if (name == "bgColorB")
-            solid.b = byteOf(parseInt(value));
-        else if (name == "bgStartColorR")
-            start.r = byteOf(parseInt(value));
-        else if (name == "bgStartColorG")
-            start.g = byteOf(parseInt(value));
-        else if (name == "bgStartColorB")
-            start.b = byteOf(parseInt(value));
-        else if (name == "bgEndColorR")
-            end.r = byteOf(parseInt(value));
-        else if (name == "bgEndColorG")
-            end.g = byteOf(parseInt(value));
-        else if (name == "bgEndColorB")
-            end.b = byteOf(parseInt(value));
-        else if (name == "bgColorOpacity")
-            colorOpacity = parseInt(value);
-        else if (name == "layoutType")
-            layoutType = parseInt(value);
-        else if (name == "vectorX")
-            vector.x = parseFloat(value);
-        else if (name == "vectorY")
-            vector.y = parseFloat(value);
-        else
-            (void)readBinaryCapInset(name, value, insets);
-    });
+    forEachBinaryMember(document, options,
+                        [&](const BinaryJsonNode* member, std::string_view name)
+                        {
+                            if (applyCommonBinaryMember(widget, document, member))
+                                return;
+                            const std::string_view value = member->getValue(document);
+                            if (name == "adaptScreen")
+                                _workingAdaptScreen = parseBool(value);
+                            else if (name == "clipAble")
+                                layout->setClippingEnabled(parseBool(value));
+                            else if (name == "backGroundScale9Enable")
+                                layout->setBackgroundImageScale9Enabled(parseBool(value));
+                            else if (name == "colorType")
+                                layout->setBackgroundColorType(colorTypeOf(parseInt(value)));
+                            else if (name == "backGroundImageData")
+                            {
+                                const int imageType = resourceTypeFromBinary(document, member);
+                                layout->setBackgroundImage(
+                                    resourcePathFromBinary(document, member, imageType),
+                                    static_cast<kiln::ui::Widget::TextureResType>(imageType));
+                            }
+                            else if (name == "bgColorR")
+                                solid.r = byteOf(parseInt(value));
+                            else if (name == "bgColorG")
+                                solid.g = byteOf(parseInt(value));
+                            else if (name == "bgColorB")
+                                solid.b = byteOf(parseInt(value));
+                            else if (name == "bgStartColorR")
+                                start.r = byteOf(parseInt(value));
+                            else if (name == "bgStartColorG")
+                                start.g = byteOf(parseInt(value));
+                            else if (name == "bgStartColorB")
+                                start.b = byteOf(parseInt(value));
+                            else if (name == "bgEndColorR")
+                                end.r = byteOf(parseInt(value));
+                            else if (name == "bgEndColorG")
+                                end.g = byteOf(parseInt(value));
+                            else if (name == "bgEndColorB")
+                                end.b = byteOf(parseInt(value));
+                            else if (name == "bgColorOpacity")
+                                colorOpacity = parseInt(value);
+                            else if (name == "layoutType")
+                                layoutType = parseInt(value);
+                            else if (name == "vectorX")
+                                vector.x = parseFloat(value);
+                            else if (name == "vectorY")
+                                vector.y = parseFloat(value);
+                            else
+                                (void)readBinaryCapInset(name, value, insets);
+                        });
     layout->setBackgroundGradientColors(start, end);
     layout->setBackgroundColor(solid);
     layout->setBackgroundColorVector(vector);
@@ -446,17 +454,20 @@ void ScrollViewReader::applyBinaryProperties(kiln::ui::Widget* widget, BinaryJso
         return;
     // An absent inner width or height takes the JSON form's default.
     kiln::Vec2 inner = DefaultInnerSize;
-    forEachBinaryMember(document, options, [&](const BinaryJsonNode* member, std::string_view name) {
-        const std::string_view value = member->getValue(document);
-        if (name == "innerWidth")
-            inner.x = parseFloat(value);
-        else if (name == "innerHeight")
-            inner.y = parseFloat(value);
-        else if (name == "direction")
-            scrollView->setDirection(static_cast<kiln::ui::ScrollView::Direction>(parseInt(value)));
-        else if (name == "bounceEnable")
-            scrollView->setBounceEnabled(parseBool(value));
-    });
+    forEachBinaryMember(document, options,
+                        [&](const BinaryJsonNode* member, std::string_view name)
+                        {
+                            const std::string_view value = member->getValue(document);
+                            if (name == "innerWidth")
+                                inner.x = parseFloat(value);
+                            else if (name == "innerHeight")
+                                inner.y = parseFloat(value);
+                            else if (name == "direction")
+                                scrollView->setDirection(
+                                    static_cast<kiln::ui::ScrollView::Direction>(parseInt(value)));
+                            else if (name == "bounceEnable")
+                                scrollView->setBounceEnabled(parseBool(value));
+                        });
     scrollView->setInnerContainerSize(kiln::Size(inner.x, inner.y));
 }
 
@@ -480,18 +491,22 @@ void ListViewReader::applyBinaryProperties(kiln::ui::Widget* widget, BinaryJsonD
     auto* listView = dynamic_cast<kiln::ui::ListView*>(widget);
     if (listView == nullptr || document == nullptr)
         return;
-    forEachBinaryMember(document, options, [&](const BinaryJsonNode* member, std::string_view name) {
-        const std::string_view value = member->getValue(document);
-        if (name == "direction")
-            listView->setDirection(static_cast<kiln::ui::ScrollView::Direction>(parseInt(value)));
-        else if (name == "gravity")
-            listView->setGravity(static_cast<kiln::ui::ListView::Gravity>(parseInt(value)));
-        else if (name == "itemMargin")
-            listView->setItemsMargin(parseFloat(value));
-    });
+    forEachBinaryMember(
+        document, options,
+        [&](const BinaryJsonNode* member, std::string_view name)
+        {
+            const std::string_view value = member->getValue(document);
+            if (name == "direction")
+                listView->setDirection(static_cast<kiln::ui::ScrollView::Direction>(parseInt(value)));
+            else if (name == "gravity")
+                listView->setGravity(static_cast<kiln::ui::ListView::Gravity>(parseInt(value)));
+            else if (name == "itemMargin")
+                listView->setItemsMargin(parseFloat(value));
+        });
 }
 
-// ---- XML form -------------------------------------------------------------------------------------------------
+// ---- XML form
+// -------------------------------------------------------------------------------------------------
 
 namespace
 {

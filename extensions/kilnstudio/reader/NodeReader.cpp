@@ -129,7 +129,7 @@ void NodeReader::replaceExtensionData(kiln::Node* node, const schema::CommonNode
     if (extension == nullptr)
         return;
     extension->setCustomProperty(options->userData() != nullptr ? options->userData()->string_view()
-                                                                 : std::string_view());
+                                                                : std::string_view());
     extension->setActionTag(options->actionTag());
     if (node->getComponent(ComExtensionData::Name) != nullptr)
         node->removeComponent(ComExtensionData::Name);

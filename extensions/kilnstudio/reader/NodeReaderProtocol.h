@@ -28,8 +28,8 @@ public:
     // Called with a tree entry's non-empty custom class name before the node is created.
     virtual void setCustomClassName(const char* /*className*/) {}
     // The options table of the editor's XML description, written into the builder.
-    virtual flatbuffers::Offset<flatbuffers::Table> createOptionsFromXml(const pugi::xml_node& objectData,
-                                                                         flatbuffers::FlatBufferBuilder* builder) = 0;
+    virtual flatbuffers::Offset<flatbuffers::Table>
+    createOptionsFromXml(const pugi::xml_node& objectData, flatbuffers::FlatBufferBuilder* builder) = 0;
     virtual void applyOptions(kiln::Node* node, const flatbuffers::Table* options) = 0;
     // Autoreleased, or null when nothing could be built.
     [[nodiscard]] virtual kiln::Node* createNodeFromOptions(const flatbuffers::Table* options) = 0;

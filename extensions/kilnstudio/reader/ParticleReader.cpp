@@ -22,8 +22,9 @@ kiln::Ref* ParticleReader::createInstance()
     return getInstance();
 }
 
-flatbuffers::Offset<flatbuffers::Table> ParticleReader::createOptionsFromXml(const pugi::xml_node& objectData,
-                                                                             flatbuffers::FlatBufferBuilder* builder)
+flatbuffers::Offset<flatbuffers::Table>
+ParticleReader::createOptionsFromXml(const pugi::xml_node& objectData,
+                                     flatbuffers::FlatBufferBuilder* builder)
 {
     const auto nodeOptions = NodeReader::getInstance()->createOptionsFromXml(objectData, builder);
     const auto fileNameData = fileResourceFromXml(objectData, builder);

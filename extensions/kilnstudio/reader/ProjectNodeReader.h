@@ -16,8 +16,8 @@ public:
     ProjectNodeReader() = default;
     ~ProjectNodeReader() override = default;
 
-    flatbuffers::Offset<flatbuffers::Table> createOptionsFromXml(const pugi::xml_node& objectData,
-                                                                 flatbuffers::FlatBufferBuilder* builder) override;
+    flatbuffers::Offset<flatbuffers::Table>
+    createOptionsFromXml(const pugi::xml_node& objectData, flatbuffers::FlatBufferBuilder* builder) override;
     // The common node options of a ProjectNodeOption table, on the embedded document's root.
     void applyOptions(kiln::Node* node, const flatbuffers::Table* options) override;
     // Always null: the loader builds project nodes.

@@ -68,7 +68,8 @@ bool frameExists(const std::string& name)
     return !name.empty() && kiln::SpriteFrameCache::getInstance()->findFrame(name) != nullptr;
 }
 
-bool findTexture(const Resource& resource, kiln::ui::Widget::TextureResType& texType, bool fileFallsBackToFrame)
+bool findTexture(const Resource& resource, kiln::ui::Widget::TextureResType& texType,
+                 bool fileFallsBackToFrame)
 {
     using TextureResType = kiln::ui::Widget::TextureResType;
     if (resource.type == 0)

@@ -33,9 +33,8 @@ public:
     {
         if (options == nullptr)
             return nullptr;
-        auto verifyAs = [](const flatbuffers::Table* table, flatbuffers::Verifier& verifier) {
-            return reinterpret_cast<const T*>(table)->Verify(verifier);
-        };
+        auto verifyAs = [](const flatbuffers::Table* table, flatbuffers::Verifier& verifier)
+        { return reinterpret_cast<const T*>(table)->Verify(verifier); };
         return verify(options, typeName, verifyAs) ? reinterpret_cast<const T*>(options) : nullptr;
     }
 
@@ -96,7 +95,8 @@ struct Resource
     int type = 0;
 
     explicit Resource(const schema::ResourceRef* ref)
-        : path(ref != nullptr ? stringOf(ref->path()) : std::string()), type(ref != nullptr ? ref->resourceType() : 0)
+        : path(ref != nullptr ? stringOf(ref->path()) : std::string()),
+          type(ref != nullptr ? ref->resourceType() : 0)
     {
     }
 };
@@ -111,7 +111,8 @@ bool findTexture(const Resource& resource, kiln::ui::Widget::TextureResType& tex
                  bool fileFallsBackToFrame = false);
 
 // Loads the image into the widget through `load(path, texType)` when `findTexture` finds it.
-template <typename Load> void loadTexture(const schema::ResourceRef* ref, Load&& load, bool fileFallsBackToFrame = false)
+template <typename Load>
+void loadTexture(const schema::ResourceRef* ref, Load&& load, bool fileFallsBackToFrame = false)
 {
     const Resource resource(ref);
     kiln::ui::Widget::TextureResType texType{};

@@ -33,7 +33,7 @@ schema::BlendValue blendValueFromXml(const pugi::xml_node& objectData)
 }
 
 flatbuffers::Offset<schema::ResourceRef> fileResourceFromXml(const pugi::xml_node& objectData,
-                                                            flatbuffers::FlatBufferBuilder* builder)
+                                                             flatbuffers::FlatBufferBuilder* builder)
 {
     const pugi::xml_node fileData = objectData.child("FileData");
     auto path = builder->CreateString(fileData.attribute("Path").value());

@@ -21,6 +21,6 @@ schema::BlendValue blendValueFromXml(const pugi::xml_node& objectData);
 
 // The "FileData" child's "Path" and "Plist" as a file reference (resource type 0); empty texts without it.
 flatbuffers::Offset<schema::ResourceRef> fileResourceFromXml(const pugi::xml_node& objectData,
-                                                            flatbuffers::FlatBufferBuilder* builder);
+                                                             flatbuffers::FlatBufferBuilder* builder);
 
 } // namespace kilnstudio

@@ -11,7 +11,8 @@
 namespace kilnstudio
 {
 
-// ---- Single node -------------------------------------------------------------------------------------------
+// ---- Single node
+// -------------------------------------------------------------------------------------------
 
 SingleNodeReader* SingleNodeReader::getInstance()
 {
@@ -52,7 +53,8 @@ kiln::Node* SingleNodeReader::createNodeFromOptions(const flatbuffers::Table* op
     return node;
 }
 
-// ---- Sprite ------------------------------------------------------------------------------------------------
+// ---- Sprite
+// ------------------------------------------------------------------------------------------------
 
 SpriteReader* SpriteReader::getInstance()
 {

@@ -11,7 +11,8 @@
 namespace schema = kilnstudio::schema;
 using kilnstudio::OptionsDocument;
 
-// ---- Tab control ---------------------------------------------------------------------------------------------
+// ---- Tab control
+// ---------------------------------------------------------------------------------------------
 
 TabControlReader* TabControlReader::getInstance()
 {
@@ -45,10 +46,11 @@ void TabControlReader::applyOptions(kiln::Node* node, const flatbuffers::Table* 
         int index = 0;
         for (const schema::TabItemOption* item : *items)
         {
-            auto* header = dynamic_cast<kiln::ui::TabHeader*>(TabHeaderReader::getInstance()->createNodeFromOptions(
-                reinterpret_cast<const flatbuffers::Table*>(item->header())));
-            auto* container =
-                dynamic_cast<kiln::ui::Layout*>(kiln::StudioLoader::getInstance()->buildNode(item->container()));
+            auto* header =
+                dynamic_cast<kiln::ui::TabHeader*>(TabHeaderReader::getInstance()->createNodeFromOptions(
+                    reinterpret_cast<const flatbuffers::Table*>(item->header())));
+            auto* container = dynamic_cast<kiln::ui::Layout*>(
+                kiln::StudioLoader::getInstance()->buildNode(item->container()));
             if (header == nullptr || container == nullptr)
                 continue;
             tabControl->insertTab(index++, header, container);
@@ -70,7 +72,8 @@ kiln::Node* TabControlReader::createNodeFromOptions(const flatbuffers::Table* op
     return tabControl;
 }
 
-// ---- Tab header ----------------------------------------------------------------------------------------------
+// ---- Tab header
+// ----------------------------------------------------------------------------------------------
 
 TabHeaderReader* TabHeaderReader::getInstance()
 {
@@ -94,21 +97,21 @@ void TabHeaderReader::applyOptions(kiln::Node* node, const flatbuffers::Table* o
     const kilnstudio::Resource font(option->fontResource());
     if (kilnstudio::fileExists(font.path))
         header->setTitleFontName(font.path);
-    kilnstudio::loadTexture(option->normalBackFileData(), [header](const std::string& path, TextureResType type) {
-        header->loadTextureBackGround(path, type);
-    });
-    kilnstudio::loadTexture(option->pressedBackFileData(), [header](const std::string& path, TextureResType type) {
-        header->loadTextureBackGroundSelected(path, type);
-    });
-    kilnstudio::loadTexture(option->nodeNormalFileData(), [header](const std::string& path, TextureResType type) {
-        header->loadTextureFrontCross(path, type);
-    });
-    kilnstudio::loadTexture(option->disableBackFileData(), [header](const std::string& path, TextureResType type) {
-        header->loadTextureBackGroundDisabled(path, type);
-    });
-    kilnstudio::loadTexture(option->nodeDisableFileData(), [header](const std::string& path, TextureResType type) {
-        header->loadTextureFrontCrossDisabled(path, type);
-    });
+    kilnstudio::loadTexture(option->normalBackFileData(),
+                            [header](const std::string& path, TextureResType type)
+                            { header->loadTextureBackGround(path, type); });
+    kilnstudio::loadTexture(option->pressedBackFileData(),
+                            [header](const std::string& path, TextureResType type)
+                            { header->loadTextureBackGroundSelected(path, type); });
+    kilnstudio::loadTexture(option->nodeNormalFileData(),
+                            [header](const std::string& path, TextureResType type)
+                            { header->loadTextureFrontCross(path, type); });
+    kilnstudio::loadTexture(option->disableBackFileData(),
+                            [header](const std::string& path, TextureResType type)
+                            { header->loadTextureBackGroundDisabled(path, type); });
+    kilnstudio::loadTexture(option->nodeDisableFileData(),
+                            [header](const std::string& path, TextureResType type)
+                            { header->loadTextureFrontCrossDisabled(path, type); });
 }
 
 kiln::Node* TabHeaderReader::createNodeFromOptions(const flatbuffers::Table* options)

@@ -4,11 +4,11 @@
 #include "engine/base/Log.h"
 #include "engine/ui/TextField.h"
 #include "engine/ui/TextFieldEx.h"
-#include "extensions/kilnstudio/reader/NodeReader.h"
 #include "extensions/kilnstudio/GUIReader.h"
 #include "extensions/kilnstudio/XmlLayoutConverter.h"
 #include "extensions/kilnstudio/json/BinaryJsonMembers.h"
 #include "extensions/kilnstudio/json/JsonReadHelper.h"
+#include "extensions/kilnstudio/reader/NodeReader.h"
 #include "extensions/kilnstudio/reader/OldLayoutSupport.h"
 #include "extensions/kilnstudio/reader/ReaderSupport.h"
 #include "extensions/kilnstudio/reader/XmlOptionSupport.h"
@@ -78,9 +78,11 @@ struct XmlFieldValues
     };
     Offsets write(const pugi::xml_node& objectData, flatbuffers::FlatBufferBuilder& builder) const
     {
-        auto text = [&builder](std::string_view value) { return builder.CreateString(value.data(), value.size()); };
+        auto text = [&builder](std::string_view value)
+        { return builder.CreateString(value.data(), value.size()); };
         Offsets offsets;
-        offsets.fontResource = xmlform::resourceOf(objectData.child("FontResource"), builder, ResourceKind::FileOnly);
+        offsets.fontResource =
+            xmlform::resourceOf(objectData.child("FontResource"), builder, ResourceKind::FileOnly);
         offsets.fontName = text(fontName);
         offsets.labelText = text(labelText);
         offsets.placeHolderText = text(placeHolderText);
@@ -120,7 +122,8 @@ std::string fieldText(const flatbuffers::String* text, bool localized)
 }
 } // namespace
 
-// ---- Text field ----------------------------------------------------------------------------------------------
+// ---- Text field
+// ----------------------------------------------------------------------------------------------
 
 TextFieldReader* TextFieldReader::getInstance()
 {
@@ -145,8 +148,8 @@ void TextFieldReader::applyJsonProperties(kiln::ui::Widget* widget, const rapidj
         field->setFontSize(json->getInt(options, "fontSize", 20));
         field->setFontName(jsonFontName(json->getString(options, "fontName", "")));
         if (json->hasKey(options, "touchSizeWidth") && json->hasKey(options, "touchSizeHeight"))
-            field->setTouchSize(
-                kiln::Size(json->getFloat(options, "touchSizeWidth"), json->getFloat(options, "touchSizeHeight")));
+            field->setTouchSize(kiln::Size(json->getFloat(options, "touchSizeWidth"),
+                                           json->getFloat(options, "touchSizeHeight")));
         const bool maxLengthEnabled = json->getBool(options, "maxLengthEnable");
         field->setMaxLengthEnabled(maxLengthEnabled);
         if (maxLengthEnabled)
@@ -166,36 +169,40 @@ void TextFieldReader::applyBinaryProperties(kiln::ui::Widget* widget, BinaryJson
         return;
     auto* field = widgetAs<kiln::ui::TextField>(widget, readerName(), "text field");
     beginBinaryProperties(widget);
-    forEachBinaryMember(document, options, [&](const BinaryJsonNode* member, std::string_view name) {
-        if (applyCommonBinaryMember(widget, document, member) || field == nullptr)
-            return;
-        const char* value = member->getValue(document);
-        if (name == "placeHolder")
-            field->setPlaceHolder(value);
-        else if (name == "text")
-            field->setString(value);
-        else if (name == "fontSize")
-            field->setFontSize(parseInt(value));
-        else if (name == "fontName")
-            field->setFontName(value);
-        else if (name == "touchSizeWidth")
-            field->setTouchSize(kiln::Size(parseFloat(value), field->getTouchSize().height));
-        else if (name == "touchSizeHeight")
-            field->setTouchSize(kiln::Size(field->getTouchSize().width, parseFloat(value)));
-        else if (name == "maxLengthEnable")
-            field->setMaxLengthEnabled(parseBool(value));
-        else if (name == "maxLength")
-            field->setMaxLength(parseInt(value));
-        else if (name == "passwordEnable")
-            field->setPasswordEnabled(parseBool(value));
-        else if (name == "passwordStyleText")
-            field->setPasswordStyleText(value);
-    });
+    forEachBinaryMember(
+        document, options,
+        [&](const BinaryJsonNode* member, std::string_view name)
+        {
+            if (applyCommonBinaryMember(widget, document, member) || field == nullptr)
+                return;
+            const char* value = member->getValue(document);
+            if (name == "placeHolder")
+                field->setPlaceHolder(value);
+            else if (name == "text")
+                field->setString(value);
+            else if (name == "fontSize")
+                field->setFontSize(parseInt(value));
+            else if (name == "fontName")
+                field->setFontName(value);
+            else if (name == "touchSizeWidth")
+                field->setTouchSize(kiln::Size(parseFloat(value), field->getTouchSize().height));
+            else if (name == "touchSizeHeight")
+                field->setTouchSize(kiln::Size(field->getTouchSize().width, parseFloat(value)));
+            else if (name == "maxLengthEnable")
+                field->setMaxLengthEnabled(parseBool(value));
+            else if (name == "maxLength")
+                field->setMaxLength(parseInt(value));
+            else if (name == "passwordEnable")
+                field->setPasswordEnabled(parseBool(value));
+            else if (name == "passwordStyleText")
+                field->setPasswordStyleText(value);
+        });
     endBinaryProperties(widget);
 }
 
-flatbuffers::Offset<flatbuffers::Table> TextFieldReader::createOptionsFromXml(const pugi::xml_node& objectData,
-                                                                              flatbuffers::FlatBufferBuilder* builder)
+flatbuffers::Offset<flatbuffers::Table>
+TextFieldReader::createOptionsFromXml(const pugi::xml_node& objectData,
+                                      flatbuffers::FlatBufferBuilder* builder)
 {
     if (builder == nullptr)
         return {};
@@ -270,7 +277,8 @@ kiln::Node* TextFieldReader::createNodeFromOptions(const flatbuffers::Table* opt
     return field;
 }
 
-// ---- Extended text field -------------------------------------------------------------------------------------
+// ---- Extended text field
+// -------------------------------------------------------------------------------------
 
 TextFieldExReader* TextFieldExReader::getInstance()
 {
@@ -283,8 +291,9 @@ kiln::Ref* TextFieldExReader::createInstance()
     return getInstance();
 }
 
-flatbuffers::Offset<flatbuffers::Table> TextFieldExReader::createOptionsFromXml(const pugi::xml_node& objectData,
-                                                                                flatbuffers::FlatBufferBuilder* builder)
+flatbuffers::Offset<flatbuffers::Table>
+TextFieldExReader::createOptionsFromXml(const pugi::xml_node& objectData,
+                                        flatbuffers::FlatBufferBuilder* builder)
 {
     if (builder == nullptr)
         return {};
@@ -302,7 +311,8 @@ flatbuffers::Offset<flatbuffers::Table> TextFieldExReader::createOptionsFromXml(
     }
     const schema::ColorValue transparent(0, 0, 0, 0);
     const schema::ColorValue textColor = xmlform::colorOf(objectData.child("TextColor"), transparent);
-    const schema::ColorValue placeholderColor = xmlform::colorOf(objectData.child("PlaceholderColor"), transparent);
+    const schema::ColorValue placeholderColor =
+        xmlform::colorOf(objectData.child("PlaceholderColor"), transparent);
     // The cursor is always opaque.
     const schema::ColorValue cursorColor =
         xmlform::colorOf(objectData.child("CursorColor"), schema::ColorValue(255, 0, 0, 0), false);
@@ -326,10 +336,9 @@ void TextFieldExReader::buildFromOptions(kiln::Node*& node, const flatbuffers::T
         return;
     const std::string text = fieldText(option->labelText(), option->isLocalized());
     const Resource font(option->fontResource());
-    kiln::ui::TextFieldEx* field =
-        kiln::ui::TextFieldEx::create(stringOf(option->placeHolderText()),
-                                      fileExists(font.path) ? font.path : stringOf(option->fontName()),
-                                      static_cast<float>(option->fontSize()), 2.0f, kiln::Color4B::WHITE);
+    kiln::ui::TextFieldEx* field = kiln::ui::TextFieldEx::create(
+        stringOf(option->placeHolderText()), fileExists(font.path) ? font.path : stringOf(option->fontName()),
+        static_cast<float>(option->fontSize()), 2.0f, kiln::Color4B::WHITE);
     if (field == nullptr)
         return;
     field->setMaxLength(option->maxLengthText());
@@ -351,9 +360,7 @@ void TextFieldExReader::buildFromOptions(kiln::Node*& node, const flatbuffers::T
     node = field;
 }
 
-void TextFieldExReader::applyOptions(kiln::Node* /*node*/, const flatbuffers::Table* /*options*/)
-{
-}
+void TextFieldExReader::applyOptions(kiln::Node* /*node*/, const flatbuffers::Table* /*options*/) {}
 
 kiln::Node* TextFieldExReader::createNodeFromOptions(const flatbuffers::Table* options)
 {

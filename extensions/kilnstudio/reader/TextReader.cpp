@@ -3,10 +3,10 @@
 #include "engine/2d/FontAtlasCache.h"
 #include "engine/2d/Label.h"
 #include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextBMFont.h"
-#include "engine/platform/FileUtils.h"
 #include "extensions/kilnstudio/GUIReader.h"
 #include "extensions/kilnstudio/XmlLayoutConverter.h"
 #include "extensions/kilnstudio/json/BinaryJsonMembers.h"
@@ -40,7 +40,8 @@ template <typename Alignment> Alignment alignmentOf(int value)
 
 } // namespace
 
-// ---- Text ----------------------------------------------------------------------------------------------------
+// ---- Text
+// ----------------------------------------------------------------------------------------------------
 
 TextReader* TextReader::getInstance()
 {
@@ -64,47 +65,54 @@ void TextReader::applyJsonProperties(kiln::ui::Widget* widget, const rapidjson::
         text->setFontSize(static_cast<float>(json->getInt(options, "fontSize", 20)));
         text->setFontName(jsonFontName(json->getString(options, "fontName", "")));
         if (json->hasKey(options, "areaWidth") && json->hasKey(options, "areaHeight"))
-            text->setTextAreaSize(kiln::Size(json->getFloat(options, "areaWidth"), json->getFloat(options, "areaHeight")));
+            text->setTextAreaSize(
+                kiln::Size(json->getFloat(options, "areaWidth"), json->getFloat(options, "areaHeight")));
         if (json->hasKey(options, "hAlignment"))
-            text->setTextHorizontalAlignment(alignmentOf<kiln::TextHAlignment>(json->getInt(options, "hAlignment")));
+            text->setTextHorizontalAlignment(
+                alignmentOf<kiln::TextHAlignment>(json->getInt(options, "hAlignment")));
         if (json->hasKey(options, "vAlignment"))
-            text->setTextVerticalAlignment(alignmentOf<kiln::TextVAlignment>(json->getInt(options, "vAlignment")));
+            text->setTextVerticalAlignment(
+                alignmentOf<kiln::TextVAlignment>(json->getInt(options, "vAlignment")));
     }
     applyJsonColorProperties(widget, options);
 }
 
-void TextReader::applyBinaryProperties(kiln::ui::Widget* widget, BinaryJsonDocument* document, BinaryJsonNode* options)
+void TextReader::applyBinaryProperties(kiln::ui::Widget* widget, BinaryJsonDocument* document,
+                                       BinaryJsonNode* options)
 {
     if (widget == nullptr)
         return;
     auto* text = widgetAs<kiln::ui::Text>(widget, readerName(), "text");
     beginBinaryProperties(widget);
-    forEachBinaryMember(document, options, [&](const BinaryJsonNode* member, std::string_view name) {
-        if (applyCommonBinaryMember(widget, document, member) || text == nullptr)
-            return;
-        const char* value = member->getValue(document);
-        if (name == "touchScaleEnable")
-            text->setTouchScaleChangeEnabled(parseBool(value));
-        else if (name == "text")
-            text->setString(value);
-        else if (name == "fontSize")
-            text->setFontSize(static_cast<float>(parseInt(value)));
-        else if (name == "fontName")
-            text->setFontName(GUIReader::getInstance()->getFilePath() + value);
-        else if (name == "areaWidth")
-            text->setTextAreaSize(kiln::Size(parseFloat(value), text->getTextAreaSize().height));
-        else if (name == "areaHeight")
-            text->setTextAreaSize(kiln::Size(text->getTextAreaSize().width, parseFloat(value)));
-        else if (name == "hAlignment")
-            text->setTextHorizontalAlignment(alignmentOf<kiln::TextHAlignment>(parseInt(value)));
-        else if (name == "vAlignment")
-            text->setTextVerticalAlignment(alignmentOf<kiln::TextVAlignment>(parseInt(value)));
-    });
+    forEachBinaryMember(
+        document, options,
+        [&](const BinaryJsonNode* member, std::string_view name)
+        {
+            if (applyCommonBinaryMember(widget, document, member) || text == nullptr)
+                return;
+            const char* value = member->getValue(document);
+            if (name == "touchScaleEnable")
+                text->setTouchScaleChangeEnabled(parseBool(value));
+            else if (name == "text")
+                text->setString(value);
+            else if (name == "fontSize")
+                text->setFontSize(static_cast<float>(parseInt(value)));
+            else if (name == "fontName")
+                text->setFontName(GUIReader::getInstance()->getFilePath() + value);
+            else if (name == "areaWidth")
+                text->setTextAreaSize(kiln::Size(parseFloat(value), text->getTextAreaSize().height));
+            else if (name == "areaHeight")
+                text->setTextAreaSize(kiln::Size(text->getTextAreaSize().width, parseFloat(value)));
+            else if (name == "hAlignment")
+                text->setTextHorizontalAlignment(alignmentOf<kiln::TextHAlignment>(parseInt(value)));
+            else if (name == "vAlignment")
+                text->setTextVerticalAlignment(alignmentOf<kiln::TextVAlignment>(parseInt(value)));
+        });
     endBinaryProperties(widget);
 }
 
-flatbuffers::Offset<flatbuffers::Table> TextReader::createOptionsFromXml(const pugi::xml_node& objectData,
-                                                                         flatbuffers::FlatBufferBuilder* builder)
+flatbuffers::Offset<flatbuffers::Table>
+TextReader::createOptionsFromXml(const pugi::xml_node& objectData, flatbuffers::FlatBufferBuilder* builder)
 {
     if (builder == nullptr)
         return {};
@@ -123,9 +131,9 @@ flatbuffers::Offset<flatbuffers::Table> TextReader::createOptionsFromXml(const p
     float shadowOffsetX = 2.f;
     float shadowOffsetY = -2.f;
     int shadowBlurRadius = 0;
-    bool isLocalized = false, glowEnabled = false, boldEnabled = false, isCustomSize = false, shadowEnabled = false,
-         outlineEnabled = false, italicsEnabled = false, underlineEnabled = false, touchScaleChangeAble = false,
-         strikethroughEnabled = false;
+    bool isLocalized = false, glowEnabled = false, boldEnabled = false, isCustomSize = false,
+         shadowEnabled = false, outlineEnabled = false, italicsEnabled = false, underlineEnabled = false,
+         touchScaleChangeAble = false, strikethroughEnabled = false;
     for (const pugi::xml_attribute& attribute : objectData.attributes())
     {
         const std::string_view name = attribute.name();
@@ -176,7 +184,8 @@ flatbuffers::Offset<flatbuffers::Table> TextReader::createOptionsFromXml(const p
     const schema::ColorValue outlineColor = xmlform::colorOf(objectData.child("OutlineColor"), opaqueBlack);
     const schema::ColorValue shadowColor = xmlform::colorOf(objectData.child("ShadowColor"), opaqueBlack);
     const schema::ColorValue glowColor = xmlform::colorOf(objectData.child("GlowColor"), opaqueBlack);
-    auto fontResource = xmlform::resourceOf(objectData.child("FontResource"), *builder, ResourceKind::FileOnly);
+    auto fontResource =
+        xmlform::resourceOf(objectData.child("FontResource"), *builder, ResourceKind::FileOnly);
     auto fontNameText = builder->CreateString(fontName.data(), fontName.size());
     auto labelTextText = builder->CreateString(labelText.data(), labelText.size());
 
@@ -233,7 +242,8 @@ void TextReader::applyOptions(kiln::Node* node, const flatbuffers::Table* option
         text->enableOutline(color4Of(*option->outlineColor()), option->outlineSize());
     if (option->shadowEnabled() && option->shadowColor() != nullptr)
         text->enableShadow(color4Of(*option->shadowColor()),
-                           kiln::Size(option->shadowOffsetX(), option->shadowOffsetY()), option->shadowBlurRadius());
+                           kiln::Size(option->shadowOffsetX(), option->shadowOffsetY()),
+                           option->shadowBlurRadius());
     if (option->glowEnabled() && option->glowColor() != nullptr)
         text->enableGlow(color4Of(*option->glowColor()));
     text->setString(localizedText(option->labelText(), option->isLocalized()));
@@ -274,7 +284,8 @@ kiln::Node* TextReader::createNodeFromOptions(const flatbuffers::Table* options)
     return text;
 }
 
-// ---- Bitmap-font text ----------------------------------------------------------------------------------------
+// ---- Bitmap-font text
+// ----------------------------------------------------------------------------------------
 
 TextBMFontReader* TextBMFontReader::getInstance()
 {
@@ -310,22 +321,25 @@ void TextBMFontReader::applyBinaryProperties(kiln::ui::Widget* widget, BinaryJso
         return;
     auto* text = widgetAs<kiln::ui::TextBMFont>(widget, readerName(), "bitmap-font text");
     beginBinaryProperties(widget);
-    forEachBinaryMember(document, options, [&](const BinaryJsonNode* member, std::string_view name) {
-        if (applyCommonBinaryMember(widget, document, member) || text == nullptr)
-            return;
-        if (name == "fileNameData")
-        {
-            if (const int type = resourceTypeFromBinary(document, member); type == 0)
-                text->setFntFile(resourcePathFromBinary(document, member, type));
-        }
-        else if (name == "text")
-            text->setString(member->getValue(document));
-    });
+    forEachBinaryMember(document, options,
+                        [&](const BinaryJsonNode* member, std::string_view name)
+                        {
+                            if (applyCommonBinaryMember(widget, document, member) || text == nullptr)
+                                return;
+                            if (name == "fileNameData")
+                            {
+                                if (const int type = resourceTypeFromBinary(document, member); type == 0)
+                                    text->setFntFile(resourcePathFromBinary(document, member, type));
+                            }
+                            else if (name == "text")
+                                text->setString(member->getValue(document));
+                        });
     endBinaryProperties(widget);
 }
 
-flatbuffers::Offset<flatbuffers::Table> TextBMFontReader::createOptionsFromXml(const pugi::xml_node& objectData,
-                                                                               flatbuffers::FlatBufferBuilder* builder)
+flatbuffers::Offset<flatbuffers::Table>
+TextBMFontReader::createOptionsFromXml(const pugi::xml_node& objectData,
+                                       flatbuffers::FlatBufferBuilder* builder)
 {
     if (builder == nullptr)
         return {};
@@ -340,7 +354,8 @@ flatbuffers::Offset<flatbuffers::Table> TextBMFontReader::createOptionsFromXml(c
         else if (name == "IsLocalized")
             isLocalized = xml::flag(attribute);
     }
-    auto font = xmlform::resourceOf(objectData.child("LabelBMFontFile_CNB"), *builder, ResourceKind::FileOnly);
+    auto font =
+        xmlform::resourceOf(objectData.child("LabelBMFontFile_CNB"), *builder, ResourceKind::FileOnly);
     auto text = builder->CreateString(labelText.data(), labelText.size());
     return flatbuffers::Offset<flatbuffers::Table>(
         schema::CreateTextBMFontOption(*builder, nodeOptions, font, text, isLocalized).o);
@@ -373,7 +388,8 @@ kiln::Node* TextBMFontReader::createNodeFromOptions(const flatbuffers::Table* op
     return text;
 }
 
-// ---- Rich text -----------------------------------------------------------------------------------------------
+// ---- Rich text
+// -----------------------------------------------------------------------------------------------
 
 RichTextReader* RichTextReader::getInstance()
 {
@@ -386,15 +402,17 @@ kiln::Ref* RichTextReader::createInstance()
     return getInstance();
 }
 
-flatbuffers::Offset<flatbuffers::Table> RichTextReader::createOptionsFromXml(const pugi::xml_node& objectData,
-                                                                             flatbuffers::FlatBufferBuilder* builder)
+flatbuffers::Offset<flatbuffers::Table>
+RichTextReader::createOptionsFromXml(const pugi::xml_node& objectData,
+                                     flatbuffers::FlatBufferBuilder* builder)
 {
     if (builder == nullptr)
         return {};
     auto nodeOptions = WidgetReader::createCommonOptionsFromXml(objectData, *builder);
     const pugi::xml_attribute definition = objectData.attribute("XmlDefinition");
     auto markup = builder->CreateString(definition ? definition.value() : "RichText");
-    return flatbuffers::Offset<flatbuffers::Table>(schema::CreateRichTextOption(*builder, nodeOptions, markup).o);
+    return flatbuffers::Offset<flatbuffers::Table>(
+        schema::CreateRichTextOption(*builder, nodeOptions, markup).o);
 }
 
 void RichTextReader::buildFromOptions(kiln::Node*& node, const flatbuffers::Table* options)
@@ -415,9 +433,7 @@ void RichTextReader::buildFromOptions(kiln::Node*& node, const flatbuffers::Tabl
     node = richText;
 }
 
-void RichTextReader::applyOptions(kiln::Node* /*node*/, const flatbuffers::Table* /*options*/)
-{
-}
+void RichTextReader::applyOptions(kiln::Node* /*node*/, const flatbuffers::Table* /*options*/) {}
 
 kiln::Node* RichTextReader::createNodeFromOptions(const flatbuffers::Table* options)
 {

@@ -125,14 +125,17 @@ void WidgetReader::applyJsonProperties(kiln::ui::Widget* widget, const rapidjson
     if (json->hasKey(options, "ignoreSize"))
         widget->ignoreContentAdaptWithSize(json->getBool(options, "ignoreSize"));
     widget->setSizeType(static_cast<kiln::ui::Widget::SizeType>(json->getInt(options, "sizeType")));
-    widget->setPositionType(static_cast<kiln::ui::Widget::PositionType>(json->getInt(options, "positionType")));
-    widget->setSizePercent(kiln::Vec2(json->getFloat(options, "sizePercentX"), json->getFloat(options, "sizePercentY")));
+    widget->setPositionType(
+        static_cast<kiln::ui::Widget::PositionType>(json->getInt(options, "positionType")));
+    widget->setSizePercent(
+        kiln::Vec2(json->getFloat(options, "sizePercentX"), json->getFloat(options, "sizePercentY")));
     widget->setPositionPercent(
         kiln::Vec2(json->getFloat(options, "positionPercentX"), json->getFloat(options, "positionPercentY")));
     if (json->getBool(options, "adaptScreen"))
         widget->setContentSize(kiln::Director::getInstance()->getWinSize());
     else
-        widget->setContentSize(kiln::Size(json->getFloat(options, "width"), json->getFloat(options, "height")));
+        widget->setContentSize(
+            kiln::Size(json->getFloat(options, "width"), json->getFloat(options, "height")));
 
     widget->setTag(json->getInt(options, "tag"));
     widget->setActionTag(json->getInt(options, "actiontag"));
@@ -165,8 +168,8 @@ void WidgetReader::applyJsonProperties(kiln::ui::Widget* widget, const rapidjson
         auto* relative = kiln::ui::RelativeLayoutParameter::create();
         relative->setRelativeName(json->getString(parameterObject, "relativeName", ""));
         relative->setRelativeToWidgetName(json->getString(parameterObject, "relativeToName", ""));
-        relative->setAlign(
-            static_cast<kiln::ui::RelativeLayoutParameter::RelativeAlign>(json->getInt(parameterObject, "align")));
+        relative->setAlign(static_cast<kiln::ui::RelativeLayoutParameter::RelativeAlign>(
+            json->getInt(parameterObject, "align")));
         parameter = relative;
         break;
     }
@@ -239,9 +242,9 @@ void WidgetReader::applyBinaryProperties(kiln::ui::Widget* widget, BinaryJsonDoc
     if (widget == nullptr || document == nullptr)
         return;
     beginBinaryProperties(widget);
-    forEachBinaryMember(document, options, [&](const BinaryJsonNode* member, std::string_view) {
-        (void)applyCommonBinaryMember(widget, document, member);
-    });
+    forEachBinaryMember(document, options,
+                        [&](const BinaryJsonNode* member, std::string_view)
+                        { (void)applyCommonBinaryMember(widget, document, member); });
     endBinaryProperties(widget);
 }
 
@@ -345,27 +348,32 @@ void WidgetReader::applyBinaryLayoutParameter(kiln::ui::Widget* widget, BinaryJs
     kiln::ui::Margin margin;
     auto* linear = kiln::ui::LinearLayoutParameter::create();
     auto* relative = kiln::ui::RelativeLayoutParameter::create();
-    forEachBinaryMember(document, parameterNode, [&](const BinaryJsonNode* member, std::string_view name) {
-        const std::string_view value = member->getValue(document);
-        if (name == "type")
-            type = parseInt(value);
-        else if (name == "gravity")
-            linear->setGravity(static_cast<kiln::ui::LinearLayoutParameter::LinearGravity>(parseInt(value)));
-        else if (name == "relativeName")
-            relative->setRelativeName(std::string(value));
-        else if (name == "relativeToName")
-            relative->setRelativeToWidgetName(std::string(value));
-        else if (name == "align")
-            relative->setAlign(static_cast<kiln::ui::RelativeLayoutParameter::RelativeAlign>(parseInt(value)));
-        else if (name == "marginLeft")
-            margin.left = parseFloat(value);
-        else if (name == "marginTop")
-            margin.top = parseFloat(value);
-        else if (name == "marginRight")
-            margin.right = parseFloat(value);
-        else if (name == "marginDown")
-            margin.bottom = parseFloat(value);
-    });
+    forEachBinaryMember(
+        document, parameterNode,
+        [&](const BinaryJsonNode* member, std::string_view name)
+        {
+            const std::string_view value = member->getValue(document);
+            if (name == "type")
+                type = parseInt(value);
+            else if (name == "gravity")
+                linear->setGravity(
+                    static_cast<kiln::ui::LinearLayoutParameter::LinearGravity>(parseInt(value)));
+            else if (name == "relativeName")
+                relative->setRelativeName(std::string(value));
+            else if (name == "relativeToName")
+                relative->setRelativeToWidgetName(std::string(value));
+            else if (name == "align")
+                relative->setAlign(
+                    static_cast<kiln::ui::RelativeLayoutParameter::RelativeAlign>(parseInt(value)));
+            else if (name == "marginLeft")
+                margin.left = parseFloat(value);
+            else if (name == "marginTop")
+                margin.top = parseFloat(value);
+            else if (name == "marginRight")
+                margin.right = parseFloat(value);
+            else if (name == "marginDown")
+                margin.bottom = parseFloat(value);
+        });
     linear->setMargin(margin);
     relative->setMargin(margin);
     if (type == 1)
@@ -394,7 +402,8 @@ std::vector<std::string>& WidgetReader::installResourceNames(kiln::ui::Widget* w
     return list->names;
 }
 
-std::string WidgetReader::resourcePathFromJson(const rapidjson::Value& options, const char* key, int resourceType)
+std::string WidgetReader::resourcePathFromJson(const rapidjson::Value& options, const char* key,
+                                               int resourceType)
 {
     const char* text = JsonReadHelper::getInstance()->getString(options, key, "");
     if (resourceType == 1)

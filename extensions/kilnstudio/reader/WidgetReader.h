@@ -37,8 +37,8 @@ public:
                                BinaryJsonNode* options) override;
     // The XML form of a plain widget: its common options (CommonNodeOption). Every derived reader replaces
     // it.
-    flatbuffers::Offset<flatbuffers::Table> createOptionsFromXml(const pugi::xml_node& objectData,
-                                                                 flatbuffers::FlatBufferBuilder* builder) override;
+    flatbuffers::Offset<flatbuffers::Table>
+    createOptionsFromXml(const pugi::xml_node& objectData, flatbuffers::FlatBufferBuilder* builder) override;
     // The options are a CommonNodeOption table; the node must be a widget.
     void applyOptions(kiln::Node* node, const flatbuffers::Table* options) override;
     [[nodiscard]] kiln::Node* createNodeFromOptions(const flatbuffers::Table* options) override;
@@ -54,7 +54,8 @@ public:
 
     // The file path of a resource named under `key`: type 1 as written, type 0 behind the 1.x reader's
     // layout folder, any other type (or no text) empty.
-    static std::string resourcePathFromJson(const rapidjson::Value& options, const char* key, int resourceType);
+    static std::string resourcePathFromJson(const rapidjson::Value& options, const char* key,
+                                            int resourceType);
     // The same for a resource member of a binary object (path, plist file, resource type); a path of two
     // characters or fewer is empty.
     static std::string resourcePathFromBinary(BinaryJsonDocument* document, const BinaryJsonNode* resource,

@@ -22,7 +22,8 @@ struct JsonStackAllocator : rapidjson::CrtAllocator
 {
 };
 // A JSON document whose values are ordinary `rapidjson::Value`s.
-using JsonDocument = rapidjson::GenericDocument<rapidjson::UTF8<>, rapidjson::MemoryPoolAllocator<>, JsonStackAllocator>;
+using JsonDocument =
+    rapidjson::GenericDocument<rapidjson::UTF8<>, rapidjson::MemoryPoolAllocator<>, JsonStackAllocator>;
 
 // Parses the text into the document; false (the document left null) for text that does not parse or
 // nests deeper than maxNesting.

@@ -49,9 +49,9 @@ void ActionNode::loadFromJson(const rapidjson::Value& object, kiln::Ref* root)
     _actionTag = json->getInt(object, "ActionTag");
     kiln::ui::Widget* widget = widgetWithActionTag(root, _actionTag);
     // Files before version 1600 stored move frames relative to the parent's anchor point.
-    const bool shiftByParentAnchor = widget != nullptr && dynamic_cast<kiln::ui::Layout*>(widget) == nullptr &&
-                                     widget->getParent() != nullptr &&
-                                     ActionManagerEx::getInstance()->getStudioVersion() <= 1599;
+    const bool shiftByParentAnchor =
+        widget != nullptr && dynamic_cast<kiln::ui::Layout*>(widget) == nullptr &&
+        widget->getParent() != nullptr && ActionManagerEx::getInstance()->getStudioVersion() <= 1599;
 
     const int frameCount = json->getArrayCount(object, "actionframelist");
     for (int i = 0; i < frameCount; ++i)
@@ -108,78 +108,88 @@ void ActionNode::loadFromBinary(BinaryJsonDocument* document, const BinaryJsonNo
 {
     if (document == nullptr)
         return;
-    forEachBinaryMember(document, node, [&](const BinaryJsonNode* member, std::string_view name) {
-        if (name == "ActionTag")
-            _actionTag = binaryIntOf(member->getValue(document));
-        else if (name == "actionframelist")
+    forEachBinaryMember(
+        document, node,
+        [&](const BinaryJsonNode* member, std::string_view name)
         {
-            forEachBinaryMember(document, member, [&](const BinaryJsonNode* frame, std::string_view) {
-                // Values set the frames made after them, in stored order.
-                int index = 0;
-                int easing = 0;
-                std::vector<float> params;
-                kiln::Vec2 position;
-                float scaleX = 1.0f;
-                int red = 255;
-                int green = 255;
-                forEachBinaryMember(document, frame, [&](const BinaryJsonNode* value, std::string_view key) {
-                    const std::string_view text = value->getValue(document);
-                    if (key == "frameid")
-                        index = binaryIntOf(text);
-                    else if (key == "tweenType")
-                        easing = binaryIntOf(text);
-                    else if (key == "tweenParameter")
+            if (name == "ActionTag")
+                _actionTag = binaryIntOf(member->getValue(document));
+            else if (name == "actionframelist")
+            {
+                forEachBinaryMember(
+                    document, member,
+                    [&](const BinaryJsonNode* frame, std::string_view)
                     {
-                        params.clear();
-                        forEachBinaryMember(document, value, [&](const BinaryJsonNode* param, std::string_view) {
-                            params.push_back(binaryFloatOf(param->getValue(document)));
-                        });
-                    }
-                    else if (key == "positionx")
-                        position.x = binaryFloatOf(text);
-                    else if (key == "positiony")
-                    {
-                        position.y = binaryFloatOf(text);
-                        auto* move = newFrame<ActionMoveFrame>(index, easing, params);
-                        move->setPosition(position);
-                        addFrame(MoveFrames, move);
-                    }
-                    else if (key == "scalex")
-                        scaleX = binaryFloatOf(text);
-                    else if (key == "scaley")
-                    {
-                        auto* scale = newFrame<ActionScaleFrame>(index, easing, params);
-                        scale->setScaleX(scaleX);
-                        scale->setScaleY(binaryFloatOf(text));
-                        addFrame(ScaleFrames, scale);
-                    }
-                    else if (key == "rotation")
-                    {
-                        auto* rotation = newFrame<ActionRotationFrame>(index, easing, params);
-                        rotation->setRotation(binaryFloatOf(text));
-                        addFrame(RotationFrames, rotation);
-                    }
-                    else if (key == "opacity")
-                    {
-                        auto* fade = newFrame<ActionFadeFrame>(index, easing, params);
-                        fade->setOpacity(binaryIntOf(text));
-                        addFrame(FadeFrames, fade);
-                    }
-                    else if (key == "colorr")
-                        red = binaryIntOf(text);
-                    else if (key == "colorg")
-                        green = binaryIntOf(text);
-                    else if (key == "colorb")
-                    {
-                        auto* tint = newFrame<ActionTintFrame>(index, easing, params);
-                        tint->setColor(
-                            kiln::Color3B(colorByteOf(red), colorByteOf(green), colorByteOf(binaryIntOf(text))));
-                        addFrame(TintFrames, tint);
-                    }
-                });
-            });
-        }
-    });
+                        // Values set the frames made after them, in stored order.
+                        int index = 0;
+                        int easing = 0;
+                        std::vector<float> params;
+                        kiln::Vec2 position;
+                        float scaleX = 1.0f;
+                        int red = 255;
+                        int green = 255;
+                        forEachBinaryMember(
+                            document, frame,
+                            [&](const BinaryJsonNode* value, std::string_view key)
+                            {
+                                const std::string_view text = value->getValue(document);
+                                if (key == "frameid")
+                                    index = binaryIntOf(text);
+                                else if (key == "tweenType")
+                                    easing = binaryIntOf(text);
+                                else if (key == "tweenParameter")
+                                {
+                                    params.clear();
+                                    forEachBinaryMember(
+                                        document, value,
+                                        [&](const BinaryJsonNode* param, std::string_view)
+                                        { params.push_back(binaryFloatOf(param->getValue(document))); });
+                                }
+                                else if (key == "positionx")
+                                    position.x = binaryFloatOf(text);
+                                else if (key == "positiony")
+                                {
+                                    position.y = binaryFloatOf(text);
+                                    auto* move = newFrame<ActionMoveFrame>(index, easing, params);
+                                    move->setPosition(position);
+                                    addFrame(MoveFrames, move);
+                                }
+                                else if (key == "scalex")
+                                    scaleX = binaryFloatOf(text);
+                                else if (key == "scaley")
+                                {
+                                    auto* scale = newFrame<ActionScaleFrame>(index, easing, params);
+                                    scale->setScaleX(scaleX);
+                                    scale->setScaleY(binaryFloatOf(text));
+                                    addFrame(ScaleFrames, scale);
+                                }
+                                else if (key == "rotation")
+                                {
+                                    auto* rotation = newFrame<ActionRotationFrame>(index, easing, params);
+                                    rotation->setRotation(binaryFloatOf(text));
+                                    addFrame(RotationFrames, rotation);
+                                }
+                                else if (key == "opacity")
+                                {
+                                    auto* fade = newFrame<ActionFadeFrame>(index, easing, params);
+                                    fade->setOpacity(binaryIntOf(text));
+                                    addFrame(FadeFrames, fade);
+                                }
+                                else if (key == "colorr")
+                                    red = binaryIntOf(text);
+                                else if (key == "colorg")
+                                    green = binaryIntOf(text);
+                                else if (key == "colorb")
+                                {
+                                    auto* tint = newFrame<ActionTintFrame>(index, easing, params);
+                                    tint->setColor(kiln::Color3B(colorByteOf(red), colorByteOf(green),
+                                                                 colorByteOf(binaryIntOf(text))));
+                                    addFrame(TintFrames, tint);
+                                }
+                            });
+                    });
+            }
+        });
     bindToRoot(root);
 }
 
@@ -383,23 +393,28 @@ void ActionObject::loadFromBinary(BinaryJsonDocument* document, const BinaryJson
     if (document == nullptr)
         return;
     const BinaryJsonNode* nodeList = nullptr;
-    forEachBinaryMember(document, node, [&](const BinaryJsonNode* member, std::string_view name) {
-        if (name == "name")
-            _name = member->getValue(document);
-        else if (name == "loop")
-            _loop = binaryIntOf(member->getValue(document)) == 1;
-        else if (name == "unittime")
-            setUnitTime(static_cast<float>(kiln::utils::atof(member->getValue(document))));
-        else if (name == "actionnodelist")
-            nodeList = member;
-    });
-    forEachBinaryMember(document, nodeList, [&](const BinaryJsonNode* element, std::string_view) {
-        auto* actionNode = new ActionNode();
-        actionNode->autorelease();
-        actionNode->loadFromBinary(document, element, root);
-        actionNode->setUnitTime(_unitTime);
-        _actionNodes.pushBack(actionNode);
-    });
+    forEachBinaryMember(document, node,
+                        [&](const BinaryJsonNode* member, std::string_view name)
+                        {
+                            if (name == "name")
+                                _name = member->getValue(document);
+                            else if (name == "loop")
+                                _loop = binaryIntOf(member->getValue(document)) == 1;
+                            else if (name == "unittime")
+                                setUnitTime(
+                                    static_cast<float>(kiln::utils::atof(member->getValue(document))));
+                            else if (name == "actionnodelist")
+                                nodeList = member;
+                        });
+    forEachBinaryMember(document, nodeList,
+                        [&](const BinaryJsonNode* element, std::string_view)
+                        {
+                            auto* actionNode = new ActionNode();
+                            actionNode->autorelease();
+                            actionNode->loadFromBinary(document, element, root);
+                            actionNode->setUnitTime(_unitTime);
+                            _actionNodes.pushBack(actionNode);
+                        });
     updateTotalTime();
 }
 
@@ -422,8 +437,8 @@ std::string ActionManagerEx::fileNameOf(const std::string& filePath)
     return slash == std::string::npos ? filePath : filePath.substr(slash + 1);
 }
 
-void ActionManagerEx::loadFromJson(const std::string& filePath, const rapidjson::Value& animation, kiln::Ref* root,
-                                   int studioVersion)
+void ActionManagerEx::loadFromJson(const std::string& filePath, const rapidjson::Value& animation,
+                                   kiln::Ref* root, int studioVersion)
 {
     _studioVersion = studioVersion;
     const JsonReadHelper* json = JsonReadHelper::getInstance();
@@ -439,19 +454,21 @@ void ActionManagerEx::loadFromJson(const std::string& filePath, const rapidjson:
     _actionsByFile[fileNameOf(filePath)] = std::move(actions);
 }
 
-void ActionManagerEx::loadFromBinary(const std::string& filePath, kiln::Ref* root, BinaryJsonDocument* document,
-                                     const BinaryJsonNode* animation)
+void ActionManagerEx::loadFromBinary(const std::string& filePath, kiln::Ref* root,
+                                     BinaryJsonDocument* document, const BinaryJsonNode* animation)
 {
     kiln::Vector<ActionObject*> actions;
     if (document != nullptr)
     {
         const BinaryJsonNode* list = findBinaryMember(document, animation, "actionlist");
-        forEachBinaryMember(document, list, [&](const BinaryJsonNode* element, std::string_view) {
-            auto* action = new ActionObject();
-            action->autorelease();
-            action->loadFromBinary(document, element, root);
-            actions.pushBack(action);
-        });
+        forEachBinaryMember(document, list,
+                            [&](const BinaryJsonNode* element, std::string_view)
+                            {
+                                auto* action = new ActionObject();
+                                action->autorelease();
+                                action->loadFromBinary(document, element, root);
+                                actions.pushBack(action);
+                            });
     }
     _actionsByFile[fileNameOf(filePath)] = std::move(actions);
 }

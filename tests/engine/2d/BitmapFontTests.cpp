@@ -11,8 +11,8 @@
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
 #include "engine/renderer/Texture2D.h"
-#include "tests/engine/renderer/TextureTestSupport.h"
 #include "tests/engine/2d/TextTestSupport.h"
+#include "tests/engine/renderer/TextureTestSupport.h"
 
 namespace kiln
 {
@@ -20,16 +20,17 @@ namespace
 {
 
 // A small text ".fnt" of three letters on a 64 x 32 page, with kerning.
-const char* const kTextFont = "info face=\"Arial\" size=32 bold=0 italic=0 padding=1,2,3,4 spacing=1,1\n"
-                              "common lineHeight=37 base=29 scaleW=64 scaleH=32 pages=1 packed=0\n"
-                              "page id=0 file=\"page.png\"\n"
-                              "chars count=3\n"
-                              "char id=65 x=2 y=3 width=10 height=12 xoffset=-1 yoffset=4 xadvance=11 page=0 chnl=15\n"
-                              "char id=86 x=14 y=3 width=9 height=12 xoffset=0 yoffset=4 xadvance=10 page=0 chnl=15\n"
-                              "char id=70000 x=30 y=3 width=9 height=12 xoffset=0 yoffset=4 xadvance=10 page=0 chnl=15\n"
-                              "kernings count=2\n"
-                              "kerning first=65 second=86 amount=-2\n"
-                              "kerning first=86 second=65 amount=-3";
+const char* const kTextFont =
+    "info face=\"Arial\" size=32 bold=0 italic=0 padding=1,2,3,4 spacing=1,1\n"
+    "common lineHeight=37 base=29 scaleW=64 scaleH=32 pages=1 packed=0\n"
+    "page id=0 file=\"page.png\"\n"
+    "chars count=3\n"
+    "char id=65 x=2 y=3 width=10 height=12 xoffset=-1 yoffset=4 xadvance=11 page=0 chnl=15\n"
+    "char id=86 x=14 y=3 width=9 height=12 xoffset=0 yoffset=4 xadvance=10 page=0 chnl=15\n"
+    "char id=70000 x=30 y=3 width=9 height=12 xoffset=0 yoffset=4 xadvance=10 page=0 chnl=15\n"
+    "kernings count=2\n"
+    "kerning first=65 second=86 amount=-2\n"
+    "kerning first=86 second=65 amount=-3";
 
 // Little-endian block writer for binary ".fnt" files.
 struct BinaryFont
@@ -82,7 +83,8 @@ protected:
         ASSERT_TRUE(testing::writePng(root / "res/fonts/digits.png", digits.data(), 160, 64, 4));
     }
 
-    static RefPtr<BMFontConfiguration> parse(const std::string& bytes, const std::string& file = "fonts/f.fnt")
+    static RefPtr<BMFontConfiguration> parse(const std::string& bytes,
+                                             const std::string& file = "fonts/f.fnt")
     {
         auto config = RefPtr<BMFontConfiguration>::adopt(new BMFontConfiguration());
         EXPECT_TRUE(config->parse(bytes, file));
@@ -102,7 +104,8 @@ TEST_F(BitmapFontTest, TextFileGivesItsCharactersMetricsAndKerning)
     EXPECT_EQ(config->getPaddingBottom(), 3);
     EXPECT_EQ(config->getPaddingLeft(), 4);
     EXPECT_EQ(config->getAtlasName(), "fonts/page.png");
-    EXPECT_EQ(config->getCharacterSet(), (std::set<std::uint32_t>{65, 86, 70000})) << "the count line adds nothing";
+    EXPECT_EQ(config->getCharacterSet(), (std::set<std::uint32_t>{65, 86, 70000}))
+        << "the count line adds nothing";
     const BMFontCharDef& a = config->getCharacterDefinitions().at(65);
     EXPECT_EQ(a.rect, Rect(2, 3, 10, 12));
     EXPECT_EQ(a.xOffset, -1);
@@ -130,18 +133,21 @@ TEST_F(BitmapFontTest, LinesWithoutTheirKeysOrNumbersAddNothing)
 {
     const std::string longName(300, 'n');
     ScopedLogCapture capture;
-    RefPtr<BMFontConfiguration> config = parse("char id=1 x=1 y=1 width=1 height=1 xoffset=0 yoffset=0 xadvance=3\n"
-                                           "char x=1 y=1 width=1 height=1 xoffset=0 yoffset=0 xadvance=3\n"
-                                           "char id=2 x=1 y=1 width=1 xoffset=0 yoffset=0 xadvance=3\n"
-                                           "char id=3 x=a y=1 width=1 height=1 xoffset=0 yoffset=0 xadvance=3\n"
-                                           "char id=4 x=1 y=1 width=1 height=1 xoffset=0 yoffset=0 xadvance=99999\n"
-                                           "kerning first=1 second=\n"
-                                           "kerning first=1 amount=5 second=2\n"
-                                           "common lineHeight=x\n"
-                                           "info face=\"f\" size=12 padding=1,2\n"
-                                           "page id=0 file=\"" + longName + "\"\n"
-                                           "page id=0 file=\"unterminated\n" +
-                                           "char id=5 " + std::string(600, ' ') + "x=1 y=1 width=1 height=1 xoffset=0 yoffset=0 xadvance=3\n");
+    RefPtr<BMFontConfiguration> config = parse(
+        "char id=1 x=1 y=1 width=1 height=1 xoffset=0 yoffset=0 xadvance=3\n"
+        "char x=1 y=1 width=1 height=1 xoffset=0 yoffset=0 xadvance=3\n"
+        "char id=2 x=1 y=1 width=1 xoffset=0 yoffset=0 xadvance=3\n"
+        "char id=3 x=a y=1 width=1 height=1 xoffset=0 yoffset=0 xadvance=3\n"
+        "char id=4 x=1 y=1 width=1 height=1 xoffset=0 yoffset=0 xadvance=99999\n"
+        "kerning first=1 second=\n"
+        "kerning first=1 amount=5 second=2\n"
+        "common lineHeight=x\n"
+        "info face=\"f\" size=12 padding=1,2\n"
+        "page id=0 file=\"" +
+        longName +
+        "\"\n"
+        "page id=0 file=\"unterminated\n" +
+        "char id=5 " + std::string(600, ' ') + "x=1 y=1 width=1 height=1 xoffset=0 yoffset=0 xadvance=3\n");
     EXPECT_EQ(config->getCharacterSet(), (std::set<std::uint32_t>{1, 4}));
     EXPECT_EQ(config->getCharacterDefinitions().at(4).xAdvance, 32767) << "saturated to 16 bits";
     EXPECT_EQ(config->getKerningCount(), 0u);
@@ -168,11 +174,14 @@ TEST_F(BitmapFontTest, BinaryFileGivesItsBlocks)
     info[9] = 3;
     info[10] = 4;
     f.block(1, info + "Arial\0");
-    f.block(2, BinaryFont::record({{2, 37}, {2, 29}, {2, 64}, {2, 32}, {2, 1}, {1, 0}, {1, 0}, {1, 0}, {1, 0}, {1, 0}}));
+    f.block(2, BinaryFont::record(
+                   {{2, 37}, {2, 29}, {2, 64}, {2, 32}, {2, 1}, {1, 0}, {1, 0}, {1, 0}, {1, 0}, {1, 0}}));
     f.block(3, std::string("page.png\0", 9));
-    f.block(4, BinaryFont::record({{4, 65}, {2, 2}, {2, 3}, {2, 10}, {2, 12}, {2, 0xFFFF}, {2, 4}, {2, 11}, {1, 0}, {1, 15},
-                                   {4, 86}, {2, 14}, {2, 3}, {2, 9}, {2, 12}, {2, 0}, {2, 4}, {2, 10}, {1, 0}, {1, 15}}));
-    f.block(5, BinaryFont::record({{4, 65}, {4, 86}, {2, 0xFFFE}, {4, 86}, {4, 65}, {2, 0xFFFD}, {4, 1}, {4, 2}, {2, 7}}));
+    f.block(4, BinaryFont::record({{4, 65}, {2, 2}, {2, 3},  {2, 10}, {2, 12}, {2, 0xFFFF}, {2, 4},
+                                   {2, 11}, {1, 0}, {1, 15}, {4, 86}, {2, 14}, {2, 3},      {2, 9},
+                                   {2, 12}, {2, 0}, {2, 4},  {2, 10}, {1, 0},  {1, 15}}));
+    f.block(5, BinaryFont::record(
+                   {{4, 65}, {4, 86}, {2, 0xFFFE}, {4, 86}, {4, 65}, {2, 0xFFFD}, {4, 1}, {4, 2}, {2, 7}}));
     f.block(9, "skipped");
     root.write("fonts/b.fnt", f.bytes);
     BMFontConfiguration* config = BMFontConfiguration::create("fonts/b.fnt");
@@ -218,7 +227,8 @@ TEST_F(BitmapFontTest, AtlasPointsIntoTheImageRectangle)
     };
     // The page holds the glyph A at (2, 3, 10, 12) pixels, and the font lies at (100, 50, 200, 300)
     // pixels of a larger texture: in points the image is (50, 25, 100, 150) and the glyph (1, 1.5, 5, 6).
-    for (const Case& c : {Case{false, 50.f + 1.f, 25.f + 1.5f}, Case{true, 50.f + 150.f - 1.5f - 6.f, 25.f + 1.f}})
+    for (const Case& c :
+         {Case{false, 50.f + 1.f, 25.f + 1.5f}, Case{true, 50.f + 150.f - 1.5f - 6.f, 25.f + 1.f}})
     {
         RefPtr<FontFNT> font(FontFNT::create("fonts/f.fnt", Rect(100, 50, 200, 300), c.rotated));
         ASSERT_NE(font, nullptr);
@@ -245,9 +255,11 @@ TEST_F(BitmapFontTest, AtlasPointsIntoTheImageRectangle)
 TEST_F(BitmapFontTest, AtlasNeedsCharactersLineHeightAndItsPage)
 {
     ScopedLogCapture capture;
-    root.write("fonts/noheight.fnt", "page id=0 file=\"page.png\"\nchar id=65 x=2 y=3 width=10 height=12 xoffset=-1 yoffset=4 xadvance=11\n");
+    root.write("fonts/noheight.fnt", "page id=0 file=\"page.png\"\nchar id=65 x=2 y=3 width=10 height=12 "
+                                     "xoffset=-1 yoffset=4 xadvance=11\n");
     EXPECT_EQ(FontAtlasCache::getAtlasForFNT("fonts/noheight.fnt"), nullptr);
-    root.write("fonts/nopage.fnt", "common lineHeight=20\npage id=0 file=\"none.png\"\nchar id=65 x=2 y=3 width=10 height=12 xoffset=-1 yoffset=4 xadvance=11\n");
+    root.write("fonts/nopage.fnt", "common lineHeight=20\npage id=0 file=\"none.png\"\nchar id=65 x=2 y=3 "
+                                   "width=10 height=12 xoffset=-1 yoffset=4 xadvance=11\n");
     EXPECT_EQ(FontAtlasCache::getAtlasForFNT("fonts/nopage.fnt"), nullptr);
     EXPECT_TRUE(capture.contains("FONT: page image 'fonts/none.png' cannot be loaded"));
     EXPECT_EQ(FontAtlasCache::getCachedAtlasCount(), 0u);
@@ -255,7 +267,8 @@ TEST_F(BitmapFontTest, AtlasNeedsCharactersLineHeightAndItsPage)
     root.write("fonts/f.fnt", kTextFont);
     FontAtlas* plain = FontAtlasCache::getAtlasForFNT("fonts/f.fnt");
     ASSERT_NE(plain, nullptr);
-    EXPECT_EQ(FontAtlasCache::getAtlasForFNT("fonts/f.fnt", Rect(), true), plain) << "the key holds only the origin";
+    EXPECT_EQ(FontAtlasCache::getAtlasForFNT("fonts/f.fnt", Rect(), true), plain)
+        << "the key holds only the origin";
     EXPECT_NE(FontAtlasCache::getAtlasForFNT("fonts/f.fnt", Rect(2, 0, 10, 10)), plain);
 }
 
@@ -318,7 +331,8 @@ TEST_F(BitmapFontTest, CharacterMapCellsOfNoSizeAreRefused)
     EXPECT_TRUE(capture.contains("FONT: character map with cells of 0 x 32 refused"));
     root.write("res/fonts/empty.plist", R"(<?xml version="1.0"?><plist version="1.0"><dict>
 <key>textureFilename</key><string>digits.png</string></dict></plist>)");
-    EXPECT_EQ(FontAtlasCache::getAtlasForCharMap("res/fonts/empty.plist"), nullptr) << "a list without cell sizes";
+    EXPECT_EQ(FontAtlasCache::getAtlasForCharMap("res/fonts/empty.plist"), nullptr)
+        << "a list without cell sizes";
     EXPECT_EQ(FontCharMap::create("res/fonts/none.png", 16, 32, 48), nullptr);
 }
 
@@ -337,7 +351,8 @@ TEST_F(BitmapFontTest, FontInASpriteFrameTakesTheFramesRectangle)
 {
     root.write("fonts/f.fnt", kTextFont);
     auto texture = test::blankTexture(512, 512);
-    RefPtr<SpriteFrame> frame(SpriteFrame::createWithTexture(texture, Rect(100, 50, 200, 300), true, Vec2(), Size(200, 300)));
+    RefPtr<SpriteFrame> frame(
+        SpriteFrame::createWithTexture(texture, Rect(100, 50, 200, 300), true, Vec2(), Size(200, 300)));
     auto sheet = std::make_shared<SpriteSheet>();
     SpriteFrameCache::getInstance()->insertFrame(sheet, "font-frame", frame);
     FontAtlas* atlas = FontAtlasCache::getAtlasForFNT("fonts/f.fnt", std::string("font-frame"));

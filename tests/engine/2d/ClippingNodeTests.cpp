@@ -49,8 +49,9 @@ protected:
                 const bool in = x >= x0 && x < x1 && y >= y0 && y < y1;
                 const Color4B got = pixelAt(pixels, x, y);
                 if (got != (in ? inside : outside))
-                    return "(" + std::to_string(x) + ", " + std::to_string(y) + ") is " + std::to_string(got.r) +
-                           "," + std::to_string(got.g) + "," + std::to_string(got.b) + "," + std::to_string(got.a);
+                    return "(" + std::to_string(x) + ", " + std::to_string(y) + ") is " +
+                           std::to_string(got.r) + "," + std::to_string(got.g) + "," + std::to_string(got.b) +
+                           "," + std::to_string(got.a);
             }
         }
         return "";
@@ -95,7 +96,8 @@ TEST_F(ClippingNodePixelTest, NestedClippingNodesIntersectAndTheStencilMovesWith
 
 TEST_F(ClippingNodePixelTest, AnAlphaThresholdClipsToTheStencilsOpaqueTexelsAndOneRestoresItsProgram)
 {
-    // A 2 x 1 stencil texture, transparent then opaque, shown 16 times larger at (16, 16): x 16..48, y 16..32.
+    // A 2 x 1 stencil texture, transparent then opaque, shown 16 times larger at (16, 16): x 16..48,
+    // y 16..32.
     const std::vector<std::uint8_t> texels = {0, 0, 0, 0, 255, 255, 255, 255};
     auto image = RefPtr<Image>::adopt(new Image());
     ASSERT_TRUE(image->initWithRawData(texels.data(), 8, 2, 1, 8, false));

@@ -93,7 +93,8 @@ protected:
         int v = (cell / perRow) * kCellHeight + y;
         if (v >= glyphs->getHeight())
             v = glyphs->getHeight() - 1;
-        const unsigned char* p = glyphs->getData() + (static_cast<std::size_t>(v) * glyphs->getWidth() + u) * 4;
+        const unsigned char* p =
+            glyphs->getData() + (static_cast<std::size_t>(v) * glyphs->getWidth() + u) * 4;
         return {p[0], p[1], p[2], p[3]};
     }
 
@@ -168,9 +169,10 @@ TEST_F(DirectorStatsPixelTest, TheStatisticsLabelsShowOverTheSceneAtTheBottomLef
                               std::abs(got[2] - want.b) <= 2 && std::abs(got[3] - want.a) <= 2;
             if (!near && wrong++ == 0)
                 firstWrong = "(" + std::to_string(x) + ", " + std::to_string(y) + ") is " +
-                             std::to_string(got[0]) + "," + std::to_string(got[1]) + "," + std::to_string(got[2]) +
-                             "," + std::to_string(got[3]) + ", wanted " + std::to_string(want.r) + "," +
-                             std::to_string(want.g) + "," + std::to_string(want.b) + "," + std::to_string(want.a);
+                             std::to_string(got[0]) + "," + std::to_string(got[1]) + "," +
+                             std::to_string(got[2]) + "," + std::to_string(got[3]) + ", wanted " +
+                             std::to_string(want.r) + "," + std::to_string(want.g) + "," +
+                             std::to_string(want.b) + "," + std::to_string(want.a);
         }
     }
     EXPECT_GT(glyphPixels, 500) << "the case has glyphs to find";

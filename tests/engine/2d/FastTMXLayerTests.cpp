@@ -30,15 +30,17 @@ protected:
         kiln::test::releaseDevice();
     }
 
-    static std::string csvMap(int columns, int rows, const std::string& csv, const std::string& layerExtra = "",
+    static std::string csvMap(int columns, int rows, const std::string& csv,
+                              const std::string& layerExtra = "",
                               const std::string& orientation = "orthogonal")
     {
-        return "<map orientation=\"" + orientation + "\" width=\"" + std::to_string(columns) + "\" height=\"" +
-               std::to_string(rows) +
+        return "<map orientation=\"" + orientation + "\" width=\"" + std::to_string(columns) +
+               "\" height=\"" + std::to_string(rows) +
                "\" tilewidth=\"32\" tileheight=\"32\">"
                "<tileset firstgid=\"1\" name=\"t\" tilewidth=\"32\" tileheight=\"32\">"
                "<image source=\"t.png\" width=\"128\" height=\"128\"/>"
-               "<tile id=\"1\"><animation><frame tileid=\"1\" duration=\"100\"/><frame tileid=\"2\" duration=\"200\"/>"
+               "<tile id=\"1\"><animation><frame tileid=\"1\" duration=\"100\"/><frame tileid=\"2\" "
+               "duration=\"200\"/>"
                "</animation></tile></tileset>"
                "<layer name=\"ground\" width=\"" +
                std::to_string(columns) + "\" height=\"" + std::to_string(rows) + "\">" + layerExtra +
@@ -130,7 +132,8 @@ TEST_F(FastTMXLayerTest, AutomaticVertexZGroupsRows)
     EXPECT_EQ(zs, (std::vector<int>{-10, -9, -8, -7, -6, -5, -4, -3, -2, -1}));
     EXPECT_EQ(ground->getTotalQuads()[0].vertices[0].vertices.z, -10.0f);
 
-    auto fixed = build(csvMap(2, 2, "1,1,1,1", "<properties><property name=\"kl_vertexz\" value=\"7\"/></properties>"));
+    auto fixed = build(
+        csvMap(2, 2, "1,1,1,1", "<properties><property name=\"kl_vertexz\" value=\"7\"/></properties>"));
     FastTMXLayer* raised = layer(fixed);
     raised->updateTotalQuads();
     EXPECT_EQ(raised->getVertexZValue(), 7);
@@ -179,13 +182,15 @@ TEST_F(FastTMXLayerTest, MapsSkipHiddenAndEmptyLayers)
 {
     const std::string tileset = "<tileset firstgid=\"1\" name=\"t\" tilewidth=\"32\" tileheight=\"32\">"
                                 "<image source=\"t.png\" width=\"64\" height=\"64\"/></tileset>";
-    auto map = build("<map orientation=\"orthogonal\" width=\"4\" height=\"4\" tilewidth=\"32\" tileheight=\"32\">" +
-                     tileset +
-                     "<layer name=\"a\" width=\"2\" height=\"2\"><data encoding=\"csv\">1,1,1,1</data></layer>"
-                     "<layer name=\"b\" width=\"2\" height=\"2\" visible=\"0\"><data encoding=\"csv\">1,1,1,1</data></layer>"
-                     "<layer name=\"c\" width=\"2\" height=\"2\"><data encoding=\"csv\">0,0,0,0</data></layer>"
-                     "<layer name=\"d\" width=\"4\" height=\"3\"><data encoding=\"csv\">" +
-                     filled(12, 2) + "</data></layer></map>");
+    auto map =
+        build("<map orientation=\"orthogonal\" width=\"4\" height=\"4\" tilewidth=\"32\" tileheight=\"32\">" +
+              tileset +
+              "<layer name=\"a\" width=\"2\" height=\"2\"><data encoding=\"csv\">1,1,1,1</data></layer>"
+              "<layer name=\"b\" width=\"2\" height=\"2\" visible=\"0\"><data "
+              "encoding=\"csv\">1,1,1,1</data></layer>"
+              "<layer name=\"c\" width=\"2\" height=\"2\"><data encoding=\"csv\">0,0,0,0</data></layer>"
+              "<layer name=\"d\" width=\"4\" height=\"3\"><data encoding=\"csv\">" +
+              filled(12, 2) + "</data></layer></map>");
     ASSERT_NE(map, nullptr);
     ASSERT_EQ(map->getChildrenCount(), 2);
     EXPECT_EQ(layer(map, 0)->getLayerName(), "a");
@@ -219,7 +224,8 @@ TEST_F(FastTMXLayerTest, TileAnimationsAdvanceTheirCells)
     EXPECT_EQ(ground->getTileGIDAt(0, 0), 3u);
     EXPECT_EQ(ground->getTileGIDAt(2, 0), 0x80000003u) << "the flip bits stay";
     EXPECT_EQ(ground->getTileGIDAt(1, 0), 1u);
-    EXPECT_FLOAT_EQ(ground->getTotalQuads()[0].vertices[0].texCoords.u, before + 32.0f / 128) << "quad rewritten";
+    EXPECT_FLOAT_EQ(ground->getTotalQuads()[0].vertices[0].texCoords.u, before + 32.0f / 128)
+        << "quad rewritten";
     ground->update(0.2f);
     EXPECT_EQ(ground->getTileGIDAt(0, 0), 2u) << "back to the first frame";
 }

@@ -221,7 +221,8 @@ TEST_F(FontAtlasTest, ScalingDefinitionsTruncatesTheAdvance)
 TEST_F(FontAtlasTest, RebuildEmptiesThePagesAndTellsTheLabels)
 {
     RefPtr<FontAtlas> atlas = atlasFor(GameFonts::roboto, 20.f, 0.f, false, GlyphSet::Ascii);
-    EXPECT_EQ(atlas->getLetterDefinitions().size(), 95u) << "the glyph set is prepared when the atlas is made";
+    EXPECT_EQ(atlas->getLetterDefinitions().size(), 95u)
+        << "the glyph set is prepared when the atlas is made";
     EXPECT_EQ(atlas->getFontName(), "RobotoCondensed-Regular.ttf");
     std::vector<std::pair<std::string, void*>> events;
     EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
@@ -230,7 +231,8 @@ TEST_F(FontAtlasTest, RebuildEmptiesThePagesAndTellsTheLabels)
     auto* reset = dispatcher->addCustomEventListener(FontAtlas::CMD_RESET_FONTATLAS, [&](EventCustom* e)
                                                      { events.emplace_back("reset", e->getUserData()); });
     atlas->rebuild();
-    EXPECT_EQ(events, (std::vector<std::pair<std::string, void*>>{{"purge", atlas.get()}, {"reset", atlas.get()}}));
+    EXPECT_EQ(events,
+              (std::vector<std::pair<std::string, void*>>{{"purge", atlas.get()}, {"reset", atlas.get()}}));
     EXPECT_TRUE(atlas->getLetterDefinitions().empty());
     EXPECT_EQ(atlas->getPageCount(), 1u);
     EXPECT_EQ(atlas->getCurrentPage(), 0);
@@ -243,8 +245,10 @@ TEST_F(FontAtlasTest, RebuildEmptiesThePagesAndTellsTheLabels)
 TEST_F(FontAtlasTest, CacheKeysNameSizeOutlineAndDistanceField)
 {
     EXPECT_EQ(FontAtlasCache::keyForTTF(TTFConfig("a.ttf", 20.f)), "20.00 0 a.ttf");
-    EXPECT_EQ(FontAtlasCache::keyForTTF(TTFConfig("a.ttf", 20.f, GlyphSet::Dynamic, nullptr, false, 1)), "20.00 1 a.ttf");
-    EXPECT_EQ(FontAtlasCache::keyForTTF(TTFConfig("a.ttf", 12.5f, GlyphSet::Dynamic, nullptr, true)), "df 12.50 0 a.ttf");
+    EXPECT_EQ(FontAtlasCache::keyForTTF(TTFConfig("a.ttf", 20.f, GlyphSet::Dynamic, nullptr, false, 1)),
+              "20.00 1 a.ttf");
+    EXPECT_EQ(FontAtlasCache::keyForTTF(TTFConfig("a.ttf", 12.5f, GlyphSet::Dynamic, nullptr, true)),
+              "df 12.50 0 a.ttf");
     TTFConfig outlinedField("a.ttf", 20.f);
     outlinedField.distanceFieldEnabled = true;
     outlinedField.outlineSize = 2;
@@ -257,7 +261,8 @@ TEST_F(FontAtlasTest, CacheSharesAtlasesByKey)
 {
     FontAtlas* a = FontAtlasCache::getAtlasForTTF(TTFConfig(GameFonts::roboto, 20.f));
     FontAtlas* b = FontAtlasCache::getAtlasForTTF(TTFConfig(GameFonts::roboto, 20.f));
-    FontAtlas* outlined = FontAtlasCache::getAtlasForTTF(TTFConfig(GameFonts::roboto, 20.f, GlyphSet::Dynamic, nullptr, false, 1));
+    FontAtlas* outlined = FontAtlasCache::getAtlasForTTF(
+        TTFConfig(GameFonts::roboto, 20.f, GlyphSet::Dynamic, nullptr, false, 1));
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a, b);
     EXPECT_NE(outlined, a);
@@ -299,14 +304,15 @@ TEST_F(FontAtlasTest, PurgeRebuildsHeldAtlasesAndForgetsTheRest)
     FontAtlas* givenBack = nullptr;
     EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
     // The label gives the atlas back during the purge event, dropping the last reference.
-    auto* listener = dispatcher->addCustomEventListener(FontAtlas::CMD_PURGE_FONTATLAS,
-                                                        [&](EventCustom* e)
-                                                        {
-                                                            ++purges;
-                                                            givenBack = static_cast<FontAtlas*>(e->getUserData());
-                                                            EXPECT_TRUE(givenBack->getLetterDefinitions().empty());
-                                                            FontAtlasCache::releaseAtlas(givenBack);
-                                                        });
+    auto* listener =
+        dispatcher->addCustomEventListener(FontAtlas::CMD_PURGE_FONTATLAS,
+                                           [&](EventCustom* e)
+                                           {
+                                               ++purges;
+                                               givenBack = static_cast<FontAtlas*>(e->getUserData());
+                                               EXPECT_TRUE(givenBack->getLetterDefinitions().empty());
+                                               FontAtlasCache::releaseAtlas(givenBack);
+                                           });
     FontAtlasCache::purgeAll();
     EXPECT_EQ(purges, 1) << "only the held atlas is rebuilt";
     EXPECT_EQ(givenBack, held);
@@ -345,8 +351,9 @@ std::vector<unsigned char> composite(FontAtlas& atlas, LabelLayout& layout, int 
                 const int tx = x0 + x, ty = y0 + y;
                 if (tx < 0 || ty < 0 || tx >= width || ty >= height)
                     continue;
-                const std::size_t source = static_cast<std::size_t>(q.textureRect.origin.y + static_cast<float>(y)) * 512 +
-                                           static_cast<std::size_t>(q.textureRect.origin.x + static_cast<float>(x));
+                const std::size_t source =
+                    static_cast<std::size_t>(q.textureRect.origin.y + static_cast<float>(y)) * 512 +
+                    static_cast<std::size_t>(q.textureRect.origin.x + static_cast<float>(x));
                 unsigned char& out = image[static_cast<std::size_t>(ty * width + tx)];
                 out = std::max(out, page[source]);
             }
@@ -357,7 +364,8 @@ std::vector<unsigned char> composite(FontAtlas& atlas, LabelLayout& layout, int 
 TEST_F(FontAtlasTest, LaidOutGlyphsReadAsTheirText)
 {
     RefPtr<FontAtlas> atlas = atlasFor(GameFonts::korean, 28.f);
-    std::u32string text = U"Velmora AV To \uC548\uB155\uD558\uC138\uC694 \u3053\u3093\u306B\u3061\u306F \u4E2D\u6587";
+    std::u32string text =
+        U"Velmora AV To \uC548\uB155\uD558\uC138\uC694 \u3053\u3093\u306B\u3061\u306F \u4E2D\u6587";
     ASSERT_TRUE(atlas->prepareLetters(text));
     ASSERT_EQ(atlas->getPageCount(), 1u);
     LabelLayout layout;

@@ -22,7 +22,8 @@ class FontFreeTypeTest : public testing::TextTest
 protected:
     RefPtr<FontFreeType> open(const char* path, float size, float outline = 0.f, bool distanceField = false)
     {
-        return RefPtr<FontFreeType>(FontFreeType::create(path, GlyphSet::Dynamic, "", distanceField, size, outline));
+        return RefPtr<FontFreeType>(
+            FontFreeType::create(path, GlyphSet::Dynamic, "", distanceField, size, outline));
     }
 };
 
@@ -71,7 +72,8 @@ TEST_F(FontFreeTypeTest, MissingOrBrokenFilesAndBadFaceIndicesGiveNoFont)
     EXPECT_EQ(FontFreeType::getFaceIndex(GameFonts::korean), 40);
 
     EXPECT_EQ(open(GameFonts::roboto, 0.f), nullptr) << "a size of 0 is refused by the character size";
-    EXPECT_TRUE(capture.contains("Init font 'Fonts/RobotoCondensed-Regular.ttf' failed, only unicode ttf/ttc was supported."));
+    EXPECT_TRUE(capture.contains(
+        "Init font 'Fonts/RobotoCondensed-Regular.ttf' failed, only unicode ttf/ttc was supported."));
 }
 
 TEST_F(FontFreeTypeTest, CollectionFacesDifferWhereTheRegionsDrawTheSameCharacterDifferently)
@@ -88,7 +90,8 @@ TEST_F(FontFreeTypeTest, CollectionFacesDifferWhereTheRegionsDrawTheSameCharacte
     RefPtr<FontFreeType> chinese = open("Fonts/Collection.ttc", 40.f);
     ASSERT_NE(chinese, nullptr);
     const GlyphBitmap b = chinese->rasterizeGlyph(U'\u8FD4');
-    EXPECT_TRUE(width != b.width || first != std::vector<unsigned char>(b.data(), b.data() + b.width * b.height));
+    EXPECT_TRUE(width != b.width ||
+                first != std::vector<unsigned char>(b.data(), b.data() + b.width * b.height));
 }
 
 TEST_F(FontFreeTypeTest, SizeScalesWithTheContentScaleFactor)
@@ -247,7 +250,8 @@ TEST(FontFreeTypePageCopy, GlyphsAreClippedToThePage)
         int x, y;
         int written;
     };
-    for (const Copy& c : {Copy{0, 0, kWidth * kRows}, Copy{5, 2, 3 * 2}, Copy{7, 3, 1}, Copy{8, 0, 0}, Copy{0, 4, 0}})
+    for (const Copy& c :
+         {Copy{0, 0, kWidth * kRows}, Copy{5, 2, 3 * 2}, Copy{7, 3, 1}, Copy{8, 0, 0}, Copy{0, 4, 0}})
     {
         std::fill(page.begin(), page.end(), 0);
         FontFreeType::copyGlyphToPage(page.data(), page.size(), kWidth, c.x, c.y, wide);

@@ -68,7 +68,8 @@ TEST_F(HsvShadingTest, MatrixFollowsHueSaturationAndValue)
     const Matrix hue = hsvColorMatrix(Vec3(2.0f, 1, 1));
     for (int row = 0; row < 3; ++row)
     {
-        const float weighted = hue[row * 3] * weights[0] + hue[row * 3 + 1] * weights[1] + hue[row * 3 + 2] * weights[2];
+        const float weighted =
+            hue[row * 3] * weights[0] + hue[row * 3 + 1] * weights[1] + hue[row * 3 + 2] * weights[2];
         EXPECT_NEAR(weighted, weights[row], 1e-4f) << "row " << row;
     }
 }

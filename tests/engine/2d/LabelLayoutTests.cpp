@@ -106,7 +106,8 @@ TEST_F(LabelLayoutTest, WordsWrapAtTheWidth)
     layout.maxLineWidth = 35.f;
     run(U"abc def");
     EXPECT_EQ(lineOf(), (std::vector<int>{0, 0, 0, 0, 1, 1, 1}));
-    EXPECT_EQ(layout.linesWidth, (std::vector<float>{30.f, 30.f})) << "the wrapped line's trailing space does not count";
+    EXPECT_EQ(layout.linesWidth, (std::vector<float>{30.f, 30.f}))
+        << "the wrapped line's trailing space does not count";
     EXPECT_FLOAT_EQ(layout.lettersInfo[4].positionX, 0.f);
     EXPECT_FLOAT_EQ(layout.lettersInfo[4].positionY, -20.f);
 }

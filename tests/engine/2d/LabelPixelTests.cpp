@@ -41,7 +41,8 @@ float smoothstep(float edge0, float edge1, float x)
 
 Color4B opaque(float r, float g, float b)
 {
-    const auto byte = [](float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); };
+    const auto byte = [](float v)
+    { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); };
     return Color4B(byte(r), byte(g), byte(b), 255);
 }
 
@@ -69,8 +70,9 @@ protected:
     {
         const FontAtlas* atlas = label.getFontAtlas();
         const std::vector<unsigned char>& page = atlas->getCurrentPagePixels();
-        const bool rgba = atlas->getPagePixelFormat() == backend::PixelFormat::RGBA8 ||
-                          page.size() == static_cast<std::size_t>(FontAtlas::kPageWidth) * FontAtlas::kPageHeight * 4;
+        const bool rgba =
+            atlas->getPagePixelFormat() == backend::PixelFormat::RGBA8 ||
+            page.size() == static_cast<std::size_t>(FontAtlas::kPageWidth) * FontAtlas::kPageHeight * 4;
         const Vec2 origin = label.getPosition();
         for (const LabelLayout::Quad& quad : label.getQuads())
         {
@@ -80,8 +82,10 @@ protected:
             const int height = static_cast<int>(std::lround(quad.textureRect.size.height));
             if (x < left || x >= left + width || y >= top || y < top - height)
                 continue;
-            const std::size_t column = static_cast<std::size_t>(std::lround(quad.textureRect.origin.x)) + (x - left);
-            const std::size_t row = static_cast<std::size_t>(std::lround(quad.textureRect.origin.y)) + (top - 1 - y);
+            const std::size_t column =
+                static_cast<std::size_t>(std::lround(quad.textureRect.origin.x)) + (x - left);
+            const std::size_t row =
+                static_cast<std::size_t>(std::lround(quad.textureRect.origin.y)) + (top - 1 - y);
             const std::size_t at = row * FontAtlas::kPageWidth + column;
             if (rgba)
                 return Texel{page[at * 4 + 3] / 255.f, page[at * 4] / 255.f};
@@ -92,8 +96,8 @@ protected:
 
     // Compares every pixel with the expected colour (nothing expected: skipped); the count of pixels
     // off by more than the tolerance in a channel, the first of them named.
-    static int mismatches(const backend::PixelBuffer& pixels, const std::function<std::optional<Color4B>(int, int)>& expected,
-                          int tolerance = 2)
+    static int mismatches(const backend::PixelBuffer& pixels,
+                          const std::function<std::optional<Color4B>(int, int)>& expected, int tolerance = 2)
     {
         int count = 0;
         for (int y = 0; y < kSize; ++y)
@@ -103,12 +107,13 @@ protected:
                 if (!want)
                     continue;
                 const Color4B got = pixelAt(pixels, x, y);
-                const bool off = std::abs(got.r - want->r) > tolerance || std::abs(got.g - want->g) > tolerance ||
+                const bool off = std::abs(got.r - want->r) > tolerance ||
+                                 std::abs(got.g - want->g) > tolerance ||
                                  std::abs(got.b - want->b) > tolerance;
                 if (off && count++ == 0)
-                    ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << int(got.r) << "," << int(got.g) << ","
-                                  << int(got.b) << ", expected " << int(want->r) << "," << int(want->g) << ","
-                                  << int(want->b);
+                    ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << int(got.r) << "," << int(got.g)
+                                  << "," << int(got.b) << ", expected " << int(want->r) << "," << int(want->g)
+                                  << "," << int(want->b);
             }
         return count;
     }
@@ -132,26 +137,32 @@ TEST_F(LabelPixelTest, EachEffectDrawsItsGlyphCoverageWhereTheLayoutPutsIt)
         {"label_normal", [](Label&) {}, TTFConfig(GameFonts::roboto, 40.f),
          [](const Texel& t) { return std::optional<Color4B>(opaque(t.fill, t.fill, t.fill)); },
          backend::ProgramType::LABEL_NORMAL},
-        {"label_coloured", [](Label& l) { l.setTextColor(Color4B(255, 128, 0, 255)); }, TTFConfig(GameFonts::roboto, 40.f),
+        {"label_coloured", [](Label& l) { l.setTextColor(Color4B(255, 128, 0, 255)); },
+         TTFConfig(GameFonts::roboto, 40.f),
          [](const Texel& t) { return std::optional<Color4B>(opaque(t.fill, t.fill * 128.f / 255.f, 0.f)); },
          backend::ProgramType::LABEL_NORMAL},
         // Red outline under white fill: the outline pass covers the ring outside the fill only.
-        {"label_outline", [](Label& l) { l.enableOutline(Color4B(255, 0, 0, 255), 3); }, TTFConfig(GameFonts::roboto, 40.f),
-         [](const Texel& t) {
+        {"label_outline", [](Label& l) { l.enableOutline(Color4B(255, 0, 0, 255), 3); },
+         TTFConfig(GameFonts::roboto, 40.f),
+         [](const Texel& t)
+         {
              const float ring = t.outline * (1.f - t.fill);
              return std::optional<Color4B>(opaque(t.fill + (1.f - t.fill) * ring, t.fill, t.fill));
          },
          backend::ProgramType::LABEL_OUTLINE},
         {"label_distance_field", [](Label&) {},
          TTFConfig(GameFonts::roboto, 40.f, GlyphSet::Dynamic, nullptr, true),
-         [](const Texel& t) {
+         [](const Texel& t)
+         {
              const float a = smoothstep(0.46f, 0.54f, t.fill);
              return std::optional<Color4B>(opaque(a, a, a));
          },
          backend::ProgramType::LABEL_DISTANCE_FIELD},
         // Blue glow around white text; the blend at the edge itself is left to the program.
-        {"label_glow", [](Label& l) { l.enableGlow(Color4B(0, 0, 255, 255)); }, TTFConfig(GameFonts::roboto, 40.f),
-         [](const Texel& t) -> std::optional<Color4B> {
+        {"label_glow", [](Label& l) { l.enableGlow(Color4B(0, 0, 255, 255)); },
+         TTFConfig(GameFonts::roboto, 40.f),
+         [](const Texel& t) -> std::optional<Color4B>
+         {
              if (t.fill > 0.45f && t.fill < 0.55f)
                  return std::nullopt;
              const float text = smoothstep(0.46f, 0.54f, t.fill);
@@ -171,7 +182,8 @@ TEST_F(LabelPixelTest, EachEffectDrawsItsGlyphCoverageWhereTheLayoutPutsIt)
         EXPECT_EQ(label->getProgramType(), each.program);
         int covered = 0;
         EXPECT_EQ(mismatches(pixels,
-                             [&](int x, int y) {
+                             [&](int x, int y)
+                             {
                                  const std::optional<Texel> texel = glyphAt(*label, x, y);
                                  if (!texel)
                                      return std::optional<Color4B>(Color4B(0, 0, 0, 255));
@@ -195,7 +207,8 @@ TEST_F(LabelPixelTest, AnOutlinedGlyphHasItsOutlineColourAroundItsFill)
     const backend::PixelBuffer pixels = frame(label.get(), "label_outline_ring");
     // Along the middle row: black, red ring, white stroke, red ring, black hole, ..., black outside.
     const LabelLayout::Quad& quad = label->getQuads().front();
-    const int y = static_cast<int>(label->getPositionY() + quad.position.y - quad.textureRect.size.height / 2.f);
+    const int y =
+        static_cast<int>(label->getPositionY() + quad.position.y - quad.textureRect.size.height / 2.f);
     std::string runs;
     for (int x = 0; x < kSize; ++x)
     {
@@ -215,12 +228,13 @@ TEST_F(LabelPixelTest, AShadowIsTheGlyphInItsColourMovedByItsOffset)
     const backend::PixelBuffer pixels = frame(label.get(), "label_shadow");
     int shadowOnly = 0;
     EXPECT_EQ(mismatches(pixels,
-                         [&](int x, int y) {
+                         [&](int x, int y)
+                         {
                              const float text = glyphAt(*label, x, y).value_or(Texel{}).fill;
-                             const float shadow =
-                                 glyphAt(*label, x - static_cast<int>(offset.width), y - static_cast<int>(offset.height))
-                                     .value_or(Texel{})
-                                     .fill;
+                             const float shadow = glyphAt(*label, x - static_cast<int>(offset.width),
+                                                          y - static_cast<int>(offset.height))
+                                                      .value_or(Texel{})
+                                                      .fill;
                              if (text == 0.f && shadow > 0.9f)
                                  ++shadowOnly;
                              return std::optional<Color4B>(opaque(text, text, text + (1.f - text) * shadow));
@@ -239,13 +253,15 @@ TEST_F(LabelPixelTest, UnderlinesAreDrawnUnderTheLineInTheLabelsColour)
     for (const Color3B colour : {Color3B(0, 255, 0), Color3B(255, 0, 0)})
     {
         label->setColor(colour);
-        const backend::PixelBuffer pixels = frame(label.get(), colour.r ? "label_underline_red" : "label_underline");
+        const backend::PixelBuffer pixels =
+            frame(label.get(), colour.r ? "label_underline_red" : "label_underline");
         ASSERT_EQ(label->getUnderlines().size(), 1u);
         const LabelLayout::Line line = label->getUnderlines().front();
         const Vec2 at = label->getPosition();
         int underlined = 0;
         EXPECT_EQ(mismatches(pixels,
-                             [&](int x, int y) -> std::optional<Color4B> {
+                             [&](int x, int y) -> std::optional<Color4B>
+                             {
                                  const float cx = static_cast<float>(x) + 0.5f - at.x;
                                  const float cy = static_cast<float>(y) + 0.5f - at.y;
                                  const float half = line.thickness / 2.f;
@@ -260,7 +276,8 @@ TEST_F(LabelPixelTest, UnderlinesAreDrawnUnderTheLineInTheLabelsColour)
                                  const float fill = glyphAt(*label, x, y).value_or(Texel{}).fill;
                                  if (fill > 0.f && fill < 1.f)
                                      return std::nullopt; // glyph pixels between texels
-                                 return opaque(colour.r / 255.f * fill, colour.g / 255.f * fill, colour.b / 255.f * fill);
+                                 return opaque(colour.r / 255.f * fill, colour.g / 255.f * fill,
+                                               colour.b / 255.f * fill);
                              }),
                   0);
         EXPECT_GT(underlined, 10);
@@ -281,7 +298,8 @@ TEST_F(LabelPixelTest, ASystemFontLabelIsOneSpriteOfItsBitmapWithItsShadowBehind
     const int height = static_cast<int>(size.height);
     ASSERT_EQ(bitmap.getSize(), static_cast<std::size_t>(width) * height * 4);
     // Premultiplied RGBA, top row first.
-    const auto texel = [&](int x, int y) -> Color4B {
+    const auto texel = [&](int x, int y) -> Color4B
+    {
         const int column = x - 8;
         const int row = height - 1 - (y - 20);
         if (column < 0 || column >= width || row < 0 || row >= height)
@@ -291,7 +309,8 @@ TEST_F(LabelPixelTest, ASystemFontLabelIsOneSpriteOfItsBitmapWithItsShadowBehind
     };
     int lit = 0;
     EXPECT_EQ(mismatches(frame(label.get(), "label_system_font"),
-                         [&](int x, int y) {
+                         [&](int x, int y)
+                         {
                              const Color4B t = texel(x, y);
                              lit += t.a > 200;
                              return std::optional<Color4B>(Color4B(t.r, t.g, t.b, 255));
@@ -302,7 +321,8 @@ TEST_F(LabelPixelTest, ASystemFontLabelIsOneSpriteOfItsBitmapWithItsShadowBehind
     label->enableShadow(Color4B(0, 0, 255, 255), Size(3.f, -3.f));
     ASSERT_NE(label->getShadowSprite(), nullptr);
     EXPECT_EQ(mismatches(frame(label.get(), "label_system_font_shadow"),
-                         [&](int x, int y) {
+                         [&](int x, int y)
+                         {
                              const Color4B t = texel(x, y);
                              const float shadow = texel(x - 3, y + 3).a / 255.f;
                              const float a = t.a / 255.f;
@@ -335,7 +355,8 @@ TEST_F(LabelPixelTest, ACharacterMapLabelDrawsOneQuadCommandAndItsShadowThroughT
     pixels = frame(label.get(), "label_charmap_shadow");
     EXPECT_EQ(pixelAt(pixels, 12, 36), Color4B(128, 128, 128, 255)) << "the text over its shadow";
     EXPECT_EQ(pixelAt(pixels, 20, 36), Color4B(255, 255, 255, 255));
-    EXPECT_EQ(pixelAt(pixels, 20, 28), Color4B(0, 0, 128, 255)) << "the grey cell's shadow: its texels in blue";
+    EXPECT_EQ(pixelAt(pixels, 20, 28), Color4B(0, 0, 128, 255))
+        << "the grey cell's shadow: its texels in blue";
     EXPECT_EQ(pixelAt(pixels, 28, 28), Color4B(0, 0, 255, 255)) << "the white cell's shadow";
     EXPECT_EQ(pixelAt(pixels, 12, 28), Color4B(0, 0, 0, 255));
 }

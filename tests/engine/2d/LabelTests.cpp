@@ -11,9 +11,9 @@
 #include "engine/2d/SpriteBatchNode.h"
 #include "engine/2d/TextureProtocol.h"
 #include "engine/base/Log.h"
+#include "engine/base/RefPtr.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/TextureAtlas.h"
-#include "engine/base/RefPtr.h"
 #include "tests/engine/2d/TextTestSupport.h"
 #include "tests/engine/renderer/backend/metal/MetalTestSupport.h"
 
@@ -246,7 +246,8 @@ TEST_F(LabelTest, LettersAreSpritesOverTheQuadsOfTheirPage)
     EXPECT_NEAR(quad.tr.vertices.y, built.tr.vertices.y, 1e-3f);
     b->setPosition(b->getPosition() + Vec2(10.f, 0.f));
     b->updateTransform();
-    EXPECT_NEAR(atlas->getQuads()[index].bl.vertices.x, built.bl.vertices.x + 10.f, 1e-3f) << "moving rewrites it";
+    EXPECT_NEAR(atlas->getQuads()[index].bl.vertices.x, built.bl.vertices.x + 10.f, 1e-3f)
+        << "moving rewrites it";
 
     b->setVisible(false);
     EXPECT_FALSE(b->isVisible());
@@ -282,11 +283,11 @@ TEST_F(LabelTest, TheBlendFunctionDecidesWhetherQuadColoursArePremultiplied)
     bitmap->setColor(Color3B(200, 100, 50));
     bitmap->setOpacity(128);
     (void)bitmap->getContentSize();
-    const auto firstColour = [](const Label& label) {
-        return label.getBatchNodes().front()->getTextureAtlas()->getQuads()[0].tl.colors;
-    };
+    const auto firstColour = [](const Label& label)
+    { return label.getBatchNodes().front()->getTextureAtlas()->getQuads()[0].tl.colors; };
     EXPECT_TRUE(bitmap->isOpacityModifyRGB());
-    EXPECT_EQ(firstColour(*bitmap), Color4B(100, 50, 25, 128)) << "premultiplied for {ONE, ONE_MINUS_SRC_ALPHA}";
+    EXPECT_EQ(firstColour(*bitmap), Color4B(100, 50, 25, 128))
+        << "premultiplied for {ONE, ONE_MINUS_SRC_ALPHA}";
     bitmap->setBlendFunc(BLEND_STRAIGHT);
     bitmap->visit(Director::getInstance()->getRenderer(), Mat4::IDENTITY, 0);
     EXPECT_FALSE(bitmap->isOpacityModifyRGB());
@@ -309,7 +310,8 @@ TEST_F(LabelTest, EachPageDrawsItsShadowOutlineAndTextPasses)
         std::function<RefPtr<Label>()> make;
         std::size_t draws;
     };
-    const auto bitmap = [] {
+    const auto bitmap = []
+    {
         RefPtr<Label> label(Label::create());
         EXPECT_TRUE(label->setBMFontFilePath("fonts/test.fnt", 32.f));
         label->setString("ab");
@@ -317,10 +319,25 @@ TEST_F(LabelTest, EachPageDrawsItsShadowOutlineAndTextPasses)
     };
     const std::vector<Case> cases = {
         {"plain", [&] { return ttf("ab"); }, 1},
-        {"shadow", [&] { RefPtr<Label> l = ttf("ab"); l->enableShadow(); return l; }, 2},
-        {"outline", [&] { RefPtr<Label> l = ttf("ab"); l->enableOutline(Color4B::RED, 2); return l; }, 2},
+        {"shadow",
+         [&]
+         {
+             RefPtr<Label> l = ttf("ab");
+             l->enableShadow();
+             return l;
+         },
+         2},
+        {"outline",
+         [&]
+         {
+             RefPtr<Label> l = ttf("ab");
+             l->enableOutline(Color4B::RED, 2);
+             return l;
+         },
+         2},
         {"outline and shadow",
-         [&] {
+         [&]
+         {
              RefPtr<Label> l = ttf("ab");
              l->enableOutline(Color4B::RED, 2);
              l->enableShadow();
@@ -328,7 +345,14 @@ TEST_F(LabelTest, EachPageDrawsItsShadowOutlineAndTextPasses)
          },
          3},
         {"bitmap font", bitmap, 1},
-        {"bitmap font with shadow", [&] { RefPtr<Label> l = bitmap(); l->enableShadow(); return l; }, 2},
+        {"bitmap font with shadow",
+         [&]
+         {
+             RefPtr<Label> l = bitmap();
+             l->enableShadow();
+             return l;
+         },
+         2},
     };
     Renderer* renderer = Director::getInstance()->getRenderer();
     renderer->init();

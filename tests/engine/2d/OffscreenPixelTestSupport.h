@@ -77,7 +77,8 @@ protected:
         queue();
         renderer->render();
         renderer->endFrame();
-        auto commands = RefPtr<backend::CommandBuffer>::adopt(backend::Device::getInstance()->newCommandBuffer());
+        auto commands =
+            RefPtr<backend::CommandBuffer>::adopt(backend::Device::getInstance()->newCommandBuffer());
         backend::PixelBuffer pixels;
         EXPECT_TRUE(commands->beginFrame());
         commands->capture(target.get(), [&](const backend::PixelBuffer& captured) { pixels = captured; });
@@ -91,7 +92,8 @@ protected:
     static Color4B pixelAt(const backend::PixelBuffer& pixels, int x, int y)
     {
         const std::size_t row = static_cast<std::size_t>(pixels.height - 1 - y);
-        const unsigned char* p = pixels.data.getBytes() + (row * static_cast<std::size_t>(pixels.width) + x) * 4;
+        const unsigned char* p =
+            pixels.data.getBytes() + (row * static_cast<std::size_t>(pixels.width) + x) * 4;
         return Color4B(p[0], p[1], p[2], p[3]);
     }
 

@@ -30,15 +30,17 @@ protected:
     {
         const std::vector<std::uint8_t> texels(2 * 2 * 4, 255);
         auto image = RefPtr<Image>::adopt(new Image());
-        EXPECT_TRUE(image->initWithRawData(texels.data(), static_cast<long long>(texels.size()), 2, 2, 8, premultiplied));
-        Texture2D* texture =
-            director->getTextureCache()->addImageForKey(image.get(), premultiplied ? "white_pma" : "white_straight");
+        EXPECT_TRUE(image->initWithRawData(texels.data(), static_cast<long long>(texels.size()), 2, 2, 8,
+                                           premultiplied));
+        Texture2D* texture = director->getTextureCache()->addImageForKey(
+            image.get(), premultiplied ? "white_pma" : "white_straight");
         texture->useNearestFiltering();
         return texture;
     }
 
     // Seeded, motionless, grouped particles of one colour and size; emitted by the caller.
-    RefPtr<ParticleSystemQuad> system(int capacity, const Color4F& colour, float size, bool premultiplied = false)
+    RefPtr<ParticleSystemQuad> system(int capacity, const Color4F& colour, float size,
+                                      bool premultiplied = false)
     {
         RefPtr<ParticleSystemQuad> made(ParticleSystemQuad::createWithTotalParticles(capacity));
         made->getRandom().setSeed(11);
@@ -120,7 +122,8 @@ TEST_F(ParticlePixelTest, TheBlendPairMixesKnownColours)
 
         const backend::PixelBuffer pixels = frame(scene.get(), c.name);
         const float keep = c.additive ? 1.0f : 1.0f - a;
-        const auto byte = [](float v) { return static_cast<std::uint8_t>(std::lround(std::min(v, 1.0f) * 255)); };
+        const auto byte = [](float v)
+        { return static_cast<std::uint8_t>(std::lround(std::min(v, 1.0f) * 255)); };
         const Color4B mixed(byte(a + grey * keep), byte(grey * keep), byte(grey * keep), 255);
         EXPECT_TRUE(near(pixelAt(pixels, 32, 32), mixed))
             << "got " << int(pixelAt(pixels, 32, 32).r) << "," << int(pixelAt(pixels, 32, 32).g) << " for "

@@ -55,7 +55,8 @@ protected:
 
     static Vec2 centre(const TexturedQuad& quad)
     {
-        return Vec2((quad.bl.vertices.x + quad.tr.vertices.x) * 0.5f, (quad.bl.vertices.y + quad.tr.vertices.y) * 0.5f);
+        return Vec2((quad.bl.vertices.x + quad.tr.vertices.x) * 0.5f,
+                    (quad.bl.vertices.y + quad.tr.vertices.y) * 0.5f);
     }
 
     ScopedLogCapture capture;
@@ -345,7 +346,8 @@ TEST_F(ParticleTest, MissingAnimationDescriptorsAreSkipped)
     {
         if (d.animIndex.get()[i] == 0)
         {
-            EXPECT_TRUE(d.animCellIndex.get()[i] == 2 || d.animCellIndex.get()[i] == 3) << d.animCellIndex.get()[i];
+            EXPECT_TRUE(d.animCellIndex.get()[i] == 2 || d.animCellIndex.get()[i] == 3)
+                << d.animCellIndex.get()[i];
         }
     }
 }
@@ -362,7 +364,8 @@ TEST_F(ParticleTest, EmissionShapesPlaceParticles)
         Shape shape;
         std::function<bool(Vec2)> inside;
     };
-    auto shape = [](Type type) {
+    auto shape = [](Type type)
+    {
         Shape made;
         made.type = type;
         return made;
@@ -387,14 +390,15 @@ TEST_F(ParticleTest, EmissionShapesPlaceParticles)
     mask.fourccId = 0xDEAD; // never stored
     const Vec2 source(20, 10);
     const Case cases[] = {
-        {"rect", rect, [&](Vec2 p) { return std::abs(p.x - source.x) <= 50 && std::abs(p.y - source.y) <= 25; }},
+        {"rect", rect,
+         [&](Vec2 p) { return std::abs(p.x - source.x) <= 50 && std::abs(p.y - source.y) <= 25; }},
         {"circle", circle, [&](Vec2 p) { return p.distance(source) <= 50.0001f; }},
         {"line", line,
-         [&](Vec2 p) { return p.x >= source.x && p.x <= source.x + 50.0001f && std::abs(p.y - source.y) < 1e-3f; }},
+         [&](Vec2 p)
+         { return p.x >= source.x && p.x <= source.x + 50.0001f && std::abs(p.y - source.y) < 1e-3f; }},
         {"torus", torus,
          [&](Vec2 p) { return p.distance(source) >= 19.999f && p.distance(source) <= 50.0001f; }},
-        {"undefined mask", mask,
-         [&](Vec2 p) { return p == source; }},
+        {"undefined mask", mask, [&](Vec2 p) { return p == source; }},
     };
     for (const Case& c : cases)
     {
@@ -509,7 +513,6 @@ TEST_F(ParticleTest, CapacityChangesResetTheSystem)
     system->setTotalParticles(8);
     EXPECT_FLOAT_EQ(system->_emissionRate, 0.0f) << "a life of 0 emits nothing, not infinitely many";
 }
-
 
 TEST_F(ParticleTest, BlendingFollowsTheTexturesAlpha)
 {
@@ -667,7 +670,8 @@ TEST_F(ParticleBatchTest, LiveQuadsLandInTheBatchSpaceAndDeadOnesCollapse)
     Renderer* renderer = director->getRenderer();
     const std::size_t before = renderer->getRenderQueue(0)->size();
     batch->visit(renderer, Mat4::IDENTITY, 0);
-    ASSERT_EQ(renderer->getRenderQueue(0)->size(), before + 1) << "one command for the batch, none of the systems";
+    ASSERT_EQ(renderer->getRenderQueue(0)->size(), before + 1)
+        << "one command for the batch, none of the systems";
     EXPECT_EQ(batch->getQuadCommand().getVertexCount(), 20u);
     renderer->render();
 
@@ -732,9 +736,11 @@ TEST_F(ParticleListTest, ReadsTheKeysIntoTheModel)
 
     RefPtr<ParticleSystemQuad> configured(ParticleSystemQuad::create(fixture("configured.plist")));
     ASSERT_NE(configured, nullptr);
-    EXPECT_FLOAT_EQ(configured->getStartRadius(), 10.0f) << "a named configuration reads the radius as an integer";
+    EXPECT_FLOAT_EQ(configured->getStartRadius(), 10.0f)
+        << "a named configuration reads the radius as an integer";
     EXPECT_FLOAT_EQ(configured->getRotatePerSecond(), 45.0f);
-    EXPECT_EQ(configured->getBlendFunc().src, backend::BlendFactor::SRC_ALPHA) << "770.9 read as a float and truncated";
+    EXPECT_EQ(configured->getBlendFunc().src, backend::BlendFactor::SRC_ALPHA)
+        << "770.9 read as a float and truncated";
 }
 
 TEST_F(ParticleListTest, RefusesUnknownEmittersAndUnreadableImages)
@@ -776,8 +782,8 @@ TEST_F(ParticleListTest, FindsTexturesByNameOrFromEmbeddedData)
     RefPtr<ParticleSystemQuad> embedded(ParticleSystemQuad::create(fixture("embedded.plist")));
     ASSERT_NE(embedded, nullptr);
     ASSERT_NE(embedded->getTexture(), nullptr);
-    EXPECT_EQ(embedded->getTexture(),
-              director->getTextureCache()->getTextureForKey(fixture("embedded.plist") + fixture("embedded.png")))
+    EXPECT_EQ(embedded->getTexture(), director->getTextureCache()->getTextureForKey(
+                                          fixture("embedded.plist") + fixture("embedded.png")))
         << "cached under the list's full path and the computed name";
     EXPECT_EQ(embedded->getTexture()->getPixelHeight(), 2);
     // The quads' texture coordinates span the whole image.

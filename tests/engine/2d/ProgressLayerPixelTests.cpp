@@ -31,7 +31,8 @@ protected:
     {
         const std::vector<std::uint8_t> white(32 * 32 * 4, 255);
         auto image = RefPtr<Image>::adopt(new Image());
-        EXPECT_TRUE(image->initWithRawData(white.data(), static_cast<long long>(white.size()), 32, 32, 8, false));
+        EXPECT_TRUE(
+            image->initWithRawData(white.data(), static_cast<long long>(white.size()), 32, 32, 8, false));
         Texture2D* texture = director->getTextureCache()->addImageForKey(image.get(), "white32");
         ProgressTimer* progress = ProgressTimer::create(Sprite::createWithTexture(texture));
         progress->setPosition(32, 32);
@@ -52,7 +53,8 @@ protected:
                     continue;
                 const Color4B got = pixelAt(pixels, x, y);
                 if (got != (c != 0 ? kWhite : kBlack))
-                    return "(" + std::to_string(x) + ", " + std::to_string(y) + ") is " + std::to_string(got.r);
+                    return "(" + std::to_string(x) + ", " + std::to_string(y) + ") is " +
+                           std::to_string(got.r);
             }
         }
         return "";
@@ -68,8 +70,10 @@ TEST_F(ProgressLayerPixelTest, ARadialTimerCoversTheQuartersItHasSwept)
         float percentage;
         // Which quarters are covered: top right, bottom right, bottom left, top left.
         bool quarters[4];
-    } cases[] = {{0, {false, false, false, false}}, {25, {true, false, false, false}},
-                 {50, {true, true, false, false}}, {100, {true, true, true, true}}};
+    } cases[] = {{0, {false, false, false, false}},
+                 {25, {true, false, false, false}},
+                 {50, {true, true, false, false}},
+                 {100, {true, true, true, true}}};
     for (const auto& c : cases)
     {
         progress->setPercentage(c.percentage);
@@ -101,11 +105,10 @@ TEST_F(ProgressLayerPixelTest, ABarCoversExactlyItsShareFromTheMidpoint)
         float percentage;
         int x0, x1, y0, y1; // the covered rectangle
     } cases[] = {
-        {{0, 0}, {1, 0}, 25, 16, 24, 16, 48},    // from the left edge, horizontally
+        {{0, 0}, {1, 0}, 25, 16, 24, 16, 48},       // from the left edge, horizontally
         {{0.5f, 0.5f}, {1, 0}, 50, 24, 40, 16, 48}, // from the centre both ways
-        {{0, 1}, {0, 1}, 25, 16, 48, 40, 48},    // down from the top edge
-        {{0, 0}, {1, 0}, 100, 16, 48, 16, 48},
-        {{0, 0}, {1, 0}, 0, 0, 0, 0, 0},
+        {{0, 1}, {0, 1}, 25, 16, 48, 40, 48},       // down from the top edge
+        {{0, 0}, {1, 0}, 100, 16, 48, 16, 48},      {{0, 0}, {1, 0}, 0, 0, 0, 0, 0},
     };
     for (const auto& c : cases)
     {
@@ -113,7 +116,8 @@ TEST_F(ProgressLayerPixelTest, ABarCoversExactlyItsShareFromTheMidpoint)
         progress->setBarChangeRate(c.rate);
         progress->setPercentage(c.percentage);
         const backend::PixelBuffer pixels = frame(progress, "progress_bar");
-        EXPECT_EQ(coverage(pixels, [&](int x, int y) { return x >= c.x0 && x < c.x1 && y >= c.y0 && y < c.y1 ? 1 : 0; }),
+        EXPECT_EQ(coverage(pixels, [&](int x, int y)
+                           { return x >= c.x0 && x < c.x1 && y >= c.y0 && y < c.y1 ? 1 : 0; }),
                   "")
             << c.percentage << " % from (" << c.midpoint.x << ", " << c.midpoint.y << ")";
     }

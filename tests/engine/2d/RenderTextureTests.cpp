@@ -27,10 +27,12 @@ protected:
     // The render texture's colour texture, rows top first.
     backend::PixelBuffer readBack(RenderTexture* texture)
     {
-        auto commands = RefPtr<backend::CommandBuffer>::adopt(backend::Device::getInstance()->newCommandBuffer());
+        auto commands =
+            RefPtr<backend::CommandBuffer>::adopt(backend::Device::getInstance()->newCommandBuffer());
         backend::PixelBuffer pixels;
         EXPECT_TRUE(commands->beginFrame());
-        commands->capture(texture->getRenderTarget(), [&](const backend::PixelBuffer& captured) { pixels = captured; });
+        commands->capture(texture->getRenderTarget(),
+                          [&](const backend::PixelBuffer& captured) { pixels = captured; });
         commands->endFrame();
         return pixels;
     }
@@ -129,9 +131,11 @@ TEST_F(RenderTextureTest, SizesFollowTheScaleAndClearFlagsNeedADepthStencilTextu
     EXPECT_EQ(plain->getRenderTargetFlags(), backend::TargetBufferFlags::COLOR0);
     plain->beginWithClear(0, 0, 0, 0, 1, 0);
     plain->end();
-    EXPECT_EQ(plain->getClearFlags(), backend::TargetBufferFlags::COLOR0) << "colour only without depth-stencil";
+    EXPECT_EQ(plain->getClearFlags(), backend::TargetBufferFlags::COLOR0)
+        << "colour only without depth-stencil";
 
-    RenderTexture* deep = RenderTexture::create(10, 10, backend::PixelFormat::RGBA8, backend::PixelFormat::D32FS8);
+    RenderTexture* deep =
+        RenderTexture::create(10, 10, backend::PixelFormat::RGBA8, backend::PixelFormat::D32FS8);
     ASSERT_NE(deep, nullptr);
     ASSERT_NE(deep->getDepthStencilTexture(), nullptr);
     EXPECT_EQ(deep->getRenderTargetFlags(), backend::TargetBufferFlags::ALL);
@@ -146,7 +150,8 @@ TEST_F(RenderTextureTest, SizesFollowTheScaleAndClearFlagsNeedADepthStencilTextu
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(first->getRenderTarget(), director->getRenderer()->getOffscreenTarget());
     EXPECT_EQ(second->getRenderTarget(), first->getRenderTarget());
-    EXPECT_EQ(first->getRenderTarget()->getColorAttachment(0).texture.get(), second->getTexture()->getBackendTexture());
+    EXPECT_EQ(first->getRenderTarget()->getColorAttachment(0).texture.get(),
+              second->getTexture()->getBackendTexture());
     EXPECT_NE(first->getDepthStencilTexture(), nullptr);
     director->getRenderer()->render();
     director->getRenderer()->endFrame();

@@ -35,7 +35,8 @@ protected:
         platform::filesystem::setResourceRoot(folder.path());
         FileUtils::destroyInstance();
         for (std::size_t face = 0; face < kFaces.size(); ++face)
-            ASSERT_TRUE(test::writeSolidPng(folder / name(face), 4, 4, {kFaces[face].r, kFaces[face].g, kFaces[face].b}));
+            ASSERT_TRUE(test::writeSolidPng(folder / name(face), 4, 4,
+                                            {kFaces[face].r, kFaces[face].g, kFaces[face].b}));
     }
     void TearDown() override
     {
@@ -76,7 +77,9 @@ TEST_F(SkyBoxBrushTest, EveryPixelShowsTheFaceTheCameraLooksAt)
     {
         Vec3 rotation;
         Color4B face;
-    } cases[] = {{Vec3(0, 0, 0), kFaces[5]}, {Vec3(0, 90, 0), Color4B()}, {Vec3(0, 180, 0), kFaces[4]},
+    } cases[] = {{Vec3(0, 0, 0), kFaces[5]},
+                 {Vec3(0, 90, 0), Color4B()},
+                 {Vec3(0, 180, 0), kFaces[4]},
                  {Vec3(90, 0, 0), Color4B()}};
     for (const Case& c : cases)
     {

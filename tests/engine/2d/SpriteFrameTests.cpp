@@ -9,9 +9,9 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/renderer/TextureCache.h"
-#include "tests/engine/renderer/TextureTestSupport.h"
 #include "platform/filesystem/Bundle.h"
 #include "tests/engine/2d/SceneGraphTestSupport.h"
+#include "tests/engine/renderer/TextureTestSupport.h"
 
 namespace kiln::testing
 {

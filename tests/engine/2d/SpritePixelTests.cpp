@@ -25,7 +25,8 @@ protected:
     Texture2D* texture(int width, int height, const std::vector<std::uint8_t>& rgba, const std::string& key)
     {
         auto image = RefPtr<Image>::adopt(new Image());
-        EXPECT_TRUE(image->initWithRawData(rgba.data(), static_cast<long long>(rgba.size()), width, height, 8, false));
+        EXPECT_TRUE(image->initWithRawData(rgba.data(), static_cast<long long>(rgba.size()), width, height, 8,
+                                           false));
         Texture2D* result = director->getTextureCache()->addImageForKey(image.get(), key);
         result->useNearestFiltering();
         return result;
@@ -35,7 +36,8 @@ protected:
 TEST_F(SpritePixelTest, ASpriteShowsItsTexelsWhereTheyFall)
 {
     // Rows top first: red, green over blue, white.
-    const std::vector<std::uint8_t> texels = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+    const std::vector<std::uint8_t> texels = {255, 0, 0,   255, 0,   255, 0,   255,
+                                              0,   0, 255, 255, 255, 255, 255, 255};
     Sprite* sprite = Sprite::createWithTexture(texture(2, 2, texels, "four"));
     sprite->setAnchorPoint(Vec2::ZERO);
     sprite->setPosition(8, 8);

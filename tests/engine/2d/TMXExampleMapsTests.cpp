@@ -137,8 +137,8 @@ TEST_P(TiledExamples, ParseIntoTheRecordsTheFileDescribes)
         const TMXTilesetInfo* record = info->_tilesets.at(tilesetIndex++);
         EXPECT_EQ(record->_firstGid, reference.attribute("firstgid").as_int());
         EXPECT_EQ(record->_name, tileset.attribute("name").value());
-        EXPECT_EQ(record->_tileSize,
-                  Size(tileset.attribute("tilewidth").as_float(), tileset.attribute("tileheight").as_float()));
+        EXPECT_EQ(record->_tileSize, Size(tileset.attribute("tilewidth").as_float(),
+                                          tileset.attribute("tileheight").as_float()));
         EXPECT_EQ(record->_rawSourceImage, tileset.child("image").attribute("source").value());
         std::size_t animations = 0;
         for (const pugi::xml_node& tile : tileset.children("tile"))
@@ -155,7 +155,8 @@ TEST_P(TiledExamples, ParseIntoTheRecordsTheFileDescribes)
             if (const pugi::xml_node animation = tile.child("animation"))
             {
                 ++animations;
-                const TMXTileAnimInfo* record_animation = record->_animationInfo.at(static_cast<std::uint32_t>(gid));
+                const TMXTileAnimInfo* record_animation =
+                    record->_animationInfo.at(static_cast<std::uint32_t>(gid));
                 ASSERT_NE(record_animation, nullptr);
                 const auto frames = animation.children("frame");
                 EXPECT_EQ(record_animation->_frames.size(),
@@ -184,7 +185,8 @@ TEST_P(TiledExamples, ParseIntoTheRecordsTheFileDescribes)
             const ValueMap& dictionary = record->_objects.at(objectIndex++).asValueMap();
             EXPECT_EQ(dictionary.at("name").asString(), object.attribute("name").value());
             EXPECT_FLOAT_EQ(dictionary.at("x").asFloat(), static_cast<float>(object.attribute("x").as_int()));
-            EXPECT_FLOAT_EQ(dictionary.at("width").asFloat(), static_cast<float>(object.attribute("width").as_int()));
+            EXPECT_FLOAT_EQ(dictionary.at("width").asFloat(),
+                            static_cast<float>(object.attribute("width").as_int()));
         }
         EXPECT_EQ(objectIndex, record->_objects.size());
     }
@@ -192,8 +194,9 @@ TEST_P(TiledExamples, ParseIntoTheRecordsTheFileDescribes)
 }
 
 INSTANTIATE_TEST_SUITE_P(Maps, TiledExamples,
-                         ::testing::Values("desert.tmx", "rpg/island.tmx", "sewers.tmx", "perspective_walls.tmx",
-                                           "hexagonal-mini.tmx", "test_hexagonal_tile_60x60x30.tmx",
+                         ::testing::Values("desert.tmx", "rpg/island.tmx", "sewers.tmx",
+                                           "perspective_walls.tmx", "hexagonal-mini.tmx",
+                                           "test_hexagonal_tile_60x60x30.tmx",
                                            "isometric_grass_and_water.tmx", "orthogonal-outside.tmx"));
 
 class TiledExamplesUnreadParts : public SceneGraphTest
@@ -207,7 +210,8 @@ TEST_F(TiledExamplesUnreadParts, LoadWithoutThem)
     const std::string folder = examplesFolder();
     ASSERT_FALSE(folder.empty()) << "VELMORA_TILED_EXAMPLES is set by the test set-up step";
     ScopedLogCapture capture;
-    auto infinite = RefPtr<TMXMapInfo>(TMXMapInfo::create(folder + "isometric_staggered_grass_and_water.tmx"));
+    auto infinite =
+        RefPtr<TMXMapInfo>(TMXMapInfo::create(folder + "isometric_staggered_grass_and_water.tmx"));
     ASSERT_NE(infinite, nullptr);
     EXPECT_EQ(infinite->_orientation, TMXMapInfo::OrientationStaggered);
     EXPECT_EQ(infinite->_staggerIndex, TMXMapInfo::StaggerIndexOdd);

@@ -31,8 +31,8 @@ protected:
 
     static std::string layer(int width, int height, const std::string& data, const std::string& extra = "")
     {
-        return "<layer name=\"l\" width=\"" + std::to_string(width) + "\" height=\"" + std::to_string(height) +
-               "\" " + extra + ">" + data + "</layer>";
+        return "<layer name=\"l\" width=\"" + std::to_string(width) + "\" height=\"" +
+               std::to_string(height) + "\" " + extra + ">" + data + "</layer>";
     }
 
     static std::vector<std::uint32_t> gids(const TMXLayerInfo* layer)
@@ -56,7 +56,8 @@ TEST_F(TMXMapInfoTest, ReadsOrientationAndStaggerAttributes)
     };
     const Case cases[] = {
         {"", 0, 1, 1, 0},
-        {"orientation=\"hexagonal\" staggeraxis=\"x\" staggerindex=\"odd\" hexsidelength=\"10\"", 1, 0, 0, 10},
+        {"orientation=\"hexagonal\" staggeraxis=\"x\" staggerindex=\"odd\" hexsidelength=\"10\"", 1, 0, 0,
+         10},
         {"orientation=\"isometric\"", 2, 1, 1, 0},
         {"orientation=\"staggered\" staggeraxis=\"y\" staggerindex=\"even\"", 3, 1, 1, 0},
         {"orientation=\"Isometric\" staggeraxis=\"z\" staggerindex=\"third\"", 0, 1, 1, 0},
@@ -97,7 +98,8 @@ TEST_F(TMXMapInfoTest, DecodesEveryTileEncodingToTheSameGids)
     };
     for (const std::string& data : cases)
     {
-        auto info = parse(map("width=\"2\" height=\"2\" tilewidth=\"8\" tileheight=\"8\"", layer(2, 2, data)));
+        auto info =
+            parse(map("width=\"2\" height=\"2\" tilewidth=\"8\" tileheight=\"8\"", layer(2, 2, data)));
         ASSERT_NE(info, nullptr) << data;
         ASSERT_EQ(info->_layers.size(), 1u);
         EXPECT_EQ(gids(info->_layers.at(0)), expected) << data;
@@ -106,10 +108,11 @@ TEST_F(TMXMapInfoTest, DecodesEveryTileEncodingToTheSameGids)
 
 TEST_F(TMXMapInfoTest, EachLayerIsDecodedByItsOwnEncoding)
 {
-    auto info = parse(map("width=\"2\" height=\"2\"",
-                          layer(2, 2, "<data encoding=\"base64\" compression=\"zlib\">eJxjZGBgYAJiZiBmYWBoAAAA4ACL</data>") +
-                              layer(2, 2, "<data encoding=\"csv\">4,3,2,1</data>") +
-                              layer(2, 2, "<data><tile gid=\"7\"/></data>")));
+    auto info = parse(map(
+        "width=\"2\" height=\"2\"",
+        layer(2, 2, "<data encoding=\"base64\" compression=\"zlib\">eJxjZGBgYAJiZiBmYWBoAAAA4ACL</data>") +
+            layer(2, 2, "<data encoding=\"csv\">4,3,2,1</data>") +
+            layer(2, 2, "<data><tile gid=\"7\"/></data>")));
     ASSERT_NE(info, nullptr);
     ASSERT_EQ(info->_layers.size(), 3u);
     EXPECT_THAT(gids(info->_layers.at(1)), ElementsAre(4, 3, 2, 1));
@@ -177,8 +180,12 @@ TEST_F(TMXMapInfoTest, ReadsLayerVisibilityOpacityAndOffset)
         int opacity;
     };
     const Case cases[] = {
-        {"", true, 255},          {"visible=\"0\"", false, 255}, {"visible=\"false\"", false, 255},
-        {"visible=\"no\"", true, 255}, {"opacity=\"0.5\"", true, 127}, {"opacity=\"1\"", true, 255},
+        {"", true, 255},
+        {"visible=\"0\"", false, 255},
+        {"visible=\"false\"", false, 255},
+        {"visible=\"no\"", true, 255},
+        {"opacity=\"0.5\"", true, 127},
+        {"opacity=\"1\"", true, 255},
     };
     for (const Case& c : cases)
     {
@@ -205,15 +212,13 @@ TEST_F(TMXMapInfoTest, RoutesPropertiesByTheirParentElement)
         " <tile id=\"5\"><properties><property name=\"gone\" value=\"1\"/></properties></tile>"
         " <tile id=\"5\"/>"
         "</tileset>" +
-        layer(1, 1, "<data encoding=\"csv\">0</data>",
-              "") +
+        layer(1, 1, "<data encoding=\"csv\">0</data>", "") +
         "<objectgroup name=\"g\"><properties><property name=\"k\" value=\"first\"/>"
         "<property name=\"k\" value=\"second\"/></properties>"
         "<object name=\"o\"><properties><property name=\"k\" value=\"first\"/>"
         "<property name=\"k\" value=\"second\"/></properties></object></objectgroup>";
     // The layer's own properties: the first value wins.
-    const std::string withLayerProperties =
-        map("width=\"1\" height=\"1\"", body) ;
+    const std::string withLayerProperties = map("width=\"1\" height=\"1\"", body);
     auto info = parse(withLayerProperties);
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(info->_properties.at("a").asString(), "1");
@@ -223,8 +228,9 @@ TEST_F(TMXMapInfoTest, RoutesPropertiesByTheirParentElement)
     EXPECT_EQ(info->_objectGroups.at(0)->_properties.at("k").asString(), "first");
     EXPECT_EQ(info->_objectGroups.at(0)->_objects.at(0).asValueMap().at("k").asString(), "second");
 
-    auto layered = parse(map("", layer(1, 1, "<properties><property name=\"z\" value=\"1\"/>"
-                                             "<property name=\"z\" value=\"2\"/></properties>")));
+    auto layered = parse(map("", layer(1, 1,
+                                       "<properties><property name=\"z\" value=\"1\"/>"
+                                       "<property name=\"z\" value=\"2\"/></properties>")));
     ASSERT_NE(layered, nullptr);
     EXPECT_EQ(layered->_layers.at(0)->getProperties().at("z").asString(), "1");
 }
@@ -234,13 +240,14 @@ TEST_F(TMXMapInfoTest, RoutesPropertiesByTheirParentElement)
 TEST_F(TMXMapInfoTest, BuildsObjectDictionariesMeasuredFromTheMapBottom)
 {
     director->setContentScaleFactor(2.0f);
-    auto info = parse(map("width=\"10\" height=\"5\" tilewidth=\"16\" tileheight=\"16\"",
-                          "<objectgroup name=\"g\" x=\"1\" y=\"0.5\">"
-                          " <object id=\"4\" name=\"door\" type=\"exit\" x=\"12.7\" y=\"20\" width=\"8\" height=\"6\""
-                          "  rotation=\"45.5\"/>"
-                          " <object id=\"5\" x=\"0\" y=\"0\"><polygon points=\"0,0 32,0 32,32\"/>"
-                          "  <polyline points=\"1,2  3\"/></object>"
-                          "</objectgroup>"));
+    auto info =
+        parse(map("width=\"10\" height=\"5\" tilewidth=\"16\" tileheight=\"16\"",
+                  "<objectgroup name=\"g\" x=\"1\" y=\"0.5\">"
+                  " <object id=\"4\" name=\"door\" type=\"exit\" x=\"12.7\" y=\"20\" width=\"8\" height=\"6\""
+                  "  rotation=\"45.5\"/>"
+                  " <object id=\"5\" x=\"0\" y=\"0\"><polygon points=\"0,0 32,0 32,32\"/>"
+                  "  <polyline points=\"1,2  3\"/></object>"
+                  "</objectgroup>"));
     ASSERT_NE(info, nullptr);
     const TMXObjectGroup* group = info->_objectGroups.at(0);
     EXPECT_EQ(group->_groupName, "g");
@@ -313,11 +320,12 @@ TEST_F(TMXMapInfoTest, RefusesTilesetsThatReferToThemselves)
 
 TEST_F(TMXMapInfoTest, RecordsAnimationsAndNegativeFirstGids)
 {
-    auto info = parse(map("", "<tileset firstgid=\"-5\" name=\"neg\"/>"
-                              "<tileset firstgid=\"5\" name=\"t\"><tile id=\"2\">"
-                              "<animation><frame tileid=\"9\" duration=\"1\"/></animation>"
-                              "<animation><frame tileid=\"2\" duration=\"100\"/><frame tileid=\"3\" duration=\"50\"/>"
-                              "</animation></tile></tileset>"));
+    auto info =
+        parse(map("", "<tileset firstgid=\"-5\" name=\"neg\"/>"
+                      "<tileset firstgid=\"5\" name=\"t\"><tile id=\"2\">"
+                      "<animation><frame tileid=\"9\" duration=\"1\"/></animation>"
+                      "<animation><frame tileid=\"2\" duration=\"100\"/><frame tileid=\"3\" duration=\"50\"/>"
+                      "</animation></tile></tileset>"));
     ASSERT_NE(info, nullptr);
     drain();
     EXPECT_EQ(info->_tilesets.at(0)->_firstGid, 0);

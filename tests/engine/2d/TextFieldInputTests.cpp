@@ -135,7 +135,8 @@ TEST(TextFieldInputTest, TextThatIsNotUtf8IsKeptAndTheEditRefused)
     Shown shown;
     EXPECT_FALSE(field.insert("x", shown));
     EXPECT_EQ(field.getInputText(), broken);
-    EXPECT_TRUE(capture.contains("TEXTFIELD: the text is not well-formed UTF-8, kept as it is and the insertion refused"));
+    EXPECT_TRUE(capture.contains(
+        "TEXTFIELD: the text is not well-formed UTF-8, kept as it is and the insertion refused"));
     field.moveCursorTo(2);
     EXPECT_FALSE(field.deleteBackward(shown));
     bool detach = false;

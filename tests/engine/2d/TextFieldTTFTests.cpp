@@ -65,7 +65,10 @@ protected:
         TextTest::TearDown();
     }
 
-    void type(const std::string& text) { IMEDispatcher::sharedDispatcher()->dispatchInsertText(text.data(), text.size()); }
+    void type(const std::string& text)
+    {
+        IMEDispatcher::sharedDispatcher()->dispatchInsertText(text.data(), text.size());
+    }
 
     RefPtr<KeyboardView> view;
     RecordingDelegate delegate;

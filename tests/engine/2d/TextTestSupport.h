@@ -26,8 +26,10 @@ namespace kiln::testing
 // The Debian fonts the game's font names stand for (the packages of scripts/install-deps.sh).
 struct DebianFonts
 {
-    static constexpr const char* robotoRegular = "/usr/share/fonts/truetype/roboto/unhinted/RobotoCondensed-Regular.ttf";
-    static constexpr const char* robotoBold = "/usr/share/fonts/truetype/roboto/unhinted/RobotoCondensed-Bold.ttf";
+    static constexpr const char* robotoRegular =
+        "/usr/share/fonts/truetype/roboto/unhinted/RobotoCondensed-Regular.ttf";
+    static constexpr const char* robotoBold =
+        "/usr/share/fonts/truetype/roboto/unhinted/RobotoCondensed-Bold.ttf";
     static constexpr const char* mplusBold = "/usr/share/fonts/opentype/mplus/Mplus1-Bold.otf";
     static constexpr const char* notoCJKRegular = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
     static constexpr const char* notoCJKBold = "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc";
@@ -51,7 +53,8 @@ struct GameFonts
 };
 
 // Writes an RGBA or grey image as a PNG (tests look at what they draw).
-inline bool writePng(const std::string& path, const unsigned char* pixels, int width, int height, int channels)
+inline bool writePng(const std::string& path, const unsigned char* pixels, int width, int height,
+                     int channels)
 {
     std::error_code error;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
@@ -66,7 +69,9 @@ inline bool writePng(const std::string& path, const unsigned char* pixels, int w
         return false;
     }
     png_init_io(png, file.get());
-    const int type = channels == 4 ? PNG_COLOR_TYPE_RGBA : channels == 2 ? PNG_COLOR_TYPE_GRAY_ALPHA : PNG_COLOR_TYPE_GRAY;
+    const int type = channels == 4   ? PNG_COLOR_TYPE_RGBA
+                     : channels == 2 ? PNG_COLOR_TYPE_GRAY_ALPHA
+                                     : PNG_COLOR_TYPE_GRAY;
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, type,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);

@@ -59,7 +59,8 @@ protected:
             {
                 const bool right = x >= tileWidth;
                 const bool bottom = y >= tileHeight;
-                Color4B c = !bottom ? (right ? kGreen : (x < tileWidth / 2 ? kRed : kYellow)) : (right ? kWhite : kBlue);
+                Color4B c = !bottom ? (right ? kGreen : (x < tileWidth / 2 ? kRed : kYellow))
+                                    : (right ? kWhite : kBlue);
                 std::uint8_t* p = &rgba[static_cast<std::size_t>((y * width + x) * 4)];
                 p[0] = c.r;
                 p[1] = c.g;
@@ -86,15 +87,17 @@ protected:
         const std::string th = std::to_string(tileHeight);
         return std::string("<?xml version=\"1.0\"?><map version=\"1.0\" orientation=\"") + orientation +
                "\" width=\"" + std::to_string(columns) + "\" height=\"" + std::to_string(rows) +
-               "\" tilewidth=\"" + tw + "\" tileheight=\"" + th + "\"><tileset firstgid=\"1\" name=\"colours\" tilewidth=\"" +
-               tw + "\" tileheight=\"" + th + "\"><image source=\"" + image + "\" width=\"" +
-               std::to_string(tileWidth * 2) + "\" height=\"" + std::to_string(tileHeight * 2) + "\"/>" + tiles +
+               "\" tilewidth=\"" + tw + "\" tileheight=\"" + th +
+               "\"><tileset firstgid=\"1\" name=\"colours\" tilewidth=\"" + tw + "\" tileheight=\"" + th +
+               "\"><image source=\"" + image + "\" width=\"" + std::to_string(tileWidth * 2) +
+               "\" height=\"" + std::to_string(tileHeight * 2) + "\"/>" + tiles +
                "</tileset><layer name=\"ground\" width=\"" + std::to_string(columns) + "\" height=\"" +
                std::to_string(rows) + "\"><data encoding=\"csv\">" + csv + "</data></layer></map>";
     }
 
     // Compares every pixel with the expectation; stops at the first difference.
-    static void expectFrame(const backend::PixelBuffer& pixels, const std::function<Color4B(int, int)>& expected)
+    static void expectFrame(const backend::PixelBuffer& pixels,
+                            const std::function<Color4B(int, int)>& expected)
     {
         for (int y = 0; y < kSize; ++y)
             for (int x = 0; x < kSize; ++x)
@@ -109,26 +112,35 @@ TEST_F(TileMapPixelTest, AnOrthogonalMapShowsEachCellsTile)
 {
     writeTileset("square.png", 4, 4);
     // Row 0 on top: gids 1, 2, empty; row 1: 3, 4, then gid 1 flipped horizontally.
-    auto ground = map("square.tmx", tmx("orthogonal", 3, 2, 4, 4, "square.png", "1,2,0,3,4," + std::to_string(0x80000001u)));
+    auto ground = map("square.tmx", tmx("orthogonal", 3, 2, 4, 4, "square.png",
+                                        "1,2,0,3,4," + std::to_string(0x80000001u)));
     ground->setScale(4); // a tile is 16 × 16 pixels; the map covers x 0..48, y 0..32
 
     const backend::PixelBuffer pixels = frame(ground.get(), "tilemap_orthogonal");
-    expectFrame(pixels, [](int x, int y) {
-        if (x >= 48 || y >= 32)
-            return kBlack;
-        const int column = x / 16;
-        const int row = 1 - y / 16;
-        const bool leftHalf = x % 16 < 8;
-        switch (column + row * 3)
-        {
-        case 0: return leftHalf ? kRed : kYellow;
-        case 1: return kGreen;
-        case 2: return kBlack;
-        case 3: return kBlue;
-        case 4: return kWhite;
-        default: return leftHalf ? kYellow : kRed; // mirrored
-        }
-    });
+    expectFrame(pixels,
+                [](int x, int y)
+                {
+                    if (x >= 48 || y >= 32)
+                        return kBlack;
+                    const int column = x / 16;
+                    const int row = 1 - y / 16;
+                    const bool leftHalf = x % 16 < 8;
+                    switch (column + row * 3)
+                    {
+                    case 0:
+                        return leftHalf ? kRed : kYellow;
+                    case 1:
+                        return kGreen;
+                    case 2:
+                        return kBlack;
+                    case 3:
+                        return kBlue;
+                    case 4:
+                        return kWhite;
+                    default:
+                        return leftHalf ? kYellow : kRed; // mirrored
+                    }
+                });
 }
 
 TEST_F(TileMapPixelTest, AnIsometricMapPlacesItsDiamondGridAndPaintsInCellOrder)
@@ -145,21 +157,24 @@ TEST_F(TileMapPixelTest, AnIsometricMapPlacesItsDiamondGridAndPaintsInCellOrder)
     };
     const std::vector<Cell> cells = {{4, 4, kGreen}, {8, 2, kGreen}, {0, 2, kBlue}, {4, 0, kWhite}};
     const backend::PixelBuffer pixels = frame(ground.get(), "tilemap_isometric");
-    expectFrame(pixels, [&](int x, int y) {
-        Color4B colour = kBlack;
-        for (const Cell& cell : cells)
-            if (x >= cell.x * 4 && x < (cell.x + 8) * 4 && y >= cell.y * 4 && y < (cell.y + 4) * 4)
-                colour = cell.colour;
-        return colour;
-    });
+    expectFrame(pixels,
+                [&](int x, int y)
+                {
+                    Color4B colour = kBlack;
+                    for (const Cell& cell : cells)
+                        if (x >= cell.x * 4 && x < (cell.x + 8) * 4 && y >= cell.y * 4 &&
+                            y < (cell.y + 4) * 4)
+                            colour = cell.colour;
+                    return colour;
+                });
 }
 
 TEST_F(TileMapPixelTest, AnAnimatedTileSwapsItsTexelsAfterItsDelay)
 {
     writeTileset("square.png", 4, 4);
-    const std::string frames =
-        "<tile id=\"0\"><animation><frame tileid=\"0\" duration=\"100\"/><frame tileid=\"2\" duration=\"100\"/>"
-        "</animation></tile>";
+    const std::string frames = "<tile id=\"0\"><animation><frame tileid=\"0\" duration=\"100\"/><frame "
+                               "tileid=\"2\" duration=\"100\"/>"
+                               "</animation></tile>";
     auto ground = map("animated.tmx", tmx("orthogonal", 2, 1, 4, 4, "square.png", "1,2", frames));
     ground->setScale(4);
     ground->onEnter(); // on stage: the animation plays with the scheduler

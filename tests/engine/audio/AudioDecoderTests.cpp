@@ -82,7 +82,9 @@ double rmsFromTone(const std::vector<std::int16_t>& samples, int channels, std::
     double sum = 0.0;
     for (std::size_t i = 0; i < samples.size(); ++i)
     {
-        const double expected = tone::value(i / static_cast<std::size_t>(channels), static_cast<int>(i % channels), rate) * 32767.0;
+        const double expected =
+            tone::value(i / static_cast<std::size_t>(channels), static_cast<int>(i % channels), rate) *
+            32767.0;
         sum += (samples[i] - expected) * (samples[i] - expected);
     }
     return samples.empty() ? 1e9 : std::sqrt(sum / static_cast<double>(samples.size()));
@@ -110,9 +112,9 @@ TEST(AudioDecoderManager, ChoosesTheOggDecoderByNameOnly)
         const char* path;
         bool ogg;
     };
-    for (const Case& c : {Case{"music.ogg", true}, Case{"MUSIC.OGG", true}, Case{"a.OgG", true}, Case{".ogg", true},
-                          Case{"music.ogg.wav", false}, Case{"ogg", false}, Case{"", false}, Case{"track.mp3", false},
-                          Case{"oggy", false}})
+    for (const Case& c : {Case{"music.ogg", true}, Case{"MUSIC.OGG", true}, Case{"a.OgG", true},
+                          Case{".ogg", true}, Case{"music.ogg.wav", false}, Case{"ogg", false},
+                          Case{"", false}, Case{"track.mp3", false}, Case{"oggy", false}})
     {
         std::unique_ptr<AudioDecoder> decoder = AudioDecoderManager::createDecoder(c.path);
         EXPECT_EQ(dynamic_cast<AudioDecoderOgg*>(decoder.get()) != nullptr, c.ogg) << c.path;
@@ -162,7 +164,8 @@ TEST(AudioDecoder, WrittenWavFilesKeepTheirRateAndDeliverSixteenBitFrames)
                 std::int16_t expected = tone::sample16(frame, channel, c.rate);
                 if (c.bits == 8)
                     expected = static_cast<std::int16_t>(expected & ~0xFF);
-                ASSERT_EQ(samples[frame * static_cast<std::uint64_t>(c.channels) + static_cast<std::uint64_t>(channel)],
+                ASSERT_EQ(samples[frame * static_cast<std::uint64_t>(c.channels) +
+                                  static_cast<std::uint64_t>(channel)],
                           expected)
                     << c.name << " frame " << frame;
             }
@@ -218,7 +221,9 @@ TEST(AudioDecoder, SeekThenReadGivesTheFramesFromThere)
         ASSERT_TRUE(decoder->seek(at)) << name;
         const std::vector<std::int16_t> rest = decodeAll(*decoder);
         ASSERT_EQ(rest.size(), all.size() - at * channels) << name;
-        EXPECT_TRUE(std::equal(rest.begin(), rest.end(), all.begin() + static_cast<std::ptrdiff_t>(at * channels))) << name;
+        EXPECT_TRUE(
+            std::equal(rest.begin(), rest.end(), all.begin() + static_cast<std::ptrdiff_t>(at * channels)))
+            << name;
 
         ASSERT_TRUE(decoder->seek(decoder->getTotalFrames())) << name;
         std::vector<char> buffer(decoder->framesToBytes(10));
@@ -245,17 +250,20 @@ TEST(AudioDecoder, ReadsAndSeeksThatCannotBeServedAreRefusedWithTheirReason)
     AudioDecoderEXT closed;
     std::vector<char> buffer(64);
     EXPECT_EQ(closed.read(4, buffer.data()), 0u);
-    EXPECT_TRUE(capture.contains("E/AudioDecoder (137): (!isOpened()) failed, message: decoder isn't openned"));
+    EXPECT_TRUE(
+        capture.contains("E/AudioDecoder (137): (!isOpened()) failed, message: decoder isn't openned"));
     EXPECT_FALSE(closed.seek(0));
     EXPECT_TRUE(capture.contains("E/AudioDecoder (162): (!isOpened()) failed"));
 
     auto decoder = opened(audioFixture(tone::kWavFile));
     EXPECT_EQ(decoder->read(0, buffer.data()), 0u);
-    EXPECT_TRUE(capture.contains("E/AudioDecoder (139): (framesToRead == 0) failed, message: frameToRead is 0"));
+    EXPECT_TRUE(
+        capture.contains("E/AudioDecoder (139): (framesToRead == 0) failed, message: frameToRead is 0"));
     EXPECT_EQ(decoder->read(AudioDecoder::INVALID_FRAME_INDEX, buffer.data()), 0u);
     EXPECT_TRUE(capture.contains("E/AudioDecoder (138): (framesToRead == INVALID_FRAME_INDEX) failed"));
     EXPECT_EQ(decoder->read(4, nullptr), 0u);
-    EXPECT_TRUE(capture.contains("E/AudioDecoder (140): (pcmBuf == nullptr) failed, message: pcmBuf is nullptr"));
+    EXPECT_TRUE(
+        capture.contains("E/AudioDecoder (140): (pcmBuf == nullptr) failed, message: pcmBuf is nullptr"));
     EXPECT_FALSE(decoder->seek(AudioDecoder::INVALID_FRAME_INDEX));
     EXPECT_TRUE(capture.contains("E/AudioDecoder (163): (frameOffset == INVALID_FRAME_INDEX) failed"));
 }
@@ -277,15 +285,19 @@ TEST(AudioDecoder, FilesThatCannotBePlayedAreRefusedWithTheirReasonAndLeaveNoStr
         {"", "E/AudioDecoder (53): (fullPath.empty()) failed, message: Invalid path!"},
         {folder / "missing.wav", "E/AudioDecoder (56): (_fileStream == nullptr) failed, message: "
                                  "FileUtils::openFileStream FAILED for file: "},
-        {garbageWav, "E/AudioDecoder (64): (status != noErr) failed, message: AudioFileOpenWithCallbacks FAILED"},
+        {garbageWav,
+         "E/AudioDecoder (64): (status != noErr) failed, message: AudioFileOpenWithCallbacks FAILED"},
         {garbageMp3, "E/AudioDecoder (64): (status != noErr) failed"},
-        {sixChannelWav, "E/AudioDecoder (79): (fileFormat.mChannelsPerFrame > 2) failed, message: Unsupported Format, "
-                        "channel count is greater than stereo!"},
-        {emptyWav, "E/AudioDecoder (109): (totalFrames <= 0) failed, message: Total frames is 0, it's an invalid "
-                   "audio file: "},
+        {sixChannelWav,
+         "E/AudioDecoder (79): (fileFormat.mChannelsPerFrame > 2) failed, message: Unsupported Format, "
+         "channel count is greater than stereo!"},
+        {emptyWav,
+         "E/AudioDecoder (109): (totalFrames <= 0) failed, message: Total frames is 0, it's an invalid "
+         "audio file: "},
         {folder / "missing.ogg", "E/AudioDecoderOgg (77): Trouble with ogg(1): "},
         {garbageOgg, nullptr},
-        {audioFixture(tone::kSixChannelOggFile), "AUDIO: Ogg Vorbis file with 6 channels refused, more than stereo"},
+        {audioFixture(tone::kSixChannelOggFile),
+         "AUDIO: Ogg Vorbis file with 6 channels refused, more than stereo"},
     };
     const std::size_t descriptors = openDescriptors();
     for (const Case& c : cases)
@@ -295,7 +307,8 @@ TEST(AudioDecoder, FilesThatCannotBePlayedAreRefusedWithTheirReasonAndLeaveNoStr
         EXPECT_FALSE(decoder->open(c.path)) << c.path;
         EXPECT_FALSE(decoder->isOpened()) << c.path;
         if (c.message != nullptr)
-            EXPECT_TRUE(capture.contains(c.message)) << c.path << " logged " << ::testing::PrintToString(capture.lines());
+            EXPECT_TRUE(capture.contains(c.message))
+                << c.path << " logged " << ::testing::PrintToString(capture.lines());
         else
             EXPECT_TRUE(capture.lines().empty()) << c.path;
         EXPECT_EQ(openDescriptors(), descriptors) << c.path << ": its stream is closed";

@@ -59,7 +59,8 @@ std::string writeCountingWav(const std::string& path, std::uint64_t frames, std:
 
 std::uint64_t countedFrame(const RecordingAL::BufferData& data)
 {
-    return static_cast<std::uint64_t>(data.firstFrame.at(0)) | (static_cast<std::uint64_t>(data.firstFrame.at(1)) << 15);
+    return static_cast<std::uint64_t>(data.firstFrame.at(0)) |
+           (static_cast<std::uint64_t>(data.firstFrame.at(1)) << 15);
 }
 
 ALint sourceState(unsigned int source)
@@ -84,17 +85,18 @@ TEST_F(AudioEngineImplTest, InitOpensOneDeviceAndContextWithTwentyFourSources)
     ScopedLogCapture capture;
     ASSERT_TRUE(AudioEngine::lazyInit());
     EXPECT_THAT(al.calls(), ElementsAre("alcOpenDevice", "alcCreateContext", "alcMakeContextCurrent context",
-                                        "alGenSources 24", "alcGetProcAddress alSourceAddNotification", "alGenBuffers 1",
-                                        "alDeleteBuffers 1"));
+                                        "alGenSources 24", "alcGetProcAddress alSourceAddNotification",
+                                        "alGenBuffers 1", "alDeleteBuffers 1"));
     EXPECT_EQ(impl()->getFreeSourceCount(), 24u);
-    EXPECT_TRUE(capture.contains("I/AudioEngineImpl (409): OpenAL was initialized successfully, vender:OpenAL "
-                                 "Community, version:1.1 ALSOFT"));
+    EXPECT_TRUE(
+        capture.contains("I/AudioEngineImpl (409): OpenAL was initialized successfully, vender:OpenAL "
+                         "Community, version:1.1 ALSOFT"));
     EXPECT_TRUE(capture.contains("D/AudioEngineImpl (119): ===> The device version: "));
 
     al.clear();
     AudioEngine::end();
-    EXPECT_THAT(al.calls(), ElementsAre("alDeleteSources 24", "alcMakeContextCurrent null", "alcDestroyContext",
-                                        "alcCloseDevice"));
+    EXPECT_THAT(al.calls(), ElementsAre("alDeleteSources 24", "alcMakeContextCurrent null",
+                                        "alcDestroyContext", "alcCloseDevice"));
 }
 
 TEST_F(AudioEngineImplTest, AudioThatCannotStartRefusesEveryPlayAndTriesAgainLater)
@@ -111,7 +113,8 @@ TEST_F(AudioEngineImplTest, AudioThatCannotStartRefusesEveryPlayAndTriesAgainLat
         al.failNext("alGenSources", AL_OUT_OF_MEMORY);
         ScopedLogCapture capture;
         EXPECT_FALSE(AudioEngine::lazyInit());
-        EXPECT_TRUE(capture.contains("E/AudioEngineImpl (331): init:generating sources failed! error = a005"));
+        EXPECT_TRUE(
+            capture.contains("E/AudioEngineImpl (331): init:generating sources failed! error = a005"));
     }
     EXPECT_GE(AudioEngine::play2d(clip), 1);
 }
@@ -123,9 +126,10 @@ TEST_F(AudioEngineImplTest, AFullyDecodedInstanceSetsUpItsSourceAndPlaysTheCache
     const int id = playStarted(clip, true, 0.5f);
     const std::vector<std::string> setup = al.callsStartingWith("alSource");
     EXPECT_THAT(setup, ElementsAre("alSourcei AL_BUFFER 0", "alSourcef AL_PITCH 1", "alSourcef AL_GAIN 0.5",
-                                   "alSourcei AL_LOOPING 0", "alSourcei AL_LOOPING 1", "alSourcei AL_BUFFER buffer",
-                                   "alSourcePlay"));
-    EXPECT_THAT(al.callsStartingWith("alBufferData"), ElementsAre("alBufferData AL_FORMAT_MONO16 4410 22050"));
+                                   "alSourcei AL_LOOPING 0", "alSourcei AL_LOOPING 1",
+                                   "alSourcei AL_BUFFER buffer", "alSourcePlay"));
+    EXPECT_THAT(al.callsStartingWith("alBufferData"),
+                ElementsAre("alBufferData AL_FORMAT_MONO16 4410 22050"));
     EXPECT_EQ(sourceState(impl()->getSource(id)), AL_PLAYING);
 }
 
@@ -135,7 +139,11 @@ TEST_F(AudioEngineImplTest, InstancesOfOnePathShareOneDecodeAndALoadedFileStarts
     RecordingAL al;
     const int first = AudioEngine::play2d(clip);
     const int second = AudioEngine::play2d(clip);
-    ASSERT_TRUE(pumpUntil([&] { return AudioEngine::getState(first) == kNoInstance && AudioEngine::getState(second) == kNoInstance; }));
+    ASSERT_TRUE(pumpUntil(
+        [&] {
+            return AudioEngine::getState(first) == kNoInstance &&
+                   AudioEngine::getState(second) == kNoInstance;
+        }));
     EXPECT_EQ(impl()->getCacheCount(), 1u);
     EXPECT_EQ(al.callsStartingWith("alBufferData").size(), 1u);
 
@@ -183,7 +191,8 @@ TEST_F(AudioEngineImplTest, AFailedStartOrPauseIsReportedAndChangesNothing)
     ScopedLogCapture capture;
     AudioEngine::pause(id);
     EXPECT_EQ(AudioEngine::getState(id), kPlaying) << "the pause did not happen";
-    EXPECT_TRUE(capture.contains("E/AudioEngineImpl (619): pause: audio id = " + std::to_string(id) + ", error = a004"));
+    EXPECT_TRUE(capture.contains("E/AudioEngineImpl (619): pause: audio id = " + std::to_string(id) +
+                                 ", error = a004"));
 }
 
 TEST_F(AudioEngineImplTest, StoppingAnInstanceStillLoadingDropsItBeforeItStarts)
@@ -243,7 +252,8 @@ TEST_F(AudioEngineImplTest, ALoopingStreamWrapsAroundAndStopsAfterItsQueueDrains
     float latest = 0.0f;
     bool wrapped = false;
     ASSERT_TRUE(pumpUntil(
-        [&] {
+        [&]
+        {
             const float now = AudioEngine::getCurrentTime(id);
             wrapped = wrapped || now < latest;
             latest = now;
@@ -275,7 +285,8 @@ TEST_F(AudioEngineImplTest, AStreamThatCannotBeDecodedAgainIsDroppedWithoutAFini
     ASSERT_TRUE(pumpUntil([id] { return AudioEngine::getState(id) == kNoInstance; }));
     pumpFor(60ms);
     EXPECT_FALSE(finished) << "a stream that never played reports no completion";
-    EXPECT_TRUE(capture.contains("AUDIO: the stream of " + streamed + " cannot be decoded; instance dropped"));
+    EXPECT_TRUE(
+        capture.contains("AUDIO: the stream of " + streamed + " cannot be decoded; instance dropped"));
 }
 
 TEST_F(AudioEngineImplTest, WhileTheContextIsDetachedNothingCountsAsFinished)
@@ -358,7 +369,8 @@ TEST_F(AudioEngineImplTest, ALoadAnswersOnTheMainThreadAndAFailedOneIsNeverRetri
     const std::string garbage = folder.write("garbage.wav", std::string(200, 'q'));
     std::vector<std::string> answers;
     impl()->preload(clip, [&answers](bool ok) { answers.push_back(ok ? "clip ok" : "clip failed"); });
-    impl()->preload(garbage, [&answers](bool ok) { answers.push_back(ok ? "garbage ok" : "garbage failed"); });
+    impl()->preload(garbage,
+                    [&answers](bool ok) { answers.push_back(ok ? "garbage ok" : "garbage failed"); });
     ASSERT_TRUE(pumpUntil([&answers] { return answers.size() == 2; }));
     EXPECT_THAT(answers, ::testing::UnorderedElementsAre("clip ok", "garbage failed"));
 
@@ -380,12 +392,15 @@ TEST_F(AudioEngineImplTest, ACacheDestroyedBeforeItsDecodeRanSkipsTheDecode)
     };
     const auto gate = std::make_shared<Gate>();
     for (int i = 0; i < 4; ++i)
-        AudioEngine::addTask([gate] {
-            ++gate->blocked;
-            const auto deadline = std::chrono::steady_clock::now() + 5s;
-            while ((!gate->queued || !gate->destroyed->load()) && std::chrono::steady_clock::now() < deadline)
-                std::this_thread::yield();
-        });
+        AudioEngine::addTask(
+            [gate]
+            {
+                ++gate->blocked;
+                const auto deadline = std::chrono::steady_clock::now() + 5s;
+                while ((!gate->queued || !gate->destroyed->load()) &&
+                       std::chrono::steady_clock::now() < deadline)
+                    std::this_thread::yield();
+            });
     ASSERT_TRUE(pumpUntil([&gate] { return gate->blocked == 4; }));
     gate->destroyed = impl()->preload(clip, nullptr)->getDestroyedFlag(); // its decode queued behind the four
     gate->queued = true;
@@ -410,7 +425,8 @@ TEST_F(AudioEngineImplTest, AFileShorterThanItsHeaderSaysPlaysWhatItHoldsAndRefu
 
     ScopedLogCapture capture;
     EXPECT_FALSE(AudioEngine::setCurrentTime(id, 0.19f));
-    EXPECT_THAT(capture.lines(), ElementsAre("E/AudioEngineImpl (753): setCurrentTime: audio id = " + std::to_string(id)));
+    EXPECT_THAT(capture.lines(),
+                ElementsAre("E/AudioEngineImpl (753): setCurrentTime: audio id = " + std::to_string(id)));
     const float insideTheData = static_cast<float>(cache->getFramesRead()) / 2 / tone::kLossyRate;
     EXPECT_TRUE(AudioEngine::setCurrentTime(id, insideTheData));
 }
@@ -435,14 +451,16 @@ TEST(AudioEngineThreadPool, RunsTasksInOrderAndDropsThoseStillQueuedWhenDestroye
     std::atomic<bool> dropped{false};
     auto pool = std::make_unique<AudioEngine::AudioEngineThreadPool>(1);
     pool->addTask([&] { ran.push_back(1); });
-    pool->addTask([&] {
-        running = true;
-        // Runs on until the pool, being destroyed, has dropped the task behind it.
-        const auto deadline = std::chrono::steady_clock::now() + 5s;
-        while (!dropped && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::yield();
-        ran.push_back(2);
-    });
+    pool->addTask(
+        [&]
+        {
+            running = true;
+            // Runs on until the pool, being destroyed, has dropped the task behind it.
+            const auto deadline = std::chrono::steady_clock::now() + 5s;
+            while (!dropped && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::yield();
+            ran.push_back(2);
+        });
     // This task says when it is destroyed, run or not.
     std::shared_ptr<void> notice(nullptr, [&dropped](void*) { dropped = true; });
     pool->addTask([&ran, notice] { ran.push_back(3); });

@@ -52,10 +52,13 @@ TEST_F(AudioEngineFrontEnd, AnInstanceLoadsPlaysAndEndsWithItsFinishCallbackAfte
     EXPECT_FLOAT_EQ(AudioEngine::getDuration(id), 2205.0f / 22050.0f);
 
     std::vector<std::string> finished;
-    AudioEngine::setFinishCallback(id, [&finished](int audioID, std::string_view path) {
-        finished.push_back(std::to_string(audioID) + " " + std::string(path) + " state " +
-                           std::to_string(AudioEngine::getState(audioID)));
-    });
+    AudioEngine::setFinishCallback(id,
+                                   [&finished](int audioID, std::string_view path)
+                                   {
+                                       finished.push_back(std::to_string(audioID) + " " + std::string(path) +
+                                                          " state " +
+                                                          std::to_string(AudioEngine::getState(audioID)));
+                                   });
     ASSERT_TRUE(pumpUntil([&finished] { return !finished.empty(); }));
     EXPECT_THAT(finished, ElementsAre(std::to_string(id) + " " + clip + " state -1"));
     EXPECT_EQ(AudioEngine::getState(id), kNoInstance);
@@ -76,12 +79,14 @@ TEST_F(AudioEngineFrontEnd, VolumesAreClampedAndUnknownIdsAnswerNeutrally)
         ASSERT_GE(id, 1);
         EXPECT_EQ(AudioEngine::getVolume(id), c.stored) << c.given;
         AudioEngine::setVolume(id, c.given * 2);
-        EXPECT_EQ(AudioEngine::getVolume(id), std::isnan(c.given) ? 1.0f : std::clamp(c.given * 2, 0.0f, 1.0f));
+        EXPECT_EQ(AudioEngine::getVolume(id),
+                  std::isnan(c.given) ? 1.0f : std::clamp(c.given * 2, 0.0f, 1.0f));
         AudioEngine::stop(id);
     }
     ScopedLogCapture capture;
     EXPECT_EQ(AudioEngine::getVolume(4242), 0.0f);
-    EXPECT_THAT(capture.lines(), ElementsAre("AudioEngine::getVolume-->The audio instance 4242 is non-existent"));
+    EXPECT_THAT(capture.lines(),
+                ElementsAre("AudioEngine::getVolume-->The audio instance 4242 is non-existent"));
     EXPECT_EQ(AudioEngine::getState(4242), kNoInstance);
     EXPECT_EQ(AudioEngine::getDuration(4242), -1.0f);
     EXPECT_EQ(AudioEngine::getCurrentTime(4242), 0.0f);
@@ -118,7 +123,8 @@ TEST_F(AudioEngineFrontEnd, ProfilesLimitTheirInstancesAndTheDelayBetweenStarts)
     {
         ScopedLogCapture capture;
         EXPECT_EQ(AudioEngine::play2d(clip, true, 1.0f, &twoAtOnce), AudioEngine::INVALID_AUDIO_ID);
-        EXPECT_TRUE(capture.contains("Fail to play " + clip + " cause by limited max instance of AudioProfile"));
+        EXPECT_TRUE(
+            capture.contains("Fail to play " + clip + " cause by limited max instance of AudioProfile"));
     }
     AudioEngine::stop(second);
     EXPECT_GE(AudioEngine::play2d(clip, true, 1.0f, &twoAtOnce), 1);
@@ -128,10 +134,11 @@ TEST_F(AudioEngineFrontEnd, ProfilesLimitTheirInstancesAndTheDelayBetweenStarts)
         EXPECT_GE(AudioEngine::play2d(clip, true, 1.0f, &unlimited), 1);
 
     double now = 5000.0;
-    utils::setWallClock([&now] {
-        return utils::WallClockTime{static_cast<long long>(now),
-                                    std::llround((now - std::floor(now)) * 1e6)};
-    });
+    utils::setWallClock(
+        [&now] {
+            return utils::WallClockTime{static_cast<long long>(now),
+                                        std::llround((now - std::floor(now)) * 1e6)};
+        });
     AudioProfile spaced{"spaced", 0, 0.5};
     EXPECT_GE(AudioEngine::play2d(clip, false, 1.0f, &spaced), 1) << "a first start is never delayed";
     struct Step
@@ -149,7 +156,8 @@ TEST_F(AudioEngineFrontEnd, ProfilesLimitTheirInstancesAndTheDelayBetweenStarts)
         if (step.accepted)
             last = now;
         else
-            EXPECT_TRUE(capture.contains("Fail to play " + clip + " cause by limited minimum delay")) << step.after;
+            EXPECT_TRUE(capture.contains("Fail to play " + clip + " cause by limited minimum delay"))
+                << step.after;
     }
     utils::resetWallClock();
 }
@@ -227,7 +235,8 @@ TEST_F(AudioEngineFrontEnd, MissingFilesAreRefusedSilentlyAndUndecodableOnesVani
     ASSERT_TRUE(pumpUntil([id] { return AudioEngine::getState(id) == kNoInstance; }));
     pumpFor(60ms);
     EXPECT_FALSE(called);
-    EXPECT_TRUE(capture.contains("D/AudioEngineImpl (519): AudioEngineImpl::_play2d, cache was destroyed or not ready!"));
+    EXPECT_TRUE(capture.contains(
+        "D/AudioEngineImpl (519): AudioEngineImpl::_play2d, cache was destroyed or not ready!"));
 }
 
 TEST_F(AudioEngineFrontEnd, ALoopingInstancePlaysOnUntilItsLoopIsSwitchedOff)
@@ -250,7 +259,8 @@ TEST_F(AudioEngineFrontEnd, SeeksInsideAFullyDecodedFileSucceedAndOutsideItFail)
     EXPECT_NEAR(AudioEngine::getCurrentTime(id), 0.05f, 1.0f / 22050);
     ScopedLogCapture capture;
     EXPECT_FALSE(AudioEngine::setCurrentTime(id, 5.0f)) << "past the end: OpenAL refuses the offset";
-    EXPECT_TRUE(capture.contains("E/AudioEngineImpl (762): setCurrentTime: audio id = " + std::to_string(id)));
+    EXPECT_TRUE(
+        capture.contains("E/AudioEngineImpl (762): setCurrentTime: audio id = " + std::to_string(id)));
     EXPECT_FALSE(AudioEngine::setCurrentTime(id, -1.0f));
 }
 
@@ -258,7 +268,8 @@ TEST_F(AudioEngineFrontEnd, AFinishCallbackMayStartTheNextSound)
 {
     std::vector<int> started;
     std::function<void(int, std::string_view)> chain;
-    chain = [&](int, std::string_view path) {
+    chain = [&](int, std::string_view path)
+    {
         if (started.size() < 3)
         {
             const int next = AudioEngine::play2d(path);
@@ -268,8 +279,8 @@ TEST_F(AudioEngineFrontEnd, AFinishCallbackMayStartTheNextSound)
     };
     const int first = AudioEngine::play2d(clip);
     AudioEngine::setFinishCallback(first, chain);
-    ASSERT_TRUE(pumpUntil([&] { return started.size() == 3 && AudioEngine::getState(started.back()) == kNoInstance; },
-                          3000ms));
+    ASSERT_TRUE(pumpUntil(
+        [&] { return started.size() == 3 && AudioEngine::getState(started.back()) == kNoInstance; }, 3000ms));
     EXPECT_THAT(started, ElementsAre(first + 1, first + 2, first + 3));
 }
 

@@ -58,9 +58,10 @@ int main(int argc, char** argv)
     }
     const std::string folder = argv[1];
     const bool ok =
-        writeFile(folder + "/" + tone::kWavFile, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, tone::kWavRate, tone::kWavFrames) &&
-        writeFile(folder + "/" + tone::kMp3File, SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, 2, tone::kLossyRate,
-                  tone::kLossyFrames) &&
+        writeFile(folder + "/" + tone::kWavFile, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, tone::kWavRate,
+                  tone::kWavFrames) &&
+        writeFile(folder + "/" + tone::kMp3File, SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, 2,
+                  tone::kLossyRate, tone::kLossyFrames) &&
         writeFile(folder + "/" + tone::kOggFile, SF_FORMAT_OGG | SF_FORMAT_VORBIS, 2, tone::kLossyRate,
                   tone::kLossyFrames) &&
         writeFile(folder + "/" + tone::kSixChannelOggFile, SF_FORMAT_OGG | SF_FORMAT_VORBIS, 6, 22050, 1102);

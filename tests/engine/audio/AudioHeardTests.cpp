@@ -48,7 +48,8 @@ Mix readMix(const std::string& path)
     for (long long frame = 0; frame < mix.frames; ++frame)
         for (int channel = 0; channel < info.channels; ++channel)
         {
-            const int value = std::abs(static_cast<int>(samples[static_cast<std::size_t>(frame * info.channels + channel)]));
+            const int value = std::abs(
+                static_cast<int>(samples[static_cast<std::size_t>(frame * info.channels + channel)]));
             mix.peak = std::max(mix.peak, value);
             if (value > 64)
                 lastLoud = frame;
@@ -106,8 +107,10 @@ int heardScenario()
         Director::getInstance();
 
         const std::string clip = writeToneWav(folder / "tone.wav", 1, 44100, 8820); // 0.2 s
-        auto playOnce = [&clip](float volume) {
-            return [&clip, volume] {
+        auto playOnce = [&clip](float volume)
+        {
+            return [&clip, volume]
+            {
                 const int id = AudioEngine::play2d(clip, false, volume);
                 runFramesUntil([id] { return id >= 1 && AudioEngine::getState(id) == -1; });
                 runFramesFor(std::chrono::milliseconds(50));
@@ -116,15 +119,19 @@ int heardScenario()
         const Mix full = mixOf(mixFile, playOnce(1.0f));
         const Mix half = mixOf(mixFile, playOnce(0.5f));
         const Mix silent = mixOf(mixFile, playOnce(0.0f));
-        const Mix stopped = mixOf(mixFile, [&clip] {
-            const int id = AudioEngine::play2d(clip, true);
-            runFramesFor(std::chrono::milliseconds(300));
-            AudioEngine::stop(id);
-            runFramesFor(std::chrono::milliseconds(300));
-        });
+        const Mix stopped = mixOf(mixFile,
+                                  [&clip]
+                                  {
+                                      const int id = AudioEngine::play2d(clip, true);
+                                      runFramesFor(std::chrono::milliseconds(300));
+                                      AudioEngine::stop(id);
+                                      runFramesFor(std::chrono::milliseconds(300));
+                                  });
 
         const double ratio = full.peak > 0 ? static_cast<double>(half.peak) / full.peak : 0.0;
-        std::fprintf(stderr, "peaks: full %d, half %d (ratio %.3f), silent %d; stopped: %lld of %lld frames silent at the end\n",
+        std::fprintf(stderr,
+                     "peaks: full %d, half %d (ratio %.3f), silent %d; stopped: %lld of %lld frames silent "
+                     "at the end\n",
                      full.peak, half.peak, ratio, silent.peak, stopped.silentTail, stopped.frames);
         if (full.peak < 3000)
             ++failures, std::fprintf(stderr, "the tone was not heard\n");

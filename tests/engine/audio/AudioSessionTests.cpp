@@ -73,15 +73,16 @@ TEST_F(AudioSessionTest, AnInterruptionWhileActiveDetachesTheContextAndItsEndRes
     EXPECT_TRUE(contextIsCurrent());
     EXPECT_EQ(session().activationCount(), 1);
     EXPECT_FALSE(Director::getInstance()->isPaused());
-    EXPECT_THAT(capture.lines(),
-                ElementsAre("D/AudioEngineImpl (166): AVAudioSessionInterruptionTypeBegan, application == "
-                            "UIApplicationStateActive, pauseOnResignActive = true",
-                            "D/AudioEngineImpl (56): ===> klALPauseDevice",
-                            "D/AudioEngineImpl (179): AVAudioSessionInterruptionTypeEnded, application == "
-                            "UIApplicationStateActive, alcMakeContextCurrent(s_ALContext)",
-                            "D/AudioEngineImpl (67): ===> klALResumeDevice",
-                            "D/AudioEngineImpl (185): AVAudioSessionInterruptionTypeEnded, director was paused, try "
-                            "to resume it."));
+    EXPECT_THAT(
+        capture.lines(),
+        ElementsAre("D/AudioEngineImpl (166): AVAudioSessionInterruptionTypeBegan, application == "
+                    "UIApplicationStateActive, pauseOnResignActive = true",
+                    "D/AudioEngineImpl (56): ===> klALPauseDevice",
+                    "D/AudioEngineImpl (179): AVAudioSessionInterruptionTypeEnded, application == "
+                    "UIApplicationStateActive, alcMakeContextCurrent(s_ALContext)",
+                    "D/AudioEngineImpl (67): ===> klALResumeDevice",
+                    "D/AudioEngineImpl (185): AVAudioSessionInterruptionTypeEnded, director was paused, try "
+                    "to resume it."));
 }
 
 TEST_F(AudioSessionTest, AnInterruptionEndingInTheBackgroundWaitsForTheApplicationToBecomeActive)
@@ -92,11 +93,13 @@ TEST_F(AudioSessionTest, AnInterruptionEndingInTheBackgroundWaitsForTheApplicati
     uikit::setApplicationState(uikit::UIApplicationState::Background);
     ScopedLogCapture capture;
     session().beginInterruption();
-    EXPECT_TRUE(capture.contains("D/AudioEngineImpl (161): AVAudioSessionInterruptionTypeBegan, application != "
-                                 "UIApplicationStateActive, alcMakeContextCurrent(nullptr)"));
+    EXPECT_TRUE(
+        capture.contains("D/AudioEngineImpl (161): AVAudioSessionInterruptionTypeBegan, application != "
+                         "UIApplicationStateActive, alcMakeContextCurrent(nullptr)"));
     session().endInterruption();
-    EXPECT_TRUE(capture.contains("D/AudioEngineImpl (192): AVAudioSessionInterruptionTypeEnded, application != "
-                                 "UIApplicationStateActive, resumeOnBecomingActive = true"));
+    EXPECT_TRUE(
+        capture.contains("D/AudioEngineImpl (192): AVAudioSessionInterruptionTypeEnded, application != "
+                         "UIApplicationStateActive, resumeOnBecomingActive = true"));
     EXPECT_TRUE(AudioEngineSessionHandler::isResumeOnBecomingActive());
     EXPECT_EQ(platform::openal::al().alcGetCurrentContext(), nullptr) << "still detached";
     EXPECT_EQ(session().activationCount(), 0);
@@ -110,10 +113,11 @@ TEST_F(AudioSessionTest, AnInterruptionEndingInTheBackgroundWaitsForTheApplicati
     EXPECT_EQ(session().category(), av::AVAudioSessionCategoryAmbient);
     EXPECT_EQ(session().activationCount(), 1);
     EXPECT_TRUE(contextIsCurrent());
-    EXPECT_THAT(capture.lines(), ElementsAre("D/AudioEngineImpl (209): UIApplicationDidBecomeActiveNotification",
-                                             "D/AudioEngineImpl (213): UIApplicationDidBecomeActiveNotification, "
-                                             "alcMakeContextCurrent(s_ALContext)",
-                                             "D/AudioEngineImpl (67): ===> klALResumeDevice"));
+    EXPECT_THAT(capture.lines(),
+                ElementsAre("D/AudioEngineImpl (209): UIApplicationDidBecomeActiveNotification",
+                            "D/AudioEngineImpl (213): UIApplicationDidBecomeActiveNotification, "
+                            "alcMakeContextCurrent(s_ALContext)",
+                            "D/AudioEngineImpl (67): ===> klALResumeDevice"));
 }
 
 TEST_F(AudioSessionTest, BecomingActiveWhileStillInterruptedOnlySaysSo)
@@ -123,9 +127,10 @@ TEST_F(AudioSessionTest, BecomingActiveWhileStillInterruptedOnlySaysSo)
     ScopedLogCapture capture;
     uikit::postApplicationWillResignActive();
     uikit::postApplicationDidBecomeActive();
-    EXPECT_THAT(capture.lines(), ElementsAre("D/AudioEngineImpl (199): UIApplicationWillResignActiveNotification",
-                                             "D/AudioEngineImpl (209): UIApplicationDidBecomeActiveNotification",
-                                             "D/AudioEngineImpl (227): Audio session is still interrupted!"));
+    EXPECT_THAT(capture.lines(),
+                ElementsAre("D/AudioEngineImpl (199): UIApplicationWillResignActiveNotification",
+                            "D/AudioEngineImpl (209): UIApplicationDidBecomeActiveNotification",
+                            "D/AudioEngineImpl (227): Audio session is still interrupted!"));
     EXPECT_EQ(platform::openal::al().alcGetCurrentContext(), nullptr);
     session().endInterruption();
     EXPECT_TRUE(contextIsCurrent());

@@ -5,8 +5,8 @@
 #include <sndfile.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <thread>
@@ -33,8 +33,8 @@ inline std::string audioFixture(const std::string& name)
 
 // Writes the tone as a WAV file with libsndfile: 16-bit samples, or unsigned 8-bit ones (the tone's
 // 16-bit value, its top byte). Gives the path.
-inline std::string writeToneWav(const std::string& path, int channels, std::uint32_t rate, std::uint64_t frames,
-                                int bits = 16)
+inline std::string writeToneWav(const std::string& path, int channels, std::uint32_t rate,
+                                std::uint64_t frames, int bits = 16)
 {
     SF_INFO info{};
     info.samplerate = static_cast<int>(rate);

@@ -41,95 +41,115 @@ ALenum fakeAddNotification(ALuint source, ALuint, platform::openal::SourceNotifi
 }
 
 const platform::openal::Functions kRecording{
-    [](const ALCchar* name) -> ALCdevice* {
+    [](const ALCchar* name) -> ALCdevice*
+    {
         rec().record("alcOpenDevice");
         return rec().refusesDevice() ? nullptr : library().alcOpenDevice(name);
     },
-    [](ALCdevice* device) -> ALCboolean {
+    [](ALCdevice* device) -> ALCboolean
+    {
         rec().record("alcCloseDevice");
         return library().alcCloseDevice(device);
     },
-    [](ALCdevice* device, const ALCint* attributes) -> ALCcontext* {
+    [](ALCdevice* device, const ALCint* attributes) -> ALCcontext*
+    {
         rec().record("alcCreateContext");
         return library().alcCreateContext(device, attributes);
     },
-    [](ALCcontext* context) {
+    [](ALCcontext* context)
+    {
         rec().record("alcDestroyContext");
         library().alcDestroyContext(context);
     },
-    [](ALCcontext* context) -> ALCboolean {
+    [](ALCcontext* context) -> ALCboolean
+    {
         rec().record(context == nullptr ? "alcMakeContextCurrent null" : "alcMakeContextCurrent context");
         return library().alcMakeContextCurrent(context);
     },
     []() -> ALCcontext* { return library().alcGetCurrentContext(); },
-    [](ALCdevice* device, const ALCchar* name) -> void* {
+    [](ALCdevice* device, const ALCchar* name) -> void*
+    {
         rec().record(std::string("alcGetProcAddress ") + name);
         if (rec().offersNotification() && std::strcmp(name, "alSourceAddNotification") == 0)
             return reinterpret_cast<void*>(&fakeAddNotification);
         return library().alcGetProcAddress(device, name);
     },
-    []() -> ALenum {
+    []() -> ALenum
+    {
         const ALenum real = library().alGetError();
         const ALenum injected = std::exchange(t_injectedError, AL_NO_ERROR);
         return injected != AL_NO_ERROR ? injected : real;
     },
     [](ALenum parameter) -> const ALchar* { return library().alGetString(parameter); },
-    [](ALsizei count, ALuint* sources) {
+    [](ALsizei count, ALuint* sources)
+    {
         rec().record("alGenSources " + std::to_string(count));
         if (!rec().intercept("alGenSources"))
             library().alGenSources(count, sources);
     },
-    [](ALsizei count, const ALuint* sources) {
+    [](ALsizei count, const ALuint* sources)
+    {
         rec().record("alDeleteSources " + std::to_string(count));
         library().alDeleteSources(count, sources);
     },
-    [](ALuint source) {
+    [](ALuint source)
+    {
         rec().record("alSourcePlay");
         if (!rec().intercept("alSourcePlay"))
             library().alSourcePlay(source);
     },
-    [](ALuint source) {
+    [](ALuint source)
+    {
         rec().record("alSourcePause");
         if (!rec().intercept("alSourcePause"))
             library().alSourcePause(source);
     },
-    [](ALuint source) {
+    [](ALuint source)
+    {
         rec().record("alSourceStop");
         library().alSourceStop(source);
     },
-    [](ALuint source, ALenum parameter, ALfloat value) {
+    [](ALuint source, ALenum parameter, ALfloat value)
+    {
         rec().record("alSourcef " + alName(parameter) + " " + number(value));
         if (!rec().intercept("alSourcef"))
             library().alSourcef(source, parameter, value);
     },
     [](ALuint source, ALenum parameter, ALfloat* value) { library().alGetSourcef(source, parameter, value); },
-    [](ALuint source, ALenum parameter, ALint value) {
+    [](ALuint source, ALenum parameter, ALint value)
+    {
         rec().record("alSourcei " + alName(parameter) + " " +
                      (parameter == AL_BUFFER && value != 0 ? std::string("buffer") : std::to_string(value)));
         if (!rec().intercept("alSourcei"))
             library().alSourcei(source, parameter, value);
     },
     [](ALuint source, ALenum parameter, ALint* value) { library().alGetSourcei(source, parameter, value); },
-    [](ALuint source, ALsizei count, const ALuint* buffers) {
+    [](ALuint source, ALsizei count, const ALuint* buffers)
+    {
         rec().record("alSourceQueueBuffers " + std::to_string(count));
         library().alSourceQueueBuffers(source, count, buffers);
     },
-    [](ALuint source, ALsizei count, ALuint* buffers) {
+    [](ALuint source, ALsizei count, ALuint* buffers)
+    {
         rec().record("alSourceUnqueueBuffers " + std::to_string(count));
         library().alSourceUnqueueBuffers(source, count, buffers);
     },
-    [](ALsizei count, ALuint* buffers) {
+    [](ALsizei count, ALuint* buffers)
+    {
         rec().record("alGenBuffers " + std::to_string(count));
         if (!rec().intercept("alGenBuffers"))
             library().alGenBuffers(count, buffers);
     },
-    [](ALsizei count, const ALuint* buffers) {
+    [](ALsizei count, const ALuint* buffers)
+    {
         rec().record("alDeleteBuffers " + std::to_string(count));
         library().alDeleteBuffers(count, buffers);
     },
     [](ALuint buffer) -> ALboolean { return library().alIsBuffer(buffer); },
-    [](ALuint buffer, ALenum format, const ALvoid* data, ALsizei size, ALsizei frequency) {
-        rec().record("alBufferData " + alName(format) + " " + std::to_string(size) + " " + std::to_string(frequency));
+    [](ALuint buffer, ALenum format, const ALvoid* data, ALsizei size, ALsizei frequency)
+    {
+        rec().record("alBufferData " + alName(format) + " " + std::to_string(size) + " " +
+                     std::to_string(frequency));
         rec().recordBufferData(buffer, format, data, size, frequency);
         if (!rec().intercept("alBufferData"))
             library().alBufferData(buffer, format, data, size, frequency);
@@ -224,8 +244,8 @@ void RecordingAL::record(std::string call)
 bool RecordingAL::intercept(const char* name)
 {
     std::lock_guard<std::mutex> lock(_mutex);
-    const auto found =
-        std::find_if(_failures.begin(), _failures.end(), [name](const Failure& failure) { return failure.name == name; });
+    const auto found = std::find_if(_failures.begin(), _failures.end(),
+                                    [name](const Failure& failure) { return failure.name == name; });
     if (found == _failures.end())
         return false;
     t_injectedError = found->error;
@@ -233,7 +253,8 @@ bool RecordingAL::intercept(const char* name)
     return true;
 }
 
-void RecordingAL::recordBufferData(ALuint buffer, ALenum format, const ALvoid* data, ALsizei size, ALsizei frequency)
+void RecordingAL::recordBufferData(ALuint buffer, ALenum format, const ALvoid* data, ALsizei size,
+                                   ALsizei frequency)
 {
     BufferData entry{buffer, format, size, frequency, {}};
     const auto* samples = static_cast<const std::int16_t*>(data);

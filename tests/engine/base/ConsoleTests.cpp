@@ -337,8 +337,8 @@ TEST_F(ConsoleDirectorTest, QueuedReportsAnswerFromTheMainThread)
     scene->addChild(child);
     director->runWithScene(scene);
     director->mainLoop(0.01f);
-    EXPECT_EQ(run("scenegraph"),
-              "\n <Scene | tag = -1>\n- <Node | Tag = -1\n- <Node | Tag = -1\n-- <Node | Tag = 7\nTotal Nodes: 4\n> ")
+    EXPECT_EQ(run("scenegraph"), "\n <Scene | tag = -1>\n- <Node | Tag = -1\n- <Node | Tag = -1\n-- <Node | "
+                                 "Tag = 7\nTotal Nodes: 4\n> ")
         << "the default camera comes first; node descriptions have no closing bracket";
 
     run("director pause");

@@ -22,8 +22,8 @@
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/renderer/TextureCache.h"
-#include "tests/engine/renderer/TextureTestSupport.h"
 #include "tests/engine/base/DirectorTestSupport.h"
+#include "tests/engine/renderer/TextureTestSupport.h"
 
 namespace kiln::testing
 {
@@ -68,8 +68,10 @@ TEST_F(DirectorTest, FrameRunsUpdateSceneSwitchVisitRenderAndDrainInOrder)
     // Global orders of the callback commands (the clear) queued when the scene draws.
     std::vector<float> clearsQueuedAtDraw;
     RecordingScene* scene = RecordingScene::create(&log, "A");
-    scene->onDraw = [&](Renderer* renderer) {
-        for (const RenderCommand* command : renderer->getRenderQueue(0)->getSubQueue(RenderQueue::GLOBALZ_NEG))
+    scene->onDraw = [&](Renderer* renderer)
+    {
+        for (const RenderCommand* command :
+             renderer->getRenderQueue(0)->getSubQueue(RenderQueue::GLOBALZ_NEG))
         {
             if (command->getType() == RenderCommand::Type::CALLBACK_COMMAND)
                 clearsQueuedAtDraw.push_back(command->getGlobalOrder());

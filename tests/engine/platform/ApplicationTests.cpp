@@ -86,8 +86,9 @@ TEST_F(DisplayLinkDriverTest, TheIntervalIsRefreshesPerFrameTruncated)
         float seconds;
         int interval;
     };
-    const Case cases[] = {{1.0f / 60.0f, 1}, {1.0f / 30.0f, 2}, {1.0f / 120.0f, 0}, {0.049f, 2}, {-1.0f, -60},
-                          {1e30f, 2147483647}, {NAN, 0}};
+    const Case cases[] = {{1.0f / 60.0f, 1}, {1.0f / 30.0f, 2}, {1.0f / 120.0f, 0},
+                          {0.049f, 2},       {-1.0f, -60},      {1e30f, 2147483647},
+                          {NAN, 0}};
     TestApplication application;
     for (const Case& c : cases)
     {
@@ -213,12 +214,9 @@ TEST_F(ApplicationTest, TheLanguageIsTheFirstPreferredLanguagesCode)
         const char* code;
         LanguageType language;
     };
-    const Case cases[] = {{"pt-BR", "pt", LanguageType::Portuguese},
-                          {"ru_RU", "ru", LanguageType::Russian},
-                          {"zh-Hans-CN", "zh", LanguageType::Chinese},
-                          {"de", "de", LanguageType::German},
-                          {"yue-HK", "yu", LanguageType::English},
-                          {"x", "x", LanguageType::English}};
+    const Case cases[] = {{"pt-BR", "pt", LanguageType::Portuguese},   {"ru_RU", "ru", LanguageType::Russian},
+                          {"zh-Hans-CN", "zh", LanguageType::Chinese}, {"de", "de", LanguageType::German},
+                          {"yue-HK", "yu", LanguageType::English},     {"x", "x", LanguageType::English}};
     for (const Case& c : cases)
     {
         platform::foundation::setPreferredLanguages({c.tag, "fr"});
@@ -239,11 +237,12 @@ TEST_F(ApplicationTest, VersionAndURLsComeFromThePlatform)
     EXPECT_EQ(application.getVersion(), "2.14.1");
 
     std::vector<std::string> opened;
-    platform::uikit::setURLOpener([&](const std::string& url)
-                                  {
-                                      opened.push_back(url);
-                                      return true;
-                                  });
+    platform::uikit::setURLOpener(
+        [&](const std::string& url)
+        {
+            opened.push_back(url);
+            return true;
+        });
     EXPECT_TRUE(application.openURL("https://example.org/support"));
     ScopedLogCapture capture;
     EXPECT_FALSE(application.openURL("; rm -rf /"));

@@ -129,7 +129,8 @@ TEST_F(GLViewImplTest, TheViewIsTheSurfaceInPixels)
     EXPECT_EQ(director->getWinSize(), Size(1242, 2688));
     EXPECT_EQ(impl->getContentScaleFactor(), 3.0f);
     EXPECT_FALSE(impl->isRetinaDisplay()) << "3.0 is not 2.0";
-    EXPECT_EQ(backend::DeviceMTL::getCAMetalLayer(), eagl->layer()) << "the backend draws into the view's layer";
+    EXPECT_EQ(backend::DeviceMTL::getCAMetalLayer(), eagl->layer())
+        << "the backend draws into the view's layer";
 
     eagl->setContentScaleFactor(2.0);
     EXPECT_TRUE(impl->isRetinaDisplay());
@@ -170,7 +171,8 @@ TEST_F(GLViewImplTest, FingersBecomeTouchEventsInDesignPoints)
             {
                 const Vec2 p = touch->getLocationInView();
                 calls.push_back(std::string(code) + std::to_string(touch->getId()) + " " +
-                                std::to_string(static_cast<int>(p.x)) + "," + std::to_string(static_cast<int>(p.y)));
+                                std::to_string(static_cast<int>(p.x)) + "," +
+                                std::to_string(static_cast<int>(p.y)));
             }
         };
     };

@@ -19,9 +19,9 @@
 #include "engine/base/EventListener.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/apple/GLViewImpl.h"
+#include "engine/renderer/Renderer.h"
 #include "engine/renderer/backend/CommandBuffer.h"
 #include "engine/renderer/backend/Device.h"
-#include "engine/renderer/Renderer.h"
 #include "platform/metal/Window.h"
 #include "platform/uikit/DisplayLink.h"
 #include "platform/uikit/Keyboard.h"
@@ -62,7 +62,8 @@ public:
         backend::Device::getInstance()->setFrameBufferOnly(false);
         EventDispatcher* events = director->getEventDispatcher();
         events->addCustomEventListener(Director::EVENT_BEFORE_DRAW, [this](EventCustom*) { colourFrame(); });
-        events->addCustomEventListener(Director::EVENT_AFTER_DRAW, [this](EventCustom*) { captureLastFrame(); });
+        events->addCustomEventListener(Director::EVENT_AFTER_DRAW,
+                                       [this](EventCustom*) { captureLastFrame(); });
         director->runWithScene(Scene::create());
         director->setAnimationInterval(1.0f / 60.0f);
         return true;
@@ -81,7 +82,8 @@ private:
         const std::array<std::uint8_t, 4> colour = frameColour(frames);
         Director::getInstance()->getRenderer()->clear(
             backend::TargetBufferFlags::COLOR0,
-            Color4F(colour[0] / 255.0f, colour[1] / 255.0f, colour[2] / 255.0f, colour[3] / 255.0f), 1.0f, 0, 0.0f);
+            Color4F(colour[0] / 255.0f, colour[1] / 255.0f, colour[2] / 255.0f, colour[3] / 255.0f), 1.0f, 0,
+            0.0f);
     }
 
     // The last frame is read back as it leaves for the window, and the run loop stops.
@@ -102,7 +104,8 @@ TEST(ViewWindow, TheDisplayLinkDrawsFramesIntoTheWindow)
     Director::setExitHandler([](int) {});
     platform::uiscreen::screenAnswers().scale = 1.0;
     platform::uikit::setMainScreenBounds(platform::uikit::makeRect(0, 0, kWidth, kHeight));
-    std::shared_ptr<platform::metal::Window> window = platform::metal::Window::create("Velmora view test", kWidth, kHeight);
+    std::shared_ptr<platform::metal::Window> window =
+        platform::metal::Window::create("Velmora view test", kWidth, kHeight);
     ASSERT_TRUE(window) << "a display is set but no window opened";
     ASSERT_EQ(window->drawableSize().width, static_cast<std::size_t>(kWidth));
     window->setKeepsPresentedFrame(true);
@@ -137,7 +140,8 @@ TEST(ViewWindow, TheDisplayLinkDrawsFramesIntoTheWindow)
     const std::vector<std::uint8_t>& shown = window->presentedFrame();
     ASSERT_EQ(shown.size(), static_cast<std::size_t>(kWidth * kHeight * 4));
     const auto* capturedBytes = application.captured.data.getBytes();
-    EXPECT_TRUE(std::equal(shown.begin(), shown.end(), capturedBytes)) << "the window shows the captured frame";
+    EXPECT_TRUE(std::equal(shown.begin(), shown.end(), capturedBytes))
+        << "the window shows the captured frame";
     const std::array<std::uint8_t, 4> last = frameColour(kFrames);
     for (std::size_t i = 0; i < shown.size(); i += 4)
     {

@@ -60,11 +60,17 @@ protected:
         material->draw(&command, 0, vertices.get(), indices.get(), backend::PrimitiveType::TRIANGLE,
                        backend::IndexFormat::U_SHORT, 3, Mat4::IDENTITY);
         const auto before = command.getBeforeCallback();
-        command.setBeforeCallback([&, before] {
-            before();
-            seen = {renderer->getDepthTest(), renderer->getDepthWrite(), renderer->getDepthCompareFunction(),
-                    renderer->getCullMode(), renderer->getWinding(), command.getPipelineDescriptor().blendDescriptor};
-        });
+        command.setBeforeCallback(
+            [&, before]
+            {
+                before();
+                seen = {renderer->getDepthTest(),
+                        renderer->getDepthWrite(),
+                        renderer->getDepthCompareFunction(),
+                        renderer->getCullMode(),
+                        renderer->getWinding(),
+                        command.getPipelineDescriptor().blendDescriptor};
+            });
         renderer->render();
         renderer->endFrame();
         return seen;

@@ -81,7 +81,8 @@ TEST_F(RenderCommandTest, MaterialIdFollowsTextureBlendProgramAndBatchId)
     const Triangles triangles{vertices.data(), indices.data(), 3, 7};
     const BlendFunc alpha{BlendFactor::SRC_ALPHA, BlendFactor::ONE_MINUS_SRC_ALPHA};
 
-    auto idOf = [&](backend::TextureBackend* image, BlendFunc blend, std::uint32_t batchId) {
+    auto idOf = [&](backend::TextureBackend* image, BlendFunc blend, std::uint32_t batchId)
+    {
         TrianglesCommand command;
         command.getPipelineDescriptor().programState = state;
         (void)state->updateBatchId(batchId); // the returned id is read back through the command
@@ -103,8 +104,10 @@ TEST_F(RenderCommandTest, MaterialIdFollowsTextureBlendProgramAndBatchId)
 
 TEST_F(RenderCommandTest, ProgramsTheManagerDidNotBuildSkipBatchingForGood)
 {
-    backend::Program* builtin = backend::Program::getBuiltinProgram(backend::ProgramType::POSITION_TEXTURE_COLOR);
-    auto own = RefPtr<backend::Program>::adopt(device->newProgram(builtin->getVertexShader(), builtin->getFragmentShader()));
+    backend::Program* builtin =
+        backend::Program::getBuiltinProgram(backend::ProgramType::POSITION_TEXTURE_COLOR);
+    auto own = RefPtr<backend::Program>::adopt(
+        device->newProgram(builtin->getVertexShader(), builtin->getFragmentShader()));
     ASSERT_NE(own, nullptr);
     auto ownState = RefPtr<backend::ProgramState>::adopt(new backend::ProgramState(own.get()));
     std::vector<TexturedVertex> vertices(3);
@@ -147,8 +150,8 @@ TEST_F(RenderCommandTest, CustomCommandsShareBuffersWhenCopiedAndHandThemOverWhe
     CustomCommand moved(std::move(original));
     EXPECT_EQ(moved.getVertexBuffer(), vertices);
     EXPECT_EQ(vertices->getReferenceCount(), 1u);
-    EXPECT_EQ(original.getVertexBuffer(), nullptr);   // NOLINT: the moved-from state is what is tested
-    EXPECT_EQ(original.getIndexBuffer(), nullptr);    // NOLINT
+    EXPECT_EQ(original.getVertexBuffer(), nullptr); // NOLINT: the moved-from state is what is tested
+    EXPECT_EQ(original.getIndexBuffer(), nullptr);  // NOLINT
     EXPECT_EQ(original.getPipelineDescriptor().programState, nullptr); // NOLINT
 
     moved.setIndexBuffer(moved.getIndexBuffer(), backend::IndexFormat::U_SHORT);

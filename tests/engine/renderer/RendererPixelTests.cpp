@@ -28,7 +28,8 @@ protected:
     void SetUp() override { ASSERT_TRUE(start(true)) << "no headless OpenGL context"; }
 
     // A frame cleared to `clear`, with the commands `add` queues, read back.
-    backend::PixelBuffer frame(const std::function<void()>& add, Color4F clear = {0, 0, 0, 1}, const char* name = nullptr)
+    backend::PixelBuffer frame(const std::function<void()>& add, Color4F clear = {0, 0, 0, 1},
+                               const char* name = nullptr)
     {
         device->setFrameBufferOnly(false); // each read-back leaves the layer framebuffer-only again
         renderer->beginFrame();
@@ -36,7 +37,8 @@ protected:
         add();
         renderer->render();
         backend::PixelBuffer pixels;
-        renderer->getCommandBuffer()->capture(nullptr, [&](const backend::PixelBuffer& captured) { pixels = captured; });
+        renderer->getCommandBuffer()->capture(nullptr, [&](const backend::PixelBuffer& captured)
+                                              { pixels = captured; });
         renderer->endFrame();
         if (const char* folder = std::getenv("VELMORA_FRAME_DIR"); folder != nullptr && name != nullptr)
             test::writePng(std::string(folder) + "/" + name + ".png", pixels);
@@ -52,8 +54,8 @@ protected:
     }
 
     // Every pixel is `inside` within the rectangle and `outside` elsewhere; the first mismatch, if any.
-    static std::string coverage(const backend::PixelBuffer& pixels, int x0, int y0, int x1, int y1, Pixel inside,
-                                Pixel outside, int tolerance = 1)
+    static std::string coverage(const backend::PixelBuffer& pixels, int x0, int y0, int x1, int y1,
+                                Pixel inside, Pixel outside, int tolerance = 1)
     {
         if (pixels.width != kSide || pixels.height != kSide)
             return "no frame read back";
@@ -67,8 +69,9 @@ protected:
                 for (int c = 0; c < 4; ++c)
                 {
                     if (std::abs(got[c] - want[c]) > tolerance)
-                        return "pixel " + std::to_string(x) + "," + std::to_string(y) + " is " + std::to_string(got[0]) +
-                               "," + std::to_string(got[1]) + "," + std::to_string(got[2]) + "," + std::to_string(got[3]);
+                        return "pixel " + std::to_string(x) + "," + std::to_string(y) + " is " +
+                               std::to_string(got[0]) + "," + std::to_string(got[1]) + "," +
+                               std::to_string(got[2]) + "," + std::to_string(got[3]);
                 }
             }
         }
@@ -76,7 +79,8 @@ protected:
     }
 
     // Every pixel of the rectangle is `colour`; the first mismatch, if any.
-    static std::string region(const backend::PixelBuffer& pixels, int x0, int y0, int x1, int y1, Pixel colour)
+    static std::string region(const backend::PixelBuffer& pixels, int x0, int y0, int x1, int y1,
+                              Pixel colour)
     {
         for (int y = y0; y < y1; ++y)
         {
@@ -100,8 +104,11 @@ protected:
 TEST_F(RendererPixelTest, ASolidQuadCoversExactlyItsPixels)
 {
     backend::ProgramState* state = programState();
-    const auto pixels = frame([&] { addQuad(quadAt(8, 12, 20, 30, {255, 0, 0, 255}), whiteTexture(), state); },
-                              {0, 0, 1, 1}, "solid");
+    const auto pixels = frame(
+        [&] {
+            addQuad(quadAt(8, 12, 20, 30, {255, 0, 0, 255}), whiteTexture(), state);
+        },
+        {0, 0, 1, 1}, "solid");
     EXPECT_EQ(coverage(pixels, 8, 12, 28, 42, {255, 0, 0, 255}, {0, 0, 255, 255}, 0), "");
 }
 
@@ -114,7 +121,9 @@ TEST_F(RendererPixelTest, BlendingFollowsTheEquationOnKnownColours)
         Pixel expected; // source (255, 0, 0, 128) over destination (0, 0, 255, 255)
     };
     const Case cases[] = {
-        {"alpha", {BlendFactor::SRC_ALPHA, BlendFactor::ONE_MINUS_SRC_ALPHA}, {128, 0, 127, 128 * 128 / 255 + 127}},
+        {"alpha",
+         {BlendFactor::SRC_ALPHA, BlendFactor::ONE_MINUS_SRC_ALPHA},
+         {128, 0, 127, 128 * 128 / 255 + 127}},
         {"premultiplied", {BlendFactor::ONE, BlendFactor::ONE_MINUS_SRC_ALPHA}, {255, 0, 127, 255}},
         {"additive", {BlendFactor::SRC_ALPHA, BlendFactor::ONE}, {128, 0, 255, 255}},
         {"opaque", {BlendFactor::ONE, BlendFactor::ZERO}, {255, 0, 0, 128}},
@@ -122,8 +131,11 @@ TEST_F(RendererPixelTest, BlendingFollowsTheEquationOnKnownColours)
     backend::ProgramState* state = programState();
     for (const Case& c : cases)
     {
-        const auto pixels =
-            frame([&] { addQuad(quadAt(0, 0, 32, 32, {255, 0, 0, 128}), whiteTexture(), state, c.blend); }, {0, 0, 1, 1}, c.name);
+        const auto pixels = frame(
+            [&] {
+                addQuad(quadAt(0, 0, 32, 32, {255, 0, 0, 128}), whiteTexture(), state, c.blend);
+            },
+            {0, 0, 1, 1}, c.name);
         EXPECT_EQ(coverage(pixels, 0, 0, 32, 32, c.expected, {0, 0, 255, 255}, 2), "") << c.name;
     }
 }
@@ -131,15 +143,21 @@ TEST_F(RendererPixelTest, BlendingFollowsTheEquationOnKnownColours)
 TEST_F(RendererPixelTest, TheScissorRectangleLimitsDrawingAndCanBeTurnedOff)
 {
     backend::ProgramState* state = programState();
-    auto pixels = frame([&] {
-        callback([&] {
-            renderer->setScissorTest(true);
-            renderer->setScissorRect(10, 20, 16, 8);
-        });
-        addQuad(quadAt(0, 0, 64, 64, {0, 255, 0, 255}), whiteTexture(), state);
-        callback([&] { renderer->setScissorTest(false); });
-        addQuad(quadAt(0, 0, 4, 4, {255, 255, 255, 255}), whiteTexture(), state, {BlendFactor::ONE, BlendFactor::ZERO}, 1);
-    }, {0, 0, 0, 1}, "scissor");
+    auto pixels = frame(
+        [&]
+        {
+            callback(
+                [&]
+                {
+                    renderer->setScissorTest(true);
+                    renderer->setScissorRect(10, 20, 16, 8);
+                });
+            addQuad(quadAt(0, 0, 64, 64, {0, 255, 0, 255}), whiteTexture(), state);
+            callback([&] { renderer->setScissorTest(false); });
+            addQuad(quadAt(0, 0, 4, 4, {255, 255, 255, 255}), whiteTexture(), state,
+                    {BlendFactor::ONE, BlendFactor::ZERO}, 1);
+        },
+        {0, 0, 0, 1}, "scissor");
     EXPECT_EQ(at(pixels, 12, 22), (Pixel{0, 255, 0, 255}));
     EXPECT_EQ(at(pixels, 2, 2), (Pixel{255, 255, 255, 255})) << "drawn with the scissor off again";
     // Outside both: the clear colour.
@@ -156,13 +174,17 @@ TEST_F(RendererPixelTest, StencilClippingDrawsContentOnlyUnderTheShapeOrOutsideW
     {
         StencilStateManager clip;
         clip.setInverted(inverted);
-        const auto pixels = frame([&] {
-            clip.beginStencilDraw(0);
-            addQuad(quadAt(16, 16, 16, 24, {255, 0, 0, 255}), whiteTexture(), state); // the shape: never visible
-            callback([&] { clip.onAfterDrawShape(); });
-            addQuad(quadAt(0, 0, 64, 64, {0, 255, 0, 255}), whiteTexture(), state);
-            callback([&] { clip.onAfterDrawContent(); });
-        }, {0, 0, 0, 1}, inverted ? "stencil-inverted" : "stencil");
+        const auto pixels = frame(
+            [&]
+            {
+                clip.beginStencilDraw(0);
+                addQuad(quadAt(16, 16, 16, 24, {255, 0, 0, 255}), whiteTexture(),
+                        state); // the shape: never visible
+                callback([&] { clip.onAfterDrawShape(); });
+                addQuad(quadAt(0, 0, 64, 64, {0, 255, 0, 255}), whiteTexture(), state);
+                callback([&] { clip.onAfterDrawContent(); });
+            },
+            {0, 0, 0, 1}, inverted ? "stencil-inverted" : "stencil");
         const Pixel green{0, 255, 0, 255};
         const Pixel black{0, 0, 0, 255};
         EXPECT_EQ(coverage(pixels, 16, 16, 32, 40, inverted ? black : green, inverted ? green : black, 0), "")
@@ -178,25 +200,30 @@ TEST_F(RendererPixelTest, NestedClipsIntersectAndLevelsBeyondTheStencilBitsKeepT
     std::vector<std::unique_ptr<StencilStateManager>> clips;
     for (int i = 0; i < levels; ++i)
         clips.push_back(std::make_unique<StencilStateManager>());
-    const auto pixels = frame([&] {
-        // Level i's shape covers x from i to 39 + i: the first eight leave x 7..39.
-        for (int i = 0; i < levels; ++i)
+    const auto pixels = frame(
+        [&]
         {
-            StencilStateManager* clip = clips[static_cast<std::size_t>(i)].get();
-            clip->beginStencilDraw(0);
-            addQuad(quadAt(static_cast<float>(i), 8, 40, 32, {255, 0, 0, 255}), whiteTexture(), state);
-            callback([clip] { clip->onAfterDrawShape(); });
-        }
-        addQuad(quadAt(0, 0, 64, 64, {0, 255, 0, 255}), whiteTexture(), state);
-        for (int i = levels - 1; i >= 0; --i)
-        {
-            StencilStateManager* clip = clips[static_cast<std::size_t>(i)].get();
-            callback([clip] { clip->onAfterDrawContent(); });
-        }
-        // Drawn after every level: unclipped.
-        addQuad(quadAt(60, 60, 4, 4, {0, 0, 255, 255}), whiteTexture(), state, {BlendFactor::ONE, BlendFactor::ZERO}, 1);
-    }, {0, 0, 0, 1}, "stencil-nested");
-    EXPECT_EQ(at(pixels, 7, 20), (Pixel{0, 255, 0, 255})) << "the refused ninth level (from x 8) does not clip";
+            // Level i's shape covers x from i to 39 + i: the first eight leave x 7..39.
+            for (int i = 0; i < levels; ++i)
+            {
+                StencilStateManager* clip = clips[static_cast<std::size_t>(i)].get();
+                clip->beginStencilDraw(0);
+                addQuad(quadAt(static_cast<float>(i), 8, 40, 32, {255, 0, 0, 255}), whiteTexture(), state);
+                callback([clip] { clip->onAfterDrawShape(); });
+            }
+            addQuad(quadAt(0, 0, 64, 64, {0, 255, 0, 255}), whiteTexture(), state);
+            for (int i = levels - 1; i >= 0; --i)
+            {
+                StencilStateManager* clip = clips[static_cast<std::size_t>(i)].get();
+                callback([clip] { clip->onAfterDrawContent(); });
+            }
+            // Drawn after every level: unclipped.
+            addQuad(quadAt(60, 60, 4, 4, {0, 0, 255, 255}), whiteTexture(), state,
+                    {BlendFactor::ONE, BlendFactor::ZERO}, 1);
+        },
+        {0, 0, 0, 1}, "stencil-nested");
+    EXPECT_EQ(at(pixels, 7, 20), (Pixel{0, 255, 0, 255}))
+        << "the refused ninth level (from x 8) does not clip";
     EXPECT_EQ(at(pixels, 39, 20), (Pixel{0, 255, 0, 255}));
     EXPECT_EQ(at(pixels, 6, 20), (Pixel{0, 0, 0, 255}));
     EXPECT_EQ(at(pixels, 40, 20), (Pixel{0, 0, 0, 255}));
@@ -209,13 +236,16 @@ TEST_F(RendererPixelTest, OpaqueThreeDCommandsAreDepthTested)
 {
     backend::ProgramState* state = programState();
     const BlendFunc opaque{BlendFactor::ONE, BlendFactor::ZERO};
-    const auto pixels = frame([&] {
-        // The near quad is queued first; the far one, drawn after it, loses where they overlap.
-        addQuad(quadAt(0, 0, 32, 32, {255, 0, 0, 255}, 0.25f), whiteTexture(), state, opaque, 0,
-                RenderCommand::FLAGS_RENDER_AS_3D, false);
-        addQuad(quadAt(16, 16, 32, 32, {0, 0, 255, 255}, 0.75f), whiteTexture(), state, opaque, 0,
-                RenderCommand::FLAGS_RENDER_AS_3D, false);
-    }, {0, 0, 0, 1}, "depth");
+    const auto pixels = frame(
+        [&]
+        {
+            // The near quad is queued first; the far one, drawn after it, loses where they overlap.
+            addQuad(quadAt(0, 0, 32, 32, {255, 0, 0, 255}, 0.25f), whiteTexture(), state, opaque, 0,
+                    RenderCommand::FLAGS_RENDER_AS_3D, false);
+            addQuad(quadAt(16, 16, 32, 32, {0, 0, 255, 255}, 0.75f), whiteTexture(), state, opaque, 0,
+                    RenderCommand::FLAGS_RENDER_AS_3D, false);
+        },
+        {0, 0, 0, 1}, "depth");
     EXPECT_EQ(at(pixels, 20, 20), (Pixel{255, 0, 0, 255}));
     EXPECT_EQ(at(pixels, 40, 40), (Pixel{0, 0, 255, 255}));
     EXPECT_EQ(at(pixels, 8, 8), (Pixel{255, 0, 0, 255}));
@@ -227,9 +257,11 @@ TEST_F(RendererPixelTest, ATexturedQuadShowsItsTexels)
     backend::TextureBackend* image =
         texture(2, 2, {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 128});
     backend::ProgramState* state = programState();
-    const auto pixels = frame([&] {
-        addQuad(quadAt(8, 8, 16, 16), image, state, {BlendFactor::ONE, BlendFactor::ZERO});
-    }, {0, 0, 0, 1}, "texels");
+    const auto pixels = frame(
+        [&] {
+            addQuad(quadAt(8, 8, 16, 16), image, state, {BlendFactor::ONE, BlendFactor::ZERO});
+        },
+        {0, 0, 0, 1}, "texels");
     EXPECT_EQ(region(pixels, 8, 16, 16, 24, {255, 0, 0, 255}), "") << "top left";
     EXPECT_EQ(region(pixels, 16, 16, 24, 24, {0, 255, 0, 255}), "") << "top right";
     EXPECT_EQ(region(pixels, 8, 8, 16, 16, {0, 0, 255, 255}), "") << "bottom left";

@@ -35,7 +35,8 @@ inline std::array<float, 16> orthoProjection()
 }
 
 // A sprite-style quad from (x, y) of size w x h at depth z with one colour, texture corners 0..1.
-inline TexturedQuad quadAt(float x, float y, float w, float h, Color4B color = {255, 255, 255, 255}, float z = 0)
+inline TexturedQuad quadAt(float x, float y, float w, float h, Color4B color = {255, 255, 255, 255},
+                           float z = 0)
 {
     TexturedQuad quad;
     quad.bl = {{x, y, z}, color, {0, 1}};
@@ -85,7 +86,8 @@ protected:
     // A program state of a built-in program with the projection set (kept by the fixture).
     backend::ProgramState* programState(std::uint32_t type = backend::ProgramType::POSITION_TEXTURE_COLOR)
     {
-        auto state = RefPtr<backend::ProgramState>::adopt(new backend::ProgramState(backend::Program::getBuiltinProgram(type)));
+        auto state = RefPtr<backend::ProgramState>::adopt(
+            new backend::ProgramState(backend::Program::getBuiltinProgram(type)));
         const auto mvp = orthoProjection();
         state->setUniform(state->getUniformLocation(backend::Uniform::MVP_MATRIX), mvp.data(), sizeof(mvp));
         states.push_back(state);
@@ -93,7 +95,8 @@ protected:
     }
 
     // An RGBA8 texture with nearest filtering (kept by the fixture).
-    backend::TextureBackend* texture(std::uint32_t width, std::uint32_t height, const std::vector<std::uint8_t>& rgba)
+    backend::TextureBackend* texture(std::uint32_t width, std::uint32_t height,
+                                     const std::vector<std::uint8_t>& rgba)
     {
         backend::TextureDescriptor descriptor;
         descriptor.width = width;
@@ -102,7 +105,8 @@ protected:
                                         backend::SamplerAddressMode::CLAMP_TO_EDGE,
                                         backend::SamplerAddressMode::CLAMP_TO_EDGE};
         auto result = RefPtr<backend::TextureBackend>::adopt(device->newTexture(descriptor));
-        EXPECT_TRUE(static_cast<backend::Texture2DBackend*>(result.get())->updateData(rgba.data(), width, height, 0));
+        EXPECT_TRUE(
+            static_cast<backend::Texture2DBackend*>(result.get())->updateData(rgba.data(), width, height, 0));
         textures.push_back(result);
         return result.get();
     }
@@ -115,9 +119,10 @@ protected:
     }
 
     // A quad command over one quad (the fixture keeps both), queued on the renderer.
-    QuadCommand* addQuad(const TexturedQuad& quad, backend::TextureBackend* image, backend::ProgramState* state,
-                         BlendFunc blend = {backend::BlendFactor::ONE, backend::BlendFactor::ONE_MINUS_SRC_ALPHA},
-                         float globalOrder = 0, std::uint32_t flags = 0, bool transparent = true)
+    QuadCommand*
+    addQuad(const TexturedQuad& quad, backend::TextureBackend* image, backend::ProgramState* state,
+            BlendFunc blend = {backend::BlendFactor::ONE, backend::BlendFactor::ONE_MINUS_SRC_ALPHA},
+            float globalOrder = 0, std::uint32_t flags = 0, bool transparent = true)
     {
         quads.push_back(std::make_unique<Owned>());
         Owned& owned = *quads.back();

@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "engine/2d/Scene.h"
 #include "engine/base/Log.h"
 #include "engine/renderer/CallbackCommand.h"
 #include "engine/renderer/CustomCommand.h"
@@ -14,7 +15,6 @@
 #include "engine/renderer/StencilStateManager.h"
 #include "engine/renderer/TrianglesCommand.h"
 #include "engine/renderer/VisitingCamera.h"
-#include "engine/2d/Scene.h"
 #include "tests/engine/renderer/RendererTestSupport.h"
 
 namespace kiln::testing
@@ -22,10 +22,10 @@ namespace kiln::testing
 namespace
 {
 
-using ::testing::ElementsAre;
 using backend::BlendFactor;
 using platform::metal::Record;
 using platform::metal::RecordKind;
+using ::testing::ElementsAre;
 
 class RendererTest : public RendererFixture
 {
@@ -61,9 +61,11 @@ protected:
         command->set3D(threeD);
         command->setTransparent(transparent);
         command->setDepth(depth);
-        command->func = [this, name] {
+        command->func = [this, name]
+        {
             visits.push_back(name);
-            states.push_back(std::string(renderer->getDepthTest() ? "T" : "t") + (renderer->getDepthWrite() ? "W" : "w") +
+            states.push_back(std::string(renderer->getDepthTest() ? "T" : "t") +
+                             (renderer->getDepthWrite() ? "W" : "w") +
                              (renderer->getCullMode() == backend::CullMode::BACK ? "B" : "-"));
         };
         renderer->addCommand(command);
@@ -83,9 +85,9 @@ TEST(RenderQueueTest, CommandsGoToTheListTheirOrderAndFlagsChoose)
         RenderQueue::QUEUE_GROUP expected;
     };
     const Case cases[] = {
-        {-0.0f, false, true, RenderQueue::GLOBALZ_ZERO}, {0.0f, false, false, RenderQueue::GLOBALZ_ZERO},
-        {0.5f, false, true, RenderQueue::GLOBALZ_POS},   {-3.0f, true, false, RenderQueue::GLOBALZ_NEG},
-        {2.0f, true, true, RenderQueue::GLOBALZ_POS},    {0.0f, true, false, RenderQueue::OPAQUE_3D},
+        {-0.0f, false, true, RenderQueue::GLOBALZ_ZERO},  {0.0f, false, false, RenderQueue::GLOBALZ_ZERO},
+        {0.5f, false, true, RenderQueue::GLOBALZ_POS},    {-3.0f, true, false, RenderQueue::GLOBALZ_NEG},
+        {2.0f, true, true, RenderQueue::GLOBALZ_POS},     {0.0f, true, false, RenderQueue::OPAQUE_3D},
         {-0.0f, true, true, RenderQueue::TRANSPARENT_3D},
     };
     for (const Case& c : cases)
@@ -104,19 +106,22 @@ TEST(RenderQueueTest, CommandsGoToTheListTheirOrderAndFlagsChoose)
 TEST_F(RendererTest, ListsAreVisitedInOrderWithDepthOnForThreeDAndRestoredAfter)
 {
     renderer->setCullMode(backend::CullMode::NONE);
-    frame([&] {
-        addVisit("pos2", 2);
-        addVisit("zeroA", 0);
-        addVisit("neg5a", -5);
-        addVisit("near", 0, true, true, 1);
-        addVisit("opaque", 0, true, false);
-        addVisit("far", 0, true, true, 9);
-        addVisit("neg10", -10);
-        addVisit("neg5b", -5);
-        addVisit("zeroB", 0);
-        addVisit("pos1", 1);
-    });
-    EXPECT_THAT(visits, ElementsAre("neg10", "neg5a", "neg5b", "opaque", "far", "near", "zeroA", "zeroB", "pos1", "pos2"));
+    frame(
+        [&]
+        {
+            addVisit("pos2", 2);
+            addVisit("zeroA", 0);
+            addVisit("neg5a", -5);
+            addVisit("near", 0, true, true, 1);
+            addVisit("opaque", 0, true, false);
+            addVisit("far", 0, true, true, 9);
+            addVisit("neg10", -10);
+            addVisit("neg5b", -5);
+            addVisit("zeroB", 0);
+            addVisit("pos1", 1);
+        });
+    EXPECT_THAT(visits, ElementsAre("neg10", "neg5a", "neg5b", "opaque", "far", "near", "zeroA", "zeroB",
+                                    "pos1", "pos2"));
     EXPECT_THAT(states, ElementsAre("tW-", "tW-", "tW-", "TWB", "TwB", "TwB", "tW-", "tW-", "tW-", "tW-"));
     EXPECT_FALSE(renderer->getDepthTest());
     EXPECT_EQ(renderer->getCullMode(), backend::CullMode::NONE);
@@ -132,16 +137,20 @@ TEST_F(RendererTest, ListsAreVisitedInOrderWithDepthOnForThreeDAndRestoredAfter)
 TEST_F(RendererTest, TheFrameClearRunsFirstAndClearsTheCurrentTarget)
 {
     backend::ProgramState* state = programState();
-    frame([&] {
-        addQuad(quadAt(0, 0, 8, 8), whiteTexture(), state, {}, -20000);
-        renderer->clear(backend::TargetBufferFlags::ALL, {0.25f, 0.5f, 0.75f, 1}, 1, 3, -10000);
-        addQuad(quadAt(0, 0, 8, 8), whiteTexture(), state, {}, -9999);
-    });
+    frame(
+        [&]
+        {
+            addQuad(quadAt(0, 0, 8, 8), whiteTexture(), state, {}, -20000);
+            renderer->clear(backend::TargetBufferFlags::ALL, {0.25f, 0.5f, 0.75f, 1}, 1, 3, -10000);
+            addQuad(quadAt(0, 0, 8, 8), whiteTexture(), state, {}, -9999);
+        });
     std::vector<std::string> passes;
     for (const Record& record : test::recording().records())
     {
         if (record.kind == RecordKind::BEGIN_RENDER_PASS)
-            passes.push_back(record.pass.colorAttachments[0].loadAction == platform::metal::LoadAction::Clear ? "clear" : "load");
+            passes.push_back(record.pass.colorAttachments[0].loadAction == platform::metal::LoadAction::Clear
+                                 ? "clear"
+                                 : "load");
     }
     EXPECT_THAT(passes, ElementsAre("load", "clear", "load"));
     const Color4F& clearColor = renderer->getClearColor();
@@ -172,21 +181,55 @@ TEST_F(RendererTest, ConsecutiveEqualMaterialsMergeAndAnythingElseBreaksTheBatch
     };
     const TexturedQuad q = quadAt(0, 0, 4, 4);
     const Case cases[] = {
-        {"same texture, other state object", [&] { addQuad(q, red, a); addQuad(q, red, a2); addQuad(q, red, a); }, {18}},
-        {"texture change", [&] { addQuad(q, red, a); addQuad(q, green, b); addQuad(q, green, b); }, {6, 12}},
-        {"blend change", [&] { addQuad(q, red, a, premultiplied); addQuad(q, red, a, additive); }, {6, 6}},
-        {"program change", [&] { addQuad(q, red, a); addQuad(q, red, alphaTest); }, {6, 6}},
+        {"same texture, other state object",
+         [&]
+         {
+             addQuad(q, red, a);
+             addQuad(q, red, a2);
+             addQuad(q, red, a);
+         },
+         {18}},
+        {"texture change",
+         [&]
+         {
+             addQuad(q, red, a);
+             addQuad(q, green, b);
+             addQuad(q, green, b);
+         },
+         {6, 12}},
+        {"blend change",
+         [&]
+         {
+             addQuad(q, red, a, premultiplied);
+             addQuad(q, red, a, additive);
+         },
+         {6, 6}},
+        {"program change",
+         [&]
+         {
+             addQuad(q, red, a);
+             addQuad(q, red, alphaTest);
+         },
+         {6, 6}},
         {"custom between",
-         [&] {
+         [&]
+         {
              addQuad(q, red, a);
              custom.init(0);
              renderer->addCommand(&custom);
              addQuad(q, red, a);
          },
          {6, 3, 6}},
-        {"lists never share a batch", [&] { addQuad(q, red, a, premultiplied, -1); addQuad(q, red, a, premultiplied, 0); }, {6, 6}},
+        {"lists never share a batch",
+         [&]
+         {
+             addQuad(q, red, a, premultiplied, -1);
+             addQuad(q, red, a, premultiplied, 0);
+         },
+         {6, 6}},
         {"skip batching",
-         [&] {
+         [&]
+         {
              addQuad(q, red, a)->setSkipBatching(true);
              addQuad(q, red, a);
              addQuad(q, red, a);
@@ -202,10 +245,12 @@ TEST_F(RendererTest, ConsecutiveEqualMaterialsMergeAndAnythingElseBreaksTheBatch
     }
 
     // The texture change: each batch binds its own texture, at growing offsets in one index buffer.
-    frame([&] {
-        addQuad(q, red, a);
-        addQuad(q, green, b);
-    });
+    frame(
+        [&]
+        {
+            addQuad(q, red, a);
+            addQuad(q, green, b);
+        });
     const auto recorded = draws();
     ASSERT_EQ(recorded.size(), 2u);
     EXPECT_EQ(recorded[0]->state.fragmentTextures[0].get(), red->getHandler());
@@ -223,10 +268,12 @@ TEST_F(RendererTest, AFlushOfMoreBatchesThanTheInitialListDrawsThemAll)
     backend::ProgramState* states[2] = {programState(), programState()};
     backend::TextureBackend* images[2] = {texture(1, 1, {255, 0, 0, 255}), texture(1, 1, {0, 255, 0, 255})};
     const int count = 2 * Renderer::INITIAL_BATCH_CAPACITY + 1;
-    frame([&] {
-        for (int i = 0; i < count; ++i)
-            addQuad(quadAt(static_cast<float>(i % 60), 0, 4, 4), images[i % 2], states[i % 2]);
-    });
+    frame(
+        [&]
+        {
+            for (int i = 0; i < count; ++i)
+                addQuad(quadAt(static_cast<float>(i % 60), 0, 4, 4), images[i % 2], states[i % 2]);
+        });
     const auto recorded = draws();
     ASSERT_EQ(recorded.size(), static_cast<std::size_t>(count));
     EXPECT_EQ(recorded.back()->draw.indexBufferOffset, static_cast<std::size_t>(count - 1) * 6 * 2);
@@ -237,15 +284,19 @@ TEST_F(RendererTest, AFlushOfMoreBatchesThanTheInitialListDrawsThemAll)
 // through them.
 struct OwnedTriangles
 {
-    OwnedTriangles(std::uint32_t vertexCount, std::uint32_t indexCount) : vertices(vertexCount), indices(indexCount)
+    OwnedTriangles(std::uint32_t vertexCount, std::uint32_t indexCount)
+        : vertices(vertexCount), indices(indexCount)
     {
         for (std::uint32_t i = 0; i < vertexCount; ++i)
             vertices[i].vertices = {static_cast<float>(i), 0, 0};
         for (std::uint32_t i = 0; i < indexCount; ++i)
             indices[i] = static_cast<unsigned short>(i % vertexCount);
     }
-    Triangles triangles() { return {vertices.data(), indices.data(), static_cast<std::uint32_t>(vertices.size()),
-                                    static_cast<std::uint32_t>(indices.size())}; }
+    Triangles triangles()
+    {
+        return {vertices.data(), indices.data(), static_cast<std::uint32_t>(vertices.size()),
+                static_cast<std::uint32_t>(indices.size())};
+    }
     std::vector<TexturedVertex> vertices;
     std::vector<unsigned short> indices;
 };
@@ -256,7 +307,8 @@ TEST_F(RendererTest, BatchingBuffersFillToTheirLimitThenMoveToTheNextPairUntilTh
     OwnedTriangles half(32768, 3);
     OwnedTriangles one(1, 3);
     std::deque<TrianglesCommand> commands;
-    auto add = [&](OwnedTriangles& geometry) {
+    auto add = [&](OwnedTriangles& geometry)
+    {
         TrianglesCommand& command = commands.emplace_back();
         command.getPipelineDescriptor().programState = state;
         command.init(0, whiteTexture(), {}, geometry.triangles(), Mat4::IDENTITY, 0);
@@ -268,19 +320,23 @@ TEST_F(RendererTest, BatchingBuffersFillToTheirLimitThenMoveToTheNextPairUntilTh
     std::set<const void*> firstPair;
     for (int i = 0; i < 3; ++i)
     {
-        frame([&] {
-            add(half);
-            add(half);
-        });
+        frame(
+            [&]
+            {
+                add(half);
+                add(half);
+            });
         ASSERT_EQ(draws().size(), 1u) << "exactly 65536 vertices fit one pair";
         firstPair.insert(vertexBufferOf(draws()[0]));
     }
 
-    frame([&] {
-        add(half);
-        add(half);
-        add(one);
-    });
+    frame(
+        [&]
+        {
+            add(half);
+            add(half);
+            add(one);
+        });
     ASSERT_EQ(draws().size(), 2u);
     EXPECT_TRUE(firstPair.count(vertexBufferOf(draws()[0])));
     EXPECT_FALSE(firstPair.count(vertexBufferOf(draws()[1]))) << "one more vertex moves to a second pair";
@@ -306,20 +362,23 @@ TEST_F(RendererTest, TrianglesThatCannotBeStagedAreSkippedWithoutHarmToTheRest)
     outOfRange.indices[2] = 3; // one past its vertices
     OwnedTriangles fine(3, 3);
     std::deque<TrianglesCommand> commands;
-    auto add = [&](OwnedTriangles& geometry, backend::TextureBackend* image) {
+    auto add = [&](OwnedTriangles& geometry, backend::TextureBackend* image)
+    {
         TrianglesCommand& command = commands.emplace_back();
         command.getPipelineDescriptor().programState = state;
         command.init(0, image, {}, geometry.triangles(), Mat4::IDENTITY, 0);
         renderer->addCommand(&command);
     };
     backend::TextureBackend* other = texture(1, 1, {0, 0, 0, 0});
-    frame([&] {
-        add(fine, whiteTexture());
-        add(tooManyVertices, whiteTexture());
-        add(tooManyIndices, whiteTexture());
-        add(outOfRange, other);
-        add(fine, whiteTexture());
-    });
+    frame(
+        [&]
+        {
+            add(fine, whiteTexture());
+            add(tooManyVertices, whiteTexture());
+            add(tooManyIndices, whiteTexture());
+            add(outOfRange, other);
+            add(fine, whiteTexture());
+        });
     EXPECT_EQ(indexCounts(), (std::vector<std::size_t>{6})) << "the two good commands merge";
     EXPECT_TRUE(log.contains("65537 vertices"));
     EXPECT_TRUE(log.contains("98307 indices"));
@@ -346,10 +405,12 @@ TEST_F(RendererTest, DrawsWithoutBuffersOrProgramStateAreSkippedButTheirCallback
         command->setAfterCallback([&] { ++after; });
     }
     renderer->resetDrawCounters();
-    frame([&] {
-        renderer->addCommand(&noBuffer);
-        renderer->addCommand(&noState);
-    });
+    frame(
+        [&]
+        {
+            renderer->addCommand(&noBuffer);
+            renderer->addCommand(&noState);
+        });
     EXPECT_TRUE(draws().empty());
     EXPECT_EQ(before, 2);
     EXPECT_EQ(after, 2);
@@ -362,22 +423,24 @@ TEST_F(RendererTest, GroupsDrawTheirQueueInPlaceWithDepthOffAndPooledOnesReturn)
     GroupCommand own(renderer);
     GroupCommand* pooled = nullptr;
     renderer->setDepthTest(true);
-    frame([&] {
-        addVisit("before", -1);
-        pooled = renderer->nextGroupCommand();
-        pooled->init(0);
-        renderer->addCommand(pooled);
-        renderer->pushGroup(pooled->getQueueId());
-        addVisit("in pooled", 5);
-        addVisit("3D in pooled", 0, true, false);
-        renderer->popGroup();
-        addVisit("after", 1);
-        own.init(2);
-        renderer->addCommand(&own);
-        renderer->pushGroup(own.getQueueId());
-        addVisit("in own", 0);
-        renderer->popGroup();
-    });
+    frame(
+        [&]
+        {
+            addVisit("before", -1);
+            pooled = renderer->nextGroupCommand();
+            pooled->init(0);
+            renderer->addCommand(pooled);
+            renderer->pushGroup(pooled->getQueueId());
+            addVisit("in pooled", 5);
+            addVisit("3D in pooled", 0, true, false);
+            renderer->popGroup();
+            addVisit("after", 1);
+            own.init(2);
+            renderer->addCommand(&own);
+            renderer->pushGroup(own.getQueueId());
+            addVisit("in own", 0);
+            renderer->popGroup();
+        });
     EXPECT_THAT(visits, ElementsAre("before", "3D in pooled", "in pooled", "after", "in own"));
     EXPECT_THAT(states, ElementsAre("TW-", "TWB", "tw-", "TW-", "tw-"));
     EXPECT_TRUE(renderer->getDepthTest()) << "restored after each group";
@@ -390,13 +453,15 @@ TEST_F(RendererTest, AGroupInsideItsOwnQueueIsSkippedNotRecursed)
 {
     ScopedLogCapture log;
     GroupCommand group(renderer);
-    frame([&] {
-        renderer->addCommand(&group);
-        renderer->pushGroup(group.getQueueId());
-        renderer->addCommand(&group);
-        addVisit("inside", 0);
-        renderer->popGroup();
-    });
+    frame(
+        [&]
+        {
+            renderer->addCommand(&group);
+            renderer->pushGroup(group.getQueueId());
+            renderer->addCommand(&group);
+            addVisit("inside", 0);
+            renderer->popGroup();
+        });
     EXPECT_THAT(visits, ElementsAre("inside"));
     EXPECT_TRUE(log.contains("cannot draw itself"));
     renderer->popGroup(); // the root stays
@@ -406,22 +471,25 @@ TEST_F(RendererTest, AGroupInsideItsOwnQueueIsSkippedNotRecursed)
 TEST_F(RendererTest, EveryPassCarriesTheStateSetBeforeIt)
 {
     backend::ProgramState* state = programState();
-    frame([&] {
-        renderer->setScissorTest(true);
-        renderer->setScissorRect(4, 8, 16, 20);
-        renderer->setStencilTest(true);
-        renderer->setStencilCompareFunction(backend::CompareFunction::EQUAL, 3, 0xF);
-        renderer->setStencilOperation(backend::StencilOperation::KEEP, backend::StencilOperation::ZERO,
-                                      backend::StencilOperation::REPLACE);
-        renderer->setStencilWriteMask(0x2);
-        renderer->setCullMode(backend::CullMode::FRONT);
-        renderer->setWinding(backend::Winding::CLOCK_WISE);
-        addQuad(quadAt(0, 0, 4, 4), whiteTexture(), state);
-    });
+    frame(
+        [&]
+        {
+            renderer->setScissorTest(true);
+            renderer->setScissorRect(4, 8, 16, 20);
+            renderer->setStencilTest(true);
+            renderer->setStencilCompareFunction(backend::CompareFunction::EQUAL, 3, 0xF);
+            renderer->setStencilOperation(backend::StencilOperation::KEEP, backend::StencilOperation::ZERO,
+                                          backend::StencilOperation::REPLACE);
+            renderer->setStencilWriteMask(0x2);
+            renderer->setCullMode(backend::CullMode::FRONT);
+            renderer->setWinding(backend::Winding::CLOCK_WISE);
+            addQuad(quadAt(0, 0, 4, 4), whiteTexture(), state);
+        });
     ASSERT_EQ(draws().size(), 1u);
     const platform::metal::EncoderState& drawn = draws()[0]->state;
     EXPECT_EQ(drawn.scissor.x, 4u);
-    EXPECT_EQ(drawn.scissor.y, static_cast<std::size_t>(kSide - 8 - 20)) << "the layer's origin is at the top";
+    EXPECT_EQ(drawn.scissor.y, static_cast<std::size_t>(kSide - 8 - 20))
+        << "the layer's origin is at the top";
     EXPECT_EQ(drawn.scissor.width, 16u);
     EXPECT_EQ(drawn.cullMode, platform::metal::CullMode::Front);
     EXPECT_EQ(drawn.stencilFrontReference, 3u);
@@ -462,7 +530,8 @@ TEST_F(RendererTest, VisibilityAndDepthAskTheVisitingCamera)
     FlatCamera other(false);
     FlatCamera main(true);
     VisitingCamera::setCurrent(&other);
-    EXPECT_TRUE(renderer->checkVisibility(far, {10, 10})) << "a camera other than the default one sees everything";
+    EXPECT_TRUE(renderer->checkVisibility(far, {10, 10}))
+        << "a camera other than the default one sees everything";
     VisitingCamera::setCurrent(&main);
     // No view: the visible rectangle is empty at the origin, widened by the node's half extent.
     EXPECT_TRUE(renderer->checkVisibility(Mat4::IDENTITY, {10, 10})) << "the border counts as inside";
@@ -487,16 +556,19 @@ TEST_F(RendererTest, StencilLevelsTakeOneBitEachAndRestoreTheEnclosingState)
         bool test;
     };
     std::vector<Seen> seen;
-    auto look = [&] {
+    auto look = [&]
+    {
         CallbackCommand* command = renderer->nextCallbackCommand();
-        command->func = [&] {
+        command->func = [&]
+        {
             seen.push_back({renderer->getStencilReferenceValue(), renderer->getStencilReadMask(),
                             renderer->getStencilWriteMask(), renderer->getStencilCompareFunction(),
                             renderer->getStencilTest()});
         };
         renderer->addCommand(command);
     };
-    auto callback = [&](std::function<void()> function) {
+    auto callback = [&](std::function<void()> function)
+    {
         CallbackCommand* command = renderer->nextCallbackCommand();
         command->func = std::move(function);
         renderer->addCommand(command);
@@ -504,20 +576,22 @@ TEST_F(RendererTest, StencilLevelsTakeOneBitEachAndRestoreTheEnclosingState)
     StencilStateManager outer;
     StencilStateManager inner;
     renderer->setStencilTest(false);
-    frame([&] {
-        outer.beginStencilDraw(0);
-        look(); // while the shape draws
-        callback([&] { outer.onAfterDrawShape(); });
-        look(); // outer content
-        inner.beginStencilDraw(0);
-        look();
-        callback([&] { inner.onAfterDrawShape(); });
-        look(); // inner content
-        callback([&] { inner.onAfterDrawContent(); });
-        look(); // outer content again
-        callback([&] { outer.onAfterDrawContent(); });
-        look();
-    });
+    frame(
+        [&]
+        {
+            outer.beginStencilDraw(0);
+            look(); // while the shape draws
+            callback([&] { outer.onAfterDrawShape(); });
+            look(); // outer content
+            inner.beginStencilDraw(0);
+            look();
+            callback([&] { inner.onAfterDrawShape(); });
+            look(); // inner content
+            callback([&] { inner.onAfterDrawContent(); });
+            look(); // outer content again
+            callback([&] { outer.onAfterDrawContent(); });
+            look();
+        });
     ASSERT_EQ(seen.size(), 6u);
     using backend::CompareFunction;
     EXPECT_EQ(seen[0].writeMask, 1u);
@@ -544,28 +618,31 @@ TEST_F(RendererTest, StencilNestingBeyondTheStencilBitsIsRefused)
     ScopedLogCapture log;
     std::vector<std::unique_ptr<StencilStateManager>> levels;
     std::vector<unsigned int> readMasks;
-    auto callback = [&](std::function<void()> function) {
+    auto callback = [&](std::function<void()> function)
+    {
         CallbackCommand* command = renderer->nextCallbackCommand();
         command->func = std::move(function);
         renderer->addCommand(command);
     };
     const int depth = StencilStateManager::kStencilBits + 1;
     renderer->setStencilTest(false);
-    frame([&] {
-        for (int i = 0; i < depth; ++i)
+    frame(
+        [&]
         {
-            levels.push_back(std::make_unique<StencilStateManager>());
-            StencilStateManager* level = levels.back().get();
-            level->beginStencilDraw(0);
-            callback([level] { level->onAfterDrawShape(); });
-            callback([&] { readMasks.push_back(renderer->getStencilReadMask()); });
-        }
-        for (int i = depth - 1; i >= 0; --i)
-        {
-            StencilStateManager* level = levels[static_cast<std::size_t>(i)].get();
-            callback([level] { level->onAfterDrawContent(); });
-        }
-    });
+            for (int i = 0; i < depth; ++i)
+            {
+                levels.push_back(std::make_unique<StencilStateManager>());
+                StencilStateManager* level = levels.back().get();
+                level->beginStencilDraw(0);
+                callback([level] { level->onAfterDrawShape(); });
+                callback([&] { readMasks.push_back(renderer->getStencilReadMask()); });
+            }
+            for (int i = depth - 1; i >= 0; --i)
+            {
+                StencilStateManager* level = levels[static_cast<std::size_t>(i)].get();
+                callback([level] { level->onAfterDrawContent(); });
+            }
+        });
     ASSERT_EQ(readMasks.size(), static_cast<std::size_t>(depth));
     EXPECT_EQ(readMasks[7], 0xFFu) << "eight levels use the eight bits";
     EXPECT_EQ(readMasks[8], 0xFFu) << "the ninth keeps the enclosing clip";

@@ -137,7 +137,8 @@ TEST_F(TextureCacheTest, ReloadDecodesTheFileAgainIntoTheSameTexture)
     ASSERT_TRUE(static_cast<const backend::TextureMTL*>(texture->getBackendTexture())
                     ->getMTLTexture()
                     ->getBytes(texels.data(), 32, {0, 0, 8, 3}, 0));
-    EXPECT_EQ(std::vector<unsigned char>(texels.end() - 4, texels.end()), (std::vector<unsigned char>{0, 255, 0, 255}));
+    EXPECT_EQ(std::vector<unsigned char>(texels.end() - 4, texels.end()),
+              (std::vector<unsigned char>{0, 255, 0, 255}));
 
     EXPECT_TRUE(cache->reloadTexture("blue.png")) << "an uncached file is loaded";
     EXPECT_NE(cache->getTextureForKey("blue.png"), nullptr);
@@ -206,7 +207,8 @@ TEST_F(TextureCacheTest, AsyncRequestsCompleteInOrderOnTheMainThread)
     EXPECT_EQ(calls[1].first, "second");
     EXPECT_EQ(calls[2].first, "third");
     ASSERT_NE(calls[0].second, nullptr);
-    EXPECT_EQ(calls[2].second, calls[0].second) << "the second request for a file finds the first one's texture";
+    EXPECT_EQ(calls[2].second, calls[0].second)
+        << "the second request for a file finds the first one's texture";
     EXPECT_EQ(calls[1].second, cache->getTextureForKey("blue.png"));
     EXPECT_EQ(calls[1].second->getPixelFormat(), backend::PixelFormat::RGBA8) << "RGB images become RGBA8";
     EXPECT_EQ(cache->getTextureCount(), 2u);
@@ -219,8 +221,10 @@ TEST_F(TextureCacheTest, CancelledRequestsStillCacheTheirTextures)
 {
     int called = 0;
     int kept = 0;
-    cache->addImageAsync("red.png", [&called](Texture2D*) { ++called; }, "menu");
-    cache->addImageAsync("blue.png", [&kept](Texture2D*) { ++kept; }, "game");
+    cache->addImageAsync(
+        "red.png", [&called](Texture2D*) { ++called; }, "menu");
+    cache->addImageAsync(
+        "blue.png", [&kept](Texture2D*) { ++kept; }, "game");
     cache->cancelAsync("menu");
     ASSERT_TRUE(runFramesUntil([&] { return kept == 1; }));
     EXPECT_EQ(called, 0);
@@ -253,10 +257,12 @@ TEST_F(TextureCacheTest, UndecodableAsyncFilesCallBackWithNull)
     folder.write("broken.png", "not an image");
     bool called = false;
     Texture2D* result = reinterpret_cast<Texture2D*>(1);
-    cache->addImageAsync("broken.png", [&](Texture2D* texture) {
-        called = true;
-        result = texture;
-    });
+    cache->addImageAsync("broken.png",
+                         [&](Texture2D* texture)
+                         {
+                             called = true;
+                             result = texture;
+                         });
     ASSERT_TRUE(runFramesUntil([&] { return called; }));
     EXPECT_EQ(result, nullptr);
     EXPECT_EQ(cache->getTextureCount(), 0u);
@@ -268,7 +274,8 @@ TEST_F(TextureCacheTest, DebugInfoListsEveryTexture)
     const std::string info = cache->getDebugInfo();
     EXPECT_NE(info.find("\"" + (folder / "red.png") + "\" rc=1 id="), std::string::npos) << info;
     EXPECT_NE(info.find(" 4 x 2 @ 32 bpp => 0 KB\n"), std::string::npos) << info;
-    EXPECT_NE(info.find("TextureCache dumpDebugInfo: 1 textures, for 0 KB (0.00 MB)\n"), std::string::npos) << info;
+    EXPECT_NE(info.find("TextureCache dumpDebugInfo: 1 textures, for 0 KB (0.00 MB)\n"), std::string::npos)
+        << info;
 }
 
 } // namespace

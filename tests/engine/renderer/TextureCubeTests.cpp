@@ -40,7 +40,10 @@ protected:
     }
 
     static std::string name(int face) { return "face" + std::to_string(face) + ".png"; }
-    TextureCube* create() { return TextureCube::create(name(0), name(1), name(2), name(3), name(4), name(5)); }
+    TextureCube* create()
+    {
+        return TextureCube::create(name(0), name(1), name(2), name(3), name(4), name(5));
+    }
 
     testing::TempFolder folder;
     platform::metal::Recording* recording = nullptr;

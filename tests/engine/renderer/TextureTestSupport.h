@@ -42,7 +42,8 @@ inline Texture2D* cacheBlankTexture(TextureCache* cache, const std::string& key,
 {
     if (backend::DeviceMTL::getCAMetalLayer() == nullptr)
         useRecordingDevice();
-    const std::vector<unsigned char> zeros(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    const std::vector<unsigned char> zeros(static_cast<std::size_t>(width) *
+                                           static_cast<std::size_t>(height) * 4);
     auto image = RefPtr<Image>::adopt(new Image());
     if (!image->initWithRawData(zeros.data(), static_cast<long long>(zeros.size()), width, height, 8))
         return nullptr;

@@ -31,7 +31,8 @@ Bytes readLevel(const Texture2D& texture, std::size_t level, int index = 0)
     const auto& native = backendTexture->getMTLTexture(index);
     const std::size_t width = std::max<std::size_t>(native->width() >> level, 1);
     const std::size_t height = std::max<std::size_t>(native->height() >> level, 1);
-    const std::size_t rowBytes = width * backend::getPixelFormatInfo(backendTexture->getTextureFormat()).bitsPerPixel / 8;
+    const std::size_t rowBytes =
+        width * backend::getPixelFormatInfo(backendTexture->getTextureFormat()).bitsPerPixel / 8;
     Bytes bytes(rowBytes * height);
     EXPECT_TRUE(native->getBytes(bytes.data(), rowBytes, {0, 0, width, height}, level));
     return bytes;
@@ -95,12 +96,32 @@ TEST_F(TextureGLTest, EveryUncompressedFormatIsUploadedInItsRenderFormat)
         {PixelFormat::RGBA8, PixelFormat::RGB5A1, rgba, PixelFormat::RGB5A1,
          words({(1u << 11) | (2u << 6) | (3u << 1), (31u << 11) | (16u << 1) | 1u})},
         {PixelFormat::RGBA8, PixelFormat::A8, rgba, PixelFormat::A8, {40, 255}},
-        {PixelFormat::RGB8, PixelFormat::RGBA8, {1, 2, 3, 4, 5, 6}, PixelFormat::RGBA8, {1, 2, 3, 255, 4, 5, 6, 255}},
-        {PixelFormat::L8, PixelFormat::RGBA8, {90, 200}, PixelFormat::RGBA8, {90, 90, 90, 255, 200, 200, 200, 255}},
-        {PixelFormat::LA8, PixelFormat::RGBA8, {90, 7, 0, 255}, PixelFormat::RGBA8, {90, 90, 90, 7, 0, 0, 0, 255}},
-        {PixelFormat::BGRA8, PixelFormat::RGBA8, {1, 2, 3, 4, 5, 6, 7, 8}, PixelFormat::RGBA8, {3, 2, 1, 4, 7, 6, 5, 8}},
-        {PixelFormat::RGBA4, PixelFormat::RGBA4, words({0x1234, 0xABCD}), PixelFormat::RGBA4, words({0x1234, 0xABCD})},
-        {PixelFormat::R5G6B5, PixelFormat::RGBA8, words({0xFFFF, 0x0000}), PixelFormat::RGBA8,
+        {PixelFormat::RGB8,
+         PixelFormat::RGBA8,
+         {1, 2, 3, 4, 5, 6},
+         PixelFormat::RGBA8,
+         {1, 2, 3, 255, 4, 5, 6, 255}},
+        {PixelFormat::L8,
+         PixelFormat::RGBA8,
+         {90, 200},
+         PixelFormat::RGBA8,
+         {90, 90, 90, 255, 200, 200, 200, 255}},
+        {PixelFormat::LA8,
+         PixelFormat::RGBA8,
+         {90, 7, 0, 255},
+         PixelFormat::RGBA8,
+         {90, 90, 90, 7, 0, 0, 0, 255}},
+        {PixelFormat::BGRA8,
+         PixelFormat::RGBA8,
+         {1, 2, 3, 4, 5, 6, 7, 8},
+         PixelFormat::RGBA8,
+         {3, 2, 1, 4, 7, 6, 5, 8}},
+        {PixelFormat::RGBA4, PixelFormat::RGBA4, words({0x1234, 0xABCD}), PixelFormat::RGBA4,
+         words({0x1234, 0xABCD})},
+        {PixelFormat::R5G6B5,
+         PixelFormat::RGBA8,
+         words({0xFFFF, 0x0000}),
+         PixelFormat::RGBA8,
          {248, 252, 248, 255, 0, 0, 0, 255}},
         {PixelFormat::A8, PixelFormat::A8, {77, 3}, PixelFormat::A8, {77, 3}},
         {PixelFormat::L8, PixelFormat::L8, {90, 200}, PixelFormat::L8, {90, 200}},
@@ -109,10 +130,12 @@ TEST_F(TextureGLTest, EveryUncompressedFormatIsUploadedInItsRenderFormat)
     {
         const char* name = backend::getPixelFormatInfo(c.source).name;
         auto texture = RefPtr<Texture2D>::adopt(new Texture2D());
-        ASSERT_TRUE(texture->initWithData(c.pixels.data(), c.pixels.size(), c.source, c.render, 2, 1, false)) << name;
+        ASSERT_TRUE(texture->initWithData(c.pixels.data(), c.pixels.size(), c.source, c.render, 2, 1, false))
+            << name;
         EXPECT_EQ(texture->getPixelFormat(), c.expectedFormat) << name;
         EXPECT_EQ(texture->getBackendTexture()->getTextureFormat(), c.expectedFormat) << name;
-        EXPECT_EQ(readLevel(*texture, 0), c.expected) << name << " to " << backend::getPixelFormatInfo(c.render).name;
+        EXPECT_EQ(readLevel(*texture, 0), c.expected)
+            << name << " to " << backend::getPixelFormatInfo(c.render).name;
         EXPECT_EQ(texture->getBitsPerPixel(), backend::getPixelFormatInfo(c.expectedFormat).bitsPerPixel);
         EXPECT_FLOAT_EQ(texture->getMaxS(), 1.0f);
     }
@@ -150,14 +173,16 @@ TEST_F(TextureGLTest, ReloadWithAnotherSizeOrFormatGetsATextureOfItsOwn)
 {
     const Bytes red(4 * 4 * 4, 0);
     auto texture = RefPtr<Texture2D>::adopt(new Texture2D());
-    ASSERT_TRUE(texture->initWithData(red.data(), red.size(), PixelFormat::RGBA8, PixelFormat::RGBA8, 4, 4, false));
+    ASSERT_TRUE(
+        texture->initWithData(red.data(), red.size(), PixelFormat::RGBA8, PixelFormat::RGBA8, 4, 4, false));
     const auto* backendTexture = static_cast<const backend::TextureMTL*>(texture->getBackendTexture());
     const auto first = backendTexture->getMTLTexture();
 
     Bytes blue;
     for (int i = 0; i < 8 * 2; ++i)
         blue.insert(blue.end(), {0, 0, 255, 255});
-    ASSERT_TRUE(texture->initWithData(blue.data(), blue.size(), PixelFormat::RGBA8, PixelFormat::RGBA8, 8, 2, false));
+    ASSERT_TRUE(
+        texture->initWithData(blue.data(), blue.size(), PixelFormat::RGBA8, PixelFormat::RGBA8, 8, 2, false));
     EXPECT_EQ(texture->getPixelWidth(), 8);
     EXPECT_EQ(texture->getPixelHeight(), 2);
     EXPECT_NE(backendTexture->getMTLTexture(), first);
@@ -166,7 +191,8 @@ TEST_F(TextureGLTest, ReloadWithAnotherSizeOrFormatGetsATextureOfItsOwn)
 
     // Same size, another format.
     const Bytes alpha(8 * 2, 99);
-    ASSERT_TRUE(texture->initWithData(alpha.data(), alpha.size(), PixelFormat::A8, PixelFormat::A8, 8, 2, false));
+    ASSERT_TRUE(
+        texture->initWithData(alpha.data(), alpha.size(), PixelFormat::A8, PixelFormat::A8, 8, 2, false));
     EXPECT_EQ(texture->getPixelFormat(), PixelFormat::A8);
     EXPECT_EQ(readLevel(*texture, 0), alpha);
 }
@@ -197,13 +223,14 @@ TEST_F(TextureTest, MipmapChainsHalveEachSideDownToOne)
         recording->clear();
         ScopedLogCapture capture;
         auto texture = RefPtr<Texture2D>::adopt(new Texture2D());
-        ASSERT_TRUE(texture->initWithMipmaps(levels.data(), c.levelCount, PixelFormat::RGBA8, PixelFormat::RGBA8,
-                                             c.width, c.height, false));
+        ASSERT_TRUE(texture->initWithMipmaps(levels.data(), c.levelCount, PixelFormat::RGBA8,
+                                             PixelFormat::RGBA8, c.width, c.height, false));
         const auto regions = uploadedRegions();
         ASSERT_EQ(regions.size(), c.uploaded.size()) << c.width << " x " << c.height;
         for (std::size_t level = 0; level < regions.size(); ++level)
         {
-            EXPECT_EQ(regions[level].width, c.uploaded[level].first) << c.width << " x " << c.height << " level " << level;
+            EXPECT_EQ(regions[level].width, c.uploaded[level].first)
+                << c.width << " x " << c.height << " level " << level;
             EXPECT_EQ(regions[level].height, c.uploaded[level].second);
         }
     }
@@ -235,8 +262,8 @@ TEST_F(TextureTest, RefusalsAndFailedUploadsReturnFalseAndSayWhy)
     {
         auto texture = RefPtr<Texture2D>::adopt(new Texture2D());
         const std::size_t before = capture.lines().size();
-        EXPECT_FALSE(texture->initWithMipmaps(&level, c.count, c.format, PixelFormat::RGBA8, c.width, c.height, false,
-                                              c.index))
+        EXPECT_FALSE(texture->initWithMipmaps(&level, c.count, c.format, PixelFormat::RGBA8, c.width,
+                                              c.height, false, c.index))
             << c.what;
         EXPECT_EQ(texture->getPixelWidth(), 0) << c.what;
         ASSERT_EQ(capture.lines().size(), before + 1) << c.what;
@@ -257,9 +284,10 @@ TEST_F(TextureTest, ImagesUploadInTheirFormatOrTheRenderFormat)
         PixelFormat render;
         PixelFormat expected;
     };
-    for (const Case& c : {Case{PixelFormat::NONE, PixelFormat::RGBA8}, Case{PixelFormat::RGBA4, PixelFormat::RGBA4},
-                          Case{PixelFormat::RGB8, PixelFormat::RGBA8}, Case{PixelFormat::LA8, PixelFormat::RGBA8},
-                          Case{PixelFormat::L8, PixelFormat::RGBA8}})
+    for (const Case& c :
+         {Case{PixelFormat::NONE, PixelFormat::RGBA8}, Case{PixelFormat::RGBA4, PixelFormat::RGBA4},
+          Case{PixelFormat::RGB8, PixelFormat::RGBA8}, Case{PixelFormat::LA8, PixelFormat::RGBA8},
+          Case{PixelFormat::L8, PixelFormat::RGBA8}})
     {
         auto texture = RefPtr<Texture2D>::adopt(new Texture2D());
         ASSERT_TRUE(texture->initWithImage(image.get(), c.render));
@@ -277,7 +305,8 @@ TEST_F(TextureTest, ImagesUploadInTheirFormatOrTheRenderFormat)
     ASSERT_TRUE(static_cast<const backend::TextureMTL*>(texture->getBackendTexture())
                     ->getMTLTexture()
                     ->getBytes(texels.data(), 4, {0, 0, 2, 1}, 0));
-    EXPECT_EQ(texels, words({(1u << 11) | (2u << 6) | (3u << 1) | 1u, (5u << 11) | (6u << 6) | (7u << 1) | 1u}));
+    EXPECT_EQ(texels,
+              words({(1u << 11) | (2u << 6) | (3u << 1) | 1u, (5u << 11) | (6u << 6) | (7u << 1) | 1u}));
 
     // An image beyond the maximum texture size is refused.
     platform::metal::deviceAnswers().maxTextureSize = 1;
@@ -292,7 +321,8 @@ TEST_F(TextureTest, TheAlphaCompanionGoesToIndexOne)
     const Bytes colour(4 * 4, 200);
     const Bytes alpha(4, 7);
     auto texture = RefPtr<Texture2D>::adopt(new Texture2D());
-    ASSERT_TRUE(texture->initWithData(colour.data(), colour.size(), PixelFormat::RGBA8, PixelFormat::RGBA8, 2, 2, true));
+    ASSERT_TRUE(texture->initWithData(colour.data(), colour.size(), PixelFormat::RGBA8, PixelFormat::RGBA8, 2,
+                                      2, true));
     const MipmapInfo level{const_cast<unsigned char*>(alpha.data()), 4};
     ASSERT_TRUE(texture->initWithMipmaps(&level, 1, PixelFormat::A8, PixelFormat::A8, 2, 2, false, 1));
     EXPECT_TRUE(texture->hasAlphaCompanion());
@@ -307,7 +337,8 @@ TEST_F(TextureTest, FilteringChangesTheSamplerOnlyWhenItChanges)
 {
     const Bytes pixels(16, 0);
     auto texture = RefPtr<Texture2D>::adopt(new Texture2D());
-    ASSERT_TRUE(texture->initWithData(pixels.data(), pixels.size(), PixelFormat::RGBA8, PixelFormat::RGBA8, 2, 2, false));
+    ASSERT_TRUE(texture->initWithData(pixels.data(), pixels.size(), PixelFormat::RGBA8, PixelFormat::RGBA8, 2,
+                                      2, false));
     EXPECT_TRUE(texture->isAntialiasEnabled());
     EXPECT_EQ(texture->getFlags() & Texture2D::ANTIALIAS, Texture2D::ANTIALIAS);
 
@@ -315,7 +346,8 @@ TEST_F(TextureTest, FilteringChangesTheSamplerOnlyWhenItChanges)
     texture->useNearestFiltering();
     texture->useNearestFiltering();
     EXPECT_FALSE(texture->isAntialiasEnabled());
-    EXPECT_EQ(recording->count(RecordKind::NEW_SAMPLER_STATE), samplers + 1) << "the second call changes nothing";
+    EXPECT_EQ(recording->count(RecordKind::NEW_SAMPLER_STATE), samplers + 1)
+        << "the second call changes nothing";
     texture->useLinearFiltering();
     EXPECT_TRUE(texture->isAntialiasEnabled());
     EXPECT_EQ(recording->count(RecordKind::NEW_SAMPLER_STATE), samplers + 2);
@@ -327,7 +359,8 @@ TEST_F(TextureTest, ContentSizeIsInPointsAndSubDataWritesARectangle)
     Director::getInstance()->setContentScaleFactor(2.0f);
     const Bytes pixels(200 * 100 * 4, 0);
     auto texture = RefPtr<Texture2D>::adopt(new Texture2D());
-    ASSERT_TRUE(texture->initWithData(pixels.data(), pixels.size(), PixelFormat::RGBA8, PixelFormat::RGBA8, 200, 100, false));
+    ASSERT_TRUE(texture->initWithData(pixels.data(), pixels.size(), PixelFormat::RGBA8, PixelFormat::RGBA8,
+                                      200, 100, false));
     EXPECT_FLOAT_EQ(texture->getContentSize().width, 100.0f);
     EXPECT_FLOAT_EQ(texture->getContentSize().height, 50.0f);
     EXPECT_FLOAT_EQ(texture->getContentSizeInPixels().width, 200.0f);

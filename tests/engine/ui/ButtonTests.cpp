@@ -81,7 +81,8 @@ class ButtonTest : public testing::UiTest
 {
 protected:
     // A button at (200, 200) (anchor at its centre) in the scene.
-    Button* addButton(const std::string& normal, const std::string& pressed = "", const std::string& disabled = "")
+    Button* addButton(const std::string& normal, const std::string& pressed = "",
+                      const std::string& disabled = "")
     {
         Button* button = Button::create(normal, pressed, disabled);
         button->setPosition(Vec2(200, 200));

@@ -32,8 +32,9 @@ protected:
         box->setPosition(Vec2(200, 200));
         scene->addChild(box);
         recordCallbacks(box, "box");
-        box->addEventListener([this](Ref*, CheckBox::EventType type)
-                              { events.push_back(type == CheckBox::EventType::SELECTED ? "selected" : "unselected"); });
+        box->addEventListener(
+            [this](Ref*, CheckBox::EventType type)
+            { events.push_back(type == CheckBox::EventType::SELECTED ? "selected" : "unselected"); });
         return box;
     }
 
@@ -44,8 +45,10 @@ protected:
         button->setPosition(Vec2(x, 100));
         scene->addChild(button);
         button->addEventListener(
-            [this, name](RadioButton*, RadioButton::EventType type)
-            { events.push_back(name + (type == RadioButton::EventType::SELECTED ? ":selected" : ":unselected")); });
+            [this, name](RadioButton*, RadioButton::EventType type) {
+                events.push_back(name +
+                                 (type == RadioButton::EventType::SELECTED ? ":selected" : ":unselected"));
+            });
         if (group != nullptr)
             group->addRadioButton(button);
         return button;
@@ -55,9 +58,12 @@ protected:
     {
         RadioButtonGroup* group = RadioButtonGroup::create();
         scene->addChild(group);
-        group->addEventListener([this](RadioButton* selected, int index, RadioButtonGroup::EventType)
-                                { events.push_back("group:" + std::to_string(index) + ":" +
-                                                   (selected != nullptr ? selected->getName() : "none")); });
+        group->addEventListener(
+            [this](RadioButton* selected, int index, RadioButtonGroup::EventType)
+            {
+                events.push_back("group:" + std::to_string(index) + ":" +
+                                 (selected != nullptr ? selected->getName() : "none"));
+            });
         return group;
     }
 };
@@ -72,8 +78,8 @@ TEST_F(CheckBoxTest, TapsInsideToggleAfterTheTouchAndClickCallbacks)
     EXPECT_TRUE(box->isSelected());
     tap(200, 200);
     EXPECT_FALSE(box->isSelected());
-    EXPECT_THAT(events, ElementsAre("box:began", "box:ended", "box:click", "selected", "box:began", "box:ended",
-                                    "box:click", "unselected"));
+    EXPECT_THAT(events, ElementsAre("box:began", "box:ended", "box:click", "selected", "box:began",
+                                    "box:ended", "box:click", "unselected"));
     events.clear();
     press(200, 200);
     move(400, 400);
@@ -172,7 +178,8 @@ TEST_F(CheckBoxTest, EmptySelectionsAndIndexes)
     group->setSelectedButton(2);
     group->setSelectedButtonWithoutEvent(-1);
     EXPECT_TRUE(log.contains("UI: setSelectedButton with index 2 of a group of 2 radio buttons refused"));
-    EXPECT_TRUE(log.contains("UI: setSelectedButtonWithoutEvent with index -1 of a group of 2 radio buttons refused"));
+    EXPECT_TRUE(log.contains(
+        "UI: setSelectedButtonWithoutEvent with index -1 of a group of 2 radio buttons refused"));
     EXPECT_THAT(events, IsEmpty());
     group->setSelectedButton(1);
     EXPECT_THAT(events, ElementsAre("group:1:b"));
@@ -211,7 +218,8 @@ protected:
     TabHeader* insert(int index)
     {
         TabHeader* header = TabHeader::create();
-        header->addEventListener([this](Ref*, int code) { events.push_back("header:" + std::to_string(code)); });
+        header->addEventListener([this](Ref*, int code)
+                                 { events.push_back("header:" + std::to_string(code)); });
         control->insertTab(index, header, Layout::create());
         return header;
     }

@@ -15,11 +15,11 @@ namespace kiln::ui
 namespace
 {
 
-using ::testing::ElementsAre;
 using platform::uikit::UIColor;
 using platform::uikit::UIFont;
 using platform::uikit::UIKeyboardType;
 using platform::uikit::UIReturnKeyType;
+using ::testing::ElementsAre;
 
 // Records what the edit box's delegate is told, in order.
 struct RecordingDelegate : EditBoxDelegate
@@ -53,7 +53,8 @@ protected:
     {
         NativeViewTest::SetUp();
         box.setDelegate(&delegate);
-        controller = std::make_unique<UIEditBoxImplIOS_objc>(platform::uikit::makeRect(10, 20, 200, 30), &impl);
+        controller =
+            std::make_unique<UIEditBoxImplIOS_objc>(platform::uikit::makeRect(10, 20, 200, 30), &impl);
     }
     void TearDown() override
     {
@@ -140,7 +141,8 @@ TEST_F(EditBoxTest, InputFlagsAndReturnTypesMapToTheInputsTraits)
     using Caps = platform::uikit::UITextAutocapitalizationType;
     controller->setInputFlag(1);
     EXPECT_EQ(input().autocorrectionType(), platform::uikit::UITextAutocorrectionType::No);
-    const std::pair<int, Caps> caps[] = {{2, Caps::Words}, {3, Caps::Sentences}, {4, Caps::AllCharacters}, {5, Caps::None}};
+    const std::pair<int, Caps> caps[] = {
+        {2, Caps::Words}, {3, Caps::Sentences}, {4, Caps::AllCharacters}, {5, Caps::None}};
     for (const auto& [flag, expected] : caps)
     {
         controller->setInputFlag(flag);
@@ -150,10 +152,10 @@ TEST_F(EditBoxTest, InputFlagsAndReturnTypesMapToTheInputsTraits)
     EXPECT_EQ(controller->getDataInputMode(), 9) << "other flags are only stored";
     EXPECT_FALSE(input().isSecureTextEntry());
 
-    const std::pair<int, UIReturnKeyType> keys[] = {{1, UIReturnKeyType::Done}, {2, UIReturnKeyType::Send},
-                                                    {3, UIReturnKeyType::Search}, {4, UIReturnKeyType::Go},
-                                                    {5, UIReturnKeyType::Next}, {0, UIReturnKeyType::Default},
-                                                    {8, UIReturnKeyType::Default}};
+    const std::pair<int, UIReturnKeyType> keys[] = {
+        {1, UIReturnKeyType::Done},   {2, UIReturnKeyType::Send}, {3, UIReturnKeyType::Search},
+        {4, UIReturnKeyType::Go},     {5, UIReturnKeyType::Next}, {0, UIReturnKeyType::Default},
+        {8, UIReturnKeyType::Default}};
     for (const auto& [type, expected] : keys)
     {
         controller->setReturnType(type);
@@ -169,7 +171,8 @@ TEST_F(EditBoxTest, EditingReportsBeganChangedEndedAndReturnWithTheEndAction)
         bool pressReturn;
         int endAction;
     };
-    const Case cases[] = {{4, true, 3}, {2, true, 3}, {3, true, 3}, {5, true, 1}, {1, true, 0}, {0, true, 0}, {4, false, 0}};
+    const Case cases[] = {{4, true, 3}, {2, true, 3}, {3, true, 3}, {5, true, 1},
+                          {1, true, 0}, {0, true, 0}, {4, false, 0}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.returnType);
@@ -184,7 +187,8 @@ TEST_F(EditBoxTest, EditingReportsBeganChangedEndedAndReturnWithTheEndAction)
         EXPECT_TRUE(input().typeText("hi"));
         if (c.pressReturn)
         {
-            EXPECT_FALSE(static_cast<platform::uikit::UITextField&>(input()).pressReturn()) << "the field never returns";
+            EXPECT_FALSE(static_cast<platform::uikit::UITextField&>(input()).pressReturn())
+                << "the field never returns";
         }
         else
         {
@@ -193,7 +197,8 @@ TEST_F(EditBoxTest, EditingReportsBeganChangedEndedAndReturnWithTheEndAction)
         EXPECT_FALSE(input().isFirstResponder());
         EXPECT_FALSE(controller->isEditState());
         EXPECT_EQ(controller->isReturnPressed(), c.pressReturn);
-        EXPECT_THAT(delegate.log, ElementsAre("began", "changed:hi", "ended:" + std::to_string(c.endAction), "return"));
+        EXPECT_THAT(delegate.log,
+                    ElementsAre("began", "changed:hi", "ended:" + std::to_string(c.endAction), "return"));
         EXPECT_EQ(impl.getText(), "hi");
         ASSERT_FALSE(impl.ended.empty());
         EXPECT_EQ(impl.ended.back(), "hi");
@@ -212,7 +217,8 @@ TEST_F(EditBoxTest, TheMaximumLengthCountsUtf16UnitsAndCutsWhatArrivesOtherwise)
     EXPECT_FALSE(input().typeText("d"));
     EXPECT_EQ(controller->text(), "abc");
     auto& field = static_cast<platform::uikit::UITextField&>(input());
-    EXPECT_FALSE(controller->textFieldShouldChangeCharactersInRange(&field, {2, 2}, "")) << "a range past the text";
+    EXPECT_FALSE(controller->textFieldShouldChangeCharactersInRange(&field, {2, 2}, ""))
+        << "a range past the text";
     EXPECT_FALSE(controller->textFieldShouldChangeCharactersInRange(&field, {4, 0}, ""));
     EXPECT_TRUE(controller->textFieldShouldChangeCharactersInRange(&field, {1, 2}, "\xF0\x9F\x98\x80"))
         << "one character of two units replacing two";
@@ -261,7 +267,8 @@ TEST_F(EditBoxTest, SingleLineTextIsInsetAndThePlaceholderCentred)
     const auto rect = field.textRectForBounds(platform::uikit::makeRect(0, 0, 200, 30));
     EXPECT_EQ(rect, platform::uikit::makeRect(5, 5, 190, 20));
     field.placeholderFont = UIFont{"Roboto", 10}; // one line is 12 high
-    EXPECT_EQ(field.drawPlaceholderInRect(platform::uikit::makeRect(0, 2, 200, 30)).origin.y, 11) << "2 + ceil(18 / 2)";
+    EXPECT_EQ(field.drawPlaceholderInRect(platform::uikit::makeRect(0, 2, 200, 30)).origin.y, 11)
+        << "2 + ceil(18 / 2)";
 }
 
 } // namespace

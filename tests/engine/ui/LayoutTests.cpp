@@ -158,12 +158,18 @@ TEST_F(LayoutTest, RelativeAlignmentsAgainstASiblingDeclaredLater)
     };
     // The sibling is 40 x 20 at (100, 50): boundaries L 100, R 140, B 50, T 70.
     const std::vector<Case> cases = {
-        {Align::LOCATION_ABOVE_LEFTALIGN, Vec2(100, 70)},  {Align::LOCATION_ABOVE_CENTER, Vec2(115, 70)},
-        {Align::LOCATION_ABOVE_RIGHTALIGN, Vec2(130, 70)}, {Align::LOCATION_LEFT_OF_TOPALIGN, Vec2(90, 60)},
-        {Align::LOCATION_LEFT_OF_CENTER, Vec2(90, 55)},    {Align::LOCATION_LEFT_OF_BOTTOMALIGN, Vec2(90, 50)},
-        {Align::LOCATION_RIGHT_OF_TOPALIGN, Vec2(140, 60)}, {Align::LOCATION_RIGHT_OF_CENTER, Vec2(140, 55)},
-        {Align::LOCATION_RIGHT_OF_BOTTOMALIGN, Vec2(140, 50)}, {Align::LOCATION_BELOW_LEFTALIGN, Vec2(100, 40)},
-        {Align::LOCATION_BELOW_CENTER, Vec2(115, 40)},     {Align::LOCATION_BELOW_RIGHTALIGN, Vec2(130, 40)},
+        {Align::LOCATION_ABOVE_LEFTALIGN, Vec2(100, 70)},
+        {Align::LOCATION_ABOVE_CENTER, Vec2(115, 70)},
+        {Align::LOCATION_ABOVE_RIGHTALIGN, Vec2(130, 70)},
+        {Align::LOCATION_LEFT_OF_TOPALIGN, Vec2(90, 60)},
+        {Align::LOCATION_LEFT_OF_CENTER, Vec2(90, 55)},
+        {Align::LOCATION_LEFT_OF_BOTTOMALIGN, Vec2(90, 50)},
+        {Align::LOCATION_RIGHT_OF_TOPALIGN, Vec2(140, 60)},
+        {Align::LOCATION_RIGHT_OF_CENTER, Vec2(140, 55)},
+        {Align::LOCATION_RIGHT_OF_BOTTOMALIGN, Vec2(140, 50)},
+        {Align::LOCATION_BELOW_LEFTALIGN, Vec2(100, 40)},
+        {Align::LOCATION_BELOW_CENTER, Vec2(115, 40)},
+        {Align::LOCATION_BELOW_RIGHTALIGN, Vec2(130, 40)},
     };
     for (const Case& c : cases)
     {
@@ -253,7 +259,8 @@ TEST_F(LayoutTest, ClippingRectanglesIntersectUpTheChainOfLayouts)
 }
 
 // The callback commands of a visit's group queue, in order, found from the group command in `queueId`.
-std::vector<CallbackCommand*> scissorCallbacks(Renderer* renderer, int queueId, std::vector<int>* nestedQueues)
+std::vector<CallbackCommand*> scissorCallbacks(Renderer* renderer, int queueId,
+                                               std::vector<int>* nestedQueues)
 {
     std::vector<CallbackCommand*> callbacks;
     const RenderQueue* queue = renderer->getRenderQueue(queueId);

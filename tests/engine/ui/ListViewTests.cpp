@@ -81,7 +81,8 @@ TEST_F(ListViewTest, TapsSelectItemsAndDragsOnlyStartASelection)
     list->setContentSize(Size(200, 500));
     fill(3);
     std::vector<int> selection;
-    list->addEventListener([&](Ref*, ListView::EventType type) { selection.push_back(static_cast<int>(type)); });
+    list->addEventListener([&](Ref*, ListView::EventType type)
+                           { selection.push_back(static_cast<int>(type)); });
 
     tap(Vec2(200, 100 + 500 - 150)); // the middle of item 1
     EXPECT_THAT(selection, ElementsAre(0, 1));
@@ -138,7 +139,8 @@ TEST_F(ListViewTest, TheNearestItemSearchPrefersTheEarlierOfTwo)
         long long expected;
     } cases[] = {{950.f, 0}, {900.f, 0}, {899.f, 1}, {460.f, 5}, {400.f, 5}, {-30.f, 9}, {2000.f, 0}};
     for (const Case& c : cases)
-        EXPECT_EQ(list->getIndex(list->getClosestItemToPosition(Vec2(100, c.target), Vec2(0.5f, 0.5f))), c.expected)
+        EXPECT_EQ(list->getIndex(list->getClosestItemToPosition(Vec2(100, c.target), Vec2(0.5f, 0.5f))),
+                  c.expected)
             << c.target;
     EXPECT_EQ(list->getIndex(list->getCenterItemInCurrentView()), 1) << "the middle of the view is at 850";
 }
@@ -272,10 +274,9 @@ TEST_F(PageViewTest, SwipesTurnOnePageAndStopAtTheEnds)
         float start;
         float expected;
     } cases[] = {
-        {+10.f, 110.f, 0.f},    // to the right on the first page: stays
-        {-10.f, 290.f, -200.f}, // to the left: the next page after a short drag
-        {-10.f, 290.f, -400.f},
-        {-10.f, 290.f, -400.f}, // on the last page: stays
+        {+10.f, 110.f, 0.f},                            // to the right on the first page: stays
+        {-10.f, 290.f, -200.f},                         // to the left: the next page after a short drag
+        {-10.f, 290.f, -400.f}, {-10.f, 290.f, -400.f}, // on the last page: stays
         {+10.f, 110.f, -200.f},
     };
     for (const Case& c : cases)
@@ -291,8 +292,8 @@ TEST_F(PageViewTest, ASwipeTowardsThePageNearestTheCentreSnapsBack)
     settle();
     pages->setCurrentPageIndex(1);
     ASSERT_FLOAT_EQ(x(), -200.f);
-    std::vector<Vec2> moves = repeat(4, Vec2(-20, 0));              // slowly left to -280
-    const std::vector<Vec2> quick = repeat(5, Vec2(8, 0));          // then quickly right by 40
+    std::vector<Vec2> moves = repeat(4, Vec2(-20, 0));     // slowly left to -280
+    const std::vector<Vec2> quick = repeat(5, Vec2(8, 0)); // then quickly right by 40
     Touch* touch = drag(Vec2(290, 150), moves, 200, false);
     Vec2 point(290 - 80, 150);
     for (const Vec2& move : quick)
@@ -338,7 +339,8 @@ TEST_F(PageViewTest, TheIndicatorShowsTheCurrentPage)
     pages->setCurrentPageIndex(2);
     EXPECT_TRUE(indicator->getIndexNodes().at(0)->isVisible());
     EXPECT_FALSE(indicator->getIndexNodes().at(2)->isVisible());
-    EXPECT_EQ(indicator->getCurrentIndexNode()->getPosition(), indicator->getIndexNodes().at(2)->getPosition());
+    EXPECT_EQ(indicator->getCurrentIndexNode()->getPosition(),
+              indicator->getIndexNodes().at(2)->getPosition());
 
     pages->removeAllChildren();
     EXPECT_TRUE(indicator->getIndexNodes().empty());

@@ -116,10 +116,12 @@ TEST_F(NativeViewWrapperTest, SeeksToWholeSecondsAndSettingsSurviveANewSource)
     EXPECT_FALSE(controller->view()->isUserInteractionEnabled());
     EXPECT_EQ(controller->view()->frame(), platform::uikit::makeRect(10, 20, 300, 200));
 
-    for (auto [seconds, expected] : std::vector<std::pair<float, double>>{{7.9f, 7.0}, {-1.5f, -1.0}, {1e30f, 9.2e18}})
+    for (auto [seconds, expected] :
+         std::vector<std::pair<float, double>>{{7.9f, 7.0}, {-1.5f, -1.0}, {1e30f, 9.2e18}})
     {
         video.seekTo(seconds);
-        EXPECT_NEAR(controller->player()->currentTimeSeconds(), expected, std::abs(expected) * 1e-6) << seconds;
+        EXPECT_NEAR(controller->player()->currentTimeSeconds(), expected, std::abs(expected) * 1e-6)
+            << seconds;
     }
     video.setVisible(false);
     EXPECT_TRUE(controller->view()->isHidden());
@@ -187,13 +189,15 @@ TEST_F(WebViewWrapperTest, ScriptCallbacksComeOnlyFromTheLoadedContentsOrigin)
         "\"https://shop.example.org\""));
 
     web->onJsCallback = nullptr;
-    EXPECT_FALSE(view->navigate("game://x", "https://shop.example.org")) << "without a callback only cancelled";
+    EXPECT_FALSE(view->navigate("game://x", "https://shop.example.org"))
+        << "without a callback only cancelled";
 }
 
 TEST_F(WebViewWrapperTest, OtherNavigationsAskTheOwner)
 {
     std::vector<std::string> asked;
-    web->shouldStartLoading = [&](const std::string& url) {
+    web->shouldStartLoading = [&](const std::string& url)
+    {
         asked.push_back(url);
         return url.find("blocked") == std::string::npos;
     };

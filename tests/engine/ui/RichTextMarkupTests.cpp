@@ -34,8 +34,8 @@ std::string describe(const RichElement& element)
     case RichElement::Type::IMAGE:
     {
         const auto& i = static_cast<const RichElementImage&>(element);
-        return fmt::format("image '{}' type {} {}x{} scale {}x{} {} url '{}'", i._filePath, i._textureType, i._width,
-                           i._height, i._scaleX, i._scaleY, colorText(i._color), i._url);
+        return fmt::format("image '{}' type {} {}x{} scale {}x{} {} url '{}'", i._filePath, i._textureType,
+                           i._width, i._height, i._scaleX, i._scaleY, colorText(i._color), i._url);
     }
     case RichElement::Type::NEWLINE:
         return "newline " + colorText(element._color);
@@ -64,7 +64,10 @@ protected:
         return out;
     }
 
-    const RichElementText& text(std::size_t i) const { return static_cast<const RichElementText&>(*elements.at(i)); }
+    const RichElementText& text(std::size_t i) const
+    {
+        return static_cast<const RichElementText&>(*elements.at(i));
+    }
 
     RichTextDefaults defaults;
     std::vector<RefPtr<RichElement>> elements;
@@ -74,7 +77,8 @@ using Lines = std::vector<std::string>;
 
 TEST_F(RichTextMarkupTest, PlainTextTakesTheWrapperDefaults)
 {
-    EXPECT_EQ(wrapRichTextMarkup("hi", defaults), "<font face=\"Verdana\" size=\"12\" color=\"#ffffff\">hi</font>");
+    EXPECT_EQ(wrapRichTextMarkup("hi", defaults),
+              "<font face=\"Verdana\" size=\"12\" color=\"#ffffff\">hi</font>");
     EXPECT_EQ(parse("hello"), Lines{"text 'hello' Verdana 12 255,255,255 flags 0x0 url ''"});
 }
 
@@ -85,21 +89,25 @@ TEST_F(RichTextMarkupTest, StylesNestAndEndWithTheirTags)
                                                  "text 'z' Verdana 12 255,255,255 flags 0x2 url ''"}));
     EXPECT_EQ(parse("<u>a</u><del>b</del>"), (Lines{"text 'a' Verdana 12 255,255,255 flags 0x4 url ''",
                                                     "text 'b' Verdana 12 255,255,255 flags 0x8 url ''"}));
-    EXPECT_EQ(parse("<font face=\"Fonts/a.ttf\" color=\"#ff0000\" size=\"30\">a<font size=\"x\">b</font></font>"),
-              (Lines{"text 'a' Fonts/a.ttf 30 255,0,0 flags 0x0 url ''", "text 'b' Fonts/a.ttf 0 255,0,0 flags 0x0 url ''"}))
+    EXPECT_EQ(
+        parse("<font face=\"Fonts/a.ttf\" color=\"#ff0000\" size=\"30\">a<font size=\"x\">b</font></font>"),
+        (Lines{"text 'a' Fonts/a.ttf 30 255,0,0 flags 0x0 url ''",
+               "text 'b' Fonts/a.ttf 0 255,0,0 flags 0x0 url ''"}))
         << "a bad size converts to 0, which counts as set";
 }
 
 TEST_F(RichTextMarkupTest, SmallAndBigScaleTheResolvedSize)
 {
     EXPECT_EQ(parse("<font size=\"10\"><small>s</small><big>b</big></font><small>d</small>"),
-              (Lines{"text 's' Verdana 8 255,255,255 flags 0x0 url ''", "text 'b' Verdana 12.5 255,255,255 flags 0x0 url ''",
+              (Lines{"text 's' Verdana 8 255,255,255 flags 0x0 url ''",
+                     "text 'b' Verdana 12.5 255,255,255 flags 0x0 url ''",
                      "text 'd' Verdana 9.6 255,255,255 flags 0x0 url ''"}));
 }
 
 TEST_F(RichTextMarkupTest, LinksTakeTheAnchorStyle)
 {
-    EXPECT_EQ(parse("<font color=\"#00ff00\"><a href=\"https://example.test/\">go<font color=\"#ff0000\">red</font></a></font>"),
+    EXPECT_EQ(parse("<font color=\"#00ff00\"><a href=\"https://example.test/\">go<font "
+                    "color=\"#ff0000\">red</font></a></font>"),
               (Lines{"text 'go' Verdana 12 0,0,255 flags 0x10 url 'https://example.test/'",
                      "text 'red' Verdana 12 255,0,0 flags 0x10 url 'https://example.test/'"}));
     ValueMap options;
@@ -113,10 +121,11 @@ TEST_F(RichTextMarkupTest, LinksTakeTheAnchorStyle)
 
 TEST_F(RichTextMarkupTest, EffectTagsCombineInEitherOrder)
 {
-    for (const char* markup : {"<outline color=\"#ff0000\" size=\"3\"><shadow color=\"#00ff00\" offsetWidth=\"4\" "
-                               "offsetHeight=\"-5\" blurRadius=\"2\">x</shadow></outline>",
-                               "<shadow color=\"#00ff00\" offsetWidth=\"4\" offsetHeight=\"-5\" blurRadius=\"2\"><outline "
-                               "color=\"#ff0000\" size=\"3\">x</outline></shadow>"})
+    for (const char* markup :
+         {"<outline color=\"#ff0000\" size=\"3\"><shadow color=\"#00ff00\" offsetWidth=\"4\" "
+          "offsetHeight=\"-5\" blurRadius=\"2\">x</shadow></outline>",
+          "<shadow color=\"#00ff00\" offsetWidth=\"4\" offsetHeight=\"-5\" blurRadius=\"2\"><outline "
+          "color=\"#ff0000\" size=\"3\">x</outline></shadow>"})
     {
         SCOPED_TRACE(markup);
         ASSERT_EQ(parse(markup).size(), 1u);
@@ -143,7 +152,8 @@ TEST_F(RichTextMarkupTest, EffectTagsWithoutTheirSizesGetDefinedDefaults)
 
 TEST_F(RichTextMarkupTest, ImagesAndLineBreaks)
 {
-    EXPECT_EQ(parse("<font color=\"#ff0000\"><a href=\"u\"><img src=\"a.png\" width=\"50%\" height=\"-3\"/></a><br/></font>"
+    EXPECT_EQ(parse("<font color=\"#ff0000\"><a href=\"u\"><img src=\"a.png\" width=\"50%\" "
+                    "height=\"-3\"/></a><br/></font>"
                     "<img src=\"frame\" type=\"1\" width=\"\" height=\"7\" scale=\"2\"/><img width=\"3\"/>"),
               (Lines{"image 'a.png' type 0 -1x-1 scale 0.5x1 0,0,255 url 'u'", "newline 255,0,0",
                      "image 'frame' type 1 0x7 scale 2x2 255,255,255 url ''"}));
@@ -154,7 +164,8 @@ TEST_F(RichTextMarkupTest, WhiteSpaceCollapsesAndReferencesDecode)
     EXPECT_EQ(parse("a  \t b"), Lines{"text 'a b' Verdana 12 255,255,255 flags 0x0 url ''"});
     EXPECT_EQ(parse("a&nbsp;&nbsp;b&#10;c &amp; &lt;&#x41;&gt;"),
               Lines{"text 'a  b\nc & <A>' Verdana 12 255,255,255 flags 0x0 url ''"});
-    EXPECT_EQ(parse("<p>x</p>"), Lines{"text 'x' Verdana 12 255,255,255 flags 0x0 url ''"}) << "tags outside the table";
+    EXPECT_EQ(parse("<p>x</p>"), Lines{"text 'x' Verdana 12 255,255,255 flags 0x0 url ''"})
+        << "tags outside the table";
 }
 
 TEST_F(RichTextMarkupTest, AnUnclosedTagUnbalancesTheWrapper)
@@ -166,7 +177,8 @@ TEST_F(RichTextMarkupTest, StrayEndTagsNeverEmptyTheStyleStack)
 {
     // The parser names the innermost open element in its end events, so a mismatched end tag still pops
     // what its start pushed.
-    EXPECT_EQ(parse("<b><br></b>x</b>"), (Lines{"newline 255,255,255", "text 'x' Verdana 12 255,255,255 flags 0x2 url ''"}));
+    EXPECT_EQ(parse("<b><br></b>x</b>"),
+              (Lines{"newline 255,255,255", "text 'x' Verdana 12 255,255,255 flags 0x2 url ''"}));
     // Events from any other source may end more than they started.
     MyXMLVisitor visitor(defaults, elements);
     const char* none[] = {nullptr};
@@ -206,8 +218,10 @@ TEST(RichTextDefaultsTest, StoredDefaultsAndConversions)
     EXPECT_FLOAT_EQ(stored.at(RichTextDefaults::KEY_FONT_SIZE).asFloat(), 20.f);
     EXPECT_EQ(stored.at(RichTextDefaults::KEY_WRAP_MODE).asInt(), 1);
     EXPECT_EQ(stored.count("KEY_UNKNOWN"), 0u);
-    EXPECT_EQ(defaults.getAnchorTextShadowOffset(), Size(5.f, -2.f)) << "each part takes its default separately";
-    EXPECT_EQ(stored.at(RichTextDefaults::KEY_FONT_FACE).asString(), "Verdana") << "absent keys keep their values";
+    EXPECT_EQ(defaults.getAnchorTextShadowOffset(), Size(5.f, -2.f))
+        << "each part takes its default separately";
+    EXPECT_EQ(stored.at(RichTextDefaults::KEY_FONT_FACE).asString(), "Verdana")
+        << "absent keys keep their values";
 }
 
 TEST(RichTextDefaultsTest, ColourStrings)
@@ -218,8 +232,8 @@ TEST(RichTextDefaultsTest, ColourStrings)
         Color3B color;
     };
     for (const Case& c : {Case{"#abc", Color3B(170, 187, 204)}, Case{"#FF000080", Color3B(255, 0, 0)},
-                          Case{"#12345", Color3B::WHITE}, Case{"red", Color3B::WHITE}, Case{"x0a0b0c", Color3B(10, 11, 12)},
-                          Case{"#12zz56", Color3B(0x12, 0, 0)}})
+                          Case{"#12345", Color3B::WHITE}, Case{"red", Color3B::WHITE},
+                          Case{"x0a0b0c", Color3B(10, 11, 12)}, Case{"#12zz56", Color3B(0x12, 0, 0)}})
     {
         EXPECT_EQ(RichTextDefaults::colorFromString(c.text), c.color) << c.text;
     }
@@ -242,11 +256,12 @@ TEST(RichTextLinksTest, OnlyHttpAndHttpsLinksGoToTheSystem)
         const char* url;
         bool opens;
     };
-    for (const Case& c : {Case{"https://example.test/path?q=1", true}, Case{"HTTP://example.test", true},
-                          Case{"https://a.test/;$(reboot)", true}, Case{"http://", false}, Case{"file:///etc/passwd", false},
-                          Case{"javascript:alert(1)", false}, Case{"mailto:a@b.test", false}, Case{"", false},
-                          Case{"https://a.test/ --help", false}, Case{"https://a.test/\nnext", false},
-                          Case{"ftp://a.test", false}, Case{" https://a.test", false}, Case{"-https://a.test", false}})
+    for (const Case& c :
+         {Case{"https://example.test/path?q=1", true}, Case{"HTTP://example.test", true},
+          Case{"https://a.test/;$(reboot)", true}, Case{"http://", false}, Case{"file:///etc/passwd", false},
+          Case{"javascript:alert(1)", false}, Case{"mailto:a@b.test", false}, Case{"", false},
+          Case{"https://a.test/ --help", false}, Case{"https://a.test/\nnext", false},
+          Case{"ftp://a.test", false}, Case{" https://a.test", false}, Case{"-https://a.test", false}})
         EXPECT_EQ(isOpenableLink(c.url), c.opens) << c.url;
 }
 

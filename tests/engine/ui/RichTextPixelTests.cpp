@@ -60,7 +60,8 @@ protected:
     void expectDrawnInItsBox(const backend::PixelBuffer& pixels, Sprite* image, const Color4B& colour)
     {
         const Vec2 from = image->convertToWorldSpace(Vec2::ZERO);
-        const Vec2 to = image->convertToWorldSpace(Vec2(image->getContentSize().width, image->getContentSize().height));
+        const Vec2 to =
+            image->convertToWorldSpace(Vec2(image->getContentSize().width, image->getContentSize().height));
         const int left = static_cast<int>(std::lround(from.x));
         const int bottom = static_cast<int>(std::lround(from.y));
         const int right = static_cast<int>(std::lround(to.x));
@@ -92,7 +93,8 @@ TEST_F(RichTextPixelTest, AnImageFollowsTheTextAtItsNaturalOrGivenSize)
     const Color4B red(255, 0, 0, 255);
     writeImage("Images/red.png", 6, 10, red);
     RefPtr<Label> ab(Label::createWithTTF("ab", GameFonts::roboto, 20.f));
-    for (const char* markup : {"ab<img src=\"Images/red.png\"/>", "ab<img src=\"Images/red.png\" width=\"12\" height=\"20\"/>"})
+    for (const char* markup :
+         {"ab<img src=\"Images/red.png\"/>", "ab<img src=\"Images/red.png\" width=\"12\" height=\"20\"/>"})
     {
         SCOPED_TRACE(markup);
         RefPtr<RichText> widget = make(markup);
@@ -102,7 +104,8 @@ TEST_F(RichTextPixelTest, AnImageFollowsTheTextAtItsNaturalOrGivenSize)
         const Rect box = sprites[0]->getBoundingBox();
         EXPECT_FLOAT_EQ(box.origin.x, ab->getContentSize().width) << "right after the text";
         EXPECT_FLOAT_EQ(box.size.width, std::string(markup).find("width") != std::string::npos ? 12.f : 6.f);
-        EXPECT_FLOAT_EQ(box.size.height, std::string(markup).find("height") != std::string::npos ? 20.f : 10.f);
+        EXPECT_FLOAT_EQ(box.size.height,
+                        std::string(markup).find("height") != std::string::npos ? 20.f : 10.f);
         expectDrawnInItsBox(pixels, sprites[0], red);
     }
 }

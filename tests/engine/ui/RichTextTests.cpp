@@ -20,7 +20,8 @@ using kiln::testing::GameFonts;
 class RichTextTest : public kiln::testing::TextTest
 {
 protected:
-    RefPtr<RichText> make(const std::string& markup, ValueMap options = {}, RichText::OpenUrlHandler handler = nullptr)
+    RefPtr<RichText> make(const std::string& markup, ValueMap options = {},
+                          RichText::OpenUrlHandler handler = nullptr)
     {
         options[RichTextDefaults::KEY_FONT_FACE] = GameFonts::roboto;
         options[RichTextDefaults::KEY_FONT_SIZE] = 20;
@@ -92,7 +93,8 @@ TEST_F(RichTextTest, WrappingModeBreaksRunsIntoLinesOfTheCustomWidth)
     const float lineHeight = widget->getProtectedChildren().front()->getContentSize().height;
     EXPECT_FLOAT_EQ(widget->getContentSize().height, static_cast<float>(lines.size()) * lineHeight);
     EXPECT_FLOAT_EQ(widget->getProtectedChildren().front()->getPosition().y,
-                    widget->getContentSize().height - lineHeight) << "the first line at the top";
+                    widget->getContentSize().height - lineHeight)
+        << "the first line at the top";
 
     widget->setContentSize(Size(1000.f, 0.f));
     EXPECT_EQ(texts(*widget), lines) << "a new size alone does not re-wrap";
@@ -111,11 +113,12 @@ TEST_F(RichTextTest, LinksCallTheHandlerOrGoToTheSystemOnlyAsWebLinks)
     EXPECT_EQ(handled, std::vector<std::string>{""}) << "the handler sees every link, empty ones too";
 
     std::vector<std::string> opened;
-    RichText::setSystemOpener([&](std::string_view url)
-                              {
-                                  opened.emplace_back(url);
-                                  return true;
-                              });
+    RichText::setSystemOpener(
+        [&](std::string_view url)
+        {
+            opened.emplace_back(url);
+            return true;
+        });
     RefPtr<RichText> plain = make("x");
     ScopedLogCapture capture;
     plain->openUrl("https://example.test/a");

@@ -47,12 +47,14 @@ TEST(RichTextWrapTest, WordsMoveToTheNextLineWithOrWithoutTheirSpace)
 {
     Widths widths{{{" ", 2.f}}};
     float free = 33.f;
-    EXPECT_EQ(run("abc def", false, 100.f, free, widths), "[abc ]|[def]") << "the estimate falls on the space";
+    EXPECT_EQ(run("abc def", false, 100.f, free, widths), "[abc ]|[def]")
+        << "the estimate falls on the space";
     EXPECT_FLOAT_EQ(free, 70.f);
 
     Widths wide{{{" ", 2.f}, {"d", 30.f}, {"e", 30.f}, {"f", 30.f}}};
     free = 31.f;
-    EXPECT_EQ(run("abc def", false, 100.f, free, wide), "[abc]|[def]") << "the estimate falls before the space";
+    EXPECT_EQ(run("abc def", false, 100.f, free, wide), "[abc]|[def]")
+        << "the estimate falls before the space";
 }
 
 TEST(RichTextWrapTest, AWordWiderThanTheLineGoesAloneOnItsOwnLine)
@@ -80,7 +82,8 @@ TEST(RichTextWrapTest, TrailingSpacesThatDoNotFitGetALineOfTheirOwn)
     float free = 35.f;
     EXPECT_EQ(run("ab   ", false, 100.f, free, widths), "[ab ]|[  ]");
     free = 25.f;
-    EXPECT_EQ(run("ab   ", false, 100.f, free, widths), "|[ab   ]") << "not even the word fits: all of it moves";
+    EXPECT_EQ(run("ab   ", false, 100.f, free, widths), "|[ab   ]")
+        << "not even the word fits: all of it moves";
 }
 
 TEST(RichTextWrapTest, LineFeedsOpenLines)
@@ -131,7 +134,8 @@ namespace
 
 TEST(RichTextPlacementTest, NaturalSizeSumsTheLinesAndAlignsEach)
 {
-    const std::vector<RichTextPlacement::Line> lines{{{Size(60, 20), Size(40, 30)}, 0, 0}, {{Size(50, 10)}, 0, 0}};
+    const std::vector<RichTextPlacement::Line> lines{{{Size(60, 20), Size(40, 30)}, 0, 0},
+                                                     {{Size(50, 10)}, 0, 0}};
     RichTextPlacement left = RichTextPlacement::place(lines, false, 0, 0, 12, 0);
     EXPECT_EQ(left.contentSize, Size(150, 40)) << "the width sums every line";
     EXPECT_EQ(left.positions[0][1], Vec2(60, 0));
@@ -141,7 +145,8 @@ TEST(RichTextPlacementTest, NaturalSizeSumsTheLinesAndAlignsEach)
     EXPECT_EQ(centred.positions[1][0].x, 50.f);
     RichTextPlacement right = RichTextPlacement::place(lines, false, 0, 0, 12, 2);
     EXPECT_EQ(right.positions[1][0].x, 100.f);
-    EXPECT_EQ(RichTextPlacement::place(lines, false, 0, 0, 12, 7).positions[1][0].x, 0.f) << "other values place as left";
+    EXPECT_EQ(RichTextPlacement::place(lines, false, 0, 0, 12, 7).positions[1][0].x, 0.f)
+        << "other values place as left";
 }
 
 TEST(RichTextPlacementTest, WrappingStacksLinesFromTheTop)

@@ -35,7 +35,8 @@ void expectNear(const Rect& actual, const Rect& expected)
 std::vector<float> drawnSpans(const Scale9Sprite* sprite, bool columns)
 {
     const Triangles& mesh = sprite->getPolygonInfo().triangles;
-    const auto at = [&](unsigned int i) { return columns ? mesh.verts[i].vertices.x : mesh.verts[i].vertices.y; };
+    const auto at = [&](unsigned int i)
+    { return columns ? mesh.verts[i].vertices.x : mesh.verts[i].vertices.y; };
     if (sprite->getRenderMode() == Sprite::RenderMode::SLICE9)
     {
         const unsigned int step = columns ? 1 : 4;
@@ -94,8 +95,8 @@ TEST_F(Scale9SpriteTest, TrimmedFramesGetTheirCentreMovedIntoTheTrimmedRectangle
 {
     RefPtr<Scale9Sprite> source = panel();
     // A 60 x 40 frame trimmed from a 90 x 60 image, its centre offset (5, -3) from the untrimmed centre.
-    RefPtr<SpriteFrame> frame(SpriteFrame::createWithTexture(source->getTexture(), Rect(10, 10, 60, 40), false,
-                                                              Vec2(5, -3), Size(90, 60)));
+    RefPtr<SpriteFrame> frame(SpriteFrame::createWithTexture(source->getTexture(), Rect(10, 10, 60, 40),
+                                                             false, Vec2(5, -3), Size(90, 60)));
     RefPtr<Scale9Sprite> sprite(Scale9Sprite::create());
     ASSERT_TRUE(sprite->initWithSpriteFrame(frame, Rect(30, 20, 30, 20)));
     expectNear(sprite->getCenterRect(), Rect(10, 7, 30, 20));
@@ -202,8 +203,8 @@ TEST_F(Scale9SpriteTest, ANinePatchImageSuppliesItsOwnInsetsFromThenOn)
     std::vector<unsigned char> rgba(12 * 12 * 4, 255);
     for (int i = 0; i < 12; ++i)
     {
-        rgba[static_cast<std::size_t>(i * 4 + 3)] = i >= 4 && i < 8 ? 255 : 0;       // top row
-        rgba[static_cast<std::size_t>(i * 12 * 4 + 3)] = i >= 3 && i < 9 ? 255 : 0;  // left column
+        rgba[static_cast<std::size_t>(i * 4 + 3)] = i >= 4 && i < 8 ? 255 : 0;      // top row
+        rgba[static_cast<std::size_t>(i * 12 * 4 + 3)] = i >= 3 && i < 9 ? 255 : 0; // left column
     }
     const std::string path = ::testing::TempDir() + "/scale9_patch.9.png";
     ASSERT_TRUE(test::writePng(path, rgba.data(), 12, 12));

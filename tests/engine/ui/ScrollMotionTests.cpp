@@ -43,9 +43,8 @@ struct VerticalContent
 
     AutoScroll::OutOfBoundary measure() const
     {
-        return [this](const Vec2& addition) {
-            return outOfBoundaryAmount(Rect(position.x, position.y, 100.f, 300.f), bounds, addition);
-        };
+        return [this](const Vec2& addition)
+        { return outOfBoundaryAmount(Rect(position.x, position.y, 100.f, 300.f), bounds, addition); };
     }
     // Runs frames of dt until the scroll ends or `limit` seconds passed; answers the time taken.
     float run(AutoScroll& scroll, float dt, bool bounce, float limit = 10.f)
@@ -78,12 +77,12 @@ TEST_F(ScrollMotionTest, OutOfBoundaryPointsBackInside)
         Vec2 addition;
         Vec2 expected;
     } cases[] = {
-        {Rect(0, -200, 100, 300), Vec2::ZERO, Vec2::ZERO},            // top-left shown: inside
-        {Rect(0, -200, 100, 300), Vec2(0, -10), Vec2(0, 10)},         // top pulled below the view's top
-        {Rect(0, 0, 100, 300), Vec2(0, 5), Vec2(0, -5)},              // bottom pushed above the view's bottom
-        {Rect(10, -200, 200, 300), Vec2::ZERO, Vec2(-10, 0)},         // left edge right of the view's left
-        {Rect(-120, -200, 200, 300), Vec2::ZERO, Vec2(20, 0)},        // right edge left of the view's right
-        {Rect(10, 5, 50, 50), Vec2::ZERO, Vec2(-10, 45)},             // small content: left and top first
+        {Rect(0, -200, 100, 300), Vec2::ZERO, Vec2::ZERO},     // top-left shown: inside
+        {Rect(0, -200, 100, 300), Vec2(0, -10), Vec2(0, 10)},  // top pulled below the view's top
+        {Rect(0, 0, 100, 300), Vec2(0, 5), Vec2(0, -5)},       // bottom pushed above the view's bottom
+        {Rect(10, -200, 200, 300), Vec2::ZERO, Vec2(-10, 0)},  // left edge right of the view's left
+        {Rect(-120, -200, 200, 300), Vec2::ZERO, Vec2(20, 0)}, // right edge left of the view's right
+        {Rect(10, 5, 50, 50), Vec2::ZERO, Vec2(-10, 45)},      // small content: left and top first
     };
     for (const Case& c : cases)
         EXPECT_EQ(outOfBoundaryAmount(c.box, bounds, c.addition), c.expected)
@@ -225,8 +224,8 @@ TEST_F(ScrollMotionTest, PercentagesOfAZeroDivisorAreZero)
 {
     EXPECT_EQ(verticalScrolledPercent(0.f, 0.f), 0.f);
     EXPECT_EQ(horizontalScrolledPercent(-30.f, 0.f), 0.f);
-    EXPECT_FLOAT_EQ(verticalScrolledPercent(-200.f, -200.f), 0.f);  // top shown
-    EXPECT_FLOAT_EQ(verticalScrolledPercent(0.f, -200.f), 100.f);   // bottom shown
+    EXPECT_FLOAT_EQ(verticalScrolledPercent(-200.f, -200.f), 0.f); // top shown
+    EXPECT_FLOAT_EQ(verticalScrolledPercent(0.f, -200.f), 100.f);  // bottom shown
     EXPECT_FLOAT_EQ(horizontalScrolledPercent(-50.f, -200.f), 25.f);
 }
 

@@ -57,7 +57,8 @@ protected:
     // Records the scroll events of a view.
     void record(ui::ScrollView* view)
     {
-        view->addEventListener([this](Ref*, ui::ScrollView::EventType type) { events.push_back(static_cast<int>(type)); });
+        view->addEventListener([this](Ref*, ui::ScrollView::EventType type)
+                               { events.push_back(static_cast<int>(type)); });
     }
     int count(ui::ScrollView::EventType type) const
     {

@@ -193,11 +193,13 @@ TEST_F(ScrollViewTest, SettingThePositionRaisesBounceEventsThenContainerMoved)
     view->setInnerContainerPosition(Vec2(0, -300));
     EXPECT_TRUE(events.empty()) << "the current position";
     view->setInnerContainerPosition(Vec2(0, -350));
-    EXPECT_THAT(events, ElementsAre(static_cast<int>(Event::CONTAINER_MOVED))) << "no bounce events without bounce";
+    EXPECT_THAT(events, ElementsAre(static_cast<int>(Event::CONTAINER_MOVED)))
+        << "no bounce events without bounce";
     view->setBounceEnabled(true);
     events.clear();
     view->setInnerContainerPosition(Vec2(0, -360));
-    EXPECT_THAT(events, ElementsAre(static_cast<int>(Event::BOUNCE_TOP), static_cast<int>(Event::CONTAINER_MOVED)));
+    EXPECT_THAT(events,
+                ElementsAre(static_cast<int>(Event::BOUNCE_TOP), static_cast<int>(Event::CONTAINER_MOVED)));
 }
 
 TEST_F(ScrollViewTest, AChildKeepsItsPressUntilTheFingerTravelsSevenHundredsixtiethsOfAnInch)

@@ -57,7 +57,8 @@ TEST_F(TextFieldExTest, ANewFieldShowsItsPlaceholderAndAcceptsAlmostAnyLength)
     EXPECT_EQ(field->getMaxLength(), 2147483647);
     EXPECT_EQ(field->getRenderLabel()->getString(), "Name");
     EXPECT_EQ(field->getRenderLabel()->getTextColor(), Color4B(166, 166, 166, 255));
-    EXPECT_EQ(field->getRenderLabel()->getPosition(), Vec2(0, 20)) << "placed after creation, on the next frame";
+    EXPECT_EQ(field->getRenderLabel()->getPosition(), Vec2(0, 20))
+        << "placed after creation, on the next frame";
     EXPECT_FALSE(field->getCursor()->isVisible());
 
     field->setMaxLength(0);
@@ -70,7 +71,8 @@ TEST_F(TextFieldExTest, TheLimitCutsInputToWholeCharacters)
 {
     field->setMaxLength(5);
     type("abcd");
-    type("\xC3\xA9" "fg"); // é f g: only é fits
+    type("\xC3\xA9"
+         "fg"); // é f g: only é fits
     EXPECT_EQ(field->getString(), "abcd\xC3\xA9");
     EXPECT_EQ(field->getCharCount(), 5);
     type("z");
@@ -104,7 +106,7 @@ TEST_F(TextFieldExTest, TheCaretStepsOverWholeCharactersOfSeveralBytes)
         std::string prefix;
     } steps[] = {
         {-1, 2, 3, "a\xC3\xA9"}, {-1, 1, 1, "a"}, {+1, 2, 3, "a\xC3\xA9"}, {-1, 1, 1, "a"},
-        {-1, 0, 0, ""},         {-1, 0, 0, ""},  {+1, 1, 1, "a"},
+        {-1, 0, 0, ""},          {-1, 0, 0, ""},  {+1, 1, 1, "a"},
     };
     for (const Step& step : steps)
     {
@@ -122,15 +124,18 @@ TEST_F(TextFieldExTest, TheCaretStepsOverWholeCharactersOfSeveralBytes)
 
 TEST_F(TextFieldExTest, TypingAndDeletingHappenAtTheCaret)
 {
-    type("a\xE2\x82\xAC" "b"); // a € b
-    field->moveCursor(-1);     // before b
-    type("\xC3\xA9");          // a € é b
-    EXPECT_EQ(field->getString(), "a\xE2\x82\xAC\xC3\xA9" "b");
+    type("a\xE2\x82\xAC"
+         "b");             // a € b
+    field->moveCursor(-1); // before b
+    type("\xC3\xA9");      // a € é b
+    EXPECT_EQ(field->getString(), "a\xE2\x82\xAC\xC3\xA9"
+                                  "b");
     EXPECT_EQ(field->getInsertPosition(), 3);
     EXPECT_EQ(field->getInsertPositionUtf8(), 6);
 
     field->deleteBackward(); // removes é
-    EXPECT_EQ(field->getString(), "a\xE2\x82\xAC" "b");
+    EXPECT_EQ(field->getString(), "a\xE2\x82\xAC"
+                                  "b");
     EXPECT_EQ(field->getInsertPositionUtf8(), 4);
     field->moveCursor(-1);
     field->handleDeleteKeyEvent(); // removes €, the caret keeps its character
@@ -183,8 +188,8 @@ TEST_F(TextFieldExTest, PasswordsShowOneBulletPerCharacter)
     EXPECT_EQ(field->getRenderLabel()->getString(), bullet + bullet + bullet);
 
     // Between the second and the third bullet: after the second character.
-    field->moveCursorTo(width(bullet + bullet) + 0.5f * (width(bullet + bullet + bullet) - width(bullet + bullet)) -
-                        0.01f);
+    field->moveCursorTo(width(bullet + bullet) +
+                        0.5f * (width(bullet + bullet + bullet) - width(bullet + bullet)) - 0.01f);
     EXPECT_EQ(field->getInsertPosition(), 2);
     EXPECT_EQ(field->getInsertPositionUtf8(), 2);
     EXPECT_EQ(field->getCursorPositionInDisplay(), 6);

@@ -31,10 +31,14 @@ protected:
         field->setContentSize(Size(200, 40));
         field->setPosition(Vec2(300, 300));
         scene->addChild(field);
-        field->addEventListener([this](Ref*, TextField::EventType type) { events.push_back(static_cast<int>(type)); });
+        field->addEventListener([this](Ref*, TextField::EventType type)
+                                { events.push_back(static_cast<int>(type)); });
         frame();
     }
-    void type(const std::string& text) { IMEDispatcher::sharedDispatcher()->dispatchInsertText(text.data(), text.size()); }
+    void type(const std::string& text)
+    {
+        IMEDispatcher::sharedDispatcher()->dispatchInsertText(text.data(), text.size());
+    }
 
     TextField* field = nullptr;
     std::vector<int> events;
@@ -77,8 +81,10 @@ TEST_F(TextFieldTest, ALowerLimitCutsTheTextAtOnce)
 TEST_F(TextFieldTest, PasswordsShowOneStylePerCharacterAndReportTheInsertion)
 {
     field->setPasswordEnabled(true);
-    field->setString("a\xC3\xA9" "c");
-    EXPECT_EQ(field->getString(), "a\xC3\xA9" "c");
+    field->setString("a\xC3\xA9"
+                     "c");
+    EXPECT_EQ(field->getString(), "a\xC3\xA9"
+                                  "c");
     EXPECT_EQ(field->getRenderer()->getShownText(), "\u2022\u2022\u2022");
     frame();
     EXPECT_THAT(events, ElementsAre(2));

@@ -104,7 +104,8 @@ protected:
     void SetUp() override
     {
         UITest::SetUp();
-        _engineView = platform::uikit::KLEAGLView::viewWithFrame(platform::uikit::makeRect(0, 0, WIDTH, HEIGHT));
+        _engineView =
+            platform::uikit::KLEAGLView::viewWithFrame(platform::uikit::makeRect(0, 0, WIDTH, HEIGHT));
         ASSERT_TRUE(_engineView);
         GLViewImpl* view = GLViewImpl::createWithEAGLView(_engineView);
         ASSERT_NE(view, nullptr);

@@ -57,8 +57,9 @@ std::string region(const backend::PixelBuffer& pixels, int x0, int y0, int x1, i
         {
             const Pixel got = at(pixels, x, y);
             if (got != colour)
-                return "pixel " + std::to_string(x) + "," + std::to_string(y) + " is " + std::to_string(got[0]) +
-                       "," + std::to_string(got[1]) + "," + std::to_string(got[2]) + "," + std::to_string(got[3]);
+                return "pixel " + std::to_string(x) + "," + std::to_string(y) + " is " +
+                       std::to_string(got[0]) + "," + std::to_string(got[1]) + "," + std::to_string(got[2]) +
+                       "," + std::to_string(got[3]);
         }
     }
     return "";
@@ -94,7 +95,8 @@ protected:
         node->visit(renderer, Mat4::IDENTITY, Node::FLAGS_TRANSFORM_DIRTY);
         renderer->render();
         backend::PixelBuffer pixels;
-        renderer->getCommandBuffer()->capture(nullptr, [&](const backend::PixelBuffer& captured) { pixels = captured; });
+        renderer->getCommandBuffer()->capture(nullptr, [&](const backend::PixelBuffer& captured)
+                                              { pixels = captured; });
         renderer->endFrame();
         if (const char* folder = std::getenv("VELMORA_FRAME_DIR"); folder != nullptr)
             test::writePng(std::string(folder) + "/" + name + ".png", pixels);
@@ -105,7 +107,8 @@ protected:
     Texture2D* texture(const std::string& key, int width, int height, const std::vector<std::uint8_t>& rgba)
     {
         auto image = RefPtr<Image>::adopt(new Image());
-        EXPECT_TRUE(image->initWithRawData(rgba.data(), static_cast<long long>(rgba.size()), width, height, 8, false));
+        EXPECT_TRUE(image->initWithRawData(rgba.data(), static_cast<long long>(rgba.size()), width, height, 8,
+                                           false));
         Texture2D* result = director->getTextureCache()->addImageForKey(image.get(), key);
         result->useNearestFiltering();
         return result;
@@ -162,7 +165,7 @@ void expectNineSlices(const backend::PixelBuffer& pixels, bool flippedX, const c
         {
             const int shown = flippedX ? 2 - column : column;
             EXPECT_EQ(region(pixels, columnX[shown][0], rowY[row][0], columnX[shown][1], rowY[row][1],
-                                              sliceColour(column, row)),
+                             sliceColour(column, row)),
                       "")
                 << what << ": slice " << column << "," << row;
         }
@@ -182,12 +185,13 @@ TEST_F(WidgetPixelTest, NineSlicesLandWhereTheirGeometryPutsThemFlippedAndRotate
         bool rotated;
         bool flippedX;
     };
-    for (const Case& c : {Case{"nine_slices", plain, false, false}, Case{"nine_slices_flipped", plain, false, true},
-                          Case{"nine_slices_rotated", turned, true, false}})
+    for (const Case& c :
+         {Case{"nine_slices", plain, false, false}, Case{"nine_slices_flipped", plain, false, true},
+          Case{"nine_slices_rotated", turned, true, false}})
     {
         RefPtr<Scale9Sprite> sprite(Scale9Sprite::create());
-        RefPtr<SpriteFrame> spriteFrame(
-            SpriteFrame::createWithTexture(c.texture, Rect(0, 0, 12, 12), c.rotated, Vec2::ZERO, Size(12, 12)));
+        RefPtr<SpriteFrame> spriteFrame(SpriteFrame::createWithTexture(c.texture, Rect(0, 0, 12, 12),
+                                                                       c.rotated, Vec2::ZERO, Size(12, 12)));
         ASSERT_TRUE(sprite->initWithSpriteFrame(spriteFrame, Rect(4, 4, 4, 4)));
         sprite->setAnchorPoint(Vec2::ZERO);
         sprite->setPosition(10, 10);
@@ -390,7 +394,8 @@ TEST_F(WidgetPixelTest, AWidgetScreenShowsEveryWidgetWhereTheLayoutPutsIt)
     EXPECT_EQ(region(pixels, 0, 170, kSide, kSide, backgroundColour), "");
 
     button->setHighlighted(false);
-    EXPECT_EQ(region(frame(screen, "widget_screen_released"), 130, 140, 190, 170, normal), "") << "the normal look";
+    EXPECT_EQ(region(frame(screen, "widget_screen_released"), 130, 140, 190, 170, normal), "")
+        << "the normal look";
 }
 
 } // namespace

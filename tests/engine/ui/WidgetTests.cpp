@@ -7,8 +7,8 @@
 #include "engine/ui/LayoutComponent.h"
 #include "engine/ui/LayoutParameter.h"
 #include "engine/ui/Widget.h"
-#include "tests/engine/ui/UiTestSupport.h"
 #include "tests/engine/2d/SceneGraphTestSupport.h"
+#include "tests/engine/ui/UiTestSupport.h"
 
 namespace kiln::ui
 {
@@ -71,7 +71,8 @@ TEST_F(WidgetTest, TheCustomSizeAppliesWhenNotIgnored)
     EXPECT_EQ(widget->getContentSize(), Size(100, 50)) << "the custom size ends the update";
     widget->ignoreContentAdaptWithSize(true);
     widget->applySize(Size(7, 7));
-    EXPECT_EQ(widget->getContentSize(), Size(30, 10)) << "applied, then ignored again for the renderer's size";
+    EXPECT_EQ(widget->getContentSize(), Size(30, 10))
+        << "applied, then ignored again for the renderer's size";
 }
 
 TEST_F(WidgetTest, UnifySizeKeepsTheCustomSize)
@@ -94,7 +95,6 @@ TEST_F(WidgetTest, VisitsAdaptTheRenderersOfVisibleWidgets)
     widget->visit(director->getRenderer(), Mat4::IDENTITY, 0);
     EXPECT_EQ(widget->adapted, 1);
 }
-
 
 TEST_F(WidgetTest, TheSameContentSizeAgainChangesNothing)
 {

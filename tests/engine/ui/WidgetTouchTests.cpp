@@ -196,8 +196,9 @@ TEST_F(WidgetTouchTest, TheTopWidgetSwallowsTheTouchAndOffersItToItsParentWidget
     ProbeWidget* top = addButton(parent, "top");
     EXPECT_TRUE(top->isSwallowTouches());
     tap(150, 120);
-    EXPECT_THAT(events, ElementsAre("top:pressed", "parent:intercept-began-from-top", "top:began",
-                                    "parent:intercept-ended-from-top", "top:normal", "top:ended", "top:click"));
+    EXPECT_THAT(events,
+                ElementsAre("top:pressed", "parent:intercept-began-from-top", "top:began",
+                            "parent:intercept-ended-from-top", "top:normal", "top:ended", "top:click"));
     EXPECT_FALSE(below->isHighlighted());
 
     events.clear();
@@ -263,8 +264,8 @@ TEST_F(WidgetTouchTest, FocusMovesBetweenWidgetsAndIsForgottenWithItsWidget)
     ProbeWidget* b = addButton(scene, "b");
     for (Widget* widget : {static_cast<Widget*>(a), static_cast<Widget*>(b)})
     {
-        widget->onFocusChanged = [widget, &focusEvents, handler = widget->onFocusChanged](Widget* losing,
-                                                                                        Widget* getting)
+        widget->onFocusChanged =
+            [widget, &focusEvents, handler = widget->onFocusChanged](Widget* losing, Widget* getting)
         {
             if (widget == getting)
                 focusEvents.emplace_back(losing, getting);

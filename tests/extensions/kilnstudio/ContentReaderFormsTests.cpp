@@ -175,8 +175,8 @@ protected:
         const std::vector<unsigned char> bytes = binaryObject(members, resources);
         BinaryJsonDocument document;
         ASSERT_TRUE(document.load(bytes.data(), bytes.size()));
-        contentReaderFor(className)->applyBinaryProperties(widget, &document,
-                                                    const_cast<BinaryJsonNode*>(document.getRootNode()));
+        contentReaderFor(className)->applyBinaryProperties(
+            widget, &document, const_cast<BinaryJsonNode*>(document.getRootNode()));
     }
 };
 

@@ -92,7 +92,8 @@ TEST_F(ContentReaderXmlTest, ElementsGiveTheWidgetThePropertiesTheyName)
 {
     const std::vector<XmlCase> cases = {
         {"ImageView",
-         R"(<AbstractNodeData Name="photo" Tag="9" Scale9Enable="True" Scale9OriginX="4" Scale9OriginY="5" Scale9Width="6" Scale9Height="7">
+         R"(<AbstractNodeData Name="photo" Tag="9" Scale9Enable="True" Scale9OriginX="4" Scale9OriginY="5"
+             Scale9Width="6" Scale9Height="7">
               <Size X="120" Y="48"/><FileData Type="Normal" Path="{panel}" Plist=""/></AbstractNodeData>)",
          [](Node* node)
          {
@@ -106,7 +107,8 @@ TEST_F(ContentReaderXmlTest, ElementsGiveTheWidgetThePropertiesTheyName)
              EXPECT_FALSE(image->isIgnoreContentAdaptWithSize());
          }},
         {"ImageView",
-         R"(<AbstractNodeData><FileData Type="PlistSubImage" Path="square" Plist="sheet.plist"/></AbstractNodeData>)",
+         R"(<AbstractNodeData><FileData Type="PlistSubImage" Path="square" Plist="sheet.plist"/>
+             </AbstractNodeData>)",
          [](Node* node)
          {
              auto* image = dynamic_cast<ui::ImageView*>(node);
@@ -115,7 +117,8 @@ TEST_F(ContentReaderXmlTest, ElementsGiveTheWidgetThePropertiesTheyName)
              EXPECT_FALSE(image->isScale9Enabled());
          }},
         {"LoadingBar",
-         R"(<AbstractNodeData ProgressType="Right_To_Left" ProgressInfo="35"><ImageFileData Type="Normal" Path="{ball}"/></AbstractNodeData>)",
+         R"(<AbstractNodeData ProgressType="Right_To_Left" ProgressInfo="35"><ImageFileData Type="Normal"
+             Path="{ball}"/></AbstractNodeData>)",
          [](Node* node)
          {
              auto* bar = dynamic_cast<ui::LoadingBar*>(node);
@@ -150,9 +153,11 @@ TEST_F(ContentReaderXmlTest, ElementsGiveTheWidgetThePropertiesTheyName)
              EXPECT_EQ(atlas->getContentSize(), kiln::Size(12.f, 8.f)); // three cells of 4 x 8
          }},
         {"Text",
-         R"(<AbstractNodeData FontSize="26" FontName="Thonburi" LabelText="Savings" AreaWidth="180" AreaHeight="40"
+         R"(<AbstractNodeData FontSize="26" FontName="Thonburi" LabelText="Savings" AreaWidth="180"
+             AreaHeight="40"
               HorizontalAlignmentType="HT_Right" VerticalAlignmentType="VT_Center" IsCustomSize="True"
-              OutlineEnabled="True" OutlineSize="3" BoldEnabled="True" UnderlineEnabled="True" TouchScaleChangeAble="True">
+              OutlineEnabled="True" OutlineSize="3" BoldEnabled="True" UnderlineEnabled="True"
+                  TouchScaleChangeAble="True">
               <OutlineColor A="255" R="10" G="20" B="30"/></AbstractNodeData>)",
          [](Node* node)
          {
@@ -175,7 +180,8 @@ TEST_F(ContentReaderXmlTest, ElementsGiveTheWidgetThePropertiesTheyName)
              EXPECT_FALSE(label->isStrikethroughEnabled());
          }},
         {"TextBMFont",
-         R"(<AbstractNodeData LabelText="x2" IsLocalized="False"><LabelBMFontFile_CNB Path="none.fnt"/></AbstractNodeData>)",
+         R"(<AbstractNodeData LabelText="x2" IsLocalized="False"><LabelBMFontFile_CNB Path="none.fnt"/>
+             </AbstractNodeData>)",
          [](Node* node)
          {
              auto* text = dynamic_cast<ui::TextBMFont*>(node);
@@ -191,7 +197,8 @@ TEST_F(ContentReaderXmlTest, ElementsGiveTheWidgetThePropertiesTheyName)
              EXPECT_FALSE(rich->getElements().empty());
          }},
         {"TextField",
-         R"(<AbstractNodeData FontSize="15" FontName="Thonburi" LabelText="Ada" PlaceHolderText="Name" PasswordEnable="True"
+         R"(<AbstractNodeData FontSize="15" FontName="Thonburi" LabelText="Ada" PlaceHolderText="Name"
+             PasswordEnable="True"
               PasswordStyleText="#" MaxLengthEnable="True" MaxLengthText="6"/>)",
          [](Node* node)
          {
@@ -206,8 +213,10 @@ TEST_F(ContentReaderXmlTest, ElementsGiveTheWidgetThePropertiesTheyName)
              EXPECT_EQ(field->getMaxLength(), 6);
          }},
         {"TextFieldEx",
-         R"(<AbstractNodeData FontSize="14" LabelText="Bo" PlaceHolderText="Pet" MaxLengthText="4" Enabled="False" Editable="False">
-              <TextColor A="200" R="1" G="2" B="3"/><PlaceholderColor R="9"/><CursorColor A="0" R="7" G="8" B="9"/></AbstractNodeData>)",
+         R"(<AbstractNodeData FontSize="14" LabelText="Bo" PlaceHolderText="Pet" MaxLengthText="4"
+             Enabled="False" Editable="False">
+              <TextColor A="200" R="1" G="2" B="3"/><PlaceholderColor R="9"/><CursorColor A="0" R="7" G="8"
+                  B="9"/></AbstractNodeData>)",
          [](Node* node)
          {
              auto* field = dynamic_cast<ui::TextFieldEx*>(node);
@@ -337,7 +346,8 @@ TEST_F(ContentReaderXmlTest, ValuesFollowTheXmlTextRules)
     // A flag is true only for "True"; the extended field's switches fall to false for any other text.
     const auto* field = table<schema::TextFieldExOption>(
         "TextFieldEx",
-        R"(<AbstractNodeData Enabled="true" Editable="True"><CursorColor A="0" R="7" G="8" B="9"/></AbstractNodeData>)");
+        R"(<AbstractNodeData Enabled="true" Editable="True"><CursorColor A="0" R="7" G="8" B="9"/>
+            </AbstractNodeData>)");
     EXPECT_FALSE(field->enabled());
     EXPECT_TRUE(field->editable());
     EXPECT_EQ(color4Of(*field->cursorColor()), kiln::Color4B(7, 8, 9, 255)); // the cursor stays opaque
@@ -376,19 +386,21 @@ TEST_F(ContentReaderXmlTest, ResourceTypesFollowTheTypeTextAndFileOnlyElementsIg
     (void)convert(
         "ImageView",
         R"(<AbstractNodeData><FileData Type="PlistSubImage" Path="a" Plist="x.plist"/></AbstractNodeData>)");
-    (void)convert(
-        "Text",
-        R"(<AbstractNodeData><FontResource Type="PlistSubImage" Path="f" Plist="y.plist"/></AbstractNodeData>)");
+    (void)convert("Text",
+                  R"(<AbstractNodeData><FontResource Type="PlistSubImage" Path="f" Plist="y.plist"/>
+            </AbstractNodeData>)");
     EXPECT_EQ(converter->getTextures(), std::vector<std::string>{"x.plist"});
     converter->clearTextures();
 
     const auto* atlas = table<schema::TextAtlasOption>(
         "TextAtlas",
-        R"(<AbstractNodeData><LabelAtlasFileImage_CNB Type="PlistSubImage" Path="a.png" Plist="s.plist"/></AbstractNodeData>)");
+        R"(<AbstractNodeData><LabelAtlasFileImage_CNB Type="PlistSubImage" Path="a.png" Plist="s.plist"/>
+            </AbstractNodeData>)");
     EXPECT_EQ(atlas->charMapFileData()->resourceType(), 0);
     const auto* text = table<schema::TextOption>(
         "Text",
-        R"(<AbstractNodeData><FontResource Type="PlistSubImage" Path="f.ttf" Plist="s.plist"/></AbstractNodeData>)");
+        R"(<AbstractNodeData><FontResource Type="PlistSubImage" Path="f.ttf" Plist="s.plist"/>
+            </AbstractNodeData>)");
     EXPECT_EQ(text->fontResource()->resourceType(), 0);
     EXPECT_EQ(text->fontResource()->path()->str(), "f.ttf");
 }

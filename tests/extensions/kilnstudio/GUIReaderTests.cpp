@@ -39,7 +39,8 @@ const char* const TreeDocument = R"({
                 "colorR": 10, "colorG": 20, "colorB": 30, "opacity": 200},
     "children": [
       {"classname": "Button",
-       "options": {"name": "ok", "ignoreSize": false, "x": 20, "y": 30, "width": 80, "height": 40, "anchorPointX": 0.5,
+       "options": {"name": "ok", "ignoreSize": false, "x": 20, "y": 30, "width": 80, "height": 40,
+           "anchorPointX": 0.5,
                    "anchorPointY": 0.25, "actiontag": 11, "touchAble": true, "scaleX": 2, "rotation": 45,
                    "ZOrder": 3, "flipX": true, "visible": false},
        "children": [
@@ -54,7 +55,8 @@ const char* const TreeDocument = R"({
                                             "direction": 1, "itemMargin": 4},
        "children": [
          {"classname": "Label", "options": {"name": "row1", "ignoreSize": false, "width": 100, "height": 20}},
-         {"classname": "Label", "options": {"name": "row2", "ignoreSize": false, "width": 100, "height": 20}}]},
+         {"classname": "Label", "options": {"name": "row2", "ignoreSize": false, "width": 100, "height":
+             20}}]},
       {"classname": "NoSuchWidget", "options": {"name": "lost"}}
     ]
   },
@@ -84,7 +86,8 @@ protected:
         binary = std::make_unique<BinaryJsonDocument>();
         EXPECT_TRUE(binary->load(bytes.data(), bytes.size()));
         WidgetPropertiesReader0300 reader;
-        return kiln::RefPtr<Widget>(reader.createWidgetFromBinary(binary.get(), binary->getRootNode(), fileName));
+        return kiln::RefPtr<Widget>(
+            reader.createWidgetFromBinary(binary.get(), binary->getRootNode(), fileName));
     }
 
     // What the readers set on a widget and its subtree, one line per widget. Tags are left out: the binary
@@ -95,16 +98,17 @@ protected:
         if (widget == nullptr)
             return;
         const kiln::Color3B color = widget->getColor();
-        out << std::string(depth * 2, ' ') << GUIReader::getReaderNameForWidget(widget) << " " << widget->getName()
-            << " action tag " << widget->getActionTag() << " at " << widget->getPosition().x << ","
-            << widget->getPosition().y << " size " << widget->getContentSize().width << "x"
-            << widget->getContentSize().height << " anchor " << widget->getAnchorPoint().x << ","
-            << widget->getAnchorPoint().y << " scale " << widget->getScaleX() << "," << widget->getScaleY()
-            << " rot " << widget->getRotation() << " z " << widget->getLocalZOrder() << " rgb " << int{color.r}
-            << "," << int{color.g} << "," << int{color.b} << " a " << int{widget->getOpacity()} << " touch "
-            << widget->isTouchEnabled() << " visible " << widget->isVisible() << " flip " << widget->isFlippedX()
-            << " percent " << static_cast<int>(widget->getPositionType()) << ":" << widget->getPositionPercent().x
-            << "," << widget->getPositionPercent().y << "\n";
+        out << std::string(depth * 2, ' ') << GUIReader::getReaderNameForWidget(widget) << " "
+            << widget->getName() << " action tag " << widget->getActionTag() << " at "
+            << widget->getPosition().x << "," << widget->getPosition().y << " size "
+            << widget->getContentSize().width << "x" << widget->getContentSize().height << " anchor "
+            << widget->getAnchorPoint().x << "," << widget->getAnchorPoint().y << " scale "
+            << widget->getScaleX() << "," << widget->getScaleY() << " rot " << widget->getRotation() << " z "
+            << widget->getLocalZOrder() << " rgb " << int{color.r} << "," << int{color.g} << ","
+            << int{color.b} << " a " << int{widget->getOpacity()} << " touch " << widget->isTouchEnabled()
+            << " visible " << widget->isVisible() << " flip " << widget->isFlippedX() << " percent "
+            << static_cast<int>(widget->getPositionType()) << ":" << widget->getPositionPercent().x << ","
+            << widget->getPositionPercent().y << "\n";
         if (auto* list = dynamic_cast<kiln::ui::ListView*>(widget))
         {
             for (Widget* item : list->getItems())
@@ -201,7 +205,8 @@ TEST_F(GUIReaderTest, JsonAndBinaryDocumentsBecomeTheSameWidgetTree)
 TEST_F(GUIReaderTest, TheFuzzSeedsReadAlikeInBothForms)
 {
     const std::string corpus = std::string(VELMORA_FIXTURES_DIR) + "/../../../../fuzz/ui_document/corpus/";
-    const auto read = [](const std::string& path) {
+    const auto read = [](const std::string& path)
+    {
         std::ifstream file(path, std::ios::binary);
         return std::vector<unsigned char>(std::istreambuf_iterator<char>(file), {});
     };
@@ -218,7 +223,8 @@ TEST_F(GUIReaderTest, TheFuzzSeedsReadAlikeInBothForms)
         BinaryJsonDocument document;
         ASSERT_TRUE(document.load(bytes.data(), bytes.size()));
         WidgetPropertiesReader0300 reader;
-        const kiln::RefPtr<Widget> binary(reader.createWidgetFromBinary(&document, document.getRootNode(), name));
+        const kiln::RefPtr<Widget> binary(
+            reader.createWidgetFromBinary(&document, document.getRootNode(), name));
         ASSERT_NE(binary, nullptr);
         // The forms differ in their defaults (names, touch), not in the tree.
         EXPECT_EQ(shape(binary.get()), shape(json.get()));
@@ -232,19 +238,23 @@ TEST_F(GUIReaderTest, MissingDesignSizeTakesTheWindowAndAnEmptyRootTakesTheReadS
     for (bool asBinary : {false, true})
     {
         const std::string fileName = asBinary ? "sized.kjb" : "sized.json";
-        const kiln::RefPtr<Widget> root = asBinary ? fromBinary(document, fileName) : fromJson(document, fileName);
+        const kiln::RefPtr<Widget> root =
+            asBinary ? fromBinary(document, fileName) : fromJson(document, fileName);
         ASSERT_NE(root, nullptr);
         EXPECT_EQ(root->getContentSize(), kiln::Size(0, 480));
-        EXPECT_EQ(GUIReader::getInstance()->getFileDesignSize(fileName), kiln::Director::getInstance()->getWinSize());
+        EXPECT_EQ(GUIReader::getInstance()->getFileDesignSize(fileName),
+                  kiln::Director::getInstance()->getWinSize());
     }
 }
 
 TEST_F(GUIReaderTest, BinaryDesignSizeCountsOnlyBeforeTheTree)
 {
     const kiln::RefPtr<Widget> root = fromBinary(R"({"widgetTree": {"classname": "Panel", "options": {}},
-        "designWidth": 300, "designHeight": 200})", "late.kjb");
+        "designWidth": 300, "designHeight": 200})",
+                                                 "late.kjb");
     ASSERT_NE(root, nullptr);
-    EXPECT_EQ(GUIReader::getInstance()->getFileDesignSize("late.kjb"), kiln::Director::getInstance()->getWinSize());
+    EXPECT_EQ(GUIReader::getInstance()->getFileDesignSize("late.kjb"),
+              kiln::Director::getInstance()->getWinSize());
     EXPECT_EQ(root->getContentSize(), kiln::Size(0, 0));
 }
 
@@ -260,7 +270,8 @@ TEST_F(GUIReaderTest, BrokenDocumentsReadWhatTheyCan)
         {R"({"widgetTree": 3})", false},
         {R"({"widgetTree": {"classname": 7}})", false},
         {R"({"widgetTree": {"classname": "Panel", "options": [1], "children": {"a": 1}}, "textures": 5,
-             "animation": {"actionlist": [3, {"actionnodelist": "x"}]}})", true},
+             "animation": {"actionlist": [3, {"actionnodelist": "x"}]}})",
+         true},
     };
     for (const auto& [text, givesWidget] : cases)
     {
@@ -303,7 +314,8 @@ TEST_F(GUIReaderTest, BinaryTreesThatPointBackAtThemselvesStop)
     WidgetPropertiesReader0300 reader;
     const kiln::RefPtr<Widget> root(reader.widgetFromBinary(&document, document.getRootNode()));
     ASSERT_NE(root, nullptr);
-    std::function<int(kiln::Node*)> count = [&](kiln::Node* node) {
+    std::function<int(kiln::Node*)> count = [&](kiln::Node* node)
+    {
         int widgets = 1;
         for (kiln::Node* child : node->getChildren())
             widgets += count(child);
@@ -318,9 +330,9 @@ TEST_F(GUIReaderTest, ClassNamesAliasAndPickTheirReaders)
     {
         const char* className;
         const char* aliased;
-    } aliases[] = {{"Panel", "Layout"},          {"Label", "Text"},           {"TextArea", "Text"},
-                   {"TextButton", "Button"},     {"LabelAtlas", "TextAtlas"}, {"LabelBMFont", "TextBMFont"},
-                   {"panel", "panel"},           {"ImageView", "ImageView"}};
+    } aliases[] = {{"Panel", "Layout"},      {"Label", "Text"},           {"TextArea", "Text"},
+                   {"TextButton", "Button"}, {"LabelAtlas", "TextAtlas"}, {"LabelBMFont", "TextBMFont"},
+                   {"panel", "panel"},       {"ImageView", "ImageView"}};
     for (const auto& [className, aliased] : aliases)
     {
         EXPECT_EQ(GUIReader::getAliasedClassName(className), aliased);
@@ -345,8 +357,9 @@ TEST_F(GUIReaderTest, ClassNamesAliasAndPickTheirReaders)
         const kiln::RefPtr<Widget> widget(registry->createWidgetByClassName(className));
         ASSERT_NE(widget, nullptr);
         EXPECT_EQ(GUIReader::getReaderNameForWidget(widget.get()), readerName);
-        EXPECT_NE(dynamic_cast<WidgetReaderProtocol*>(kiln::ObjectFactory::getInstance()->createObject(readerName)),
-                  nullptr);
+        EXPECT_NE(
+            dynamic_cast<WidgetReaderProtocol*>(kiln::ObjectFactory::getInstance()->createObject(readerName)),
+            nullptr);
     }
     const kiln::RefPtr<Widget> plain(Widget::create());
     EXPECT_EQ(GUIReader::getReaderNameForWidget(plain.get()), "WidgetReader");
@@ -384,11 +397,13 @@ public:
 
 TEST_F(GUIReaderTest, CustomClassesReadThroughTheirWidgetTypeAndTheirHandler)
 {
-    kiln::ObjectFactory::TypeRecord("CustomPages", [] { return static_cast<kiln::Ref*>(CustomPages::create()); });
+    kiln::ObjectFactory::TypeRecord("CustomPages",
+                                    [] { return static_cast<kiln::Ref*>(CustomPages::create()); });
     CustomHandlerTarget target;
     GUIReader* registry = GUIReader::getInstance();
     registry->customHandlerTarget("CustomPages") = &target;
-    registry->customHandler("CustomPages") = static_cast<GUIReader::CustomHandler>(&CustomHandlerTarget::handle);
+    registry->customHandler("CustomPages") =
+        static_cast<GUIReader::CustomHandler>(&CustomHandlerTarget::handle);
 
     const std::string document = R"({"widgetTree": {"classname": "Panel", "options": {}, "children": [
         {"classname": "CustomPages", "options": {"name": "good", "width": 50, "height": 60,
@@ -398,7 +413,7 @@ TEST_F(GUIReaderTest, CustomClassesReadThroughTheirWidgetTypeAndTheirHandler)
     const kiln::RefPtr<Widget> json = fromJson(document);
     const kiln::RefPtr<Widget> fromBytes = fromBinary(document);
     EXPECT_EQ(target.calls, (std::vector<std::string>{"CustomPages:good:3", "CustomPages:bad:null",
-                                                     "CustomPages:good:3", "CustomPages:bad:null"}));
+                                                      "CustomPages:good:3", "CustomPages:bad:null"}));
     for (Widget* root : {json.get(), fromBytes.get()})
     {
         auto* good = dynamic_cast<CustomPages*>(root->getChildByName("good"));
@@ -415,7 +430,8 @@ TEST_F(GUIReaderTest, TheAnimationBlockGoesToTheActionManagerUnderTheFileName)
 {
     const std::string document = R"({"widgetTree": {"classname": "Panel", "options": {"actiontag": 4}},
         "animation": {"actionlist": [{"name": "Blink", "loop": true, "unittime": 0.5, "actionnodelist": [
-            {"ActionTag": 4, "actionframelist": [{"frameid": 0, "opacity": 0}, {"frameid": 4, "opacity": 255}]}]}]}})";
+            {"ActionTag": 4, "actionframelist": [{"frameid": 0, "opacity": 0}, {"frameid": 4, "opacity":
+                255}]}]}]}})";
     const kiln::RefPtr<Widget> json = fromJson(document, "screens/blink.json");
     const kiln::RefPtr<Widget> fromBytes = fromBinary(document, "screens/blink.kjb");
     for (const char* fileName : {"blink.json", "blink.kjb"})

@@ -95,7 +95,8 @@ void expectSameTree(Node* json, Node* binary, const std::string& path = "root")
     }
     ASSERT_EQ(json->getChildrenCount(), binary->getChildrenCount());
     for (long long i = 0; i < json->getChildrenCount(); ++i)
-        expectSameTree(json->getChildren().at(static_cast<std::size_t>(i)), binary->getChildren().at(static_cast<std::size_t>(i)), path + "/" + std::to_string(i));
+        expectSameTree(json->getChildren().at(static_cast<std::size_t>(i)),
+                       binary->getChildren().at(static_cast<std::size_t>(i)), path + "/" + std::to_string(i));
 }
 
 class JsonLayoutTest : public StudioTest
@@ -123,11 +124,13 @@ protected:
 
 TEST_F(JsonLayoutTest, LayoutWithComponentsAndTimelineIsTheTreeOfItsBinaryTwin)
 {
-    const std::string json = document(R"({"classname":"Node","options":{"tag":1,"actionTag":11,"visible":true,
+    const std::string json =
+        document(R"({"classname":"Node","options":{"tag":1,"actionTag":11,"visible":true,
         "width":320,"height":200,"anchorPointX":0,"anchorPointY":0},
       "children":[
         {"classname":"Sprite","options":{"fileName":"dot","x":30,"y":40,"scaleX":2,"rotationSkewX":15,
-          "rotationSkewY":10,"opacity":128,"colorR":255,"colorG":0,"colorB":64,"ZOrder":3,"tag":2,"actionTag":12,
+          "rotationSkewY":10,"opacity":128,"colorR":255,"colorG":0,"colorB":64,"ZOrder":3,"tag":2,
+              "actionTag":12,
           "visible":true,"flipX":true}},
         {"classname":"Node","options":{"tag":3,"actionTag":13,"x":5,"anchorPointX":0,"anchorPointY":0,
           "visible":false,"components":[{"componentType":"ComAudio","componentName":"playable_extension",
@@ -135,7 +138,7 @@ TEST_F(JsonLayoutTest, LayoutWithComponentsAndTimelineIsTheTreeOfItsBinaryTwin)
           "children":[{"classname":"Node","options":{"tag":4,"y":-8,"scaleY":0.5,"anchorPointX":0.25,
             "anchorPointY":1,"visible":true}}]}
       ]})",
-                                       R"("kilnVersion":"3.x","textures":["sheet.plist"],"texturesPng":["ball.png"],
+                 R"("kilnVersion":"3.x","textures":["sheet.plist"],"texturesPng":["ball.png"],
       "action":{"duration":30,"speed":0.5,"timelines":[{"frameType":"PositionFrame","actionTag":12,
         "frames":[{"frameIndex":0,"tween":true,"x":1,"y":2}]}]})");
     RefPtr<Node> fromJson = loadJson("screen.json", json);
@@ -178,11 +181,12 @@ TEST_F(JsonLayoutTest, LayoutWithComponentsAndTimelineIsTheTreeOfItsBinaryTwin)
     auto audioName = builder.fbb.CreateString("click");
     auto audioFile = builder.resource("sound/click.ogg");
     auto holderEntry = builder.node(
-        "SimpleAudio", schema::CreateComAudioOption(builder.fbb, holderCommon, audioName, false, true, 0, audioFile),
+        "SimpleAudio",
+        schema::CreateComAudioOption(builder.fbb, holderCommon, audioName, false, true, 0, audioFile),
         {innerEntry});
-    builder.action = schema::CreateTimelineActionOption(builder.fbb, 30, 0.5f,
-                                                        builder.fbb.CreateVector(
-                                                            std::vector<flatbuffers::Offset<schema::TimelineOption>>{}));
+    builder.action = schema::CreateTimelineActionOption(
+        builder.fbb, 30, 0.5f,
+        builder.fbb.CreateVector(std::vector<flatbuffers::Offset<schema::TimelineOption>>{}));
     const std::vector<std::uint8_t> bytes =
         builder.finish(builder.plain(root, {spriteEntry, holderEntry}), {temporary("sheet.plist")});
     RefPtr<Node> fromBinary = load(bytes);
@@ -197,9 +201,10 @@ TEST_F(JsonLayoutTest, LayoutWithComponentsAndTimelineIsTheTreeOfItsBinaryTwin)
 
     // The timeline cache was warmed with the same text; JSON timelines keep duration and speed only.
     EXPECT_TRUE(timeline::TimelineCache::getInstance()->hasAction(temporary("screen.json")));
-    RefPtr<timeline::ActionTimeline> jsonAction(
-        StudioLoader::createTimeline(toData(std::vector<std::uint8_t>(json.begin(), json.end())), temporary("screen.json")));
-    RefPtr<timeline::ActionTimeline> binaryAction(StudioLoader::createTimeline(toData(bytes), temporary("screen.ksb")));
+    RefPtr<timeline::ActionTimeline> jsonAction(StudioLoader::createTimeline(
+        toData(std::vector<std::uint8_t>(json.begin(), json.end())), temporary("screen.json")));
+    RefPtr<timeline::ActionTimeline> binaryAction(
+        StudioLoader::createTimeline(toData(bytes), temporary("screen.ksb")));
     ASSERT_NE(jsonAction, nullptr);
     ASSERT_NE(binaryAction, nullptr);
     EXPECT_EQ(jsonAction->getDuration(), binaryAction->getDuration());
@@ -222,18 +227,27 @@ TEST_F(JsonLayoutTest, CommonPropertiesFollowTheirDefaultRules)
         {"no keys: hidden, own anchor", R"({})", false, {0.5f, 0.5f}, {0.f, 0.f}},
         {"visible true", R"({"visible":true})", true, {0.5f, 0.5f}, {0.f, 0.f}},
         {"visible of the wrong kind", R"({"visible":"yes"})", false, {0.5f, 0.5f}, {0.f, 0.f}},
-        {"one anchor coordinate off 0.5", R"({"anchorPointX":0.5,"anchorPointY":0})", false, {0.5f, 0.f},
+        {"one anchor coordinate off 0.5",
+         R"({"anchorPointX":0.5,"anchorPointY":0})",
+         false,
+         {0.5f, 0.f},
          {0.f, 0.f}},
-        {"both anchor coordinates 0.5", R"({"anchorPointX":0.5,"anchorPointY":0.5,"y":7})", false, {0.5f, 0.5f},
+        {"both anchor coordinates 0.5",
+         R"({"anchorPointX":0.5,"anchorPointY":0.5,"y":7})",
+         false,
+         {0.5f, 0.5f},
          {0.f, 7.f}},
-        {"numbers of the wrong kind", R"({"x":"12","anchorPointX":[1],"opacity":1.5})", false, {0.5f, 0.5f},
+        {"numbers of the wrong kind",
+         R"({"x":"12","anchorPointX":[1],"opacity":1.5})",
+         false,
+         {0.5f, 0.5f},
          {0.f, 0.f}},
     };
     for (const Case& test : cases)
     {
         SCOPED_TRACE(test.what);
-        RefPtr<Node> node = loadJson("case.json", document(std::string(R"({"classname":"Sprite","options":)") +
-                                                           test.options + "}"));
+        RefPtr<Node> node = loadJson(
+            "case.json", document(std::string(R"({"classname":"Sprite","options":)") + test.options + "}"));
         ASSERT_NE(node, nullptr);
         EXPECT_EQ(node->isVisible(), test.visible);
         EXPECT_EQ(node->getAnchorPoint(), test.anchor);
@@ -248,7 +262,8 @@ TEST_F(JsonLayoutTest, SpriteFramesWinOverFilesAndEachSheetTakesItsOwnTexture)
     writeText(folder / "panel.plist",
               R"(<?xml version="1.0" encoding="UTF-8"?><plist version="1.0"><dict><key>frames</key><dict>
               <key>bar</key><dict><key>frame</key><string>{{0,0},{30,20}}</string><key>offset</key>
-              <string>{0,0}</string><key>sourceSize</key><string>{30,20}</string><key>rotated</key><false/></dict>
+              <string>{0,0}</string><key>sourceSize</key><string>{30,20}</string><key>rotated</key><false/>
+                  </dict>
               </dict><key>metadata</key><dict><key>format</key><string>2</string></dict></dict></plist>)");
     std::filesystem::copy_file(fixture("panel.png"), folder / "dot");
     RefPtr<Node> root = loadJson("sheets.json", document(R"({"classname":"Node","options":{},"children":[
@@ -305,20 +320,19 @@ TEST_F(JsonLayoutTest, ParticlesTileMapsAndNestedLayoutsAreBuiltByTheirCreators)
     escaped.Accept(writer);
 
     RefPtr<Node> root = loadJson(
-        "parts.json",
-        document(std::string(R"({"classname":"Node","options":{},"children":[
+        "parts.json", document(std::string(R"({"classname":"Node","options":{},"children":[
         {"classname":"Particle","options":{"plistFile":")") +
-                 temporary("spark.plist") + R"(","particleNum":20,"x":3,"visible":true}},
+                               temporary("spark.plist") + R"(","particleNum":20,"x":3,"visible":true}},
         {"classname":"Particle","options":{"x":4}},
         {"classname":"TMXTiledMap","options":{"tmxFile":")" +
-                 temporary("map.tmx") + R"(","x":100}},
+                               temporary("map.tmx") + R"(","x":100}},
         {"classname":"TMXTiledMap","options":{"tmxString":)" +
-                 buffer.GetString() + R"(,"resourcePath":")" + folder.string() + R"("}},
+                               buffer.GetString() + R"(,"resourcePath":")" + folder.string() + R"("}},
         {"classname":"TMXTiledMap","options":{"tmxString":"<map/>"}},
         {"classname":"SubGraph","options":{"fileName":")" +
-                 temporary("inner.ksb") + R"(","x":9,"visible":true}},
+                               temporary("inner.ksb") + R"(","x":9,"visible":true}},
         {"classname":"SubGraph","options":{"fileName":")" +
-                 temporary("inner.json") + R"(","visible":true}},
+                               temporary("inner.json") + R"(","visible":true}},
         {"classname":"SubGraph","options":{"tag":5}},
         {"classname":"Unknown","options":{}}]})"));
     ASSERT_NE(root, nullptr);
@@ -353,14 +367,16 @@ TEST_F(JsonLayoutTest, ParticlesTileMapsAndNestedLayoutsAreBuiltByTheirCreators)
 TEST_F(JsonLayoutTest, WidgetChildrenMoveByTheirParentsAnchorUnlessTheDocumentIs3x)
 {
     const std::string tree = R"({"classname":"Node","options":{"visible":true},"children":[
-        {"classname":"ImageView","options":{"classname":"ImageView","ignoreSize":false,"width":200,"height":100,
+        {"classname":"ImageView","options":{"classname":"ImageView","ignoreSize":false,"width":200,
+            "height":100,
           "anchorPointX":0.5,"anchorPointY":0.5,"actionTag":21,"skewX":6,"rotationSkewY":9},"children":[
           {"classname":"Button","options":{"classname":"Button","x":10,"y":20,"tag":31}},
           {"classname":"Label","options":{"classname":"Label","positionType":1,"positionPercentX":0.1,
             "positionPercentY":0.2,"tag":32}},
           {"classname":"Node","options":{"x":1,"tag":33}}]},
         {"classname":"Panel","options":{"classname":"Panel","width":50,"height":40,"anchorPointX":1,
-          "anchorPointY":1},"children":[{"classname":"Button","options":{"classname":"Button","x":3,"y":4}}]}]})";
+          "anchorPointY":1},"children":[{"classname":"Button","options":{"classname":"Button","x":3,
+              "y":4}}]}]})";
     struct Case
     {
         const char* version;
@@ -369,7 +385,8 @@ TEST_F(JsonLayoutTest, WidgetChildrenMoveByTheirParentsAnchorUnlessTheDocumentIs
     for (const Case& test : {Case{"3.x", false}, Case{"", true}, Case{"2.1", true}, Case{"3.x ", true}})
     {
         SCOPED_TRACE(std::string("version \"") + test.version + "\"");
-        RefPtr<Node> root = loadJson("widgets.json", document(tree, std::string(R"("kilnVersion":")") + test.version + "\""));
+        RefPtr<Node> root =
+            loadJson("widgets.json", document(tree, std::string(R"("kilnVersion":")") + test.version + "\""));
         ASSERT_NE(root, nullptr);
         ASSERT_EQ(root->getChildrenCount(), 2);
         auto* image = dynamic_cast<kiln::ui::ImageView*>(root->getChildren().at(0));
@@ -401,9 +418,8 @@ TEST_F(JsonLayoutTest, WidgetChildrenMoveByTheirParentsAnchorUnlessTheDocumentIs
 
 TEST_F(JsonLayoutTest, CustomWidgetClassesTakeTheReaderOfTheirWidgetType)
 {
-    static const kiln::ObjectFactory::TypeRecord custom("ShopButton", [] {
-        return static_cast<kiln::Ref*>(kiln::ui::Button::create());
-    });
+    static const kiln::ObjectFactory::TypeRecord custom(
+        "ShopButton", [] { return static_cast<kiln::Ref*>(kiln::ui::Button::create()); });
     RefPtr<Node> root = loadJson("custom.json", document(R"({"classname":"Node","options":{"visible":true},
         "children":[{"classname":"Widget","options":{"classname":"ShopButton","x":12,"y":7,"actionTag":5,
           "customProperty":"{\"price\":3"}},
@@ -457,8 +473,8 @@ TEST_F(JsonLayoutTest, ALayoutThatNestsItselfStopsAtTheDepthLimit)
 {
     kiln::ScopedLogCapture capture;
     const std::string self = temporary("self.json");
-    RefPtr<Node> root = loadJson("self.json", document(R"({"classname":"SubGraph","options":{"fileName":")" + self +
-                                                       R"(","tag":1}})"));
+    RefPtr<Node> root = loadJson("self.json", document(R"({"classname":"SubGraph","options":{"fileName":")" +
+                                                       self + R"(","tag":1}})"));
     ASSERT_NE(root, nullptr);
     int depth = 0;
     for (Node* node = root.get(); node->getChildrenCount() > 0; node = node->getChildren().at(0))

@@ -87,10 +87,10 @@ public:
             const Layout& l = *c.layout;
             auto horizontal = fbb.CreateString(l.horizontalEdge);
             auto vertical = fbb.CreateString(l.verticalEdge);
-            layout = schema::CreateLayoutComponentOption(fbb, l.positionPercentX, l.positionPercentY, l.prePositionX,
-                                                         l.prePositionY, l.percentWidth, l.percentHeight, l.preSizeX,
-                                                         l.preSizeY, l.stretchWidth, l.stretchHeight, horizontal,
-                                                         vertical, l.left, l.right, l.top, l.bottom);
+            layout = schema::CreateLayoutComponentOption(
+                fbb, l.positionPercentX, l.positionPercentY, l.prePositionX, l.prePositionY, l.percentWidth,
+                l.percentHeight, l.preSizeX, l.preSizeY, l.stretchWidth, l.stretchHeight, horizontal,
+                vertical, l.left, l.right, l.top, l.bottom);
         }
         auto name = fbb.CreateString(c.name);
         auto frameEvent = fbb.CreateString(c.frameEvent);
@@ -104,8 +104,9 @@ public:
         return schema::CreateCommonNodeOption(
             fbb, name, c.actionTag, records ? &skew : nullptr, c.zOrder, c.visible, c.alpha, c.tag,
             records ? &position : nullptr, records ? &scale : nullptr, records ? &anchor : nullptr,
-            records ? &c.color : nullptr, records ? &size : nullptr, c.flipX, c.flipY, c.ignoreSize, c.touchEnabled,
-            frameEvent, userData, callBackType, callBackName, layout, c.cascadeColor, c.cascadeOpacity);
+            records ? &c.color : nullptr, records ? &size : nullptr, c.flipX, c.flipY, c.ignoreSize,
+            c.touchEnabled, frameEvent, userData, callBackType, callBackName, layout, c.cascadeColor,
+            c.cascadeOpacity);
     }
 
     flatbuffers::Offset<schema::ResourceRef> resource(const std::string& path, int type = 0,
@@ -118,9 +119,10 @@ public:
 
     // An entry of the tree; `options` is any options table (or a CommonNodeOption for "Node").
     template <typename Options>
-    flatbuffers::Offset<schema::NodeTree> node(const std::string& className, flatbuffers::Offset<Options> options,
-                                               const std::vector<flatbuffers::Offset<schema::NodeTree>>& children = {},
-                                               const std::string& customClassName = "")
+    flatbuffers::Offset<schema::NodeTree>
+    node(const std::string& className, flatbuffers::Offset<Options> options,
+         const std::vector<flatbuffers::Offset<schema::NodeTree>>& children = {},
+         const std::string& customClassName = "")
     {
         auto cls = fbb.CreateString(className);
         auto kids = fbb.CreateVector(children);
@@ -130,8 +132,8 @@ public:
     }
 
     // A plain "Node" entry with these common options.
-    flatbuffers::Offset<schema::NodeTree> plain(const Common& c,
-                                                const std::vector<flatbuffers::Offset<schema::NodeTree>>& children = {})
+    flatbuffers::Offset<schema::NodeTree>
+    plain(const Common& c, const std::vector<flatbuffers::Offset<schema::NodeTree>>& children = {})
     {
         return node("Node", common(c), children);
     }
@@ -162,7 +164,8 @@ public:
         for (const std::string& texture : textures)
             sheets.push_back(fbb.CreateString(texture));
         auto sheetVector = fbb.CreateVector(sheets);
-        auto versionString = version.empty() ? flatbuffers::Offset<flatbuffers::String>() : fbb.CreateString(version);
+        auto versionString =
+            version.empty() ? flatbuffers::Offset<flatbuffers::String>() : fbb.CreateString(version);
         schema::LayoutRootBuilder rootBuilder(fbb);
         rootBuilder.add_version(versionString);
         rootBuilder.add_textures(sheetVector);

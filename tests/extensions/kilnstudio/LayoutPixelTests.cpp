@@ -66,7 +66,8 @@ protected:
         image.y = 10.f;
         image.width = 80.f;
         image.height = 80.f;
-        auto imageNode = b.node("ImageView", schema::CreateImageViewOption(b.fbb, b.common(image), b.resource(red)));
+        auto imageNode =
+            b.node("ImageView", schema::CreateImageViewOption(b.fbb, b.common(image), b.resource(red)));
 
         Common label;
         label.name = "label";
@@ -91,7 +92,8 @@ protected:
         panel.name = "row" + std::to_string(index);
         panel.width = static_cast<float>(kSide);
         panel.height = kRowHeight;
-        return b.node("Layout", schema::CreateLayoutOption(b.fbb, b.common(panel)), {imageNode, textNode, buttonNode});
+        return b.node("Layout", schema::CreateLayoutOption(b.fbb, b.common(panel)),
+                      {imageNode, textNode, buttonNode});
     }
 
     // The screen, with a timeline moving the title from y 600 (frame 0) to y 560 (frame 10).

@@ -83,7 +83,8 @@ public:
 // A registered object that is not a node reader.
 kiln::Ref* createNotAReader()
 {
-    static kiln::Node* object = [] {
+    static kiln::Node* object = []
+    {
         kiln::Node* node = kiln::Node::create();
         node->retain();
         return node;
@@ -144,7 +145,8 @@ TEST_F(LoaderTest, PlainNodesCarryTheirCommonOptionsAndChildrenInOrder)
     second.name = "second";
     Common grandchild;
     grandchild.name = "grandchild";
-    auto tree = builder.plain(root, {builder.plain(first), builder.plain(second, {builder.plain(grandchild)})});
+    auto tree =
+        builder.plain(root, {builder.plain(first), builder.plain(second, {builder.plain(grandchild)})});
     RefPtr<Node> node = load(builder.finish(tree));
 
     ASSERT_NE(node, nullptr);
@@ -231,7 +233,8 @@ TEST_F(LoaderTest, LayoutComponentTakesTheRulesInOrder)
     c.layout = rules;
     RefPtr<Node> node = load(builder.finish(builder.plain(c)));
 
-    auto* layout = dynamic_cast<ui::LayoutComponent*>(node->getComponent(ui::LayoutComponent::COMPONENT_NAME));
+    auto* layout =
+        dynamic_cast<ui::LayoutComponent*>(node->getComponent(ui::LayoutComponent::COMPONENT_NAME));
     ASSERT_NE(layout, nullptr);
     EXPECT_EQ(layout->getHorizontalEdge(), ui::LayoutComponent::HorizontalEdge::Right);
     EXPECT_FALSE(layout->isPositionPercentXEnabled());
@@ -251,8 +254,10 @@ TEST_F(LoaderTest, LayoutComponentTakesTheRulesInOrder)
         Common d;
         d.layout = other;
         LayoutBuilder fresh;
-        RefPtr<Node> each = kiln::RefPtr<Node>(StudioLoader::createNode(toData(fresh.finish(fresh.plain(d)))));
-        auto* component = dynamic_cast<ui::LayoutComponent*>(each->getComponent(ui::LayoutComponent::COMPONENT_NAME));
+        RefPtr<Node> each =
+            kiln::RefPtr<Node>(StudioLoader::createNode(toData(fresh.finish(fresh.plain(d)))));
+        auto* component =
+            dynamic_cast<ui::LayoutComponent*>(each->getComponent(ui::LayoutComponent::COMPONENT_NAME));
         EXPECT_EQ(component->getHorizontalEdge(), ui::LayoutComponent::HorizontalEdge::None) << text;
     }
 }
@@ -317,7 +322,8 @@ TEST_F(LoaderTest, ChildrenAttachByTheirContainer)
     auto listView = builder.node("ListView", schema::CreateListViewOption(builder.fbb, builder.common({})),
                                  {builder.node("ImageView", item), builder.plain({})});
     auto radio = schema::CreateRadioButtonOption(builder.fbb, builder.common({}));
-    auto group = builder.node("RadioButtonGroup", schema::CreateRadioButtonGroupOption(builder.fbb, builder.common({})),
+    auto group = builder.node("RadioButtonGroup",
+                              schema::CreateRadioButtonGroupOption(builder.fbb, builder.common({})),
                               {builder.node("RadioButton", radio), builder.plain({})});
     RefPtr<Node> root = load(builder.finish(builder.plain({}, {pageView, listView, group})));
 
@@ -345,7 +351,8 @@ TEST_F(LoaderTest, WidgetCallbacksBindToTheInnermostHandler)
                                button("event", "Event", "onEvent"), button("unknown", "Click", "onNothing"),
                                button("wrongType", "Press", "onClick")},
                               "HandlerNode");
-    RefPtr<Node> root = load(builder.finish(builder.node("Node", builder.common({}), {inner}, "HandlerNode")));
+    RefPtr<Node> root =
+        load(builder.finish(builder.node("Node", builder.common({}), {inner}, "HandlerNode")));
 
     ASSERT_NE(root, nullptr);
     auto* outer = dynamic_cast<HandlerNode*>(root.get());
@@ -372,7 +379,8 @@ TEST_F(LoaderTest, EachLoadLeavesTheHandlerStackAsItFoundIt)
 {
     // A handler below the root stays current for the rest of its own document only.
     auto inner = builder.node("Node", builder.common({}), {}, "HandlerNode");
-    RefPtr<Node> first = load(builder.finish(builder.plain({}, {inner, button("after", "Click", "onClick")})));
+    RefPtr<Node> first =
+        load(builder.finish(builder.plain({}, {inner, button("after", "Click", "onClick")})));
     ASSERT_NE(first, nullptr);
     auto* handler = dynamic_cast<HandlerNode*>(first->getChildren().at(0));
     ASSERT_NE(handler, nullptr);
@@ -387,7 +395,8 @@ TEST_F(LoaderTest, EachLoadLeavesTheHandlerStackAsItFoundIt)
     auto common = later.common(c);
     schema::ButtonOptionBuilder option(later.fbb);
     option.add_nodeOptions(common);
-    RefPtr<Node> second = RefPtr<Node>(StudioLoader::createNode(toData(later.finish(later.node("Button", option.Finish())))));
+    RefPtr<Node> second =
+        RefPtr<Node>(StudioLoader::createNode(toData(later.finish(later.node("Button", option.Finish())))));
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(handler->asked.size(), 1u);
     EXPECT_EQ(StudioLoader::getInstance()->getCurrentHandler(), nullptr);

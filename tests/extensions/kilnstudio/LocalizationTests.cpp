@@ -42,8 +42,8 @@ TEST_F(LocalizationTest, LookupsGiveTheStoredTextOrTheKey)
     EXPECT_EQ(manager.getText("title"), "title");
     EXPECT_EQ(manager.getText(""), "");
 
-    ASSERT_TRUE(manager.load(table("texts.klt", {{"title", "Velmora"}, {"", "skipped"}, {"title", "Second"},
-                                                 {"bye", "Goodbye"}})));
+    ASSERT_TRUE(manager.load(table(
+        "texts.klt", {{"title", "Velmora"}, {"", "skipped"}, {"title", "Second"}, {"bye", "Goodbye"}})));
     EXPECT_EQ(manager.getText("title"), "Second"); // a later entry replaces the earlier text
     EXPECT_EQ(manager.getText("bye"), "Goodbye");
     EXPECT_EQ(manager.getText(""), "");
@@ -67,8 +67,10 @@ TEST_F(LocalizationTest, FailedLoadsLeaveTheTableEmpty)
 
     // A table cut short or overwritten is refused by the verifier, never read past its end.
     std::vector<std::uint8_t> bytes(std::filesystem::file_size(good));
-    std::ifstream(good, std::ios::binary).read(reinterpret_cast<char*>(bytes.data()), static_cast<long>(bytes.size()));
-    const std::string cut = writeFile(folder / "cut.klt", {bytes.begin(), bytes.begin() + static_cast<long>(bytes.size() / 2)});
+    std::ifstream(good, std::ios::binary)
+        .read(reinterpret_cast<char*>(bytes.data()), static_cast<long>(bytes.size()));
+    const std::string cut =
+        writeFile(folder / "cut.klt", {bytes.begin(), bytes.begin() + static_cast<long>(bytes.size() / 2)});
     std::vector<std::uint8_t> corrupt = bytes;
     corrupt[0] = 0xf0;
     const std::string wild = writeFile(folder / "wild.klt", corrupt);

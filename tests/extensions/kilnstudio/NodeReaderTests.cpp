@@ -114,7 +114,8 @@ TEST_F(NodeReaderTest, ApplyingCommonOptionsTwiceKeepsOneExtensionAndResetsWidge
 TEST_F(NodeReaderTest, SpritesShowFilesAndFramesWithBlendColourAndFlips)
 {
     auto sprite = [this](flatbuffers::Offset<schema::ResourceRef> image, const Common& c,
-                         const schema::BlendValue* blend = nullptr) {
+                         const schema::BlendValue* blend = nullptr)
+    {
         auto common = builder.common(c);
         return builder.node("Sprite", schema::CreateSpriteOption(builder.fbb, common, image, blend));
     };
@@ -131,11 +132,13 @@ TEST_F(NodeReaderTest, SpritesShowFilesAndFramesWithBlendColourAndFlips)
         {}, {sprite(builder.resource(fixture("panel.png")), sized),
              sprite(builder.resource("square", 1, fixture("sheet.plist")), halfOpaque),
              sprite(builder.resource("no such frame", 1, fixture("sheet.plist")), tinted, &blend),
-             sprite(builder.resource(fixture("panel.png"), 2), sized), sprite(builder.resource(temporary("none.png")), sized)});
+             sprite(builder.resource(fixture("panel.png"), 2), sized),
+             sprite(builder.resource(temporary("none.png")), sized)});
     RefPtr<Node> root = load(builder.finish(tree, {fixture("sheet.plist")}));
     ASSERT_NE(root, nullptr);
     ASSERT_EQ(root->getChildrenCount(), 5);
-    auto child = [&](int i) { return dynamic_cast<kiln::Sprite*>(root->getChildren().at(static_cast<std::size_t>(i))); };
+    auto child = [&](int i)
+    { return dynamic_cast<kiln::Sprite*>(root->getChildren().at(static_cast<std::size_t>(i))); };
 
     // A file replaces the common size with the image's.
     ASSERT_NE(child(0)->getTexture(), nullptr);
@@ -176,18 +179,20 @@ TEST_F(NodeReaderTest, SingleNodesTakeTheirCommonOptions)
 TEST_F(NodeReaderTest, SpritesSwitchToHsvShadingOnlyWithTheFlagAndBothVectors)
 {
     const schema::Vec3Value hsv(0.5f, 0.8f, 0.9f), filter(1.f, 0.5f, 0.25f);
-    auto sprite = [this](bool enabled, const schema::Vec3Value* h, const schema::Vec3Value* f) {
+    auto sprite = [this](bool enabled, const schema::Vec3Value* h, const schema::Vec3Value* f)
+    {
         auto common = builder.common({});
         auto image = builder.resource(fixture("panel.png"));
-        return builder.node("Sprite", schema::CreateSpriteOption(builder.fbb, common, image, nullptr, enabled, h, f));
+        return builder.node("Sprite",
+                            schema::CreateSpriteOption(builder.fbb, common, image, nullptr, enabled, h, f));
     };
-    auto tree = builder.plain({}, {sprite(true, &hsv, &filter), sprite(false, &hsv, &filter), sprite(true, &hsv, nullptr)});
+    auto tree = builder.plain(
+        {}, {sprite(true, &hsv, &filter), sprite(false, &hsv, &filter), sprite(true, &hsv, nullptr)});
     RefPtr<Node> root = load(builder.finish(tree));
     ASSERT_NE(root, nullptr);
     ASSERT_EQ(root->getChildrenCount(), 3);
-    auto programOf = [&](std::size_t i) {
-        return root->getChildren().at(i)->getProgramState()->getProgram()->getProgramType();
-    };
+    auto programOf = [&](std::size_t i)
+    { return root->getChildren().at(i)->getProgramState()->getProgram()->getProgramType(); };
     EXPECT_EQ(programOf(0), kiln::backend::ProgramType::HSV);
     EXPECT_NE(programOf(1), kiln::backend::ProgramType::HSV);
     EXPECT_NE(programOf(2), kiln::backend::ProgramType::HSV);
@@ -196,7 +201,8 @@ TEST_F(NodeReaderTest, SpritesSwitchToHsvShadingOnlyWithTheFlagAndBothVectors)
 TEST_F(NodeReaderTest, SimpleAudioEntriesCarryTheirSoundAsAComponent)
 {
     auto audio = [this](const std::string& nodeName, int resourceType,
-                        const std::vector<flatbuffers::Offset<schema::NodeTree>>& children = {}) {
+                        const std::vector<flatbuffers::Offset<schema::NodeTree>>& children = {})
+    {
         Common c;
         c.name = nodeName;
         c.x = 5.f;
@@ -204,7 +210,8 @@ TEST_F(NodeReaderTest, SimpleAudioEntriesCarryTheirSoundAsAComponent)
         auto name = builder.fbb.CreateString("click");
         auto file = builder.resource("sounds/click.mp3", resourceType);
         return builder.node("SimpleAudio",
-                            schema::CreateComAudioOption(builder.fbb, common, name, false, true, 70, file), children);
+                            schema::CreateComAudioOption(builder.fbb, common, name, false, true, 70, file),
+                            children);
     };
     auto tree = builder.plain({}, {audio("file", 0, {builder.plain({})}), audio("frame", 1)});
     RefPtr<Node> root = load(builder.finish(tree));
@@ -252,11 +259,11 @@ TEST_F(ProjectNodeTest, EmbeddedLayoutsBecomeTheirRootConfiguredByTheEntry)
     nestedRoot.tag = 9;
     Common nestedChild;
     nestedChild.name = "nested child";
-    const std::string file =
-        writeFile(folder / "nested.ksb", nested.finish(nested.plain(nestedRoot, {nested.plain(nestedChild)})));
+    const std::string file = writeFile(folder / "nested.ksb",
+                                       nested.finish(nested.plain(nestedRoot, {nested.plain(nestedChild)})));
 
-    RefPtr<Node> root = load(builder.finish(builder.plain({}, {project(builder, file, "embedded"),
-                                                               project(builder, temporary("gone.ksb"), "empty")})));
+    RefPtr<Node> root = load(builder.finish(builder.plain(
+        {}, {project(builder, file, "embedded"), project(builder, temporary("gone.ksb"), "empty")})));
     ASSERT_NE(root, nullptr);
     ASSERT_EQ(root->getChildrenCount(), 2);
     Node* embedded = root->getChildren().at(0);
@@ -277,8 +284,9 @@ TEST_F(ProjectNodeTest, TheEmbeddedTimelineRunsOnItsRootPausedOnFrameZero)
 {
     LayoutBuilder nested;
     auto root = nested.plain({});
-    nested.action = schema::CreateTimelineActionOption(nested.fbb, 40, 1.f, nested.fbb.CreateVector(
-                                                                         std::vector<flatbuffers::Offset<schema::TimelineOption>>{}));
+    nested.action = schema::CreateTimelineActionOption(
+        nested.fbb, 40, 1.f,
+        nested.fbb.CreateVector(std::vector<flatbuffers::Offset<schema::TimelineOption>>{}));
     const std::vector<std::uint8_t> bytes = nested.finish(root);
     const std::string file = writeFile(folder / "animated.ksb", bytes);
 

@@ -56,7 +56,8 @@ std::string particleList(const std::string& texture, int emitterType = 0)
 // A 2 x 1 map of 8-pixel tiles over "tiles.png" (16 x 16).
 std::string tileMap(const std::string& tilesets, const std::string& layers)
 {
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><map version=\"1.0\" orientation=\"orthogonal\" width=\"2\" "
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><map version=\"1.0\" orientation=\"orthogonal\" "
+           "width=\"2\" "
            "height=\"1\" tilewidth=\"8\" tileheight=\"8\">" +
            tilesets + layers + "</map>";
 }
@@ -94,12 +95,13 @@ protected:
         auto file = builder.resource(path, type);
         return builder.node("GameMap", schema::CreateGameMapOption(builder.fbb, common, file));
     }
-    flatbuffers::Offset<schema::NodeTree> bone(const std::string& className, const Common& c, float length,
-                                               const schema::BlendValue* blend,
-                                               const std::vector<flatbuffers::Offset<schema::NodeTree>>& children = {})
+    flatbuffers::Offset<schema::NodeTree>
+    bone(const std::string& className, const Common& c, float length, const schema::BlendValue* blend,
+         const std::vector<flatbuffers::Offset<schema::NodeTree>>& children = {})
     {
         auto common = builder.common(c);
-        return builder.node(className, schema::CreateBoneNodeOption(builder.fbb, common, length, blend), children);
+        return builder.node(className, schema::CreateBoneNodeOption(builder.fbb, common, length, blend),
+                            children);
     }
     // The only child of a root built around the entry.
     RefPtr<Node> loadChild(flatbuffers::Offset<schema::NodeTree> entry)
@@ -113,7 +115,8 @@ protected:
     RefPtr<Node> root;
 };
 
-// ---- Particle ----------------------------------------------------------------------------------------------
+// ---- Particle
+// ----------------------------------------------------------------------------------------------
 
 TEST_F(SceneNodeReaderTest, ParticleListBecomesAGroupedSystemWithItsBlendAndCommonOptions)
 {
@@ -174,7 +177,8 @@ TEST_F(SceneNodeReaderTest, ParticleWithoutAReadableListIsAPlainNodeOrNothing)
     }
 }
 
-// ---- Tile map ----------------------------------------------------------------------------------------------
+// ---- Tile map
+// ----------------------------------------------------------------------------------------------
 
 TEST_F(SceneNodeReaderTest, TileMapLayersAreCheckedForTilesOfTheirSets)
 {
@@ -186,12 +190,16 @@ TEST_F(SceneNodeReaderTest, TileMapLayersAreCheckedForTilesOfTheirSets)
         std::optional<std::string> failingLayer;
     };
     const std::vector<Case> cases = {
-        {"only layer invisible, all cells 0", tileMap(tileset(1), layer("hidden", "0,0", false)), std::nullopt},
-        {"sets from 1 and 101, cells 0", tileMap(tileset(1) + tileset(101), layer("ground", "0,0")), "ground"},
+        {"only layer invisible, all cells 0", tileMap(tileset(1), layer("hidden", "0,0", false)),
+         std::nullopt},
+        {"sets from 1 and 101, cells 0", tileMap(tileset(1) + tileset(101), layer("ground", "0,0")),
+         "ground"},
         {"sets from 1 and 101, one cell 5", tileMap(tileset(1) + tileset(101), layer("ground", "0,5")),
          std::nullopt},
-        {"flip bit over a gid below every set", tileMap(tileset(3), layer("flipped", "0,2147483650")), "flipped"},
-        {"flip bit over a gid of the set", tileMap(tileset(3), layer("flipped", "1073741827,0")), std::nullopt},
+        {"flip bit over a gid below every set", tileMap(tileset(3), layer("flipped", "0,2147483650")),
+         "flipped"},
+        {"flip bit over a gid of the set", tileMap(tileset(3), layer("flipped", "1073741827,0")),
+         std::nullopt},
         {"no tile sets", tileMap("", layer("bare", "1,1")), "bare"},
         {"no layers", tileMap(tileset(1), ""), ""},
         {"second layer fails", tileMap(tileset(1), layer("first", "1,0") + layer("second", "0,0")), "second"},
@@ -260,7 +268,8 @@ TEST_F(SceneNodeReaderTest, TileMapWithoutAReadableFileIsAPlainNodeOrNothing)
     EXPECT_EQ(root->getChildrenCount(), 0u);
 }
 
-// ---- Bones and skeletons -----------------------------------------------------------------------------------
+// ---- Bones and skeletons
+// -----------------------------------------------------------------------------------
 
 TEST_F(SceneNodeReaderTest, BoneTablesSetMarkerLengthAndBlendBeforeTheCommonOptions)
 {
@@ -283,10 +292,12 @@ TEST_F(SceneNodeReaderTest, BoneTablesSetMarkerLengthAndBlendBeforeTheCommonOpti
         Common c;
         c.name = "arm";
         c.visible = false;
-        RefPtr<Node> node = loadChild(bone(test.className, c, test.length, test.blend ? &*test.blend : nullptr));
+        RefPtr<Node> node =
+            loadChild(bone(test.className, c, test.length, test.blend ? &*test.blend : nullptr));
         auto* read = dynamic_cast<BoneNode*>(node.get());
         ASSERT_NE(read, nullptr);
-        EXPECT_EQ(dynamic_cast<SkeletonNode*>(read) != nullptr, std::string(test.className) == "SkeletonNode");
+        EXPECT_EQ(dynamic_cast<SkeletonNode*>(read) != nullptr,
+                  std::string(test.className) == "SkeletonNode");
         EXPECT_EQ(read->getMarkerLength(), test.length);
         EXPECT_EQ(read->getMarkerWidth(), 20.f);
         EXPECT_EQ(read->getBlendFunc().src, test.expected.src);
@@ -299,7 +310,8 @@ TEST_F(SceneNodeReaderTest, BoneTablesSetMarkerLengthAndBlendBeforeTheCommonOpti
 TEST_F(SceneNodeReaderTest, SkeletonLayoutRegistersItsBonesSkinsAndDrawOrder)
 {
     const schema::BlendValue additive(770, 1);
-    auto skin = [this](const std::string& name) {
+    auto skin = [this](const std::string& name)
+    {
         Common c;
         c.name = name;
         auto common = builder.common(c);
@@ -346,7 +358,8 @@ TEST_F(SceneNodeReaderTest, SkeletonLayoutRegistersItsBonesSkinsAndDrawOrder)
     EXPECT_EQ(order, (std::vector<std::string>{"hand", "lower", "upper"}));
 }
 
-// ---- XML forms ---------------------------------------------------------------------------------------------
+// ---- XML forms
+// ---------------------------------------------------------------------------------------------
 
 // Converts the element with the reader, then reads the table back through the reader's node creation.
 class XmlFormTest : public StudioTest
@@ -360,7 +373,8 @@ protected:
         fbb.Finish(table);
         bytes.assign(fbb.GetBufferPointer(), fbb.GetBufferPointer() + fbb.GetSize());
         OptionsDocument open(bytes.data(), bytes.size());
-        return RefPtr<Node>(reader->createNodeFromOptions(flatbuffers::GetRoot<flatbuffers::Table>(bytes.data())));
+        return RefPtr<Node>(
+            reader->createNodeFromOptions(flatbuffers::GetRoot<flatbuffers::Table>(bytes.data())));
     }
     template <typename T> const T* table() const { return flatbuffers::GetRoot<T>(bytes.data()); }
 
@@ -379,9 +393,11 @@ TEST_F(XmlFormTest, BoneElementsConvertLengthAndNormalisedBlendFunction)
     };
     const std::vector<Case> cases = {
         {R"(<AbstractNodeData Name="b" ctype="BoneNodeObjectData"/>)", 0.f, 1, 771},
-        {R"(<AbstractNodeData Length="12.5"><BlendFunc Src="770" Dst="1"/></AbstractNodeData>)", 12.5f, 770, 1},
+        {R"(<AbstractNodeData Length="12.5"><BlendFunc Src="770" Dst="1"/></AbstractNodeData>)", 12.5f, 770,
+         1},
         {R"(<AbstractNodeData Length="3"><BlendFunc Src="12345"/></AbstractNodeData>)", 3.f, 1, 771},
-        {R"(<AbstractNodeData><BlendFunc Src="770"/><BlendFunc Dst="772"/></AbstractNodeData>)", 0.f, 770, 772},
+        {R"(<AbstractNodeData><BlendFunc Src="770"/><BlendFunc Dst="772"/></AbstractNodeData>)", 0.f, 770,
+         772},
     };
     for (const Case& test : cases)
     {
@@ -405,10 +421,10 @@ TEST_F(XmlFormTest, ParticleAndMapElementsConvertTheirFileAndBlend)
 {
     const std::string list = temporary("spark.plist");
     writeText(list, particleList(fixture("ball.png")));
-    RefPtr<Node> node = convertAndCreate(
-        ParticleReader::getInstance(),
-        "<AbstractNodeData><FileData Path=\"" + list + "\" Plist=\"sheet.plist\"/><BlendFunc Src=\"770\" Dst=\"1\"/>"
-        "</AbstractNodeData>");
+    RefPtr<Node> node = convertAndCreate(ParticleReader::getInstance(),
+                                         "<AbstractNodeData><FileData Path=\"" + list +
+                                             "\" Plist=\"sheet.plist\"/><BlendFunc Src=\"770\" Dst=\"1\"/>"
+                                             "</AbstractNodeData>");
     const auto* option = table<schema::ParticleOption>();
     ASSERT_NE(option->fileNameData(), nullptr);
     EXPECT_EQ(stringOf(option->fileNameData()->path()), list);
@@ -430,7 +446,8 @@ TEST_F(XmlFormTest, ParticleAndMapElementsConvertTheirFileAndBlend)
     std::filesystem::copy_file(fixture("ball.png"), folder / "tiles.png");
     writeText(map, tileMap(tileset(1), layer("ground", "1,2")));
     RefPtr<Node> tiles =
-        convertAndCreate(GameMapReader::getInstance(), "<AbstractNodeData><FileData Path=\"" + map + "\"/></AbstractNodeData>");
+        convertAndCreate(GameMapReader::getInstance(),
+                         "<AbstractNodeData><FileData Path=\"" + map + "\"/></AbstractNodeData>");
     EXPECT_EQ(stringOf(table<schema::GameMapOption>()->fileNameData()->path()), map);
     EXPECT_NE(dynamic_cast<kiln::FastTMXTiledMap*>(tiles.get()), nullptr);
 }

@@ -43,8 +43,9 @@ protected:
     kiln::RefPtr<kiln::Node> load(const std::vector<std::uint8_t>& bytes)
     {
         reported.clear();
-        return kiln::RefPtr<kiln::Node>(kiln::StudioLoader::createNode(
-            toData(bytes), [this](kiln::Ref* child) { reported.push_back(dynamic_cast<kiln::Node*>(child)); }));
+        return kiln::RefPtr<kiln::Node>(
+            kiln::StudioLoader::createNode(toData(bytes), [this](kiln::Ref* child)
+                                           { reported.push_back(dynamic_cast<kiln::Node*>(child)); }));
     }
     // One entry as the root of a document, loaded.
     template <typename Options>
@@ -54,7 +55,10 @@ protected:
         return load(builder.finish(builder.node(className, options), textures));
     }
 
-    static std::string fixture(const std::string& name) { return std::string(VELMORA_FIXTURES_DIR) + "/" + name; }
+    static std::string fixture(const std::string& name)
+    {
+        return std::string(VELMORA_FIXTURES_DIR) + "/" + name;
+    }
     std::string temporary(const std::string& name) const { return (folder / name).string(); }
 
     static ComExtensionData* extensionOf(kiln::Node* node)

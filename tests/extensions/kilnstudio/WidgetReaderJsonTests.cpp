@@ -49,7 +49,8 @@ protected:
 
     // Applies the options object through the reader: the JSON steps (common, then colour) or the binary
     // operation.
-    void apply(const std::string& options, WidgetReader* reader = WidgetReader::getInstance(), Widget* target = nullptr)
+    void apply(const std::string& options, WidgetReader* reader = WidgetReader::getInstance(),
+               Widget* target = nullptr)
     {
         target = target != nullptr ? target : widget.get();
         if (!GetParam())
@@ -64,7 +65,8 @@ protected:
         bytes = BinaryJsonFromJson::convert(options);
         binary = std::make_unique<BinaryJsonDocument>();
         ASSERT_TRUE(binary->load(bytes.data(), bytes.size()));
-        reader->applyBinaryProperties(target, binary.get(), const_cast<BinaryJsonNode*>(binary->getRootNode()));
+        reader->applyBinaryProperties(target, binary.get(),
+                                      const_cast<BinaryJsonNode*>(binary->getRootNode()));
     }
 
     kiln::RefPtr<Widget> widget;
@@ -74,7 +76,9 @@ protected:
 
 TEST_P(WidgetReaderJsonTest, CommonOptionsApplyAlike)
 {
-    apply(R"({"name": "hero", "ignoreSize": false, "tag": 7, "actiontag": 70, "touchAble": true, "x": 12.5, "y": -4,
+    apply(
+        R"({"name": "hero", "ignoreSize": false, "tag": 7, "actiontag": 70, "touchAble": true, "x": 12.5,
+            "y": -4,
               "width": 64, "height": 32, "scaleX": 1.5, "scaleY": 0.5, "rotation": 30, "visible": false,
               "ZOrder": 9, "sizeType": 1, "positionType": 1, "sizePercentX": 0.25, "sizePercentY": 0.75,
               "positionPercentX": 0.4, "positionPercentY": 0.6, "opacity": 128, "colorR": 1, "colorG": 2,
@@ -141,7 +145,8 @@ TEST_P(WidgetReaderJsonTest, LayoutParametersByType)
     {
         SCOPED_TRACE(parameter);
         const kiln::RefPtr<Widget> target(Widget::create());
-        apply(std::string(R"({"layoutParameter": )") + parameter + "}", WidgetReader::getInstance(), target.get());
+        apply(std::string(R"({"layoutParameter": )") + parameter + "}", WidgetReader::getInstance(),
+              target.get());
         kiln::ui::LayoutParameter* set = target->getLayoutParameter();
         if (type == kiln::ui::LayoutParameter::Type::NONE)
         {
@@ -175,7 +180,8 @@ TEST_P(WidgetReaderJsonTest, LayoutBackgroundsApplyAlike)
               "bgColorR": 1, "bgColorG": 2, "bgColorB": 3, "bgStartColorR": 4, "bgStartColorG": 5,
               "bgStartColorB": 6, "bgEndColorR": 7, "bgEndColorG": 8, "bgEndColorB": 9, "bgColorOpacity": 90,
               "vectorX": 1, "vectorY": 0.5, "capInsetsX": 1, "capInsetsY": 2, "capInsetsWidth": 3,
-              "capInsetsHeight": 4, "layoutType": 1, "colorR": 20, "colorG": 30, "colorB": 40, "opacity": 150})",
+              "capInsetsHeight": 4, "layoutType": 1, "colorR": 20, "colorG": 30, "colorB": 40, "opacity":
+                  150})",
           LayoutReader::getInstance(), layout.get());
     EXPECT_EQ(layout->getContentSize(), kiln::Size(120, 80));
     EXPECT_TRUE(layout->isClippingEnabled());
@@ -222,7 +228,8 @@ TEST_P(WidgetReaderJsonTest, ButtonsApplyAlike)
     const kiln::RefPtr<kiln::ui::Button> button(kiln::ui::Button::create());
     const std::string panel = std::string(VELMORA_FIXTURES_DIR) + "/panel.png";
     apply(R"({"ignoreSize": false, "width": 10, "height": 10, "scale9Enable": true,
-              "normalData": {"path": ")" + panel + R"(", "plistFile": "", "resourceType": 0},
+              "normalData": {"path": ")" +
+              panel + R"(", "plistFile": "", "resourceType": 0},
               "capInsetsX": 5, "capInsetsY": 6, "capInsetsWidth": 20, "capInsetsHeight": 10,
               "scale9Width": 60, "scale9Height": 30, "text": "Go", "textColorR": 10, "textColorG": 20,
               "textColorB": 30, "fontSize": 18})",
@@ -239,8 +246,10 @@ TEST_P(WidgetReaderJsonTest, CheckBoxesKeepTheirSelectedState)
 {
     const kiln::RefPtr<kiln::ui::CheckBox> box(kiln::ui::CheckBox::create());
     box->setSelected(true);
-    apply(R"({"name": "box", "x": 3, "backGroundBoxData": {"path": "box.png", "plistFile": "", "resourceType": 0}})",
-          CheckBoxReader::getInstance(), box.get());
+    apply(
+        R"({"name": "box", "x": 3, "backGroundBoxData": {"path": "box.png", "plistFile": "", "resourceType":
+            0}})",
+        CheckBoxReader::getInstance(), box.get());
     EXPECT_TRUE(box->isSelected());
     EXPECT_EQ(box->getName(), "box");
     EXPECT_FLOAT_EQ(box->getPosition().x, 3.0f);
@@ -301,12 +310,18 @@ TEST_F(WidgetReaderOneXTest, ContainerDefaultsOfEachForm)
         kiln::Color3B end;
     } kinds[] = {
         {[] { return Layout::create(); }, LayoutReader::getInstance(), {150, 200, 255}, {150, 200, 255}},
-        {[] { return static_cast<Layout*>(kiln::ui::ScrollView::create()); }, ScrollViewReader::getInstance(),
-         {255, 150, 100}, {255, 150, 100}},
-        {[] { return static_cast<Layout*>(kiln::ui::ListView::create()); }, ListViewReader::getInstance(),
-         {150, 150, 255}, {150, 150, 255}},
-        {[] { return static_cast<Layout*>(kiln::ui::PageView::create()); }, PageViewReader::getInstance(),
-         {150, 150, 100}, {255, 150, 100}},
+        {[] { return static_cast<Layout*>(kiln::ui::ScrollView::create()); },
+         ScrollViewReader::getInstance(),
+         {255, 150, 100},
+         {255, 150, 100}},
+        {[] { return static_cast<Layout*>(kiln::ui::ListView::create()); },
+         ListViewReader::getInstance(),
+         {150, 150, 255},
+         {150, 150, 255}},
+        {[] { return static_cast<Layout*>(kiln::ui::PageView::create()); },
+         PageViewReader::getInstance(),
+         {150, 150, 100},
+         {255, 150, 100}},
     };
     for (const auto& [create, reader, solid, end] : kinds)
     {
@@ -380,8 +395,10 @@ TEST_F(WidgetReaderOneXTest, JsonButtonsAndCheckBoxesListTheirFiles)
     GUIReader::getInstance()->setFilePath("ui/");
     const kiln::RefPtr<kiln::ui::Button> button(kiln::ui::Button::create());
     rapidjson::Document document;
-    document.Parse(R"({"ignoreSize": false, "width": 10, "height": 10, "scale9Enable": true, "scale9Width": 60,
-                       "normalData": {"path": "up.png"}, "pressedData": {"path": "down.png", "resourceType": 1},
+    document.Parse(
+        R"({"ignoreSize": false, "width": 10, "height": 10, "scale9Enable": true, "scale9Width": 60,
+                       "normalData": {"path": "up.png"}, "pressedData": {"path": "down.png", "resourceType":
+                           1},
                        "disabledData": {"path": "off.png", "resourceType": 2}, "fontName": "Title"})");
     ButtonReader::getInstance()->applyJsonProperties(button.get(), document);
     const auto* names = static_cast<const std::vector<std::string>*>(button->getUserData());
@@ -406,7 +423,8 @@ TEST_F(WidgetReaderOneXTest, BinaryButtonsTakeTheirTitleColourAndInsetsAtTheEnd)
     const std::string panel = std::string(VELMORA_FIXTURES_DIR) + "/panel.png";
     const auto bytes = BinaryJsonFromJson::convert(
         R"({"capInsetsX": 2, "capInsetsY": 3, "capInsetsWidth": 4, "capInsetsHeight": 5, "textColorG": 7,
-            "normalData": {"path": ")" + panel + R"(", "plistFile": "", "resourceType": 0},
+            "normalData": {"path": ")" +
+        panel + R"(", "plistFile": "", "resourceType": 0},
             "scale9Width": 40, "scale9Height": 20, "scale9Enable": true})");
     BinaryJsonDocument document;
     ASSERT_TRUE(document.load(bytes.data(), bytes.size()));
@@ -427,9 +445,14 @@ TEST_F(WidgetReaderOneXTest, ValueTextsConvertLikeTheirCFunctions)
         const char* text;
         int integer;
         bool flag;
-    } integers[] = {{"12", 12, false},     {"  -7x", -7, false},       {"1", 1, true},
-                    {"01", 1, true},       {"true", 0, false},         {"", 0, false},
-                    {"99999999999", INT_MAX, false}, {"-99999999999", INT_MIN, false}};
+    } integers[] = {{"12", 12, false},
+                    {"  -7x", -7, false},
+                    {"1", 1, true},
+                    {"01", 1, true},
+                    {"true", 0, false},
+                    {"", 0, false},
+                    {"99999999999", INT_MAX, false},
+                    {"-99999999999", INT_MIN, false}};
     for (const auto& [text, integer, flag] : integers)
     {
         SCOPED_TRACE(text);

@@ -56,7 +56,8 @@ protected:
     }
 };
 
-// ---- Containers ------------------------------------------------------------------------------------------------
+// ---- Containers
+// ------------------------------------------------------------------------------------------------
 
 TEST_F(WidgetReaderTest, LayoutsTakeClippingColoursImageAndSize)
 {
@@ -68,8 +69,8 @@ TEST_F(WidgetReaderTest, LayoutsTakeClippingColoursImageAndSize)
     const schema::Vec2Value vector(0.f, 1.f);
     const schema::RectValue insets(1.f, 2.f, 3.f, 4.f);
     const schema::SizeValue scale9(300.f, 150.f);
-    auto plain = schema::CreateLayoutOption(builder.fbb, common, image, true, &single, &first, &end, 2, 90, &vector,
-                                            &insets, &scale9, false);
+    auto plain = schema::CreateLayoutOption(builder.fbb, common, image, true, &single, &first, &end, 2, 90,
+                                            &vector, &insets, &scale9, false);
     RefPtr<Node> node = loadOne("Panel", plain);
     auto* layout = as<ui::Layout>(node);
     ASSERT_NE(layout, nullptr);
@@ -88,8 +89,8 @@ TEST_F(WidgetReaderTest, LayoutsTakeClippingColoursImageAndSize)
 
     // Nine-slice: the insets and the nine-slice size win over the common size; absent fields are defaults.
     LayoutBuilder other;
-    auto nine = schema::CreateLayoutOption(other.fbb, other.common(sized(200.f, 100.f)), 0, false, nullptr, nullptr,
-                                           nullptr, 0, 255, nullptr, &insets, &scale9, true);
+    auto nine = schema::CreateLayoutOption(other.fbb, other.common(sized(200.f, 100.f)), 0, false, nullptr,
+                                           nullptr, nullptr, 0, 255, nullptr, &insets, &scale9, true);
     RefPtr<Node> nineNode(kiln::StudioLoader::createNode(toData(other.finish(other.node("Layout", nine)))));
     auto* nineLayout = dynamic_cast<ui::Layout*>(nineNode.get());
     ASSERT_NE(nineLayout, nullptr);
@@ -161,7 +162,8 @@ TEST_F(WidgetReaderTest, ListViewsTakeDirectionGravityAndMargin)
         option.add_verticalType(vertical);
         option.add_itemMargin(12);
         option.add_isBounceEnabled(true);
-        RefPtr<Node> node(kiln::StudioLoader::createNode(toData(b.finish(b.node("ListView", option.Finish())))));
+        RefPtr<Node> node(
+            kiln::StudioLoader::createNode(toData(b.finish(b.node("ListView", option.Finish())))));
         auto* list = dynamic_cast<ui::ListView*>(node.get());
         ASSERT_NE(list, nullptr);
         const std::string label = std::string(each.direction) + "/" + each.horizontal + "/" + each.vertical;
@@ -182,16 +184,17 @@ TEST_F(WidgetReaderTest, TabControlsBuildTheirTabsThenTakeTheirCommonOptions)
         auto page = builder.node("Layout", schema::CreateLayoutOption(builder.fbb, builder.common(content)));
         auto titleText = builder.fbb.CreateString(title);
         const schema::ColorValue color(255, 200, 100, 50);
-        auto header = schema::CreateTabHeaderOption(builder.fbb, builder.common({}), builder.resource("no font.ttf"),
-                                                    18, titleText, &color, builder.resource(fixture("panel.png")));
+        auto header =
+            schema::CreateTabHeaderOption(builder.fbb, builder.common({}), builder.resource("no font.ttf"),
+                                          18, titleText, &color, builder.resource(fixture("panel.png")));
         items.push_back(schema::CreateTabItemOption(builder.fbb, header, page));
     }
     Common c;
     c.name = "tabs";
     auto common = builder.common(c);
     auto tabItems = builder.fbb.CreateVector(items);
-    RefPtr<Node> node =
-        loadOne("TabControl", schema::CreateTabControlOption(builder.fbb, common, 0, 60, 20, 0.25f, 1, true, tabItems));
+    RefPtr<Node> node = loadOne("TabControl", schema::CreateTabControlOption(builder.fbb, common, 0, 60, 20,
+                                                                             0.25f, 1, true, tabItems));
     auto* tabs = as<ui::TabControl>(node);
     ASSERT_NE(tabs, nullptr);
     EXPECT_EQ(tabs->getName(), "tabs");
@@ -208,7 +211,8 @@ TEST_F(WidgetReaderTest, TabControlsBuildTheirTabsThenTakeTheirCommonOptions)
     EXPECT_EQ(tabs->getChildrenCount(), 0); // tabs are protected children, not loader children
 }
 
-// ---- Buttons and check buttons ---------------------------------------------------------------------------------
+// ---- Buttons and check buttons
+// ---------------------------------------------------------------------------------
 
 TEST_F(WidgetReaderTest, ButtonsTakeImagesTitleAndStates)
 {
@@ -283,16 +287,21 @@ TEST_F(WidgetReaderTest, NineSlicedButtonsTakeTheNineSliceSize)
 
 TEST_F(WidgetReaderTest, CheckBoxesAndRadioButtonsTakeImagesAndTheirOwnDefaults)
 {
-    auto images = [this](auto create) {
+    auto images = [this](auto create)
+    {
         auto common = builder.common({});
         return create(builder.fbb, common, builder.resource(fixture("panel.png")), builder.resource("dot", 1),
-                      builder.resource("dot", 0), builder.resource(temporary("missing.png")), builder.resource("gone", 1));
+                      builder.resource("dot", 0), builder.resource(temporary("missing.png")),
+                      builder.resource("gone", 1));
     };
-    auto checkBox = images([](auto& fbb, auto... fields) { return schema::CreateCheckBoxOption(fbb, fields...); });
-    auto radio = images([](auto& fbb, auto... fields) { return schema::CreateRadioButtonOption(fbb, fields...); });
+    auto checkBox =
+        images([](auto& fbb, auto... fields) { return schema::CreateCheckBoxOption(fbb, fields...); });
+    auto radio =
+        images([](auto& fbb, auto... fields) { return schema::CreateRadioButtonOption(fbb, fields...); });
     auto group = schema::CreateRadioButtonGroupOption(builder.fbb, builder.common({}), true);
-    auto tree = builder.plain({}, {builder.node("CheckBox", checkBox),
-                                   builder.node("RadioButtonGroup", group, {builder.node("RadioButton", radio)})});
+    auto tree =
+        builder.plain({}, {builder.node("CheckBox", checkBox),
+                           builder.node("RadioButtonGroup", group, {builder.node("RadioButton", radio)})});
     RefPtr<Node> root = load(builder.finish(tree, {fixture("sheet.plist")}));
     ASSERT_NE(root, nullptr);
 
@@ -318,21 +327,25 @@ TEST_F(WidgetReaderTest, CheckBoxesAndRadioButtonsTakeImagesAndTheirOwnDefaults)
     EXPECT_EQ(button->getGroup(), radios);
 }
 
-// ---- Images and bars -------------------------------------------------------------------------------------------
+// ---- Images and bars
+// -------------------------------------------------------------------------------------------
 
 TEST_F(WidgetReaderTest, ImageViewsTakeTheImageAndTheNineSliceSizeOnlyWhenOn)
 {
     const schema::RectValue insets(10.f, 10.f, 20.f, 20.f);
     const schema::SizeValue nineSize(300.f, 50.f);
-    auto plain = schema::CreateImageViewOption(builder.fbb, builder.common(sized(64.f, 32.f)),
-                                               builder.resource(fixture("panel.png")), &insets, &nineSize, false);
-    auto nine = schema::CreateImageViewOption(builder.fbb, builder.common(sized(64.f, 32.f)),
-                                              builder.resource(fixture("panel.png")), &insets, &nineSize, true);
-    auto frameAsFile = schema::CreateImageViewOption(builder.fbb, builder.common({}), builder.resource("dot", 0));
-    RefPtr<Node> root = load(builder.finish(
-        builder.plain({}, {builder.node("ImageView", plain), builder.node("ImageView", nine),
-                           builder.node("ImageView", frameAsFile)}),
-        {fixture("sheet.plist")}));
+    auto plain =
+        schema::CreateImageViewOption(builder.fbb, builder.common(sized(64.f, 32.f)),
+                                      builder.resource(fixture("panel.png")), &insets, &nineSize, false);
+    auto nine =
+        schema::CreateImageViewOption(builder.fbb, builder.common(sized(64.f, 32.f)),
+                                      builder.resource(fixture("panel.png")), &insets, &nineSize, true);
+    auto frameAsFile =
+        schema::CreateImageViewOption(builder.fbb, builder.common({}), builder.resource("dot", 0));
+    RefPtr<Node> root = load(
+        builder.finish(builder.plain({}, {builder.node("ImageView", plain), builder.node("ImageView", nine),
+                                          builder.node("ImageView", frameAsFile)}),
+                       {fixture("sheet.plist")}));
     ASSERT_NE(root, nullptr);
     auto* first = dynamic_cast<ui::ImageView*>(root->getChildren().at(0));
     EXPECT_EQ(first->getFileName(), fixture("panel.png"));
@@ -348,13 +361,15 @@ TEST_F(WidgetReaderTest, ImageViewsTakeTheImageAndTheNineSliceSizeOnlyWhenOn)
 
 TEST_F(WidgetReaderTest, BarsAndSlidersTakeTheirValues)
 {
-    auto bar = schema::CreateLoadingBarOption(builder.fbb, builder.common({}), builder.resource("square", 0), 80, 1);
+    auto bar =
+        schema::CreateLoadingBarOption(builder.fbb, builder.common({}), builder.resource("square", 0), 80, 1);
     auto barCommon = builder.common({});
     schema::LoadingBarOptionBuilder defaults(builder.fbb);
     defaults.add_nodeOptions(barCommon);
     auto barDefaults = defaults.Finish();
-    auto slider = schema::CreateSliderOption(builder.fbb, builder.common({}), builder.resource(fixture("panel.png")),
-                                             builder.resource(fixture("ball.png")), 0, 0, 0, 70, false);
+    auto slider =
+        schema::CreateSliderOption(builder.fbb, builder.common({}), builder.resource(fixture("panel.png")),
+                                   builder.resource(fixture("ball.png")), 0, 0, 0, 70, false);
     auto sliderDefaults = schema::CreateSliderOption(builder.fbb, builder.common({}));
     RefPtr<Node> root = load(builder.finish(
         builder.plain({}, {builder.node("LoadingBar", bar), builder.node("LoadingBar", barDefaults),
@@ -364,7 +379,8 @@ TEST_F(WidgetReaderTest, BarsAndSlidersTakeTheirValues)
     auto* first = dynamic_cast<ui::LoadingBar*>(root->getChildren().at(0));
     EXPECT_EQ(first->getDirection(), ui::LoadingBar::Direction::RIGHT);
     EXPECT_FLOAT_EQ(first->getPercent(), 80.f);
-    EXPECT_EQ(first->getVirtualRendererSize(), kiln::Size(16.f, 12.f)); // the frame, by the loading bar's fallback
+    EXPECT_EQ(first->getVirtualRendererSize(),
+              kiln::Size(16.f, 12.f)); // the frame, by the loading bar's fallback
     auto* second = dynamic_cast<ui::LoadingBar*>(root->getChildren().at(1));
     EXPECT_FLOAT_EQ(second->getPercent(), 80.f);
     EXPECT_EQ(second->getDirection(), ui::LoadingBar::Direction::LEFT);
@@ -381,11 +397,13 @@ TEST_F(WidgetReaderTest, BarsAndSlidersTakeTheirValues)
 
 TEST_F(WidgetReaderTest, TextAtlasesNeedAnImageFile)
 {
-    auto make = [this](flatbuffers::Offset<schema::ResourceRef> map) {
+    auto make = [this](flatbuffers::Offset<schema::ResourceRef> map)
+    {
         auto common = builder.common(sized(500.f, 500.f));
         auto text = builder.fbb.CreateString("123");
         auto start = builder.fbb.CreateString("0");
-        return builder.node("LabelAtlas", schema::CreateTextAtlasOption(builder.fbb, common, map, text, start, 4, 4));
+        return builder.node("LabelAtlas",
+                            schema::CreateTextAtlasOption(builder.fbb, common, map, text, start, 4, 4));
     };
     RefPtr<Node> root = load(builder.finish(builder.plain(
         {}, {make(builder.resource(fixture("ball.png"))), make(builder.resource(fixture("ball.png"), 1))})));
@@ -399,7 +417,8 @@ TEST_F(WidgetReaderTest, TextAtlasesNeedAnImageFile)
     EXPECT_EQ(frame->getString(), "");
 }
 
-// ---- Texts -------------------------------------------------------------------------------------------------------
+// ---- Texts
+// -------------------------------------------------------------------------------------------------------
 
 TEST_F(WidgetReaderTest, TextsTakeFontAreaAlignmentColourAndStyles)
 {
@@ -453,7 +472,8 @@ TEST_F(WidgetReaderTest, TextsTakeFontAreaAlignmentColourAndStyles)
     plain.add_nodeOptions(plainCommon);
     plain.add_labelText(plainLabel);
     plain.add_fontSize(20);
-    RefPtr<Node> fitted(kiln::StudioLoader::createNode(toData(other.finish(other.node("Text", plain.Finish())))));
+    RefPtr<Node> fitted(
+        kiln::StudioLoader::createNode(toData(other.finish(other.node("Text", plain.Finish())))));
     auto* fittedText = dynamic_cast<ui::Text*>(fitted.get());
     ASSERT_NE(fittedText, nullptr);
     EXPECT_TRUE(fittedText->isIgnoreContentAdaptWithSize());
@@ -466,7 +486,8 @@ TEST_F(WidgetReaderTest, LocalizedTextsComeFromTheCurrentManager)
     std::vector<Offset<schema::LocalizationEntry>> entries{
         schema::CreateLocalizationEntryDirect(fbb, "menu.play", "Spielen"),
         schema::CreateLocalizationEntryDirect(fbb, "menu.name", "Name\nzweite Zeile")};
-    schema::FinishLocalizationTableBuffer(fbb, schema::CreateLocalizationTable(fbb, fbb.CreateVector(entries)));
+    schema::FinishLocalizationTableBuffer(fbb,
+                                          schema::CreateLocalizationTable(fbb, fbb.CreateVector(entries)));
     const std::string table =
         writeFile(folder / "texts.klt", {fbb.GetBufferPointer(), fbb.GetBufferPointer() + fbb.GetSize()});
     ASSERT_TRUE(BinLocalizationManager::getInstance()->load(table));
@@ -494,7 +515,8 @@ TEST_F(WidgetReaderTest, LocalizedTextsComeFromTheCurrentManager)
     auto fieldNode = builder.node("TextField", field.Finish());
     auto bmCommon = builder.common({});
     auto bmKey = builder.fbb.CreateString("menu.name");
-    auto bmNode = builder.node("TextBMFont", schema::CreateTextBMFontOption(builder.fbb, bmCommon, 0, bmKey, true));
+    auto bmNode =
+        builder.node("TextBMFont", schema::CreateTextBMFontOption(builder.fbb, bmCommon, 0, bmKey, true));
     RefPtr<Node> root = load(builder.finish(builder.plain({}, {buttonNode, textNode, fieldNode, bmNode})));
     {
         // Leave the shared manager empty for the other tests.
@@ -504,8 +526,10 @@ TEST_F(WidgetReaderTest, LocalizedTextsComeFromTheCurrentManager)
 
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(dynamic_cast<ui::Button*>(root->getChildren().at(0))->getTitleText(), "Spielen");
-    EXPECT_EQ(dynamic_cast<ui::Text*>(root->getChildren().at(1))->getString(), "menu.none"); // no entry: the key
-    EXPECT_EQ(dynamic_cast<ui::TextField*>(root->getChildren().at(2))->getString(), "Name"); // first line only
+    EXPECT_EQ(dynamic_cast<ui::Text*>(root->getChildren().at(1))->getString(),
+              "menu.none"); // no entry: the key
+    EXPECT_EQ(dynamic_cast<ui::TextField*>(root->getChildren().at(2))->getString(),
+              "Name"); // first line only
     EXPECT_EQ(dynamic_cast<ui::TextBMFont*>(root->getChildren().at(3))->getString(), "Name\nzweite Zeile");
 }
 
@@ -581,10 +605,12 @@ TEST_F(WidgetReaderTest, BitmapFontTextsSetTheTextWithoutAReadableFont)
 {
     std::filesystem::path notAFont = folder / "broken.fnt";
     writeFile(notAFont, {'n', 'o', 't'});
-    auto make = [this](flatbuffers::Offset<schema::ResourceRef> font) {
+    auto make = [this](flatbuffers::Offset<schema::ResourceRef> font)
+    {
         auto common = builder.common(sized(400.f, 400.f));
         auto text = builder.fbb.CreateString("1,000");
-        return builder.node("LabelBMFont", schema::CreateTextBMFontOption(builder.fbb, common, font, text, true));
+        return builder.node("LabelBMFont",
+                            schema::CreateTextBMFontOption(builder.fbb, common, font, text, true));
     };
     kiln::ScopedLogCapture capture;
     RefPtr<Node> root = load(builder.finish(builder.plain(
@@ -606,10 +632,11 @@ TEST_F(WidgetReaderTest, RichTextsComeFromTheirMarkup)
     c.name = "rich";
     auto good = schema::CreateRichTextOption(builder.fbb, builder.common(c),
                                              builder.fbb.CreateString("<b>Bold</b> and <i>slanted</i>"));
-    auto bad = schema::CreateRichTextOption(builder.fbb, builder.common({}), builder.fbb.CreateString("<b>open"));
+    auto bad =
+        schema::CreateRichTextOption(builder.fbb, builder.common({}), builder.fbb.CreateString("<b>open"));
     kiln::ScopedLogCapture capture;
-    RefPtr<Node> root = load(builder.finish(builder.plain({}, {builder.node("RichText", good),
-                                                               builder.node("RichText", bad, {builder.plain({})})})));
+    RefPtr<Node> root = load(builder.finish(builder.plain(
+        {}, {builder.node("RichText", good), builder.node("RichText", bad, {builder.plain({})})})));
     ASSERT_NE(root, nullptr);
     ASSERT_EQ(root->getChildrenCount(), 1); // markup that does not parse gives no node and no subtree
     auto* rich = dynamic_cast<ui::RichText*>(root->getChildren().at(0));

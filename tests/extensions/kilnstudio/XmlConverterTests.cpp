@@ -476,7 +476,8 @@ TEST_F(XmlReaderTest, Buttons)
     XmlTable full(
         R"(<ObjectData ButtonText="Go" FontName="Arial" FontSize="22" Scale9Enable="True" Scale9Width="6"
         IsLocalized="True" OutlineEnabled="True" OutlineSize="3" ShadowEnabled="True" ShadowOffsetX="4"
-        ShadowBlurRadius="2" GlowEnabled="True" BoldEnabled="True" UnderlineEnabled="True" ItalicsEnabled="True"
+        ShadowBlurRadius="2" GlowEnabled="True" BoldEnabled="True" UnderlineEnabled="True"
+            ItalicsEnabled="True"
         StrikethroughEnabled="True" CallBackName="onGo">
         <Size X="80" Y="30"/><TextColor G="10"/><ShadowColor A="128" B="200"/>
         <NormalFileData Type="PlistSubImage" Path="n" Plist="buttons.plist"/>
@@ -530,7 +531,8 @@ TEST_F(XmlReaderTest, CheckBoxesAndRadioButtonsDifferInTheirTableDefaults)
 
     const std::string full = R"(<ObjectData CheckedState="True" DisplayState="yes">
         <NormalBackFileData Path="1"/><PressedBackFileData Path="2"/><NodeNormalFileData Path="3"/>
-        <DisableBackFileData Path="4"/><NodeDisableFileData Type="PlistSubImage" Path="5" Plist="boxes.plist"/>
+        <DisableBackFileData Path="4"/><NodeDisableFileData Type="PlistSubImage" Path="5"
+            Plist="boxes.plist"/>
       </ObjectData>)";
     // Both tables have the same fields in the same slots.
     auto expectFull = [](const auto* option)
@@ -670,7 +672,8 @@ std::string shopScene(const std::string& sheet)
   <Content ctype="GameProjectContent">
     <Content>
       <Animation Duration="0" Speed="1.0"/>
-      <ObjectData Name="shop" Tag="1" ctype="PanelObjectData" ClipAble="True" ComboBoxIndex="1" BackColorAlpha="128">
+      <ObjectData Name="shop" Tag="1" ctype="PanelObjectData" ClipAble="True" ComboBoxIndex="1"
+          BackColorAlpha="128">
         <Size X="400" Y="300"/>
         <SingleColor R="10" G="20" B="30"/>
         <Children>
@@ -809,7 +812,8 @@ TEST_F(XmlSceneTest, TabsAudioAndEmbeddedLayoutsLoadFromTheirConversions)
         <AbstractNodeData Name="music" Loop="True" ctype="SimpleAudioObjectData">
           <FileData Path="music.ogg"/>
         </AbstractNodeData>
-        <AbstractNodeData Name="nested" ctype="ProjectNodeObjectData"><FileData Path="missing.csd"/></AbstractNodeData>
+        <AbstractNodeData Name="nested" ctype="ProjectNodeObjectData"><FileData
+            Path="missing.csd"/></AbstractNodeData>
       </Children>
     </ObjectData>)xml";
     const std::vector<std::uint8_t> bytes = convert(scene);
@@ -857,8 +861,10 @@ TEST_F(XmlSceneTest, TreeEntriesFollowTheClassTypes)
           <Children><AbstractNodeData Name="second"/></Children>
         </AbstractNodeData>
         <AbstractNodeData Name="label" ctype="Label"/>
-        <AbstractNodeData Name="sparks" ctype="ParticleObjectData"><FileData Type="Normal" Path="sparks.plist"/></AbstractNodeData>
-        <AbstractNodeData Name="map" ctype="GameMapObjectData"><FileData Type="Normal" Path="town.tmx"/></AbstractNodeData>
+        <AbstractNodeData Name="sparks" ctype="ParticleObjectData"><FileData Type="Normal"
+            Path="sparks.plist"/></AbstractNodeData>
+        <AbstractNodeData Name="map" ctype="GameMapObjectData"><FileData Type="Normal"
+            Path="town.tmx"/></AbstractNodeData>
       </Children>
     </ObjectData>)xml";
     const std::vector<std::uint8_t> bytes = convert(scene);

@@ -60,10 +60,12 @@ TEST_F(SoundPlayerTest, WithSoundSwitchedOffNothingPlaysAndLoadsAnswerAtOnce)
     EXPECT_FALSE(player->Play(clip, 0.0f, 1.0f, nullptr));
     EXPECT_EQ(player->CreateSource(clip), nullptr);
     bool answered = false;
-    player->Load(clip, [&answered](std::unique_ptr<Sound::ISource>&& source) {
-        answered = true;
-        EXPECT_EQ(source, nullptr);
-    });
+    player->Load(clip,
+                 [&answered](std::unique_ptr<Sound::ISource>&& source)
+                 {
+                     answered = true;
+                     EXPECT_EQ(source, nullptr);
+                 });
     EXPECT_TRUE(answered) << "before Load returns";
 }
 
@@ -88,7 +90,8 @@ TEST_F(SoundPlayerTest, AStartOffsetSeeksOnceTheSoundHasLoaded)
     ASSERT_TRUE(player->Play(longClip, 2.5f, 1.0f, nullptr));
     EXPECT_EQ(scheduler()->timerTargetCount(), timerTargets + 2) << "the sweep and the wait";
     const int id = 2;
-    ASSERT_TRUE(pumpUntil([id] { return AudioEngine::getState(id) == 1 && AudioEngine::getCurrentTime(id) >= 2.5f; }));
+    ASSERT_TRUE(pumpUntil(
+        [id] { return AudioEngine::getState(id) == 1 && AudioEngine::getCurrentTime(id) >= 2.5f; }));
     EXPECT_LT(AudioEngine::getCurrentTime(id), 2.9f);
 }
 
@@ -173,10 +176,12 @@ TEST_F(SoundPlayerTest, ALoadAnswersWithASourceThatKnowsItsDuration)
 {
     std::unique_ptr<Sound::ISource> loaded;
     bool answered = false;
-    player->Load(clip, [&](std::unique_ptr<Sound::ISource>&& source) {
-        answered = true;
-        loaded = std::move(source);
-    });
+    player->Load(clip,
+                 [&](std::unique_ptr<Sound::ISource>&& source)
+                 {
+                     answered = true;
+                     loaded = std::move(source);
+                 });
     EXPECT_FALSE(answered);
     ASSERT_TRUE(pumpUntil([&answered] { return answered; }));
     ASSERT_NE(loaded, nullptr);
@@ -185,10 +190,12 @@ TEST_F(SoundPlayerTest, ALoadAnswersWithASourceThatKnowsItsDuration)
     EXPECT_EQ(AudioEngine::getPlayingAudioCount(), 0u) << "the silent instance was stopped";
 
     bool missing = false;
-    player->Load(folder / "missing.wav", [&missing](std::unique_ptr<Sound::ISource>&& source) {
-        missing = true;
-        EXPECT_EQ(source, nullptr);
-    });
+    player->Load(folder / "missing.wav",
+                 [&missing](std::unique_ptr<Sound::ISource>&& source)
+                 {
+                     missing = true;
+                     EXPECT_EQ(source, nullptr);
+                 });
     EXPECT_TRUE(missing);
 }
 
@@ -197,10 +204,12 @@ TEST_F(SoundPlayerTest, ALoadWhoseSilentInstanceAlreadyEndedTakesTheDurationOfTh
     const std::string blip = writeToneWav(folder / "blip.wav", 1, 22050, 441); // 0.02 s
     std::unique_ptr<Sound::ISource> loaded;
     bool answered = false;
-    player->Load(blip, [&](std::unique_ptr<Sound::ISource>&& source) {
-        answered = true;
-        loaded = std::move(source);
-    });
+    player->Load(blip,
+                 [&](std::unique_ptr<Sound::ISource>&& source)
+                 {
+                     answered = true;
+                     loaded = std::move(source);
+                 });
     // The wait looks once the instance is no longer loading; make sure the blip has ended and been swept
     // by then. When the frame that started it already swept it, the wait looks in that same frame.
     ASSERT_TRUE(pumpUntil([] { return AudioEngine::getState(1) != 0; }));
@@ -224,10 +233,12 @@ TEST_F(SoundPlayerTest, ALoadWhoseSilentInstanceAlreadyEndedTakesTheDurationOfTh
 TEST_F(SoundPlayerTest, ALoadAnsweredAfterThePlayerIsGoneGivesNoSource)
 {
     bool answered = false;
-    player->Load(clip, [&answered](std::unique_ptr<Sound::ISource>&& source) {
-        answered = true;
-        EXPECT_EQ(source, nullptr);
-    });
+    player->Load(clip,
+                 [&answered](std::unique_ptr<Sound::ISource>&& source)
+                 {
+                     answered = true;
+                     EXPECT_EQ(source, nullptr);
+                 });
     player.reset();
     ASSERT_TRUE(pumpUntil([&answered] { return answered; }));
 }

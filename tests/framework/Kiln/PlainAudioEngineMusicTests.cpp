@@ -57,10 +57,12 @@ TEST_F(MusicTest, AOncePlayedTrackReportsItsEndOnceInAFrameAfterIt)
 TEST_F(MusicTest, ACompletionMayStartTheNextTrack)
 {
     std::vector<std::string> played;
-    music->Play(trackA, [&] {
-        played.push_back("a");
-        music->Play(trackB, [&] { played.push_back("b"); });
-    });
+    music->Play(trackA,
+                [&]
+                {
+                    played.push_back("a");
+                    music->Play(trackB, [&] { played.push_back("b"); });
+                });
     ASSERT_TRUE(pumpUntil([&] { return played.size() == 2; }));
     EXPECT_THAT(played, ElementsAre("a", "b"));
     EXPECT_EQ(music->GetState(), 0);

@@ -125,10 +125,12 @@ TEST_F(TimerTest, ARepeatCallbackMayReplaceItsOwnSchedule)
 {
     std::vector<std::string> fired;
     auto timer = scheduler->CreateTimer();
-    timer->Repeat(1.0f, [&](float) {
-        fired.push_back("repeat");
-        timer->Once(2.0f, [&](float) { fired.push_back("once"); });
-    });
+    timer->Repeat(1.0f,
+                  [&](float)
+                  {
+                      fired.push_back("repeat");
+                      timer->Once(2.0f, [&](float) { fired.push_back("once"); });
+                  });
     step(1.0f, 2);
     EXPECT_THAT(fired, ElementsAre("repeat"));
     step(1.0f, 4);

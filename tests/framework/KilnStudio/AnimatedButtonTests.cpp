@@ -24,16 +24,26 @@ using kiln::ui::Widget;
 using kilnstudio::timeline::ActionTimeline;
 using ::testing::ElementsAre;
 
-const std::initializer_list<const char*> kEveryState = {
-    "Normal",       "Pressed",          "Disabled",         "Selected",           "SelectedPressed",
-    "SelectedDisabled", "Select",       "Unselect",         "SelectDisabled",     "UnselectDisabled",
-    "CantSelect",   "CantUnselect",     "CantSelectDisabled", "CantUnselectDisabled", "CantChange",
-    "CantChangeDisabled"};
+const std::initializer_list<const char*> kEveryState = {"Normal",
+                                                        "Pressed",
+                                                        "Disabled",
+                                                        "Selected",
+                                                        "SelectedPressed",
+                                                        "SelectedDisabled",
+                                                        "Select",
+                                                        "Unselect",
+                                                        "SelectDisabled",
+                                                        "UnselectDisabled",
+                                                        "CantSelect",
+                                                        "CantUnselect",
+                                                        "CantSelectDisabled",
+                                                        "CantUnselectDisabled",
+                                                        "CantChange",
+                                                        "CantChangeDisabled"};
 
 // Only the states and the two refusals every variant falls back to.
-const std::initializer_list<const char*> kFallbacks = {"Normal",   "Pressed",          "Disabled",
-                                                       "Selected", "SelectedDisabled", "CantChange",
-                                                       "CantChangeDisabled"};
+const std::initializer_list<const char*> kFallbacks = {
+    "Normal", "Pressed", "Disabled", "Selected", "SelectedDisabled", "CantChange", "CantChangeDisabled"};
 
 // Buttons of 20 by 20 points centred at (300, 300) in the running scene, with a layout timeline holding
 // the named animations, ten frames each.

@@ -195,13 +195,14 @@ TEST_F(AnimationTest, AReplacedPlayNeverCompletesAndACompletionMayPlayAgain)
     EXPECT_THAT(done, ElementsAre("second"));
 
     // The completion chains Hide on the same track: it plays at once.
-    ASSERT_TRUE(animation->Play(0, Named("Idle"),
-                                [this]
-                                {
-                                    done.push_back("idle");
-                                    animation->Play(0, Named("Hide"), Note("hide"), 1.0f);
-                                },
-                                1.0f));
+    ASSERT_TRUE(animation->Play(
+        0, Named("Idle"),
+        [this]
+        {
+            done.push_back("idle");
+            animation->Play(0, Named("Hide"), Note("hide"), 1.0f);
+        },
+        1.0f));
     Steps(30);
     EXPECT_THAT(done, ElementsAre("second", "idle"));
     EXPECT_EQ(animation->GetState(0), 1);

@@ -252,11 +252,11 @@ TEST_F(CaretTest, TheCaretFollowsTheFingerLetterByLetter)
         const char* shows;
     };
     const Case cases[] = {
-        {1, 0.25f, 1, "a\b|bc"},  // left half of b
-        {4, 0.75f, 3, "abc\b|"},  // right half of c, now behind the mark: the end
-        {0, 0.25f, 0, "\b|abc"},  // left half of a
-        {2, 0.75f, 1, "a\b|bc"},  // right half of a: before b
-        {3, 0.40f, 1, "a\b|bc"},  // left half of b again: no change
+        {1, 0.25f, 1, "a\b|bc"}, // left half of b
+        {4, 0.75f, 3, "abc\b|"}, // right half of c, now behind the mark: the end
+        {0, 0.25f, 0, "\b|abc"}, // left half of a
+        {2, 0.75f, 1, "a\b|bc"}, // right half of a: before b
+        {3, 0.40f, 1, "a\b|bc"}, // left half of b again: no change
     };
     for (const Case& c : cases)
     {

@@ -120,22 +120,27 @@ protected:
 
     static kilnstudio::ComExtensionData* extensionOf(Node* node)
     {
-        return dynamic_cast<kilnstudio::ComExtensionData*>(node->getComponent(kilnstudio::ComExtensionData::Name));
+        return dynamic_cast<kilnstudio::ComExtensionData*>(
+            node->getComponent(kilnstudio::ComExtensionData::Name));
     }
 
     // Every handler records "<handler>(<argument>)@<node>" and whether the node had a parent and children.
     void RecordHandler(NodeLoader& target, const std::string& name)
     {
-        target.RegisterHandler(name, [this](Node* node, std::string_view handler, std::string_view argument) {
-            calls.push_back(std::string(handler) + "(" + std::string(argument) + ")@" + node->getName());
-            shapes.push_back(std::to_string(node->getParent() != nullptr) + "/" +
-                             std::to_string(node->getChildrenCount()));
-        });
+        target.RegisterHandler(name,
+                               [this](Node* node, std::string_view handler, std::string_view argument)
+                               {
+                                   calls.push_back(std::string(handler) + "(" + std::string(argument) + ")@" +
+                                                   node->getName());
+                                   shapes.push_back(std::to_string(node->getParent() != nullptr) + "/" +
+                                                    std::to_string(node->getChildrenCount()));
+                               });
     }
 
-    flatbuffers::Offset<schema::NodeTree> Plain(const std::string& name, const std::string& handlers,
-                                                const std::vector<flatbuffers::Offset<schema::NodeTree>>& children = {},
-                                                const std::string& customClass = "")
+    flatbuffers::Offset<schema::NodeTree>
+    Plain(const std::string& name, const std::string& handlers,
+          const std::vector<flatbuffers::Offset<schema::NodeTree>>& children = {},
+          const std::string& customClass = "")
     {
         Common c;
         c.name = name;
@@ -161,9 +166,9 @@ protected:
         return builder.node("Button", option.Finish());
     }
 
-    flatbuffers::Offset<schema::NodeTree> Panel(const std::string& className, const std::string& name,
-                                                const std::string& handlers,
-                                                const std::vector<flatbuffers::Offset<schema::NodeTree>>& children = {})
+    flatbuffers::Offset<schema::NodeTree>
+    Panel(const std::string& className, const std::string& name, const std::string& handlers,
+          const std::vector<flatbuffers::Offset<schema::NodeTree>>& children = {})
     {
         Common c;
         c.name = name;
@@ -234,16 +239,17 @@ TEST_F(NodeLoaderTest, HandlersRunInTextOrderOnceThroughTheChainAndEmptyTheText)
     auto parent = std::make_shared<Context>();
     Context child(parent);
     std::vector<std::string> seen;
-    auto record = [&seen](const std::string& who) {
-        return [&seen, who](Node*, std::string_view name, std::string_view argument) {
-            seen.push_back(who + ":" + std::string(name) + "(" + std::string(argument) + ")");
-        };
+    auto record = [&seen](const std::string& who)
+    {
+        return [&seen, who](Node*, std::string_view name, std::string_view argument)
+        { seen.push_back(who + ":" + std::string(name) + "(" + std::string(argument) + ")"); };
     };
     parent->SetHandler("Fit", record("parent"));
     parent->SetHandler("Bind", record("parent"));
     child.SetHandler("Bind", record("child"));
 
-    auto nodeWith = [](const std::string& text) {
+    auto nodeWith = [](const std::string& text)
+    {
         Node* node = Node::create();
         kilnstudio::ComExtensionData* data = kilnstudio::ComExtensionData::create();
         data->setCustomProperty(text);
@@ -291,11 +297,11 @@ TEST_F(NodeLoaderTest, FileBuildsThroughFactoriesWithTheFileOptionsAndPostOrderH
 {
     loader.RegisterFactory<GameButton>("Button");
     RecordHandler(loader, "Mark");
-    const std::string path = Write(
-        "screen.ksb", Plain("root", "Mark(root)",
-                            {Panel("Layout", "panel", "Mark(panel)",
-                                   {Button("buy", "Buy", "Mark(buy)"), Plain("icon", "Mark(icon)")}),
-                             Button("sell", "Sell", " Mark ( s ) ")}));
+    const std::string path =
+        Write("screen.ksb", Plain("root", "Mark(root)",
+                                  {Panel("Layout", "panel", "Mark(panel)",
+                                         {Button("buy", "Buy", "Mark(buy)"), Plain("icon", "Mark(icon)")}),
+                                   Button("sell", "Sell", " Mark ( s ) ")}));
 
     RefPtr<Node> root(loader.Load(path));
     ASSERT_NE(root, nullptr);
@@ -317,7 +323,8 @@ TEST_F(NodeLoaderTest, FileBuildsThroughFactoriesWithTheFileOptionsAndPostOrderH
 TEST_F(NodeLoaderTest, TheHandlersOfARootWithATableReaderNeverRun)
 {
     RecordHandler(loader, "Mark");
-    RefPtr<Node> root(loader.Load(Write("panel.ksb", Panel("Layout", "panel", "Mark", {Plain("inner", "Mark")}))));
+    RefPtr<Node> root(
+        loader.Load(Write("panel.ksb", Panel("Layout", "panel", "Mark", {Plain("inner", "Mark")}))));
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(calls, (std::vector<std::string>{"Mark()@inner"}));
     EXPECT_EQ(extensionOf(root.get())->getCustomProperty(), "Mark");
@@ -334,7 +341,8 @@ TEST_F(NodeLoaderTest, ACustomClassIsMadeByItsFactoryWithPlainOptionsLayoutCompo
     c.layout = LayoutBuilder::Layout{};
     c.layout->horizontalEdge = "RightEdge";
     c.layout->right = 10.f;
-    const std::string path = Write("tile.ksb", Plain("root", "", {builder.node("Node", builder.common(c), {}, "Tile")}));
+    const std::string path =
+        Write("tile.ksb", Plain("root", "", {builder.node("Node", builder.common(c), {}, "Tile")}));
 
     RefPtr<Node> root(loader.Load(path));
     ASSERT_NE(root, nullptr);
@@ -348,7 +356,8 @@ TEST_F(NodeLoaderTest, ACustomClassIsMadeByItsFactoryWithPlainOptionsLayoutCompo
 
 TEST_F(NodeLoaderTest, AChildLoaderOverridesOneNameAndFindsTheRestThroughItsParent)
 {
-    const std::string path = Write("pages.ksb", Plain("root", "", {Panel("PageView", "pages", ""), Button("b", "B")}));
+    const std::string path =
+        Write("pages.ksb", Plain("root", "", {Panel("PageView", "pages", ""), Button("b", "B")}));
     {
         NodeLoader child(loader);
         child.RegisterFactory<GamePageView>("PageView");
@@ -416,10 +425,10 @@ TEST_F(NodeLoaderTest, TheFirstFreshLoaderEmptiedTheEngineObjectFactory)
 {
     kiln::ObjectFactory* objects = kiln::ObjectFactory::getInstance();
     EXPECT_EQ(objects->createObject("Button"), nullptr);
-    for (std::string_view name : {"NodeReader", "SingleNodeReader", "SpriteReader", "ButtonReader", "CheckBoxReader",
-                                  "ImageViewReader", "TextBMFontReader", "TextAtlasReader", "LoadingBarReader",
-                                  "SliderReader", "LayoutReader", "ScrollViewReader", "PageViewReader",
-                                  "ListViewReader"})
+    for (std::string_view name :
+         {"NodeReader", "SingleNodeReader", "SpriteReader", "ButtonReader", "CheckBoxReader",
+          "ImageViewReader", "TextBMFontReader", "TextAtlasReader", "LoadingBarReader", "SliderReader",
+          "LayoutReader", "ScrollViewReader", "PageViewReader", "ListViewReader"})
         EXPECT_TRUE(objects->isRegistered(name)) << name;
     EXPECT_NE(dynamic_cast<RootNodeReader*>(objects->createObject("NodeReader")), nullptr);
 }
@@ -432,9 +441,10 @@ TEST_F(NodeLoaderTest, NodesWithoutAFactoryOrWithANullOneAreLeftOutWithTheirSubt
         child.RegisterFactory("Gem", FactoryOf([] { return Node::create(); }));
     }
     loader.RegisterFactory("Void", FactoryOf([] { return static_cast<Node*>(nullptr); }));
-    const std::string path = Write(
-        "gaps.ksb", Plain("root", "", {Plain("a", "", {}), Plain("gem", "", {Plain("inside", "")}, "Gem"),
-                                       Plain("void", "", {Plain("inside", "")}, "Void"), Plain("z", "")}));
+    const std::string path =
+        Write("gaps.ksb", Plain("root", "",
+                                {Plain("a", "", {}), Plain("gem", "", {Plain("inside", "")}, "Gem"),
+                                 Plain("void", "", {Plain("inside", "")}, "Void"), Plain("z", "")}));
     RefPtr<Node> root(loader.Load(path));
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(NamesOf(root.get()), (std::vector<std::string>{"a", "z"}));
@@ -443,7 +453,8 @@ TEST_F(NodeLoaderTest, NodesWithoutAFactoryOrWithANullOneAreLeftOutWithTheirSubt
 TEST_F(NodeLoaderTest, AnUnknownClassGivesALoggedNullSubtreeAndTheLoadEndsClean)
 {
     kiln::ScopedLogCapture log;
-    RefPtr<Node> root(loader.Load(Write("unknown.ksb", Plain("root", "", {Plain("a", ""), Plain("x", "", {}, "Mystery")}))));
+    RefPtr<Node> root(loader.Load(
+        Write("unknown.ksb", Plain("root", "", {Plain("a", ""), Plain("x", "", {}, "Mystery")}))));
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(NamesOf(root.get()), (std::vector<std::string>{"a"}));
     EXPECT_TRUE(log.contains("error: Missing custom reader class name:MysteryReader"));
@@ -456,10 +467,12 @@ TEST_F(NodeLoaderTest, AnExceptionFromAFactoryLeavesTheStackAndTheLayoutSwitchAs
     loader.RegisterFactory("Broken", Context::NodeFactory());
     bool activeDuringLoad = true;
     std::size_t depthDuringLoad = 0;
-    loader.RegisterHandler("Look", [&](Node*, std::string_view, std::string_view) {
-        activeDuringLoad = ui::Helper::isLayoutSystemActive();
-        depthDuringLoad = LoadingDepth();
-    });
+    loader.RegisterHandler("Look",
+                           [&](Node*, std::string_view, std::string_view)
+                           {
+                               activeDuringLoad = ui::Helper::isLayoutSystemActive();
+                               depthDuringLoad = LoadingDepth();
+                           });
     const std::string path = Write("broken.ksb", Plain("root", "Look", {Plain("x", "", {}, "Broken")}));
 
     EXPECT_THROW((void)loader.Load(path), std::bad_function_call);
@@ -477,16 +490,21 @@ TEST_F(NodeLoaderTest, ANestedLoadRestoresTheOuterContextWhenItReturns)
     const std::string inner = Write("inner.ksb", Plain("inner", "", {Plain("leaf", "")}));
     loader.RegisterFactory("OuterOnly", FactoryOf([] { return Node::create(); }));
     std::vector<std::string> seen;
-    loader.RegisterHandler("Nest", [&](Node* node, std::string_view, std::string_view file) {
-        NodeLoader child(loader);
-        Node* sub = child.Load(file);
-        seen.push_back(sub != nullptr ? sub->getChildByName("leaf") != nullptr ? "built" : "empty" : "null");
-        if (sub != nullptr)
-            node->addChild(sub);
-        seen.push_back(std::to_string(LoadingDepth()));
-        seen.push_back(CreateRegisteredNode("OuterOnly") != nullptr ? "outer innermost" : "lost");
-    });
-    RefPtr<Node> root(loader.Load(Write("outer.ksb", Plain("root", "", {Plain("slot", "Nest(" + inner + ")")}))));
+    loader.RegisterHandler(
+        "Nest",
+        [&](Node* node, std::string_view, std::string_view file)
+        {
+            NodeLoader child(loader);
+            Node* sub = child.Load(file);
+            seen.push_back(sub != nullptr ? sub->getChildByName("leaf") != nullptr ? "built" : "empty"
+                                          : "null");
+            if (sub != nullptr)
+                node->addChild(sub);
+            seen.push_back(std::to_string(LoadingDepth()));
+            seen.push_back(CreateRegisteredNode("OuterOnly") != nullptr ? "outer innermost" : "lost");
+        });
+    RefPtr<Node> root(
+        loader.Load(Write("outer.ksb", Plain("root", "", {Plain("slot", "Nest(" + inner + ")")}))));
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(seen, (std::vector<std::string>{"built", "1", "outer innermost"}));
     EXPECT_NE(root->getChildByName("slot")->getChildByName("inner"), nullptr);
@@ -496,11 +514,11 @@ TEST_F(NodeLoaderTest, ANestedLoadRestoresTheOuterContextWhenItReturns)
 TEST_F(NodeLoaderTest, TypedHandlersRunOnlyOnNodesOfTheirClass)
 {
     std::vector<std::string> titles;
-    loader.RegisterHandler<ui::Button>("Title", [&](ui::Button* button, std::string_view, std::string_view) {
-        titles.push_back(button->getTitleText());
-    });
+    loader.RegisterHandler<ui::Button>("Title", [&](ui::Button* button, std::string_view, std::string_view)
+                                       { titles.push_back(button->getTitleText()); });
     kiln::ScopedLogCapture log;
-    RefPtr<Node> root(loader.Load(Write("typed.ksb", Plain("root", "", {Button("b", "Buy", "Title"), Plain("p", "Title")}))));
+    RefPtr<Node> root(loader.Load(
+        Write("typed.ksb", Plain("root", "", {Button("b", "Buy", "Title"), Plain("p", "Title")}))));
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(titles, (std::vector<std::string>{"Buy"}));
     EXPECT_TRUE(log.contains("LOADER: handler \"Title\" skipped: node \"p\" is not a"));
@@ -509,10 +527,10 @@ TEST_F(NodeLoaderTest, TypedHandlersRunOnlyOnNodesOfTheirClass)
 TEST_F(NodeLoaderTest, CreateSizesTheRootThenRunsTheLayoutPassAfterTheLoadPass)
 {
     std::vector<std::string> journal;
-    loader.RegisterHandler("Probe", [&journal](Node* node, std::string_view, std::string_view) {
-        node->addComponent(Probe::create(&journal));
-    });
-    const std::string path = Write("passes.ksb", Plain("root", "Probe", {Plain("a", "Probe"), Plain("b", "Probe")}));
+    loader.RegisterHandler("Probe", [&journal](Node* node, std::string_view, std::string_view)
+                           { node->addComponent(Probe::create(&journal)); });
+    const std::string path =
+        Write("passes.ksb", Plain("root", "Probe", {Plain("a", "Probe"), Plain("b", "Probe")}));
 
     struct Case
     {
@@ -549,7 +567,8 @@ TEST_F(NodeLoaderTest, MissingEmptyOrTruncatedFilesGiveNullFromEveryOperation)
         std::string line;
     };
     const std::vector<Case> cases = {
-        {temporary("absent.ksb"), "LOADER: layout " + temporary("absent.ksb") + " cannot be read or is empty"},
+        {temporary("absent.ksb"),
+         "LOADER: layout " + temporary("absent.ksb") + " cannot be read or is empty"},
         {empty, "LOADER: layout " + empty + " cannot be read or is empty"},
         {truncated, "LOADER: layout " + truncated + " gave no node"},
     };
@@ -572,21 +591,25 @@ TEST_F(NodeLoaderTest, TheFileTimelineAndNestedTimelinesBecomeAnimationComponent
     RecordHandler(loader, "Mark");
     LayoutBuilder nested;
     nested.action = schema::CreateTimelineActionOption(
-        nested.fbb, 30, 1.f, nested.fbb.CreateVector(std::vector<flatbuffers::Offset<schema::TimelineOption>>{}));
+        nested.fbb, 30, 1.f,
+        nested.fbb.CreateVector(std::vector<flatbuffers::Offset<schema::TimelineOption>>{}));
     Common leaf;
     leaf.name = "leaf";
     leaf.userData = "Mark";
     const std::string inner = kilnstudio::testing::writeFile(
-        temporary("inner.ksb"), nested.finish(nested.plain({}, {nested.node("Layout", schema::CreateLayoutOption(
-                                                                                       nested.fbb, nested.common(leaf)))})));
+        temporary("inner.ksb"),
+        nested.finish(nested.plain(
+            {}, {nested.node("Layout", schema::CreateLayoutOption(nested.fbb, nested.common(leaf)))})));
 
     Common project;
     project.name = "project";
     auto common = builder.common(project);
     auto file = builder.fbb.CreateString(inner);
-    auto projectNode = builder.node("ProjectNode", schema::CreateProjectNodeOption(builder.fbb, common, file, 1.f));
+    auto projectNode =
+        builder.node("ProjectNode", schema::CreateProjectNodeOption(builder.fbb, common, file, 1.f));
     builder.action = schema::CreateTimelineActionOption(
-        builder.fbb, 120, 1.f, builder.fbb.CreateVector(std::vector<flatbuffers::Offset<schema::TimelineOption>>{}));
+        builder.fbb, 120, 1.f,
+        builder.fbb.CreateVector(std::vector<flatbuffers::Offset<schema::TimelineOption>>{}));
     RefPtr<Node> root(loader.Load(Write("animated.ksb", Plain("root", "", {projectNode}))));
     ASSERT_NE(root, nullptr);
 
@@ -655,7 +678,8 @@ TEST_F(NodeLoaderTest, EveryTableNameGetsTheWrapperOfItsEngineReaderAndOtherName
         std::string_view name;
         std::function<bool(kiln::Ref*)> is;
     };
-    auto of = [](auto* typed) { return [](kiln::Ref* r) { return dynamic_cast<decltype(typed)>(r) != nullptr; }; };
+    auto of = [](auto* typed)
+    { return [](kiln::Ref* r) { return dynamic_cast<decltype(typed)>(r) != nullptr; }; };
     const std::vector<Case> cases = {
         {"SingleNode", of(static_cast<Reader<kilnstudio::SingleNodeReader>*>(nullptr))},
         {"Sprite", of(static_cast<Reader<kilnstudio::SpriteReader>*>(nullptr))},

@@ -77,7 +77,8 @@ uniform samplerCube u_Env;
 uniform sampler2D u_tex0;
 void main()
 {
-    gl_FragColor = vec4(u_f, u_v2.x, u_v3.x, float(u_i)) + textureCube(u_Env, u_v3) + texture2D(u_tex0, u_pairs[2])
+    gl_FragColor = vec4(u_f, u_v2.x, u_v3.x, float(u_i)) + textureCube(u_Env, u_v3) + texture2D(u_tex0,
+        u_pairs[2])
                  + u_m4[0] + vec4(u_m2[0], 0.0, 0.0) + (u_b || u_b2.y ? vec4(1.0) : vec4(0.0));
 }
 )");

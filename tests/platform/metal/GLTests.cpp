@@ -39,15 +39,16 @@ constexpr const char* kVertex = "#version 100\n"
 using test::kColorFragment;
 
 // Samples at v = 1 - (clip y + 1) / 2: the top of the quad reads texture row 0.
-constexpr const char* kTextureFragment = "#version 100\n"
-                                         "#pragma metal entry fragment xlatMtlMain2\n"
-                                         "#pragma metal texture u_tex0 2d 0 2\n"
-                                         "#pragma metal uniforms 0\n"
-                                         "#line 1\n"
-                                         "precision mediump float;\n"
-                                         "varying vec2 v_uv;\n"
-                                         "uniform sampler2D u_tex0;\n"
-                                         "void main() { gl_FragColor = texture2D(u_tex0, vec2(v_uv.x, 1.0 - v_uv.y)); }\n";
+constexpr const char* kTextureFragment =
+    "#version 100\n"
+    "#pragma metal entry fragment xlatMtlMain2\n"
+    "#pragma metal texture u_tex0 2d 0 2\n"
+    "#pragma metal uniforms 0\n"
+    "#line 1\n"
+    "precision mediump float;\n"
+    "varying vec2 v_uv;\n"
+    "uniform sampler2D u_tex0;\n"
+    "void main() { gl_FragColor = texture2D(u_tex0, vec2(v_uv.x, 1.0 - v_uv.y)); }\n";
 
 struct Vertex
 {
@@ -66,8 +67,8 @@ protected:
         _queue = s_device->newCommandQueue();
     }
 
-    std::shared_ptr<RenderPipelineState> pipeline(const char* fragment, PixelFormat format = PixelFormat::RGBA8Unorm,
-                                                  bool depth = false)
+    std::shared_ptr<RenderPipelineState>
+    pipeline(const char* fragment, PixelFormat format = PixelFormat::RGBA8Unorm, bool depth = false)
     {
         RenderPipelineDescriptor descriptor;
         std::string error;
@@ -92,7 +93,8 @@ protected:
         return state;
     }
 
-    std::shared_ptr<Texture> target(std::size_t width, std::size_t height, PixelFormat format = PixelFormat::RGBA8Unorm)
+    std::shared_ptr<Texture> target(std::size_t width, std::size_t height,
+                                    PixelFormat format = PixelFormat::RGBA8Unorm)
     {
         TextureDescriptor descriptor = TextureDescriptor::texture2DDescriptor(format, width, height, false);
         descriptor.usage = TextureUsageRenderTarget | TextureUsageShaderRead;
@@ -100,8 +102,8 @@ protected:
     }
 
     // Two triangles covering the clip-space rectangle, in one colour.
-    std::shared_ptr<Buffer> quad(float left, float bottom, float right, float top, std::array<std::uint8_t, 4> color,
-                                 float z = 0)
+    std::shared_ptr<Buffer> quad(float left, float bottom, float right, float top,
+                                 std::array<std::uint8_t, 4> color, float z = 0)
     {
         const Vertex vertices[6] = {
             {{left, bottom, z}, {color[0], color[1], color[2], color[3]}},
@@ -129,19 +131,21 @@ protected:
     std::vector<std::uint8_t> read(const std::shared_ptr<Texture>& texture)
     {
         std::vector<std::uint8_t> pixels(texture->width() * texture->height() * 4);
-        EXPECT_TRUE(texture->getBytes(pixels.data(), texture->width() * 4, {0, 0, texture->width(), texture->height()}, 0));
+        EXPECT_TRUE(texture->getBytes(pixels.data(), texture->width() * 4,
+                                      {0, 0, texture->width(), texture->height()}, 0));
         return pixels;
     }
 
-    static std::array<std::uint8_t, 4> at(const std::vector<std::uint8_t>& pixels, std::size_t width, std::size_t x,
-                                          std::size_t y)
+    static std::array<std::uint8_t, 4> at(const std::vector<std::uint8_t>& pixels, std::size_t width,
+                                          std::size_t x, std::size_t y)
     {
         const std::uint8_t* p = pixels.data() + (y * width + x) * 4;
         return {p[0], p[1], p[2], p[3]};
     }
 
     std::shared_ptr<RenderCommandEncoder> begin(std::shared_ptr<CommandBuffer>& commands,
-                                                const std::shared_ptr<Texture>& color, ClearColor clear = {0, 0, 0, 1})
+                                                const std::shared_ptr<Texture>& color,
+                                                ClearColor clear = {0, 0, 0, 1})
     {
         commands = _queue->commandBuffer();
         RenderPassDescriptor pass;
@@ -181,7 +185,8 @@ TEST_F(GLTest, ClipSpaceUpIsTheTopRowAndUniformsArrive)
     for (std::size_t y = 0; y < 8; ++y)
     {
         for (std::size_t x = 0; x < 8; ++x)
-            EXPECT_EQ(at(pixels, 8, x, y), y < 4 ? (Pixel{255, 0, 0, 255}) : (Pixel{0, 0, 255, 255})) << x << ',' << y;
+            EXPECT_EQ(at(pixels, 8, x, y), y < 4 ? (Pixel{255, 0, 0, 255}) : (Pixel{0, 0, 255, 255}))
+                << x << ',' << y;
     }
 }
 
@@ -200,7 +205,8 @@ TEST_F(GLTest, ViewportScissorAndWindingKeepATopLeftOrigin)
     encoder->setScissorRect({0, 0, 2, 8});
     encoder->setVertexBuffer(quad(-1, -1, 1, 1, {0, 255, 0, 255}), 0, 0);
     encoder->drawPrimitives(PrimitiveType::Triangle, 0, 6);
-    // The quad's triangles wind counter-clockwise in clip space: culled as back faces when clockwise is front.
+    // The quad's triangles wind counter-clockwise in clip space: culled as back faces when clockwise is
+    // front.
     encoder->setViewport({0, 0, 8, 8, 0, 1});
     encoder->setScissorRect({0, 0, 8, 8});
     encoder->setCullMode(CullMode::Back);
@@ -226,7 +232,8 @@ TEST_F(GLTest, ViewportScissorAndWindingKeepATopLeftOrigin)
 TEST_F(GLTest, TextureRowZeroIsSampledAtTheTopAndRenderedTexturesToo)
 {
     // A 2 x 2 texture: row 0 red, row 1 blue.
-    auto image = s_device->newTexture(TextureDescriptor::texture2DDescriptor(PixelFormat::RGBA8Unorm, 2, 2, false));
+    auto image =
+        s_device->newTexture(TextureDescriptor::texture2DDescriptor(PixelFormat::RGBA8Unorm, 2, 2, false));
     const std::uint8_t texels[16] = {255, 0, 0, 255, 255, 0, 0, 255, 0, 0, 255, 255, 0, 0, 255, 255};
     ASSERT_TRUE(image->replaceRegion({0, 0, 2, 2}, 0, texels, 8));
     SamplerDescriptor nearest;
@@ -238,8 +245,7 @@ TEST_F(GLTest, TextureRowZeroIsSampledAtTheTopAndRenderedTexturesToo)
     // Draw the texture into a render target, then the render target into another.
     const auto first = target(4, 4);
     const auto second = target(4, 4);
-    for (const auto& [source, destination] :
-         {std::pair{image, first}, std::pair{first, second}})
+    for (const auto& [source, destination] : {std::pair{image, first}, std::pair{first, second}})
     {
         std::shared_ptr<CommandBuffer> commands;
         auto encoder = begin(commands, destination);

@@ -57,7 +57,8 @@ protected:
     {
         RenderPipelineDescriptor descriptor;
         descriptor.vertexFunction = _device->newLibrary(kVertexSource, nullptr)->newFunction("xlatMtlMain1");
-        descriptor.fragmentFunction = _device->newLibrary(kFragmentSource, nullptr)->newFunction("xlatMtlMain2");
+        descriptor.fragmentFunction =
+            _device->newLibrary(kFragmentSource, nullptr)->newFunction("xlatMtlMain2");
         VertexDescriptor vertex;
         vertex.attributes[0] = {VertexFormat::Float2, 0, 0};
         vertex.layouts[0].stride = stride;
@@ -68,7 +69,8 @@ protected:
 
     std::shared_ptr<Texture> target(std::size_t width, std::size_t height)
     {
-        TextureDescriptor descriptor = TextureDescriptor::texture2DDescriptor(PixelFormat::RGBA8Unorm, width, height, false);
+        TextureDescriptor descriptor =
+            TextureDescriptor::texture2DDescriptor(PixelFormat::RGBA8Unorm, width, height, false);
         descriptor.usage = TextureUsageRenderTarget | TextureUsageShaderRead;
         return _device->newTexture(descriptor);
     }
@@ -104,12 +106,12 @@ TEST(ShaderInterface, BindingLinesAreRead)
     EXPECT_EQ(interface.textures[0].binding, 3);
 
     const char* bad[] = {
-        "void main() {}",                                                   // no entry line
-        "#pragma metal entry geometry main\n",                              // unknown stage
-        "#pragma metal entry vertex a\n#pragma metal input a_x -1\n",       // bad location
-        "#pragma metal entry vertex a\n#pragma metal uniform u half 1 1 0 0\n", // bad type
+        "void main() {}",                                                        // no entry line
+        "#pragma metal entry geometry main\n",                                   // unknown stage
+        "#pragma metal entry vertex a\n#pragma metal input a_x -1\n",            // bad location
+        "#pragma metal entry vertex a\n#pragma metal uniform u half 1 1 0 0\n",  // bad type
         "#pragma metal entry vertex a\n#pragma metal uniform u float 5 1 0 0\n", // bad shape
-        "#pragma metal entry vertex a\n#pragma metal sideways\n",           // unknown line
+        "#pragma metal entry vertex a\n#pragma metal sideways\n",                // unknown line
     };
     for (const char* source : bad)
         EXPECT_FALSE(parseShaderInterface(source, interface, error)) << source;
@@ -119,16 +121,20 @@ TEST_F(RecordingTest, TheDeviceRefusesWhatItCannotMake)
 {
     LogLines log;
     EXPECT_EQ(_device->newBuffer(0, ResourceStorageModeShared), nullptr);
-    EXPECT_EQ(_device->newTexture(TextureDescriptor::texture2DDescriptor(PixelFormat::RGBA8Unorm, 0, 4, false)),
-              nullptr);
-    EXPECT_EQ(_device->newTexture(TextureDescriptor::texture2DDescriptor(PixelFormat::PVRTC_RGB_4BPP, 8, 8, false)),
-              nullptr);
-    EXPECT_EQ(_device->newTexture(TextureDescriptor::texture2DDescriptor(PixelFormat::RGBA8Unorm, 16385, 1, false)),
-              nullptr);
+    EXPECT_EQ(
+        _device->newTexture(TextureDescriptor::texture2DDescriptor(PixelFormat::RGBA8Unorm, 0, 4, false)),
+        nullptr);
+    EXPECT_EQ(
+        _device->newTexture(TextureDescriptor::texture2DDescriptor(PixelFormat::PVRTC_RGB_4BPP, 8, 8, false)),
+        nullptr);
+    EXPECT_EQ(
+        _device->newTexture(TextureDescriptor::texture2DDescriptor(PixelFormat::RGBA8Unorm, 16385, 1, false)),
+        nullptr);
     TextureDescriptor cube = TextureDescriptor::textureCubeDescriptor(PixelFormat::RGBA8Unorm, 4, false);
     cube.height = 8;
     EXPECT_EQ(_device->newTexture(cube), nullptr);
-    EXPECT_TRUE(log.contains("METAL: newTexture refused (PVRTC_RGB_4BPP, 8 x 8): the format is not supported"));
+    EXPECT_TRUE(
+        log.contains("METAL: newTexture refused (PVRTC_RGB_4BPP, 8 x 8): the format is not supported"));
 
     std::string error;
     EXPECT_EQ(_device->newLibrary("void main() {}", &error), nullptr);
@@ -140,7 +146,8 @@ TEST_F(RecordingTest, TheDeviceRefusesWhatItCannotMake)
     ASSERT_TRUE(library);
     EXPECT_FALSE(library->newFunction("main"));
     // A full mip chain of 8 x 2 has four levels.
-    EXPECT_EQ(TextureDescriptor::texture2DDescriptor(PixelFormat::RGBA8Unorm, 8, 2, true).mipmapLevelCount, 4u);
+    EXPECT_EQ(TextureDescriptor::texture2DDescriptor(PixelFormat::RGBA8Unorm, 8, 2, true).mipmapLevelCount,
+              4u);
 }
 
 TEST_F(RecordingTest, TextureRegionsAreChecked)
@@ -154,8 +161,8 @@ TEST_F(RecordingTest, TextureRegionsAreChecked)
     EXPECT_TRUE(texture->replaceRegion({0, 0, 2, 2}, 1, bytes.data(), 8));
     EXPECT_FALSE(texture->replaceRegion({0, 0, 4, 4}, 1, bytes.data(), 16)); // level 1 is 2 x 2
     EXPECT_FALSE(texture->replaceRegion({3, 0, 2, 1}, 0, bytes.data(), 16));
-    EXPECT_FALSE(texture->replaceRegion({0, 0, 4, 4}, 0, bytes.data(), 8)); // rows too short
-    EXPECT_FALSE(texture->replaceRegion({0, 0, 1, 1}, 3, bytes.data(), 4)); // no level 3
+    EXPECT_FALSE(texture->replaceRegion({0, 0, 4, 4}, 0, bytes.data(), 8));       // rows too short
+    EXPECT_FALSE(texture->replaceRegion({0, 0, 1, 1}, 3, bytes.data(), 4));       // no level 3
     EXPECT_FALSE(texture->replaceRegion({0, 0, 1, 1}, 0, 1, bytes.data(), 4, 4)); // no slice 1
     EXPECT_TRUE(log.contains("METAL: replaceRegion refused: region leaves level 1 (2 x 2)"));
 
@@ -164,7 +171,8 @@ TEST_F(RecordingTest, TextureRegionsAreChecked)
     EXPECT_EQ(back, std::vector<std::uint8_t>(16, 9));
 
     // ETC2 blocks: an 8 x 8 level is two rows of two blocks.
-    const auto etc = _device->newTexture(TextureDescriptor::texture2DDescriptor(PixelFormat::ETC2_RGB8, 8, 8, false));
+    const auto etc =
+        _device->newTexture(TextureDescriptor::texture2DDescriptor(PixelFormat::ETC2_RGB8, 8, 8, false));
     const std::vector<std::uint8_t> blocks(32, 1);
     EXPECT_TRUE(etc->replaceRegion({0, 0, 8, 8}, 0, blocks.data(), bytesPerRow(PixelFormat::ETC2_RGB8, 8)));
     EXPECT_FALSE(etc->getBytes(back.data(), 16, {0, 0, 4, 4}, 0));
@@ -186,7 +194,8 @@ TEST_F(RecordingTest, EncodersRecordWhatDrawsUse)
     std::shared_ptr<RenderCommandEncoder> encoder = commands->renderCommandEncoder(passOver(color));
     ASSERT_TRUE(encoder);
     EXPECT_FALSE(commands->renderCommandEncoder(passOver(color))); // one open encoder at a time
-    EXPECT_TRUE(log.contains("METAL: renderCommandEncoder refused: the buffer is committed or has an open encoder"));
+    EXPECT_TRUE(
+        log.contains("METAL: renderCommandEncoder refused: the buffer is committed or has an open encoder"));
     EXPECT_EQ(encoder->state().scissor, (ScissorRect{0, 0, 8, 8}));
 
     encoder->drawPrimitives(PrimitiveType::Triangle, 0, 3);

@@ -3,8 +3,8 @@
 // without a display it is skipped, and with one a window that does not open is a failure.
 
 #include "platform/metal/Metal.h"
-#include "tests/platform/metal/TestShaders.h"
 #include "platform/metal/Window.h"
+#include "tests/platform/metal/TestShaders.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +29,6 @@ constexpr const char* kVertex = "#version 100\n"
                                 "attribute vec4 a_color;\n"
                                 "varying vec4 v_color;\n"
                                 "void main() { gl_Position = a_position; v_color = a_color; }\n";
-
 
 struct Vertex
 {
@@ -100,7 +99,8 @@ TEST(Window, AFrameInTheWindowHasTheHeadlessPixels)
 
     // The headless read of the drawable: B, G, R, A bytes.
     std::vector<std::uint8_t> headless(size.width * size.height * 4);
-    ASSERT_TRUE(drawable->texture()->getBytes(headless.data(), size.width * 4, {0, 0, size.width, size.height}, 0));
+    ASSERT_TRUE(
+        drawable->texture()->getBytes(headless.data(), size.width * 4, {0, 0, size.width, size.height}, 0));
     for (std::size_t i = 0; i < headless.size(); i += 4)
         std::swap(headless[i], headless[i + 2]);
 

@@ -25,7 +25,8 @@ protected:
 
     std::shared_ptr<CADisplayLink> scheduled(int interval, std::vector<double>* fired)
     {
-        auto link = CADisplayLink::displayLinkWithTarget([fired](CADisplayLink& l) { fired->push_back(l.timestamp()); });
+        auto link = CADisplayLink::displayLinkWithTarget([fired](CADisplayLink& l)
+                                                         { fired->push_back(l.timestamp()); });
         link->setFrameInterval(interval);
         link->addToRunLoop(RunLoop::main());
         links.push_back(link);
@@ -53,8 +54,11 @@ TEST_F(DisplayLinkTest, FiresEveryIntervalthRefreshWithTheRefreshTime)
         int interval;
         std::vector<int> firingRefreshes;
     };
-    const Case cases[] = {
-        {1, {1, 2, 3, 4, 5, 6}}, {2, {2, 4, 6}}, {3, {3, 6}}, {0, {1, 2, 3, 4, 5, 6}}, {-4, {1, 2, 3, 4, 5, 6}}};
+    const Case cases[] = {{1, {1, 2, 3, 4, 5, 6}},
+                          {2, {2, 4, 6}},
+                          {3, {3, 6}},
+                          {0, {1, 2, 3, 4, 5, 6}},
+                          {-4, {1, 2, 3, 4, 5, 6}}};
     for (const Case& c : cases)
     {
         std::vector<double> fired;

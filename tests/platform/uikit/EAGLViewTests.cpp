@@ -47,8 +47,8 @@ public:
     {
         record("began", count, ids, xs, ys, nullptr, nullptr);
     }
-    void touchesMoved(int count, const std::intptr_t ids[], const float xs[], const float ys[], const float forces[],
-                      const float maxForces[]) override
+    void touchesMoved(int count, const std::intptr_t ids[], const float xs[], const float ys[],
+                      const float forces[], const float maxForces[]) override
     {
         record("moved", count, ids, xs, ys, forces, maxForces);
     }
@@ -66,7 +66,10 @@ public:
     }
     bool shouldLayout() override { return allowLayout; }
     void didLayout(CGSize size) override { layouts.push_back(size); }
-    void insertText(const char* text, std::size_t length) override { text_.push_back(std::string(text, length)); }
+    void insertText(const char* text, std::size_t length) override
+    {
+        text_.push_back(std::string(text, length));
+    }
     void deleteBackward() override { text_.push_back("<backspace>"); }
 
     std::vector<TouchCall> touches;
@@ -188,10 +191,11 @@ TEST_F(EAGLViewTest, OnlyTheFirstTenTouchesOfASetArrive)
 TEST_F(EAGLViewTest, TheLeftMouseButtonIsOneTouch)
 {
     handle({mouseMotion(5, 5, 0), mouseButton(SDL_MOUSEBUTTONDOWN, 10, 20),
-            mouseButton(SDL_MOUSEBUTTONDOWN, 10, 20, SDL_TOUCH_MOUSEID), mouseMotion(30, 40, SDL_BUTTON_LMASK),
-            mouseMotion(31, 41, SDL_BUTTON_LMASK), mouseButton(SDL_MOUSEBUTTONUP, 32, 42),
-            mouseMotion(50, 50, SDL_BUTTON_LMASK)});
-    ASSERT_EQ(delegate.touches.size(), 3u) << "motion without a pressed button and touch-made mouse events are no touches";
+            mouseButton(SDL_MOUSEBUTTONDOWN, 10, 20, SDL_TOUCH_MOUSEID),
+            mouseMotion(30, 40, SDL_BUTTON_LMASK), mouseMotion(31, 41, SDL_BUTTON_LMASK),
+            mouseButton(SDL_MOUSEBUTTONUP, 32, 42), mouseMotion(50, 50, SDL_BUTTON_LMASK)});
+    ASSERT_EQ(delegate.touches.size(), 3u)
+        << "motion without a pressed button and touch-made mouse events are no touches";
     EXPECT_EQ(delegate.touches[0].phase, "began");
     EXPECT_THAT(delegate.touches[0].xs, ElementsAre(30.0f));
     EXPECT_THAT(delegate.touches[0].ys, ElementsAre(60.0f));
@@ -209,7 +213,8 @@ TEST_F(EAGLViewTest, TextReachesTheDelegateOnlyWhenCommitted)
 
     view->showKeyboard();
     EXPECT_TRUE(view->textInputView().isFirstResponder());
-    handle({textEvent(SDL_TEXTINPUT, "ab"), textEvent(SDL_TEXTEDITING, "ni"), textEvent(SDL_TEXTEDITING, "nih")});
+    handle({textEvent(SDL_TEXTINPUT, "ab"), textEvent(SDL_TEXTEDITING, "ni"),
+            textEvent(SDL_TEXTEDITING, "nih")});
     EXPECT_THAT(delegate.text_, ElementsAre("ab")) << "composed text stays in the input view";
     EXPECT_EQ(view->textInputView().textInRange(), std::optional<std::string>("nih"));
 

@@ -22,11 +22,17 @@ TEST(TextInputTest, LengthsAndPrefixesCountUtf16UnitsInWholeCharacters)
     const Case cases[] = {
         {"", 0, 3, ""},
         {"abc", 3, 2, "ab"},
-        {"\xC3\xA9t\xC3\xA9", 3, 2, "\xC3\xA9t"},                   // two-byte letters, one unit each
-        {"a\xF0\x9F\x98\x80" "b", 4, 2, "a"},                       // a four-byte character is two units
-        {"a\xF0\x9F\x98\x80" "b", 4, 3, "a\xF0\x9F\x98\x80"},
-        {"\xE2\x82\xAC\xE2\x82", 3, 5, "\xE2\x82\xAC\xE2\x82"},     // a cut sequence: a unit per byte
-        {"\xFF" "a", 2, 1, "\xFF"},
+        {"\xC3\xA9t\xC3\xA9", 3, 2, "\xC3\xA9t"}, // two-byte letters, one unit each
+        {"a\xF0\x9F\x98\x80"
+         "b",
+         4, 2, "a"}, // a four-byte character is two units
+        {"a\xF0\x9F\x98\x80"
+         "b",
+         4, 3, "a\xF0\x9F\x98\x80"},
+        {"\xE2\x82\xAC\xE2\x82", 3, 5, "\xE2\x82\xAC\xE2\x82"}, // a cut sequence: a unit per byte
+        {"\xFF"
+         "a",
+         2, 1, "\xFF"},
     };
     for (const Case& c : cases)
     {

@@ -19,11 +19,12 @@ TEST(UIApplicationTest, OnlyURLsReachTheOpener)
 {
     std::vector<std::string> opened;
     std::vector<std::string> logged;
-    setURLOpener([&](const std::string& url)
-                 {
-                     opened.push_back(url);
-                     return true;
-                 });
+    setURLOpener(
+        [&](const std::string& url)
+        {
+            opened.push_back(url);
+            return true;
+        });
     setLogHandler([&](std::string_view line) { logged.emplace_back(line); });
 
     struct Case

@@ -14,8 +14,8 @@ std::vector<BufferMTL*>& BufferMTL::dynamicBuffers()
     return buffers;
 }
 
-BufferMTL::BufferMTL(const std::shared_ptr<platform::metal::Device>& device, std::size_t size, BufferType type,
-                     BufferUsage usage)
+BufferMTL::BufferMTL(const std::shared_ptr<platform::metal::Device>& device, std::size_t size,
+                     BufferType type, BufferUsage usage)
     : Buffer(size, type, usage)
 {
     if (!device)
@@ -61,9 +61,11 @@ bool BufferMTL::updateData(const void* data, std::size_t size)
 
 bool BufferMTL::updateSubData(const void* data, std::size_t offset, std::size_t size)
 {
-    KILN_CHECK_RETURN(data != nullptr && _mtlBuffer, false, "METAL: buffer write refused: no data or no buffer");
+    KILN_CHECK_RETURN(data != nullptr && _mtlBuffer, false,
+                      "METAL: buffer write refused: no data or no buffer");
     KILN_CHECK_RETURN(offset <= _size && size <= _size - offset, false,
-                      "METAL: buffer write of {} bytes at {} refused: the buffer holds {}", size, offset, _size);
+                      "METAL: buffer write of {} bytes at {} refused: the buffer holds {}", size, offset,
+                      _size);
     beforeUpdate();
     std::memcpy(static_cast<std::uint8_t*>(_mtlBuffer->contents()) + offset, data, size);
     return true;

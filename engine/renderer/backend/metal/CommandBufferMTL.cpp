@@ -111,12 +111,14 @@ bool CommandBufferMTL::beginFrame()
     return true;
 }
 
-void CommandBufferMTL::beginRenderPass(const RenderTarget* renderTarget, const RenderPassDescriptor& descriptor)
+void CommandBufferMTL::beginRenderPass(const RenderTarget* renderTarget,
+                                       const RenderPassDescriptor& descriptor)
 {
     KILN_CHECK_RETURN(_mtlCommandBuffer && renderTarget != nullptr, ,
                       "METAL: render pass refused: no frame begun or no render target");
-    if (_mtlRenderEncoder && descriptor == _prevRenderPassDescriptor && renderTarget == _currentRenderTarget &&
-        renderTarget->getTargetFlags() == _currentRenderTargetFlags && !renderTarget->isDirty())
+    if (_mtlRenderEncoder && descriptor == _prevRenderPassDescriptor &&
+        renderTarget == _currentRenderTarget && renderTarget->getTargetFlags() == _currentRenderTargetFlags &&
+        !renderTarget->isDirty())
         return;
 
     _currentRenderTarget = renderTarget;
@@ -132,7 +134,8 @@ void CommandBufferMTL::beginRenderPass(const RenderTarget* renderTarget, const R
     static_cast<const RenderTargetMTL*>(renderTarget)->applyRenderPassAttachments(descriptor, pass);
     const std::shared_ptr<mtl::Texture>* sized = &pass.colorAttachments[0].texture;
     if (!*sized)
-        sized = pass.depthAttachment.texture ? &pass.depthAttachment.texture : &pass.stencilAttachment.texture;
+        sized =
+            pass.depthAttachment.texture ? &pass.depthAttachment.texture : &pass.stencilAttachment.texture;
     _renderTargetWidth = *sized ? static_cast<unsigned int>((*sized)->width()) : 0;
     _renderTargetHeight = *sized ? static_cast<unsigned int>((*sized)->height()) : 0;
     _mtlRenderEncoder = _mtlCommandBuffer->renderCommandEncoder(pass);
@@ -144,7 +147,8 @@ void CommandBufferMTL::updateDepthStencilState(const DepthStencilDescriptor& des
         _depthStencilStateMTL->update(descriptor);
 }
 
-void CommandBufferMTL::updatePipelineState(const RenderTarget* renderTarget, const PipelineDescriptor& descriptor)
+void CommandBufferMTL::updatePipelineState(const RenderTarget* renderTarget,
+                                           const PipelineDescriptor& descriptor)
 {
     if (_renderPipelineMTL == nullptr)
         return;
@@ -159,8 +163,8 @@ void CommandBufferMTL::setViewport(int x, int y, unsigned int width, unsigned in
         return;
     const double originY =
         static_cast<double>(_renderTargetHeight) - static_cast<double>(y) - static_cast<double>(height);
-    _mtlRenderEncoder->setViewport({static_cast<double>(x), originY, static_cast<double>(width),
-                                    static_cast<double>(height), 0.0, 1.0});
+    _mtlRenderEncoder->setViewport(
+        {static_cast<double>(x), originY, static_cast<double>(width), static_cast<double>(height), 0.0, 1.0});
 }
 
 void CommandBufferMTL::setCullMode(CullMode mode)
@@ -179,8 +183,8 @@ void CommandBufferMTL::setWinding(Winding winding)
 {
     if (_mtlRenderEncoder)
     {
-        _mtlRenderEncoder->setFrontFacingWinding(winding == Winding::CLOCK_WISE ? mtl::Winding::Clockwise
-                                                                                : mtl::Winding::CounterClockwise);
+        _mtlRenderEncoder->setFrontFacingWinding(
+            winding == Winding::CLOCK_WISE ? mtl::Winding::Clockwise : mtl::Winding::CounterClockwise);
     }
 }
 
@@ -208,8 +212,8 @@ void CommandBufferMTL::setIndexBuffer(Buffer* buffer)
 
 void CommandBufferMTL::skip(const char* call, const char* reason)
 {
-    const void* pipeline = _renderPipelineMTL != nullptr ? _renderPipelineMTL->getMTLRenderPipelineState().get()
-                                                         : nullptr;
+    const void* pipeline =
+        _renderPipelineMTL != nullptr ? _renderPipelineMTL->getMTLRenderPipelineState().get() : nullptr;
     if (reason == _lastSkipReason && pipeline == _lastSkipPipeline)
         return;
     _lastSkipReason = reason;
@@ -285,7 +289,8 @@ void CommandBufferMTL::bindTextures(const std::unordered_map<int, TextureInfo>& 
     }
 }
 
-void CommandBufferMTL::drawArrays(PrimitiveType primitiveType, std::size_t start, std::size_t count, bool wireframe)
+void CommandBufferMTL::drawArrays(PrimitiveType primitiveType, std::size_t start, std::size_t count,
+                                  bool wireframe)
 {
     (void)wireframe;
     if (prepareDrawing("drawArrays", false))
@@ -364,7 +369,8 @@ void CommandBufferMTL::endFrame()
 void CommandBufferMTL::capture(RenderTarget* renderTarget, CaptureCallback callback)
 {
     KILN_CHECK_RETURN(callback != nullptr, , "METAL: capture refused: no callback");
-    TextureBackend* texture = renderTarget != nullptr ? renderTarget->getColorAttachment(0).texture.get() : nullptr;
+    TextureBackend* texture =
+        renderTarget != nullptr ? renderTarget->getColorAttachment(0).texture.get() : nullptr;
     _readRequests.push_back({RefPtr<TextureBackend>(texture), std::move(callback)});
 }
 
@@ -390,7 +396,8 @@ void CommandBufferMTL::serveReadRequests()
         }
         if (_screenPixels.data.isNull() && _drawableTexture)
         {
-            readPixels(_drawableTexture, 0, 0, _drawableTexture->width(), _drawableTexture->height(), _screenPixels);
+            readPixels(_drawableTexture, 0, 0, _drawableTexture->width(), _drawableTexture->height(),
+                       _screenPixels);
             if (const auto& layer = DeviceMTL::getCAMetalLayer())
                 layer->setFramebufferOnly(true);
         }
@@ -403,17 +410,19 @@ void CommandBufferMTL::readPixels(const std::shared_ptr<mtl::Texture>& texture, 
 {
     if (!texture)
         return;
-    KILN_CHECK_RETURN(!texture->isFramebufferOnly(), ,
-                      "METAL: read-back of a framebuffer-only drawable refused (setFrameBufferOnly(false) first)");
-    const mtl::TextureDescriptor descriptor =
-        mtl::TextureDescriptor::texture2DDescriptor(texture->pixelFormat(), texture->width(), texture->height(), false);
+    KILN_CHECK_RETURN(
+        !texture->isFramebufferOnly(), ,
+        "METAL: read-back of a framebuffer-only drawable refused (setFrameBufferOnly(false) first)");
+    const mtl::TextureDescriptor descriptor = mtl::TextureDescriptor::texture2DDescriptor(
+        texture->pixelFormat(), texture->width(), texture->height(), false);
     std::shared_ptr<mtl::Texture> copy = _mtlDevice->newTexture(descriptor);
     if (!copy)
         return;
     std::shared_ptr<mtl::CommandBuffer> commandBuffer = _mtlCommandQueue->commandBuffer();
     if (std::shared_ptr<mtl::BlitCommandEncoder> blit = commandBuffer->blitCommandEncoder())
     {
-        blit->copyFromTexture(texture, 0, 0, {0, 0}, {texture->width(), texture->height()}, copy, 0, 0, {0, 0});
+        blit->copyFromTexture(texture, 0, 0, {0, 0}, {texture->width(), texture->height()}, copy, 0, 0,
+                              {0, 0});
         blit->endEncoding();
     }
     commandBuffer->addCompletedHandler(

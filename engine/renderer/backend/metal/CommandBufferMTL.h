@@ -40,9 +40,10 @@ public:
     void setVertexBuffer(Buffer* buffer) override;
     void setProgramState(ProgramState* programState) override;
     void setIndexBuffer(Buffer* buffer) override;
-    void drawArrays(PrimitiveType primitiveType, std::size_t start, std::size_t count, bool wireframe = false) override;
-    void drawElements(PrimitiveType primitiveType, IndexFormat indexType, std::size_t count, std::size_t offset,
-                      bool wireframe = false) override;
+    void drawArrays(PrimitiveType primitiveType, std::size_t start, std::size_t count,
+                    bool wireframe = false) override;
+    void drawElements(PrimitiveType primitiveType, IndexFormat indexType, std::size_t count,
+                      std::size_t offset, bool wireframe = false) override;
     void endRenderPass() override;
     void endFrame() override;
     void setLineWidth(float lineWidth) override { (void)lineWidth; }

@@ -86,7 +86,9 @@ void putStencil(DepthStencilStateMTL::Key& key, std::size_t& offset, const Stenc
 
 } // namespace
 
-DepthStencilStateMTL::DepthStencilStateMTL(std::shared_ptr<mtl::Device> device) : _device(std::move(device)) {}
+DepthStencilStateMTL::DepthStencilStateMTL(std::shared_ptr<mtl::Device> device) : _device(std::move(device))
+{
+}
 
 std::size_t DepthStencilStateMTL::KeyHash::operator()(const Key& key) const
 {
@@ -123,7 +125,8 @@ void DepthStencilStateMTL::update(const DepthStencilDescriptor& descriptor)
         return;
     }
     mtl::DepthStencilDescriptor state;
-    state.depthCompareFunction = depthTest ? toCompare(descriptor.depthCompareFunction) : mtl::CompareFunction::Always;
+    state.depthCompareFunction =
+        depthTest ? toCompare(descriptor.depthCompareFunction) : mtl::CompareFunction::Always;
     state.depthWriteEnabled = hasFlag(descriptor.flags, DepthStencilFlags::DEPTH_WRITE);
     if (stencilTest)
     {

@@ -20,7 +20,10 @@ public:
 
     void update(const DepthStencilDescriptor& descriptor) override;
     // Null when neither depth test nor stencil test is on.
-    const std::shared_ptr<platform::metal::DepthStencilState>& getMTLDepthStencilState() const { return _current; }
+    const std::shared_ptr<platform::metal::DepthStencilState>& getMTLDepthStencilState() const
+    {
+        return _current;
+    }
     std::size_t getCacheSize() const { return _cache.size(); }
 
     using Key = std::array<std::uint8_t, 56>;

@@ -54,7 +54,8 @@ Device* Device::getInstance()
         layer->setDrawableSize(DeviceMTL::kDefaultDrawableSize);
         registeredLayer() = std::move(layer);
     }
-    KILN_CHECK_RETURN(registeredLayer()->device() != nullptr, nullptr, "METAL: no graphics device for the layer");
+    KILN_CHECK_RETURN(registeredLayer()->device() != nullptr, nullptr,
+                      "METAL: no graphics device for the layer");
     instance() = new DeviceMTL(registeredLayer()->device());
     return instance();
 }

@@ -38,14 +38,18 @@ public:
     TextureBackend* newTexture(const TextureDescriptor& descriptor) override;
     RenderTarget* newDefaultRenderTarget(TargetBufferFlags flags) override;
     RenderTarget* newRenderTarget(TargetBufferFlags flags, TextureBackend* colorAttachment,
-                                  TextureBackend* depthAttachment, TextureBackend* stencilAttachment) override;
+                                  TextureBackend* depthAttachment,
+                                  TextureBackend* stencilAttachment) override;
     DepthStencilState* newDepthStencilState() override;
     RenderPipeline* newRenderPipeline() override;
     void setFrameBufferOnly(bool frameBufferOnly) override;
     Program* newProgram(const std::string& vertexShader, const std::string& fragmentShader) override;
 
     const std::shared_ptr<platform::metal::Device>& getMTLDevice() const { return _mtlDevice; }
-    const std::shared_ptr<platform::metal::CommandQueue>& getMTLCommandQueue() const { return _mtlCommandQueue; }
+    const std::shared_ptr<platform::metal::CommandQueue>& getMTLCommandQueue() const
+    {
+        return _mtlCommandQueue;
+    }
 
 protected:
     ShaderModule* newShaderModule(ShaderStage stage, const std::string& source) override;

@@ -21,19 +21,21 @@ UniformLocation makeLocation(int vertexLocation, int fragmentLocation)
 ProgramMTL::ProgramMTL(const std::string& vertexShader, const std::string& fragmentShader)
     : Program(vertexShader, fragmentShader),
       _vertexShaderModule(static_cast<ShaderModuleMTL*>(ShaderCache::newVertexShaderModule(vertexShader))),
-      _fragmentShaderModule(
-          static_cast<ShaderModuleMTL*>(ShaderCache::newFragmentShaderModule("#define METAL\n" + fragmentShader)))
+      _fragmentShaderModule(static_cast<ShaderModuleMTL*>(
+          ShaderCache::newFragmentShaderModule("#define METAL\n" + fragmentShader)))
 {
 }
 
 UniformLocation ProgramMTL::getUniformLocation(std::string_view name) const
 {
-    return makeLocation(_vertexShaderModule->getUniformLocation(name), _fragmentShaderModule->getUniformLocation(name));
+    return makeLocation(_vertexShaderModule->getUniformLocation(name),
+                        _fragmentShaderModule->getUniformLocation(name));
 }
 
 UniformLocation ProgramMTL::getUniformLocation(Uniform name) const
 {
-    return makeLocation(_vertexShaderModule->getUniformLocation(name), _fragmentShaderModule->getUniformLocation(name));
+    return makeLocation(_vertexShaderModule->getUniformLocation(name),
+                        _fragmentShaderModule->getUniformLocation(name));
 }
 
 int ProgramMTL::getAttributeLocation(std::string_view name) const
@@ -80,7 +82,8 @@ const UniformInfo& ProgramMTL::getActiveUniformInfo(ShaderStage stage, int locat
     return module.getActiveUniformInfos()[location];
 }
 
-const std::unordered_map<std::string, UniformInfo>& ProgramMTL::getAllActiveUniformInfo(ShaderStage stage) const
+const std::unordered_map<std::string, UniformInfo>&
+ProgramMTL::getAllActiveUniformInfo(ShaderStage stage) const
 {
     return stage == ShaderStage::VERTEX ? _vertexShaderModule->getAllUniformInfo()
                                         : _fragmentShaderModule->getAllUniformInfo();

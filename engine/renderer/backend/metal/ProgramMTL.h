@@ -28,7 +28,8 @@ public:
     const std::unordered_map<std::string, AttributeBindInfo>& getActiveAttributes() const override;
     std::size_t getUniformBufferSize(ShaderStage stage) const override;
     const UniformInfo& getActiveUniformInfo(ShaderStage stage, int location) const override;
-    const std::unordered_map<std::string, UniformInfo>& getAllActiveUniformInfo(ShaderStage stage) const override;
+    const std::unordered_map<std::string, UniformInfo>&
+    getAllActiveUniformInfo(ShaderStage stage) const override;
 
     ShaderModuleMTL* getVertexShaderModule() const { return _vertexShaderModule.get(); }
     ShaderModuleMTL* getFragmentShaderModule() const { return _fragmentShaderModule.get(); }

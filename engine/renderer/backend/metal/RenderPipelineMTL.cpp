@@ -136,11 +136,11 @@ RenderPipelineMTL::Key RenderPipelineMTL::makeKey(const PipelineDescriptor& desc
         {
             if (word == 32)
                 break;
-            const std::uint32_t value =
-                (static_cast<std::uint32_t>(layout->getVertexStepMode()) << 31) |
-                ((static_cast<std::uint32_t>(layout->getStride()) & 0x7FFF) << 16) |
-                ((static_cast<std::uint32_t>(attribute.offset) & 0x3FF) << 6) |
-                ((static_cast<std::uint32_t>(attribute.format) & 0x1F) << 1) | (attribute.normalized ? 1u : 0u);
+            const std::uint32_t value = (static_cast<std::uint32_t>(layout->getVertexStepMode()) << 31) |
+                                        ((static_cast<std::uint32_t>(layout->getStride()) & 0x7FFF) << 16) |
+                                        ((static_cast<std::uint32_t>(attribute.offset) & 0x3FF) << 6) |
+                                        ((static_cast<std::uint32_t>(attribute.format) & 0x1F) << 1) |
+                                        (attribute.normalized ? 1u : 0u);
             put32(key, 16 + word * 4, value);
             ++word;
         }
@@ -161,7 +161,8 @@ RenderPipelineMTL::Key RenderPipelineMTL::makeKey(const PipelineDescriptor& desc
     return key;
 }
 
-std::shared_ptr<mtl::RenderPipelineState> RenderPipelineMTL::makeState(const PipelineDescriptor& descriptor) const
+std::shared_ptr<mtl::RenderPipelineState>
+RenderPipelineMTL::makeState(const PipelineDescriptor& descriptor) const
 {
     const auto* program = static_cast<const ProgramMTL*>(descriptor.programState->getProgram());
     mtl::RenderPipelineDescriptor pipeline;
@@ -229,12 +230,15 @@ void RenderPipelineMTL::update(const RenderTarget* renderTarget, const PipelineD
     for (int i = 0; i < 4; ++i)
     {
         _colorAttachmentsFormat[static_cast<std::size_t>(i)] =
-            hasFlag(flags, static_cast<TargetBufferFlags>(1 << i)) ? renderTarget->getColorAttachmentPixelFormat(i)
-                                                                   : PixelFormat::NONE;
+            hasFlag(flags, static_cast<TargetBufferFlags>(1 << i))
+                ? renderTarget->getColorAttachmentPixelFormat(i)
+                : PixelFormat::NONE;
     }
     const bool depthOrStencil = hasFlag(flags, TargetBufferFlags::DEPTH_AND_STENCIL);
-    _depthAttachmentFormat = depthOrStencil ? renderTarget->getDepthAttachmentPixelFormat() : PixelFormat::NONE;
-    _stencilAttachmentFormat = depthOrStencil ? renderTarget->getStencilAttachmentPixelFormat() : PixelFormat::NONE;
+    _depthAttachmentFormat =
+        depthOrStencil ? renderTarget->getDepthAttachmentPixelFormat() : PixelFormat::NONE;
+    _stencilAttachmentFormat =
+        depthOrStencil ? renderTarget->getStencilAttachmentPixelFormat() : PixelFormat::NONE;
 
     const Key key = makeKey(descriptor);
     auto found = _cache.find(key);

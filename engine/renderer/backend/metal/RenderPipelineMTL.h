@@ -36,12 +36,13 @@ private:
     };
 
     Key makeKey(const PipelineDescriptor& descriptor) const;
-    std::shared_ptr<platform::metal::RenderPipelineState> makeState(const PipelineDescriptor& descriptor) const;
+    std::shared_ptr<platform::metal::RenderPipelineState>
+    makeState(const PipelineDescriptor& descriptor) const;
 
     std::shared_ptr<platform::metal::Device> _device;
     std::shared_ptr<platform::metal::RenderPipelineState> _current;
-    std::array<PixelFormat, 4> _colorAttachmentsFormat{PixelFormat::NONE, PixelFormat::NONE, PixelFormat::NONE,
-                                                      PixelFormat::NONE};
+    std::array<PixelFormat, 4> _colorAttachmentsFormat{PixelFormat::NONE, PixelFormat::NONE,
+                                                       PixelFormat::NONE, PixelFormat::NONE};
     PixelFormat _depthAttachmentFormat = PixelFormat::NONE;
     PixelFormat _stencilAttachmentFormat = PixelFormat::NONE;
     std::unordered_map<Key, std::shared_ptr<platform::metal::RenderPipelineState>, KeyHash> _cache;

@@ -80,7 +80,8 @@ void RenderTargetMTL::applyRenderPassAttachments(const RenderPassDescriptor& des
         if (std::shared_ptr<mtl::Texture> depth = attachmentTexture(_depth))
         {
             pass.depthAttachment.texture = std::move(depth);
-            pass.depthAttachment.level = _defaultRenderTarget ? 0 : static_cast<std::size_t>(std::max(_depth.level, 0));
+            pass.depthAttachment.level =
+                _defaultRenderTarget ? 0 : static_cast<std::size_t>(std::max(_depth.level, 0));
             pass.depthAttachment.loadAction = loadAction(descriptor, TargetBufferFlags::DEPTH);
             pass.depthAttachment.storeAction = storeAction(descriptor, TargetBufferFlags::DEPTH);
             if (hasFlag(descriptor.flags.clear, TargetBufferFlags::DEPTH))

@@ -11,7 +11,10 @@ namespace kiln::backend
 class RenderTargetMTL : public RenderTarget
 {
 public:
-    RenderTargetMTL(bool defaultRenderTarget, TargetBufferFlags flags) : RenderTarget(defaultRenderTarget, flags) {}
+    RenderTargetMTL(bool defaultRenderTarget, TargetBufferFlags flags)
+        : RenderTarget(defaultRenderTarget, flags)
+    {
+    }
 
     // Fills the pass's attachments with their load and store actions and clear values, and marks the
     // target clean.

@@ -32,8 +32,10 @@ ShaderModuleMTL::ShaderModuleMTL(const std::shared_ptr<platform::metal::Device>&
     _builtinUniformLocations.fill(-1);
     _builtinAttributeLocations.fill(-1);
 
-    std::unique_ptr<glslopt::Context, ContextDeleter> context(glslopt::glslopt_initialize(glslopt::Target::METAL));
-    const auto type = stage != ShaderStage::VERTEX ? glslopt::ShaderType::FRAGMENT : glslopt::ShaderType::VERTEX;
+    std::unique_ptr<glslopt::Context, ContextDeleter> context(
+        glslopt::glslopt_initialize(glslopt::Target::METAL));
+    const auto type =
+        stage != ShaderStage::VERTEX ? glslopt::ShaderType::FRAGMENT : glslopt::ShaderType::VERTEX;
     std::unique_ptr<glslopt::Shader, ShaderDeleter> shader(
         glslopt::glslopt_optimize(context.get(), type, source.c_str(), 0));
     if (!shader)
@@ -65,7 +67,8 @@ ShaderModuleMTL::ShaderModuleMTL(const std::shared_ptr<platform::metal::Device>&
         log("{}", glslopt::glslopt_get_log(shader.get()));
         return;
     }
-    _function = library->newFunction(stage == ShaderStage::VERTEX ? glslopt::kVertexEntry : glslopt::kFragmentEntry);
+    _function =
+        library->newFunction(stage == ShaderStage::VERTEX ? glslopt::kVertexEntry : glslopt::kFragmentEntry);
     if (!_function)
     {
         log("metal shader is ---------------");
@@ -91,8 +94,8 @@ void ShaderModuleMTL::reflect(const void* translated)
     {
         const glslopt::VariableDesc uniform = glslopt::glslopt_shader_get_uniform_desc(shader, i);
         const int offset = uniform.location;
-        const int next =
-            i + 1 < uniforms ? glslopt::glslopt_shader_get_uniform_desc(shader, i + 1).location : _uniformBufferSize;
+        const int next = i + 1 < uniforms ? glslopt::glslopt_shader_get_uniform_desc(shader, i + 1).location
+                                          : _uniformBufferSize;
         UniformInfo info;
         info.count = std::max(uniform.arraySize, 1);
         info.location = offset;
@@ -124,8 +127,9 @@ void ShaderModuleMTL::reflect(const void* translated)
 void ShaderModuleMTL::setBuiltinLocations()
 {
     static const std::pair<Uniform, const char*> uniforms[] = {
-        {Uniform::MVP_MATRIX, "u_MVPMatrix"}, {Uniform::TEXTURE, "u_tex0"},        {Uniform::TEXTURE1, "u_tex1"},
-        {Uniform::TEXT_COLOR, "u_textColor"}, {Uniform::EFFECT_TYPE, "u_effectType"}, {Uniform::EFFECT_COLOR, "u_effectColor"},
+        {Uniform::MVP_MATRIX, "u_MVPMatrix"},   {Uniform::TEXTURE, "u_tex0"},
+        {Uniform::TEXTURE1, "u_tex1"},          {Uniform::TEXT_COLOR, "u_textColor"},
+        {Uniform::EFFECT_TYPE, "u_effectType"}, {Uniform::EFFECT_COLOR, "u_effectColor"},
     };
     for (const auto& [uniform, name] : uniforms)
         _builtinUniformLocations[static_cast<std::size_t>(uniform)] = getUniformLocation(name);

@@ -31,7 +31,10 @@ public:
     // Uniforms and textures by name; uniforms (not textures) by location; inputs by name.
     const std::unordered_map<std::string, UniformInfo>& getAllUniformInfo() const { return _uniformInfos; }
     std::unordered_map<int, UniformInfo>& getActiveUniformInfos() { return _activeUniformInfos; }
-    const std::unordered_map<std::string, AttributeBindInfo>& getAttributeInfo() const { return _attributeInfos; }
+    const std::unordered_map<std::string, AttributeBindInfo>& getAttributeInfo() const
+    {
+        return _attributeInfos;
+    }
 
 private:
     void reflect(const void* translated);

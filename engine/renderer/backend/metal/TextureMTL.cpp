@@ -11,7 +11,8 @@ namespace kiln::backend
 namespace
 {
 
-platform::metal::SamplerAddressMode toAddressMode(SamplerAddressMode mode, platform::metal::SamplerAddressMode current)
+platform::metal::SamplerAddressMode toAddressMode(SamplerAddressMode mode,
+                                                  platform::metal::SamplerAddressMode current)
 {
     switch (mode)
     {
@@ -26,7 +27,8 @@ platform::metal::SamplerAddressMode toAddressMode(SamplerAddressMode mode, platf
     }
 }
 
-platform::metal::SamplerMinMagFilter toFilter(SamplerFilter filter, platform::metal::SamplerMinMagFilter current)
+platform::metal::SamplerMinMagFilter toFilter(SamplerFilter filter,
+                                              platform::metal::SamplerMinMagFilter current)
 {
     switch (filter)
     {
@@ -85,12 +87,14 @@ std::shared_ptr<platform::metal::Texture> TextureInfoMTL::make() const
     platform::metal::TextureDescriptor descriptor =
         _descriptor.textureType == TextureType::TEXTURE_CUBE
             ? platform::metal::TextureDescriptor::textureCubeDescriptor(format, _descriptor.width, true)
-            : platform::metal::TextureDescriptor::texture2DDescriptor(format, _descriptor.width, _descriptor.height,
-                                                                      true);
+            : platform::metal::TextureDescriptor::texture2DDescriptor(format, _descriptor.width,
+                                                                      _descriptor.height, true);
     if (_descriptor.textureUsage == TextureUsage::RENDER_TARGET)
     {
-        descriptor.usage = platform::metal::TextureUsageShaderRead | platform::metal::TextureUsageRenderTarget;
-        if (_descriptor.textureType == TextureType::TEXTURE_2D && _descriptor.textureFormat == PixelFormat::D32FS8)
+        descriptor.usage =
+            platform::metal::TextureUsageShaderRead | platform::metal::TextureUsageRenderTarget;
+        if (_descriptor.textureType == TextureType::TEXTURE_2D &&
+            _descriptor.textureFormat == PixelFormat::D32FS8)
             descriptor.resourceOptions = platform::metal::ResourceStorageModePrivate;
     }
     return _device->newTexture(descriptor);
@@ -185,8 +189,8 @@ template class TextureCommonMTL<TextureCubemapBackend>;
 
 // ---- 2D textures ------------------------------------------------------------------------------------
 
-bool TextureMTL::updateData(const std::uint8_t* data, std::size_t width, std::size_t height, std::size_t level,
-                            int index)
+bool TextureMTL::updateData(const std::uint8_t* data, std::size_t width, std::size_t height,
+                            std::size_t level, int index)
 {
     return updateSubData(0, 0, width, height, level, data, index);
 }
@@ -197,8 +201,8 @@ bool TextureMTL::updateCompressedData(const std::uint8_t* data, std::size_t widt
     return updateCompressedSubData(0, 0, width, height, dataLength, level, data, index);
 }
 
-bool TextureMTL::updateSubData(std::size_t xOffset, std::size_t yOffset, std::size_t width, std::size_t height,
-                               std::size_t level, const std::uint8_t* data, int index)
+bool TextureMTL::updateSubData(std::size_t xOffset, std::size_t yOffset, std::size_t width,
+                               std::size_t height, std::size_t level, const std::uint8_t* data, int index)
 {
     if (index < 0 || index > 1 || data == nullptr)
         return false;
@@ -221,9 +225,11 @@ bool TextureMTL::updateCompressedSubData(std::size_t xOffset, std::size_t yOffse
     if (info.blockHeight > 0)
     {
         const std::size_t rows = (height + info.blockHeight - 1) / info.blockHeight;
-        const std::size_t needed = computePixelRowPitch(_textureFormat, static_cast<std::uint32_t>(width)) * rows;
+        const std::size_t needed =
+            computePixelRowPitch(_textureFormat, static_cast<std::uint32_t>(width)) * rows;
         KILN_CHECK_RETURN(dataLength >= needed, false,
-                          "METAL: compressed upload refused: {} bytes for a region that needs {}", dataLength, needed);
+                          "METAL: compressed upload refused: {} bytes for a region that needs {}", dataLength,
+                          needed);
     }
     return updateSubData(xOffset, yOffset, width, height, level, data, index);
 }
@@ -238,7 +244,8 @@ bool TextureCubeMTL::updateFaceData(TextureCubeFace face, const void* data, int 
     if (!_info.ensure(index))
         return false;
     const std::size_t rowPitch = _info.bytesPerRow();
-    return _info.texture(index)->replaceRegion({0, 0, _width, _width}, 0, slice, data, rowPitch, rowPitch * _width);
+    return _info.texture(index)->replaceRegion({0, 0, _width, _width}, 0, slice, data, rowPitch,
+                                               rowPitch * _width);
 }
 
 } // namespace kiln::backend

@@ -47,18 +47,28 @@ private:
 template <typename Base> class TextureCommonMTL : public Base
 {
 public:
-    void updateSamplerDescriptor(const SamplerDescriptor& sampler) override { _info.updateSamplerDescriptor(sampler); }
+    void updateSamplerDescriptor(const SamplerDescriptor& sampler) override
+    {
+        _info.updateSamplerDescriptor(sampler);
+    }
     // Once, for RGBA8, R5G6B5, RGBA4 and RGB5A1, never for render targets.
     void generateMipmaps() override;
     bool updateTextureDescriptor(const TextureDescriptor& descriptor, int index = 0) override;
     int getCount() const override { return _info.count(); }
     void* getHandler(int index = 0) const override { return _info.texture(index).get(); }
 
-    const std::shared_ptr<platform::metal::Texture>& getMTLTexture(int index = 0) const { return _info.texture(index); }
-    const std::shared_ptr<platform::metal::SamplerState>& getMTLSamplerState() const { return _info.samplerState(); }
+    const std::shared_ptr<platform::metal::Texture>& getMTLTexture(int index = 0) const
+    {
+        return _info.texture(index);
+    }
+    const std::shared_ptr<platform::metal::SamplerState>& getMTLSamplerState() const
+    {
+        return _info.samplerState();
+    }
 
 protected:
-    TextureCommonMTL(const std::shared_ptr<platform::metal::Device>& device, const TextureDescriptor& descriptor);
+    TextureCommonMTL(const std::shared_ptr<platform::metal::Device>& device,
+                     const TextureDescriptor& descriptor);
 
     TextureInfoMTL _info;
 };
@@ -77,15 +87,16 @@ public:
                               std::size_t dataLength, std::size_t level, int index = 0) override;
     bool updateSubData(std::size_t xOffset, std::size_t yOffset, std::size_t width, std::size_t height,
                        std::size_t level, const std::uint8_t* data, int index = 0) override;
-    bool updateCompressedSubData(std::size_t xOffset, std::size_t yOffset, std::size_t width, std::size_t height,
-                                 std::size_t dataLength, std::size_t level, const std::uint8_t* data,
-                                 int index = 0) override;
+    bool updateCompressedSubData(std::size_t xOffset, std::size_t yOffset, std::size_t width,
+                                 std::size_t height, std::size_t dataLength, std::size_t level,
+                                 const std::uint8_t* data, int index = 0) override;
 };
 
 class TextureCubeMTL : public TextureCommonMTL<TextureCubemapBackend>
 {
 public:
-    TextureCubeMTL(const std::shared_ptr<platform::metal::Device>& device, const TextureDescriptor& descriptor)
+    TextureCubeMTL(const std::shared_ptr<platform::metal::Device>& device,
+                   const TextureDescriptor& descriptor)
         : TextureCommonMTL(device, descriptor)
     {
     }

@@ -92,7 +92,8 @@ void UtilsMTL::setDefaultDepthStencilFormat(mtl::PixelFormat format)
     depthStencilFormat() = format;
 }
 
-void UtilsMTL::generateMipmaps(const std::shared_ptr<mtl::Device>& device, const std::shared_ptr<mtl::Texture>& texture)
+void UtilsMTL::generateMipmaps(const std::shared_ptr<mtl::Device>& device,
+                               const std::shared_ptr<mtl::Texture>& texture)
 {
     if (!device || !texture)
         return;
@@ -105,7 +106,8 @@ void UtilsMTL::generateMipmaps(const std::shared_ptr<mtl::Device>& device, const
     commandBuffer->commit();
 }
 
-void UtilsMTL::swizzleImage(std::uint8_t* data, std::size_t width, std::size_t height, mtl::PixelFormat format)
+void UtilsMTL::swizzleImage(std::uint8_t* data, std::size_t width, std::size_t height,
+                            mtl::PixelFormat format)
 {
     if (data == nullptr || format != mtl::PixelFormat::BGRA8Unorm)
         return;
@@ -129,8 +131,8 @@ const std::shared_ptr<mtl::Texture>& UtilsMTL::getDefaultDepthStencilTexture()
     texture.reset();
     if (size.width == 0 || size.height == 0)
         return texture;
-    mtl::TextureDescriptor descriptor =
-        mtl::TextureDescriptor::texture2DDescriptor(toMTLPixelFormat(PixelFormat::D32FS8), size.width, size.height, false);
+    mtl::TextureDescriptor descriptor = mtl::TextureDescriptor::texture2DDescriptor(
+        toMTLPixelFormat(PixelFormat::D32FS8), size.width, size.height, false);
     descriptor.resourceOptions = mtl::ResourceStorageModePrivate;
     descriptor.usage = mtl::TextureUsageRenderTarget;
     texture = layer->device()->newTexture(descriptor);

@@ -23,9 +23,11 @@ public:
     static void setDefaultDepthStencilFormat(mtl::PixelFormat format);
 
     // Fills the texture's mip levels on a new command buffer of the device, committed without waiting.
-    static void generateMipmaps(const std::shared_ptr<mtl::Device>& device, const std::shared_ptr<mtl::Texture>& texture);
+    static void generateMipmaps(const std::shared_ptr<mtl::Device>& device,
+                                const std::shared_ptr<mtl::Texture>& texture);
     // Swaps bytes 0 and 2 of every 4-byte pixel when the format is BGRA8Unorm and there is data.
-    static void swizzleImage(std::uint8_t* data, std::size_t width, std::size_t height, mtl::PixelFormat format);
+    static void swizzleImage(std::uint8_t* data, std::size_t width, std::size_t height,
+                             mtl::PixelFormat format);
 
     // The depth-stencil texture of the default render target, the drawable's size; made on first use and
     // again when the drawable size changed. Null without a layer or with a zero drawable size.

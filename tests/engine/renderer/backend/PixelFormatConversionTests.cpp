@@ -29,13 +29,16 @@ TEST(PixelFormatConversion, FromRGBA8)
     EXPECT_EQ(word(rgb5a1), (1u << 11) | (2u << 6) | (3u << 1));
     EXPECT_EQ(word(rgb5a1) & 1u, 0u);
     // (2990 + 11740 + 3420 + 500) / 1000 = 18.
-    EXPECT_EQ(bytesOf(convertPixelData(rgba, 4, PixelFormat::RGBA8, PixelFormat::L8)), std::vector<std::uint8_t>{18});
+    EXPECT_EQ(bytesOf(convertPixelData(rgba, 4, PixelFormat::RGBA8, PixelFormat::L8)),
+              std::vector<std::uint8_t>{18});
     EXPECT_EQ(bytesOf(convertPixelData(rgba, 4, PixelFormat::RGBA8, PixelFormat::LA8)),
               (std::vector<std::uint8_t>{18, 40}));
-    EXPECT_EQ(bytesOf(convertPixelData(rgba, 4, PixelFormat::RGBA8, PixelFormat::A8)), std::vector<std::uint8_t>{40});
+    EXPECT_EQ(bytesOf(convertPixelData(rgba, 4, PixelFormat::RGBA8, PixelFormat::A8)),
+              std::vector<std::uint8_t>{40});
     EXPECT_EQ(bytesOf(convertPixelData(rgba, 4, PixelFormat::RGBA8, PixelFormat::RGB8)),
               (std::vector<std::uint8_t>{10, 20, 30}));
-    EXPECT_EQ(word(convertPixelData(rgba, 4, PixelFormat::RGBA8, PixelFormat::R5G6B5)), (1u << 11) | (5u << 5) | 3u);
+    EXPECT_EQ(word(convertPixelData(rgba, 4, PixelFormat::RGBA8, PixelFormat::R5G6B5)),
+              (1u << 11) | (5u << 5) | 3u);
 }
 
 TEST(PixelFormatConversion, ToRGBA8FromEverySource)
@@ -85,7 +88,8 @@ TEST(PixelFormatConversion, FromGreyAndRGB8)
     EXPECT_EQ(word(convertPixelData(rgb, 3, PixelFormat::RGB8, PixelFormat::RGBA4)) & 0xFu, 0xFu);
     EXPECT_EQ(word(convertPixelData(rgb, 3, PixelFormat::RGB8, PixelFormat::RGB5A1)) & 1u, 1u);
     // (59800 + 58700 + 5700 + 500) / 1000 = 124 for both one-byte targets.
-    EXPECT_EQ(bytesOf(convertPixelData(rgb, 3, PixelFormat::RGB8, PixelFormat::A8)), std::vector<std::uint8_t>{124});
+    EXPECT_EQ(bytesOf(convertPixelData(rgb, 3, PixelFormat::RGB8, PixelFormat::A8)),
+              std::vector<std::uint8_t>{124});
     EXPECT_EQ(bytesOf(convertPixelData(rgb, 3, PixelFormat::RGB8, PixelFormat::LA8)),
               (std::vector<std::uint8_t>{124, 255}));
 }

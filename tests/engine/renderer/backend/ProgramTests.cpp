@@ -58,7 +58,8 @@ uniform sampler2D u_tex0;
 void main()
 {
     vec3 c = u_m * u_v + u_array[0] + u_array[1];
-    gl_FragColor = vec4(c * u_a * u_last, 1.0) + u_colors[3] + texture2D(u_tex0, vec2(0.0)) + (u_flags.x ? vec4(1.0) : vec4(0.0));
+    gl_FragColor = vec4(c * u_a * u_last, 1.0) + u_colors[3] + texture2D(u_tex0, vec2(0.0)) + (u_flags.x ?
+        vec4(1.0) : vec4(0.0));
 }
 )";
 
@@ -173,13 +174,15 @@ TEST_F(ProgramTest, EveryBuiltinProgramBuildsWithItsLayout)
         EXPECT_EQ(manager->getBuiltinProgram(type), program);
     }
     // P3-C4B-T2 on the sprite program.
-    const VertexLayout& sprite = *manager->getBuiltinProgram(ProgramType::POSITION_TEXTURE_COLOR)->getVertexLayout();
+    const VertexLayout& sprite =
+        *manager->getBuiltinProgram(ProgramType::POSITION_TEXTURE_COLOR)->getVertexLayout();
     EXPECT_EQ(sprite.getStride(), 24u);
     EXPECT_EQ(sprite.getAttributes().at("a_color").offset, 12u);
     EXPECT_TRUE(sprite.getAttributes().at("a_color").normalized);
     EXPECT_EQ(sprite.getAttributes().at("a_texCoord").format, VertexFormat::FLOAT2);
     // The layout of program 24 names a_color, which its vertex text lacks: it is skipped.
-    const VertexLayout& uniformColor = *manager->getBuiltinProgram(ProgramType::UNIFORM_COLOR_3D)->getVertexLayout();
+    const VertexLayout& uniformColor =
+        *manager->getBuiltinProgram(ProgramType::UNIFORM_COLOR_3D)->getVertexLayout();
     EXPECT_EQ(uniformColor.getAttributes().count("a_color"), 0u);
     EXPECT_EQ(uniformColor.getAttributes().size(), 2u);
     // The sky box asks for its position by name; meshes keep an empty layout.
@@ -197,8 +200,8 @@ TEST_F(ProgramTest, LitProgramsStartWithTheLightBlock)
     const std::string block = "\n#define MAX_DIRECTIONAL_LIGHT_NUM 1 \n\n#define MAX_POINT_LIGHT_NUM 1 \n"
                               "\n#define MAX_SPOT_LIGHT_NUM 1 \n";
     EXPECT_EQ(manager->getLightBlock(), block);
-    for (std::uint32_t type : {ProgramType::LIT_TEXTURE_3D, ProgramType::LIT_COLOR_3D,
-                               ProgramType::SKINNED_LIT_TEXTURE_3D})
+    for (std::uint32_t type :
+         {ProgramType::LIT_TEXTURE_3D, ProgramType::LIT_COLOR_3D, ProgramType::SKINNED_LIT_TEXTURE_3D})
     {
         const Program* program = manager->getBuiltinProgram(type);
         EXPECT_EQ(program->getVertexShader().rfind(block, 0), 0u) << type;
@@ -221,7 +224,8 @@ TEST_F(ProgramTest, FactoriesAndTheCache)
     Program* custom = manager->getBuiltinProgram(40);
     ASSERT_NE(custom, nullptr);
     EXPECT_EQ(custom->getProgramType(), 40u);
-    manager->registerProgramFactory(40, shaders::positionColorVert, shaders::vertexColorFrag, [](Program*) {});
+    manager->registerProgramFactory(40, shaders::positionColorVert, shaders::vertexColorFrag,
+                                    [](Program*) {});
     EXPECT_EQ(manager->getBuiltinProgram(40), custom);
 
     ProgramManager::destroyInstance();
@@ -266,7 +270,8 @@ TEST_F(ProgramTest, UniformWritesPadThreeComponentValues)
 
     // A fragment-only uniform leaves the vertex buffer untouched.
     const auto [vertexBytes, vertexSize] = state->getVertexUniformBuffer();
-    EXPECT_EQ(std::vector<std::uint8_t>(vertexBytes, vertexBytes + vertexSize), std::vector<std::uint8_t>(64, 0));
+    EXPECT_EQ(std::vector<std::uint8_t>(vertexBytes, vertexBytes + vertexSize),
+              std::vector<std::uint8_t>(64, 0));
 }
 
 TEST_F(ProgramTest, UniformWritesStayInsideTheirUniform)
@@ -275,7 +280,8 @@ TEST_F(ProgramTest, UniformWritesStayInsideTheirUniform)
     auto state = RefPtr<ProgramState>::adopt(new ProgramState(program.get()));
     const std::vector<float> tooMany(100, 5.0f);
     // u_colors holds 64 bytes; u_last after it stays 0.
-    state->setUniform(program->getUniformLocation("u_colors"), tooMany.data(), tooMany.size() * sizeof(float));
+    state->setUniform(program->getUniformLocation("u_colors"), tooMany.data(),
+                      tooMany.size() * sizeof(float));
     float last = -1;
     std::memcpy(&last, state->getFragmentUniformBuffer().first + 192, 4);
     EXPECT_EQ(last, 0.0f);
@@ -287,7 +293,8 @@ TEST_F(ProgramTest, UniformWritesStayInsideTheirUniform)
     Program* skinned = ProgramManager::getInstance()->getBuiltinProgram(ProgramType::SKINNED_TEXTURE_3D);
     auto skin = RefPtr<ProgramState>::adopt(new ProgramState(skinned));
     const std::vector<float> joints(100 * 12, 1.0f);
-    skin->setUniform(skin->getUniformLocation("u_matrixPalette"), joints.data(), joints.size() * sizeof(float));
+    skin->setUniform(skin->getUniformLocation("u_matrixPalette"), joints.data(),
+                     joints.size() * sizeof(float));
     float mvp = -1;
     const int mvpOffset = skin->getUniformLocation("u_MVPMatrix").location[0];
     std::memcpy(&mvp, skin->getVertexUniformBuffer().first + mvpOffset, 4);
@@ -305,7 +312,8 @@ TEST_F(ProgramTest, TexturesBindToTheBuiltinSamplers)
     auto texture = RefPtr<TextureBackend>::adopt(Device::getInstance()->newTexture(descriptor));
     EXPECT_EQ(state->setTexture(texture.get()), 1);
     ASSERT_EQ(state->getFragmentTextureInfos().size(), 1u);
-    const TextureInfo& first = state->getFragmentTextureInfos().at(separate->getUniformLocation(Uniform::TEXTURE).location[1]);
+    const TextureInfo& first =
+        state->getFragmentTextureInfos().at(separate->getUniformLocation(Uniform::TEXTURE).location[1]);
     EXPECT_EQ(first.slots, std::vector<int>{0});
     EXPECT_EQ(first.indexes, std::vector<int>{0});
     EXPECT_EQ(first.textures.front().get(), texture.get());
@@ -351,7 +359,8 @@ TEST_F(ProgramTest, CloneAndVertexLayouts)
     own->setVertexStride(8);
     EXPECT_NE(own->getVertexLayout(), sprite->getVertexLayout());
     EXPECT_EQ(own->getVertexLayout()->getAttributes().size(), 1u);
-    own->setCallbackUniform(own->getUniformLocation(Uniform::MVP_MATRIX), [](ProgramState*, const UniformLocation&) {});
+    own->setCallbackUniform(own->getUniformLocation(Uniform::MVP_MATRIX),
+                            [](ProgramState*, const UniformLocation&) {});
 
     auto copy = RefPtr<ProgramState>::adopt(own->clone());
     EXPECT_EQ(copy->getProgram(), sprite);
@@ -379,9 +388,11 @@ TEST_F(ProgramTest, CloneAndVertexLayouts)
 TEST_F(ProgramTest, TheRegistrySubstitutesSeparateAlphaPrograms)
 {
     ProgramStateRegistry* registry = ProgramStateRegistry::getInstance();
-    auto separate = RefPtr<ProgramState>::adopt(registry->newProgramState(ProgramType::POSITION_TEXTURE_COLOR, 2));
+    auto separate =
+        RefPtr<ProgramState>::adopt(registry->newProgramState(ProgramType::POSITION_TEXTURE_COLOR, 2));
     EXPECT_EQ(separate->getProgram()->getProgramType(), ProgramType::POSITION_TEXTURE_COLOR_SEPARATE_ALPHA);
-    auto plain = RefPtr<ProgramState>::adopt(registry->newProgramState(ProgramType::POSITION_TEXTURE_COLOR, 0));
+    auto plain =
+        RefPtr<ProgramState>::adopt(registry->newProgramState(ProgramType::POSITION_TEXTURE_COLOR, 0));
     EXPECT_EQ(plain->getProgram()->getProgramType(), ProgramType::POSITION_TEXTURE_COLOR);
     EXPECT_EQ(registry->getProgramType(ProgramType::POSITION_TEXTURE_COLOR, 2),
               ProgramType::POSITION_TEXTURE_COLOR_SEPARATE_ALPHA);

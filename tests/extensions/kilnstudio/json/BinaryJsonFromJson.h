@@ -97,18 +97,21 @@ private:
         return first;
     }
 
-    Node member(std::int16_t descriptor, std::uint16_t index, const rapidjson::Value& value, const std::string& name)
+    Node member(std::int16_t descriptor, std::uint16_t index, const rapidjson::Value& value,
+                const std::string& name)
     {
         const std::uint32_t empty = _writer.text("");
         if (value.IsObject())
         {
             const std::uint32_t first = object(value, name).second;
-            return {descriptor, index, static_cast<std::uint8_t>(value.MemberCount()), empty, BinaryJsonWriter::at(first)};
+            return {descriptor, index, static_cast<std::uint8_t>(value.MemberCount()), empty,
+                    BinaryJsonWriter::at(first)};
         }
         if (value.IsArray())
         {
             const std::uint32_t first = array(value);
-            return {descriptor, index, static_cast<std::uint8_t>(value.Size()), empty, BinaryJsonWriter::at(first)};
+            return {descriptor, index, static_cast<std::uint8_t>(value.Size()), empty,
+                    BinaryJsonWriter::at(first)};
         }
         return {descriptor, index, 0, _writer.text(textOf(value)), 0};
     }
@@ -119,8 +122,8 @@ private:
         if (value.IsObject())
         {
             const auto [descriptor, first] = object(value, name);
-            return {descriptor, BinaryJsonWriter::NoAttribute, static_cast<std::uint8_t>(value.MemberCount()), empty,
-                    BinaryJsonWriter::at(first)};
+            return {descriptor, BinaryJsonWriter::NoAttribute, static_cast<std::uint8_t>(value.MemberCount()),
+                    empty, BinaryJsonWriter::at(first)};
         }
         if (value.IsArray())
         {

@@ -57,8 +57,8 @@ protected:
     const ActionObject* load(const std::string& frames, int tag = 5, bool binary = false, int version = 1600)
     {
         const std::string animation = R"({"actionlist": [{"name": "Move", "unittime": 0.1, "loop": true,
-            "actionnodelist": [{"ActionTag": )" + std::to_string(tag) + R"(, "actionframelist": [)" + frames +
-                                      "]}]}]}";
+            "actionnodelist": [{"ActionTag": )" +
+                                      std::to_string(tag) + R"(, "actionframelist": [)" + frames + "]}]}]}";
         const std::string fileName = "ui/actions" + std::to_string(files++) + ".json";
         ActionManagerEx* manager = ActionManagerEx::getInstance();
         if (binary)
@@ -138,7 +138,8 @@ TEST_F(ActionManagerTest, PlayingRunsTheSequenceOnTheTarget)
 
 TEST_F(ActionManagerTest, ASingleFrameSetsItsValuesAtOnce)
 {
-    ActionNode* node = nodeOf(load(R"({"frameid": 4, "opacity": 128, "colorr": 266, "colorg": 20, "colorb": 30})"));
+    ActionNode* node =
+        nodeOf(load(R"({"frameid": 4, "opacity": 128, "colorr": 266, "colorg": 20, "colorb": 30})"));
     node->play();
     kiln::Director::getInstance()->getActionManager()->update(0.0f);
     EXPECT_EQ(button->getOpacity(), 128);
@@ -153,7 +154,8 @@ TEST_F(ActionManagerTest, OneFrameObjectFeedsEveryPropertyItNames)
     {
         SCOPED_TRACE(binary ? "binary" : "json");
         ActionNode* node = nodeOf(load(R"({"frameid": 3, "tweenType": 4, "tweenParameter": [0.5, 2],
-            "positionx": 7, "positiony": 8, "scalex": 2, "scaley": 3, "opacity": 9})", 5, binary));
+            "positionx": 7, "positiony": 8, "scalex": 2, "scaley": 3, "opacity": 9})",
+                                       5, binary));
         EXPECT_EQ(node->getFrames(ActionNode::MoveFrames).size(), 1u);
         EXPECT_EQ(node->getFrames(ActionNode::ScaleFrames).size(), 1u);
         EXPECT_EQ(node->getFrames(ActionNode::RotationFrames).size(), 0u);
@@ -180,10 +182,10 @@ TEST_F(ActionManagerTest, UpdateToTimeSetsTheStateAtThatTime)
         float x;
         bool found;
     } cases[] = {
-        {1.0f, 100.0f, true},  // exactly on frame 10
-        {2.0f, 200.0f, true},  // halfway from frame 10 to frame 30
-        {0.0f, 0.0f, true},    // on frame 0
-        {9.0f, -1.0f, false},  // after the last frame: left as it is
+        {1.0f, 100.0f, true}, // exactly on frame 10
+        {2.0f, 200.0f, true}, // halfway from frame 10 to frame 30
+        {0.0f, 0.0f, true},   // on frame 0
+        {9.0f, -1.0f, false}, // after the last frame: left as it is
     };
     ActionNode* node = nodeOf(load(ThreeMoves));
     for (const auto& [time, x, found] : cases)
@@ -208,10 +210,10 @@ TEST_F(ActionManagerTest, TransitionsFollowTheFrameEasing)
         const char* easing;
         float x;
     } cases[] = {
-        {R"("tweenType": 0)", 150.0f},                                 // linear
-        {R"("tweenType": 4)", 125.0f},                                 // quadratic in: 0.5^2
-        {R"("tweenType": 5)", 175.0f},                                 // quadratic out
-        {R"("tweenType": 11)", 175.0f},                                // the same as 5
+        {R"("tweenType": 0)", 150.0f},                                  // linear
+        {R"("tweenType": 4)", 125.0f},                                  // quadratic in: 0.5^2
+        {R"("tweenType": 5)", 175.0f},                                  // quadratic out
+        {R"("tweenType": 11)", 175.0f},                                 // the same as 5
         {R"("tweenType": -1, "tweenParameter": [0, 0, 1, 1])", 150.0f}, // a straight curve
         {R"("tweenType": -1, "tweenParameter": [0.2])", 150.0f},        // too few values: linear
         {R"("tweenType": 99)", 150.0f},                                 // unknown: linear
@@ -262,14 +264,16 @@ TEST_F(ActionManagerTest, OlderFilesPlaceMovesFromTheParentAnchor)
     // The binary form keeps the version and shifts nothing.
     ActionNode* node = nodeOf(load(frame, 5, true));
     EXPECT_EQ(ActionManagerEx::getInstance()->getStudioVersion(), 1599);
-    EXPECT_EQ(dynamic_cast<ActionMoveFrame*>(node->getFrames(ActionNode::MoveFrames).at(0))->getPosition(), Vec2(1, 2));
+    EXPECT_EQ(dynamic_cast<ActionMoveFrame*>(node->getFrames(ActionNode::MoveFrames).at(0))->getPosition(),
+              Vec2(1, 2));
 }
 
 TEST_F(ActionManagerTest, LoadingAFileAgainReleasesItsEarlierActions)
 {
     ActionManagerEx* manager = ActionManagerEx::getInstance();
     rapidjson::Document json;
-    json.Parse(R"({"actionlist": [{"name": "A", "actionnodelist": [{"ActionTag": 5, "actionframelist": []}]}]})");
+    json.Parse(
+        R"({"actionlist": [{"name": "A", "actionnodelist": [{"ActionTag": 5, "actionframelist": []}]}]})");
     manager->loadFromJson("first/reload.json", json, root.get(), 1600);
     const RefPtr<ActionObject> first(manager->getActions("reload.json")->at(0));
     kiln::testing::SceneGraphTest::drain();
@@ -283,8 +287,9 @@ TEST_F(ActionManagerTest, LoadingAFileAgainReleasesItsEarlierActions)
 TEST_F(ActionManagerTest, MalformedBlocksGiveEmptyActions)
 {
     ActionManagerEx* manager = ActionManagerEx::getInstance();
-    for (const char* text : {R"({"actionlist": 3})", R"({"actionlist": [7, {"actionnodelist": {"a": 1}}]})",
-                             R"({"actionlist": [{"actionnodelist": [{"ActionTag": "5", "actionframelist": [1, {}]}]}]})"})
+    for (const char* text :
+         {R"({"actionlist": 3})", R"({"actionlist": [7, {"actionnodelist": {"a": 1}}]})",
+          R"({"actionlist": [{"actionnodelist": [{"ActionTag": "5", "actionframelist": [1, {}]}]}]})"})
     {
         SCOPED_TRACE(text);
         rapidjson::Document json;

@@ -99,8 +99,10 @@ TEST_F(BackendMTLTest, DeviceInformationFollowsTheFeatureSet)
 
 TEST_F(BackendMTLTest, DynamicBuffersStepThroughThreeCopies)
 {
-    auto dynamic = adopt(static_cast<BufferMTL*>(device()->newBuffer(64, BufferType::VERTEX, BufferUsage::DYNAMIC)));
-    auto fixed = adopt(static_cast<BufferMTL*>(device()->newBuffer(64, BufferType::INDEX, BufferUsage::STATIC)));
+    auto dynamic =
+        adopt(static_cast<BufferMTL*>(device()->newBuffer(64, BufferType::VERTEX, BufferUsage::DYNAMIC)));
+    auto fixed =
+        adopt(static_cast<BufferMTL*>(device()->newBuffer(64, BufferType::INDEX, BufferUsage::STATIC)));
     const auto staticCopy = fixed->getMTLBuffer();
     const std::uint8_t bytes[16] = {};
     std::vector<int> rings;
@@ -292,7 +294,8 @@ TEST_F(PipelineTest, OneStatePerKey)
     EXPECT_EQ(made.colorAttachments[1].pixelFormat, platform::metal::PixelFormat::Invalid);
     EXPECT_EQ(made.depthAttachmentPixelFormat, platform::metal::PixelFormat::Depth32Float_Stencil8);
     EXPECT_TRUE(made.colorAttachments[0].blendingEnabled);
-    EXPECT_EQ(made.colorAttachments[0].destinationRGBBlendFactor, platform::metal::BlendFactor::OneMinusSourceAlpha);
+    EXPECT_EQ(made.colorAttachments[0].destinationRGBBlendFactor,
+              platform::metal::BlendFactor::OneMinusSourceAlpha);
     ASSERT_TRUE(made.vertexDescriptor);
     EXPECT_EQ(made.vertexDescriptor->layouts[0].stride, 24u);
     const int color = _state->getProgram()->getAttributeLocation(Attribute::COLOR);
@@ -303,7 +306,8 @@ TEST_F(PipelineTest, OneStatePerKey)
 TEST_F(PipelineTest, FragmentTextsAreTranslatedWithTheMetalDefine)
 {
     const auto* program = static_cast<const ProgramMTL*>(_state->getProgram());
-    EXPECT_EQ(program->getVertexShaderModule()->getHashValue(), std::hash<std::string>{}(program->getVertexShader()));
+    EXPECT_EQ(program->getVertexShaderModule()->getHashValue(),
+              std::hash<std::string>{}(program->getVertexShader()));
     EXPECT_EQ(program->getFragmentShaderModule()->getHashValue(),
               std::hash<std::string>{}("#define METAL\n" + program->getFragmentShader()));
     EXPECT_EQ(program->getFragmentShaderModule()->getShaderStage(), ShaderStage::FRAGMENT);
@@ -327,7 +331,8 @@ TEST_F(PipelineTest, WriteMasksMapBitByBit)
     for (const Case& c : cases)
     {
         _pipeline->update(_target.get(), descriptor(c.mask));
-        EXPECT_EQ(_pipeline->getMTLRenderPipelineState()->descriptor().colorAttachments[0].writeMask, c.expected);
+        EXPECT_EQ(_pipeline->getMTLRenderPipelineState()->descriptor().colorAttachments[0].writeMask,
+                  c.expected);
     }
     EXPECT_EQ(_pipeline->getCacheSize(), 4u);
 }
@@ -336,7 +341,8 @@ TEST_F(PipelineTest, ARefusedPipelineIsLoggedOnceAndCachedAsNull)
 {
     ScopedLogCapture log;
     RefPtr<Program> broken = adopt(ProgramManager::getInstance()->createProgram(
-        "attribute vec4 a_position; void main() { gl_Position = a_position; }", "this is not a shader", [](Program*) {}));
+        "attribute vec4 a_position; void main() { gl_Position = a_position; }", "this is not a shader",
+        [](Program*) {}));
     ASSERT_TRUE(broken);
     auto state = adopt(new ProgramState(broken.get()));
     PipelineDescriptor pipeline;
@@ -365,7 +371,8 @@ TEST_F(PipelineTest, DepthStencilStates)
     stencilOnly.frontFaceStencil.readMask = 0xFF;
     depthStencil->update(stencilOnly);
     ASSERT_TRUE(depthStencil->getMTLDepthStencilState());
-    const platform::metal::DepthStencilDescriptor& made = depthStencil->getMTLDepthStencilState()->descriptor();
+    const platform::metal::DepthStencilDescriptor& made =
+        depthStencil->getMTLDepthStencilState()->descriptor();
     EXPECT_EQ(made.depthCompareFunction, platform::metal::CompareFunction::Always);
     EXPECT_FALSE(made.depthWriteEnabled);
     ASSERT_TRUE(made.frontFaceStencil);

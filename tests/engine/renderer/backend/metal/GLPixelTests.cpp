@@ -10,12 +10,12 @@
 #include "engine/renderer/backend/metal/TextureMTL.h"
 
 #include "engine/base/Log.h"
+#include "engine/renderer/backend/Buffer.h"
+#include "engine/renderer/backend/DepthStencilState.h"
 #include "engine/renderer/backend/PixelFormatConversion.h"
 #include "engine/renderer/backend/ProgramManager.h"
 #include "engine/renderer/backend/ProgramState.h"
 #include "engine/renderer/backend/ProgramStateRegistry.h"
-#include "engine/renderer/backend/Buffer.h"
-#include "engine/renderer/backend/DepthStencilState.h"
 #include "engine/renderer/backend/RenderTarget.h"
 #include "tests/engine/renderer/backend/metal/MetalTestSupport.h"
 
@@ -51,8 +51,8 @@ struct ColorVertex // P3-C4F
 };
 
 // A rectangle in target pixels (origin bottom left) as two triangles; v = 0 at the top.
-std::vector<SpriteVertex> sprite(float x, float y, float w, float h, std::array<std::uint8_t, 4> color = {255, 255, 255, 255},
-                                 float z = 0)
+std::vector<SpriteVertex> sprite(float x, float y, float w, float h,
+                                 std::array<std::uint8_t, 4> color = {255, 255, 255, 255}, float z = 0)
 {
     const SpriteVertex bl{x, y, z, {color[0], color[1], color[2], color[3]}, 0, 1};
     const SpriteVertex br{x + w, y, z, {color[0], color[1], color[2], color[3]}, 1, 1};
@@ -112,17 +112,18 @@ protected:
         return result;
     }
 
-    RefPtr<Texture2DBackend> texture(PixelFormat format, std::uint32_t width, std::uint32_t height, const void* data,
-                                     TextureUsage usage = TextureUsage::READ)
+    RefPtr<Texture2DBackend> texture(PixelFormat format, std::uint32_t width, std::uint32_t height,
+                                     const void* data, TextureUsage usage = TextureUsage::READ)
     {
         TextureDescriptor descriptor;
         descriptor.textureFormat = format;
         descriptor.width = width;
         descriptor.height = height;
         descriptor.textureUsage = usage;
-        descriptor.samplerDescriptor = {SamplerFilter::NEAREST, SamplerFilter::NEAREST, SamplerAddressMode::CLAMP_TO_EDGE,
-                                        SamplerAddressMode::CLAMP_TO_EDGE};
-        auto result = RefPtr<Texture2DBackend>::adopt(static_cast<Texture2DBackend*>(_device->newTexture(descriptor)));
+        descriptor.samplerDescriptor = {SamplerFilter::NEAREST, SamplerFilter::NEAREST,
+                                        SamplerAddressMode::CLAMP_TO_EDGE, SamplerAddressMode::CLAMP_TO_EDGE};
+        auto result =
+            RefPtr<Texture2DBackend>::adopt(static_cast<Texture2DBackend*>(_device->newTexture(descriptor)));
         if (data != nullptr)
         {
             EXPECT_TRUE(result->updateData(static_cast<const std::uint8_t*>(data), width, height, 0));
@@ -153,8 +154,8 @@ protected:
     }
 
     // A frame: clears the target, makes the draws, captures the target and returns its pixels.
-    PixelBuffer frame(RenderTarget* target, const std::vector<Draw>& draws, std::array<float, 4> clear = {0, 0, 0, 1},
-                      const char* name = nullptr)
+    PixelBuffer frame(RenderTarget* target, const std::vector<Draw>& draws,
+                      std::array<float, 4> clear = {0, 0, 0, 1}, const char* name = nullptr)
     {
         RenderPassDescriptor pass;
         std::copy(clear.begin(), clear.end(), pass.clearColorValue);
@@ -176,8 +177,8 @@ protected:
             pipeline.blendDescriptor = draw.blend;
             _commands->updatePipelineState(target, pipeline);
             _commands->setViewport(0, 0, metal->getRenderTargetWidth(), metal->getRenderTargetHeight());
-            _commands->setScissorRect(draw.scissor, draw.scissorRect[0], draw.scissorRect[1], draw.scissorRect[2],
-                                      draw.scissorRect[3]);
+            _commands->setScissorRect(draw.scissor, draw.scissorRect[0], draw.scissorRect[1],
+                                      draw.scissorRect[2], draw.scissorRect[3]);
             _commands->setProgramState(draw.state);
             _commands->setVertexBuffer(draw.vertices);
             _commands->drawArrays(PrimitiveType::TRIANGLE, 0, draw.count);
@@ -198,9 +199,10 @@ protected:
         RefPtr<ProgramState> textured = state(ProgramType::POSITION_TEXTURE_COLOR, 4, 4);
         textured->setTexture(image);
         RefPtr<Buffer> quad = buffer(sprite(0, 0, 4, 4));
-        RefPtr<Texture2DBackend> color = texture(PixelFormat::RGBA8, 4, 4, nullptr, TextureUsage::RENDER_TARGET);
-        auto target =
-            RefPtr<RenderTarget>::adopt(_device->newRenderTarget(TargetBufferFlags::COLOR0, color.get(), nullptr, nullptr));
+        RefPtr<Texture2DBackend> color =
+            texture(PixelFormat::RGBA8, 4, 4, nullptr, TextureUsage::RENDER_TARGET);
+        auto target = RefPtr<RenderTarget>::adopt(
+            _device->newRenderTarget(TargetBufferFlags::COLOR0, color.get(), nullptr, nullptr));
         return frame(target.get(), {{textured.get(), quad.get()}}, {0, 0, 0, 0}, name);
     }
 
@@ -233,7 +235,8 @@ protected:
 
 std::string describe(const Pixel& p)
 {
-    return std::to_string(p[0]) + "," + std::to_string(p[1]) + "," + std::to_string(p[2]) + "," + std::to_string(p[3]);
+    return std::to_string(p[0]) + "," + std::to_string(p[1]) + "," + std::to_string(p[2]) + "," +
+           std::to_string(p[3]);
 }
 
 // ---- Programs -----------------------------------------------------------------------------------------
@@ -267,7 +270,8 @@ TEST_F(GLPixelTest, ASolidQuadCoversExactlyItsPixels)
 {
     RefPtr<ProgramState> colorState = state(ProgramType::POSITION_COLOR);
     RefPtr<Buffer> quad = buffer(colored(8, 16, 16, 24, {1, 0, 0, 1}));
-    const PixelBuffer pixels = frame(_screen.get(), {{colorState.get(), quad.get()}}, {0, 0, 1, 1}, "solid-quad");
+    const PixelBuffer pixels =
+        frame(_screen.get(), {{colorState.get(), quad.get()}}, {0, 0, 1, 1}, "solid-quad");
     ASSERT_EQ(pixels.width, kWidth);
     ASSERT_EQ(pixels.height, kHeight);
     int covered = 0;
@@ -331,19 +335,22 @@ TEST_F(GLPixelTest, BlendingAppliesItsEquationToKnownColours)
         draw.blend.sourceRGBBlendFactor = draw.blend.sourceAlphaBlendFactor = c.source;
         draw.blend.destinationRGBBlendFactor = draw.blend.destinationAlphaBlendFactor = c.destination;
         draw.blend.rgbBlendOperation = draw.blend.alphaBlendOperation = c.operation;
-        const PixelBuffer pixels = frame(_screen.get(), {draw}, {0.2f, 0.5f, 1.0f, 1.0f},
-                                         (std::string("blend-") + c.name).c_str());
+        const PixelBuffer pixels =
+            frame(_screen.get(), {draw}, {0.2f, 0.5f, 1.0f, 1.0f}, (std::string("blend-") + c.name).c_str());
         Pixel expected;
         for (int channel = 0; channel < 4; ++channel)
         {
             const double s = source[channel] * factor(c.source, channel);
             const double d = destination[channel] * factor(c.destination, channel);
-            double value = c.operation == BlendOperation::ADD ? s + d : c.operation == BlendOperation::SUBTRACT ? s - d : d - s;
+            double value = c.operation == BlendOperation::ADD        ? s + d
+                           : c.operation == BlendOperation::SUBTRACT ? s - d
+                                                                     : d - s;
             value = std::clamp(value, 0.0, 1.0);
             expected[channel] = static_cast<int>(std::lround(value * 255));
         }
         const Pixel drawn = at(pixels, 32, 32);
-        EXPECT_TRUE(near(drawn, expected, 2)) << c.name << ": " << describe(drawn) << " for " << describe(expected);
+        EXPECT_TRUE(near(drawn, expected, 2))
+            << c.name << ": " << describe(drawn) << " for " << describe(expected);
     }
 }
 
@@ -373,7 +380,8 @@ TEST_F(GLPixelTest, TheScissorCutsTheDraw)
         for (int x = 0; x < kWidth; ++x)
         {
             const bool inside = x >= 16 && x < 40 && y >= 8 && y < 20;
-            ASSERT_EQ(at(pixels, x, y), inside ? (Pixel{0, 255, 0, 255}) : (Pixel{0, 0, 0, 255})) << x << ',' << y;
+            ASSERT_EQ(at(pixels, x, y), inside ? (Pixel{0, 255, 0, 255}) : (Pixel{0, 0, 0, 255}))
+                << x << ',' << y;
         }
     }
 }
@@ -387,7 +395,8 @@ TEST_F(GLPixelTest, StencilMasksTheSecondDraw)
     Draw write{colorState.get(), mask.get()};
     write.blend.writeMask = ColorWriteMask::NONE;
     write.depthStencil.flags = DepthStencilFlags::STENCIL_TEST;
-    for (StencilDescriptor* side : {&write.depthStencil.frontFaceStencil, &write.depthStencil.backFaceStencil})
+    for (StencilDescriptor* side :
+         {&write.depthStencil.frontFaceStencil, &write.depthStencil.backFaceStencil})
     {
         side->stencilCompareFunction = CompareFunction::ALWAYS;
         side->depthStencilPassOperation = StencilOperation::REPLACE;
@@ -457,30 +466,40 @@ TEST_F(GLPixelTest, EveryUncompressedFormatSamplesItsTexels)
     };
     // Five- and six-bit channels come back as v × 255 / 31 (or 63); four-bit ones as v × 17.
     const Case cases[] = {
-        {PixelFormat::RGBA8, convert(PixelFormat::RGBA8),
+        {PixelFormat::RGBA8,
+         convert(PixelFormat::RGBA8),
          {Pixel{255, 0, 0, 255}, {0, 255, 0, 128}, {0, 0, 255, 64}, {255, 255, 255, 0}}},
-        {PixelFormat::BGRA8, {0, 0, 255, 255, 0, 255, 0, 128, 255, 0, 0, 64, 255, 255, 255, 0},
+        {PixelFormat::BGRA8,
+         {0, 0, 255, 255, 0, 255, 0, 128, 255, 0, 0, 64, 255, 255, 255, 0},
          {Pixel{255, 0, 0, 255}, {0, 255, 0, 128}, {0, 0, 255, 64}, {255, 255, 255, 0}}},
-        {PixelFormat::R5G6B5, convert(PixelFormat::R5G6B5),
+        {PixelFormat::R5G6B5,
+         convert(PixelFormat::R5G6B5),
          {Pixel{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 255}}},
-        {PixelFormat::RGBA4, convert(PixelFormat::RGBA4),
+        {PixelFormat::RGBA4,
+         convert(PixelFormat::RGBA4),
          {Pixel{255, 0, 0, 255}, {0, 255, 0, 136}, {0, 0, 255, 68}, {255, 255, 255, 0}}},
-        {PixelFormat::RGB5A1, convert(PixelFormat::RGB5A1),
+        {PixelFormat::RGB5A1,
+         convert(PixelFormat::RGB5A1),
          {Pixel{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 0}, {255, 255, 255, 0}}},
-        {PixelFormat::A8, convert(PixelFormat::A8),
+        {PixelFormat::A8,
+         convert(PixelFormat::A8),
          {Pixel{0, 0, 0, 255}, {0, 0, 0, 128}, {0, 0, 0, 64}, {0, 0, 0, 0}}},
         // Grey: lum of red 76, green 150, blue 29, white 255; read as red only.
-        {PixelFormat::L8, convert(PixelFormat::L8),
+        {PixelFormat::L8,
+         convert(PixelFormat::L8),
          {Pixel{76, 0, 0, 255}, {150, 0, 0, 255}, {29, 0, 0, 255}, {255, 0, 0, 255}}},
-        {PixelFormat::RG8, {255, 0, 0, 255, 0, 0, 255, 255},
+        {PixelFormat::RG8,
+         {255, 0, 0, 255, 0, 0, 255, 255},
          {Pixel{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 0, 255}, {255, 255, 0, 255}}},
     };
     for (const Case& c : cases)
     {
         RefPtr<Texture2DBackend> image = texture(c.format, 2, 2, c.bytes.data());
-        const PixelBuffer pixels = drawTexture(image.get(), (std::string("format-") + getPixelFormatInfo(c.format).name).c_str());
+        const PixelBuffer pixels =
+            drawTexture(image.get(), (std::string("format-") + getPixelFormatInfo(c.format).name).c_str());
         ASSERT_EQ(pixels.width, 4);
-        const std::array<Pixel, 4> drawn = {at(pixels, 0, 3), at(pixels, 2, 3), at(pixels, 0, 0), at(pixels, 2, 0)};
+        const std::array<Pixel, 4> drawn = {at(pixels, 0, 3), at(pixels, 2, 3), at(pixels, 0, 0),
+                                            at(pixels, 2, 0)};
         for (int i = 0; i < 4; ++i)
         {
             EXPECT_TRUE(near(drawn[i], c.expected[i], 1))
@@ -502,8 +521,14 @@ TEST_F(GLPixelTest, ConvertedImagesDrawTheirColours)
         std::array<Pixel, 4> expected;
     };
     const Case cases[] = {
-        {PixelFormat::RGB8, rgb, sizeof(rgb), {Pixel{200, 100, 50, 255}, {10, 20, 30, 255}, {0, 0, 0, 255}, {255, 255, 255, 255}}},
-        {PixelFormat::LA8, la, sizeof(la), {Pixel{100, 100, 100, 255}, {200, 200, 200, 128}, {0, 0, 0, 0}, {255, 255, 255, 64}}},
+        {PixelFormat::RGB8,
+         rgb,
+         sizeof(rgb),
+         {Pixel{200, 100, 50, 255}, {10, 20, 30, 255}, {0, 0, 0, 255}, {255, 255, 255, 255}}},
+        {PixelFormat::LA8,
+         la,
+         sizeof(la),
+         {Pixel{100, 100, 100, 255}, {200, 200, 200, 128}, {0, 0, 0, 0}, {255, 255, 255, 64}}},
     };
     for (const Case& c : cases)
     {
@@ -511,9 +536,11 @@ TEST_F(GLPixelTest, ConvertedImagesDrawTheirColours)
         ASSERT_EQ(converted.format, PixelFormat::RGBA8);
         RefPtr<Texture2DBackend> image = texture(PixelFormat::RGBA8, 2, 2, converted.data);
         const PixelBuffer pixels = drawTexture(image.get());
-        const std::array<Pixel, 4> drawn = {at(pixels, 0, 3), at(pixels, 2, 3), at(pixels, 0, 0), at(pixels, 2, 0)};
+        const std::array<Pixel, 4> drawn = {at(pixels, 0, 3), at(pixels, 2, 3), at(pixels, 0, 0),
+                                            at(pixels, 2, 0)};
         for (int i = 0; i < 4; ++i)
-            EXPECT_TRUE(near(drawn[i], c.expected[i], 1)) << getPixelFormatInfo(c.format).name << ' ' << describe(drawn[i]);
+            EXPECT_TRUE(near(drawn[i], c.expected[i], 1))
+                << getPixelFormatInfo(c.format).name << ' ' << describe(drawn[i]);
     }
 }
 
@@ -566,7 +593,8 @@ TEST_F(GLPixelTest, MipLevelsReadBackLevelByLevel)
                                      SamplerAddressMode::CLAMP_TO_EDGE, SamplerAddressMode::CLAMP_TO_EDGE});
     RefPtr<Buffer> quad = buffer(sprite(0, 0, 1, 1));
     RefPtr<Texture2DBackend> color = texture(PixelFormat::RGBA8, 1, 1, nullptr, TextureUsage::RENDER_TARGET);
-    auto target = RefPtr<RenderTarget>::adopt(_device->newRenderTarget(TargetBufferFlags::COLOR0, color.get(), nullptr, nullptr));
+    auto target = RefPtr<RenderTarget>::adopt(
+        _device->newRenderTarget(TargetBufferFlags::COLOR0, color.get(), nullptr, nullptr));
     const PixelBuffer pixels = frame(target.get(), {{textured.get(), quad.get()}});
     EXPECT_EQ(at(pixels, 0, 0), (Pixel{255, 0, 0, 255}));
 }
@@ -574,12 +602,15 @@ TEST_F(GLPixelTest, MipLevelsReadBackLevelByLevel)
 TEST_F(GLPixelTest, ARenderTargetIsSampledTheRightWayUp)
 {
     // Into a texture: red on the upper half (in target pixels), green on the lower.
-    RefPtr<Texture2DBackend> color = texture(PixelFormat::RGBA8, 16, 16, nullptr, TextureUsage::RENDER_TARGET);
-    auto offscreen = RefPtr<RenderTarget>::adopt(_device->newRenderTarget(TargetBufferFlags::COLOR0, color.get(), nullptr, nullptr));
+    RefPtr<Texture2DBackend> color =
+        texture(PixelFormat::RGBA8, 16, 16, nullptr, TextureUsage::RENDER_TARGET);
+    auto offscreen = RefPtr<RenderTarget>::adopt(
+        _device->newRenderTarget(TargetBufferFlags::COLOR0, color.get(), nullptr, nullptr));
     RefPtr<ProgramState> colorState = state(ProgramType::POSITION_COLOR, 16, 16);
     RefPtr<Buffer> top = buffer(colored(0, 8, 16, 8, {1, 0, 0, 1}));
     RefPtr<Buffer> bottom = buffer(colored(0, 0, 16, 8, {0, 1, 0, 1}));
-    const PixelBuffer drawn = frame(offscreen.get(), {{colorState.get(), top.get()}, {colorState.get(), bottom.get()}});
+    const PixelBuffer drawn =
+        frame(offscreen.get(), {{colorState.get(), top.get()}, {colorState.get(), bottom.get()}});
     // Read back top first: row 0 is red.
     EXPECT_EQ(drawn.data.getBytes()[0], 255);
     EXPECT_EQ(at(drawn, 4, 12), (Pixel{255, 0, 0, 255}));
@@ -589,7 +620,8 @@ TEST_F(GLPixelTest, ARenderTargetIsSampledTheRightWayUp)
     RefPtr<ProgramState> textured = state(ProgramType::POSITION_TEXTURE_COLOR);
     textured->setTexture(color.get());
     RefPtr<Buffer> quad = buffer(sprite(16, 16, 32, 32));
-    const PixelBuffer screen = frame(_screen.get(), {{textured.get(), quad.get()}}, {0, 0, 0, 1}, "render-target");
+    const PixelBuffer screen =
+        frame(_screen.get(), {{textured.get(), quad.get()}}, {0, 0, 0, 1}, "render-target");
     EXPECT_EQ(at(screen, 30, 40), (Pixel{255, 0, 0, 255}));
     EXPECT_EQ(at(screen, 30, 20), (Pixel{0, 255, 0, 255}));
     EXPECT_EQ(at(screen, 8, 8), (Pixel{0, 0, 0, 255}));
@@ -600,15 +632,21 @@ TEST_F(GLPixelTest, CubeFacesAreLookedUpByDirection)
     TextureDescriptor descriptor;
     descriptor.textureType = TextureType::TEXTURE_CUBE;
     descriptor.width = descriptor.height = 2;
-    auto cube = RefPtr<TextureCubemapBackend>::adopt(static_cast<TextureCubemapBackend*>(_device->newTexture(descriptor)));
-    const std::array<Pixel, 6> faces = {
-        {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 0, 255}, {0, 255, 255, 255}, {255, 0, 255, 255}}};
+    auto cube = RefPtr<TextureCubemapBackend>::adopt(
+        static_cast<TextureCubemapBackend*>(_device->newTexture(descriptor)));
+    const std::array<Pixel, 6> faces = {{{255, 0, 0, 255},
+                                         {0, 255, 0, 255},
+                                         {0, 0, 255, 255},
+                                         {255, 255, 0, 255},
+                                         {0, 255, 255, 255},
+                                         {255, 0, 255, 255}}};
     for (int face = 0; face < 6; ++face)
     {
         std::vector<std::uint8_t> texels;
         for (int i = 0; i < 4; ++i)
             for (int c = 0; c < 4; ++c)
-                texels.push_back(static_cast<std::uint8_t>(faces[static_cast<std::size_t>(face)][static_cast<std::size_t>(c)]));
+                texels.push_back(static_cast<std::uint8_t>(
+                    faces[static_cast<std::size_t>(face)][static_cast<std::size_t>(c)]));
         ASSERT_TRUE(cube->updateFaceData(static_cast<TextureCubeFace>(face), texels.data()));
     }
     // Rotations that turn +Z (the quad's direction) to each axis, as column-major 4 x 4 matrices.
@@ -621,13 +659,17 @@ TEST_F(GLPixelTest, CubeFacesAreLookedUpByDirection)
         {-1, 0, 0, 0, 0, 1, 0, 0, 0, 0, -1, 0, 0, 0, 0, 1}, // -Z
     }};
     // A small quad in the middle of clip space looking along +Z.
-    const float quad[18] = {-0.1f, -0.1f, 1, 0.1f, -0.1f, 1, -0.1f, 0.1f, 1, 0.1f, -0.1f, 1, 0.1f, 0.1f, 1, -0.1f, 0.1f, 1};
-    auto vertices = RefPtr<Buffer>::adopt(_device->newBuffer(sizeof(quad), BufferType::VERTEX, BufferUsage::STATIC));
+    const float quad[18] = {-0.1f, -0.1f, 1, 0.1f, -0.1f, 1, -0.1f, 0.1f, 1,
+                            0.1f,  -0.1f, 1, 0.1f, 0.1f,  1, -0.1f, 0.1f, 1};
+    auto vertices =
+        RefPtr<Buffer>::adopt(_device->newBuffer(sizeof(quad), BufferType::VERTEX, BufferUsage::STATIC));
     ASSERT_TRUE(vertices->updateData(quad, sizeof(quad)));
     for (int face = 0; face < 6; ++face)
     {
-        auto sky = RefPtr<ProgramState>::adopt(new ProgramState(Program::getBuiltinProgram(ProgramType::SKYBOX_3D)));
-        sky->setUniform(sky->getUniformLocation("u_cameraRot"), rotations[static_cast<std::size_t>(face)].data(), 64);
+        auto sky =
+            RefPtr<ProgramState>::adopt(new ProgramState(Program::getBuiltinProgram(ProgramType::SKYBOX_3D)));
+        sky->setUniform(sky->getUniformLocation("u_cameraRot"),
+                        rotations[static_cast<std::size_t>(face)].data(), 64);
         const float white[4] = {1, 1, 1, 1};
         sky->setUniform(sky->getUniformLocation("u_color"), white, sizeof(white));
         sky->setTextureForLocation(sky->getUniformLocation("u_Env"), 0, cube.get());
