@@ -168,6 +168,7 @@ function(velmora_finish_targets)
       COMMAND ${CMAKE_COMMAND} -DVELMORA_ROOT=${CMAKE_SOURCE_DIR}
               -DVELMORA_WORK=${CMAKE_BINARY_DIR}/layers/self_test
               -P ${CMAKE_SOURCE_DIR}/tests/cmake/LayerCheckTests.cmake)
-    set_tests_properties(layer_check layer_check.self_test PROPERTIES LABELS unit)
+    add_test(NAME format_check COMMAND bash ${CMAKE_SOURCE_DIR}/tools/checks/format-check.sh ${CMAKE_SOURCE_DIR})
+    set_tests_properties(layer_check layer_check.self_test format_check PROPERTIES LABELS unit)
   endif()
 endfunction()
