@@ -58,3 +58,15 @@ find_package(ICU REQUIRED COMPONENTS uc)
 find_package(OpenGL REQUIRED COMPONENTS OpenGL EGL)
 find_package(SDL2 REQUIRED)
 find_package(glslang CONFIG REQUIRED)
+
+# 3D: Wavefront models (tinyobjloader), navigation meshes (Recast and Detour: no CMake package, found by
+# name, headers under recastnavigation/) and physics (Bullet).
+find_package(tinyobjloader CONFIG REQUIRED)
+pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
+find_path(VELMORA_RECAST_INCLUDE DetourNavMesh.h PATH_SUFFIXES recastnavigation REQUIRED)
+add_library(velmora_recast INTERFACE)
+target_include_directories(velmora_recast SYSTEM INTERFACE ${VELMORA_RECAST_INCLUDE})
+foreach(recast_library DetourTileCache DetourCrowd DebugUtils Detour Recast)
+  find_library(VELMORA_RECAST_${recast_library} ${recast_library} REQUIRED)
+  target_link_libraries(velmora_recast INTERFACE ${VELMORA_RECAST_${recast_library}})
+endforeach()

@@ -20,6 +20,8 @@ packages=(
   libegl-dev libgl-dev libgl1-mesa-dri libsdl2-dev glslang-dev glslang-tools xvfb xauth
   # audio: OpenAL Soft, Ogg Vorbis, WAV and MP3
   libopenal-dev libvorbis-dev libogg-dev libsndfile1-dev libmpg123-dev
+  # 3D: Wavefront models, navigation meshes, physics
+  libtinyobjloader-dev librecast-dev libbullet-dev
 )
 
 missing=()
