@@ -11,6 +11,7 @@ velmora_library(kiln_2d
     Camera.cpp
     Scene.cpp
     TransitionScene.h
+    SceneSimulation.h
     Component.cpp
     ComponentContainer.cpp
     NameLookup.h

@@ -21,8 +21,17 @@ velmora_library(kiln_3d
     MeshRenderer.cpp
     Animation3D.cpp
     Animate3D.cpp
+    DebugGeometry.cpp
+    ../navmesh/NavMeshDebugDraw.cpp
+    ../navmesh/NavMesh.cpp
+    ../navmesh/NavMeshAgent.cpp
+    ../navmesh/NavMeshObstacle.cpp
+    ../physics3d/Physics3DObject.cpp
+    ../physics3d/Physics3DComponent.cpp
+    ../physics3d/Physics3DDebugDrawer.cpp
+    ../physics3d/Physics3DWorld.cpp
   DEPS kiln_2d kiln_renderer kiln_platform kiln_runtime kiln_math kiln_core velmora_rapidjson
-    tinyobjloader::tinyobjloader
+    tinyobjloader::tinyobjloader velmora_recast PkgConfig::BULLET
   UPWARD_DEPS kiln_director)
 # The JSON parser's stack adds to a null pointer on its first push, which the pointer-overflow check of
 # the undefined-behaviour sanitizer reports; the check stays off where model documents are parsed.
