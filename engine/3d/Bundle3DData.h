@@ -143,6 +143,9 @@ public:
 class NodeData
 {
 public:
+    NodeData() = default;
+    NodeData(const NodeData&) = delete;
+    NodeData& operator=(const NodeData&) = delete;
     virtual ~NodeData() = default;
     virtual void reset();
 
@@ -155,6 +158,9 @@ public:
 class NodeDatas
 {
 public:
+    NodeDatas() = default;
+    NodeDatas(const NodeDatas&) = delete;
+    NodeDatas& operator=(const NodeDatas&) = delete;
     virtual ~NodeDatas() = default;
 
     std::vector<std::unique_ptr<NodeData>> skeleton;
