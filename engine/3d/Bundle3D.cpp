@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "engine/platform/FileUtils.h"
+#include "platform/filesystem/Bundle.h"
 
 namespace kiln
 {
@@ -314,7 +315,9 @@ std::string Bundle3D::textureFileName(const std::string& directory, std::string_
     if (!normalizePath(directory, folder))
         return {};
     std::string root;
-    const std::string resourceRoot = FileUtils::getInstance()->getDefaultResourceRootPath();
+    std::string resourceRoot = FileUtils::getInstance()->getDefaultResourceRootPath();
+    if (resourceRoot.empty())
+        resourceRoot = platform::filesystem::resourceRoot();
     if (!resourceRoot.empty() && normalizePath(resourceRoot, root) && isInside(folder + "/", root))
         folder = root;
     if (!folder.empty() && !isInside(joined, folder))

@@ -30,7 +30,7 @@ velmora_library(kiln_3d
     ../physics3d/Physics3DComponent.cpp
     ../physics3d/Physics3DDebugDrawer.cpp
     ../physics3d/Physics3DWorld.cpp
-  DEPS kiln_2d kiln_renderer kiln_platform kiln_runtime kiln_math kiln_core velmora_rapidjson
+  DEPS kiln_2d kiln_renderer kiln_platform platform_filesystem kiln_runtime kiln_math kiln_core velmora_rapidjson
     tinyobjloader::tinyobjloader velmora_recast PkgConfig::BULLET
   UPWARD_DEPS kiln_director)
 # The JSON parser's stack adds to a null pointer on its first push, which the pointer-overflow check of
