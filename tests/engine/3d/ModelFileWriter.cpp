@@ -538,6 +538,7 @@ TestModel skinnedModel()
     TestModel::Mesh mesh;
     mesh.attributes = {{3, "GL_FLOAT", "VERTEX_ATTRIB_POSITION", 0},
                        {3, "GL_FLOAT", "VERTEX_ATTRIB_NORMAL", 3},
+                       {2, "GL_FLOAT", "VERTEX_ATTRIB_TEX_COORD", 2},
                        {4, "GL_FLOAT", "VERTEX_ATTRIB_BLEND_WEIGHT", 4},
                        {4, "GL_FLOAT", "VERTEX_ATTRIB_BLEND_INDEX", 5}};
     // Lower quad (y 0..1) on bone 0, upper quad (y 1..2) on bone 1; the arm's vertices are the upper ones.
@@ -545,12 +546,13 @@ TestModel skinnedModel()
     for (int q = 0; q < 2; ++q)
         for (const auto& row : rows)
         {
-            const float vertex[14] = {row[0], row[1] + static_cast<float>(q), 0, 0, 0, 1, 1, 0, 0,
-                                      0,      static_cast<float>(q),          0, 0, 0};
-            mesh.vertices.insert(mesh.vertices.end(), vertex, vertex + 14);
+            const float y = row[1] + static_cast<float>(q);
+            const float vertex[16] = {
+                row[0], y, 0, 0, 0, 1, (row[0] + 1) / 2, y / 2, 1, 0, 0, 0, static_cast<float>(q), 0, 0, 0};
+            mesh.vertices.insert(mesh.vertices.end(), vertex, vertex + 16);
         }
     mesh.parts.push_back({"body", {0, 1, 2, 2, 1, 3, 4, 5, 6, 6, 5, 7}, {}});
-    setBox(mesh, 14);
+    setBox(mesh, 16);
     model.meshes.push_back(mesh);
     model.materials.push_back({"skin_material", {{"diffuse", "skin.png"}}});
 
@@ -611,9 +613,9 @@ TestModel multiPartModel()
     model.materials.push_back({"blue",
                                {{"d", "textures/blue.png", "DIFFUSE", "REPEAT", "REPEAT"},
                                 {"n", "textures/blue_n.png", "NORMAL"}}});
-    TestModel::Node child{"child", false, translation(1, 2, 3), {{"b0", "blue", {}}}, {}};
     model.nodes.push_back(
-        {"parent", false, translation(0, 0, 1), {{"a0", "red", {}}, {"a1", "blue", {}}}, {child}});
+        {"parent", false, translation(0, 0, 1), {{"a0", "red", {}}, {"a1", "blue", {}}}, {}});
+    model.nodes.push_back({"other", false, translation(1, 2, 3), {{"b0", "blue", {}}}, {}});
     return model;
 }
 

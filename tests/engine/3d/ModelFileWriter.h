@@ -112,11 +112,12 @@ std::vector<std::uint8_t> writeK3b(const TestModel& model, std::uint8_t major, s
 std::string writeK3t(const TestModel& model, const std::string& version);
 
 // A skinned strip of two quads: bone "root" holds the lower quad, bone "arm" (a child of "root") the
-// upper; clips "wave" (the arm moves along x) and "idle". Positions, normals, blend weights and indices.
+// upper; clips "wave" (the arm moves along x) and "idle". Positions, normals, coordinates, blend weights
+// and indices.
 TestModel skinnedModel();
 // One textured quad ("quad.png"), placed by its node's transform.
 TestModel staticTexturedModel();
-// Two meshes, three parts and two materials with textures in a subfolder.
+// Two top nodes over two meshes of three parts, two materials with textures in a subfolder.
 TestModel multiPartModel();
 
 } // namespace kiln::testing
