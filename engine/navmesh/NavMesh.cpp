@@ -375,6 +375,7 @@ void NavMesh::addNavMeshAgent(NavMeshAgent* agent)
     agent->setCrowd(_crowd.get());
     agent->setNavMeshQuery(_navMeshQuery.get());
     agent->setAgentID(id);
+    agent->syncStateFromCrowd();
     _agents.emplace_back(agent);
 }
 

@@ -52,6 +52,12 @@ Vec3 NavMeshAgent::getVelocity() const
     return agent != nullptr ? Vec3(agent->vel[0], agent->vel[1], agent->vel[2]) : Vec3();
 }
 
+void NavMeshAgent::syncStateFromCrowd()
+{
+    const dtCrowdAgent* agent = getCrowdAgent();
+    _state = agent != nullptr ? agent->state : static_cast<std::uint8_t>(STATE_INVALID);
+}
+
 dtCrowdAgentParams NavMeshAgent::toCrowdParams() const
 {
     dtCrowdAgentParams params{};

@@ -79,6 +79,9 @@ public:
     void setNavMeshQuery(dtNavMeshQuery* query) { _navMeshQuery = query; }
     void setCrowd(dtCrowd* crowd) { _crowd = crowd; }
     void setAgentID(int id) { _agentID = id; }
+    // The state mirror starts from the crowd agent's (walking when it was placed on the mesh), so that
+    // the first parameter copy keeps it.
+    void syncStateFromCrowd();
     void preUpdate(float delta);
     void postUpdate(float delta);
     // The crowd's copy of the parameters.
