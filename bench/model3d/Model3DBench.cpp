@@ -41,19 +41,28 @@ TestModel rig(int bones, int side)
 {
     TestModel model;
     TestModel::Mesh mesh;
-    mesh.attributes = {{3, "GL_FLOAT", "VERTEX_ATTRIB_POSITION", 0},
-                       {3, "GL_FLOAT", "VERTEX_ATTRIB_NORMAL", 3},
-                       {2, "GL_FLOAT", "VERTEX_ATTRIB_TEX_COORD", 2},
-                       {4, "GL_FLOAT", "VERTEX_ATTRIB_BLEND_WEIGHT", 4},
-                       {4, "GL_FLOAT", "VERTEX_ATTRIB_BLEND_INDEX", 5}};
+    mesh.attributes = kiln::testing::skinnedAttributes();
     for (int y = 0; y < side; ++y)
         for (int x = 0; x < side; ++x)
         {
             const float bone = static_cast<float>((y * bones) / side);
             const float next = std::min(bone + 1, static_cast<float>(bones - 1));
-            const float v[16] = {static_cast<float>(x), static_cast<float>(y), 0, 0, 0, 1,
-                                 static_cast<float>(x) / side, static_cast<float>(y) / side, 0.7f, 0.3f, 0, 0,
-                                 bone, next, 0, 0};
+            const float v[16] = {static_cast<float>(x),
+                                 static_cast<float>(y),
+                                 0,
+                                 0,
+                                 0,
+                                 1,
+                                 static_cast<float>(x) / side,
+                                 static_cast<float>(y) / side,
+                                 0.7f,
+                                 0.3f,
+                                 0,
+                                 0,
+                                 bone,
+                                 next,
+                                 0,
+                                 0};
             mesh.vertices.insert(mesh.vertices.end(), v, v + 16);
         }
     TestModel::Part part{"body", {}, {}};
@@ -62,9 +71,10 @@ TestModel rig(int bones, int side)
         {
             const auto i = static_cast<std::uint16_t>(y * side + x);
             const auto s = static_cast<std::uint16_t>(side);
-            for (std::uint16_t index : {i, static_cast<std::uint16_t>(i + 1), static_cast<std::uint16_t>(i + s),
-                                        static_cast<std::uint16_t>(i + s), static_cast<std::uint16_t>(i + 1),
-                                        static_cast<std::uint16_t>(i + s + 1)})
+            for (std::uint16_t index :
+                 {i, static_cast<std::uint16_t>(i + 1), static_cast<std::uint16_t>(i + s),
+                  static_cast<std::uint16_t>(i + s), static_cast<std::uint16_t>(i + 1),
+                  static_cast<std::uint16_t>(i + s + 1)})
                 part.indices.push_back(index);
         }
     float box[6] = {0, 0, 0, static_cast<float>(side), static_cast<float>(side), 0};
@@ -134,8 +144,8 @@ struct Files
         const int side = 224;
         for (int y = 0; y < side; ++y)
             for (int x = 0; x < side; ++x)
-                obj += "v " + std::to_string(x) + " " + std::to_string(y) + " 0\nvt " + std::to_string(x) + " " +
-                       std::to_string(y) + "\n";
+                obj += "v " + std::to_string(x) + " " + std::to_string(y) + " 0\nvt " + std::to_string(x) +
+                       " " + std::to_string(y) + "\n";
         obj += "vn 0 0 1\n";
         for (int y = 0; y + 1 < side; ++y)
             for (int x = 0; x + 1 < side; ++x)
@@ -244,7 +254,8 @@ void BM_AnimateCrossFade60Bones(benchmark::State& state)
 {
     (void)files();
     kiln::RefPtr<kiln::MeshRenderer> model(kiln::MeshRenderer::create("rig60.k3b"));
-    kiln::RefPtr<kiln::Animate3D> walk(kiln::Animate3D::create(kiln::Animation3D::create("rig60.k3b", "walk")));
+    kiln::RefPtr<kiln::Animate3D> walk(
+        kiln::Animate3D::create(kiln::Animation3D::create("rig60.k3b", "walk")));
     kiln::RefPtr<kiln::Animate3D> run(kiln::Animate3D::create(kiln::Animation3D::create("rig60.k3b", "run")));
     walk->startWithTarget(model.get());
     run->startWithTarget(model.get()); // fades in while walk fades out
@@ -283,7 +294,8 @@ void BM_DrawLitMeshes(benchmark::State& state)
     for (int i = 0; i < 100; ++i)
     {
         kiln::MeshRenderer* model = kiln::MeshRenderer::create("rig30.k3b");
-        model->setPosition3D(kiln::Vec3(static_cast<float>(i % 10) * 20, static_cast<float>(i / 10) * 20, -300));
+        model->setPosition3D(
+            kiln::Vec3(static_cast<float>(i % 10) * 20, static_cast<float>(i / 10) * 20, -300));
         scene->addChild(model);
     }
     scene->addChild(kiln::DirectionLight::create(kiln::Vec3(0, 0, -1), kiln::Color3B::WHITE));
@@ -323,8 +335,8 @@ void BM_CreateBindingWithThousandAlive(benchmark::State& state)
     for (int i = 0; i < 1000; ++i)
     {
         materials.emplace_back(kiln::MeshMaterial::createBuiltInMaterial(kiln::MeshMaterial::DIFFUSE, true));
-        alive.emplace_back(kiln::VertexAttribBinding::create(indexData,
-                                                             materials.back()->getTechnique()->getPassByIndex(0)));
+        alive.emplace_back(kiln::VertexAttribBinding::create(
+            indexData, materials.back()->getTechnique()->getPassByIndex(0)));
     }
     drain();
     state.counters["alive"] = static_cast<double>(kiln::VertexAttribBinding::getLiveCount());

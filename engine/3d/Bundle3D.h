@@ -98,6 +98,8 @@ protected:
     bool seekToSection(std::uint32_t type, const std::string* id = nullptr);
     bool loadMeshesBinary(MeshDatas& meshes);
     bool loadMeshesBinarySingle(MeshDatas& meshes);
+    bool readVertexFloats(MeshData& mesh);
+    bool readIndexList(IndexList& indices);
     bool loadMaterialsBinary(MaterialDatas& materials);
     bool loadNodesBinary(NodeDatas& nodes);
     std::unique_ptr<NodeData> readNodeBinary(bool singleTopNode, bool& skeleton, int depth);

@@ -94,6 +94,29 @@ bool Bundle3D::seekToSection(std::uint32_t type, const std::string* id)
 
 // ---- Meshes -----------------------------------------------------------------------------------------------
 
+// A uint32 count, at least one, then that many floats.
+bool Bundle3D::readVertexFloats(MeshData& mesh)
+{
+    std::uint32_t floatCount = 0;
+    if (!readCount(&floatCount, 4) || floatCount < 1)
+        return false;
+    mesh.vertices.resize(floatCount);
+    if (!_reader.readExact(mesh.vertices.data(), 4, floatCount))
+        return false;
+    mesh.vertexFloatCount = static_cast<int>(floatCount);
+    return true;
+}
+
+// A uint32 count, then that many 16-bit indices.
+bool Bundle3D::readIndexList(IndexList& indices)
+{
+    std::uint32_t indexCount = 0;
+    if (!readCount(&indexCount, 2))
+        return false;
+    indices.bytes.resize(static_cast<std::size_t>(indexCount) * 2);
+    return _reader.readExact(indices.bytes.data(), 2, indexCount);
+}
+
 bool Bundle3D::loadMeshesBinarySingle(MeshDatas& meshes)
 {
     if (!seekToSection(SECTION_MESHES))
@@ -134,20 +157,11 @@ bool Bundle3D::loadMeshesBinarySingle(MeshDatas& meshes)
     }
     mesh->attributeCount = static_cast<int>(attributeCount);
 
-    std::uint32_t floatCount = 0;
-    if (!readCount(&floatCount, 4) || floatCount < 1)
+    if (!readVertexFloats(*mesh))
         return false;
-    mesh->vertices.resize(floatCount);
-    if (!_reader.readExact(mesh->vertices.data(), 4, floatCount))
-        return false;
-    mesh->vertexFloatCount = static_cast<int>(floatCount);
 
-    std::uint32_t indexCount = 0;
-    if (!readCount(&indexCount, 2))
-        return false;
     IndexList indices;
-    indices.bytes.resize(static_cast<std::size_t>(indexCount) * 2);
-    if (!_reader.readExact(indices.bytes.data(), 2, indexCount))
+    if (!readIndexList(indices))
         return false;
     mesh->partAABBs.push_back(mesh->computePartAABB(mesh->strideBytes(), indices));
     mesh->partIndices.push_back(std::move(indices));
@@ -184,13 +198,8 @@ bool Bundle3D::loadMeshesBinary(MeshDatas& meshes)
         }
         mesh->attributeCount = static_cast<int>(attributeCount);
 
-        std::uint32_t floatCount = 0;
-        if (!readCount(&floatCount, 4) || floatCount < 1)
+        if (!readVertexFloats(*mesh))
             return false;
-        mesh->vertices.resize(floatCount);
-        if (!_reader.readExact(mesh->vertices.data(), 4, floatCount))
-            return false;
-        mesh->vertexFloatCount = static_cast<int>(floatCount);
 
         std::uint32_t partCount = 1;
         if (!readCount(&partCount, 8))
@@ -199,12 +208,8 @@ bool Bundle3D::loadMeshesBinary(MeshDatas& meshes)
         for (std::uint32_t p = 0; p < partCount; ++p)
         {
             std::string id = _reader.readString();
-            std::uint32_t indexCount = 0;
-            if (!readCount(&indexCount, 2))
-                return false;
             IndexList indices;
-            indices.bytes.resize(static_cast<std::size_t>(indexCount) * 2);
-            if (!_reader.readExact(indices.bytes.data(), 2, indexCount))
+            if (!readIndexList(indices))
                 return false;
             AABB box;
             if (storedBoxes)

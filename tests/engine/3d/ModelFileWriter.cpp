@@ -532,15 +532,20 @@ void setBox(TestModel::Mesh& mesh, int strideFloats)
 
 } // namespace
 
+std::vector<TestModel::Attribute> skinnedAttributes()
+{
+    return {{3, "GL_FLOAT", "VERTEX_ATTRIB_POSITION", 0},
+            {3, "GL_FLOAT", "VERTEX_ATTRIB_NORMAL", 3},
+            {2, "GL_FLOAT", "VERTEX_ATTRIB_TEX_COORD", 2},
+            {4, "GL_FLOAT", "VERTEX_ATTRIB_BLEND_WEIGHT", 4},
+            {4, "GL_FLOAT", "VERTEX_ATTRIB_BLEND_INDEX", 5}};
+}
+
 TestModel skinnedModel()
 {
     TestModel model;
     TestModel::Mesh mesh;
-    mesh.attributes = {{3, "GL_FLOAT", "VERTEX_ATTRIB_POSITION", 0},
-                       {3, "GL_FLOAT", "VERTEX_ATTRIB_NORMAL", 3},
-                       {2, "GL_FLOAT", "VERTEX_ATTRIB_TEX_COORD", 2},
-                       {4, "GL_FLOAT", "VERTEX_ATTRIB_BLEND_WEIGHT", 4},
-                       {4, "GL_FLOAT", "VERTEX_ATTRIB_BLEND_INDEX", 5}};
+    mesh.attributes = skinnedAttributes();
     // Lower quad (y 0..1) on bone 0, upper quad (y 1..2) on bone 1; the arm's vertices are the upper ones.
     const float rows[4][2] = {{-1, 0}, {1, 0}, {-1, 1}, {1, 1}};
     for (int q = 0; q < 2; ++q)

@@ -111,6 +111,9 @@ std::vector<std::uint8_t> writeK3b(const TestModel& model, std::uint8_t major, s
 // The ".k3t" text of the model in the layout of the version ("1.2" writes the version as an array).
 std::string writeK3t(const TestModel& model, const std::string& version);
 
+// Position, normal, coordinates, blend weights and blend indices: 16 floats a vertex.
+std::vector<TestModel::Attribute> skinnedAttributes();
+
 // A skinned strip of two quads: bone "root" holds the lower quad, bone "arm" (a child of "root") the
 // upper; clips "wave" (the arm moves along x) and "idle". Positions, normals, coordinates, blend weights
 // and indices.

@@ -50,11 +50,7 @@ TestModel demoModel()
 {
     TestModel model;
     TestModel::Mesh mesh;
-    mesh.attributes = {{3, "GL_FLOAT", "VERTEX_ATTRIB_POSITION", 0},
-                       {3, "GL_FLOAT", "VERTEX_ATTRIB_NORMAL", 3},
-                       {2, "GL_FLOAT", "VERTEX_ATTRIB_TEX_COORD", 2},
-                       {4, "GL_FLOAT", "VERTEX_ATTRIB_BLEND_WEIGHT", 4},
-                       {4, "GL_FLOAT", "VERTEX_ATTRIB_BLEND_INDEX", 5}};
+    mesh.attributes = kiln::testing::skinnedAttributes();
     const auto quad = [&](float x0, float y0, float x1, float y1, Vec3 normal, float bone)
     {
         const auto first = static_cast<std::uint16_t>(mesh.vertices.size() / 16);
