@@ -26,10 +26,14 @@
 #include "engine/3d/VertexAttribBinding.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/renderer/Renderer.h"
 #include "engine/renderer/Technique.h"
+#include "engine/renderer/backend/Device.h"
+#include "engine/renderer/backend/RenderTarget.h"
 #include "platform/filesystem/Bundle.h"
 #include "tests/engine/3d/ModelFileWriter.h"
 #include "tests/engine/platform/TempFolder.h"
+#include "tests/engine/renderer/TextureTestSupport.h"
 
 namespace
 {
@@ -135,6 +139,9 @@ struct Files
         velmora::bench::setUpRecordingDirector();
         ::platform::filesystem::setResourceRoot(folder.path());
         kiln::FileUtils::destroyInstance();
+        if (!kiln::test::writeSolidPng(folder / "skin.png", 4, 4, {200, 160, 120}) ||
+            !kiln::test::writeSolidPng(folder / "paper.png", 4, 4, {250, 250, 250}))
+            std::abort();
         write("rig60.k3b", kiln::testing::writeK3b(rig(60, 16), 0, 9));
         write("rig30.k3b", kiln::testing::writeK3b(rig(30, 16), 0, 9));
         const TestModel big = rig(40, 224); // 50,176 vertices
@@ -286,31 +293,6 @@ void BM_MatrixPalette60Bones(benchmark::State& state)
 }
 BENCHMARK(BM_MatrixPalette60Bones)->Unit(benchmark::kMicrosecond);
 
-void BM_DrawLitMeshes(benchmark::State& state)
-{
-    (void)files();
-    kiln::Director* director = kiln::Director::getInstance();
-    kiln::Scene* scene = kiln::Scene::create();
-    for (int i = 0; i < 100; ++i)
-    {
-        kiln::MeshRenderer* model = kiln::MeshRenderer::create("rig30.k3b");
-        model->setPosition3D(
-            kiln::Vec3(static_cast<float>(i % 10) * 20, static_cast<float>(i / 10) * 20, -300));
-        scene->addChild(model);
-    }
-    scene->addChild(kiln::DirectionLight::create(kiln::Vec3(0, 0, -1), kiln::Color3B::WHITE));
-    scene->addChild(kiln::PointLight::create(kiln::Vec3(0, 0, 10), kiln::Color3B::WHITE, 500));
-    scene->addChild(kiln::AmbientLight::create(kiln::Color3B(60, 60, 60)));
-    director->runWithScene(scene);
-    director->setNextScene();
-    for (auto _ : state)
-        director->drawScene();
-    state.counters["meshes"] = 100;
-    scene->removeAllChildren();
-    drain();
-}
-BENCHMARK(BM_DrawLitMeshes)->Unit(benchmark::kMillisecond);
-
 void BM_BoxAfterMove(benchmark::State& state)
 {
     (void)files();
@@ -357,6 +339,57 @@ void BM_CreateBindingWithThousandAlive(benchmark::State& state)
     }
 }
 BENCHMARK(BM_CreateBindingWithThousandAlive)->Unit(benchmark::kMicrosecond);
+
+// Last: it moves the process to headless OpenGL and draws into a 256 x 256 target of its own.
+void BM_DrawLitMeshes(benchmark::State& state)
+{
+    (void)files();
+    kiln::MeshRendererCache::getInstance()->removeAllMeshRenderData();
+    if (!kiln::test::useOpenGLDevice(256, 256))
+    {
+        state.SkipWithError("no headless OpenGL");
+        return;
+    }
+    kiln::backend::Device* device = kiln::backend::Device::getInstance();
+    kiln::backend::TextureDescriptor descriptor;
+    descriptor.textureUsage = kiln::backend::TextureUsage::RENDER_TARGET;
+    descriptor.width = 256;
+    descriptor.height = 256;
+    auto color = kiln::RefPtr<kiln::backend::TextureBackend>::adopt(device->newTexture(descriptor));
+    descriptor.textureFormat = kiln::backend::PixelFormat::D32FS8;
+    auto depth = kiln::RefPtr<kiln::backend::TextureBackend>::adopt(device->newTexture(descriptor));
+    auto target = kiln::RefPtr<kiln::backend::RenderTarget>::adopt(device->newRenderTarget(
+        kiln::backend::TargetBufferFlags::COLOR0 | kiln::backend::TargetBufferFlags::DEPTH_AND_STENCIL,
+        color.get(), depth.get(), depth.get()));
+    kiln::Director* director = kiln::Director::getInstance();
+    kiln::Renderer* renderer = director->getRenderer();
+    renderer->init();
+    renderer->setViewport(0, 0, 256, 256);
+
+    kiln::Scene* scene = kiln::Scene::create();
+    for (int i = 0; i < 100; ++i)
+    {
+        kiln::MeshRenderer* model = kiln::MeshRenderer::create("rig30.k3b");
+        model->setPosition3D(
+            kiln::Vec3(static_cast<float>(i % 10) * 20 - 100, static_cast<float>(i / 10) * 20 - 100, -400));
+        scene->addChild(model);
+    }
+    scene->addChild(kiln::DirectionLight::create(kiln::Vec3(0, 0, -1), kiln::Color3B::WHITE));
+    scene->addChild(kiln::PointLight::create(kiln::Vec3(0, 0, 10), kiln::Color3B::WHITE, 500));
+    scene->addChild(kiln::AmbientLight::create(kiln::Color3B(60, 60, 60)));
+    director->runWithScene(scene);
+    director->setNextScene();
+    for (auto _ : state)
+    {
+        renderer->beginFrame();
+        renderer->setRenderTarget(target.get());
+        renderer->clear(kiln::backend::TargetBufferFlags::ALL, kiln::Color4F(0, 0, 0, 1), 1, 0, -10000);
+        scene->render(renderer, kiln::Mat4::IDENTITY, nullptr);
+        renderer->endFrame();
+    }
+    state.counters["meshes"] = 100;
+}
+BENCHMARK(BM_DrawLitMeshes)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

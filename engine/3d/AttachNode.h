@@ -17,6 +17,7 @@ public:
     [[nodiscard]] static AttachNode* create(Bone3D* attachBone);
 
     void visit(Renderer* renderer, const Mat4& parentTransform, std::uint32_t parentFlags) override;
+    using Node::visit;
     // Bone world matrix × the node's own matrix.
     const Mat4& getNodeToParentTransform() const override;
     using Node::getNodeToParentTransform;
