@@ -821,8 +821,8 @@ TEST_F(XmlSceneTest, TabsAudioAndEmbeddedLayoutsLoadFromTheirConversions)
     kiln::ScopedLogCapture capture;
     RefPtr<Node> root = load(bytes);
     ASSERT_NE(root, nullptr);
-    // The tab items are also written as entries of the tab control; no reader builds those.
-    EXPECT_TRUE(capture.contains("Missing custom reader class name:TabItemReader"));
+    // The tab items live in the tab control's options only: no tree entry of a class nothing builds.
+    EXPECT_FALSE(capture.contains("Missing custom reader class name"));
 
     auto* tabs = dynamic_cast<kiln::ui::TabControl*>(child(root.get(), "tabs"));
     ASSERT_NE(tabs, nullptr);
