@@ -61,19 +61,19 @@ constexpr std::array<Property, 13> kProperties{{
     {"FileData", "FileData", Kind::Texture, {"Path"}},
     {"FrameEvent", "FrameEvent", Kind::Event, {"Value"}},
     {"ZOrder", "ZOrder", Kind::Integer, {"Value"}},
-    {"ActionValue", "ActionValue", Kind::InnerAction, {"Clip"}},
+    {"ActionValue", "ActionValue", Kind::InnerAction, {}},
     {"BlendFunc", "BlendFunc", Kind::Blend, {"Src", "Dst"}},
 }};
 
 // Optional attributes beyond Index, Tween and Easing (and Period for the elastic curves).
-std::array<std::string_view, 2> optionalValues(Kind kind)
+std::array<std::string_view, 3> optionalValues(Kind kind)
 {
     switch (kind)
     {
     case Kind::Texture:
         return {"Plist", "Type"};
     case Kind::InnerAction:
-        return {"PlayMode", "SingleFrame"};
+        return {"Clip", "PlayMode", "SingleFrame"};
     default:
         return {};
     }
@@ -497,7 +497,9 @@ XmlAnimationReader::keyFrame(const pugi::xml_node& frame, std::string_view prope
     case Kind::InnerAction:
     {
         const int playMode = attributes.choice("PlayMode", kPlayModes, 0);
-        const std::string_view clipName = attributes.text("Clip");
+        // Holding a frame needs no clip; playing one does.
+        const std::string_view clipName =
+            playMode == 2 && !attributes.has("Clip") ? "" : attributes.text("Clip");
         const int single = static_cast<int>(attributes.integer("SingleFrame", 0, INT_MAX, 0));
         const auto clipText = builder.CreateString(clipName.data(), clipName.size());
         const auto key =

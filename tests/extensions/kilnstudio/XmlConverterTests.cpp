@@ -1014,6 +1014,15 @@ TEST_F(XmlSceneTest, TheProgramWritesTheLayoutBesideTheScene)
     }
     EXPECT_EQ(runTool("'" + temporary("broken.xml") + "'"), 1);
     EXPECT_FALSE(std::filesystem::exists(temporary("broken.ksb")));
+    // A timeline naming a node tag that no node carries refuses the scene: nothing is written.
+    {
+        std::ofstream file(temporary("untagged.xml"));
+        file << R"(<GameFile><Content><Content><Animation Duration="10">
+          <Timeline ActionTag="7" Property="Alpha"><Frame Index="0" Value="0"/></Timeline></Animation>
+          <ObjectData Name="still"/></Content></Content></GameFile>)";
+    }
+    EXPECT_EQ(runTool("'" + temporary("untagged.xml") + "'"), 1);
+    EXPECT_FALSE(std::filesystem::exists(temporary("untagged.ksb")));
     EXPECT_EQ(runTool(""), 2);
     EXPECT_EQ(runTool("--no-such-option '" + scene + "'"), 2);
 }
