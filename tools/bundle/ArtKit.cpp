@@ -108,6 +108,7 @@ ArtKit::ArtKit(const JsonTable& kit, Style style) : _style(std::move(style))
                        "header", "knob", "capInsets"},
                       where);
         KitRow row;
+        row.source = JsonTable::text(entry);
         row.name = kit.string(entry, "name", where);
         row.sheet = kit.string(entry, "sheet", where);
         row.shape = kit.string(entry, "shape", where);

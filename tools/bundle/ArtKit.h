@@ -53,6 +53,7 @@ struct KitRow
     float header = 0;   // the "dialog" shape: the header band's height
     float knob = 0;     // the "slider" shape: the thumb's diameter
     std::optional<Rect> capInsets;
+    std::string source; // the row's JSON text
 };
 
 // The art kit: its rows, read and checked (the names of the frames they make are unique, cap insets lie

@@ -16,13 +16,12 @@
 #include <sstream>
 #include <thread>
 
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
 #include <xxhash.h>
 
 #include "engine/base/Log.h"
 #include "tools/bundle/ArtKit.h"
 #include "tools/bundle/BundleError.h"
+#include "tools/bundle/Files.h"
 #include "tools/bundle/Fonts.h"
 #include "tools/bundle/Glyphs.h"
 #include "tools/bundle/IconCatalogue.h"
@@ -37,14 +36,6 @@ namespace
 {
 
 namespace fs = std::filesystem;
-
-std::string readFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw BundleError("cannot read " + path.string());
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 // A key built from the texts it is fed.
 class Key
@@ -78,14 +69,6 @@ private:
     std::unique_ptr<XXH3_state_t, XXH_errorcode (*)(XXH3_state_t*)> _state{XXH3_createState(),
                                                                            &XXH3_freeState};
 };
-
-std::string jsonText(const rapidjson::Value& value)
-{
-    rapidjson::StringBuffer buffer;
-    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
-    value.Accept(writer);
-    return std::string(buffer.GetString(), buffer.GetSize());
-}
 
 // What the last run made: piece name to its key and files (relative to the bundle).
 struct Manifest
@@ -126,7 +109,7 @@ struct Manifest
                 text += "\t" + file;
             text += "\n";
         }
-        writeTextFile(path, text);
+        writeFile(path, text);
     }
 };
 
@@ -217,7 +200,7 @@ std::vector<std::string> copyTree(const fs::path& from, const fs::path& to, cons
         const std::string text = readFile(source);
         std::error_code error;
         if (!fs::exists(target, error) || readFile(target) != text)
-            writeTextFile(target, text);
+            writeFile(target, text);
         files.push_back(fs::relative(target, bundle).string());
     };
     if (!fs::exists(from))
@@ -245,6 +228,8 @@ BundleReport buildBundle(const BundleOptions& options)
                      [](const FontRow& row) { return row.name == "Fonts/RobotoCondensed-Bold.ttf"; });
     if (label == fonts.end())
         throw BundleError("the fonts table lacks \"Fonts/RobotoCondensed-Bold.ttf\", the labels' font");
+    for (const FontRow& row : fonts)
+        requireFontFile(row);
     const fs::path labelFont = label->file;
     const Glyphs checkGlyphs(options.emojiFont, labelFont);
 
@@ -260,14 +245,15 @@ BundleReport buildBundle(const BundleOptions& options)
     std::map<std::string, std::vector<const KitRow*>> bySheet;
     for (const KitRow& row : kit.rows())
         bySheet[row.sheet.empty() ? "file:" + row.name : row.sheet].push_back(&row);
-    const std::string kitText = readFile(options.source / "Art/Kit.json");
     for (const auto& group : bySheet)
         for (const Density& density : kDensities)
         {
             const std::string& sheet = group.first;
             const std::vector<const KitRow*>& rows = group.second;
             Key key;
-            key.add(program).add(styleText).add(kitText).add(density.folder);
+            key.add(program).add(styleText).add(density.folder);
+            for (const KitRow* row : rows)
+                key.add(row->source);
             key.addFileStamp(options.emojiFont).addFileStamp(labelFont);
             pieces.push_back(
                 {"art:" + sheet + ":" + density.folder, key.text(),
@@ -292,7 +278,7 @@ BundleReport buildBundle(const BundleOptions& options)
         }
 
     // The icon sheets: every identifier of its kind, from its emoji or as a labelled tile.
-    const std::vector<IconEntry> entries = IconEntries();
+    const std::vector<IconEntry>& entries = options.icons;
     const std::map<std::string, std::string> chosen = iconEmoji(sources.emoji, entries, checkGlyphs);
     for (int kind = 0; kind < kIconKindCount; ++kind)
     {
@@ -343,17 +329,12 @@ BundleReport buildBundle(const BundleOptions& options)
     // Fonts: copies (or one face of a collection) of the Debian files.
     for (const FontRow& row : fonts)
     {
-        if (!fs::exists(row.file))
-            throw BundleError(row.name + ": " + row.file.string() +
-                              " is missing: install the Debian package " + row.package +
-                              " (bash scripts/install-deps.sh)");
         Key key;
         key.add(row.name).add(std::to_string(row.face)).addFileStamp(row.file);
         pieces.push_back({"font:" + row.name, key.text(),
                           [&out, row](const Glyphs&)
                           {
-                              const std::vector<unsigned char> bytes = fontBytes(row);
-                              writeTextFile(out / row.name, std::string(bytes.begin(), bytes.end()));
+                              writeFile(out / row.name, fontBytes(row));
                               return std::vector<std::string>{row.name};
                           }});
     }
@@ -362,7 +343,7 @@ BundleReport buildBundle(const BundleOptions& options)
     for (const SoundRow& row : sounds)
     {
         Key key;
-        key.add(program).add(row.name).add(jsonText(*row.spec));
+        key.add(program).add(row.name).add(JsonTable::text(*row.spec));
         if (const rapidjson::Value* theme = sources.sounds.optionalMember(*row.spec, "theme", row.where);
             theme != nullptr && theme->IsString())
             key.addFileStamp(options.soundTheme / (std::string(theme->GetString()) + ".oga"));

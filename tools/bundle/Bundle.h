@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/bundle/IconCatalogue.h"
+
 namespace Velmora::Bundle
 {
 
@@ -15,6 +17,8 @@ struct BundleOptions
     std::filesystem::path emojiFont = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf";
     std::filesystem::path soundTheme = "/usr/share/sounds/freedesktop/stereo";
     int jobs = 3;
+    // The identifiers whose icons the icon sheets hold: every one of the content tables.
+    std::vector<IconEntry> icons = IconEntries();
 };
 
 struct BundleReport

@@ -1,10 +1,9 @@
 #include "tools/bundle/Fonts.h"
 
-#include <fstream>
-#include <iterator>
 #include <set>
 
 #include "tools/bundle/BundleError.h"
+#include "tools/bundle/Files.h"
 
 namespace Velmora::Bundle
 {
@@ -56,14 +55,22 @@ std::vector<FontRow> readFontRows(const JsonTable& table)
     return rows;
 }
 
-std::vector<unsigned char> fontBytes(const FontRow& row)
+void requireFontFile(const FontRow& row)
 {
-    std::ifstream in(row.file, std::ios::binary);
-    if (!in)
+    if (!std::filesystem::is_regular_file(row.file))
         throw BundleError(row.name + ": " + row.file.string() + " is missing: install the Debian package " +
                           row.package + " (bash scripts/install-deps.sh)");
-    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return row.face < 0 ? bytes : extractCollectionFace(bytes, row.face);
+}
+
+std::string fontBytes(const FontRow& row)
+{
+    requireFontFile(row);
+    std::string file = readFile(row.file);
+    if (row.face < 0)
+        return file;
+    const std::vector<unsigned char> face =
+        extractCollectionFace(std::vector<unsigned char>(file.begin(), file.end()), row.face);
+    return std::string(face.begin(), face.end());
 }
 
 std::vector<unsigned char> extractCollectionFace(const std::vector<unsigned char>& collection, int face)

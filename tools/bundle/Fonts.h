@@ -21,9 +21,12 @@ struct FontRow
 
 std::vector<FontRow> readFontRows(const JsonTable& table);
 
+// Throws, naming the Debian package to install, when the row's file is missing.
+void requireFontFile(const FontRow& row);
+
 // The row's font file: a copy of the Debian file, or the one face of a collection as a font file of its
 // own. A missing Debian file throws, naming the package to install.
-std::vector<unsigned char> fontBytes(const FontRow& row);
+std::string fontBytes(const FontRow& row);
 
 // One face of an OpenType or TrueType collection ("ttcf") as a standalone font: its table directory and
 // the tables it names. Throws for anything that is not a collection holding that face.

@@ -2,22 +2,20 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 
 #include <rapidjson/error/en.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 
 #include "tools/bundle/BundleError.h"
+#include "tools/bundle/Files.h"
 
 namespace Velmora::Bundle
 {
 
 JsonTable::JsonTable(const std::filesystem::path& file) : _name(file.filename().string())
 {
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        throw BundleError("cannot read " + file.string());
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string text = readFile(file);
     _document.Parse(text.data(), text.size());
     if (_document.HasParseError())
         throw BundleError(file.string() + ": JSON error at offset " +
@@ -142,6 +140,14 @@ const rapidjson::Value& JsonTable::rootList(std::string_view key) const
     if (!list.IsArray())
         fail(key, "is not a list");
     return list;
+}
+
+std::string JsonTable::text(const rapidjson::Value& value)
+{
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    value.Accept(writer);
+    return std::string(buffer.GetString(), buffer.GetSize());
 }
 
 } // namespace Velmora::Bundle

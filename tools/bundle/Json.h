@@ -44,6 +44,9 @@ public:
     void allowOnly(const rapidjson::Value& object, const std::vector<std::string_view>& known,
                    std::string_view where) const;
 
+    // A value's compact JSON text (what a row's key hashes).
+    static std::string text(const rapidjson::Value& value);
+
     // The one list of a table whose root holds nothing else: {"<key>": [...]}.
     const rapidjson::Value& rootList(std::string_view key) const;
 

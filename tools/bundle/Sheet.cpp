@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <numeric>
 #include <set>
 
 #include "tools/bundle/BundleError.h"
+#include "tools/bundle/Files.h"
 
 namespace Velmora::Bundle
 {
@@ -42,20 +42,6 @@ int nextPowerOfTwo(int value)
 }
 
 } // namespace
-
-void writeTextFile(const std::filesystem::path& path, const std::string& text)
-{
-    std::filesystem::create_directories(path.parent_path());
-    const std::filesystem::path partial = path.string() + ".part";
-    {
-        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-        out << text;
-        out.close();
-        if (!out)
-            throw BundleError("cannot write " + path.string());
-    }
-    std::filesystem::rename(partial, path);
-}
 
 std::string sheetPropertyList(const std::string& textureFileName, int width, int height,
                               const std::vector<Placement>& placements)
@@ -200,7 +186,7 @@ std::vector<Placement> writeSheet(const std::filesystem::path& folder, const std
             }
     }
     writePng(folder / (sheet + ".png"), width, height, pixels);
-    writeTextFile(folder / (sheet + ".plist"), sheetPropertyList(sheet + ".png", width, height, placements));
+    writeFile(folder / (sheet + ".plist"), sheetPropertyList(sheet + ".png", width, height, placements));
     return placements;
 }
 

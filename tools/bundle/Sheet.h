@@ -34,7 +34,4 @@ std::vector<Placement> writeSheet(const std::filesystem::path& folder, const std
 std::string sheetPropertyList(const std::string& textureFileName, int width, int height,
                               const std::vector<Placement>& placements);
 
-// Writes text to a file through a temporary beside it; throws a BundleError on failure.
-void writeTextFile(const std::filesystem::path& path, const std::string& text);
-
 } // namespace Velmora::Bundle
