@@ -352,10 +352,31 @@ TEST_F(BundleCheck, EveryFontOfTheLanguageTableOpensWithTheLettersOfItsLanguage)
 {
     // A few letters of each language that its face must draw.
     const std::map<std::string, std::u32string> letters = {
-        {"en", U"Aazé"}, {"de", U"äöüß"}, {"es", U"ñ¿¡"}, {"ru", U"Жяё"}, {"pt", U"ãç"}, {"ja", U"あア漢"},
-        {"fr", U"çœ"},   {"it", U"èò"},   {"tr", U"ğış"}, {"nl", U"ĳë"},  {"in", U"Aa"}, {"hi", U"हिन्दी"},
-        {"ko", U"한글"}, {"zh", U"中文"}, {"ms", U"Aa"},  {"no", U"æøå"}, {"fi", U"äö"}, {"th", U"ภาษาไทย"},
-        {"sv", U"åäö"},  {"vi", U"ệơư"},  {"da", U"æøå"},
+        // Latin
+        {"en", U"Aazé"},
+        {"de", U"äöüß"},
+        {"es", U"ñ¿¡"},
+        {"pt", U"ãç"},
+        {"fr", U"çœ"},
+        {"it", U"èò"},
+        {"tr", U"ğış"},
+        {"nl", U"ĳë"},
+        {"in", U"Aa"},
+        {"ms", U"Aa"},
+        {"no", U"æøå"},
+        {"fi", U"äö"},
+        {"sv", U"åäö"},
+        {"vi", U"ệơư"},
+        {"da", U"æøå"},
+        // Cyrillic
+        {"ru", U"Жяё"},
+        // Japanese, Korean, Chinese
+        {"ja", U"あア漢"},
+        {"ko", U"한글"},
+        {"zh", U"中文"},
+        // Devanagari, Thai
+        {"hi", U"हिन्दी"},
+        {"th", U"ภาษาไทย"},
     };
     FT_Library library = nullptr;
     ASSERT_EQ(FT_Init_FreeType(&library), 0);
