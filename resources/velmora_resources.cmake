@@ -51,9 +51,10 @@ add_custom_command(
   COMMENT "Bundle: art, icons, fonts, sounds, texts and tables"
   VERBATIM)
 
-file(WRITE ${velmora_bundle_cache}/layouts.txt "${velmora_layout_names}")
+set(velmora_layout_list ${CMAKE_BINARY_DIR}/CMakeFiles/velmora_layouts.txt)
+file(WRITE ${velmora_layout_list} "${velmora_layout_names}")
 add_custom_target(velmora_resources ALL
-  COMMAND ${CMAKE_COMMAND} -DBUNDLE=${VELMORA_BUNDLE_DIR} -DLAYOUTS=${velmora_bundle_cache}/layouts.txt
+  COMMAND ${CMAKE_COMMAND} -DBUNDLE=${VELMORA_BUNDLE_DIR} -DLAYOUTS=${velmora_layout_list}
           -P ${CMAKE_SOURCE_DIR}/cmake/PruneLayouts.cmake
   DEPENDS ${velmora_layouts} ${velmora_bundle_cache}/stamp
   VERBATIM)
