@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -12,6 +15,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include "engine/audio/AudioDecoder.h"
 #include "engine/base/Value.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Image.h"
@@ -318,6 +322,49 @@ TEST(SoundsTest, EveryMusicLoopOfTheTableRunsIntoItsStartWithoutAClick)
     for (int i = 0; i < 1000; ++i)
         cut.samples.push_back(0.5f * std::sin(static_cast<float>(i) * 0.05f));
     EXPECT_GT(loopSeamRatio(cut), 5.0f);
+}
+
+TEST(SoundsTest, EachFormatDecodesInTheEngineToTheFramesWritten)
+{
+    // Half a second of a 440 Hz tone, louder on the left.
+    Audio tone;
+    for (int i = 0; i < 22050; ++i)
+    {
+        const float wave = std::sin(2.0f * 3.14159265f * 440.0f * static_cast<float>(i) / 44100.0f);
+        tone.samples.push_back(0.6f * wave);
+        tone.samples.push_back(0.3f * wave);
+    }
+    ASSERT_TRUE(kiln::AudioDecoderManager::init());
+    const kiln::testing::TempFolder temp;
+    for (const char* name : {"tone.wav", "tone.ogg", "tone.mp3"})
+    {
+        SCOPED_TRACE(name);
+        const std::string path = (fs::path(temp.path()) / name).string();
+        writeSound(path, tone);
+        std::unique_ptr<kiln::AudioDecoder> decoder = kiln::AudioDecoderManager::createDecoder(path);
+        ASSERT_NE(decoder, nullptr);
+        ASSERT_TRUE(decoder->open(path));
+        EXPECT_EQ(decoder->getSampleRate(), 44100u);
+        ASSERT_EQ(decoder->getChannelCount(), 2u);
+        // The lossy formats too give exactly the frames written: no padding, so loops stay loops.
+        ASSERT_EQ(decoder->getTotalFrames(), tone.frames());
+        std::vector<std::int16_t> pcm(tone.samples.size());
+        ASSERT_EQ(decoder->readFixedFrames(tone.frames(), reinterpret_cast<char*>(pcm.data())),
+                  tone.frames());
+        decoder->close();
+        // Each channel keeps its level, in its place.
+        double left = 0, right = 0, error = 0;
+        for (std::size_t i = 0; i < pcm.size(); i += 2)
+        {
+            left += std::abs(pcm[i] / 32768.0);
+            right += std::abs(pcm[i + 1] / 32768.0);
+            error += std::abs(pcm[i] / 32768.0 - tone.samples[i]);
+        }
+        const double frames = static_cast<double>(tone.frames());
+        EXPECT_NEAR(left / frames, 0.6 * 2 / 3.14159265, 0.02);
+        EXPECT_NEAR(right / frames, 0.3 * 2 / 3.14159265, 0.02);
+        EXPECT_LT(error / frames, 0.02);
+    }
 }
 
 class BundleRunTest : public ::testing::Test
