@@ -52,6 +52,9 @@ velmora_layer(engine_framework TARGETS qeth_kiln qeth_kilnstudio ON kiln_studio_
 velmora_layer(game_toolkit TARGETS velmora_kiln velmora_kilnstudio ON engine_framework game_records)
 velmora_layer(game_bindings TARGETS velmora_text_bindings velmora_balance_context ON game_toolkit)
 
+# The bundle program reads the content tables; nothing links it.
+velmora_layer(bundle_tools TARGETS velmora_bundle ON game_model)
+
 # The director's two service headers: declarations only, so they include nothing above kiln_runtime,
 # and every engine layer from kiln_runtime up to the director may include them.
 velmora_service_headers(engine/base/Director.h engine/base/EventDispatcher.h FROM kiln_runtime)
