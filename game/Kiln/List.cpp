@@ -150,18 +150,15 @@ float List::GetOffset() const
     return scroll_ != nullptr ? -scroll_->getInnerContainerPosition().y : 0.0f;
 }
 
-float List::PercentOf(float offset) const
-{
-    const float range = scroll_->getInnerContainerSize().height - ViewHeight();
-    if (!(range > 0.0f))
-        return 0.0f;
-    return std::clamp(Finite((1.0f - offset / range) * 100.0f), 0.0f, 100.0f);
-}
-
 void List::JumpToOffset(float offset)
 {
-    if (scroll_ != nullptr)
-        scroll_->jumpToPercentVertical(PercentOf(offset));
+    if (scroll_ == nullptr)
+        return;
+    // The place a jump to the offset's vertical percentage reaches, without the round trip through it.
+    const float range = scroll_->getInnerContainerSize().height - ViewHeight();
+    const float y = range > 0.0f ? -std::clamp(Finite(offset), 0.0f, range) : -range;
+    scroll_->stopAutoScroll();
+    scroll_->setInnerContainerPosition(kiln::Vec2(scroll_->getInnerContainerPosition().x, y));
 }
 
 int List::NearestTopPosition() const
@@ -437,10 +434,10 @@ void List::JumpVerticalAnimated(float from, float to)
     if (scroll_ == nullptr)
         return;
     StopAnimation();
-    // The ends are kept within the container as it is now; shifts made meanwhile move both.
-    const float range = std::max(scroll_->getInnerContainerSize().height - ViewHeight(), 0.0f);
-    from = std::clamp(Finite(from), 0.0f, range);
-    to = std::clamp(Finite(to), 0.0f, range);
+    // Every step is limited to the container as it is then; shifts made meanwhile move both ends, so an end
+    // beyond the container is reached once the container has grown.
+    from = Finite(from);
+    to = Finite(to);
     ++updateDepth_;
     animating_ = true;
     animationShift_ = 0.0f;

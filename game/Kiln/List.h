@@ -127,7 +127,6 @@ private:
     void ShowItem(int index);
     void Reload(int index);
     void StopAnimation();
-    float PercentOf(float offset) const;
     // The index among the created items nearest the view's top, or -1 without items.
     int NearestTopPosition() const;
 
