@@ -18,6 +18,7 @@
 #include "engine/ui/Widget.h"
 #include "extensions/kilnstudio/XmlLayoutConverter.h"
 #include "extensions/kilnstudio/timeline/ActionTimeline.h"
+#include "extensions/kilnstudio/timeline/Timeline.h"
 #include "framework/Kiln/AnimationComponent.h"
 #include "framework/KilnStudio/Animation.h"
 #include "framework/KilnStudio/NodeLoader.h"
@@ -58,9 +59,11 @@ inline std::string Scene(const std::string& objectData)
 )";
 }
 
-// Attaches a timeline of named animations, `frames` frames each (at 60 per second), one after another.
+// Gives the node a timeline of named animations, `frames` frames each (at 60 per second), one after
+// another, in place of the one its layout file gave it.
 inline void AttachTimeline(kiln::Node* node, const std::vector<std::string>& names, int frames = 30)
 {
+    (void)node->removeComponent(QethGames::Kiln::AnimationComponent::Key());
     kilnstudio::timeline::ActionTimeline* timeline = kilnstudio::timeline::ActionTimeline::create();
     int start = 0;
     for (const std::string& name : names)
@@ -73,6 +76,10 @@ inline void AttachTimeline(kiln::Node* node, const std::vector<std::string>& nam
         start += frames;
     }
     timeline->setDuration(start);
+    // A timeline steps only with a track, even one that moves nothing.
+    kilnstudio::timeline::Timeline* track = kilnstudio::timeline::Timeline::create();
+    track->setActionTag(node->getTag());
+    timeline->addTimeline(track);
     QethGames::KilnStudio::AttachAnimation(node, timeline);
 }
 
