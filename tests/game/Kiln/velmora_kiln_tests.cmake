@@ -8,5 +8,7 @@ velmora_tests(velmora_kiln_tests
     ScrollTouchDispatcherTests.cpp
     ScrollComponentTests.cpp
     SectionsTests.cpp
+    MarkerTests.cpp
+    SpriteAtlasesTests.cpp
   DEPS velmora_kiln velmora_utils velmora_base qeth_kilnstudio kiln_studio kiln_studio_timeline kiln_ui kiln_director
     kiln_backend_metal PNG::PNG)
