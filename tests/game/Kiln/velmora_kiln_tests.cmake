@@ -11,5 +11,6 @@ velmora_tests(velmora_kiln_tests
     MarkerTests.cpp
     SpriteAtlasesTests.cpp
     TextFieldTests.cpp
+    TwoColorTextTests.cpp
   DEPS velmora_kiln velmora_utils velmora_base qeth_kilnstudio kiln_studio kiln_studio_timeline kiln_ui kiln_director
     kiln_backend_metal PNG::PNG)
