@@ -32,9 +32,10 @@ const char* WordFor(const std::array<Word, 3>& words, double value)
     return found;
 }
 
+// No frame has the empty name: it is not looked up (a texture atlas would try a file "").
 kiln::SpriteFrame* FrameOf(QethGames::Kiln::ISpriteAtlas* frames, const std::string& name)
 {
-    return frames != nullptr ? frames->GetSpriteFrame(name) : nullptr;
+    return frames != nullptr && !name.empty() ? frames->GetSpriteFrame(name) : nullptr;
 }
 
 } // namespace
