@@ -3,6 +3,7 @@ velmora_tests(velmora_kiln_tests
     ValueBinderTests.cpp
     AnimatedValueTests.cpp
     ListTests.cpp
+    ListPixelTests.cpp
     NodeCacheTests.cpp
     StackLayerTests.cpp
     ScrollTouchDispatcherTests.cpp
