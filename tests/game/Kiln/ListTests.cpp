@@ -157,9 +157,9 @@ float HeightOf(int index)
     return 60.0f + static_cast<float>((index * 37) % 90);
 }
 
-TEST_F(ListTest, FourHundredRowsScrolledStepByStepKeepOnlyTheVisibleRowsAtTheirPlaces)
+TEST_F(ListTest, AThousandRowsScrolledStepByStepKeepOnlyTheVisibleRowsAtTheirPlaces)
 {
-    constexpr int kRows = 400;
+    constexpr int kRows = 1000;
     auto rows = std::make_shared<RowSource>(kRows);
     for (int i = 0; i < kRows; ++i)
         rows->heights[static_cast<std::size_t>(i)] = HeightOf(i);
