@@ -10,6 +10,7 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Director.h"
 #include "engine/base/RefPtr.h"
+#include "engine/base/Scheduler.h"
 #include "engine/platform/GLView.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/backend/Device.h"
@@ -80,7 +81,7 @@ private:
 class ListStage
 {
 public:
-    ListStage(float width, float height)
+    ListStage(float width, float height, bool scissor = false)
     {
         kiln::Director::setExitHandler([](int) {});
         director_ = kiln::Director::getInstance();
@@ -96,6 +97,8 @@ public:
         kiln::ui::ScrollView* scroll = kiln::ui::ScrollView::create();
         scroll->setName("Scroll");
         scroll->setDirection(kiln::ui::ScrollView::Direction::VERTICAL);
+        if (scissor)
+            scroll->setClippingType(kiln::ui::Layout::ClippingType::SCISSOR);
         list_->addChild(scroll);
         scene_->addChild(list_);
         QethGames::Kiln::RunLoadPass(list_);
@@ -125,6 +128,22 @@ public:
         scroll->setInnerContainerPosition(scroll->getInnerContainerPosition() + kiln::Vec2(0.0f, step_));
     }
 
+    // One frame of the scroll view's own automatic scrolling, ten seconds from one end of its container
+    // to the other (a container shift stops it; it starts again on the next frame).
+    void AutoScroll()
+    {
+        kiln::ui::ScrollView* scroll = list_->GetScrollView();
+        if (!scroll->isAutoScrolling())
+        {
+            if (list_->GetFirstIndex() > 950)
+                towardsEnd_ = false;
+            else if (list_->GetFirstIndex() == 0)
+                towardsEnd_ = true;
+            scroll->scrollToPercentVertical(towardsEnd_ ? 100.0f : 0.0f, 10.0f, false);
+        }
+        director_->getScheduler()->update(1.0f / 60.0f);
+    }
+
     void Draw()
     {
         kiln::Renderer* renderer = director_->getRenderer();
@@ -142,6 +161,7 @@ private:
     kiln::RefPtr<kiln::Scene> scene_;
     List* list_ = nullptr;
     float step_ = 37.0f;
+    bool towardsEnd_ = true;
 };
 
 void WaitForTheDevice()
@@ -170,12 +190,12 @@ void BM_ListScrollFrameMesa(benchmark::State& state)
         return;
     }
     {
-        ListStage stage(static_cast<float>(width), static_cast<float>(height));
+        ListStage stage(static_cast<float>(width), static_cast<float>(height), state.range(2) != 0);
         stage.Draw(); // warm-up: pipelines and attachments
         WaitForTheDevice();
         for (auto _ : state)
         {
-            stage.Move();
+            stage.AutoScroll();
             stage.Draw();
             WaitForTheDevice();
             kiln::PoolManager::getInstance()->getCurrentPool()->clear();
@@ -184,14 +204,41 @@ void BM_ListScrollFrameMesa(benchmark::State& state)
     }
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    state.SetLabel(MachineLabel(width, height));
+    state.SetLabel(MachineLabel(width, height) + (state.range(2) != 0 ? ", scissor clip" : ", stencil clip"));
     kiln::backend::Device::destroyInstance();
 }
 BENCHMARK(BM_ListScrollFrameMesa)
-    ->Args({1242, 2688})
-    ->Args({828, 1792})
+    ->Args({1242, 2688, 0})
+    ->Args({1242, 2688, 1})
+    ->Args({828, 1792, 0})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// The same frames with the list hidden: what clearing and presenting the screen cost on this machine.
+void BM_EmptyFrameMesa(benchmark::State& state)
+{
+    const auto width = static_cast<std::size_t>(state.range(0));
+    const auto height = static_cast<std::size_t>(state.range(1));
+    if (!UseDevice(platform::metal::createOpenGLDevice(), width, height))
+    {
+        state.SkipWithError("no headless OpenGL context");
+        return;
+    }
+    {
+        ListStage stage(static_cast<float>(width), static_cast<float>(height));
+        stage.GetList()->setVisible(false);
+        stage.Draw();
+        WaitForTheDevice();
+        for (auto _ : state)
+        {
+            stage.Draw();
+            WaitForTheDevice();
+        }
+    }
+    state.SetLabel(MachineLabel(width, height));
+    kiln::backend::Device::destroyInstance();
+}
+BENCHMARK(BM_EmptyFrameMesa)->Args({1242, 2688})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ListUpdatePerMove(benchmark::State& state)
 {
