@@ -384,7 +384,8 @@ TEST_F(ListTest, RemovingRowsAboveOrAcrossTheCreatedOnesRenumbersThem)
     EXPECT_EQ(list->GetFirstIndex(), 8);
     EXPECT_EQ(list->GetCreatedItem(0)->getTag(), 11) << "the row that was 11 is now the first, index 8";
     EXPECT_FLOAT_EQ(ContainerY() + list->GetTopEdge(), kHeight);
-    EXPECT_LT(ScreenTop(8), top + 100.5f);
+    EXPECT_FLOAT_EQ(ScreenTop(8), top + 100.0f) << "moved up into the removed row's place";
+    EXPECT_EQ(CreatedIndices(), (std::vector<int>{8, 9, 10, 11, 12, 13}));
 }
 
 TEST_F(ListTest, TheSourceHearsWhichRowIsAtTheTopOnEveryMove)
