@@ -19,7 +19,7 @@ packages=(
   # graphics: OpenGL on Mesa (headless EGL or an SDL2 window), shader reflection, the windowed test
   libegl-dev libgl-dev libgl1-mesa-dri libsdl2-dev glslang-dev glslang-tools xvfb xauth
   # audio: OpenAL Soft, Ogg Vorbis, WAV and MP3
-  libopenal-dev libvorbis-dev libogg-dev libsndfile1-dev libmpg123-dev
+  libopenal-dev libvorbis-dev libogg-dev libsndfile1-dev libmpg123-dev libmp3lame-dev
 )
 
 missing=()
