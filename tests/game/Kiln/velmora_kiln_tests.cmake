@@ -1,3 +1,3 @@
 velmora_tests(velmora_kiln_tests
-  SOURCES ValueBinderTests.cpp AnimatedValueTests.cpp ConstraintsTests.cpp
+  SOURCES ValueBinderTests.cpp AnimatedValueTests.cpp ConstraintsTests.cpp AutoLayoutTests.cpp
   DEPS velmora_kiln velmora_utils velmora_base kiln_director)
