@@ -27,6 +27,12 @@ ButtonsGroupComponent::~ButtonsGroupComponent()
     DestroyGroup();
 }
 
+void ButtonsGroupComponent::onRemove()
+{
+    DestroyGroup();
+    Component::onRemove();
+}
+
 void ButtonsGroupComponent::DestroyGroup()
 {
     if (group_)

@@ -31,8 +31,9 @@ public:
                                                        bool multipleSelection = false,
                                                        bool allowNone = false);
 
-    // Leaves no function of the group in its buttons.
+    // Both leave no function of the group in its buttons.
     ~ButtonsGroupComponent() override;
+    void onRemove() override;
 
     // Builds the group over the descendants of the button name (those that are not selectable buttons
     // are skipped) and applies the remembered selection.

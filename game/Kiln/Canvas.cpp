@@ -64,7 +64,9 @@ void Canvas::Render()
     for (kiln::Node* child : getChildren())
         child->visit(renderer, transform, FLAGS_TRANSFORM_DIRTY);
     texture->end();
-    renderer->render();
+    // Outside a frame the device takes no drawing: the commands wait for the next frame's render.
+    if (renderer->isInFrame())
+        renderer->render();
 }
 
 void Canvas::visit(kiln::Renderer* renderer, const kiln::Mat4& parentTransform, std::uint32_t parentFlags)
