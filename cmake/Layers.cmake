@@ -49,6 +49,8 @@ velmora_layer(engine_framework TARGETS qeth_kiln qeth_kilnstudio ON kiln_3d fram
 # and model values built with it.
 velmora_layer(game_toolkit TARGETS velmora_kiln velmora_kilnstudio ON engine_framework game_records)
 velmora_layer(game_bindings TARGETS velmora_text_bindings velmora_balance_context ON game_toolkit)
+# The layout vocabulary: every node class and handler of the game's layouts.
+velmora_layer(game_vocabulary TARGETS velmora_kiln_context ON game_toolkit)
 
 # The director's two service headers: declarations only, so they include nothing above kiln_runtime,
 # and every engine layer from kiln_runtime up to the director may include them.

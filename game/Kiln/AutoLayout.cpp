@@ -81,14 +81,6 @@ void AutoLayoutComponent::onEnter()
         owner->scheduleUpdate();
 }
 
-void AutoLayoutComponent::onAdd()
-{
-    Component::onAdd();
-    // Added to a node already on screen: no entering follows, so the checks start now.
-    if (kiln::Node* owner = getOwner(); owner != nullptr && owner->isRunning())
-        owner->scheduleUpdate();
-}
-
 kiln::Node* AutoLayoutComponent::Keep(kiln::RefPtr<kiln::Node>& node) const
 {
     if (node != nullptr && !IsInside(node.get(), getOwner()))

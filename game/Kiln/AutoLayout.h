@@ -30,13 +30,14 @@ public:
     // Resolves the names and takes the current signature.
     void OnLoad() override;
     void onEnter() override;
-    void onAdd() override;
     // Lays the owner out when the signature changed since the last frame.
     void update(float delta) override;
 
     // The hash of the owner's content size and the sizes of the visible watched nodes.
     std::uint64_t ComputeSignature();
     std::uint64_t GetSignature() const { return signature_; }
+    const std::vector<std::string>& GetNames() const { return names_; }
+    const std::string& GetName() const { return name_; }
 
     // One step of the usual hash combine; a float hashes to its bits, either zero to 0.
     static std::uint64_t Combine(std::uint64_t seed, float value);
@@ -73,6 +74,9 @@ public:
     [[nodiscard]] static LayoutChildrenComponent* Create(std::vector<std::string> names);
 
     bool Layout() override;
+
+    const std::vector<std::string>& GetNames() const { return names_; }
+    const std::string& GetName() const { return name_; }
 
 private:
     friend struct Creation;
