@@ -24,7 +24,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Text.h"
-#include "extensions/kilnstudio/XmlLayoutConverter.h"
 #include "framework/Kiln/BoxLayout.h"
 #include "framework/Kiln/Component.h"
 #include "framework/Kiln/KeyboardHandler.h"
@@ -43,13 +42,10 @@
 #include "game/KilnStudio/Backgrounds.h"
 #include "game/KilnStudio/LayoutNodes.h"
 #include "game/KilnStudio/SideLayout.h"
-#include "game/Settings/SettingsContext.h"
-#include "game/Text/TextContext.h"
 #include "tests/engine/2d/TextTestSupport.h"
 #include "tests/engine/renderer/backend/metal/MetalTestSupport.h"
-#include "tests/extensions/kilnstudio/LayoutBuilder.h"
 #include "tests/game/Kiln/ToolkitTestSupport.h"
-#include "tests/game/Text/TextTestSupport.h"
+#include "tests/game/KilnContextTestSupport.h"
 
 namespace Velmora
 {
@@ -62,7 +58,15 @@ using kiln::Size;
 using kiln::Vec2;
 using QethGames::Kiln::GetComponent;
 using QethGames::KilnStudio::NodeLoader;
+using Testing::Button;
+using Testing::Custom;
+using Testing::Element;
 using testing::ElementsAre;
+using Testing::Field;
+using Testing::Label;
+using Testing::Panel;
+using Testing::Plain;
+using Testing::Sprite;
 
 // ---- The sequence ---------------------------------------------------------------------------------------
 
@@ -161,100 +165,6 @@ TEST(KilnContextSequenceTest, TheVocabularyIsRegisteredInItsOneOrder)
 
 // ---- Layouts --------------------------------------------------------------------------------------------
 
-// One element of an editor scene.
-struct Element
-{
-    std::string ctype;
-    std::string name;
-    std::string handlers;
-    std::string customClass;
-    float width = 100;
-    float height = 100;
-    float x = 0;
-    float y = 0;
-    std::string attributes;
-    std::string records;
-    std::vector<Element> children;
-
-    std::string Xml(bool root = false) const
-    {
-        const char* tag = root ? "ObjectData" : "AbstractNodeData";
-        std::string xml = std::string("<") + tag + " Name=\"" + name + "\" ctype=\"" + ctype + "\"";
-        if (!handlers.empty())
-            xml += " UserData=\"" + handlers + "\"";
-        if (!customClass.empty())
-            xml += " CustomClassName=\"" + customClass + "\"";
-        xml += " " + attributes + ">";
-        xml += "<Size X=\"" + std::to_string(width) + "\" Y=\"" + std::to_string(height) + "\"/>";
-        xml += "<Position X=\"" + std::to_string(x) + "\" Y=\"" + std::to_string(y) + "\"/>";
-        xml += records;
-        if (!children.empty())
-        {
-            xml += "<Children>";
-            for (const Element& child : children)
-                xml += child.Xml();
-            xml += "</Children>";
-        }
-        return xml + "</" + tag + ">";
-    }
-};
-
-Element Of(std::string ctype, std::string name, std::string handlers = "", std::vector<Element> children = {})
-{
-    Element element;
-    element.ctype = std::move(ctype);
-    element.name = std::move(name);
-    element.handlers = std::move(handlers);
-    element.children = std::move(children);
-    return element;
-}
-Element Panel(std::string name, std::string handlers = "", std::vector<Element> children = {})
-{
-    return Of("PanelObjectData", std::move(name), std::move(handlers), std::move(children));
-}
-Element Plain(std::string name, std::string handlers = "", std::vector<Element> children = {})
-{
-    return Of("NodeObjectData", std::move(name), std::move(handlers), std::move(children));
-}
-Element Custom(std::string customClass, std::string name, std::string handlers = "",
-               std::vector<Element> children = {})
-{
-    Element element = Plain(std::move(name), std::move(handlers), std::move(children));
-    element.customClass = std::move(customClass);
-    return element;
-}
-Element Sprite(std::string name, std::string handlers)
-{
-    return Of("SpriteObjectData", std::move(name), std::move(handlers));
-}
-std::string Font()
-{
-    return std::string("<FontResource Type=\"Normal\" Path=\"") + kiln::testing::GameFonts::roboto + "\"/>";
-}
-Element Label(std::string name, std::string handlers, std::string text = "Label")
-{
-    Element element = Of("TextObjectData", std::move(name), std::move(handlers));
-    element.height = 30;
-    element.attributes = "FontSize=\"20\" LabelText=\"" + text + "\" IsCustomSize=\"False\"";
-    element.records = Font();
-    return element;
-}
-Element Field(std::string name, std::string handlers)
-{
-    Element element = Of("TextFieldObjectData", std::move(name), std::move(handlers));
-    element.height = 30;
-    element.attributes = "FontSize=\"20\" PlaceHolderText=\"Name\"";
-    element.records = Font();
-    return element;
-}
-Element Button(std::string name)
-{
-    Element element = Of("ButtonObjectData", std::move(name));
-    element.x = element.y = 200;
-    element.attributes = "TouchEnable=\"True\"";
-    return element;
-}
-
 // The game's root loader (texts, then the vocabulary) over fonts and texts in a temporary resource root,
 // with a running scene on a 400 x 400 view.
 class KilnContextTest : public kiln::testing::TextTest
@@ -274,11 +184,7 @@ protected:
         director->mainLoop(0.f);
 
         root.write("Localization/en/texts.json", R"({"Title": "Velmora"})");
-        static const std::shared_ptr<TextContext> texts = std::make_shared<TextContext>(
-            std::make_shared<SettingsContext>(),
-            std::make_shared<Testing::FakeApplication>(std::vector<std::string>{"en"}));
-        loader = TextContext::BindNodeLoader(texts, std::make_shared<NodeLoader>());
-        EXPECT_EQ(KilnContext::BindNodeLoader(loader), loader);
+        loader = Testing::GameLoader();
     }
 
     void TearDown() override
@@ -292,19 +198,10 @@ protected:
     }
 
     // The layout of the element as the file's root, loaded and laid out by the loader.
-    RefPtr<Node> Load(const Element& element, const NodeLoader* by = nullptr)
+    RefPtr<Node> Load(const Testing::Element& element, const NodeLoader* by = nullptr)
     {
-        const std::string scene = R"(<?xml version="1.0" encoding="utf-8"?><GameFile>)"
-                                  R"(<PropertyGroup Name="Test" Type="Layer" ID="test" Version="3.10.0.0"/>)"
-                                  R"(<Content ctype="GameProjectContent"><Content>)"
-                                  R"(<Animation Duration="0" Speed="1.0"/>)" +
-                                  element.Xml(true) + "</Content></Content></GameFile>";
-        const std::vector<std::uint8_t> bytes =
-            kilnstudio::XmlLayoutConverter::getInstance()->convertScene(scene);
-        EXPECT_FALSE(bytes.empty());
-        const std::string path =
-            kilnstudio::testing::writeFile(root.path() + "/layout" + std::to_string(files++) + ".ksb", bytes);
-        return RefPtr<Node>((by != nullptr ? by : loader.get())->Create(path));
+        return Testing::LoadScene(element, root.path() + "/layout" + std::to_string(files++) + ".ksb",
+                                  by != nullptr ? *by : *loader);
     }
 
     // The first descendant of the name.

@@ -38,11 +38,7 @@ constexpr int kSize = 64;
 const Color4B kBlack(0, 0, 0, 255);
 const Color4B kGreen(0, 255, 0, 255);
 
-bool Near(const Color4B& got, const Color4B& expected)
-{
-    return std::abs(got.r - expected.r) <= 1 && std::abs(got.g - expected.g) <= 1 &&
-           std::abs(got.b - expected.b) <= 1 && std::abs(got.a - expected.a) <= 1;
-}
+using Testing::Near;
 
 class DrawingComponentsTest : public Testing::ToolkitPixelTest
 {

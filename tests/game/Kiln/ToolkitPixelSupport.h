@@ -3,6 +3,7 @@
 // Pixel tests of the toolkit on headless OpenGL: textures from raw texels and checks of drawn areas.
 
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,13 @@
 
 namespace Velmora::Testing
 {
+
+// Each channel within the tolerance.
+inline bool Near(const kiln::Color4B& got, const kiln::Color4B& expected, int tolerance = 1)
+{
+    return std::abs(got.r - expected.r) <= tolerance && std::abs(got.g - expected.g) <= tolerance &&
+           std::abs(got.b - expected.b) <= tolerance && std::abs(got.a - expected.a) <= tolerance;
+}
 
 class ToolkitPixelTest : public kiln::testing::OffscreenPixelTest
 {
