@@ -12,6 +12,16 @@ namespace Velmora::KilnStudio
 namespace
 {
 
+bool LoadedFromFile(const kiln::ui::Text* label)
+{
+    return label->getType() == kiln::ui::Text::Type::TTF;
+}
+
+bool LoadedFromFile(const kiln::ui::TextField* field)
+{
+    return field->getFontType() != 0;
+}
+
 template <class Node> void ApplyFont(Node* node, std::string_view language, const FontTable& fonts)
 {
     const auto found = fonts.find(std::string(language));
@@ -23,7 +33,11 @@ template <class Node> void ApplyFont(Node* node, std::string_view language, cons
     const std::string& designed = node->getFontName();
     if (designed == found->second.Regular && designed == found->second.Bold)
         return;
-    node->setFontName(ChooseLanguageFont(designed, found->second));
+    const std::string& chosen = ChooseLanguageFont(designed, found->second);
+    // Setting the file the label already draws with would change nothing.
+    if (chosen == designed && LoadedFromFile(node))
+        return;
+    node->setFontName(chosen);
 }
 
 } // namespace
