@@ -189,8 +189,17 @@ bool AutoResizeHeightLabelConstraint::Layout()
 {
     kiln::ui::Text* label = AsText(getOwner());
     const kiln::Node* parent = label != nullptr ? label->getParent() : nullptr;
-    if (parent != nullptr)
-        QethGames::Kiln::SetTextAreaSize(label, kiln::Size(parent->getContentSize().width, 0.0f));
+    if (parent == nullptr)
+        return true;
+    const float width = parent->getContentSize().width;
+    // Already wrapping at that width with the label's size following its text: setting the text again
+    // would lay out the same lines.
+    kiln::Label* inner = label->getLabel();
+    if (inner != nullptr && label->isIgnoreContentAdaptWithSize() &&
+        inner->getOverflow() == kiln::Label::Overflow::RESIZE_HEIGHT &&
+        inner->getDimensions().width == width && label->getContentSize().equals(inner->getContentSize()))
+        return true;
+    QethGames::Kiln::SetTextAreaSize(label, kiln::Size(width, 0.0f));
     return true;
 }
 
@@ -231,7 +240,8 @@ bool MaxLinesCountLabelConstraint::Layout()
     if (!fontSize_)
         fontSize_ = label->getFontSize();
     float size = *fontSize_;
-    label->setFontSize(size);
+    if (label->getFontSize() != size)
+        label->setFontSize(size);
     if (IsSingleWord(label->getString()))
         maxLines_ = 1;
     kiln::Label* inner = label->getLabel();

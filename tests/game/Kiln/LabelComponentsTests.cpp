@@ -259,6 +259,16 @@ TEST_F(LabelComponentsTest, AutoResizeHeightWrapsAtTheParentsWidthAndGrowsWithTh
     parent->setContentSize(Size(2000, 100));
     Layout(parent.get());
     EXPECT_EQ(label->getLabel()->getStringNumLines(), 1);
+
+    // Text put on the inner label behind the widget's back: the next pass brings the widget's size along.
+    parent->setContentSize(Size(120, 100));
+    Layout(parent.get());
+    const float wrapped = label->getContentSize().height;
+    label->getLabel()->setString("one two");
+    Layout(parent.get());
+    EXPECT_EQ(label->getLabel()->getStringNumLines(), 1);
+    EXPECT_LT(label->getContentSize().height, wrapped);
+    EXPECT_EQ(label->getContentSize(), label->getLabel()->getContentSize());
 }
 
 TEST_F(LabelComponentsTest, TheLinesConstraintShrinksTheFontUntilTheTextFitsAndRestoresItFirst)
