@@ -17,6 +17,7 @@
 #include <vector>
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include "engine/2d/Node.h"
@@ -209,6 +210,10 @@ Surface SurfaceOf(const benchmark::State& state)
 // A fresh director with a view of the surface over a new device; false when there is none.
 bool UseDevice(const Surface& surface)
 {
+    // The allocator as the game's graphics device sets it for the whole process, on the recording
+    // device too: freed memory stays with the process.
+    mallopt(M_TRIM_THRESHOLD, 512 * 1024 * 1024);
+    mallopt(M_MMAP_THRESHOLD, 64 * 1024 * 1024);
     kiln::Director::setExitHandler([](int) {});
     kiln::Director::destroyInstance(); // its caches hold the old device's textures and programs
     Drain();
