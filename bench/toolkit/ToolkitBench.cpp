@@ -647,7 +647,7 @@ void BM_MaskBake(benchmark::State& state)
 BENCHMARK(BM_MaskBake)->DenseRange(0, 2)->ArgName("surface")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A frame of 1 or 8 masked portraits, each clipped through its baked mask (a stencil level of its own,
-// cleared over the whole surface).
+// cleared over the whole surface); with none, the empty frame the others add to.
 void BM_MaskedFrame(benchmark::State& state)
 {
     const Surface surface = SurfaceOf(state);
@@ -666,7 +666,7 @@ void BM_MaskedFrame(benchmark::State& state)
     TimeFrames(state, stagehand, surface, "masked" + std::to_string(state.range(1))); // bakes first
 }
 BENCHMARK(BM_MaskedFrame)
-    ->ArgsProduct({{0, 1, 2}, {1, 8}})
+    ->ArgsProduct({{0, 1, 2}, {0, 1, 8}})
     ->ArgNames({"surface", "portraits"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
