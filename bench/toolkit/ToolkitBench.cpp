@@ -65,13 +65,13 @@
 #include "tests/engine/renderer/backend/metal/MetalTestSupport.h"
 #include "tests/extensions/kilnstudio/LayoutBuilder.h"
 #include "tests/game/KilnScenes.h"
+#include "tests/game/VocabularyContext.h"
 
 namespace
 {
 
 using kiln::Node;
 using kiln::RefPtr;
-using QethGames::KilnStudio::Context;
 using QethGames::KilnStudio::NodeLoader;
 using namespace Velmora::Testing;
 
@@ -450,22 +450,6 @@ void BM_AutoLayoutSignatures50(benchmark::State& state)
 BENCHMARK(BM_AutoLayoutSignatures50)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // ---- Handler strings ------------------------------------------------------------------------------------
-
-// The vocabulary in a context of its own.
-class VocabularyContext : public Velmora::KilnContext::Registrar
-{
-public:
-    VocabularyContext() { Velmora::KilnContext::RegisterVocabulary(*this); }
-    void Factory(std::string_view name, Context::NodeFactory factory) override
-    {
-        context.SetFactory(name, std::move(factory));
-    }
-    void Handler(std::string_view name, Context::Handler handler, const std::type_info*) override
-    {
-        context.SetHandler(name, std::move(handler));
-    }
-    Context context;
-};
 
 struct HandlerCase
 {

@@ -26,30 +26,12 @@
 #include "game/KilnStudio/Backgrounds.h"
 #include "game/KilnStudio/HandlerArguments.h"
 #include "game/KilnStudio/LayoutNodes.h"
+#include "tests/game/VocabularyContext.h"
 
 namespace
 {
 
-using QethGames::KilnStudio::Context;
-
-// The vocabulary in a context of its own, with the handler names in order.
-class Vocabulary : public Velmora::KilnContext::Registrar
-{
-public:
-    Vocabulary() { Velmora::KilnContext::RegisterVocabulary(*this); }
-    void Factory(std::string_view name, Context::NodeFactory factory) override
-    {
-        context.SetFactory(name, std::move(factory));
-    }
-    void Handler(std::string_view name, Context::Handler handler, const std::type_info*) override
-    {
-        context.SetHandler(name, std::move(handler));
-        names.emplace_back(name);
-    }
-
-    Context context;
-    std::vector<std::string> names;
-};
+using Velmora::Testing::VocabularyContext;
 
 kiln::Node* Add(kiln::Node* parent, kiln::Node* child, const char* name)
 {
@@ -168,7 +150,7 @@ void Parse(std::string_view text)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     velmora::fuzz::startHeadlessDirector();
-    static const Vocabulary vocabulary;
+    static const VocabularyContext vocabulary;
     kiln::ScopedLogCapture quiet;
     const std::string text(reinterpret_cast<const char*>(data), data != nullptr ? size : 0);
     Parse(text);
