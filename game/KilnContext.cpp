@@ -16,13 +16,20 @@
 #include "framework/KilnStudio/AnimatedButton.h"
 #include "framework/KilnStudio/ExtendedTextField.h"
 #include "framework/KilnStudio/NodeLoader.h"
+#include "game/CharacterAtlas.h"
+#include "game/CharacterComponent.h"
 #include "game/Kiln/AutoLayout.h"
 #include "game/Kiln/ButtonsGroupComponent.h"
 #include "game/Kiln/Canvas.h"
 #include "game/Kiln/Constraints.h"
 #include "game/Kiln/LabelComponents.h"
+#include "game/Kiln/List.h"
+#include "game/Kiln/Marker.h"
 #include "game/Kiln/MaskComponent.h"
+#include "game/Kiln/ScrollComponent.h"
+#include "game/Kiln/ScrollTouchDispatcher.h"
 #include "game/Kiln/ShaderComponents.h"
+#include "game/Kiln/StackLayer.h"
 #include "game/KilnStudio/Backgrounds.h"
 #include "game/KilnStudio/HandlerArguments.h"
 #include "game/KilnStudio/LayoutNodes.h"
@@ -131,6 +138,18 @@ void HandleSetBlendFunc(kiln::Node* node, std::string_view, std::string_view arg
         KilnStudio::SetBlendFunc(node, *blend);
 }
 
+void HandleList(Kiln::List* list, std::string_view, std::string_view argument)
+{
+    const Pieces pieces(argument);
+    list->SetSpacing(KilnStudio::ParseFloatArgument(pieces[0]));
+    if (pieces.Has(1))
+        list->SetTopPadding(KilnStudio::ParseFloatArgument(pieces[1]));
+    if (pieces.Has(2))
+        list->SetBottomPadding(KilnStudio::ParseFloatArgument(pieces[2]));
+    if (pieces.Has(3))
+        list->SetScrollMargin(KilnStudio::ParseFloatArgument(pieces[3]));
+}
+
 void HandleButtonsGroup(kiln::Node* node, std::string_view, std::string_view argument)
 {
     const Pieces pieces(argument);
@@ -149,6 +168,20 @@ void HandleBackground(KilnStudio::BackgroundWithTilesAndGradient* node, std::str
         if (!(colors[i] = KilnStudio::ParseColor4BArgument(pieces[i])))
             return;
     node->SetColors(*colors[0], *colors[1], *colors[2], *colors[3]);
+}
+
+// The handler keeps the atlas alive and shares it with every node it attaches a portrait to.
+Context::Handler CharacterHandler(std::shared_ptr<ICharacterAtlas> atlas)
+{
+    return [atlas = std::move(atlas)](kiln::Node* node, std::string_view, std::string_view)
+    { Attach(node, CharacterComponent::Create(atlas)); };
+}
+
+void HandleScroll(kiln::Node* node, std::string_view, std::string_view argument)
+{
+    KilnStudio::PieceIterator pieces(argument);
+    Attach(node, Kiln::ScrollComponent::Create(
+                     KilnStudio::ParseMarginsArgument(pieces).value_or(kiln::ui::Margin())));
 }
 
 void HandleKeyboard(kiln::Node* node, std::string_view, std::string_view argument)
@@ -281,7 +314,7 @@ void KilnContext::RegisterVocabulary(Registrar& registrar)
     v.Factory<Kiln::Canvas>("Canvas");
     v.Factory<kiln::ui::Widget>("Widget");
     v.Factory<TileSprite>("TileSprite");
-    // F "StackLayer" (Velmora::Kiln::LoadableStackLayer) goes here.
+    v.Factory<Kiln::LoadableStackLayer>("StackLayer");
     v.Factory<kiln::Node>("RadialProgressBar");
     v.Factory<LabelTextColor>("TextColor");
 
@@ -323,8 +356,8 @@ void KilnContext::RegisterVocabulary(Registrar& registrar)
     v.Handler("MaxLinesCount", [](kiln::Node* node, std::string_view, std::string_view argument)
               { Attach(node, Kiln::MaxLinesCountLabelConstraint::Create(ParseIntArgument(argument))); });
 
-    // 3. Animations, button groups and backgrounds.
-    // TH Velmora::Kiln::List "List" goes here.
+    // 3. Lists, animations, button groups and backgrounds.
+    v.TypedHandler<Kiln::List>("List", HandleList);
     v.Handler("PlayAnimation", [](kiln::Node* node, std::string_view, std::string_view argument)
               { QethGames::Kiln::PlayAnimation(node, argument, true); });
     v.Handler("PlayAnimationRecursive", [](kiln::Node* node, std::string_view, std::string_view argument)
@@ -333,14 +366,14 @@ void KilnContext::RegisterVocabulary(Registrar& registrar)
     v.TypedHandler<BackgroundWithTilesAndGradient>("Background", HandleBackground);
     v.Factory<BackgroundWithTilesAndGradient>("Background");
 
-    // 4. Character portraits.
-    // H "Character" over a Velmora::DefaultCharacterAtlas::CreateFromTextures atlas made once here goes here.
-    // H "SmallCharacter" over a Velmora::DefaultCharacterAtlas::Create("Character.plist") atlas goes here.
+    // 4. Character portraits, each handler over one atlas made here and shared by all its nodes.
+    v.Handler("Character", CharacterHandler(DefaultCharacterAtlas::CreateFromTextures()));
+    v.Handler("SmallCharacter", CharacterHandler(DefaultCharacterAtlas::Create()));
 
     // 5. Keyboard, scrolling, layout passes, shaders, labels and tree changes.
     v.Handler("KeyboardHandler", HandleKeyboard);
-    // H "Scroll" (Velmora::Kiln::ScrollComponent) goes here.
-    // H "ScrollBar" (Velmora::Kiln::ScrollBarComponent) goes here.
+    v.Handler("Scroll", HandleScroll);
+    v.Handler("ScrollBar", Attaching<&Kiln::ScrollBarComponent::Create>);
     v.Handler("Layout", [](kiln::Node* node, std::string_view, std::string_view argument)
               { Attach(node, CreateForTargets<Kiln::LayoutChildrenComponent>(argument)); });
     v.Handler("IgnoreBoxLayout", [](kiln::Node* node, std::string_view, std::string_view)
@@ -355,14 +388,15 @@ void KilnContext::RegisterVocabulary(Registrar& registrar)
     v.Handler("BlurShader", HandleBlurShader);
     v.Handler("ShortenLabel", Attaching<&Kiln::LabelShortenerComponent::Create>);
     v.Handler("LabelWithEnding", Attaching<&Kiln::LabelWithEndingComponent::Create>);
-    // H "Marker" (Velmora::Kiln::Marker) goes here.
+    v.Handler("Marker", [](kiln::Node* node, std::string_view, std::string_view argument)
+              { Attach(node, Kiln::Marker::Create(Names(Pieces(argument)))); });
     v.Handler("ChangeParent", HandleChangeParent);
     v.Handler("SetZOrder", [](kiln::Node* node, std::string_view, std::string_view argument)
               { node->setLocalZOrder(ParseIntArgument(argument)); });
 
     // 6. Scroll dispatch, effects, masks and outlines.
-    // F "ScrollTouchDispatcher" (Velmora::KilnStudio::ScrollTouchDispatcher) goes here.
-    // H "ScrollDetector" (Velmora::KilnStudio::ScrollRegistrar) goes here.
+    v.Factory<ScrollTouchDispatcher>("ScrollTouchDispatcher");
+    v.Handler("ScrollDetector", Attaching<&ScrollRegistrar::Create>);
     v.Factory<GreyScaleEffect>("GreyScaleEffect");
     v.Handler("MaskComponent", Attaching<&Kiln::MaskComponent::Create>);
     v.TypedHandler<kiln::ui::Text>("Outline", HandleOutline);

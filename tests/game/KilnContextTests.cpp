@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <memory>
 #include <string>
@@ -20,30 +21,43 @@
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
 #include "engine/base/Touch.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/platform/GLView.h"
+#include "engine/renderer/TextureCache.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
 #include "framework/Kiln/BoxLayout.h"
 #include "framework/Kiln/Component.h"
 #include "framework/Kiln/KeyboardHandler.h"
 #include "framework/Kiln/NodeUtils.h"
+#include "framework/Kiln/SpriteAtlas.h"
 #include "framework/KilnStudio/AnimatedButton.h"
 #include "framework/KilnStudio/ExtendedTextField.h"
 #include "framework/KilnStudio/NodeLoader.h"
+#include "game/CharacterAtlas.h"
+#include "game/CharacterComponent.h"
 #include "game/Kiln/AutoLayout.h"
 #include "game/Kiln/ButtonsGroupComponent.h"
 #include "game/Kiln/Canvas.h"
 #include "game/Kiln/Constraints.h"
 #include "game/Kiln/LabelComponents.h"
+#include "game/Kiln/List.h"
+#include "game/Kiln/Marker.h"
 #include "game/Kiln/MaskComponent.h"
+#include "game/Kiln/ScrollComponent.h"
+#include "game/Kiln/ScrollTouchDispatcher.h"
 #include "game/Kiln/ShaderComponents.h"
+#include "game/Kiln/SpriteAtlases.h"
+#include "game/Kiln/StackLayer.h"
 #include "game/KilnContext.h"
 #include "game/KilnStudio/Backgrounds.h"
 #include "game/KilnStudio/LayoutNodes.h"
 #include "game/KilnStudio/SideLayout.h"
 #include "tests/engine/2d/TextTestSupport.h"
 #include "tests/engine/renderer/backend/metal/MetalTestSupport.h"
+#include "tests/game/CharacterTestSupport.h"
 #include "tests/game/Kiln/ToolkitTestSupport.h"
 #include "tests/game/KilnContextTestSupport.h"
 
@@ -64,6 +78,7 @@ using Testing::Element;
 using testing::ElementsAre;
 using Testing::Field;
 using Testing::Label;
+using Testing::Of;
 using Testing::Panel;
 using Testing::Plain;
 using Testing::Sprite;
@@ -118,16 +133,13 @@ template <class T> Registration TH(const char* name)
     return {"TH", name, &typeid(T)};
 }
 
-// Every registration in order. The rows of the scroll, list, stack, marker and portrait classes come with
-// those classes, each where its comment stands.
+// Every registration in order.
 const std::vector<Registration>& ExpectedSequence()
 {
     static const std::vector<Registration> sequence = {
         // 1
         F("Button"), F("AnimatedButton"), F("AnimatedSelectableButton"), F("TextField"), F("Layout"),
-        F("Canvas"), F("Widget"), F("TileSprite"),
-        // F("StackLayer"),
-        F("RadialProgressBar"), F("TextColor"),
+        F("Canvas"), F("Widget"), F("TileSprite"), F("StackLayer"), F("RadialProgressBar"), F("TextColor"),
         // 2
         H("BoxLayout"), H("SideLayout"), H("Fit"), H("Fill"), H("FreeFit"), H("FreeFill"), H("MoveTo"),
         H("MoveBy"), H("MinMaxSize"), H("MinSize"), H("MaxSize"), H("MinMaxWidth"), H("MinMaxHeight"),
@@ -137,22 +149,18 @@ const std::vector<Registration>& ExpectedSequence()
         H("ResizeAccordingToSiblingHeight"), H("SetGradientOpacity"), H("SetBlendFunc"),
         H("AutoResizeHeight"), H("MaxLinesCount"),
         // 3
-        // TH<Kiln::List>("List"),
-        H("PlayAnimation"), H("PlayAnimationRecursive"), H("ButtonsGroup"),
+        TH<Kiln::List>("List"), H("PlayAnimation"), H("PlayAnimationRecursive"), H("ButtonsGroup"),
         TH<KilnStudio::BackgroundWithTilesAndGradient>("Background"), F("Background"),
         // 4
-        // H("Character"), H("SmallCharacter"),
+        H("Character"), H("SmallCharacter"),
         // 5
-        H("KeyboardHandler"),
-        // H("Scroll"), H("ScrollBar"),
-        H("Layout"), H("IgnoreBoxLayout"), TH<QethGames::KilnStudio::ExtendedTextField>("NumbersKeyboard"),
-        H("AutoLayout"), H("ColorShader"), H("GradientShader"), H("BlurShader"), H("ShortenLabel"),
-        H("LabelWithEnding"),
-        // H("Marker"),
+        H("KeyboardHandler"), H("Scroll"), H("ScrollBar"), H("Layout"), H("IgnoreBoxLayout"),
+        TH<QethGames::KilnStudio::ExtendedTextField>("NumbersKeyboard"), H("AutoLayout"), H("ColorShader"),
+        H("GradientShader"), H("BlurShader"), H("ShortenLabel"), H("LabelWithEnding"), H("Marker"),
         H("ChangeParent"), H("SetZOrder"),
         // 6
-        // F("ScrollTouchDispatcher"), H("ScrollDetector"),
-        F("GreyScaleEffect"), H("MaskComponent"), TH<kiln::ui::Text>("Outline")};
+        F("ScrollTouchDispatcher"), H("ScrollDetector"), F("GreyScaleEffect"), H("MaskComponent"),
+        TH<kiln::ui::Text>("Outline")};
     return sequence;
 }
 
@@ -161,6 +169,10 @@ TEST(KilnContextSequenceTest, TheVocabularyIsRegisteredInItsOneOrder)
     RecordingRegistrar registrar;
     KilnContext::RegisterVocabulary(registrar);
     EXPECT_THAT(registrar.made, testing::ContainerEq(ExpectedSequence()));
+    const auto factories = std::count_if(registrar.made.begin(), registrar.made.end(),
+                                         [](const Registration& r) { return r.kind == "F"; });
+    EXPECT_EQ(factories, 14);
+    EXPECT_EQ(registrar.made.size() - static_cast<std::size_t>(factories), 54u) << "handlers";
 }
 
 // ---- Layouts --------------------------------------------------------------------------------------------
@@ -224,6 +236,8 @@ protected:
         }
     }
 
+    // The cases refuse inputs on purpose; each asserts the lines it expects.
+    kiln::ScopedLogCapture logged;
     std::shared_ptr<NodeLoader> loader;
     kiln::Scene* scene = nullptr;
     std::vector<kiln::Touch*> touches;
@@ -239,8 +253,9 @@ TEST_F(KilnContextTest, EveryLayoutClassBecomesTheGamesNodeClass)
                    {Button("button"), Custom("AnimatedButton", "animated"),
                     Custom("AnimatedSelectableButton", "selectable"), Field("field", ""), Panel("panel"),
                     Custom("Canvas", "canvas"), Custom("Widget", "widget"), Custom("TileSprite", "tiles"),
-                    Custom("RadialProgressBar", "progress"), Custom("TextColor", "color"),
-                    Custom("Background", "background"), Custom("GreyScaleEffect", "grey")}));
+                    Custom("StackLayer", "stack"), Custom("RadialProgressBar", "progress"),
+                    Custom("TextColor", "color"), Custom("Background", "background"),
+                    Custom("ScrollTouchDispatcher", "dispatcher"), Custom("GreyScaleEffect", "grey")}));
     ASSERT_NE(tree, nullptr);
     EXPECT_NE(dynamic_cast<KilnStudio::ExtendedLayout*>(tree.get()), nullptr) << "\"Panel\" is \"Layout\"";
     EXPECT_NE(Find<QethGames::KilnStudio::ExtendedWidget<kiln::ui::Button>>(tree, "button"), nullptr);
@@ -255,11 +270,13 @@ TEST_F(KilnContextTest, EveryLayoutClassBecomesTheGamesNodeClass)
     ASSERT_NE(widget, nullptr);
     EXPECT_EQ(typeid(*widget), typeid(kiln::ui::Widget));
     EXPECT_NE(Find<KilnStudio::TileSprite>(tree, "tiles"), nullptr);
+    EXPECT_NE(Find<Kiln::LoadableStackLayer>(tree, "stack"), nullptr);
     Node* progress = Find(tree, "progress");
     ASSERT_NE(progress, nullptr);
     EXPECT_EQ(typeid(*progress), typeid(Node)) << "a placeholder under the root loader";
     EXPECT_NE(Find<KilnStudio::LabelTextColor>(tree, "color"), nullptr);
     EXPECT_NE(Find<KilnStudio::BackgroundWithTilesAndGradient>(tree, "background"), nullptr);
+    EXPECT_NE(Find<KilnStudio::ScrollTouchDispatcher>(tree, "dispatcher"), nullptr);
     EXPECT_NE(Find<KilnStudio::GreyScaleEffect>(tree, "grey"), nullptr);
 }
 
@@ -452,6 +469,156 @@ TEST_F(KilnContextTest, LayoutAndAutoLayoutTakeNoNameOneNameOrAList)
     EXPECT_TRUE(QethGames::Kiln::MasterComponent::Of(Find(tree, "ignored"))->IsSkippedInBoxLayout());
 }
 
+TEST_F(KilnContextTest, TheListHandlerSetsTheSpacingAlwaysAndEachLaterNumberWhenGiven)
+{
+    NodeLoader screen(*loader);
+    screen.RegisterFactory(
+        "List",
+        Testing::FactoryOf([] { return Kiln::List::Create(std::make_shared<Testing::RowSource>(0)); }));
+    struct Case
+    {
+        std::string handler;
+        float spacing, top, bottom, margin;
+    };
+    // Each list starts with every setting at 7.
+    const Case cases[] = {{"List", 0, 7, 7, 7},
+                          {"List()", 0, 7, 7, 7},
+                          {"List(4)", 4, 7, 7, 7},
+                          {"List(4,10)", 4, 10, 7, 7},
+                          {"List(4,10,20,30)", 4, 10, 20, 30},
+                          {"List(x, 2,,3)", 0, 2, 0, 3}};
+    NodeLoader presetting(screen);
+    presetting.RegisterHandler("Preset",
+                               [](Node* node, std::string_view, std::string_view)
+                               {
+                                   auto* list = static_cast<Kiln::List*>(node);
+                                   list->SetSpacing(7);
+                                   list->SetTopPadding(7);
+                                   list->SetBottomPadding(7);
+                                   list->SetScrollMargin(7);
+                               });
+    for (const Case& c : cases)
+    {
+        const RefPtr<Node> tree =
+            Load(Panel("screen", "", {Custom("List", "list", "Preset;" + c.handler)}), &presetting);
+        const auto* list = Find<Kiln::List>(tree, "list");
+        ASSERT_NE(list, nullptr) << c.handler;
+        EXPECT_FLOAT_EQ(list->GetSpacing(), c.spacing) << c.handler;
+        EXPECT_FLOAT_EQ(list->GetTopPadding(), c.top) << c.handler;
+        EXPECT_FLOAT_EQ(list->GetBottomPadding(), c.bottom) << c.handler;
+        EXPECT_FLOAT_EQ(list->GetScrollMargin(), c.margin) << c.handler;
+    }
+
+    const RefPtr<Node> plain = Load(Panel("screen", "", {Plain("node", "List(3);SetZOrder(2)")}));
+    EXPECT_EQ(Find(plain, "node")->getLocalZOrder(), 2);
+    EXPECT_TRUE(logged.contains("LOADER: handler \"List\" skipped: node \"node\""));
+}
+
+TEST_F(KilnContextTest, ScrollHandlersConnectAViewItsContentItsBarsAndItsDispatcher)
+{
+    Element bar = Panel("VerticalBar", "ScrollBar", {Plain("Handle")});
+    bar.width = 10;
+    Element view = Of("ScrollViewObjectData", "Scroll", "ScrollDetector", {Plain("Content")});
+    view.attributes = "ScrollDirectionType=\"Vertical\"";
+    const RefPtr<Node> tree = Load(Panel("screen", "",
+                                         {Custom("ScrollTouchDispatcher", "dispatcher", "",
+                                                 {Panel("scroller", "Scroll(4,6,8,10)", {view, bar})}),
+                                          Panel("few", "Scroll(4,6,8)"), Panel("none", "Scroll")}));
+    ASSERT_NE(tree, nullptr);
+    auto* scroller = GetComponent<Kiln::ScrollComponent>(Find(tree, "scroller"));
+    ASSERT_NE(scroller, nullptr);
+    const kiln::ui::Margin margins = scroller->GetMargins();
+    EXPECT_EQ(std::vector<float>({margins.left, margins.right, margins.bottom, margins.top}),
+              std::vector<float>({4, 6, 8, 10}))
+        << "the text order is left, right, bottom, top";
+    auto* scroll = Find<kiln::ui::ScrollView>(tree, "Scroll");
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_EQ(scroller->GetScrollView(), scroll);
+    EXPECT_EQ(scroller->GetContent(), Find(tree, "Content"));
+    auto* scrollBar = GetComponent<Kiln::ScrollBarComponent>(Find(tree, "VerticalBar"));
+    ASSERT_NE(scrollBar, nullptr);
+    EXPECT_EQ(scroller->GetVerticalBar(), scrollBar);
+    EXPECT_EQ(scrollBar->GetHandle(), Find(tree, "Handle"));
+    for (const char* name : {"few", "none"})
+    {
+        const kiln::ui::Margin zero = GetComponent<Kiln::ScrollComponent>(Find(tree, name))->GetMargins();
+        EXPECT_TRUE(zero.equals(kiln::ui::Margin::ZERO)) << name << ": fewer than four numbers";
+        EXPECT_TRUE(
+            logged.contains(std::string("TOOLKIT: scroll component of \"") + name + "\" has no scroll view"));
+    }
+
+    auto* registrar = GetComponent<KilnStudio::ScrollRegistrar>(scroll);
+    ASSERT_NE(registrar, nullptr);
+    auto* dispatcher = Find<KilnStudio::ScrollTouchDispatcher>(tree, "dispatcher");
+    EXPECT_TRUE(dispatcher->GetRegisteredViews().empty()) << "registered only in the running scene";
+    scene->addChild(tree.get());
+    EXPECT_EQ(registrar->GetDispatcher(), dispatcher);
+    EXPECT_THAT(dispatcher->GetRegisteredViews(), ElementsAre(scroll));
+    EXPECT_FALSE(scroll->isTouchEnabled()) << "the dispatcher feeds it its touches";
+    tree->removeFromParent();
+    EXPECT_TRUE(dispatcher->GetRegisteredViews().empty());
+}
+
+TEST_F(KilnContextTest, MarkerHandlersTagNodesWithTheirNameLists)
+{
+    const RefPtr<Node> tree =
+        Load(Panel("screen", "",
+                   {Plain("bare", "Marker"), Plain("empty", "Marker()"),
+                    Plain("named", "Marker(Shop, Tutor,Shop)"), Plain("first", "Marker(A);Marker(B)")}));
+    const auto names = [&](const char* node)
+    { return GetComponent<Kiln::Marker>(Find(tree, node))->GetNames(); };
+    EXPECT_THAT(names("bare"), ElementsAre());
+    EXPECT_THAT(names("empty"), ElementsAre(""));
+    EXPECT_THAT(names("named"), ElementsAre(" Tutor", "Shop", "Shop")) << "untrimmed, sorted, counted";
+    EXPECT_THAT(names("first"), ElementsAre("A"));
+    EXPECT_EQ(Kiln::FindMarkedNode(tree.get(), {"Shop", " Tutor"}), Find(tree, "named"));
+    EXPECT_EQ(Kiln::FindMarkedNode(tree.get(), {"Tutor"}), nullptr);
+}
+
+TEST_F(KilnContextTest, PortraitHandlersShareOneAtlasEachOverImageFilesOrTheSheet)
+{
+    Testing::WriteCharacterFiles(root);
+    const auto portrait = [](const char* name, const char* handlers)
+    {
+        Element head = Sprite("Head", "");
+        Element clothes = Sprite("Clothes", "");
+        return Panel(name, handlers, {head, Sprite("Body", ""), clothes});
+    };
+    const RefPtr<Node> tree =
+        Load(Panel("screen", "",
+                   {portrait("large", "Character"), portrait("again", "Character"),
+                    portrait("small", "SmallCharacter"), portrait("both", "SmallCharacter;Character")}));
+    ASSERT_NE(tree, nullptr);
+    const auto component = [&](const char* name)
+    { return GetComponent<CharacterComponent>(Find(tree, name)); };
+    const auto framesOf = [&](const char* name) {
+        return std::static_pointer_cast<DefaultCharacterAtlas>(component(name)->GetAtlas())
+            ->GetFrames()
+            .get();
+    };
+    EXPECT_EQ(component("large")->GetAtlas(), component("again")->GetAtlas()) << "one atlas per handler";
+    EXPECT_NE(component("large")->GetAtlas(), component("small")->GetAtlas());
+    EXPECT_NE(dynamic_cast<Kiln::TextureSpriteAtlas*>(framesOf("large")), nullptr);
+    EXPECT_NE(dynamic_cast<QethGames::Kiln::SpriteAtlas*>(framesOf("small")), nullptr);
+    EXPECT_EQ(component("both")->GetAtlas(), component("small")->GetAtlas()) << "the first of the kind";
+
+    // Jordan, 25, happy, no clothes: the head and the clothes of the files, then of the sheet.
+    const Portrait jordan = Testing::PortraitOf(CharacterModel::Jordan, 25, 85.0);
+    component("large")->SetPortrait(jordan);
+    kiln::TextureCache* cache = kiln::Director::getInstance()->getTextureCache();
+    EXPECT_EQ(component("large")->GetHead()->getTexture(),
+              cache->getTextureForKey(
+                  kiln::FileUtils::getInstance()->fullPathForFilename("HeadJordanYoungHappy.png")));
+    EXPECT_EQ(
+        component("large")->GetClothes()->getTexture(),
+        cache->getTextureForKey(kiln::FileUtils::getInstance()->fullPathForFilename("JordanClothes0.png")));
+    component("small")->SetPortrait(jordan);
+    EXPECT_EQ(component("small")->GetHead()->getTextureRect(), kiln::Rect(0, 0, 4, 4));
+    EXPECT_EQ(component("small")->GetClothes()->getTextureRect(), kiln::Rect(8, 0, 4, 4));
+    EXPECT_EQ(component("small")->GetHead()->getTexture(),
+              cache->getTextureForKey(kiln::FileUtils::getInstance()->fullPathForFilename("Character.png")));
+}
+
 // ---- Handlers: node operations --------------------------------------------------------------------------
 
 TEST_F(KilnContextTest, NodeOperationsChangeOnlyWhatTheirArgumentsAllow)
@@ -487,12 +654,15 @@ TEST_F(KilnContextTest, NodeOperationsChangeOnlyWhatTheirArgumentsAllow)
         << "handlers that do not apply leave the rest running";
     EXPECT_EQ(Find(tree, "unknown")->getLocalZOrder(), 3) << "an unknown name is ignored";
     EXPECT_EQ(Find(tree, "malformed")->getLocalZOrder(), 0) << "a malformed string runs none of its handlers";
+    EXPECT_TRUE(logged.contains("LOADER: handlers of node \"malformed\" refused"));
 
     Node* mover = Find(tree, "mover");
     EXPECT_EQ(Find(tree, "a")->getParent(), mover->getChildByName("b"));
     Node* cycle = Find(tree, "cycle");
     EXPECT_EQ(cycle->getChildByName("a")->getChildByName("inner")->getParent(), cycle->getChildByName("a"))
         << "a move into its own subtree is refused";
+    EXPECT_TRUE(
+        logged.contains("LAYOUT: ChangeParent(a,inner) refused: the new parent lies inside the child"));
     EXPECT_NE(Find(tree, "half move")->getChildByName("a"), nullptr) << "no second piece, no move";
 }
 
@@ -540,6 +710,7 @@ TEST_F(KilnContextTest, AButtonsGroupSelectsItsInitialIndexAndNothingOutsideIt)
     EXPECT_EQ(GetComponent<Kiln::ButtonsGroupComponent>(Find(tree, "second"))->GetButtons().size(), 2u)
         << "the plain node of the name is no button";
     EXPECT_EQ(selected("outside"), std::nullopt);
+    EXPECT_TRUE(logged.contains("UI: buttons group: index 2 outside the 2 buttons refused"));
     EXPECT_EQ(selected("none"), std::nullopt);
     EXPECT_EQ(GetComponent<Kiln::ButtonsGroupComponent>(Find(tree, "empty"))->GetButtonName(), "");
 }
