@@ -3,7 +3,8 @@
 // A component that makes every descendant of its node carrying one name into a group of selectable
 // buttons (tabs, radio buttons), built at load. Selections made before load are remembered (the last
 // selected index) and applied then; selections in code change only the buttons' states, while taps ask the
-// can-select predicate and notify the selection handlers. Main thread only.
+// can-select predicate and notify the selection handlers. On a sections switcher's "ButtonsPanel" it is
+// the switcher's row of tabs. Main thread only.
 
 #include <functional>
 #include <optional>
@@ -14,17 +15,16 @@
 #include "engine/base/RefPtr.h"
 #include "framework/Kiln/Component.h"
 #include "framework/Kiln/Selectable.h"
+#include "game/Kiln/ISectionButtons.h"
 
 namespace Velmora::Kiln
 {
 
 class ButtonsGroupComponent : public QethGames::Kiln::Component<ButtonsGroupComponent>,
-                              public QethGames::Kiln::ILoadable
+                              public QethGames::Kiln::ILoadable,
+                              public ISectionButtons
 {
 public:
-    using CanSelect = std::function<bool(int index, bool selected)>;
-    using SelectionHandler = std::function<void(int index, bool selected)>;
-
     // Autoreleased; null when allocation or init fails.
     [[nodiscard]] static ButtonsGroupComponent* Create(std::string buttonName,
                                                        std::optional<int> selection = std::nullopt,
@@ -39,11 +39,11 @@ public:
     // are skipped) and applies the remembered selection.
     void OnLoad() override;
 
-    void SetCanSelect(CanSelect canSelect);
-    void AddSelectionHandler(SelectionHandler handler);
+    void SetCanSelect(CanSelect canSelect) override;
+    void AddSelectionHandler(SelectionHandler handler) override;
     // No predicate, no handlers; an index outside the group selects nothing.
-    void Select(int index, bool selected, bool animated);
-    std::optional<int> GetSelected() const;
+    void Select(int index, bool selected, bool animated) override;
+    std::optional<int> GetSelected() const override;
 
     const std::string& GetButtonName() const { return buttonName_; }
     // The group's buttons in index order; empty before load.

@@ -7,7 +7,7 @@ velmora_library(velmora_kiln
     # Layout components: constraints, automatic layout, label, shader, selection and item components; the
     # canvas and the mask.
     Constraints.cpp AutoLayout.cpp LabelComponents.cpp ShaderComponents.cpp ButtonsGroupComponent.cpp
-    ItemComponents.cpp Canvas.cpp MaskComponent.cpp
+    ItemComponents.cpp Canvas.cpp MaskComponent.cpp ISectionButtons.h
     # Lists and their sources, scroll views and their touches, pages and sections, sprite atlases, the node
     # pool, stack layers, markers, the text field and two-colour text.
     AggregateListItemsSource.cpp
