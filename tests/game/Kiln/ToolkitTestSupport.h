@@ -2,11 +2,12 @@
 
 // Helpers of the toolkit's tests: layouts written as the editor's XML scenes, converted and loaded by a
 // layout loader in a running scene; named timeline clips attached by hand, the clip playing and time for
-// them; a list source of plain rows made through a node pool.
+// them; a list source of plain rows made through a node pool, and one of coloured rows.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "engine/base/RefPtr.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/Widget.h"
 #include "extensions/kilnstudio/XmlLayoutConverter.h"
 #include "extensions/kilnstudio/timeline/ActionTimeline.h"
@@ -249,6 +251,34 @@ public:
 private:
     // While a removal is told: the removed rows' old indices.
     std::map<int, int> removedAt;
+};
+
+// Rows of one height in solid colours cycling through four, `step` points apart in the source's heights
+// (the height and the list's spacing).
+inline const std::array<kiln::Color3B, 4> kRowColours{kiln::Color3B(220, 50, 50), kiln::Color3B(50, 200, 70),
+                                                      kiln::Color3B(60, 80, 230),
+                                                      kiln::Color3B(240, 210, 40)};
+
+class ColourRows : public Kiln::IListItemsSource
+{
+public:
+    ColourRows(int count, float height, float step) : count_(count), height_(height), step_(step) {}
+
+    int GetCount() override { return count_; }
+    kiln::ui::Widget* CreateItem(int index, float width) override
+    {
+        kiln::ui::Layout* row = kiln::ui::Layout::create();
+        row->setBackgroundColorType(kiln::ui::Layout::BackgroundColorType::SOLID);
+        row->setBackgroundColor(kRowColours[static_cast<std::size_t>(index) % kRowColours.size()]);
+        row->setContentSize(kiln::Size(width, height_));
+        return row;
+    }
+    float GetHeight(int from, int to) override { return step_ * static_cast<float>(to - from); }
+
+private:
+    int count_;
+    float height_;
+    float step_;
 };
 
 } // namespace Velmora::Testing
