@@ -1,9 +1,10 @@
 // Feeds arbitrary text to the layout handlers: as a handler string on every node of a small tree that
-// holds the node classes the handlers look for, as the argument of every handler of the vocabulary on
-// every node, and to every argument parser. The load and layout passes then run over the tree. Nothing
-// may crash or hang, and the tree must stay a tree.
+// holds the node classes and the parts the handlers look for, as the argument of every handler of the
+// vocabulary on every node, and to every argument parser. The load pass, entering the scene, the layout
+// pass and leaving it then run over the tree. Nothing may crash or hang, and the tree must stay a tree.
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -15,13 +16,19 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Widget.h"
 #include "extensions/kilnstudio/components/ComExtensionData.h"
 #include "framework/Kiln/Component.h"
 #include "framework/KilnStudio/AnimatedButton.h"
 #include "framework/KilnStudio/Context.h"
 #include "framework/KilnStudio/ExtendedTextField.h"
 #include "fuzz/support/HeadlessDirector.h"
+#include "game/Kiln/IListItemsSource.h"
+#include "game/Kiln/List.h"
+#include "game/Kiln/ScrollTouchDispatcher.h"
+#include "game/Kiln/StackLayer.h"
 #include "game/KilnContext.h"
 #include "game/KilnStudio/Backgrounds.h"
 #include "game/KilnStudio/HandlerArguments.h"
@@ -43,8 +50,32 @@ kiln::Node* Add(kiln::Node* parent, kiln::Node* child, const char* name)
     return child;
 }
 
+// Five rows of widgets.
+class Rows : public Velmora::Kiln::IListItemsSource
+{
+public:
+    int GetCount() override { return 5; }
+    kiln::ui::Widget* CreateItem(int, float width) override
+    {
+        kiln::ui::Widget* row = kiln::ui::Widget::create();
+        if (row != nullptr)
+            row->setContentSize(kiln::Size(width, 20));
+        return row;
+    }
+    float GetHeight(int from, int to) override { return 20.0f * static_cast<float>(to - from); }
+};
+
+kiln::ui::ScrollView* AddScrollView(kiln::Node* parent)
+{
+    auto* view = static_cast<kiln::ui::ScrollView*>(Add(parent, kiln::ui::ScrollView::create(), "Scroll"));
+    view->setDirection(kiln::ui::ScrollView::Direction::VERTICAL);
+    return view;
+}
+
 // The tree: a panel holding a background with its two parts, a label, two buttons, a mask and its
-// content, a text field, a sprite and a group with a deep child.
+// content, a text field, a sprite, a group with a deep child, a list with its scroll view, a stack layer
+// with its two containers, a scroll touch dispatcher over a scroll view with a content and a bar, and a
+// portrait's three sprites.
 kiln::RefPtr<kiln::Node> MakeTree()
 {
     kiln::RefPtr<kiln::Node> root(Velmora::KilnStudio::ExtendedLayout::create());
@@ -64,20 +95,34 @@ kiln::RefPtr<kiln::Node> MakeTree()
     Add(root.get(), kiln::Sprite::create(), "Sprite");
     kiln::Node* group = Add(root.get(), kiln::Node::create(), "Group");
     Add(group, kiln::Node::create(), "Deep");
+    kiln::Node* list = Add(root.get(), Velmora::Kiln::List::Create(std::make_shared<Rows>()), "List");
+    AddScrollView(list);
+    kiln::Node* stack = Add(root.get(), Velmora::Kiln::LoadableStackLayer::create(), "Stack");
+    Add(stack, kiln::Node::create(), "PushContent");
+    Add(stack, kiln::Node::create(), "PopContent");
+    kiln::Node* dispatcher =
+        Add(root.get(), Velmora::KilnStudio::ScrollTouchDispatcher::create(), "Dispatcher");
+    Add(AddScrollView(dispatcher), kiln::Node::create(), "Content");
+    Add(Add(dispatcher, kiln::Node::create(), "VerticalBar"), kiln::Node::create(), "Handle");
+    kiln::Node* portrait = Add(root.get(), kiln::Node::create(), "Portrait");
+    for (const char* part : {"Head", "Body", "Clothes"})
+        Add(portrait, kiln::Sprite::create(), part);
     return root;
 }
 
 // Every node of the subtree, each before its children; aborts when a node is met twice or a child does
-// not name its parent.
+// not name its parent (a scroll view's children are those of its inner container).
 void Collect(kiln::Node* node, std::unordered_set<kiln::Node*>& seen,
              std::vector<kiln::RefPtr<kiln::Node>>& all)
 {
     if (!seen.insert(node).second || seen.size() > 10000)
         std::abort();
     all.emplace_back(node);
+    const auto* scroll = dynamic_cast<const kiln::ui::ScrollView*>(node);
+    const kiln::Node* parent = scroll != nullptr ? scroll->getInnerContainer() : node;
     for (kiln::Node* child : node->getChildren())
     {
-        if (child->getParent() != node)
+        if (child->getParent() != parent)
             std::abort();
         Collect(child, seen, all);
     }
@@ -168,8 +213,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             for (const kiln::RefPtr<kiln::Node>& node : Nodes(root.get()))
                 vocabulary.context.CallHandler(node.get(), name, text);
         QethGames::Kiln::RunLoadPass(root.get());
+        root->onEnter();
         QethGames::Kiln::RunLayoutPass(root.get());
         (void)Nodes(root.get());
+        root->onExit();
     }
     kiln::PoolManager::getInstance()->getCurrentPool()->clear();
     return 0;
