@@ -249,6 +249,7 @@ class TouchRecordingView : public RecordingView
 {
 public:
     TouchRecordingView() : RecordingView(nullptr) {}
+    using RecordingView::handleTouchesMove;
     void handleTouchesBegin(int num, const intptr_t ids[], const float xs[], const float ys[]) override
     {
         record("began", num, ids, xs, ys);
