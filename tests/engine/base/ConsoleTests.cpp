@@ -263,14 +263,14 @@ public:
         record("ended", num, ids, xs, ys);
     }
     std::vector<std::string> touches;
-    std::vector<intptr_t> ids;
+    std::vector<intptr_t> touchIds;
 
 private:
     void record(const char* phase, int num, const intptr_t id[], const float xs[], const float ys[])
     {
         ASSERT_EQ(num, 1);
         touches.push_back(StringUtils::format("%s %g %g", phase, xs[0], ys[0]));
-        ids.push_back(id[0]);
+        touchIds.push_back(id[0]);
     }
 };
 
@@ -361,7 +361,8 @@ TEST_F(ConsoleDirectorTest, TapNeedsExactlyTwoNumbers)
     }
     run("touch tap 10 20.5");
     EXPECT_THAT(touchView->touches, ElementsAre("began 10 20.5", "ended 10 20.5"));
-    EXPECT_THAT(touchView->ids, ElementsAre(console->getSimulatedTouchId(), console->getSimulatedTouchId()));
+    EXPECT_THAT(touchView->touchIds,
+                ElementsAre(console->getSimulatedTouchId(), console->getSimulatedTouchId()));
 }
 
 TEST_F(ConsoleDirectorTest, SwipeMovesOnePointAtATime)

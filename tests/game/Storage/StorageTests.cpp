@@ -218,7 +218,10 @@ public:
 
 struct Feeder : Storage::IStateHandler
 {
-    Feeder(std::string name, std::vector<std::string>& log) : name(std::move(name)), log(log) {}
+    Feeder(std::string feederName, std::vector<std::string>& events)
+        : name(std::move(feederName)), log(events)
+    {
+    }
     void SaveState() override
     {
         log.push_back(name);
