@@ -17,6 +17,11 @@
 #include "engine/base/ZipUtils.h"
 #include "engine/platform/FileUtils.h"
 
+namespace
+{
+constexpr kiln::Logger logger{"TMX"};
+} // namespace
+
 namespace kiln
 {
 
@@ -187,7 +192,7 @@ bool TMXMapInfo::initWithTMXFile(std::string_view tmxFile)
     internalInit(tmxFile, {});
     if (_tmxFileName.empty())
     {
-        log("TMX: map file \"{}\" not found", tmxFile);
+        logger.warning("map file \"{}\" not found", tmxFile);
         return false;
     }
     _tilesetFiles.push_back(_tmxFileName);
@@ -197,7 +202,7 @@ bool TMXMapInfo::initWithTMXFile(std::string_view tmxFile)
     const bool parsed = parser.parse(_tmxFileName, SAXParser::TrimSpaces);
     _tilesetFiles.clear();
     if (!parsed)
-        log("TMX: map file \"{}\" is not well-formed XML", _tmxFileName);
+        logger.warning("map file \"{}\" is not well-formed XML", _tmxFileName);
     return parsed;
 }
 
@@ -210,7 +215,7 @@ bool TMXMapInfo::parseXMLString(std::string_view xmlString)
     parser.setDelegator(this);
     const bool parsed = parser.parseBuffer(xmlString.data(), xmlString.size(), SAXParser::TrimSpaces);
     if (!parsed)
-        log("TMX: map text is not well-formed XML");
+        logger.warning("map text is not well-formed XML");
     return parsed;
 }
 
@@ -457,7 +462,7 @@ void TMXMapInfo::parseExternalTileset(std::string_view source)
 {
     if (!staysInFolder(source))
     {
-        log("TMX: external tileset \"{}\" refused: it must lie in the map's folder", source);
+        logger.warning("external tileset \"{}\" refused: it must lie in the map's folder", source);
         return;
     }
     // A map read from text without a resource folder finds its tilesets through the search paths.
@@ -466,13 +471,13 @@ void TMXMapInfo::parseExternalTileset(std::string_view source)
         inFolder ? mapFolder() + std::string(source) : std::string(source));
     if (path.empty() || !FileUtils::getInstance()->isFileExist(path))
     {
-        log("TMX: external tileset \"{}\" not found", source);
+        logger.warning("external tileset \"{}\" not found", source);
         return;
     }
     if (std::find(_tilesetFiles.begin(), _tilesetFiles.end(), path) != _tilesetFiles.end() ||
         _tilesetFiles.size() >= kMaxTilesetNesting)
     {
-        log("TMX: external tileset \"{}\" refused: it refers back to a file being read", source);
+        logger.warning("external tileset \"{}\" refused: it refers back to a file being read", source);
         return;
     }
     _tilesetFiles.push_back(path);
@@ -481,7 +486,7 @@ void TMXMapInfo::parseExternalTileset(std::string_view source)
     (void)parser.init("UTF-8"); // accepts every encoding
     parser.setDelegator(this);
     if (!parser.parse(path, SAXParser::TrimSpaces))
-        log("TMX: external tileset \"{}\" is not well-formed XML", source);
+        logger.warning("external tileset \"{}\" is not well-formed XML", source);
     // A malformed file may leave its tileset element open.
     _tilesetDepth = tilesetDepth;
     _tilesetFiles.pop_back();
@@ -602,7 +607,7 @@ void TMXMapInfo::endData()
         MallocPtr<unsigned char> decoded(raw);
         if (!decoded)
         {
-            log("TMX: layer \"{}\": its base64 tile data decodes to nothing", layer->_name);
+            logger.warning("layer \"{}\": its base64 tile data decodes to nothing", layer->_name);
             return;
         }
         if (_currentCompression != 0)
@@ -616,7 +621,7 @@ void TMXMapInfo::endData()
             decoded.reset();
             if (!inflated)
             {
-                log("TMX: layer \"{}\": its compressed tile data does not inflate", layer->_name);
+                logger.warning("layer \"{}\": its compressed tile data does not inflate", layer->_name);
                 return;
             }
             storeTiles(layer, inflated.get(), static_cast<std::size_t>(inflatedLength));
@@ -634,7 +639,7 @@ void TMXMapInfo::endData()
         const long long cells = layer->cellCount();
         if (cells <= 0)
         {
-            log("TMX: layer \"{}\" has no cells to hold its tile data", layer->_name);
+            logger.warning("layer \"{}\" has no cells to hold its tile data", layer->_name);
             return;
         }
         // Read at most one token per cell; the rest is cut.
@@ -666,7 +671,7 @@ void TMXMapInfo::endData()
         }
         if (tokens == 0)
         {
-            log("TMX: layer \"{}\": its CSV tile data holds no gids", layer->_name);
+            logger.warning("layer \"{}\": its CSV tile data holds no gids", layer->_name);
             return;
         }
         MallocPtr<std::uint32_t> tiles(
@@ -675,7 +680,7 @@ void TMXMapInfo::endData()
             return;
         std::copy(gids.begin(), gids.end(), tiles.get());
         if (tokens != static_cast<std::size_t>(cells))
-            log("TMX: layer \"{}\" holds {} gids for {} cells", layer->_name, tokens, cells);
+            logger.warning("layer \"{}\" holds {} gids for {} cells", layer->_name, tokens, cells);
         layer->_tiles = std::move(tiles);
         layer->_tileCount = static_cast<std::size_t>(cells);
         _currentString.clear();
@@ -689,7 +694,7 @@ void TMXMapInfo::storeTiles(TMXLayerInfo* layer, const unsigned char* bytes, std
     const long long cells = layer->cellCount();
     if (cells <= 0)
     {
-        log("TMX: layer \"{}\" has no cells to hold its tile data", layer->_name);
+        logger.warning("layer \"{}\" has no cells to hold its tile data", layer->_name);
         return;
     }
     MallocPtr<std::uint32_t> tiles(
@@ -706,7 +711,7 @@ void TMXMapInfo::storeTiles(TMXLayerInfo* layer, const unsigned char* bytes, std
                  static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
     }
     if (count != static_cast<std::size_t>(cells) || length % 4 != 0)
-        log("TMX: layer \"{}\" holds {} gids for {} cells", layer->_name, count, cells);
+        logger.warning("layer \"{}\" holds {} gids for {} cells", layer->_name, count, cells);
     layer->_tiles = std::move(tiles);
     layer->_tileCount = static_cast<std::size_t>(cells);
 }

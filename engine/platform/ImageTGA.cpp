@@ -7,6 +7,11 @@
 #include <cstring>
 #include <utility>
 
+namespace
+{
+constexpr kiln::Logger logger{"IMAGE"};
+} // namespace
+
 namespace kiln
 {
 
@@ -175,8 +180,8 @@ bool Image::initWithTGAData(TgaReadResult* result)
     Data pixels;
     pixels.adoptBytes(std::exchange(result->imageData, nullptr),
                       static_cast<long long>(result->width) * result->height * (result->pixelDepth / 8));
-    KILN_CHECK_RETURN(format != backend::PixelFormat::NONE, false,
-                      "IMAGE: TGA of type {} and depth {} refused", result->type, result->pixelDepth);
+    KILN_CHECK_RETURN(format != backend::PixelFormat::NONE, false, logger,
+                      "TGA of type {} and depth {} refused", result->type, result->pixelDepth);
     _pixelFormat = format;
     _width = result->width;
     _height = result->height;

@@ -10,6 +10,11 @@
 #include "engine/base/ObjectFactory.h"
 #include "engine/ui/LayoutParameter.h"
 
+namespace
+{
+constexpr kiln::Logger logger{"UI"};
+} // namespace
+
 namespace kiln::ui
 {
 
@@ -107,7 +112,7 @@ void ListView::insertCustomItem(Widget* item, long long index)
     const auto count = static_cast<long long>(_items.size());
     if (index < 0 || index > count)
     {
-        log("UI: list item index {} refused: the list holds {} items", index, count);
+        logger.warning("list item index {} refused: the list holds {} items", index, count);
         return;
     }
     if (_curSelectedIndex != -1 && index <= _curSelectedIndex)

@@ -15,6 +15,11 @@
 #include "engine/ui/RichTextMarkup.h"
 #include "engine/ui/RichTextWrap.h"
 
+namespace
+{
+constexpr kiln::Logger logger{"UI"};
+} // namespace
+
 namespace kiln::ui
 {
 
@@ -64,7 +69,7 @@ bool RichText::setMarkup(std::string_view markup)
     _markupSource = std::string(markup);
     _markupBuffer = wrapRichTextMarkup(markup, _defaults);
     const bool parsed = parseRichTextMarkup(_markupBuffer, _defaults, _elements);
-    KILN_CHECK_RETURN(parsed, false, "UI: rich-text markup does not parse");
+    KILN_CHECK_RETURN(parsed, false, logger, "rich-text markup does not parse");
     return true;
 }
 
@@ -82,9 +87,10 @@ void RichText::openUrl(std::string_view url)
     }
     if (url.empty())
         return;
-    KILN_CHECK_RETURN(isOpenableLink(url), , "UI: only http and https links are opened, '{}' refused", url);
-    KILN_CHECK_RETURN(systemOpener() != nullptr, , "UI: no system URL opener for '{}'", url);
-    KILN_CHECK_RETURN(systemOpener()(url), , "UI: the system could not open '{}'", url);
+    KILN_CHECK_RETURN(isOpenableLink(url), , logger, "only http and https links are opened, '{}' refused",
+                      url);
+    KILN_CHECK_RETURN(systemOpener() != nullptr, , logger, "no system URL opener for '{}'", url);
+    KILN_CHECK_RETURN(systemOpener()(url), , logger, "the system could not open '{}'", url);
 }
 
 void RichText::ignoreContentAdaptWithSize(bool ignore)

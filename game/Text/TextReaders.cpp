@@ -6,6 +6,11 @@
 
 #include <utility>
 
+namespace
+{
+constexpr kiln::Logger logger{"TEXT"};
+} // namespace
+
 namespace Velmora::KilnStudio
 {
 
@@ -17,7 +22,7 @@ template <class Node> void ApplyFont(Node* node, std::string_view language, cons
     const auto found = fonts.find(std::string(language));
     if (found == fonts.end())
     {
-        kiln::log("TEXT: no fonts for the language \"{}\"; the designed font stays", language);
+        logger.warning("no fonts for the language \"{}\"; the designed font stays", language);
         return;
     }
     const std::string& font = ChooseLanguageFont(node->getFontName(), found->second);
@@ -55,7 +60,7 @@ kiln::Node* TextReader::createNodeFromOptions(const flatbuffers::Table* options)
     if (node == nullptr)
         return nullptr;
     auto* text = dynamic_cast<kiln::ui::Text*>(node);
-    KILN_CHECK_RETURN(text != nullptr, node, "TEXT: \"{}\" node \"{}\" is not a label: its font stays",
+    KILN_CHECK_RETURN(text != nullptr, node, logger, "\"{}\" node \"{}\" is not a label: its font stays",
                       GetName(), node->getName());
     ApplyLanguageFont(text, language_(), *fonts_);
     return node;
@@ -72,8 +77,8 @@ kiln::Node* TextFieldReader::createNodeFromOptions(const flatbuffers::Table* opt
     if (node == nullptr)
         return nullptr;
     auto* field = dynamic_cast<kiln::ui::TextField*>(node);
-    KILN_CHECK_RETURN(field != nullptr, node, "TEXT: \"{}\" node \"{}\" is not a text field: its font stays",
-                      GetName(), node->getName());
+    KILN_CHECK_RETURN(field != nullptr, node, logger,
+                      "\"{}\" node \"{}\" is not a text field: its font stays", GetName(), node->getName());
     ApplyLanguageFont(field, language_(), *fonts_);
     return node;
 }
