@@ -41,7 +41,7 @@ constexpr float kDegToRad = 0.017453292f;
 
 template <typename T> bool allocate(MallocPtr<T>& array, std::uint32_t count)
 {
-    array.reset(static_cast<T*>(std::malloc(std::max<std::size_t>(count, 1) * sizeof(T))));
+    array = allocateBlock<T>(count);
     return array != nullptr;
 }
 

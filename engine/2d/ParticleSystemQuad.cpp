@@ -25,8 +25,7 @@ namespace
 
 MallocPtr<TexturedQuad> allocateQuads(int count)
 {
-    return MallocPtr<TexturedQuad>(static_cast<TexturedQuad*>(
-        std::calloc(static_cast<std::size_t>(std::max(count, 1)), sizeof(TexturedQuad))));
+    return allocateBlock<TexturedQuad>(static_cast<std::size_t>(std::max(count, 0)), true);
 }
 
 std::uint8_t toByte(float value)

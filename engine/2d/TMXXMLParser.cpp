@@ -351,9 +351,8 @@ void TMXMapInfo::startElement(void* /*context*/, const char* name, const char** 
             {
                 TMXLayerInfo* layer = _layers.back();
                 const long long cells = layer->cellCount();
-                layer->_tiles.reset(
-                    cells > 0 ? static_cast<std::uint32_t*>(std::calloc(static_cast<std::size_t>(cells), 4))
-                              : nullptr);
+                layer->_tiles =
+                    cells > 0 ? allocateBlock<std::uint32_t>(static_cast<std::size_t>(cells), true) : nullptr;
                 layer->_tileCount = layer->_tiles ? static_cast<std::size_t>(cells) : 0;
             }
         }
@@ -674,8 +673,7 @@ void TMXMapInfo::endData()
             logger.warning("layer \"{}\": its CSV tile data holds no gids", layer->_name);
             return;
         }
-        MallocPtr<std::uint32_t> tiles(
-            static_cast<std::uint32_t*>(std::calloc(static_cast<std::size_t>(cells), 4)));
+        MallocPtr<std::uint32_t> tiles = allocateBlock<std::uint32_t>(static_cast<std::size_t>(cells), true);
         if (!tiles)
             return;
         std::copy(gids.begin(), gids.end(), tiles.get());
@@ -697,8 +695,7 @@ void TMXMapInfo::storeTiles(TMXLayerInfo* layer, const unsigned char* bytes, std
         logger.warning("layer \"{}\" has no cells to hold its tile data", layer->_name);
         return;
     }
-    MallocPtr<std::uint32_t> tiles(
-        static_cast<std::uint32_t*>(std::calloc(static_cast<std::size_t>(cells), 4)));
+    MallocPtr<std::uint32_t> tiles = allocateBlock<std::uint32_t>(static_cast<std::size_t>(cells), true);
     if (!tiles)
         return;
     const std::size_t count = length / 4;
