@@ -1,3 +1,5 @@
+include(${CMAKE_CURRENT_LIST_DIR}/HeaderCheck.cmake)
+
 # Declaring targets. Paths are relative to the fragment that calls these functions.
 #
 #   velmora_library(<name> [INTERFACE] SOURCES ... [DEPS ...] [PRIVATE_DEPS ...] [UPWARD_DEPS ...])
@@ -64,6 +66,7 @@ function(velmora_library name)
   cmake_path(RELATIVE_PATH CMAKE_CURRENT_LIST_DIR BASE_DIRECTORY ${CMAKE_SOURCE_DIR} OUTPUT_VARIABLE folder)
   set(files)
   foreach(source IN LISTS ARG_SOURCES)
+  set_property(GLOBAL APPEND PROPERTY VELMORA_LIBRARIES ${name})
     cmake_path(RELATIVE_PATH source BASE_DIRECTORY ${CMAKE_SOURCE_DIR})
     list(APPEND files ${source})
   endforeach()
@@ -169,6 +172,12 @@ function(velmora_finish_targets)
               -DVELMORA_WORK=${CMAKE_BINARY_DIR}/layers/self_test
               -P ${CMAKE_SOURCE_DIR}/tests/cmake/LayerCheckTests.cmake)
     add_test(NAME format_check COMMAND bash ${CMAKE_SOURCE_DIR}/tools/checks/format-check.sh ${CMAKE_SOURCE_DIR})
-    set_tests_properties(layer_check layer_check.self_test format_check PROPERTIES LABELS unit)
+    add_test(NAME rules_check COMMAND bash ${CMAKE_SOURCE_DIR}/tools/checks/rules-check.sh ${CMAKE_SOURCE_DIR})
+    add_test(NAME rules_check.self_test
+      COMMAND bash ${CMAKE_SOURCE_DIR}/tests/tools/checks/rules-check-tests.sh ${CMAKE_SOURCE_DIR}
+              ${CMAKE_BINARY_DIR}/rules/self_test)
+    set_tests_properties(layer_check layer_check.self_test format_check rules_check rules_check.self_test
+      PROPERTIES LABELS unit)
+    velmora_header_check()
   endif()
 endfunction()

@@ -4,6 +4,7 @@
 
 #include "engine/platform/FileUtils.h"
 
+#include "engine/base/Log.h"
 #include "engine/platform/AtomicFile.h"
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include <fcntl.h>
 #include <ftw.h>
 #include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
 
 namespace kiln
@@ -94,7 +96,9 @@ int removeEntry(const char* path, const struct stat*, int, struct FTW*)
 {
     if (::remove(path) != 0)
     {
-        std::perror(path);
+        // As perror words it, through the log.
+        const int error = errno;
+        log("{}: {}", path, std::generic_category().message(error));
         return -1;
     }
     return 0;
