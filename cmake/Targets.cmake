@@ -4,7 +4,7 @@ include(${CMAKE_CURRENT_LIST_DIR}/HeaderCheck.cmake)
 #
 #   velmora_library(<name> [INTERFACE] SOURCES ... [DEPS ...] [PRIVATE_DEPS ...] [UPWARD_DEPS ...])
 #   velmora_tests(<name> SOURCES ... [DEPS ...] [SEPARATE <gtest filter>])  fixtures: VELMORA_FIXTURES_DIR
-#   velmora_bench(<name> SOURCES ... [DEPS ...])        built in Release, run by scripts/run.sh
+#   velmora_bench(<name> SOURCES ... [DEPS ...])        built with the tests too; run by scripts/run.sh
 #   velmora_fuzz_target(<name> SOURCES ... [DEPS ...])  corpus: ./corpus, replayed by the tests
 #
 # Every include is rooted at the repository: #include "engine/base/Value.h". A library's SOURCES also
