@@ -282,10 +282,7 @@ protected:
         DirectorTest::SetUp();
         director = startDirector(false);
         touchView = new TouchRecordingView();
-        touchView->setFrameSize(960, 640);
-        touchView->setDesignResolutionSize(960, 640, 4);
-        director->setGLView(touchView);
-        touchView->release();
+        attachView(RefPtr<GLView>::adopt(touchView).get(), 960, 640, ResolutionPolicy::FIXED_WIDTH);
         console = director->getConsole();
     }
 
