@@ -10,6 +10,11 @@ include(${CMAKE_CURRENT_LIST_DIR}/HeaderCheck.cmake)
 #
 # A test, benchmark or fuzz target that reaches the director also links the engine's start-up
 # (kiln_startup), which the shared fixtures of tests/, bench/support and fuzz/support stand on.
+# VELMORA_HARNESS_OPTIONS go to the tests' and benchmarks' own sources after the build type's flags: the
+# test preset compiles them at -O0, which halves their compile time (they are mostly assertions), while
+# the code under test keeps -O1. VELMORA_TEST_UNITY_BATCH test sources of a target compile as one unit
+# (the test preset: 4), which saves parsing the same headers and emitting the same templates again; names
+# at file scope of the tests of one target must then differ.
 #
 # Every include is rooted at the repository: #include "engine/base/Value.h". A library's SOURCES also
 # list its headers that have no source of the same name, so the layer check knows their target.
@@ -112,6 +117,12 @@ function(velmora_tests name)
   velmora_refuse_unparsed(velmora_tests ${name})
   velmora_resolve_sources()
   add_executable(${name} ${ARG_SOURCES})
+  target_compile_options(${name} PRIVATE ${VELMORA_HARNESS_OPTIONS})
+  if(VELMORA_TEST_UNITY_BATCH GREATER 1)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VELMORA_TEST_UNITY_BATCH})
+    # A test file included into a unit is no header: its fixtures in an anonymous namespace are fine.
+    target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+  endif()
   target_link_libraries(${name} PRIVATE velmora_flags ${ARG_DEPS} GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE VELMORA_FIXTURES_DIR="${CMAKE_CURRENT_LIST_DIR}/fixtures")
   # Tests matching SEPARATE (a gtest filter) are left for the fragment to discover with its own properties.
@@ -133,6 +144,7 @@ function(velmora_bench name)
   velmora_refuse_unparsed(velmora_bench ${name})
   velmora_resolve_sources()
   add_executable(${name} ${ARG_SOURCES})
+  target_compile_options(${name} PRIVATE ${VELMORA_HARNESS_OPTIONS})
   target_link_libraries(${name} PRIVATE velmora_flags ${ARG_DEPS} benchmark::benchmark_main)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
   set_property(GLOBAL APPEND PROPERTY VELMORA_HARNESS_TARGETS ${name})

@@ -204,7 +204,7 @@ TEST(StorageReaders, TextAndTextLists)
 }
 
 // A record with a counter; its handlers copy their live values in before it is written.
-class CounterState : public Storage::IState
+class StoredCounter : public Storage::IState
 {
 public:
     void Save(ValueMap& document) override
@@ -240,7 +240,7 @@ using Connection = Utils::HandlerConnection<Storage::IState, Storage::IStateHand
 
 TEST(StorageWriteState, HandlersPushFirstInPriorityOrderThenRecordWrites)
 {
-    auto state = std::make_shared<CounterState>();
+    auto state = std::make_shared<StoredCounter>();
     std::vector<std::string> log;
     Feeder late("late", log), early("early", log);
     late.action = [&] { state->count = 7; };
@@ -259,7 +259,7 @@ TEST(StorageWriteState, HandlersPushFirstInPriorityOrderThenRecordWrites)
 
 TEST(StorageWriteState, ConnectAndDisconnectDuringTheWalk)
 {
-    auto state = std::make_shared<CounterState>();
+    auto state = std::make_shared<StoredCounter>();
     std::vector<std::string> log;
     Feeder a("a", log), b("b", log), c("c", log), added("added", log);
     auto connectionA = std::make_unique<Connection>(state, &a);
@@ -283,7 +283,7 @@ TEST(StorageWriteState, ConnectAndDisconnectDuringTheWalk)
 
 TEST(StorageMakeDocument, FreshDocumentsAreEqualAndNestable)
 {
-    CounterState inner;
+    StoredCounter inner;
     inner.count = 3;
     inner.coins = -12;
     const ValueMap first = Storage::MakeDocument(inner);
