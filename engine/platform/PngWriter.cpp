@@ -56,6 +56,7 @@ bool writePng(const std::string& path, const unsigned char* pixels, int width, i
     KILN_CHECK_RETURN(pixels != nullptr && width > 0 && height > 0, false, logger,
                       "\"{}\" refused: no pixels", path);
     const int colourType = channels == 4   ? PNG_COLOR_TYPE_RGBA
+                           : channels == 3 ? PNG_COLOR_TYPE_RGB
                            : channels == 2 ? PNG_COLOR_TYPE_GRAY_ALPHA
                            : channels == 1 ? PNG_COLOR_TYPE_GRAY
                                            : -1;

@@ -9,7 +9,7 @@
 namespace kiln
 {
 
-// Writes pixels of 4 channels (RGBA), 2 (grey and alpha) or 1 (grey), rows top first, as a PNG file;
+// Writes pixels of 4 channels (RGBA), 3 (RGB), 2 (grey and alpha) or 1 (grey), rows top first, as a PNG file;
 // false (logged) when there are none or the file cannot be written (no partial file is left).
 [[nodiscard]] bool writePng(const std::string& path, const unsigned char* pixels, int width, int height,
                             int channels = 4);

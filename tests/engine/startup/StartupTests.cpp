@@ -290,7 +290,7 @@ TEST_F(StartupTest, PngWriterRefusesWhatItCannotWrite)
     const Case cases[] = {
         {"no pixels", nullptr, 2, 2, 1, folder / "a.png", "refused: no pixels"},
         {"no size", grey, 0, 2, 1, folder / "b.png", "refused: no pixels"},
-        {"three channels", grey, 1, 1, 3, folder / "c.png", "refused: 3 channels"},
+        {"five channels", grey, 1, 1, 5, folder / "c.png", "refused: 5 channels"},
         {"no folder", grey, 2, 2, 1, folder / "missing" / "d.png", "cannot be opened for writing"},
     };
     for (const Case& c : cases)
