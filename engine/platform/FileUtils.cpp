@@ -186,7 +186,8 @@ std::string FileUtils::getStringFromFile(std::string_view filename) const
 {
     std::string text;
     ResizableBufferAdapter<std::string> buffer(&text);
-    readFileInto(filename, &buffer);
+    // What was read: the whole file, a short read's part, or nothing.
+    (void)readFileInto(filename, &buffer);
     return text;
 }
 
@@ -194,7 +195,7 @@ Data FileUtils::getDataFromFile(std::string_view filename) const
 {
     Data data;
     ResizableBufferAdapter<Data> buffer(&data);
-    readFileInto(filename, &buffer);
+    (void)readFileInto(filename, &buffer);
     return data;
 }
 
