@@ -73,7 +73,8 @@ protected:
         Director::setExitHandler(nullptr);
     }
 
-    // The director with a RecordingView of 960 x 640 points, or with no view.
+    // The director (the running one, or a new one when none runs) with a RecordingView of 960 x 640
+    // points attached, or as it is.
     Director* startDirector(bool withView = true)
     {
         ViewOptions options{.kind = ViewKind::none};
@@ -88,15 +89,24 @@ protected:
         return startDirector(std::move(options));
     }
 
-    // The director with the view the options describe.
+    // The same with the view the options describe (ViewKind::none: the view stays as it is). A director
+    // that ended is started afresh.
     Director* startDirector(ViewOptions options)
     {
-        _startup.reset();
-        _startup = Startup::start({.view = std::move(options),
-                                   .clock = [] { return ManualClock::current(); },
-                                   .exitHandler = [this](int status) { exitStatuses.push_back(status); }});
-        EXPECT_NE(_startup, nullptr) << "the engine did not start";
-        return _startup ? _startup->director() : nullptr;
+        if (!_startup || _startup->director() == nullptr)
+        {
+            _startup.reset();
+            _startup =
+                Startup::start({.view = {.kind = ViewKind::none},
+                                .clock = [] { return ManualClock::current(); },
+                                .exitHandler = [this](int status) { exitStatuses.push_back(status); }});
+            EXPECT_NE(_startup, nullptr) << "the engine did not start";
+            if (!_startup)
+                return nullptr;
+        }
+        if (options.kind != ViewKind::none)
+            EXPECT_TRUE(_startup->attachView(options)) << "the view was not attached";
+        return _startup->director();
     }
 
     // A view of the caller's in place of the director's: `width` x `height` points, design as given.
