@@ -9,6 +9,7 @@
 #include "engine/2d/Sprite.h"
 #include "engine/2d/TextScale.h"
 #include "engine/base/Log.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/ui/RichTextLinks.h"
@@ -25,12 +26,6 @@ namespace kiln::ui
 
 namespace
 {
-RichText::SystemOpener& systemOpener()
-{
-    static RichText::SystemOpener opener;
-    return opener;
-}
-
 Color4B opaque(const Color3B& color)
 {
     return Color4B(color.r, color.g, color.b, 255);
@@ -73,11 +68,6 @@ bool RichText::setMarkup(std::string_view markup)
     return true;
 }
 
-void RichText::setSystemOpener(SystemOpener opener)
-{
-    systemOpener() = std::move(opener);
-}
-
 void RichText::openUrl(std::string_view url)
 {
     if (_openUrlHandler)
@@ -89,8 +79,10 @@ void RichText::openUrl(std::string_view url)
         return;
     KILN_CHECK_RETURN(isOpenableLink(url), , logger, "only http and https links are opened, '{}' refused",
                       url);
-    KILN_CHECK_RETURN(systemOpener() != nullptr, , logger, "no system URL opener for '{}'", url);
-    KILN_CHECK_RETURN(systemOpener()(url), , logger, "the system could not open '{}'", url);
+    Application* application = Application::getInstance();
+    KILN_CHECK_RETURN(application != nullptr, , logger, "no application to open '{}'", url);
+    KILN_CHECK_RETURN(application->openURL(std::string(url)), , logger, "the system could not open '{}'",
+                      url);
 }
 
 void RichText::ignoreContentAdaptWithSize(bool ignore)
