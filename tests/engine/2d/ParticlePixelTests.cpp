@@ -15,8 +15,8 @@
 namespace
 {
 using namespace kiln;
-using kiln::testing::OffscreenPixelTest;
 using kiln::testing::kBlack;
+using kiln::testing::OffscreenPixelTest;
 
 constexpr int kParticleSize = 64;
 

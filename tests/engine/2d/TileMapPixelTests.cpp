@@ -16,13 +16,13 @@
 namespace
 {
 using namespace kiln;
-using kiln::testing::OffscreenPixelTest;
 using kiln::testing::kBlack;
 using kiln::testing::kBlue;
 using kiln::testing::kGreen;
 using kiln::testing::kRed;
 using kiln::testing::kWhite;
 using kiln::testing::kYellow;
+using kiln::testing::OffscreenPixelTest;
 
 constexpr int kTileSize = 64;
 
