@@ -203,7 +203,7 @@ bool AudioDecoderEXT::openMpeg(std::string_view fullPath)
     if ((mpg123_getstate(handle, MPG123_ENC_DELAY, &encoderDelay, nullptr) != MPG123_OK ||
          encoderDelay < 0) &&
         mpg123_scan(handle) != MPG123_OK)
-        log("AUDIO: the frames of {} could not be counted; its length is estimated", fullPath);
+        logger.warning("the frames of {} could not be counted; its length is estimated", fullPath);
     const off_t length = mpg123_length(handle);
     if (length <= 0)
     {

@@ -19,6 +19,11 @@
 #include "engine/base/Log.h"
 #include "extensions/kilnstudio/XmlLayoutConverter.h"
 
+namespace
+{
+constexpr kiln::Logger logger{"STUDIO"};
+} // namespace
+
 namespace kilnstudio
 {
 
@@ -328,7 +333,7 @@ std::optional<XmlAnimationReader::Tables> XmlAnimationReader::read(const pugi::x
     }
     catch (const Refusal& refusal)
     {
-        kiln::log("STUDIO: error: {}:{}: {}", _fileName, refusal.line(), refusal.message());
+        logger.warning("error: {}:{}: {}", _fileName, refusal.line(), refusal.message());
         return std::nullopt;
     }
 }
