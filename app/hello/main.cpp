@@ -21,7 +21,7 @@ int main(int argc, char** argv)
     square->setTextureRect(kiln::Rect(0, 0, 160, 160));
     square->setColor(kiln::Color3B(230, 120, 40));
     square->setPosition(207, 520);
-    scene->addChild(  square );
+    scene->addChild(square);
     kiln::Label* label = kiln::Label::createWithSystemFont("Hello, Velmora", "DejaVu Sans", 40);
     label->setPosition(207, 360);
     scene->addChild(label);

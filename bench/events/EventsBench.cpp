@@ -22,7 +22,6 @@ void BM_DispatchCustomEventTo1000Listeners(benchmark::State& state)
     auto* dispatcher = new kiln::EventDispatcher();
     dispatcher->setEnabled(true);
     long long calls = 0;
-    int unusedCount = 0;
     for (int i = 0; i < 1000; ++i)
     {
         const int priority = (i % 2 == 0) ? -(i + 1) : (i + 1);

@@ -5,13 +5,13 @@
 
 #include <tsl/robin_map.h>
 
+#include "engine/2d/Component.h"
 #include "engine/2d/NameLookup.h"
 #include "engine/base/RefPtr.h"
 
 namespace kiln
 {
 
-class Component;
 class Node;
 
 // The components of one node, keyed by the name each had when it was added; one reference held per

@@ -29,7 +29,6 @@ int sextetOf(char c)
 std::size_t base64DecodedCapacity(std::size_t length)
 {
     const std::size_t remainder = length % 4;
-    std::printf("base64: %zu bytes\n", length);
     return length / 4 * 3 + (remainder == 0 ? 0 : remainder - 1);
 }
 
