@@ -352,7 +352,7 @@ XmlAnimationReader::timeline(const pugi::xml_node& element, int duration,
     if (property == nullptr)
         refuse(element, "unknown timeline property " + quoted(propertyName));
     const auto node = std::find_if(_tags.begin(), _tags.end(),
-                                   [tag](const NodeTag& node) { return node.actionTag == tag; });
+                                   [tag](const NodeTag& entry) { return entry.actionTag == tag; });
     if (tag == 0 || node == _tags.end())
         refuse(element, "the timeline names action tag " + std::to_string(tag) + ", which no node carries");
     if (std::count_if(_tags.begin(), _tags.end(), [tag](const NodeTag& n) { return n.actionTag == tag; }) > 1)

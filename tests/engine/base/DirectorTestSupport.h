@@ -105,7 +105,9 @@ protected:
                 return nullptr;
         }
         if (options.kind != ViewKind::none)
+        {
             EXPECT_TRUE(_startup->attachView(options)) << "the view was not attached";
+        }
         return _startup->director();
     }
 
