@@ -216,6 +216,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         root->onEnter();
         QethGames::Kiln::RunLayoutPass(root.get());
         (void)Nodes(root.get());
+        // A frame runs what the load pass queued (a mask's bake) while the nodes it draws are alive.
+        velmora::fuzz::drawFrame(*root);
         root->onExit();
     }
     kiln::PoolManager::getInstance()->getCurrentPool()->clear();
