@@ -11,6 +11,9 @@ if(VELMORA_TESTS)
       $<TARGET_FILE:velmora_window> --frames 5 --screenshot window.png)
   set_tests_properties(velmora_hello.picture velmora_window.bad_arguments PROPERTIES
     LABELS unit ENVIRONMENT "TZ=UTC" ENVIRONMENT_MODIFICATION "${VELMORA_TEST_SANITIZER_OPTIONS}")
+  # A windowed program that ends leaves the session bus's and the X driver's blocks behind, in libraries
+  # unloaded by then (the leak report cannot name them): the leak check of our code is the headless tests'.
   set_tests_properties(velmora_window.screenshot PROPERTIES
-    LABELS window ENVIRONMENT "TZ=UTC" ENVIRONMENT_MODIFICATION "${VELMORA_TEST_SANITIZER_OPTIONS}")
+    LABELS window ENVIRONMENT "TZ=UTC" ENVIRONMENT_MODIFICATION
+      "${VELMORA_TEST_SANITIZER_OPTIONS};ASAN_OPTIONS=path_list_append:detect_leaks=0")
 endif()
