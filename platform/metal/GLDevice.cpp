@@ -22,6 +22,7 @@
 #include <chrono>
 #include <cstring>
 #include <map>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -477,10 +478,31 @@ public:
     }
     GLuint name() const { return _name; }
 
+    // A pass that clears a depth or stencil plane only marks it; the clear is done before anything
+    // reads or writes the plane (a draw that tests it, a read, a copy, a write or sampling), so a plane
+    // that nothing uses is never cleared.
+    void clearLater(bool depth, float depthValue, bool stencil, GLint stencilValue, std::size_t level)
+    {
+        // One clear is held per plane: one marked on another level is done first.
+        if ((depth && _pendingDepth.pending && _pendingDepth.level != level) ||
+            (stencil && _pendingStencil.pending && _pendingStencil.level != level))
+            resolveClears();
+        if (depth)
+            _pendingDepth = PendingClear{true, depthValue, 0, level};
+        if (stencil)
+            _pendingStencil = PendingClear{true, 0, stencilValue, level};
+    }
+    bool hasPendingClear() const { return _pendingDepth.pending || _pendingStencil.pending; }
+    bool hasPendingDepthClear() const { return _pendingDepth.pending; }
+    bool hasPendingStencilClear() const { return _pendingStencil.pending; }
+    // Does the marked clears now.
+    void resolveClears();
+
 protected:
     void write(const Region& region, std::size_t level, std::size_t slice, const void* bytes,
                std::size_t rowBytes) override
     {
+        resolveClears();
         const PixelFormatLayout layout = pixelFormatLayout(pixelFormat());
         const std::size_t tightRow = bytesPerRow(pixelFormat(), region.width);
         const std::size_t rows = (region.height + layout.blockHeight - 1) / layout.blockHeight;
@@ -522,6 +544,7 @@ protected:
 
     void read(void* bytes, std::size_t rowBytes, const Region& region, std::size_t level) override
     {
+        resolveClears();
         const std::size_t pixel = static_cast<std::size_t>(pixelFormatLayout(pixelFormat()).bytesPerBlock);
         glPixelStorei(GL_PACK_ROW_LENGTH, static_cast<GLint>(rowBytes % pixel == 0 ? rowBytes / pixel : 0));
         glGetTextureSubImage(_name, static_cast<GLint>(level), static_cast<GLint>(region.x),
@@ -532,9 +555,78 @@ protected:
     }
 
 private:
+    struct PendingClear
+    {
+        bool pending = false;
+        float depth = 1;
+        GLint stencil = 0;
+        std::size_t level = 0;
+    };
+
     GLFormat _format;
     GLuint _name = 0;
+    PendingClear _pendingDepth;
+    PendingClear _pendingStencil;
 };
+
+// Clears ignore the scissor and the write masks, which the cache must then set again.
+void clearPlanes(GLuint framebuffer, bool depth, GLfloat depthValue, bool stencil, GLint stencilValue,
+                 bool together)
+{
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glStencilMaskSeparate(GL_FRONT_AND_BACK, 0xFFFFFFFF);
+    if (depth && stencil && together)
+    {
+        glClearNamedFramebufferfi(framebuffer, GL_DEPTH_STENCIL, 0, depthValue, stencilValue);
+    }
+    else
+    {
+        if (depth)
+            glClearNamedFramebufferfv(framebuffer, GL_DEPTH, 0, &depthValue);
+        if (stencil)
+            glClearNamedFramebufferiv(framebuffer, GL_STENCIL, 0, &stencilValue);
+    }
+    glEnable(GL_SCISSOR_TEST);
+    if (GLContext* context = GLContext::instance())
+        context->cache().valid = false;
+}
+
+void GLTexture::resolveClears()
+{
+    GLContext* context = GLContext::instance();
+    if (!hasPendingClear() || context == nullptr)
+        return;
+    const PendingClear depth = _pendingDepth;
+    const PendingClear stencil = _pendingStencil;
+    _pendingDepth = {};
+    _pendingStencil = {};
+    const std::array<bool, kMaxColorAttachments> noColour{};
+    const bool together = depth.pending && stencil.pending && depth.level == stencil.level;
+    if (together)
+    {
+        FramebufferKey key{};
+        key[8] = key[10] = _name;
+        key[9] = key[11] = static_cast<GLuint>(depth.level);
+        clearPlanes(context->framebuffer(key, noColour, true), true, depth.depth, true, stencil.stencil,
+                    true);
+        return;
+    }
+    if (depth.pending)
+    {
+        FramebufferKey key{};
+        key[8] = _name;
+        key[9] = static_cast<GLuint>(depth.level);
+        clearPlanes(context->framebuffer(key, noColour, false), true, depth.depth, false, 0, false);
+    }
+    if (stencil.pending)
+    {
+        FramebufferKey key{};
+        key[10] = _name;
+        key[11] = static_cast<GLuint>(stencil.level);
+        clearPlanes(context->framebuffer(key, noColour, false), false, 0, true, stencil.stencil, false);
+    }
+}
 
 class GLSamplerState final : public SamplerState
 {
@@ -865,6 +957,10 @@ public:
             key[10] = 0;
         _hasDepth = key[8] != 0;
         _hasStencil = key[10] != 0;
+        if (_hasDepth)
+            _depthTexture = pass.depthAttachment.texture;
+        if (_hasStencil)
+            _stencilTexture = pass.stencilAttachment.texture;
         _framebuffer = context.framebuffer(key, colors, together);
 
         StateCache& cache = context.cache();
@@ -873,7 +969,7 @@ public:
             glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _framebuffer);
             cache.framebuffer = _framebuffer;
         }
-        clear(pass, together);
+        clear(pass);
     }
 
 protected:
@@ -882,6 +978,7 @@ protected:
               std::size_t indexBufferOffset) override
     {
         auto& pipeline = static_cast<GLPipelineState&>(*_state.pipeline);
+        resolvePlanesThisDrawUses();
         StateCache& cache = _context.cache();
         if (cache.framebuffer != _framebuffer)
         {
@@ -935,8 +1032,9 @@ protected:
     void end() override {}
 
 private:
-    // Load actions: clears ignore the masks and the scissor.
-    void clear(const RenderPassDescriptor& pass, bool together)
+    // Load actions: colour clears at once, ignoring the masks and the scissor; depth and stencil clears
+    // are marked on their textures (GLTexture::clearLater).
+    void clear(const RenderPassDescriptor& pass)
     {
         StateCache& cache = _context.cache();
         bool cleared = false;
@@ -954,33 +1052,67 @@ private:
                 static_cast<GLfloat>(color.clearColor.blue), static_cast<GLfloat>(color.clearColor.alpha)};
             glClearNamedFramebufferfv(_framebuffer, GL_COLOR, static_cast<GLint>(i), value);
         }
-        const bool clearDepth = _hasDepth && pass.depthAttachment.loadAction == LoadAction::Clear;
-        const bool clearStencil = _hasStencil && pass.stencilAttachment.loadAction == LoadAction::Clear;
-        if (clearDepth || clearStencil)
-        {
-            if (!cleared)
-                glDisable(GL_SCISSOR_TEST);
-            cleared = true;
-            glDepthMask(GL_TRUE);
-            glStencilMaskSeparate(GL_FRONT_AND_BACK, 0xFFFFFFFF);
-            const auto depth = static_cast<GLfloat>(pass.depthAttachment.clearDepth);
-            const auto stencil = static_cast<GLint>(pass.stencilAttachment.clearStencil);
-            if (clearDepth && clearStencil && together)
-            {
-                glClearNamedFramebufferfi(_framebuffer, GL_DEPTH_STENCIL, 0, depth, stencil);
-            }
-            else
-            {
-                if (clearDepth)
-                    glClearNamedFramebufferfv(_framebuffer, GL_DEPTH, 0, &depth);
-                if (clearStencil)
-                    glClearNamedFramebufferiv(_framebuffer, GL_STENCIL, 0, &stencil);
-            }
-        }
         if (cleared)
         {
             glEnable(GL_SCISSOR_TEST);
             cache.valid = false; // masks were changed behind the cache
+        }
+        const bool clearDepth = _hasDepth && pass.depthAttachment.loadAction == LoadAction::Clear;
+        const bool clearStencil = _hasStencil && pass.stencilAttachment.loadAction == LoadAction::Clear;
+        const auto depth = static_cast<GLfloat>(pass.depthAttachment.clearDepth);
+        const auto stencil = static_cast<GLint>(pass.stencilAttachment.clearStencil);
+        if (clearDepth)
+            static_cast<GLTexture&>(*_depthTexture)
+                .clearLater(true, depth, false, 0, pass.depthAttachment.level);
+        if (clearStencil)
+            static_cast<GLTexture&>(*_stencilTexture)
+                .clearLater(false, 0, true, stencil, pass.stencilAttachment.level);
+    }
+
+    // Whether the current depth-stencil state makes this pass's draws test (and may write) each plane.
+    bool testsDepth() const
+    {
+        const DepthStencilDescriptor none;
+        const DepthStencilDescriptor& wanted = _state.depthStencil ? _state.depthStencil->descriptor() : none;
+        return _hasDepth &&
+               (wanted.depthCompareFunction != CompareFunction::Always || wanted.depthWriteEnabled);
+    }
+
+    // A face whose test always passes and which changes nothing is the same as no stencil test.
+    static bool stencilActs(const std::optional<StencilDescriptor>& face)
+    {
+        if (!face)
+            return false;
+        if (face->stencilCompareFunction != CompareFunction::Always)
+            return true;
+        const bool keeps = face->stencilFailureOperation == StencilOperation::Keep &&
+                           face->depthFailureOperation == StencilOperation::Keep &&
+                           face->depthStencilPassOperation == StencilOperation::Keep;
+        return !keeps && (face->writeMask & 0xFF) != 0;
+    }
+
+    bool testsStencil() const
+    {
+        if (!_hasStencil || !_state.depthStencil)
+            return false;
+        const DepthStencilDescriptor& wanted = _state.depthStencil->descriptor();
+        return stencilActs(wanted.frontFaceStencil) || stencilActs(wanted.backFaceStencil);
+    }
+
+    // Marked clears of the planes the next draw uses, and of the textures it samples, are done first.
+    void resolvePlanesThisDrawUses()
+    {
+        if (_depthTexture && testsDepth())
+            static_cast<GLTexture&>(*_depthTexture).resolveClears();
+        if (_stencilTexture && testsStencil())
+            static_cast<GLTexture&>(*_stencilTexture).resolveClears();
+        for (const auto* textures : {&_state.vertexTextures, &_state.fragmentTextures})
+        {
+            for (const std::shared_ptr<Texture>& texture : *textures)
+            {
+                if (texture)
+                    static_cast<GLTexture&>(*texture).resolveClears();
+            }
         }
     }
 
@@ -1046,8 +1178,7 @@ private:
         const DepthStencilDescriptor& wanted = _state.depthStencil ? _state.depthStencil->descriptor() : none;
         const bool force = !cache.valid;
 
-        const bool depthTest =
-            _hasDepth && (wanted.depthCompareFunction != CompareFunction::Always || wanted.depthWriteEnabled);
+        const bool depthTest = testsDepth();
         if (force || depthTest != cache.depthTest)
             depthTest ? glEnable(GL_DEPTH_TEST) : glDisable(GL_DEPTH_TEST);
         cache.depthTest = depthTest;
@@ -1062,7 +1193,7 @@ private:
             cache.depthWrite = wanted.depthWriteEnabled;
         }
 
-        const bool stencilTest = _hasStencil && (wanted.frontFaceStencil || wanted.backFaceStencil);
+        const bool stencilTest = testsStencil();
         if (force || stencilTest != cache.stencilTest)
             stencilTest ? glEnable(GL_STENCIL_TEST) : glDisable(GL_STENCIL_TEST);
         cache.stencilTest = stencilTest;
@@ -1119,6 +1250,8 @@ private:
     std::array<bool, kMaxColorAttachments> _hasColor{};
     bool _hasDepth = false;
     bool _hasStencil = false;
+    std::shared_ptr<Texture> _depthTexture; // the pass's planes, held while it is open
+    std::shared_ptr<Texture> _stencilTexture;
 };
 
 class GLBlitEncoder final : public BlitCommandEncoder
@@ -1128,6 +1261,8 @@ protected:
               Size size, Texture& destination, std::size_t destinationSlice, std::size_t destinationLevel,
               Origin destinationOrigin) override
     {
+        static_cast<GLTexture&>(source).resolveClears();
+        static_cast<GLTexture&>(destination).resolveClears();
         const auto target = [](const Texture& texture)
         { return texture.textureType() == TextureType::TypeCube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D; };
         glCopyImageSubData(static_cast<GLTexture&>(source).name(), target(source),
@@ -1141,6 +1276,7 @@ protected:
 
     void mipmaps(Texture& texture) override
     {
+        static_cast<GLTexture&>(texture).resolveClears();
         glGenerateTextureMipmap(static_cast<GLTexture&>(texture).name());
     }
 
@@ -1212,7 +1348,19 @@ private:
 class GLDevice final : public Device
 {
 public:
-    explicit GLDevice(GLContext& context) : Device(DeviceKind::OPENGL), _context(context) {}
+    explicit GLDevice(GLContext& context) : Device(DeviceKind::OPENGL), _context(context)
+    {
+        GLint units = 0;
+        glGetIntegerv(GL_MAX_TEXTURE_IMAGE_UNITS, &units);
+        _maxFragmentTextures =
+            std::min<std::size_t>(static_cast<std::size_t>(std::max(units, 0)), kMaxTextureBindings);
+        const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        const std::string_view name = renderer != nullptr ? renderer : "";
+        _shadesPrimitivesApart = name.starts_with("llvmpipe") || name.starts_with("softpipe");
+    }
+
+    std::size_t maxFragmentTextures() const override { return _maxFragmentTextures; }
+    bool shadesPrimitivesApart() const override { return _shadesPrimitivesApart; }
 
 protected:
     std::shared_ptr<CommandBuffer> makeCommandBuffer() override
@@ -1318,6 +1466,8 @@ private:
     }
 
     GLContext& _context;
+    std::size_t _maxFragmentTextures = 0;
+    bool _shadesPrimitivesApart = false;
 };
 
 } // namespace

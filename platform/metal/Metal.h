@@ -943,6 +943,13 @@ public:
     // The log of a RECORDING device; null for an OPENGL device.
     virtual Recording* recording() { return nullptr; }
 
+    // Textures one fragment stage samples at most (the driver's limit, capped at kMaxTextureBindings).
+    virtual std::size_t maxFragmentTextures() const { return kMaxTextureBindings; }
+    // Whether every fragment invocation belongs to one primitive, so that an index into a texture array
+    // that is constant over each primitive may pick the texture: true for the software rasterizers, whose
+    // invocations never span two triangles; false for GPUs, which group fragments of several primitives.
+    virtual bool shadesPrimitivesApart() const { return true; }
+
 protected:
     explicit Device(DeviceKind kind) : _kind(kind) {}
 

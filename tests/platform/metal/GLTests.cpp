@@ -264,6 +264,70 @@ TEST_F(GLTest, TextureRowZeroIsSampledAtTheTopAndRenderedTexturesToo)
     }
 }
 
+TEST_F(GLTest, DepthAndStencilClearsHoldForLaterPassesThatLoadThem)
+{
+    const auto color = target(8, 8);
+    const auto planes = target(8, 8, PixelFormat::Depth32Float_Stencil8);
+    const auto state = pipeline(kColorFragment, PixelFormat::RGBA8Unorm, true);
+    ASSERT_TRUE(state);
+    const std::vector<std::uint8_t> block = identityBlock();
+    auto pass = [&](LoadAction planeLoad)
+    {
+        RenderPassDescriptor descriptor;
+        descriptor.colorAttachments[0].texture = color;
+        descriptor.colorAttachments[0].loadAction = LoadAction::Load;
+        descriptor.depthAttachment = {planes, 0, planeLoad, StoreAction::Store, 0.25};
+        descriptor.stencilAttachment = {planes, 0, planeLoad, StoreAction::Store, 3};
+        return descriptor;
+    };
+    DepthStencilDescriptor less;
+    less.depthCompareFunction = CompareFunction::Less;
+    less.depthWriteEnabled = true;
+    DepthStencilDescriptor equal;
+    StencilDescriptor equalFace;
+    equalFace.stencilCompareFunction = CompareFunction::Equal;
+    equal.frontFaceStencil = equal.backFaceStencil = equalFace;
+
+    // The first pass clears both planes and draws without touching them; the second loads them.
+    std::shared_ptr<CommandBuffer> commands = _queue->commandBuffer();
+    RenderPassDescriptor first = pass(LoadAction::Clear);
+    first.colorAttachments[0].loadAction = LoadAction::Clear;
+    first.colorAttachments[0].clearColor = {1, 0, 0, 1};
+    auto encoder = commands->renderCommandEncoder(first);
+    encoder->setRenderPipelineState(state);
+    encoder->setVertexBytes(block.data(), block.size(), 1);
+    encoder->setVertexBuffer(quad(-1, -1, 1, 1, {255, 0, 0, 255}), 0, 0);
+    encoder->drawPrimitives(PrimitiveType::Triangle, 0, 6);
+    encoder->endEncoding();
+    encoder.reset();
+    encoder = commands->renderCommandEncoder(pass(LoadAction::Load));
+    encoder->setRenderPipelineState(state);
+    encoder->setVertexBytes(block.data(), block.size(), 1);
+    encoder->setDepthStencilState(s_device->newDepthStencilState(less));
+    // Bottom half: nearer than the cleared 0.25 on the left, farther on the right.
+    encoder->setVertexBuffer(quad(-1, -1, 0, 0, {0, 255, 0, 255}, 0.1f), 0, 0);
+    encoder->drawPrimitives(PrimitiveType::Triangle, 0, 6);
+    encoder->setVertexBuffer(quad(0, -1, 1, 0, {0, 255, 0, 255}, 0.5f), 0, 0);
+    encoder->drawPrimitives(PrimitiveType::Triangle, 0, 6);
+    // Top half: drawn only where the stencil holds the cleared 3.
+    encoder->setDepthStencilState(s_device->newDepthStencilState(equal));
+    encoder->setStencilReferenceValues(3, 3);
+    encoder->setVertexBuffer(quad(-1, 0, 0, 1, {0, 0, 255, 255}), 0, 0);
+    encoder->drawPrimitives(PrimitiveType::Triangle, 0, 6);
+    encoder->setStencilReferenceValues(2, 2);
+    encoder->setVertexBuffer(quad(0, 0, 1, 1, {0, 0, 255, 255}), 0, 0);
+    encoder->drawPrimitives(PrimitiveType::Triangle, 0, 6);
+    encoder->endEncoding();
+    commands->commit();
+    commands->waitUntilCompleted();
+
+    const std::vector<std::uint8_t> pixels = read(color);
+    EXPECT_EQ(at(pixels, 8, 1, 1), (Pixel{0, 0, 255, 255})); // stencil 3 passes
+    EXPECT_EQ(at(pixels, 8, 6, 1), (Pixel{255, 0, 0, 255})); // stencil 2 fails
+    EXPECT_EQ(at(pixels, 8, 1, 6), (Pixel{0, 255, 0, 255})); // nearer than the clear
+    EXPECT_EQ(at(pixels, 8, 6, 6), (Pixel{255, 0, 0, 255})); // behind it
+}
+
 TEST_F(GLTest, CompletionWaitsForTheFence)
 {
     std::vector<int> order;
