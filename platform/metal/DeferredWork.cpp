@@ -197,6 +197,14 @@ std::pair<std::size_t, std::size_t> indexRange(const std::uint8_t* indices, std:
     return lowest <= highest ? std::pair{lowest, highest} : std::pair<std::size_t, std::size_t>{0, 0};
 }
 
+void recordEnd(DeferredWork::Encoding& encoding, DeferredWork::Hash& hash)
+{
+    hash.value(RecordKind::END_ENCODING);
+    DeferredWork::Call call;
+    call.kind = RecordKind::END_ENCODING;
+    encoding.calls.push_back(std::move(call));
+}
+
 } // namespace
 
 // ---- Recording encoders -------------------------------------------------------------------------------
@@ -327,13 +335,7 @@ protected:
         _encoding.calls.push_back(std::move(call));
     }
 
-    void end() override
-    {
-        _hash.value(RecordKind::END_ENCODING);
-        Call call;
-        call.kind = RecordKind::END_ENCODING;
-        _encoding.calls.push_back(std::move(call));
-    }
+    void end() override { recordEnd(_encoding, _hash); }
 
 private:
     Encoding& _encoding;
@@ -381,13 +383,7 @@ protected:
         _used.clear();
     }
 
-    void end() override
-    {
-        _hash.value(RecordKind::END_ENCODING);
-        Call call;
-        call.kind = RecordKind::END_ENCODING;
-        _encoding.calls.push_back(std::move(call));
-    }
+    void end() override { recordEnd(_encoding, _hash); }
 
 private:
     // The caller's texture, told of by uses() before the call.

@@ -3,6 +3,7 @@
 
 #include "platform/metal/Metal.h"
 #include "platform/metal/Recording.h"
+#include "tests/platform/metal/TestShaders.h"
 
 #include <gtest/gtest.h>
 
@@ -16,21 +17,8 @@ namespace platform::metal
 namespace
 {
 
-constexpr const char* kVertexSource = "#version 100\n"
-                                      "#pragma metal entry vertex xlatMtlMain1\n"
-                                      "#pragma metal input a_position 0\n"
-                                      "#pragma metal uniform u_MVPMatrix float 4 4 0 0\n"
-                                      "#pragma metal uniforms 64\n"
-                                      "#line 1\n"
-                                      "attribute vec4 a_position; uniform mat4 u_MVPMatrix;\n"
-                                      "void main() { gl_Position = u_MVPMatrix * a_position; }\n";
-constexpr const char* kFragmentSource = "#version 100\n"
-                                        "#pragma metal entry fragment xlatMtlMain2\n"
-                                        "#pragma metal texture u_tex0 2d 0 0\n"
-                                        "#pragma metal uniforms 0\n"
-                                        "#line 1\n"
-                                        "precision mediump float; uniform sampler2D u_tex0;\n"
-                                        "void main() { gl_FragColor = texture2D(u_tex0, vec2(0.0)); }\n";
+using test::kFirstTexelFragment;
+using test::kMatrixVertex;
 
 // One frame's inputs: two triangles of a vertex buffer (of which vertices 0 to 3 are drawn), a uniform
 // block, a sampled texture and the drawable's clear colour.
@@ -56,9 +44,9 @@ protected:
         _layer->setDrawableSize({16, 16});
         _layer->setSkipsUnchangedFrames(true);
         RenderPipelineDescriptor descriptor;
-        descriptor.vertexFunction = _device->newLibrary(kVertexSource, nullptr)->newFunction("xlatMtlMain1");
+        descriptor.vertexFunction = _device->newLibrary(kMatrixVertex, nullptr)->newFunction("xlatMtlMain1");
         descriptor.fragmentFunction =
-            _device->newLibrary(kFragmentSource, nullptr)->newFunction("xlatMtlMain2");
+            _device->newLibrary(kFirstTexelFragment, nullptr)->newFunction("xlatMtlMain2");
         VertexDescriptor vertex;
         vertex.attributes[0] = {VertexFormat::Float2, 0, 0};
         vertex.layouts[0].stride = 8;
@@ -97,7 +85,7 @@ protected:
         encoder->setRenderPipelineState(_pipeline);
         encoder->setVertexBuffer(scene.vertices, 0, 0);
         encoder->setVertexBytes(scene.uniforms.data(), scene.uniforms.size(), 1);
-        encoder->setFragmentTexture(sampled, 0);
+        encoder->setFragmentTexture(sampled, 3);
         encoder->drawIndexedPrimitives(PrimitiveType::Triangle, 6, IndexType::UInt16, scene.indices, 0);
         encoder->endEncoding();
     }
