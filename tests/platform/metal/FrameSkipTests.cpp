@@ -17,9 +17,6 @@ namespace platform::metal
 namespace
 {
 
-using test::kFirstTexelFragment;
-using test::kMatrixVertex;
-
 // One frame's inputs: two triangles of a vertex buffer (of which vertices 0 to 3 are drawn), a uniform
 // block, a sampled texture and the drawable's clear colour.
 struct Scene
@@ -43,16 +40,7 @@ protected:
         _layer->setDevice(_device);
         _layer->setDrawableSize({16, 16});
         _layer->setSkipsUnchangedFrames(true);
-        RenderPipelineDescriptor descriptor;
-        descriptor.vertexFunction = _device->newLibrary(kMatrixVertex, nullptr)->newFunction("xlatMtlMain1");
-        descriptor.fragmentFunction =
-            _device->newLibrary(kFirstTexelFragment, nullptr)->newFunction("xlatMtlMain2");
-        VertexDescriptor vertex;
-        vertex.attributes[0] = {VertexFormat::Float2, 0, 0};
-        vertex.layouts[0].stride = 8;
-        descriptor.vertexDescriptor = vertex;
-        descriptor.colorAttachments[0].pixelFormat = PixelFormat::BGRA8Unorm;
-        _pipeline = _device->newRenderPipelineState(descriptor, nullptr);
+        _pipeline = test::firstTexelPipeline(*_device, 8, PixelFormat::BGRA8Unorm);
         ASSERT_TRUE(_pipeline);
         _scene.vertices = vertexBuffer();
         _scene.indices = _device->newBuffer(12, ResourceStorageModeShared);

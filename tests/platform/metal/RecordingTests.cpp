@@ -43,16 +43,7 @@ class RecordingTest : public ::testing::Test
 protected:
     std::shared_ptr<RenderPipelineState> pipeline(std::size_t stride)
     {
-        RenderPipelineDescriptor descriptor;
-        descriptor.vertexFunction = _device->newLibrary(kMatrixVertex, nullptr)->newFunction("xlatMtlMain1");
-        descriptor.fragmentFunction =
-            _device->newLibrary(kFirstTexelFragment, nullptr)->newFunction("xlatMtlMain2");
-        VertexDescriptor vertex;
-        vertex.attributes[0] = {VertexFormat::Float2, 0, 0};
-        vertex.layouts[0].stride = stride;
-        descriptor.vertexDescriptor = vertex;
-        descriptor.colorAttachments[0].pixelFormat = PixelFormat::RGBA8Unorm;
-        return _device->newRenderPipelineState(descriptor, nullptr);
+        return test::firstTexelPipeline(*_device, stride, PixelFormat::RGBA8Unorm);
     }
 
     std::shared_ptr<Texture> target(std::size_t width, std::size_t height)

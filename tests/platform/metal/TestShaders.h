@@ -1,6 +1,12 @@
 #pragma once
 
-// Stage sources with their binding lines, as the shader translator writes them.
+// Stage sources with their binding lines, as the shader translator writes them, and a pipeline over two
+// of them.
+
+#include <cstddef>
+#include <memory>
+
+#include "platform/metal/Metal.h"
 
 namespace platform::metal::test
 {
@@ -31,5 +37,21 @@ inline constexpr const char* kFirstTexelFragment =
     "#line 1\n"
     "precision mediump float; uniform sampler2D u_tex0;\n"
     "void main() { gl_FragColor = texture2D(u_tex0, vec2(0.0)); }\n";
+
+// kMatrixVertex over two floats a vertex at `stride` bytes, and kFirstTexelFragment, into `format`.
+inline std::shared_ptr<RenderPipelineState> firstTexelPipeline(Device& device, std::size_t stride,
+                                                               PixelFormat format)
+{
+    RenderPipelineDescriptor descriptor;
+    descriptor.vertexFunction = device.newLibrary(kMatrixVertex, nullptr)->newFunction("xlatMtlMain1");
+    descriptor.fragmentFunction =
+        device.newLibrary(kFirstTexelFragment, nullptr)->newFunction("xlatMtlMain2");
+    VertexDescriptor vertex;
+    vertex.attributes[0] = {VertexFormat::Float2, 0, 0};
+    vertex.layouts[0].stride = stride;
+    descriptor.vertexDescriptor = vertex;
+    descriptor.colorAttachments[0].pixelFormat = format;
+    return device.newRenderPipelineState(descriptor, nullptr);
+}
 
 } // namespace platform::metal::test
