@@ -246,7 +246,18 @@ struct StateCache
     GLenum frontFace = GL_CCW;
     Viewport viewport{-1, -1, -1, -1, 0, 1};
     ScissorRect scissor{0, 0, 0, 0};
-    bool valid = false; // false: everything is set again on the next draw
+    bool lowerLeft = false; // the clip origin: lower left for the window's back buffer, upper left else
+    bool valid = false;     // false: everything is set again on the next draw
+};
+
+// The window's own depth and stencil planes stand for a window pass's: their clears wait for their first
+// use, as a depth-stencil texture's (GLTexture::clearLater).
+struct WindowPlanes
+{
+    bool depthPending = false;
+    bool stencilPending = false;
+    GLfloat depth = 1;
+    GLint stencil = 0;
 };
 
 // Framebuffers by their attachments (texture name and level of colour 0 to 3, depth, stencil).
@@ -262,7 +273,17 @@ public:
     ~GLContext();
 
     StateCache& cache() { return _cache; }
+    WindowPlanes& windowPlanes() { return _windowPlanes; }
     const std::shared_ptr<Window>& window() const { return _window; }
+    // Sets the clip origin for the framebuffer drawn next; changing it has every state set again.
+    void useClipOrigin(bool lowerLeft)
+    {
+        if (lowerLeft == _cache.lowerLeft)
+            return;
+        glClipControl(lowerLeft ? GL_LOWER_LEFT : GL_UPPER_LEFT, GL_ZERO_TO_ONE);
+        _cache.lowerLeft = lowerLeft;
+        _cache.valid = false;
+    }
     GLuint framebuffer(const FramebufferKey& key, const std::array<bool, kMaxColorAttachments>& colors,
                        bool depthAndStencilTogether);
     // A texture is going away: its framebuffers go with it.
@@ -277,6 +298,7 @@ private:
     EGLDisplay _display = EGL_NO_DISPLAY;
     EGLContext _context = EGL_NO_CONTEXT;
     StateCache _cache;
+    WindowPlanes _windowPlanes;
     std::map<FramebufferKey, GLuint> _framebuffers;
 };
 
@@ -470,13 +492,24 @@ public:
             glTextureParameteriv(_name, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
         }
     }
+    // The window's back buffer: no texture of its own.
+    struct WindowSurface
+    {
+    };
+    GLTexture(const TextureDescriptor& descriptor, WindowSurface)
+        : Texture(descriptor, true), _format(glFormat(descriptor.pixelFormat)), _windowSurface(true)
+    {
+    }
     ~GLTexture() override
     {
+        if (_windowSurface)
+            return;
         if (GLContext* context = GLContext::instance())
             context->forgetTexture(_name);
         glDeleteTextures(1, &_name);
     }
     GLuint name() const { return _name; }
+    bool isWindowSurface() const { return _windowSurface; }
 
     // A pass that clears a depth or stencil plane only marks it; the clear is done before anything
     // reads or writes the plane (a draw that tests it, a read, a copy, a write or sampling), so a plane
@@ -502,6 +535,11 @@ protected:
     void write(const Region& region, std::size_t level, std::size_t slice, const void* bytes,
                std::size_t rowBytes) override
     {
+        if (_windowSurface)
+        {
+            layerLog("METAL: the window's drawable takes no texels");
+            return;
+        }
         resolveClears();
         const PixelFormatLayout layout = pixelFormatLayout(pixelFormat());
         const std::size_t tightRow = bytesPerRow(pixelFormat(), region.width);
@@ -544,6 +582,8 @@ protected:
 
     void read(void* bytes, std::size_t rowBytes, const Region& region, std::size_t level) override
     {
+        if (_windowSurface)
+            return; // framebuffer-only: refused before it gets here
         resolveClears();
         const std::size_t pixel = static_cast<std::size_t>(pixelFormatLayout(pixelFormat()).bytesPerBlock);
         glPixelStorei(GL_PACK_ROW_LENGTH, static_cast<GLint>(rowBytes % pixel == 0 ? rowBytes / pixel : 0));
@@ -565,9 +605,15 @@ private:
 
     GLFormat _format;
     GLuint _name = 0;
+    bool _windowSurface = false;
     PendingClear _pendingDepth;
     PendingClear _pendingStencil;
 };
+
+bool isWindowSurface(const std::shared_ptr<Texture>& texture)
+{
+    return texture && static_cast<const GLTexture&>(*texture).isWindowSurface();
+}
 
 // Clears ignore the scissor and the write masks, which the cache must then set again.
 void clearPlanes(GLuint framebuffer, bool depth, GLfloat depthValue, bool stencil, GLint stencilValue,
@@ -934,6 +980,15 @@ public:
                     GLContext& context)
         : RenderCommandEncoder(width, height), _context(context)
     {
+        // A pass into the window's back buffer draws into framebuffer 0, with the window's own depth and
+        // stencil for the pass's, rows counted from the bottom.
+        _window = isWindowSurface(pass.colorAttachments[0].texture);
+        context.useClipOrigin(_window);
+        if (_window)
+        {
+            beginWindowPass(pass);
+            return;
+        }
         FramebufferKey key{};
         std::array<bool, kMaxColorAttachments> colors{};
         for (std::size_t i = 0; i < kMaxColorAttachments; ++i)
@@ -973,6 +1028,28 @@ public:
     }
 
 protected:
+    void beginWindowPass(const RenderPassDescriptor& pass)
+    {
+        const auto hasPlane = [](const std::shared_ptr<Texture>& texture, bool depth)
+        {
+            if (!texture)
+                return false;
+            const PixelFormatLayout layout = pixelFormatLayout(texture->pixelFormat());
+            return depth ? layout.hasDepth : layout.hasStencil;
+        };
+        _hasColor[0] = true;
+        _hasDepth = hasPlane(pass.depthAttachment.texture, true);
+        _hasStencil = hasPlane(pass.stencilAttachment.texture, false);
+        _framebuffer = 0;
+        StateCache& cache = _context.cache();
+        if (cache.framebuffer != 0)
+        {
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+            cache.framebuffer = 0;
+        }
+        clear(pass);
+    }
+
     void draw(PrimitiveType type, std::size_t vertexStart, std::size_t vertexCount, std::size_t indexCount,
               IndexType indexType, const std::shared_ptr<Buffer>& indexBuffer,
               std::size_t indexBufferOffset) override
@@ -1061,6 +1138,15 @@ private:
         const bool clearStencil = _hasStencil && pass.stencilAttachment.loadAction == LoadAction::Clear;
         const auto depth = static_cast<GLfloat>(pass.depthAttachment.clearDepth);
         const auto stencil = static_cast<GLint>(pass.stencilAttachment.clearStencil);
+        if (_window)
+        {
+            WindowPlanes& planes = _context.windowPlanes();
+            if (clearDepth)
+                planes = {true, planes.stencilPending, depth, planes.stencil};
+            if (clearStencil)
+                planes = {planes.depthPending, true, planes.depth, stencil};
+            return;
+        }
         if (clearDepth)
             static_cast<GLTexture&>(*_depthTexture)
                 .clearLater(true, depth, false, 0, pass.depthAttachment.level);
@@ -1102,6 +1188,18 @@ private:
     // Marked clears of the planes the next draw uses, and of the textures it samples, are done first.
     void resolvePlanesThisDrawUses()
     {
+        if (_window)
+        {
+            WindowPlanes& planes = _context.windowPlanes();
+            const bool depth = planes.depthPending && testsDepth();
+            const bool stencil = planes.stencilPending && testsStencil();
+            if (depth || stencil)
+            {
+                clearPlanes(0, depth, planes.depth, stencil, planes.stencil, true);
+                planes.depthPending = planes.depthPending && !depth;
+                planes.stencilPending = planes.stencilPending && !stencil;
+            }
+        }
         if (_depthTexture && testsDepth())
             static_cast<GLTexture&>(*_depthTexture).resolveClears();
         if (_stencilTexture && testsStencil())
@@ -1227,10 +1325,13 @@ private:
             glFrontFace(frontFace);
             cache.frontFace = frontFace;
         }
+        // The window's rows count from the bottom: its rectangles are turned over.
+        const auto height = static_cast<double>(_height);
         if (force || !(_state.viewport == cache.viewport))
         {
             const Viewport& v = _state.viewport;
-            glViewportIndexedf(0, static_cast<GLfloat>(v.originX), static_cast<GLfloat>(v.originY),
+            const double y = _window ? height - v.originY - v.height : v.originY;
+            glViewportIndexedf(0, static_cast<GLfloat>(v.originX), static_cast<GLfloat>(y),
                                static_cast<GLfloat>(v.width), static_cast<GLfloat>(v.height));
             glDepthRangeIndexed(0, v.znear, v.zfar);
             cache.viewport = v;
@@ -1238,8 +1339,9 @@ private:
         if (force || !(_state.scissor == cache.scissor))
         {
             const ScissorRect& s = _state.scissor;
-            glScissorIndexed(0, static_cast<GLint>(s.x), static_cast<GLint>(s.y),
-                             static_cast<GLsizei>(s.width), static_cast<GLsizei>(s.height));
+            const std::size_t y = _window ? _height - std::min(_height, s.y + s.height) : s.y;
+            glScissorIndexed(0, static_cast<GLint>(s.x), static_cast<GLint>(y), static_cast<GLsizei>(s.width),
+                             static_cast<GLsizei>(s.height));
             cache.scissor = s;
         }
         cache.valid = true;
@@ -1247,6 +1349,7 @@ private:
 
     GLContext& _context;
     GLuint _framebuffer = 0;
+    bool _window = false;
     std::array<bool, kMaxColorAttachments> _hasColor{};
     bool _hasDepth = false;
     bool _hasStencil = false;
@@ -1261,6 +1364,11 @@ protected:
               Size size, Texture& destination, std::size_t destinationSlice, std::size_t destinationLevel,
               Origin destinationOrigin) override
     {
+        if (static_cast<GLTexture&>(destination).isWindowSurface())
+        {
+            layerLog("METAL: copyFromTexture refused: the window's drawable is drawn only by passes");
+            return;
+        }
         static_cast<GLTexture&>(source).resolveClears();
         static_cast<GLTexture&>(destination).resolveClears();
         const auto target = [](const Texture& texture)
@@ -1276,6 +1384,8 @@ protected:
 
     void mipmaps(Texture& texture) override
     {
+        if (static_cast<GLTexture&>(texture).isWindowSurface())
+            return;
         static_cast<GLTexture&>(texture).resolveClears();
         glGenerateTextureMipmap(static_cast<GLTexture&>(texture).name());
     }
@@ -1442,11 +1552,20 @@ protected:
         return std::make_shared<GLDepthStencilState>(descriptor);
     }
 
+    std::shared_ptr<Texture> makeWindowSurface(const TextureDescriptor& descriptor, Window& window) override
+    {
+        if (&window != _context.window().get())
+            return nullptr;
+        return std::make_shared<GLTexture>(descriptor, GLTexture::WindowSurface{});
+    }
+
     void present(const Texture& texture, Window* window) override
     {
         if (window == nullptr)
             return;
-        window->present(static_cast<const GLTexture&>(texture).name(), texture.width(), texture.height());
+        // The window's own drawable was drawn where the window shows it: 0 names no texture to copy.
+        const auto& drawn = static_cast<const GLTexture&>(texture);
+        window->present(drawn.isWindowSurface() ? 0 : drawn.name(), texture.width(), texture.height());
         StateCache& cache = _context.cache();
         cache.valid = false;
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, cache.framebuffer);

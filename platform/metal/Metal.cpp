@@ -15,6 +15,7 @@
 #include "platform/metal/DeviceAnswers.h"
 #include "platform/metal/LayerLog.h"
 #include "platform/metal/Recording.h"
+#include "platform/metal/Window.h"
 
 namespace platform::metal
 {
@@ -694,6 +695,7 @@ void MetalLayer::setDevice(std::shared_ptr<Device> device)
     setSkipsUnchangedFrames(false);
     _device = std::move(device);
     _textures = {};
+    _windowSurface.reset();
     setSkipsUnchangedFrames(skips);
 }
 
@@ -725,6 +727,7 @@ void MetalLayer::setDrawableSize(Size size)
         return;
     _drawableSize = size;
     _textures = {};
+    _windowSurface.reset();
     _lastFrame.reset();
 }
 
@@ -732,6 +735,19 @@ std::shared_ptr<Drawable> MetalLayer::nextDrawable()
 {
     if (!_device || _drawableSize.width == 0 || _drawableSize.height == 0)
         return nullptr;
+    TextureDescriptor surface = TextureDescriptor::texture2DDescriptor(
+        PixelFormat::BGRA8Unorm, _drawableSize.width, _drawableSize.height, false);
+    surface.usage = TextureUsageRenderTarget;
+    if (_window && _framebufferOnly)
+    {
+        const Size shown = _window->drawableSize();
+        if (shown.width != _drawableSize.width || shown.height != _drawableSize.height)
+            _windowSurface.reset();
+        else if (!_windowSurface && (_windowSurface = _device->makeWindowSurface(surface, *_window)))
+            _windowSurface->_drawableLayer = this;
+        if (_windowSurface)
+            return std::shared_ptr<Drawable>(new Drawable(this, _windowSurface));
+    }
     std::shared_ptr<Texture>& texture = _textures[_next];
     if (!texture || _texturesFramebufferOnly[_next] != _framebufferOnly)
     {

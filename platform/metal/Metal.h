@@ -830,13 +830,23 @@ public:
     const std::shared_ptr<Device>& device() const { return _device; }
     PixelFormat pixelFormat() const { return PixelFormat::BGRA8Unorm; }
     void setPixelFormat(PixelFormat format); // only BGRA8Unorm is accepted
-    void setFramebufferOnly(bool framebufferOnly) { _framebufferOnly = framebufferOnly; }
+    void setFramebufferOnly(bool framebufferOnly)
+    {
+        _framebufferOnly = framebufferOnly;
+        _windowSurface.reset();
+    }
     bool framebufferOnly() const { return _framebufferOnly; }
     // In pixels; 0 × 0 until set. A new size makes new drawable textures.
     void setDrawableSize(Size size);
     Size drawableSize() const { return _drawableSize; }
-    // Presenting blits the drawable into this window (null: headless).
-    void setWindow(std::shared_ptr<Window> window) { _window = std::move(window); }
+    // Presenting blits the drawable into this window (null: headless). A framebuffer-only layer whose
+    // drawable size is the window's draws straight into the window's back buffer instead (the device's
+    // window surface), so presenting copies nothing.
+    void setWindow(std::shared_ptr<Window> window)
+    {
+        _window = std::move(window);
+        _windowSurface.reset();
+    }
     const std::shared_ptr<Window>& window() const { return _window; }
 
     // The next drawable; null without a device or with a zero drawable size.
@@ -873,6 +883,7 @@ private:
     std::array<std::shared_ptr<Texture>, 3> _textures{};
     std::array<bool, 3> _texturesFramebufferOnly{};
     std::size_t _next = 0;
+    std::shared_ptr<Texture> _windowSurface;
     bool _skipsUnchangedFrames = false;
     std::optional<FrameDigest> _lastFrame;
     std::uint64_t _presentedFrames = 0;
@@ -1033,6 +1044,13 @@ protected:
     makeDepthStencilState(const DepthStencilDescriptor& descriptor) = 0;
     // Shows a drawable's texture in a window (nothing headless).
     virtual void present(const Texture& texture, Window* window) = 0;
+    // A drawable that is the window's own back buffer, of the window's drawable size: passes draw straight
+    // into what the window shows and presenting only shows it. Null where the device has no such thing.
+    virtual std::shared_ptr<Texture> makeWindowSurface(const TextureDescriptor& descriptor, Window& window)
+    {
+        (void)descriptor, (void)window;
+        return nullptr;
+    }
 
 private:
     friend class CommandBuffer;
