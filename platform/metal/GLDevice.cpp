@@ -284,6 +284,21 @@ public:
         _cache.lowerLeft = lowerLeft;
         _cache.valid = false;
     }
+    // After each draw. The driver holds what it was given until it has drawn it, a frame of many draws
+    // growing its memory with every draw; so draws go to it in runs, and a run waits until the one before
+    // it has been drawn: never more than two runs are queued, however many draws a frame has.
+    void drawIssued()
+    {
+        if (++_drawsInRun < kDrawsPerRun)
+            return;
+        _drawsInRun = 0;
+        if (_runFence != nullptr)
+        {
+            glClientWaitSync(_runFence, GL_SYNC_FLUSH_COMMANDS_BIT, kRunWaitNs);
+            glDeleteSync(_runFence);
+        }
+        _runFence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    }
     GLuint framebuffer(const FramebufferKey& key, const std::array<bool, kMaxColorAttachments>& colors,
                        bool depthAndStencilTogether);
     // A texture is going away: its framebuffers go with it.
@@ -297,8 +312,13 @@ private:
     std::shared_ptr<Window> _window;
     EGLDisplay _display = EGL_NO_DISPLAY;
     EGLContext _context = EGL_NO_CONTEXT;
+    static constexpr int kDrawsPerRun = 256;
+    static constexpr GLuint64 kRunWaitNs = 10'000'000'000; // a bound; a run is drawn long before
+
     StateCache _cache;
     WindowPlanes _windowPlanes;
+    int _drawsInRun = 0;
+    GLsync _runFence = nullptr;
     std::map<FramebufferKey, GLuint> _framebuffers;
 };
 
@@ -371,6 +391,8 @@ void GLContext::setUp()
 
 GLContext::~GLContext()
 {
+    if (_runFence != nullptr)
+        glDeleteSync(_runFence);
     for (const auto& [key, name] : _framebuffers)
         glDeleteFramebuffers(1, &name);
     if (_context != EGL_NO_CONTEXT)
@@ -1104,6 +1126,7 @@ protected:
             glDrawArrays(glPrimitive(type), static_cast<GLint>(vertexStart),
                          static_cast<GLsizei>(vertexCount));
         }
+        _context.drawIssued();
     }
 
     void end() override {}

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace platform::metal
@@ -326,6 +327,58 @@ TEST_F(GLTest, DepthAndStencilClearsHoldForLaterPassesThatLoadThem)
     EXPECT_EQ(at(pixels, 8, 6, 1), (Pixel{255, 0, 0, 255})); // stencil 2 fails
     EXPECT_EQ(at(pixels, 8, 1, 6), (Pixel{0, 255, 0, 255})); // nearer than the clear
     EXPECT_EQ(at(pixels, 8, 6, 6), (Pixel{255, 0, 0, 255})); // behind it
+}
+
+TEST_F(GLTest, EveryDrawOfAPassOfManyLandsInItsPlace)
+{
+    // A pass of 32 x 32 draws, each filling one pixel with a colour of its own, in the order drawn over
+    // a second round that paints the odd pixels again: the driver is handed them in runs.
+    constexpr std::size_t side = 32;
+    const auto color = target(side, side);
+    const auto state = pipeline(kColorFragment);
+    ASSERT_TRUE(state);
+    const auto colorOf = [](std::size_t i, bool again)
+    {
+        return Pixel{static_cast<std::uint8_t>(i % 256), static_cast<std::uint8_t>(i / 256 * 60),
+                     static_cast<std::uint8_t>(again ? 255 : 0), 255};
+    };
+    std::vector<Vertex> vertices;
+    for (int round = 0; round < 2; ++round)
+    {
+        for (std::size_t i = 0; i < side * side; ++i)
+        {
+            const float step = 2.0F / side;
+            const float left = -1 + static_cast<float>(i % side) * step;
+            const float top = 1 - static_cast<float>(i / side) * step;
+            const Pixel c = colorOf(i, round == 1);
+            for (const auto& [x, y] : {std::pair{left, top - step},
+                                       {left + step, top - step},
+                                       {left, top},
+                                       {left + step, top - step},
+                                       {left + step, top},
+                                       {left, top}})
+                vertices.push_back({{x, y, 0}, {c[0], c[1], c[2], c[3]}});
+        }
+    }
+    auto buffer = s_device->newBuffer(vertices.size() * sizeof(Vertex), ResourceStorageModeShared);
+    std::memcpy(buffer->contents(), vertices.data(), vertices.size() * sizeof(Vertex));
+    const std::vector<std::uint8_t> block = identityBlock();
+    std::shared_ptr<CommandBuffer> commands;
+    auto encoder = begin(commands, color);
+    encoder->setRenderPipelineState(state);
+    encoder->setVertexBytes(block.data(), block.size(), 1);
+    encoder->setVertexBuffer(buffer, 0, 0);
+    for (std::size_t i = 0; i < side * side; ++i)
+        encoder->drawPrimitives(PrimitiveType::Triangle, i * 6, 6);
+    for (std::size_t i = 1; i < side * side; i += 2)
+        encoder->drawPrimitives(PrimitiveType::Triangle, (side * side + i) * 6, 6);
+    encoder->endEncoding();
+    commands->commit();
+    commands->waitUntilCompleted();
+
+    const std::vector<std::uint8_t> pixels = read(color);
+    for (std::size_t i = 0; i < side * side; ++i)
+        ASSERT_EQ(at(pixels, side, i % side, i / side), colorOf(i, i % 2 == 1)) << "draw " << i;
 }
 
 TEST_F(GLTest, CompletionWaitsForTheFence)
