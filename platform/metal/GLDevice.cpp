@@ -1038,7 +1038,17 @@ public:
             _depthTexture = pass.depthAttachment.texture;
         if (_hasStencil)
             _stencilTexture = pass.stencilAttachment.texture;
-        _framebuffer = context.framebuffer(key, colors, together);
+        _planesFramebuffer = context.framebuffer(key, colors, together);
+        _framebuffer = _planesFramebuffer;
+        // The planes join the pass at its first draw that uses them: a pass whose draws test neither
+        // draws into its colours alone, which the driver draws cheaper and without touching the planes.
+        const bool anyColor = std::find(colors.begin(), colors.end(), true) != colors.end();
+        if (anyColor && (_hasDepth || _hasStencil))
+        {
+            FramebufferKey colorsOnly = key;
+            std::fill(colorsOnly.begin() + 8, colorsOnly.end(), 0);
+            _framebuffer = context.framebuffer(colorsOnly, colors, false);
+        }
 
         StateCache& cache = context.cache();
         if (cache.framebuffer != _framebuffer)
@@ -1078,6 +1088,8 @@ protected:
     {
         auto& pipeline = static_cast<GLPipelineState&>(*_state.pipeline);
         resolvePlanesThisDrawUses();
+        if (_framebuffer != _planesFramebuffer && (testsDepth() || testsStencil()))
+            _framebuffer = _planesFramebuffer;
         StateCache& cache = _context.cache();
         if (cache.framebuffer != _framebuffer)
         {
@@ -1371,7 +1383,8 @@ private:
     }
 
     GLContext& _context;
-    GLuint _framebuffer = 0;
+    GLuint _framebuffer = 0;       // drawn into
+    GLuint _planesFramebuffer = 0; // with the pass's depth and stencil
     bool _window = false;
     std::array<bool, kMaxColorAttachments> _hasColor{};
     bool _hasDepth = false;

@@ -289,7 +289,8 @@ TEST_F(GLTest, DepthAndStencilClearsHoldForLaterPassesThatLoadThem)
     equalFace.stencilCompareFunction = CompareFunction::Equal;
     equal.frontFaceStencil = equal.backFaceStencil = equalFace;
 
-    // The first pass clears both planes and draws without touching them; the second loads them.
+    // The first pass clears both planes and draws without touching them; the second loads them, its
+    // first draw using neither.
     std::shared_ptr<CommandBuffer> commands = _queue->commandBuffer();
     RenderPassDescriptor first = pass(LoadAction::Clear);
     first.colorAttachments[0].loadAction = LoadAction::Clear;
@@ -304,6 +305,8 @@ TEST_F(GLTest, DepthAndStencilClearsHoldForLaterPassesThatLoadThem)
     encoder = commands->renderCommandEncoder(pass(LoadAction::Load));
     encoder->setRenderPipelineState(state);
     encoder->setVertexBytes(block.data(), block.size(), 1);
+    encoder->setVertexBuffer(quad(-1, -1, 1, 1, {255, 0, 0, 255}, 0.9f), 0, 0);
+    encoder->drawPrimitives(PrimitiveType::Triangle, 0, 6);
     encoder->setDepthStencilState(s_device->newDepthStencilState(less));
     // Bottom half: nearer than the cleared 0.25 on the left, farther on the right.
     encoder->setVertexBuffer(quad(-1, -1, 0, 0, {0, 255, 0, 255}, 0.1f), 0, 0);
