@@ -10,7 +10,8 @@
 # (sprite i uses texture i % K), in a window with 1, and the memory of a frame of 10,000 draws (the
 # engine with batching across textures off, the floor drawing each sprite apart) against one draw.
 # startup: the engine's window program and the floor's (SDL window, GL context, one clear, swap) from
-# launch to the first frame on screen, and their peak memory.
+# launch to the first frame on screen, and their peak memory; and the floor drawing a first frame of 40
+# textured sprites instead of the clear (what any first picture costs the driver).
 # Windows open on the display, or under Xvfb when there is none. LP_NUM_THREADS is 8 unless set.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -149,12 +150,17 @@ else
     echo "round $round of $rounds (load $(load))"
     run "engine-scale-1" "$pairs/bench_launch" build/release/velmora_window --first-frame --scale 1
     run "floor" "$pairs/bench_launch" "$pairs/bench_floor" --startup --size 414x896
+    run "floor-draw" "$pairs/bench_launch" "$pairs/bench_floor" --startup-draw --size 414x896 --sprites 40
     run "engine-scale-3" "$pairs/bench_launch" build/release/velmora_window --first-frame --scale 3
   done
   goal "6. to first frame, engine (scale 1) / floor" "$(ratio engine-scale-1 startup_ms floor startup_ms)" 1.1
   goal "6. peak RSS, engine (scale 1) / floor" "$(ratio engine-scale-1 peak_rss_mb floor peak_rss_mb)" 1.1
   goal "6. (to first frame, engine at scale 3 / floor)" "$(ratio engine-scale-3 startup_ms floor startup_ms)" 1.1
   goal "6. (peak RSS, engine at scale 3 / floor)" "$(ratio engine-scale-3 peak_rss_mb floor peak_rss_mb)" 1.1
+  goal "6. (driver alone: peak RSS, floor drawing 40 sprites / floor clearing)" \
+    "$(ratio floor-draw peak_rss_mb floor peak_rss_mb)" 1.1
+  goal "6. (peak RSS, engine (scale 1) / floor drawing 40 sprites)" \
+    "$(ratio engine-scale-1 peak_rss_mb floor-draw peak_rss_mb)" 1.1
 fi
 
 # ---- The report ----------------------------------------------------------------------------------------

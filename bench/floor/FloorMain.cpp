@@ -4,10 +4,11 @@
 // by a fence) and draws them with one call, the textures bound to units and picked by a per-vertex slot.
 // Headless (EGL surfaceless, into a framebuffer object) or in an SDL2 window (its default framebuffer,
 // no depth or stencil). With --startup it only opens the window, clears it once, presents and exits: the
-// start-up floor.
+// start-up floor. With --startup-draw it draws the scene's first frame in the window (program, textures,
+// buffers and the driver's compiled shader: what any first picture costs) and exits.
 //
 //   bench_floor [--size WxH] [--sprites N] [--textures K] [--frames F] [--warmup W] [--window]
-//               [--select index|branch] [--draw-each] [--png FILE] [--startup]
+//               [--select index|branch] [--draw-each] [--png FILE] [--startup] [--startup-draw]
 //
 // --draw-each draws one sprite per call, binding its texture before it: the driver's side of a frame of
 // 10,000 draws.
@@ -49,8 +50,9 @@ constexpr int kMaxTextures = 16;
 struct Options : velmora::bench::RunOptions
 {
     bool startup = false;
-    bool branch = false;   // pick the texture with a chain of tests instead of an index
-    bool drawEach = false; // one draw per sprite, its texture bound before it
+    bool startupDraw = false; // the start-up floor that draws the scene once instead of clearing
+    bool branch = false;      // pick the texture with a chain of tests instead of an index
+    bool drawEach = false;    // one draw per sprite, its texture bound before it
 };
 
 bool parse(int argc, char** argv, Options& options)
@@ -60,6 +62,8 @@ bool parse(int argc, char** argv, Options& options)
         const std::string_view arg = argv[i];
         if (arg == "--startup")
             options.startup = true;
+        else if (arg == "--startup-draw")
+            options.startupDraw = options.window = true;
         else if (arg == "--draw-each")
             options.drawEach = true;
         else if (arg == "--select" && i + 1 < argc)
@@ -276,6 +280,16 @@ bool writePng(const std::string& path, int width, int height, const std::vector<
     return ok;
 }
 
+// Once the first frame is on screen.
+void reportStartup()
+{
+    glFinish();
+    const long long presented = velmora::bench::monotonicNs();
+    std::printf("floor-startup first_frame_ns=%lld peak_rss_mb=%.1f\n", presented,
+                velmora::bench::peakRssMb());
+    std::fflush(stdout);
+}
+
 int runStartup(const Options& options)
 {
     Context context;
@@ -287,11 +301,7 @@ int runStartup(const Options& options)
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     SDL_GL_SwapWindow(context.window);
-    glFinish();
-    const long long presented = velmora::bench::monotonicNs();
-    std::printf("floor-startup first_frame_ns=%lld peak_rss_mb=%.1f\n", presented,
-                velmora::bench::peakRssMb());
-    std::fflush(stdout);
+    reportStartup();
     return 0;
 }
 
@@ -479,6 +489,13 @@ int runFrames(const Options& options)
             glFlush();
     };
 
+    if (options.startupDraw)
+    {
+        frame(0);
+        reportStartup();
+        return 0;
+    }
+
     long long f = 0;
     for (; f < options.warmup; ++f)
         frame(f);
@@ -522,7 +539,7 @@ int main(int argc, char** argv)
     {
         std::fprintf(stderr, "usage: bench_floor [--size WxH] [--sprites N] [--textures K] [--frames F] "
                              "[--warmup W] [--window] [--select index|branch] [--draw-each] [--png FILE] "
-                             "[--startup]\n");
+                             "[--startup] [--startup-draw]\n");
         return 2;
     }
     if (options.startup)
