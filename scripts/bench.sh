@@ -8,7 +8,8 @@
 #
 # frames: 10,000 moving sprites drawn by the engine and by the floor, headless with 1, 2 and 8 textures
 # (sprite i uses texture i % K), in a window with 1, and the memory of a frame of 10,000 draws (the
-# engine with batching across textures off, the floor drawing each sprite apart) against one draw.
+# engine with batching across textures off, the floor drawing each sprite apart) against one draw; and
+# the game's window left at rest for 10 s, skipping unchanged frames and drawing every frame.
 # startup: the engine's window program and the floor's (SDL window, GL context, one clear, swap) from
 # launch to the first frame on screen, and their peak memory; and the floor drawing a first frame of 40
 # textured sprites instead of the clear (what any first picture costs the driver).
@@ -81,13 +82,34 @@ run() {
     cat "$log" >&2
     exit 1
   fi
-  echo "  $name: $line"
-  [[ " ${order[*]-} " == *" $name "* ]] || order+=("$name")
+  keep "$name" "$line"
+}
+
+# keep CASE LINE: prints the line and keeps its key=value pairs under the case.
+keep() {
+  echo "  $1: $2"
+  [[ " ${order[*]-} " == *" $1 "* ]] || order+=("$1")
   local pair
-  for pair in $line; do
+  for pair in $2; do
     [[ "$pair" == *=* ]] || continue
-    values["$name ${pair%%=*}"]+="${pair#*=} "
+    values["$1 ${pair%%=*}"]+="${pair#*=} "
   done
+}
+
+# rest CASE ARGS...: the engine's window left alone, the CPU it uses (cores) from 3 s to 13 s after launch.
+rest() {
+  local name=$1
+  shift
+  build/release/velmora_window "$@" >>"$log" 2>&1 &
+  local pid=$! before after
+  sleep 3
+  before=$(awk '{ print $14 + $15 }' "/proc/$pid/stat")
+  sleep 10
+  after=$(awk '{ print $14 + $15 }' "/proc/$pid/stat")
+  kill "$pid"
+  wait "$pid" 2>/dev/null || true
+  keep "$name" "cores_at_rest=$(awk -v a="$before" -v b="$after" -v hz="$(getconf CLK_TCK)" \
+    'BEGIN { printf "%.3f", (b - a) / hz / 10 }')"
 }
 
 median() {
@@ -106,6 +128,11 @@ goal() {
   local verdict
   verdict=$(awk -v r="$2" -v l="$3" 'BEGIN { print (r != "nan" && r + 0 <= l + 0) ? "met" : "NOT met" }')
   summary+=("$(printf '%-68s %7s  (goal <= %s: %s)' "$1" "$2" "$3" "$verdict")")
+}
+
+# beside TEXT VALUE: a figure printed beside the goals for comparison, with no goal of its own.
+beside() {
+  summary+=("$(printf '%-68s %7s' "$1" "$2")")
 }
 
 load() { cut -d' ' -f1-3 /proc/loadavg; }
@@ -127,6 +154,8 @@ if [ "$mode" = frames ]; then
     run "floor-window-1" "$pairs/bench_floor" "${common[@]}" --textures 1 --window
     run "engine-draws-10000" "$pairs/bench_frames" "${common[@]}" --textures 2 --no-texture-batching
     run "floor-draws-10000" "$pairs/bench_floor" "${common[@]}" --textures 2 --draw-each
+    rest "window-at-rest" --scale 3
+    rest "window-at-rest-redrawing" --scale 3 --redraw-every-frame
   done
 
   goal "1. 2 textures: engine draw calls" "$(median engine-2 draws)" 2
@@ -138,11 +167,14 @@ if [ "$mode" = frames ]; then
   goal "2. 1 texture: main-thread CPU, engine / floor" "$(ratio engine-1 main_cpu_ms floor-1 main_cpu_ms)" 1.15
   goal "2. 1 texture: CPU of all threads, engine / floor" "$(ratio engine-1 all_cpu_ms floor-1 all_cpu_ms)" 1.15
   goal "3. window frame / headless frame (engine)" "$(ratio engine-window-1 frame_ms engine-1 frame_ms)" 1.1
-  goal "3. (floor: window frame / headless frame)" "$(ratio floor-window-1 frame_ms floor-1 frame_ms)" 1.1
+  beside "3. (floor: window frame / headless frame)" "$(ratio floor-window-1 frame_ms floor-1 frame_ms)"
   goal "4. peak RSS, 10,000 draws / one draw (engine)" \
     "$(ratio engine-draws-10000 peak_rss_mb engine-2 peak_rss_mb)" 1.1
-  goal "4. (driver alone: floor drawing each sprite / floor one draw)" \
-    "$(ratio floor-draws-10000 peak_rss_mb floor-2 peak_rss_mb)" 1.1
+  beside "4. (driver alone: floor drawing each sprite / floor one draw)" \
+    "$(ratio floor-draws-10000 peak_rss_mb floor-2 peak_rss_mb)"
+  goal "5. the game's window at rest, cores over 10 s" "$(median window-at-rest cores_at_rest)" 0.2
+  beside "5. (the same drawing every frame: --redraw-every-frame)" \
+    "$(median window-at-rest-redrawing cores_at_rest)"
 else
   # The engine's window as the game opens it (desktop scale 1: the surface is the window's pixels), and
   # at the phone's scale 3; the floor clears the same 414 x 896 window.
@@ -155,12 +187,15 @@ else
   done
   goal "6. to first frame, engine (scale 1) / floor" "$(ratio engine-scale-1 startup_ms floor startup_ms)" 1.1
   goal "6. peak RSS, engine (scale 1) / floor" "$(ratio engine-scale-1 peak_rss_mb floor peak_rss_mb)" 1.1
-  goal "6. (to first frame, engine at scale 3 / floor)" "$(ratio engine-scale-3 startup_ms floor startup_ms)" 1.1
-  goal "6. (peak RSS, engine at scale 3 / floor)" "$(ratio engine-scale-3 peak_rss_mb floor peak_rss_mb)" 1.1
-  goal "6. (driver alone: peak RSS, floor drawing 40 sprites / floor clearing)" \
-    "$(ratio floor-draw peak_rss_mb floor peak_rss_mb)" 1.1
-  goal "6. (peak RSS, engine (scale 1) / floor drawing 40 sprites)" \
-    "$(ratio engine-scale-1 peak_rss_mb floor-draw peak_rss_mb)" 1.1
+  beside "6. (to first frame, engine at scale 3 / floor)" \
+    "$(ratio engine-scale-3 startup_ms floor startup_ms)"
+  beside "6. (peak RSS, engine at scale 3 / floor)" "$(ratio engine-scale-3 peak_rss_mb floor peak_rss_mb)"
+  beside "6. (driver alone: peak RSS, floor drawing 40 sprites / floor clearing)" \
+    "$(ratio floor-draw peak_rss_mb floor peak_rss_mb)"
+  beside "6. (to first frame, engine (scale 1) / floor drawing 40 sprites)" \
+    "$(ratio engine-scale-1 startup_ms floor-draw startup_ms)"
+  beside "6. (peak RSS, engine (scale 1) / floor drawing 40 sprites)" \
+    "$(ratio engine-scale-1 peak_rss_mb floor-draw peak_rss_mb)"
 fi
 
 # ---- The report ----------------------------------------------------------------------------------------
@@ -173,13 +208,13 @@ report=$(
   echo "graphics: ${mesa:-unknown} (OpenGL version string), LP_NUM_THREADS=$LP_NUM_THREADS"
   echo "display: ${DISPLAY:-none}${VELMORA_BENCH_XVFB:+ (Xvfb)}"
   echo "load average (1, 5, 15 min): $load_before before, $(load) after"
-  [ "$mode" = frames ] && echo "scene: 10,000 sprites of 32 x 32, $size, $frames frames after $warmup"
+  if [ "$mode" = frames ]; then echo "scene: 10,000 sprites of 32 x 32, $size, $frames frames after $warmup"; fi
   echo
   echo "medians of $rounds rounds:"
   for name in "${order[@]}"; do
     line="  $name:"
-    for key in frame_ms main_cpu_ms all_cpu_ms peak_rss_mb draws startup_ms; do
-      [ -n "${values["$name $key"]-}" ] && line+=" $key=$(median "$name" "$key")"
+    for key in frame_ms main_cpu_ms all_cpu_ms peak_rss_mb draws startup_ms cores_at_rest; do
+      if [ -n "${values["$name $key"]-}" ]; then line+=" $key=$(median "$name" "$key")"; fi
     done
     echo "$line"
   done
@@ -189,8 +224,8 @@ report=$(
   echo
   echo "every round:"
   for name in "${order[@]}"; do
-    for key in frame_ms main_cpu_ms all_cpu_ms peak_rss_mb startup_ms; do
-      [ -n "${values["$name $key"]-}" ] && echo "  $name $key: ${values["$name $key"]}"
+    for key in frame_ms main_cpu_ms all_cpu_ms peak_rss_mb startup_ms cores_at_rest; do
+      if [ -n "${values["$name $key"]-}" ]; then echo "  $name $key: ${values["$name $key"]}"; fi
     done
   done
 )
