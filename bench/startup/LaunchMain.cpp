@@ -4,8 +4,8 @@
 //
 //   bench_launch PROGRAM [ARGS...]
 //
-// Prints "launch startup_ms=… peak_rss_mb=… exit=…". Exit status 1 when the program could not be started
-// or printed no first frame.
+// Prints "launch startup_ms=… peak_rss_mb=… exit=…". Exit status 1 when the program could not be
+// started or printed no first frame.
 
 #include <sys/resource.h>
 #include <sys/wait.h>

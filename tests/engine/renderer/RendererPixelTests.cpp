@@ -316,11 +316,11 @@ TEST_F(RendererPixelTest, SpritesOverManyTexturesDrawTogetherAsTheyDrawApart)
 {
     // 20 sprites over 18 textures (two used twice), more than one draw's slots.
     constexpr int kTextures = TextureSlotPrograms::kMaxSlots + 2;
-    std::vector<backend::ProgramState*> states;
+    std::vector<backend::ProgramState*> programStates;
     std::vector<backend::TextureBackend*> images;
     for (int i = 0; i < kTextures; ++i)
     {
-        states.push_back(programState());
+        programStates.push_back(programState());
         images.push_back(texture(2, 2, slotTexels(i)));
     }
     const auto textureOf = [](int sprite) { return sprite < kTextures ? sprite : sprite - kTextures + 3; };
@@ -330,7 +330,7 @@ TEST_F(RendererPixelTest, SpritesOverManyTexturesDrawTogetherAsTheyDrawApart)
         {
             const int i = textureOf(sprite);
             addQuad(quadAt(static_cast<float>(sprite % 8 * 8), static_cast<float>(sprite / 8 * 8), 8, 8),
-                    images[static_cast<std::size_t>(i)], states[static_cast<std::size_t>(i)]);
+                    images[static_cast<std::size_t>(i)], programStates[static_cast<std::size_t>(i)]);
         }
     };
     renderer->resetDrawCounters();

@@ -273,11 +273,11 @@ TEST_F(RendererTest, ConsecutiveEqualMaterialsMergeAndAnythingElseBreaksTheBatch
 TEST_F(RendererTest, TrianglesOverDifferentTexturesShareADrawWhileTheirSlotsLast)
 {
     const int slots = TextureSlotPrograms::kMaxSlots; // the recording device samples up to 16 at once
-    std::vector<backend::ProgramState*> states;
+    std::vector<backend::ProgramState*> programStates;
     std::vector<backend::TextureBackend*> images;
     for (int i = 0; i <= slots; ++i)
     {
-        states.push_back(programState());
+        programStates.push_back(programState());
         images.push_back(texture(1, 1, {static_cast<std::uint8_t>(i), 0, 0, 255}));
     }
     backend::ProgramState* alphaTest = programState(backend::ProgramType::POSITION_TEXTURE_COLOR_ALPHA_TEST);
@@ -293,34 +293,36 @@ TEST_F(RendererTest, TrianglesOverDifferentTexturesShareADrawWhileTheirSlotsLast
         {"textures taking turns",
          [&]
          {
-             addQuad(q, images[0], states[0]);
-             addQuad(q, images[1], states[1]);
-             addQuad(q, images[0], states[0]);
+             addQuad(q, images[0], programStates[0]);
+             addQuad(q, images[1], programStates[1]);
+             addQuad(q, images[0], programStates[0]);
          },
          {18}},
         {"one texture more than the slots",
          [&]
          {
              for (int i = 0; i <= slots; ++i)
-                 addQuad(q, images[static_cast<std::size_t>(i)], states[static_cast<std::size_t>(i)]);
+                 addQuad(q, images[static_cast<std::size_t>(i)], programStates[static_cast<std::size_t>(i)]);
          },
          {static_cast<std::size_t>(slots) * 6, 6}},
-        {"other uniforms", [&] { addQuad(q, images[0], states[0]), addQuad(q, images[1], moved); }, {6, 6}},
+        {"other uniforms",
+         [&] { addQuad(q, images[0], programStates[0]), addQuad(q, images[1], moved); },
+         {6, 6}},
         {"other blend",
-         [&] { addQuad(q, images[0], states[0]), addQuad(q, images[1], states[1], additive); },
+         [&] { addQuad(q, images[0], programStates[0]), addQuad(q, images[1], programStates[1], additive); },
          {6, 6}},
         {"other program",
-         [&] { addQuad(q, images[0], states[0]), addQuad(q, images[1], alphaTest); },
+         [&] { addQuad(q, images[0], programStates[0]), addQuad(q, images[1], alphaTest); },
          {6, 6}},
         {"a separate alpha texture",
-         [&] { addQuad(q, images[0], states[0]), addQuad(q, images[1], separateAlpha); },
+         [&] { addQuad(q, images[0], programStates[0]), addQuad(q, images[1], separateAlpha); },
          {6, 6}},
         {"skip batching",
          [&]
          {
-             addQuad(q, images[0], states[0]);
-             addQuad(q, images[1], states[1])->setSkipBatching(true);
-             addQuad(q, images[2], states[2]);
+             addQuad(q, images[0], programStates[0]);
+             addQuad(q, images[1], programStates[1])->setSkipBatching(true);
+             addQuad(q, images[2], programStates[2]);
          },
          {6, 6, 6}},
     };
@@ -331,9 +333,9 @@ TEST_F(RendererTest, TrianglesOverDifferentTexturesShareADrawWhileTheirSlotsLast
     frame(
         [&]
         {
-            addQuad(quadAt(0, 0, 4, 4), images[2], states[2]);
-            addQuad(quadAt(4, 0, 4, 4), images[1], states[1]);
-            addQuad(quadAt(8, 0, 4, 4), images[2], states[2]);
+            addQuad(quadAt(0, 0, 4, 4), images[2], programStates[2]);
+            addQuad(quadAt(4, 0, 4, 4), images[1], programStates[1]);
+            addQuad(quadAt(8, 0, 4, 4), images[2], programStates[2]);
         });
     const auto recorded = draws();
     ASSERT_EQ(recorded.size(), 1u);
@@ -363,14 +365,14 @@ TEST_F(RendererTest, TrianglesOverDifferentTexturesShareADrawWhileTheirSlotsLast
 TEST_F(RendererTest, AFlushOfMoreBatchesThanTheInitialListDrawsThemAll)
 {
     renderer->setBatchesAcrossTextures(false); // every texture change starts a batch
-    backend::ProgramState* states[2] = {programState(), programState()};
+    backend::ProgramState* programStates[2] = {programState(), programState()};
     backend::TextureBackend* images[2] = {texture(1, 1, {255, 0, 0, 255}), texture(1, 1, {0, 255, 0, 255})};
     const int count = 2 * Renderer::INITIAL_BATCH_CAPACITY + 1;
     frame(
         [&]
         {
             for (int i = 0; i < count; ++i)
-                addQuad(quadAt(static_cast<float>(i % 60), 0, 4, 4), images[i % 2], states[i % 2]);
+                addQuad(quadAt(static_cast<float>(i % 60), 0, 4, 4), images[i % 2], programStates[i % 2]);
         });
     const auto recorded = draws();
     ASSERT_EQ(recorded.size(), static_cast<std::size_t>(count));
