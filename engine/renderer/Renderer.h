@@ -119,6 +119,8 @@ public:
     std::uint64_t getDrawnBatches() const { return _drawnBatches; }
     std::uint64_t getDrawnVertices() const { return _drawnVertices; }
     bool isRendering() const { return _isRendering; }
+    // Between a begun frame and its end: only then does `render` reach the device.
+    bool isInFrame() const { return _inFrame; }
 
     // Consecutive triangles of one program, blend and uniforms but different textures share one draw,
     // up to the device's fragment textures at a time (on by default). Off, every texture change starts
@@ -298,6 +300,7 @@ private:
     std::uint64_t _drawnBatches = 0;
     std::uint64_t _drawnVertices = 0;
     bool _isRendering = false;
+    bool _inFrame = false;
     bool _batchingUnavailable = false; // no buffer pair could be made: triangles are dropped (logged once)
 
     RefPtr<GroupCommandManager> _groupCommandManager;

@@ -7,6 +7,7 @@
 
 #include "extensions/kilnstudio/StudioLoader.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "engine/2d/Node.h"
@@ -115,8 +116,24 @@ void StudioLoader::registerReaders()
     add("GameMapReader", kilnstudio::GameMapReader::createInstance);
     add("BoneNodeReader", kilnstudio::BoneNodeReader::createInstance);
     add("SkeletonNodeReader", kilnstudio::SkeletonNodeReader::createInstance);
+    for (void (*registration)() : readerRegistrations())
+        registration();
     // Last: its presence tells that the table is registered (the director's purge empties the factory).
     add("WidgetReader", kilnstudio::WidgetReader::createInstance);
+}
+
+std::vector<void (*)()>& StudioLoader::readerRegistrations()
+{
+    static std::vector<void (*)()> registrations;
+    return registrations;
+}
+
+void StudioLoader::addReaderRegistration(void (*registration)())
+{
+    std::vector<void (*)()>& registrations = readerRegistrations();
+    if (registration != nullptr &&
+        std::find(registrations.begin(), registrations.end(), registration) == registrations.end())
+        registrations.push_back(registration);
 }
 
 // ---- Documents --------------------------------------------------------------------------------------------

@@ -119,12 +119,17 @@ public:
     // Registers the readers of the loader's table under their names; the first registration of a name
     // wins, so readers the game registered before keep their place.
     static void registerReaders();
+    // Adds a registration of further readers (those of layers above the loader) that registerReaders runs
+    // too, so they come back after the director's purge has emptied the factory. Each function once.
+    static void addReaderRegistration(void (*registration)());
 
     // The innermost handler node of the build in progress (borrowed), or null.
     Node* getCurrentHandler() const { return _currentHandler; }
     std::size_t getHandlerDepth() const { return _handlerStack.size(); }
 
 private:
+    static std::vector<void (*)()>& readerRegistrations();
+
     StudioLoader() = default;
 
     // Fills the JSON creator tables; once, right after construction.

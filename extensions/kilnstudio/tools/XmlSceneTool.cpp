@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "extensions/kilnstudio/XmlLayoutConverter.h"
+#include "extensions/kilnstudio/reader3d/Readers3D.h"
 
 namespace kilnstudio::tools
 {
@@ -62,6 +63,8 @@ std::string layoutFileNameFor(std::string_view sceneFile)
 
 int runXmlSceneTool(const std::vector<std::string_view>& arguments, std::ostream& out, std::ostream& err)
 {
+    // Scenes with 3D nodes, meshes, cameras and lights convert too.
+    register3DReaders();
     bool markedSubImagesAsFiles = false;
     std::vector<std::string_view> files;
     for (std::string_view argument : arguments)
@@ -92,7 +95,7 @@ int runXmlSceneTool(const std::vector<std::string_view>& arguments, std::ostream
     }
     XmlLayoutConverter* converter = XmlLayoutConverter::getInstance();
     converter->setMarkedSubImagesAsFiles(markedSubImagesAsFiles);
-    const std::vector<std::uint8_t> bytes = converter->convertScene(text);
+    const std::vector<std::uint8_t> bytes = converter->convertScene(text, scenePath);
     if (bytes.empty())
     {
         err << "cannot convert " << scenePath << "\n";
