@@ -2,6 +2,6 @@
 # library holds the arguments, the application delegate and the run, the program only starts it.
 velmora_library(velmora_window_app
   SOURCES EngineWindow.cpp
-  DEPS kiln_startup kiln_director kiln_view kiln_2d)
+  DEPS kiln_startup kiln_director kiln_view kiln_2d platform_uikit platform_metal)
 
 velmora_program(velmora_window SOURCES main.cpp DEPS velmora_window_app)

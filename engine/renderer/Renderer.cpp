@@ -129,6 +129,10 @@ void Renderer::init()
     _defaultRenderTarget = RefPtr<backend::RenderTarget>::adopt(
         device->newDefaultRenderTarget(TargetBufferFlags::COLOR0 | TargetBufferFlags::DEPTH_AND_STENCIL));
     _currentRenderTarget = _defaultRenderTarget.get();
+    const backend::DeviceInfo* info = device->getDeviceInfo();
+    _slotPrograms = std::make_unique<TextureSlotPrograms>(
+        info != nullptr ? std::min(info->getMaxFragmentTextures(), TextureSlotPrograms::kMaxSlots) : 1,
+        info != nullptr && info->indexesTexturesPerPrimitive());
     _renderPipeline = RefPtr<backend::RenderPipeline>::adopt(device->newRenderPipeline());
     _depthStencilState = RefPtr<backend::DepthStencilState>::adopt(device->newDepthStencilState());
     if (_commandBuffer != nullptr)
@@ -176,6 +180,25 @@ bool Renderer::createBufferPair()
     _vertexBufferPool.push_back(std::move(vertexBuffer));
     _indexBufferPool.push_back(std::move(indexBuffer));
     return true;
+}
+
+backend::Buffer* Renderer::slottedVertexBuffer()
+{
+    backend::Device* device = backend::Device::getInstance();
+    while (device != nullptr && _slottedVertexBufferPool.size() <= _bufferPairIndex)
+    {
+        auto buffer = RefPtr<backend::Buffer>::adopt(
+            device->newBuffer(VBO_SIZE * sizeof(TextureSlotPrograms::SlottedVertex),
+                              backend::BufferType::VERTEX, backend::BufferUsage::DYNAMIC));
+        if (buffer == nullptr)
+            return nullptr;
+        _slottedVertexBufferPool.push_back(std::move(buffer));
+    }
+    if (_slottedVertexBufferPool.size() <= _bufferPairIndex)
+        return nullptr;
+    if (!_slottedVerts)
+        _slottedVerts = std::make_unique<TextureSlotPrograms::SlottedVertex[]>(VBO_SIZE);
+    return _slottedVertexBufferPool[_bufferPairIndex].get();
 }
 
 bool Renderer::nextBufferPair()
@@ -468,6 +491,59 @@ void Renderer::queueTriangles(TrianglesCommand* command)
     _queuedIndexCount += indexCount;
 }
 
+namespace
+{
+bool sameBlend(const backend::BlendDescriptor& a, const backend::BlendDescriptor& b)
+{
+    return a.writeMask == b.writeMask && a.blendEnabled == b.blendEnabled &&
+           a.rgbBlendOperation == b.rgbBlendOperation && a.alphaBlendOperation == b.alphaBlendOperation &&
+           a.sourceRGBBlendFactor == b.sourceRGBBlendFactor &&
+           a.destinationRGBBlendFactor == b.destinationRGBBlendFactor &&
+           a.sourceAlphaBlendFactor == b.sourceAlphaBlendFactor &&
+           a.destinationAlphaBlendFactor == b.destinationAlphaBlendFactor;
+}
+
+bool sameBytes(std::pair<const std::uint8_t*, std::size_t> a, std::pair<const std::uint8_t*, std::size_t> b)
+{
+    return a.second == b.second && (a.second == 0 || std::memcmp(a.first, b.first, a.second) == 0);
+}
+
+// Whether two commands would draw alike but for their textures: one program, batch id and blend, and
+// the same uniform bytes.
+bool drawsAlike(const TrianglesCommand& a, const TrianglesCommand& b)
+{
+    const backend::ProgramState* x = a.getPipelineDescriptor().programState;
+    const backend::ProgramState* y = b.getPipelineDescriptor().programState;
+    if (x == y)
+        return sameBlend(a.getPipelineDescriptor().blendDescriptor,
+                         b.getPipelineDescriptor().blendDescriptor);
+    return x->getProgram() == y->getProgram() && x->getBatchId() == y->getBatchId() &&
+           a.getBlendType() == b.getBlendType() &&
+           sameBlend(a.getPipelineDescriptor().blendDescriptor, b.getPipelineDescriptor().blendDescriptor) &&
+           sameBytes(x->getVertexUniformBuffer(), y->getVertexUniformBuffer()) &&
+           sameBytes(x->getFragmentUniformBuffer(), y->getFragmentUniformBuffer());
+}
+} // namespace
+
+int Renderer::joinSlot(const TriBatchToDraw& batch, TrianglesCommand* command, bool sameMaterial,
+                       backend::TextureBackend* texture)
+{
+    if (batch.plain)
+        return sameMaterial ? 0 : -1;
+    if (texture == nullptr)
+        // A command that cannot share joins by its material only while the batch has one texture.
+        return sameMaterial && batch.textureCount == 1 ? 0 : -1;
+    if (!sameMaterial && (command->isSkipBatching() || !drawsAlike(*batch.cmd, *command)))
+        return -1;
+    const auto first = _batchTextures.begin() + batch.firstTexture;
+    const auto found = std::find(first, first + batch.textureCount, texture);
+    if (found != first + batch.textureCount)
+        return static_cast<int>(found - first);
+    if (static_cast<int>(batch.textureCount) >= _slotPrograms->getSlots() || slottedVertexBuffer() == nullptr)
+        return -1;
+    return static_cast<int>(batch.textureCount);
+}
+
 void Renderer::drawBatchedTriangles()
 {
     if (_queuedTriangleCommands.empty())
@@ -478,10 +554,14 @@ void Renderer::drawBatchedTriangles()
 
     int batchesTotal = 0;
     _triBatchesToDraw[0] = {nullptr, 0, static_cast<std::int32_t>(indexBase)};
+    _stagedRuns.clear();
+    _batchTextures.clear();
     _filledVertex = 0;
     _filledIndex = 0;
     bool first = true;
     std::uint32_t prevMaterialID = 0;
+    const bool acrossTextures =
+        _batchesAcrossTextures && _slotPrograms != nullptr && _slotPrograms->getSlots() > 1;
 
     for (TrianglesCommand* command : _queuedTriangleCommands)
     {
@@ -521,16 +601,33 @@ void Renderer::drawBatchedTriangles()
             }
         }
 
+        StagedRun run{_filledVertex, vertexCount, 0};
         _filledIndex += indexCount;
         _filledVertex += vertexCount;
 
+        // A command that may share a draw with other textures names the texture it samples.
+        backend::TextureBackend* texture = nullptr;
+        if (acrossTextures && !command->isSkipBatching())
+            (void)_slotPrograms->canShare(command->getPipelineDescriptor().programState, &texture);
+
         const std::uint32_t materialID = command->getMaterialID();
+        const bool sameMaterial = !command->isSkipBatching() && (first || materialID == prevMaterialID);
         TriBatchToDraw* batch = &_triBatchesToDraw[static_cast<std::size_t>(batchesTotal)];
-        if (!command->isSkipBatching() && (first || materialID == prevMaterialID))
+        const int slot = first ? -1 : joinSlot(*batch, command, sameMaterial, texture);
+        if (slot >= 0)
         {
             batch->indicesToDraw += static_cast<std::int32_t>(indexCount);
             batch->cmd = command;
             prevMaterialID = materialID;
+            if (!batch->plain && texture == nullptr)
+                batch->plain = true; // one texture: it draws with this command's state
+            else if (!batch->plain && static_cast<std::uint32_t>(slot) == batch->textureCount)
+            {
+                _batchTextures.push_back(texture);
+                ++batch->textureCount;
+            }
+            run.slot = static_cast<std::uint32_t>(slot);
+            ++batch->runCount;
         }
         else
         {
@@ -543,33 +640,56 @@ void Renderer::drawBatchedTriangles()
             }
             batch->cmd = command;
             batch->indicesToDraw = static_cast<std::int32_t>(indexCount);
+            batch->firstRun = static_cast<std::uint32_t>(_stagedRuns.size());
+            batch->runCount = 1;
+            batch->firstTexture = static_cast<std::uint32_t>(_batchTextures.size());
+            batch->plain = texture == nullptr;
+            batch->textureCount = texture != nullptr ? 1 : 0;
+            if (texture != nullptr)
+                _batchTextures.push_back(texture);
             prevMaterialID = command->isSkipBatching() ? 0 : materialID;
         }
+        _stagedRuns.push_back(run);
         first = false;
         if (static_cast<std::size_t>(batchesTotal) + 1 >= _triBatchesToDraw.size())
             _triBatchesToDraw.resize(
                 static_cast<std::size_t>(static_cast<int>(_triBatchesToDraw.size() * 1.4)));
     }
 
-    const bool uploaded = _vertexBuffer->updateSubData(_verts.get(), vertexBase * sizeof(TexturedVertex),
-                                                       _filledVertex * sizeof(TexturedVertex)) &&
-                          _indexBuffer->updateSubData(_indices.get(), indexBase * sizeof(std::uint16_t),
-                                                      _filledIndex * sizeof(std::uint16_t));
+    bool uploaded = _vertexBuffer->updateSubData(_verts.get(), vertexBase * sizeof(TexturedVertex),
+                                                 _filledVertex * sizeof(TexturedVertex)) &&
+                    _indexBuffer->updateSubData(_indices.get(), indexBase * sizeof(std::uint16_t),
+                                                _filledIndex * sizeof(std::uint16_t));
+    uploaded = uploaded && stageSlottedVertices(batchesTotal, vertexBase);
     if (!uploaded)
         logger.warning("batched triangles not drawn: the upload did not fit the buffers");
 
     if (uploaded && !first && beginRenderPass())
     {
-        _commandBuffer->setVertexBuffer(_vertexBuffer);
+        backend::Buffer* bound = _vertexBuffer;
+        _commandBuffer->setVertexBuffer(bound);
         _commandBuffer->setIndexBuffer(_indexBuffer);
         for (int i = 0; i <= batchesTotal; ++i)
         {
             const TriBatchToDraw& batch = _triBatchesToDraw[static_cast<std::size_t>(i)];
-            backend::ProgramState* programState = batch.cmd->getPipelineDescriptor().programState;
-            if (batch.indicesToDraw <= 0 || programState == nullptr)
+            backend::PipelineDescriptor descriptor = batch.cmd->getPipelineDescriptor();
+            backend::Buffer* vertices = _vertexBuffer;
+            if (!batch.plain && batch.textureCount > 1)
+            {
+                descriptor.programState = _slotPrograms->slottedState(
+                    descriptor.programState, _batchTextures.data() + batch.firstTexture,
+                    static_cast<int>(batch.textureCount));
+                vertices = _slottedVertexBufferPool[_bufferPairIndex].get();
+            }
+            if (batch.indicesToDraw <= 0 || descriptor.programState == nullptr)
                 continue;
-            _commandBuffer->updatePipelineState(_currentRenderTarget, batch.cmd->getPipelineDescriptor());
-            _commandBuffer->setProgramState(programState);
+            if (vertices != bound)
+            {
+                _commandBuffer->setVertexBuffer(vertices);
+                bound = vertices;
+            }
+            _commandBuffer->updatePipelineState(_currentRenderTarget, descriptor);
+            _commandBuffer->setProgramState(descriptor.programState);
             _commandBuffer->drawElements(backend::PrimitiveType::TRIANGLE, backend::IndexFormat::U_SHORT,
                                          static_cast<std::size_t>(batch.indicesToDraw),
                                          static_cast<std::size_t>(batch.offset) * sizeof(std::uint16_t));
@@ -582,6 +702,32 @@ void Renderer::drawBatchedTriangles()
     _queuedTriangleCommands.clear();
     _queuedVertexCount = 0;
     _queuedIndexCount = 0;
+}
+
+bool Renderer::stageSlottedVertices(int batchesTotal, std::uint32_t vertexBase)
+{
+    std::uint32_t low = VBO_SIZE;
+    std::uint32_t high = 0;
+    for (int i = 0; i <= batchesTotal; ++i)
+    {
+        const TriBatchToDraw& batch = _triBatchesToDraw[static_cast<std::size_t>(i)];
+        if (batch.plain || batch.textureCount < 2)
+            continue;
+        for (std::uint32_t r = batch.firstRun; r < batch.firstRun + batch.runCount; ++r)
+        {
+            const StagedRun& run = _stagedRuns[r];
+            const auto slot = static_cast<float>(run.slot);
+            for (std::uint32_t v = run.vertexStart; v < run.vertexStart + run.vertexCount; ++v)
+                _slottedVerts[v] = {_verts[v], slot};
+            low = std::min(low, run.vertexStart);
+            high = std::max(high, run.vertexStart + run.vertexCount);
+        }
+    }
+    if (high <= low)
+        return true;
+    constexpr std::size_t size = sizeof(TextureSlotPrograms::SlottedVertex);
+    return _slottedVertexBufferPool[_bufferPairIndex]->updateSubData(
+        _slottedVerts.get() + low, (vertexBase + low) * size, (high - low) * size);
 }
 
 bool Renderer::beginRenderPass()

@@ -12,6 +12,7 @@
 #include "engine/math/Mat4.h"
 #include "engine/math/Rect.h"
 #include "engine/renderer/RenderTypes.h"
+#include "engine/renderer/TextureSlotPrograms.h"
 #include "engine/renderer/backend/Types.h"
 
 namespace kiln
@@ -121,6 +122,12 @@ public:
     // Between a begun frame and its end: only then does `render` reach the device.
     bool isInFrame() const { return _inFrame; }
 
+    // Consecutive triangles of one program, blend and uniforms but different textures share one draw,
+    // up to the device's fragment textures at a time (on by default). Off, every texture change starts
+    // a draw.
+    void setBatchesAcrossTextures(bool batches) { _batchesAcrossTextures = batches; }
+    bool batchesAcrossTextures() const { return _batchesAcrossTextures; }
+
     // ---- Commands and groups ----------------------------------------------------------------------------
 
     // Queues the command (borrowed until `render`) into the queue on top of the group stack.
@@ -200,6 +207,20 @@ private:
         TrianglesCommand* cmd = nullptr;
         std::int32_t indicesToDraw = 0;
         std::int32_t offset = 0;
+        // Its staged commands (_stagedRuns) and, unless it draws with its command's own state (plain),
+        // its textures (_batchTextures), one slot each.
+        std::uint32_t firstRun = 0;
+        std::uint32_t runCount = 0;
+        std::uint32_t firstTexture = 0;
+        std::uint32_t textureCount = 0;
+        bool plain = true;
+    };
+    // The vertices one command staged and the texture slot they sample.
+    struct StagedRun
+    {
+        std::uint32_t vertexStart = 0;
+        std::uint32_t vertexCount = 0;
+        std::uint32_t slot = 0;
     };
     struct ScissorState
     {
@@ -222,6 +243,14 @@ private:
     // false when the device made none.
     bool nextBufferPair();
     bool createBufferPair();
+    // The slotted vertex buffer of the current pair, made on first use; null when the device makes none.
+    backend::Buffer* slottedVertexBuffer();
+    // Where the command joins the current batch (its texture's slot), or -1 when it starts a new one.
+    int joinSlot(const TriBatchToDraw& batch, TrianglesCommand* command, bool sameMaterial,
+                 backend::TextureBackend* texture);
+    // Writes the slotted vertices of every batch drawn from several textures and uploads them; false when
+    // the upload failed.
+    bool stageSlottedVertices(int batchesTotal, std::uint32_t vertexBase);
     void clearNow(backend::TargetBufferFlags flags, const Color4F& color, float depth, unsigned int stencil);
 
     RefPtr<backend::RenderPipeline> _renderPipeline;
@@ -254,6 +283,12 @@ private:
     backend::DepthStencilDescriptor _depthStencilDescriptor;
 
     std::vector<TriBatchToDraw> _triBatchesToDraw;
+    std::vector<StagedRun> _stagedRuns;
+    std::vector<backend::TextureBackend*> _batchTextures; // borrowed from the queued commands' states
+    std::unique_ptr<TextureSlotPrograms> _slotPrograms;   // made by init
+    std::unique_ptr<TextureSlotPrograms::SlottedVertex[]> _slottedVerts; // VBO_SIZE, made on first use
+    std::vector<RefPtr<backend::Buffer>> _slottedVertexBufferPool;       // parallel to the pairs, on demand
+    bool _batchesAcrossTextures = true;
 
     std::uint32_t _queuedTotalVertexCount = 0;
     std::uint32_t _queuedTotalIndexCount = 0;

@@ -20,6 +20,7 @@ velmora_library(kiln_renderer
     TextureCache.cpp
     TrianglesCommand.cpp
     TextureCube.cpp
+    TextureSlotPrograms.cpp
     ../base/NinePatchImageParser.cpp
   DEPS kiln_backend kiln_backend_metal kiln_image kiln_pixelformat kiln_device kiln_runtime kiln_math kiln_core
     PkgConfig::XXHASH

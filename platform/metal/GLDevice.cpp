@@ -22,6 +22,7 @@
 #include <chrono>
 #include <cstring>
 #include <map>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -245,7 +246,18 @@ struct StateCache
     GLenum frontFace = GL_CCW;
     Viewport viewport{-1, -1, -1, -1, 0, 1};
     ScissorRect scissor{0, 0, 0, 0};
-    bool valid = false; // false: everything is set again on the next draw
+    bool lowerLeft = false; // the clip origin: lower left for the window's back buffer, upper left else
+    bool valid = false;     // false: everything is set again on the next draw
+};
+
+// The window's own depth and stencil planes stand for a window pass's: their clears wait for their first
+// use, as a depth-stencil texture's (GLTexture::clearLater).
+struct WindowPlanes
+{
+    bool depthPending = false;
+    bool stencilPending = false;
+    GLfloat depth = 1;
+    GLint stencil = 0;
 };
 
 // Framebuffers by their attachments (texture name and level of colour 0 to 3, depth, stencil).
@@ -261,7 +273,32 @@ public:
     ~GLContext();
 
     StateCache& cache() { return _cache; }
+    WindowPlanes& windowPlanes() { return _windowPlanes; }
     const std::shared_ptr<Window>& window() const { return _window; }
+    // Sets the clip origin for the framebuffer drawn next; changing it has every state set again.
+    void useClipOrigin(bool lowerLeft)
+    {
+        if (lowerLeft == _cache.lowerLeft)
+            return;
+        glClipControl(lowerLeft ? GL_LOWER_LEFT : GL_UPPER_LEFT, GL_ZERO_TO_ONE);
+        _cache.lowerLeft = lowerLeft;
+        _cache.valid = false;
+    }
+    // After each draw. The driver holds what it was given until it has drawn it, a frame of many draws
+    // growing its memory with every draw; so draws go to it in runs, and a run waits until the one before
+    // it has been drawn: never more than two runs are queued, however many draws a frame has.
+    void drawIssued()
+    {
+        if (++_drawsInRun < kDrawsPerRun)
+            return;
+        _drawsInRun = 0;
+        if (_runFence != nullptr)
+        {
+            glClientWaitSync(_runFence, GL_SYNC_FLUSH_COMMANDS_BIT, kRunWaitNs);
+            glDeleteSync(_runFence);
+        }
+        _runFence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    }
     GLuint framebuffer(const FramebufferKey& key, const std::array<bool, kMaxColorAttachments>& colors,
                        bool depthAndStencilTogether);
     // A texture is going away: its framebuffers go with it.
@@ -275,7 +312,13 @@ private:
     std::shared_ptr<Window> _window;
     EGLDisplay _display = EGL_NO_DISPLAY;
     EGLContext _context = EGL_NO_CONTEXT;
+    static constexpr int kDrawsPerRun = 256;
+    static constexpr GLuint64 kRunWaitNs = 10'000'000'000; // a bound; a run is drawn long before
+
     StateCache _cache;
+    WindowPlanes _windowPlanes;
+    int _drawsInRun = 0;
+    GLsync _runFence = nullptr;
     std::map<FramebufferKey, GLuint> _framebuffers;
 };
 
@@ -348,6 +391,8 @@ void GLContext::setUp()
 
 GLContext::~GLContext()
 {
+    if (_runFence != nullptr)
+        glDeleteSync(_runFence);
     for (const auto& [key, name] : _framebuffers)
         glDeleteFramebuffers(1, &name);
     if (_context != EGL_NO_CONTEXT)
@@ -469,18 +514,55 @@ public:
             glTextureParameteriv(_name, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
         }
     }
+    // The window's back buffer: no texture of its own.
+    struct WindowSurface
+    {
+    };
+    GLTexture(const TextureDescriptor& descriptor, WindowSurface)
+        : Texture(descriptor, true), _format(glFormat(descriptor.pixelFormat)), _windowSurface(true)
+    {
+    }
     ~GLTexture() override
     {
+        if (_windowSurface)
+            return;
         if (GLContext* context = GLContext::instance())
             context->forgetTexture(_name);
         glDeleteTextures(1, &_name);
     }
     GLuint name() const { return _name; }
+    bool isWindowSurface() const { return _windowSurface; }
+
+    // A pass that clears a depth or stencil plane only marks it; the clear is done before anything
+    // reads or writes the plane (a draw that tests it, a read, a copy, a write or sampling), so a plane
+    // that nothing uses is never cleared.
+    void clearLater(bool depth, float depthValue, bool stencil, GLint stencilValue, std::size_t level)
+    {
+        // One clear is held per plane: one marked on another level is done first.
+        if ((depth && _pendingDepth.pending && _pendingDepth.level != level) ||
+            (stencil && _pendingStencil.pending && _pendingStencil.level != level))
+            resolveClears();
+        if (depth)
+            _pendingDepth = PendingClear{true, depthValue, 0, level};
+        if (stencil)
+            _pendingStencil = PendingClear{true, 0, stencilValue, level};
+    }
+    bool hasPendingClear() const { return _pendingDepth.pending || _pendingStencil.pending; }
+    bool hasPendingDepthClear() const { return _pendingDepth.pending; }
+    bool hasPendingStencilClear() const { return _pendingStencil.pending; }
+    // Does the marked clears now.
+    void resolveClears();
 
 protected:
     void write(const Region& region, std::size_t level, std::size_t slice, const void* bytes,
                std::size_t rowBytes) override
     {
+        if (_windowSurface)
+        {
+            layerLog("METAL: the window's drawable takes no texels");
+            return;
+        }
+        resolveClears();
         const PixelFormatLayout layout = pixelFormatLayout(pixelFormat());
         const std::size_t tightRow = bytesPerRow(pixelFormat(), region.width);
         const std::size_t rows = (region.height + layout.blockHeight - 1) / layout.blockHeight;
@@ -522,6 +604,9 @@ protected:
 
     void read(void* bytes, std::size_t rowBytes, const Region& region, std::size_t level) override
     {
+        if (_windowSurface)
+            return; // framebuffer-only: refused before it gets here
+        resolveClears();
         const std::size_t pixel = static_cast<std::size_t>(pixelFormatLayout(pixelFormat()).bytesPerBlock);
         glPixelStorei(GL_PACK_ROW_LENGTH, static_cast<GLint>(rowBytes % pixel == 0 ? rowBytes / pixel : 0));
         glGetTextureSubImage(_name, static_cast<GLint>(level), static_cast<GLint>(region.x),
@@ -532,9 +617,84 @@ protected:
     }
 
 private:
+    struct PendingClear
+    {
+        bool pending = false;
+        float depth = 1;
+        GLint stencil = 0;
+        std::size_t level = 0;
+    };
+
     GLFormat _format;
     GLuint _name = 0;
+    bool _windowSurface = false;
+    PendingClear _pendingDepth;
+    PendingClear _pendingStencil;
 };
+
+bool isWindowSurface(const std::shared_ptr<Texture>& texture)
+{
+    return texture && static_cast<const GLTexture&>(*texture).isWindowSurface();
+}
+
+// Clears ignore the scissor and the write masks, which the cache must then set again.
+void clearPlanes(GLuint framebuffer, bool depth, GLfloat depthValue, bool stencil, GLint stencilValue,
+                 bool together)
+{
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glStencilMaskSeparate(GL_FRONT_AND_BACK, 0xFFFFFFFF);
+    if (depth && stencil && together)
+    {
+        glClearNamedFramebufferfi(framebuffer, GL_DEPTH_STENCIL, 0, depthValue, stencilValue);
+    }
+    else
+    {
+        if (depth)
+            glClearNamedFramebufferfv(framebuffer, GL_DEPTH, 0, &depthValue);
+        if (stencil)
+            glClearNamedFramebufferiv(framebuffer, GL_STENCIL, 0, &stencilValue);
+    }
+    glEnable(GL_SCISSOR_TEST);
+    if (GLContext* context = GLContext::instance())
+        context->cache().valid = false;
+}
+
+void GLTexture::resolveClears()
+{
+    GLContext* context = GLContext::instance();
+    if (!hasPendingClear() || context == nullptr)
+        return;
+    const PendingClear depth = _pendingDepth;
+    const PendingClear stencil = _pendingStencil;
+    _pendingDepth = {};
+    _pendingStencil = {};
+    const std::array<bool, kMaxColorAttachments> noColour{};
+    const bool together = depth.pending && stencil.pending && depth.level == stencil.level;
+    if (together)
+    {
+        FramebufferKey key{};
+        key[8] = key[10] = _name;
+        key[9] = key[11] = static_cast<GLuint>(depth.level);
+        clearPlanes(context->framebuffer(key, noColour, true), true, depth.depth, true, stencil.stencil,
+                    true);
+        return;
+    }
+    if (depth.pending)
+    {
+        FramebufferKey key{};
+        key[8] = _name;
+        key[9] = static_cast<GLuint>(depth.level);
+        clearPlanes(context->framebuffer(key, noColour, false), true, depth.depth, false, 0, false);
+    }
+    if (stencil.pending)
+    {
+        FramebufferKey key{};
+        key[10] = _name;
+        key[11] = static_cast<GLuint>(stencil.level);
+        clearPlanes(context->framebuffer(key, noColour, false), false, 0, true, stencil.stencil, false);
+    }
+}
 
 class GLSamplerState final : public SamplerState
 {
@@ -842,6 +1002,15 @@ public:
                     GLContext& context)
         : RenderCommandEncoder(width, height), _context(context)
     {
+        // A pass into the window's back buffer draws into framebuffer 0, with the window's own depth and
+        // stencil for the pass's, rows counted from the bottom.
+        _window = isWindowSurface(pass.colorAttachments[0].texture);
+        context.useClipOrigin(_window);
+        if (_window)
+        {
+            beginWindowPass(pass);
+            return;
+        }
         FramebufferKey key{};
         std::array<bool, kMaxColorAttachments> colors{};
         for (std::size_t i = 0; i < kMaxColorAttachments; ++i)
@@ -865,7 +1034,21 @@ public:
             key[10] = 0;
         _hasDepth = key[8] != 0;
         _hasStencil = key[10] != 0;
-        _framebuffer = context.framebuffer(key, colors, together);
+        if (_hasDepth)
+            _depthTexture = pass.depthAttachment.texture;
+        if (_hasStencil)
+            _stencilTexture = pass.stencilAttachment.texture;
+        _planesFramebuffer = context.framebuffer(key, colors, together);
+        _framebuffer = _planesFramebuffer;
+        // The planes join the pass at its first draw that uses them: a pass whose draws test neither
+        // draws into its colours alone, which the driver draws cheaper and without touching the planes.
+        const bool anyColor = std::find(colors.begin(), colors.end(), true) != colors.end();
+        if (anyColor && (_hasDepth || _hasStencil))
+        {
+            FramebufferKey colorsOnly = key;
+            std::fill(colorsOnly.begin() + 8, colorsOnly.end(), 0);
+            _framebuffer = context.framebuffer(colorsOnly, colors, false);
+        }
 
         StateCache& cache = context.cache();
         if (cache.framebuffer != _framebuffer)
@@ -873,15 +1056,40 @@ public:
             glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _framebuffer);
             cache.framebuffer = _framebuffer;
         }
-        clear(pass, together);
+        clear(pass);
     }
 
 protected:
+    void beginWindowPass(const RenderPassDescriptor& pass)
+    {
+        const auto hasPlane = [](const std::shared_ptr<Texture>& texture, bool depth)
+        {
+            if (!texture)
+                return false;
+            const PixelFormatLayout layout = pixelFormatLayout(texture->pixelFormat());
+            return depth ? layout.hasDepth : layout.hasStencil;
+        };
+        _hasColor[0] = true;
+        _hasDepth = hasPlane(pass.depthAttachment.texture, true);
+        _hasStencil = hasPlane(pass.stencilAttachment.texture, false);
+        _framebuffer = 0;
+        StateCache& cache = _context.cache();
+        if (cache.framebuffer != 0)
+        {
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+            cache.framebuffer = 0;
+        }
+        clear(pass);
+    }
+
     void draw(PrimitiveType type, std::size_t vertexStart, std::size_t vertexCount, std::size_t indexCount,
               IndexType indexType, const std::shared_ptr<Buffer>& indexBuffer,
               std::size_t indexBufferOffset) override
     {
         auto& pipeline = static_cast<GLPipelineState&>(*_state.pipeline);
+        resolvePlanesThisDrawUses();
+        if (_framebuffer != _planesFramebuffer && (testsDepth() || testsStencil()))
+            _framebuffer = _planesFramebuffer;
         StateCache& cache = _context.cache();
         if (cache.framebuffer != _framebuffer)
         {
@@ -930,13 +1138,15 @@ protected:
             glDrawArrays(glPrimitive(type), static_cast<GLint>(vertexStart),
                          static_cast<GLsizei>(vertexCount));
         }
+        _context.drawIssued();
     }
 
     void end() override {}
 
 private:
-    // Load actions: clears ignore the masks and the scissor.
-    void clear(const RenderPassDescriptor& pass, bool together)
+    // Load actions: colour clears at once, ignoring the masks and the scissor; depth and stencil clears
+    // are marked on their textures (GLTexture::clearLater).
+    void clear(const RenderPassDescriptor& pass)
     {
         StateCache& cache = _context.cache();
         bool cleared = false;
@@ -954,33 +1164,88 @@ private:
                 static_cast<GLfloat>(color.clearColor.blue), static_cast<GLfloat>(color.clearColor.alpha)};
             glClearNamedFramebufferfv(_framebuffer, GL_COLOR, static_cast<GLint>(i), value);
         }
-        const bool clearDepth = _hasDepth && pass.depthAttachment.loadAction == LoadAction::Clear;
-        const bool clearStencil = _hasStencil && pass.stencilAttachment.loadAction == LoadAction::Clear;
-        if (clearDepth || clearStencil)
-        {
-            if (!cleared)
-                glDisable(GL_SCISSOR_TEST);
-            cleared = true;
-            glDepthMask(GL_TRUE);
-            glStencilMaskSeparate(GL_FRONT_AND_BACK, 0xFFFFFFFF);
-            const auto depth = static_cast<GLfloat>(pass.depthAttachment.clearDepth);
-            const auto stencil = static_cast<GLint>(pass.stencilAttachment.clearStencil);
-            if (clearDepth && clearStencil && together)
-            {
-                glClearNamedFramebufferfi(_framebuffer, GL_DEPTH_STENCIL, 0, depth, stencil);
-            }
-            else
-            {
-                if (clearDepth)
-                    glClearNamedFramebufferfv(_framebuffer, GL_DEPTH, 0, &depth);
-                if (clearStencil)
-                    glClearNamedFramebufferiv(_framebuffer, GL_STENCIL, 0, &stencil);
-            }
-        }
         if (cleared)
         {
             glEnable(GL_SCISSOR_TEST);
             cache.valid = false; // masks were changed behind the cache
+        }
+        const bool clearDepth = _hasDepth && pass.depthAttachment.loadAction == LoadAction::Clear;
+        const bool clearStencil = _hasStencil && pass.stencilAttachment.loadAction == LoadAction::Clear;
+        const auto depth = static_cast<GLfloat>(pass.depthAttachment.clearDepth);
+        const auto stencil = static_cast<GLint>(pass.stencilAttachment.clearStencil);
+        if (_window)
+        {
+            WindowPlanes& planes = _context.windowPlanes();
+            if (clearDepth)
+                planes = {true, planes.stencilPending, depth, planes.stencil};
+            if (clearStencil)
+                planes = {planes.depthPending, true, planes.depth, stencil};
+            return;
+        }
+        if (clearDepth)
+            static_cast<GLTexture&>(*_depthTexture)
+                .clearLater(true, depth, false, 0, pass.depthAttachment.level);
+        if (clearStencil)
+            static_cast<GLTexture&>(*_stencilTexture)
+                .clearLater(false, 0, true, stencil, pass.stencilAttachment.level);
+    }
+
+    // Whether the current depth-stencil state makes this pass's draws test (and may write) each plane.
+    bool testsDepth() const
+    {
+        const DepthStencilDescriptor none;
+        const DepthStencilDescriptor& wanted = _state.depthStencil ? _state.depthStencil->descriptor() : none;
+        return _hasDepth &&
+               (wanted.depthCompareFunction != CompareFunction::Always || wanted.depthWriteEnabled);
+    }
+
+    // A face whose test always passes and which changes nothing is the same as no stencil test.
+    static bool stencilActs(const std::optional<StencilDescriptor>& face)
+    {
+        if (!face)
+            return false;
+        if (face->stencilCompareFunction != CompareFunction::Always)
+            return true;
+        const bool keeps = face->stencilFailureOperation == StencilOperation::Keep &&
+                           face->depthFailureOperation == StencilOperation::Keep &&
+                           face->depthStencilPassOperation == StencilOperation::Keep;
+        return !keeps && (face->writeMask & 0xFF) != 0;
+    }
+
+    bool testsStencil() const
+    {
+        if (!_hasStencil || !_state.depthStencil)
+            return false;
+        const DepthStencilDescriptor& wanted = _state.depthStencil->descriptor();
+        return stencilActs(wanted.frontFaceStencil) || stencilActs(wanted.backFaceStencil);
+    }
+
+    // Marked clears of the planes the next draw uses, and of the textures it samples, are done first.
+    void resolvePlanesThisDrawUses()
+    {
+        if (_window)
+        {
+            WindowPlanes& planes = _context.windowPlanes();
+            const bool depth = planes.depthPending && testsDepth();
+            const bool stencil = planes.stencilPending && testsStencil();
+            if (depth || stencil)
+            {
+                clearPlanes(0, depth, planes.depth, stencil, planes.stencil, true);
+                planes.depthPending = planes.depthPending && !depth;
+                planes.stencilPending = planes.stencilPending && !stencil;
+            }
+        }
+        if (_depthTexture && testsDepth())
+            static_cast<GLTexture&>(*_depthTexture).resolveClears();
+        if (_stencilTexture && testsStencil())
+            static_cast<GLTexture&>(*_stencilTexture).resolveClears();
+        for (const auto* textures : {&_state.vertexTextures, &_state.fragmentTextures})
+        {
+            for (const std::shared_ptr<Texture>& texture : *textures)
+            {
+                if (texture)
+                    static_cast<GLTexture&>(*texture).resolveClears();
+            }
         }
     }
 
@@ -1046,8 +1311,7 @@ private:
         const DepthStencilDescriptor& wanted = _state.depthStencil ? _state.depthStencil->descriptor() : none;
         const bool force = !cache.valid;
 
-        const bool depthTest =
-            _hasDepth && (wanted.depthCompareFunction != CompareFunction::Always || wanted.depthWriteEnabled);
+        const bool depthTest = testsDepth();
         if (force || depthTest != cache.depthTest)
             depthTest ? glEnable(GL_DEPTH_TEST) : glDisable(GL_DEPTH_TEST);
         cache.depthTest = depthTest;
@@ -1062,7 +1326,7 @@ private:
             cache.depthWrite = wanted.depthWriteEnabled;
         }
 
-        const bool stencilTest = _hasStencil && (wanted.frontFaceStencil || wanted.backFaceStencil);
+        const bool stencilTest = testsStencil();
         if (force || stencilTest != cache.stencilTest)
             stencilTest ? glEnable(GL_STENCIL_TEST) : glDisable(GL_STENCIL_TEST);
         cache.stencilTest = stencilTest;
@@ -1096,10 +1360,13 @@ private:
             glFrontFace(frontFace);
             cache.frontFace = frontFace;
         }
+        // The window's rows count from the bottom: its rectangles are turned over.
+        const auto height = static_cast<double>(_height);
         if (force || !(_state.viewport == cache.viewport))
         {
             const Viewport& v = _state.viewport;
-            glViewportIndexedf(0, static_cast<GLfloat>(v.originX), static_cast<GLfloat>(v.originY),
+            const double y = _window ? height - v.originY - v.height : v.originY;
+            glViewportIndexedf(0, static_cast<GLfloat>(v.originX), static_cast<GLfloat>(y),
                                static_cast<GLfloat>(v.width), static_cast<GLfloat>(v.height));
             glDepthRangeIndexed(0, v.znear, v.zfar);
             cache.viewport = v;
@@ -1107,18 +1374,23 @@ private:
         if (force || !(_state.scissor == cache.scissor))
         {
             const ScissorRect& s = _state.scissor;
-            glScissorIndexed(0, static_cast<GLint>(s.x), static_cast<GLint>(s.y),
-                             static_cast<GLsizei>(s.width), static_cast<GLsizei>(s.height));
+            const std::size_t y = _window ? _height - std::min(_height, s.y + s.height) : s.y;
+            glScissorIndexed(0, static_cast<GLint>(s.x), static_cast<GLint>(y), static_cast<GLsizei>(s.width),
+                             static_cast<GLsizei>(s.height));
             cache.scissor = s;
         }
         cache.valid = true;
     }
 
     GLContext& _context;
-    GLuint _framebuffer = 0;
+    GLuint _framebuffer = 0;       // drawn into
+    GLuint _planesFramebuffer = 0; // with the pass's depth and stencil
+    bool _window = false;
     std::array<bool, kMaxColorAttachments> _hasColor{};
     bool _hasDepth = false;
     bool _hasStencil = false;
+    std::shared_ptr<Texture> _depthTexture; // the pass's planes, held while it is open
+    std::shared_ptr<Texture> _stencilTexture;
 };
 
 class GLBlitEncoder final : public BlitCommandEncoder
@@ -1128,6 +1400,13 @@ protected:
               Size size, Texture& destination, std::size_t destinationSlice, std::size_t destinationLevel,
               Origin destinationOrigin) override
     {
+        if (static_cast<GLTexture&>(destination).isWindowSurface())
+        {
+            layerLog("METAL: copyFromTexture refused: the window's drawable is drawn only by passes");
+            return;
+        }
+        static_cast<GLTexture&>(source).resolveClears();
+        static_cast<GLTexture&>(destination).resolveClears();
         const auto target = [](const Texture& texture)
         { return texture.textureType() == TextureType::TypeCube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D; };
         glCopyImageSubData(static_cast<GLTexture&>(source).name(), target(source),
@@ -1141,6 +1420,9 @@ protected:
 
     void mipmaps(Texture& texture) override
     {
+        if (static_cast<GLTexture&>(texture).isWindowSurface())
+            return;
+        static_cast<GLTexture&>(texture).resolveClears();
         glGenerateTextureMipmap(static_cast<GLTexture&>(texture).name());
     }
 
@@ -1212,7 +1494,19 @@ private:
 class GLDevice final : public Device
 {
 public:
-    explicit GLDevice(GLContext& context) : Device(DeviceKind::OPENGL), _context(context) {}
+    explicit GLDevice(GLContext& context) : Device(DeviceKind::OPENGL), _context(context)
+    {
+        GLint units = 0;
+        glGetIntegerv(GL_MAX_TEXTURE_IMAGE_UNITS, &units);
+        _maxFragmentTextures =
+            std::min<std::size_t>(static_cast<std::size_t>(std::max(units, 0)), kMaxTextureBindings);
+        const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        const std::string_view name = renderer != nullptr ? renderer : "";
+        _shadesPrimitivesApart = name.starts_with("llvmpipe") || name.starts_with("softpipe");
+    }
+
+    std::size_t maxFragmentTextures() const override { return _maxFragmentTextures; }
+    bool shadesPrimitivesApart() const override { return _shadesPrimitivesApart; }
 
 protected:
     std::shared_ptr<CommandBuffer> makeCommandBuffer() override
@@ -1294,11 +1588,20 @@ protected:
         return std::make_shared<GLDepthStencilState>(descriptor);
     }
 
+    std::shared_ptr<Texture> makeWindowSurface(const TextureDescriptor& descriptor, Window& window) override
+    {
+        if (&window != _context.window().get())
+            return nullptr;
+        return std::make_shared<GLTexture>(descriptor, GLTexture::WindowSurface{});
+    }
+
     void present(const Texture& texture, Window* window) override
     {
         if (window == nullptr)
             return;
-        window->present(static_cast<const GLTexture&>(texture).name(), texture.width(), texture.height());
+        // The window's own drawable was drawn where the window shows it: 0 names no texture to copy.
+        const auto& drawn = static_cast<const GLTexture&>(texture);
+        window->present(drawn.isWindowSurface() ? 0 : drawn.name(), texture.width(), texture.height());
         StateCache& cache = _context.cache();
         cache.valid = false;
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, cache.framebuffer);
@@ -1318,6 +1621,8 @@ private:
     }
 
     GLContext& _context;
+    std::size_t _maxFragmentTextures = 0;
+    bool _shadesPrimitivesApart = false;
 };
 
 } // namespace

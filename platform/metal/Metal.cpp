@@ -11,9 +11,11 @@
 #include <cstring>
 #include <deque>
 
+#include "platform/metal/DeferredWork.h"
 #include "platform/metal/DeviceAnswers.h"
 #include "platform/metal/LayerLog.h"
 #include "platform/metal/Recording.h"
+#include "platform/metal/Window.h"
 
 namespace platform::metal
 {
@@ -225,6 +227,7 @@ bool Texture::replaceRegion(const Region& region, std::size_t level, std::size_t
         return false;
     }
     write(region, level, slice, bytes, rowBytes);
+    contentsChanged();
     return true;
 }
 
@@ -643,8 +646,11 @@ void BlitCommandEncoder::copyFromTexture(const std::shared_ptr<Texture>& source,
     if (!source->checkRegion(from, sourceLevel, sourceSlice, "copyFromTexture") ||
         !destination->checkRegion(to, destinationLevel, destinationSlice, "copyFromTexture"))
         return;
+    uses(source);
+    uses(destination);
     copy(*source, sourceSlice, sourceLevel, sourceOrigin, sourceSize, *destination, destinationSlice,
          destinationLevel, destinationOrigin);
+    destination->contentsChanged();
 }
 
 void BlitCommandEncoder::generateMipmaps(const std::shared_ptr<Texture>& texture)
@@ -656,7 +662,11 @@ void BlitCommandEncoder::generateMipmaps(const std::shared_ptr<Texture>& texture
         return;
     }
     if (texture->mipmapLevelCount() > 1)
+    {
+        uses(texture);
         mipmaps(*texture);
+        texture->contentsChanged();
+    }
 }
 
 void BlitCommandEncoder::endEncoding()
@@ -674,12 +684,35 @@ std::shared_ptr<MetalLayer> MetalLayer::create()
     return std::shared_ptr<MetalLayer>(new MetalLayer());
 }
 
-MetalLayer::~MetalLayer() = default;
+MetalLayer::~MetalLayer()
+{
+    setSkipsUnchangedFrames(false);
+}
 
 void MetalLayer::setDevice(std::shared_ptr<Device> device)
 {
+    const bool skips = _skipsUnchangedFrames;
+    setSkipsUnchangedFrames(false);
     _device = std::move(device);
     _textures = {};
+    _windowSurface.reset();
+    setSkipsUnchangedFrames(skips);
+}
+
+void MetalLayer::setSkipsUnchangedFrames(bool skips)
+{
+    if (skips == _skipsUnchangedFrames)
+        return;
+    _skipsUnchangedFrames = skips;
+    _lastFrame.reset();
+    if (_device)
+        _device->_layersSkippingFrames += skips ? 1 : -1;
+}
+
+void MetalLayer::framePresented(const std::optional<FrameDigest>& digest)
+{
+    ++_presentedFrames;
+    _lastFrame = _skipsUnchangedFrames ? digest : std::nullopt;
 }
 
 void MetalLayer::setPixelFormat(PixelFormat format)
@@ -694,12 +727,27 @@ void MetalLayer::setDrawableSize(Size size)
         return;
     _drawableSize = size;
     _textures = {};
+    _windowSurface.reset();
+    _lastFrame.reset();
 }
 
 std::shared_ptr<Drawable> MetalLayer::nextDrawable()
 {
     if (!_device || _drawableSize.width == 0 || _drawableSize.height == 0)
         return nullptr;
+    TextureDescriptor surface = TextureDescriptor::texture2DDescriptor(
+        PixelFormat::BGRA8Unorm, _drawableSize.width, _drawableSize.height, false);
+    surface.usage = TextureUsageRenderTarget;
+    if (_window && _framebufferOnly)
+    {
+        const Size shown = _window->drawableSize();
+        if (shown.width != _drawableSize.width || shown.height != _drawableSize.height)
+            _windowSurface.reset();
+        else if (!_windowSurface && (_windowSurface = _device->makeWindowSurface(surface, *_window)))
+            _windowSurface->_drawableLayer = this;
+        if (_windowSurface)
+            return std::shared_ptr<Drawable>(new Drawable(this, _windowSurface));
+    }
     std::shared_ptr<Texture>& texture = _textures[_next];
     if (!texture || _texturesFramebufferOnly[_next] != _framebufferOnly)
     {
@@ -712,6 +760,7 @@ std::shared_ptr<Drawable> MetalLayer::nextDrawable()
         _texturesFramebufferOnly[_next] = _framebufferOnly;
         if (!texture)
             return nullptr;
+        texture->_drawableLayer = this;
     }
     auto drawable = std::shared_ptr<Drawable>(new Drawable(this, texture));
     _next = (_next + 1) % _textures.size();
@@ -739,7 +788,7 @@ std::deque<std::shared_ptr<CommandBuffer>>& inFlight()
 bool completeOldest(bool wait)
 {
     auto& buffers = inFlight();
-    if (buffers.empty() || !buffers.front()->isDone(wait))
+    if (buffers.empty() || !buffers.front()->isFinished(wait))
         return false;
     std::shared_ptr<CommandBuffer> buffer = std::move(buffers.front());
     buffers.pop_front();
@@ -769,7 +818,11 @@ bool Semaphore::wait()
 
 CommandBuffer::CommandBuffer(std::shared_ptr<Device> device) : _device(std::move(device)), _id(nextObjectId())
 {
+    if (_device && _device->_layersSkippingFrames > 0)
+        _deferred = std::make_unique<DeferredWork>();
 }
+
+CommandBuffer::~CommandBuffer() = default;
 
 std::shared_ptr<RenderCommandEncoder>
 CommandBuffer::renderCommandEncoder(const RenderPassDescriptor& descriptor)
@@ -811,7 +864,21 @@ CommandBuffer::renderCommandEncoder(const RenderPassDescriptor& descriptor)
             "or attachments of different sizes");
         return nullptr;
     }
-    std::shared_ptr<RenderCommandEncoder> encoder = makeRenderEncoder(descriptor, width, height);
+    std::shared_ptr<RenderCommandEncoder> encoder = _deferred
+                                                        ? _deferred->renderEncoder(descriptor, width, height)
+                                                        : makeRenderEncoder(descriptor, width, height);
+    // The pass draws into its attachments from now on.
+    for (const RenderPassColorAttachmentDescriptor& attachment : descriptor.colorAttachments)
+    {
+        if (attachment.texture)
+            attachment.texture->contentsChanged();
+    }
+    for (const std::shared_ptr<Texture>& plane :
+         {descriptor.depthAttachment.texture, descriptor.stencilAttachment.texture})
+    {
+        if (plane)
+            plane->contentsChanged();
+    }
     _openEncoder = encoder;
     return encoder;
 }
@@ -823,7 +890,7 @@ std::shared_ptr<BlitCommandEncoder> CommandBuffer::blitCommandEncoder()
         layerLog("METAL: blitCommandEncoder refused: the buffer is committed or has an open encoder");
         return nullptr;
     }
-    std::shared_ptr<BlitCommandEncoder> encoder = makeBlitEncoder();
+    std::shared_ptr<BlitCommandEncoder> encoder = _deferred ? _deferred->blitEncoder() : makeBlitEncoder();
     _openEncoder = encoder;
     return encoder;
 }
@@ -847,10 +914,36 @@ void CommandBuffer::commit()
     if (auto open = _openEncoder.lock(); open && !open->hasEnded())
         open->endEncoding();
     _status = CommandBufferStatus::Committed;
+    std::optional<FrameDigest> digest;
+    if (_deferred)
+    {
+        digest = _deferred->digest();
+        _skipped = _skippable && !_drawables.empty() &&
+                   std::all_of(_drawables.begin(), _drawables.end(),
+                               [&](const std::shared_ptr<Drawable>& drawable)
+                               {
+                                   const MetalLayer* layer = drawable->layer();
+                                   return layer->skipsUnchangedFrames() && layer->showsFrame(*digest);
+                               });
+        if (!_skipped)
+            _deferred->replay([this](const RenderPassDescriptor& pass, std::size_t width, std::size_t height)
+                              { return makeRenderEncoder(pass, width, height); },
+                              [this] { return makeBlitEncoder(); });
+        _deferred.reset();
+    }
     for (const std::shared_ptr<Drawable>& drawable : _drawables)
+    {
+        if (_skipped)
+        {
+            drawable->layer()->frameSkipped();
+            continue;
+        }
         drawable->layer()->present(*drawable);
+        drawable->layer()->framePresented(digest);
+    }
     _drawables.clear();
-    if (committed())
+    // A skipped buffer completes in its turn, without the device.
+    if (_skipped ? inFlight().empty() : committed())
         complete();
     else
         inFlight().push_back(shared_from_this());

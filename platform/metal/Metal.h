@@ -343,6 +343,8 @@ struct ClearColor
 
 // ---- Resources ---------------------------------------------------------------------------------------
 
+class MetalLayer;
+
 // Vertex or index memory the CPU writes through contents().
 class Buffer
 {
@@ -409,6 +411,13 @@ public:
     // Whether the region lies inside that level and slice; logs the refusal of `operation` when not.
     bool checkRegion(const Region& region, std::size_t level, std::size_t slice, const char* operation) const;
 
+    // Counts the writes of the contents: uploads, passes that draw into the texture, copies into it and
+    // its mipmaps, from the moment they are encoded.
+    std::uint64_t contentVersion() const { return _contentVersion; }
+    void contentsChanged() { ++_contentVersion; }
+    // The layer this texture is a drawable of; null for every other texture.
+    const MetalLayer* drawableLayer() const { return _drawableLayer; }
+
 protected:
     Texture(const TextureDescriptor& descriptor, bool framebufferOnly);
     virtual void write(const Region& region, std::size_t level, std::size_t slice, const void* bytes,
@@ -418,8 +427,11 @@ protected:
     TextureDescriptor _descriptor;
 
 private:
+    friend class MetalLayer;
     std::uint64_t _id;
     bool _framebufferOnly;
+    std::uint64_t _contentVersion = 0;
+    const MetalLayer* _drawableLayer = nullptr;
 };
 
 struct SamplerDescriptor
@@ -767,6 +779,8 @@ public:
 
 protected:
     BlitCommandEncoder() = default;
+    // Told of every texture a call uses before the call (an encoder that runs later holds them).
+    virtual void uses(const std::shared_ptr<Texture>& texture) { (void)texture; }
     virtual void copy(Texture& source, std::size_t sourceSlice, std::size_t sourceLevel, Origin sourceOrigin,
                       Size sourceSize, Texture& destination, std::size_t destinationSlice,
                       std::size_t destinationLevel, Origin destinationOrigin) = 0;
@@ -775,6 +789,15 @@ protected:
 };
 
 // ---- Drawing layer -------------------------------------------------------------------------------------
+
+// What a frame draws, as a 128-bit hash.
+struct FrameDigest
+{
+    std::uint64_t low = 0;
+    std::uint64_t high = 0;
+
+    friend bool operator==(const FrameDigest&, const FrameDigest&) = default;
+};
 
 class MetalLayer;
 
@@ -807,19 +830,48 @@ public:
     const std::shared_ptr<Device>& device() const { return _device; }
     PixelFormat pixelFormat() const { return PixelFormat::BGRA8Unorm; }
     void setPixelFormat(PixelFormat format); // only BGRA8Unorm is accepted
-    void setFramebufferOnly(bool framebufferOnly) { _framebufferOnly = framebufferOnly; }
+    void setFramebufferOnly(bool framebufferOnly)
+    {
+        _framebufferOnly = framebufferOnly;
+        _windowSurface.reset();
+    }
     bool framebufferOnly() const { return _framebufferOnly; }
     // In pixels; 0 × 0 until set. A new size makes new drawable textures.
     void setDrawableSize(Size size);
     Size drawableSize() const { return _drawableSize; }
-    // Presenting blits the drawable into this window (null: headless).
-    void setWindow(std::shared_ptr<Window> window) { _window = std::move(window); }
+    // Presenting blits the drawable into this window (null: headless). A framebuffer-only layer whose
+    // drawable size is the window's draws straight into the window's back buffer instead (the device's
+    // window surface), so presenting copies nothing.
+    void setWindow(std::shared_ptr<Window> window)
+    {
+        _window = std::move(window);
+        _windowSurface.reset();
+    }
     const std::shared_ptr<Window>& window() const { return _window; }
 
     // The next drawable; null without a device or with a zero drawable size.
     std::shared_ptr<Drawable> nextDrawable();
     // Called by the command buffer that presents it.
     void present(const Drawable& drawable);
+
+    // Unchanged frames are skipped: a frame whose passes, states, draws, the bytes those draws read and
+    // the contents of the textures they use all equal the last frame presented is neither drawn nor
+    // presented, and the window goes on showing that frame. Off by default. While on, the device's
+    // command buffers hold their work until commit (CommandBuffer::defersWork).
+    void setSkipsUnchangedFrames(bool skips);
+    bool skipsUnchangedFrames() const { return _skipsUnchangedFrames; }
+    // The next frame is drawn and presented even when unchanged (the window lost what it showed). A new
+    // drawable size does the same.
+    void setNeedsDisplay() { _lastFrame.reset(); }
+    // Frames presented and frames skipped since the layer was made.
+    std::uint64_t presentedFrames() const { return _presentedFrames; }
+    std::uint64_t skippedFrames() const { return _skippedFrames; }
+
+    // Internal to the layer: whether a frame of this digest is the one presented last; the outcome of a
+    // frame (a frame drawn without a digest is never equal to a later one).
+    bool showsFrame(const FrameDigest& digest) const { return _lastFrame && *_lastFrame == digest; }
+    void framePresented(const std::optional<FrameDigest>& digest);
+    void frameSkipped() { ++_skippedFrames; }
 
 private:
     MetalLayer() = default;
@@ -831,15 +883,22 @@ private:
     std::array<std::shared_ptr<Texture>, 3> _textures{};
     std::array<bool, 3> _texturesFramebufferOnly{};
     std::size_t _next = 0;
+    std::shared_ptr<Texture> _windowSurface;
+    bool _skipsUnchangedFrames = false;
+    std::optional<FrameDigest> _lastFrame;
+    std::uint64_t _presentedFrames = 0;
+    std::uint64_t _skippedFrames = 0;
 };
 
 // ---- Command buffers and the queue ---------------------------------------------------------------------
+
+class DeferredWork;
 
 class CommandBuffer : public std::enable_shared_from_this<CommandBuffer>
 {
 public:
     using Handler = std::function<void(CommandBuffer&)>;
-    virtual ~CommandBuffer() = default;
+    virtual ~CommandBuffer();
 
     std::uint64_t id() const { return _id; }
     CommandBufferStatus status() const { return _status; }
@@ -855,8 +914,19 @@ public:
     // Completes this buffer and every buffer committed before it, running their handlers.
     void waitUntilCompleted();
 
+    // Whether the encoders' work is held until commit: on a device with a layer that skips unchanged
+    // frames (decided when the buffer is made). At commit such a buffer that presents only to skipping
+    // layers, each of which shows a frame equal to this one, does nothing and presents nothing.
+    bool defersWork() const { return _deferred != nullptr; }
+    // A buffer whose results are read back (a capture of its drawable) must run even when unchanged.
+    void setSkippable(bool skippable) { _skippable = skippable; }
+    // Whether the commit skipped the buffer's work.
+    bool wasSkipped() const { return _skipped; }
+
     // Internal to the layer: whether the buffer's work is done (waiting for it when asked).
     virtual bool isDone(bool wait) = 0;
+    // Internal to the layer: whether the buffer is done, as isDone, or was skipped.
+    bool isFinished(bool wait) { return _skipped || isDone(wait); }
     // Internal to the layer: marks the buffer completed and runs its handlers.
     void complete();
 
@@ -873,11 +943,17 @@ protected:
     std::shared_ptr<Device> _device;
 
 private:
+    // Runs the held work through this device's own encoders; whether the buffer was skipped instead.
+    bool runDeferredWork();
+
     std::uint64_t _id;
     CommandBufferStatus _status = CommandBufferStatus::NotEnqueued;
     std::weak_ptr<CommandEncoder> _openEncoder;
     std::vector<std::shared_ptr<Drawable>> _drawables;
     std::vector<Handler> _handlers;
+    std::unique_ptr<DeferredWork> _deferred;
+    bool _skippable = true;
+    bool _skipped = false;
 };
 
 class CommandQueue
@@ -943,6 +1019,13 @@ public:
     // The log of a RECORDING device; null for an OPENGL device.
     virtual Recording* recording() { return nullptr; }
 
+    // Textures one fragment stage samples at most (the driver's limit, capped at kMaxTextureBindings).
+    virtual std::size_t maxFragmentTextures() const { return kMaxTextureBindings; }
+    // Whether every fragment invocation belongs to one primitive, so that an index into a texture array
+    // that is constant over each primitive may pick the texture: true for the software rasterizers, whose
+    // invocations never span two triangles; false for GPUs, which group fragments of several primitives.
+    virtual bool shadesPrimitivesApart() const { return true; }
+
 protected:
     explicit Device(DeviceKind kind) : _kind(kind) {}
 
@@ -961,9 +1044,18 @@ protected:
     makeDepthStencilState(const DepthStencilDescriptor& descriptor) = 0;
     // Shows a drawable's texture in a window (nothing headless).
     virtual void present(const Texture& texture, Window* window) = 0;
+    // A drawable that is the window's own back buffer, of the window's drawable size: passes draw straight
+    // into what the window shows and presenting only shows it. Null where the device has no such thing.
+    virtual std::shared_ptr<Texture> makeWindowSurface(const TextureDescriptor& descriptor, Window& window)
+    {
+        (void)descriptor, (void)window;
+        return nullptr;
+    }
 
 private:
+    friend class CommandBuffer;
     DeviceKind _kind;
+    int _layersSkippingFrames = 0; // MetalLayer keeps it
 };
 
 // A device that records instead of drawing.

@@ -25,8 +25,9 @@ std::shared_ptr<Window> Window::create(const std::string& title, int width, int 
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 5);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+    // Depth and stencil for passes drawn straight into the window (MetalLayer::setWindow).
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
 
     std::shared_ptr<Window> window(new Window());
     window->_window =
@@ -77,19 +78,53 @@ void Window::setSwapInterval(int interval)
         SDL_GL_SetSwapInterval(interval);
 }
 
+void Window::keepPresentedFrame(Size size)
+{
+    if (!_keepsPresentedFrame)
+        return;
+    _presentedFrame.assign(size.width * size.height * 4, 0);
+    _presentedFrameSize = size;
+    GLint readFramebuffer = 0;
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readFramebuffer);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    glReadPixels(0, 0, static_cast<GLsizei>(size.width), static_cast<GLsizei>(size.height), GL_RGBA,
+                 GL_UNSIGNED_BYTE, _presentedFrame.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(readFramebuffer));
+    // Rows come bottom first: turn them to top first.
+    const std::size_t row = size.width * 4;
+    std::vector<std::uint8_t> swap(row);
+    for (std::size_t y = 0; y < size.height / 2; ++y)
+    {
+        std::uint8_t* top = _presentedFrame.data() + y * row;
+        std::uint8_t* bottom = _presentedFrame.data() + (size.height - 1 - y) * row;
+        std::memcpy(swap.data(), top, row);
+        std::memcpy(top, bottom, row);
+        std::memcpy(bottom, swap.data(), row);
+    }
+}
+
 bool Window::makeCurrent()
 {
     return _context != nullptr && SDL_GL_MakeCurrent(_window, _context) == 0;
 }
 
 // The drawable's row 0 is the top of the picture; the window's framebuffer counts rows from the bottom,
-// so the blit turns the picture over.
+// so the blit turns the picture over. Texture 0 is the window's own back buffer, already drawn.
 void Window::present(unsigned int texture, std::size_t width, std::size_t height)
 {
+    const Size target = drawableSize();
+    if (texture == 0)
+    {
+        keepPresentedFrame(target);
+        SDL_GL_SwapWindow(_window);
+        return;
+    }
     if (_readFramebuffer == 0)
         glCreateFramebuffers(1, &_readFramebuffer);
     glNamedFramebufferTexture(_readFramebuffer, GL_COLOR_ATTACHMENT0, texture, 0);
-    const Size target = drawableSize();
     const auto w = static_cast<GLint>(width);
     const auto h = static_cast<GLint>(height);
     const auto targetWidth = static_cast<GLint>(target.width);
@@ -103,28 +138,7 @@ void Window::present(unsigned int texture, std::size_t width, std::size_t height
     glColorMaski(0, GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glBlitNamedFramebuffer(_readFramebuffer, 0, 0, 0, w, h, 0, targetHeight, targetWidth, 0,
                            GL_COLOR_BUFFER_BIT, filter);
-
-    if (_keepsPresentedFrame)
-    {
-        _presentedFrame.assign(target.width * target.height * 4, 0);
-        _presentedFrameSize = target;
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-        glReadBuffer(GL_BACK);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glPixelStorei(GL_PACK_ROW_LENGTH, 0);
-        glReadPixels(0, 0, targetWidth, targetHeight, GL_RGBA, GL_UNSIGNED_BYTE, _presentedFrame.data());
-        // Rows come bottom first: turn them to top first.
-        const std::size_t row = target.width * 4;
-        std::vector<std::uint8_t> swap(row);
-        for (std::size_t y = 0; y < target.height / 2; ++y)
-        {
-            std::uint8_t* top = _presentedFrame.data() + y * row;
-            std::uint8_t* bottom = _presentedFrame.data() + (target.height - 1 - y) * row;
-            std::memcpy(swap.data(), top, row);
-            std::memcpy(top, bottom, row);
-            std::memcpy(bottom, swap.data(), row);
-        }
-    }
+    keepPresentedFrame(target);
     SDL_GL_SwapWindow(_window);
     glNamedFramebufferTexture(_readFramebuffer, GL_COLOR_ATTACHMENT0, 0, 0);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(drawFramebuffer));

@@ -2,7 +2,8 @@
 
 // A desktop window with an OpenGL 4.5 (compatibility) context, through SDL2. An OpenGL device made on
 // it draws into its drawables as headless, and presenting a drawable blits it into the window (scaled to
-// the window's drawable size) and shows it.
+// the window's drawable size) and shows it; a drawable of the window's size on a framebuffer-only layer
+// is the window's back buffer itself, drawn straight into and shown without a copy.
 //
 //   auto window = platform::metal::Window::create("Velmora", 414, 896);   // null without a display
 //   auto device = platform::metal::createOpenGLDevice(window);
@@ -45,12 +46,14 @@ public:
     const std::vector<std::uint8_t>& presentedFrame() const { return _presentedFrame; }
     Size presentedFrameSize() const { return _presentedFrameSize; }
 
-    // Internal to the layer: makes the window's context current; shows a GL texture of the given size.
+    // Internal to the layer: makes the window's context current; shows a GL texture of the given size
+    // (0: the back buffer, drawn already).
     bool makeCurrent();
     void present(unsigned int texture, std::size_t width, std::size_t height);
 
 private:
     Window() = default;
+    void keepPresentedFrame(Size size);
 
     SDL_Window* _window = nullptr;
     void* _context = nullptr; // the SDL GL context

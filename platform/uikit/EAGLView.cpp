@@ -165,6 +165,8 @@ std::shared_ptr<KLEAGLView> KLEAGLView::viewWithFrame(CGRect frame, std::string_
     view->_layer->setPixelFormat(metal::PixelFormat::BGRA8Unorm);
     view->_layer->setFramebufferOnly(true);
     view->_layer->setWindow(window);
+    // A window goes on showing a still screen: unchanged frames are not drawn again.
+    view->_layer->setSkipsUnchangedFrames(window != nullptr);
     // The layer's drawable follows the view's bounds until the first layout.
     view->_layer->setDrawableSize({drawableSide(view->getWidth()), drawableSide(view->getHeight())});
     return view;
@@ -543,6 +545,12 @@ void KLEAGLView::handleEvents(const SDL_Event* events, std::size_t count)
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_CLOSE)
                 RunLoop::main().stop();
+            // What the window showed may be gone: the next frame is drawn even if unchanged.
+            else if (_layer && (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                                event.window.event == SDL_WINDOWEVENT_SHOWN ||
+                                event.window.event == SDL_WINDOWEVENT_RESTORED ||
+                                event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
+                _layer->setNeedsDisplay();
             break;
         case SDL_QUIT:
             RunLoop::main().stop();

@@ -2,7 +2,9 @@
 
 // The platform view the engine draws into, and its hidden text-input view.
 //
-// KLEAGLView owns the drawing layer (platform/metal) sized to its bounds times its content scale, turns
+// KLEAGLView owns the drawing layer (platform/metal) sized to its bounds times its content scale (in a
+// window the layer skips unchanged frames, and a window event that may have lost what the window showed
+// makes it draw the next one; MetalLayer::setSkipsUnchangedFrames turns that off), turns
 // window events into touches (SDL2 mouse buttons and fingers), forwards keyboard notifications and holds
 // the hidden KLInputView, which while first responder receives typed text, compositions and backspaces.
 // Everything goes to the delegates the engine's view installs: touches in surface pixels, keyboard
@@ -219,7 +221,8 @@ public:
 
     // Window events, in order: mouse buttons and motion with the left button held and fingers become
     // touches (runs of one phase go in one touch set), text input and editing and backspace go to the
-    // text-input view while it is first responder, and closing the window stops the main run loop.
+    // text-input view while it is first responder, closing the window stops the main run loop, and
+    // exposing, showing, restoring or resizing it has the next frame drawn.
     void handleEvents(const SDL_Event* events, std::size_t count);
     // Polls the window's events and handles them, then lays out when needed.
     void pumpEvents();

@@ -25,6 +25,11 @@ public:
     int getMaxTextureSize() const { return _maxTextureSize; }
     int getMaxTextureUnits() const { return _maxTextureUnits; }
     int getMaxSamplesAllowed() const { return _maxSamplesAllowed; }
+    // Textures one draw can sample in its fragment stage (at least 1 once init has run).
+    int getMaxFragmentTextures() const { return _maxFragmentTextures; }
+    // Whether a texture array may be indexed by a value that is constant over each primitive without
+    // breaking the shading of fragments next to another primitive's.
+    bool indexesTexturesPerPrimitive() const { return _indexesTexturesPerPrimitive; }
 
 protected:
     DeviceInfo() = default;
@@ -33,6 +38,8 @@ protected:
     int _maxTextureSize = 0;
     int _maxTextureUnits = 0;
     int _maxSamplesAllowed = 0;
+    int _maxFragmentTextures = 1;
+    bool _indexesTexturesPerPrimitive = false;
 };
 
 } // namespace kiln::backend

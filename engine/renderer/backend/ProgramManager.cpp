@@ -256,15 +256,15 @@ void ProgramManager::registerBuiltinPrograms()
                                *builtin.prefix + builtin.fragment, builtin.layout);
     }
 
-    // Textures that carry their alpha in a second texture draw with the separate-alpha variants.
+    // Textures that carry their alpha in a second texture draw with the separate-alpha variants, compiled
+    // when such a texture is first drawn.
     constexpr std::uint32_t separateAlpha = 2;
     ProgramStateRegistry* registry = ProgramStateRegistry::getInstance();
-    registry->registerProgram(ProgramType::POSITION_TEXTURE_COLOR, separateAlpha,
-                              getBuiltinProgram(ProgramType::POSITION_TEXTURE_COLOR_SEPARATE_ALPHA));
-    registry->registerProgram(ProgramType::GRAY_SCALE, separateAlpha,
-                              getBuiltinProgram(ProgramType::GRAY_SCALE_SEPARATE_ALPHA));
-    registry->registerProgram(ProgramType::HSV, separateAlpha,
-                              getBuiltinProgram(ProgramType::HSV_SEPARATE_ALPHA));
+    registry->registerBuiltinProgram(ProgramType::POSITION_TEXTURE_COLOR, separateAlpha,
+                                     ProgramType::POSITION_TEXTURE_COLOR_SEPARATE_ALPHA);
+    registry->registerBuiltinProgram(ProgramType::GRAY_SCALE, separateAlpha,
+                                     ProgramType::GRAY_SCALE_SEPARATE_ALPHA);
+    registry->registerBuiltinProgram(ProgramType::HSV, separateAlpha, ProgramType::HSV_SEPARATE_ALPHA);
 }
 
 } // namespace kiln::backend

@@ -81,6 +81,16 @@ void convertElements(const std::uint8_t* source, std::size_t sourceBytes, std::s
 
 } // namespace
 
+bool ProgramState::copyUniformsFrom(const ProgramState& other)
+{
+    if (other._vertexUniformBuffer.size() != _vertexUniformBuffer.size() ||
+        other._fragmentUniformBuffer.size() != _fragmentUniformBuffer.size())
+        return false;
+    _vertexUniformBuffer = other._vertexUniformBuffer;
+    _fragmentUniformBuffer = other._fragmentUniformBuffer;
+    return true;
+}
+
 void ProgramState::writeUniform(ShaderStage stage, int location, const void* data, std::size_t size)
 {
     if (location < 0)

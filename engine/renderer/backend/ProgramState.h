@@ -58,6 +58,9 @@ public:
     // Writes the bytes at the location of each stage the location names (vec3 and mat3 values are laid
     // out on 16-byte boundaries). A write is cut to what fits in the uniform and in its buffer.
     void setUniform(const UniformLocation& location, const void* data, std::size_t size);
+    // Both stages' uniform bytes from a state whose buffers have the same sizes; false, copying nothing,
+    // when the sizes differ.
+    bool copyUniformsFrom(const ProgramState& other);
     // (bytes, byte size) of a stage's buffer.
     std::pair<const std::uint8_t*, std::size_t> getVertexUniformBuffer() const;
     std::pair<const std::uint8_t*, std::size_t> getFragmentUniformBuffer() const;

@@ -22,13 +22,29 @@ ProgramStateRegistry* ProgramStateRegistry::getInstance()
 void ProgramStateRegistry::registerProgram(std::uint32_t programType, std::uint32_t textureSamplerFlags,
                                            Program* program)
 {
-    _registry[keyOf(programType, textureSamplerFlags)] = program;
+    _registry[keyOf(programType, textureSamplerFlags)] = {program, std::nullopt};
 }
 
-Program* ProgramStateRegistry::find(std::uint32_t programType, std::uint32_t textureSamplerFlags) const
+void ProgramStateRegistry::registerBuiltinProgram(std::uint32_t programType,
+                                                  std::uint32_t textureSamplerFlags,
+                                                  std::uint32_t substituteType)
+{
+    _registry[keyOf(programType, textureSamplerFlags)] = {nullptr, substituteType};
+}
+
+Program* ProgramStateRegistry::find(std::uint32_t programType, std::uint32_t textureSamplerFlags)
 {
     auto found = _registry.find(keyOf(programType, textureSamplerFlags));
-    return found != _registry.end() ? found->second : nullptr;
+    if (found == _registry.end())
+        return nullptr;
+    Substitute& substitute = found->second;
+    if (substitute.builtinType)
+    {
+        const std::uint32_t type = *substitute.builtinType;
+        substitute.builtinType.reset();
+        substitute.program = ProgramManager::getInstance()->getBuiltinProgram(type);
+    }
+    return substitute.program;
 }
 
 ProgramState* ProgramStateRegistry::newProgramState(std::uint32_t programType,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <unordered_map>
 
 #include "engine/base/Ref.h"
@@ -20,6 +21,10 @@ public:
 
     // Replaces an earlier program for the pair.
     void registerProgram(std::uint32_t programType, std::uint32_t textureSamplerFlags, Program* program);
+    // The built-in program of `substituteType` for the pair, made when first asked for (once: one that
+    // cannot be made leaves the pair to the type's own program).
+    void registerBuiltinProgram(std::uint32_t programType, std::uint32_t textureSamplerFlags,
+                                std::uint32_t substituteType);
     // Forgets every substitute (their programs are going away).
     void clearPrograms() { _registry.clear(); }
     // A new state (one reference, owned by the caller) over the registered program, else over the
@@ -30,9 +35,14 @@ public:
 
 private:
     ProgramStateRegistry() = default;
-    Program* find(std::uint32_t programType, std::uint32_t textureSamplerFlags) const;
+    Program* find(std::uint32_t programType, std::uint32_t textureSamplerFlags);
 
-    std::unordered_map<std::uint32_t, Program*> _registry;
+    struct Substitute
+    {
+        Program* program = nullptr;
+        std::optional<std::uint32_t> builtinType; // made on first use, then reset
+    };
+    std::unordered_map<std::uint32_t, Substitute> _registry;
 };
 
 } // namespace kiln::backend

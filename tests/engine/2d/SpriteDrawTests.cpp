@@ -106,7 +106,10 @@ TEST_F(SpriteDrawTest, SpritesOfOneTextureDrawInOneCallAndABatchInOne)
     Sprite* other = Sprite::createWithTexture(texture(16, 16, "other"));
     other->setPosition(32, 32);
     batched->addChild(other);
-    EXPECT_EQ(drawCalls(batched), 2u) << "another texture, another call";
+    EXPECT_EQ(drawCalls(batched), 1u) << "another texture of the same program shares the draw";
+    renderer->setBatchesAcrossTextures(false);
+    EXPECT_EQ(drawCalls(batched), 2u) << "without batching across textures, another texture, another call";
+    renderer->setBatchesAcrossTextures(true);
 }
 
 TEST_F(SpriteDrawTest, EmptyBatchesAndAtlasNodesQueueNothing)

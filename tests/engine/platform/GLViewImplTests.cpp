@@ -8,11 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/2d/LabelAtlas.h"
+#include "engine/2d/Scene.h"
 #include "engine/base/EventListener.h"
 #include "engine/base/IMEDispatcher.h"
+#include "engine/base/Scheduler.h"
 #include "engine/base/Touch.h"
 #include "engine/platform/apple/DirectorCaller.h"
 #include "engine/platform/apple/GLViewImpl.h"
+#include "engine/renderer/Texture2D.h"
 #include "engine/renderer/backend/Device.h"
 #include "engine/renderer/backend/metal/DeviceMTL.h"
 #include "platform/uikit/DisplayLink.h"
@@ -154,6 +158,51 @@ TEST_F(GLViewImplTest, LayoutResizesTheSurfaceAndDrawsAFrame)
     EXPECT_EQ(director->getTotalFrames(), frames + 1);
     EXPECT_EQ(eagl->layer()->drawableSize().width, 828u);
     EXPECT_EQ(eagl->layer()->drawableSize().height, 1792u);
+}
+
+TEST_F(GLViewImplTest, AStillScreenIsDrawnOnceAndALabelChangedEachSecondOnceASecond)
+{
+    const std::shared_ptr<platform::metal::MetalLayer>& layer = eagl->layer();
+    EXPECT_FALSE(layer->skipsUnchangedFrames()) << "headless, every frame is drawn";
+    layer->setSkipsUnchangedFrames(true);
+
+    // Digits from a 12-glyph strip starting at '.'.
+    const std::vector<std::uint8_t> glyphs(144 * 32 * 4, 255);
+    auto strip = RefPtr<Texture2D>::adopt(new Texture2D());
+    ASSERT_TRUE(strip->initWithData(glyphs.data(), glyphs.size(), backend::PixelFormat::RGBA8,
+                                    backend::PixelFormat::RGBA8, 144, 32, false));
+    Scene* scene = Scene::create();
+    LabelAtlas* label = LabelAtlas::create("0", strip.get(), 12, 32, '.');
+    ASSERT_NE(label, nullptr);
+    label->setPosition(100, 100);
+    scene->addChild(label);
+    int seconds = 0;
+    director->getScheduler()->schedule([&](float) { label->setString(std::to_string(++seconds)); }, label,
+                                       1.0f, false, "clock");
+    director->runWithScene(scene);
+
+    // The first frame (its time step is 0), then three seconds at 64 frames a second (a step the clock adds
+    // up exactly).
+    const std::uint64_t presented = layer->presentedFrames();
+    const std::uint64_t skipped = layer->skippedFrames();
+    for (int frame = 0; frame <= 3 * 64; ++frame)
+        director->mainLoop(1.0f / 64.0f);
+    EXPECT_EQ(seconds, 3);
+    EXPECT_EQ(layer->presentedFrames() - presented, 4u) << "the first frame and one a second";
+    EXPECT_EQ(layer->skippedFrames() - skipped, 3u * 64u - 3u);
+
+    // A window event that may have lost the picture has the next frame drawn.
+    handle({[]
+            {
+                SDL_Event event{};
+                event.type = SDL_WINDOWEVENT;
+                event.window.event = SDL_WINDOWEVENT_EXPOSED;
+                return event;
+            }()});
+    director->mainLoop(1.0f / 64.0f);
+    director->mainLoop(1.0f / 64.0f);
+    EXPECT_EQ(layer->presentedFrames() - presented, 5u);
+    EXPECT_EQ(layer->skippedFrames() - skipped, 3u * 64u - 2u);
 }
 
 TEST_F(GLViewImplTest, FingersBecomeTouchEventsInDesignPoints)

@@ -7,10 +7,14 @@
 
 #include <array>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "engine/renderer/CallbackCommand.h"
+#include "engine/renderer/CustomCommand.h"
 #include "engine/renderer/StencilStateManager.h"
+#include "engine/renderer/TextureSlotPrograms.h"
 #include "engine/renderer/backend/CommandBuffer.h"
 #include "tests/engine/renderer/RendererTestSupport.h"
 
@@ -268,6 +272,120 @@ TEST_F(RendererPixelTest, ATexturedQuadShowsItsTexels)
     EXPECT_EQ(region(pixels, 16, 8, 24, 16, {255, 255, 255, 128}), "") << "bottom right";
     EXPECT_EQ(at(pixels, 7, 8), (Pixel{0, 0, 0, 255}));
     EXPECT_EQ(at(pixels, 24, 23), (Pixel{0, 0, 0, 255}));
+}
+
+// Texture `i` of the slot tests: row 0 (top) (i * 13, 0, 0), (i * 13, 255, 0); row 1 (i * 13, 0, 255),
+// (i * 13, 255, 255).
+std::vector<std::uint8_t> slotTexels(int i)
+{
+    const auto r = static_cast<std::uint8_t>(i * 13);
+    return {r, 0, 0, 255, r, 255, 0, 255, r, 0, 255, 255, r, 255, 255, 255};
+}
+
+// The four texels of slot texture `i` over the 8 x 8 cell at (x, y).
+std::string showsSlotTexture(const backend::PixelBuffer& pixels, int x, int y, int i)
+{
+    const int r = i * 13;
+    const std::array<std::pair<Pixel, std::array<int, 2>>, 4> quarters = {{
+        {{r, 0, 0, 255}, {0, 4}},
+        {{r, 255, 0, 255}, {4, 4}},
+        {{r, 0, 255, 255}, {0, 0}},
+        {{r, 255, 255, 255}, {4, 0}},
+    }};
+    for (const auto& [colour, corner] : quarters)
+    {
+        for (int py = 0; py < 4; ++py)
+        {
+            for (int px = 0; px < 4; ++px)
+            {
+                const int cx = x + corner[0] + px;
+                const int cy = y + corner[1] + py;
+                const unsigned char* p =
+                    pixels.data.getBytes() +
+                    (static_cast<std::size_t>(pixels.height - 1 - cy) * pixels.width + cx) * 4;
+                if (Pixel{p[0], p[1], p[2], p[3]} != colour)
+                    return "texture " + std::to_string(i) + " at " + std::to_string(cx) + "," +
+                           std::to_string(cy);
+            }
+        }
+    }
+    return "";
+}
+
+TEST_F(RendererPixelTest, SpritesOverManyTexturesDrawTogetherAsTheyDrawApart)
+{
+    // 20 sprites over 18 textures (two used twice), more than one draw's slots.
+    constexpr int kTextures = TextureSlotPrograms::kMaxSlots + 2;
+    std::vector<backend::ProgramState*> programStates;
+    std::vector<backend::TextureBackend*> images;
+    for (int i = 0; i < kTextures; ++i)
+    {
+        programStates.push_back(programState());
+        images.push_back(texture(2, 2, slotTexels(i)));
+    }
+    const auto textureOf = [](int sprite) { return sprite < kTextures ? sprite : sprite - kTextures + 3; };
+    const auto sprites = [&]
+    {
+        for (int sprite = 0; sprite < kTextures + 2; ++sprite)
+        {
+            const int i = textureOf(sprite);
+            addQuad(quadAt(static_cast<float>(sprite % 8 * 8), static_cast<float>(sprite / 8 * 8), 8, 8),
+                    images[static_cast<std::size_t>(i)], programStates[static_cast<std::size_t>(i)]);
+        }
+    };
+    renderer->resetDrawCounters();
+    const backend::PixelBuffer together = frame(sprites, {0, 0, 0, 1}, "slots-together");
+    EXPECT_EQ(renderer->getDrawnBatches(), 2u);
+    for (int sprite = 0; sprite < kTextures + 2; ++sprite)
+        EXPECT_EQ(showsSlotTexture(together, sprite % 8 * 8, sprite / 8 * 8, textureOf(sprite)), "");
+
+    renderer->setBatchesAcrossTextures(false);
+    renderer->resetDrawCounters();
+    const backend::PixelBuffer apart = frame(sprites);
+    EXPECT_EQ(renderer->getDrawnBatches(), static_cast<std::uint64_t>(kTextures + 2));
+    ASSERT_EQ(apart.data.getSize(), together.data.getSize());
+    EXPECT_EQ(std::memcmp(apart.data.getBytes(), together.data.getBytes(), apart.data.getSize()), 0);
+}
+
+TEST_F(RendererPixelTest, BothWaysOfPickingTheSlotTextureSampleTheSlotsTexels)
+{
+    backend::ProgramState* base = programState();
+    backend::TextureBackend* images[3] = {texture(2, 2, slotTexels(1)), texture(2, 2, slotTexels(7)),
+                                          texture(2, 2, slotTexels(19))};
+    for (const bool indexed : {true, false})
+    {
+        TextureSlotPrograms programs(4, indexed);
+        backend::ProgramState* slotted = programs.slottedState(base, images, 3);
+        ASSERT_NE(slotted, nullptr) << indexed;
+        // Three quads side by side, sampling slots 2, 0 and 1.
+        std::vector<TextureSlotPrograms::SlottedVertex> vertices;
+        std::vector<std::uint16_t> indices;
+        const float slots[3] = {2, 0, 1};
+        for (int quad = 0; quad < 3; ++quad)
+        {
+            const TexturedQuad corners = quadAt(static_cast<float>(quad * 8), 0, 8, 8);
+            const auto first = static_cast<std::uint16_t>(vertices.size());
+            for (const TexturedVertex& corner : {corners.tl, corners.bl, corners.tr, corners.br})
+                vertices.push_back({corner, slots[quad]});
+            for (const int index : {0, 1, 2, 3, 2, 1})
+                indices.push_back(static_cast<std::uint16_t>(first + index));
+        }
+        CustomCommand command;
+        command.init(0);
+        command.setDrawType(CustomCommand::DrawType::ELEMENT);
+        command.getPipelineDescriptor().programState = slotted;
+        command.createVertexBuffer(sizeof(TextureSlotPrograms::SlottedVertex), vertices.size(),
+                                   backend::BufferUsage::STATIC);
+        command.updateVertexBuffer(vertices.data(), vertices.size() * sizeof(vertices[0]));
+        command.createIndexBuffer(backend::IndexFormat::U_SHORT, indices.size(),
+                                  backend::BufferUsage::STATIC);
+        command.updateIndexBuffer(indices.data(), indices.size() * sizeof(indices[0]));
+        const backend::PixelBuffer pixels = frame([&] { renderer->addCommand(&command); }, {0, 0, 0, 1},
+                                                  indexed ? "slots-indexed" : "slots-chained");
+        EXPECT_EQ(showsSlotTexture(pixels, 0, 0, 19), "") << indexed;
+        EXPECT_EQ(showsSlotTexture(pixels, 8, 0, 1), "") << indexed;
+        EXPECT_EQ(showsSlotTexture(pixels, 16, 0, 7), "") << indexed;
+    }
 }
 
 } // namespace

@@ -44,6 +44,24 @@ protected:
 
     static std::vector<const Record*> draws() { return test::recording().draws(); }
 
+    // A frame of what `add` queues draws batches of these index counts.
+    struct BatchCase
+    {
+        const char* name;
+        std::function<void()> add;
+        std::vector<std::size_t> counts;
+    };
+    template <std::size_t N> void expectBatches(const BatchCase (&cases)[N])
+    {
+        for (const BatchCase& c : cases)
+        {
+            renderer->resetDrawCounters();
+            frame(c.add);
+            EXPECT_EQ(indexCounts(), c.counts) << c.name;
+            EXPECT_EQ(renderer->getDrawnBatches(), c.counts.size()) << c.name;
+        }
+    }
+
     static std::vector<std::size_t> indexCounts()
     {
         std::vector<std::size_t> counts;
@@ -160,6 +178,7 @@ TEST_F(RendererTest, TheFrameClearRunsFirstAndClearsTheCurrentTarget)
 
 TEST_F(RendererTest, ConsecutiveEqualMaterialsMergeAndAnythingElseBreaksTheBatch)
 {
+    renderer->setBatchesAcrossTextures(false); // material ids alone decide
     backend::ProgramState* a = programState();
     backend::ProgramState* a2 = programState(); // same program, same uniforms: equal batch id
     backend::ProgramState* b = programState();
@@ -173,14 +192,8 @@ TEST_F(RendererTest, ConsecutiveEqualMaterialsMergeAndAnythingElseBreaksTheBatch
     custom.setDrawType(CustomCommand::DrawType::ARRAY);
     custom.getPipelineDescriptor().programState = a;
 
-    struct Case
-    {
-        const char* name;
-        std::function<void()> add;
-        std::vector<std::size_t> counts;
-    };
     const TexturedQuad q = quadAt(0, 0, 4, 4);
-    const Case cases[] = {
+    const BatchCase cases[] = {
         {"same texture, other state object",
          [&]
          {
@@ -236,13 +249,7 @@ TEST_F(RendererTest, ConsecutiveEqualMaterialsMergeAndAnythingElseBreaksTheBatch
          },
          {6, 12}},
     };
-    for (const Case& c : cases)
-    {
-        renderer->resetDrawCounters();
-        frame(c.add);
-        EXPECT_EQ(indexCounts(), c.counts) << c.name;
-        EXPECT_EQ(renderer->getDrawnBatches(), c.counts.size()) << c.name;
-    }
+    expectBatches(cases);
 
     // The texture change: each batch binds its own texture, at growing offsets in one index buffer.
     frame(
@@ -263,8 +270,101 @@ TEST_F(RendererTest, ConsecutiveEqualMaterialsMergeAndAnythingElseBreaksTheBatch
     EXPECT_EQ(blend.destinationRGBBlendFactor, platform::metal::BlendFactor::OneMinusSourceAlpha);
 }
 
+TEST_F(RendererTest, TrianglesOverDifferentTexturesShareADrawWhileTheirSlotsLast)
+{
+    const int slots = TextureSlotPrograms::kMaxSlots; // the recording device samples up to 16 at once
+    std::vector<backend::ProgramState*> programStates;
+    std::vector<backend::TextureBackend*> images;
+    for (int i = 0; i <= slots; ++i)
+    {
+        programStates.push_back(programState());
+        images.push_back(texture(1, 1, {static_cast<std::uint8_t>(i), 0, 0, 255}));
+    }
+    backend::ProgramState* alphaTest = programState(backend::ProgramType::POSITION_TEXTURE_COLOR_ALPHA_TEST);
+    backend::ProgramState* separateAlpha =
+        programState(backend::ProgramType::POSITION_TEXTURE_COLOR_SEPARATE_ALPHA);
+    backend::ProgramState* moved = programState();
+    const Mat4 shifted = Mat4::IDENTITY;
+    moved->setUniform(moved->getUniformLocation(backend::Uniform::MVP_MATRIX), shifted.m, sizeof(shifted.m));
+    const BlendFunc additive{BlendFactor::SRC_ALPHA, BlendFactor::ONE};
+    const TexturedQuad q = quadAt(0, 0, 4, 4);
+
+    const BatchCase cases[] = {
+        {"textures taking turns",
+         [&]
+         {
+             addQuad(q, images[0], programStates[0]);
+             addQuad(q, images[1], programStates[1]);
+             addQuad(q, images[0], programStates[0]);
+         },
+         {18}},
+        {"one texture more than the slots",
+         [&]
+         {
+             for (int i = 0; i <= slots; ++i)
+                 addQuad(q, images[static_cast<std::size_t>(i)], programStates[static_cast<std::size_t>(i)]);
+         },
+         {static_cast<std::size_t>(slots) * 6, 6}},
+        {"other uniforms",
+         [&] { addQuad(q, images[0], programStates[0]), addQuad(q, images[1], moved); },
+         {6, 6}},
+        {"other blend",
+         [&] { addQuad(q, images[0], programStates[0]), addQuad(q, images[1], programStates[1], additive); },
+         {6, 6}},
+        {"other program",
+         [&] { addQuad(q, images[0], programStates[0]), addQuad(q, images[1], alphaTest); },
+         {6, 6}},
+        {"a separate alpha texture",
+         [&] { addQuad(q, images[0], programStates[0]), addQuad(q, images[1], separateAlpha); },
+         {6, 6}},
+        {"skip batching",
+         [&]
+         {
+             addQuad(q, images[0], programStates[0]);
+             addQuad(q, images[1], programStates[1])->setSkipBatching(true);
+             addQuad(q, images[2], programStates[2]);
+         },
+         {6, 6, 6}},
+    };
+    expectBatches(cases);
+
+    // The shared draw binds each texture once, in first-use order, and every vertex carries its slot
+    // after the sprite vertex.
+    frame(
+        [&]
+        {
+            addQuad(quadAt(0, 0, 4, 4), images[2], programStates[2]);
+            addQuad(quadAt(4, 0, 4, 4), images[1], programStates[1]);
+            addQuad(quadAt(8, 0, 4, 4), images[2], programStates[2]);
+        });
+    const auto recorded = draws();
+    ASSERT_EQ(recorded.size(), 1u);
+    const platform::metal::EncoderState& state = recorded[0]->state;
+    EXPECT_EQ(state.fragmentTextures[0].get(), images[2]->getHandler());
+    EXPECT_EQ(state.fragmentTextures[1].get(), images[1]->getHandler());
+    const auto& layout = state.pipeline->descriptor().vertexDescriptor;
+    ASSERT_TRUE(layout);
+    ASSERT_EQ(layout->layouts[0].stride, sizeof(TextureSlotPrograms::SlottedVertex));
+    const auto* vertices =
+        static_cast<const TextureSlotPrograms::SlottedVertex*>(state.vertexBuffers[0].buffer->contents());
+    ASSERT_NE(vertices, nullptr);
+    vertices += state.vertexBuffers[0].offset / sizeof(TextureSlotPrograms::SlottedVertex);
+    const float expected[3] = {0, 1, 0};
+    for (int quad = 0; quad < 3; ++quad)
+    {
+        for (int corner = 0; corner < 4; ++corner)
+        {
+            const TextureSlotPrograms::SlottedVertex& v = vertices[quad * 4 + corner];
+            EXPECT_EQ(v.slot, expected[quad]) << quad;
+            EXPECT_GE(v.vertex.vertices.x, static_cast<float>(quad * 4)) << quad;
+            EXPECT_LE(v.vertex.vertices.x, static_cast<float>(quad * 4 + 4)) << quad;
+        }
+    }
+}
+
 TEST_F(RendererTest, AFlushOfMoreBatchesThanTheInitialListDrawsThemAll)
 {
+    renderer->setBatchesAcrossTextures(false); // every texture change starts a batch
     backend::ProgramState* programStates[2] = {programState(), programState()};
     backend::TextureBackend* images[2] = {texture(1, 1, {255, 0, 0, 255}), texture(1, 1, {0, 255, 0, 255})};
     const int count = 2 * Renderer::INITIAL_BATCH_CAPACITY + 1;

@@ -8,4 +8,5 @@ velmora_tests(kiln_renderer_tests
     TextureAtlasTests.cpp
     TextureCacheTests.cpp
     TextureCubeTests.cpp
+    TextureSlotProgramsTests.cpp
   DEPS kiln_renderer kiln_director kiln_backend_metal kiln_backend PNG::PNG)

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace platform::metal
@@ -262,6 +263,125 @@ TEST_F(GLTest, TextureRowZeroIsSampledAtTheTopAndRenderedTexturesToo)
         EXPECT_EQ(at(pixels, 4, 1, 0), (Pixel{255, 0, 0, 255}));
         EXPECT_EQ(at(pixels, 4, 1, 3), (Pixel{0, 0, 255, 255}));
     }
+}
+
+TEST_F(GLTest, DepthAndStencilClearsHoldForLaterPassesThatLoadThem)
+{
+    const auto color = target(8, 8);
+    const auto planes = target(8, 8, PixelFormat::Depth32Float_Stencil8);
+    const auto state = pipeline(kColorFragment, PixelFormat::RGBA8Unorm, true);
+    ASSERT_TRUE(state);
+    const std::vector<std::uint8_t> block = identityBlock();
+    auto pass = [&](LoadAction planeLoad)
+    {
+        RenderPassDescriptor descriptor;
+        descriptor.colorAttachments[0].texture = color;
+        descriptor.colorAttachments[0].loadAction = LoadAction::Load;
+        descriptor.depthAttachment = {planes, 0, planeLoad, StoreAction::Store, 0.25};
+        descriptor.stencilAttachment = {planes, 0, planeLoad, StoreAction::Store, 3};
+        return descriptor;
+    };
+    DepthStencilDescriptor less;
+    less.depthCompareFunction = CompareFunction::Less;
+    less.depthWriteEnabled = true;
+    DepthStencilDescriptor equal;
+    StencilDescriptor equalFace;
+    equalFace.stencilCompareFunction = CompareFunction::Equal;
+    equal.frontFaceStencil = equal.backFaceStencil = equalFace;
+
+    // The first pass clears both planes and draws without touching them; the second loads them, its
+    // first draw using neither.
+    std::shared_ptr<CommandBuffer> commands = _queue->commandBuffer();
+    RenderPassDescriptor first = pass(LoadAction::Clear);
+    first.colorAttachments[0].loadAction = LoadAction::Clear;
+    first.colorAttachments[0].clearColor = {1, 0, 0, 1};
+    auto encoder = commands->renderCommandEncoder(first);
+    encoder->setRenderPipelineState(state);
+    encoder->setVertexBytes(block.data(), block.size(), 1);
+    encoder->setVertexBuffer(quad(-1, -1, 1, 1, {255, 0, 0, 255}), 0, 0);
+    encoder->drawPrimitives(PrimitiveType::Triangle, 0, 6);
+    encoder->endEncoding();
+    encoder.reset();
+    encoder = commands->renderCommandEncoder(pass(LoadAction::Load));
+    encoder->setRenderPipelineState(state);
+    encoder->setVertexBytes(block.data(), block.size(), 1);
+    encoder->setVertexBuffer(quad(-1, -1, 1, 1, {255, 0, 0, 255}, 0.9f), 0, 0);
+    encoder->drawPrimitives(PrimitiveType::Triangle, 0, 6);
+    encoder->setDepthStencilState(s_device->newDepthStencilState(less));
+    // Bottom half: nearer than the cleared 0.25 on the left, farther on the right.
+    encoder->setVertexBuffer(quad(-1, -1, 0, 0, {0, 255, 0, 255}, 0.1f), 0, 0);
+    encoder->drawPrimitives(PrimitiveType::Triangle, 0, 6);
+    encoder->setVertexBuffer(quad(0, -1, 1, 0, {0, 255, 0, 255}, 0.5f), 0, 0);
+    encoder->drawPrimitives(PrimitiveType::Triangle, 0, 6);
+    // Top half: drawn only where the stencil holds the cleared 3.
+    encoder->setDepthStencilState(s_device->newDepthStencilState(equal));
+    encoder->setStencilReferenceValues(3, 3);
+    encoder->setVertexBuffer(quad(-1, 0, 0, 1, {0, 0, 255, 255}), 0, 0);
+    encoder->drawPrimitives(PrimitiveType::Triangle, 0, 6);
+    encoder->setStencilReferenceValues(2, 2);
+    encoder->setVertexBuffer(quad(0, 0, 1, 1, {0, 0, 255, 255}), 0, 0);
+    encoder->drawPrimitives(PrimitiveType::Triangle, 0, 6);
+    encoder->endEncoding();
+    commands->commit();
+    commands->waitUntilCompleted();
+
+    const std::vector<std::uint8_t> pixels = read(color);
+    EXPECT_EQ(at(pixels, 8, 1, 1), (Pixel{0, 0, 255, 255})); // stencil 3 passes
+    EXPECT_EQ(at(pixels, 8, 6, 1), (Pixel{255, 0, 0, 255})); // stencil 2 fails
+    EXPECT_EQ(at(pixels, 8, 1, 6), (Pixel{0, 255, 0, 255})); // nearer than the clear
+    EXPECT_EQ(at(pixels, 8, 6, 6), (Pixel{255, 0, 0, 255})); // behind it
+}
+
+TEST_F(GLTest, EveryDrawOfAPassOfManyLandsInItsPlace)
+{
+    // A pass of 32 x 32 draws, each filling one pixel with a colour of its own, in the order drawn over
+    // a second round that paints the odd pixels again: the driver is handed them in runs.
+    constexpr std::size_t side = 32;
+    const auto color = target(side, side);
+    const auto state = pipeline(kColorFragment);
+    ASSERT_TRUE(state);
+    const auto colorOf = [](std::size_t i, bool again)
+    {
+        return Pixel{static_cast<std::uint8_t>(i % 256), static_cast<std::uint8_t>(i / 256 * 60),
+                     static_cast<std::uint8_t>(again ? 255 : 0), 255};
+    };
+    std::vector<Vertex> vertices;
+    for (int round = 0; round < 2; ++round)
+    {
+        for (std::size_t i = 0; i < side * side; ++i)
+        {
+            const float step = 2.0F / side;
+            const float left = -1 + static_cast<float>(i % side) * step;
+            const float top = 1 - static_cast<float>(i / side) * step;
+            const Pixel c = colorOf(i, round == 1);
+            for (const auto& [x, y] : {std::pair{left, top - step},
+                                       {left + step, top - step},
+                                       {left, top},
+                                       {left + step, top - step},
+                                       {left + step, top},
+                                       {left, top}})
+                vertices.push_back({{x, y, 0}, {c[0], c[1], c[2], c[3]}});
+        }
+    }
+    auto buffer = s_device->newBuffer(vertices.size() * sizeof(Vertex), ResourceStorageModeShared);
+    std::memcpy(buffer->contents(), vertices.data(), vertices.size() * sizeof(Vertex));
+    const std::vector<std::uint8_t> block = identityBlock();
+    std::shared_ptr<CommandBuffer> commands;
+    auto encoder = begin(commands, color);
+    encoder->setRenderPipelineState(state);
+    encoder->setVertexBytes(block.data(), block.size(), 1);
+    encoder->setVertexBuffer(buffer, 0, 0);
+    for (std::size_t i = 0; i < side * side; ++i)
+        encoder->drawPrimitives(PrimitiveType::Triangle, i * 6, 6);
+    for (std::size_t i = 1; i < side * side; i += 2)
+        encoder->drawPrimitives(PrimitiveType::Triangle, (side * side + i) * 6, 6);
+    encoder->endEncoding();
+    commands->commit();
+    commands->waitUntilCompleted();
+
+    const std::vector<std::uint8_t> pixels = read(color);
+    for (std::size_t i = 0; i < side * side; ++i)
+        ASSERT_EQ(at(pixels, side, i % side, i / side), colorOf(i, i % 2 == 1)) << "draw " << i;
 }
 
 TEST_F(GLTest, CompletionWaitsForTheFence)

@@ -1,5 +1,6 @@
 #include "platform/metal/Metal.h"
 #include "platform/metal/Recording.h"
+#include "tests/platform/metal/TestShaders.h"
 
 #include <gtest/gtest.h>
 
@@ -34,37 +35,15 @@ private:
     std::vector<std::string> _lines;
 };
 
-constexpr const char* kVertexSource = "#version 100\n"
-                                      "#pragma metal entry vertex xlatMtlMain1\n"
-                                      "#pragma metal input a_position 0\n"
-                                      "#pragma metal uniform u_MVPMatrix float 4 4 0 0\n"
-                                      "#pragma metal uniforms 64\n"
-                                      "#line 1\n"
-                                      "attribute vec4 a_position; uniform mat4 u_MVPMatrix;\n"
-                                      "void main() { gl_Position = u_MVPMatrix * a_position; }\n";
-constexpr const char* kFragmentSource = "#version 100\n"
-                                        "#pragma metal entry fragment xlatMtlMain2\n"
-                                        "#pragma metal texture u_tex0 2d 0 3\n"
-                                        "#pragma metal uniforms 0\n"
-                                        "#line 1\n"
-                                        "precision mediump float; uniform sampler2D u_tex0;\n"
-                                        "void main() { gl_FragColor = texture2D(u_tex0, vec2(0.0)); }\n";
+using test::kFirstTexelFragment;
+using test::kMatrixVertex;
 
 class RecordingTest : public ::testing::Test
 {
 protected:
     std::shared_ptr<RenderPipelineState> pipeline(std::size_t stride)
     {
-        RenderPipelineDescriptor descriptor;
-        descriptor.vertexFunction = _device->newLibrary(kVertexSource, nullptr)->newFunction("xlatMtlMain1");
-        descriptor.fragmentFunction =
-            _device->newLibrary(kFragmentSource, nullptr)->newFunction("xlatMtlMain2");
-        VertexDescriptor vertex;
-        vertex.attributes[0] = {VertexFormat::Float2, 0, 0};
-        vertex.layouts[0].stride = stride;
-        descriptor.vertexDescriptor = vertex;
-        descriptor.colorAttachments[0].pixelFormat = PixelFormat::RGBA8Unorm;
-        return _device->newRenderPipelineState(descriptor, nullptr);
+        return test::firstTexelPipeline(*_device, stride, PixelFormat::RGBA8Unorm);
     }
 
     std::shared_ptr<Texture> target(std::size_t width, std::size_t height)
@@ -93,7 +72,7 @@ TEST(ShaderInterface, BindingLinesAreRead)
 {
     ShaderInterface interface;
     std::string error;
-    ASSERT_TRUE(parseShaderInterface(kVertexSource, interface, error)) << error;
+    ASSERT_TRUE(parseShaderInterface(kMatrixVertex, interface, error)) << error;
     EXPECT_EQ(interface.stage, ShaderStage::Vertex);
     EXPECT_EQ(interface.entryName, "xlatMtlMain1");
     ASSERT_EQ(interface.inputs.size(), 1u);
@@ -101,7 +80,7 @@ TEST(ShaderInterface, BindingLinesAreRead)
     ASSERT_EQ(interface.uniforms.size(), 1u);
     EXPECT_EQ(interface.uniforms[0].matrixColumns, 4);
     EXPECT_EQ(interface.uniformBlockSize, 64);
-    ASSERT_TRUE(parseShaderInterface(kFragmentSource, interface, error));
+    ASSERT_TRUE(parseShaderInterface(kFirstTexelFragment, interface, error));
     ASSERT_EQ(interface.textures.size(), 1u);
     EXPECT_EQ(interface.textures[0].binding, 3);
 
@@ -142,7 +121,7 @@ TEST_F(RecordingTest, TheDeviceRefusesWhatItCannotMake)
     RenderPipelineDescriptor empty;
     EXPECT_EQ(_device->newRenderPipelineState(empty, &error), nullptr);
     EXPECT_EQ(error, "no vertex function");
-    const auto library = _device->newLibrary(kVertexSource, &error);
+    const auto library = _device->newLibrary(kMatrixVertex, &error);
     ASSERT_TRUE(library);
     EXPECT_FALSE(library->newFunction("main"));
     // A full mip chain of 8 x 2 has four levels.

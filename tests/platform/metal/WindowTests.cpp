@@ -43,13 +43,33 @@ bool haveDisplay()
     return (x11 != nullptr && *x11 != '\0') || (wayland != nullptr && *wayland != '\0');
 }
 
+// A process has one OpenGL context: its tests share one window and its device.
+struct Shared
+{
+    std::shared_ptr<Window> window;
+    std::shared_ptr<Device> device;
+};
+
+const Shared& shared()
+{
+    static const Shared made = []
+    {
+        Shared opened;
+        opened.window = Window::create("Velmora window test", 64, 48);
+        if (opened.window)
+            opened.device = createOpenGLDevice(opened.window);
+        return opened;
+    }();
+    return made;
+}
+
 TEST(Window, AFrameInTheWindowHasTheHeadlessPixels)
 {
     if (!haveDisplay())
         GTEST_SKIP() << "no display";
-    std::shared_ptr<Window> window = Window::create("Velmora window test", 64, 48);
+    const std::shared_ptr<Window>& window = shared().window;
     ASSERT_TRUE(window) << "a display is set but no window opened";
-    std::shared_ptr<Device> device = createOpenGLDevice(window);
+    const std::shared_ptr<Device>& device = shared().device;
     ASSERT_TRUE(device);
     const Size size = window->drawableSize();
     ASSERT_GT(size.width, 0u);
@@ -117,6 +137,220 @@ TEST(Window, AFrameInTheWindowHasTheHeadlessPixels)
     EXPECT_EQ(pixel(3, size.height / 2 - 1), (std::array<int, 4>{255, 0, 0, 255}));
     EXPECT_EQ(pixel(3, size.height / 2), (std::array<int, 4>{0, 0, 255, 255}));
     EXPECT_EQ(pixel(3, size.height - 1), (std::array<int, 4>{0, 0, 255, 255}));
+}
+
+// The same frame drawn offscreen and straight into the window's back buffer (a framebuffer-only layer
+// of the window's size): depth and stencil from the window's own planes, the viewport and the scissor
+// turned to the window's rows, culling by the same winding.
+class WindowSurface : public ::testing::Test
+{
+protected:
+    struct Vertex3
+    {
+        float position[3];
+        float color[4];
+    };
+
+    void SetUp() override
+    {
+        if (!haveDisplay())
+            GTEST_SKIP() << "no display";
+        window = shared().window;
+        ASSERT_TRUE(window) << "a display is set but no window opened";
+        device = shared().device;
+        ASSERT_TRUE(device);
+        size = window->drawableSize();
+        ASSERT_GT(size.width, 0u);
+        window->setKeepsPresentedFrame(true);
+
+        RenderPipelineDescriptor pipeline;
+        std::string error;
+        pipeline.vertexFunction = device->newLibrary(kVertex, &error)->newFunction("xlatMtlMain1");
+        pipeline.fragmentFunction =
+            device->newLibrary(test::kColorFragment, &error)->newFunction("xlatMtlMain2");
+        VertexDescriptor vertex;
+        vertex.attributes[0] = {VertexFormat::Float3, 0, 0};
+        vertex.attributes[1] = {VertexFormat::Float4, 12, 0};
+        vertex.layouts[0].stride = sizeof(Vertex3);
+        pipeline.vertexDescriptor = vertex;
+        pipeline.colorAttachments[0].pixelFormat = PixelFormat::BGRA8Unorm;
+        pipeline.depthAttachmentPixelFormat = PixelFormat::Depth24Unorm_Stencil8;
+        pipeline.stencilAttachmentPixelFormat = PixelFormat::Depth24Unorm_Stencil8;
+        state = device->newRenderPipelineState(pipeline, &error);
+        ASSERT_TRUE(state) << error;
+
+        TextureDescriptor planes = TextureDescriptor::texture2DDescriptor(PixelFormat::Depth24Unorm_Stencil8,
+                                                                          size.width, size.height, false);
+        planes.usage = TextureUsageRenderTarget;
+        planes.resourceOptions = ResourceStorageModePrivate;
+        depthStencil = device->newTexture(planes);
+        ASSERT_TRUE(depthStencil);
+
+        DepthStencilDescriptor less;
+        less.depthCompareFunction = CompareFunction::Less;
+        less.depthWriteEnabled = true;
+        StencilDescriptor mark;
+        mark.depthStencilPassOperation = StencilOperation::Replace;
+        less.frontFaceStencil = mark;
+        less.backFaceStencil = mark;
+        markingDepth = device->newDepthStencilState(less);
+        DepthStencilDescriptor marked;
+        StencilDescriptor equal;
+        equal.stencilCompareFunction = CompareFunction::Equal;
+        marked.frontFaceStencil = equal;
+        marked.backFaceStencil = equal;
+        onMarked = device->newDepthStencilState(marked);
+        always = device->newDepthStencilState(DepthStencilDescriptor{});
+
+        // Quads across the picture at a depth and colour, in clip space; a turned one is wound both ways.
+        const auto quad = [](float bottom, float top, float z, std::array<float, 4> c, bool turned)
+        {
+            std::array<Vertex3, 6> q = {{{{-1, bottom, z}, {c[0], c[1], c[2], c[3]}},
+                                         {{1, bottom, z}, {c[0], c[1], c[2], c[3]}},
+                                         {{-1, top, z}, {c[0], c[1], c[2], c[3]}},
+                                         {{1, bottom, z}, {c[0], c[1], c[2], c[3]}},
+                                         {{1, top, z}, {c[0], c[1], c[2], c[3]}},
+                                         {{-1, top, z}, {c[0], c[1], c[2], c[3]}}}};
+            if (turned)
+                std::swap(q[4], q[5]);
+            return q;
+        };
+        std::vector<Vertex3> all;
+        for (const auto& q : {quad(0, 1, 0.5F, {1, 0, 0, 1}, false), quad(-1, 1, 0.8F, {0, 1, 0, 1}, false),
+                              quad(-1, 1, 0, {1, 1, 0, 1}, false), quad(-1, 1, 0, {1, 1, 1, 1}, false),
+                              quad(-1, 1, 0, {0, 1, 1, 1}, true)})
+            all.insert(all.end(), q.begin(), q.end());
+        vertices = device->newBuffer(all.size() * sizeof(Vertex3), ResourceStorageModeShared);
+        std::memcpy(vertices->contents(), all.data(), all.size() * sizeof(Vertex3));
+        queue = device->newCommandQueue();
+    }
+
+    // Over a blue clear: the upper half red, marking the stencil, nearer than the green drawn over
+    // everything next; yellow on the marked half scissored to the left; white scissored to the lowest
+    // quarter's right; cyan in a viewport of the lower left quarter, one of its triangles culled.
+    void encodeFrame(CommandBuffer& commands, const std::shared_ptr<Texture>& target)
+    {
+        RenderPassDescriptor pass;
+        pass.colorAttachments[0].texture = target;
+        pass.colorAttachments[0].loadAction = LoadAction::Clear;
+        pass.colorAttachments[0].clearColor = {0, 0, 1, 1};
+        pass.depthAttachment.texture = depthStencil;
+        pass.depthAttachment.loadAction = LoadAction::Clear;
+        pass.depthAttachment.clearDepth = 1;
+        pass.stencilAttachment.texture = depthStencil;
+        pass.stencilAttachment.loadAction = LoadAction::Clear;
+        pass.stencilAttachment.clearStencil = 0;
+        std::shared_ptr<RenderCommandEncoder> encoder = commands.renderCommandEncoder(pass);
+        const std::size_t w = size.width;
+        const std::size_t h = size.height;
+        encoder->setRenderPipelineState(state);
+        encoder->setVertexBuffer(vertices, 0, 0);
+        encoder->setDepthStencilState(markingDepth);
+        encoder->setStencilReferenceValues(1, 1);
+        encoder->drawPrimitives(PrimitiveType::Triangle, 0, 6);
+        encoder->setStencilReferenceValues(0, 0);
+        encoder->drawPrimitives(PrimitiveType::Triangle, 6, 6);
+        encoder->setStencilReferenceValues(1, 1);
+        encoder->setDepthStencilState(onMarked);
+        encoder->setScissorRect({0, 0, w / 2, h});
+        encoder->drawPrimitives(PrimitiveType::Triangle, 12, 6);
+        encoder->setDepthStencilState(always);
+        encoder->setScissorRect({w / 2, h - h / 4, w - w / 2, h / 4});
+        encoder->drawPrimitives(PrimitiveType::Triangle, 18, 6);
+        encoder->setScissorRect({0, 0, w, h});
+        encoder->setViewport({0, static_cast<double>(h / 2), static_cast<double>(w / 2),
+                              static_cast<double>(h - h / 2), 0, 1});
+        encoder->setCullMode(CullMode::Back);
+        encoder->setFrontFacingWinding(Winding::CounterClockwise);
+        encoder->drawPrimitives(PrimitiveType::Triangle, 24, 6);
+        encoder->endEncoding();
+    }
+
+    // What the window shows after a frame on a layer, framebuffer-only or not; `read` receives the
+    // drawable's texels (R, G, B, A), none where it cannot be read.
+    std::vector<std::uint8_t> present(bool framebufferOnly, std::vector<std::uint8_t>* read)
+    {
+        auto layer = MetalLayer::create();
+        layer->setDevice(device);
+        layer->setWindow(window);
+        layer->setFramebufferOnly(framebufferOnly);
+        layer->setDrawableSize(size);
+        std::shared_ptr<Drawable> drawable = layer->nextDrawable();
+        if (!drawable)
+            return {};
+        std::shared_ptr<CommandBuffer> commands = queue->commandBuffer();
+        encodeFrame(*commands, drawable->texture());
+        commands->presentDrawable(drawable);
+        commands->commit();
+        commands->waitUntilCompleted();
+        if (read != nullptr)
+            *read = texels(*drawable->texture());
+        return window->presentedFrame();
+    }
+
+    std::vector<std::uint8_t> texels(Texture& texture) const
+    {
+        std::vector<std::uint8_t> bytes(size.width * size.height * 4);
+        if (!texture.getBytes(bytes.data(), size.width * 4, {0, 0, size.width, size.height}, 0))
+            return {};
+        for (std::size_t i = 0; i < bytes.size(); i += 4)
+            std::swap(bytes[i], bytes[i + 2]);
+        return bytes;
+    }
+
+    std::shared_ptr<Window> window;
+    std::shared_ptr<Device> device;
+    Size size;
+    std::shared_ptr<RenderPipelineState> state;
+    std::shared_ptr<Texture> depthStencil;
+    std::shared_ptr<DepthStencilState> markingDepth;
+    std::shared_ptr<DepthStencilState> onMarked;
+    std::shared_ptr<DepthStencilState> always;
+    std::shared_ptr<Buffer> vertices;
+    std::shared_ptr<CommandQueue> queue;
+};
+
+TEST_F(WindowSurface, AFrameDrawnStraightIntoTheWindowShowsWhatTheOffscreenFrameShows)
+{
+    std::vector<std::uint8_t> offscreen;
+    const std::vector<std::uint8_t> copied = present(false, &offscreen);
+    ASSERT_FALSE(offscreen.empty());
+    EXPECT_EQ(copied, offscreen);
+    const auto pixel = [&](std::size_t x, std::size_t y)
+    {
+        const std::uint8_t* p = offscreen.data() + (y * size.width + x) * 4;
+        return std::array<int, 4>{p[0], p[1], p[2], p[3]};
+    };
+    const std::size_t w = size.width;
+    const std::size_t h = size.height;
+    const auto red = std::array<int, 4>{255, 0, 0, 255};
+    const auto green = std::array<int, 4>{0, 255, 0, 255};
+    const auto yellow = std::array<int, 4>{255, 255, 0, 255};
+    const auto white = std::array<int, 4>{255, 255, 255, 255};
+    const auto cyan = std::array<int, 4>{0, 255, 255, 255};
+    EXPECT_EQ(pixel(1, 1), yellow);                // on the marked half, left of the scissor's edge
+    EXPECT_EQ(pixel(w / 2 - 2, h / 2 + 1), green); // unmarked: the yellow leaves it
+    EXPECT_EQ(pixel(w - 2, 1), red);               // nearer than the green
+    EXPECT_EQ(pixel(w - 2, h / 2 + 1), green);
+    EXPECT_EQ(pixel(w - 2, h - 1), white);
+    EXPECT_NE(pixel(1, h / 2 + 1) == cyan, pixel(w / 2 - 2, h - 2) == cyan) << "one triangle of two culled";
+
+    // Drawn straight into the window, twice, and an offscreen frame after that: each the same.
+    for (int frame = 0; frame < 2; ++frame)
+    {
+        std::vector<std::uint8_t> none;
+        EXPECT_EQ(present(true, &none), offscreen) << "frame " << frame;
+        EXPECT_TRUE(none.empty()) << "a framebuffer-only drawable gives no texels";
+    }
+    TextureDescriptor color =
+        TextureDescriptor::texture2DDescriptor(PixelFormat::BGRA8Unorm, size.width, size.height, false);
+    color.usage = TextureUsageRenderTarget;
+    std::shared_ptr<Texture> target = device->newTexture(color);
+    std::shared_ptr<CommandBuffer> commands = queue->commandBuffer();
+    encodeFrame(*commands, target);
+    commands->commit();
+    commands->waitUntilCompleted();
+    EXPECT_EQ(texels(*target), offscreen);
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-velmora_tests(platform_metal_tests SOURCES RecordingTests.cpp GLTests.cpp DEPS platform_metal)
+velmora_tests(platform_metal_tests SOURCES RecordingTests.cpp GLTests.cpp FrameSkipTests.cpp DEPS platform_metal)
 
 # The windowed test runs under a display only: label `window` (the unit run leaves it out, the test command
 # runs it under Xvfb). SDL's video start-up leaves D-Bus connection data behind that the leak checker

@@ -355,6 +355,9 @@ void CommandBufferMTL::endFrame()
         _mtlCommandBuffer->presentDrawable(drawable);
         _drawableTexture = drawable->texture();
     }
+    // A frame read back is drawn even when it equals the one on screen.
+    if (!_readRequests.empty())
+        _mtlCommandBuffer->setSkippable(false);
     std::weak_ptr<mtl::Semaphore> semaphore = _frameBoundarySemaphore;
     _mtlCommandBuffer->addCompletedHandler(
         [semaphore](mtl::CommandBuffer&)

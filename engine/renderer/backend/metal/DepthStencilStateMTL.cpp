@@ -127,7 +127,9 @@ void DepthStencilStateMTL::update(const DepthStencilDescriptor& descriptor)
     mtl::DepthStencilDescriptor state;
     state.depthCompareFunction =
         depthTest ? toCompare(descriptor.depthCompareFunction) : mtl::CompareFunction::Always;
-    state.depthWriteEnabled = hasFlag(descriptor.flags, DepthStencilFlags::DEPTH_WRITE);
+    // With the depth test off depth is left alone, as without a depth-stencil state: a state made only for
+    // the stencil test must not write the depth of 2D draws.
+    state.depthWriteEnabled = depthTest && hasFlag(descriptor.flags, DepthStencilFlags::DEPTH_WRITE);
     if (stencilTest)
     {
         state.frontFaceStencil = toStencil(descriptor.frontFaceStencil);

@@ -1,5 +1,7 @@
 #include "engine/renderer/backend/metal/DeviceInfoMTL.h"
 
+#include <algorithm>
+
 #include "engine/renderer/backend/metal/UtilsMTL.h"
 #include "platform/metal/DeviceAnswers.h"
 
@@ -26,6 +28,8 @@ DeviceInfoMTL::DeviceInfoMTL(const std::shared_ptr<platform::metal::Device>& dev
     if (device)
     {
         _deviceName = device->name();
+        _maxFragmentTextures = static_cast<int>(std::max<std::size_t>(device->maxFragmentTextures(), 1));
+        _indexesTexturesPerPrimitive = device->shadesPrimitivesApart();
         for (int set = 15; set >= 0; --set)
         {
             if (device->supportsFeatureSet(set))

@@ -400,6 +400,15 @@ TEST_F(ProgramTest, TheRegistrySubstitutesSeparateAlphaPrograms)
     EXPECT_EQ(registry->getProgramType(ProgramType::HSV, 2), ProgramType::HSV_SEPARATE_ALPHA);
     EXPECT_EQ(registry->getProgramType(ProgramType::LABEL_NORMAL, 2), ProgramType::LABEL_NORMAL);
     EXPECT_EQ(RefPtr<ProgramState>::adopt(registry->newProgramState(36, 0)).get(), nullptr);
+
+    // A built-in substitute that cannot be made leaves the pair to the type's own program.
+    constexpr std::uint32_t unknownType = 999;
+    registry->registerBuiltinProgram(ProgramType::LABEL_NORMAL, 4, unknownType);
+    auto fallback = RefPtr<ProgramState>::adopt(registry->newProgramState(ProgramType::LABEL_NORMAL, 4));
+    ASSERT_NE(fallback.get(), nullptr);
+    EXPECT_EQ(fallback->getProgram()->getProgramType(), ProgramType::LABEL_NORMAL);
+    EXPECT_EQ(registry->getProgramType(ProgramType::LABEL_NORMAL, 4), ProgramType::LABEL_NORMAL);
+    registry->registerProgram(ProgramType::LABEL_NORMAL, 4, nullptr);
 }
 
 } // namespace

@@ -380,6 +380,13 @@ TEST_F(PipelineTest, DepthStencilStates)
     EXPECT_EQ(made.frontFaceStencil->readMask, 0xFFu);
     EXPECT_FALSE(depthStencil->isBackFrontStencilEqual());
 
+    // The depth write bit alone writes nothing: with the depth test off a stencilled 2D draw leaves the
+    // depth of the 3D scene under it alone.
+    stencilOnly.flags = DepthStencilFlags::STENCIL_TEST | DepthStencilFlags::DEPTH_WRITE;
+    depthStencil->update(stencilOnly);
+    EXPECT_FALSE(depthStencil->getMTLDepthStencilState()->descriptor().depthWriteEnabled);
+    stencilOnly.flags = DepthStencilFlags::STENCIL_TEST;
+
     DepthStencilDescriptor depth;
     depth.flags = DepthStencilFlags::DEPTH_TEST | DepthStencilFlags::DEPTH_WRITE;
     depthStencil->update(depth);
@@ -387,12 +394,12 @@ TEST_F(PipelineTest, DepthStencilStates)
               platform::metal::CompareFunction::Less);
     EXPECT_FALSE(depthStencil->getMTLDepthStencilState()->descriptor().frontFaceStencil);
     depthStencil->update(stencilOnly);
-    EXPECT_EQ(calls().count(RecordKind::NEW_DEPTH_STENCIL_STATE), 2u);
+    EXPECT_EQ(calls().count(RecordKind::NEW_DEPTH_STENCIL_STATE), 3u);
     // The key holds every field: only the front read mask differs.
     stencilOnly.frontFaceStencil.readMask = 0x7F;
     EXPECT_NE(DepthStencilStateMTL::makeKey(stencilOnly), DepthStencilStateMTL::makeKey(depth));
     depthStencil->update(stencilOnly);
-    EXPECT_EQ(calls().count(RecordKind::NEW_DEPTH_STENCIL_STATE), 3u);
+    EXPECT_EQ(calls().count(RecordKind::NEW_DEPTH_STENCIL_STATE), 4u);
 }
 
 // ---- Render targets and the command buffer ------------------------------------------------------------

@@ -1,0 +1,217 @@
+#include "engine/renderer/TextureSlotPrograms.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#include "engine/base/Log.h"
+#include "engine/renderer/backend/ProgramManager.h"
+#include "engine/renderer/backend/VertexLayout.h"
+
+namespace kiln
+{
+
+namespace
+{
+
+constexpr std::string_view kTextureDeclaration = "uniform sampler2D u_tex0;";
+constexpr std::string_view kTextureSample = "texture2D(u_tex0,";
+
+std::size_t count(std::string_view text, std::string_view what)
+{
+    std::size_t found = 0;
+    for (std::size_t at = text.find(what); at != std::string_view::npos;
+         at = text.find(what, at + what.size()))
+        ++found;
+    return found;
+}
+
+void replaceAll(std::string& text, std::string_view what, std::string_view with)
+{
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
+        text.replace(at, what.size(), with);
+}
+
+// Whether the layout is the sprite vertex: position, colour and texture coordinate at their offsets.
+bool isSpriteLayout(const backend::VertexLayout* layout)
+{
+    if (layout == nullptr || layout->getStride() != sizeof(TexturedVertex) ||
+        layout->getAttributes().size() != 3)
+        return false;
+    const auto is =
+        [layout](const char* name, backend::VertexFormat format, std::size_t offset, bool normalized)
+    {
+        const auto found = layout->getAttributes().find(name);
+        return found != layout->getAttributes().end() && found->second.format == format &&
+               found->second.offset == offset && found->second.normalized == normalized;
+    };
+    return is("a_position", backend::VertexFormat::FLOAT3, 0, false) &&
+           is("a_color", backend::VertexFormat::UBYTE4, 12, true) &&
+           is("a_texCoord", backend::VertexFormat::FLOAT2, 16, false);
+}
+
+} // namespace
+
+// ---- Stages ---------------------------------------------------------------------------------------------
+
+std::optional<std::string> TextureSlotPrograms::slottedVertexShader(std::string_view source)
+{
+    const std::size_t main = source.find("void main()");
+    const std::size_t body = main == std::string_view::npos ? main : source.find('{', main);
+    if (body == std::string_view::npos || source.find("a_textureSlot") != std::string_view::npos)
+        return std::nullopt;
+    std::string result;
+    result.reserve(source.size() + 128);
+    result.append(source.substr(0, main));
+    result.append("attribute float a_textureSlot;\nvarying float v_textureSlot;\n");
+    result.append(source.substr(main, body + 1 - main));
+    result.append("\n    v_textureSlot = a_textureSlot;");
+    result.append(source.substr(body + 1));
+    return result;
+}
+
+std::optional<std::string> TextureSlotPrograms::slottedFragmentShader(std::string_view source, int slots,
+                                                                      bool indexed)
+{
+    // One texture, declared once and sampled only through texture2D, and no other sampler.
+    if (slots < 1 || slots > kMaxSlots || count(source, kTextureDeclaration) != 1 ||
+        count(source, "sampler") != 1 || count(source, "u_tex0") != count(source, kTextureSample) + 1 ||
+        source.find("v_textureSlot") != std::string_view::npos)
+        return std::nullopt;
+
+    const std::string n = std::to_string(slots);
+    std::string sample = "vec4 kiln_slotTexture(vec2 coordinate)\n{\n";
+    if (indexed)
+    {
+        sample += "    return texture2D(u_tex0[int(v_textureSlot + 0.5)], coordinate);\n";
+    }
+    else
+    {
+        sample += "    int slot = int(v_textureSlot + 0.5);\n";
+        for (int i = 0; i + 1 < slots; ++i)
+        {
+            const std::string k = std::to_string(i);
+            sample +=
+                "    if (slot == " + k + ")\n        return texture2D(u_tex0[" + k + "], coordinate);\n";
+        }
+        sample += "    return texture2D(u_tex0[" + std::to_string(slots - 1) + "], coordinate);\n";
+    }
+    sample += "}\n";
+
+    std::string result(source);
+    replaceAll(result, kTextureSample, "kiln_slotTexture(");
+    const std::size_t declaration = result.find(kTextureDeclaration);
+    result.replace(declaration, kTextureDeclaration.size(),
+                   "uniform sampler2D u_tex0[" + n + "];\nvarying float v_textureSlot;\n" + sample);
+    return result;
+}
+
+// ---- Variants -------------------------------------------------------------------------------------------
+
+TextureSlotPrograms::TextureSlotPrograms(int slots, bool indexed)
+    : _slots(std::clamp(slots, 1, kMaxSlots)), _indexed(indexed)
+{
+}
+
+TextureSlotPrograms::~TextureSlotPrograms() = default;
+
+std::unique_ptr<TextureSlotPrograms::Variant> TextureSlotPrograms::build(backend::Program* program) const
+{
+    if (_slots < 2 || program->getProgramType() == backend::ProgramType::UNREGISTERED ||
+        !isSpriteLayout(program->getVertexLayout()))
+        return nullptr;
+    const backend::UniformLocation texture = program->getUniformLocation(backend::Uniform::TEXTURE);
+    if (texture.location[1] < 0 || texture.location[0] >= 0)
+        return nullptr;
+    const std::optional<std::string> vertex = slottedVertexShader(program->getVertexShader());
+    const std::optional<std::string> fragment =
+        slottedFragmentShader(program->getFragmentShader(), _slots, _indexed);
+    if (!vertex || !fragment)
+        return nullptr;
+
+    const auto layout = [](backend::Program* slotted)
+    {
+        backend::VertexLayout& vertices = *slotted->getVertexLayout();
+        const auto set =
+            [&](const char* name, backend::VertexFormat format, std::size_t offset, bool normalized)
+        { vertices.setAttribute(name, slotted->getAttributeLocation(name), format, offset, normalized); };
+        set("a_position", backend::VertexFormat::FLOAT3, 0, false);
+        set("a_color", backend::VertexFormat::UBYTE4, 12, true);
+        set("a_texCoord", backend::VertexFormat::FLOAT2, 16, false);
+        set("a_textureSlot", backend::VertexFormat::FLOAT, 24, false);
+        vertices.setStride(sizeof(SlottedVertex));
+    };
+    auto variant = std::make_unique<Variant>();
+    variant->source = RefPtr<backend::Program>(program);
+    variant->program = RefPtr<backend::Program>::adopt(
+        backend::ProgramManager::getInstance()->createProgram(*vertex, *fragment, layout));
+    if (variant->program == nullptr)
+    {
+        log("RENDERER: no program draws program type {} from several textures", program->getProgramType());
+        return nullptr;
+    }
+    // The variant adds no uniform: both stages' bytes must be laid out alike.
+    for (const backend::ShaderStage stage : {backend::ShaderStage::VERTEX, backend::ShaderStage::FRAGMENT})
+    {
+        if (variant->program->getUniformBufferSize(stage) != program->getUniformBufferSize(stage))
+            return nullptr;
+    }
+    const backend::UniformLocation slots = variant->program->getUniformLocation("u_tex0");
+    if (slots.location[1] < 0 || variant->program->getAttributeLocation("a_textureSlot") < 0)
+        return nullptr;
+    for (int i = 0; i < _slots; ++i)
+        variant->slotLocations[static_cast<std::size_t>(i)] =
+            backend::UniformLocation(-1, slots.location[1] + i, backend::ShaderStage::FRAGMENT);
+    variant->textureLocation = texture.location[1];
+    variant->state = RefPtr<backend::ProgramState>::adopt(new backend::ProgramState(variant->program.get()));
+    return variant;
+}
+
+TextureSlotPrograms::Variant* TextureSlotPrograms::variantOf(backend::Program* program)
+{
+    if (program == nullptr)
+        return nullptr;
+    if (program == _lastProgram)
+        return _lastVariant;
+    auto found = _variants.find(program);
+    if (found == _variants.end())
+        found = _variants.emplace(program, build(program)).first;
+    _lastProgram = program;
+    _lastVariant = found->second.get();
+    return _lastVariant;
+}
+
+bool TextureSlotPrograms::canShare(const backend::ProgramState* state, backend::TextureBackend** texture)
+{
+    if (state == nullptr || !state->getCallbackUniforms().empty() || !state->getVertexTextureInfos().empty())
+        return false;
+    backend::Program* program = state->getProgram();
+    if (program == nullptr || state->getVertexLayout() != program->getVertexLayout())
+        return false;
+    const auto& textures = state->getFragmentTextureInfos();
+    if (textures.size() != 1)
+        return false;
+    const backend::TextureInfo& info = textures.begin()->second;
+    if (info.textures.size() != 1 || info.indexes.empty() || info.indexes.front() != 0 ||
+        info.textures.front() == nullptr)
+        return false;
+    const Variant* variant = variantOf(program);
+    if (variant == nullptr || textures.begin()->first != variant->textureLocation)
+        return false;
+    *texture = info.textures.front().get();
+    return true;
+}
+
+backend::ProgramState* TextureSlotPrograms::slottedState(const backend::ProgramState* state,
+                                                         backend::TextureBackend* const* textures, int count)
+{
+    Variant* variant = state != nullptr ? variantOf(state->getProgram()) : nullptr;
+    if (variant == nullptr || count < 1 || count > _slots || !variant->state->copyUniformsFrom(*state))
+        return nullptr;
+    // Slots past the batch's textures repeat its first one: never sampled, but never left unbound.
+    for (int i = 0; i < _slots; ++i)
+        variant->state->setTextureForLocation(variant->slotLocations[static_cast<std::size_t>(i)], i,
+                                              textures[i < count ? i : 0]);
+    return variant->state.get();
+}
+
+} // namespace kiln

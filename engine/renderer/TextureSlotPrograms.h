@@ -1,0 +1,86 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "engine/base/RefPtr.h"
+#include "engine/renderer/RenderTypes.h"
+#include "engine/renderer/backend/Program.h"
+#include "engine/renderer/backend/ProgramState.h"
+
+namespace kiln
+{
+
+// The renderer's programs for one draw over several textures. For a program that draws the sprite vertex
+// and samples one texture, u_tex0, its slotted variant is the same two stages with u_tex0 an array of
+// textures and a per-vertex slot that picks the texture: the same arithmetic, so the same pixels. Slotted
+// vertices are the sprite vertex followed by the slot as a float (SlottedVertex).
+//
+// The slot picks its texture by indexing the array where the device shades every primitive apart
+// (software rasterizers: the slot is constant over each triangle, so over each invocation); elsewhere by
+// a chain of tests, which stays correct where fragments of several triangles share an invocation.
+// Main thread only; variants are built on first use and kept for the object's life.
+class TextureSlotPrograms
+{
+public:
+    struct SlottedVertex
+    {
+        TexturedVertex vertex;
+        float slot = 0.0f;
+    };
+    static_assert(sizeof(SlottedVertex) == 28, "the GPU layout of slotted vertices");
+
+    // The two stages of the slotted variant; empty when the stage is not of the kind described above.
+    static std::optional<std::string> slottedVertexShader(std::string_view source);
+    static std::optional<std::string> slottedFragmentShader(std::string_view source, int slots, bool indexed);
+
+    // `slots` textures per draw (1 to kMaxSlots); `indexed` as the device answers
+    // (backend::DeviceInfo::indexesTexturesPerPrimitive).
+    TextureSlotPrograms(int slots, bool indexed);
+    ~TextureSlotPrograms();
+    TextureSlotPrograms(const TextureSlotPrograms&) = delete;
+    TextureSlotPrograms& operator=(const TextureSlotPrograms&) = delete;
+
+    static constexpr int kMaxSlots = 16;
+    int getSlots() const { return _slots; }
+
+    // Whether a draw of `state` can share a draw with others over different textures: the state's program
+    // has a slotted variant, its layout is the sprite vertex, it binds exactly one texture (at u_tex0, no
+    // separate alpha texture) and no vertex texture, and it has no callback uniforms. Its texture then goes
+    // to `texture` (borrowed).
+    bool canShare(const backend::ProgramState* state, backend::TextureBackend** texture);
+
+    // The program state of `state`'s variant (owned here, valid until the next call for the same program)
+    // with `state`'s uniform bytes and the textures bound to slots 0 to count - 1; null when the program
+    // has no variant.
+    backend::ProgramState* slottedState(const backend::ProgramState* state,
+                                        backend::TextureBackend* const* textures, int count);
+
+private:
+    struct Variant
+    {
+        RefPtr<backend::Program> source; // held so that no other program takes its address
+        RefPtr<backend::Program> program;
+        RefPtr<backend::ProgramState> state;
+        std::array<backend::UniformLocation, kMaxSlots> slotLocations;
+        int textureLocation = -1; // u_tex0's fragment binding in the source program
+    };
+
+    // The variant of the program, or null when it has none (remembered as such).
+    Variant* variantOf(backend::Program* program);
+    std::unique_ptr<Variant> build(backend::Program* program) const;
+
+    int _slots;
+    bool _indexed;
+    std::unordered_map<const backend::Program*, std::unique_ptr<Variant>> _variants;
+    const backend::Program* _lastProgram = nullptr; // the last lookup, answered without the map
+    Variant* _lastVariant = nullptr;
+};
+
+} // namespace kiln

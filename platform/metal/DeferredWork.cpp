@@ -1,0 +1,547 @@
+#include "platform/metal/DeferredWork.h"
+
+#define XXH_STATIC_LINKING_ONLY
+#include <xxhash.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+
+#include "platform/metal/Recording.h"
+
+namespace platform::metal
+{
+
+// ---- The digest ---------------------------------------------------------------------------------------
+
+class DeferredWork::Hash
+{
+public:
+    Hash() { XXH3_128bits_reset(&_state); }
+
+    void bytes(const void* data, std::size_t size)
+    {
+        if (size > 0)
+            XXH3_128bits_update(&_state, data, size);
+    }
+    template <typename T> void value(const T& v)
+    {
+        static_assert(std::is_trivially_copyable_v<T>);
+        bytes(&v, sizeof(v));
+    }
+    template <typename T> void object(const std::shared_ptr<T>& held) { value(held ? held->id() : 0); }
+
+    // A texture as the frame sees it (see the header).
+    void texture(const Texture* texture)
+    {
+        if (texture == nullptr)
+        {
+            value(std::uint8_t{0});
+            return;
+        }
+        if (texture->drawableLayer() != nullptr)
+        {
+            value(std::uint8_t{1});
+            value(reinterpret_cast<std::uintptr_t>(texture->drawableLayer()));
+            value(texture->width());
+            value(texture->height());
+            return;
+        }
+        const auto defined =
+            std::find_if(_defined.begin(), _defined.end(),
+                         [texture](const auto& entry) { return entry.first == texture->id(); });
+        value(static_cast<std::uint8_t>(defined != _defined.end() ? 2 : 3));
+        value(texture->id());
+        value(defined != _defined.end() ? defined->second : texture->contentVersion());
+    }
+
+    void pass(const RenderPassDescriptor& descriptor)
+    {
+        ++_passes;
+        value(RecordKind::BEGIN_RENDER_PASS);
+        const auto attachment = [this](const std::shared_ptr<Texture>& target, std::size_t level,
+                                       LoadAction load, StoreAction store)
+        {
+            // What a pass clears or ignores counts by its identity only.
+            if (load == LoadAction::Load || !target || target->drawableLayer() != nullptr)
+                texture(target.get());
+            else
+                value(target->id());
+            value(level);
+            value(load);
+            value(store);
+        };
+        for (const RenderPassColorAttachmentDescriptor& color : descriptor.colorAttachments)
+        {
+            attachment(color.texture, color.level, color.loadAction, color.storeAction);
+            if (color.texture && color.loadAction == LoadAction::Clear)
+                value(color.clearColor);
+        }
+        const RenderPassDepthAttachmentDescriptor& depth = descriptor.depthAttachment;
+        const RenderPassStencilAttachmentDescriptor& stencil = descriptor.stencilAttachment;
+        attachment(depth.texture, depth.level, depth.loadAction, depth.storeAction);
+        value(depth.clearDepth);
+        attachment(stencil.texture, stencil.level, stencil.loadAction, stencil.storeAction);
+        value(stencil.clearStencil);
+
+        // What the pass draws over a texture it does not load is this pass's result from now on.
+        const auto defines = [this](const std::shared_ptr<Texture>& target, LoadAction load)
+        {
+            if (!target || load == LoadAction::Load || target->drawableLayer() != nullptr)
+                return;
+            const auto found = std::find_if(_defined.begin(), _defined.end(),
+                                            [&](const auto& entry) { return entry.first == target->id(); });
+            if (found != _defined.end())
+                found->second = _passes;
+            else
+                _defined.emplace_back(target->id(), _passes);
+        };
+        for (const RenderPassColorAttachmentDescriptor& color : descriptor.colorAttachments)
+            defines(color.texture, color.loadAction);
+        if (depth.texture != stencil.texture || stencil.loadAction != LoadAction::Load)
+            defines(depth.texture, depth.loadAction);
+        if (depth.texture != stencil.texture || depth.loadAction != LoadAction::Load)
+            defines(stencil.texture, stencil.loadAction);
+    }
+
+    FrameDigest digest() const
+    {
+        const XXH128_hash_t hash = XXH3_128bits_digest(&_state);
+        return {hash.low64, hash.high64};
+    }
+
+private:
+    XXH3_state_t _state;
+    std::size_t _passes = 0;
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> _defined; // texture id, the pass that cleared it
+};
+
+// ---- What is held -------------------------------------------------------------------------------------
+
+// One encoder call. `object` holds what it binds; `values` its numbers; `bytes` its byte arguments or the
+// bytes of a viewport or scissor rectangle.
+struct DeferredWork::Call
+{
+    RecordKind kind = RecordKind::END_ENCODING;
+    std::size_t index = 0;
+    std::shared_ptr<void> object;
+    std::shared_ptr<void> other; // a copy's destination
+    std::array<std::size_t, 5> values{};
+    std::vector<std::uint8_t> bytes;
+};
+
+struct DeferredWork::Encoding
+{
+    bool blit = false;
+    RenderPassDescriptor pass;
+    std::size_t width = 0;
+    std::size_t height = 0;
+    std::vector<Call> calls;
+};
+
+namespace
+{
+
+struct CopyPlaces
+{
+    Origin from;
+    Size size;
+    Origin to;
+};
+
+template <typename T> std::vector<std::uint8_t> bytesOf(const T& value)
+{
+    static_assert(std::is_trivially_copyable_v<T>);
+    std::vector<std::uint8_t> bytes(sizeof(T));
+    std::memcpy(bytes.data(), &value, sizeof(T));
+    return bytes;
+}
+
+template <typename T> T valueOf(const std::vector<std::uint8_t>& bytes)
+{
+    T value{};
+    std::memcpy(&value, bytes.data(), std::min(bytes.size(), sizeof(T)));
+    return value;
+}
+
+// The lowest and highest index of an indexed draw (restart indices skipped); {0, 0} when none.
+std::pair<std::size_t, std::size_t> indexRange(const std::uint8_t* indices, std::size_t count, IndexType type)
+{
+    std::size_t lowest = SIZE_MAX;
+    std::size_t highest = 0;
+    const auto take = [&](std::size_t index)
+    {
+        lowest = std::min(lowest, index);
+        highest = std::max(highest, index);
+    };
+    if (type == IndexType::UInt16)
+    {
+        const auto* values = reinterpret_cast<const std::uint16_t*>(indices);
+        for (std::size_t i = 0; i < count; ++i)
+        {
+            if (values[i] != 0xFFFF)
+                take(values[i]);
+        }
+    }
+    else
+    {
+        const auto* values = reinterpret_cast<const std::uint32_t*>(indices);
+        for (std::size_t i = 0; i < count; ++i)
+        {
+            if (values[i] != 0xFFFFFFFF)
+                take(values[i]);
+        }
+    }
+    return lowest <= highest ? std::pair{lowest, highest} : std::pair<std::size_t, std::size_t>{0, 0};
+}
+
+void recordEnd(DeferredWork::Encoding& encoding, DeferredWork::Hash& hash)
+{
+    hash.value(RecordKind::END_ENCODING);
+    DeferredWork::Call call;
+    call.kind = RecordKind::END_ENCODING;
+    encoding.calls.push_back(std::move(call));
+}
+
+} // namespace
+
+// ---- Recording encoders -------------------------------------------------------------------------------
+
+class DeferredWork::RenderEncoder final : public RenderCommandEncoder
+{
+public:
+    RenderEncoder(Encoding& encoding, Hash& hash)
+        : RenderCommandEncoder(encoding.width, encoding.height), _encoding(encoding), _hash(hash)
+    {
+        _hash.pass(encoding.pass);
+    }
+
+protected:
+    void recordCall(RecordKind kind, std::size_t index) override
+    {
+        Call call;
+        call.kind = kind;
+        call.index = index;
+        _hash.value(kind);
+        _hash.value(index);
+        switch (kind)
+        {
+        case RecordKind::SET_RENDER_PIPELINE_STATE:
+            call.object = _state.pipeline;
+            _hash.object(_state.pipeline);
+            break;
+        case RecordKind::SET_DEPTH_STENCIL_STATE:
+            call.object = _state.depthStencil;
+            _hash.object(_state.depthStencil);
+            break;
+        case RecordKind::SET_VIEWPORT:
+            call.bytes = bytesOf(_state.viewport);
+            _hash.value(_state.viewport);
+            break;
+        case RecordKind::SET_SCISSOR_RECT:
+            call.bytes = bytesOf(_state.scissor);
+            _hash.value(_state.scissor);
+            break;
+        case RecordKind::SET_CULL_MODE:
+            call.values[0] = static_cast<std::size_t>(_state.cullMode);
+            _hash.value(_state.cullMode);
+            break;
+        case RecordKind::SET_FRONT_FACING_WINDING:
+            call.values[0] = static_cast<std::size_t>(_state.winding);
+            _hash.value(_state.winding);
+            break;
+        case RecordKind::SET_VERTEX_BUFFER:
+            // The bytes count when a draw reads them.
+            call.object = _state.vertexBuffers[index].buffer;
+            call.values[0] = _state.vertexBuffers[index].offset;
+            break;
+        case RecordKind::SET_VERTEX_BYTES:
+            call.bytes = _state.vertexBytes[index];
+            _hash.bytes(call.bytes.data(), call.bytes.size());
+            break;
+        case RecordKind::SET_FRAGMENT_BYTES:
+            call.bytes = _state.fragmentBytes[index];
+            _hash.bytes(call.bytes.data(), call.bytes.size());
+            break;
+        case RecordKind::SET_VERTEX_TEXTURE:
+            call.object = _state.vertexTextures[index];
+            _hash.texture(_state.vertexTextures[index].get());
+            break;
+        case RecordKind::SET_FRAGMENT_TEXTURE:
+            call.object = _state.fragmentTextures[index];
+            _hash.texture(_state.fragmentTextures[index].get());
+            break;
+        case RecordKind::SET_VERTEX_SAMPLER_STATE:
+            call.object = _state.vertexSamplers[index];
+            _hash.object(_state.vertexSamplers[index]);
+            break;
+        case RecordKind::SET_FRAGMENT_SAMPLER_STATE:
+            call.object = _state.fragmentSamplers[index];
+            _hash.object(_state.fragmentSamplers[index]);
+            break;
+        case RecordKind::SET_STENCIL_REFERENCE_VALUES:
+            call.values[0] = _state.stencilFrontReference;
+            call.values[1] = _state.stencilBackReference;
+            _hash.value(_state.stencilFrontReference);
+            _hash.value(_state.stencilBackReference);
+            break;
+        default:
+            break;
+        }
+        _encoding.calls.push_back(std::move(call));
+    }
+
+    void draw(PrimitiveType type, std::size_t vertexStart, std::size_t vertexCount, std::size_t indexCount,
+              IndexType indexType, const std::shared_ptr<Buffer>& indexBuffer,
+              std::size_t indexBufferOffset) override
+    {
+        Call call;
+        call.kind = indexBuffer ? RecordKind::DRAW_INDEXED_PRIMITIVES : RecordKind::DRAW_PRIMITIVES;
+        call.object = indexBuffer;
+        call.values = {static_cast<std::size_t>(type), vertexStart, vertexCount, indexCount,
+                       indexBuffer ? indexBufferOffset : 0};
+        call.index = static_cast<std::size_t>(indexType);
+        _hash.value(call.kind);
+        _hash.value(call.values);
+        _hash.value(indexType);
+
+        // The vertices the draw reads: [first, first + count).
+        std::size_t first = vertexStart;
+        std::size_t count = vertexCount;
+        if (indexBuffer)
+        {
+            const auto* indices =
+                static_cast<const std::uint8_t*>(indexBuffer->contents()) + indexBufferOffset;
+            const std::size_t indexSize = indexType == IndexType::UInt16 ? 2 : 4;
+            _hash.bytes(indices, indexCount * indexSize);
+            const auto [lowest, highest] = indexRange(indices, indexCount, indexType);
+            first = lowest;
+            count = highest - lowest + 1;
+        }
+        const std::optional<VertexDescriptor>& layout = _state.pipeline->descriptor().vertexDescriptor;
+        for (std::size_t index = 0; layout && index < kMaxVertexBuffers; ++index)
+        {
+            const std::size_t stride = layout->layouts[index].stride;
+            const EncoderState::BufferBinding& binding = _state.vertexBuffers[index];
+            if (stride == 0 || !binding.buffer)
+                continue;
+            // Checked by the encoder: the last vertex starts inside the buffer; the range is cut to it.
+            const std::size_t start = std::min(binding.offset + first * stride, binding.buffer->length());
+            const std::size_t size = std::min(count * stride, binding.buffer->length() - start);
+            _hash.bytes(static_cast<const std::uint8_t*>(binding.buffer->contents()) + start, size);
+        }
+        _encoding.calls.push_back(std::move(call));
+    }
+
+    void end() override { recordEnd(_encoding, _hash); }
+
+private:
+    Encoding& _encoding;
+    Hash& _hash;
+};
+
+class DeferredWork::BlitEncoder final : public BlitCommandEncoder
+{
+public:
+    BlitEncoder(Encoding& encoding, Hash& hash) : _encoding(encoding), _hash(hash)
+    {
+        _hash.value(RecordKind::BEGIN_BLIT);
+    }
+
+protected:
+    void uses(const std::shared_ptr<Texture>& texture) override { _used.push_back(texture); }
+
+    void copy(Texture& source, std::size_t sourceSlice, std::size_t sourceLevel, Origin sourceOrigin,
+              Size size, Texture& destination, std::size_t destinationSlice, std::size_t destinationLevel,
+              Origin destinationOrigin) override
+    {
+        Call call;
+        call.kind = RecordKind::COPY_TEXTURE;
+        call.object = held(source);
+        call.other = held(destination);
+        call.values = {sourceSlice, sourceLevel, destinationSlice, destinationLevel, 0};
+        call.bytes = bytesOf(CopyPlaces{sourceOrigin, size, destinationOrigin});
+        _hash.value(call.kind);
+        _hash.texture(&source);
+        _hash.texture(&destination);
+        _hash.value(call.values);
+        _hash.bytes(call.bytes.data(), call.bytes.size());
+        _encoding.calls.push_back(std::move(call));
+        _used.clear();
+    }
+
+    void mipmaps(Texture& texture) override
+    {
+        Call call;
+        call.kind = RecordKind::GENERATE_MIPMAPS;
+        call.object = held(texture);
+        _hash.value(call.kind);
+        _hash.texture(&texture);
+        _encoding.calls.push_back(std::move(call));
+        _used.clear();
+    }
+
+    void end() override { recordEnd(_encoding, _hash); }
+
+private:
+    // The caller's texture, told of by uses() before the call.
+    std::shared_ptr<Texture> held(Texture& texture) const
+    {
+        const auto found =
+            std::find_if(_used.begin(), _used.end(),
+                         [&](const std::shared_ptr<Texture>& used) { return used.get() == &texture; });
+        return found != _used.end() ? *found : nullptr;
+    }
+
+    Encoding& _encoding;
+    Hash& _hash;
+    std::vector<std::shared_ptr<Texture>> _used;
+};
+
+// ---- The work -----------------------------------------------------------------------------------------
+
+DeferredWork::DeferredWork() : _hash(std::make_unique<Hash>()) {}
+
+DeferredWork::~DeferredWork() = default;
+
+std::shared_ptr<RenderCommandEncoder> DeferredWork::renderEncoder(const RenderPassDescriptor& descriptor,
+                                                                  std::size_t width, std::size_t height)
+{
+    auto encoding = std::make_unique<Encoding>();
+    encoding->pass = descriptor;
+    encoding->width = width;
+    encoding->height = height;
+    _encodings.push_back(std::move(encoding));
+    return std::make_shared<RenderEncoder>(*_encodings.back(), *_hash);
+}
+
+std::shared_ptr<BlitCommandEncoder> DeferredWork::blitEncoder()
+{
+    auto encoding = std::make_unique<Encoding>();
+    encoding->blit = true;
+    _encodings.push_back(std::move(encoding));
+    return std::make_shared<BlitEncoder>(*_encodings.back(), *_hash);
+}
+
+FrameDigest DeferredWork::digest() const
+{
+    return _hash->digest();
+}
+
+namespace
+{
+
+void replayRender(RenderCommandEncoder& encoder, const DeferredWork::Call& call)
+{
+    const std::size_t i = call.index;
+    switch (call.kind)
+    {
+    case RecordKind::SET_RENDER_PIPELINE_STATE:
+        encoder.setRenderPipelineState(std::static_pointer_cast<RenderPipelineState>(call.object));
+        break;
+    case RecordKind::SET_DEPTH_STENCIL_STATE:
+        encoder.setDepthStencilState(std::static_pointer_cast<DepthStencilState>(call.object));
+        break;
+    case RecordKind::SET_VIEWPORT:
+        encoder.setViewport(valueOf<Viewport>(call.bytes));
+        break;
+    case RecordKind::SET_SCISSOR_RECT:
+        encoder.setScissorRect(valueOf<ScissorRect>(call.bytes));
+        break;
+    case RecordKind::SET_CULL_MODE:
+        encoder.setCullMode(static_cast<CullMode>(call.values[0]));
+        break;
+    case RecordKind::SET_FRONT_FACING_WINDING:
+        encoder.setFrontFacingWinding(static_cast<Winding>(call.values[0]));
+        break;
+    case RecordKind::SET_VERTEX_BUFFER:
+        encoder.setVertexBuffer(std::static_pointer_cast<Buffer>(call.object), call.values[0], i);
+        break;
+    case RecordKind::SET_VERTEX_BYTES:
+        encoder.setVertexBytes(call.bytes.data(), call.bytes.size(), i);
+        break;
+    case RecordKind::SET_FRAGMENT_BYTES:
+        encoder.setFragmentBytes(call.bytes.data(), call.bytes.size(), i);
+        break;
+    case RecordKind::SET_VERTEX_TEXTURE:
+        encoder.setVertexTexture(std::static_pointer_cast<Texture>(call.object), i);
+        break;
+    case RecordKind::SET_FRAGMENT_TEXTURE:
+        encoder.setFragmentTexture(std::static_pointer_cast<Texture>(call.object), i);
+        break;
+    case RecordKind::SET_VERTEX_SAMPLER_STATE:
+        encoder.setVertexSamplerState(std::static_pointer_cast<SamplerState>(call.object), i);
+        break;
+    case RecordKind::SET_FRAGMENT_SAMPLER_STATE:
+        encoder.setFragmentSamplerState(std::static_pointer_cast<SamplerState>(call.object), i);
+        break;
+    case RecordKind::SET_STENCIL_REFERENCE_VALUES:
+        encoder.setStencilReferenceValues(static_cast<std::uint32_t>(call.values[0]),
+                                          static_cast<std::uint32_t>(call.values[1]));
+        break;
+    case RecordKind::DRAW_PRIMITIVES:
+        encoder.drawPrimitives(static_cast<PrimitiveType>(call.values[0]), call.values[1], call.values[2]);
+        break;
+    case RecordKind::DRAW_INDEXED_PRIMITIVES:
+        encoder.drawIndexedPrimitives(static_cast<PrimitiveType>(call.values[0]), call.values[3],
+                                      static_cast<IndexType>(i),
+                                      std::static_pointer_cast<Buffer>(call.object), call.values[4]);
+        break;
+    case RecordKind::END_ENCODING:
+        encoder.endEncoding();
+        break;
+    default:
+        break;
+    }
+}
+
+void replayBlit(BlitCommandEncoder& encoder, const DeferredWork::Call& call)
+{
+    switch (call.kind)
+    {
+    case RecordKind::COPY_TEXTURE:
+    {
+        const auto places = valueOf<CopyPlaces>(call.bytes);
+        encoder.copyFromTexture(std::static_pointer_cast<Texture>(call.object), call.values[0],
+                                call.values[1], places.from, places.size,
+                                std::static_pointer_cast<Texture>(call.other), call.values[2], call.values[3],
+                                places.to);
+        break;
+    }
+    case RecordKind::GENERATE_MIPMAPS:
+        encoder.generateMipmaps(std::static_pointer_cast<Texture>(call.object));
+        break;
+    case RecordKind::END_ENCODING:
+        encoder.endEncoding();
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+void DeferredWork::replay(const RenderEncoderMaker& makeRender, const BlitEncoderMaker& makeBlit) const
+{
+    for (const std::unique_ptr<Encoding>& encoding : _encodings)
+    {
+        if (encoding->blit)
+        {
+            if (std::shared_ptr<BlitCommandEncoder> encoder = makeBlit())
+            {
+                for (const Call& call : encoding->calls)
+                    replayBlit(*encoder, call);
+            }
+        }
+        else if (std::shared_ptr<RenderCommandEncoder> encoder =
+                     makeRender(encoding->pass, encoding->width, encoding->height))
+        {
+            for (const Call& call : encoding->calls)
+                replayRender(*encoder, call);
+        }
+    }
+}
+
+} // namespace platform::metal

@@ -1,0 +1,1 @@
+velmora_tests(velmora_window_app_tests SOURCES EngineWindowTests.cpp DEPS velmora_window_app)
