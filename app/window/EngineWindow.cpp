@@ -170,9 +170,9 @@ int runEngineWindow(const EngineWindowOptions& options)
     }
     std::unique_ptr<kiln::Startup> engine =
         kiln::Startup::start({.view = {.kind = kiln::ViewKind::window,
-                                       .width = options.width,
-                                       .height = options.height,
-                                       .scale = options.scale,
+                                       .width = static_cast<float>(options.width),
+                                       .height = static_cast<float>(options.height),
+                                       .scale = static_cast<float>(options.scale),
                                        .designWidth = 1620,
                                        .designHeight = 2000,
                                        .policy = kiln::ResolutionPolicy::FIXED_WIDTH}});
