@@ -1,1 +1,2 @@
-velmora_tests(velmora_fullversion_tests SOURCES FullVersionTests.cpp DEPS velmora_fullversion)
+velmora_tests(velmora_fullversion_tests SOURCES FullVersionTests.cpp GameStateTests.cpp
+  DEPS velmora_fullversion platform_foundation)
