@@ -1,2 +1,2 @@
-velmora_tests(velmora_fullversion_tests SOURCES FullVersionTests.cpp GameStateTests.cpp
+velmora_tests(velmora_fullversion_tests SOURCES FullVersionTests.cpp GameStateTests.cpp CompositionRulesTests.cpp
   DEPS velmora_fullversion platform_foundation)
