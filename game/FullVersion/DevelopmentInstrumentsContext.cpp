@@ -4,6 +4,7 @@
 #include "engine/2d/Node.h"
 #include "engine/ui/Widget.h"
 #include "game/FullVersion/GameLoopExecutor.h"
+#include "game/FullVersion/PlayThroughBindings.h"
 #include "game/FullVersion/SpeedUpComponent.h"
 #include "game/TestersDialog/DialogFactory.h"
 #include "game/TutorialV3/Context.h"
@@ -59,16 +60,7 @@ std::shared_ptr<QethGames::KilnStudio::NodeLoader> DevelopmentInstrumentsContext
         return loader;
     }
 
-    loader->RegisterHandler("DevelopmentSpeedUpButton",
-                            [executor = std::weak_ptr<GameLoopExecutor>(executor_)](
-                                kiln::Node* node, std::string_view, std::string_view)
-                            {
-                                std::shared_ptr<GameLoopExecutor> locked = executor.lock();
-                                if (node == nullptr || !locked)
-                                    return;
-                                if (SpeedUpComponent* component = SpeedUpComponent::Create(std::move(locked)))
-                                    (void)node->addComponent(component); // a second one keeps the first
-                            });
+    loader->RegisterHandler("DevelopmentSpeedUpButton", AttachingHandler<SpeedUpComponent>(executor_));
     loader->RegisterHandler<kiln::ui::Widget>(
         "DevelopmentTestersDialogButton",
         [factory = std::weak_ptr<TestersDialog::DialogFactory>(dialogFactory_)](
