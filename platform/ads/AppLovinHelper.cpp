@@ -40,13 +40,13 @@ void VelmoraAppLovinHelper::initWithCompletionHandler(Completion completion)
     poster_(settings_.answerDelay,
             [this, weak, consent, tracking]
             {
-                std::shared_ptr<Completion> completion = weak.lock();
-                if (!completion || completion != pending_)
+                std::shared_ptr<Completion> answered = weak.lock();
+                if (!answered || answered != pending_)
                     return;
                 pending_.reset();
                 initializing_ = false;
-                if (*completion)
-                    (*completion)(consent, tracking);
+                if (*answered)
+                    (*answered)(consent, tracking);
             });
 }
 

@@ -28,14 +28,14 @@ using ::testing::IsEmpty;
 // A player that logs into a shared list, so its sounds can be ordered against the screen's callbacks.
 struct LoggingPlayer : Testing::RecordingPlayer
 {
-    explicit LoggingPlayer(std::vector<std::string>& log) : log(log) {}
+    explicit LoggingPlayer(std::vector<std::string>& into) : log(into) {}
     bool Play(std::string_view path, float offset, float volume,
               const std::function<void()>& completion) override
     {
-        const bool played = RecordingPlayer::Play(path, offset, volume, completion);
-        if (played)
+        const bool started = RecordingPlayer::Play(path, offset, volume, completion);
+        if (started)
             log.push_back(std::string(path));
-        return played;
+        return started;
     }
     std::vector<std::string>& log;
 };

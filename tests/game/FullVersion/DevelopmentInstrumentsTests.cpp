@@ -22,7 +22,7 @@ using ::testing::ElementsAre;
 
 struct SpyDialogFactory : TestersDialog::DialogFactory
 {
-    explicit SpyDialogFactory(DevelopmentInstrumentsContext* owner) : owner(owner) {}
+    explicit SpyDialogFactory(DevelopmentInstrumentsContext* instruments) : owner(instruments) {}
     void Create() override { ++opened; }
     DevelopmentInstrumentsContext* owner;
     int opened = 0;

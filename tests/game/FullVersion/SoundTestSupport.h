@@ -33,9 +33,8 @@ public:
         calls.push_back("Play " + std::string(path));
         played.emplace_back(path);
         pending = completion;
-        const bool missing =
-            std::find(this->missing.begin(), this->missing.end(), path) != this->missing.end();
-        state = path.empty() || missing ? 0 : 1;
+        const bool absent = std::find(missing.begin(), missing.end(), path) != missing.end();
+        state = path.empty() || absent ? 0 : 1;
     }
     void PlayLoop(std::string_view path) override { calls.push_back("PlayLoop " + std::string(path)); }
     void Pause() override

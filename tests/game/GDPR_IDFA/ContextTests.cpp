@@ -28,8 +28,8 @@ using ::testing::IsEmpty;
 class DeviceApplication : public QethGames::System::IApplication
 {
 public:
-    explicit DeviceApplication(std::string language)
-        : IApplication("test.velmora", "1.0", "en", "US"), language_(std::move(language))
+    explicit DeviceApplication(std::string preferred)
+        : IApplication("test.velmora", "1.0", "en", "US"), language_(std::move(preferred))
     {
     }
     std::string_view GetPreferredLanguage(const std::vector<std::string_view>& supported) override
@@ -52,14 +52,14 @@ struct Log
 
 struct RecordingAds : Ads::Context
 {
-    explicit RecordingAds(Log& log) : log(log) {}
+    explicit RecordingAds(Log& into) : log(into) {}
     void CreateBanner() override { log.lines.push_back("banner"); }
     Log& log;
 };
 
 struct RecordingAnalytics : Statistics::IAdsTrackingReporter
 {
-    explicit RecordingAnalytics(Log& log) : log(log) {}
+    explicit RecordingAnalytics(Log& into) : log(into) {}
     void Report(bool allowed) override
     {
         log.lines.push_back(allowed ? "tracking allowed" : "tracking denied");
@@ -69,7 +69,7 @@ struct RecordingAnalytics : Statistics::IAdsTrackingReporter
 
 struct NextReporter : ITrackingReporter
 {
-    explicit NextReporter(Log& log) : log(log) {}
+    explicit NextReporter(Log& into) : log(into) {}
     void Report(bool allowed) override { log.lines.push_back(allowed ? "next allowed" : "next denied"); }
     Log& log;
 };
@@ -77,7 +77,7 @@ struct NextReporter : ITrackingReporter
 // Records the language and forwards to the real launcher, so the platform client answers.
 struct SpyLauncher : ILauncher
 {
-    explicit SpyLauncher(std::vector<std::string>& languages) : languages(languages) {}
+    explicit SpyLauncher(std::vector<std::string>& into) : languages(into) {}
     void Launch(const std::string& language, std::shared_ptr<ITrackingReporter> reporter,
                 std::function<void()> onFinished) override
     {
