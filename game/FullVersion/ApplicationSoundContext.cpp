@@ -9,6 +9,7 @@
 #include "game/FullVersion/ApplicationState.h"
 #include "game/FullVersion/Music.h"
 #include "game/FullVersion/MusicComponent.h"
+#include "game/Kiln/SectionsSwitcher.h"
 #include "game/Kiln/WidgetWithSound.h"
 #include "game/Storage/Storage.h"
 
@@ -18,6 +19,7 @@ namespace
 {
 
 constexpr const char* ClickSound = "Sounds/Click.wav";
+constexpr const char* ScreenChangeSound = "Sounds/ScreenChange.wav";
 
 // A saved switch is off only when its "...Off" value reads true.
 bool IsSwitchedOff(const Storage::UserDefaults& defaults, std::string_view key)
@@ -102,6 +104,17 @@ void ApplicationSoundContext::SaveState()
 
 void ApplicationSoundContext::BindNodeLoader(QethGames::KilnStudio::NodeLoader& loader) const
 {
+    loader.RegisterHandler(
+        "SectionsSound",
+        [player = std::weak_ptr<QethGames::Sound::IPlayer>(player_)](kiln::Node* node, std::string_view,
+                                                                     std::string_view)
+        {
+            std::shared_ptr<QethGames::Sound::IPlayer> locked = player.lock();
+            if (node == nullptr || !locked)
+                return;
+            if (auto* component = Kiln::SectionSoundComponent::Create(locked, ScreenChangeSound))
+                (void)node->addComponent(component);
+        });
     loader.RegisterHandler("Music", MusicComponent::Handler(music_));
     RegisterSoundingButton<QethGames::KilnStudio::ExtendedWidget<kiln::ui::Button>>(loader, "Button",
                                                                                     player_);

@@ -56,8 +56,8 @@ public:
 
     // Writes the two switches into the defaults.
     void SaveState() override;
-    // "SectionsSound" joins with the sections' sound component; the toolkit's sections switcher has no
-    // sound hook yet.
+    // "SectionsSound", "Music" and the three sounding buttons ("Button", "AnimatedButton",
+    // "AnimatedSelectableButton"), each holding its player or music weakly.
     void BindNodeLoader(QethGames::KilnStudio::NodeLoader& loader) const;
 
     const std::shared_ptr<Music>& GetMusic() const { return music_; }

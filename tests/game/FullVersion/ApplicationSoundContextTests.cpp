@@ -11,6 +11,7 @@
 #include "game/FullVersion/ApplicationState.h"
 #include "game/FullVersion/Music.h"
 #include "game/FullVersion/SoundSettings.h"
+#include "game/Kiln/SectionsSwitcher.h"
 #include "game/Storage/State.h"
 #include "game/Storage/Storage.h"
 #include "tests/game/FullVersion/SoundTestSupport.h"
@@ -40,7 +41,7 @@ struct LoggingPlayer : Testing::RecordingPlayer
     std::vector<std::string>& log;
 };
 
-class ApplicationSoundContextTest : public Kiln::testing::ToolkitTest
+class ApplicationSoundContextTest : public Testing::ToolkitTest
 {
 protected:
     std::unique_ptr<ApplicationSoundContext> Make()
@@ -135,6 +136,26 @@ TEST_F(ApplicationSoundContextTest, LayoutButtonsSoundAfterTheirClickAndMusicNod
     player->enabled = false; // sound switched off: the click still works, silently
     tap(kiln::Vec2(300, 300));
     EXPECT_THAT(log, ElementsAre("click", "Sounds/Click.wav", "click"));
+}
+
+TEST_F(ApplicationSoundContextTest, SectionNodesGetTheScreenChangeSoundWhileThePlayerExists)
+{
+    const char* sections = R"xml(<ObjectData Name="tabs" UserData="SectionsSound" ctype="NodeObjectData">
+        <Size X="10" Y="10"/></ObjectData>)xml";
+    auto sounds = Make();
+    sounds.reset();
+    std::weak_ptr<LoggingPlayer> watch = player;
+    player.reset();
+    ASSERT_TRUE(watch.expired()) << "the loader's handlers keep no player alive";
+    kiln::Node* silent = Load(sections);
+    ASSERT_NE(silent, nullptr);
+    EXPECT_EQ(QethGames::Kiln::GetComponent<Kiln::SectionSoundComponent>(silent), nullptr);
+
+    player = std::make_shared<LoggingPlayer>(log);
+    sounds = Make();
+    kiln::Node* tabs = Load(sections);
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_NE(QethGames::Kiln::GetComponent<Kiln::SectionSoundComponent>(tabs), nullptr);
 }
 
 } // namespace

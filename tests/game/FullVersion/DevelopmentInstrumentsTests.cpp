@@ -51,7 +51,7 @@ std::string Screen()
            children + "</Children></ObjectData>";
 }
 
-class DevelopmentInstrumentsTest : public Kiln::testing::ToolkitTest
+class DevelopmentInstrumentsTest : public Testing::ToolkitTest
 {
 protected:
     void SetUp() override

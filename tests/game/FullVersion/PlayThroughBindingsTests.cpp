@@ -29,7 +29,7 @@ const char* kScreen = R"xml(<ObjectData Name="dialog" ctype="NodeObjectData"><Si
       <Size X="10" Y="10"/></AbstractNodeData>
   </Children></ObjectData>)xml";
 
-class PlayThroughBindingsTest : public Kiln::testing::ToolkitTest
+class PlayThroughBindingsTest : public Testing::ToolkitTest
 {
 protected:
     void SetUp() override
