@@ -42,7 +42,9 @@ velmora_layer(app_window TARGETS velmora_window_app velmora_window velmora_hello
 velmora_layer(game_storage TARGETS velmora_storage velmora_utils ON framework kiln_platform)
 velmora_layer(game_model
   TARGETS velmora_model velmora_settings velmora_settings_context velmora_remote velmora_ads velmora_insurance
-    velmora_tutorialv3 velmora_triggertutorial velmora_application
+    velmora_tutorialv3 velmora_triggertutorial velmora_application velmora_statistics
+    velmora_gameoverscene velmora_loadgamescene velmora_gdpr_idfa
+    velmora_testersdialog
   ON game_storage)
 velmora_layer(game_composition TARGETS velmora_fullversion velmora_text ON game_model)
 velmora_layer(game_records TARGETS velmora_application_state ON game_composition)
@@ -56,6 +58,10 @@ velmora_layer(game_toolkit TARGETS velmora_kiln velmora_kilnstudio velmora_chara
 velmora_layer(game_bindings TARGETS velmora_text_bindings velmora_balance_context ON game_toolkit)
 # The layout vocabulary: every node class and handler of the game's layouts.
 velmora_layer(game_vocabulary TARGETS velmora_kiln_context ON game_toolkit)
+
+# The play-through services bound to the engine (the executor, the music's component), which every
+# feature's engine-bound half may use.
+velmora_layer(game_playthrough TARGETS velmora_fullversion_kiln ON game_bindings)
 
 # The bundle program reads the content tables; nothing links it.
 velmora_layer(bundle_tools TARGETS velmora_bundle ON game_model)

@@ -1,5 +1,6 @@
 // One full save of a document with three saved games, and reading it back into the application state.
 #include "bench/support/SaveFixture.h"
+#include "game/FullVersion/GameFactory.h"
 #include "game/Game/Settings.h"
 #include "game/Storage/Saver.h"
 
@@ -7,15 +8,24 @@
 
 namespace
 {
+Velmora::FullVersion::GameSettings Player()
+{
+    Velmora::FullVersion::GameSettings settings;
+    settings.name = "Ada";
+    settings.nameLanguage = "en";
+    return settings;
+}
+
 // The save folder with three games and one default.
 struct Fixture : Velmora::Bench::SaveFixture
 {
     Fixture()
     {
-        const Velmora::Game::Settings& settings = *model->GetSettings();
+        const Velmora::FullVersion::GameFactory factory(model->GetSettings(), nullptr, {});
+        int number = 0;
         for (const Velmora::Date& start :
              {Velmora::Date{0, 0, 2023}, Velmora::Date{4, 3, 2024}, Velmora::Date{9, 8, 2025}})
-            state->games.push_back(std::make_shared<Velmora::FullVersion::GameState>(settings, start));
+            state->games.push_back(factory.Create(++number, Player(), start));
         (*state->defaults)["LastOpenedGame"] = kiln::Value("game-1");
     }
 };

@@ -6,6 +6,7 @@
 // left after the next writes (0 when they are swept up) and at the end, and saves found damaged (0).
 #include "bench/support/SaveFixture.h"
 #include "engine/base/Log.h"
+#include "game/FullVersion/GameFactory.h"
 #include "game/Game/Settings.h"
 #include "game/Storage/Saver.h"
 
@@ -26,6 +27,14 @@
 
 namespace
 {
+Velmora::FullVersion::GameSettings Player()
+{
+    Velmora::FullVersion::GameSettings settings;
+    settings.name = "Ada";
+    settings.nameLanguage = "en";
+    return settings;
+}
+
 constexpr std::uintmax_t kDocumentSize = 450 * 1024;
 
 struct Leftovers
@@ -51,11 +60,10 @@ struct Fixture : Velmora::Bench::SaveFixture
 {
     Fixture()
     {
-        const Velmora::Game::Settings& settings = *model->GetSettings();
+        const Velmora::FullVersion::GameFactory factory(model->GetSettings(), nullptr, {});
         for (int year = 2000; year < 2400; ++year)
         {
-            state->games.push_back(
-                std::make_shared<Velmora::FullVersion::GameState>(settings, Velmora::Date{0, 0, year}));
+            state->games.push_back(factory.Create(year, Player(), Velmora::Date{0, 0, year}));
             if (!saver->Save())
                 std::abort();
             if (std::filesystem::file_size(serializer->GetPath()) >= kDocumentSize)

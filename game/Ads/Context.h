@@ -26,6 +26,10 @@ public:
         rewardedVideo_ = false;
     }
 
+    // Creates (again) the banner and shows it unless banners are off; the advertising feature's banner
+    // decorator joins here, until then there is no banner to show.
+    virtual void CreateBanner() {}
+
     bool IsAdsEnabled() const { return adsEnabled_; }
     bool IsInterstitialEnabled() const { return interstitialEnabled_; }
     bool IsRewardedVideoShown() const { return rewardedVideo_; }

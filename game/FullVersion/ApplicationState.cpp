@@ -5,15 +5,6 @@
 
 #include <algorithm>
 
-namespace Velmora::Storage
-{
-void KeptRecord::Save(kiln::ValueMap& target)
-{
-    for (const auto& [key, value] : document)
-        target[key] = value;
-}
-} // namespace Velmora::Storage
-
 namespace Velmora::FullVersion
 {
 namespace

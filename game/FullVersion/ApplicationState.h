@@ -10,24 +10,6 @@
 #include <string>
 #include <vector>
 
-namespace Velmora::Storage
-{
-// Free settings of the application, saved as one map.
-using UserDefaults = kiln::ValueMap;
-
-// A record kept as the map it was read from and written back unchanged; stands for a feature's
-// record until that feature owns it.
-class KeptRecord : public IState
-{
-public:
-    KeptRecord() = default;
-    explicit KeptRecord(kiln::ValueMap document_) : document(std::move(document_)) {}
-    void Save(kiln::ValueMap& target) override;
-
-    kiln::ValueMap document;
-};
-} // namespace Velmora::Storage
-
 namespace Velmora::FullVersion
 {
 // The root record of the save document: the saved games and what the application keeps between runs.

@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "game/FullVersion/GameFactory.h"
 #include "game/Game/ApplicationContext.h"
 #include "game/Game/Settings.h"
 #include "game/Game/State.h"
@@ -9,8 +10,10 @@
 #include "game/Storage/Serializer.h"
 #include "game/Storage/Storage.h"
 #include "platform/filesystem/Bundle.h"
+#include "tests/engine/base/SameValue.h"
 #include "tests/engine/platform/TempFolder.h"
 #include "tests/game/FullVersion/ApplicationStateFixture.h"
+#include "tests/game/FullVersion/CompositionTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -20,51 +23,18 @@ namespace Velmora::FullVersion
 {
 namespace
 {
-// Equal kinds and contents, containers compared element by element.
-bool Same(const kiln::Value& a, const kiln::Value& b)
-{
-    if (a.getType() != b.getType())
-        return false;
-    switch (a.getType() & kiln::Value::KindMask)
-    {
-    case kiln::Value::Vector:
-    {
-        const auto& x = a.asValueVector();
-        const auto& y = b.asValueVector();
-        if (x.size() != y.size())
-            return false;
-        for (std::size_t i = 0; i < x.size(); ++i)
-            if (!Same(x[i], y[i]))
-                return false;
-        return true;
-    }
-    case kiln::Value::Map:
-    {
-        const auto& x = a.asValueMap();
-        const auto& y = b.asValueMap();
-        if (x.size() != y.size())
-            return false;
-        for (const auto& [key, value] : x)
-        {
-            const auto found = y.find(key);
-            if (found == y.end() || !Same(value, found->second))
-                return false;
-        }
-        return true;
-    }
-    default:
-        return a.asString() == b.asString();
-    }
-}
+using kiln::testing::sameValue;
 
 using Testing::ApplicationStateTest;
 
 TEST_F(ApplicationStateTest, ThreeGamesRoundTripThroughTheFile)
 {
     auto state = std::make_shared<ApplicationState>();
-    const Game::Settings& settings = *application->GetSettings();
+    const GameFactory factory(application->GetSettings(), nullptr, {});
+    int number = 0;
     for (const Date& start : {Date{0, 0, 2023}, Date{14, 5, 2024}, Date{27, 10, 2025}})
-        state->games.push_back(std::make_shared<GameState>(settings, start));
+        state->games.push_back(
+            factory.Create(++number, Velmora::Testing::Settings(CharacterModel::Marcus, "Ada", "en"), start));
     (*state->defaults)["LastOpenedGame"] = kiln::Value("game-2");
     (*state->defaults)["VibroOff"] = kiln::Value(true);
     state->storeState->document["Purchases"] = kiln::Value(kiln::ValueVector{kiln::Value("Coins1")});
@@ -98,13 +68,16 @@ TEST_F(ApplicationStateTest, ThreeGamesRoundTripThroughTheFile)
     // Saving what was read gives the same document.
     kiln::ValueMap again;
     Storage::WriteState(*loaded, again);
-    EXPECT_TRUE(Same(kiln::Value(again), kiln::Value(document)));
+    EXPECT_TRUE(sameValue(kiln::Value(again), kiln::Value(document)));
 }
 
 TEST_F(ApplicationStateTest, UnreadableGamesStayAtTheirPlaceUntouched)
 {
     kiln::ValueMap good;
-    Storage::WriteState(*std::make_shared<GameState>(*application->GetSettings(), Date{0, 0, 2023}), good);
+    Storage::WriteState(
+        *GameFactory(application->GetSettings(), nullptr, {})
+             .Create(1, Velmora::Testing::Settings(CharacterModel::Jordan, "Ada", "en"), Date{0, 0, 2023}),
+        good);
     kiln::ValueMap broken;
     broken["Balance"] = kiln::Value(5.0);
     broken["Notes"] = kiln::Value("keep me");
@@ -119,10 +92,10 @@ TEST_F(ApplicationStateTest, UnreadableGamesStayAtTheirPlaceUntouched)
     Storage::WriteState(*state, saved);
     const kiln::ValueVector& games = Storage::Get(saved, "Games").asValueVector();
     ASSERT_EQ(games.size(), 4U);
-    EXPECT_TRUE(Same(games[0], kiln::Value(broken)));
-    EXPECT_TRUE(Same(games[1], kiln::Value(good)));
+    EXPECT_TRUE(sameValue(games[0], kiln::Value(broken)));
+    EXPECT_TRUE(sameValue(games[1], kiln::Value(good)));
     EXPECT_EQ(games[2].asString(), "junk");
-    EXPECT_TRUE(Same(games[3], kiln::Value(good)));
+    EXPECT_TRUE(sameValue(games[3], kiln::Value(good)));
 
     // A removed game does not move the unreadable ones out of the list.
     auto trimmed = ApplicationState::Load(document);

@@ -4,6 +4,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/apple/FileUtilsApple.h"
 #include "game/FullVersion/ApplicationState.h"
+#include "game/FullVersion/GameFactory.h"
 #include "game/Game/ApplicationContext.h"
 #include "game/Game/State.h"
 #include "game/Storage/Saver.h"
@@ -13,6 +14,7 @@
 #include "tests/engine/platform/FifoSupport.h"
 #include "tests/engine/platform/TempFolder.h"
 #include "tests/game/FullVersion/ApplicationStateFixture.h"
+#include "tests/game/FullVersion/CompositionTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -127,8 +129,11 @@ TEST_F(DamagedSaveTest, ThreeGamesSurviveANulByteAfterTheDeclaration)
 {
     {
         Start first = StartUp();
+        const GameFactory factory(application->GetSettings(), nullptr, {});
+        int number = 0;
         for (const Date& start : {Date{0, 0, 2023}, Date{14, 5, 2024}, Date{27, 10, 2025}})
-            first.state->games.push_back(std::make_shared<GameState>(*application->GetSettings(), start));
+            first.state->games.push_back(factory.Create(
+                ++number, Velmora::Testing::Settings(CharacterModel::Jordan, "Ada", "en"), start));
         ASSERT_TRUE(first.saver->Save());
     }
     std::string document = TempFolder::read(SavePath());

@@ -1,5 +1,6 @@
 #include "game/Game/BusinessManager.h"
 
+#include "game/FullVersion/GameFactory.h"
 #include "game/FullVersion/GameState.h"
 #include "game/FullVersion/ModelContexts.h"
 #include "game/Game/ApplicationContext.h"
@@ -13,6 +14,7 @@
 #include "game/Game/TurnPerformer.h"
 #include "game/IBalance.h"
 #include "game/Storage/Storage.h"
+#include "tests/game/FullVersion/CompositionTestSupport.h"
 #include "tests/game/Game/ModelCoreFixtures.h"
 
 #include <gtest/gtest.h>
@@ -52,14 +54,14 @@ struct Game
     CharactersContext characters;
 };
 
-TEST(GameStateTest, ANewGameIsSavedAndOpenedAgainWithEveryList)
+TEST(ModelContextsTest, ANewGameIsSavedAndOpenedAgainWithEveryList)
 {
     auto application = std::make_shared<Velmora::Game::ApplicationContext>(Testing::MakeApplicationContext());
-    const Velmora::Game::Settings& settings = *application->GetSettings();
-
     kiln::ValueMap dictionary;
     {
-        Game game(application, std::make_shared<GameState>(settings, Date{28, 1, 2023}));
+        Game game(application,
+                  GameFactory(application->GetSettings(), nullptr, {})
+                      .Create(1, Testing::Settings(CharacterModel::Jordan, "Ada", "en"), Date{28, 1, 2023}));
         EXPECT_EQ(game.record->GetModelState()->startDate, (Date{0, 2, 2023}));
         for (const char* product : {"Collection1.1", "Character3", "Character3", "InvestPremium1", "Coins1"})
             game.context->iapTurnPerformer->Perform(product);
@@ -87,13 +89,6 @@ TEST(GameStateTest, ANewGameIsSavedAndOpenedAgainWithEveryList)
     Storage::WriteState(*again.record, second);
     for (const char* key : {"InvestitionKey", "GarageKey", "CharactersKey", "Items", "Balance"})
         EXPECT_EQ(Storage::Get(second, key).asString(), Storage::Get(dictionary, key).asString()) << key;
-}
-
-TEST(GameStateTest, AnUnreadableGameIsGivenUp)
-{
-    kiln::ValueMap dictionary;
-    dictionary["Balance"] = 5.0;
-    EXPECT_EQ(GameState::Load(dictionary), nullptr);
 }
 
 } // namespace

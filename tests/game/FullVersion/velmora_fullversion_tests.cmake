@@ -1,1 +1,3 @@
-velmora_tests(velmora_fullversion_tests SOURCES FullVersionTests.cpp DEPS velmora_fullversion)
+velmora_tests(velmora_fullversion_tests SOURCES FullVersionTests.cpp GameStateTests.cpp CompositionRulesTests.cpp
+  MusicTests.cpp SoundTests.cpp TransferRejectionTests.cpp PurchasePerformingTests.cpp
+  DEPS velmora_fullversion platform_foundation)

@@ -1,0 +1,1 @@
+velmora_bench(bench_composition SOURCES DayTickBench.cpp DEPS velmora_fullversion_kiln velmora_fullversion)

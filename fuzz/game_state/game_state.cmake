@@ -1,0 +1,1 @@
+velmora_fuzz_target(game_state SOURCES GameStateFuzz.cpp DEPS velmora_fullversion kiln_platform)

@@ -1,0 +1,94 @@
+#include "game/FullVersion/DevelopmentInstrumentsContext.h"
+
+#include "engine/2d/ActionInstant.h"
+#include "engine/2d/Node.h"
+#include "engine/ui/Widget.h"
+#include "game/FullVersion/GameLoopExecutor.h"
+#include "game/FullVersion/PlayThroughBindings.h"
+#include "game/FullVersion/SpeedUpComponent.h"
+#include "game/TestersDialog/DialogFactory.h"
+#include "game/TutorialV3/Context.h"
+
+namespace Velmora::FullVersion
+{
+namespace
+{
+
+// The node leaves the tree, cleaned up, when the action runs (on the next frame).
+void RemoveSelf(kiln::Node* node, std::string_view, std::string_view)
+{
+    if (node != nullptr)
+        node->runAction(kiln::RemoveSelf::create(true));
+}
+
+} // namespace
+
+std::shared_ptr<DevelopmentInstrumentsContext>
+DevelopmentInstrumentsContext::Create(const DialogFactoryMaker& makeDialogFactory,
+                                      std::shared_ptr<GameLoopExecutor> executor,
+                                      std::weak_ptr<TutorialV3::Context> tutorial)
+{
+    if (!executor)
+        return nullptr;
+    std::shared_ptr<DevelopmentInstrumentsContext> instruments(
+        new DevelopmentInstrumentsContext(std::move(executor), std::move(tutorial)));
+    if (makeDialogFactory)
+    {
+        instruments->dialogFactory_ = makeDialogFactory(*instruments);
+        if (!instruments->dialogFactory_)
+            return nullptr;
+    }
+    return instruments;
+}
+
+DevelopmentInstrumentsContext::DevelopmentInstrumentsContext(std::shared_ptr<GameLoopExecutor> executor,
+                                                             std::weak_ptr<TutorialV3::Context> tutorial)
+    : executor_(std::move(executor)), tutorial_(std::move(tutorial))
+{
+}
+
+std::shared_ptr<QethGames::KilnStudio::NodeLoader> DevelopmentInstrumentsContext::BindNodeLoader(
+    const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& loader, bool developmentMode) const
+{
+    if (!loader)
+        return loader;
+    if (!developmentMode)
+    {
+        for (const char* name :
+             {"DevelopmentSpeedUpButton", "DevelopmentTestersDialogButton", "DevTutorSkip", "DevIsNotTester"})
+            loader->RegisterHandler(name, RemoveSelf);
+        return loader;
+    }
+
+    loader->RegisterHandler("DevelopmentSpeedUpButton", AttachingHandler<SpeedUpComponent>(executor_));
+    loader->RegisterHandler<kiln::ui::Widget>(
+        "DevelopmentTestersDialogButton",
+        [factory = std::weak_ptr<TestersDialog::DialogFactory>(dialogFactory_)](
+            kiln::ui::Widget* widget, std::string_view, std::string_view)
+        {
+            widget->addClickEventListener(
+                [factory](kiln::Ref*)
+                {
+                    if (auto locked = factory.lock())
+                        locked->Create();
+                });
+            widget->setVisible(true);
+        });
+    loader->RegisterHandler<kiln::ui::Widget>(
+        "DevTutorSkip",
+        [tutorial = tutorial_](kiln::ui::Widget* widget, std::string_view, std::string_view)
+        {
+            if (tutorial.expired())
+                return;
+            widget->addClickEventListener(
+                [tutorial](kiln::Ref*)
+                {
+                    if (auto locked = tutorial.lock())
+                        for (int stage = 0; stage < TutorialV3::Context::StageCount; ++stage)
+                            locked->CompleteStage(stage);
+                });
+        });
+    return loader;
+}
+
+} // namespace Velmora::FullVersion

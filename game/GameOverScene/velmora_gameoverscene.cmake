@@ -1,0 +1,2 @@
+# The record the game-over screen shows; the composition fills it.
+velmora_library(velmora_gameoverscene INTERFACE SOURCES GameInfo.h DEPS velmora_model)

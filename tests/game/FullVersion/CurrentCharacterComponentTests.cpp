@@ -1,0 +1,96 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/2d/Sprite.h"
+#include "framework/Kiln/Component.h"
+#include "game/CharacterAtlas.h"
+#include "game/CharacterComponent.h"
+#include "game/FullVersion/CurrentCharacterComponent.h"
+#include "game/FullVersion/GameState.h"
+#include "game/FullVersion/PortraitValue.h"
+#include "game/Game/ApplicationContext.h"
+#include "game/Game/Context.h"
+#include "game/Game/Settings.h"
+#include "tests/engine/2d/SceneGraphTestSupport.h"
+#include "tests/game/Game/ModelCoreFixtures.h"
+
+namespace Velmora::FullVersion
+{
+namespace
+{
+
+// Records the portrait each head is drawn for; has no frames.
+struct RecordingAtlas : ICharacterAtlas
+{
+    kiln::SpriteFrame* GetHead(const Portrait& portrait) override
+    {
+        heads.push_back(portrait);
+        return nullptr;
+    }
+    kiln::SpriteFrame* GetBody(const Portrait&) override { return nullptr; }
+    kiln::SpriteFrame* GetClothes(const Portrait&) override { return nullptr; }
+    std::vector<Portrait> heads;
+};
+
+class CurrentCharacterComponentTest : public kiln::testing::SceneGraphTest
+{
+protected:
+    void SetUp() override
+    {
+        SceneGraphTest::SetUp();
+        node = kiln::Node::create();
+        head = kiln::Sprite::create();
+        head->setName("Head");
+        node->addChild(head);
+    }
+
+    std::shared_ptr<Velmora::ApplicationContext> application = Testing::MakeApplicationContext();
+    std::shared_ptr<Game::ApplicationContext> model = std::make_shared<Game::ApplicationContext>(application);
+    std::shared_ptr<Game::Context> game =
+        std::make_shared<Game::Context>(model, nullptr, model->GetSettings()->CreateState(Date{0, 0, 2020}));
+    std::shared_ptr<CharacterInfo> character =
+        std::make_shared<CharacterInfo>(CharacterModel::Marcus, "Ada", "en");
+    std::shared_ptr<PortraitValue> portrait = std::make_shared<PortraitValue>(
+        character, game->inventory, game->lifeTime, game->welfare, game->findings);
+    std::shared_ptr<RecordingAtlas> atlas = std::make_shared<RecordingAtlas>();
+    kiln::Node* node = nullptr;
+    kiln::Sprite* head = nullptr;
+};
+
+TEST_F(CurrentCharacterComponentTest, TheDrawerShowsThePlayThroughsPortraitOnceLoaded)
+{
+    ASSERT_TRUE(node->addComponent(CharacterComponent::Create(atlas)));
+    auto* current = CurrentCharacterComponent::Create(portrait);
+    ASSERT_TRUE(node->addComponent(current));
+    EXPECT_TRUE(atlas->heads.empty());
+
+    QethGames::Kiln::RunLoadPass(node);
+    ASSERT_EQ(atlas->heads.size(), 1u);
+    EXPECT_EQ(atlas->heads[0].model, CharacterModel::Marcus);
+    EXPECT_EQ(atlas->heads[0].age, portrait->Get().age);
+    EXPECT_DOUBLE_EQ(atlas->heads[0].happiness, portrait->Get().happiness);
+
+    const double happiness = portrait->Get().happiness;
+    current->SetHappiness(happiness - 30.0);
+    ASSERT_EQ(atlas->heads.size(), 2u);
+    EXPECT_DOUBLE_EQ(atlas->heads[1].happiness, happiness - 30.0);
+    EXPECT_EQ(atlas->heads[1].model, CharacterModel::Marcus);
+    EXPECT_EQ(atlas->heads[1].age, atlas->heads[0].age);
+    EXPECT_DOUBLE_EQ(portrait->Get().happiness, happiness) << "the portrait value stays as it is";
+}
+
+TEST_F(CurrentCharacterComponentTest, ANodeWithoutADrawerGetsNoPortraitAndNothingFails)
+{
+    auto* current = CurrentCharacterComponent::Create(portrait);
+    ASSERT_TRUE(node->addComponent(current));
+    QethGames::Kiln::RunLoadPass(node);
+    current->SetHappiness(50.0);
+    EXPECT_TRUE(atlas->heads.empty());
+    EXPECT_EQ(CurrentCharacterComponent::Create(nullptr), nullptr);
+}
+
+} // namespace
+} // namespace Velmora::FullVersion

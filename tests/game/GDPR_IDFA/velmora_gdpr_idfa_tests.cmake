@@ -1,0 +1,1 @@
+velmora_tests(velmora_gdpr_idfa_tests SOURCES ContextTests.cpp DEPS velmora_gdpr_idfa platform_ads platform_foundation)
