@@ -15,6 +15,8 @@ namespace Velmora::FullVersion
 namespace
 {
 
+constexpr kiln::Logger logger{"SAVE"};
+
 // The feature records saved as dictionaries under these keys ("TriggerTutoruailKey" is spelled so).
 constexpr std::array<const char*, 10> kNestedKeys = {
     "MinigameKey", "DailyChallenge", "DailyBonus",          "RateApp",     "DepositKey",
@@ -38,7 +40,7 @@ constexpr std::array<const char*, 13> kOwnKeys = {"CharacterName",
 // Logs the refusal of a saved game for the key; always null.
 std::nullptr_t Refuse(std::string_view key)
 {
-    kiln::log("SAVE: saved game refused: \"{}\" is missing or unreadable", key);
+    logger.warning("saved game refused: \"{}\" is missing or unreadable", key);
     return nullptr;
 }
 

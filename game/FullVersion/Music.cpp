@@ -12,6 +12,8 @@ namespace Velmora::FullVersion
 namespace
 {
 
+constexpr kiln::Logger logger{"MUSIC"};
+
 // Draws before the choice falls back to the track after the current one.
 constexpr int MaxDraws = 16;
 
@@ -83,7 +85,7 @@ void Music::OnTrackEnded(MusicTheme theme, unsigned generation)
     if (failedStarts_ >= std::max<std::size_t>(tracks, 1))
     {
         if (failedStarts_ == std::max<std::size_t>(tracks, 1))
-            kiln::log("MUSIC: no track of theme \"{}\" could start; the theme rests", ToString(theme));
+            logger.warning("no track of theme \"{}\" could start; the theme rests", ToString(theme));
         ++failedStarts_;
         return;
     }

@@ -8,6 +8,11 @@
 namespace Velmora::GDPR_IDFA
 {
 
+namespace
+{
+constexpr kiln::Logger logger{"ADS"};
+} // namespace
+
 // The finish step of one start of the client: it runs once, on the client's answer or at the end of the
 // wait, whichever comes first.
 struct Context::Finish
@@ -106,7 +111,7 @@ void Context::StartClient(const std::shared_ptr<Finish>& finish)
                              {
                                  if (finish->done)
                                      return;
-                                 kiln::log("ADS: the advertising client did not answer; the game goes on");
+                                 logger.warning("the advertising client did not answer; the game goes on");
                                  finish->Run();
                              });
     }
