@@ -49,6 +49,10 @@ std::string joinDataPath(std::string_view folder, std::string_view name)
 {
     if (name.empty() || name.front() == '/' || name.front() == '\\')
         return {};
+    // The name must end in a file's name, not in a folder step.
+    const std::string_view last = name.substr(name.rfind('/') + 1);
+    if (last.empty() || last == "." || last == "..")
+        return {};
     const bool absolute = !folder.empty() && folder.front() == '/';
     std::vector<std::string_view> steps;
     (void)foldSteps(folder, 0, steps, true);

@@ -280,7 +280,11 @@ float Tween::locateKeyFrames(float percent)
     const int easing = _frameEasing != TWEEN_EASING_LINEAR ? _frameEasing : _easingType;
     if (easing == TWEEN_EASING_LINEAR || easing == TWEEN_EASING_HOLD || _passLastFrame)
         return t;
-    return kiln::tweenfunc::tweenTo(t, easing, _from->getEasingParams());
+    // The curve reads a fixed number of parameters (eight for the custom curve, one for the elastic ones):
+    // a shorter list from the file is not used.
+    const std::size_t needed = easing == kiln::tweenfunc::Custom ? 8 : 1;
+    const float* params = _from->easingParams.size() >= needed ? _from->getEasingParams() : nullptr;
+    return kiln::tweenfunc::tweenTo(t, easing, params);
 }
 
 void Tween::setSegment(FrameData* fromFrame, FrameData* toFrame, bool limitRotation)
