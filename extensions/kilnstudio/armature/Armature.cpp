@@ -302,9 +302,12 @@ void Armature::update(float delta)
 {
     const kiln::RefPtr<ArmatureAnimation> animation = _animation;
     animation->update(delta);
-    const std::vector<kiln::RefPtr<Bone>> bones = _topBoneList;
-    for (const auto& bone : bones)
+    // Listeners may change the list: each bone is kept alive while it updates, and the list walked by index.
+    for (std::size_t i = 0; i < _topBoneList.size(); ++i)
+    {
+        const kiln::RefPtr<Bone> bone = _topBoneList[i];
         bone->update(delta);
+    }
     _armatureTransformDirty = false;
 }
 

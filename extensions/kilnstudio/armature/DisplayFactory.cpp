@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
 
 #include "extensions/kilnstudio/armature/Armature.h"
 #include "extensions/kilnstudio/armature/ArmatureDataManager.h"
@@ -43,7 +44,9 @@ void createDisplay(Bone* bone, DecorativeDisplay* display)
     case DisplayType::Particle:
     {
         // A property list that cannot be loaded leaves the display without a node: it shows nothing.
-        kiln::ParticleSystemQuad* system = kiln::ParticleSystemQuad::create(data->displayName);
+        kiln::ParticleSystemQuad* system = kiln::FileUtils::getInstance()->isFileExist(data->displayName)
+                                               ? kiln::ParticleSystemQuad::create(data->displayName)
+                                               : nullptr;
         if (system == nullptr)
         {
             kiln::log("ARMATURE: particle display \"{}\" could not be made, skipped", data->displayName);
