@@ -28,6 +28,11 @@ velmora_layer(kiln_view TARGETS kiln_view ON kiln_2d)
 velmora_layer(kiln_director TARGETS kiln_director ON kiln_audio kiln_view)
 velmora_layer(kiln_studio TARGETS kiln_studio* kiln_image_utils ON kiln_director)
 velmora_layer(kiln_3d TARGETS kiln_3d ON kiln_studio)
+# The engine's nodes over the two skeletal runtimes of platform/, and the studio readers of their nodes
+# (with the armature reader), which the layout converter links.
+velmora_layer(kiln_skeletal TARGETS kiln_spine kiln_dragonbones ON kiln_3d platform)
+velmora_layer(kiln_skeletal_readers TARGETS kiln_skeletal_readers ON kiln_skeletal)
+velmora_layer(kiln_studio_converter TARGETS kiln_studio_tools ON kiln_skeletal_readers)
 
 # The engine's window on an empty scene, until the application shell exists.
 velmora_layer(app_window TARGETS velmora_window_app ON kiln_director)

@@ -1,0 +1,131 @@
+#include "platform/spine/AnimationState.h"
+
+#include <cmath>
+
+namespace spine
+{
+
+float TrackEntry::getAnimationTime() const
+{
+    const float duration = _animation.getDuration();
+    if (_loop)
+        return duration > 0.0f ? std::fmod(_trackTime, duration) : _trackTime;
+    return _trackTime < duration ? _trackTime : duration;
+}
+
+AnimationState::AnimationState(AnimationStateData* data) : _data(data) {}
+
+AnimationState::~AnimationState() = default;
+
+TrackEntry* AnimationState::getCurrent(std::size_t trackIndex) const
+{
+    return trackIndex < _tracks.size() ? _tracks[trackIndex].get() : nullptr;
+}
+
+TrackEntry* AnimationState::setAnimation(std::size_t trackIndex, const String& animationName, bool loop)
+{
+    return setAnimation(trackIndex, _data->getSkeletonData()->findAnimation(animationName), loop);
+}
+
+TrackEntry* AnimationState::setAnimation(std::size_t trackIndex, Animation* animation, bool loop)
+{
+    // Track numbers come from callers: a number far past the tracks in use is refused.
+    constexpr std::size_t kMaxTracks = 64;
+    if (animation == nullptr || trackIndex >= kMaxTracks)
+        return nullptr;
+    if (trackIndex >= _tracks.size())
+        _tracks.resize(trackIndex + 1);
+    if (_tracks[trackIndex])
+        retire(trackIndex, true);
+    _tracks[trackIndex] = makeOwned<TrackEntry>(__FILE__, __LINE__, trackIndex, *animation, loop);
+    TrackEntry* entry = _tracks[trackIndex].get();
+    queue(EventType_Start, entry);
+    drain();
+    return entry;
+}
+
+void AnimationState::clearTrack(std::size_t trackIndex)
+{
+    if (trackIndex >= _tracks.size() || !_tracks[trackIndex])
+        return;
+    retire(trackIndex, false);
+    drain();
+}
+
+void AnimationState::clearTracks()
+{
+    for (std::size_t i = 0; i < _tracks.size(); ++i)
+    {
+        if (_tracks[i])
+            retire(i, false);
+    }
+    drain();
+}
+
+void AnimationState::retire(std::size_t trackIndex, bool interrupted)
+{
+    TrackEntry* entry = _tracks[trackIndex].get();
+    if (interrupted)
+        queue(EventType_Interrupt, entry);
+    queue(EventType_End, entry);
+    queue(EventType_Dispose, entry);
+    _retired.push_back(std::move(_tracks[trackIndex]));
+}
+
+void AnimationState::update(float delta)
+{
+    delta *= _timeScale;
+    for (const auto& entry : _tracks)
+    {
+        if (!entry)
+            continue;
+        const float before = entry->_trackTime;
+        entry->_trackTime += delta * entry->_timeScale;
+        const float duration = entry->_animation.getDuration();
+        if (duration <= 0.0f)
+            continue;
+        const bool completed = entry->_loop
+                                   ? std::floor(entry->_trackTime / duration) > std::floor(before / duration)
+                                   : before < duration && entry->_trackTime >= duration;
+        if (completed)
+            queue(EventType_Complete, entry.get());
+    }
+    drain();
+}
+
+bool AnimationState::apply(Skeleton& skeleton)
+{
+    bool applied = false;
+    for (const auto& entry : _tracks)
+    {
+        if (!entry)
+            continue;
+        applied = true;
+        const float time = entry->getAnimationTime();
+        _events.clear();
+        entry->_animation.apply(skeleton, entry->_animationLast, time, entry->_loop, &_events);
+        for (Event* event : _events)
+            queue(EventType_Event, entry.get(), event);
+        entry->_animationLast = time;
+    }
+    drain();
+    return applied;
+}
+
+void AnimationState::drain()
+{
+    if (_draining)
+        return; // the outer delivery reaches what a listener queued
+    _draining = true;
+    for (std::size_t i = 0; i < _queue.size(); ++i)
+    {
+        const Queued queued = _queue[i];
+        if (_listener != nullptr)
+            _listener(this, queued.type, queued.entry, queued.event);
+    }
+    _queue.clear();
+    _retired.clear();
+    _draining = false;
+}
+
+} // namespace spine
