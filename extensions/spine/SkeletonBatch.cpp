@@ -20,8 +20,7 @@ std::unique_ptr<SkeletonBatch>& instance()
 }
 } // namespace
 
-// ---- Commands
-// -----------------------------------------------------------------------------------------------
+// ---- Commands ---------------------------------------------------------------------------------------------
 
 void SkeletonCommand::useProgramState(kiln::backend::ProgramState* requested)
 {

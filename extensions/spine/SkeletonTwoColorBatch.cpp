@@ -35,8 +35,7 @@ void setTwoColorLayout(kiln::backend::ProgramState& state)
 }
 } // namespace
 
-// ---- Commands
-// -----------------------------------------------------------------------------------------------
+// ---- Commands ---------------------------------------------------------------------------------------------
 
 void TwoColorTrianglesCommand::init(float globalOrder, kiln::Texture2D* texture, bool programChanged,
                                     const kiln::BlendFunc& blendFunc, const TwoColorTriangles& triangles,

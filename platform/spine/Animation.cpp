@@ -172,9 +172,22 @@ void Animation::apply(Skeleton& skeleton, float lastTime, float time, bool loop,
 {
     if (loop && _duration > 0.0f)
     {
+        const bool wrapped =
+            lastTime >= 0.0f && std::floor(time / _duration) > std::floor(lastTime / _duration);
         time = std::fmod(time, _duration);
         if (lastTime > 0.0f)
             lastTime = std::fmod(lastTime, _duration);
+        if (wrapped && events != nullptr)
+        {
+            // Into a new pass: the events keyed after lastTime in the old one, then this one's from its
+            // start (wrapped times alone cannot tell a whole pass from none).
+            for (const auto& timeline : _timelines)
+            {
+                if (auto* keyed = dynamic_cast<EventTimeline*>(timeline.get()))
+                    keyed->apply(skeleton, lastTime, FLT_MAX, events);
+            }
+            lastTime = -1.0f;
+        }
     }
     for (const auto& timeline : _timelines)
         timeline->apply(skeleton, lastTime, time, events);

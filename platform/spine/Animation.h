@@ -126,7 +126,8 @@ public:
     float getDuration() const { return _duration; }
     const std::vector<Owned<Timeline>>& getTimelines() const { return _timelines; }
 
-    // Times are wrapped into the animation when it loops.
+    // Times are wrapped into the animation when it loops; from `lastTime` in one pass to `time` in a later
+    // one, the events keyed after `lastTime` fire, then those up to `time`.
     void apply(Skeleton& skeleton, float lastTime, float time, bool loop, Vector<Event*>* events) const;
 
 private:

@@ -101,7 +101,8 @@ bool AnimationState::apply(Skeleton& skeleton)
         if (!entry)
             continue;
         applied = true;
-        const float time = entry->getAnimationTime();
+        // Looping entries pass their whole track time: the animation tells one pass from the next.
+        const float time = entry->_loop ? entry->_trackTime : entry->getAnimationTime();
         _events.clear();
         entry->_animation.apply(skeleton, entry->_animationLast, time, entry->_loop, &_events);
         for (Event* event : _events)

@@ -73,8 +73,10 @@ struct SpineDeleter
     int line = 0;
     void operator()(SpineObject* object) const
     {
+        // The block starts at the whole object, which a second base class does not.
+        void* block = dynamic_cast<void*>(object);
         std::destroy_at(object);
-        SpineExtension::free(object, file, line);
+        SpineExtension::free(block, file, line);
     }
 };
 

@@ -187,7 +187,7 @@ Owned<SkeletonData> BinaryReader::read()
 
 bool BinaryReader::readBones(SkeletonData& data)
 {
-    const std::uint32_t count = _in.count(38);
+    const std::uint32_t count = _in.count(34);
     for (std::uint32_t i = 0; i < count && !_in.failed(); ++i)
     {
         const String name(_in.text());
