@@ -12,8 +12,12 @@ constexpr const char* kSource = "extensions/spine/SkeletonAnimation";
 
 void animationStateCallback(AnimationState* state, EventType type, TrackEntry* entry, Event* event)
 {
-    if (auto* node = static_cast<SkeletonAnimation*>(state->getRendererObject()))
-        node->onAnimationStateEvent(entry, type, event);
+    auto* node = static_cast<SkeletonAnimation*>(state->getRendererObject());
+    if (node == nullptr)
+        return;
+    node->onAnimationStateEvent(entry, type, event);
+    if (entry != nullptr && entry->getRendererObject() != nullptr)
+        node->onTrackEntryEvent(entry, type, event);
 }
 
 SkeletonAnimation* SkeletonAnimation::createWithData(SkeletonData* skeletonData, bool ownsSkeletonData)

@@ -33,7 +33,9 @@ struct TrackEntryListeners
     EventListener eventListener;
 };
 
-// The state's listener: hands every event to the node that is the state's renderer object.
+// The state's listener: hands every event to the node that is the state's renderer object, then, when
+// the entry carries a TrackEntryListeners record as its renderer object, to the node's onTrackEntryEvent.
+// The record belongs to whoever set it; it must outlive the entry's dispose event.
 void animationStateCallback(AnimationState* state, EventType type, TrackEntry* entry, Event* event);
 
 class SkeletonAnimation : public SkeletonRenderer

@@ -134,6 +134,7 @@ public:
     std::uint32_t getCommandsUsed() const { return _nextFreeCommand; }
     std::uint32_t getVerticesUsed() const { return _numVertices; }
     std::size_t getIndicesUsed() const { return _indices.size(); }
+    TwoColorTrianglesCommand* getCommand(std::size_t index) const { return _commandPool[index].get(); }
 
 private:
     SkeletonTwoColorBatch();

@@ -1,5 +1,6 @@
 #include "platform/spine/Animation.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 
@@ -168,12 +169,14 @@ Animation::Animation(const String& name, std::vector<Owned<Timeline>> timelines,
 {
 }
 
-void Animation::apply(Skeleton& skeleton, float lastTime, float time, bool loop, Vector<Event*>* events) const
+void Animation::apply(Skeleton& skeleton, float lastTime, float time, bool loop, Vector<Event*>* events,
+                      std::size_t* eventsBeforeWrap) const
 {
+    bool wrappedPass = false;
     if (loop && _duration > 0.0f)
     {
-        const bool wrapped =
-            lastTime >= 0.0f && std::floor(time / _duration) > std::floor(lastTime / _duration);
+        // Before the first apply (lastTime -1) the pass so far counts from 0.
+        const bool wrapped = std::floor(time / _duration) > std::floor(std::max(lastTime, 0.0f) / _duration);
         time = std::fmod(time, _duration);
         if (lastTime > 0.0f)
             lastTime = std::fmod(lastTime, _duration);
@@ -187,10 +190,15 @@ void Animation::apply(Skeleton& skeleton, float lastTime, float time, bool loop,
                     keyed->apply(skeleton, lastTime, FLT_MAX, events);
             }
             lastTime = -1.0f;
+            wrappedPass = true;
+            if (eventsBeforeWrap != nullptr)
+                *eventsBeforeWrap = events->size();
         }
     }
     for (const auto& timeline : _timelines)
         timeline->apply(skeleton, lastTime, time, events);
+    if (eventsBeforeWrap != nullptr && !wrappedPass)
+        *eventsBeforeWrap = events != nullptr ? events->size() : 0;
 }
 
 } // namespace spine

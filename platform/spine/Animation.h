@@ -127,8 +127,10 @@ public:
     const std::vector<Owned<Timeline>>& getTimelines() const { return _timelines; }
 
     // Times are wrapped into the animation when it loops; from `lastTime` in one pass to `time` in a later
-    // one, the events keyed after `lastTime` fire, then those up to `time`.
-    void apply(Skeleton& skeleton, float lastTime, float time, bool loop, Vector<Event*>* events) const;
+    // one, the events keyed after `lastTime` fire, then those up to `time` (`eventsBeforeWrap`, when given,
+    // receives how many events came from the earlier pass: all of them when none wrapped).
+    void apply(Skeleton& skeleton, float lastTime, float time, bool loop, Vector<Event*>* events,
+               std::size_t* eventsBeforeWrap = nullptr) const;
 
 private:
     String _name;

@@ -1,5 +1,6 @@
 #include "platform/spine/AnimationState.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace spine
@@ -77,20 +78,9 @@ void AnimationState::update(float delta)
     delta *= _timeScale;
     for (const auto& entry : _tracks)
     {
-        if (!entry)
-            continue;
-        const float before = entry->_trackTime;
-        entry->_trackTime += delta * entry->_timeScale;
-        const float duration = entry->_animation.getDuration();
-        if (duration <= 0.0f)
-            continue;
-        const bool completed = entry->_loop
-                                   ? std::floor(entry->_trackTime / duration) > std::floor(before / duration)
-                                   : before < duration && entry->_trackTime >= duration;
-        if (completed)
-            queue(EventType_Complete, entry.get());
+        if (entry)
+            entry->_trackTime += delta * entry->_timeScale;
     }
-    drain();
 }
 
 bool AnimationState::apply(Skeleton& skeleton)
@@ -102,12 +92,28 @@ bool AnimationState::apply(Skeleton& skeleton)
             continue;
         applied = true;
         // Looping entries pass their whole track time: the animation tells one pass from the next.
+        const float duration = entry->_animation.getDuration();
         const float time = entry->_loop ? entry->_trackTime : entry->getAnimationTime();
+        const float last = entry->_animationLast;
         _events.clear();
-        entry->_animation.apply(skeleton, entry->_animationLast, time, entry->_loop, &_events);
-        for (Event* event : _events)
-            queue(EventType_Event, entry.get(), event);
+        std::size_t beforeWrap = 0;
+        entry->_animation.apply(skeleton, last, time, entry->_loop, &_events, &beforeWrap);
         entry->_animationLast = time;
+
+        bool completed = false;
+        if (duration > 0.0f)
+            completed = entry->_loop
+                            ? std::floor(time / duration) > std::floor(std::max(last, 0.0f) / duration)
+                            : last < duration && time >= duration;
+        // In time order: the events of the pass that ends, its completion, then those of the next pass.
+        for (std::size_t i = 0; i < _events.size(); ++i)
+        {
+            if (completed && i == beforeWrap)
+                queue(EventType_Complete, entry.get());
+            queue(EventType_Event, entry.get(), _events[i]);
+        }
+        if (completed && beforeWrap >= _events.size())
+            queue(EventType_Complete, entry.get());
     }
     drain();
     return applied;

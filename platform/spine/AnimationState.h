@@ -86,9 +86,10 @@ public:
     void clearTracks();
     TrackEntry* getCurrent(std::size_t trackIndex) const;
 
-    // Advances every track by delta × the state's time scale × the entry's, raising complete events.
+    // Advances every track by delta × the state's time scale × the entry's.
     void update(float delta);
-    // Poses the skeleton from every track in order, raising keyed events; false without any entry.
+    // Poses the skeleton from every track in order, raising the keyed events passed since the last apply
+    // and the completion of a pass (a loop) or of the animation, in time order; false without any entry.
     bool apply(Skeleton& skeleton);
 
     void setListener(AnimationStateListener listener) { _listener = listener; }

@@ -110,6 +110,23 @@ TEST_F(SpineAnimationStateTest, ListenersHearEachKindInOrder)
     EXPECT_FALSE(state->apply(*skeleton));
 }
 
+TEST_F(SpineAnimationStateTest, OneStepOverAKeyAndTheLoopEndKeepsTimeOrder)
+{
+    state->setAnimation(0, String("idle"), true);
+    step(0.4f);
+    step(1.2f); // past the blink at 0.5, the end at 1, and the blink again at 1.5
+    EXPECT_EQ(heard, (std::vector<std::string>{"start 0 idle", "event 0 idle blink 3 eye", "complete 0 idle",
+                                               "event 0 idle blink 3 eye"}));
+
+    // A first step of more than a pass.
+    heard.clear();
+    state->setAnimation(0, String("idle"), true);
+    step(1.5f);
+    EXPECT_EQ(heard, (std::vector<std::string>{"interrupt 0 idle", "end 0 idle", "dispose 0 idle",
+                                               "start 0 idle", "event 0 idle blink 3 eye", "complete 0 idle",
+                                               "event 0 idle blink 3 eye"}));
+}
+
 TEST_F(SpineAnimationStateTest, AListenerMaySetTheNextAnimation)
 {
     onComplete = true;
@@ -117,8 +134,9 @@ TEST_F(SpineAnimationStateTest, AListenerMaySetTheNextAnimation)
     step(1.0f);
     ASSERT_NE(state->getCurrent(0), nullptr);
     EXPECT_EQ(state->getCurrent(0)->getAnimation()->getName().str(), "wave");
-    EXPECT_EQ(heard, (std::vector<std::string>{"start 0 idle", "complete 0 idle", "interrupt 0 idle",
-                                               "end 0 idle", "dispose 0 idle", "start 0 wave"}));
+    EXPECT_EQ(heard,
+              (std::vector<std::string>{"start 0 idle", "event 0 idle blink 3 eye", "complete 0 idle",
+                                        "interrupt 0 idle", "end 0 idle", "dispose 0 idle", "start 0 wave"}));
     // The new entry starts from its beginning.
     step(0.25f);
     EXPECT_NEAR(bone("torso").rotation, 15.0f, 1e-4f);

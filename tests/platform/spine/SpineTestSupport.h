@@ -10,9 +10,14 @@
 namespace spine::testing
 {
 
+// The engine's Spine tests share the runtime's fixtures.
+#ifndef VELMORA_SPINE_FIXTURES_DIR
+#define VELMORA_SPINE_FIXTURES_DIR VELMORA_FIXTURES_DIR
+#endif
+
 inline std::string spineFixture(const std::string& name)
 {
-    return std::string(VELMORA_FIXTURES_DIR) + "/" + name;
+    return std::string(VELMORA_SPINE_FIXTURES_DIR) + "/" + name;
 }
 
 inline std::string readBytes(const std::string& path)
