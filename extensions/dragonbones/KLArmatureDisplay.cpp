@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/2d/Sprite.h"
 #include "engine/base/Director.h"
 #include "engine/math/AffineTransform.h"
 #include "extensions/dragonbones/KLSlot.h"
@@ -89,7 +90,12 @@ kiln::Rect KLArmatureDisplay::getBoundingBox() const
             kiln::Node* node = static_cast<KLSlot*>(slot)->getRenderDisplay();
             if (node == nullptr || slot->getDisplay() == nullptr || !node->isVisible())
                 continue;
-            const kiln::Rect box = node->getBoundingBox();
+            // A mesh covers its polygon, not the frame it is cut from.
+            auto* sprite = dynamic_cast<kiln::Sprite*>(node);
+            const kiln::Rect box = sprite != nullptr && slot->getDeformVertices().verticesData != nullptr
+                                       ? kiln::RectApplyTransform(sprite->getPolygonInfo().getRect(),
+                                                                  sprite->getNodeToParentTransform())
+                                       : node->getBoundingBox();
             minX = any ? std::min(minX, box.getMinX()) : box.getMinX();
             minY = any ? std::min(minY, box.getMinY()) : box.getMinY();
             maxX = any ? std::max(maxX, box.getMaxX()) : box.getMaxX();

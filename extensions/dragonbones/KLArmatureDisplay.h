@@ -42,7 +42,8 @@ public:
     Armature* getArmature() const override { return _armature; }
     Animation* getAnimation() const override;
 
-    // The union of the bounding boxes of the slots' shown displays, in the parent's coordinates.
+    // The union of the bounding boxes of the slots' shown displays (a mesh's polygon), in the parent's
+    // coordinates.
     kiln::Rect getBoundingBox() const override;
 
 protected:
