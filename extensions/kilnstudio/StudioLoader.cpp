@@ -7,7 +7,9 @@
 
 #include "extensions/kilnstudio/StudioLoader.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "engine/2d/Node.h"
 #include "engine/2d/SpriteFrameCache.h"
@@ -65,6 +67,12 @@ private:
 
 namespace
 {
+std::vector<void (*)()>& readerRegistrations()
+{
+    static std::vector<void (*)()> registrations;
+    return registrations;
+}
+
 std::string_view extensionOf(std::string_view fileName)
 {
     const std::size_t dot = fileName.rfind('.');
@@ -115,8 +123,20 @@ void StudioLoader::registerReaders()
     add("GameMapReader", kilnstudio::GameMapReader::createInstance);
     add("BoneNodeReader", kilnstudio::BoneNodeReader::createInstance);
     add("SkeletonNodeReader", kilnstudio::SkeletonNodeReader::createInstance);
+    for (void (*registration)() : readerRegistrations())
+        registration();
     // Last: its presence tells that the table is registered (the director's purge empties the factory).
     add("WidgetReader", kilnstudio::WidgetReader::createInstance);
+}
+
+void StudioLoader::addReaderRegistration(void (*registration)())
+{
+    std::vector<void (*)()>& registrations = readerRegistrations();
+    if (registration == nullptr ||
+        std::find(registrations.begin(), registrations.end(), registration) != registrations.end())
+        return;
+    registrations.push_back(registration);
+    registration();
 }
 
 // ---- Documents --------------------------------------------------------------------------------------------

@@ -119,6 +119,10 @@ public:
     // Registers the readers of the loader's table under their names; the first registration of a name
     // wins, so readers the game registered before keep their place.
     static void registerReaders();
+    // A registration of readers from a library above the loader: run now and by every later
+    // registerReaders (the director's purge empties the factory), before "WidgetReader". Once per
+    // function; main thread only.
+    static void addReaderRegistration(void (*registration)());
 
     // The innermost handler node of the build in progress (borrowed), or null.
     Node* getCurrentHandler() const { return _currentHandler; }

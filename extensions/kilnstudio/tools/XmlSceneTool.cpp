@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "extensions/kilnstudio/XmlLayoutConverter.h"
+#include "extensions/kilnstudio/skeletal/SkeletalReaders.h"
 
 namespace kilnstudio::tools
 {
@@ -90,6 +91,7 @@ int runXmlSceneTool(const std::vector<std::string_view>& arguments, std::ostream
         err << "cannot read " << scenePath << "\n";
         return 1;
     }
+    registerSkeletalReaders();
     XmlLayoutConverter* converter = XmlLayoutConverter::getInstance();
     converter->setMarkedSubImagesAsFiles(markedSubImagesAsFiles);
     const std::vector<std::uint8_t> bytes = converter->convertScene(text);
