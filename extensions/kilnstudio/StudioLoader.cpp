@@ -131,11 +131,11 @@ void StudioLoader::registerReaders()
 
 void StudioLoader::addReaderRegistration(void (*registration)())
 {
-    std::vector<void (*)()>& registrations = readerRegistrations();
-    if (registration == nullptr ||
-        std::find(registrations.begin(), registrations.end(), registration) != registrations.end())
+    if (registration == nullptr)
         return;
-    registrations.push_back(registration);
+    std::vector<void (*)()>& registrations = readerRegistrations();
+    if (std::find(registrations.begin(), registrations.end(), registration) == registrations.end())
+        registrations.push_back(registration);
     registration();
 }
 

@@ -120,8 +120,8 @@ public:
     // wins, so readers the game registered before keep their place.
     static void registerReaders();
     // A registration of readers from a library above the loader: run now and by every later
-    // registerReaders (the director's purge empties the factory), before "WidgetReader". Once per
-    // function; main thread only.
+    // registerReaders (the director's purge empties the factory), before "WidgetReader". A function
+    // added again is only run. Main thread only.
     static void addReaderRegistration(void (*registration)());
 
     // The innermost handler node of the build in progress (borrowed), or null.
