@@ -2,6 +2,7 @@ velmora_tests(kiln_skeletal_readers_tests
   SOURCES
     ArmatureNodeReaderTests.cpp
     SpineSkeletonReaderTests.cpp
+    SkeletalDemoTests.cpp
   DEPS kiln_skeletal_readers kiln_backend_metal PNG::PNG pugixml::pugixml)
 if(TARGET kiln_skeletal_readers_tests)
   foreach(runtime ARMATURE SPINE DRAGONBONES)
@@ -11,4 +12,7 @@ if(TARGET kiln_skeletal_readers_tests)
     get_filename_component(fixtures "${fixtures_of_${runtime}}" ABSOLUTE)
     target_compile_definitions(kiln_skeletal_readers_tests PRIVATE VELMORA_${runtime}_FIXTURES_DIR="${fixtures}")
   endforeach()
+  # The demo scene goes through the converter program.
+  add_dependencies(kiln_skeletal_readers_tests kiln_studio_xml2ksb)
+  target_compile_definitions(kiln_skeletal_readers_tests PRIVATE VELMORA_XML2KSB="$<TARGET_FILE:kiln_studio_xml2ksb>")
 endif()
