@@ -1,6 +1,8 @@
 #include "extensions/kilnstudio/armature/DisplayFactory.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
@@ -28,6 +30,35 @@ std::string_view withoutExtension(std::string_view name)
     const std::size_t dot = name.rfind('.');
     return dot == std::string_view::npos ? name : name.substr(0, dot);
 }
+
+// Armature displays nest at most this deep.
+constexpr std::size_t kMaxNesting = 4;
+
+// The names of the nested armatures being built, outermost first (main thread only).
+std::vector<std::string>& armaturesBuilding()
+{
+    static std::vector<std::string> names;
+    return names;
+}
+
+// The nested armature of the display; none for one that would contain itself or nest too deep.
+Armature* createNestedArmature(Bone* bone, const std::string& name)
+{
+    std::vector<std::string>& building = armaturesBuilding();
+    const Armature* outer = bone->getArmature();
+    const bool cycle = std::find(building.begin(), building.end(), name) != building.end() ||
+                       (outer != nullptr && outer->getName() == name);
+    if (cycle || building.size() >= kMaxNesting)
+    {
+        kiln::log("ARMATURE: nested armature \"{}\" refused: {}", name,
+                  cycle ? "it contains itself" : "nested too deep");
+        return nullptr;
+    }
+    building.push_back(name);
+    Armature* armature = Armature::create(name, bone);
+    building.pop_back();
+    return armature;
+}
 } // namespace
 
 void createDisplay(Bone* bone, DecorativeDisplay* display)
@@ -39,7 +70,7 @@ void createDisplay(Bone* bone, DecorativeDisplay* display)
         createSkinDisplay(bone, display);
         break;
     case DisplayType::Armature:
-        display->setDisplay(Armature::create(data->displayName, bone));
+        display->setDisplay(createNestedArmature(bone, data->displayName));
         break;
     case DisplayType::Particle:
     {

@@ -443,5 +443,46 @@ TEST_F(ArmatureTest, ParticleDisplayRestartsWhenShownAndAMissingListIsSkipped)
     EXPECT_TRUE(log.contains("ARMATURE: particle display \"absent.plist\" could not be made, skipped"));
 }
 
+TEST_F(ArmatureTest, NestedArmaturesThatContainThemselvesOrNestTooDeepAreRefused)
+{
+    // "Self" shows itself; "N0" shows "N1", which shows "N2", and so on to "N6".
+    auto armature = [](const std::string& name, const std::string& shown)
+    {
+        return R"({"name": ")" + name + R"(", "version": 1.1, "bone_data": [{"name": "b", "display_data": [
+            {"name": ")" +
+               shown + R"(", "displayType": 1}]}]})";
+    };
+    auto animation = [](const std::string& name)
+    {
+        return R"({"name": ")" + name + R"(", "mov_data": [{"name": "m", "dr": 2, "mov_bone_data": [
+            {"name": "b", "frame_data": [{"fi": 0}, {"fi": 2}]}]}]})";
+    };
+    std::string armatures = armature("Self", "Self"), animations = animation("Self");
+    for (int level = 0; level <= 6; ++level)
+    {
+        const std::string name = "N" + std::to_string(level);
+        armatures += "," + armature(name, "N" + std::to_string(level + 1));
+        animations += "," + animation(name);
+    }
+    DataReaderHelper::DataInfo info;
+    info.fileName = "nesting";
+    files.track("nesting");
+    DataReaderHelper::decodeJson(
+        R"({"armature_data": [)" + armatures + R"(], "animation_data": [)" + animations + "]}", info);
+
+    kiln::ScopedLogCapture log;
+    RefPtr<Armature> self(Armature::create("Self"));
+    ASSERT_TRUE(self);
+    EXPECT_TRUE(log.contains("ARMATURE: nested armature \"Self\" refused: it contains itself"));
+
+    RefPtr<Armature> outer(Armature::create("N0"));
+    ASSERT_TRUE(outer);
+    int depth = 0;
+    for (Armature* inner = outer.get(); inner != nullptr; ++depth)
+        inner = dynamic_cast<Armature*>(inner->getBone("b")->getDisplayRenderNode());
+    EXPECT_EQ(depth, 5); // N0 and four nested levels
+    EXPECT_TRUE(log.contains("ARMATURE: nested armature \"N5\" refused: nested too deep"));
+}
+
 } // namespace
 } // namespace kilnstudio::testing
