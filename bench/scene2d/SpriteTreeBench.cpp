@@ -1,6 +1,7 @@
 // Visiting and rendering a scene of 10,000 sprites (one texture, or two alternating) through the
 // director's renderer: CPU time per frame on the recording device with the draw calls the sprites batch
 // into, and frames per second on Mesa headless at the phone's 1242 x 2688, each frame waited for.
+#include "bench/support/DeviceSupport.h"
 #include "engine/2d/Scene.h"
 #include "engine/2d/Sprite.h"
 #include "engine/base/AutoreleasePool.h"
@@ -19,7 +20,6 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace
@@ -29,18 +29,6 @@ using namespace kiln;
 constexpr std::size_t kWidth = 1242;
 constexpr std::size_t kHeight = 2688;
 constexpr std::size_t kSprites = 10000;
-
-bool useDevice(std::shared_ptr<platform::metal::Device> device)
-{
-    backend::Device::destroyInstance();
-    if (!device)
-        return false;
-    auto layer = platform::metal::MetalLayer::create();
-    layer->setDevice(std::move(device));
-    layer->setDrawableSize({kWidth, kHeight});
-    backend::DeviceMTL::setCAMetalLayer(layer);
-    return backend::Device::getInstance() != nullptr;
-}
 
 // A running scene of 10,000 32 x 32 sprites spread over the screen, on a headless view of its size.
 class SpriteTree
@@ -104,17 +92,9 @@ private:
     RefPtr<Scene> _scene;
 };
 
-void waitForTheDevice()
-{
-    auto* device = static_cast<backend::DeviceMTL*>(backend::Device::getInstance());
-    std::shared_ptr<platform::metal::CommandBuffer> empty = device->getMTLCommandQueue()->commandBuffer();
-    empty->commit();
-    empty->waitUntilCompleted();
-}
-
 void BM_SpriteTreeRecording(benchmark::State& state)
 {
-    if (!useDevice(platform::metal::createRecordingDevice()))
+    if (!velmora::bench::useDevice(platform::metal::createRecordingDevice()))
     {
         state.SkipWithError("no recording device");
         return;
@@ -125,7 +105,7 @@ void BM_SpriteTreeRecording(benchmark::State& state)
         for (auto _ : state)
         {
             draws = tree.frame();
-            backend::DeviceMTL::getCAMetalLayer()->device()->recording()->clear();
+            velmora::bench::clearRecording();
         }
     }
     state.counters["draws"] = static_cast<double>(draws);
@@ -135,7 +115,7 @@ BENCHMARK(BM_SpriteTreeRecording)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)
 
 void BM_SpriteTreeMesa(benchmark::State& state)
 {
-    if (!useDevice(platform::metal::createOpenGLDevice()))
+    if (!velmora::bench::useDevice(platform::metal::createOpenGLDevice()))
     {
         state.SkipWithError("no headless OpenGL context");
         return;
@@ -144,19 +124,17 @@ void BM_SpriteTreeMesa(benchmark::State& state)
     {
         SpriteTree tree(static_cast<int>(state.range(0)));
         (void)tree.frame(); // warm-up: pipelines and attachments
-        waitForTheDevice();
+        velmora::bench::waitForTheDevice();
         for (auto _ : state)
         {
             draws = tree.frame();
-            waitForTheDevice();
+            velmora::bench::waitForTheDevice();
         }
     }
-    const char* threads = std::getenv("LP_NUM_THREADS");
     state.counters["draws"] = static_cast<double>(draws);
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    state.SetLabel("cores=" + std::to_string(std::thread::hardware_concurrency()) +
-                   " LP_NUM_THREADS=" + (threads != nullptr ? threads : "default") + ", 1242x2688");
+    state.SetLabel(velmora::bench::softwareRendererLabel());
     backend::Device::destroyInstance();
 }
 BENCHMARK(BM_SpriteTreeMesa)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -28,6 +28,7 @@ void SkeletonCommand::useProgramState(kiln::backend::ProgramState* requested)
         _programState->getBatchId() == requested->getBatchId())
         return;
     _programState = kiln::RefPtr<kiln::backend::ProgramState>::adopt(requested->clone());
+    _boundTexture = nullptr;
     _mvpLocation = _programState->getUniformLocation("u_MVPMatrix");
     _textureLocation = _programState->getUniformLocation("u_tex0");
 }
@@ -135,7 +136,11 @@ SkeletonCommand* SkeletonBatch::addCommand(kiln::Renderer* renderer, float globa
     const kiln::Mat4& projection =
         kiln::Director::getInstance()->getMatrix(kiln::MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION);
     state->setUniform(command->_mvpLocation, projection.m, sizeof(projection.m));
-    state->setTextureForLocation(command->_textureLocation, 0, texture->getBackendTexture());
+    if (command->_boundTexture != texture->getBackendTexture())
+    {
+        state->setTextureForLocation(command->_textureLocation, 0, texture->getBackendTexture());
+        command->_boundTexture = texture->getBackendTexture();
+    }
     command->getPipelineDescriptor().programState = state;
     command->init(globalOrder, texture->getBackendTexture(), blendFunc, triangles, transform, flags);
     renderer->addCommand(command);

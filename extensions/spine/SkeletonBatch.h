@@ -45,6 +45,8 @@ private:
     kiln::RefPtr<kiln::backend::ProgramState> _programState;
     kiln::backend::UniformLocation _mvpLocation;
     kiln::backend::UniformLocation _textureLocation;
+    // The texture bound in the state: binding the same again is skipped (the state retains it).
+    kiln::backend::TextureBackend* _boundTexture = nullptr;
 };
 
 class SkeletonBatch

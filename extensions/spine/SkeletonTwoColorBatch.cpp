@@ -190,12 +190,14 @@ TwoColorTrianglesCommand* SkeletonTwoColorBatch::addCommand(kiln::Renderer* rend
             setTwoColorLayout(*programState);
             command->_programState.reset(programState);
         }
+        command->_boundTexture = nullptr;
     }
     else if (previous == nullptr || previous->getProgram() != shared->getProgram())
     {
         // A clone of the shared state, kept while the command stays on the shared program.
         command->_programState = kiln::RefPtr<kiln::backend::ProgramState>::adopt(shared->clone());
         setTwoColorLayout(*command->_programState);
+        command->_boundTexture = nullptr;
     }
     kiln::backend::ProgramState* state = command->_programState.get();
     command->_projectionLocation = state->getUniformLocation("u_PMatrix");
@@ -204,7 +206,12 @@ TwoColorTrianglesCommand* SkeletonTwoColorBatch::addCommand(kiln::Renderer* rend
         kiln::Director::getInstance()->getMatrix(kiln::MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION) *
         transform;
     state->setUniform(command->_projectionLocation, projection.m, sizeof(projection.m));
-    state->setTextureForLocation(command->_textureLocation, 0, texture->getBackendTexture());
+    if (programState != nullptr || command->_boundTexture != texture->getBackendTexture())
+    {
+        state->setTextureForLocation(command->_textureLocation, 0, texture->getBackendTexture());
+        if (programState == nullptr)
+            command->_boundTexture = texture->getBackendTexture();
+    }
     command->init(globalOrder, texture, state != previous, blendFunc, triangles, transform, flags);
     renderer->addCommand(command);
     return command;

@@ -104,6 +104,9 @@ private:
     kiln::RefPtr<kiln::backend::ProgramState> _programState;
     kiln::backend::UniformLocation _projectionLocation;
     kiln::backend::UniformLocation _textureLocation;
+    // The texture bound in the command's own state: binding the same again is skipped (the state retains
+    // it). Null while the command uses a state of its caller's, which is bound every time.
+    kiln::backend::TextureBackend* _boundTexture = nullptr;
     kiln::BlendFunc _blendType{kiln::backend::BlendFactor::ZERO, kiln::backend::BlendFactor::ZERO};
     TwoColorTriangles _triangles;
     kiln::Mat4 _modelView;
