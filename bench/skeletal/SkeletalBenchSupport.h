@@ -42,18 +42,18 @@ inline std::string dragonBonesFixture(const std::string& name)
     return skeletalFixture("platform/dragonbones/fixtures/" + name);
 }
 
-// A director on a headless view of the phone's size (design points = pixels) with a running scene; the
-// device is chosen before. Everything goes with it.
+// A director on a headless view of the phone's size or another (design points = pixels) with a running scene;
+// the device is chosen before. Everything goes with it.
 class SkeletalStage
 {
 public:
-    SkeletalStage()
+    explicit SkeletalStage(std::size_t width = kPhoneWidth, std::size_t height = kPhoneHeight)
     {
         kiln::Director::setExitHandler([](int) {});
         director = kiln::Director::getInstance();
         auto view = kiln::RefPtr<kiln::GLView>::adopt(new kiln::GLView());
-        view->setFrameSize(kPhoneWidth, kPhoneHeight);
-        view->setDesignResolutionSize(kPhoneWidth, kPhoneHeight,
+        view->setFrameSize(static_cast<float>(width), static_cast<float>(height));
+        view->setDesignResolutionSize(static_cast<float>(width), static_cast<float>(height),
                                       static_cast<int>(kiln::ResolutionPolicy::STRETCH));
         director->setGLView(view.get());
         director->setProjection(kiln::Director::Projection::_2D);

@@ -1,6 +1,7 @@
 // The skeletal demo scene (a studio armature, a DragonBones armature and a Spine skeleton from the
-// editor's XML scene) scaled to fill the phone's 1242 x 2688 screen: a frame (the three clocks and the
-// draw) on the recording device for the CPU, and on Mesa headless, each frame waited for.
+// editor's XML scene) scaled to fill the screen's width: a frame (the three clocks and the draw) on the
+// recording device for the CPU, and on Mesa headless at 1242 x 2688 and 828 x 1792, each frame waited
+// for.
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -68,7 +69,7 @@ private:
 };
 
 // The demo scene converted from its XML and loaded, 192 points square scaled up to the screen's width.
-kiln::Node* loadDemo()
+kiln::Node* loadDemo(float width, float height)
 {
     kilnstudio::registerSkeletalReaders();
     std::ifstream in(
@@ -80,9 +81,9 @@ kiln::Node* loadDemo()
     kiln::Node* demo = kiln::StudioLoader::createNode(data);
     if (demo == nullptr || demo->getChildrenCount() != 3)
         return nullptr;
-    const float scale = static_cast<float>(velmora::bench::kPhoneWidth) / 192.0f;
+    const float scale = width / 192.0f;
     demo->setScale(scale);
-    demo->setPosition(0.0f, (static_cast<float>(velmora::bench::kPhoneHeight) - 192.0f * scale) / 2.0f);
+    demo->setPosition(0.0f, (height - 192.0f * scale) / 2.0f);
     return demo;
 }
 
@@ -95,13 +96,13 @@ void endSkeletalState()
     spine::SkeletonTwoColorBatch::destroyInstance();
 }
 
-void runDemo(benchmark::State& state, bool mesa)
+void runDemo(benchmark::State& state, bool mesa, std::size_t width, std::size_t height)
 {
     {
         DemoFiles files;
-        SkeletalStage stage;
+        SkeletalStage stage(width, height);
         kiln::ScopedLogCapture quiet;
-        kiln::Node* demo = loadDemo();
+        kiln::Node* demo = loadDemo(static_cast<float>(width), static_cast<float>(height));
         if (demo == nullptr)
             return state.SkipWithError("the demo scene did not load");
         stage.scene->addChild(demo);
@@ -113,7 +114,7 @@ void runDemo(benchmark::State& state, bool mesa)
     {
         state.counters["fps"] =
             benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-        state.SetLabel(velmora::bench::softwareRendererLabel());
+        state.SetLabel(velmora::bench::softwareRendererLabel(width, height));
     }
     kiln::backend::Device::destroyInstance();
 }
@@ -136,16 +137,22 @@ void BM_SkeletalDemoFrameRecording(benchmark::State& state)
 {
     if (!velmora::bench::useDevice(platform::metal::createRecordingDevice()))
         return state.SkipWithError("no recording device");
-    runDemo(state, false);
+    runDemo(state, false, velmora::bench::kPhoneWidth, velmora::bench::kPhoneHeight);
 }
 BENCHMARK(BM_SkeletalDemoFrameRecording)->Unit(benchmark::kMillisecond);
 
 void BM_SkeletalDemoFrameMesa(benchmark::State& state)
 {
-    if (!velmora::bench::useDevice(platform::metal::createOpenGLDevice()))
+    const auto width = static_cast<std::size_t>(state.range(0));
+    const auto height = static_cast<std::size_t>(state.range(1));
+    if (!velmora::bench::useDevice(platform::metal::createOpenGLDevice(), width, height))
         return state.SkipWithError("no headless OpenGL context");
-    runDemo(state, true);
+    runDemo(state, true, width, height);
 }
-BENCHMARK(BM_SkeletalDemoFrameMesa)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SkeletalDemoFrameMesa)
+    ->Args({1242, 2688})
+    ->Args({828, 1792})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace
