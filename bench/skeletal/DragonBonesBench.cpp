@@ -70,8 +70,8 @@ std::string weightedMeshSkeleton(int columns)
            weights +
            R"(]}]}]}],
         "animation": [{"name": "bend", "duration": 24, "playTimes": 0, "bone": [{"name": "right",
-            "rotateFrame": [{"duration": 12, "tweenEasing": 0, "rotate": 0}, {"duration": 12, "tweenEasing": 0,
-            "rotate": 60}, {"duration": 0, "rotate": 0}]}]}]}]})";
+            "rotateFrame": [{"duration": 12, "tweenEasing": 0, "rotate": 0},
+            {"duration": 12, "tweenEasing": 0, "rotate": 60}, {"duration": 0, "rotate": 0}]}]}]}]})";
 }
 
 void BM_DragonBonesArmatures100(benchmark::State& state)

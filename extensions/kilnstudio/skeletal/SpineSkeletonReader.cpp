@@ -52,26 +52,23 @@ kiln::Node* SpineSkeletonReader::createNodeFromOptions(const flatbuffers::Table*
 
 void SpineSkeletonReader::buildFromOptions(kiln::Node** node, const flatbuffers::Table* options)
 {
-    using Option = schema::SpineSkeletonOption;
-    if (OptionsDocument::refuses<Option>(options, "SpineSkeletonOption"))
+    // An absent table names no data file: no node either.
+    const auto* option = OptionsDocument::view<schema::SpineSkeletonOption>(options, "SpineSkeletonOption");
+    if (option == nullptr)
         return;
-    // An absent table reads as its defaults: no data file, so no node.
-    const auto* option = OptionsDocument::view<Option>(options, "SpineSkeletonOption");
-    auto text = [option](const flatbuffers::String* (Option::*field)() const)
-    { return option != nullptr ? stringOf((option->*field)()) : std::string(); };
     SpineSkeletonDataCache::SkeletonData* record = SpineSkeletonDataCache::getInstance()->loadSkeletonData(
-        text(&Option::dataFile), text(&Option::atlasFile), 1.0f);
+        stringOf(option->dataFile()), stringOf(option->atlasFile()), 1.0f);
     if (record == nullptr)
         return;
     spine::SkeletonAnimation* skeleton =
         spine::SkeletonAnimation::createWithData(record->getSkeletonData(), false);
     if (skeleton == nullptr)
         return;
-    (void)skeleton->setAnimation(0, text(&Option::animation), option != nullptr && option->loop());
-    skeleton->setSkin(text(&Option::skin).c_str());
+    (void)skeleton->setAnimation(0, stringOf(option->animation()), option->loop());
+    skeleton->setSkin(stringOf(option->skin()).c_str());
     *node = skeleton;
 
-    const schema::CommonNodeOption* common = option != nullptr ? option->nodeOptions() : nullptr;
+    const schema::CommonNodeOption* common = option->nodeOptions();
     NodeReader::applyCommonOptions(skeleton, common);
     if (common == nullptr)
         return;

@@ -349,7 +349,8 @@ TEST_F(ArmatureDecoderTest, OldDataVersionsAccumulateDurationsUnwrapSkewsAndIgno
 {
     const std::string document = R"({
         "armature_data": [{"name": "A", "bone_data": [{"name": "b"}]}],
-        "animation_data": [{"name": "A", "mov_data": [{"name": "m", "mov_bone_data": [{"name": "b", "frame_data": [
+        "animation_data": [{"name": "A", "mov_data": [{"name": "m", "mov_bone_data": [{"name": "b",
+            "frame_data": [
             {"dr": 2, "kX": 0.1, "fi": 40, "color": {"a": 1, "r": 2, "g": 3, "b": 4}},
             {"dr": 3, "kX": 3.0},
             {"dr": 1, "kX": -3.0}]}]}]}]})";
@@ -418,7 +419,8 @@ TEST_F(ArmatureDecoderTest, BinaryObjectsShorterThanTheirPositionsReadAsMissing)
 {
     // An armature of one member, a display without its type, a vertex without y.
     binary(R"({"armature_data": [{"name": "Short"}, {"strVersion": "", "version": 1.1, "name": "A",
-        "bone_data": [{"name": "b", "display_data": [{"name": "x.png"}, {"name": "y.png", "displayType": 0}]}]}],
+        "bone_data": [{"name": "b", "display_data": [{"name": "x.png"},
+            {"name": "y.png", "displayType": 0}]}]}],
         "texture_data": [{"name": "t", "contour_data": [{"vertex": [{"x": 3}]}]}]})");
     ArmatureDataManager* manager = ArmatureDataManager::getInstance();
     EXPECT_NE(manager->getArmatureData(""), nullptr);

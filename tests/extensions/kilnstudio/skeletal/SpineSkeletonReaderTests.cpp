@@ -144,11 +144,17 @@ TEST_F(SpineReaderTest, CacheLoadsADataFileOnceWhateverAtlasLaterNodesName)
 
 TEST_F(SpineReaderTest, UnparsableDataIsReportedAndTriedAgainNextTime)
 {
-    catchReports();
     const std::string json = (folder / "broken.json").string();
     const std::string skel = (folder / "broken.skel").string();
     std::ofstream(json) << "{\"skeleton\": {\"spine\": \"4.1\"}, \"bones\": [";
     std::ofstream(skel) << "not a skeleton";
+    {
+        // The engine log until the report is set otherwise.
+        kiln::ScopedLogCapture log;
+        EXPECT_EQ(loadSkeleton({json, atlas, "idle"}), nullptr);
+        EXPECT_TRUE(log.contains("#parse spine .json data file failed, error:"));
+    }
+    catchReports();
     EXPECT_EQ(loadSkeleton({json, atlas, "idle"}), nullptr);
     EXPECT_EQ(root->getChildrenCount(), 0u);
     EXPECT_EQ(loadSkeleton({skel, atlas, "idle"}), nullptr);
