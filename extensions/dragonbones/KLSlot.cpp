@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "engine/2d/TextureProtocol.h"
 #include "engine/base/Director.h"
 #include "engine/renderer/Texture2D.h"
 #include "extensions/dragonbones/DBKLSprite.h"
@@ -136,14 +137,15 @@ void KLSlot::updateBlendMode()
 {
     if (auto* sprite = dynamic_cast<kiln::Sprite*>(_renderDisplay))
     {
-        // Only additive changes the function: a slot back to normal keeps what it had.
+        // Additive, else the sprite's own function for its texture: a slot keyed back to normal draws
+        // normally again.
+        const kiln::Texture2D* texture = sprite->getTexture();
+        const bool premultiplied = texture != nullptr && texture->hasPremultipliedAlpha();
         if (_blendMode == BlendMode::Add)
-        {
-            const kiln::Texture2D* texture = sprite->getTexture();
-            sprite->setBlendFunc(texture != nullptr && texture->hasPremultipliedAlpha()
-                                     ? kiln::BlendFunc{BlendFactor::ONE, BlendFactor::ONE}
-                                     : kiln::BlendFunc{BlendFactor::SRC_ALPHA, BlendFactor::ONE});
-        }
+            sprite->setBlendFunc(premultiplied ? kiln::BlendFunc{BlendFactor::ONE, BlendFactor::ONE}
+                                               : kiln::BlendFunc{BlendFactor::SRC_ALPHA, BlendFactor::ONE});
+        else
+            sprite->setBlendFunc(premultiplied ? kiln::BLEND_PREMULTIPLIED : kiln::BLEND_STRAIGHT);
         return;
     }
     if (_childArmature == nullptr)

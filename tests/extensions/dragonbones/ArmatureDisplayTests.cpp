@@ -144,8 +144,9 @@ TEST_F(DragonBonesDisplayTest, ColourVisibilityBlendAndDisplayIndex)
     EXPECT_EQ(bodySprite->getLocalZOrder(), 7);
     EXPECT_TRUE(bodySprite->isVisible()); // on the body bone
     EXPECT_FALSE(spriteOf(display, "glow")->isVisible());
-    // Back to normal keeps the additive function it had.
-    EXPECT_TRUE((spriteOf(display, "glow")->getBlendFunc() == BlendFunc{BlendFactor::ONE, BlendFactor::ONE}));
+    // Back to normal: the premultiplied page's normal function again, not the additive one.
+    EXPECT_TRUE((spriteOf(display, "glow")->getBlendFunc() ==
+                 BlendFunc{BlendFactor::ONE, BlendFactor::ONE_MINUS_SRC_ALPHA}));
 
     // The second display, then none: hidden with an empty rectangle.
     body->setDisplayIndex(1);
