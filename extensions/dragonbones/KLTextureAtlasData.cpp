@@ -29,7 +29,7 @@ void KLTextureAtlasData::setRenderTexture(kiln::Texture2D* texture)
     if (texture == _renderTexture.get())
         return;
     _renderTexture.reset(texture);
-    for (auto& [name, data] : textures)
+    for (auto& [textureName, data] : textures)
     {
         auto* textureData = static_cast<KLTextureData*>(data);
         if (texture == nullptr)

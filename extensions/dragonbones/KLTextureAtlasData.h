@@ -20,7 +20,7 @@ public:
 
     // Retained while set.
     kiln::SpriteFrame* getSpriteFrame() const { return _spriteFrame.get(); }
-    void setSpriteFrame(kiln::SpriteFrame* frame) { _spriteFrame.reset(frame); }
+    void setSpriteFrame(kiln::SpriteFrame* spriteFrame) { _spriteFrame.reset(spriteFrame); }
 
 protected:
     void _onClear() override;

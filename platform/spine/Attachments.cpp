@@ -137,19 +137,19 @@ void MeshAttachment::updateRegion()
     }
     const float u = _region->u;
     const float v = _region->v;
-    const float width = _region->u2 - u;
-    const float height = _region->v2 - v;
+    const float uSpan = _region->u2 - u;
+    const float vSpan = _region->v2 - v;
     for (std::size_t i = 0; i + 1 < _regionUVs.size(); i += 2)
     {
         if (_region->rotate)
         {
-            _uvs[i] = u + _regionUVs[i + 1] * width;
-            _uvs[i + 1] = v + (1.0f - _regionUVs[i]) * height;
+            _uvs[i] = u + _regionUVs[i + 1] * uSpan;
+            _uvs[i + 1] = v + (1.0f - _regionUVs[i]) * vSpan;
         }
         else
         {
-            _uvs[i] = u + _regionUVs[i] * width;
-            _uvs[i + 1] = v + _regionUVs[i + 1] * height;
+            _uvs[i] = u + _regionUVs[i] * uSpan;
+            _uvs[i + 1] = v + _regionUVs[i + 1] * vSpan;
         }
     }
 }
