@@ -188,10 +188,10 @@ private:
 
 template <typename T> void* Vector<T>::allocate(std::size_t bytes)
 {
-    return SpineExtension::alloc(bytes, __FILE__, __LINE__);
+    return SpineExtension::allocate(bytes, __FILE__, __LINE__);
 }
 template <typename T> void Vector<T>::release(void* memory)
 {
-    SpineExtension::free(memory, __FILE__, __LINE__);
+    SpineExtension::deallocate(memory, __FILE__, __LINE__);
 }
 } // namespace spine

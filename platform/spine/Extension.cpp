@@ -40,12 +40,12 @@ void SpineExtension::setInstance(SpineExtension* extension)
     chosenExtension() = extension;
 }
 
-void* SpineExtension::alloc(std::size_t size, const char* file, int line)
+void* SpineExtension::allocate(std::size_t size, const char* file, int line)
 {
     return getInstance()->_alloc(size, file, line);
 }
 
-void SpineExtension::free(void* memory, const char* file, int line)
+void SpineExtension::deallocate(void* memory, const char* file, int line)
 {
     if (memory != nullptr)
         getInstance()->_free(memory, file, line);
@@ -79,7 +79,7 @@ char* DefaultSpineExtension::_readFile(const String& path, int* length)
     const long size = std::ftell(file.get());
     if (size <= 0 || size > 0x7fffffff || std::fseek(file.get(), 0, SEEK_SET) != 0)
         return nullptr;
-    OwnedBlock block(static_cast<char*>(alloc(static_cast<std::size_t>(size), __FILE__, __LINE__)));
+    OwnedBlock block(static_cast<char*>(allocate(static_cast<std::size_t>(size), __FILE__, __LINE__)));
     if (std::fread(block.get(), 1, static_cast<std::size_t>(size), file.get()) !=
         static_cast<std::size_t>(size))
         return nullptr;
@@ -92,17 +92,17 @@ char* DefaultSpineExtension::_readFile(const String& path, int* length)
 
 void* SpineObject::operator new(std::size_t size, const char* file, int line)
 {
-    return SpineExtension::alloc(size, file, line);
+    return SpineExtension::allocate(size, file, line);
 }
 
 void SpineObject::operator delete(void* memory, const char* file, int line)
 {
-    SpineExtension::free(memory, file, line);
+    SpineExtension::deallocate(memory, file, line);
 }
 
 void SpineObject::operator delete(void* memory)
 {
-    SpineExtension::free(memory, "", 0);
+    SpineExtension::deallocate(memory, "", 0);
 }
 
 } // namespace spine

@@ -24,10 +24,10 @@ public:
     // Replaces the extension (not owned; null goes back to the default). For hosts and tests.
     static void setInstance(SpineExtension* extension);
 
-    static void* alloc(std::size_t size, const char* file, int line);
-    static void free(void* memory, const char* file, int line);
-    // The whole file in a block of this extension (freed with `free`), or null; `length` is written only
-    // when the file was read.
+    static void* allocate(std::size_t size, const char* file, int line);
+    static void deallocate(void* memory, const char* file, int line);
+    // The whole file in a block of this extension (freed with `deallocate`), or null; `length` is written
+    // only when the file was read.
     static char* readFile(const String& path, int* length);
 
 protected:
@@ -76,7 +76,7 @@ struct SpineDeleter
         // The block starts at the whole object, which a second base class does not.
         void* block = dynamic_cast<void*>(object);
         std::destroy_at(object);
-        SpineExtension::free(block, file, line);
+        SpineExtension::deallocate(block, file, line);
     }
 };
 
@@ -91,7 +91,7 @@ template <typename T, typename... Args> Owned<T> makeOwned(const char* file, int
 // A block of the extension (file contents), freed through it.
 struct SpineBlockDeleter
 {
-    void operator()(char* block) const { SpineExtension::free(block, "", 0); }
+    void operator()(char* block) const { SpineExtension::deallocate(block, "", 0); }
 };
 using OwnedBlock = std::unique_ptr<char, SpineBlockDeleter>;
 
