@@ -25,10 +25,7 @@ namespace velmora::bench
 {
 
 // A file under tests/ (the build names the folder: benchmarks run from anywhere).
-inline std::string skeletalFixture(const std::string& relative)
-{
-    return std::string(VELMORA_TESTS_DIR) + "/" + relative;
-}
+std::string skeletalFixture(const std::string& relative);
 inline std::string studioFixture(const std::string& name)
 {
     return skeletalFixture("extensions/kilnstudio/armature/fixtures/" + name);
