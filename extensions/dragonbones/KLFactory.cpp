@@ -128,7 +128,7 @@ DragonBonesData* KLFactory::loadDragonBonesData(const std::string& filePath, con
                                     name, scale);
     }
     if (data == nullptr)
-        kiln::log("DragonBones: skeleton \"{}\" not loaded: {}", filePath, getError());
+        kiln::log("DRAGONBONES: skeleton \"{}\" not loaded: {}", filePath, getError());
     return data;
 }
 
@@ -142,7 +142,7 @@ TextureAtlasData* KLFactory::loadTextureAtlasData(const std::string& filePath, c
         return nullptr;
     TextureAtlasData* atlas = parseTextureAtlasData(text, nullptr, name, scale);
     if (atlas == nullptr)
-        kiln::log("DragonBones: atlas \"{}\" not loaded: {}", filePath, getError());
+        kiln::log("DRAGONBONES: atlas \"{}\" not loaded: {}", filePath, getError());
     return atlas;
 }
 
@@ -157,7 +157,7 @@ TextureAtlasData* KLFactory::buildTextureAtlasData(TextureAtlasData* textureAtla
     // The image sits beside the atlas file; a name that leaves that folder is refused.
     const std::string imagePath = kiln::joinDataPath(kiln::folderOf(_prevPath), atlas->imagePath);
     if (imagePath.empty() && !atlas->imagePath.empty())
-        kiln::log("DragonBones: image \"{}\" named in {} refused: absolute or outside the resources",
+        kiln::log("DRAGONBONES: image \"{}\" named in {} refused: absolute or outside the resources",
                   atlas->imagePath, _prevPath);
     atlas->imagePath = imagePath;
     auto* texture = static_cast<kiln::Texture2D*>(textureAtlas);

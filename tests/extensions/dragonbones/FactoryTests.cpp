@@ -45,7 +45,7 @@ TEST_F(DragonBonesFactoryTest, SkeletonFilesLoadOnceByNameAsTextOrBytes)
     EXPECT_TRUE(log.lines().empty());
     EXPECT_EQ(factory->loadDragonBonesData(folder.write("bad_ske.json", "{\"armature\": 3}"), "bad"),
               nullptr);
-    EXPECT_TRUE(log.contains("DragonBones: skeleton"));
+    EXPECT_TRUE(log.contains("DRAGONBONES: skeleton"));
     EXPECT_TRUE(log.contains("\"armature\" is not a list"));
 }
 
@@ -91,7 +91,7 @@ TEST_F(DragonBonesFactoryTest, TheAtlasImageIsTheOneBesideTheAtlasFile)
     ASSERT_NE(bad, nullptr);
     EXPECT_EQ(bad->getRenderTexture(), nullptr);
     EXPECT_EQ(static_cast<KLTextureData*>(bad->getTexture("a"))->getSpriteFrame(), nullptr);
-    EXPECT_TRUE(log.contains("DragonBones: image \"../../secret.png\""));
+    EXPECT_TRUE(log.contains("DRAGONBONES: image \"../../secret.png\""));
     EXPECT_EQ(factory->loadTextureAtlasData(folder / "none_tex.json"), nullptr);
 }
 

@@ -148,7 +148,7 @@ TEST_F(SkeletalReaderTest, DragonBonesFaultsDropTheEntry)
     EXPECT_EQ(loadChild(armatureNode(named("broken"), {(folder / "Broken" / "Broken_ske.json").string(), true,
                                                        true, "idle", "Dragon"})),
               nullptr);
-    EXPECT_TRUE(log.contains("DragonBones: skeleton")) << log.lines().size();
+    EXPECT_TRUE(log.contains("DRAGONBONES: skeleton")) << log.lines().size();
 }
 
 // ---- Missing files ----------------------------------------------------------------------------------------
