@@ -1,6 +1,9 @@
 #include "extensions/kilnstudio/armature/Datas.h"
 
 #include <cmath>
+#include <cstdint>
+
+#include "extensions/kilnstudio/armature/ReadValues.h"
 
 namespace kilnstudio
 {
@@ -49,10 +52,13 @@ void BaseData::subtract(const BaseData* from, const BaseData* to, bool limitRota
 
     if (hasColor || from->hasColor || to->hasColor)
     {
-        a = to->a - from->a;
-        r = to->r - from->r;
-        g = to->g - from->g;
-        b = to->b - from->b;
+        // Colours of damaged files may sit anywhere in the integer range: the difference saturates.
+        auto difference = [](std::int32_t start, std::int32_t end)
+        { return armature_values::toInt(static_cast<long long>(end) - start); };
+        a = difference(from->a, to->a);
+        r = difference(from->r, to->r);
+        g = difference(from->g, to->g);
+        b = difference(from->b, to->b);
         hasColor = true;
     }
     else

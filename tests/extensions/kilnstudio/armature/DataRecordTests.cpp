@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 
 #include "engine/2d/SpriteFrameCache.h"
 #include "extensions/kilnstudio/armature/Datas.h"
@@ -76,6 +77,19 @@ TEST(ArmatureRecordTest, SubtractCarriesColourOnlyWhenEitherSideHasOne)
     EXPECT_TRUE(coloured.hasColor);
     EXPECT_EQ(coloured.a, -155);
     EXPECT_EQ(coloured.r, 0);
+
+    // Colours a damaged file pushed to the ends of the range: the difference saturates.
+    BaseData low;
+    low.hasColor = true;
+    low.a = INT32_MIN;
+    low.r = INT32_MAX;
+    BaseData extreme;
+    extreme.subtract(&plain, &low, false);
+    EXPECT_EQ(extreme.a, INT32_MIN);
+    EXPECT_EQ(extreme.r, INT32_MAX - 255);
+    extreme.subtract(&low, &plain, false);
+    EXPECT_EQ(extreme.a, INT32_MAX);
+    EXPECT_EQ(extreme.r, 255 - INT32_MAX);
 }
 
 TEST(ArmatureRecordTest, FrameCopyOwnsItsEasingParametersAndKeepsItsOwnIndexAndNames)
