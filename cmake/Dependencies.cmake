@@ -21,6 +21,12 @@ pkg_check_modules(OPENAL REQUIRED IMPORTED_TARGET openal)
 pkg_check_modules(VORBISFILE REQUIRED IMPORTED_TARGET vorbisfile)
 pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
 pkg_check_modules(MPG123 REQUIRED IMPORTED_TARGET libmpg123)
+# LAME writes MP3 files (the bundle's music; tests write some without a gapless header); no pkg-config file.
+find_library(VELMORA_MP3LAME_LIB NAMES mp3lame REQUIRED)
+find_path(VELMORA_MP3LAME_INCLUDE lame/lame.h REQUIRED)
+add_library(velmora_mp3lame INTERFACE)
+target_link_libraries(velmora_mp3lame INTERFACE ${VELMORA_MP3LAME_LIB})
+target_include_directories(velmora_mp3lame SYSTEM INTERFACE ${VELMORA_MP3LAME_INCLUDE})
 
 # Header-only packages.
 add_library(velmora_rapidjson INTERFACE)
@@ -58,3 +64,15 @@ find_package(ICU REQUIRED COMPONENTS uc)
 find_package(OpenGL REQUIRED COMPONENTS OpenGL EGL)
 find_package(SDL2 REQUIRED)
 find_package(glslang CONFIG REQUIRED)
+
+# 3D: Wavefront models (tinyobjloader), navigation meshes (Recast and Detour: no CMake package, found by
+# name, headers under recastnavigation/) and physics (Bullet).
+find_package(tinyobjloader CONFIG REQUIRED)
+pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
+find_path(VELMORA_RECAST_INCLUDE DetourNavMesh.h PATH_SUFFIXES recastnavigation REQUIRED)
+add_library(velmora_recast INTERFACE)
+target_include_directories(velmora_recast SYSTEM INTERFACE ${VELMORA_RECAST_INCLUDE})
+foreach(recast_library DetourTileCache DetourCrowd DebugUtils Detour Recast)
+  find_library(VELMORA_RECAST_${recast_library} ${recast_library} REQUIRED)
+  target_link_libraries(velmora_recast INTERFACE ${VELMORA_RECAST_${recast_library}})
+endforeach()

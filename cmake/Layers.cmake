@@ -29,13 +29,19 @@ velmora_layer(kiln_director TARGETS kiln_director ON kiln_audio kiln_view)
 velmora_layer(kiln_studio TARGETS kiln_studio* kiln_image_utils ON kiln_director)
 velmora_layer(kiln_3d TARGETS kiln_3d ON kiln_studio)
 # The engine's nodes over the two skeletal runtimes of platform/, and the studio readers of their nodes
-# (with the armature reader), which the layout converter links.
+# (with the armature reader).
 velmora_layer(kiln_skeletal TARGETS kiln_spine kiln_dragonbones ON kiln_3d platform)
 velmora_layer(kiln_skeletal_readers TARGETS kiln_skeletal_readers ON kiln_skeletal)
-velmora_layer(kiln_studio_converter TARGETS kiln_studio_tools ON kiln_skeletal_readers)
+# The 3D node, mesh, camera and light readers.
+velmora_layer(kiln_studio_3d TARGETS kiln_studio_3d ON kiln_3d)
+# The layout tools, which convert scenes holding 3D, armature and Spine skeleton nodes.
+velmora_layer(kiln_studio_converter TARGETS kiln_studio_tools ON kiln_studio_3d kiln_skeletal_readers)
 
-# The engine's window on an empty scene, until the application shell exists.
-velmora_layer(app_window TARGETS velmora_window_app ON kiln_director)
+# The engine's start-up, on the director: what programs, benchmarks and tests start the engine with.
+velmora_layer(kiln_startup TARGETS kiln_startup ON kiln_director)
+
+# The engine's window on an empty scene, until the application shell exists, and the first-scene example.
+velmora_layer(app_window TARGETS velmora_window_app velmora_window velmora_hello ON kiln_startup)
 
 # The game reads and writes files through the engine's file layer. The model and the data and feature
 # targets it reads include each other's headers, so they share a layer.
@@ -48,12 +54,17 @@ velmora_layer(game_composition TARGETS velmora_fullversion velmora_text ON game_
 velmora_layer(game_records TARGETS velmora_application_state ON game_composition)
 
 # The engine-bound framework sits on the whole engine and the framework.
-velmora_layer(engine_framework TARGETS qeth_kiln qeth_kilnstudio ON kiln_3d framework)
+velmora_layer(engine_framework TARGETS qeth_kiln qeth_kilnstudio ON kiln_studio_3d framework)
 
 # The game's UI toolkit on the engine-bound framework, then the bindings of layouts to the game's texts
 # and model values built with it.
-velmora_layer(game_toolkit TARGETS velmora_kiln velmora_kilnstudio ON engine_framework game_records)
+velmora_layer(game_toolkit TARGETS velmora_kiln velmora_kilnstudio velmora_character ON engine_framework game_records)
 velmora_layer(game_bindings TARGETS velmora_text_bindings velmora_balance_context ON game_toolkit)
+# The layout vocabulary: every node class and handler of the game's layouts.
+velmora_layer(game_vocabulary TARGETS velmora_kiln_context ON game_toolkit)
+
+# The bundle program reads the content tables; nothing links it.
+velmora_layer(bundle_tools TARGETS velmora_bundle ON game_model)
 
 # The director's two service headers: declarations only, so they include nothing above kiln_runtime,
 # and every engine layer from kiln_runtime up to the director may include them.
@@ -66,8 +77,11 @@ velmora_folder_owner(game/Text velmora_text)
 velmora_folder_owner(engine/renderer/backend kiln_backend)
 velmora_folder_owner(engine/audio kiln_audio)
 velmora_folder_owner(engine/2d kiln_2d)
+velmora_folder_owner(engine/navmesh kiln_3d)
+velmora_folder_owner(engine/physics3d kiln_3d)
 
 # Sources compiled by a target outside its fragment's folder.
 velmora_foreign_sources(kiln_core engine/platform/ConvertUTF.cpp)
 velmora_foreign_sources(kiln_renderer engine/base/NinePatchImageParser.cpp)
 velmora_foreign_sources(velmora_model game/*.cpp)
+velmora_foreign_sources(kiln_3d engine/navmesh/*.cpp engine/physics3d/*.cpp)

@@ -1,17 +1,16 @@
 // Visiting and rendering a scene of 10,000 sprites (one texture, or two alternating) through the
 // director's renderer: CPU time per frame on the recording device with the draw calls the sprites batch
 // into, and frames per second on Mesa headless at the phone's 1242 x 2688, each frame waited for.
-#include "bench/support/DeviceSupport.h"
 #include "engine/2d/Scene.h"
 #include "engine/2d/Sprite.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Director.h"
 #include "engine/base/RefPtr.h"
-#include "engine/platform/GLView.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/renderer/backend/Device.h"
 #include "engine/renderer/backend/metal/DeviceMTL.h"
+#include "engine/startup/Startup.h"
 #include "platform/metal/Metal.h"
 #include "platform/metal/Recording.h"
 
@@ -20,6 +19,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -30,18 +30,17 @@ constexpr std::size_t kWidth = 1242;
 constexpr std::size_t kHeight = 2688;
 constexpr std::size_t kSprites = 10000;
 
-// A running scene of 10,000 32 x 32 sprites spread over the screen, on a headless view of its size.
+// A running scene of 10,000 32 x 32 sprites spread over the screen, on a view of its size over the
+// recording device or headless OpenGL.
 class SpriteTree
 {
 public:
-    explicit SpriteTree(int textureCount)
+    SpriteTree(ViewKind kind, int textureCount)
+        : _engine(Startup::start({.view = {.kind = kind, .width = kWidth, .height = kHeight}}))
     {
-        Director::setExitHandler([](int) {});
-        _director = Director::getInstance();
-        auto view = RefPtr<GLView>::adopt(new GLView());
-        view->setFrameSize(kWidth, kHeight);
-        view->setDesignResolutionSize(kWidth, kHeight, static_cast<int>(ResolutionPolicy::STRETCH));
-        _director->setGLView(view.get());
+        if (!_engine)
+            return;
+        _director = _engine->director();
         _director->setProjection(Director::Projection::_2D);
         for (int i = 0; i < textureCount; ++i)
         {
@@ -65,13 +64,14 @@ public:
 
     ~SpriteTree()
     {
+        if (!_engine)
+            return;
         _scene->onExit();
         _scene = nullptr;
         _textures.clear();
-        PoolManager::getInstance()->getCurrentPool()->clear();
-        Director::destroyInstance();
-        PoolManager::getInstance()->getCurrentPool()->clear();
     }
+
+    bool started() const { return _engine != nullptr; }
 
     // One frame as the director draws it; the draw calls it made.
     std::uint64_t frame()
@@ -87,55 +87,64 @@ public:
     }
 
 private:
+    std::unique_ptr<Startup> _engine; // ends after the scene and the textures
     Director* _director = nullptr;
     std::vector<RefPtr<Texture2D>> _textures;
     RefPtr<Scene> _scene;
 };
 
+void waitForTheDevice()
+{
+    auto* device = static_cast<backend::DeviceMTL*>(backend::Device::getInstance());
+    std::shared_ptr<platform::metal::CommandBuffer> empty = device->getMTLCommandQueue()->commandBuffer();
+    empty->commit();
+    empty->waitUntilCompleted();
+}
+
 void BM_SpriteTreeRecording(benchmark::State& state)
 {
-    if (!velmora::bench::useDevice(platform::metal::createRecordingDevice()))
-    {
-        state.SkipWithError("no recording device");
-        return;
-    }
     std::uint64_t draws = 0;
     {
-        SpriteTree tree(static_cast<int>(state.range(0)));
+        SpriteTree tree(ViewKind::recording, static_cast<int>(state.range(0)));
+        if (!tree.started())
+        {
+            state.SkipWithError("no recording device");
+            return;
+        }
         for (auto _ : state)
         {
             draws = tree.frame();
-            velmora::bench::clearRecording();
+            backend::DeviceMTL::getCAMetalLayer()->device()->recording()->clear();
         }
     }
     state.counters["draws"] = static_cast<double>(draws);
-    backend::Device::destroyInstance();
 }
 BENCHMARK(BM_SpriteTreeRecording)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 void BM_SpriteTreeMesa(benchmark::State& state)
 {
-    if (!velmora::bench::useDevice(platform::metal::createOpenGLDevice()))
-    {
-        state.SkipWithError("no headless OpenGL context");
-        return;
-    }
     std::uint64_t draws = 0;
     {
-        SpriteTree tree(static_cast<int>(state.range(0)));
+        SpriteTree tree(ViewKind::headless, static_cast<int>(state.range(0)));
+        if (!tree.started())
+        {
+            state.SkipWithError("no headless OpenGL context");
+            return;
+        }
         (void)tree.frame(); // warm-up: pipelines and attachments
-        velmora::bench::waitForTheDevice();
+        waitForTheDevice();
         for (auto _ : state)
         {
             draws = tree.frame();
-            velmora::bench::waitForTheDevice();
+            waitForTheDevice();
         }
     }
+    const char* threads = std::getenv("LP_NUM_THREADS");
     state.counters["draws"] = static_cast<double>(draws);
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    state.SetLabel(velmora::bench::softwareRendererLabel());
-    backend::Device::destroyInstance();
+    state.SetLabel("cores=" + std::to_string(std::thread::hardware_concurrency()) +
+                   " LP_NUM_THREADS=" + (threads != nullptr ? threads : "default") + ", 1242x2688");
 }
 BENCHMARK(BM_SpriteTreeMesa)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 

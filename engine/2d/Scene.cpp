@@ -131,13 +131,38 @@ void Scene::render(Renderer* renderer, const Mat4& eyeTransform, const Mat4* eye
         camera->apply();
         camera->clearBackground();
         visit(renderer, transform, 0);
+        if (_navMesh != nullptr && camera == _navMeshDebugCamera.get())
+            _navMesh->debugDraw(renderer);
         renderer->render();
         _director->popMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION);
+    }
+
+    if (_physics3DWorld != nullptr && _physics3DWorld->isDebugDrawEnabled())
+    {
+        Camera* camera =
+            _physics3dDebugCamera != nullptr ? _physics3dDebugCamera.get() : _defaultCamera.get();
+        if (camera != nullptr)
+        {
+            Camera::setVisitingCamera(camera);
+            _director->pushMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION);
+            _director->loadMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION,
+                                  camera->getViewProjectionMatrix());
+            camera->apply();
+            _physics3DWorld->debugDraw(renderer);
+            renderer->render();
+            _director->popMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION);
+        }
     }
     Camera::setVisitingCamera(nullptr);
 }
 
-void Scene::stepSimulation(float) {}
+void Scene::stepSimulation(float deltaTime)
+{
+    if (_physics3DWorld != nullptr)
+        _physics3DWorld->stepSimulate(deltaTime);
+    if (_navMesh != nullptr)
+        _navMesh->update(deltaTime);
+}
 
 void Scene::onProjectionChanged(EventCustom*)
 {

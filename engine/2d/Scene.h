@@ -5,6 +5,7 @@
 
 #include "engine/2d/Camera.h"
 #include "engine/2d/Node.h"
+#include "engine/2d/SceneSimulation.h"
 
 namespace kiln
 {
@@ -38,8 +39,21 @@ public:
     // Draws the scene once per visible camera, flushing the renderer after each; eyeProjection may be
     // null.
     virtual void render(Renderer* renderer, const Mat4& eyeTransform, const Mat4* eyeProjection);
-    // Advances the simulations attached to the scene; none are.
+    // Advances the simulations the scene carries: the 3D physics world, then the navigation mesh.
     void stepSimulation(float deltaTime);
+
+    // The 3D physics world stepped every frame (held; null by default), and the camera its debug lines
+    // draw with after all cameras (held; the default camera when null).
+    void setPhysics3DWorld(ScenePhysics3DWorld* world) { _physics3DWorld.reset(world); }
+    ScenePhysics3DWorld* getPhysics3DWorld() const { return _physics3DWorld.get(); }
+    void setPhysics3DDebugCamera(Camera* camera) { _physics3dDebugCamera.reset(camera); }
+    Camera* getPhysics3DDebugCamera() const { return _physics3dDebugCamera.get(); }
+    // The navigation mesh updated every frame (held; null by default), and the camera after whose
+    // drawing its debug view draws (held).
+    void setNavMesh(SceneNavMesh* navMesh) { _navMesh.reset(navMesh); }
+    SceneNavMesh* getNavMesh() const { return _navMesh.get(); }
+    void setNavMeshDebugCamera(Camera* camera) { _navMeshDebugCamera.reset(camera); }
+    Camera* getNavMeshDebugCamera() const { return _navMeshDebugCamera.get(); }
 
     void onProjectionChanged(EventCustom* event);
 
@@ -58,6 +72,10 @@ protected:
     bool _cameraOrderDirty = true;
     RefPtr<EventListenerCustom> _projectionListener;
     std::vector<BaseLight*> _lights;
+    RefPtr<ScenePhysics3DWorld> _physics3DWorld;
+    RefPtr<Camera> _physics3dDebugCamera;
+    RefPtr<SceneNavMesh> _navMesh;
+    RefPtr<Camera> _navMeshDebugCamera;
 };
 
 } // namespace kiln

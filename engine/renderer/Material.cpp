@@ -34,6 +34,7 @@ Material* Material::clone() const
     material->_name = _name;
     material->_transparent = _transparent;
     material->_force2DQueue = _force2DQueue;
+    material->_primitiveType = _primitiveType;
     for (const RefPtr<Technique>& technique : _techniques)
     {
         Technique* copy = technique->clone();

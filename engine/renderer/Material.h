@@ -32,6 +32,10 @@ public:
 
     void setTransparent(bool transparent);
     bool isTransparent() const { return _transparent; }
+    bool isForce2DQueue() const { return _force2DQueue; }
+    // The primitive the material's meshes are drawn with (triangles unless set).
+    backend::PrimitiveType getPrimitiveType() const { return _primitiveType; }
+    void setPrimitiveType(backend::PrimitiveType primitive) { _primitiveType = primitive; }
     Technique* getTechnique() const { return _currentTechnique; }
     Technique* getTechniqueByName(const std::string& name) const;
     const std::vector<RefPtr<Technique>>& getTechniques() const { return _techniques; }
@@ -43,6 +47,7 @@ private:
     Technique* _currentTechnique = nullptr;
     bool _transparent = false;
     bool _force2DQueue = false; // the second blend flag combined with the transparent one
+    backend::PrimitiveType _primitiveType = backend::PrimitiveType::TRIANGLE;
 };
 
 } // namespace kiln

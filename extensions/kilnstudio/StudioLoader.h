@@ -119,9 +119,8 @@ public:
     // Registers the readers of the loader's table under their names; the first registration of a name
     // wins, so readers the game registered before keep their place.
     static void registerReaders();
-    // A registration of readers from a library above the loader: run now and by every later
-    // registerReaders (the director's purge empties the factory), before "WidgetReader". A function
-    // added again is only run. Main thread only.
+    // Adds a registration of further readers (those of layers above the loader) that registerReaders runs
+    // too, so they come back after the director's purge has emptied the factory. Each function once.
     static void addReaderRegistration(void (*registration)());
 
     // The innermost handler node of the build in progress (borrowed), or null.
@@ -129,6 +128,8 @@ public:
     std::size_t getHandlerDepth() const { return _handlerStack.size(); }
 
 private:
+    static std::vector<void (*)()>& readerRegistrations();
+
     StudioLoader() = default;
 
     // Fills the JSON creator tables; once, right after construction.

@@ -25,6 +25,7 @@ void registerRecords()
 void registerSkeletalReaders()
 {
     kiln::StudioLoader::addReaderRegistration(registerRecords);
+    registerRecords();
 }
 
 } // namespace kilnstudio

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "extensions/kilnstudio/XmlLayoutConverter.h"
+#include "extensions/kilnstudio/reader3d/Readers3D.h"
 #include "extensions/kilnstudio/skeletal/SkeletalReaders.h"
 
 namespace kilnstudio::tools
@@ -63,6 +64,9 @@ std::string layoutFileNameFor(std::string_view sceneFile)
 
 int runXmlSceneTool(const std::vector<std::string_view>& arguments, std::ostream& out, std::ostream& err)
 {
+    // Scenes with 3D nodes, meshes, cameras and lights, armatures and Spine skeletons convert too.
+    register3DReaders();
+    registerSkeletalReaders();
     bool markedSubImagesAsFiles = false;
     std::vector<std::string_view> files;
     for (std::string_view argument : arguments)
@@ -91,10 +95,9 @@ int runXmlSceneTool(const std::vector<std::string_view>& arguments, std::ostream
         err << "cannot read " << scenePath << "\n";
         return 1;
     }
-    registerSkeletalReaders();
     XmlLayoutConverter* converter = XmlLayoutConverter::getInstance();
     converter->setMarkedSubImagesAsFiles(markedSubImagesAsFiles);
-    const std::vector<std::uint8_t> bytes = converter->convertScene(text);
+    const std::vector<std::uint8_t> bytes = converter->convertScene(text, scenePath);
     if (bytes.empty())
     {
         err << "cannot convert " << scenePath << "\n";
