@@ -15,6 +15,7 @@ namespace dragonBones
 
 namespace
 {
+constexpr kiln::Logger logger{"DRAGONBONES"};
 constexpr const char* kClockKey = "dragonBonesClock";
 
 struct ProcessState
@@ -128,7 +129,7 @@ DragonBonesData* KLFactory::loadDragonBonesData(const std::string& filePath, con
                                     name, scale);
     }
     if (data == nullptr)
-        kiln::log("DRAGONBONES: skeleton \"{}\" not loaded: {}", filePath, getError());
+        logger.warning("skeleton \"{}\" not loaded: {}", filePath, getError());
     return data;
 }
 
@@ -142,7 +143,7 @@ TextureAtlasData* KLFactory::loadTextureAtlasData(const std::string& filePath, c
         return nullptr;
     TextureAtlasData* atlas = parseTextureAtlasData(text, nullptr, name, scale);
     if (atlas == nullptr)
-        kiln::log("DRAGONBONES: atlas \"{}\" not loaded: {}", filePath, getError());
+        logger.warning("atlas \"{}\" not loaded: {}", filePath, getError());
     return atlas;
 }
 
@@ -157,8 +158,8 @@ TextureAtlasData* KLFactory::buildTextureAtlasData(TextureAtlasData* textureAtla
     // The image sits beside the atlas file; a name that leaves that folder is refused.
     const std::string imagePath = kiln::joinDataPath(kiln::folderOf(_prevPath), atlas->imagePath);
     if (imagePath.empty() && !atlas->imagePath.empty())
-        kiln::log("DRAGONBONES: image \"{}\" named in {} refused: absolute or outside the resources",
-                  atlas->imagePath, _prevPath);
+        logger.warning("image \"{}\" named in {} refused: absolute or outside the resources",
+                       atlas->imagePath, _prevPath);
     atlas->imagePath = imagePath;
     auto* texture = static_cast<kiln::Texture2D*>(textureAtlas);
     if (texture == nullptr && !imagePath.empty())

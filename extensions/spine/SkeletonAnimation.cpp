@@ -53,7 +53,7 @@ TrackEntry* SkeletonAnimation::setAnimation(int trackIndex, const std::string& n
     Animation* animation = getSkeleton()->getData()->findAnimation(String(name));
     if (animation == nullptr || trackIndex < 0)
     {
-        kiln::log("Spine: Animation not found: {}", name);
+        kiln::log(kiln::LogLevel::warning, "Spine: Animation not found: {}", name);
         return nullptr;
     }
     return _state->setAnimation(static_cast<std::size_t>(trackIndex), animation, loop);

@@ -20,6 +20,7 @@ namespace kilnstudio
 
 namespace
 {
+constexpr kiln::Logger logger{"ARMATURE"};
 using kiln::backend::BlendFactor;
 
 constexpr kiln::BlendFunc kDefaultBlend{BlendFactor::ONE, BlendFactor::ONE_MINUS_SRC_ALPHA};
@@ -84,16 +85,15 @@ bool Armature::init(std::string_view name)
     {
         AnimationData* animationData = manager->getAnimationData(name);
         ArmatureData* armatureData = manager->getArmatureData(name);
-        KILN_CHECK_RETURN(armatureData != nullptr, false,
-                          "ARMATURE: armature \"{}\" refused: no armature record", name);
+        KILN_CHECK_RETURN(armatureData != nullptr, false, logger,
+                          "armature \"{}\" refused: no armature record", name);
         if (!armatureData->bones.empty())
         {
-            KILN_CHECK_RETURN(animationData != nullptr, false,
-                              "ARMATURE: armature \"{}\" refused: no animation record", name);
+            KILN_CHECK_RETURN(animationData != nullptr, false, logger,
+                              "armature \"{}\" refused: no animation record", name);
             KILN_CHECK_RETURN(!animationData->movementNames.empty() &&
                                   animationData->getMovement(animationData->movementNames.front()) != nullptr,
-                              false, "ARMATURE: armature \"{}\" refused: its animation has no movement",
-                              name);
+                              false, logger, "armature \"{}\" refused: its animation has no movement", name);
         }
         _animation->setAnimationData(animationData);
         _armatureData = armatureData;
@@ -379,7 +379,8 @@ void Armature::drawContour()
         for (const auto& body : detector->getBodies())
         {
             (void)body->getWorldVertices();
-            kiln::log("TODO in {} {} {}", "extensions/kilnstudio/KLArmature", "drawContour", 590);
+            kiln::log(kiln::LogLevel::warning, "TODO in {} {} {}", "extensions/kilnstudio/KLArmature",
+                      "drawContour", 590);
         }
     }
 }

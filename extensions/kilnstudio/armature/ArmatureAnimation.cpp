@@ -11,6 +11,11 @@
 namespace kilnstudio
 {
 
+namespace
+{
+constexpr kiln::Logger logger{"ARMATURE"};
+} // namespace
+
 kiln::RefPtr<ArmatureAnimation> ArmatureAnimation::create(Armature* armature)
 {
     auto animation = kiln::RefPtr<ArmatureAnimation>::adopt(new ArmatureAnimation());
@@ -149,8 +154,8 @@ const std::string* ArmatureAnimation::movementNameAt(int index) const
     const std::vector<std::string>* names = _animationData ? &_animationData->movementNames : nullptr;
     if (names == nullptr || index < 0 || static_cast<std::size_t>(index) >= names->size())
     {
-        kiln::log("ARMATURE: movement index {} refused: the armature has {} movement names", index,
-                  names != nullptr ? names->size() : 0);
+        logger.warning("movement index {} refused: the armature has {} movement names", index,
+                       names != nullptr ? names->size() : 0);
         return nullptr;
     }
     return &(*names)[static_cast<std::size_t>(index)];

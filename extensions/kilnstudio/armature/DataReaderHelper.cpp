@@ -16,6 +16,7 @@ namespace kilnstudio
 
 namespace
 {
+constexpr kiln::Logger logger{"ARMATURE"};
 constexpr double kPi = 3.14159265358979323846;
 } // namespace
 
@@ -115,8 +116,8 @@ std::string data_reader::pathInFileFolder(std::string_view name, const DataReade
 {
     std::string path = kiln::joinDataPath(dataInfo.baseFilePath, name);
     if (path.empty() && !name.empty())
-        kiln::log("ARMATURE: \"{}\" named in {} refused: absolute, or outside the resource folder", name,
-                  dataInfo.fileName);
+        logger.warning("\"{}\" named in {} refused: absolute, or outside the resource folder", name,
+                       dataInfo.fileName);
     return path;
 }
 

@@ -21,6 +21,7 @@ namespace kilnstudio::DisplayBuilder
 
 namespace
 {
+constexpr kiln::Logger logger{"ARMATURE"};
 // From this data version a sprite display carries its own pose relative to the bone.
 constexpr float kVersionSkinPose = 0.3f;
 
@@ -50,8 +51,8 @@ Armature* createNestedArmature(Bone* bone, const std::string& name)
                        (outer != nullptr && outer->getName() == name);
     if (cycle || building.size() >= kMaxNesting)
     {
-        kiln::log("ARMATURE: nested armature \"{}\" refused: {}", name,
-                  cycle ? "it contains itself" : "nested too deep");
+        logger.warning("nested armature \"{}\" refused: {}", name,
+                       cycle ? "it contains itself" : "nested too deep");
         return nullptr;
     }
     building.push_back(name);
@@ -80,7 +81,7 @@ void createDisplay(Bone* bone, DecorativeDisplay* display)
                                                : nullptr;
         if (system == nullptr)
         {
-            kiln::log("ARMATURE: particle display \"{}\" could not be made, skipped", data->displayName);
+            logger.warning("particle display \"{}\" could not be made, skipped", data->displayName);
             break;
         }
         system->removeFromParentAndCleanup(true);

@@ -19,6 +19,17 @@
 #include "tests/extensions/kilnstudio/LayoutBuilder.h"
 #include "tests/extensions/kilnstudio/armature/ArmatureTestSupport.h"
 
+// The test target names the three fixture folders; a file compiled alone falls back to its own.
+#ifndef VELMORA_ARMATURE_FIXTURES_DIR
+#define VELMORA_ARMATURE_FIXTURES_DIR VELMORA_FIXTURES_DIR
+#endif
+#ifndef VELMORA_SPINE_FIXTURES_DIR
+#define VELMORA_SPINE_FIXTURES_DIR VELMORA_FIXTURES_DIR
+#endif
+#ifndef VELMORA_DRAGONBONES_FIXTURES_DIR
+#define VELMORA_DRAGONBONES_FIXTURES_DIR VELMORA_FIXTURES_DIR
+#endif
+
 namespace kilnstudio::testing
 {
 
