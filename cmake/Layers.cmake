@@ -28,8 +28,14 @@ velmora_layer(kiln_view TARGETS kiln_view ON kiln_2d)
 velmora_layer(kiln_director TARGETS kiln_director ON kiln_audio kiln_view)
 velmora_layer(kiln_studio TARGETS kiln_studio* kiln_image_utils ON kiln_director)
 velmora_layer(kiln_3d TARGETS kiln_3d ON kiln_studio)
-# The 3D node, mesh, camera and light readers, and the layout tools that convert scenes holding them.
-velmora_layer(kiln_studio_3d TARGETS kiln_studio_3d kiln_studio_tools ON kiln_3d)
+# The engine's nodes over the two skeletal runtimes of platform/, and the studio readers of their nodes
+# (with the armature reader).
+velmora_layer(kiln_skeletal TARGETS kiln_spine kiln_dragonbones ON kiln_3d platform)
+velmora_layer(kiln_skeletal_readers TARGETS kiln_skeletal_readers ON kiln_skeletal)
+# The 3D node, mesh, camera and light readers.
+velmora_layer(kiln_studio_3d TARGETS kiln_studio_3d ON kiln_3d)
+# The layout tools, which convert scenes holding 3D, armature and Spine skeleton nodes.
+velmora_layer(kiln_studio_converter TARGETS kiln_studio_tools ON kiln_studio_3d kiln_skeletal_readers)
 
 # The engine's start-up, on the director: what programs, benchmarks and tests start the engine with.
 velmora_layer(kiln_startup TARGETS kiln_startup ON kiln_director)

@@ -5,6 +5,7 @@ velmora_library(kiln_platform
     FileUtils.cpp
     FileUtilsAsync.cpp
     FileUtilsPlist.cpp
+    DataPath.cpp
     DictMaker.cpp
     SAXParser.cpp
     XmlScanner.h

@@ -7,13 +7,15 @@ set -uo pipefail
 root=${1:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)}
 cd "$root" || exit 2
 
-# The owning types: the C allocator's deleter and byte buffer, the object array's slots, and the
-# benchmarks' counting operator new, which must sit on malloc.
+# The owning types: the C allocator's deleter and byte buffer, the object array's slots, the
+# benchmarks' counting operator new, which must sit on malloc, and the Spine runtime's default extension,
+# whose blocks the engine's byte buffers hand over and take back.
 allocation_owners=(
     engine/base/Data.h
     engine/base/Data.cpp
     engine/base/ObjectArray.cpp
     bench/support/CountingAllocator.cpp
+    platform/spine/Extension.cpp
 )
 # Where printing is the point: the console's own output (kiln::print and its standard-error line), the
 # platform stand-ins' default log handlers (standard error until the engine's start-up installs its

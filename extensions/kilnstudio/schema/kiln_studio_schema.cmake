@@ -2,7 +2,7 @@
 #   #include "extensions/kilnstudio/schema/Layout_generated.h"
 # Readers add their own options tables in further .fbs files of this folder.
 set(kiln_studio_schemas Common.fbs Timeline.fbs Layout.fbs Readers.fbs SceneNodes.fbs Localization.fbs
-  Readers3D.fbs)
+  Readers3D.fbs Skeletal.fbs)
 velmora_library(kiln_studio_schema INTERFACE
   SOURCES ${kiln_studio_schemas}
   DEPS velmora_flatbuffers)

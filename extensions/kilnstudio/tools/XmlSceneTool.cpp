@@ -6,6 +6,7 @@
 
 #include "extensions/kilnstudio/XmlLayoutConverter.h"
 #include "extensions/kilnstudio/reader3d/Readers3D.h"
+#include "extensions/kilnstudio/skeletal/SkeletalReaders.h"
 
 namespace kilnstudio::tools
 {
@@ -63,8 +64,9 @@ std::string layoutFileNameFor(std::string_view sceneFile)
 
 int runXmlSceneTool(const std::vector<std::string_view>& arguments, std::ostream& out, std::ostream& err)
 {
-    // Scenes with 3D nodes, meshes, cameras and lights convert too.
+    // Scenes with 3D nodes, meshes, cameras and lights, armatures and Spine skeletons convert too.
     register3DReaders();
+    registerSkeletalReaders();
     bool markedSubImagesAsFiles = false;
     std::vector<std::string_view> files;
     for (std::string_view argument : arguments)

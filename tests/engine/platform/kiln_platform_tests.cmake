@@ -6,4 +6,5 @@ velmora_tests(kiln_platform_tests
     FileUtilsBaseTests.cpp
     PlistTests.cpp
     AsyncFileTests.cpp
+    DataPathTests.cpp
   DEPS kiln_platform)

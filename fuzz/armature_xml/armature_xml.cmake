@@ -1,0 +1,1 @@
+velmora_fuzz_target(armature_xml SOURCES ArmatureXmlFuzz.cpp DEPS kiln_studio_armature kiln_director)

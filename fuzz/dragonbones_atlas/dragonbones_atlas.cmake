@@ -1,0 +1,1 @@
+velmora_fuzz_target(dragonbones_atlas SOURCES DragonBonesAtlasFuzz.cpp DEPS kiln_dragonbones kiln_backend_metal kiln_director)

@@ -1,0 +1,1 @@
+velmora_fuzz_target(spine_atlas SOURCES SpineAtlasFuzz.cpp DEPS platform_spine)

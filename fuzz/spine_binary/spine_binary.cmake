@@ -1,0 +1,1 @@
+velmora_fuzz_target(spine_binary SOURCES SpineBinaryFuzz.cpp DEPS platform_spine)

@@ -1,0 +1,1 @@
+velmora_fuzz_target(spine_json SOURCES SpineJsonFuzz.cpp DEPS platform_spine)
