@@ -28,8 +28,11 @@ velmora_layer(kiln_view TARGETS kiln_view ON kiln_2d)
 velmora_layer(kiln_director TARGETS kiln_director ON kiln_audio kiln_view)
 velmora_layer(kiln_studio TARGETS kiln_studio* kiln_image_utils ON kiln_director)
 velmora_layer(kiln_3d TARGETS kiln_3d ON kiln_studio)
-# The 3D node, mesh, camera and light readers, and the layout tools that convert scenes holding them.
-velmora_layer(kiln_studio_3d TARGETS kiln_studio_3d kiln_studio_tools ON kiln_3d)
+# Particle-universe scripts and the 3D particle systems, techniques and renders they make.
+velmora_layer(kiln_particle3d TARGETS kiln_particle3d ON kiln_3d)
+# The 3D node, mesh, camera, light and 3D particle readers, and the layout tools that convert scenes
+# holding them.
+velmora_layer(kiln_studio_3d TARGETS kiln_studio_3d kiln_studio_tools ON kiln_particle3d)
 
 # The engine's window on an empty scene, until the application shell exists.
 velmora_layer(app_window TARGETS velmora_window_app ON kiln_director)
