@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "extensions/particle3d/PUMath.h"
 #include "extensions/particle3d/PUParticle3D.h"
 #include "extensions/particle3d/PUScriptTranslator.h"
 #include "extensions/particle3d/PUTypeTable.h"

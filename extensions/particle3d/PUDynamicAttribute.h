@@ -200,4 +200,33 @@ private:
     RefPtr<PUDynamicAttribute> _dynamicAttribute;
 };
 
+// A setting given as one number (a fixed attribute) or as a nested attribute object, for a property or
+// object named by one of the keywords: the attribute goes to the setter. True for a node of the name
+// (also when its value was malformed and nothing was set), false for any other node.
+template <typename Setter>
+bool puTranslateAttribute(PUScriptCompiler* compiler, PUAbstractNode* node, Setter&& setter,
+                          std::string_view first, std::string_view second = {})
+{
+    RefPtr<PUDynamicAttribute> attribute;
+    if (PUPropertyAbstractNode* property = asProperty(node))
+    {
+        if (!isNamed(property, first, second))
+            return false;
+        attribute = PUDynamicAttributeTranslator::fixedFromProperty(compiler, property);
+    }
+    else if (PUObjectAbstractNode* object = asObject(node))
+    {
+        if (!isNamed(object, first, second))
+            return false;
+        attribute = PUDynamicAttributeTranslator::translateNested(compiler, object);
+    }
+    else
+    {
+        return false;
+    }
+    if (attribute)
+        setter(std::move(attribute));
+    return true;
+}
+
 } // namespace kiln

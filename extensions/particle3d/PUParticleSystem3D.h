@@ -125,6 +125,7 @@ public:
     // Active visual records, emitted emitters, emitted techniques and their particles.
     int getAliveParticleCount() const override;
     void update(float delta) override;
+    using ParticleSystem3D::draw;
     void draw(Renderer* renderer, const Mat4& transform, std::uint32_t flags) override;
     // A technique taken from its system (or moved to another) forgets the system it belonged to.
     void setParent(Node* parent) override;

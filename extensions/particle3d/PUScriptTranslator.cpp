@@ -298,4 +298,91 @@ bool PUScriptTranslator::readQuaternion(ValueIterator first, ValueIterator end, 
     return readComponents(first, end, result, maximum, 4);
 }
 
+bool PUScriptTranslator::realValue(const PUPropertyAbstractNode* property, float& result)
+{
+    return checkProperty(nullptr, property, {}, PUValueType::Real) &&
+           readFloat(property->values[0].get(), result);
+}
+
+bool PUScriptTranslator::uintValue(const PUPropertyAbstractNode* property, unsigned int& result)
+{
+    return checkProperty(nullptr, property, {}, PUValueType::UInt) &&
+           readUInt(property->values[0].get(), result);
+}
+
+bool PUScriptTranslator::intValue(const PUPropertyAbstractNode* property, int& result)
+{
+    return checkProperty(nullptr, property, {}, PUValueType::Int) &&
+           readInt(property->values[0].get(), result);
+}
+
+bool PUScriptTranslator::boolValue(const PUPropertyAbstractNode* property, bool& result)
+{
+    return checkProperty(nullptr, property, {}, PUValueType::Bool) &&
+           readBool(property->values[0].get(), result);
+}
+
+bool PUScriptTranslator::stringValue(const PUPropertyAbstractNode* property, std::string& result)
+{
+    return checkProperty(nullptr, property, {}, PUValueType::String) &&
+           readString(property->values[0].get(), result);
+}
+
+bool PUScriptTranslator::wordValue(const PUPropertyAbstractNode* property, std::string& result)
+{
+    return hasValues(property) && hasAtMostValues(property, 1) &&
+           readString(property->values[0].get(), result);
+}
+
+bool PUScriptTranslator::vec2Value(const PUPropertyAbstractNode* property, Vec2& result)
+{
+    Vec2 value = result;
+    if (!checkProperty(nullptr, property, {}, PUValueType::Vec2) ||
+        !readVec2(property->values.begin(), property->values.end(), value, 2))
+        return false;
+    result = value;
+    return true;
+}
+
+bool PUScriptTranslator::vec3Value(const PUPropertyAbstractNode* property, Vec3& result)
+{
+    Vec3 value = result;
+    if (!checkProperty(nullptr, property, {}, PUValueType::Vec3) ||
+        !readVec3(property->values.begin(), property->values.end(), value, 3))
+        return false;
+    result = value;
+    return true;
+}
+
+bool PUScriptTranslator::vec4Value(const PUPropertyAbstractNode* property, Vec4& result)
+{
+    Vec4 value = result;
+    if (!checkProperty(nullptr, property, {}, PUValueType::Vec4) ||
+        !readVec4(property->values.begin(), property->values.end(), value, 4))
+        return false;
+    result = value;
+    return true;
+}
+
+bool PUScriptTranslator::colourValue(const PUPropertyAbstractNode* property, Vec4& result)
+{
+    // Three values pass the check but are not four components: the reader refuses them.
+    Vec4 value = result;
+    if (!checkProperty(nullptr, property, {}, PUValueType::Colour) ||
+        !readVec4(property->values.begin(), property->values.end(), value, 4))
+        return false;
+    result = value;
+    return true;
+}
+
+bool PUScriptTranslator::quaternionValue(const PUPropertyAbstractNode* property, Quaternion& result)
+{
+    Quaternion value = result;
+    if (!checkProperty(nullptr, property, {}, PUValueType::Quaternion) ||
+        !readQuaternion(property->values.begin(), property->values.end(), value, 4))
+        return false;
+    result = value;
+    return true;
+}
+
 } // namespace kiln

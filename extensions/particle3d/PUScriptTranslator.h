@@ -516,6 +516,20 @@ public:
     static bool readQuaternion(ValueIterator first, ValueIterator end, Quaternion& result,
                                std::size_t maximum);
 
+    // A property's value of one form: the check, then the reader; the output is written only when both
+    // pass. A colour passes with 3 or 4 values but reads only as 4; a word is one value at most.
+    static bool realValue(const PUPropertyAbstractNode* property, float& result);
+    static bool uintValue(const PUPropertyAbstractNode* property, unsigned int& result);
+    static bool intValue(const PUPropertyAbstractNode* property, int& result);
+    static bool boolValue(const PUPropertyAbstractNode* property, bool& result);
+    static bool stringValue(const PUPropertyAbstractNode* property, std::string& result);
+    static bool wordValue(const PUPropertyAbstractNode* property, std::string& result);
+    static bool vec2Value(const PUPropertyAbstractNode* property, Vec2& result);
+    static bool vec3Value(const PUPropertyAbstractNode* property, Vec3& result);
+    static bool vec4Value(const PUPropertyAbstractNode* property, Vec4& result);
+    static bool colourValue(const PUPropertyAbstractNode* property, Vec4& result);
+    static bool quaternionValue(const PUPropertyAbstractNode* property, Quaternion& result);
+
     // Where an unexpected child or property is met; nothing is reported.
     static void reportUnexpectedNode(PUScriptCompiler*, const PUAbstractNode*) {}
     static void reportUnexpectedProperty(PUScriptCompiler*, const PUAbstractNode*) {}
@@ -538,6 +552,16 @@ inline PUPropertyAbstractNode* asProperty(PUAbstractNode* node)
     return node != nullptr && node->type == PUAbstractNodeKind::Property
                ? static_cast<PUPropertyAbstractNode*>(node)
                : nullptr;
+}
+// Whether the property is named by one of the keywords.
+inline bool isNamed(const PUPropertyAbstractNode* property, std::string_view first,
+                    std::string_view second = {})
+{
+    return property->name == first || (!second.empty() && property->name == second);
+}
+inline bool isNamed(const PUObjectAbstractNode* object, std::string_view first, std::string_view second = {})
+{
+    return object->cls == first || (!second.empty() && object->cls == second);
 }
 // The object a translation built from the node's parent, as T (null when there is none or it is no T).
 template <typename T> T* parentContext(const PUAbstractNode* node)

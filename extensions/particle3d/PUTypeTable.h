@@ -19,9 +19,9 @@ public:
     // A new autoreleased component; null for a word that only names settings.
     using Create = Component* (*)();
 
-    void add(std::string type, std::unique_ptr<PUScriptTranslator> translator, Create create)
+    void add(std::string type, std::unique_ptr<PUScriptTranslator> translator, Create make)
     {
-        _entries.push_back(Entry{std::move(type), std::move(translator), create});
+        _entries.push_back(Entry{std::move(type), std::move(translator), make});
     }
     PUScriptTranslator* getTranslator(std::string_view type) const
     {

@@ -205,6 +205,7 @@ public:
     virtual int getAliveParticleCount() const;
 
     void update(float delta) override;
+    using Node::draw;
     void draw(Renderer* renderer, const Mat4& transform, std::uint32_t flags) override;
 
     // Null is refused; the current render again changes nothing.

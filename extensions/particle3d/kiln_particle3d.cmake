@@ -5,6 +5,16 @@
 velmora_library(kiln_particle3d
   SOURCES
     Particle3D.cpp
+    PUShapeEmitters.cpp
+    PUMeshSurfaceEmitter.cpp
+    PUSlaveEmitter.cpp
+    PUEmitterTranslator.cpp
+    PUAffector.cpp
+    PUAppearanceAffectors.cpp
+    PUColliders.cpp
+    PUForceAffectors.cpp
+    PUMotionAffectors.cpp
+    PUForceField.cpp
     PURandom.cpp
     PUMath.cpp
     PUParticle3D.cpp
