@@ -14,17 +14,6 @@ namespace
 
 constexpr float kTwoPi = 6.2831855f;
 
-template <typename Affector> Affector* autoreleased(Affector* affector)
-{
-    affector->autorelease();
-    return affector;
-}
-
-RefPtr<PUDynamicAttribute> cloned(const RefPtr<PUDynamicAttribute>& attribute)
-{
-    return attribute ? attribute->clone() : RefPtr<PUDynamicAttribute>();
-}
-
 bool signFlipped(float before, float after)
 {
     return (before > 0.0f && after < 0.0f) || (before < 0.0f && after > 0.0f);
@@ -36,7 +25,7 @@ bool signFlipped(float before, float after)
 
 PUGeometryRotator* PUGeometryRotator::create()
 {
-    return autoreleased(new PUGeometryRotator());
+    return puAutoreleased(new PUGeometryRotator());
 }
 
 PUGeometryRotator::PUGeometryRotator()
@@ -89,7 +78,7 @@ void PUGeometryRotator::copyAttributesTo(PUAffector* affector)
     auto* rotator = dynamic_cast<PUGeometryRotator*>(affector);
     if (rotator == nullptr || rotator == this)
         return;
-    rotator->_dynRotationSpeed = cloned(_dynRotationSpeed);
+    rotator->_dynRotationSpeed = puCloneAttribute(_dynRotationSpeed);
     rotator->_useOwnRotationSpeed = _useOwnRotationSpeed;
     rotator->_rotationAxis = _rotationAxis;
     rotator->_rotationAxisSet = _rotationAxisSet;
@@ -99,7 +88,7 @@ void PUGeometryRotator::copyAttributesTo(PUAffector* affector)
 
 PUScaleAffector* PUScaleAffector::create()
 {
-    return autoreleased(new PUScaleAffector());
+    return puAutoreleased(new PUScaleAffector());
 }
 
 PUScaleAffector::PUScaleAffector()
@@ -163,10 +152,10 @@ void PUScaleAffector::copyAttributesTo(PUAffector* affector)
     auto* scale = dynamic_cast<PUScaleAffector*>(affector);
     if (scale == nullptr || scale == this)
         return;
-    scale->_dynScaleX = cloned(_dynScaleX);
-    scale->_dynScaleY = cloned(_dynScaleY);
-    scale->_dynScaleZ = cloned(_dynScaleZ);
-    scale->_dynScaleXYZ = cloned(_dynScaleXYZ);
+    scale->_dynScaleX = puCloneAttribute(_dynScaleX);
+    scale->_dynScaleY = puCloneAttribute(_dynScaleY);
+    scale->_dynScaleZ = puCloneAttribute(_dynScaleZ);
+    scale->_dynScaleXYZ = puCloneAttribute(_dynScaleXYZ);
     scale->_dynScaleXSet = _dynScaleXSet;
     scale->_dynScaleYSet = _dynScaleYSet;
     scale->_dynScaleZSet = _dynScaleZSet;
@@ -178,7 +167,7 @@ void PUScaleAffector::copyAttributesTo(PUAffector* affector)
 
 PUScaleVelocityAffector* PUScaleVelocityAffector::create()
 {
-    return autoreleased(new PUScaleVelocityAffector());
+    return puAutoreleased(new PUScaleVelocityAffector());
 }
 
 PUScaleVelocityAffector::PUScaleVelocityAffector() : _dynScaleVelocity(PUDynamicAttributeFixed::make(1.0f)) {}
@@ -204,7 +193,7 @@ void PUScaleVelocityAffector::copyAttributesTo(PUAffector* affector)
     auto* scale = dynamic_cast<PUScaleVelocityAffector*>(affector);
     if (scale == nullptr || scale == this)
         return;
-    scale->_dynScaleVelocity = cloned(_dynScaleVelocity);
+    scale->_dynScaleVelocity = puCloneAttribute(_dynScaleVelocity);
     scale->_sinceStartSystem = _sinceStartSystem;
     scale->_stopAtFlip = _stopAtFlip;
 }
@@ -213,7 +202,7 @@ void PUScaleVelocityAffector::copyAttributesTo(PUAffector* affector)
 
 PUTextureAnimator* PUTextureAnimator::create()
 {
-    return autoreleased(new PUTextureAnimator());
+    return puAutoreleased(new PUTextureAnimator());
 }
 
 void PUTextureAnimator::setAnimationTimeStep(float timeStep)
@@ -342,7 +331,7 @@ void PUTextureAnimator::copyAttributesTo(PUAffector* affector)
 
 PUTextureRotator* PUTextureRotator::create()
 {
-    return autoreleased(new PUTextureRotator());
+    return puAutoreleased(new PUTextureRotator());
 }
 
 PUTextureRotator::PUTextureRotator()
@@ -376,8 +365,8 @@ void PUTextureRotator::copyAttributesTo(PUAffector* affector)
     if (rotator == nullptr || rotator == this)
         return;
     rotator->_useOwnRotationSpeed = _useOwnRotationSpeed;
-    rotator->_dynRotation = cloned(_dynRotation);
-    rotator->_dynRotationSpeed = cloned(_dynRotationSpeed);
+    rotator->_dynRotation = puCloneAttribute(_dynRotation);
+    rotator->_dynRotationSpeed = puCloneAttribute(_dynRotationSpeed);
 }
 
 // ---- Translators ----------------------------------------------------------------------------------------

@@ -9,17 +9,6 @@
 namespace kiln
 {
 
-namespace
-{
-
-template <typename Affector> Affector* autoreleased(Affector* affector)
-{
-    affector->autorelease();
-    return affector;
-}
-
-} // namespace
-
 // ---- Base collider --------------------------------------------------------------------------------------
 
 void PUBaseCollider::preUpdateAffector(float deltaTime)
@@ -64,7 +53,7 @@ void PUBaseCollider::copyAttributesTo(PUAffector* affector)
 
 PUBoxCollider* PUBoxCollider::create()
 {
-    return autoreleased(new PUBoxCollider());
+    return puAutoreleased(new PUBoxCollider());
 }
 
 void PUBoxCollider::preUpdateAffector(float deltaTime)
@@ -141,7 +130,7 @@ void PUBoxCollider::copyAttributesTo(PUAffector* affector)
 
 PUSphereCollider* PUSphereCollider::create()
 {
-    return autoreleased(new PUSphereCollider());
+    return puAutoreleased(new PUSphereCollider());
 }
 
 void PUSphereCollider::setRadius(float radius)
@@ -213,7 +202,7 @@ void PUSphereCollider::copyAttributesTo(PUAffector* affector)
 
 PUPlaneCollider* PUPlaneCollider::create()
 {
-    return autoreleased(new PUPlaneCollider());
+    return puAutoreleased(new PUPlaneCollider());
 }
 
 void PUPlaneCollider::rebuildPlane()
@@ -273,7 +262,7 @@ void PUPlaneCollider::copyAttributesTo(PUAffector* affector)
 
 PUParticle3DInterParticleCollider* PUParticle3DInterParticleCollider::create()
 {
-    return autoreleased(new PUParticle3DInterParticleCollider());
+    return puAutoreleased(new PUParticle3DInterParticleCollider());
 }
 
 void PUParticle3DInterParticleCollider::copyAttributesTo(PUAffector* affector)
@@ -288,7 +277,7 @@ void PUParticle3DInterParticleCollider::copyAttributesTo(PUAffector* affector)
 
 PUCollisionAvoidanceAffector* PUCollisionAvoidanceAffector::create()
 {
-    return autoreleased(new PUCollisionAvoidanceAffector());
+    return puAutoreleased(new PUCollisionAvoidanceAffector());
 }
 
 void PUCollisionAvoidanceAffector::copyAttributesTo(PUAffector* affector)

@@ -283,60 +283,54 @@ void PUDynamicAttributeTranslator::translate(PUScriptCompiler* compiler, PUAbstr
     PUDynamicAttribute* attribute = _dynamicAttribute.get();
     const PUDynamicAttributeType kind = attribute->getType();
 
-    for (const auto& child : object->children)
-    {
-        if (child->type == PUAbstractNodeKind::Object)
+    puTranslateChildren(
+        compiler, object,
+        [&](PUPropertyAbstractNode* property)
         {
-            processObjectNode(compiler, child.get());
-            continue;
-        }
-        PUPropertyAbstractNode* property = asProperty(child.get());
-        if (property == nullptr)
-            continue;
-        const std::string& name = property->name;
-        float value = 0.0f;
-        const auto readReal = [&](std::string_view keyword)
-        {
-            return checkProperty(compiler, property, keyword, PUValueType::Real) &&
-                   readFloat(property->values.front().get(), value);
-        };
-        if (kind == PUDynamicAttributeType::DAT_RANDOM)
-        {
-            auto* random = static_cast<PUDynamicAttributeRandom*>(attribute);
-            if (name == puKeyword("min") && readReal(name))
-                random->setMin(value);
-            else if (name == puKeyword("max") && readReal(name))
-                random->setMax(value);
-        }
-        else if (kind == PUDynamicAttributeType::DAT_CURVED)
-        {
-            Vec2 point;
-            if (name == puKeyword("control_point") &&
-                readVec2(property->values.begin(), property->values.end(), point, 2))
-                static_cast<PUDynamicAttributeCurved*>(attribute)->addControlPoint(point.x, point.y);
-        }
-        else if (kind == PUDynamicAttributeType::DAT_OSCILLATE)
-        {
-            auto* oscillate = static_cast<PUDynamicAttributeOscillate*>(attribute);
-            std::string word;
-            if (name == puKeyword("oscillate_frequency") && readReal(name))
-                oscillate->setFrequency(value);
-            else if (name == puKeyword("oscillate_phase") && readReal(name))
-                oscillate->setPhase(value);
-            else if (name == puKeyword("oscillate_base") && readReal(name))
-                oscillate->setBase(value);
-            else if (name == puKeyword("oscillate_amplitude") && readReal(name))
-                oscillate->setAmplitude(value);
-            else if (name == puKeyword("oscillate_type") && property->values.size() == 1 &&
-                     readString(property->values.front().get(), word))
+            const std::string& name = property->name;
+            float value = 0.0f;
+            const auto readReal = [&](std::string_view keyword)
             {
-                if (word == puKeyword("sine"))
-                    oscillate->setOscillationType(PUOscillationType::OSCT_SINE);
-                else if (word == puKeyword("square"))
-                    oscillate->setOscillationType(PUOscillationType::OSCT_SQUARE);
+                return checkProperty(compiler, property, keyword, PUValueType::Real) &&
+                       readFloat(property->values.front().get(), value);
+            };
+            if (kind == PUDynamicAttributeType::DAT_RANDOM)
+            {
+                auto* random = static_cast<PUDynamicAttributeRandom*>(attribute);
+                if (name == puKeyword("min") && readReal(name))
+                    random->setMin(value);
+                else if (name == puKeyword("max") && readReal(name))
+                    random->setMax(value);
             }
-        }
-    }
+            else if (kind == PUDynamicAttributeType::DAT_CURVED)
+            {
+                Vec2 point;
+                if (name == puKeyword("control_point") &&
+                    readVec2(property->values.begin(), property->values.end(), point, 2))
+                    static_cast<PUDynamicAttributeCurved*>(attribute)->addControlPoint(point.x, point.y);
+            }
+            else if (kind == PUDynamicAttributeType::DAT_OSCILLATE)
+            {
+                auto* oscillate = static_cast<PUDynamicAttributeOscillate*>(attribute);
+                std::string word;
+                if (name == puKeyword("oscillate_frequency") && readReal(name))
+                    oscillate->setFrequency(value);
+                else if (name == puKeyword("oscillate_phase") && readReal(name))
+                    oscillate->setPhase(value);
+                else if (name == puKeyword("oscillate_base") && readReal(name))
+                    oscillate->setBase(value);
+                else if (name == puKeyword("oscillate_amplitude") && readReal(name))
+                    oscillate->setAmplitude(value);
+                else if (name == puKeyword("oscillate_type") && property->values.size() == 1 &&
+                         readString(property->values.front().get(), word))
+                {
+                    if (word == puKeyword("sine"))
+                        oscillate->setOscillationType(PUOscillationType::OSCT_SINE);
+                    else if (word == puKeyword("square"))
+                        oscillate->setOscillationType(PUOscillationType::OSCT_SQUARE);
+                }
+            }
+        });
     node->context = attribute;
 }
 

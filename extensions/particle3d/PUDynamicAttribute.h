@@ -169,6 +169,12 @@ private:
     float _amplitude = 1.0f;
 };
 
+// A clone of an attribute that may be null.
+inline RefPtr<PUDynamicAttribute> puCloneAttribute(const RefPtr<PUDynamicAttribute>& attribute)
+{
+    return attribute ? attribute->clone() : RefPtr<PUDynamicAttribute>();
+}
+
 // Evaluates an attribute that may be null.
 class PUDynamicAttributeEvaluator
 {

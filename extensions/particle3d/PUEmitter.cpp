@@ -546,25 +546,23 @@ void PUEmitter::copyAttributesTo(PUEmitter* emitter)
     emitter->_originalForceEmissionExecuted = false;
     emitter->_emitsEntity = nullptr;
 
-    const auto cloned = [](const RefPtr<PUDynamicAttribute>& attribute)
-    { return attribute ? attribute->clone() : RefPtr<PUDynamicAttribute>(); };
-    emitter->_dynEmissionRate = cloned(_dynEmissionRate);
-    emitter->_dynTimeToLive = cloned(_dynTimeToLive);
-    emitter->_dynVelocity = cloned(_dynVelocity);
+    emitter->_dynEmissionRate = puCloneAttribute(_dynEmissionRate);
+    emitter->_dynTimeToLive = puCloneAttribute(_dynTimeToLive);
+    emitter->_dynVelocity = puCloneAttribute(_dynVelocity);
     if (_dynDurationSet)
-        emitter->setDynDuration(cloned(_dynDuration));
+        emitter->setDynDuration(puCloneAttribute(_dynDuration));
     if (_dynRepeatDelaySet)
-        emitter->setDynRepeatDelay(cloned(_dynRepeatDelay));
-    emitter->_dynParticleMass = cloned(_dynParticleMass);
-    emitter->_dynAngle = cloned(_dynAngle);
+        emitter->setDynRepeatDelay(puCloneAttribute(_dynRepeatDelay));
+    emitter->_dynParticleMass = puCloneAttribute(_dynParticleMass);
+    emitter->_dynAngle = puCloneAttribute(_dynAngle);
     if (_dynParticleAllDimensionsSet)
-        emitter->_dynParticleAllDimensions = cloned(_dynParticleAllDimensions);
+        emitter->_dynParticleAllDimensions = puCloneAttribute(_dynParticleAllDimensions);
     if (_dynParticleWidthSet)
-        emitter->_dynParticleWidth = cloned(_dynParticleWidth);
+        emitter->_dynParticleWidth = puCloneAttribute(_dynParticleWidth);
     if (_dynParticleHeightSet)
-        emitter->_dynParticleHeight = cloned(_dynParticleHeight);
+        emitter->_dynParticleHeight = puCloneAttribute(_dynParticleHeight);
     if (_dynParticleDepthSet)
-        emitter->_dynParticleDepth = cloned(_dynParticleDepth);
+        emitter->_dynParticleDepth = puCloneAttribute(_dynParticleDepth);
 }
 
 } // namespace kiln

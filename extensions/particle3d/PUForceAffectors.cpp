@@ -8,22 +8,6 @@
 namespace kiln
 {
 
-namespace
-{
-
-template <typename Affector> Affector* autoreleased(Affector* affector)
-{
-    affector->autorelease();
-    return affector;
-}
-
-RefPtr<PUDynamicAttribute> cloned(const RefPtr<PUDynamicAttribute>& attribute)
-{
-    return attribute ? attribute->clone() : RefPtr<PUDynamicAttribute>();
-}
-
-} // namespace
-
 // ---- Base force -----------------------------------------------------------------------------------------
 
 void PUBaseForceAffector::applyForce(PUParticle3D* particle, const Vec3& added) const
@@ -48,7 +32,7 @@ void PUBaseForceAffector::copyAttributesTo(PUAffector* affector)
 
 PULinearForceAffector* PULinearForceAffector::create()
 {
-    return autoreleased(new PULinearForceAffector());
+    return puAutoreleased(new PULinearForceAffector());
 }
 
 void PULinearForceAffector::preUpdateAffector(float deltaTime)
@@ -65,7 +49,7 @@ void PULinearForceAffector::affectParticle(PUParticle3D* particle, float)
 
 PUSineForceAffector* PUSineForceAffector::create()
 {
-    return autoreleased(new PUSineForceAffector());
+    return puAutoreleased(new PUSineForceAffector());
 }
 
 void PUSineForceAffector::setFrequencyMin(float frequency)
@@ -114,7 +98,7 @@ void PUSineForceAffector::copyAttributesTo(PUAffector* affector)
 
 PUGravityAffector* PUGravityAffector::create()
 {
-    return autoreleased(new PUGravityAffector());
+    return puAutoreleased(new PUGravityAffector());
 }
 
 void PUGravityAffector::preUpdateAffector(float)
@@ -143,7 +127,7 @@ void PUGravityAffector::copyAttributesTo(PUAffector* affector)
 
 PUJetAffector* PUJetAffector::create()
 {
-    return autoreleased(new PUJetAffector());
+    return puAutoreleased(new PUJetAffector());
 }
 
 PUJetAffector::PUJetAffector() : _dynAcceleration(PUDynamicAttributeFixed::make(1.0f)) {}
@@ -164,14 +148,14 @@ void PUJetAffector::copyAttributesTo(PUAffector* affector)
     PUAffector::copyAttributesTo(affector);
     auto* jet = dynamic_cast<PUJetAffector*>(affector);
     if (jet != nullptr && jet != this)
-        jet->_dynAcceleration = cloned(_dynAcceleration);
+        jet->_dynAcceleration = puCloneAttribute(_dynAcceleration);
 }
 
 // ---- Vortex ---------------------------------------------------------------------------------------------
 
 PUVortexAffector* PUVortexAffector::create()
 {
-    return autoreleased(new PUVortexAffector());
+    return puAutoreleased(new PUVortexAffector());
 }
 
 PUVortexAffector::PUVortexAffector() : _dynRotationSpeed(PUDynamicAttributeFixed::make(1.0f)) {}
@@ -205,7 +189,7 @@ void PUVortexAffector::copyAttributesTo(PUAffector* affector)
         return;
     vortex->_rotation = _rotation;
     vortex->_rotationVector = _rotationVector;
-    vortex->_dynRotationSpeed = cloned(_dynRotationSpeed);
+    vortex->_dynRotationSpeed = puCloneAttribute(_dynRotationSpeed);
 }
 
 // ---- Translators ----------------------------------------------------------------------------------------

@@ -12,12 +12,6 @@ namespace kiln
 namespace
 {
 
-template <typename Affector> Affector* autoreleased(Affector* affector)
-{
-    affector->autorelease();
-    return affector;
-}
-
 Vec4 lerp(const Vec4& from, const Vec4& to, float t)
 {
     return {from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t, from.z + (to.z - from.z) * t,
@@ -60,7 +54,7 @@ bool stepPassed(float& count, float step, bool manySteps)
 
 PUAlignAffector* PUAlignAffector::create()
 {
-    return autoreleased(new PUAlignAffector());
+    return puAutoreleased(new PUAlignAffector());
 }
 
 void PUAlignAffector::onFirstParticle(PUParticle3D* particle, float)
@@ -92,7 +86,7 @@ void PUAlignAffector::copyAttributesTo(PUAffector* affector)
 
 PUColorAffector* PUColorAffector::create()
 {
-    return autoreleased(new PUColorAffector());
+    return puAutoreleased(new PUColorAffector());
 }
 
 void PUColorAffector::addColor(float timeFraction, const Vec4& color)
@@ -137,7 +131,7 @@ void PUColorAffector::copyAttributesTo(PUAffector* affector)
 
 PUFlockCenteringAffector* PUFlockCenteringAffector::create()
 {
-    return autoreleased(new PUFlockCenteringAffector());
+    return puAutoreleased(new PUFlockCenteringAffector());
 }
 
 void PUFlockCenteringAffector::preUpdateAffector(float)
@@ -169,7 +163,7 @@ void PUFlockCenteringAffector::copyAttributesTo(PUAffector* affector)
 
 PULineAffector* PULineAffector::create()
 {
-    return autoreleased(new PULineAffector());
+    return puAutoreleased(new PULineAffector());
 }
 
 void PULineAffector::setMaxDeviation(float maxDeviation)
@@ -249,7 +243,7 @@ void PULineAffector::copyAttributesTo(PUAffector* affector)
 
 PUParticleFollower* PUParticleFollower::create()
 {
-    return autoreleased(new PUParticleFollower());
+    return puAutoreleased(new PUParticleFollower());
 }
 
 void PUParticleFollower::onFirstParticle(PUParticle3D*, float)
@@ -286,7 +280,7 @@ void PUParticleFollower::copyAttributesTo(PUAffector* affector)
 
 PUPathFollower* PUPathFollower::create()
 {
-    return autoreleased(new PUPathFollower());
+    return puAutoreleased(new PUPathFollower());
 }
 
 void PUPathFollower::affectParticle(PUParticle3D* particle, float deltaTime)
@@ -316,7 +310,7 @@ void PUPathFollower::copyAttributesTo(PUAffector* affector)
 
 PURandomiser* PURandomiser::create()
 {
-    return autoreleased(new PURandomiser());
+    return puAutoreleased(new PURandomiser());
 }
 
 void PURandomiser::setTimeStep(float timeStep)
@@ -376,7 +370,7 @@ void PURandomiser::copyAttributesTo(PUAffector* affector)
 
 PUVelocityMatchingAffector* PUVelocityMatchingAffector::create()
 {
-    return autoreleased(new PUVelocityMatchingAffector());
+    return puAutoreleased(new PUVelocityMatchingAffector());
 }
 
 void PUVelocityMatchingAffector::copyAttributesTo(PUAffector* affector)

@@ -7,6 +7,7 @@
 #include "engine/base/Ref.h"
 #include "engine/base/RefPtr.h"
 #include "engine/math/Vec3.h"
+#include "extensions/particle3d/PUEventHandler.h"
 #include "extensions/particle3d/PUParticle3D.h"
 #include "extensions/particle3d/PUScriptTranslator.h"
 #include "extensions/particle3d/PUTypeTable.h"
@@ -14,7 +15,6 @@
 namespace kiln
 {
 
-class PUEventHandler;
 class PUParticleSystem3D;
 
 // Watches the particles of a technique, or the technique itself, and runs its event handlers when its
@@ -29,6 +29,8 @@ public:
         CO_EQUALS = 1,
         CO_GREATER_THAN = 2,
     };
+
+    ~PUObserver() override;
 
     virtual bool isEnabled() const { return _enabled; }
     // The first call also records the value every start restores.

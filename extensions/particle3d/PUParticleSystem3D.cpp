@@ -73,6 +73,8 @@ PUParticleSystem3D::~PUParticleSystem3D()
     }
     unPrepare();
     deleteAllRecords();
+    if (_render != nullptr)
+        _render->setParticleSystem(nullptr);
     removeAllEmitters();
     removeAllObservers();
     removeAllBehaviourTemplates();
@@ -132,9 +134,18 @@ void PUParticleSystem3D::addAffector(Particle3DAffector* affector)
 
 void PUParticleSystem3D::setRender(Particle3DRender* render)
 {
-    if (render != nullptr && dynamic_cast<PURender*>(render) == nullptr)
+    if (render == nullptr || dynamic_cast<PURender*>(render) == nullptr || render == _render.get())
         return;
+    // A prepared technique hands its preparation over: the old render lets go of the particle records
+    // and its listening, the new one builds what it draws with.
+    RefPtr<Particle3DRender> previous = _render;
+    if (PURender* old = getPURender(); old != nullptr && _prepared)
+        old->unPrepare();
     ParticleSystem3D::setRender(render);
+    if (previous != nullptr && previous->getParticleSystem() == this)
+        previous->setParticleSystem(nullptr);
+    if (_prepared)
+        getPURender()->prepare();
 }
 
 void PUParticleSystem3D::addListener(PUListener* listener)
@@ -800,6 +811,11 @@ void PUParticleSystem3D::unPrepare()
         pool->lockAllDatas();
     }
     _prepared = false;
+}
+
+void PUParticleSystem3D::clearVisualData()
+{
+    forEachRecord([](PUParticle3D* particle) { particle->visualData = nullptr; });
 }
 
 void PUParticleSystem3D::deleteAllRecords()

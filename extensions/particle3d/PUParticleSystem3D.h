@@ -53,7 +53,8 @@ public:
     void addEmitter(PUEmitter* emitter);
     void addObserver(PUObserver* observer);
     void addBehaviourTemplate(PUBehaviour* behaviour);
-    // Only particle-universe affectors and renders are taken.
+    // Only particle-universe affectors and renders are taken. A prepared technique unprepares the render
+    // it replaces and prepares the new one.
     void addAffector(Particle3DAffector* affector) override;
     void setRender(Particle3DRender* render) override;
     // Listed without a reference; one already listed is ignored.
@@ -138,6 +139,9 @@ public:
     // time. unPrepare returns every live particle to its pool and keeps the records.
     void prepare();
     void unPrepare();
+
+    // Every record of every pool forgets its render data (the render that made it is going).
+    void clearVisualData();
 
     // The pools, by kind.
     ParticlePool& getVisualPool() { return _particlePool; }

@@ -21,7 +21,10 @@ public:
 
     virtual void prepare() {}
     virtual void unPrepare() {}
-    virtual void updateRender(PUParticle3D*, float, bool) {}
+    // Per live particle, in pool order, during the particle phase.
+    virtual void updateRender(PUParticle3D* /*particle*/, bool /*firstActiveParticle*/, float /*deltaTime*/)
+    {
+    }
     [[nodiscard]] virtual PURender* clone() = 0;
     // The base copy, then the render type.
     void copyAttributesTo(PURender* render) const;

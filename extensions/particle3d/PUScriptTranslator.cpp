@@ -115,6 +115,24 @@ bool PUScriptTranslator::translateChildObject(PUScriptCompiler*, PUAbstractNode*
     return false;
 }
 
+void PUScriptTranslator::delegateChildren(PUScriptCompiler* compiler, const PUObjectAbstractNode* object,
+                                          PUScriptTranslator* typeTranslator)
+{
+    for (const auto& child : object->children)
+    {
+        if (child->type == PUAbstractNodeKind::Object)
+        {
+            if (!typeTranslator->translateChildObject(compiler, child.get()))
+                processObjectNode(compiler, child.get());
+        }
+        else if (child->type == PUAbstractNodeKind::Property)
+        {
+            if (!typeTranslator->translateChildProperty(compiler, child.get()))
+                reportUnexpectedProperty(compiler, child.get());
+        }
+    }
+}
+
 void PUScriptTranslator::processObjectNode(PUScriptCompiler* compiler, PUAbstractNode* node)
 {
     if (asObject(node) == nullptr)

@@ -492,6 +492,10 @@ public:
 
     // A nested object to the translator the translate manager picks for it; anything else is skipped.
     static void processObjectNode(PUScriptCompiler* compiler, PUAbstractNode* node);
+    // The children of a component's object to its type translator: nested objects it does not take to
+    // processObjectNode, properties it does not take skipped.
+    static void delegateChildren(PUScriptCompiler* compiler, const PUObjectAbstractNode* object,
+                                 PUScriptTranslator* typeTranslator);
     // Whether the property's values have the form; nothing is changed.
     static bool checkProperty(PUScriptCompiler* compiler, const PUPropertyAbstractNode* property,
                               std::string_view keyword, PUValueType type);
@@ -552,6 +556,20 @@ inline PUPropertyAbstractNode* asProperty(PUAbstractNode* node)
     return node != nullptr && node->type == PUAbstractNodeKind::Property
                ? static_cast<PUPropertyAbstractNode*>(node)
                : nullptr;
+}
+// Each nested object of the object to the translator the translate manager picks for it (through
+// processObjectNode), each property to `translateProperty`.
+template <typename TranslateProperty>
+void puTranslateChildren(PUScriptCompiler* compiler, const PUObjectAbstractNode* object,
+                         TranslateProperty&& translateProperty)
+{
+    for (const auto& child : object->children)
+    {
+        if (child->type == PUAbstractNodeKind::Object)
+            PUScriptTranslator::processObjectNode(compiler, child.get());
+        else if (PUPropertyAbstractNode* property = asProperty(child.get()))
+            translateProperty(property);
+    }
 }
 // Whether the property is named by one of the keywords.
 inline bool isNamed(const PUPropertyAbstractNode* property, std::string_view first,

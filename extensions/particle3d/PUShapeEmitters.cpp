@@ -15,12 +15,6 @@ namespace
 
 constexpr float kTwoPi = 6.2831853f;
 
-template <typename Emitter> Emitter* autoreleased(Emitter* emitter)
-{
-    emitter->autorelease();
-    return emitter;
-}
-
 // The technique's derived orientation, or none without a technique.
 Quaternion techniqueOrientation(const PUParticleSystem3D* technique)
 {
@@ -54,7 +48,7 @@ Vec3 symmetricVector()
 
 KLPUBoxEmitter* KLPUBoxEmitter::create()
 {
-    return autoreleased(new KLPUBoxEmitter());
+    return puAutoreleased(new KLPUBoxEmitter());
 }
 
 void KLPUBoxEmitter::setWidth(float width)
@@ -105,7 +99,7 @@ void KLPUBoxEmitter::copyAttributesTo(PUEmitter* emitter)
 
 PUCircleEmitter* PUCircleEmitter::create()
 {
-    return autoreleased(new PUCircleEmitter());
+    return puAutoreleased(new PUCircleEmitter());
 }
 
 void PUCircleEmitter::notifyStart()
@@ -187,7 +181,7 @@ void PUCircleEmitter::copyAttributesTo(PUEmitter* emitter)
 
 PULineEmitter* PULineEmitter::create()
 {
-    return autoreleased(new PULineEmitter());
+    return puAutoreleased(new PULineEmitter());
 }
 
 void PULineEmitter::setEnd(const Vec3& end)
@@ -319,7 +313,7 @@ void PULineEmitter::copyAttributesTo(PUEmitter* emitter)
 
 PUPointEmitter* PUPointEmitter::create()
 {
-    return autoreleased(new PUPointEmitter());
+    return puAutoreleased(new PUPointEmitter());
 }
 
 PUEmitter* PUPointEmitter::clone()
@@ -338,7 +332,7 @@ void PUPointEmitter::copyAttributesTo(PUEmitter* emitter)
 
 PUPositionEmitter* PUPositionEmitter::create()
 {
-    return autoreleased(new PUPositionEmitter());
+    return puAutoreleased(new PUPositionEmitter());
 }
 
 void PUPositionEmitter::notifyStart()
@@ -399,7 +393,7 @@ void PUPositionEmitter::copyAttributesTo(PUEmitter* emitter)
 
 PUSphereSurfaceEmitter* PUSphereSurfaceEmitter::create()
 {
-    return autoreleased(new PUSphereSurfaceEmitter());
+    return puAutoreleased(new PUSphereSurfaceEmitter());
 }
 
 void PUSphereSurfaceEmitter::initParticlePosition(PUParticle3D* particle)

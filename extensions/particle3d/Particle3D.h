@@ -27,6 +27,13 @@ namespace kiln
 class ParticleSystem3D;
 class Renderer;
 
+// The object, autoreleased: what the components' create functions return.
+template <typename T> T* puAutoreleased(T* object)
+{
+    object->autorelease();
+    return object;
+}
+
 // One particle: where it is, how it is turned, its colour, texture corners and size.
 class Particle3D
 {

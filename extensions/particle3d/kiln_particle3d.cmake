@@ -15,6 +15,11 @@ velmora_library(kiln_particle3d
     PUForceAffectors.cpp
     PUMotionAffectors.cpp
     PUForceField.cpp
+    PUObserver.cpp
+    PUObservers.cpp
+    PUEventHandler.cpp
+    PUEventHandlers.cpp
+    PUBehaviour.cpp
     PURandom.cpp
     PUMath.cpp
     PUParticle3D.cpp
@@ -27,5 +32,15 @@ velmora_library(kiln_particle3d
     PUDynamicAttribute.cpp
     PUEmitter.cpp
     PUParticleSystem3D.cpp
+    PUMaterial.cpp
+    PUSystemTranslator.cpp
+    PUTranslateManager.cpp
+    PUDrawState.cpp
+    PURender.cpp
+    PUEntityRenders.cpp
+    PUModelRender.cpp
+    PUBillboardChain.cpp
+    PUBeamRender.cpp
+    PURibbonTrail.cpp
   DEPS kiln_3d kiln_2d kiln_renderer kiln_platform kiln_runtime kiln_math kiln_core tsl::robin_map fmt::fmt
   UPWARD_DEPS kiln_director)
