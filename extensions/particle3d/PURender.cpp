@@ -223,13 +223,7 @@ void PURender::copyAttributesTo(PURender* render) const
 
 std::string PURendererTranslator::textureFolderOf(const std::string& scriptPath)
 {
-    const std::size_t fileSlash = scriptPath.rfind('/');
-    if (fileSlash == std::string::npos)
-        return "textures/";
-    const std::size_t folderSlash = scriptPath.rfind('/', fileSlash == 0 ? std::string::npos : fileSlash - 1);
-    if (fileSlash == 0 || folderSlash == std::string::npos)
-        return "textures/";
-    return scriptPath.substr(0, folderSlash + 1) + "textures/";
+    return puSiblingFolder(scriptPath, "textures/");
 }
 
 std::string PURendererTranslator::modelFileOf(const std::string& meshName)

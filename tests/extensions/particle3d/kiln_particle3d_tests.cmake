@@ -1,0 +1,4 @@
+velmora_tests(kiln_particle3d_tests
+  SOURCES
+    ScriptCompilerTests.cpp
+  DEPS kiln_particle3d kiln_3d kiln_director kiln_backend_metal PNG::PNG)
