@@ -54,6 +54,7 @@ public:
     void setDynScaleY(RefPtr<PUDynamicAttribute> scale);
     void setDynScaleZ(RefPtr<PUDynamicAttribute> scale);
     void setDynScaleXYZ(RefPtr<PUDynamicAttribute> scale);
+    PUDynamicAttribute* getDynScaleXYZ() const { return _dynScaleXYZ.get(); }
     void setSinceStartSystem(bool sinceStartSystem) { _sinceStartSystem = sinceStartSystem; }
     bool isSinceStartSystem() const { return _sinceStartSystem; }
 
@@ -82,6 +83,7 @@ public:
     void copyAttributesTo(PUAffector* affector) override;
 
     void setDynScaleVelocity(RefPtr<PUDynamicAttribute> scale) { _dynScaleVelocity = std::move(scale); }
+    PUDynamicAttribute* getDynScaleVelocity() const { return _dynScaleVelocity.get(); }
     void setSinceStartSystem(bool sinceStartSystem) { _sinceStartSystem = sinceStartSystem; }
     void setStopAtFlip(bool stopAtFlip) { _stopAtFlip = stopAtFlip; }
     bool isStopAtFlip() const { return _stopAtFlip; }
@@ -157,6 +159,9 @@ public:
     void setUseOwnRotationSpeed(bool useOwn) { _useOwnRotationSpeed = useOwn; }
     void setRotation(RefPtr<PUDynamicAttribute> rotation) { _dynRotation = std::move(rotation); }
     void setRotationSpeed(RefPtr<PUDynamicAttribute> speed) { _dynRotationSpeed = std::move(speed); }
+    bool useOwnRotationSpeed() const { return _useOwnRotationSpeed; }
+    PUDynamicAttribute* getRotation() const { return _dynRotation.get(); }
+    PUDynamicAttribute* getRotationSpeed() const { return _dynRotationSpeed.get(); }
 
 protected:
     PUTextureRotator();

@@ -129,6 +129,7 @@ public:
     void setRotationVector(const Vec3& axis) { _rotationVector = axis; }
     const Vec3& getRotationVector() const { return _rotationVector; }
     void setDynRotationSpeed(RefPtr<PUDynamicAttribute> speed) { _dynRotationSpeed = std::move(speed); }
+    PUDynamicAttribute* getDynRotationSpeed() const { return _dynRotationSpeed.get(); }
 
 protected:
     PUVortexAffector();

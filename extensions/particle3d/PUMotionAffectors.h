@@ -178,6 +178,7 @@ public:
     void setMaxDeviationX(float deviation) { _maxDeviationX = deviation; }
     void setMaxDeviationY(float deviation) { _maxDeviationY = deviation; }
     void setMaxDeviationZ(float deviation) { _maxDeviationZ = deviation; }
+    Vec3 getMaxDeviation() const { return {_maxDeviationX, _maxDeviationY, _maxDeviationZ}; }
     // Also makes the next frame with particles an updating one.
     void setTimeStep(float timeStep);
     float getTimeStep() const { return _timeStep; }

@@ -113,6 +113,7 @@ public:
     void setPositionZThreshold(float threshold, ComparisonOperator comparison);
     // The comparison of an axis: 0 x, 1 y, 2 z.
     ComparisonOperator getAxisCompare(int axis) const { return _compare[clampAxis(axis)]; }
+    const Vec3& getThreshold() const { return _threshold; }
 
 protected:
     PUOnPositionObserver() = default;
