@@ -30,9 +30,7 @@ void PUBehaviour::copyAttributesTo(PUBehaviour* behaviour) const
 
 PUSlaveBehaviour* PUSlaveBehaviour::create()
 {
-    auto* behaviour = new PUSlaveBehaviour();
-    behaviour->autorelease();
-    return behaviour;
+    return puAutoreleased(new PUSlaveBehaviour());
 }
 
 void PUSlaveBehaviour::updateBehaviour(PUParticle3D* particle, float)

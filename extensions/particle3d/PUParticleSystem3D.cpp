@@ -8,7 +8,6 @@
 #include "extensions/particle3d/PUAffector.h"
 #include "extensions/particle3d/PUBehaviour.h"
 #include "extensions/particle3d/PUEmitter.h"
-#include "extensions/particle3d/PUEmitterTranslator.h"
 #include "extensions/particle3d/PUListener.h"
 #include "extensions/particle3d/PUMaterial.h"
 #include "extensions/particle3d/PUMath.h"
@@ -915,14 +914,9 @@ void PUParticleSystem3D::copyAttributesTo(PUParticleSystem3D* system)
             system->addAffector(copy);
         }
     }
+    // Emitters clone themselves, so one made in code without a type word is copied too.
     for (const auto& emitter : _emitters)
-    {
-        if (PUEmitter* copy = PUEmitterTypeRegistry::getInstance()->createEmitter(emitter->getEmitterType()))
-        {
-            emitter->copyAttributesTo(copy);
-            system->addEmitter(copy);
-        }
-    }
+        system->addEmitter(emitter->clone());
     for (const auto& observer : _observers)
     {
         if (PUObserver* copy =

@@ -111,6 +111,15 @@ protected:
         return nullptr;
     }
 
+    // One frame as the scheduler runs it: the system, then each of its techniques.
+    static void advance(PUParticleSystem3D* system, float seconds)
+    {
+        system->update(seconds);
+        for (Node* child : system->getChildren())
+            if (auto* found = dynamic_cast<PUParticleSystem3D*>(child))
+                found->update(seconds);
+    }
+
     TempFolder folder;
     std::vector<RefPtr<PUParticleSystem3D>> systems;
     ScriptedRandomSource random;
