@@ -3,5 +3,6 @@ velmora_tests(kiln_particle3d_tests
     ScriptCompilerTests.cpp
     TranslationTests.cpp
     SystemTests.cpp
+    ComponentTests.cpp
     ../../engine/3d/ModelFileWriter.cpp
   DEPS kiln_particle3d kiln_3d kiln_director kiln_backend_metal PNG::PNG)
