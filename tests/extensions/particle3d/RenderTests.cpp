@@ -10,10 +10,13 @@
 #include <vector>
 
 #include "engine/2d/Node.h"
+#include "engine/3d/MeshRenderer.h"
 #include "extensions/particle3d/PUBeamRender.h"
 #include "extensions/particle3d/PUBillboardChain.h"
 #include "extensions/particle3d/PUEntityRenders.h"
+#include "extensions/particle3d/PUModelRender.h"
 #include "extensions/particle3d/PURibbonTrail.h"
+#include "tests/engine/3d/ModelFileWriter.h"
 #include "tests/extensions/particle3d/Particle3DTestSupport.h"
 
 namespace kiln::testing
@@ -282,6 +285,39 @@ TEST_F(PURenderTest, SpheresAreOneTemplateScaledAndPlacedPerParticle)
     const std::size_t vertices = sphere->getVertices().size();
     for (std::uint16_t index : sphere->getIndices())
         ASSERT_LT(index, vertices);
+}
+
+TEST_F(PURenderTest, ModelsAreMadeForTheQuotaAndScaledByTheParticleOverAFlatBox)
+{
+    const std::vector<std::uint8_t> bytes = writeK3b(staticTexturedModel(), 0, 9);
+    folder.write("quad.k3b", std::string(bytes.begin(), bytes.end()));
+    system->setParticleQuota(3);
+    RefPtr<PUParticle3DModelRender> model(PUParticle3DModelRender::create("quad.k3b"));
+    PUParticle3D* particle = add(Vec3(1, 2, 3), 10.0f, 4.0f, 6.0f);
+    Renderer* renderer = director->getRenderer();
+    model->render(renderer, Mat4::IDENTITY, system.get());
+    ASSERT_EQ(model->getModels().size(), 3u);
+    // The quad is 2 x 2 and flat: its depth counts 1, so no scale is infinite.
+    expectNear(model->getModelSize(), {2, 2, 1}, "model size");
+    const Mat4& placed = model->getModels()[0]->getModelViewTransform();
+    EXPECT_NEAR(placed.m[0], 5.0f, 1e-4f);
+    EXPECT_NEAR(placed.m[5], 2.0f, 1e-4f);
+    EXPECT_NEAR(placed.m[10], 6.0f, 1e-4f);
+    EXPECT_NEAR(placed.m[12], particle->position.x, 1e-4f);
+    // The model's own node sits 2 behind its origin, scaled with the rest: 3 + 6 x -2.
+    EXPECT_NEAR(placed.m[14], -9.0f, 1e-4f);
+
+    const RefPtr<MeshRenderer> first = model->getModels()[0];
+    model->reset();
+    EXPECT_TRUE(model->getModels().empty());
+    model->render(renderer, Mat4::IDENTITY, system.get());
+    ASSERT_EQ(model->getModels().size(), 3u);
+    EXPECT_NE(model->getModels()[0], first);
+
+    // A model that does not load draws nothing and stays hidden.
+    RefPtr<PUParticle3DModelRender> missing(PUParticle3DModelRender::create("nowhere.k3b"));
+    missing->render(renderer, Mat4::IDENTITY, system.get());
+    EXPECT_TRUE(missing->getModels().empty());
 }
 
 // ---- Chains, beams and trails ---------------------------------------------------------------------------
