@@ -309,6 +309,25 @@ TEST_F(PUScriptCacheTest, EachPathIsCompiledOnceAndFilesWithoutNodesAreNotKept)
     EXPECT_TRUE(first);
 }
 
+TEST_F(PUScriptCacheTest, ImportsVariablesColonHeadersAndNestedTechniquesKeepTheirShapes)
+{
+    bool first = false;
+    const PUAbstractNodeList* nodes = PUScriptCompiler::getInstance()->compile(
+        std::string(VELMORA_FIXTURES_DIR) + "/scripts/forms.pu", first);
+    ASSERT_NE(nodes, nullptr);
+    std::string out;
+    for (const auto& node : *nodes)
+        out += (out.empty() ? "" : " | ") + describe(*node);
+    EXPECT_EQ(out, "import=[* base.pu] | set=[$speed 4] | system<forms>{technique<outer :>{"
+                   "visual_particle_quota=[10] emitter<Point spray :>{velocity=[$speed]} "
+                   "technique<inner>{technique<innermost>{visual_particle_quota=[2]}}}}");
+    const auto* system = static_cast<const PUObjectAbstractNode*>((*nodes)[2].get());
+    EXPECT_EQ(system->line, 4u);
+    const auto* outer = static_cast<const PUObjectAbstractNode*>(system->children[0].get());
+    EXPECT_EQ(outer->line, 6u);
+    EXPECT_EQ(outer->parent, system);
+}
+
 TEST(PUSiblingFolderTest, TheFolderBesideTheScriptsFolder)
 {
     EXPECT_EQ(puSiblingFolder("a/b/scripts/x.pu", "materials"), "a/b/materials");
