@@ -127,6 +127,12 @@ TEST_F(PURenderTest, BillboardTypesTurnTheQuad)
     expectNear(quad->getVertices()[0].position, {8, 1, 0}, "oriented self");
     expectNear(quad->getVertices()[3].position, {12, -1, 0}, "oriented self");
 
+    // Oriented shape: up along the vector part of the particle's orientation.
+    quad->setBillboardType(PUParticle3DQuadRender::ORIENTED_SHAPE);
+    particle->orientation = Quaternion(1, 0, 0, 0);
+    quad->buildQuads(system.get(), Mat4::IDENTITY);
+    expectNear(quad->getVertices()[0].position, {8, 1, 0}, "oriented shape");
+
     // Oriented common: the common direction for all.
     quad->setBillboardType(PUParticle3DQuadRender::ORIENTED_COMMON);
     quad->setCommonDirection(Vec3(0, 5, 0));
@@ -382,13 +388,64 @@ TEST(PUBillboardChainTest, OnlyTheChainsSixteenBitIndicesReachAreDrawn)
         ASSERT_LT(chain.getIndices()[i], vertices) << i;
 }
 
-TEST(PUBeamRenderTest, SegmentsAreClampedToOneHundred)
+TEST_F(PURenderTest, BeamPointsJumpOrMoveTowardsPlacesBesideTheLineAndAreClampedToOneHundred)
 {
-    RefPtr<PUBeamRender> beam(PUBeamRender::create());
-    beam->setNumberOfSegments(500);
-    EXPECT_EQ(beam->getNumberOfSegments(), 100u);
-    beam->setNumberOfSegments(2);
-    EXPECT_EQ(beam->getNumberOfSegments(), 2u);
+    RefPtr<PUBeamRender> clamped(PUBeamRender::create());
+    clamped->setNumberOfSegments(500);
+    EXPECT_EQ(clamped->getNumberOfSegments(), 100u);
+
+    // Draws of a seeded source, so the random directions across the line are not all zero.
+    PUSeededRandomSource seeded(3);
+    RandomSourceScope seededScope(&seeded);
+    PUParticleSystem3D* beams = load("scripts/beam.pu", R"(system beams
+{
+    technique t
+    {
+        visual_particle_quota 2
+        emitter Point p
+        {
+            position 6 0 0
+            emission_rate 2
+            force_emission true
+            velocity 0
+            time_to_live 100
+        }
+        renderer Beam
+        {
+            number_of_segments 2
+            beam_jump_segments true
+            beam_deviation 0.5
+            update_interval 0
+        }
+    }
+}
+)");
+    PUParticleSystem3D* t = technique(beams);
+    ASSERT_NE(t, nullptr);
+    auto* beam = dynamic_cast<PUBeamRender*>(t->getRender());
+    ASSERT_NE(beam, nullptr);
+    beams->startParticleSystem();
+    advance(beams, 0.1f);
+    ASSERT_EQ(t->getVisualPool().getActiveCount(), 2u);
+    EXPECT_EQ(beam->getFreeVisualDataCount(), 0u) << "both beams are in use";
+    auto* particle = static_cast<PUParticle3D*>(t->getVisualPool().getActiveDataList().front().get());
+    auto* data = static_cast<PUParticle3DBeamVisualData*>(particle->visualData);
+    ASSERT_NE(data, nullptr);
+    for (std::size_t i = 0; i < 2; ++i)
+    {
+        // A third and two thirds of the way, moved the deviation across the line.
+        const Vec3 offset = data->half[i] - Vec3(2.0f * static_cast<float>(i + 1), 0, 0);
+        EXPECT_NEAR(offset.x, 0.0f, 1e-4f) << i;
+        EXPECT_NEAR(offset.length(), 0.5f, 1e-4f) << i;
+        expectNear(data->half[i], data->destinationHalf[i], "jumped");
+    }
+
+    // Without jumping a point goes the part of the way the frame's seconds give.
+    beam->setJump(false);
+    const Vec3 before = data->half[0];
+    beam->updateRender(particle, true, 0.5f);
+    expectNear(data->half[0], before + (data->destinationHalf[0] - before) * 0.5f, "half way");
+    beams->stopParticleSystem();
 }
 
 TEST(PURibbonTrailTest, ChainsAreHandedOutAndEachTrailFadesOnItsOwnTimer)
