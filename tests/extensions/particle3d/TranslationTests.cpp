@@ -527,10 +527,10 @@ TEST_F(PUTranslationTest, AffectorsOfEachTypeTakeTheirKeywords)
 
     auto* jet = affector<PUJetAffector>("Jet");
     ASSERT_NE(jet, nullptr);
-    auto* random = dynamic_cast<PUDynamicAttributeRandom*>(jet->getDynAcceleration());
-    ASSERT_NE(random, nullptr);
-    EXPECT_FLOAT_EQ(random->getMin(), 1.0f);
-    EXPECT_FLOAT_EQ(random->getMax(), 2.0f);
+    auto* acceleration = dynamic_cast<PUDynamicAttributeRandom*>(jet->getDynAcceleration());
+    ASSERT_NE(acceleration, nullptr);
+    EXPECT_FLOAT_EQ(acceleration->getMin(), 1.0f);
+    EXPECT_FLOAT_EQ(acceleration->getMax(), 2.0f);
 
     auto* vortex = affector<PUVortexAffector>("Vortex");
     ASSERT_NE(vortex, nullptr);
@@ -676,9 +676,9 @@ TEST_F(PUTranslationTest, ObserversOfEachTypeTakeTheirKeywords)
     auto* quota = observer<PUOnQuotaObserver>("OnQuota");
     ASSERT_NE(quota, nullptr);
     EXPECT_EQ(quota->getParticleTypeToObserve(), PUEmitsType::TECHNIQUE);
-    auto* random = observer<PUOnRandomObserver>("OnRandom");
-    ASSERT_NE(random, nullptr);
-    EXPECT_FLOAT_EQ(random->getThreshold(), 0.75f);
+    auto* chance = observer<PUOnRandomObserver>("OnRandom");
+    ASSERT_NE(chance, nullptr);
+    EXPECT_FLOAT_EQ(chance->getThreshold(), 0.75f);
     auto* time = observer<PUOnTimeObserver>("OnTime");
     ASSERT_NE(time, nullptr);
     EXPECT_EQ(time->getCompare(), Comparison::CO_GREATER_THAN);
