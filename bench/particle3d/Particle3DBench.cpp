@@ -484,12 +484,15 @@ BENCHMARK(BM_BeamInterpolation)->Unit(benchmark::kMicrosecond);
 
 // ---- The demo on headless OpenGL --------------------------------------------------------------------------
 
-// Last: it moves the process to headless OpenGL. The demo's burst restarts whenever it has died out.
-void BM_DemoFrame1242x2688(benchmark::State& state)
+// Last: it moves the process to headless OpenGL, at the phone's surface and the smaller one. The demo's
+// burst restarts whenever it has died out.
+void BM_DemoFrame(benchmark::State& state)
 {
+    const auto width = static_cast<std::uint32_t>(state.range(0));
+    const auto height = static_cast<std::uint32_t>(state.range(1));
     velmora::bench::setUpRecordingDirector();
     (void)files();
-    if (!kiln::test::useOpenGLDevice(1242, 2688))
+    if (!kiln::test::useOpenGLDevice(width, height))
     {
         state.SkipWithError("no headless OpenGL context");
         return;
@@ -500,8 +503,8 @@ void BM_DemoFrame1242x2688(benchmark::State& state)
     kiln::backend::Device* device = kiln::backend::Device::getInstance();
     kiln::backend::TextureDescriptor descriptor;
     descriptor.textureUsage = kiln::backend::TextureUsage::RENDER_TARGET;
-    descriptor.width = 1242;
-    descriptor.height = 2688;
+    descriptor.width = width;
+    descriptor.height = height;
     auto colour = RefPtr<kiln::backend::TextureBackend>::adopt(device->newTexture(descriptor));
     descriptor.textureFormat = kiln::backend::PixelFormat::D32FS8;
     auto depth = RefPtr<kiln::backend::TextureBackend>::adopt(device->newTexture(descriptor));
@@ -511,7 +514,7 @@ void BM_DemoFrame1242x2688(benchmark::State& state)
     kiln::Director* director = kiln::Director::getInstance();
     kiln::Renderer* renderer = director->getRenderer();
     renderer->init();
-    renderer->setViewport(0, 0, 1242, 2688);
+    renderer->setViewport(0, 0, static_cast<int>(width), static_cast<int>(height));
 
     const std::vector<std::uint8_t> layout =
         kilnstudio::XmlLayoutConverter::getInstance()->convertScene(files().demoXml);
@@ -559,7 +562,11 @@ void BM_DemoFrame1242x2688(benchmark::State& state)
     drainPool();
     kiln::PURandom::setSource(previous);
 }
-BENCHMARK(BM_DemoFrame1242x2688)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DemoFrame)
+    ->ArgNames({"width", "height"})
+    ->Args({1242, 2688})
+    ->Args({828, 1792})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 
