@@ -34,8 +34,11 @@ velmora_layer(kiln_particle3d TARGETS kiln_particle3d ON kiln_3d)
 # holding them.
 velmora_layer(kiln_studio_3d TARGETS kiln_studio_3d kiln_studio_tools ON kiln_particle3d)
 
-# The engine's window on an empty scene, until the application shell exists.
-velmora_layer(app_window TARGETS velmora_window_app ON kiln_director)
+# The engine's start-up, on the director: what programs, benchmarks and tests start the engine with.
+velmora_layer(kiln_startup TARGETS kiln_startup ON kiln_director)
+
+# The engine's window on an empty scene, until the application shell exists, and the first-scene example.
+velmora_layer(app_window TARGETS velmora_window_app velmora_window velmora_hello ON kiln_startup)
 
 # The game reads and writes files through the engine's file layer. The model and the data and feature
 # targets it reads include each other's headers, so they share a layer.
@@ -52,8 +55,13 @@ velmora_layer(engine_framework TARGETS qeth_kiln qeth_kilnstudio ON kiln_studio_
 
 # The game's UI toolkit on the engine-bound framework, then the bindings of layouts to the game's texts
 # and model values built with it.
-velmora_layer(game_toolkit TARGETS velmora_kiln velmora_kilnstudio ON engine_framework game_records)
+velmora_layer(game_toolkit TARGETS velmora_kiln velmora_kilnstudio velmora_character ON engine_framework game_records)
 velmora_layer(game_bindings TARGETS velmora_text_bindings velmora_balance_context ON game_toolkit)
+# The layout vocabulary: every node class and handler of the game's layouts.
+velmora_layer(game_vocabulary TARGETS velmora_kiln_context ON game_toolkit)
+
+# The bundle program reads the content tables; nothing links it.
+velmora_layer(bundle_tools TARGETS velmora_bundle ON game_model)
 
 # The director's two service headers: declarations only, so they include nothing above kiln_runtime,
 # and every engine layer from kiln_runtime up to the director may include them.

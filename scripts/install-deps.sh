@@ -14,6 +14,8 @@ packages=(
   libastcenc-dev libfccp-dev libflatbuffers-dev flatbuffers-compiler uthash-dev
   # fonts standing for the game's (text tests and benchmarks)
   fonts-roboto-unhinted fonts-mplus fonts-noto-cjk
+  # the resource bundle: the emoji and fallback fonts, the sound theme, MP3 encoding
+  fonts-noto-color-emoji fonts-unifont sound-theme-freedesktop libmp3lame-dev
   # Unicode upper-casing of texts
   libicu-dev
   # graphics: OpenGL on Mesa (headless EGL or an SDL2 window), shader reflection, the windowed test

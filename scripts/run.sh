@@ -20,7 +20,7 @@ done
 
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
   echo "== the engine's window (close it to end)"
-  build/release/velmora_window
+  VELMORA_RESOURCE_ROOT="${VELMORA_RESOURCE_ROOT:-$root/build/release/Resources}" build/release/velmora_window
 else
   echo "== no display: the engine's window is not opened"
 fi

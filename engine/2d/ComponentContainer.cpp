@@ -1,34 +1,77 @@
 #include "engine/2d/ComponentContainer.h"
 
+#include <algorithm>
+#include <array>
+#include <vector>
+
 #include "engine/2d/Component.h"
 #include "engine/2d/Node.h"
 
 namespace kiln
 {
 
+// The components attached when a dispatch loop starts, each retained until it ends. Up to eight (nearly
+// every node) are held on the stack, so entering, leaving and updating a node allocates nothing.
+class ComponentContainer::Snapshot
+{
+public:
+    explicit Snapshot(const Entries& components) : _size(components.size())
+    {
+        if (_size > _inline.size())
+            _more.reserve(_size);
+        std::size_t i = 0;
+        for (const Entry& entry : components)
+        {
+            if (_size <= _inline.size())
+                _inline[i++] = entry.component;
+            else
+                _more.push_back(entry.component);
+        }
+    }
+
+    const RefPtr<Component>* begin() const { return _size <= _inline.size() ? _inline.data() : _more.data(); }
+    const RefPtr<Component>* end() const { return begin() + _size; }
+
+private:
+    std::array<RefPtr<Component>, 8> _inline;
+    std::vector<RefPtr<Component>> _more;
+    std::size_t _size;
+};
+
 ComponentContainer::~ComponentContainer() = default;
+
+namespace
+{
+
+template <class Entries> auto findName(Entries& entries, std::string_view name)
+{
+    return std::find_if(entries.begin(), entries.end(),
+                        [name](const auto& entry) { return entry.name == name; });
+}
+
+} // namespace
 
 Component* ComponentContainer::get(std::string_view name) const
 {
-    auto found = _components.find(name);
-    return found != _components.end() ? found->second.get() : nullptr;
+    auto found = findName(_components, name);
+    return found != _components.end() ? found->component.get() : nullptr;
 }
 
 bool ComponentContainer::add(Component* component)
 {
-    if (component == nullptr || _components.find(component->getName()) != _components.end())
+    if (component == nullptr || findName(_components, component->getName()) != _components.end())
     {
         return false;
     }
-    _components.emplace(component->getName(), RefPtr<Component>(component));
+    _components.push_back(Entry{component->getName(), RefPtr<Component>(component)});
     component->setOwner(_owner);
     component->onAdd();
     return true;
 }
 
-void ComponentContainer::detach(Map::iterator entry)
+void ComponentContainer::detach(Entries::iterator entry)
 {
-    RefPtr<Component> component = entry->second;
+    RefPtr<Component> component = entry->component;
     _components.erase(entry);
     component->onRemove();
     component->setOwner(nullptr);
@@ -36,7 +79,7 @@ void ComponentContainer::detach(Map::iterator entry)
 
 bool ComponentContainer::remove(std::string_view name)
 {
-    auto found = _components.find(name);
+    auto found = findName(_components, name);
     if (found == _components.end())
     {
         return false;
@@ -51,15 +94,12 @@ bool ComponentContainer::remove(Component* component)
     {
         return false;
     }
-    auto found = _components.find(component->getName());
-    if (found == _components.end() || found->second.get() != component)
+    auto found = findName(_components, component->getName());
+    if (found == _components.end() || found->component.get() != component)
     {
         // Renamed after it was added: look for the object itself.
-        found = _components.begin();
-        while (found != _components.end() && found->second.get() != component)
-        {
-            ++found;
-        }
+        found = std::find_if(_components.begin(), _components.end(),
+                             [component](const Entry& entry) { return entry.component.get() == component; });
         if (found == _components.end())
         {
             return false;
@@ -75,7 +115,7 @@ void ComponentContainer::removeAll()
     {
         return;
     }
-    const std::vector<RefPtr<Component>> components = snapshot();
+    const Snapshot components(_components);
     _components.clear();
     for (const RefPtr<Component>& component : components)
     {
@@ -85,21 +125,10 @@ void ComponentContainer::removeAll()
     _owner->unscheduleUpdate();
 }
 
-std::vector<RefPtr<Component>> ComponentContainer::snapshot() const
-{
-    std::vector<RefPtr<Component>> components;
-    components.reserve(_components.size());
-    for (const auto& entry : _components)
-    {
-        components.push_back(entry.second);
-    }
-    return components;
-}
-
 void ComponentContainer::visit(float delta)
 {
     RefPtr<Node> owner(_owner);
-    for (const RefPtr<Component>& component : snapshot())
+    for (const RefPtr<Component>& component : Snapshot(_components))
     {
         if (component->getOwner() == _owner)
         {
@@ -110,7 +139,7 @@ void ComponentContainer::visit(float delta)
 
 void ComponentContainer::onEnter()
 {
-    for (const RefPtr<Component>& component : snapshot())
+    for (const RefPtr<Component>& component : Snapshot(_components))
     {
         if (component->getOwner() == _owner)
         {
@@ -121,7 +150,7 @@ void ComponentContainer::onEnter()
 
 void ComponentContainer::onExit()
 {
-    for (const RefPtr<Component>& component : snapshot())
+    for (const RefPtr<Component>& component : Snapshot(_components))
     {
         if (component->getOwner() == _owner)
         {

@@ -194,6 +194,7 @@ void Label::reset()
 void Label::releaseAtlas()
 {
     clearDrawing();
+    _drawingDirty = false;
     if (_fontAtlas)
         FontAtlasCache::releaseAtlas(_fontAtlas.release());
 }
@@ -259,7 +260,7 @@ bool Label::setTTFConfigInternal(const TTFConfig& config)
         enableUnderline();
     if (config.strikethrough && !_strikethroughEnabled)
     {
-        _underlineEnabled = true;
+        enableUnderline();
         _strikethroughEnabled = true;
         _contentDirty = true;
     }
@@ -603,9 +604,10 @@ void Label::enableBold()
 
 void Label::enableUnderline()
 {
-    if (_underlineEnabled)
+    if (_underlineEnabled && _underlineNode != nullptr)
         return;
     _underlineEnabled = true;
+    (void)addUnderlineNode(); // without one, the next layout tries again
     _contentDirty = true;
 }
 
@@ -783,7 +785,10 @@ void Label::updateContent()
             _underlines.push_back(LabelLayout::Line{Vec2(0.f, y), Vec2(size.width, y), size.height / 6.f});
         }
     }
-    updateDrawing();
+    if (_fontAtlas && _letters.empty())
+        deferDrawing();
+    else
+        updateDrawing();
     if (finished)
         _contentDirty = false;
 }

@@ -1,21 +1,32 @@
 // The TMX map reader: one SAX pass fills the map record, its tilesets (inline or from external files read
 // by a nested parse), its layers with their decoded gid arrays (tile elements, CSV, base64 with optional
 // zlib or gzip) and its object groups. Every layer array holds exactly width × height gids: shorter data
-// is padded with empty cells and longer data cut, with one log line. External tileset files must lie in
-// the map's folder or below it; a tileset that refers back to a file being read is refused.
+// is padded with empty cells and longer data cut, with one log line. External tileset files are read from
+// the map's folder plus their source as written, and must lie in the resources, the writable folder or
+// the map's own folder; a tileset that refers back to a file being read is refused.
 #include "engine/2d/TMXXMLParser.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <initializer_list>
 
 #include "engine/base/Base64.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
+#include "engine/base/SaturatingCast.h"
 #include "engine/base/StringUtils.h"
 #include "engine/base/ZipUtils.h"
 #include "engine/platform/FileUtils.h"
+#include "platform/filesystem/Bundle.h"
+
+namespace
+{
+constexpr kiln::Logger logger{"TMX"};
+} // namespace
 
 namespace kiln
 {
@@ -47,10 +58,18 @@ std::string_view text(const char** attributes, const char* name)
     return value == nullptr ? std::string_view() : std::string_view(value);
 }
 
+// Decimal text to an int as the C library reads it (leading blanks, a sign, digits), held within the
+// int range; no digits give 0.
+int checkedInt(const char* text)
+{
+    const long long value = std::strtoll(text, nullptr, 10); // saturates at the long long bounds
+    return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
+}
+
 int asInt(const char** attributes, const char* name)
 {
     const char* value = attribute(attributes, name);
-    return value == nullptr ? 0 : std::atoi(value);
+    return value == nullptr ? 0 : checkedInt(value);
 }
 
 float asFloat(const char** attributes, const char* name, float fallback = 0.0f)
@@ -73,22 +92,30 @@ float contentScale()
     return csf > 0.0f ? csf : 1.0f;
 }
 
-// A relative path whose components never climb out of the folder it is resolved against.
-bool staysInFolder(std::string_view path)
+// The file's path with links, "." and ".." resolved; empty when it cannot be resolved.
+std::string resolvedPath(const std::string& file)
 {
-    if (path.empty() || path.front() == '/' || path.find('\\') != std::string_view::npos)
-        return false;
-    std::size_t start = 0;
-    while (start <= path.size())
+    std::error_code error;
+    std::filesystem::path resolved = std::filesystem::canonical(file, error);
+    return error ? std::string() : resolved.string();
+}
+
+// Whether the resolved file lies inside one of the folders, resolved the same way.
+bool insideAny(const std::string& resolved, std::initializer_list<std::string> folders)
+{
+    for (std::string_view folder : folders)
     {
-        std::size_t end = path.find('/', start);
-        if (end == std::string_view::npos)
-            end = path.size();
-        if (path.substr(start, end - start) == "..")
-            return false;
-        start = end + 1;
+        while (folder.size() > 1 && folder.back() == '/')
+            folder.remove_suffix(1); // a trailing separator would count as one more component
+        std::error_code error;
+        const std::filesystem::path root = std::filesystem::weakly_canonical(folder, error);
+        if (folder.empty() || error)
+            continue;
+        const std::filesystem::path relative = std::filesystem::path(resolved).lexically_relative(root);
+        if (!relative.empty() && *relative.begin() != "..")
+            return true;
     }
-    return true;
+    return false;
 }
 
 } // namespace
@@ -187,17 +214,17 @@ bool TMXMapInfo::initWithTMXFile(std::string_view tmxFile)
     internalInit(tmxFile, {});
     if (_tmxFileName.empty())
     {
-        log("TMX: map file \"{}\" not found", tmxFile);
+        logger.warning("map file \"{}\" not found", tmxFile);
         return false;
     }
-    _tilesetFiles.push_back(_tmxFileName);
+    _tilesetFiles.push_back(resolvedPath(_tmxFileName));
     SAXParser parser;
     (void)parser.init("UTF-8"); // accepts every encoding
     parser.setDelegator(this);
     const bool parsed = parser.parse(_tmxFileName, SAXParser::TrimSpaces);
     _tilesetFiles.clear();
     if (!parsed)
-        log("TMX: map file \"{}\" is not well-formed XML", _tmxFileName);
+        logger.warning("map file \"{}\" is not well-formed XML", _tmxFileName);
     return parsed;
 }
 
@@ -210,7 +237,7 @@ bool TMXMapInfo::parseXMLString(std::string_view xmlString)
     parser.setDelegator(this);
     const bool parsed = parser.parseBuffer(xmlString.data(), xmlString.size(), SAXParser::TrimSpaces);
     if (!parsed)
-        log("TMX: map text is not well-formed XML");
+        logger.warning("map text is not well-formed XML");
     return parsed;
 }
 
@@ -346,9 +373,8 @@ void TMXMapInfo::startElement(void* /*context*/, const char* name, const char** 
             {
                 TMXLayerInfo* layer = _layers.back();
                 const long long cells = layer->cellCount();
-                layer->_tiles.reset(
-                    cells > 0 ? static_cast<std::uint32_t*>(std::calloc(static_cast<std::size_t>(cells), 4))
-                              : nullptr);
+                layer->_tiles =
+                    cells > 0 ? allocateBlock<std::uint32_t>(static_cast<std::size_t>(cells), true) : nullptr;
                 layer->_tileCount = layer->_tiles ? static_cast<std::size_t>(cells) : 0;
             }
         }
@@ -455,33 +481,40 @@ void TMXMapInfo::startTileset(const char** attributes)
 
 void TMXMapInfo::parseExternalTileset(std::string_view source)
 {
-    if (!staysInFolder(source))
-    {
-        log("TMX: external tileset \"{}\" refused: it must lie in the map's folder", source);
-        return;
-    }
-    // A map read from text without a resource folder finds its tilesets through the search paths.
+    // The map's folder followed by the source as written; a map read from text without a resource folder
+    // finds its tilesets through the search paths.
+    FileUtils* files = FileUtils::getInstance();
     const bool inFolder = _tmxFileName.find('/') != std::string::npos || !_resources.empty();
-    const std::string path = FileUtils::getInstance()->fullPathForFilename(
-        inFolder ? mapFolder() + std::string(source) : std::string(source));
-    if (path.empty() || !FileUtils::getInstance()->isFileExist(path))
+    const std::string path =
+        files->fullPathForFilename(inFolder ? mapFolder() + std::string(source) : std::string(source));
+    if (path.empty() || !files->isFileExist(path))
     {
-        log("TMX: external tileset \"{}\" not found", source);
+        logger.warning("external tileset \"{}\" not found", source);
         return;
     }
-    if (std::find(_tilesetFiles.begin(), _tilesetFiles.end(), path) != _tilesetFiles.end() ||
+    // Maps are bundle resources, so their tilesets may be shared from a sibling folder ("../tilesets/"),
+    // but never read from outside the game's own folders.
+    const std::string mapDirectory = inFolder ? files->fullPathForDirectory(mapFolder()) : std::string();
+    const std::string resolved = resolvedPath(path);
+    if (!insideAny(resolved, {platform::filesystem::resourceRoot(), files->getWritablePath(), mapDirectory}))
+    {
+        logger.warning(
+            "external tileset \"{}\" refused: it lies outside the resources and the writable folder", source);
+        return;
+    }
+    if (std::find(_tilesetFiles.begin(), _tilesetFiles.end(), resolved) != _tilesetFiles.end() ||
         _tilesetFiles.size() >= kMaxTilesetNesting)
     {
-        log("TMX: external tileset \"{}\" refused: it refers back to a file being read", source);
+        logger.warning("external tileset \"{}\" refused: it refers back to a file being read", source);
         return;
     }
-    _tilesetFiles.push_back(path);
+    _tilesetFiles.push_back(resolved);
     const int tilesetDepth = _tilesetDepth;
     SAXParser parser;
     (void)parser.init("UTF-8"); // accepts every encoding
     parser.setDelegator(this);
     if (!parser.parse(path, SAXParser::TrimSpaces))
-        log("TMX: external tileset \"{}\" is not well-formed XML", source);
+        logger.warning("external tileset \"{}\" is not well-formed XML", source);
     // A malformed file may leave its tileset element open.
     _tilesetDepth = tilesetDepth;
     _tilesetFiles.pop_back();
@@ -522,8 +555,10 @@ void TMXMapInfo::readPoints(const char* points, const char* key)
     TMXObjectGroup* group = _objectGroups.back();
     if (group->_objects.empty() || group->_objects.back().getType() != Value::Map)
         return;
-    const int offsetX = static_cast<int>(group->_positionOffset.x);
-    const int offsetY = static_cast<int>(group->_positionOffset.y);
+    const long long offsetX = saturatingCast<int>(group->_positionOffset.x);
+    const long long offsetY = saturatingCast<int>(group->_positionOffset.y);
+    const auto shifted = [](const std::string& text, long long offset)
+    { return static_cast<int>(std::clamp<long long>(checkedInt(text.c_str()) + offset, INT_MIN, INT_MAX)); };
     ValueVector list;
     list.reserve(10);
     const std::string_view all(points);
@@ -538,11 +573,11 @@ void TMXMapInfo::readPoints(const char* points, const char* key)
         if (!piece.empty())
         {
             const auto comma = piece.find(',');
-            point["x"] = Value(std::atoi(piece.substr(0, comma).c_str()) + offsetX);
+            point["x"] = Value(shifted(piece.substr(0, comma), offsetX));
             if (comma != std::string::npos)
             {
                 const auto next = piece.find(',', comma + 1);
-                point["y"] = Value(std::atoi(piece.substr(comma + 1, next - comma - 1).c_str()) + offsetY);
+                point["y"] = Value(shifted(piece.substr(comma + 1, next - comma - 1), offsetY));
             }
         }
         list.emplace_back(std::move(point));
@@ -602,7 +637,7 @@ void TMXMapInfo::endData()
         MallocPtr<unsigned char> decoded(raw);
         if (!decoded)
         {
-            log("TMX: layer \"{}\": its base64 tile data decodes to nothing", layer->_name);
+            logger.warning("layer \"{}\": its base64 tile data decodes to nothing", layer->_name);
             return;
         }
         if (_currentCompression != 0)
@@ -616,7 +651,7 @@ void TMXMapInfo::endData()
             decoded.reset();
             if (!inflated)
             {
-                log("TMX: layer \"{}\": its compressed tile data does not inflate", layer->_name);
+                logger.warning("layer \"{}\": its compressed tile data does not inflate", layer->_name);
                 return;
             }
             storeTiles(layer, inflated.get(), static_cast<std::size_t>(inflatedLength));
@@ -634,7 +669,7 @@ void TMXMapInfo::endData()
         const long long cells = layer->cellCount();
         if (cells <= 0)
         {
-            log("TMX: layer \"{}\" has no cells to hold its tile data", layer->_name);
+            logger.warning("layer \"{}\" has no cells to hold its tile data", layer->_name);
             return;
         }
         // Read at most one token per cell; the rest is cut.
@@ -666,16 +701,15 @@ void TMXMapInfo::endData()
         }
         if (tokens == 0)
         {
-            log("TMX: layer \"{}\": its CSV tile data holds no gids", layer->_name);
+            logger.warning("layer \"{}\": its CSV tile data holds no gids", layer->_name);
             return;
         }
-        MallocPtr<std::uint32_t> tiles(
-            static_cast<std::uint32_t*>(std::calloc(static_cast<std::size_t>(cells), 4)));
+        MallocPtr<std::uint32_t> tiles = allocateBlock<std::uint32_t>(static_cast<std::size_t>(cells), true);
         if (!tiles)
             return;
         std::copy(gids.begin(), gids.end(), tiles.get());
         if (tokens != static_cast<std::size_t>(cells))
-            log("TMX: layer \"{}\" holds {} gids for {} cells", layer->_name, tokens, cells);
+            logger.warning("layer \"{}\" holds {} gids for {} cells", layer->_name, tokens, cells);
         layer->_tiles = std::move(tiles);
         layer->_tileCount = static_cast<std::size_t>(cells);
         _currentString.clear();
@@ -689,11 +723,10 @@ void TMXMapInfo::storeTiles(TMXLayerInfo* layer, const unsigned char* bytes, std
     const long long cells = layer->cellCount();
     if (cells <= 0)
     {
-        log("TMX: layer \"{}\" has no cells to hold its tile data", layer->_name);
+        logger.warning("layer \"{}\" has no cells to hold its tile data", layer->_name);
         return;
     }
-    MallocPtr<std::uint32_t> tiles(
-        static_cast<std::uint32_t*>(std::calloc(static_cast<std::size_t>(cells), 4)));
+    MallocPtr<std::uint32_t> tiles = allocateBlock<std::uint32_t>(static_cast<std::size_t>(cells), true);
     if (!tiles)
         return;
     const std::size_t count = length / 4;
@@ -706,7 +739,7 @@ void TMXMapInfo::storeTiles(TMXLayerInfo* layer, const unsigned char* bytes, std
                  static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
     }
     if (count != static_cast<std::size_t>(cells) || length % 4 != 0)
-        log("TMX: layer \"{}\" holds {} gids for {} cells", layer->_name, count, cells);
+        logger.warning("layer \"{}\" holds {} gids for {} cells", layer->_name, count, cells);
     layer->_tiles = std::move(tiles);
     layer->_tileCount = static_cast<std::size_t>(cells);
 }

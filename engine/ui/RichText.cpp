@@ -9,23 +9,23 @@
 #include "engine/2d/Sprite.h"
 #include "engine/2d/TextScale.h"
 #include "engine/base/Log.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/ui/RichTextLinks.h"
 #include "engine/ui/RichTextMarkup.h"
 #include "engine/ui/RichTextWrap.h"
 
+namespace
+{
+constexpr kiln::Logger logger{"UI"};
+} // namespace
+
 namespace kiln::ui
 {
 
 namespace
 {
-RichText::SystemOpener& systemOpener()
-{
-    static RichText::SystemOpener opener;
-    return opener;
-}
-
 Color4B opaque(const Color3B& color)
 {
     return Color4B(color.r, color.g, color.b, 255);
@@ -64,13 +64,8 @@ bool RichText::setMarkup(std::string_view markup)
     _markupSource = std::string(markup);
     _markupBuffer = wrapRichTextMarkup(markup, _defaults);
     const bool parsed = parseRichTextMarkup(_markupBuffer, _defaults, _elements);
-    KILN_CHECK_RETURN(parsed, false, "UI: rich-text markup does not parse");
+    KILN_CHECK_RETURN(parsed, false, logger, "rich-text markup does not parse");
     return true;
-}
-
-void RichText::setSystemOpener(SystemOpener opener)
-{
-    systemOpener() = std::move(opener);
 }
 
 void RichText::openUrl(std::string_view url)
@@ -82,9 +77,12 @@ void RichText::openUrl(std::string_view url)
     }
     if (url.empty())
         return;
-    KILN_CHECK_RETURN(isOpenableLink(url), , "UI: only http and https links are opened, '{}' refused", url);
-    KILN_CHECK_RETURN(systemOpener() != nullptr, , "UI: no system URL opener for '{}'", url);
-    KILN_CHECK_RETURN(systemOpener()(url), , "UI: the system could not open '{}'", url);
+    KILN_CHECK_RETURN(isOpenableLink(url), , logger, "only http and https links are opened, '{}' refused",
+                      url);
+    Application* application = Application::getInstance();
+    KILN_CHECK_RETURN(application != nullptr, , logger, "no application to open '{}'", url);
+    KILN_CHECK_RETURN(application->openURL(std::string(url)), , logger, "the system could not open '{}'",
+                      url);
 }
 
 void RichText::ignoreContentAdaptWithSize(bool ignore)

@@ -7,9 +7,15 @@
 
 #include "engine/2d/Label.h"
 #include "engine/base/Log.h"
+#include "engine/base/SaturatingCast.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Scale9Sprite.h"
+
+namespace
+{
+constexpr kiln::Logger logger{"UI"};
+} // namespace
 
 namespace kiln::ui
 {
@@ -297,10 +303,11 @@ Vec2 TabControl::getHeaderAnchorWithDock() const
 
 void TabControl::insertTab(int index, TabHeader* header, Layout* container)
 {
-    KILN_CHECK_RETURN(header != nullptr && container != nullptr, ,
-                      "UI: tab without a header or a container refused");
+    KILN_CHECK_RETURN(header != nullptr && container != nullptr, , logger,
+                      "tab without a header or a container refused");
     const int count = static_cast<int>(_tabItems.size());
-    KILN_CHECK_RETURN(index >= 0 && index <= count, , "UI: tab at index {} of {} tabs refused", index, count);
+    KILN_CHECK_RETURN(index >= 0 && index <= count, , logger, "tab at index {} of {} tabs refused", index,
+                      count);
     addProtectedChild(container, CONTAINER_Z, RENDERER_TAG);
     addProtectedChild(header, HEADER_Z, RENDERER_TAG);
     auto item = std::make_unique<TabItem>();
@@ -454,7 +461,7 @@ void TabControl::dispatchSelectedTabChanged(int tabIndex, TabHeader::EventType e
 
 void TabControl::setHeaderWidth(float headerWidth)
 {
-    _headerWidth = static_cast<int>(headerWidth);
+    _headerWidth = saturatingCast<int>(headerWidth);
     if (_headerDockPlace == Dock::TOP || _headerDockPlace == Dock::BOTTOM)
         initTabHeadersPos(0);
     if (_headerDockPlace == Dock::LEFT || _headerDockPlace == Dock::RIGHT)
@@ -463,7 +470,7 @@ void TabControl::setHeaderWidth(float headerWidth)
 
 void TabControl::setHeaderHeight(float headerHeight)
 {
-    _headerHeight = static_cast<int>(headerHeight);
+    _headerHeight = saturatingCast<int>(headerHeight);
     if (_headerDockPlace == Dock::LEFT || _headerDockPlace == Dock::RIGHT)
         initTabHeadersPos(0);
     if (_headerDockPlace == Dock::TOP || _headerDockPlace == Dock::BOTTOM)

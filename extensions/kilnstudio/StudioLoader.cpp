@@ -38,6 +38,11 @@
 #include "extensions/kilnstudio/timeline/ActionTimeline.h"
 #include "extensions/kilnstudio/timeline/TimelineCache.h"
 
+namespace
+{
+constexpr kiln::Logger logger{"STUDIO"};
+} // namespace
+
 namespace kiln
 {
 
@@ -180,7 +185,7 @@ Node* StudioLoader::createNodeFromBinaryFile(std::string_view fileName, const No
     const Data data = files->getDataFromFile(files->fullPathForFilename(fileName));
     if (data.isNull())
     {
-        log("STUDIO: layout {} cannot be read", fileName);
+        logger.warning("layout {} cannot be read", fileName);
         return nullptr;
     }
     return buildDocument(data.getBytes(), static_cast<std::size_t>(data.getSize()), callback, fileName, true);
@@ -192,7 +197,7 @@ Node* StudioLoader::buildDocument(const std::uint8_t* bytes, std::size_t size, c
     flatbuffers::Verifier verifier(bytes, size);
     if (!schema::VerifyLayoutRootBuffer(verifier))
     {
-        log("STUDIO: layout document {} refused: it does not verify", fileName);
+        logger.warning("layout document {} refused: it does not verify", fileName);
         return nullptr;
     }
     const schema::LayoutRoot* root = schema::GetLayoutRoot(bytes);
@@ -256,24 +261,29 @@ Node* StudioLoader::buildNode(const schema::NodeTree* tree, const NodeCallback& 
     if (node == nullptr)
         return nullptr;
 
-    if (const auto* children = tree->children())
+    if (const auto* children = tree->children(); children != nullptr && children->size() > 0)
     {
+        // The kind of parent, asked once for all its children.
+        auto* pageView = dynamic_cast<ui::PageView*>(node);
+        auto* listView = pageView == nullptr ? dynamic_cast<ui::ListView*>(node) : nullptr;
+        auto* group =
+            pageView == nullptr && listView == nullptr ? dynamic_cast<ui::RadioButtonGroup*>(node) : nullptr;
         for (const schema::NodeTree* childTree : *children)
         {
             Node* child = buildNode(childTree, callback);
             if (child == nullptr)
                 continue;
-            if (auto* pageView = dynamic_cast<ui::PageView*>(node))
+            if (pageView != nullptr)
             {
                 if (auto* page = dynamic_cast<ui::Layout*>(child))
                     pageView->addPage(page);
             }
-            else if (auto* listView = dynamic_cast<ui::ListView*>(node))
+            else if (listView != nullptr)
             {
                 if (auto* item = dynamic_cast<ui::Widget*>(child))
                     listView->pushBackCustomItem(item);
             }
-            else if (auto* group = dynamic_cast<ui::RadioButtonGroup*>(node))
+            else if (group != nullptr)
             {
                 if (auto* button = dynamic_cast<ui::RadioButton*>(child))
                     group->addRadioButton(button);
@@ -350,7 +360,8 @@ Node* StudioLoader::buildProjectNode(const flatbuffers::Table* options, const No
     {
         if (_projectDepth >= MAX_PROJECT_DEPTH)
         {
-            log("STUDIO: ProjectNode {} refused: layouts nest deeper than {}", fileName, MAX_PROJECT_DEPTH);
+            logger.warning("ProjectNode {} refused: layouts nest deeper than {}", fileName,
+                           MAX_PROJECT_DEPTH);
         }
         else
         {

@@ -10,6 +10,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 
 #include "engine/base/BaseUtils.h"
 #include "engine/base/Log.h"
@@ -27,6 +28,11 @@
 #include "extensions/kilnstudio/reader/SpriteReader.h"
 #include "extensions/kilnstudio/reader/TextFieldReader.h"
 #include "extensions/kilnstudio/reader/TextReader.h"
+
+namespace
+{
+constexpr kiln::Logger logger{"STUDIO"};
+} // namespace
 
 namespace kilnstudio
 {
@@ -187,7 +193,7 @@ flatbuffers::Offset<schema::NodeTree> XmlLayoutConverter::createNodeTree(const p
 {
     if (_builder == nullptr)
     {
-        kiln::log("STUDIO: error: XML node tree without a builder");
+        logger.warning("error: XML node tree without a builder");
         return {};
     }
     flatbuffers::FlatBufferBuilder& builder = *_builder;
@@ -195,6 +201,13 @@ flatbuffers::Offset<schema::NodeTree> XmlLayoutConverter::createNodeTree(const p
     const std::size_t suffix = classType.find("ObjectData");
     const std::string_view className =
         suffix == std::string_view::npos ? classType : classType.substr(0, suffix);
+    // Read as the node converters read it, so that a timeline finds the tag the node is given.
+    if (const pugi::xml_attribute tag = objectData.attribute("ActionTag"))
+    {
+        const int actionTag = static_cast<int>(static_cast<std::uint32_t>(xml::integer64(tag)));
+        if (actionTag != 0)
+            _actionTags.push_back({actionTag, objectData.offset_debug()});
+    }
 
     NodeReaderProtocol* reader = nullptr;
     if (className == "ProjectNode")
@@ -219,17 +232,21 @@ flatbuffers::Offset<schema::NodeTree> XmlLayoutConverter::createNodeTree(const p
     if (const pugi::xml_node list = objectData.child("Children"))
     {
         if (_depth >= MAX_TREE_DEPTH)
-            kiln::log(
-                "STUDIO: error: XML node tree deeper than {} levels: the children of \"{}\" are left out",
-                MAX_TREE_DEPTH, xml::text(objectData.attribute("Name")));
+            logger.warning("error: XML node tree deeper than {} levels: the children of \"{}\" are left out",
+                           MAX_TREE_DEPTH, xml::text(objectData.attribute("Name")));
         else
         {
             ++_depth;
+            // A tab control's items are read into its options by its reader: as entries of their own
+            // they would be nodes of a class no reader builds.
+            const bool tabControl = getAliasedClassName(className) == "TabControl";
             for (const pugi::xml_node& child : list.children())
             {
                 if (child.type() != pugi::node_element)
                     continue;
                 const pugi::xml_attribute ctype = child.attribute("ctype");
+                if (tabControl && ctype && std::string_view(ctype.value()) == "TabItemObjectData")
+                    continue;
                 children.push_back(
                     createNodeTree(child, ctype ? std::string_view(ctype.value()) : "NodeObjectData"));
             }
@@ -321,7 +338,8 @@ private:
 };
 } // namespace
 
-std::vector<std::uint8_t> XmlLayoutConverter::convertScene(std::string_view xmlText)
+std::vector<std::uint8_t> XmlLayoutConverter::convertScene(std::string_view xmlText,
+                                                           std::string_view fileName)
 {
     // Every class the loader reads converts, also before the first load, and after the director's purge
     // has emptied the factory; names already registered keep theirs.
@@ -332,22 +350,33 @@ std::vector<std::uint8_t> XmlLayoutConverter::convertScene(std::string_view xmlT
     const pugi::xml_parse_result parsed = document.load_buffer(xmlText.data(), xmlText.size());
     if (!parsed)
     {
-        kiln::log("STUDIO: error: XML scene: {} at offset {}", parsed.description(), parsed.offset);
+        logger.warning("error: {}:{}: XML scene: {}", fileName,
+                       XmlAnimationReader::lineOf(xmlText, parsed.offset), parsed.description());
         return {};
     }
     const pugi::xml_node objectData = findObjectData(document);
     if (!objectData)
     {
-        kiln::log("STUDIO: error: XML scene without an \"ObjectData\" element");
+        logger.warning("error: {}: XML scene without an \"ObjectData\" element", fileName);
         return {};
     }
 
     flatbuffers::FlatBufferBuilder builder;
     DocumentScope scope(*this, builder);
     _depth = 0;
+    _actionTags.clear();
     const pugi::xml_attribute ctype = objectData.attribute("ctype");
     const auto nodeTree =
         createNodeTree(objectData, ctype ? std::string_view(ctype.value()) : "NodeObjectData");
+
+    std::optional<XmlAnimationReader::Tables> animation;
+    if (const pugi::xml_node element = objectData.parent().child("Animation"))
+    {
+        animation = XmlAnimationReader(xmlText, fileName, _actionTags, *this).read(element, builder);
+        if (!animation)
+            return {};
+    }
+
     const auto version = builder.CreateString(kiln::StudioLoader::LOADER_VERSION.data(),
                                               kiln::StudioLoader::LOADER_VERSION.size());
     const auto textures = builder.CreateVectorOfStrings(_textures);
@@ -355,6 +384,11 @@ std::vector<std::uint8_t> XmlLayoutConverter::convertScene(std::string_view xmlT
     root.add_version(version);
     root.add_textures(textures);
     root.add_nodeTree(nodeTree);
+    if (animation && !animation->action.IsNull())
+    {
+        root.add_action(animation->action);
+        root.add_animationList(animation->clips);
+    }
     builder.Finish(root.Finish());
     return std::vector<std::uint8_t>(builder.GetBufferPointer(),
                                      builder.GetBufferPointer() + builder.GetSize());

@@ -8,6 +8,7 @@
 #include <flatbuffers/flatbuffers.h>
 #include <pugixml.hpp>
 
+#include "extensions/kilnstudio/XmlAnimation.h"
 #include "extensions/kilnstudio/schema/Layout_generated.h"
 
 namespace kilnstudio
@@ -78,11 +79,13 @@ public:
     static std::string_view getAliasedClassName(std::string_view className);
 
     // A whole scene file in memory as a ".ksb" document: its first "ObjectData" element (class type from
-    // its "ctype", "NodeObjectData" without one) becomes the root node, the sprite sheets its resources
-    // name become the texture list. The readers of the loader's table are registered first, so that every
-    // class the loader reads is converted. Empty, with a logged error, when the text is no XML or holds no
-    // object element. Other parts of the scene (its animation) are not converted.
-    [[nodiscard]] std::vector<std::uint8_t> convertScene(std::string_view xmlText);
+    // its "ctype", "NodeObjectData" without one) becomes the root node, the "Animation" element beside it
+    // (XmlAnimationReader) the timeline action and clips, and the sprite sheets the resources of both
+    // name the texture list. The readers of the loader's table are registered first, so that every class
+    // the loader reads is converted. Empty, with a logged error naming `fileName` (and the line, for the
+    // animation), when the text is no XML, holds no object element or its animation is refused.
+    [[nodiscard]] std::vector<std::uint8_t> convertScene(std::string_view xmlText,
+                                                         std::string_view fileName = "scene");
 
     // A resource element ("FileData" and its like-named elements): "Path", "Plist" and "Type". A frame of a
     // sprite sheet records its sheet in the document's list when `recordSheet`.
@@ -113,6 +116,8 @@ private:
     XmlLayoutConverter();
 
     std::vector<std::string> _textures;
+    // The action tags the object elements converted since the last scene began carry (non-zero ones).
+    std::vector<XmlAnimationReader::NodeTag> _actionTags;
     bool _markedSubImagesAsFiles = false;
     flatbuffers::FlatBufferBuilder* _builder = nullptr;
     int _depth = 0;

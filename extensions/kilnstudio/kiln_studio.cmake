@@ -28,6 +28,7 @@ velmora_library(kiln_studio
     reader/WidgetReader.cpp
     reader/WidgetReaderProtocol.h
     reader/XmlOptionSupport.cpp
+    XmlAnimation.cpp
     XmlLayoutConverter.cpp
   DEPS kiln_studio_bone kiln_studio_components kiln_studio_uiaction kiln_studio_json kiln_studio_timeline kiln_studio_schema kiln_ui
     velmora_rapidjson velmora_flatbuffers pugixml::pugixml)

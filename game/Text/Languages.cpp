@@ -97,6 +97,26 @@ std::string ToUpper(std::string_view text, bool keepCase)
     return keepCase ? std::string(text) : UppercaseUtf8(text);
 }
 
+namespace
+{
+bool s_keepCase = false;
+} // namespace
+
+bool KeepCase()
+{
+    return s_keepCase;
+}
+
+void SetKeepCase(bool keepCase)
+{
+    s_keepCase = keepCase;
+}
+
+std::string ToDisplayCase(std::string_view text)
+{
+    return ToUpper(text, s_keepCase);
+}
+
 std::string UppercaseUtf8(std::string_view text)
 {
     std::u32string decoded;
@@ -110,7 +130,7 @@ std::string UppercaseUtf8(std::string_view text)
     return result;
 }
 
-std::string Ellipsize(std::string_view text, std::size_t limit)
+std::string ShortenWithEllipsis(std::string_view text, std::size_t limit)
 {
     std::u32string decoded;
     if (!DecodeUtf8(text, decoded) || decoded.size() <= limit)

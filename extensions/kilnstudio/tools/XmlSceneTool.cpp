@@ -95,7 +95,7 @@ int runXmlSceneTool(const std::vector<std::string_view>& arguments, std::ostream
     }
     XmlLayoutConverter* converter = XmlLayoutConverter::getInstance();
     converter->setMarkedSubImagesAsFiles(markedSubImagesAsFiles);
-    const std::vector<std::uint8_t> bytes = converter->convertScene(text);
+    const std::vector<std::uint8_t> bytes = converter->convertScene(text, scenePath);
     if (bytes.empty())
     {
         err << "cannot convert " << scenePath << "\n";

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/2d/DrawNode.h"
 #include "engine/2d/FontAtlas.h"
 #include "engine/2d/FontAtlasCache.h"
 #include "engine/2d/Label.h"
@@ -157,7 +158,16 @@ TEST_F(LabelTest, BoldAddsOneKerningOnceAndTakesItBack)
 TEST_F(LabelTest, UnderlinesRunUnderEveryLine)
 {
     RefPtr<Label> label = ttf("ab\nabc\na");
+    label->setGlobalZOrder(7.f);
     label->enableUnderline();
+    // The node is there at once, before any layout, above every letter and in the label's global order.
+    DrawNode* underline = label->getUnderlineNode();
+    ASSERT_NE(underline, nullptr);
+    EXPECT_EQ(underline->getParent(), label.get());
+    EXPECT_EQ(underline->getLocalZOrder(), 100000);
+    EXPECT_FLOAT_EQ(underline->getGlobalZOrder(), 7.f);
+    label->enableUnderline();
+    EXPECT_EQ(label->getUnderlineNode(), underline) << "enabling twice keeps the one node";
     label->getContentSize();
     const float height = label->getContentSize().height;
     ASSERT_EQ(label->getUnderlines().size(), 3u);
@@ -265,6 +275,37 @@ TEST_F(LabelTest, LettersAreSpritesOverTheQuadsOfTheirPage)
     (void)label->getContentSize();
     EXPECT_EQ(kept->getParent(), nullptr) << "letters beyond a shorter text are removed";
     EXPECT_EQ(label->getChildrenCount(), 0);
+}
+
+TEST_F(LabelTest, ALabelLaidOutSeveralTimesBeforeItIsDrawnDrawsItsLastLayout)
+{
+    RefPtr<Label> direct = ttf("xyz");
+    direct->setDimensions(40.f, 0.f);
+    direct->setColor(Color3B(10, 200, 30));
+    direct->visit(Director::getInstance()->getRenderer(), Mat4::IDENTITY, 0);
+
+    RefPtr<Label> label = ttf("a longer text");
+    (void)label->getContentSize();
+    label->setString("xyz");
+    label->setDimensions(40.f, 0.f);
+    (void)label->getContentSize();
+    label->setColor(Color3B(10, 200, 30));
+    label->visit(Director::getInstance()->getRenderer(), Mat4::IDENTITY, 0);
+
+    ASSERT_EQ(label->getBatchNodes().size(), 1u);
+    ASSERT_EQ(direct->getBatchNodes().size(), 1u);
+    TextureAtlas* drawn = label->getBatchNodes()[0]->getTextureAtlas();
+    TextureAtlas* expected = direct->getBatchNodes()[0]->getTextureAtlas();
+    ASSERT_EQ(drawn->getTotalQuads(), 3u) << "x, y and z, nothing of the first text";
+    ASSERT_EQ(drawn->getTotalQuads(), expected->getTotalQuads());
+    for (std::size_t i = 0; i < drawn->getTotalQuads(); ++i)
+    {
+        const TexturedQuad& a = drawn->getQuads()[i];
+        const TexturedQuad& b = expected->getQuads()[i];
+        EXPECT_NEAR(a.bl.vertices.x, b.bl.vertices.x, 1e-3f) << i;
+        EXPECT_NEAR(a.tr.vertices.y, b.tr.vertices.y, 1e-3f) << i;
+        EXPECT_EQ(a.tl.colors, b.tl.colors) << i;
+    }
 }
 
 TEST_F(LabelTest, SystemFontLabelsHaveNoLetters)

@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -174,11 +176,11 @@ TEST_F(CheckBoxTest, EmptySelectionsAndIndexes)
     EXPECT_THAT(events, ElementsAre("a:unselected")) << "nothing from the group";
     events.clear();
 
-    ScopedLogCapture log;
+    ScopedLogCapture capture;
     group->setSelectedButton(2);
     group->setSelectedButtonWithoutEvent(-1);
-    EXPECT_TRUE(log.contains("UI: setSelectedButton with index 2 of a group of 2 radio buttons refused"));
-    EXPECT_TRUE(log.contains(
+    EXPECT_TRUE(capture.contains("UI: setSelectedButton with index 2 of a group of 2 radio buttons refused"));
+    EXPECT_TRUE(capture.contains(
         "UI: setSelectedButtonWithoutEvent with index -1 of a group of 2 radio buttons refused"));
     EXPECT_THAT(events, IsEmpty());
     group->setSelectedButton(1);
@@ -263,12 +265,12 @@ TEST_F(TabControlTest, SelectionChangesAndTheirReports)
     EXPECT_THAT(events, ElementsAre("changed:1", "changed:1", "changed:-1", "changed:-1"));
     EXPECT_FALSE(control->getTabContainer(1)->isVisible());
 
-    ScopedLogCapture log;
+    ScopedLogCapture capture;
     control->insertTab(5, TabHeader::create(), Layout::create());
     control->insertTab(0, nullptr, Layout::create());
     EXPECT_EQ(control->getTabCount(), 2);
-    EXPECT_TRUE(log.contains("UI: tab at index 5 of 2 tabs refused"));
-    EXPECT_TRUE(log.contains("UI: tab without a header or a container refused"));
+    EXPECT_TRUE(capture.contains("UI: tab at index 5 of 2 tabs refused"));
+    EXPECT_TRUE(capture.contains("UI: tab without a header or a container refused"));
 }
 
 TEST_F(TabControlTest, ATapOnAnUnselectedHeaderSelectsItsTab)
@@ -301,6 +303,24 @@ TEST_F(TabControlTest, DocksAndHeaderSizes)
     EXPECT_EQ(control->getHeaderHeight(), 30);
     EXPECT_EQ(second->getPosition(), Vec2(75, 180)) << "the headers stay";
     EXPECT_EQ(control->getTabContainer(1)->getContentSize(), Size(200, 170));
+
+    // Sizes beyond the integer range (from a layout, say) are held at its bounds.
+    const struct
+    {
+        float size;
+        int held;
+    } sizes[] = {{static_cast<float>(INT_MAX), INT_MAX},
+                 {3e9f, INT_MAX},
+                 {-1e20f, INT_MIN},
+                 {std::numeric_limits<float>::quiet_NaN(), 0},
+                 {-7.9f, -7}};
+    for (const auto& c : sizes)
+    {
+        control->setHeaderWidth(c.size);
+        EXPECT_EQ(control->getHeaderWidth(), static_cast<float>(c.held)) << c.size;
+        control->setHeaderHeight(c.size);
+        EXPECT_EQ(control->getHeaderHeight(), c.held) << c.size;
+    }
 }
 
 TEST_F(TabControlTest, HeadersForgetADestroyedControlAndClonesArePlainWidgets)

@@ -46,59 +46,6 @@ void writeText(const std::filesystem::path& path, const std::string& text)
     std::ofstream(path, std::ios::binary) << text;
 }
 
-// The action tag a node carries for timelines: the extension data of ".ksb" nodes, the timeline data
-// record of JSON nodes; -1 for neither.
-int actionTagOf(Node* node)
-{
-    if (auto* extension = dynamic_cast<ComExtensionData*>(node->getComponent(ComExtensionData::Name)))
-        return extension->getActionTag();
-    if (auto* data = dynamic_cast<timeline::ActionTimelineData*>(node->getUserObject()))
-        return data->getActionTag();
-    return -1;
-}
-
-// Every property both forms set, compared down the tree.
-void expectSameTree(Node* json, Node* binary, const std::string& path = "root")
-{
-    SCOPED_TRACE(path);
-    ASSERT_NE(json, nullptr);
-    ASSERT_NE(binary, nullptr);
-    EXPECT_EQ(typeid(*json), typeid(*binary));
-    EXPECT_EQ(json->getTag(), binary->getTag());
-    EXPECT_EQ(json->getPosition(), binary->getPosition());
-    EXPECT_EQ(json->getScaleX(), binary->getScaleX());
-    EXPECT_EQ(json->getScaleY(), binary->getScaleY());
-    EXPECT_EQ(json->getRotationSkewX(), binary->getRotationSkewX());
-    EXPECT_EQ(json->getRotationSkewY(), binary->getRotationSkewY());
-    EXPECT_EQ(json->getAnchorPoint(), binary->getAnchorPoint());
-    EXPECT_EQ(json->getContentSize(), binary->getContentSize());
-    EXPECT_EQ(json->getOpacity(), binary->getOpacity());
-    EXPECT_EQ(json->getColor(), binary->getColor());
-    EXPECT_EQ(json->getLocalZOrder(), binary->getLocalZOrder());
-    EXPECT_EQ(json->isVisible(), binary->isVisible());
-    EXPECT_EQ(actionTagOf(json), actionTagOf(binary));
-    if (auto* sprite = dynamic_cast<kiln::Sprite*>(json))
-    {
-        auto* twin = dynamic_cast<kiln::Sprite*>(binary);
-        ASSERT_NE(twin, nullptr);
-        EXPECT_EQ(sprite->getTexture(), twin->getTexture());
-        EXPECT_EQ(sprite->getTextureRect(), twin->getTextureRect());
-        EXPECT_EQ(sprite->isFlippedX(), twin->isFlippedX());
-    }
-    auto* audio = dynamic_cast<ComAudio*>(json->getComponent("playable_extension"));
-    auto* audioTwin = dynamic_cast<ComAudio*>(binary->getComponent("playable_extension"));
-    EXPECT_EQ(audio == nullptr, audioTwin == nullptr);
-    if (audio != nullptr && audioTwin != nullptr)
-    {
-        EXPECT_EQ(audio->getFile(), audioTwin->getFile());
-        EXPECT_EQ(audio->isLoop(), audioTwin->isLoop());
-    }
-    ASSERT_EQ(json->getChildrenCount(), binary->getChildrenCount());
-    for (long long i = 0; i < json->getChildrenCount(); ++i)
-        expectSameTree(json->getChildren().at(static_cast<std::size_t>(i)),
-                       binary->getChildren().at(static_cast<std::size_t>(i)), path + "/" + std::to_string(i));
-}
-
 class JsonLayoutTest : public StudioTest
 {
 protected:

@@ -821,8 +821,8 @@ TEST_F(XmlSceneTest, TabsAudioAndEmbeddedLayoutsLoadFromTheirConversions)
     kiln::ScopedLogCapture capture;
     RefPtr<Node> root = load(bytes);
     ASSERT_NE(root, nullptr);
-    // The tab items are also written as entries of the tab control; no reader builds those.
-    EXPECT_TRUE(capture.contains("Missing custom reader class name:TabItemReader"));
+    // The tab items live in the tab control's options only: no tree entry of a class nothing builds.
+    EXPECT_FALSE(capture.contains("Missing custom reader class name"));
 
     auto* tabs = dynamic_cast<kiln::ui::TabControl*>(child(root.get(), "tabs"));
     ASSERT_NE(tabs, nullptr);
@@ -1014,6 +1014,15 @@ TEST_F(XmlSceneTest, TheProgramWritesTheLayoutBesideTheScene)
     }
     EXPECT_EQ(runTool("'" + temporary("broken.xml") + "'"), 1);
     EXPECT_FALSE(std::filesystem::exists(temporary("broken.ksb")));
+    // A timeline naming a node tag that no node carries refuses the scene: nothing is written.
+    {
+        std::ofstream file(temporary("untagged.xml"));
+        file << R"(<GameFile><Content><Content><Animation Duration="10">
+          <Timeline ActionTag="7" Property="Alpha"><Frame Index="0" Value="0"/></Timeline></Animation>
+          <ObjectData Name="still"/></Content></Content></GameFile>)";
+    }
+    EXPECT_EQ(runTool("'" + temporary("untagged.xml") + "'"), 1);
+    EXPECT_FALSE(std::filesystem::exists(temporary("untagged.ksb")));
     EXPECT_EQ(runTool(""), 2);
     EXPECT_EQ(runTool("--no-such-option '" + scene + "'"), 2);
 }

@@ -9,6 +9,7 @@ velmora_tests(kiln_studio_tests
     NodeReaderTests.cpp
     SceneNodeReaderTests.cpp
     WidgetReaderTests.cpp
+    XmlAnimationTests.cpp
     XmlConverterTests.cpp
   DEPS kiln_studio kiln_director kiln_backend_metal PNG::PNG pugixml::pugixml)
 

@@ -59,9 +59,29 @@ public:
     }
     void OnLoad() override { log_->push_back("loader.load"); }
 
-private:
+protected:
     explicit Loader(Log* log) : log_(log) {}
     Log* log_;
+};
+
+// A loader that also lays out: its key is its base's, its passes are its own.
+class LayingLoader : public Loader, public ILayout
+{
+public:
+    static LayingLoader* create(Log* log)
+    {
+        auto* loader = new LayingLoader(log);
+        loader->autorelease();
+        return loader;
+    }
+    bool Layout() override
+    {
+        log_->push_back("layingLoader.layout");
+        return true;
+    }
+
+private:
+    explicit LayingLoader(Log* log) : Loader(log) {}
 };
 
 // Takes part in no pass.
@@ -160,6 +180,27 @@ TEST_F(ComponentTest, TheLayoutPassRunsParentsFirstAndComponentsInAttachOrder)
     RunLayoutPass(nullptr);
 }
 
+TEST_F(ComponentTest, EachComponentTakesPartInThePassesOfItsOwnClass)
+{
+    Log log;
+    RefPtr<Node> root(Node::create());
+    Node* a = Node::create();
+    Node* b = Node::create();
+    Node* c = Node::create();
+    for (Node* child : {a, b, c})
+        root->addChild(child);
+    a->addComponent(Loader::create(&log));
+    b->addComponent(LayingLoader::create(&log));
+    c->addComponent(Loader::create(&log));
+    EXPECT_EQ(b->getComponent(Named<Loader>::Key()), GetComponent<Loader>(b));
+
+    RunLoadPass(root.get());
+    EXPECT_THAT(log, ElementsAre("loader.load", "loader.load", "loader.load"));
+    log.clear();
+    RunLayoutPass(root.get());
+    EXPECT_THAT(log, ElementsAre("layingLoader.layout")) << "only the class that lays out";
+}
+
 TEST_F(ComponentTest, ALayoutThatLaysOutItsChildrenFirstHasThemLaidOutOnce)
 {
     Log log;
@@ -175,6 +216,28 @@ TEST_F(ComponentTest, ALayoutThatLaysOutItsChildrenFirstHasThemLaidOutOnce)
     root->addComponent(measuring);
     RunLayoutPass(root.get());
     EXPECT_THAT(log, ElementsAre("measuring.layout", "a.layout", "b.layout", "placed"));
+}
+
+TEST_F(ComponentTest, WithinANodesLayoutOnlyTheFirstRequestLaysOutItsChildren)
+{
+    Log log;
+    RefPtr<Node> root(Node::create());
+    root->addChild(PassNode::create(&log, "a"));
+    Recorder* measuring = Recorder::create(&log, "measuring");
+    measuring->hook = [&]
+    {
+        LayoutChildren(root.get());
+        log.push_back("again");
+        LayoutChildren(root.get());
+    };
+    root->addComponent(measuring);
+    RunLayoutPass(root.get());
+    EXPECT_THAT(log, ElementsAre("measuring.layout", "a.layout", "again"));
+    log.clear();
+    // Outside a pass every request lays them out.
+    LayoutChildren(root.get());
+    LayoutChildren(root.get());
+    EXPECT_THAT(log, ElementsAre("a.layout", "a.layout"));
 }
 
 TEST_F(ComponentTest, DetachingLeavesBothListsAndReattachingAppends)

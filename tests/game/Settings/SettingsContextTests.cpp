@@ -16,16 +16,24 @@ namespace
 class ResourceFolder
 {
 public:
+    // The folder alone: also the default root, which is always searched (the build's bundle is there).
     explicit ResourceFolder(const std::string& folder)
-        : files_(kiln::FileUtils::getInstance()), saved_(files_->getOriginalSearchPaths())
+        : files_(kiln::FileUtils::getInstance()), saved_(files_->getOriginalSearchPaths()),
+          savedRoot_(files_->getDefaultResourceRootPath())
     {
+        files_->setDefaultResourceRootPath(folder);
         files_->setSearchPaths({folder});
     }
-    ~ResourceFolder() { files_->setSearchPaths(saved_); }
+    ~ResourceFolder()
+    {
+        files_->setDefaultResourceRootPath(savedRoot_);
+        files_->setSearchPaths(saved_);
+    }
 
 private:
     kiln::FileUtils* files_;
     std::vector<std::string> saved_;
+    std::string savedRoot_;
 };
 
 const std::string kResources = std::string(VELMORA_FIXTURES_DIR) + "/resources/";

@@ -154,35 +154,39 @@ TEST(StorageReaders, GetNeverInserts)
     EXPECT_EQ(Storage::Get(document, "").getType(), Value::None);
 }
 
-TEST(StorageReaders, ReadBoolAndReadDoubleByKind)
+TEST(StorageReaders, TolerantAndStrictFlagAndNumberReadersByKind)
 {
     struct Case
     {
         const char* name;
         Value value;
-        std::optional<bool> flag;
-        std::optional<double> number;
+        std::optional<bool> flag;           // ReadBool
+        std::optional<double> number;       // ReadDouble
+        std::optional<bool> strictFlag;     // ReadFlag
+        std::optional<double> strictNumber; // ReadNumber
     };
     const std::vector<Case> cases = {
-        {"int", Value(180), true, 180.0},
-        {"zero int", Value(0), false, 0.0},
-        {"64-bit int", Value(1LL << 40), true, 1099511627776.0},
-        {"float", Value(0.5f), true, 0.5},
-        {"zero double", Value(0.0), false, 0.0},
-        {"true", Value(true), true, 1.0},
-        {"false", Value(false), false, 0.0},
-        {"text 0", Value("0"), true, 0.0},
-        {"empty text", Value(""), true, 0.0},
-        {"numeric text", Value("2.5"), true, 2.5},
-        {"vector", Value(ValueVector{}), std::nullopt, std::nullopt},
-        {"map", Value(ValueMap{}), std::nullopt, std::nullopt},
-        {"empty", Value(), std::nullopt, std::nullopt},
+        {"int", Value(180), true, 180.0, true, 180.0},
+        {"zero int", Value(0), false, 0.0, false, 0.0},
+        {"64-bit int", Value(1LL << 40), true, 1099511627776.0, true, 1099511627776.0},
+        {"float", Value(0.5f), true, 0.5, true, 0.5},
+        {"zero double", Value(0.0), false, 0.0, false, 0.0},
+        {"true", Value(true), true, 1.0, true, 1.0},
+        {"false", Value(false), false, 0.0, false, 0.0},
+        {"text 0", Value("0"), true, 0.0, true, std::nullopt},
+        {"empty text", Value(""), true, 0.0, false, std::nullopt},
+        {"numeric text", Value("2.5"), true, 2.5, true, std::nullopt},
+        {"vector", Value(ValueVector{}), std::nullopt, std::nullopt, std::nullopt, std::nullopt},
+        {"map", Value(ValueMap{}), std::nullopt, std::nullopt, std::nullopt, std::nullopt},
+        {"empty", Value(), std::nullopt, std::nullopt, std::nullopt, std::nullopt},
     };
     for (const auto& test : cases)
     {
         SCOPED_TRACE(test.name);
         EXPECT_EQ(Storage::ReadBool(test.value), test.flag);
         EXPECT_EQ(Storage::ReadDouble(test.value), test.number);
+        EXPECT_EQ(Storage::ReadFlag(test.value), test.strictFlag);
+        EXPECT_EQ(Storage::ReadNumber(test.value), test.strictNumber);
     }
 }
 
@@ -204,7 +208,7 @@ TEST(StorageReaders, TextAndTextLists)
 }
 
 // A record with a counter; its handlers copy their live values in before it is written.
-class CounterState : public Storage::IState
+class StoredCounter : public Storage::IState
 {
 public:
     void Save(ValueMap& document) override
@@ -218,7 +222,10 @@ public:
 
 struct Feeder : Storage::IStateHandler
 {
-    Feeder(std::string name, std::vector<std::string>& log) : name(std::move(name)), log(log) {}
+    Feeder(std::string feederName, std::vector<std::string>& events)
+        : name(std::move(feederName)), log(events)
+    {
+    }
     void SaveState() override
     {
         log.push_back(name);
@@ -237,7 +244,7 @@ using Connection = Utils::HandlerConnection<Storage::IState, Storage::IStateHand
 
 TEST(StorageWriteState, HandlersPushFirstInPriorityOrderThenRecordWrites)
 {
-    auto state = std::make_shared<CounterState>();
+    auto state = std::make_shared<StoredCounter>();
     std::vector<std::string> log;
     Feeder late("late", log), early("early", log);
     late.action = [&] { state->count = 7; };
@@ -256,7 +263,7 @@ TEST(StorageWriteState, HandlersPushFirstInPriorityOrderThenRecordWrites)
 
 TEST(StorageWriteState, ConnectAndDisconnectDuringTheWalk)
 {
-    auto state = std::make_shared<CounterState>();
+    auto state = std::make_shared<StoredCounter>();
     std::vector<std::string> log;
     Feeder a("a", log), b("b", log), c("c", log), added("added", log);
     auto connectionA = std::make_unique<Connection>(state, &a);
@@ -280,7 +287,7 @@ TEST(StorageWriteState, ConnectAndDisconnectDuringTheWalk)
 
 TEST(StorageMakeDocument, FreshDocumentsAreEqualAndNestable)
 {
-    CounterState inner;
+    StoredCounter inner;
     inner.count = 3;
     inner.coins = -12;
     const ValueMap first = Storage::MakeDocument(inner);

@@ -1,0 +1,11 @@
+# Removes the layouts of the bundle whose scenes are gone: every Scenes/**.ksb under BUNDLE that the
+# list in LAYOUTS (a CMake list of paths relative to BUNDLE) does not name.
+cmake_minimum_required(VERSION 3.20)
+file(READ ${LAYOUTS} current)
+file(GLOB_RECURSE built RELATIVE ${BUNDLE} ${BUNDLE}/Scenes/*.ksb)
+foreach(layout IN LISTS built)
+  if(NOT layout IN_LIST current)
+    message(STATUS "Bundle: removing ${layout}, whose scene is gone")
+    file(REMOVE ${BUNDLE}/${layout})
+  endif()
+endforeach()

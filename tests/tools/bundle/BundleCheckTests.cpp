@@ -1,0 +1,775 @@
+// The bundle check, over the bundle the build made: every layout loads as its screen loads it, every
+// frame a layout names is in a sheet it loads, every sheet, font and sound decodes, the configuration and
+// the tower table parse, the icon sheets hold every identifier of the content tables, and English has
+// every text key the code and the layouts look up.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <flatbuffers/flatbuffers.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include <pugixml.hpp>
+#include <rapidjson/document.h>
+
+#include "engine/2d/Node.h"
+#include "engine/audio/AudioDecoder.h"
+#include "engine/base/Log.h"
+#include "engine/base/RefPtr.h"
+#include "engine/base/Value.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/Image.h"
+#include "extensions/kilnstudio/schema/Layout_generated.h"
+#include "framework/KilnStudio/NodeLoader.h"
+#include "game/ItemCategory.h"
+#include "game/Settings/Balance.h"
+#include "game/Settings/MiniGame.h"
+#include "game/Settings/Store.h"
+#include "game/Settings/TowerSettings.h"
+#include "game/Settings/Wishes.h"
+#include "game/Text/Languages.h"
+#include "game/Text/Localization.h"
+#include "game/Text/TextContext.h"
+#include "tests/engine/base/DirectorTestSupport.h"
+#include "tests/tools/bundle/LayoutRegistrations.h"
+#include "tools/bundle/Files.h"
+
+namespace Velmora::Bundle::testing
+{
+namespace
+{
+
+namespace fs = std::filesystem;
+
+const fs::path kBundle = VELMORA_BUNDLE_DIR;
+const fs::path kSources = VELMORA_RESOURCES_DIR;
+const fs::path kTree = VELMORA_SOURCE_DIR;
+constexpr const char* kDensities[] = {"2x", "3x"};
+
+// The files under a folder with the extension, as paths relative to `base`, sorted.
+std::vector<std::string> filesUnder(const fs::path& folder, const std::string& extension,
+                                    const fs::path& base)
+{
+    std::vector<std::string> files;
+    if (fs::is_directory(folder))
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder))
+            if (entry.is_regular_file() && entry.path().extension() == extension)
+                files.push_back(fs::relative(entry.path(), base).string());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+std::string withExtension(std::string path, const std::string& extension)
+{
+    return path.substr(0, path.rfind('.')) + extension;
+}
+
+kiln::ValueMap propertyList(const fs::path& path)
+{
+    return kiln::FileUtils::getInstance()->readValueMapFromFile(path.string());
+}
+
+// The frame names of a sheet with their sizes ("{w,h}" read from "frame").
+std::map<std::string, std::pair<int, int>> framesOf(const fs::path& plist)
+{
+    std::map<std::string, std::pair<int, int>> frames;
+    const kiln::ValueMap map = propertyList(plist);
+    if (!map.contains("frames"))
+        return frames;
+    for (const auto& [name, value] : map.at("frames").asValueMap())
+    {
+        int x = 0, y = 0, w = 0, h = 0;
+        const std::string rect = value.asValueMap().at("frame").asString();
+        if (std::sscanf(rect.c_str(), "{{%d,%d},{%d,%d}}", &x, &y, &w, &h) == 4)
+            frames[name] = {w, h};
+    }
+    return frames;
+}
+
+// The identifiers of the content tables and the icon kinds whose sheets hold them: the shared lookup's
+// construction (store products, welfare and inventory items, educations, jobs, investments), then the
+// garage cars, the characters and the towers, each identifier under its first kind.
+std::vector<std::pair<std::string, int>> ContentIdentifiers()
+{
+    std::vector<std::pair<std::string, int>> ids;
+    std::set<std::string> seen;
+    const auto add = [&](std::string_view id, int kind)
+    {
+        if (seen.emplace(id).second)
+            ids.emplace_back(std::string(id), kind);
+    };
+    const Settings::Store store(Settings::kBuiltIn);
+    const Settings::Balance balance(Settings::kBuiltIn);
+    for (const auto& item : store.Coins)
+        add(item.Id, 19);
+    for (const auto* list :
+         {&store.IncomeBoosts, &store.WelfareBoosts, &store.PremiumInvestition9, &store.PremiumInvestition8})
+        for (const auto& item : *list)
+            add(item.Id, 19);
+    for (const auto* list : {&store.Kits, &store.Offers})
+        for (const auto& item : *list)
+            add(item.Id, 19);
+    for (const auto& item : store.Rejuvenation)
+        add(item.Id, 19);
+    for (const auto& item : balance.WelfareItems[0].Items)
+        add(item.Id, 14);
+    for (const auto& item : balance.WelfareItems[1].Items)
+        add(item.Id, 15);
+    for (const auto& table : balance.InventoryItems)
+        for (const auto& item : table.Items)
+            add(item.Id, static_cast<int>(table.Key)); // categories 0 to 4 are kinds 0 to 4
+    for (const auto& item : balance.Educations)
+        add(item.Id, 5);
+    for (const auto& job : balance.Jobs)
+        add(job.Id, 6 + job.Tier);
+    for (const auto& item : balance.Investitions)
+        add(item.Id, 16);
+    for (const auto& item : balance.Collections)
+        add(item.Id, 17);
+    for (const auto& item : store.Collections)
+        add(item.Id, 17);
+    for (std::string_view id : balance.Characters)
+        add(id, 18);
+    for (const auto& item : store.Characters)
+        add(item.Id, 18);
+    for (const auto& tower : Settings::TowerSettings::BuiltInTowers())
+        add(tower.Id, 6);
+    return ids;
+}
+
+// The resource folder as the game sets it: the bundle, then its 2x art.
+class BundleCheck : public kiln::testing::DirectorTest
+{
+protected:
+    void SetUp() override
+    {
+        DirectorTest::SetUp();
+        (void)startDirector();
+        kiln::FileUtils* files = kiln::FileUtils::getInstance();
+        savedSearchPaths = files->getSearchPaths();
+        files->setSearchPaths({kBundle.string(), (kBundle / "2x").string()});
+        ASSERT_TRUE(fs::is_directory(kBundle)) << kBundle << ": build the target velmora_resources";
+    }
+    void TearDown() override
+    {
+        kiln::FileUtils::getInstance()->setSearchPaths(savedSearchPaths);
+        DirectorTest::TearDown();
+    }
+    std::vector<std::string> savedSearchPaths;
+};
+
+TEST_F(BundleCheck, EverySceneHasItsLayoutAndEveryLayoutItsScene)
+{
+    std::vector<std::string> scenes;
+    for (const std::string& scene : filesUnder(kSources / "Scenes", ".xml", kSources))
+        scenes.push_back(withExtension(scene, ".ksb"));
+    const std::vector<std::string> layouts = filesUnder(kBundle / "Scenes", ".ksb", kBundle);
+    EXPECT_FALSE(layouts.empty());
+    EXPECT_EQ(layouts, scenes);
+    for (const std::string& layout : layouts)
+    {
+        const std::string bytes = readFile(kBundle / layout);
+        flatbuffers::Verifier verifier(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+        EXPECT_TRUE(kilnstudio::schema::VerifyLayoutRootBuffer(verifier)) << layout;
+    }
+}
+
+TEST_F(BundleCheck, EveryLayoutLoadsWithItsRegisteredLoaderWithoutARefusal)
+{
+    const QethGames::KilnStudio::NodeLoader base;
+    for (const std::string& layout : filesUnder(kBundle / "Scenes", ".ksb", kBundle))
+    {
+        SCOPED_TRACE(layout);
+        const LayoutRegistration* registration = RegistrationFor(layout);
+        ASSERT_NE(registration, nullptr) << "no registration matches the layout";
+        QethGames::KilnStudio::NodeLoader loader(base);
+        const std::shared_ptr<void> keepAlive = registration->setUp(loader);
+        kiln::ScopedLogCapture capture;
+        const kiln::RefPtr<kiln::Node> root(loader.Load(layout));
+        EXPECT_NE(root, nullptr);
+        for (const std::string& line : capture.lines())
+            ADD_FAILURE() << "logged while loading: " << line;
+    }
+}
+
+TEST_F(BundleCheck, EveryFrameALayoutNamesIsInASheetItLoadsAndEveryFileItNamesIsThere)
+{
+    for (const std::string& scene : filesUnder(kSources / "Scenes", ".xml", kSources))
+    {
+        SCOPED_TRACE(scene);
+        const std::string layout = withExtension(scene, ".ksb");
+        const std::string bytes = readFile(kBundle / layout);
+        const kilnstudio::schema::LayoutRoot* root = kilnstudio::schema::GetLayoutRoot(bytes.data());
+        std::set<std::string> loaded;
+        if (root->textures() != nullptr)
+            for (const flatbuffers::String* sheet : *root->textures())
+                loaded.insert(sheet->str());
+
+        pugi::xml_document document;
+        ASSERT_TRUE(document.load_file((kSources / scene).c_str()));
+        int named = 0;
+        for (const pugi::xpath_node& found : document.select_nodes("//*[@Path]"))
+        {
+            const pugi::xml_node element = found.node();
+            const std::string path = element.attribute("Path").value();
+            const std::string type = element.attribute("Type").value();
+            const std::string sheet = element.attribute("Plist").value();
+            if (path.empty())
+                continue;
+            ++named;
+            if (type == "Normal" || type == "Default")
+            {
+                EXPECT_TRUE(kiln::FileUtils::getInstance()->isFileExist(path)) << path;
+                continue;
+            }
+            if (std::string(element.name()) == "FileData" && element.parent().attribute("ctype") &&
+                std::string(element.parent().attribute("ctype").value()) == "ProjectNodeObjectData")
+            {
+                EXPECT_TRUE(fs::exists(kBundle / withExtension(path, ".ksb"))) << path;
+                continue;
+            }
+            EXPECT_TRUE(loaded.contains(sheet)) << path << ": the layout does not load " << sheet;
+            for (const char* density : kDensities)
+                EXPECT_TRUE(framesOf(kBundle / density / sheet).contains(path))
+                    << path << " is not in " << density << "/" << sheet;
+        }
+        EXPECT_GT(named, 0);
+    }
+}
+
+TEST_F(BundleCheck, EverySheetDecodesAndHoldsItsFramesAtBothDensities)
+{
+    const std::vector<std::string> sheets = filesUnder(kBundle / "2x", ".plist", kBundle / "2x");
+    EXPECT_EQ(sheets, filesUnder(kBundle / "3x", ".plist", kBundle / "3x"));
+    EXPECT_GE(sheets.size(), 22u); // the two GUI sheets and the 20 icon sheets
+    for (const std::string& sheet : sheets)
+    {
+        SCOPED_TRACE(sheet);
+        std::map<std::string, std::pair<int, int>> sizes[2];
+        for (int d = 0; d < 2; ++d)
+        {
+            const fs::path folder = kBundle / kDensities[d];
+            const kiln::ValueMap plist = propertyList(folder / sheet);
+            ASSERT_TRUE(plist.contains("metadata"));
+            const kiln::ValueMap& metadata = plist.at("metadata").asValueMap();
+            EXPECT_EQ(metadata.at("format").asInt(), 2);
+            kiln::Image image;
+            ASSERT_TRUE(
+                image.initWithImageFile((folder / metadata.at("textureFileName").asString()).string()));
+            int width = 0, height = 0;
+            ASSERT_EQ(std::sscanf(metadata.at("size").asString().c_str(), "{%d,%d}", &width, &height), 2);
+            EXPECT_EQ(image.getWidth(), width);
+            EXPECT_EQ(image.getHeight(), height);
+            for (const auto& [name, value] : plist.at("frames").asValueMap())
+            {
+                int x = 0, y = 0, w = 0, h = 0;
+                ASSERT_EQ(std::sscanf(value.asValueMap().at("frame").asString().c_str(), "{{%d,%d},{%d,%d}}",
+                                      &x, &y, &w, &h),
+                          4);
+                EXPECT_TRUE(x >= 0 && y >= 0 && w > 0 && h > 0 && x + w <= width && y + h <= height) << name;
+            }
+            sizes[d] = framesOf(folder / sheet);
+            EXPECT_FALSE(sizes[d].empty());
+        }
+        // The same frames, 1.5 times the pixels at 3x.
+        ASSERT_EQ(sizes[0].size(), sizes[1].size());
+        for (const auto& [name, size] : sizes[0])
+        {
+            ASSERT_TRUE(sizes[1].contains(name)) << name;
+            EXPECT_NEAR(sizes[1][name].first, size.first * 1.5, 1.0) << name;
+            EXPECT_NEAR(sizes[1][name].second, size.second * 1.5, 1.0) << name;
+        }
+    }
+}
+
+TEST_F(BundleCheck, TheIconSheetsHoldAFrameForEveryIdentifierOfTheContentTables)
+{
+    // The sheets of the 20 kinds, and how each kind names a frame: a folder, a prefix, a suffix.
+    struct Kind
+    {
+        const char* sheet;
+        const char* folder;
+        const char* prefix;
+        const char* suffix;
+    };
+    const Kind kinds[20] = {
+        {"MaritalIcons.plist", "Marital/", "", ".png"},
+        {"TransportIcons.plist", "Transport/", "", ".png"},
+        {"FoodIcons.plist", "Food/", "", ".png"},
+        {"AccommodationIcons.plist", "Accommodation/", "", ".png"},
+        {"ClothesIcons.plist", "Clothes/", "", "Icon.png"},
+        {"EducationIcons.plist", "", "", ".png"},
+        {"HeroTower.plist", "", "", ".png"},
+        {"Job1Icons.plist", "", "", ".png"},
+        {"Job2Icons.plist", "", "", ".png"},
+        {"Job3Icons.plist", "", "", ".png"},
+        {"Job4Icons.plist", "", "", ".png"},
+        {"Job5Icons.plist", "", "", ".png"},
+        {"Job6Icons.plist", "", "", ".png"},
+        {"Job7Icons.plist", "", "", ".png"},
+        {"HealthIcons.plist", "", "", ".png"},
+        {"HappinessIcons.plist", "", "", ".png"},
+        {"InvestIcons.plist", "", "Store", ".png"},
+        {"CollectionIcons.plist", "", "", ".png"},
+        {"CharactersCollection.plist", "", "", ".png"},
+        {"StoreIcons.plist", "", "Store", ".png"},
+    };
+    const std::vector<std::pair<std::string, int>> ids = ContentIdentifiers();
+    EXPECT_GT(ids.size(), 300u);
+    std::set<int> kindsSeen;
+    for (int d = 0; d < 2; ++d)
+    {
+        std::map<int, std::map<std::string, std::pair<int, int>>> sheets;
+        for (int k = 0; k < 20; ++k)
+            sheets[k] = framesOf(kBundle / kDensities[d] / kinds[k].sheet);
+        const int side = d == 0 ? 128 : 192;
+        for (const auto& [id, kind] : ids)
+        {
+            const Kind& k = kinds[kind];
+            const std::string frame = std::string(k.folder) + k.prefix + id + k.suffix;
+            const auto found = sheets[kind].find(frame);
+            ASSERT_NE(found, sheets[kind].end()) << frame << " is not in " << kDensities[d] << "/" << k.sheet;
+            EXPECT_EQ(found->second, std::make_pair(side, side)) << frame;
+            kindsSeen.insert(kind);
+        }
+    }
+    EXPECT_EQ(kindsSeen.size(), 20u); // every sheet holds something
+    // Spot checks of the naming rules.
+    EXPECT_TRUE(framesOf(kBundle / "2x/StoreIcons.plist").contains("StoreCoins3.png"));
+    EXPECT_TRUE(framesOf(kBundle / "2x/Job3Icons.plist").contains("Job3.1.png"));
+    EXPECT_TRUE(framesOf(kBundle / "2x/ClothesIcons.plist").contains("Clothes/Clothes1Icon.png"));
+}
+
+TEST_F(BundleCheck, EveryFontOfTheLanguageTableOpensWithTheLettersOfItsLanguage)
+{
+    // A few letters of each language that its face must draw.
+    const std::map<std::string, std::u32string> letters = {
+        // Latin
+        {"en", U"Aazé"},
+        {"de", U"äöüß"},
+        {"es", U"ñ¿¡"},
+        {"pt", U"ãç"},
+        {"fr", U"çœ"},
+        {"it", U"èò"},
+        {"tr", U"ğış"},
+        {"nl", U"ĳë"},
+        {"in", U"Aa"},
+        {"ms", U"Aa"},
+        {"no", U"æøå"},
+        {"fi", U"äö"},
+        {"sv", U"åäö"},
+        {"vi", U"ệơư"},
+        {"da", U"æøå"},
+        // Cyrillic
+        {"ru", U"Жяё"},
+        // Japanese, Korean, Chinese
+        {"ja", U"あア漢"},
+        {"ko", U"한글"},
+        {"zh", U"中文"},
+        // Devanagari, Thai
+        {"hi", U"हिन्दी"},
+        {"th", U"ภาษาไทย"},
+    };
+    FT_Library library = nullptr;
+    ASSERT_EQ(FT_Init_FreeType(&library), 0);
+    ASSERT_EQ(LanguageFonts.size(), 21u);
+    for (const auto& [language, fonts] : LanguageFonts)
+        for (const std::string& file : {fonts.Regular, fonts.Bold})
+        {
+            SCOPED_TRACE(language + ": " + file);
+            FT_Face face = nullptr;
+            ASSERT_EQ(FT_New_Face(library, (kBundle / file).c_str(), 0, &face), 0);
+            ASSERT_TRUE(letters.contains(language));
+            for (const char32_t letter : letters.at(language))
+                EXPECT_NE(FT_Get_Char_Index(face, letter), 0u) << static_cast<std::uint32_t>(letter);
+            FT_Done_Face(face);
+        }
+    // Bold faces are bold where the language has two.
+    FT_Face bold = nullptr;
+    ASSERT_EQ(FT_New_Face(library, (kBundle / LanguageFonts.at("en").Bold).c_str(), 0, &bold), 0);
+    EXPECT_TRUE(bold->style_flags & FT_STYLE_FLAG_BOLD);
+    FT_Done_Face(bold);
+    FT_Done_FreeType(library);
+}
+
+TEST_F(BundleCheck, EverySoundDecodesAndEveryMusicLoopHasExactlyItsLength)
+{
+    ASSERT_TRUE(kiln::AudioDecoderManager::init());
+    rapidjson::Document table;
+    table.Parse(readFile(kSources / "Sounds/Sounds.json").c_str());
+    ASSERT_TRUE(table.IsObject());
+    std::set<std::string> listed;
+    for (const rapidjson::Value& row : table["sounds"].GetArray())
+    {
+        const std::string name = row["name"].GetString();
+        listed.insert(name);
+        SCOPED_TRACE(name);
+        const std::string path = (kBundle / name).string();
+        std::unique_ptr<kiln::AudioDecoder> decoder = kiln::AudioDecoderManager::createDecoder(path);
+        ASSERT_NE(decoder, nullptr);
+        ASSERT_TRUE(decoder->open(path));
+        EXPECT_EQ(decoder->getSampleRate(), 44100u);
+        const std::uint64_t frames = decoder->getTotalFrames();
+        ASSERT_GT(frames, 0u);
+        std::vector<char> pcm(static_cast<std::size_t>(decoder->framesToBytes(frames)));
+        EXPECT_EQ(decoder->readFixedFrames(frames, pcm.data()), frames);
+        if (row.HasMember("music"))
+        {
+            // The decoder gives the loop's own frames: no encoder padding, so it loops without a gap.
+            const rapidjson::Value& music = row["music"];
+            const double seconds = 4 * 60.0 / music["tempo"].GetDouble() * music["bars"].GetInt();
+            EXPECT_EQ(frames, static_cast<std::uint64_t>(std::llround(seconds * 44100)));
+        }
+        else
+            EXPECT_LE(frames, static_cast<std::uint64_t>(std::ceil(row["seconds"].GetDouble() * 44100)) + 1);
+        decoder->close();
+    }
+    // The names the game plays are there.
+    for (const char* name :
+         {"Sounds/Click.wav", "Sounds/ScreenChange.wav", "Sounds/Item.wav", "Sounds/Reward.wav",
+          "Sounds/Welfare.wav", "Sounds/EducationEvent.wav", "Sounds/Music1.mp3", "Sounds/Music2.mp3",
+          "Sounds/Music3.mp3", "Sounds/GameOver.mp3"})
+        EXPECT_TRUE(listed.contains(name)) << name;
+}
+
+TEST_F(BundleCheck, TheConfigurationNamesEveryProductAndTheTowerTableReads)
+{
+    const kiln::ValueMap info = propertyList(kBundle / "Info.plist");
+    ASSERT_FALSE(info.empty());
+    const auto text = [&](const std::string& key)
+    {
+        EXPECT_TRUE(info.contains(key)) << key;
+        return info.contains(key) ? info.at(key).asString() : std::string();
+    };
+    for (const char* key : {"CFBundleName", "CFBundleShortVersionString", "CFBundleVersion"})
+        EXPECT_FALSE(text(key).empty()) << key;
+    EXPECT_EQ(text("RemoteTimerURL"), "local:clock");
+    for (const char* key :
+         {"RemoteServerMailURL", "CountryCheckURL", "FBAdsInfoURL", "AppsFlyerDevKey", "AppleAppId",
+          "AmplitudeApiKey", "AppLovinSdkKey", "AppLovinBannerIdentifier", "AppLovinInterstitialIdentifier",
+          "AppLovinRewardedVideoIdentifier", "CrosPromoAppId", "CrosPromoCompaign"})
+        EXPECT_EQ(text(key), "") << key;
+    for (const char* key : {"PrivacyPolicyUrl", "TermsOfUseUrl", "AppRateUrl"})
+        EXPECT_TRUE(text(key).starts_with("https://")) << key;
+    EXPECT_TRUE(text("SupportUrl").starts_with("mailto:"));
+
+    // Every product the store sells has an identifier, a type and a price; nothing else is listed.
+    const Settings::Store store(Settings::kBuiltIn);
+    std::set<std::string> products;
+    const auto addAll = [&](const auto& list)
+    {
+        for (const auto& item : list)
+            products.insert(std::string(item.Id));
+    };
+    addAll(store.Coins);
+    addAll(store.IncomeBoosts);
+    addAll(store.WelfareBoosts);
+    addAll(store.PremiumInvestition9);
+    addAll(store.PremiumInvestition8);
+    addAll(store.GetSubscriptions());
+    products.insert(std::string(store.Immortal.Id));
+    addAll(store.Kits);
+    addAll(store.Offers);
+    addAll(store.Collections);
+    addAll(store.Characters);
+    addAll(store.Rejuvenation);
+    const kiln::ValueMap& identifiers = info.at("InAppPurchases").asValueMap();
+    const kiln::ValueMap& prices = info.at("InAppPurchasesPricesInUSD").asValueMap();
+    const kiln::ValueMap& types = info.at("InAppPurchasesTypes").asValueMap();
+    std::set<std::string> names, ids;
+    for (const auto& [name, id] : identifiers)
+    {
+        names.insert(name);
+        EXPECT_TRUE(ids.insert(id.asString()).second) << name << ": identifier used twice";
+        EXPECT_TRUE(prices.contains(id.asString()) && prices.at(id.asString()).asDouble() > 0) << name;
+        EXPECT_TRUE(types.contains(id.asString())) << name;
+        if (types.contains(id.asString()))
+        {
+            EXPECT_TRUE(types.at(id.asString()).asString() == "Consumable" ||
+                        types.at(id.asString()).asString() == "NonConsumable")
+                << name;
+        }
+    }
+    EXPECT_EQ(names, products);
+    EXPECT_EQ(prices.size(), ids.size());
+    EXPECT_EQ(types.size(), ids.size());
+
+    const Settings::TowerSettings towers = Settings::TowerSettings::Load(Settings::TowerSettings::kFileName);
+    ASSERT_EQ(towers.size(), 62u);
+    for (const Settings::TowerSettings::Tower& tower : towers)
+    {
+        ASSERT_EQ(tower.Levels.size(), 6u) << tower.Id;
+        for (const Settings::TowerSettings::Level& level : tower.Levels)
+            EXPECT_FALSE(level.Amounts.empty()) << tower.Id;
+    }
+}
+
+// ---- Texts ----------------------------------------------------------------------------------------------
+
+// What a lookup expects under its key.
+enum class Shape
+{
+    Text,
+    List,
+    Table,
+};
+
+struct Lookup
+{
+    std::string key;
+    Shape shape;
+    std::string where;
+};
+
+bool identifierChar(char c)
+{
+    return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_';
+}
+
+// The identifier at `at` (advanced past it).
+std::string identifierAt(const std::string& text, std::size_t& at)
+{
+    const std::size_t start = at;
+    while (at < text.size() && identifierChar(text[at]))
+        ++at;
+    return text.substr(start, at - start);
+}
+
+void skipSpace(const std::string& text, std::size_t& at)
+{
+    while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at])) != 0)
+        ++at;
+}
+
+// The quoted literal at `at` (advanced past it); empty when there is none.
+std::string literalAt(const std::string& text, std::size_t& at)
+{
+    if (at >= text.size() || text[at] != '"')
+        return {};
+    const std::size_t close = text.find('"', at + 1);
+    if (close == std::string::npos)
+        return {};
+    const std::string literal = text.substr(at + 1, close - at - 1);
+    at = close + 1;
+    return literal;
+}
+
+// The text lookups with constant keys in the game's and the framework's sources: a key named in the call
+// or through a key constant of the `Dictionary` namespace.
+std::vector<Lookup> CodeLookups()
+{
+    std::vector<std::pair<std::string, std::string>> sources;
+    for (const char* folder : {"game", "framework"})
+        for (const char* extension : {".h", ".cpp"})
+            for (const std::string& file : filesUnder(kTree / folder, extension, kTree))
+                sources.emplace_back(file, readFile(kTree / file));
+
+    // constexpr std::string_view NameKey = "Name";
+    std::map<std::string, std::string> constants;
+    const std::string declaration = "constexpr std::string_view ";
+    for (const auto& [file, text] : sources)
+        for (std::size_t at = text.find(declaration); at != std::string::npos;
+             at = text.find(declaration, at))
+        {
+            at += declaration.size();
+            const std::string name = identifierAt(text, at);
+            skipSpace(text, at);
+            if (!name.ends_with("Key") || text.compare(at, 1, "=") != 0)
+                continue;
+            ++at;
+            skipSpace(text, at);
+            if (const std::string value = literalAt(text, at); !value.empty())
+                constants[name] = value;
+        }
+
+    struct Call
+    {
+        std::string name;
+        Shape shape;
+    };
+    const std::vector<Call> calls = {{"TextOrKey", Shape::Text},  {"Find", Shape::Text},
+                                     {"Pattern", Shape::Text},    {"GetStringArray", Shape::List},
+                                     {"GetStrings", Shape::List}, {"CreatePluralNoun", Shape::List},
+                                     {"GetMap", Shape::Table}};
+    std::vector<Lookup> lookups;
+    for (const auto& [file, text] : sources)
+    {
+        if (file.starts_with("game/Text/Localization") || file.starts_with("game/Text/TextLookup"))
+            continue; // the lookups themselves
+        for (const Call& call : calls)
+        {
+            const std::string opening = call.name + "(";
+            for (std::size_t at = text.find(opening); at != std::string::npos;
+                 at = text.find(opening, at + 1))
+            {
+                if (at > 0 && identifierChar(text[at - 1]))
+                    continue;
+                // Find is the localization's only through a member access.
+                if (call.name == "Find" && (at == 0 || (text[at - 1] != '.' && text[at - 1] != '>')))
+                    continue;
+                std::size_t arg = at + opening.size();
+                skipSpace(text, arg);
+                if (call.name == "TextOrKey")
+                {
+                    (void)identifierAt(text, arg);
+                    skipSpace(text, arg);
+                    if (text.compare(arg, 1, ",") != 0)
+                        continue;
+                    ++arg;
+                    skipSpace(text, arg);
+                }
+                std::string key = literalAt(text, arg);
+                if (key.empty() && text.compare(arg, 12, "Dictionary::") == 0)
+                {
+                    arg += 12;
+                    const std::string name = identifierAt(text, arg);
+                    EXPECT_TRUE(constants.contains(name)) << name << " in " << file;
+                    key = constants[name];
+                }
+                if (!key.empty())
+                    lookups.push_back({key, call.shape, file});
+            }
+        }
+    }
+    return lookups;
+}
+
+// The keys the layouts look up through their localization handlers: "Localize(Key)",
+// "LocalizeList(Key,index)" and "LocalizeGlossary(Key,entry)" in a node's custom property text.
+std::vector<Lookup> LayoutLookups()
+{
+    std::vector<Lookup> lookups;
+    for (const std::string& scene : filesUnder(kSources / "Scenes", ".xml", kSources))
+    {
+        pugi::xml_document document;
+        EXPECT_TRUE(document.load_file((kSources / scene).c_str()));
+        for (const pugi::xpath_node& found : document.select_nodes("//*[@UserData]"))
+        {
+            const std::string data = found.node().attribute("UserData").value();
+            for (std::size_t at = data.find("Localize"); at != std::string::npos;
+                 at = data.find("Localize", at + 1))
+            {
+                std::size_t cursor = at;
+                const std::string handler = identifierAt(data, cursor);
+                const std::size_t close = data.find(')', cursor);
+                if (cursor >= data.size() || data[cursor] != '(' || close == std::string::npos)
+                    continue;
+                const std::string argument = data.substr(cursor + 1, close - cursor - 1);
+                const std::string key = argument.substr(0, argument.find(','));
+                if (handler == "Localize")
+                    lookups.push_back({key, Shape::Text, scene});
+                else if (handler == "LocalizeList")
+                    lookups.push_back({key, Shape::List, scene});
+                else if (handler == "LocalizeGlossary")
+                    lookups.push_back(
+                        {key + "." + argument.substr(argument.find(',') + 1), Shape::Text, scene});
+            }
+        }
+    }
+    return lookups;
+}
+
+class TextKeys : public BundleCheck
+{
+protected:
+    void SetUp() override
+    {
+        BundleCheck::SetUp();
+        // The English files as the text context merges them: in order, the first definition of a key wins.
+        for (const std::string& file : GetLocalizationFiles("en"))
+        {
+            SCOPED_TRACE(file);
+            std::string text = readFile(kBundle / file);
+            EXPECT_EQ(text.find("//"), std::string::npos) << "a text with two slashes is cut as a comment";
+            Text::StripJsonLineComments(text);
+            rapidjson::Document document;
+            document.Parse(text.c_str());
+            ASSERT_TRUE(document.IsObject()) << "does not parse";
+            Text::Localization alone;
+            alone.LoadText(text);
+            EXPECT_GT(alone.GetMemberCount(), 0u);
+            for (auto& member : document.GetObject())
+                if (!english.HasMember(member.name))
+                    english.AddMember(rapidjson::Value(member.name, english.GetAllocator()),
+                                      rapidjson::Value(member.value, english.GetAllocator()),
+                                      english.GetAllocator());
+        }
+    }
+    // Whether English holds the key ("Table.entry" for a table's entry) in the shape.
+    bool holds(const std::string& key, Shape shape) const
+    {
+        const rapidjson::Value* value = nullptr;
+        const std::size_t dot = key.find('.');
+        if (english.HasMember(key.c_str()))
+            value = &english[key.c_str()];
+        else if (dot != std::string::npos && english.HasMember(key.substr(0, dot).c_str()) &&
+                 english[key.substr(0, dot).c_str()].IsObject() &&
+                 english[key.substr(0, dot).c_str()].HasMember(key.substr(dot + 1).c_str()))
+            value = &english[key.substr(0, dot).c_str()][key.substr(dot + 1).c_str()];
+        if (value == nullptr)
+            return false;
+        switch (shape)
+        {
+        case Shape::Text:
+            return value->IsString() && value->GetStringLength() > 0;
+        case Shape::List:
+            return value->IsArray() && !value->Empty();
+        case Shape::Table:
+            return value->IsObject();
+        }
+        return false;
+    }
+    rapidjson::Document english{rapidjson::kObjectType};
+};
+
+TEST_F(TextKeys, EnglishHasEveryKeyTheCodeAndTheLayoutsLookUp)
+{
+    const std::vector<Lookup> code = CodeLookups();
+    EXPECT_GT(code.size(), 20u);
+    for (const std::vector<Lookup>& lookups : {code, LayoutLookups()})
+        for (const Lookup& lookup : lookups)
+            EXPECT_TRUE(holds(lookup.key, lookup.shape)) << lookup.key << ", looked up in " << lookup.where;
+}
+
+TEST_F(TextKeys, EnglishHasTheEntriesTheKeysBuildFromTheTables)
+{
+    // Every identifier's title.
+    for (const auto& [id, kind] : ContentIdentifiers())
+        EXPECT_TRUE(holds("ItemsTitles." + id, Shape::Text)) << id;
+    // The item-loss text of every category, the list forms of the five inventory categories.
+    for (int c = 0; c < kItemCategoryCount; ++c)
+        EXPECT_TRUE(
+            holds(std::string("ItemLostAlert.") + ToString(static_cast<ItemCategory>(c)), Shape::Text))
+            << c;
+    for (int c = 0; c < 5; ++c)
+        EXPECT_TRUE(
+            holds(std::string("ItemsListCompose.") + ToString(static_cast<ItemCategory>(c)), Shape::Text));
+    EXPECT_TRUE(holds("ItemsListCompose.Delimiter", Shape::Text));
+    EXPECT_TRUE(holds("ItemsListCompose.Conjunction", Shape::Text));
+    // Every wish, and the education text of every mini-game.
+    for (const auto& wish : Settings::Wishes::BuiltInPropertyWishes())
+        EXPECT_TRUE(holds("Wishes." + std::string(wish.Id), Shape::Text)) << wish.Id;
+    for (const auto& wish : Settings::Wishes::BuiltInEducationWishes())
+        EXPECT_TRUE(holds("Wishes." + std::string(wish.Id), Shape::Text)) << wish.Id;
+    for (int game = 0; game < kMiniGameCount; ++game)
+        for (const auto& [item, key] : CreateEducationDictionary(static_cast<MiniGame>(game)))
+            EXPECT_TRUE(holds(std::string(key), Shape::Text)) << key;
+    // The plural nouns in their English two forms and the twelve month names.
+    for (const char* noun : {"Years", "Months", "Days"})
+        EXPECT_EQ(english[noun].Size(), 2u) << noun;
+    EXPECT_EQ(english["MonthsShort"].Size(), 12u);
+    // The alerts by sub-kind and warning.
+    for (const char* list : {"HealthAlert", "HappinessAlert", "DeathYearsTitle", "DeathYearsDescription"})
+        EXPECT_EQ(english[list].Size(), 3u) << list;
+}
+
+} // namespace
+} // namespace Velmora::Bundle::testing

@@ -1,0 +1,474 @@
+// The bundle program's parts: the sheet packer and its descriptions, colours, the art kit's rules, one
+// face out of a font collection, the music loops, and a whole run that makes again only what changed.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include "engine/audio/AudioDecoder.h"
+#include "engine/base/Value.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/Image.h"
+#include "tests/engine/platform/TempFolder.h"
+#include "tools/bundle/ArtKit.h"
+#include "tools/bundle/Bundle.h"
+#include "tools/bundle/BundleError.h"
+#include "tools/bundle/Canvas.h"
+#include "tools/bundle/Files.h"
+#include "tools/bundle/Fonts.h"
+#include "tools/bundle/Glyphs.h"
+#include "tools/bundle/Sheet.h"
+#include "tools/bundle/Sounds.h"
+
+namespace Velmora::Bundle
+{
+namespace
+{
+
+namespace fs = std::filesystem;
+
+const fs::path kEmojiFont = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf";
+const fs::path kLabelFont = "/usr/share/fonts/truetype/roboto/unhinted/RobotoCondensed-Bold.ttf";
+
+// The message of the BundleError the call throws; empty when it throws none.
+template <class Call> std::string refusal(Call call)
+{
+    try
+    {
+        call();
+    }
+    catch (const BundleError& error)
+    {
+        return error.what();
+    }
+    return {};
+}
+
+Canvas solid(int width, int height, const Colour& colour)
+{
+    Canvas canvas(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            canvas.blend(x, y, colour, 1.0f);
+    return canvas;
+}
+
+// "{{x,y},{w,h}}" as four numbers.
+std::vector<int> rectOf(const std::string& text)
+{
+    std::vector<int> numbers;
+    std::string digits;
+    for (char c : text + ",")
+        if (c >= '0' && c <= '9')
+            digits += c;
+        else if (!digits.empty())
+        {
+            numbers.push_back(std::stoi(digits));
+            digits.clear();
+        }
+    return numbers;
+}
+
+TEST(SheetTest, FramesArePackedApartWithTheirEdgesRepeatedAndDescribedForTheFrameCache)
+{
+    kiln::testing::TempFolder temp;
+    std::vector<SheetFrame> frames;
+    for (int i = 0; i < 24; ++i)
+    {
+        // Sizes from thin to tall, each frame its own colour.
+        const int width = 6 + (i * 37) % 90, height = 4 + (i * 53) % 120;
+        frames.push_back({"f" + std::to_string(i) + ".png",
+                          solid(width, height, Colour{static_cast<float>(i) / 24.0f, 0.5f, 1.0f, 1.0f})});
+    }
+    frames.push_back({"Background.png", solid(8, 400, Colour{0.2f, 0.3f, 0.4f, 1.0f})});
+    const std::vector<Placement> placements = writeSheet(temp.path(), "Kit", frames);
+    ASSERT_EQ(placements.size(), frames.size());
+
+    kiln::Image image;
+    ASSERT_TRUE(image.initWithImageFile(temp / "Kit.png"));
+    const int width = image.getWidth(), height = image.getHeight();
+    EXPECT_EQ(width & (width - 1), 0) << "a power of two";
+    const auto pixel = [&](int x, int y)
+    {
+        const unsigned char* p = image.getData() + (static_cast<std::size_t>(y) * width + x) * 4;
+        return std::vector<int>{p[0], p[1], p[2], p[3]};
+    };
+    for (std::size_t i = 0; i < placements.size(); ++i)
+    {
+        const Placement& a = placements[i];
+        SCOPED_TRACE(a.name);
+        EXPECT_GE(a.x, 2);
+        EXPECT_GE(a.y, 2);
+        EXPECT_LE(a.x + a.width + 2, width);
+        EXPECT_LE(a.y + a.height + 2, height);
+        for (std::size_t j = i + 1; j < placements.size(); ++j)
+        {
+            const Placement& b = placements[j];
+            const bool apart = a.x + a.width + 2 <= b.x || b.x + b.width + 2 <= a.x ||
+                               a.y + a.height + 2 <= b.y || b.y + b.height + 2 <= a.y;
+            EXPECT_TRUE(apart) << "overlaps or touches " << b.name;
+        }
+        // The frame's pixels, and its edge repeated one pixel outward on each side.
+        const std::uint32_t colour = frames[i].picture.rgba8(0, 0);
+        const std::vector<int> expected{static_cast<int>(colour & 0xFF), static_cast<int>(colour >> 8 & 0xFF),
+                                        static_cast<int>(colour >> 16 & 0xFF),
+                                        static_cast<int>(colour >> 24)};
+        EXPECT_EQ(pixel(a.x, a.y), expected);
+        EXPECT_EQ(pixel(a.x + a.width - 1, a.y + a.height - 1), expected);
+        EXPECT_EQ(pixel(a.x - 1, a.y - 1), expected);
+        EXPECT_EQ(pixel(a.x + a.width, a.y + a.height), expected);
+    }
+
+    // The description as the engine's property-list reader gives it to the frame cache.
+    const kiln::ValueMap plist = kiln::FileUtils::getInstance()->readValueMapFromFile(temp / "Kit.plist");
+    ASSERT_TRUE(plist.contains("frames"));
+    const kiln::ValueMap& described = plist.at("frames").asValueMap();
+    EXPECT_EQ(described.size(), frames.size());
+    for (const Placement& p : placements)
+    {
+        ASSERT_TRUE(described.contains(p.name)) << p.name;
+        const kiln::ValueMap& frame = described.at(p.name).asValueMap();
+        EXPECT_EQ(rectOf(frame.at("frame").asString()), (std::vector<int>{p.x, p.y, p.width, p.height}));
+        EXPECT_FALSE(frame.at("rotated").asBool());
+        EXPECT_EQ(rectOf(frame.at("sourceSize").asString()), (std::vector<int>{p.width, p.height}));
+    }
+    const kiln::ValueMap& metadata = plist.at("metadata").asValueMap();
+    EXPECT_EQ(metadata.at("format").asInt(), 2);
+    EXPECT_EQ(metadata.at("textureFileName").asString(), "Kit.png");
+    EXPECT_EQ(rectOf(metadata.at("size").asString()), (std::vector<int>{width, height}));
+
+    frames.push_back({"f3.png", solid(4, 4, Colour{})});
+    EXPECT_NE(
+        refusal([&] { writeSheet(temp.path(), "Twice", frames); }).find("two frames are named \"f3.png\""),
+        std::string::npos);
+}
+
+TEST(ColourTest, HexColoursParseAndAnythingElseIsRefused)
+{
+    const Colour teal = Colour::parse("#1C5C6D");
+    EXPECT_FLOAT_EQ(teal.r, 0x1C / 255.0f);
+    EXPECT_FLOAT_EQ(teal.g, 0x5C / 255.0f);
+    EXPECT_FLOAT_EQ(teal.b, 0x6D / 255.0f);
+    EXPECT_FLOAT_EQ(teal.a, 1.0f);
+    EXPECT_FLOAT_EQ(Colour::parse("#ffffff80").a, 128 / 255.0f);
+    for (const char* bad : {"1C5C6D", "#1C5C6", "#1C5C6DA", "#GG0000", "#-10000", "#+10000", "", "#"})
+        EXPECT_FALSE(refusal([&] { (void)Colour::parse(bad); }).empty()) << bad;
+}
+
+class ArtKitTest : public ::testing::Test
+{
+protected:
+    Style style() const { return Style::read(JsonTable(fs::path(VELMORA_RESOURCES_DIR) / "Art/Style.json")); }
+    // The kit of one row, read.
+    std::string kitRefusal(const std::string& row) const
+    {
+        const std::string path = temp.write("Kit.json", "{\"frames\": [" + row + "]}");
+        return refusal([&] { ArtKit kit(JsonTable(path), style()); });
+    }
+    kiln::testing::TempFolder temp;
+};
+
+TEST_F(ArtKitTest, RowsKeepToTheStyleRules)
+{
+    struct Case
+    {
+        std::string row, message;
+    };
+    const std::vector<Case> cases = {
+        {R"({"name": "P", "sheet": "S", "shape": "blob", "size": [96, 96]})", "unknown shape \"blob\""},
+        {R"({"name": "P", "sheet": "S", "shape": "panel", "size": [96, 96], "radius": 24})",
+         "a stretched shape needs its \"capInsets\""},
+        {R"({"name": "P", "sheet": "S", "shape": "panel", "size": [96, 96], "radius": 24,
+             "capInsets": [20, 32, 56, 24]})",
+         "the cap insets cut into the corners"},
+        {R"({"name": "P", "sheet": "S", "shape": "panel", "size": [96, 96], "radius": 24,
+             "capInsets": [32, 32, 32, 70]})",
+         "the cap insets' middle must lie inside the frame"},
+        {R"({"name": "P", "sheet": "S", "shape": "badge", "size": [41, 40]})", "sizes must be even numbers"},
+        {R"({"name": "P", "sheet": "S", "shape": "badge", "size": [40, 40], "colour": "mauve"})",
+         "the palette has no colour \"mauve\""},
+        {R"({"name": "P", "sheet": "S", "shape": "badge", "size": [40, 40], "color": "danger"})",
+         "\"color\""},
+        {R"({"name": "P", "sheet": "S", "shape": "emoji", "size": [40, 40]})", "needs an \"emoji\""},
+        {R"({"name": "B", "sheet": "S", "shape": "badge", "size": [40, 40]},
+            {"name": "B", "sheet": "S", "shape": "badge", "size": [40, 40]})",
+         "a second frame \"B.png\" in sheet \"S\""},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string message = kitRefusal(c.row);
+        EXPECT_NE(message.find(c.message), std::string::npos) << c.row << "\ngave: " << message;
+    }
+    EXPECT_EQ(kitRefusal(R"({"name": "P", "sheet": "S", "shape": "panel", "size": [96, 96], "radius": 24,
+                             "capInsets": [32, 32, 32, 24]})"),
+              "");
+}
+
+TEST_F(ArtKitTest, AButtonIsDrawnInItsThreeLooksAtBothDensities)
+{
+    const std::string path =
+        temp.write("Kit.json", R"({"frames": [{"name": "Go", "sheet": "S", "shape": "button",
+        "size": [120, 96], "radius": 24, "colour": "primary", "capInsets": [32, 32, 56, 24]}]})");
+    const ArtKit kit(JsonTable{fs::path(path)}, style());
+    const Glyphs glyphs(kEmojiFont, kLabelFont);
+    ASSERT_EQ(kit.rows().size(), 1u);
+    EXPECT_EQ(ArtKit::frameNames(kit.rows()[0]),
+              (std::vector<std::string>{"Go.png", "GoPressed.png", "GoDisabled.png"}));
+    const Colour primary = style().colour("primary");
+    for (const float scale : {1.0f, 1.5f})
+    {
+        const std::vector<SheetFrame> frames = kit.draw(kit.rows()[0], scale, glyphs);
+        ASSERT_EQ(frames.size(), 3u);
+        for (const SheetFrame& frame : frames)
+        {
+            SCOPED_TRACE(frame.name);
+            EXPECT_EQ(frame.picture.width(), static_cast<int>(120 * scale));
+            EXPECT_EQ(frame.picture.height(), static_cast<int>(96 * scale));
+            // The corner is outside the rounded body; the middle of the stretched part is opaque.
+            EXPECT_EQ(frame.picture.rgba8(0, 0) >> 24, 0u);
+            EXPECT_EQ(frame.picture.rgba8(static_cast<int>(60 * scale), static_cast<int>(44 * scale)) >> 24,
+                      255u);
+        }
+        // The normal look is the primary colour near the middle, pressed is darker, disabled grey.
+        const auto green = [&](const SheetFrame& frame) {
+            return frame.picture.rgba8(static_cast<int>(60 * scale), static_cast<int>(48 * scale)) >> 8 &
+                   0xFF;
+        };
+        EXPECT_NEAR(static_cast<float>(green(frames[0])), primary.g * 255.0f, 24.0f);
+        EXPECT_LT(green(frames[1]), green(frames[0]));
+        const std::uint32_t disabled =
+            frames[2].picture.rgba8(static_cast<int>(60 * scale), static_cast<int>(48 * scale));
+        EXPECT_NEAR(static_cast<int>(disabled & 0xFF), static_cast<int>(disabled >> 8 & 0xFF), 3);
+    }
+}
+
+TEST(FontsTest, OneFaceOfACollectionBecomesAFontOfItsOwn)
+{
+    const fs::path collection = "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc";
+    const std::string bytes =
+        fontBytes(FontRow{"Fonts/NotoSansKR-Bold.ttf", "fonts-noto-cjk", collection, 1});
+    FT_Library library = nullptr;
+    ASSERT_EQ(FT_Init_FreeType(&library), 0);
+    FT_Face face = nullptr;
+    ASSERT_EQ(FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(bytes.data()),
+                                 static_cast<FT_Long>(bytes.size()), 0, &face),
+              0);
+    EXPECT_EQ(face->num_faces, 1);
+    EXPECT_STREQ(face->family_name, "Noto Sans CJK KR");
+    EXPECT_STREQ(face->style_name, "Bold");
+    EXPECT_NE(FT_Get_Char_Index(face, U'한'), 0u);
+    EXPECT_EQ(FT_Load_Char(face, U'한', FT_LOAD_DEFAULT), 0);
+    FT_Done_Face(face);
+    FT_Done_FreeType(library);
+
+    const std::string file = readFile(collection);
+    const std::vector<unsigned char> whole(file.begin(), file.end());
+    EXPECT_NE(refusal([&] { (void)extractCollectionFace(whole, 99); }).find("has no face 99"),
+              std::string::npos);
+    const std::vector<unsigned char> plain(64, 0);
+    EXPECT_NE(refusal([&] { (void)extractCollectionFace(plain, 0); }).find("not a font collection"),
+              std::string::npos);
+    const std::vector<unsigned char> cut(whole.begin(), whole.begin() + 4096);
+    EXPECT_NE(refusal([&] { (void)extractCollectionFace(cut, 1); }).find("font collection"),
+              std::string::npos);
+    EXPECT_NE(refusal(
+                  [&] {
+                      (void)fontBytes(FontRow{"Fonts/X.ttf", "fonts-x", "/nonexistent/x.ttf", -1});
+                  })
+                  .find("install the Debian package fonts-x"),
+              std::string::npos);
+}
+
+TEST(SoundsTest, EveryMusicLoopOfTheTableRunsIntoItsStartWithoutAClick)
+{
+    const JsonTable table(fs::path(VELMORA_RESOURCES_DIR) / "Sounds/Sounds.json");
+    int loops = 0;
+    for (const SoundRow& row : readSoundRows(table))
+    {
+        if (!row.spec->HasMember("music"))
+            continue;
+        SCOPED_TRACE(row.name);
+        ++loops;
+        const Audio audio = makeSound(table, row, "/usr/share/sounds/freedesktop/stereo");
+        ASSERT_GT(audio.frames(), static_cast<std::size_t>(audio.rate)); // longer than a second
+        EXPECT_LT(loopSeamRatio(audio), 1.0f);
+        // Not silence: the loop has a body.
+        const float peak =
+            std::abs(*std::max_element(audio.samples.begin(), audio.samples.end(),
+                                       [](float a, float b) { return std::abs(a) < std::abs(b); }));
+        EXPECT_GT(peak, 0.1f);
+        EXPECT_LE(peak, 1.0f);
+        // The same table gives the same samples.
+        if (loops == 1)
+        {
+            EXPECT_EQ(makeSound(table, row, "/usr/share/sounds/freedesktop/stereo").samples, audio.samples);
+        }
+    }
+    EXPECT_EQ(loops, 4);
+
+    // A cut in the middle of a wave is what the seam measure catches.
+    Audio cut;
+    cut.channels = 1;
+    for (int i = 0; i < 1000; ++i)
+        cut.samples.push_back(0.5f * std::sin(static_cast<float>(i) * 0.05f));
+    EXPECT_GT(loopSeamRatio(cut), 5.0f);
+}
+
+TEST(SoundsTest, EachFormatDecodesInTheEngineToTheFramesWritten)
+{
+    // Half a second of a 440 Hz tone, louder on the left.
+    Audio tone;
+    for (int i = 0; i < 22050; ++i)
+    {
+        const float wave = std::sin(2.0f * 3.14159265f * 440.0f * static_cast<float>(i) / 44100.0f);
+        tone.samples.push_back(0.6f * wave);
+        tone.samples.push_back(0.3f * wave);
+    }
+    ASSERT_TRUE(kiln::AudioDecoderManager::init());
+    const kiln::testing::TempFolder temp;
+    for (const char* name : {"tone.wav", "tone.ogg", "tone.mp3"})
+    {
+        SCOPED_TRACE(name);
+        const std::string path = (fs::path(temp.path()) / name).string();
+        writeSound(path, tone);
+        std::unique_ptr<kiln::AudioDecoder> decoder = kiln::AudioDecoderManager::createDecoder(path);
+        ASSERT_NE(decoder, nullptr);
+        ASSERT_TRUE(decoder->open(path));
+        EXPECT_EQ(decoder->getSampleRate(), 44100u);
+        ASSERT_EQ(decoder->getChannelCount(), 2u);
+        // The lossy formats too give exactly the frames written: no padding, so loops stay loops.
+        ASSERT_EQ(decoder->getTotalFrames(), tone.frames());
+        std::vector<std::int16_t> pcm(tone.samples.size());
+        ASSERT_EQ(decoder->readFixedFrames(tone.frames(), reinterpret_cast<char*>(pcm.data())),
+                  tone.frames());
+        decoder->close();
+        // Each channel keeps its level, in its place.
+        double left = 0, right = 0, error = 0;
+        for (std::size_t i = 0; i < pcm.size(); i += 2)
+        {
+            left += std::abs(pcm[i] / 32768.0);
+            right += std::abs(pcm[i + 1] / 32768.0);
+            error += std::abs(pcm[i] / 32768.0 - tone.samples[i]);
+        }
+        const double frames = static_cast<double>(tone.frames());
+        EXPECT_NEAR(left / frames, 0.6 * 2 / 3.14159265, 0.02);
+        EXPECT_NEAR(right / frames, 0.3 * 2 / 3.14159265, 0.02);
+        EXPECT_LT(error / frames, 0.02);
+    }
+}
+
+class BundleRunTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        fs::copy(fs::path(VELMORA_FIXTURES_DIR) / "source", source, fs::copy_options::recursive);
+        options.source = source;
+        options.output = fs::path(temp.path()) / "Resources";
+        options.cache = fs::path(temp.path()) / "cache";
+        options.jobs = 2;
+        // Three identifiers keep the icon sheets small: one with its own emoji, one with its kind's, one
+        // with none (a labelled tile).
+        options.icons = {{"Coins1", 19}, {"Income1", 19}, {"Health1", 14}};
+    }
+    void edit(const std::string& name, const std::string& from, const std::string& to) const
+    {
+        std::string text = readFile(source / name);
+        ASSERT_NE(text.find(from), std::string::npos) << from;
+        text.replace(text.find(from), from.size(), to);
+        writeFile(source / name, text);
+    }
+    bool made(const std::string& name) const { return fs::exists(options.output / name); }
+
+    kiln::testing::TempFolder temp;
+    fs::path source = fs::path(temp.path()) / "source";
+    BundleOptions options;
+};
+
+TEST_F(BundleRunTest, OnlyWhatChangedIsMadeAgainAndWhatIsGoneIsRemoved)
+{
+    const BundleReport first = buildBundle(options);
+    EXPECT_EQ(first.kept, 0);
+    for (const char* file :
+         {"2x/StretchGUI.png", "2x/StretchGUI.plist", "3x/IconsGUI.plist", "2x/StoreIcons.png",
+          "3x/HealthIcons.plist", "Fonts/RobotoCondensed-Bold.ttf", "Sounds/Beep.wav",
+          "Localization/en/Common.json", "Settings/Towers.csv", "Info.plist"})
+        EXPECT_TRUE(made(file)) << file;
+    const kiln::ValueMap store = kiln::FileUtils::getInstance()->readValueMapFromFile(
+        (options.output / "2x/StoreIcons.plist").string());
+    EXPECT_TRUE(store.at("frames").asValueMap().contains("StoreCoins1.png"));
+    EXPECT_TRUE(store.at("frames").asValueMap().contains("StoreIncome1.png"));
+
+    const BundleReport again = buildBundle(options);
+    EXPECT_EQ(again.written, 0);
+    EXPECT_EQ(again.kept, first.written);
+    EXPECT_EQ(again.removed, 0);
+
+    // One kit row changes: its sheet at both densities is made again, nothing else.
+    edit("Art/Kit.json", "\"colour\": \"danger\"", "\"colour\": \"premium\"");
+    const BundleReport recoloured = buildBundle(options);
+    EXPECT_EQ(recoloured.written, 2);
+
+    // A sound row goes: its file goes; a new text file is copied; a deleted output is made again.
+    edit("Sounds/Sounds.json", R"({ "name": "Sounds/Beep.wav")", R"({ "name": "Sounds/Boop.wav")");
+    writeFile(source / "Localization/en/More.json", "{\"Farewell\": \"Bye\"}\n");
+    fs::remove(options.output / "2x/StretchGUI.png");
+    const BundleReport changed = buildBundle(options);
+    EXPECT_EQ(changed.written, 2); // the new sound and the StretchGUI sheet at 2x
+    EXPECT_EQ(changed.removed, 1);
+    EXPECT_FALSE(made("Sounds/Beep.wav"));
+    EXPECT_TRUE(made("Sounds/Boop.wav"));
+    EXPECT_TRUE(made("Localization/en/More.json"));
+    EXPECT_TRUE(made("2x/StretchGUI.png"));
+}
+
+TEST_F(BundleRunTest, AFaultOfTheSourcesStopsTheRunNamingIt)
+{
+    struct Case
+    {
+        std::string file, from, to, message;
+    };
+    const std::vector<Case> cases = {
+        {"Fonts/Fonts.json", "/usr/share/fonts/truetype/roboto/unhinted/RobotoCondensed-Bold.ttf",
+         "/usr/share/fonts/none/Missing-Bold.ttf", "install the Debian package fonts-roboto-unhinted"},
+        {"Art/Emoji.json", R"("Coins1": "🪙")", R"("Coins99": "🪙")", "\"Coins99\" is no identifier"},
+        {"Art/Emoji.json", R"("Coins1": "🪙")", R"("Coins1": "coin")", "no single glyph"},
+        {"Art/Style.json", R"("ink": "#24323F")", R"("ink": "#24323")", "is not #RRGGBB"},
+        {"Sounds/Sounds.json", R"("A5")", R"("H5")", "is not a note name"},
+        {"Sounds/Sounds.json", "Beep.wav", "Beep.flac", "Beep.flac"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.message);
+        const std::string before = readFile(source / c.file);
+        edit(c.file, c.from, c.to);
+        const std::string message = refusal([&] { (void)buildBundle(options); });
+        EXPECT_NE(message.find(c.message), std::string::npos) << message;
+        writeFile(source / c.file, before);
+    }
+    fs::remove_all(source / "Localization");
+    EXPECT_NE(refusal([&] { (void)buildBundle(options); }).find("Localization is missing"),
+              std::string::npos);
+}
+
+TEST(BundleProgramTest, ArgumentsAreCheckedBeforeAnythingIsMade)
+{
+    EXPECT_EQ(runBundleTool({}), 2);
+    EXPECT_EQ(runBundleTool({"--source", "a", "--output", "b"}), 2);
+    EXPECT_EQ(runBundleTool({"--source", "a", "--output", "b", "--cache", "c", "--jobs", "0"}), 2);
+    EXPECT_EQ(runBundleTool({"--source", "a", "--output", "b", "--cache", "c", "--jobs", "3x"}), 2);
+    EXPECT_EQ(runBundleTool({"--source", "/nonexistent", "--output", "b", "--cache", "c"}), 1);
+}
+
+} // namespace
+} // namespace Velmora::Bundle

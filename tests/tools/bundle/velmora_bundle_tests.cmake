@@ -1,0 +1,15 @@
+velmora_tests(velmora_bundle_tests
+  SOURCES
+    BundleToolTests.cpp
+    BundleCheckTests.cpp
+    KitSampleTests.cpp
+    LayoutRegistrations.cpp
+  DEPS velmora_bundle velmora_text velmora_settings qeth_kilnstudio kiln_studio kiln_director kiln_audio
+    kiln_backend_metal kiln_platform kiln_image Freetype::Freetype PNG::PNG pugixml::pugixml velmora_rapidjson)
+
+# The bundle check reads the bundle the build makes, the sources it is made from and the code's text keys.
+if(TARGET velmora_bundle_tests)
+  add_dependencies(velmora_bundle_tests velmora_resources)
+  target_compile_definitions(velmora_bundle_tests PRIVATE VELMORA_RESOURCES_DIR="${CMAKE_SOURCE_DIR}/resources"
+    VELMORA_BUNDLE_DIR="${CMAKE_BINARY_DIR}/Resources" VELMORA_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+endif()

@@ -1,0 +1,116 @@
+#include "tools/bundle/Fonts.h"
+
+#include <set>
+
+#include "tools/bundle/BundleError.h"
+#include "tools/bundle/Files.h"
+
+namespace Velmora::Bundle
+{
+
+namespace
+{
+
+std::uint32_t read32(const std::vector<unsigned char>& bytes, std::size_t at)
+{
+    if (at + 4 > bytes.size())
+        throw BundleError("font collection: truncated at byte " + std::to_string(at));
+    return static_cast<std::uint32_t>(bytes[at]) << 24 | static_cast<std::uint32_t>(bytes[at + 1]) << 16 |
+           static_cast<std::uint32_t>(bytes[at + 2]) << 8 | bytes[at + 3];
+}
+
+std::uint16_t read16(const std::vector<unsigned char>& bytes, std::size_t at)
+{
+    if (at + 2 > bytes.size())
+        throw BundleError("font collection: truncated at byte " + std::to_string(at));
+    return static_cast<std::uint16_t>(bytes[at] << 8 | bytes[at + 1]);
+}
+
+void write32(std::vector<unsigned char>& bytes, std::uint32_t value)
+{
+    for (int shift = 24; shift >= 0; shift -= 8)
+        bytes.push_back(static_cast<unsigned char>(value >> shift));
+}
+
+} // namespace
+
+std::vector<FontRow> readFontRows(const JsonTable& table)
+{
+    const rapidjson::Value& list = table.rootList("fonts");
+    std::vector<FontRow> rows;
+    std::set<std::string> names;
+    for (rapidjson::SizeType i = 0; i < list.Size(); ++i)
+    {
+        const std::string where = "fonts[" + std::to_string(i) + "]";
+        table.allowOnly(list[i], {"name", "package", "file", "face"}, where);
+        FontRow row;
+        row.name = table.string(list[i], "name", where);
+        row.package = table.string(list[i], "package", where);
+        row.file = table.string(list[i], "file", where);
+        row.face = table.integer(list[i], "face", where, -1);
+        if (!names.insert(row.name).second)
+            table.fail(where, "a second row for \"" + row.name + "\"");
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+void requireFontFile(const FontRow& row)
+{
+    if (!std::filesystem::is_regular_file(row.file))
+        throw BundleError(row.name + ": " + row.file.string() + " is missing: install the Debian package " +
+                          row.package + " (bash scripts/install-deps.sh)");
+}
+
+std::string fontBytes(const FontRow& row)
+{
+    requireFontFile(row);
+    std::string file = readFile(row.file);
+    if (row.face < 0)
+        return file;
+    const std::vector<unsigned char> face =
+        extractCollectionFace(std::vector<unsigned char>(file.begin(), file.end()), row.face);
+    return std::string(face.begin(), face.end());
+}
+
+std::vector<unsigned char> extractCollectionFace(const std::vector<unsigned char>& collection, int face)
+{
+    if (collection.size() < 12 || read32(collection, 0) != 0x74746366) // "ttcf"
+        throw BundleError("not a font collection");
+    const std::uint32_t count = read32(collection, 8);
+    if (face < 0 || static_cast<std::uint32_t>(face) >= count)
+        throw BundleError("the font collection has no face " + std::to_string(face));
+    const std::size_t directory = read32(collection, 12 + 4 * static_cast<std::size_t>(face));
+    const std::uint16_t tables = read16(collection, directory + 4);
+
+    // The face's directory with new offsets, then each table, 4-byte aligned.
+    std::vector<unsigned char> out(collection.begin() + static_cast<std::ptrdiff_t>(directory),
+                                   collection.begin() + static_cast<std::ptrdiff_t>(directory + 12));
+    std::size_t offset = 12 + 16 * static_cast<std::size_t>(tables);
+    std::vector<std::pair<std::size_t, std::size_t>> sources;
+    for (std::uint16_t t = 0; t < tables; ++t)
+    {
+        const std::size_t record = directory + 12 + 16 * static_cast<std::size_t>(t);
+        const std::uint32_t tag = read32(collection, record);
+        const std::uint32_t checksum = read32(collection, record + 4);
+        const std::uint32_t at = read32(collection, record + 8);
+        const std::uint32_t length = read32(collection, record + 12);
+        if (static_cast<std::size_t>(at) + length > collection.size())
+            throw BundleError("font collection: a table runs past the end of the file");
+        write32(out, tag);
+        write32(out, checksum);
+        write32(out, static_cast<std::uint32_t>(offset));
+        write32(out, length);
+        sources.emplace_back(at, length);
+        offset += (length + 3) & ~static_cast<std::size_t>(3);
+    }
+    for (const auto& [at, length] : sources)
+    {
+        out.insert(out.end(), collection.begin() + static_cast<std::ptrdiff_t>(at),
+                   collection.begin() + static_cast<std::ptrdiff_t>(at + length));
+        out.resize((out.size() + 3) & ~static_cast<std::size_t>(3), 0);
+    }
+    return out;
+}
+
+} // namespace Velmora::Bundle
