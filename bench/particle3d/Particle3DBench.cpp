@@ -39,6 +39,7 @@
 #include "extensions/particle3d/PUTranslateManager.h"
 #include "platform/filesystem/Bundle.h"
 #include "tests/engine/platform/TempFolder.h"
+#include "tests/engine/renderer/backend/metal/MetalTestSupport.h"
 
 namespace
 {
