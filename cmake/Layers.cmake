@@ -32,9 +32,11 @@ velmora_layer(kiln_3d TARGETS kiln_3d ON kiln_studio)
 # (with the armature reader).
 velmora_layer(kiln_skeletal TARGETS kiln_spine kiln_dragonbones ON kiln_3d platform)
 velmora_layer(kiln_skeletal_readers TARGETS kiln_skeletal_readers ON kiln_skeletal)
-# The 3D node, mesh, camera and light readers.
-velmora_layer(kiln_studio_3d TARGETS kiln_studio_3d ON kiln_3d)
-# The layout tools, which convert scenes holding 3D, armature and Spine skeleton nodes.
+# Particle-universe scripts and the 3D particle systems, techniques and renders they make.
+velmora_layer(kiln_particle3d TARGETS kiln_particle3d ON kiln_3d)
+# The 3D node, mesh, camera, light and 3D particle readers.
+velmora_layer(kiln_studio_3d TARGETS kiln_studio_3d ON kiln_particle3d)
+# The layout tools, which convert scenes holding 3D, 3D particle, armature and Spine skeleton nodes.
 velmora_layer(kiln_studio_converter TARGETS kiln_studio_tools ON kiln_studio_3d kiln_skeletal_readers)
 
 # The engine's start-up, on the director: what programs, benchmarks and tests start the engine with.

@@ -8,6 +8,7 @@
 #include "extensions/kilnstudio/reader3d/Light3DReader.h"
 #include "extensions/kilnstudio/reader3d/MeshReader.h"
 #include "extensions/kilnstudio/reader3d/Node3DReader.h"
+#include "extensions/kilnstudio/reader3d/Particle3DReader.h"
 #include "extensions/kilnstudio/reader3d/UserCameraReader.h"
 
 namespace kilnstudio
@@ -23,6 +24,7 @@ void registerInFactory()
     { Record(name.data(), name.size(), create); };
     add("Node3DReader", Node3DReader::createInstance);
     add("MeshReader", MeshReader::createInstance);
+    add("Particle3DReader", Particle3DReader::createInstance);
     add("GameNode3DReader", GameNode3DReader::createInstance);
     add("UserCameraReader", UserCameraReader::createInstance);
     add("Light3DReader", Light3DReader::createInstance);

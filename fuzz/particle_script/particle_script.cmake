@@ -1,0 +1,1 @@
+velmora_fuzz_target(particle_script SOURCES ParticleScriptFuzz.cpp DEPS kiln_particle3d kiln_director)
