@@ -1,0 +1,1 @@
+velmora_tests(velmora_scene_tests SOURCES BackActionTests.cpp DEPS velmora_scene)
