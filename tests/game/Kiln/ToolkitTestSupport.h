@@ -42,16 +42,17 @@ inline QethGames::KilnStudio::Context::NodeFactory FactoryOf(std::function<kiln:
     return QethGames::KilnStudio::Context::NodeFactory(MakeWith{std::move(make)});
 }
 
-// The editor's scene file around one object element (the root node).
-inline std::string Scene(const std::string& objectData)
+// The editor's scene file around one object element (the root node) and its animation element.
+inline std::string Scene(const std::string& objectData,
+                         const std::string& animation = R"(<Animation Duration="0" Speed="1.0"/>)")
 {
     return R"(<?xml version="1.0" encoding="utf-8"?>
 <GameFile>
   <PropertyGroup Name="Test" Type="Layer" ID="test" Version="3.10.0.0"/>
   <Content ctype="GameProjectContent">
     <Content>
-      <Animation Duration="0" Speed="1.0"/>
-)" + objectData +
+)" + animation +
+           "\n" + objectData +
            R"(
     </Content>
   </Content>
@@ -114,14 +115,21 @@ protected:
     // when any step fails.
     kiln::Node* Load(const std::string& objectData, kiln::Vec2 size = kiln::Vec2::ZERO)
     {
-        const std::vector<std::uint8_t> bytes =
-            kilnstudio::XmlLayoutConverter::getInstance()->convertScene(Scene(objectData));
-        EXPECT_FALSE(bytes.empty()) << objectData;
-        if (bytes.empty())
+        const std::string path = Write(Scene(objectData));
+        if (path.empty())
             return nullptr;
-        const std::string path =
-            kilnstudio::testing::writeFile(folder / ("layout" + std::to_string(++files) + ".ksb"), bytes);
         return size == kiln::Vec2::ZERO ? loader->Create(path) : loader->Create(path, size);
+    }
+
+    // The scene file converted and written into the folder: its path, or "" when the conversion fails.
+    std::string Write(const std::string& scene)
+    {
+        const std::vector<std::uint8_t> bytes =
+            kilnstudio::XmlLayoutConverter::getInstance()->convertScene(scene);
+        EXPECT_FALSE(bytes.empty()) << scene;
+        if (bytes.empty())
+            return "";
+        return kilnstudio::testing::writeFile(folder / ("layout" + std::to_string(++files) + ".ksb"), bytes);
     }
 
     // Runs frames of 1/60 s for the seconds.
