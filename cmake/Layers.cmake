@@ -53,7 +53,7 @@ velmora_layer(game_toolkit TARGETS velmora_kiln velmora_kilnstudio velmora_chara
 velmora_layer(game_bindings TARGETS velmora_text_bindings velmora_balance_context ON game_toolkit)
 # The scene framework every screen shows itself through: dialogs and their presenter, the scene stack,
 # the back-action handlers and the activity indicator; the launch screen and the money animations.
-velmora_layer(game_scene TARGETS velmora_scene_kiln velmora_launch_kiln ON game_bindings)
+velmora_layer(game_scene TARGETS velmora_scene_kiln velmora_launch_kiln velmora_animation_kiln ON game_bindings)
 
 # The bundle program reads the content tables; nothing links it.
 velmora_layer(bundle_tools TARGETS velmora_bundle ON game_model)

@@ -35,30 +35,6 @@ void BindAnswer(const char* name, bool answer, DialogComponentWithResult<bool>* 
         });
 }
 
-// Shows the dialog of the layout with its component, which the binding function has bound on a child
-// loader. The dialog's root, or null.
-template <class Dialog, class Bind>
-PresentableNode* ShowDialog(Dialog* dialog, const std::shared_ptr<Presenter>& presenter, const Loader& loader,
-                            const std::string& layout, Bind&& bind)
-{
-    KILN_CHECK_RETURN(dialog != nullptr && loader != nullptr, nullptr, "SCENE: dialog {} refused: no loader",
-                      layout);
-    const kiln::RefPtr<Dialog> keep(dialog);
-    const auto child = std::make_shared<QethGames::KilnStudio::NodeLoader>(*loader);
-    bind(child);
-    kiln::Vec2 size(0.0f, 0.0f);
-    if (presenter != nullptr && presenter->GetLayer() != nullptr)
-        size = kiln::Vec2(presenter->GetLayer()->getContentSize().width,
-                          presenter->GetLayer()->getContentSize().height);
-    kiln::Node* root = child->Create(layout, size);
-    if (root == nullptr)
-        return nullptr;
-    auto* node = dynamic_cast<PresentableNode*>(root);
-    KILN_CHECK_RETURN(node != nullptr, nullptr, "SCENE: dialog {} refused: its root is not presentable",
-                      layout);
-    return node;
-}
-
 } // namespace
 
 Loader DialogContext::BindNodeLoader(DialogComponent* dialog, Loader loader)
@@ -101,6 +77,26 @@ Loader BindNodeLoader(Dialog* dialog, Loader loader, std::string_view title, std
 template Loader BindNodeLoader(DialogComponent*, Loader, std::string_view, std::string_view);
 template Loader BindNodeLoader(DialogComponentWithResult<bool>*, Loader, std::string_view, std::string_view);
 
+PresentableNode* LoadDialogLayout(const std::shared_ptr<Presenter>& presenter, const Loader& loader,
+                                  std::string_view layout, const std::function<void(const Loader&)>& bind)
+{
+    KILN_CHECK_RETURN(loader != nullptr, nullptr, "SCENE: dialog {} refused: no loader", layout);
+    const auto child = std::make_shared<QethGames::KilnStudio::NodeLoader>(*loader);
+    if (bind)
+        bind(child);
+    kiln::Vec2 size(0.0f, 0.0f);
+    if (presenter != nullptr && presenter->GetLayer() != nullptr)
+        size = kiln::Vec2(presenter->GetLayer()->getContentSize().width,
+                          presenter->GetLayer()->getContentSize().height);
+    kiln::Node* root = child->Create(layout, size);
+    if (root == nullptr)
+        return nullptr;
+    auto* node = dynamic_cast<PresentableNode*>(root);
+    KILN_CHECK_RETURN(node != nullptr, nullptr, "SCENE: dialog {} refused: its root is not presentable",
+                      layout);
+    return node;
+}
+
 // ---- Standard dialogs -----------------------------------------------------------------------------------
 
 StandardDialogFactory::StandardDialogFactory(std::shared_ptr<Presenter> presenter, Loader loader,
@@ -131,9 +127,12 @@ template <class Dialog, class Callback>
 PresentableNode* StandardDialogFactory::Present(Dialog* dialog, std::string_view title,
                                                 std::string_view message, const Callback& callback) const
 {
+    if (dialog == nullptr)
+        return nullptr;
+    const kiln::RefPtr<Dialog> keep(dialog);
     PresentableNode* node =
-        ShowDialog(dialog, presenter_, loader_, layout_,
-                   [&](const Loader& child) { Scene::BindNodeLoader(dialog, child, title, message); });
+        LoadDialogLayout(presenter_, loader_, layout_,
+                         [&](const Loader& child) { Scene::BindNodeLoader(dialog, child, title, message); });
     if (node == nullptr)
         return nullptr;
     SetCallback(dialog, callback);

@@ -61,6 +61,14 @@ private:
     std::string layout_;
 };
 
+// The dialog layout loaded on a child of the loader (so that what the function binds on it stays with this
+// one dialog) at the size of the presenter's dialog layer. Its root, or null (logged) when the layout gives
+// no presentable root.
+PresentableNode*
+LoadDialogLayout(const std::shared_ptr<Presenter>& presenter,
+                 const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& loader, std::string_view layout,
+                 const std::function<void(const std::shared_ptr<QethGames::KilnStudio::NodeLoader>&)>& bind);
+
 // A title, a message and one button that closes it.
 class InfoDialogFactory : public StandardDialogFactory
 {

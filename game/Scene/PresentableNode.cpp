@@ -16,25 +16,30 @@ LoadablePresentableNode* LoadablePresentableNode::create()
 
 void LoadablePresentableNode::Show()
 {
-    KILN_CHECK_RETURN(QethGames::Kiln::HasAnimation(this, "Open"), ,
-                      "SCENE: \"{}\" has no timeline \"Open\": shown at once", getName());
-    QethGames::Kiln::PlayAnimation(this, "Open", false);
+    PlayThen(this, "Open", nullptr);
 }
 
 void LoadablePresentableNode::Hide(std::function<void()> onHidden)
 {
-    if (!QethGames::Kiln::HasAnimation(this, "Close"))
+    PlayThen(this, "Close", std::move(onHidden));
+}
+
+void PlayThen(kiln::Node* node, std::string_view timeline, std::function<void()> then)
+{
+    if (node == nullptr)
+        return;
+    if (!QethGames::Kiln::HasAnimation(node, timeline))
     {
-        kiln::log("SCENE: \"{}\" has no timeline \"Close\": hidden at once", getName());
-        if (onHidden)
-            onHidden();
+        kiln::log("SCENE: \"{}\" has no timeline \"{}\": skipped", node->getName(), timeline);
+        if (then)
+            then();
         return;
     }
-    QethGames::Kiln::PlayAnimationWithCallback(this, "Close",
-                                               [onHidden = std::move(onHidden)]
+    QethGames::Kiln::PlayAnimationWithCallback(node, timeline,
+                                               [then = std::move(then)]
                                                {
-                                                   if (onHidden)
-                                                       onHidden();
+                                                   if (then)
+                                                       then();
                                                });
 }
 

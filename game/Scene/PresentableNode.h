@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string_view>
 
 #include "engine/2d/Node.h"
 
@@ -19,9 +20,7 @@ public:
 };
 
 // The presentable node of a layout node of class "PresentableNode": it opens and closes with its own
-// timelines "Open" and "Close". A layout without one of them shows or hides at once, and a closing
-// without "Close" calls its function at once (both logged), so that nothing waits for a timeline that
-// never ends.
+// timelines "Open" and "Close"; without one of them it shows or hides at once (logged).
 class LoadablePresentableNode : public PresentableNode
 {
 public:
@@ -34,5 +33,9 @@ public:
 protected:
     LoadablePresentableNode() = default;
 };
+
+// Plays the node's timeline once, then calls the function (when set). Without that timeline the function
+// runs at once (logged), so that nothing waits for a timeline that never ends.
+void PlayThen(kiln::Node* node, std::string_view timeline, std::function<void()> then);
 
 } // namespace Velmora::Scene

@@ -121,15 +121,17 @@ protected:
         return size == kiln::Vec2::ZERO ? loader->Create(path) : loader->Create(path, size);
     }
 
-    // The scene file converted and written into the folder: its path, or "" when the conversion fails.
-    std::string Write(const std::string& scene)
+    // The scene file converted and written into the folder under the name (a fresh one when empty): its
+    // path, or "" when the conversion fails.
+    std::string Write(const std::string& scene, const std::string& name = "")
     {
         const std::vector<std::uint8_t> bytes =
             kilnstudio::XmlLayoutConverter::getInstance()->convertScene(scene);
         EXPECT_FALSE(bytes.empty()) << scene;
         if (bytes.empty())
             return "";
-        return kilnstudio::testing::writeFile(folder / ("layout" + std::to_string(++files) + ".ksb"), bytes);
+        return kilnstudio::testing::writeFile(
+            folder / (name.empty() ? "layout" + std::to_string(++files) + ".ksb" : name), bytes);
     }
 
     // Runs frames of 1/60 s for the seconds.
