@@ -26,6 +26,10 @@ public:
         rewardedVideo_ = false;
     }
 
+    // Called on every return to the application. The advertising feature, which shows the
+    // interstitials, starts their 60-second cooldown here; this context shows none, so nothing waits.
+    virtual void StartInterstitialCooldown() {}
+
     bool IsAdsEnabled() const { return adsEnabled_; }
     bool IsInterstitialEnabled() const { return interstitialEnabled_; }
     bool IsRewardedVideoShown() const { return rewardedVideo_; }

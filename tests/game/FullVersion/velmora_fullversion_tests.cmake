@@ -1,1 +1,1 @@
-velmora_tests(velmora_fullversion_tests SOURCES FullVersionTests.cpp DEPS velmora_fullversion)
+velmora_tests(velmora_fullversion_tests SOURCES FullVersionTests.cpp AudioAdsPerformerTests.cpp DEPS velmora_fullversion)
