@@ -30,8 +30,8 @@ namespace Velmora
 namespace
 {
 
-using Kiln::testing::Playing;
-using Kiln::testing::Scene;
+using Testing::Playing;
+using Testing::SceneXml;
 
 // Prints the bare count and keeps every count it printed, so that the label's history follows from the
 // counts alone whatever the frame timing.
@@ -114,7 +114,7 @@ std::string GainDialog(const std::string& plist)
       </ObjectData>)";
 }
 
-class AnimationContextTest : public Kiln::testing::ToolkitTest
+class AnimationContextTest : public Testing::ToolkitTest
 {
 protected:
     void SetUp() override
@@ -200,7 +200,7 @@ protected:
         const std::string path = folder / std::string(AnimationContext::kGainLayout);
         std::filesystem::create_directories(std::filesystem::path(path).parent_path());
         ASSERT_FALSE(
-            Write(Scene(objectData, kGainTimeline), std::string(AnimationContext::kGainLayout)).empty());
+            Write(SceneXml(objectData, kGainTimeline), std::string(AnimationContext::kGainLayout)).empty());
     }
 
     Scene::testing::Log log;

@@ -62,7 +62,7 @@ const kiln::Vec2 kCancel(200.0f, 100.0f);
 const kiln::Vec2 kAccept(480.0f, 100.0f);
 const kiln::Vec2 kClose(760.0f, 100.0f);
 
-class DialogsTest : public Kiln::testing::ToolkitTest
+class DialogsTest : public Testing::ToolkitTest
 {
 protected:
     void SetUp() override
@@ -73,7 +73,7 @@ protected:
         layer->setContentSize(kiln::Size(WIDTH, HEIGHT));
         scene->addChild(layer);
         presenter = std::make_shared<Presenter>(layer);
-        layout = Write(Kiln::testing::Scene(DialogLayout(), kTimeline));
+        layout = Write(Testing::SceneXml(DialogLayout(), kTimeline));
     }
 
     void TearDown() override
@@ -111,7 +111,7 @@ TEST_F(DialogsTest, AConfirmDialogShowsItsTextsAndAnswersOnce)
     EXPECT_EQ(TextOf(dialog, "MessageText"), "You get 1 200.");
     ASSERT_NE(presenter->GetTop(), nullptr);
     EXPECT_EQ(presenter->GetTop()->GetNode(), dialog);
-    EXPECT_EQ(Kiln::testing::Playing(dialog), "Open");
+    EXPECT_EQ(Testing::Playing(dialog), "Open");
     Run(0.2f);
 
     tap(kAccept);
@@ -120,7 +120,7 @@ TEST_F(DialogsTest, AConfirmDialogShowsItsTextsAndAnswersOnce)
     EXPECT_EQ(answers, (std::vector<std::optional<bool>>{true})) << "the first answer only";
     EXPECT_FALSE(static_cast<kiln::ui::Widget*>(dialog->getChildByName("AcceptButton"))->isEnabled());
     EXPECT_EQ(presenter->GetTop(), nullptr);
-    EXPECT_EQ(Kiln::testing::Playing(dialog), "Close");
+    EXPECT_EQ(Testing::Playing(dialog), "Close");
 
     const kiln::RefPtr<kiln::Node> keep(dialog);
     Run(0.2f);
@@ -172,7 +172,7 @@ TEST_F(DialogsTest, AnInfoDialogTellsWhenItIsClosed)
 
 TEST_F(DialogsTest, ALayoutThatGivesNoDialogShowsNothing)
 {
-    const std::string plain = Write(Kiln::testing::Scene(DialogLayout("")));
+    const std::string plain = Write(Testing::SceneXml(DialogLayout("")));
     for (const std::string& path : {plain, folder / "missing.ksb"})
     {
         SCOPED_TRACE(path);
@@ -191,7 +191,7 @@ TEST_F(DialogsTest, ALayoutThatGivesNoDialogShowsNothing)
 TEST_F(DialogsTest, ADialogWithoutTimelinesOpensAndClosesAtOnce)
 {
     kiln::ScopedLogCapture logs;
-    const std::string bare = Write(Kiln::testing::Scene(DialogLayout()));
+    const std::string bare = Write(Testing::SceneXml(DialogLayout()));
     PresentableNode* dialog =
         ConfirmDialogFactory(presenter, loader, bare)
             .Create("t", "m", [this](std::optional<bool> answer) { answers.push_back(answer); });
