@@ -15,17 +15,14 @@
 #include "engine/ui/Text.h"
 #include "framework/Kiln/NodeUtils.h"
 #include "framework/KilnStudio/NodeLoader.h"
-#include "game/Application/ApplicationContext.h"
 #include "game/Kiln/StackLayer.h"
 #include "game/Scene/ActivityIndicator.h"
 #include "game/Scene/BackAction.h"
 #include "game/Scene/PresentableNode.h"
 #include "game/Scene/Presenter.h"
 #include "game/Scene/Stack.h"
-#include "game/Text/TextContext.h"
 #include "tests/engine/platform/TempFolder.h"
-#include "tests/engine/ui/UITestSupport.h"
-#include "tests/game/TestApplication.h"
+#include "tests/game/BundleSceneTest.h"
 
 namespace Velmora
 {
@@ -38,45 +35,13 @@ struct PlainScene
     kiln::Node* Create(const kiln::Vec2&) const { return kiln::Node::create(); }
 };
 
-class SceneContextTest : public kiln::testing::UITest
+class SceneContextTest : public Testing::BundleSceneTest
 {
 protected:
-    void SetUp() override
-    {
-        UITest::SetUp();
-        kiln::FileUtils* files = kiln::FileUtils::getInstance();
-        savedSearchPaths = files->getSearchPaths();
-        savedRoot = files->getDefaultResourceRootPath();
-        UseBundle(VELMORA_BUNDLE_DIR);
-        services = std::make_shared<ApplicationContext>(std::make_shared<SettingsContext>(), nullptr);
-        services->application = application;
-        services->text = std::make_shared<TextContext>(services->settings, application);
-        root = kiln::Node::create();
-        root->setContentSize(kiln::Size(414.0f, 896.0f));
-        scene->addChild(root);
-    }
-
     void TearDown() override
     {
         context.reset();
-        services.reset();
-        kiln::FileUtils::getInstance()->setDefaultResourceRootPath(savedRoot);
-        kiln::FileUtils::getInstance()->setSearchPaths(savedSearchPaths);
-        UITest::TearDown();
-    }
-
-    // The bundle in the folder is the only one files are found in.
-    static void UseBundle(const std::string& folder)
-    {
-        kiln::FileUtils* files = kiln::FileUtils::getInstance();
-        files->setDefaultResourceRootPath(folder + "/");
-        files->setSearchPaths({folder, folder + "/2x"});
-    }
-
-    void Run(float seconds)
-    {
-        for (int i = 0; i < static_cast<int>(seconds * 60.0f + 0.5f); ++i)
-            frame(1.0f / 60.0f);
+        BundleSceneTest::TearDown();
     }
 
     std::shared_ptr<Scene::Scene> PlainAt(Scene::Location location)
@@ -87,11 +52,6 @@ protected:
         return made;
     }
 
-    std::vector<std::string> savedSearchPaths;
-    std::string savedRoot;
-    std::shared_ptr<Testing::TestApplication> application = std::make_shared<Testing::TestApplication>();
-    std::shared_ptr<ApplicationContext> services;
-    kiln::Node* root = nullptr;
     std::shared_ptr<SceneContext> context;
 };
 
