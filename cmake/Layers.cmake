@@ -56,8 +56,10 @@ velmora_layer(game_vocabulary TARGETS velmora_kiln_context ON game_toolkit)
 # The scene framework every screen shows itself through: dialogs and their presenter, the scene stack,
 # the back-action handlers and the activity indicator; the launch screen and the money animations.
 velmora_layer(game_scene TARGETS velmora_scene_kiln velmora_launch_kiln velmora_animation_kiln ON game_bindings)
-# The application's screen root: the scene context over the services, with the root layers and loader.
-velmora_layer(game_shell TARGETS velmora_scene_context velmora_fullversion_kiln ON game_scene game_vocabulary)
+# The application's screen root: the services over the platform, the scene context with the root layers
+# and loader over them, and the full game's application-scope objects.
+velmora_layer(game_shell TARGETS velmora_application_kiln velmora_scene_context velmora_fullversion_kiln
+  ON game_scene game_vocabulary)
 
 # The bundle program reads the content tables; nothing links it.
 velmora_layer(bundle_tools TARGETS velmora_bundle ON game_model)

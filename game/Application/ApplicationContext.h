@@ -36,12 +36,21 @@ class IVibration;
 class ApplicationContext
 {
 public:
+    // What the platform half of the application gives the services: the application object (when
+    // null, the device's own is made), the vibration glue (switched on) and the time server's task.
+    struct Platform
+    {
+        std::shared_ptr<QethGames::System::IApplication> application;
+        std::shared_ptr<Vibration::IVibration> vibration;
+        std::shared_ptr<RemoteTimerTask> remoteTimer;
+    };
+
     // Builds every service in this order: the tables, the platform application, the texts, sound and
-    // music players, vibration (on), the scheduler, the device calendar, the icon resources (they read
-    // the tables), then the server-time calendar over a new time task, which asks the time server at
-    // once and on every resume of the application. Built in velmora_application_kiln
+    // music players, vibration, the scheduler, the device calendar, the icon resources (they read the
+    // tables), then the server-time calendar over the time task, which asks the time server at once and
+    // on every resume of the application. Built in velmora_application_kiln
     // (game/Application/ApplicationContext.cpp), which callers of this constructor link.
-    ApplicationContext();
+    explicit ApplicationContext(Platform platform);
     // Only the services the game model reads; the others stay empty. For the model's tools and tests.
     ApplicationContext(std::shared_ptr<SettingsContext> settings,
                        std::shared_ptr<RemoteCalendar> remoteCalendar)
