@@ -1,5 +1,6 @@
 // The scene context over the built bundle: its root layers, its loader's vocabulary, its dialogs and its
 // back-action chain.
+#include "game/RootWidget.h"
 #include "game/SceneContext.h"
 
 #include <gtest/gtest.h>
@@ -191,6 +192,53 @@ TEST_F(SceneContextTest, WithoutARequiredLayoutNothingIsBuilt)
         EXPECT_EQ(root->getChildrenCount(), 0u) << "nothing runs on missing layers";
     }
     EXPECT_EQ(SceneContext::Create(nullptr, services), nullptr);
+}
+
+TEST_F(SceneContextTest, TheRootWidgetHasTheVisibleSizeTheLayersAndTheStartScreenAsItsFirstScene)
+{
+    const kiln::RefPtr<RootWidget> widget(CreateRootWidget({application, nullptr, nullptr}));
+    ASSERT_NE(widget, nullptr);
+    EXPECT_EQ(widget->getContentSize(), director->getVisibleSize());
+    EXPECT_EQ(widget->getChildrenCount(), 4u);
+    const std::shared_ptr<SceneContext>& made = widget->GetSceneContext();
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->applicationContext->application, application);
+    scene->addChild(widget.get());
+    Run(1.0f);
+
+    ASSERT_EQ(made->stack->GetSize(), 1u);
+    const std::shared_ptr<Scene::Scene> top = made->stack->GetTop();
+    EXPECT_EQ(top->location, Scene::Location::StartScene);
+    ASSERT_NE(top->node, nullptr);
+    EXPECT_EQ(top->node->getName(), "StartScene");
+    EXPECT_NE(QethGames::Kiln::FindNode(top->node, "NewGameButton"), nullptr);
+    widget->removeFromParent();
+}
+
+TEST_F(SceneContextTest, ARootOfNoAreaTakesTheDefaultSurfaceAndAMissingLayoutGivesNoRoot)
+{
+    const kiln::RefPtr<RootWidget> flat(
+        RootWidget::create(kiln::Size(0.0f, -5.0f), {application, nullptr, nullptr}));
+    ASSERT_NE(flat, nullptr);
+    EXPECT_EQ(flat->getContentSize(), kiln::Size(414.0f, 896.0f));
+
+    // Without the tables, then with the tables but no layouts.
+    kiln::testing::TempFolder bundle;
+    UseBundle(bundle.path());
+    {
+        kiln::ScopedLogCapture logs;
+        EXPECT_EQ(CreateRootWidget({application, nullptr, nullptr}), nullptr);
+        EXPECT_TRUE(logs.contains("the game's tables cannot be read"));
+    }
+    const kiln::Data towers = kiln::FileUtils::getInstance()->getDataFromFile(
+        std::string(VELMORA_BUNDLE_DIR) + "/Settings/Towers.csv");
+    ASSERT_FALSE(towers.isNull());
+    bundle.write("Settings/Towers.csv",
+                 std::string(reinterpret_cast<const char*>(towers.getBytes()), towers.getSize()));
+    UseBundle(bundle.path());
+    kiln::ScopedLogCapture logs;
+    EXPECT_EQ(CreateRootWidget({application, nullptr, nullptr}), nullptr);
+    EXPECT_TRUE(logs.contains("its layers are missing"));
 }
 
 } // namespace
