@@ -17,8 +17,8 @@ namespace Velmora
 
 namespace
 {
-// The surface the game is designed for, in points.
-const kiln::Size kDefaultSurface(414.0f, 896.0f);
+// The design surface of the game's reference frame, in design points.
+const kiln::Size kDefaultSurface(828.0f, 1792.0f);
 } // namespace
 
 RootWidget::~RootWidget() = default;

@@ -220,7 +220,7 @@ TEST_F(SceneContextTest, ARootOfNoAreaTakesTheDefaultSurfaceAndAMissingLayoutGiv
     const kiln::RefPtr<RootWidget> flat(
         RootWidget::create(kiln::Size(0.0f, -5.0f), {application, nullptr, nullptr}));
     ASSERT_NE(flat, nullptr);
-    EXPECT_EQ(flat->getContentSize(), kiln::Size(414.0f, 896.0f));
+    EXPECT_EQ(flat->getContentSize(), kiln::Size(828.0f, 1792.0f));
 
     // Without the tables, then with the tables but no layouts.
     kiln::testing::TempFolder bundle;

@@ -1,5 +1,5 @@
 velmora_tests(velmora_scene_context_tests
-  SOURCES SceneContextTests.cpp
+  SOURCES SceneContextTests.cpp SceneContextPixelTests.cpp
   DEPS velmora_scene_context velmora_text kiln_ui kiln_director kiln_backend_metal platform_filesystem)
 
 # The scene context loads the layouts of the bundle the build makes.
