@@ -13,7 +13,6 @@
 
 #include "engine/2d/Node.h"
 #include "engine/2d/Sprite.h"
-#include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
 #include "engine/ui/ScrollView.h"
@@ -216,8 +215,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         root->onEnter();
         QethGames::Kiln::RunLayoutPass(root.get());
         (void)Nodes(root.get());
+        velmora::fuzz::drawFrame(*root);
         root->onExit();
     }
-    kiln::PoolManager::getInstance()->getCurrentPool()->clear();
+    velmora::fuzz::finishInput();
     return 0;
 }
