@@ -52,9 +52,8 @@ public:
     // (game/Application/ApplicationContext.cpp), which callers of this constructor link.
     explicit ApplicationContext(Platform platform);
     // Only the services the game model reads; the others stay empty. For the model's tools and tests.
-    ApplicationContext(std::shared_ptr<SettingsContext> settings,
-                       std::shared_ptr<RemoteCalendar> remoteCalendar)
-        : settings(std::move(settings)), remoteCalendar(std::move(remoteCalendar))
+    ApplicationContext(std::shared_ptr<SettingsContext> tables, std::shared_ptr<RemoteCalendar> serverClock)
+        : settings(std::move(tables)), remoteCalendar(std::move(serverClock))
     {
     }
     ApplicationContext(const ApplicationContext&) = delete;
