@@ -124,11 +124,11 @@ protected:
 
     // The scene file converted and written into the folder under the name (a fresh one when empty): its
     // path, or "" when the conversion fails.
-    std::string Write(const std::string& scene, const std::string& name = "")
+    std::string Write(const std::string& document, const std::string& name = "")
     {
         const std::vector<std::uint8_t> bytes =
-            kilnstudio::XmlLayoutConverter::getInstance()->convertScene(scene);
-        EXPECT_FALSE(bytes.empty()) << scene;
+            kilnstudio::XmlLayoutConverter::getInstance()->convertScene(document);
+        EXPECT_FALSE(bytes.empty()) << document;
         if (bytes.empty())
             return "";
         return kilnstudio::testing::writeFile(
