@@ -52,7 +52,7 @@ velmora_layer(game_model
   TARGETS velmora_model velmora_settings velmora_settings_context velmora_remote velmora_ads velmora_insurance
     velmora_tutorialv3 velmora_triggertutorial velmora_application velmora_statistics
     velmora_gameoverscene velmora_loadgamescene velmora_gdpr_idfa
-    velmora_testersdialog
+    velmora_testersdialog velmora_scene
   ON game_storage)
 velmora_layer(game_composition TARGETS velmora_fullversion velmora_text ON game_model)
 velmora_layer(game_records TARGETS velmora_application_state ON game_composition)
@@ -66,6 +66,13 @@ velmora_layer(game_toolkit TARGETS velmora_kiln velmora_kilnstudio velmora_chara
 velmora_layer(game_bindings TARGETS velmora_text_bindings velmora_balance_context ON game_toolkit)
 # The layout vocabulary: every node class and handler of the game's layouts.
 velmora_layer(game_vocabulary TARGETS velmora_kiln_context ON game_toolkit)
+# The scene framework every screen shows itself through: dialogs and their presenter, the scene stack,
+# the back-action handlers and the activity indicator; the launch screen and the money animations.
+velmora_layer(game_scene TARGETS velmora_scene_kiln velmora_launch_kiln velmora_animation_kiln ON game_bindings)
+# The application's screen root: the services over the platform, the scene context with the root layers
+# and loader over them, and the full game's application-scope objects.
+velmora_layer(game_shell TARGETS velmora_application_kiln velmora_scene_context velmora_fullversion_kiln
+  ON game_scene game_vocabulary)
 
 # The play-through services bound to the engine (the executor, the music's component), which every
 # feature's engine-bound half may use.

@@ -28,7 +28,8 @@ endforeach()
 # What the bundle program reads: its tables and texts, and the Debian files behind the fonts and sounds.
 file(GLOB_RECURSE velmora_bundle_inputs CONFIGURE_DEPENDS
      ${CMAKE_CURRENT_LIST_DIR}/Art/* ${CMAKE_CURRENT_LIST_DIR}/Fonts/* ${CMAKE_CURRENT_LIST_DIR}/Sounds/*
-     ${CMAKE_CURRENT_LIST_DIR}/Localization/* ${CMAKE_CURRENT_LIST_DIR}/Settings/*)
+     ${CMAKE_CURRENT_LIST_DIR}/Localization/* ${CMAKE_CURRENT_LIST_DIR}/Settings/*
+     ${CMAKE_CURRENT_LIST_DIR}/Particles/*)
 list(APPEND velmora_bundle_inputs ${CMAKE_CURRENT_LIST_DIR}/Info.plist
      /usr/share/fonts/truetype/noto/NotoColorEmoji.ttf /usr/share/sounds/freedesktop/index.theme)
 file(READ ${CMAKE_CURRENT_LIST_DIR}/Fonts/Fonts.json velmora_fonts_json)

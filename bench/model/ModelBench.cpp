@@ -57,9 +57,7 @@ std::shared_ptr<Game::ApplicationContext> MakeGameApplication()
     tables->store = std::make_shared<Settings::Store>(Settings::kBuiltIn);
     tables->businesses = std::make_shared<Settings::BusinessSettings>(Settings::kBuiltIn);
     tables->library = std::make_shared<Settings::Library>(*tables->balance, *tables->towers);
-    auto application = std::make_shared<ApplicationContext>();
-    application->settingsContext = tables;
-    application->remoteCalendar = std::make_shared<RemoteCalendar>();
+    auto application = std::make_shared<ApplicationContext>(tables, std::make_shared<RemoteCalendar>());
     return std::make_shared<Game::ApplicationContext>(application);
 }
 

@@ -71,6 +71,13 @@ private:
 
 namespace
 {
+
+// The factory's record that the reader table is registered; no reader is made under it.
+constexpr std::string_view kReadersRegistered = "StudioLoader.readersRegistered";
+Ref* NoReader()
+{
+    return nullptr;
+}
 std::string_view extensionOf(std::string_view fileName)
 {
     const std::size_t dot = fileName.rfind('.');
@@ -123,8 +130,14 @@ void StudioLoader::registerReaders()
     add("SkeletonNodeReader", kilnstudio::SkeletonNodeReader::createInstance);
     for (void (*registration)() : readerRegistrations())
         registration();
-    // Last: its presence tells that the table is registered (the director's purge empties the factory).
     add("WidgetReader", kilnstudio::WidgetReader::createInstance);
+    // Last: its presence tells that the table is registered (the director's purge empties the factory).
+    add(kReadersRegistered, NoReader);
+}
+
+bool StudioLoader::readersRegistered()
+{
+    return ObjectFactory::getInstance()->isRegistered(kReadersRegistered);
 }
 
 std::vector<void (*)()>& StudioLoader::readerRegistrations()
@@ -208,7 +221,7 @@ Node* StudioLoader::buildDocument(const std::uint8_t* bytes, std::size_t size, c
             root->version()->string_view(), LOADER_VERSION);
         return nullptr;
     }
-    if (!ObjectFactory::getInstance()->isRegistered("WidgetReader"))
+    if (!readersRegistered())
         registerReaders();
 
     kilnstudio::OptionsDocument document(bytes, size);

@@ -119,6 +119,9 @@ public:
     // Registers the readers of the loader's table under their names; the first registration of a name
     // wins, so readers the game registered before keep their place.
     static void registerReaders();
+    // Whether registerReaders ran since the factory was last emptied. A loader may register its own
+    // reader under a standard name (a game's "Widget" class) first, so that name tells nothing.
+    static bool readersRegistered();
     // Adds a registration of further readers (those of layers above the loader) that registerReaders runs
     // too, so they come back after the director's purge has emptied the factory. Each function once.
     static void addReaderRegistration(void (*registration)());

@@ -183,7 +183,7 @@ Node* StudioLoader::buildFromJsonText(std::string_view text)
                        kilnstudio::timeline::MAX_JSON_NESTING);
         return nullptr;
     }
-    if (!ObjectFactory::getInstance()->isRegistered("WidgetReader"))
+    if (!readersRegistered())
         registerReaders();
     _jsonEngineVersion = stringMember(document, "kilnVersion");
 

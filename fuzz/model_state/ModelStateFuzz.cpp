@@ -104,9 +104,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     static const auto application = []
     {
-        auto services = std::make_shared<ApplicationContext>();
-        services->settingsContext = std::make_shared<SettingsContext>();
-        services->remoteCalendar = std::make_shared<RemoteCalendar>();
+        auto services = std::make_shared<ApplicationContext>(std::make_shared<SettingsContext>(),
+                                                             std::make_shared<RemoteCalendar>());
         return std::make_shared<Game::ApplicationContext>(services);
     }();
     {

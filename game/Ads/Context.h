@@ -29,6 +29,9 @@ public:
     // Creates (again) the banner and shows it unless banners are off; the advertising feature's banner
     // decorator joins here, until then there is no banner to show.
     virtual void CreateBanner() {}
+    // Called on every return to the application. The advertising feature, which shows the
+    // interstitials, starts their 60-second cooldown here; this context shows none, so nothing waits.
+    virtual void StartInterstitialCooldown() {}
 
     bool IsAdsEnabled() const { return adsEnabled_; }
     bool IsInterstitialEnabled() const { return interstitialEnabled_; }

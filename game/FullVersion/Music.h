@@ -43,6 +43,9 @@ public:
     // (which is what gets saved).
     void SetSuspended(bool suspended);
     bool IsSuspended() const { return suspended_; }
+    // Starts (true) or stops (false) the playback of the current theme without changing the player's
+    // switch: the advertisements' pause.
+    void DoPlay(bool play) { SetSuspended(!play); }
 
     const std::string& GetCurrentTrack() const { return currentTrack_; }
 

@@ -9,7 +9,7 @@ namespace Velmora::Game
 ApplicationContext::ApplicationContext(std::shared_ptr<Velmora::ApplicationContext> application)
     : application_(std::move(application))
 {
-    std::shared_ptr<SettingsContext> tables = application_ ? application_->settingsContext : nullptr;
+    std::shared_ptr<SettingsContext> tables = application_ ? application_->settings : nullptr;
     if (tables == nullptr)
         tables = std::make_shared<SettingsContext>();
     settings_ = std::make_shared<Settings>(tables->balance, tables->store, tables->towers);
@@ -17,9 +17,9 @@ ApplicationContext::ApplicationContext(std::shared_ptr<Velmora::ApplicationConte
 
 std::shared_ptr<const Velmora::Settings::Library> ApplicationContext::GetLibrary() const
 {
-    if (application_ == nullptr || application_->settingsContext == nullptr)
+    if (application_ == nullptr || application_->settings == nullptr)
         return nullptr;
-    return application_->settingsContext->library;
+    return application_->settings->library;
 }
 
 } // namespace Velmora::Game

@@ -81,9 +81,8 @@ Context::Context(std::shared_ptr<ApplicationContext> application, std::shared_pt
         settings = std::make_shared<Settings>(nullptr, nullptr, nullptr);
     const std::shared_ptr<Velmora::ApplicationContext> services =
         applicationContext ? applicationContext->GetApplication() : nullptr;
-    const std::shared_ptr<SettingsContext> tables = services && services->settingsContext
-                                                        ? services->settingsContext
-                                                        : std::make_shared<SettingsContext>();
+    const std::shared_ptr<SettingsContext> tables =
+        services && services->settings ? services->settings : std::make_shared<SettingsContext>();
     const std::shared_ptr<RemoteCalendar> remoteCalendar =
         services && services->remoteCalendar ? services->remoteCalendar : std::make_shared<RemoteCalendar>();
 

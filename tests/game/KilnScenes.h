@@ -107,14 +107,14 @@ inline Element Button(std::string name)
     return element;
 }
 
-// The scene document around one object element (the root node), written as XML.
-inline std::string SceneXml(const std::string& objectData)
+// The scene document around one object element (the root node) and its animation element, as XML.
+inline std::string SceneXml(const std::string& objectData,
+                            const std::string& animation = R"(<Animation Duration="0" Speed="1.0"/>)")
 {
     return R"(<?xml version="1.0" encoding="utf-8"?><GameFile>)"
            R"(<PropertyGroup Name="Test" Type="Layer" ID="test" Version="3.10.0.0"/>)"
-           R"(<Content ctype="GameProjectContent"><Content>)"
-           R"(<Animation Duration="0" Speed="1.0"/>)" +
-           objectData + "</Content></Content></GameFile>";
+           R"(<Content ctype="GameProjectContent"><Content>)" +
+           animation + objectData + "</Content></Content></GameFile>";
 }
 
 // The scene document with the element as its root.

@@ -16,6 +16,9 @@ public:
     {
         return supported.empty() ? std::string_view{} : supported.front();
     }
-    void HandleBackAction() override {}
+    void HandleBackAction() override { ++defaultBackActions; }
+
+    // How often the platform's own back action ran.
+    int defaultBackActions = 0;
 };
 } // namespace Velmora::Testing

@@ -360,8 +360,9 @@ BundleReport buildBundle(const BundleOptions& options)
                           }});
     }
 
-    // Copies: the texts, the tower table and the configuration, checked against the bundle's own copy.
-    for (const char* copy : {"Localization", "Settings", "Info.plist"})
+    // Copies: the texts, the tower table, the particle systems and the configuration, checked against the
+    // bundle's own copy.
+    for (const char* copy : {"Localization", "Settings", "Particles", "Info.plist"})
     {
         pieces.push_back({std::string("copy:") + copy, "", [&, copy](const Glyphs&) {
                               return copyTree(options.source / copy, out / copy, out);

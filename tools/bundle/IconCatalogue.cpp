@@ -2,37 +2,26 @@
 
 #include <set>
 
-#include "game/Settings/Balance.h"
-#include "game/Settings/Store.h"
-#include "game/Settings/TowerSettings.h"
+#include "game/Settings/SettingsContext.h"
+#include "game/SharedResources.h"
 
 namespace Velmora::Bundle
 {
 
 const std::array<IconKind, kIconKindCount>& IconKinds()
 {
-    static const std::array<IconKind, kIconKindCount> kinds{{
-        {"Marital", "MaritalIcons.plist", "$0.png", "Marital/"},
-        {"Transport", "TransportIcons.plist", "$0.png", "Transport/"},
-        {"Food", "FoodIcons.plist", "$0.png", "Food/"},
-        {"Accommodation", "AccommodationIcons.plist", "$0.png", "Accommodation/"},
-        {"Clothes", "ClothesIcons.plist", "$0Icon.png", "Clothes/"},
-        {"Education", "EducationIcons.plist", "$0.png", ""},
-        {"HeroTower", "HeroTower.plist", "$0.png", ""},
-        {"Job1", "Job1Icons.plist", "$0.png", ""},
-        {"Job2", "Job2Icons.plist", "$0.png", ""},
-        {"Job3", "Job3Icons.plist", "$0.png", ""},
-        {"Job4", "Job4Icons.plist", "$0.png", ""},
-        {"Job5", "Job5Icons.plist", "$0.png", ""},
-        {"Job6", "Job6Icons.plist", "$0.png", ""},
-        {"Job7", "Job7Icons.plist", "$0.png", ""},
-        {"Health", "HealthIcons.plist", "$0.png", ""},
-        {"Happiness", "HappinessIcons.plist", "$0.png", ""},
-        {"Invest", "InvestIcons.plist", "Store$0.png", ""},
-        {"Collection", "CollectionIcons.plist", "$0.png", ""},
-        {"CharactersCollection", "CharactersCollection.plist", "$0.png", ""},
-        {"Store", "StoreIcons.plist", "Store$0.png", ""},
-    }};
+    static const std::array<IconKind, kIconKindCount> kinds = []
+    {
+        std::array<IconKind, kIconKindCount> table;
+        for (int value = 0; value < kIconKindCount; ++value)
+        {
+            const auto kind = static_cast<SharedResources::IconKind>(value);
+            table[static_cast<std::size_t>(value)] = {
+                SharedResources::GetKindName(kind), SharedResources::GetSheet(kind),
+                SharedResources::GetPattern(kind), SharedResources::GetFolder(kind)};
+        }
+        return table;
+    }();
     return kinds;
 }
 
@@ -48,18 +37,27 @@ std::string IconFrameName(const IconKind& kind, std::string_view id)
 
 std::vector<IconEntry> IconEntries()
 {
-    constexpr int kEducation = 5, kHeroTower = 6, kHealth = 14, kHappiness = 15, kInvest = 16,
-                  kCollection = 17, kCharacters = 18, kStore = 19;
+    constexpr auto kHeroTower = SharedResources::IconKind::HeroTower,
+                   kCollection = SharedResources::IconKind::Collection,
+                   kCharacters = SharedResources::IconKind::CharactersCollection;
+    auto tables = std::make_shared<SettingsContext>();
+    tables->store = std::make_shared<Settings::Store>(Settings::kBuiltIn);
+    tables->balance = std::make_shared<Settings::Balance>(Settings::kBuiltIn);
+    const SharedResources shared(tables);
+
     std::vector<IconEntry> entries;
     std::set<std::string, std::less<>> seen;
-    const auto add = [&](std::string_view id, int kind)
+    const auto add = [&](std::string_view id, SharedResources::IconKind kind)
     {
         if (!id.empty() && seen.emplace(id).second)
-            entries.push_back({std::string(id), kind});
+            entries.push_back({std::string(id), static_cast<int>(kind)});
     };
+    for (const auto& [id, kind] : shared.GetEntries())
+        add(id, kind);
 
-    // Every item of each list, under one kind.
-    const auto addAll = [&](int kind, const auto&... lists)
+    // The sheets the shared lookup gives nothing: the garage cars of the collections, the characters and
+    // the towers.
+    const auto addAll = [&](SharedResources::IconKind kind, const auto&... lists)
     {
         const auto addList = [&](const auto& list)
         {
@@ -68,25 +66,10 @@ std::vector<IconEntry> IconEntries()
         };
         (addList(lists), ...);
     };
-
-    const Settings::Store store(Settings::kBuiltIn);
-    addAll(kStore, store.Coins, store.IncomeBoosts, store.WelfareBoosts, store.PremiumInvestition9,
-           store.PremiumInvestition8, store.Kits, store.Offers, store.Rejuvenation);
-
-    const Settings::Balance balance(Settings::kBuiltIn);
-    addAll(kHealth, balance.WelfareItems[0].Items);
-    addAll(kHappiness, balance.WelfareItems[1].Items);
-    for (const auto& table : balance.InventoryItems)
-        for (const auto& item : table.Items)
-            add(item.Id, table.Key);
-    addAll(kEducation, balance.Educations);
-    for (const auto& job : balance.Jobs)
-        add(job.Id, 6 + job.Tier);
-    addAll(kInvest, balance.Investitions);
-    addAll(kCollection, balance.Collections, store.Collections);
-    for (std::string_view id : balance.Characters)
+    addAll(kCollection, tables->balance->Collections, tables->store->Collections);
+    for (std::string_view id : tables->balance->Characters)
         add(id, kCharacters);
-    addAll(kCharacters, store.Characters);
+    addAll(kCharacters, tables->store->Characters);
     addAll(kHeroTower, Settings::TowerSettings::BuiltInTowers());
     return entries;
 }

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "game/SharedResources.h"
+
 namespace Velmora::Bundle
 {
 
@@ -18,7 +20,7 @@ struct IconKind
     std::string_view folder;  // "Marital/" for the five inventory kinds, "" otherwise
 };
 
-inline constexpr int kIconKindCount = 20;
+inline constexpr int kIconKindCount = SharedResources::kIconKindCount;
 
 // The kinds in their order: Marital 0 ... Store 19.
 const std::array<IconKind, kIconKindCount>& IconKinds();

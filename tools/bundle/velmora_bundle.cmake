@@ -4,7 +4,7 @@
 velmora_library(velmora_bundle
   SOURCES ArtKit.cpp Bundle.cpp BundleError.h Canvas.cpp Files.cpp Fonts.cpp Glyphs.cpp IconCatalogue.cpp
     Json.cpp Sheet.cpp Sounds.cpp
-  DEPS velmora_settings kiln_core velmora_rapidjson Freetype::Freetype PNG::PNG PkgConfig::SNDFILE
+  DEPS velmora_settings velmora_model kiln_core velmora_rapidjson Freetype::Freetype PNG::PNG PkgConfig::SNDFILE
     PkgConfig::XXHASH velmora_mp3lame Threads::Threads)
 
 add_executable(velmora_make_bundle ${CMAKE_CURRENT_LIST_DIR}/main.cpp)

@@ -433,6 +433,20 @@ TEST_F(NodeLoaderTest, TheFirstFreshLoaderEmptiedTheEngineObjectFactory)
     EXPECT_NE(dynamic_cast<RootNodeReader*>(objects->createObject("NodeReader")), nullptr);
 }
 
+TEST_F(NodeLoaderTest, AGameWidgetClassRegisteredBeforeTheFirstLoadLeavesTheTableReadersToCome)
+{
+    kiln::ObjectFactory::destroyInstance();
+    loader.RegisterFactory<ui::Widget>("Widget");
+    kiln::ObjectFactory* objects = kiln::ObjectFactory::getInstance();
+    ASSERT_TRUE(objects->isRegistered("WidgetReader"));
+    ASSERT_FALSE(objects->isRegistered("ParticleReader"));
+
+    RefPtr<Node> root(loader.Load(Write("plain.ksb", Plain("root", ""))));
+    ASSERT_NE(root, nullptr);
+    for (std::string_view name : {"ParticleReader", "TabControlReader", "RichTextReader"})
+        EXPECT_TRUE(objects->isRegistered(name)) << name;
+}
+
 TEST_F(NodeLoaderTest, NodesWithoutAFactoryOrWithANullOneAreLeftOutWithTheirSubtrees)
 {
     // "Gem" has its reader from a child loader that is gone; "Void" has a factory that makes nothing.

@@ -1,5 +1,12 @@
 velmora_tests(velmora_fullversion_kiln_tests
   SOURCES GameLoopExecutorTests.cpp MusicComponentTests.cpp DevelopmentInstrumentsTests.cpp
     CurrentCharacterComponentTests.cpp ApplicationSoundContextTests.cpp PlayThroughBindingsTests.cpp
-  DEPS velmora_fullversion_kiln velmora_kiln qeth_kilnstudio kiln_studio kiln_studio_timeline kiln_ui kiln_director
-    kiln_backend_metal PNG::PNG)
+    ApplicationContextTests.cpp
+  DEPS velmora_fullversion_kiln velmora_kiln velmora_text qeth_kilnstudio kiln_studio kiln_studio_timeline
+    kiln_ui kiln_director kiln_backend_metal platform_filesystem PNG::PNG)
+
+# The scene context under the full game's objects loads the layouts of the bundle the build makes.
+if(TARGET velmora_fullversion_kiln_tests)
+  add_dependencies(velmora_fullversion_kiln_tests velmora_resources)
+  target_compile_definitions(velmora_fullversion_kiln_tests PRIVATE VELMORA_BUNDLE_DIR="${CMAKE_BINARY_DIR}/Resources")
+endif()

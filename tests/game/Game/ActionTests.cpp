@@ -176,8 +176,7 @@ TEST_F(ActionTablesTest, AdvertisingEffectsOfProducts)
 TEST_F(ActionTablesTest, ItemsStoreActionSkipsItsItemOnceTheSettingsAreGone)
 {
     auto tables = Testing::MakeApplicationContext();
-    std::const_pointer_cast<Velmora::Settings::Store>(tables->settingsContext->store)->Immortal.ItemId =
-        "Food2";
+    std::const_pointer_cast<Velmora::Settings::Store>(tables->settings->store)->Immortal.ItemId = "Food2";
     ActionPairs pairs;
     {
         auto application = std::make_shared<ApplicationContext>(tables);

@@ -109,10 +109,7 @@ inline std::shared_ptr<SettingsContext> MakeSettingsContext()
 
 inline std::shared_ptr<ApplicationContext> MakeApplicationContext()
 {
-    auto application = std::make_shared<ApplicationContext>();
-    application->settingsContext = MakeSettingsContext();
-    application->remoteCalendar = std::make_shared<RemoteCalendar>();
-    return application;
+    return std::make_shared<ApplicationContext>(MakeSettingsContext(), std::make_shared<RemoteCalendar>());
 }
 
 } // namespace Velmora::Testing

@@ -136,7 +136,7 @@ TEST_F(SettingsTest, ConstantsAndNewGames)
     EXPECT_EQ(stages[2].value, 37);
     EXPECT_EQ(stages[3].reward.Get(), 100000);
     EXPECT_EQ(settings.GetAdsRewards().size(), 1U);
-    EXPECT_EQ(gameApplication->GetLibrary(), services->settingsContext->library);
+    EXPECT_EQ(gameApplication->GetLibrary(), services->settings->library);
 }
 
 // The catalogue's actions, performed through a whole model of fixture tables.

@@ -116,14 +116,23 @@ protected:
     // when any step fails.
     kiln::Node* Load(const std::string& objectData, kiln::Vec2 size = kiln::Vec2::ZERO)
     {
-        const std::vector<std::uint8_t> bytes =
-            kilnstudio::XmlLayoutConverter::getInstance()->convertScene(SceneXml(objectData));
-        EXPECT_FALSE(bytes.empty()) << objectData;
-        if (bytes.empty())
+        const std::string path = Write(SceneXml(objectData));
+        if (path.empty())
             return nullptr;
-        const std::string path =
-            kilnstudio::testing::writeFile(folder / ("layout" + std::to_string(++files) + ".ksb"), bytes);
         return size == kiln::Vec2::ZERO ? loader->Create(path) : loader->Create(path, size);
+    }
+
+    // The scene file converted and written into the folder under the name (a fresh one when empty): its
+    // path, or "" when the conversion fails.
+    std::string Write(const std::string& document, const std::string& name = "")
+    {
+        const std::vector<std::uint8_t> bytes =
+            kilnstudio::XmlLayoutConverter::getInstance()->convertScene(document);
+        EXPECT_FALSE(bytes.empty()) << document;
+        if (bytes.empty())
+            return "";
+        return kilnstudio::testing::writeFile(
+            folder / (name.empty() ? "layout" + std::to_string(++files) + ".ksb" : name), bytes);
     }
 
     // Runs frames of 1/60 s for the seconds.

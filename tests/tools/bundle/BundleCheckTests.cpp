@@ -202,6 +202,8 @@ TEST_F(BundleCheck, EveryLayoutLoadsWithItsRegisteredLoaderWithoutARefusal)
 
 TEST_F(BundleCheck, EveryFrameALayoutNamesIsInASheetItLoadsAndEveryFileItNamesIsThere)
 {
+    // Layers of plain containers and shades name no file; the scenes together name many.
+    int named = 0;
     for (const std::string& scene : filesUnder(kSources / "Scenes", ".xml", kSources))
     {
         SCOPED_TRACE(scene);
@@ -215,7 +217,6 @@ TEST_F(BundleCheck, EveryFrameALayoutNamesIsInASheetItLoadsAndEveryFileItNamesIs
 
         pugi::xml_document document;
         ASSERT_TRUE(document.load_file((kSources / scene).c_str()));
-        int named = 0;
         for (const pugi::xpath_node& found : document.select_nodes("//*[@Path]"))
         {
             const pugi::xml_node element = found.node();
@@ -241,8 +242,8 @@ TEST_F(BundleCheck, EveryFrameALayoutNamesIsInASheetItLoadsAndEveryFileItNamesIs
                 EXPECT_TRUE(framesOf(kBundle / density / sheet).contains(path))
                     << path << " is not in " << density << "/" << sheet;
         }
-        EXPECT_GT(named, 0);
     }
+    EXPECT_GT(named, 0);
 }
 
 TEST_F(BundleCheck, EverySheetDecodesAndHoldsItsFramesAtBothDensities)

@@ -402,7 +402,7 @@ TEST_F(BundleRunTest, OnlyWhatChangedIsMadeAgainAndWhatIsGoneIsRemoved)
     for (const char* file :
          {"2x/StretchGUI.png", "2x/StretchGUI.plist", "3x/IconsGUI.plist", "2x/StoreIcons.png",
           "3x/HealthIcons.plist", "Fonts/RobotoCondensed-Bold.ttf", "Sounds/Beep.wav",
-          "Localization/en/Common.json", "Settings/Towers.csv", "Info.plist"})
+          "Localization/en/Common.json", "Settings/Towers.csv", "Particles/Dust.plist", "Info.plist"})
         EXPECT_TRUE(made(file)) << file;
     const kiln::ValueMap store = kiln::FileUtils::getInstance()->readValueMapFromFile(
         (options.output / "2x/StoreIcons.plist").string());

@@ -2,6 +2,16 @@
 
 #include <fnmatch.h>
 
+#include <utility>
+
+#include "framework/Text/Formatter.h"
+#include "game/Animation/AnimationContext.h"
+#include "game/Application/ApplicationContext.h"
+#include "game/SceneContext.h"
+#include "game/Settings/SettingsContext.h"
+#include "game/Text/TextContext.h"
+#include "tests/game/TestApplication.h"
+
 namespace Velmora::Bundle::testing
 {
 
@@ -14,12 +24,58 @@ std::shared_ptr<void> PlainLoader(QethGames::KilnStudio::NodeLoader&)
     return nullptr;
 }
 
+// The services the scene context's vocabulary reads: the content tables, the device and the texts.
+std::shared_ptr<ApplicationContext> Services()
+{
+    auto services = std::make_shared<ApplicationContext>(std::make_shared<SettingsContext>(), nullptr);
+    services->application = std::make_shared<Testing::TestApplication>();
+    services->text = std::make_shared<TextContext>(services->settings, services->application);
+    return services;
+}
+
+// The loader as a shared one that the check keeps owning.
+std::shared_ptr<QethGames::KilnStudio::NodeLoader> Borrowed(QethGames::KilnStudio::NodeLoader& loader)
+{
+    return std::shared_ptr<QethGames::KilnStudio::NodeLoader>(std::shared_ptr<void>(), &loader);
+}
+
+// What every layout of the application may use: the scene context's vocabulary.
+std::shared_ptr<void> SceneLoader(QethGames::KilnStudio::NodeLoader& loader)
+{
+    std::shared_ptr<ApplicationContext> services = Services();
+    (void)SceneContext::BindNodeLoader(services, Borrowed(loader));
+    return services;
+}
+
+struct PlainCoins
+{
+    std::string Print(Coins coins) const { return std::to_string(coins.Get()); }
+};
+
+// The gain dialog, as the main screen binds the money show.
+std::shared_ptr<void> MoneyShowLoader(QethGames::KilnStudio::NodeLoader& loader)
+{
+    std::shared_ptr<ApplicationContext> services = Services();
+    const std::shared_ptr<QethGames::KilnStudio::NodeLoader> shared = Borrowed(loader);
+    (void)SceneContext::BindNodeLoader(services, shared);
+    std::shared_ptr<AnimationContext> money = AnimationContext::Create(nullptr, nullptr);
+    (void)money->BindNodeLoader(BalanceContext::BalanceValue(std::pair{Coins(1200), false}),
+                                QethGames::Text::Formatter<Coins>(PlainCoins{}), shared);
+    return std::make_shared<
+        std::pair<std::shared_ptr<ApplicationContext>, std::shared_ptr<AnimationContext>>>(
+        std::move(services), std::move(money));
+}
+
 } // namespace
 
 const std::vector<LayoutRegistration>& LayoutRegistrations()
 {
     static const std::vector<LayoutRegistration> registrations = {
         // Screens add their rows here, above the rows that follow.
+        {"Scenes/GUI/AnimationGain.ksb", MoneyShowLoader},
+        {"Scenes/GUI/*.ksb", SceneLoader},
+        {"Scenes/Dialog/*.ksb", SceneLoader},
+        {"Scenes/StartScene/*.ksb", SceneLoader},
         {"Scenes/Kit/*.ksb", PlainLoader},
         {"*", PlainLoader},
     };

@@ -1,0 +1,1 @@
+velmora_tests(velmora_ads_tests SOURCES InterstitialAppResumeTriggerTests.cpp DEPS velmora_ads qeth_system)

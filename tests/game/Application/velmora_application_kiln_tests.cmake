@@ -1,0 +1,9 @@
+velmora_tests(velmora_application_kiln_tests
+  SOURCES ApplicationContextTests.cpp
+  DEPS velmora_application_kiln kiln_ui kiln_director kiln_backend_metal platform_filesystem)
+
+# The services read the content tables of the bundle the build makes.
+if(TARGET velmora_application_kiln_tests)
+  add_dependencies(velmora_application_kiln_tests velmora_resources)
+  target_compile_definitions(velmora_application_kiln_tests PRIVATE VELMORA_BUNDLE_DIR="${CMAKE_BINARY_DIR}/Resources")
+endif()
