@@ -39,7 +39,7 @@ velmora_layer(app_window TARGETS velmora_window_app ON kiln_director)
 velmora_layer(game_storage TARGETS velmora_storage velmora_utils ON framework kiln_platform)
 velmora_layer(game_model
   TARGETS velmora_model velmora_settings velmora_settings_context velmora_remote velmora_ads velmora_insurance
-    velmora_tutorialv3 velmora_triggertutorial velmora_application
+    velmora_tutorialv3 velmora_triggertutorial velmora_application velmora_vibration
   ON game_storage)
 velmora_layer(game_composition TARGETS velmora_fullversion velmora_text ON game_model)
 velmora_layer(game_records TARGETS velmora_application_state ON game_composition)

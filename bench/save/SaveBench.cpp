@@ -36,7 +36,8 @@ void BM_ReadThreeGames(benchmark::State& state)
     saver.Save();
     for (auto _ : state)
     {
-        const auto loaded = Velmora::FullVersion::ApplicationState::Load(fixture.serializer->Read());
+        const auto loaded =
+            Velmora::FullVersion::ApplicationState::Load(fixture.serializer->Read(), fixture.calendar);
         benchmark::DoNotOptimize(loaded->games.size());
     }
 }

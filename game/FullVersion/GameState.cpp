@@ -26,13 +26,17 @@ std::shared_ptr<GameState> GameState::Load(const kiln::ValueMap& dictionary)
     std::shared_ptr<Game::State> modelState = Game::State::Load(dictionary);
     if (modelState == nullptr)
         return nullptr;
-    return std::shared_ptr<GameState>(new GameState(std::move(modelState)));
+    std::shared_ptr<GameState> game(new GameState(std::move(modelState)));
+    (void)Storage::Read(Storage::Get(dictionary, "ID"), game->id_); // a missing or wrong one stays empty
+    return game;
 }
 
 void GameState::Save(kiln::ValueMap& document)
 {
     if (modelState_)
         Storage::WriteState(*modelState_, document);
+    if (!id_.empty())
+        document["ID"] = kiln::Value(id_);
 }
 
 } // namespace Velmora::FullVersion

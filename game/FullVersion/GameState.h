@@ -5,6 +5,7 @@
 #include "game/Storage/State.h"
 
 #include <memory>
+#include <string>
 
 namespace Velmora::Game
 {
@@ -32,11 +33,15 @@ public:
     void Save(kiln::ValueMap& document) override;
 
     const std::shared_ptr<Game::State>& GetModelState() const { return modelState_; }
+    // The game's identifier, "ID" in its record (written back when it has one); empty when it has none.
+    const std::string& GetId() const { return id_; }
+    void SetId(std::string id) { id_ = std::move(id); }
 
 private:
     explicit GameState(std::shared_ptr<Game::State> modelState);
 
     std::shared_ptr<Game::State> modelState_;
+    std::string id_;
 };
 
 } // namespace Velmora::FullVersion

@@ -118,7 +118,7 @@ std::optional<bool> ReadBool(const kiln::Value& value)
     case kiln::Value::Bool:
         return value.asBool();
     case kiln::Value::String:
-        return true;
+        return !value.asString().empty();
     default:
         return std::nullopt;
     }

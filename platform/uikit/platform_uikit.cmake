@@ -1,11 +1,12 @@
 # The application's state and life-cycle notifications, the display link and its run loop, opening URLs,
-# the keyboard, the platform view with its text-input view (touches and text from SDL2 events), and the
+# the keyboard, haptic impacts (counted), the platform view with its text-input view (touches and text from SDL2 events), and the
 # native text field and text view.
 velmora_library(platform_uikit
   SOURCES
     ApplicationNotifications.cpp
     DisplayLink.cpp
     EAGLView.cpp
+    Haptics.cpp
     Keyboard.cpp
     Log.cpp
     TextInput.cpp

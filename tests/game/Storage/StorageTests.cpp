@@ -172,7 +172,7 @@ TEST(StorageReaders, ReadBoolAndReadDoubleByKind)
         {"true", Value(true), true, 1.0},
         {"false", Value(false), false, 0.0},
         {"text 0", Value("0"), true, 0.0},
-        {"empty text", Value(""), true, 0.0},
+        {"empty text", Value(""), false, 0.0},
         {"numeric text", Value("2.5"), true, 2.5},
         {"vector", Value(ValueVector{}), std::nullopt, std::nullopt},
         {"map", Value(ValueMap{}), std::nullopt, std::nullopt},
