@@ -13,7 +13,8 @@ velmora_layer(platform TARGETS platform_*)
 # The shared core, then the game's two columns: the engine-free framework and the game model.
 velmora_layer(kiln_core TARGETS kiln_core)
 velmora_layer(velmora_base TARGETS velmora_base ON kiln_core)
-velmora_layer(framework TARGETS qeth_system qeth_text qeth_utils qeth_scheduler qeth_sound ON velmora_base platform)
+velmora_layer(framework TARGETS qeth_system qeth_text qeth_utils qeth_scheduler qeth_sound qeth_statistics
+  ON velmora_base platform)
 
 # The engine, from the bottom.
 velmora_layer(kiln_math TARGETS kiln_math ON kiln_core)

@@ -1,5 +1,7 @@
 #include "platform/uikit/EAGLView.h"
 
+#include "platform/uikit/ApplicationMain.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -447,6 +449,38 @@ CGPoint KLEAGLView::windowToView(double x, double y) const
     return {x * frame().size.width / width, y * frame().size.height / height};
 }
 
+void KLEAGLView::handleWindowEvent(std::uint8_t windowEvent)
+{
+    UIApplication* application = UIApplication::sharedApplication();
+    const auto tell = [application](WindowEvent event)
+    {
+        if (application != nullptr)
+            application->handleWindowEvent(event);
+    };
+    switch (windowEvent)
+    {
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        tell(WindowEvent::FocusGained);
+        break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        tell(WindowEvent::FocusLost);
+        break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+        tell(WindowEvent::Minimized);
+        break;
+    case SDL_WINDOWEVENT_RESTORED:
+        tell(WindowEvent::Restored);
+        break;
+    case SDL_WINDOWEVENT_CLOSE:
+        // Without an application to terminate, closing still ends the loop.
+        tell(WindowEvent::Closed);
+        RunLoop::main().stop();
+        break;
+    default:
+        break;
+    }
+}
+
 void KLEAGLView::handleEvents(const SDL_Event* events, std::size_t count)
 {
     Phase phase = Phase::None;
@@ -533,6 +567,12 @@ void KLEAGLView::handleEvents(const SDL_Event* events, std::size_t count)
             break;
         case SDL_KEYDOWN:
             flush();
+            if (event.key.keysym.sym == SDLK_ESCAPE)
+            {
+                if (event.key.repeat == 0)
+                    postBackRequest();
+                break;
+            }
             if (!_textInputView.isFirstResponder())
                 break;
             if (event.key.keysym.sym == SDLK_BACKSPACE)
@@ -541,11 +581,12 @@ void KLEAGLView::handleEvents(const SDL_Event* events, std::size_t count)
                 _textInputView.insertText("\n");
             break;
         case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_CLOSE)
-                RunLoop::main().stop();
+            flush();
+            handleWindowEvent(event.window.event);
             break;
         case SDL_QUIT:
-            RunLoop::main().stop();
+            flush();
+            handleWindowEvent(SDL_WINDOWEVENT_CLOSE);
             break;
         default:
             break;
