@@ -50,7 +50,7 @@ velmora_layer(engine_framework TARGETS qeth_kiln qeth_kilnstudio ON kiln_studio_
 
 # The game's UI toolkit on the engine-bound framework, then the bindings of layouts to the game's texts
 # and model values built with it.
-velmora_layer(game_toolkit TARGETS velmora_kiln velmora_kilnstudio ON engine_framework game_records)
+velmora_layer(game_toolkit TARGETS velmora_kiln velmora_kilnstudio velmora_character ON engine_framework game_records)
 velmora_layer(game_bindings TARGETS velmora_text_bindings velmora_balance_context ON game_toolkit)
 
 # The bundle program reads the content tables; nothing links it.

@@ -1,2 +1,2 @@
-# Handler lists, handler registrations and the game date: the small layer below the framework.
-velmora_library(velmora_base INTERFACE SOURCES HandlerList.h HandlerRegistration.h Date.h)
+# Handler lists, handler registrations, the game date and name tables: the small layer below the framework.
+velmora_library(velmora_base INTERFACE SOURCES HandlerList.h HandlerRegistration.h Date.h NameTable.h)

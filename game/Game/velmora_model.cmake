@@ -3,6 +3,8 @@ file(GLOB velmora_model_shared CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/../*.
 # The balance binding beside them sits above the engine-bound framework: its own fragment builds it.
 list(FILTER velmora_model_shared EXCLUDE REGEX "/BalanceContext\\.cpp$")
 file(GLOB_RECURSE velmora_model_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.cpp)
+# The character portrait beside them sits on the UI toolkit: velmora_character builds it.
+list(FILTER velmora_model_shared EXCLUDE REGEX "/Character(Atlas|Component)\\.cpp$")
 if(velmora_model_shared OR velmora_model_sources)
   velmora_library(velmora_model
     SOURCES ${velmora_model_shared} ${velmora_model_sources}

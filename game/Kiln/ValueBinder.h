@@ -56,6 +56,8 @@ public:
     void Add(std::shared_ptr<QethGames::Utils::IValueDispatcher> dispatcher);
 
     const std::vector<Subscription>& GetSubscriptions() const { return subscriptions_; }
+    // For suspending and resuming the subscriptions of a pooled node (NodeCache).
+    std::vector<Subscription>& GetSubscriptions() { return subscriptions_; }
 
 private:
     ValueBinder(UpdateFunction update, std::size_t valueCount);

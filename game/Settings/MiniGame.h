@@ -1,7 +1,10 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string_view>
+
+#include "game/NameTable.h"
 
 namespace Velmora
 {
@@ -19,15 +22,25 @@ enum class MiniGame : int
 
 inline constexpr int kMiniGameCount = 6;
 
-inline constexpr std::array<std::string_view, kMiniGameCount> kMiniGameNames{
-    "Casino", "StockMarket", "Slots", "SpinWheel", "FindGirl", "Rurirode"};
+inline constexpr NameTable<MiniGame, kMiniGameCount> kMiniGameNames{{{
+    {MiniGame::Casino, "Casino"},
+    {MiniGame::StockMarket, "StockMarket"},
+    {MiniGame::Slots, "Slots"},
+    {MiniGame::SpinWheel, "SpinWheel"},
+    {MiniGame::FindGirl, "FindGirl"},
+    {MiniGame::Rurirode, "Rurirode"},
+}}};
 
 // The mini-game's name; empty for a value outside the enumeration.
 inline constexpr std::string_view ToString(MiniGame game)
 {
-    const int index = static_cast<int>(game);
-    return index >= 0 && index < kMiniGameCount ? kMiniGameNames[static_cast<std::size_t>(index)]
-                                                : std::string_view{};
+    return kMiniGameNames.Name(game);
+}
+
+// The mini-game whose name equals the text exactly, or nothing.
+inline constexpr std::optional<MiniGame> ToMiniGame(std::string_view name)
+{
+    return kMiniGameNames.Find(name);
 }
 
 } // namespace Velmora

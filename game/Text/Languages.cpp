@@ -97,6 +97,26 @@ std::string ToUpper(std::string_view text, bool keepCase)
     return keepCase ? std::string(text) : UppercaseUtf8(text);
 }
 
+namespace
+{
+bool s_keepCase = false;
+} // namespace
+
+bool KeepCase()
+{
+    return s_keepCase;
+}
+
+void SetKeepCase(bool keepCase)
+{
+    s_keepCase = keepCase;
+}
+
+std::string ToDisplayCase(std::string_view text)
+{
+    return ToUpper(text, s_keepCase);
+}
+
 std::string UppercaseUtf8(std::string_view text)
 {
     std::u32string decoded;

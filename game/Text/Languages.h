@@ -38,6 +38,12 @@ namespace Text
 {
 // Upper-cased unless `keepCase` (the loaded language keeps its case: TextContext::ToUpper).
 std::string ToUpper(std::string_view text, bool keepCase);
+// Whether the language loaded last keeps its letter case: one process-wide flag, false at start, set by
+// every reload of a text context. Main thread only.
+bool KeepCase();
+void SetKeepCase(bool keepCase);
+// A text for display: upper-cased unless the loaded language keeps its case.
+std::string ToDisplayCase(std::string_view text);
 // Locale-independent full Unicode upper-casing; text that is not well-formed UTF-8 comes back unchanged.
 std::string UppercaseUtf8(std::string_view text);
 // At most `limit` characters; a longer text is cut to `limit` characters followed by U+2026. Text that is

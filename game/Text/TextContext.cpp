@@ -188,26 +188,6 @@ std::vector<std::string_view> SupportedViews(const std::vector<std::string>& cod
 }
 } // namespace
 
-std::optional<MiniGame> ToMiniGame(std::string_view name)
-{
-    // The names sorted once, with their kinds, for a binary search.
-    static const std::array<std::pair<std::string_view, MiniGame>, kMiniGameCount> sorted = []
-    {
-        std::array<std::pair<std::string_view, MiniGame>, kMiniGameCount> index{};
-        for (int i = 0; i < kMiniGameCount; ++i)
-            index[static_cast<std::size_t>(i)] = {kMiniGameNames[static_cast<std::size_t>(i)],
-                                                  static_cast<MiniGame>(i)};
-        std::sort(index.begin(), index.end());
-        return index;
-    }();
-    const auto found =
-        std::lower_bound(sorted.begin(), sorted.end(), name,
-                         [](const auto& entry, std::string_view key) { return entry.first < key; });
-    if (found == sorted.end() || found->first != name)
-        return std::nullopt;
-    return found->second;
-}
-
 Date ToDate(const QethGames::System::DateTime& dateTime)
 {
     const auto less = [](int value) { return value == INT_MIN ? INT_MIN : value - 1; };
@@ -284,6 +264,7 @@ void TextContext::Reload()
     education = std::make_shared<const Text::TextDictionary>(
         CreateEducationDictionary(PremiumMiniGameOf(settings.get())));
     keepCase_ = Velmora::KeepsCase(language);
+    Text::SetKeepCase(keepCase_);
     loadedLanguage = language;
 }
 

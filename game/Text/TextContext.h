@@ -62,9 +62,6 @@ using MonthNames = std::array<MonthName, 12>;
 std::string AbbreviateAmount(long long amount, int maxFractionDigits = 2);
 } // namespace Text
 
-// The mini-game whose name equals the text exactly, or nothing.
-std::optional<MiniGame> ToMiniGame(std::string_view name);
-
 // The game date of a device-calendar date-time: day, month and year each less one.
 Date ToDate(const QethGames::System::DateTime& dateTime);
 

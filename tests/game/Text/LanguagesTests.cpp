@@ -42,6 +42,20 @@ TEST(TextCaseTest, UpperCasingFollowsTheLoadedLanguage)
     EXPECT_EQ(Text::UppercaseUtf8("bad \xC3"), "bad \xC3");
     EXPECT_EQ(Text::ToUpper("hello", true), "hello");
     EXPECT_EQ(Text::UppercaseUtf8("hello"), "HELLO");
+
+    // The display case follows the flag the last reload left.
+    const bool before = Text::KeepCase();
+    Text::SetKeepCase(false);
+    EXPECT_EQ(Text::ToDisplayCase("+5 %"), "+5 %");
+    EXPECT_EQ(Text::ToDisplayCase("stra\xC3\x9F"
+                                  "e"),
+              "STRASSE");
+    Text::SetKeepCase(true);
+    EXPECT_EQ(Text::ToDisplayCase("stra\xC3\x9F"
+                                  "e"),
+              "stra\xC3\x9F"
+              "e");
+    Text::SetKeepCase(before);
 }
 
 TEST(TextCaseTest, EllipsizeCountsCharacters)

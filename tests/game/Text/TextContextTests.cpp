@@ -103,8 +103,11 @@ TEST_F(TextContextTest, ReloadFillsNounsMonthsDictionariesAndCase)
               "Buy food within 1 month");
     EXPECT_FALSE(context->KeepsCase());
 
+    EXPECT_FALSE(Text::KeepCase());
+
     const auto korean = Make({"ko"});
     EXPECT_TRUE(korean->KeepsCase());
+    EXPECT_TRUE(Text::KeepCase()) << "the process-wide flag follows the language loaded last";
     EXPECT_EQ(korean->ToUpper("abc"), "abc");
     EXPECT_EQ(korean->GetYearsNoun(), nullptr);
     ASSERT_NE(korean->GetMonthsNoun(), nullptr);
@@ -112,6 +115,7 @@ TEST_F(TextContextTest, ReloadFillsNounsMonthsDictionariesAndCase)
     EXPECT_EQ(korean->ResolvePluralNounFormatter(korean->GetYearsNoun())(3), "PluralNounFormat");
     EXPECT_EQ(korean->ResolveTimeFormatter()(10.0), "TimeFormat");
     EXPECT_FALSE(Make({"en"})->KeepsCase());
+    EXPECT_FALSE(Text::KeepCase());
 }
 
 TEST_F(TextContextTest, FormattersUseTheirPatterns)

@@ -1,0 +1,164 @@
+#include "game/Kiln/TextField.h"
+
+#include <new>
+#include <utility>
+
+#include "engine/base/Log.h"
+#include "framework/Kiln/AnimationComponent.h"
+#include "framework/Kiln/NodeUtils.h"
+#include "framework/KilnStudio/ExtendedTextField.h"
+#include "game/Kiln/Creation.h"
+
+namespace Velmora::Kiln
+{
+namespace
+{
+
+// The C library's white space in the "C" locale; bytes from 0x80 up never count.
+bool IsSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+} // namespace
+
+// ---- Validator ------------------------------------------------------------------------------------------
+
+void ITextValidator::Validate(std::string_view input, std::string& accepted)
+{
+    accepted.assign(input);
+    Normalize(accepted);
+}
+
+void ITextValidator::Normalize(std::string& text)
+{
+    std::size_t end = text.size();
+    while (end > 0 && IsSpace(text[end - 1]))
+        --end;
+    std::size_t begin = 0;
+    while (begin < end && IsSpace(text[begin]))
+        ++begin;
+    text = text.substr(begin, end - begin);
+}
+
+// ---- Text field -----------------------------------------------------------------------------------------
+
+TextField* TextField::Create(std::shared_ptr<ITextValidator> validator)
+{
+    return Initialized(new (std::nothrow) TextField(std::move(validator)));
+}
+
+TextField::~TextField()
+{
+    // The input and the button may outlive the node: they must not call back into it.
+    if (input_ != nullptr)
+    {
+        input_->addEventListener(kiln::ui::TextField::ccTextFieldCallback());
+        if (auto* extended = dynamic_cast<QethGames::KilnStudio::ExtendedTextField*>(input_.get()))
+            extended->SetReturnHandler({});
+    }
+    if (clearButton_ != nullptr)
+        clearButton_->addClickEventListener({});
+}
+
+void TextField::OnLoad()
+{
+    placeholder_ = QethGames::Kiln::FindNode(this, "Placeholder");
+    input_ = kiln::RefPtr<kiln::ui::TextField>(
+        dynamic_cast<kiln::ui::TextField*>(QethGames::Kiln::FindNode(this, "TextField")));
+    KILN_CHECK_RETURN(input_ != nullptr, , "TOOLKIT: text field \"{}\" has no input \"TextField\"",
+                      getName());
+    input_->setTextVerticalAlignment(kiln::TextVAlignment::CENTER);
+    input_->setTextHorizontalAlignment(kiln::TextHAlignment::CENTER);
+    input_->setCursorEnabled(true);
+    input_->addEventListener([this](kiln::Ref*, kiln::ui::TextField::EventType type) { OnInputEvent(type); });
+    if (auto* extended = dynamic_cast<QethGames::KilnStudio::ExtendedTextField*>(input_.get()))
+    {
+        extended->SetReturnHandler(
+            [this]
+            {
+                if (onReturn)
+                    onReturn();
+                return false; // the input goes on to close the keyboard
+            });
+    }
+    const std::optional<int> maxLength = validator_ != nullptr ? validator_->GetMaxLength() : std::nullopt;
+    input_->setMaxLengthEnabled(maxLength.has_value());
+    if (maxLength)
+        input_->setMaxLength(*maxLength);
+    clearButton_ = kiln::RefPtr<kiln::ui::Widget>(
+        dynamic_cast<kiln::ui::Widget*>(QethGames::Kiln::FindNode(this, "ClearButton")));
+    if (clearButton_ != nullptr)
+    {
+        clearButton_->addClickEventListener(
+            [this](kiln::Ref*)
+            {
+                SetText("");
+                TellOwner();
+            });
+    }
+}
+
+void TextField::SetText(std::string_view text)
+{
+    text_.assign(text);
+    if (validator_ != nullptr)
+        validator_->Normalize(text_);
+    ShowText();
+    Refresh();
+}
+
+void TextField::ShowText()
+{
+    if (input_ == nullptr)
+        return;
+    input_->setString(text_);
+    if (input_->isMaxLengthEnabled())
+        text_ = input_->getString();
+}
+
+void TextField::TellOwner()
+{
+    if (onTextChanged)
+        onTextChanged(text_);
+}
+
+void TextField::OnInputEvent(kiln::ui::TextField::EventType type)
+{
+    const kiln::RefPtr<TextField> keep(this);
+    switch (type)
+    {
+    case kiln::ui::TextField::EventType::ATTACH_WITH_IME:
+        editing_ = true;
+        Refresh();
+        break;
+    case kiln::ui::TextField::EventType::DETACH_WITH_IME:
+        editing_ = false;
+        ShowText();
+        TellOwner();
+        Refresh();
+        break;
+    case kiln::ui::TextField::EventType::INSERT_TEXT:
+    case kiln::ui::TextField::EventType::DELETE_BACKWARD:
+    {
+        const std::string typed = input_->getString();
+        if (validator_ != nullptr)
+            validator_->Validate(typed, text_);
+        else
+            text_ = typed;
+        ShowText();
+        TellOwner();
+        Refresh();
+        break;
+    }
+    }
+}
+
+void TextField::Refresh()
+{
+    if (placeholder_ != nullptr)
+        placeholder_->setVisible(!editing_ && text_.empty());
+    QethGames::Kiln::PlayAnimation(this, editing_ && !text_.empty() ? "Edit" : "Idle", false);
+}
+
+} // namespace Velmora::Kiln

@@ -1,0 +1,207 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/base/IMEDispatcher.h"
+#include "engine/base/Log.h"
+#include "engine/base/RefPtr.h"
+#include "engine/ui/Button.h"
+#include "framework/Kiln/Component.h"
+#include "framework/KilnStudio/ExtendedTextField.h"
+#include "game/Kiln/TextField.h"
+#include "tests/framework/Kiln/NativeViewTestSupport.h"
+#include "tests/game/Kiln/ToolkitTestSupport.h"
+
+namespace Velmora::Kiln
+{
+namespace
+{
+
+using kiln::RefPtr;
+using kiln::Size;
+using kiln::Vec2;
+using QethGames::KilnStudio::ExtendedTextField;
+
+const Vec2 kClear(800.0f, 500.0f);
+
+// A name field as the new-game screen has it: the input, a placeholder and a clear button, with the
+// timelines "Idle" and "Edit".
+class TextFieldTest : public testing::ToolkitTest
+{
+protected:
+    void SetUp() override
+    {
+        ToolkitTest::SetUp();
+        auto view = RefPtr<kiln::GLView>::adopt(new QethGames::Kiln::testing::NativeGLView());
+        view->setFrameSize(WIDTH, HEIGHT);
+        view->setDesignResolutionSize(WIDTH, HEIGHT, static_cast<int>(kiln::ResolutionPolicy::STRETCH));
+        director->setGLView(view.get());
+    }
+
+    TextField* Open(std::shared_ptr<ITextValidator> validator = std::make_shared<ITextValidator>())
+    {
+        field = TextField::Create(std::move(validator));
+        field->setName("name");
+        input = ExtendedTextField::create();
+        input->setName("TextField");
+        input->ignoreContentAdaptWithSize(false);
+        input->setContentSize(Size(300.0f, 40.0f));
+        field->addChild(input);
+        placeholder = kiln::Node::create();
+        placeholder->setName("Placeholder");
+        field->addChild(placeholder);
+        clear = kiln::ui::Button::create();
+        clear->setName("ClearButton");
+        clear->ignoreContentAdaptWithSize(false);
+        clear->setContentSize(Size(80.0f, 80.0f));
+        clear->setPosition(kClear);
+        field->addChild(clear);
+        testing::AttachTimeline(field, {"Idle", "Edit"});
+        scene->addChild(field);
+        QethGames::Kiln::RunLoadPass(field);
+        field->onTextChanged = [this](const std::string& text) { told.push_back(text); };
+        field->onReturn = [this] { told.push_back("<return>"); };
+        return field;
+    }
+
+    // The input reports what the keyboard did at the next frame.
+    void Type(const std::string& text)
+    {
+        kiln::IMEDispatcher::sharedDispatcher()->dispatchInsertText(text.data(), text.size());
+        frame();
+    }
+    void DeleteBackward()
+    {
+        kiln::IMEDispatcher::sharedDispatcher()->dispatchDeleteBackward();
+        frame();
+    }
+    void Attach(kiln::ui::TextField* to)
+    {
+        to->attachWithIME();
+        frame();
+    }
+
+    TextField* field = nullptr;
+    ExtendedTextField* input = nullptr;
+    kiln::Node* placeholder = nullptr;
+    kiln::ui::Button* clear = nullptr;
+    std::vector<std::string> told;
+};
+
+TEST_F(TextFieldTest, TypedTextIsTrimmedAtOnceAndShownBack)
+{
+    Open();
+    EXPECT_EQ(input->getRenderer()->getHorizontalAlignment(), kiln::TextHAlignment::CENTER);
+    EXPECT_EQ(input->getRenderer()->getVerticalAlignment(), kiln::TextVAlignment::CENTER);
+    EXPECT_FALSE(input->isMaxLengthEnabled()) << "no maximum: unlimited";
+
+    Attach(input);
+    EXPECT_TRUE(field->IsEditing());
+    EXPECT_FALSE(placeholder->isVisible());
+    EXPECT_EQ(testing::Playing(field), "Idle") << "editing, but nothing typed yet";
+    Type(" ");
+    EXPECT_EQ(field->GetText(), "") << "a leading space disappears";
+    EXPECT_EQ(input->getString(), "");
+    Type("Ann");
+    Type(" ");
+    EXPECT_EQ(field->GetText(), "Ann");
+    EXPECT_EQ(input->getString(), "Ann") << "the trailing space too";
+    EXPECT_EQ(testing::Playing(field), "Edit");
+    DeleteBackward();
+    EXPECT_EQ(field->GetText(), "An");
+    EXPECT_EQ(told, (std::vector<std::string>{"", "Ann", "Ann", "An"}));
+}
+
+TEST_F(TextFieldTest, ReturnThenTheKeyboardLeavingTellTheOwner)
+{
+    Open();
+    Attach(input);
+    Type("Bo");
+    told.clear();
+    kiln::IMEDispatcher::sharedDispatcher()->dispatchInsertText("\n", 1);
+    EXPECT_EQ(told, (std::vector<std::string>{"<return>"})) << "return first";
+    frame();
+    EXPECT_EQ(told, (std::vector<std::string>{"<return>", "Bo"})) << "then the detach";
+    EXPECT_FALSE(field->IsEditing());
+    EXPECT_EQ(testing::Playing(field), "Idle");
+    EXPECT_FALSE(placeholder->isVisible()) << "a text is shown";
+
+    // Leaving with nothing changed still tells the accepted text.
+    Attach(input);
+    told.clear();
+    input->didNotSelectSelf();
+    frame();
+    EXPECT_EQ(told, (std::vector<std::string>{"Bo"}));
+}
+
+TEST_F(TextFieldTest, SetTextAndTheClearButtonReplaceTheText)
+{
+    Open();
+    field->SetText("  Cleo  ");
+    EXPECT_EQ(field->GetText(), "Cleo");
+    EXPECT_EQ(input->getString(), "Cleo");
+    EXPECT_TRUE(told.empty()) << "SetText tells nobody";
+    EXPECT_FALSE(placeholder->isVisible());
+
+    tap(kClear);
+    EXPECT_EQ(field->GetText(), "");
+    EXPECT_EQ(input->getString(), "");
+    EXPECT_TRUE(placeholder->isVisible());
+    EXPECT_EQ(told, (std::vector<std::string>{""}));
+}
+
+TEST_F(TextFieldTest, AMaximumOfTwentyCutsTypedTextAndTheAcceptedTextFollows)
+{
+    Open(std::make_shared<ITextValidator>(20));
+    EXPECT_TRUE(input->isMaxLengthEnabled());
+    EXPECT_EQ(input->getMaxLength(), 20);
+    Attach(input);
+    Type("Bartholomew Alexander");
+    EXPECT_EQ(input->getString(), "Bartholomew Alexande");
+    EXPECT_EQ(field->GetText(), input->getString()) << "the owner is told what the field shows";
+    std::string accents;
+    for (int i = 0; i < 22; ++i)
+        accents += "\xC3\xA9";
+    field->SetText(accents);
+    EXPECT_EQ(field->GetText().size(), 40u) << "twenty characters of two bytes";
+    EXPECT_EQ(field->GetText(), input->getString());
+}
+
+TEST_F(TextFieldTest, WithoutAValidatorTheTextIsTakenAsTyped)
+{
+    Open(nullptr);
+    Attach(input);
+    Type(" x ");
+    EXPECT_EQ(field->GetText(), " x ");
+}
+
+TEST_F(TextFieldTest, AFieldWithoutAnInputStaysInertAndAGoneFieldHearsNothing)
+{
+    kiln::ScopedLogCapture log;
+    TextField* bare = TextField::Create(std::make_shared<ITextValidator>());
+    bare->setName("bare");
+    scene->addChild(bare);
+    QethGames::Kiln::RunLoadPass(bare);
+    EXPECT_TRUE(log.contains("TOOLKIT: text field \"bare\" has no input \"TextField\""));
+    bare->SetText("x");
+    EXPECT_EQ(bare->GetText(), "x");
+
+    // The input and the button outlive the field: they no longer call into it.
+    Open();
+    const RefPtr<ExtendedTextField> keptInput(input);
+    const RefPtr<kiln::ui::Button> keptButton(clear);
+    field->removeAllChildren();
+    field->removeFromParent();
+    kiln::PoolManager::getInstance()->getCurrentPool()->clear();
+    scene->addChild(keptButton.get());
+    tap(kClear);
+    scene->addChild(keptInput.get());
+    Attach(keptInput.get());
+    Type("y");
+    EXPECT_TRUE(told.empty());
+}
+
+} // namespace
+} // namespace Velmora::Kiln
