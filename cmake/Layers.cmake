@@ -53,6 +53,9 @@ velmora_layer(engine_framework TARGETS qeth_kiln qeth_kilnstudio ON kiln_studio_
 velmora_layer(game_toolkit TARGETS velmora_kiln velmora_kilnstudio velmora_character ON engine_framework game_records)
 velmora_layer(game_bindings TARGETS velmora_text_bindings velmora_balance_context ON game_toolkit)
 
+# The program: the application shell over everything below it.
+velmora_layer(app TARGETS velmora_app ON game_bindings)
+
 # The bundle program reads the content tables; nothing links it.
 velmora_layer(bundle_tools TARGETS velmora_bundle ON game_model)
 

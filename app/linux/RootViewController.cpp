@@ -1,0 +1,24 @@
+#include "app/linux/RootViewController.h"
+
+#include "engine/platform/apple/GLViewImpl.h"
+#include "platform/uikit/EAGLView.h"
+#include "platform/uikit/Keyboard.h"
+
+const std::shared_ptr<platform::uikit::KLEAGLView>& RootViewController::view()
+{
+    if (!_loaded)
+        loadView();
+    return _view;
+}
+
+void RootViewController::loadView()
+{
+    _loaded = true;
+    const int samples = kiln::GLViewImpl::getMultisamplingCount();
+    _view = platform::uikit::KLEAGLView::viewWithFrame(platform::uikit::mainScreenBounds(),
+                                                       kiln::GLViewImpl::getPixelFormat(),
+                                                       kiln::GLViewImpl::getDepthFormat(), false, samples > 0,
+                                                       samples > 0 ? static_cast<unsigned int>(samples) : 0u);
+    if (_view != nullptr)
+        _view->setMultipleTouchEnabled(false);
+}
