@@ -41,6 +41,7 @@ void FrameCapture::Arm()
     // The drawable the frame takes must be readable.
     if (kiln::backend::Device* device = kiln::backend::Device::getInstance())
         device->setFrameBufferOnly(false);
+    pixels_ = {};
     armed_ = true;
 }
 

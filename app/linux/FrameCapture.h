@@ -20,6 +20,7 @@ public:
     FrameCapture(const FrameCapture&) = delete;
     FrameCapture& operator=(const FrameCapture&) = delete;
 
+    // Forgets the frame read before.
     void Arm();
     bool IsArmed() const { return armed_; }
     // The frame read last; empty before.
