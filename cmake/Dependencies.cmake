@@ -21,8 +21,8 @@ pkg_check_modules(OPENAL REQUIRED IMPORTED_TARGET openal)
 pkg_check_modules(VORBISFILE REQUIRED IMPORTED_TARGET vorbisfile)
 pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
 pkg_check_modules(MPG123 REQUIRED IMPORTED_TARGET libmpg123)
-# LAME writes the bundle's MP3 music (the bundle program only); it has no pkg-config file.
-find_library(VELMORA_MP3LAME_LIB mp3lame REQUIRED)
+# LAME writes MP3 files (the bundle's music; tests write some without a gapless header); no pkg-config file.
+find_library(VELMORA_MP3LAME_LIB NAMES mp3lame REQUIRED)
 find_path(VELMORA_MP3LAME_INCLUDE lame/lame.h REQUIRED)
 add_library(velmora_mp3lame INTERFACE)
 target_link_libraries(velmora_mp3lame INTERFACE ${VELMORA_MP3LAME_LIB})

@@ -259,7 +259,7 @@ bool Label::setTTFConfigInternal(const TTFConfig& config)
         enableUnderline();
     if (config.strikethrough && !_strikethroughEnabled)
     {
-        _underlineEnabled = true;
+        enableUnderline();
         _strikethroughEnabled = true;
         _contentDirty = true;
     }
@@ -603,9 +603,10 @@ void Label::enableBold()
 
 void Label::enableUnderline()
 {
-    if (_underlineEnabled)
+    if (_underlineEnabled && _underlineNode != nullptr)
         return;
     _underlineEnabled = true;
+    (void)addUnderlineNode(); // without one, the next layout tries again
     _contentDirty = true;
 }
 

@@ -243,6 +243,8 @@ protected:
     void updateLetterSprites();
     void updateLetterSpriteScale(Sprite* sprite) const;
     void updateColor() override;
+    // The underline node, made and added as a child when there is none; false when it cannot be made.
+    bool addUnderlineNode();
     void updateUnderlineNode();
     void clearDrawing();
     void createSpriteForSystemFont(const FontDefinition& definition);

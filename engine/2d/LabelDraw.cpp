@@ -572,6 +572,18 @@ void Label::createShadowSpriteForSystemFont(const FontDefinition& definition)
 
 // ---- Underline ---------------------------------------------------------------------------------------
 
+bool Label::addUnderlineNode()
+{
+    if (_underlineNode != nullptr)
+        return true;
+    _underlineNode = DrawNode::create(2.f);
+    if (_underlineNode == nullptr)
+        return false;
+    _underlineNode->setGlobalZOrder(_globalZOrder);
+    Node::addChild(_underlineNode, kUnderlineZOrder);
+    return true;
+}
+
 void Label::updateUnderlineNode()
 {
     if (!_underlineEnabled)
@@ -580,14 +592,8 @@ void Label::updateUnderlineNode()
             removeChild(_underlineNode, true);
         return;
     }
-    if (_underlineNode == nullptr)
-    {
-        _underlineNode = DrawNode::create(2.f);
-        if (_underlineNode == nullptr)
-            return;
-        _underlineNode->setGlobalZOrder(_globalZOrder);
-        Node::addChild(_underlineNode, kUnderlineZOrder);
-    }
+    if (!addUnderlineNode())
+        return;
     _underlineNode->clear();
     const Color3B& rgb = _textSprite ? _textSprite->getDisplayedColor() : _displayedColor;
     const Color4B color(rgb.r, rgb.g, rgb.b, 255);

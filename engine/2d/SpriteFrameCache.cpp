@@ -176,6 +176,8 @@ void SpriteFrameCache::removeUnusedSpriteFrames()
         if (frame->getReferenceCount() == 1)
         {
             unused.push_back(entry.first);
+            if (Texture2D* texture = frame->getTexture())
+                texture->removeCapInsets(frame);
         }
     }
     for (const std::string& name : unused)
@@ -184,6 +186,10 @@ void SpriteFrameCache::removeUnusedSpriteFrames()
     }
 }
 
-void SpriteFrameCache::addSpriteFrameCapInset(SpriteFrame*, const Rect&, Texture2D*) {}
+void SpriteFrameCache::addSpriteFrameCapInset(SpriteFrame* frame, const Rect& capInsets, Texture2D* texture)
+{
+    if (texture != nullptr)
+        texture->setCapInsets(frame, capInsets);
+}
 
 } // namespace kiln

@@ -1,7 +1,8 @@
 // The property-list sprite-sheet loader: reads a sheet's dictionary, loads its texture, builds one frame
-// per entry in formats 0 to 3 (with aliases, rotation, polygon meshes and anchors) and registers each
-// name in the frame cache. Input is untrusted: types are tested before use, integer lists are bounded
-// by the mesh they describe, and nothing is read past a parsed list. Failures add nothing and are silent.
+// per entry in formats 0 to 3 (with aliases, rotation, polygon meshes, anchors and the cap insets of
+// nine-patch frames) and registers each name in the frame cache. Input is untrusted: types are tested
+// before use, integer lists are bounded by the mesh they describe, and nothing is read past a parsed
+// list. Failures add nothing and are silent.
 
 #include "engine/2d/SpriteSheetLoader.h"
 
@@ -17,7 +18,10 @@
 #include "engine/base/Data.h"
 #include "engine/base/Director.h"
 #include "engine/base/GeometryStrings.h"
+#include "engine/base/NinePatchImageParser.h"
+#include "engine/base/RefPtr.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/Image.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/renderer/TextureCache.h"
 
@@ -134,10 +138,10 @@ void addPolygonAndAnchor(SpriteFrame* frame, const ValueMap& frameDict, const Si
 }
 
 // Builds the frame of an entry and registers it under its name and (format 3) its aliases; with a
-// texture size, format 3 also reads the polygon mesh and the anchor.
-void registerFrame(SpriteFrameCache& cache, const std::shared_ptr<SpriteSheet>& sheet,
-                   const std::string& name, const ValueMap& frameDict, int format, Texture2D* texture,
-                   const Size* textureSize)
+// texture size, format 3 also reads the polygon mesh and the anchor. The frame is the cache's.
+SpriteFrame* registerFrame(SpriteFrameCache& cache, const std::shared_ptr<SpriteSheet>& sheet,
+                           const std::string& name, const ValueMap& frameDict, int format, Texture2D* texture,
+                           const Size* textureSize)
 {
     const FrameGeometry geometry = geometryOf(frameDict, format);
     SpriteFrame* frame = SpriteFrame::createWithTexture(texture, geometry.rect, geometry.rotated,
@@ -156,6 +160,20 @@ void registerFrame(SpriteFrameCache& cache, const std::shared_ptr<SpriteSheet>& 
     {
         cache.insertFrame(sheet, alias, frame);
     }
+    return frame;
+}
+
+// The image a texture was made from, decoded again for the marks of its nine-patch frames; null when it
+// has no file or the file does not decode.
+RefPtr<Image> imageOf(Texture2D* texture)
+{
+    std::string path = texture->getPath();
+    if (path.empty())
+        path = Director::getInstance()->getTextureCache()->getTextureKey(texture);
+    auto image = RefPtr<Image>::adopt(new Image());
+    if (path.empty() || !image->initWithImageFile(path))
+        return nullptr;
+    return image;
 }
 
 // The texture of a sheet by file name, loaded through the cache when it is not cached yet, in the given
@@ -387,6 +405,9 @@ void PlistSpriteSheetLoader::registerFrames(const ValueMap& dictionary, Texture2
     auto sheet = std::make_shared<SpriteSheet>();
     sheet->format = getFormat();
     sheet->path = sheetPath;
+    // Decoded at the first nine-patch frame, at most once per sheet.
+    RefPtr<Image> ninePatchImage;
+    bool imageRead = false;
 
     for (const auto& [name, entry] : frames.asValueMap())
     {
@@ -399,10 +420,26 @@ void PlistSpriteSheetLoader::registerFrames(const ValueMap& dictionary, Texture2
         {
             continue;
         }
-        if (isMap(entry))
+        if (!isMap(entry))
         {
-            registerFrame(cache, sheet, name, entry.asValueMap(), format, texture,
-                          reloading ? nullptr : &textureSize);
+            continue;
+        }
+        SpriteFrame* frame = registerFrame(cache, sheet, name, entry.asValueMap(), format, texture,
+                                           reloading ? nullptr : &textureSize);
+        // A frame named "*.9.png" carries its stretchable area as marks on its one-pixel border.
+        if (!reloading && texture != nullptr && NinePatchImageParser::isNinePatchImage(name))
+        {
+            if (!imageRead)
+            {
+                ninePatchImage = imageOf(texture);
+                imageRead = true;
+            }
+            if (ninePatchImage != nullptr)
+            {
+                const NinePatchImageParser parser(ninePatchImage.get(), frame->getRectInPixels(),
+                                                  frame->isRotated());
+                cache.addSpriteFrameCapInset(frame, parser.parseCapInset(), texture);
+            }
         }
     }
     sheet->full = !reloading;

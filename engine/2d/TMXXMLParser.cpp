@@ -1,21 +1,27 @@
 // The TMX map reader: one SAX pass fills the map record, its tilesets (inline or from external files read
 // by a nested parse), its layers with their decoded gid arrays (tile elements, CSV, base64 with optional
 // zlib or gzip) and its object groups. Every layer array holds exactly width × height gids: shorter data
-// is padded with empty cells and longer data cut, with one log line. External tileset files must lie in
-// the map's folder or below it; a tileset that refers back to a file being read is refused.
+// is padded with empty cells and longer data cut, with one log line. External tileset files are read from
+// the map's folder plus their source as written, and must lie in the resources, the writable folder or
+// the map's own folder; a tileset that refers back to a file being read is refused.
 #include "engine/2d/TMXXMLParser.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <initializer_list>
 
 #include "engine/base/Base64.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
+#include "engine/base/SaturatingCast.h"
 #include "engine/base/StringUtils.h"
 #include "engine/base/ZipUtils.h"
 #include "engine/platform/FileUtils.h"
+#include "platform/filesystem/Bundle.h"
 
 namespace kiln
 {
@@ -47,10 +53,18 @@ std::string_view text(const char** attributes, const char* name)
     return value == nullptr ? std::string_view() : std::string_view(value);
 }
 
+// Decimal text to an int as the C library reads it (leading blanks, a sign, digits), held within the
+// int range; no digits give 0.
+int checkedInt(const char* text)
+{
+    const long long value = std::strtoll(text, nullptr, 10); // saturates at the long long bounds
+    return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
+}
+
 int asInt(const char** attributes, const char* name)
 {
     const char* value = attribute(attributes, name);
-    return value == nullptr ? 0 : std::atoi(value);
+    return value == nullptr ? 0 : checkedInt(value);
 }
 
 float asFloat(const char** attributes, const char* name, float fallback = 0.0f)
@@ -73,22 +87,30 @@ float contentScale()
     return csf > 0.0f ? csf : 1.0f;
 }
 
-// A relative path whose components never climb out of the folder it is resolved against.
-bool staysInFolder(std::string_view path)
+// The file's path with links, "." and ".." resolved; empty when it cannot be resolved.
+std::string resolvedPath(const std::string& file)
 {
-    if (path.empty() || path.front() == '/' || path.find('\\') != std::string_view::npos)
-        return false;
-    std::size_t start = 0;
-    while (start <= path.size())
+    std::error_code error;
+    std::filesystem::path resolved = std::filesystem::canonical(file, error);
+    return error ? std::string() : resolved.string();
+}
+
+// Whether the resolved file lies inside one of the folders, resolved the same way.
+bool insideAny(const std::string& resolved, std::initializer_list<std::string> folders)
+{
+    for (std::string_view folder : folders)
     {
-        std::size_t end = path.find('/', start);
-        if (end == std::string_view::npos)
-            end = path.size();
-        if (path.substr(start, end - start) == "..")
-            return false;
-        start = end + 1;
+        while (folder.size() > 1 && folder.back() == '/')
+            folder.remove_suffix(1); // a trailing separator would count as one more component
+        std::error_code error;
+        const std::filesystem::path root = std::filesystem::weakly_canonical(folder, error);
+        if (folder.empty() || error)
+            continue;
+        const std::filesystem::path relative = std::filesystem::path(resolved).lexically_relative(root);
+        if (!relative.empty() && *relative.begin() != "..")
+            return true;
     }
-    return true;
+    return false;
 }
 
 } // namespace
@@ -190,7 +212,7 @@ bool TMXMapInfo::initWithTMXFile(std::string_view tmxFile)
         log("TMX: map file \"{}\" not found", tmxFile);
         return false;
     }
-    _tilesetFiles.push_back(_tmxFileName);
+    _tilesetFiles.push_back(resolvedPath(_tmxFileName));
     SAXParser parser;
     (void)parser.init("UTF-8"); // accepts every encoding
     parser.setDelegator(this);
@@ -455,27 +477,34 @@ void TMXMapInfo::startTileset(const char** attributes)
 
 void TMXMapInfo::parseExternalTileset(std::string_view source)
 {
-    if (!staysInFolder(source))
-    {
-        log("TMX: external tileset \"{}\" refused: it must lie in the map's folder", source);
-        return;
-    }
-    // A map read from text without a resource folder finds its tilesets through the search paths.
+    // The map's folder followed by the source as written; a map read from text without a resource folder
+    // finds its tilesets through the search paths.
+    FileUtils* files = FileUtils::getInstance();
     const bool inFolder = _tmxFileName.find('/') != std::string::npos || !_resources.empty();
-    const std::string path = FileUtils::getInstance()->fullPathForFilename(
-        inFolder ? mapFolder() + std::string(source) : std::string(source));
-    if (path.empty() || !FileUtils::getInstance()->isFileExist(path))
+    const std::string path =
+        files->fullPathForFilename(inFolder ? mapFolder() + std::string(source) : std::string(source));
+    if (path.empty() || !files->isFileExist(path))
     {
         log("TMX: external tileset \"{}\" not found", source);
         return;
     }
-    if (std::find(_tilesetFiles.begin(), _tilesetFiles.end(), path) != _tilesetFiles.end() ||
+    // Maps are bundle resources, so their tilesets may be shared from a sibling folder ("../tilesets/"),
+    // but never read from outside the game's own folders.
+    const std::string mapDirectory = inFolder ? files->fullPathForDirectory(mapFolder()) : std::string();
+    const std::string resolved = resolvedPath(path);
+    if (!insideAny(resolved, {platform::filesystem::resourceRoot(), files->getWritablePath(), mapDirectory}))
+    {
+        log("TMX: external tileset \"{}\" refused: it lies outside the resources and the writable folder",
+            source);
+        return;
+    }
+    if (std::find(_tilesetFiles.begin(), _tilesetFiles.end(), resolved) != _tilesetFiles.end() ||
         _tilesetFiles.size() >= kMaxTilesetNesting)
     {
         log("TMX: external tileset \"{}\" refused: it refers back to a file being read", source);
         return;
     }
-    _tilesetFiles.push_back(path);
+    _tilesetFiles.push_back(resolved);
     const int tilesetDepth = _tilesetDepth;
     SAXParser parser;
     (void)parser.init("UTF-8"); // accepts every encoding
@@ -522,8 +551,10 @@ void TMXMapInfo::readPoints(const char* points, const char* key)
     TMXObjectGroup* group = _objectGroups.back();
     if (group->_objects.empty() || group->_objects.back().getType() != Value::Map)
         return;
-    const int offsetX = static_cast<int>(group->_positionOffset.x);
-    const int offsetY = static_cast<int>(group->_positionOffset.y);
+    const long long offsetX = saturatingCast<int>(group->_positionOffset.x);
+    const long long offsetY = saturatingCast<int>(group->_positionOffset.y);
+    const auto shifted = [](const std::string& text, long long offset)
+    { return static_cast<int>(std::clamp<long long>(checkedInt(text.c_str()) + offset, INT_MIN, INT_MAX)); };
     ValueVector list;
     list.reserve(10);
     const std::string_view all(points);
@@ -538,11 +569,11 @@ void TMXMapInfo::readPoints(const char* points, const char* key)
         if (!piece.empty())
         {
             const auto comma = piece.find(',');
-            point["x"] = Value(std::atoi(piece.substr(0, comma).c_str()) + offsetX);
+            point["x"] = Value(shifted(piece.substr(0, comma), offsetX));
             if (comma != std::string::npos)
             {
                 const auto next = piece.find(',', comma + 1);
-                point["y"] = Value(std::atoi(piece.substr(comma + 1, next - comma - 1).c_str()) + offsetY);
+                point["y"] = Value(shifted(piece.substr(comma + 1, next - comma - 1), offsetY));
             }
         }
         list.emplace_back(std::move(point));

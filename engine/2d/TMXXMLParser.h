@@ -196,7 +196,8 @@ private:
     int _tilesetDepth = 0;
     // Inside an infinite map's chunk, whose tiles are not read.
     int _chunkDepth = 0;
-    // Full paths of the tileset files being read, innermost last.
+    // The map file and the tileset files being read, innermost last, as resolved paths (links, "." and
+    // ".." resolved).
     std::vector<std::string> _tilesetFiles;
 };
 

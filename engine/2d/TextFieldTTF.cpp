@@ -1,7 +1,10 @@
 #include "engine/2d/TextFieldTTF.h"
 
+#include "engine/2d/Sprite.h"
 #include "engine/base/Director.h"
 #include "engine/platform/FileUtils.h"
+
+#include <limits>
 
 namespace kiln
 {
@@ -204,8 +207,20 @@ void TextFieldTTF::enableCursor(bool enabled)
 
 void TextFieldTTF::update(float delta)
 {
-    // The cursor's letter sprite takes the blink state once letters are drawn as sprites.
-    _input.blink(delta);
+    if (!_input.isCursorEnabled() || !_input.isAttached())
+        return;
+    const bool shown = _input.blink(delta);
+    // The cursor mark's byte 8 sits at the cursor position, its letter right after it.
+    const std::size_t index = _input.getCursorPosition() + 1;
+    if (index > static_cast<std::size_t>(std::numeric_limits<int>::max()))
+        return;
+    Sprite* cursor = getLetter(static_cast<int>(index));
+    if (cursor == nullptr)
+        return;
+    if (getLabelType() == LabelType::BMFONT)
+        cursor->setColor(getColor());
+    cursor->setOpacity(shown ? 255 : 0);
+    cursor->setDirty(true);
 }
 
 void TextFieldTTF::visit(Renderer* renderer, const Mat4& parentTransform, std::uint32_t parentFlags)

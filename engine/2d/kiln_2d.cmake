@@ -50,6 +50,7 @@ velmora_library(kiln_2d
     ParticleBatchNode.cpp
     FastTMXLayer.cpp
     FastTMXTiledMap.cpp
-  DEPS kiln_renderer kiln_platform kiln_events kiln_runtime kiln_math kiln_core tsl::robin_map
+  DEPS kiln_renderer kiln_platform kiln_events kiln_runtime kiln_math kiln_core platform_filesystem
+    tsl::robin_map
     PkgConfig::XXHASH velmora_uthash
   UPWARD_DEPS kiln_director)

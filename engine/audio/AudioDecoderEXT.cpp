@@ -186,10 +186,14 @@ bool AudioDecoderEXT::openMpeg(std::string_view fullPath)
             fullPath, static_cast<std::uint32_t>(std::max(channels, 0)),
             static_cast<std::uint32_t>(std::clamp<long>(rate, 0, std::numeric_limits<std::uint32_t>::max()))))
         return false;
-    // A gapless header gives the exact length; without one the whole file is scanned for it.
-    long accurate = 0;
-    if (mpg123_getstate(handle, MPG123_ACCURATE, &accurate, nullptr) != MPG123_OK || accurate == 0)
-        mpg123_scan(handle);
+    // Only a gapless (Xing/LAME) header, which also gives the encoder's delay, makes the library's length
+    // exact; without one it is guessed from the file size and the first frame's bit rate, so the frames
+    // are counted instead (their headers only, nothing is decoded).
+    long encoderDelay = -1;
+    if ((mpg123_getstate(handle, MPG123_ENC_DELAY, &encoderDelay, nullptr) != MPG123_OK ||
+         encoderDelay < 0) &&
+        mpg123_scan(handle) != MPG123_OK)
+        log("AUDIO: the frames of {} could not be counted; its length is estimated", fullPath);
     const off_t length = mpg123_length(handle);
     if (length <= 0)
     {

@@ -12,6 +12,7 @@
 #include <limits>
 #include <utility>
 
+#include "engine/base/SaturatingCast.h"
 #include "engine/base/StringUtils.h"
 
 namespace kiln
@@ -24,21 +25,6 @@ namespace
 const ValueVector kEmptyVector;
 const ValueMap kEmptyMap;
 const ValueMapIntKey kEmptyIntKeyMap;
-
-// Floating point to an integer type: truncation toward zero, saturating at the type's bounds, NaN gives 0.
-template <typename T> T saturatingCast(double v)
-{
-    if (std::isnan(v))
-        return 0;
-    constexpr double lo = static_cast<double>(std::numeric_limits<T>::min());
-    // 2^N exactly: the first value above the type's maximum.
-    constexpr double hiExclusive = static_cast<double>(std::numeric_limits<T>::max() / 2 + 1) * 2.0;
-    if (v <= lo)
-        return std::numeric_limits<T>::min();
-    if (v >= hiExclusive)
-        return std::numeric_limits<T>::max();
-    return static_cast<T>(v);
-}
 
 // Checked decimal parsing: leading blanks, an optional sign, digits; stops at the first other character.
 long long parseSigned(const char* text)

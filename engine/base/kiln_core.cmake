@@ -4,5 +4,6 @@ velmora_library(kiln_core
     StringUtils.cpp
     Value.cpp
     Log.cpp
+    SaturatingCast.h
     ../platform/ConvertUTF.cpp
   DEPS tsl::robin_map fmt::fmt)

@@ -232,7 +232,9 @@ bool DictMaker::parse(char* bytes, std::size_t size, xsxml::parse_error* error)
 {
     // Spaces kept; a string of blanks is a value, white space between elements reaches no value.
     Scan scan{*this};
+    _buffer = bytes;
     const bool ok = xsxml::scan(bytes, size, SAXParser::KeepSpaces, scan, error, true);
+    _buffer = nullptr;
     _curKey = {}; // the texts viewed the buffer
     _curValue = {};
     return ok;
@@ -240,6 +242,15 @@ bool DictMaker::parse(char* bytes, std::size_t size, xsxml::parse_error* error)
 
 void DictMaker::start(const char* name, std::size_t length)
 {
+    if (_elementDepth++ == 0 && _rootEnded && !_contentAfterRoot)
+    {
+        _contentAfterRoot = true;
+        // The name follows its '<'.
+        if (_buffer != nullptr && name > _buffer)
+            _contentAfterRootOffset = name - 1 - _buffer;
+    }
+    if (_contentAfterRoot)
+        return;
     const Tag tag = tagOf(name, length);
     _openTag = static_cast<int>(tag);
     const State state = stateOf(tag);
@@ -283,6 +294,10 @@ void DictMaker::store(Value value)
 
 void DictMaker::end(const char* name, std::size_t length)
 {
+    if (_elementDepth > 0 && --_elementDepth == 0)
+        _rootEnded = true;
+    if (_contentAfterRoot)
+        return;
     // An element without children ends right after it started: its tag is known.
     const Tag tag = _openTag >= 0 ? static_cast<Tag>(_openTag) : tagOf(name, length);
     _openTag = -1;
@@ -325,7 +340,7 @@ void DictMaker::characters(void*, const char* text, std::size_t length)
 // A text in several pieces (around a comment, say) is joined.
 void DictMaker::text(const char* text, std::size_t length)
 {
-    if (_skippedDepth > 0)
+    if (_skippedDepth > 0 || _contentAfterRoot)
         return;
     switch (_state)
     {

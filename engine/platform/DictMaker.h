@@ -61,6 +61,11 @@ public:
     // Whether a value or container had nowhere to go: outside any container, or in an outermost
     // container of the kind not asked for. Such values are dropped.
     bool valuesMisplaced() const { return _valuesMisplaced; }
+    // Whether an element followed the end of the document's root element (a second document written
+    // after the first, say). Everything from there on is dropped.
+    bool contentAfterRoot() const { return _contentAfterRoot; }
+    // The byte where that element starts in the buffer given to parse(); -1 when unknown.
+    long long contentAfterRootOffset() const { return _contentAfterRootOffset; }
 
     // Reads the property list in the `size` bytes at `bytes` in place (the bytes are modified): the same
     // events as through a SAX parser with option 0 and blank text kept, without the delegator's hops.
@@ -114,6 +119,11 @@ private:
 
     int _maxNesting;
     int _skippedDepth = 0;
+    int _elementDepth = 0; // open elements of every kind
+    bool _rootEnded = false;
+    bool _contentAfterRoot = false;
+    long long _contentAfterRootOffset = -1;
+    const char* _buffer = nullptr; // the bytes parse() reads, while it reads them
     bool _nestingExceeded = false;
     State _outermostKind = None;
     bool _valuesMisplaced = false;

@@ -96,10 +96,24 @@ bool PosixFileStream::open(std::string_view path, Mode mode)
     const std::string text(path);
     if (text.find('\0') != std::string::npos)
         return false;
-    _descriptor = mode == Mode::READ ? ::open(text.c_str(), flags | O_CLOEXEC)
-                                     : ::open(text.c_str(), flags | O_CLOEXEC, 0600);
+    // Without blocking, so that a FIFO without a writer (or a reader) cannot hold the open.
+    _descriptor = ::open(text.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0600);
     if (_descriptor == -1)
         return false;
+    // Only regular files: a FIFO, a socket or a device would block or never end, a folder reads nothing.
+    struct stat info
+    {
+    };
+    if (::fstat(_descriptor, &info) != 0 || !S_ISREG(info.st_mode))
+    {
+        const int error = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+        ::close(_descriptor);
+        _descriptor = -1;
+        errno = error;
+        return false;
+    }
+    if (const int status = ::fcntl(_descriptor, F_GETFL); status != -1)
+        (void)::fcntl(_descriptor, F_SETFL, status & ~O_NONBLOCK); // regular files ignore it anyway
     if (_ops == nullptr)
         _ops = &kPosixIoOps;
     return true;

@@ -52,7 +52,8 @@ public:
     PosixFileStream& operator=(const PosixFileStream&) = delete;
     ~PosixFileStream() override;
 
-    // Opening a stream that is already open closes the previous file first.
+    // Opening a stream that is already open closes the previous file first. Only regular files open
+    // (links are followed); the open never waits, so a FIFO or a device is refused at once.
     bool open(std::string_view path, Mode mode) override;
     int close() override;
     int seek(std::int32_t offset, int origin) override;

@@ -361,6 +361,17 @@ bool FileUtils::isFileExist(std::string_view filename) const
     return !fullPathForFilename(filename).empty();
 }
 
+bool FileUtils::isRegularFile(std::string_view filename) const
+{
+    if (filename.empty() || filename.find('\0') != std::string_view::npos)
+        return false;
+    const std::string path = isAbsolutePath(filename) ? std::string(filename) : fullPathForFilename(filename);
+    struct stat info
+    {
+    };
+    return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
 bool FileUtils::isDirectoryExist(std::string_view dirPath) const
 {
     if (dirPath.empty())

@@ -66,7 +66,8 @@ enum class PlistReadStatus
 {
     Ok = 0,         // the whole document parsed, rooted in a container of the kind asked for
     Unreadable = 1, // the name did not resolve, or the file could not be read or was empty
-    Malformed = 2,  // the document is damaged (or nested too deeply); the result holds what came before
+    Malformed = 2,  // the document is damaged (or nested too deeply, or followed by another element
+                    // after its root's end); the result holds what came before
     WrongRoot = 3,  // well-formed, but no outermost container of the kind asked for, or values outside it
                     // (an array read as a map, XML that is no property list); the result holds what fit
 };
@@ -153,6 +154,9 @@ public:
 
     virtual bool isFileExist(std::string_view filename) const;
     virtual void isFileExist(std::string_view filename, std::function<void(bool)> callback) const;
+    // True when the name (a full path, or a name found through the search paths) is a regular file,
+    // following links: not a folder, a FIFO, a socket or a device.
+    virtual bool isRegularFile(std::string_view filename) const;
     virtual std::string getFileExtension(std::string_view filePath) const;
     virtual bool isAbsolutePath(std::string_view path) const;
     virtual bool isDirectoryExist(std::string_view dirPath) const;

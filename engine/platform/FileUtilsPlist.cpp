@@ -48,6 +48,11 @@ PlistReadStatus parseInto(DictMaker& maker, DictMaker::State wanted, char* bytes
         describe(problem, "containers nested deeper than " + std::to_string(FileUtils::kMaxPlistNesting));
         return PlistReadStatus::Malformed;
     }
+    if (maker.contentAfterRoot())
+    {
+        describe(problem, "content after the root element", maker.contentAfterRootOffset());
+        return PlistReadStatus::Malformed;
+    }
     const char* wantedName = wanted == DictMaker::Dict ? "dictionary" : "array";
     if (maker.outermostKind() == DictMaker::None)
     {

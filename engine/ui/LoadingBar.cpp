@@ -232,6 +232,12 @@ void LoadingBar::copySpecialProperties(Widget* widget)
     _prevIgnoreSize = model->_prevIgnoreSize;
     setScale9Enabled(model->_scale9Enabled);
     model->_barRenderer->copyTo(_barRenderer);
+    // The model's sprite shows its percent of the image; the copy starts again from the whole image.
+    if (_scale9Enabled)
+        _barRenderer->setPreferredSize(model->_barRendererTextureSize);
+    else
+        _barRenderer->setTextureRect(model->_originalRect, _barRenderer->isTextureRectRotated(),
+                                     model->_barRendererTextureSize);
     setupTexture();
     setCapInsets(model->_capInsets);
     setPercent(model->_percent);

@@ -9,6 +9,7 @@
 #include "engine/2d/Sprite.h"
 #include "engine/2d/TextScale.h"
 #include "engine/base/Log.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/ui/RichTextLinks.h"
@@ -20,12 +21,6 @@ namespace kiln::ui
 
 namespace
 {
-RichText::SystemOpener& systemOpener()
-{
-    static RichText::SystemOpener opener;
-    return opener;
-}
-
 Color4B opaque(const Color3B& color)
 {
     return Color4B(color.r, color.g, color.b, 255);
@@ -68,11 +63,6 @@ bool RichText::setMarkup(std::string_view markup)
     return true;
 }
 
-void RichText::setSystemOpener(SystemOpener opener)
-{
-    systemOpener() = std::move(opener);
-}
-
 void RichText::openUrl(std::string_view url)
 {
     if (_openUrlHandler)
@@ -83,8 +73,9 @@ void RichText::openUrl(std::string_view url)
     if (url.empty())
         return;
     KILN_CHECK_RETURN(isOpenableLink(url), , "UI: only http and https links are opened, '{}' refused", url);
-    KILN_CHECK_RETURN(systemOpener() != nullptr, , "UI: no system URL opener for '{}'", url);
-    KILN_CHECK_RETURN(systemOpener()(url), , "UI: the system could not open '{}'", url);
+    Application* application = Application::getInstance();
+    KILN_CHECK_RETURN(application != nullptr, , "UI: no application to open '{}'", url);
+    KILN_CHECK_RETURN(application->openURL(std::string(url)), , "UI: the system could not open '{}'", url);
 }
 
 void RichText::ignoreContentAdaptWithSize(bool ignore)

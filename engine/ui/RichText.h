@@ -46,7 +46,7 @@ public:
     const std::vector<RefPtr<RichElement>>& getElements() const { return _elements; }
 
     // The handler, when the widget has one (also for an empty URL); otherwise http and https links go to
-    // the system and others are refused with a log line.
+    // the application's URL opening (Application::openURL) and others are refused with a log line.
     void openUrl(std::string_view url);
 
     // Lays the elements out when the layout is dirty (or `force`).
@@ -55,11 +55,6 @@ public:
 
     void ignoreContentAdaptWithSize(bool ignore) override;
     std::string getDescription() const override { return "RichText"; }
-
-    // Hands a link opened without a handler to the system (the application's URL opening, started
-    // without a shell); null restores the default, which refuses with a log line.
-    using SystemOpener = std::function<bool(std::string_view url)>;
-    static void setSystemOpener(SystemOpener opener);
 
 protected:
     RichText() = default;

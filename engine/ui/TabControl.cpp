@@ -7,6 +7,7 @@
 
 #include "engine/2d/Label.h"
 #include "engine/base/Log.h"
+#include "engine/base/SaturatingCast.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Scale9Sprite.h"
@@ -454,7 +455,7 @@ void TabControl::dispatchSelectedTabChanged(int tabIndex, TabHeader::EventType e
 
 void TabControl::setHeaderWidth(float headerWidth)
 {
-    _headerWidth = static_cast<int>(headerWidth);
+    _headerWidth = saturatingCast<int>(headerWidth);
     if (_headerDockPlace == Dock::TOP || _headerDockPlace == Dock::BOTTOM)
         initTabHeadersPos(0);
     if (_headerDockPlace == Dock::LEFT || _headerDockPlace == Dock::RIGHT)
@@ -463,7 +464,7 @@ void TabControl::setHeaderWidth(float headerWidth)
 
 void TabControl::setHeaderHeight(float headerHeight)
 {
-    _headerHeight = static_cast<int>(headerHeight);
+    _headerHeight = saturatingCast<int>(headerHeight);
     if (_headerDockPlace == Dock::LEFT || _headerDockPlace == Dock::RIGHT)
         initTabHeadersPos(0);
     if (_headerDockPlace == Dock::TOP || _headerDockPlace == Dock::BOTTOM)

@@ -113,6 +113,7 @@ public:
     int getSelectedTabIndex() const;
     int indexOfTabHeader(const TabHeader* header) const;
 
+    // Whole points, truncated and held within the integer range (NaN gives 0).
     void setHeaderWidth(float headerWidth);
     float getHeaderWidth() const { return static_cast<float>(_headerWidth); }
     void setHeaderHeight(float headerHeight);

@@ -4,7 +4,6 @@
 #include <string_view>
 
 #include "engine/2d/Node.h"
-#include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
 #include "extensions/kilnstudio/StudioLoader.h"
@@ -18,8 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     {
         kiln::RefPtr<kiln::Node> root(kiln::StudioLoader::getInstance()->buildFromJsonText(text));
         if (root != nullptr)
-            root->visit();
+            velmora::fuzz::drawFrame(*root);
     }
-    kiln::PoolManager::getInstance()->getCurrentPool()->clear();
+    velmora::fuzz::finishInput();
     return 0;
 }

@@ -1,5 +1,6 @@
 // Reads arbitrary bytes as a save document, builds the application state from what could be read, applies
-// its vibration switch and writes it back into a new document.
+// its vibration switch and writes it back into a new document. A document read as whole is also read twice
+// over, which is damage.
 #include "engine/platform/FileUtils.h"
 #include "framework/System/Calendar.h"
 #include "game/FullVersion/ApplicationState.h"
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -18,10 +20,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // A document holding a NUL byte is never read as whole.
     if (status == kiln::PlistReadStatus::Ok && std::memchr(data, 0, size) != nullptr)
         std::abort();
+    // Nor is a whole document written twice into one file: the second copy follows the root's end.
+    if (status == kiln::PlistReadStatus::Ok)
+    {
+        std::string twice(reinterpret_cast<const char*>(data), size);
+        twice.append(reinterpret_cast<const char*>(data), size);
+        kiln::ValueMap merged;
+        if (kiln::FileUtils::getInstance()->readValueMapFromDataChecked(twice.data(), twice.size(), merged) ==
+            kiln::PlistReadStatus::Ok)
+            std::abort();
+    }
     static const auto calendar = std::make_shared<QethGames::System::DefaultCalendar>();
     const auto state = Velmora::FullVersion::ApplicationState::Load(document, calendar);
     const kiln::Value& switchValue = Velmora::Storage::Get(*state->defaults, "VibroOff");
-    const bool off = Velmora::Storage::ReadBool(switchValue).value_or(false);
+    const bool off = Velmora::Storage::ReadFlag(switchValue).value_or(false);
     auto vibration = std::make_shared<Velmora::Vibration::Vibration>(true);
     Velmora::FullVersion::ApplicationVibrationContext vibrationContext(vibration, state);
     if (vibration->IsEnabled() == off)

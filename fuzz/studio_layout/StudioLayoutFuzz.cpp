@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "engine/2d/Node.h"
-#include "engine/base/AutoreleasePool.h"
 #include "engine/base/Data.h"
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
@@ -24,8 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     {
         kiln::RefPtr<kiln::Node> root(kiln::StudioLoader::createNode(bytes, [](kiln::Ref*) {}));
         if (root != nullptr)
-            root->visit();
+            velmora::fuzz::drawFrame(*root);
     }
-    kiln::PoolManager::getInstance()->getCurrentPool()->clear();
+    velmora::fuzz::finishInput();
     return 0;
 }

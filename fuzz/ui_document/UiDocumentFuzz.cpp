@@ -6,7 +6,6 @@
 
 #include <rapidjson/document.h>
 
-#include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
 #include "engine/ui/Widget.h"
@@ -37,6 +36,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 reader.createWidgetFromBinary(&document, document.getRootNode(), "fuzz.kjb"));
         }
     }
-    kiln::PoolManager::getInstance()->getCurrentPool()->clear();
+    velmora::fuzz::finishInput();
     return 0;
 }

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "engine/2d/Node.h"
-#include "engine/base/AutoreleasePool.h"
 #include "engine/base/Data.h"
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
@@ -22,7 +21,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text(reinterpret_cast<const char*>(data), data != nullptr ? size : 0);
     const std::vector<std::uint8_t> bytes = kilnstudio::XmlLayoutConverter::getInstance()->convertScene(text);
     if (bytes.empty())
+    {
+        velmora::fuzz::finishInput();
         return 0;
+    }
     flatbuffers::Verifier verifier(bytes.data(), bytes.size());
     if (!kilnstudio::schema::VerifyLayoutRootBuffer(verifier))
         std::abort();
@@ -32,8 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     {
         kiln::RefPtr<kiln::Node> root(kiln::StudioLoader::createNode(document, [](kiln::Ref*) {}));
         if (root != nullptr)
-            root->visit();
+            velmora::fuzz::drawFrame(*root);
     }
-    kiln::PoolManager::getInstance()->getCurrentPool()->clear();
+    velmora::fuzz::finishInput();
     return 0;
 }

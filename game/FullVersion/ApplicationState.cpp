@@ -144,7 +144,7 @@ ApplicationVibrationContext::ApplicationVibrationContext(std::shared_ptr<Vibrati
     if (vibration_ == nullptr)
         return;
     const auto found = defaults_->find("VibroOff");
-    const bool off = found != defaults_->end() && Storage::ReadBool(found->second).value_or(false);
+    const bool off = found != defaults_->end() && Storage::ReadFlag(found->second).value_or(false);
     vibration_->SetEnabled(!off);
 }
 

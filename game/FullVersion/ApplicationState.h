@@ -93,7 +93,8 @@ private:
 };
 
 // Keeps the vibration switch in the free settings: applies "VibroOff" when built (vibration stays on
-// unless it reads true) and writes it before every save.
+// unless it reads true as a flag: true, a number not 0 or a text not empty) and writes it before every
+// save.
 class ApplicationVibrationContext : public Storage::IStateHandler
 {
 public:

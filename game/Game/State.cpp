@@ -1,6 +1,7 @@
 // The saved record of one play-through: writing its keys, and loading them from two tables (optional
 // keys keep their defaults, a required key missing or unreadable refuses the record and is logged).
-// Values are read through the storage layer's readers.
+// Values are read through the storage layer's readers, its strict ones for flags and real numbers: the
+// record takes no number from a text.
 
 #include "game/Game/State.h"
 
@@ -265,7 +266,7 @@ const Key kOptionalKeys[] = {
                              character.level = NonNegative(ReadIntOr(map, "GLevel", 0));
                              character.status = NonNegative(ReadIntOr(map, "GStatus", 0));
                              character.selected =
-                                 Storage::ReadBool(Storage::Get(map, "GSelect")).value_or(false);
+                                 Storage::ReadFlag(Storage::Get(map, "GSelect")).value_or(false);
                          }),
                      record.characters);
      }},
@@ -277,7 +278,7 @@ const Key kOptionalKeys[] = {
          return findings.has_value();
      }},
     {"TowerItemsKey", [](const kiln::Value& value, State& record)
-     { return Take(ReadPairs<double>(value, Storage::ReadDouble), record.towerItems); }},
+     { return Take(ReadPairs<double>(value, Storage::ReadNumber), record.towerItems); }},
     {"StorylineCompletedKey", [](const kiln::Value& value, State& record)
      { return Storage::Read<std::string>(value, record.storylineCompleted); }},
     {"TransportItemsKey", [](const kiln::Value& value, State& record)
@@ -301,13 +302,13 @@ const Key kRequiredKeys[] = {
     {"Age", [](const kiln::Value& value, State& record)
      { return Take(Utils::ToOptionalInt(value), record.age, NonNegative); }},
     {"Life", [](const kiln::Value& value, State& record)
-     { return Take(Storage::ReadDouble(value), record.life, SanitizeLife); }},
+     { return Take(Storage::ReadNumber(value), record.life, SanitizeLife); }},
     {"Balance", [](const kiln::Value& value, State& record)
      { return Take(Storage::Read<long long>(value), record.balance, NonNegativeCoins); }},
     {"Health", [](const kiln::Value& value, State& record)
-     { return Take(Storage::ReadDouble(value), record.health, Welfare::Sanitize); }},
+     { return Take(Storage::ReadNumber(value), record.health, Welfare::Sanitize); }},
     {"Happiness", [](const kiln::Value& value, State& record)
-     { return Take(Storage::ReadDouble(value), record.happiness, Welfare::Sanitize); }},
+     { return Take(Storage::ReadNumber(value), record.happiness, Welfare::Sanitize); }},
     {"JobUnfulfilledPeriodsCount", [](const kiln::Value& value, State& record)
      { return Take(Utils::ToOptionalInt(value), record.jobUnfulfilledPeriods, NonNegative); }},
     {"Items", [](const kiln::Value& value, State& record)
@@ -317,7 +318,7 @@ const Key kRequiredKeys[] = {
     {"Experience", [](const kiln::Value& value, State& record)
      { return Take(ReadPairs<int>(value, ReadPoints), record.experience); }},
     {"GameOver",
-     [](const kiln::Value& value, State& record) { return Take(Storage::ReadBool(value), record.gameOver); }},
+     [](const kiln::Value& value, State& record) { return Take(Storage::ReadFlag(value), record.gameOver); }},
 };
 
 } // namespace

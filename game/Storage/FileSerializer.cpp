@@ -26,20 +26,37 @@ std::string Describe(kiln::PlistReadStatus status, const kiln::PlistReadProblem&
     }
 }
 
-// The number n of a name "<file>.damaged.<n>", or 0 when the name is not of that form.
-unsigned CopyNumber(std::string_view name, std::string_view prefix)
+// The number of a name "<file>.damaged.<n>": its decimal digits, without a leading zero; empty when the
+// name is not of that form. Numbers have no ceiling, so they are kept and compared as digits.
+std::string_view CopyNumber(std::string_view name, std::string_view prefix)
 {
-    if (name.size() <= prefix.size() || name.size() > prefix.size() + 9 ||
-        name.substr(0, prefix.size()) != prefix)
-        return 0;
-    unsigned number = 0;
-    for (const char c : name.substr(prefix.size()))
+    if (name.size() <= prefix.size() || name.substr(0, prefix.size()) != prefix)
+        return {};
+    const std::string_view digits = name.substr(prefix.size());
+    if (digits.front() == '0' ||
+        !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return {};
+    return digits;
+}
+
+bool NumberBelow(const std::string& a, const std::string& b)
+{
+    return a.size() != b.size() ? a.size() < b.size() : a < b;
+}
+
+// The decimal number one above.
+std::string NextNumber(std::string number)
+{
+    for (auto digit = number.rbegin(); digit != number.rend(); ++digit)
     {
-        if (c < '0' || c > '9')
-            return 0;
-        number = number * 10 + static_cast<unsigned>(c - '0');
+        if (*digit != '9')
+        {
+            ++*digit;
+            return number;
+        }
+        *digit = '0';
     }
-    return number;
+    return '1' + number;
 }
 
 bool SameBytes(const kiln::Data& a, const kiln::Data& b)
@@ -56,14 +73,18 @@ FileSerializer::FileSerializer(std::string_view name, kiln::FileUtils* files_)
     path = files->isAbsolutePath(name) ? std::string(name) : files->getWritablePath() + std::string(name);
 }
 
-bool FileSerializer::FolderInTheWay() const
+const char* FileSerializer::InTheWay() const
 {
-    return files->isDirectoryExist(path);
+    if (files->isDirectoryExist(path))
+        return "a folder";
+    if (files->isFileExist(path) && !files->isRegularFile(path))
+        return "something that is not a file";
+    return nullptr;
 }
 
 bool FileSerializer::IsEmpty()
 {
-    return !files->isFileExist(path) || FolderInTheWay();
+    return !files->isFileExist(path) || InTheWay() != nullptr;
 }
 
 kiln::ValueMap FileSerializer::Read()
@@ -72,12 +93,11 @@ kiln::ValueMap FileSerializer::Read()
     kiln::ValueMap document;
     if (!files->isFileExist(path))
         return document;
-    if (FolderInTheWay())
+    if (const char* obstacle = InTheWay())
     {
-        kiln::log(
-            "SAVE: a folder is in the way of the save document {}; the game goes on unsaved until it is "
-            "moved away",
-            path);
+        kiln::log("SAVE: {} is in the way of the save document {}; the game goes on unsaved until it is "
+                  "moved away",
+                  obstacle, path);
         return document;
     }
     kiln::PlistReadProblem problem;
@@ -107,22 +127,22 @@ std::string FileSerializer::KeepDamaged()
     const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
     const std::string prefix = path.substr(slash == std::string::npos ? 0 : slash + 1) + ".damaged.";
 
-    std::vector<unsigned> numbers;
+    std::vector<std::string> numbers;
     for (const std::string& entry : files->listFiles(folder.empty() ? "." : folder))
     {
         const std::size_t cut = entry.rfind('/');
-        if (const unsigned number =
-                CopyNumber(std::string_view(entry).substr(cut == std::string::npos ? 0 : cut + 1), prefix);
-            number > 0)
-            numbers.push_back(number);
+        const std::string_view number =
+            CopyNumber(std::string_view(entry).substr(cut == std::string::npos ? 0 : cut + 1), prefix);
+        if (!number.empty())
+            numbers.emplace_back(number);
     }
-    std::sort(numbers.begin(), numbers.end());
+    std::sort(numbers.begin(), numbers.end(), NumberBelow);
     // The same damaged bytes read again (a start that ended before its first save) keep their copy.
-    for (const unsigned number : numbers)
+    for (const std::string& number : numbers)
         if (SameBytes(files->getDataFromFile(GetDamagedPath(number)), bytes))
             return GetDamagedPath(number);
 
-    const unsigned next = numbers.empty() ? 1 : numbers.back() + 1;
+    const std::string next = numbers.empty() ? std::string("1") : NextNumber(numbers.back());
     if (!files->writeDataToFile(bytes, GetDamagedPath(next)))
         return {};
     numbers.push_back(next);
@@ -133,9 +153,9 @@ std::string FileSerializer::KeepDamaged()
 
 bool FileSerializer::Write(const kiln::ValueMap& document)
 {
-    if (FolderInTheWay())
+    if (const char* obstacle = InTheWay())
     {
-        kiln::log("SAVE: not saved: a folder is in the way of the save document {}", path);
+        kiln::log("SAVE: not saved: {} is in the way of the save document {}", obstacle, path);
         return false;
     }
     // A damaged document that could not be copied aside is not overwritten.

@@ -40,12 +40,13 @@ public:
 // inside the writable folder. Writes replace the file atomically.
 //
 // A file that exists but is not a whole dictionary-rooted property list (malformed, cut short, holding
-// a NUL byte, an array or other XML at its root) is damaged: when it is read its bytes are copied to
-// "<name>.damaged.<n>" beside it, n one above the highest number kept, and only the last three copies
-// stay (a copy of the same bytes is not made twice). Until that copy is made the file is not
-// overwritten. Each damaged document is logged with what was found and listed by GetDamagedDocuments.
-// A folder in the file's place is no save: IsEmpty is true, reads give nothing, and writes fail saying
-// so, while the game goes on.
+// a NUL byte, an array or other XML at its root, or anything after the root element, such as a second
+// document) is damaged: when it is read its bytes are copied to "<name>.damaged.<n>" beside it, n one
+// above the highest number kept (without a ceiling), and only the last three copies stay (a copy of the
+// same bytes is not made twice). Until that copy is made the file is not overwritten. Each damaged
+// document is logged with what was found and listed by GetDamagedDocuments.
+// A folder, a FIFO, a socket or a device in the file's place is no save: IsEmpty is true, reads give
+// nothing (and never wait on it), and writes fail saying so, while the game goes on.
 class FileSerializer : public ISerializer
 {
 public:
@@ -59,8 +60,15 @@ public:
     std::vector<DamagedDocument> GetDamagedDocuments() const override { return damagedDocuments; }
 
     const std::string& GetPath() const { return path; }
-    // The full path of the n-th damaged copy.
-    std::string GetDamagedPath(unsigned number) const { return path + ".damaged." + std::to_string(number); }
+    // The full path of the damaged copy with the number (decimal digits).
+    std::string GetDamagedPath(std::string_view number) const
+    {
+        return path + ".damaged." + std::string(number);
+    }
+    std::string GetDamagedPath(unsigned long long number) const
+    {
+        return GetDamagedPath(std::to_string(number));
+    }
     // Whether the last Read found a file it could not fully parse.
     bool WasDamaged() const { return damaged; }
 
@@ -68,7 +76,8 @@ private:
     // The path of a copy holding the file's current bytes (an existing one or a new one); empty when
     // none could be made.
     std::string KeepDamaged();
-    bool FolderInTheWay() const;
+    // What stands where the file should be ("a folder", ...), or null when nothing does.
+    const char* InTheWay() const;
 
     kiln::FileUtils* files;
     std::string path;

@@ -108,7 +108,7 @@ template <> kiln::Value Write<long long>(const long long& amount)
     return kiln::Value(static_cast<double>(amount));
 }
 
-std::optional<bool> ReadBool(const kiln::Value& value)
+std::optional<bool> ReadFlag(const kiln::Value& value)
 {
     switch (value.getType() & kiln::Value::KindMask)
     {
@@ -118,13 +118,13 @@ std::optional<bool> ReadBool(const kiln::Value& value)
     case kiln::Value::Bool:
         return value.asBool();
     case kiln::Value::String:
-        return !value.asString().empty();
+        return !value.asStringView().empty();
     default:
         return std::nullopt;
     }
 }
 
-std::optional<double> ReadDouble(const kiln::Value& value)
+std::optional<double> ReadNumber(const kiln::Value& value)
 {
     switch (value.getType() & kiln::Value::KindMask)
     {
@@ -132,11 +132,24 @@ std::optional<double> ReadDouble(const kiln::Value& value)
     case kiln::Value::Float:
     case kiln::Value::Double:
     case kiln::Value::Bool:
-    case kiln::Value::String:
         return value.asDouble();
     default:
         return std::nullopt;
     }
+}
+
+std::optional<bool> ReadBool(const kiln::Value& value)
+{
+    if ((value.getType() & kiln::Value::KindMask) == kiln::Value::String)
+        return true;
+    return ReadFlag(value);
+}
+
+std::optional<double> ReadDouble(const kiln::Value& value)
+{
+    if ((value.getType() & kiln::Value::KindMask) == kiln::Value::String)
+        return value.asDouble();
+    return ReadNumber(value);
 }
 
 } // namespace Velmora::Storage

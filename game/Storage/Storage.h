@@ -57,6 +57,12 @@ template <> [[nodiscard]] kiln::Value Write<Date>(const Date& date);
 // The amount as the nearest double.
 template <> [[nodiscard]] kiln::Value Write<long long>(const long long& amount);
 
+// Strict readers, for records whose loads take no number from a text. A flag: numbers true when not
+// zero, texts true when not empty, booleans as stored; nothing for other kinds.
+[[nodiscard]] std::optional<bool> ReadFlag(const kiln::Value& value);
+// Numbers and booleans as doubles; nothing for texts and other kinds.
+[[nodiscard]] std::optional<double> ReadNumber(const kiln::Value& value);
+
 // Tolerant readers of flags and times written with another kind by an older version.
 // Numbers are true when not zero, booleans as stored, texts when not empty; nothing for other kinds.
 [[nodiscard]] std::optional<bool> ReadBool(const kiln::Value& value);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/2d/DrawNode.h"
 #include "engine/2d/FontAtlas.h"
 #include "engine/2d/FontAtlasCache.h"
 #include "engine/2d/Label.h"
@@ -157,7 +158,16 @@ TEST_F(LabelTest, BoldAddsOneKerningOnceAndTakesItBack)
 TEST_F(LabelTest, UnderlinesRunUnderEveryLine)
 {
     RefPtr<Label> label = ttf("ab\nabc\na");
+    label->setGlobalZOrder(7.f);
     label->enableUnderline();
+    // The node is there at once, before any layout, above every letter and in the label's global order.
+    DrawNode* underline = label->getUnderlineNode();
+    ASSERT_NE(underline, nullptr);
+    EXPECT_EQ(underline->getParent(), label.get());
+    EXPECT_EQ(underline->getLocalZOrder(), 100000);
+    EXPECT_FLOAT_EQ(underline->getGlobalZOrder(), 7.f);
+    label->enableUnderline();
+    EXPECT_EQ(label->getUnderlineNode(), underline) << "enabling twice keeps the one node";
     label->getContentSize();
     const float height = label->getContentSize().height;
     ASSERT_EQ(label->getUnderlines().size(), 3u);

@@ -4,13 +4,17 @@
 
 #include "engine/2d/TMXXMLParser.h"
 #include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+#include "platform/filesystem/Bundle.h"
 #include "tests/engine/2d/SceneGraphTestSupport.h"
+#include "tests/engine/platform/TempFolder.h"
 
 namespace kiln::testing
 {
 namespace
 {
 
+using kiln::testing::TempFolder;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 
@@ -19,6 +23,20 @@ const std::string kFixtures = std::string(VELMORA_FIXTURES_DIR) + "/tmx/";
 class TMXMapInfoTest : public SceneGraphTest
 {
 protected:
+    // The maps' folder is the resource root; the writable folder is elsewhere.
+    void SetUp() override
+    {
+        SceneGraphTest::SetUp();
+        platform::filesystem::setResourceRoot(kFixtures);
+        FileUtils::getInstance()->setWritablePath(writable.path() + "/");
+    }
+    void TearDown() override
+    {
+        FileUtils::getInstance()->setWritablePath("");
+        platform::filesystem::setResourceRoot("");
+        SceneGraphTest::TearDown();
+    }
+
     RefPtr<TMXMapInfo> parse(const std::string& xml)
     {
         return RefPtr<TMXMapInfo>(TMXMapInfo::createWithXML(xml, ""));
@@ -42,6 +60,7 @@ protected:
         return std::vector<std::uint32_t>(layer->_tiles.get(), layer->_tiles.get() + layer->_tileCount);
     }
 
+    TempFolder writable;
     ScopedLogCapture capture;
 };
 
@@ -304,9 +323,33 @@ TEST_F(TMXMapInfoTest, ReadsExternalTilesetsOnlyFromTheMapsFolder)
     EXPECT_EQ(water->_frames[1].tileId, 36u);
     EXPECT_FLOAT_EQ(water->_frames[1].duration, 250.0f) << "durations keep their written unit";
 
-    EXPECT_TRUE(capture.contains("TMX: external tileset \"../outside.tsx\" refused"));
-    EXPECT_TRUE(capture.contains("TMX: external tileset \"/etc/passwd\" refused"));
+    EXPECT_TRUE(capture.contains("TMX: external tileset \"../outside.tsx\" refused: it lies outside the "
+                                 "resources and the writable folder"));
+    EXPECT_TRUE(capture.contains("TMX: external tileset \"/etc/passwd\" not found"))
+        << "read as the map's folder followed by the source";
     EXPECT_TRUE(capture.contains("TMX: external tileset \"missing.tsx\" not found"));
+}
+
+TEST_F(TMXMapInfoTest, MapsShareTilesetsFromASiblingFolder)
+{
+    for (const bool fromText : {false, true})
+    {
+        SCOPED_TRACE(fromText ? "map text with a resource folder" : "map file");
+        capture.clear();
+        auto info = fromText ? RefPtr<TMXMapInfo>(TMXMapInfo::createWithXML(
+                                   TempFolder::read(kFixtures + "maps/town.tmx"), "maps"))
+                             : RefPtr<TMXMapInfo>(TMXMapInfo::create(kFixtures + "maps/town.tmx"));
+        ASSERT_NE(info, nullptr);
+        ASSERT_EQ(info->_tilesets.size(), 2u) << "the tileset outside the resources is left out";
+        EXPECT_EQ(info->_tilesets.at(0)->_name, "ground");
+        EXPECT_EQ(info->_tilesets.at(0)->_firstGid, 1);
+        EXPECT_EQ(info->_tilesets.at(1)->_firstGid, 50) << "the same file spelt another way";
+        EXPECT_EQ(info->_tilesets.at(0)->_rawSourceImage, "ground.png");
+        EXPECT_EQ(info->_tileProperties.at(3).asValueMap().at("kind").asString(), "water");
+        EXPECT_EQ(capture.lines(), std::vector<std::string>{
+                                       "TMX: external tileset \"../../outside.tsx\" refused: it lies outside "
+                                       "the resources and the writable folder"});
+    }
 }
 
 TEST_F(TMXMapInfoTest, RefusesTilesetsThatReferToThemselves)

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/2d/Sprite.h"
 #include "engine/2d/TextFieldTTF.h"
 #include "engine/base/IMEDispatcher.h"
 #include "engine/base/RefPtr.h"
@@ -127,6 +128,35 @@ TEST_F(TextFieldTTFTest, TheCursorMarkShowsWhileAttached)
     IMEDispatcher::sharedDispatcher()->dispatchControlKey(EventKeyboard::KeyCode::KEY_BACK);
     EXPECT_FALSE(field->isAttached());
     EXPECT_EQ(field->getShownText(), "hllo");
+}
+
+TEST_F(TextFieldTTFTest, TheCursorBlinksAfterOneSecondEveryHalfSecond)
+{
+    field->enableCursor(true);
+    ASSERT_TRUE(field->attachWithIME());
+    type("ab");
+    ASSERT_EQ(field->getShownText(), "ab\b|");
+    Sprite* cursor = field->getLetter(3);
+    ASSERT_NE(cursor, nullptr);
+    const struct
+    {
+        float dt;
+        int opacity; // the cursor letter's after the step
+    } steps[] = {{0.5f, 255}, {0.6f, 0}, {0.3f, 0}, {0.2f, 255}, {0.4f, 255}, {0.2f, 0}};
+    for (const auto& step : steps)
+    {
+        field->update(step.dt);
+        EXPECT_EQ(cursor->getOpacity(), step.opacity) << "after " << step.dt;
+    }
+    EXPECT_EQ(field->getLetter(0)->getOpacity(), 255) << "the text itself never blinks";
+
+    // An edit shows the cursor again for a whole second.
+    type("c");
+    field->update(0.9f);
+    ASSERT_NE(field->getLetter(4), nullptr);
+    EXPECT_EQ(field->getLetter(4)->getOpacity(), 255);
+    field->update(0.2f);
+    EXPECT_EQ(field->getLetter(4)->getOpacity(), 0);
 }
 
 TEST_F(TextFieldTTFTest, ARefusedAttachChangesNothing)

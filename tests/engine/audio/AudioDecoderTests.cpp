@@ -190,6 +190,40 @@ TEST(AudioDecoder, Mp3DecodesToTheDeclaredLengthAndTheLibrarysSamples)
     EXPECT_LT(rmsFromTone(samples, 2, tone::kLossyRate), 150.0);
 }
 
+TEST(AudioDecoder, Mp3WithoutAGaplessHeaderReportsTheFramesItHolds)
+{
+    TempFolder folder;
+    const struct
+    {
+        const char* name;
+        int channels;
+        std::uint32_t rate;
+        std::uint64_t frames;
+        bool variable;
+    } cases[] = {
+        {"mono_cbr.mp3", 1, 44100, 22050, false},
+        {"stereo_vbr.mp3", 2, 44100, 22050, true},
+        {"mono_vbr_22050.mp3", 1, 22050, 11025, true},
+        {"stereo_cbr_48000.mp3", 2, 48000, 4800, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string path = folder / c.name;
+        const std::uint64_t added =
+            writeToneMp3WithoutGaplessHeader(path, c.channels, c.rate, c.frames, c.variable);
+        auto decoder = opened(path);
+        ASSERT_TRUE(decoder->isOpened());
+        EXPECT_EQ(decoder->getSampleRate(), c.rate);
+        const std::uint64_t reported = decoder->getTotalFrames();
+        const std::uint64_t decoded = decodeAll(*decoder).size() / static_cast<std::size_t>(c.channels);
+        EXPECT_EQ(reported, decoded) << "the length is the frames the file holds";
+        // Without the header nothing takes away the encoder's delay and padding, but nothing more comes.
+        EXPECT_GE(decoded, c.frames);
+        EXPECT_LE(decoded, c.frames + added);
+    }
+}
+
 TEST(AudioDecoder, OggDecodesToTheDeclaredLengthAndTheLibrarysSamples)
 {
     const std::string path = audioFixture(tone::kOggFile);

@@ -65,6 +65,19 @@ TEST_F(AudioEngineFrontEnd, AnInstanceLoadsPlaysAndEndsWithItsFinishCallbackAfte
     EXPECT_EQ(AudioEngine::getPlayingAudioCount(), 0u);
 }
 
+TEST_F(AudioEngineFrontEnd, AnMp3WithoutAGaplessHeaderLastsAsLongAsTheFramesItHolds)
+{
+    TempFolder folder;
+    const std::string music = folder / "music.mp3";
+    const std::uint64_t added = writeToneMp3WithoutGaplessHeader(music, 2, 22050, 4410, true); // 0.2 s
+    const int id = AudioEngine::play2d(music);
+    ASSERT_GE(id, 1);
+    ASSERT_TRUE(pumpUntil([id] { return AudioEngine::getState(id) == kPlaying; }));
+    EXPECT_GE(AudioEngine::getDuration(id), 4410.0f / 22050.0f);
+    EXPECT_LE(AudioEngine::getDuration(id), static_cast<float>(4410 + added) / 22050.0f);
+    AudioEngine::stop(id);
+}
+
 TEST_F(AudioEngineFrontEnd, VolumesAreClampedAndUnknownIdsAnswerNeutrally)
 {
     struct Case

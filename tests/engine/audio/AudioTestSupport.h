@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <lame/lame.h>
 #include <sndfile.h>
 
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -54,6 +57,55 @@ inline std::string writeToneWav(const std::string& path, int channels, std::uint
     sf_writef_short(file, samples.data(), static_cast<sf_count_t>(frames));
     sf_close(file);
     return path;
+}
+
+// An MP3 file of the tone written through libmp3lame without a gapless (Xing/LAME) header, at the given
+// rate (no resampling), constant bit rate or variable. Gives the frames the encoder adds around the
+// ones written (its delay plus its padding).
+inline std::uint64_t writeToneMp3WithoutGaplessHeader(const std::string& path, int channels,
+                                                      std::uint32_t rate, std::uint64_t frames,
+                                                      bool variableBitRate)
+{
+    lame_global_flags* encoder = lame_init();
+    lame_set_in_samplerate(encoder, static_cast<int>(rate));
+    lame_set_out_samplerate(encoder, static_cast<int>(rate));
+    lame_set_num_channels(encoder, channels);
+    lame_set_mode(encoder, channels == 1 ? MONO : JOINT_STEREO);
+    lame_set_bWriteVbrTag(encoder, 0);
+    if (variableBitRate)
+    {
+        lame_set_VBR(encoder, vbr_default);
+        lame_set_VBR_q(encoder, 4);
+    }
+    else
+        lame_set_brate(encoder, 128);
+    if (lame_init_params(encoder) < 0)
+        throw std::runtime_error("libmp3lame refused the parameters for " + path);
+    std::vector<short> samples;
+    samples.reserve(frames * static_cast<std::uint64_t>(channels));
+    for (std::uint64_t frame = 0; frame < frames; ++frame)
+        for (int channel = 0; channel < channels; ++channel)
+            samples.push_back(tone::sample16(frame, channel % 2, rate));
+    std::vector<unsigned char> bytes(frames * 5 / 4 + 7200 + 2 * 7200);
+    const int written =
+        channels == 1 ? lame_encode_buffer(encoder, samples.data(), nullptr, static_cast<int>(frames),
+                                           bytes.data(), static_cast<int>(bytes.size()))
+                      : lame_encode_buffer_interleaved(encoder, samples.data(), static_cast<int>(frames),
+                                                       bytes.data(), static_cast<int>(bytes.size()));
+    const int flushed = written < 0 ? -1
+                                    : lame_encode_flush(encoder, bytes.data() + written,
+                                                        static_cast<int>(bytes.size()) - written);
+    const auto added =
+        static_cast<std::uint64_t>(lame_get_encoder_delay(encoder) + lame_get_encoder_padding(encoder));
+    lame_close(encoder);
+    if (written < 0 || flushed < 0)
+        throw std::runtime_error("libmp3lame could not encode " + path);
+    bytes.resize(static_cast<std::size_t>(written + flushed));
+    std::ofstream file(path, std::ios::binary);
+    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!file)
+        throw std::runtime_error("cannot write " + path);
+    return added;
 }
 
 // Every frame a decoder gives, read in pieces of `chunk` frames.

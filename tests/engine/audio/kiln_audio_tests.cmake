@@ -6,7 +6,7 @@ velmora_tests(kiln_audio_tests
     AudioSessionTests.cpp
     AudioHeardTests.cpp
     RecordingAL.cpp
-  DEPS kiln_audio kiln_director PkgConfig::SNDFILE PkgConfig::MPG123 PkgConfig::VORBISFILE)
+  DEPS kiln_audio kiln_director PkgConfig::SNDFILE PkgConfig::MPG123 PkgConfig::VORBISFILE velmora_mp3lame)
 
 # Rewrites tests/engine/audio/fixtures: audio_fixture_generator <folder>.
 if(VELMORA_TESTS)

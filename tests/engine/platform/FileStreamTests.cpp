@@ -1,5 +1,7 @@
 #include "engine/platform/FileStream.h"
 
+#include "engine/platform/FileUtils.h"
+#include "tests/engine/platform/FifoSupport.h"
 #include "tests/engine/platform/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -47,6 +49,47 @@ TEST(FileStream, OpenFailuresLeaveTheStreamClosed)
     EXPECT_FALSE(stream.isOpen());
     EXPECT_FALSE(std::filesystem::exists(folder / "never"));
     EXPECT_EQ(stream.nativeHandle(), 0);
+}
+
+TEST(FileStream, OnlyRegularFilesOpenAndAFifoNeverHoldsTheOpen)
+{
+    TempFolder folder;
+    const std::string fifo = folder / "fifo";
+    ASSERT_TRUE(kiln::testing::makeFifo(fifo));
+    const std::string file = folder.write("file", "abc");
+    ASSERT_EQ(::symlink(file.c_str(), (folder / "link").c_str()), 0);
+    ASSERT_EQ(::symlink(fifo.c_str(), (folder / "fifo-link").c_str()), 0);
+
+    struct Case
+    {
+        std::string path;
+        bool opens;
+    };
+    const Case cases[] = {
+        {file, true},           {folder / "link", true}, {fifo, false}, {folder / "fifo-link", false},
+        {folder.path(), false}, {"/dev/null", false},
+    };
+    for (const FileStream::Mode mode : {FileStream::Mode::READ, FileStream::Mode::UPDATE})
+        for (const Case& c : cases)
+        {
+            bool opened = true;
+            EXPECT_TRUE(kiln::testing::finishesWithoutAWriter(fifo,
+                                                              [&]
+                                                              {
+                                                                  PosixFileStream stream;
+                                                                  opened = stream.open(c.path, mode);
+                                                              }))
+                << c.path << " held the open";
+            EXPECT_EQ(opened, c.opens) << c.path << " in mode " << static_cast<int>(mode);
+            EXPECT_EQ(kiln::FileUtils::getInstance()->isRegularFile(c.path), c.opens) << c.path;
+        }
+
+    // The whole-file reads refuse the FIFO as unreadable without waiting for a writer.
+    kiln::Data data;
+    EXPECT_TRUE(kiln::testing::finishesWithoutAWriter(
+        fifo, [&] { data = kiln::FileUtils::getInstance()->getDataFromFile(fifo); }));
+    EXPECT_TRUE(data.isNull());
+    EXPECT_EQ(TempFolder::read(file), "abc");
 }
 
 TEST(FileStream, CreatedFilesGetOwnerOnlyPermissions)

@@ -266,6 +266,13 @@ TEST_F(FileUtilsTest, CheckedReadsSayWhatIsWrongWithADocument)
          "no dictionary in the document", -1},
         {plist("<integer>1</integer><dict/>"), PlistReadStatus::WrongRoot,
          "values outside the root dictionary", -1},
+        // A second document after the first, or any element after the root's end, is damage; what XML
+        // allows there (blanks, comments, processing instructions) is not.
+        {plist("<dict/>") + plist("<dict/>"), PlistReadStatus::Malformed, "content after the root element",
+         static_cast<long long>(plist("<dict/>").size() + plist("").find("<plist"))},
+        {plist("<dict/>") + "  <dict/>", PlistReadStatus::Malformed, "content after the root element",
+         static_cast<long long>(plist("<dict/>").size() + 2)},
+        {plist("<dict/>") + "\n<!-- by hand -->\n<?note kept?>\n", PlistReadStatus::Ok, "", -1},
     };
     for (const auto& c : cases)
     {
@@ -280,6 +287,27 @@ TEST_F(FileUtilsTest, CheckedReadsSayWhatIsWrongWithADocument)
         else
             EXPECT_GT(problem.offset, 0);
     }
+}
+
+TEST_F(FileUtilsTest, NothingAfterTheRootElementIsRead)
+{
+    const std::string older = plist("<dict><key>a</key><integer>1</integer></dict>");
+    const std::string newer = plist("<dict><key>a</key><integer>2</integer><key>b</key><true/></dict>");
+    const std::string both = older + newer;
+    const Value first(ValueMap{{"a", Value(1)}});
+    PlistReadStatus status = PlistReadStatus::Ok;
+    EXPECT_TRUE(sameValue(Value(readMap(files, both, &status)), first)) << "no merge: the first document";
+    EXPECT_EQ(status, PlistReadStatus::Malformed);
+
+    // Through the SAX parser the maker tells the same, without an offset.
+    kiln::DictMaker maker;
+    maker.setResultType(kiln::DictMaker::ResultDictionary);
+    kiln::SAXParser parser;
+    parser.setDelegator(&maker);
+    EXPECT_TRUE(parser.parseBuffer(both.data(), both.size()));
+    EXPECT_TRUE(maker.contentAfterRoot());
+    EXPECT_EQ(maker.contentAfterRootOffset(), -1);
+    EXPECT_TRUE(sameValue(Value(maker.rootMap()), first));
 }
 
 TEST_F(FileUtilsTest, EmptyKeysAndStringsOfBlanksRoundTrip)

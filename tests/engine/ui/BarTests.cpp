@@ -94,6 +94,39 @@ TEST_F(LoadingBarTest, IgnoringTheSizeTheLengthIsTheImageWidth)
     EXPECT_EQ(cloned->getTotalLength(), 100.0f);
 }
 
+TEST_F(LoadingBarTest, AClonedBarShowsWhatTheOriginalShows)
+{
+    for (const bool slices : {false, true})
+    {
+        SCOPED_TRACE(slices ? "nine-slice" : "cut");
+        LoadingBar* bar = addBar(200);
+        bar->setScale9Enabled(slices);
+        bar->setPercent(35);
+        director->mainLoop(0.0f);
+        RefPtr<Widget> copy(bar->clone());
+        auto* cloned = dynamic_cast<LoadingBar*>(copy.get());
+        ASSERT_NE(cloned, nullptr);
+        scene->addChild(cloned);
+        director->mainLoop(0.0f);
+        const Scale9Sprite* original = bar->getBarRenderer();
+        const Scale9Sprite* clone = cloned->getBarRenderer();
+        EXPECT_EQ(cloned->getPercent(), 35.0f);
+        EXPECT_EQ(clone->getTextureRect(), original->getTextureRect());
+        EXPECT_EQ(clone->getContentSize(), original->getContentSize());
+        EXPECT_EQ(clone->getScaleX(), original->getScaleX());
+        if (slices)
+            EXPECT_EQ(clone->getPreferredSize(), Size(70, 20)) << "35 % of 200";
+        else
+            EXPECT_FLOAT_EQ(clone->getTextureRect().size.width, 35.0f) << "35 % of the 100-pixel image";
+
+        // And it goes on like the original.
+        bar->setPercent(80);
+        cloned->setPercent(80);
+        EXPECT_EQ(clone->getTextureRect(), original->getTextureRect());
+        EXPECT_EQ(clone->getContentSize(), original->getContentSize());
+    }
+}
+
 class SliderTest : public testing::UiTest
 {
 protected:

@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -301,6 +303,24 @@ TEST_F(TabControlTest, DocksAndHeaderSizes)
     EXPECT_EQ(control->getHeaderHeight(), 30);
     EXPECT_EQ(second->getPosition(), Vec2(75, 180)) << "the headers stay";
     EXPECT_EQ(control->getTabContainer(1)->getContentSize(), Size(200, 170));
+
+    // Sizes beyond the integer range (from a layout, say) are held at its bounds.
+    const struct
+    {
+        float size;
+        int held;
+    } sizes[] = {{static_cast<float>(INT_MAX), INT_MAX},
+                 {3e9f, INT_MAX},
+                 {-1e20f, INT_MIN},
+                 {std::numeric_limits<float>::quiet_NaN(), 0},
+                 {-7.9f, -7}};
+    for (const auto& c : sizes)
+    {
+        control->setHeaderWidth(c.size);
+        EXPECT_EQ(control->getHeaderWidth(), static_cast<float>(c.held)) << c.size;
+        control->setHeaderHeight(c.size);
+        EXPECT_EQ(control->getHeaderHeight(), c.held) << c.size;
+    }
 }
 
 TEST_F(TabControlTest, HeadersForgetADestroyedControlAndClonesArePlainWidgets)

@@ -4,10 +4,15 @@
 #include <vector>
 
 #include "engine/2d/Label.h"
+#include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
+#include "engine/base/Touch.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/GLView.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/RichTextLinks.h"
+#include "platform/uikit/UIApplication.h"
 #include "tests/engine/2d/TextTestSupport.h"
 
 namespace kiln::ui
@@ -112,21 +117,49 @@ TEST_F(RichTextTest, LinksCallTheHandlerOrGoToTheSystemOnlyAsWebLinks)
     widget->openUrl("");
     EXPECT_EQ(handled, std::vector<std::string>{""}) << "the handler sees every link, empty ones too";
 
+    // Without a handler a touched web link goes to the application's URL opening; other links are refused.
+    class OpeningApplication : public Application
+    {
+    public:
+        bool applicationDidFinishLaunching() override { return true; }
+        void applicationDidEnterBackground() override {}
+        void applicationWillEnterForeground() override {}
+    };
     std::vector<std::string> opened;
-    RichText::setSystemOpener(
-        [&](std::string_view url)
+    platform::uikit::setURLOpener(
+        [&](const std::string& url)
         {
-            opened.emplace_back(url);
+            opened.push_back(url);
             return true;
         });
-    RefPtr<RichText> plain = make("x");
+    RefPtr<RichText> plain = make("<a href=\"https://example.test/a\">go</a>");
+    plain->formatText();
+    ASSERT_EQ(plain->getProtectedChildren().size(), 1u);
+    Node* link = plain->getProtectedChildren().front();
+    auto* component = dynamic_cast<ListenerComponent*>(link->getComponent(ListenerComponent::COMPONENT_NAME));
+    ASSERT_NE(component, nullptr);
+    auto view = RefPtr<GLView>::adopt(new GLView());
+    view->setFrameSize(480, 320);
+    view->setDesignResolutionSize(480, 320, static_cast<int>(ResolutionPolicy::STRETCH));
+    Director::getInstance()->setGLView(view);
+    const Vec2 centre =
+        link->convertToWorldSpace(Vec2(link->getContentSize().width / 2, link->getContentSize().height / 2));
+    auto touch = RefPtr<Touch>::adopt(new Touch());
+    touch->setTouchInfo(0, centre.x, 320 - centre.y); // the view's y runs down
+
     ScopedLogCapture capture;
-    plain->openUrl("https://example.test/a");
-    plain->openUrl("file:///etc/passwd");
-    plain->openUrl("");
+    component->onTouchesEnded({touch.get()}, nullptr);
+    EXPECT_TRUE(opened.empty());
+    EXPECT_TRUE(capture.contains("UI: no application to open 'https://example.test/a'"));
+    {
+        OpeningApplication application;
+        component->onTouchesEnded({touch.get()}, nullptr);
+        plain->openUrl("file:///etc/passwd");
+        plain->openUrl("");
+    }
     EXPECT_EQ(opened, std::vector<std::string>{"https://example.test/a"});
     EXPECT_TRUE(capture.contains("UI: only http and https links are opened, 'file:///etc/passwd' refused"));
-    RichText::setSystemOpener(nullptr);
+    platform::uikit::setURLOpener(nullptr);
 }
 
 } // namespace

@@ -2,12 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "engine/2d/SpriteFrame.h"
+#include "engine/2d/SpriteFrameCache.h"
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
+#include "engine/renderer/Texture2D.h"
 #include "engine/renderer/backend/ProgramState.h"
 #include "engine/ui/Scale9Sprite.h"
 #include "tests/engine/2d/SceneGraphTestSupport.h"
@@ -216,6 +219,52 @@ TEST_F(Scale9SpriteTest, ANinePatchImageSuppliesItsOwnInsetsFromThenOn)
     EXPECT_EQ(sprite->getCapInsets(), Rect(4, 3, 4, 6)) << "the image's insets, not the ones asked for";
     ASSERT_TRUE(sprite->initWithFile(path, Rect::ZERO, Rect(2, 2, 1, 1)));
     EXPECT_EQ(sprite->getCapInsets(), Rect(4, 3, 4, 6));
+}
+
+TEST_F(Scale9SpriteTest, NinePatchFramesOfASheetGetTheInsetsTheirBorderMarks)
+{
+    // A 24 x 12 sheet of two 12 x 12 images, both with the border marks above (columns 4..7, rows
+    // 3..8), but only one named as a nine-patch image.
+    std::vector<unsigned char> rgba(24 * 12 * 4, 255);
+    for (int image = 0; image < 2; ++image)
+        for (int i = 0; i < 12; ++i)
+        {
+            rgba[static_cast<std::size_t>((image * 12 + i) * 4 + 3)] = i >= 4 && i < 8 ? 255 : 0;
+            rgba[static_cast<std::size_t>((i * 24 + image * 12) * 4 + 3)] = i >= 3 && i < 9 ? 255 : 0;
+        }
+    const std::string folder = ::testing::TempDir();
+    ASSERT_TRUE(test::writePng(folder + "/patches.png", rgba.data(), 24, 12));
+    const auto frame = [](int x)
+    {
+        return "<dict><key>x</key><integer>" + std::to_string(x) +
+               "</integer><key>y</key><integer>0</integer><key>width</key><integer>12</integer>"
+               "<key>height</key><integer>12</integer><key>originalWidth</key><integer>12</integer>"
+               "<key>originalHeight</key><integer>12</integer></dict>";
+    };
+    const std::string sheet = folder + "/patches.plist";
+    {
+        std::ofstream out(sheet);
+        out << "<?xml version=\"1.0\"?><plist><dict><key>frames</key><dict><key>button.9.png</key>"
+            << frame(0) << "<key>plain.png</key>" << frame(12)
+            << "</dict><key>metadata</key><dict><key>format</key><integer>0</integer>"
+               "<key>textureFileName</key><string>patches.png</string></dict></dict></plist>";
+    }
+    SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
+    SpriteFrame* button = SpriteFrameCache::getInstance()->getSpriteFrameByName("button.9.png");
+    SpriteFrame* plain = SpriteFrameCache::getInstance()->getSpriteFrameByName("plain.png");
+    ASSERT_NE(button, nullptr);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(button->getTexture()->getCapInsets(button), Rect(4, 3, 4, 6));
+    EXPECT_EQ(plain->getTexture()->getCapInsets(plain), Rect::ZERO);
+
+    RefPtr<Scale9Sprite> patch(Scale9Sprite::create());
+    ASSERT_TRUE(patch->initWithSpriteFrameName("button.9.png"));
+    EXPECT_TRUE(patch->isNinePatch());
+    EXPECT_EQ(patch->getCapInsets(), Rect(4, 3, 4, 6));
+    expectNear(patch->getTextureRect(), Rect(1.3f, 1.3f, 10, 10)); // the marks are not drawn
+    RefPtr<Scale9Sprite> whole(Scale9Sprite::create());
+    ASSERT_TRUE(whole->initWithSpriteFrameName("plain.png"));
+    EXPECT_FALSE(whole->isNinePatch());
 }
 
 TEST_F(Scale9SpriteTest, CopiesTakeFrameInsetsAndLook)

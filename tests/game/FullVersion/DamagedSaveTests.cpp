@@ -10,6 +10,7 @@
 #include "game/Storage/Serializer.h"
 #include "game/Storage/Storage.h"
 #include "platform/filesystem/Bundle.h"
+#include "tests/engine/platform/FifoSupport.h"
 #include "tests/engine/platform/TempFolder.h"
 #include "tests/game/FullVersion/ApplicationStateFixture.h"
 
@@ -87,6 +88,11 @@ TEST_F(DamagedSaveTest, EachKindOfDamageIsKeptReportedAndNotOverwritten)
         {"array_root.plist", "not a save document: an array at the root, not a dictionary", ""},
         {"not_a_plist.xml", "not a save document: no dictionary in the document", ""},
         {"declaration_only.plist", "not a save document: no dictionary in the document", ""},
+        // A newer document written after an older one: neither is taken for the other, nor merged.
+        {"two_documents.plist",
+         "content after the root element at byte " +
+             std::to_string(Fixture("two_documents.plist").find("<plist>", 200)),
+         "de"},
     };
     for (const auto& c : cases)
     {
@@ -238,6 +244,72 @@ TEST_F(DamagedSaveTest, AFolderInTheWaySaysSoAndTheGameGoesOn)
     fs::rename(documents / "Save", documents / "Moved");
     EXPECT_TRUE(start.saver->Save());
     EXPECT_TRUE(fs::is_regular_file(documents / "Save"));
+}
+
+TEST_F(DamagedSaveTest, DamagedCopiesAreNumberedWithoutACeiling)
+{
+    const std::string nines(20, '9');
+    const std::string aboveNines = "1" + std::string(20, '0');
+    documents.write("Save.damaged.999999999", "oldest");
+    const Strings fixtures = {"nul_at_start.plist", "array_root.plist", "truncated.plist"};
+    const Strings numbers = {"1000000000", "1000000001", aboveNines};
+    for (std::size_t i = 0; i < fixtures.size(); ++i)
+    {
+        if (i == 2)
+            documents.write("Save.damaged." + nines, "far ahead");
+        documents.write("Save", Fixture(fixtures[i]));
+        kiln::ScopedLogCapture log;
+        Start start = StartUp();
+        ASSERT_EQ(start.state->GetDamagedSaves().size(), 1u);
+        const std::string expected = documents / ("Save.damaged." + numbers[i]);
+        EXPECT_EQ(start.state->GetDamagedSaves()[0].copyPath, expected);
+        EXPECT_EQ(TempFolder::read(expected), Fixture(fixtures[i]));
+        ASSERT_TRUE(start.saver->Save());
+    }
+    // The three highest numbers stay, each with its own bytes: no copy was written over another.
+    Strings kept = {"Save", "Save.damaged.1000000001", "Save.damaged." + nines, "Save.damaged." + aboveNines};
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(Entries(documents.path()), kept);
+    EXPECT_EQ(TempFolder::read(documents / "Save.damaged.1000000001"), Fixture("array_root.plist"));
+    EXPECT_EQ(TempFolder::read(documents / ("Save.damaged." + nines)), "far ahead");
+}
+
+TEST_F(DamagedSaveTest, AFifoInTheWayIsNeverWaitedOnAndTheGameGoesOn)
+{
+    const std::string fifo = SavePath();
+    ASSERT_TRUE(kiln::testing::makeFifo(fifo));
+    kiln::ScopedLogCapture log;
+    Start start;
+    bool saved = true;
+    ASSERT_TRUE(kiln::testing::finishesWithoutAWriter(fifo,
+                                                      [&]
+                                                      {
+                                                          start = StartUp();
+                                                          saved = start.saver->Save();
+                                                      }))
+        << "the start-up waited for a writer";
+    EXPECT_FALSE(start.state->loadedFromSave);
+    EXPECT_TRUE(start.state->GetDamagedSaves().empty());
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(log.lines(), Strings{"SAVE: not saved: something that is not a file is in the way of the save "
+                                   "document " +
+                                   fifo});
+    log.clear();
+    kiln::ValueMap read;
+    ASSERT_TRUE(kiln::testing::finishesWithoutAWriter(fifo, [&] { read = start.serializer->Read(); }));
+    EXPECT_TRUE(read.empty());
+    EXPECT_EQ(log.lines(), Strings{"SAVE: something that is not a file is in the way of the save document " +
+                                   fifo + "; the game goes on unsaved until it is moved away"});
+    struct stat info
+    {
+    };
+    ASSERT_EQ(::stat(fifo.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode)) << "the FIFO is left where it is";
+
+    // Once it is moved away, the game saves again.
+    fs::rename(fifo, documents / "Moved");
+    EXPECT_TRUE(start.saver->Save());
+    EXPECT_TRUE(fs::is_regular_file(SavePath()));
 }
 
 TEST_F(DamagedSaveTest, ASaveThroughALinkIsPrivateAndSweepsUpKilledWrites)

@@ -156,12 +156,14 @@ TEST(StateTest, EachRequiredKeyMissingOrUnreadableRefusesTheRecord)
     numberInItems["Items"] = kiln::ValueVector{kiln::Value("Food1"), kiln::Value(3)};
     EXPECT_EQ(State::Load(numberInItems), nullptr);
 
-    // A text where a number is expected reads as its number, as every saved record reads it.
-    kiln::ValueMap textLife = SavedNewGame();
-    textLife["Life"] = "1032";
-    const auto lifeFromText = State::Load(textLife);
-    ASSERT_NE(lifeFromText, nullptr);
-    EXPECT_EQ(lifeFromText->life, 1032.0);
+    // The real numbers take no number from a text, not even one that spells a number.
+    for (const char* key : {"Life", "Health", "Happiness"})
+        for (const char* text : {"1032", "50", "x", ""})
+        {
+            kiln::ValueMap textNumber = SavedNewGame();
+            textNumber[key] = text;
+            EXPECT_EQ(State::Load(textNumber), nullptr) << key << " as \"" << text << "\"";
+        }
 
     kiln::ValueMap textExperience = SavedNewGame();
     textExperience["Experience"] = kiln::ValueMap{{"Job1.1", kiln::Value(kiln::ValueVector{})}};
@@ -208,15 +210,15 @@ TEST(StateTest, OptionalKeysFallBackToTheirDefaults)
     kiln::ValueMap mistyped = SavedNewGame();
     mistyped["TransportItemsKey"] = kiln::ValueVector{kiln::Value("Transport1"), kiln::Value(2)};
     mistyped["InvestitionKey"] = kiln::ValueVector{kiln::Value("Invest1"), kiln::Value(5), kiln::Value(true)};
-    mistyped["TowerItemsKey"] =
-        kiln::ValueMap{{"Tower1", kiln::Value(1.5)}, {"Tower2", kiln::Value(kiln::ValueVector{})}};
+    mistyped["TowerItemsKey"] = kiln::ValueMap{{"Tower1", kiln::Value(1.5)}, {"Tower2", kiln::Value("x")}};
     mistyped["StorylineCompletedKey"] = 12;
     mistyped["GarageKey"] = kiln::ValueVector{
         kiln::Value(kiln::ValueMap{{"GName", kiln::Value(7)}, {"GLevel", kiln::Value("2")}}), kiln::Value(4)};
-    mistyped["CharactersKey"] =
-        kiln::ValueVector{kiln::Value(kiln::ValueMap{{"GName", kiln::Value("Character2")},
-                                                     {"GSelect", kiln::Value("yes")},
-                                                     {"GStatus", kiln::Value(1.9)}})};
+    mistyped["CharactersKey"] = kiln::ValueVector{
+        kiln::Value(kiln::ValueMap{{"GName", kiln::Value("Character2")},
+                                   {"GSelect", kiln::Value("yes")},
+                                   {"GStatus", kiln::Value(1.9)}}),
+        kiln::Value(kiln::ValueMap{{"GName", kiln::Value("Character3")}, {"GSelect", kiln::Value("")}})};
     const auto lenient = State::Load(mistyped);
     ASSERT_NE(lenient, nullptr);
     EXPECT_TRUE(lenient->transportItems.empty());
@@ -224,7 +226,8 @@ TEST(StateTest, OptionalKeysFallBackToTheirDefaults)
     EXPECT_TRUE(lenient->towerItems.empty());
     EXPECT_TRUE(lenient->storylineCompleted.empty());
     EXPECT_EQ(lenient->garage, (std::vector<State::GarageRecord>{{"", 2, 0}, {"", 0, 0}}));
-    EXPECT_EQ(lenient->characters, (std::vector<State::CharacterRecord>{{"Character2", 0, 1, true}}));
+    EXPECT_EQ(lenient->characters,
+              (std::vector<State::CharacterRecord>{{"Character2", 0, 1, true}, {"Character3", 0, 0, false}}));
 }
 
 TEST(StateTest, NumbersAreReadWithTheirConversionsAndRanges)
@@ -260,6 +263,18 @@ TEST(StateTest, NumbersAreReadWithTheirConversionsAndRanges)
         {"negative findings", "FindingsKey", kiln::Value(-8),
          [](const State& s) { EXPECT_EQ(s.findings, 0); }},
         {"game over as text", "GameOver", kiln::Value("x"), [](const State& s) { EXPECT_TRUE(s.gameOver); }},
+        {"game over as empty text", "GameOver", kiln::Value(""),
+         [](const State& s) { EXPECT_FALSE(s.gameOver); }},
+        {"game over as a wide integer", "GameOver", kiln::Value(1LL << 40),
+         [](const State& s) { EXPECT_TRUE(s.gameOver); }},
+        {"tower values as numbers", "TowerItemsKey",
+         kiln::Value(kiln::ValueMap{{"Tower1", kiln::Value(2)}, {"Tower2", kiln::Value(true)}}),
+         [](const State& s)
+         {
+             EXPECT_THAT(s.towerItems,
+                         ::testing::UnorderedElementsAre(std::pair<std::string, double>{"Tower1", 2.0},
+                                                         std::pair<std::string, double>{"Tower2", 1.0}));
+         }},
         {"game over as zero", "GameOver", kiln::Value(0), [](const State& s) { EXPECT_FALSE(s.gameOver); }},
     };
     for (const Case& c : cases)

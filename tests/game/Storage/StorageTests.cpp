@@ -154,35 +154,39 @@ TEST(StorageReaders, GetNeverInserts)
     EXPECT_EQ(Storage::Get(document, "").getType(), Value::None);
 }
 
-TEST(StorageReaders, ReadBoolAndReadDoubleByKind)
+TEST(StorageReaders, TolerantAndStrictFlagAndNumberReadersByKind)
 {
     struct Case
     {
         const char* name;
         Value value;
-        std::optional<bool> flag;
-        std::optional<double> number;
+        std::optional<bool> flag;           // ReadBool
+        std::optional<double> number;       // ReadDouble
+        std::optional<bool> strictFlag;     // ReadFlag
+        std::optional<double> strictNumber; // ReadNumber
     };
     const std::vector<Case> cases = {
-        {"int", Value(180), true, 180.0},
-        {"zero int", Value(0), false, 0.0},
-        {"64-bit int", Value(1LL << 40), true, 1099511627776.0},
-        {"float", Value(0.5f), true, 0.5},
-        {"zero double", Value(0.0), false, 0.0},
-        {"true", Value(true), true, 1.0},
-        {"false", Value(false), false, 0.0},
-        {"text 0", Value("0"), true, 0.0},
-        {"empty text", Value(""), false, 0.0},
-        {"numeric text", Value("2.5"), true, 2.5},
-        {"vector", Value(ValueVector{}), std::nullopt, std::nullopt},
-        {"map", Value(ValueMap{}), std::nullopt, std::nullopt},
-        {"empty", Value(), std::nullopt, std::nullopt},
+        {"int", Value(180), true, 180.0, true, 180.0},
+        {"zero int", Value(0), false, 0.0, false, 0.0},
+        {"64-bit int", Value(1LL << 40), true, 1099511627776.0, true, 1099511627776.0},
+        {"float", Value(0.5f), true, 0.5, true, 0.5},
+        {"zero double", Value(0.0), false, 0.0, false, 0.0},
+        {"true", Value(true), true, 1.0, true, 1.0},
+        {"false", Value(false), false, 0.0, false, 0.0},
+        {"text 0", Value("0"), true, 0.0, true, std::nullopt},
+        {"empty text", Value(""), true, 0.0, false, std::nullopt},
+        {"numeric text", Value("2.5"), true, 2.5, true, std::nullopt},
+        {"vector", Value(ValueVector{}), std::nullopt, std::nullopt, std::nullopt, std::nullopt},
+        {"map", Value(ValueMap{}), std::nullopt, std::nullopt, std::nullopt, std::nullopt},
+        {"empty", Value(), std::nullopt, std::nullopt, std::nullopt, std::nullopt},
     };
     for (const auto& test : cases)
     {
         SCOPED_TRACE(test.name);
         EXPECT_EQ(Storage::ReadBool(test.value), test.flag);
         EXPECT_EQ(Storage::ReadDouble(test.value), test.number);
+        EXPECT_EQ(Storage::ReadFlag(test.value), test.strictFlag);
+        EXPECT_EQ(Storage::ReadNumber(test.value), test.strictNumber);
     }
 }
 
