@@ -55,6 +55,8 @@ velmora_layer(game_bindings TARGETS velmora_text_bindings velmora_balance_contex
 
 # The program: the application shell over everything below it.
 velmora_layer(app TARGETS velmora_app ON game_bindings)
+# The scripted player drives the program.
+velmora_layer(app_play TARGETS velmora_player ON app)
 
 # The bundle program reads the content tables; nothing links it.
 velmora_layer(bundle_tools TARGETS velmora_bundle ON game_model)

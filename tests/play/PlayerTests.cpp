@@ -2,25 +2,26 @@
 // root with a green button that counts its taps into a text, a hidden button, and a button off the screen.
 // Built twice: headless (label `play`) and in a window (label `window`).
 
-#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <array>
 #include <string>
 
+#include "app/play/Player.h"
 #include "engine/2d/LayerColor.h"
 #include "engine/2d/Scene.h"
 #include "engine/base/Director.h"
+#include "engine/base/Log.h"
 #include "engine/platform/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/uikit/ApplicationMain.h"
-#include "tests/play/Player.h"
+#include "tests/engine/platform/TempFolder.h"
 
 namespace
 {
-using velmora::play::Player;
+using Velmora::Play::Player;
 
 // The window build of these tests plays them in an SDL window.
 #ifdef VELMORA_PLAY_IN_WINDOW
@@ -90,8 +91,11 @@ protected:
         platform::foundation::NotificationCenter::defaultCenter().addObserver(
             this, std::string(platform::uikit::UIApplicationBackRequestNotification),
             [this] { ++counts.backs; });
-        velmora::play::PlayerOptions options;
+        Velmora::Play::PlayerOptions options;
         options.window = kInWindow;
+        options.bundle = VELMORA_BUNDLE_DIR;
+        options.saveFolder = save.path();
+        options.screens = VELMORA_SCREENS_DIR;
         player = Player::Start(TestScreens(&counts), options);
         ASSERT_NE(player, nullptr);
     }
@@ -101,6 +105,7 @@ protected:
         platform::foundation::NotificationCenter::defaultCenter().removeObserver(this);
     }
 
+    kiln::testing::TempFolder save;
     Counts counts;
     std::unique_ptr<Player> player;
 };
@@ -149,13 +154,19 @@ TEST_F(PlayerTest, FindsTapsPressesBackAndReadsTheScreenTheProgramShows)
 
 // A process opens one window: the window build has the test above only.
 #ifndef VELMORA_PLAY_IN_WINDOW
-TEST_F(PlayerTest, TapsOnWhatCannotBeTouchedFailTheTest)
+TEST_F(PlayerTest, WhatCannotBeTouchedOrIsNotShownIsLoggedAndRefused)
 {
     ASSERT_TRUE(player->WaitFor("TapMe", 10));
-    EXPECT_NONFATAL_FAILURE(EXPECT_FALSE(player->Tap("Missing")), "no such node");
-    EXPECT_NONFATAL_FAILURE(EXPECT_FALSE(player->Tap("Outside")), "off the screen");
+    kiln::ScopedLogCapture log;
+    EXPECT_FALSE(player->Tap("Missing"));
+    EXPECT_TRUE(log.contains("PLAY: tap: no Missing is shown"));
+    EXPECT_FALSE(player->Tap("Outside"));
+    EXPECT_TRUE(log.contains("PLAY: tap: the middle of Outside is off the screen"));
     kiln::Node* hidden = player->GetScene()->getChildByName("Root")->getChildByName("Hidden");
-    EXPECT_NONFATAL_FAILURE(EXPECT_FALSE(player->Tap(hidden)), "Hidden is hidden");
+    EXPECT_FALSE(player->Tap(hidden));
+    EXPECT_TRUE(log.contains("PLAY: tap: Hidden is hidden"));
+    EXPECT_FALSE(player->WaitFor("Missing", 3));
+    EXPECT_TRUE(log.contains("PLAY: Missing is not shown after 3 frames"));
     EXPECT_EQ(counts.taps, 0);
 }
 #endif

@@ -1,7 +1,6 @@
-#include "tests/play/Player.h"
+#include "app/play/Player.h"
 
 #include <SDL2/SDL.h>
-#include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
@@ -10,6 +9,7 @@
 #include "engine/2d/Label.h"
 #include "engine/2d/Scene.h"
 #include "engine/base/Director.h"
+#include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/GLView.h"
 #include "engine/ui/Button.h"
@@ -18,7 +18,7 @@
 #include "platform/filesystem/Bundle.h"
 #include "platform/uikit/EAGLView.h"
 
-namespace velmora::play
+namespace Velmora::Play
 {
 namespace
 {
@@ -55,8 +55,9 @@ std::unique_ptr<Player> Player::Start(AppDelegate::Screens screens, PlayerOption
 {
     std::unique_ptr<Player> player(new Player());
     player->options_ = std::move(options);
-    platform::filesystem::setResourceRoot(player->options_.bundle);
-    platform::filesystem::setDocumentsDirectory(player->save_.path());
+    if (!player->options_.bundle.empty())
+        platform::filesystem::setResourceRoot(player->options_.bundle);
+    platform::filesystem::setDocumentsDirectory(player->options_.saveFolder);
     kiln::FileUtils::destroyInstance();
 
     ProgramOptions program;
@@ -73,7 +74,8 @@ std::unique_ptr<Player> Player::Start(AppDelegate::Screens screens, PlayerOption
 Player::~Player()
 {
     program_.reset();
-    platform::filesystem::setResourceRoot("");
+    if (!options_.bundle.empty())
+        platform::filesystem::setResourceRoot("");
     platform::filesystem::setDocumentsDirectory("");
     kiln::FileUtils::destroyInstance();
 }
@@ -97,7 +99,10 @@ bool Player::StepUntil(const std::function<bool()>& done, int frames)
 
 bool Player::WaitFor(std::string_view name, int frames)
 {
-    return StepUntil([&] { return Find(name) != nullptr; }, frames);
+    if (StepUntil([&] { return Find(name) != nullptr; }, frames))
+        return true;
+    kiln::log("PLAY: {} is not shown after {} frames", name, frames);
+    return false;
 }
 
 kiln::Scene* Player::GetScene() const
@@ -146,16 +151,21 @@ bool Player::ViewPoint(const kiln::Node* node, double* x, double* y) const
 
 bool Player::Tap(const kiln::Node* node)
 {
-    if (node == nullptr || !Shown(node))
+    if (node == nullptr)
     {
-        ADD_FAILURE() << "tap: " << (node == nullptr ? "no such node" : node->getName() + " is hidden");
+        kiln::log("PLAY: tap: no node");
+        return false;
+    }
+    if (!Shown(node))
+    {
+        kiln::log("PLAY: tap: {} is hidden", node->getName());
         return false;
     }
     double x = 0;
     double y = 0;
     if (!ViewPoint(node, &x, &y))
     {
-        ADD_FAILURE() << "tap: the middle of " << node->getName() << " is off the screen";
+        kiln::log("PLAY: tap: the middle of {} is off the screen", node->getName());
         return false;
     }
     const auto& frame = program_->GetView()->frame();
@@ -175,6 +185,17 @@ bool Player::Tap(const kiln::Node* node)
     Deliver(&events[1], 1);
     Step();
     return true;
+}
+
+bool Player::Tap(std::string_view name)
+{
+    kiln::Node* node = Find(name);
+    if (node == nullptr)
+    {
+        kiln::log("PLAY: tap: no {} is shown", name);
+        return false;
+    }
+    return Tap(node);
 }
 
 void Player::Back()
@@ -213,13 +234,12 @@ std::string Player::Screenshot(const std::string& name)
     FrameCapture& capture = program_->GetCapture();
     const int drawn = capture.GetFramesDrawn();
     capture.Arm();
-    if (!StepUntil([&] { return capture.GetFramesDrawn() > drawn; }, 4) ||
-        !WritePng(path, capture.GetPixels()))
+    if (!StepUntil([&] { return capture.GetFramesDrawn() > drawn; }, 4))
     {
-        ADD_FAILURE() << "screenshot " << name << " could not be written";
+        kiln::log("PLAY: screenshot {}: no frame was drawn", name);
         return {};
     }
-    return path;
+    return WritePng(path, capture.GetPixels()) ? path : std::string();
 }
 
-} // namespace velmora::play
+} // namespace Velmora::Play

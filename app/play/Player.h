@@ -1,16 +1,18 @@
 #pragma once
 
-// The scripted player: the real program started on the built bundle with a save folder of its own, frames
-// stepped on the program's stepped clock, nodes found by name, taps and the back key given through the
-// platform view's own event path, texts read back and every screen written as a PNG file.
+// The scripted player: the real program started on a resource bundle with a save folder of its own,
+// frames stepped on the program's stepped clock, nodes found by name, taps and the back key given through
+// the platform view's own event path, texts read back and screens written as PNG files.
 //
-//   auto player = velmora::play::Player::Start(GameScreens());
-//   ASSERT_TRUE(player->StepUntil([&] { return player->Find("NewGameButton") != nullptr; }));
+//   auto player = Velmora::Play::Player::Start(GameScreens(), {.saveFolder = folder, .screens = out});
+//   if (!player || !player->WaitFor("NewGameButton"))
+//       return 1;
 //   player->Screenshot("start-scene");
-//   ASSERT_TRUE(player->Tap("NewGameButton"));
+//   player->Tap("NewGameButton");
 //   player->Back();
 //
-// Headless by default; with `window` set the same runs in an SDL window (a display is needed).
+// What fails is logged ("PLAY: ...") and answered false. Headless by default; with `window` set the same
+// plays in an SDL window (a display is needed). One lives at a time. Main thread only.
 
 #include <functional>
 #include <memory>
@@ -19,7 +21,6 @@
 
 #include "app/linux/AppDelegate.h"
 #include "app/linux/Program.h"
-#include "tests/engine/platform/TempFolder.h"
 
 namespace kiln
 {
@@ -29,7 +30,7 @@ class Scene;
 
 union SDL_Event;
 
-namespace velmora::play
+namespace Velmora::Play
 {
 
 struct PlayerOptions
@@ -39,18 +40,19 @@ struct PlayerOptions
     int height = 896;
     double scale = 3.0;
     bool window = false;
-    // The resource bundle (the build's by default).
-    std::string bundle = VELMORA_BUNDLE_DIR;
-    // Where screenshots go (the build's "screens" folder by default).
-    std::string screens = VELMORA_SCREENS_DIR;
+    // The resource bundle; empty: the program's own (platform::filesystem::resourceRoot).
+    std::string bundle{};
+    // The writable folder the game saves into; it must exist.
+    std::string saveFolder{};
+    // Where screenshots go (made when missing).
+    std::string screens{};
 };
 
 class Player
 {
 public:
     // Null (logged) when the program does not start.
-    [[nodiscard]] static std::unique_ptr<Player> Start(AppDelegate::Screens screens,
-                                                       PlayerOptions options = {});
+    [[nodiscard]] static std::unique_ptr<Player> Start(AppDelegate::Screens screens, PlayerOptions options);
     ~Player();
     Player(const Player&) = delete;
     Player& operator=(const Player&) = delete;
@@ -59,7 +61,7 @@ public:
     void Step(int frames = 1);
     // Steps until `done` holds, checking before each frame; false when it still does not after `frames`.
     [[nodiscard]] bool StepUntil(const std::function<bool()>& done, int frames = 600);
-    // The same for a node of that name to be shown (see Find).
+    // The same for a node of that name to be shown (see Find); logged when it never is.
     [[nodiscard]] bool WaitFor(std::string_view name, int frames = 600);
 
     // The running scene.
@@ -70,29 +72,28 @@ public:
     // The text a label, text, button title or bitmap-font text shows; empty for another node.
     static std::string Text(const kiln::Node* node);
 
-    // A finger put down and lifted at the middle of the node, through the view's events; false (with why
-    // in the test's output) when the node is null, hidden or its middle is off the screen.
+    // A finger put down and lifted at the middle of the node, through the view's events, a frame each;
+    // false (logged) when the node is null, hidden or its middle is off the screen.
     [[nodiscard]] bool Tap(const kiln::Node* node);
-    [[nodiscard]] bool Tap(std::string_view name) { return Tap(Find(name)); }
-    // The back key (Escape) pressed and released.
+    [[nodiscard]] bool Tap(std::string_view name);
+    // The back key (Escape) pressed and released, then a frame.
     void Back();
 
-    // The next frame drawn and written to <screens>/<name>.png; the file's path, empty when it failed.
+    // The next frame drawn and written to <screens>/<name>.png; the file's path, empty (logged) when it
+    // could not be written.
     std::string Screenshot(const std::string& name);
 
     Program& GetProgram() { return *program_; }
-    const std::string& GetSaveFolder() const { return save_.path(); }
 
 private:
     Player() = default;
-    // The point on the view (in points, top left origin) that shows a world point of the running scene.
+    // The point on the view (in points, top left origin) that shows the middle of the node.
     bool ViewPoint(const kiln::Node* node, double* x, double* y) const;
     // Events the view handles as the window's own: queued in the window, handed over headless.
     void Deliver(SDL_Event* events, int count);
 
     PlayerOptions options_;
-    kiln::testing::TempFolder save_;
     std::unique_ptr<Program> program_;
 };
 
-} // namespace velmora::play
+} // namespace Velmora::Play
