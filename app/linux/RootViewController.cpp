@@ -1,5 +1,7 @@
 #include "app/linux/RootViewController.h"
 
+#include "engine/base/Director.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/apple/GLViewImpl.h"
 #include "platform/uikit/EAGLView.h"
 #include "platform/uikit/Keyboard.h"
@@ -21,4 +23,17 @@ void RootViewController::loadView()
                                                        samples > 0 ? static_cast<unsigned int>(samples) : 0u);
     if (_view != nullptr)
         _view->setMultipleTouchEnabled(false);
+}
+
+void RootViewController::didRotateFromInterfaceOrientation()
+{
+    auto* view = static_cast<kiln::GLViewImpl*>(kiln::Director::getInstance()->getOpenGLView());
+    platform::uikit::KLEAGLView* platformView = view != nullptr ? view->getPlatformView() : nullptr;
+    kiln::Application* application = kiln::Application::getInstance();
+    if (platformView == nullptr || application == nullptr)
+        return;
+    const double scale = platformView->contentScaleFactor();
+    const auto& bounds = platformView->frame();
+    application->applicationScreenSizeChanged(static_cast<int>(bounds.size.width * scale),
+                                              static_cast<int>(bounds.size.height * scale));
 }

@@ -35,6 +35,10 @@ public:
     bool prefersStatusBarHidden() const { return true; }
     bool prefersHomeIndicatorAutoHidden() const { return true; }
 
+    // After a rotation: the engine application hears the platform view's new size in pixels, when the
+    // director's view has a platform view under it.
+    void didRotateFromInterfaceOrientation();
+
 private:
     void loadView();
 

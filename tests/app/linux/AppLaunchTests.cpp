@@ -152,3 +152,27 @@ TEST_F(AppShellTest, WithoutALaunchLayerTheRootComesAtOnce)
     EXPECT_TRUE(log.contains("LAUNCH: the launch layer could not be made"));
 }
 } // namespace
+
+namespace
+{
+class SizeRecordingDelegate : public AppDelegate
+{
+public:
+    using AppDelegate::AppDelegate;
+    void applicationScreenSizeChanged(int width, int height) override { sizes.emplace_back(width, height); }
+    std::vector<std::pair<int, int>> sizes;
+};
+
+TEST_F(AppShellTest, ARotationReportsTheViewsPixelsToTheEngineApplication)
+{
+    auto recording = std::make_unique<SizeRecordingDelegate>(screens);
+    SizeRecordingDelegate* delegate = recording.get();
+    engine = std::move(recording);
+    application = std::make_unique<platform::uikit::UIApplication>(std::make_unique<AppController>(nullptr));
+    ASSERT_TRUE(application->launch());
+    static_cast<AppController*>(application->delegate())
+        ->viewController()
+        ->didRotateFromInterfaceOrientation();
+    EXPECT_EQ(delegate->sizes, (std::vector<std::pair<int, int>>{{1242, 2688}}));
+}
+} // namespace
