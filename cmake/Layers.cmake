@@ -52,6 +52,8 @@ velmora_layer(engine_framework TARGETS qeth_kiln qeth_kilnstudio ON kiln_studio_
 # and model values built with it.
 velmora_layer(game_toolkit TARGETS velmora_kiln velmora_kilnstudio velmora_character ON engine_framework game_records)
 velmora_layer(game_bindings TARGETS velmora_text_bindings velmora_balance_context ON game_toolkit)
+# The layout vocabulary: every node class and handler of the game's layouts.
+velmora_layer(game_vocabulary TARGETS velmora_kiln_context ON game_toolkit)
 
 # The program: the application shell over everything below it.
 velmora_layer(app TARGETS velmora_app ON game_bindings)

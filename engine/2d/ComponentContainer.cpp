@@ -1,10 +1,41 @@
 #include "engine/2d/ComponentContainer.h"
 
+#include <array>
+#include <vector>
+
 #include "engine/2d/Component.h"
 #include "engine/2d/Node.h"
 
 namespace kiln
 {
+
+// The components attached when a dispatch loop starts, each retained until it ends. Up to eight (nearly
+// every node) are held on the stack, so entering, leaving and updating a node allocates nothing.
+class ComponentContainer::Snapshot
+{
+public:
+    explicit Snapshot(const Map& components) : _size(components.size())
+    {
+        if (_size > _inline.size())
+            _more.reserve(_size);
+        std::size_t i = 0;
+        for (const auto& entry : components)
+        {
+            if (_size <= _inline.size())
+                _inline[i++] = entry.second;
+            else
+                _more.push_back(entry.second);
+        }
+    }
+
+    const RefPtr<Component>* begin() const { return _size <= _inline.size() ? _inline.data() : _more.data(); }
+    const RefPtr<Component>* end() const { return begin() + _size; }
+
+private:
+    std::array<RefPtr<Component>, 8> _inline;
+    std::vector<RefPtr<Component>> _more;
+    std::size_t _size;
+};
 
 ComponentContainer::~ComponentContainer() = default;
 
@@ -75,7 +106,7 @@ void ComponentContainer::removeAll()
     {
         return;
     }
-    const std::vector<RefPtr<Component>> components = snapshot();
+    const Snapshot components(_components);
     _components.clear();
     for (const RefPtr<Component>& component : components)
     {
@@ -85,21 +116,10 @@ void ComponentContainer::removeAll()
     _owner->unscheduleUpdate();
 }
 
-std::vector<RefPtr<Component>> ComponentContainer::snapshot() const
-{
-    std::vector<RefPtr<Component>> components;
-    components.reserve(_components.size());
-    for (const auto& entry : _components)
-    {
-        components.push_back(entry.second);
-    }
-    return components;
-}
-
 void ComponentContainer::visit(float delta)
 {
     RefPtr<Node> owner(_owner);
-    for (const RefPtr<Component>& component : snapshot())
+    for (const RefPtr<Component>& component : Snapshot(_components))
     {
         if (component->getOwner() == _owner)
         {
@@ -110,7 +130,7 @@ void ComponentContainer::visit(float delta)
 
 void ComponentContainer::onEnter()
 {
-    for (const RefPtr<Component>& component : snapshot())
+    for (const RefPtr<Component>& component : Snapshot(_components))
     {
         if (component->getOwner() == _owner)
         {
@@ -121,7 +141,7 @@ void ComponentContainer::onEnter()
 
 void ComponentContainer::onExit()
 {
-    for (const RefPtr<Component>& component : snapshot())
+    for (const RefPtr<Component>& component : Snapshot(_components))
     {
         if (component->getOwner() == _owner)
         {

@@ -2,7 +2,6 @@
 
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include <tsl/robin_map.h>
 
@@ -47,9 +46,8 @@ public:
 
 private:
     using Map = tsl::robin_map<std::string, RefPtr<Component>, StringViewHash, StringViewEqual>;
+    class Snapshot;
 
-    // The attached components, for a dispatch loop.
-    std::vector<RefPtr<Component>> snapshot() const;
     void detach(Map::iterator entry);
 
     Map _components;

@@ -135,12 +135,14 @@ void Renderer::init()
 
 void Renderer::beginFrame()
 {
-    if (_commandBuffer != nullptr && !_commandBuffer->beginFrame())
+    _inFrame = _commandBuffer != nullptr && _commandBuffer->beginFrame();
+    if (_commandBuffer != nullptr && !_inFrame)
         log("RENDERER: the command buffer could not start a frame");
 }
 
 void Renderer::endFrame()
 {
+    _inFrame = false;
     if (_commandBuffer != nullptr)
         _commandBuffer->endFrame();
     _bufferPairIndex = 0;

@@ -118,6 +118,8 @@ public:
     std::uint64_t getDrawnBatches() const { return _drawnBatches; }
     std::uint64_t getDrawnVertices() const { return _drawnVertices; }
     bool isRendering() const { return _isRendering; }
+    // Between a begun frame and its end: only then does `render` reach the device.
+    bool isInFrame() const { return _inFrame; }
 
     // ---- Commands and groups ----------------------------------------------------------------------------
 
@@ -263,6 +265,7 @@ private:
     std::uint64_t _drawnBatches = 0;
     std::uint64_t _drawnVertices = 0;
     bool _isRendering = false;
+    bool _inFrame = false;
     bool _batchingUnavailable = false; // no buffer pair could be made: triangles are dropped (logged once)
 
     RefPtr<GroupCommandManager> _groupCommandManager;

@@ -28,16 +28,9 @@ bool BoxLayout::Layout()
         return true;
     LayoutChildren(node);
 
-    std::vector<kiln::Node*> counted;
-    for (kiln::Node* child : node->getChildren())
-    {
-        const MasterComponent* master = MasterComponent::Of(child);
-        if (child->isVisible() && (master == nullptr || !master->IsSkippedInBoxLayout()))
-            counted.push_back(child);
-    }
+    const std::vector<kiln::Node*> counted = GetBoxLayoutChildren(node);
 
     const bool vertical = (flags_ & kVertical) != 0;
-    const bool reverse = (flags_ & kReverse) != 0;
     float along = 0.0f;
     float across = 0.0f;
     for (const kiln::Node* child : counted)
@@ -53,32 +46,52 @@ bool BoxLayout::Layout()
     const kiln::Size size(contentWidth + margin_.left + margin_.right,
                           contentHeight + margin_.top + margin_.bottom);
 
-    if (vertical)
+    PlaceBoxLayoutChildren(counted, flags_, margin_, spacing_, alignment_, size);
+    node->setContentSize(size);
+    return true;
+}
+
+std::vector<kiln::Node*> GetBoxLayoutChildren(kiln::Node* node)
+{
+    std::vector<kiln::Node*> counted;
+    for (kiln::Node* child : node->getChildren())
     {
-        const float x = margin_.left + alignment_ * (size.width - margin_.left - margin_.right);
-        float y = reverse ? margin_.bottom : size.height - margin_.top;
-        for (kiln::Node* child : counted)
+        const MasterComponent* master = MasterComponent::Of(child);
+        if (child->isVisible() && (master == nullptr || !master->IsSkippedInBoxLayout()))
+            counted.push_back(child);
+    }
+    return counted;
+}
+
+void PlaceBoxLayoutChildren(const std::vector<kiln::Node*>& children, int flags,
+                            const kiln::ui::Margin& margin, float spacing, float alignment,
+                            const kiln::Size& size)
+{
+    const bool reverse = (flags & BoxLayout::kReverse) != 0;
+    if ((flags & BoxLayout::kVertical) != 0)
+    {
+        const float x = margin.left + alignment * (size.width - margin.left - margin.right);
+        float y = reverse ? margin.bottom : size.height - margin.top;
+        for (kiln::Node* child : children)
         {
-            child->setAnchorPoint(kiln::Vec2(alignment_, reverse ? 0.0f : 1.0f));
+            child->setAnchorPoint(kiln::Vec2(alignment, reverse ? 0.0f : 1.0f));
             child->setPosition(x, y);
-            const float advance = child->getBoundingBox().size.height + spacing_;
+            const float advance = child->getBoundingBox().size.height + spacing;
             y += reverse ? advance : -advance;
         }
     }
     else
     {
-        const float y = margin_.bottom + alignment_ * (size.height - margin_.bottom - margin_.top);
-        float x = reverse ? size.width - margin_.right : margin_.left;
-        for (kiln::Node* child : counted)
+        const float y = margin.bottom + alignment * (size.height - margin.bottom - margin.top);
+        float x = reverse ? size.width - margin.right : margin.left;
+        for (kiln::Node* child : children)
         {
-            child->setAnchorPoint(kiln::Vec2(reverse ? 1.0f : 0.0f, alignment_));
+            child->setAnchorPoint(kiln::Vec2(reverse ? 1.0f : 0.0f, alignment));
             child->setPosition(x, y);
-            const float advance = child->getBoundingBox().size.width + spacing_;
+            const float advance = child->getBoundingBox().size.width + spacing;
             x += reverse ? -advance : advance;
         }
     }
-    node->setContentSize(size);
-    return true;
 }
 
 void IgnoreInBoxLayout(kiln::Node* node)

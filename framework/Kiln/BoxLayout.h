@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/ui/LayoutParameter.h"
 #include "framework/Kiln/Component.h"
 
@@ -35,5 +37,13 @@ private:
 
 // Marks the node so that box layouts leave it out; there is no unmarking.
 void IgnoreInBoxLayout(kiln::Node* node);
+
+// The children a box layout counts, in child order: visible and not marked (borrowed).
+std::vector<kiln::Node*> GetBoxLayoutChildren(kiln::Node* node);
+// Places the children in a stack of the given size as a box layout of these settings does: each child's
+// anchor, then its position, then its bounding box for the step to the next.
+void PlaceBoxLayoutChildren(const std::vector<kiln::Node*>& children, int flags,
+                            const kiln::ui::Margin& margin, float spacing, float alignment,
+                            const kiln::Size& size);
 
 } // namespace QethGames::Kiln

@@ -139,19 +139,27 @@ void MasterComponent::OnLoad()
 void MasterComponent::Layout()
 {
     kiln::RefPtr<MasterComponent> hold(this);
+    const bool outer = !inLayout_;
+    inLayout_ = true;
     childrenLaidOut_ = false;
     ForEachEntry(layouts_, [](ILayout* layout) { (void)layout->Layout(); });
     kiln::Node* owner = getOwner();
-    if (owner == nullptr)
-        return;
-    if (auto* layout = dynamic_cast<ILayout*>(owner); layout != nullptr)
-        (void)layout->Layout();
-    if (!childrenLaidOut_)
-        LayoutChildren();
+    if (owner != nullptr)
+    {
+        if (auto* layout = dynamic_cast<ILayout*>(owner); layout != nullptr)
+            (void)layout->Layout();
+        if (!childrenLaidOut_)
+            LayoutChildren();
+    }
+    if (outer)
+        inLayout_ = false;
 }
 
 void MasterComponent::LayoutChildren()
 {
+    // Within the node's pass the children are laid out once, by whichever step asks first.
+    if (inLayout_ && childrenLaidOut_)
+        return;
     childrenLaidOut_ = true;
     if (kiln::Node* owner = getOwner(); owner != nullptr)
         ForEachChild(owner, [](kiln::Node* child) { RunLayoutPass(child); });

@@ -123,6 +123,8 @@ private:
     std::vector<Entry<ILoadable>> loadables_;
     std::vector<Entry<ILayout>> layouts_;
     bool skipInBoxLayout_ = false;
+    // Set while the node's layout runs; the children are then laid out at most once.
+    bool inLayout_ = false;
     bool childrenLaidOut_ = false;
 };
 
@@ -132,7 +134,8 @@ private:
 void RunLoadPass(kiln::Node* node);
 // Layout on every layout-capable node and component of the subtree, parents first; null does nothing.
 void RunLayoutPass(kiln::Node* node);
-// Lays out the node's children now, so that the node's master does not lay them out again.
+// Lays out the node's children now, so that the node's master does not lay them out again; within the
+// node's own layout a second call does nothing.
 void LayoutChildren(kiln::Node* node);
 
 void KeepAlive(kiln::Node* node, std::shared_ptr<void> object);

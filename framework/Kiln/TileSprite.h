@@ -98,13 +98,16 @@ public:
     void setTexture(kiln::Texture2D* texture) override;
 
     // Rebuilds the quads now (visit does it when they are out of date).
-    void UpdateQuads();
+    virtual void UpdateQuads();
 
     const std::vector<kiln::TexturedQuad>& GetQuads() const { return quads_; }
 
 protected:
     TileSprite() = default;
     ~TileSprite() override;
+
+    // For subclasses that colour the quads themselves.
+    std::vector<kiln::TexturedQuad>& GetMutableQuads() { return quads_; }
 
 private:
     std::vector<kiln::TexturedQuad> quads_;

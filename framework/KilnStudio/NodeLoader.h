@@ -62,17 +62,22 @@ public:
     requires std::invocable<F&, T*, std::string_view, std::string_view>
     void RegisterHandler(std::string_view name, F handler)
     {
-        RegisterHandler(name,
-                        [handler = std::move(handler)](kiln::Node* node, std::string_view handlerName,
-                                                       std::string_view argument) mutable
-                        {
-                            T* typed = dynamic_cast<T*>(node);
-                            KILN_CHECK_RETURN(typed != nullptr, ,
-                                              "LOADER: handler \"{}\" skipped: node \"{}\" is not a {}",
-                                              handlerName, node != nullptr ? node->getName() : std::string(),
-                                              typeid(T).name());
-                            handler(typed, handlerName, argument);
-                        });
+        RegisterHandler(name, TypedHandler<T>(std::move(handler)));
+    }
+    // The handler the typed RegisterHandler registers.
+    template <class T, class F>
+    requires std::invocable<F&, T*, std::string_view, std::string_view>
+    [[nodiscard]] static Context::Handler TypedHandler(F handler)
+    {
+        return [handler = std::move(handler)](kiln::Node* node, std::string_view handlerName,
+                                              std::string_view argument) mutable
+        {
+            T* typed = dynamic_cast<T*>(node);
+            KILN_CHECK_RETURN(typed != nullptr, , "LOADER: handler \"{}\" skipped: node \"{}\" is not a {}",
+                              handlerName, node != nullptr ? node->getName() : std::string(),
+                              typeid(T).name());
+            handler(typed, handlerName, argument);
+        };
     }
 
     // The tree of the file with its load pass run, autoreleased; null (logged) for a missing or empty

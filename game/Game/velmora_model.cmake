@@ -1,7 +1,8 @@
 # The game model of one play-through: game/Game/ and the shared enumerations directly in game/.
 file(GLOB velmora_model_shared CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/../*.cpp)
-# The balance binding beside them sits above the engine-bound framework: its own fragment builds it.
-list(FILTER velmora_model_shared EXCLUDE REGEX "/BalanceContext\\.cpp$")
+# The balance binding and the layout vocabulary beside them sit above the engine-bound framework: their
+# own fragments build them.
+list(FILTER velmora_model_shared EXCLUDE REGEX "/(BalanceContext|KilnContext)\\.cpp$")
 file(GLOB_RECURSE velmora_model_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.cpp)
 # The character portrait beside them sits on the UI toolkit: velmora_character builds it.
 list(FILTER velmora_model_shared EXCLUDE REGEX "/Character(Atlas|Component)\\.cpp$")

@@ -15,27 +15,10 @@
 #include "engine/ui/Text.h"
 #include "framework/Kiln/Component.h"
 #include "framework/Sound/IPlayer.h"
+#include "game/Kiln/ISectionButtons.h"
 
 namespace Velmora::Kiln
 {
-
-// What a switcher asks of its row of tab buttons: the buttons group component on the switcher's
-// descendant "ButtonsPanel" implements it. A selection made in code changes the buttons' looks only.
-class ISectionButtons
-{
-public:
-    using CanSelect = std::function<bool(int index, bool selected)>;
-    using SelectionHandler = std::function<void(int index, bool selected)>;
-
-    virtual ~ISectionButtons() = default;
-    virtual void SetCanSelect(CanSelect predicate) = 0;
-    virtual void AddSelectionHandler(SelectionHandler handler) = 0;
-    virtual void Select(int index, bool selected, bool animated) = 0;
-    virtual std::optional<int> GetSelected() const = 0;
-};
-
-// The name under which the buttons group component is registered on its node.
-inline constexpr const char* kButtonsGroupComponentName = "N7Velmora4Kiln21ButtonsGroupComponentE";
 
 class SectionsSwitcherComponent : public QethGames::Kiln::Component<SectionsSwitcherComponent>,
                                   public QethGames::Kiln::ILoadable

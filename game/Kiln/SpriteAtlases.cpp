@@ -13,10 +13,7 @@ namespace Velmora::Kiln
 
 // ---- Texture atlas --------------------------------------------------------------------------------------
 
-TextureSpriteAtlas::TextureSpriteAtlas(kiln::TextureCache* cache)
-    : cache_(cache != nullptr ? cache : kiln::Director::getInstance()->getTextureCache())
-{
-}
+TextureSpriteAtlas::TextureSpriteAtlas(kiln::TextureCache* cache) : cache_(cache) {}
 
 void TextureSpriteAtlas::Load(const std::function<void()>& completion)
 {
@@ -26,9 +23,10 @@ void TextureSpriteAtlas::Load(const std::function<void()>& completion)
 
 kiln::SpriteFrame* TextureSpriteAtlas::GetSpriteFrame(std::string_view name)
 {
-    if (cache_ == nullptr)
+    kiln::TextureCache* cache = cache_ != nullptr ? cache_ : kiln::Director::getInstance()->getTextureCache();
+    if (cache == nullptr)
         return nullptr;
-    kiln::Texture2D* texture = cache_->addImage(name);
+    kiln::Texture2D* texture = cache->addImage(name);
     if (texture == nullptr)
         return nullptr;
     return kiln::SpriteFrame::create(texture, kiln::Rect(kiln::Vec2::ZERO, texture->getContentSize()));

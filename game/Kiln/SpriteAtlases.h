@@ -25,7 +25,8 @@ namespace Velmora::Kiln
 class TextureSpriteAtlas : public QethGames::Kiln::ISpriteAtlas
 {
 public:
-    // Null takes the director's texture cache, now.
+    // With null, each lookup goes to the texture cache of the director of that moment, so an atlas made
+    // once for the whole run outlives a director that is replaced.
     explicit TextureSpriteAtlas(kiln::TextureCache* cache = nullptr);
 
     bool IsLoaded() const override { return true; }

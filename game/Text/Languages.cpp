@@ -130,7 +130,7 @@ std::string UppercaseUtf8(std::string_view text)
     return result;
 }
 
-std::string Ellipsize(std::string_view text, std::size_t limit)
+std::string ShortenWithEllipsis(std::string_view text, std::size_t limit)
 {
     std::u32string decoded;
     if (!DecodeUtf8(text, decoded) || decoded.size() <= limit)

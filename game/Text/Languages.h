@@ -48,6 +48,6 @@ std::string ToDisplayCase(std::string_view text);
 std::string UppercaseUtf8(std::string_view text);
 // At most `limit` characters; a longer text is cut to `limit` characters followed by U+2026. Text that is
 // not well-formed UTF-8 comes back unchanged.
-std::string Ellipsize(std::string_view text, std::size_t limit);
+std::string ShortenWithEllipsis(std::string_view text, std::size_t limit);
 } // namespace Text
 } // namespace Velmora

@@ -80,7 +80,7 @@ struct TextReaders
     explicit TextReaders(const std::shared_ptr<TextContext>& context)
     {
         const std::weak_ptr<TextContext> weak = context;
-        KilnStudio::LanguageGetter language = [weak]() -> std::string
+        KilnStudio::LanguageFunction language = [weak](std::string_view) -> std::string
         {
             const std::shared_ptr<TextContext> alive = weak.lock();
             return alive != nullptr ? alive->GetLoadedLanguage() : std::string("en");

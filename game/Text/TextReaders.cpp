@@ -12,6 +12,16 @@ namespace Velmora::KilnStudio
 namespace
 {
 
+bool LoadedFromFile(const kiln::ui::Text* label)
+{
+    return label->getType() == kiln::ui::Text::Type::TTF;
+}
+
+bool LoadedFromFile(const kiln::ui::TextField* field)
+{
+    return field->getFontType() != 0;
+}
+
 template <class Node> void ApplyFont(Node* node, std::string_view language, const FontTable& fonts)
 {
     const auto found = fonts.find(std::string(language));
@@ -20,9 +30,14 @@ template <class Node> void ApplyFont(Node* node, std::string_view language, cons
         kiln::log("TEXT: no fonts for the language \"{}\"; the designed font stays", language);
         return;
     }
-    const std::string& font = ChooseLanguageFont(node->getFontName(), found->second);
-    if (font != node->getFontName())
-        node->setFontName(font);
+    const std::string& designed = node->getFontName();
+    if (designed == found->second.Regular && designed == found->second.Bold)
+        return;
+    const std::string& chosen = ChooseLanguageFont(designed, found->second);
+    // Setting the file the label already draws with would change nothing.
+    if (chosen == designed && LoadedFromFile(node))
+        return;
+    node->setFontName(chosen);
 }
 
 } // namespace
@@ -44,7 +59,7 @@ void ApplyLanguageFont(kiln::ui::TextField* field, std::string_view language, co
 
 // ---- Readers --------------------------------------------------------------------------------------------
 
-TextReader::TextReader(std::string name, LanguageGetter language, const FontTable* fonts)
+TextReader::TextReader(std::string name, LanguageFunction language, const FontTable* fonts)
     : Reader(std::move(name)), language_(std::move(language)), fonts_(fonts)
 {
 }
@@ -57,11 +72,12 @@ kiln::Node* TextReader::createNodeFromOptions(const flatbuffers::Table* options)
     auto* text = dynamic_cast<kiln::ui::Text*>(node);
     KILN_CHECK_RETURN(text != nullptr, node, "TEXT: \"{}\" node \"{}\" is not a label: its font stays",
                       GetName(), node->getName());
-    ApplyLanguageFont(text, language_(), *fonts_);
+    if (language_)
+        ApplyLanguageFont(text, language_(text->getFontName()), *fonts_);
     return node;
 }
 
-TextFieldReader::TextFieldReader(std::string name, LanguageGetter language, const FontTable* fonts)
+TextFieldReader::TextFieldReader(std::string name, LanguageFunction language, const FontTable* fonts)
     : QethGames::KilnStudio::TextFieldReader(std::move(name)), language_(std::move(language)), fonts_(fonts)
 {
 }
@@ -74,7 +90,8 @@ kiln::Node* TextFieldReader::createNodeFromOptions(const flatbuffers::Table* opt
     auto* field = dynamic_cast<kiln::ui::TextField*>(node);
     KILN_CHECK_RETURN(field != nullptr, node, "TEXT: \"{}\" node \"{}\" is not a text field: its font stays",
                       GetName(), node->getName());
-    ApplyLanguageFont(field, language_(), *fonts_);
+    if (language_)
+        ApplyLanguageFont(field, language_(field->getFontName()), *fonts_);
     return node;
 }
 

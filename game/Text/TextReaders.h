@@ -28,26 +28,28 @@ using FontTable = std::unordered_map<std::string, LanguageFont>;
 // Regular font.
 const std::string& ChooseLanguageFont(std::string_view designedFont, const LanguageFont& fonts);
 
-// Replaces the designed font of the node with the language's font; a language missing from the table is
-// logged and leaves the font as designed.
+// Sets the language's font on the node (again, when it already has it), except when the designed font is
+// both fonts of the language; a language missing from the table is logged and leaves the font as
+// designed.
 void ApplyLanguageFont(kiln::ui::Text* node, std::string_view language, const FontTable& fonts);
 void ApplyLanguageFont(kiln::ui::TextField* field, std::string_view language, const FontTable& fonts);
 
-// The code of the language whose fonts new nodes get.
-using LanguageGetter = std::function<std::string()>;
+// The code of the language whose fonts new nodes get, given the designed font name.
+using LanguageFunction = std::function<std::string(std::string_view font)>;
 
 // "Text" nodes: the registered factory's label with the file's options, then the language's font. A node
 // that is not a label keeps the options only (logged).
 class TextReader : public QethGames::KilnStudio::Reader<kilnstudio::TextReader>
 {
 public:
-    // The table is borrowed and must outlive the reader.
-    TextReader(std::string name, LanguageGetter language, const FontTable* fonts);
+    // The table is borrowed and must outlive the reader; without a language function nodes keep their
+    // designed font.
+    TextReader(std::string name, LanguageFunction language, const FontTable* fonts);
 
     [[nodiscard]] kiln::Node* createNodeFromOptions(const flatbuffers::Table* options) override;
 
 private:
-    LanguageGetter language_;
+    LanguageFunction language_;
     const FontTable* fonts_;
 };
 
@@ -57,12 +59,12 @@ class TextFieldReader : public QethGames::KilnStudio::TextFieldReader
 {
 public:
     // The table is borrowed and must outlive the reader.
-    TextFieldReader(std::string name, LanguageGetter language, const FontTable* fonts);
+    TextFieldReader(std::string name, LanguageFunction language, const FontTable* fonts);
 
     [[nodiscard]] kiln::Node* createNodeFromOptions(const flatbuffers::Table* options) override;
 
 private:
-    LanguageGetter language_;
+    LanguageFunction language_;
     const FontTable* fonts_;
 };
 

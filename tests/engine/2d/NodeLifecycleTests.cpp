@@ -157,6 +157,26 @@ TEST_F(NodeLifecycleTest, ComponentsFollowTheirNode)
     EXPECT_FALSE(director->getScheduler()->hasUpdate(node.get())) << "removeAll stops the update";
 }
 
+TEST_F(NodeLifecycleTest, EveryComponentIsToldOnceHoweverManyTheNodeHas)
+{
+    for (const int count : {1, 8, 9, 20})
+    {
+        RefPtr<Node> node(Node::create());
+        for (int i = 0; i < count; ++i)
+            node->addComponent(RecordingComponent::create(&log, "c" + std::to_string(i)));
+        log.clear();
+        node->onEnter();
+        frame();
+        node->onExit();
+        node->removeAllComponents();
+        for (int i = 0; i < count; ++i)
+            for (const char* what : {"enter", "update", "exit", "remove", "no owner"})
+                EXPECT_EQ(std::count(log.begin(), log.end(), "c" + std::to_string(i) + "." + what), 1)
+                    << count << " components: c" << i << "." << what;
+        EXPECT_EQ(log.size(), static_cast<std::size_t>(count) * 5);
+    }
+}
+
 TEST_F(NodeLifecycleTest, RemovingAComponentRemovesExactlyThatObject)
 {
     RefPtr<Node> node(Node::create());

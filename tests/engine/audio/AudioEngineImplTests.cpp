@@ -7,9 +7,13 @@
 
 #include <sndfile.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <future>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/audio/AudioCache.h"
@@ -199,9 +203,33 @@ TEST_F(AudioEngineImplTest, StoppingAnInstanceStillLoadingDropsItBeforeItStarts)
 {
     const std::string big = writeCountingWav(folder / "big.wav", 300000);
     ASSERT_TRUE(AudioEngine::lazyInit());
+    // Every audio worker waits until the instance is stopped, so its decode cannot finish first.
+    constexpr int kWorkers = 4;
+    struct Gate
+    {
+        std::promise<void> release;
+        std::shared_future<void> released = release.get_future().share();
+        std::shared_ptr<std::atomic<int>> waiting = std::make_shared<std::atomic<int>>(0);
+        bool open = false;
+        void Open()
+        {
+            if (!std::exchange(open, true))
+                release.set_value();
+        }
+        ~Gate() { Open(); }
+    } gate;
+    for (int i = 0; i < kWorkers; ++i)
+        AudioEngine::addTask(
+            [released = gate.released, waiting = gate.waiting]
+            {
+                ++*waiting;
+                released.wait();
+            });
+    ASSERT_TRUE(pumpUntil([&gate] { return gate.waiting->load() == kWorkers; }));
     RecordingAL al;
     const int id = AudioEngine::play2d(big);
     AudioEngine::stop(id);
+    gate.Open();
     EXPECT_EQ(AudioEngine::getState(id), kNoInstance);
     EXPECT_EQ(impl()->getPlayerCount(), 0u);
     pumpFor(100ms);

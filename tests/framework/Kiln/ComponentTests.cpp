@@ -177,6 +177,28 @@ TEST_F(ComponentTest, ALayoutThatLaysOutItsChildrenFirstHasThemLaidOutOnce)
     EXPECT_THAT(log, ElementsAre("measuring.layout", "a.layout", "b.layout", "placed"));
 }
 
+TEST_F(ComponentTest, WithinANodesLayoutOnlyTheFirstRequestLaysOutItsChildren)
+{
+    Log log;
+    RefPtr<Node> root(Node::create());
+    root->addChild(PassNode::create(&log, "a"));
+    Recorder* measuring = Recorder::create(&log, "measuring");
+    measuring->hook = [&]
+    {
+        LayoutChildren(root.get());
+        log.push_back("again");
+        LayoutChildren(root.get());
+    };
+    root->addComponent(measuring);
+    RunLayoutPass(root.get());
+    EXPECT_THAT(log, ElementsAre("measuring.layout", "a.layout", "again"));
+    log.clear();
+    // Outside a pass every request lays them out.
+    LayoutChildren(root.get());
+    LayoutChildren(root.get());
+    EXPECT_THAT(log, ElementsAre("a.layout", "a.layout"));
+}
+
 TEST_F(ComponentTest, DetachingLeavesBothListsAndReattachingAppends)
 {
     Log log;

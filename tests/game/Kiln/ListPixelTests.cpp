@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <memory>
 
 #include "engine/base/RefPtr.h"
@@ -13,6 +12,7 @@
 #include "framework/Kiln/Component.h"
 #include "game/Kiln/List.h"
 #include "tests/engine/2d/OffscreenPixelTestSupport.h"
+#include "tests/game/Kiln/ToolkitTestSupport.h"
 
 namespace Velmora::Kiln
 {
@@ -21,26 +21,9 @@ namespace
 
 using kiln::Color3B;
 using kiln::Color4B;
+using Testing::kRowColours;
 
-const std::array<Color3B, 4> kRowColours{Color3B(220, 50, 50), Color3B(50, 200, 70), Color3B(60, 80, 230),
-                                         Color3B(240, 210, 40)};
 const Color4B kBlack(0, 0, 0, 255);
-
-// Rows 50 points tall in solid colours, cycling through the four.
-class ColourRows : public IListItemsSource
-{
-public:
-    int GetCount() override { return 40; }
-    kiln::ui::Widget* CreateItem(int index, float width) override
-    {
-        kiln::ui::Layout* row = kiln::ui::Layout::create();
-        row->setBackgroundColorType(kiln::ui::Layout::BackgroundColorType::SOLID);
-        row->setBackgroundColor(kRowColours[static_cast<std::size_t>(index) % kRowColours.size()]);
-        row->setContentSize(kiln::Size(width, 50.0f));
-        return row;
-    }
-    float GetHeight(int from, int to) override { return 60.0f * static_cast<float>(to - from); }
-};
 
 // A 160 x 200 list at x 20 in a 200 x 200 frame: spacing 10, top padding 20.
 class ListPixelTest : public kiln::testing::OffscreenPixelTest
@@ -52,7 +35,7 @@ protected:
     {
         OffscreenPixelTest::SetUp();
         root = kiln::RefPtr<kiln::Node>(kiln::Node::create());
-        list = List::Create(std::make_shared<ColourRows>());
+        list = List::Create(std::make_shared<Testing::ColourRows>(40, 50.0f, 60.0f));
         ASSERT_NE(list, nullptr);
         list->setContentSize(kiln::Size(160.0f, 200.0f));
         list->setPosition(kiln::Vec2(20.0f, 0.0f));

@@ -22,7 +22,7 @@ using kiln::RefPtr;
 using kiln::Size;
 using kiln::Vec2;
 using kiln::ui::ScrollView;
-using testing::RowSource;
+using Testing::RowSource;
 
 constexpr float kWidth = 400.0f;
 constexpr float kHeight = 600.0f;
@@ -40,13 +40,13 @@ std::string ListLayout(const std::string& handlers, bool withScroll = true)
            R"(" ctype="NodeObjectData"><Size X="400" Y="600"/>)" + scroll + "</ObjectData>";
 }
 
-class ListTest : public testing::ToolkitTest
+class ListTest : public Testing::ToolkitTest
 {
 protected:
     void SetUp() override
     {
         ToolkitTest::SetUp();
-        loader->RegisterFactory("List", testing::FactoryOf([this] { return List::Create(source); }));
+        loader->RegisterFactory("List", Testing::FactoryOf([this] { return List::Create(source); }));
         // The vocabulary's "List" row: spacing always, then top padding, bottom padding, scroll margin.
         loader->RegisterHandler<List>(
             "List",
@@ -440,7 +440,7 @@ TEST_F(ListTest, DestroyingTheListHandsEveryRowBackAndUnregisters)
     ASSERT_EQ(rows->live.size(), 6u);
     list->removeFromParent();
     list = nullptr;
-    testing::ToolkitTest::frame();
+    Testing::ToolkitTest::frame();
     kiln::PoolManager::getInstance()->getCurrentPool()->clear();
     EXPECT_TRUE(rows->live.empty());
     EXPECT_EQ(rows->handler, nullptr);
@@ -449,7 +449,7 @@ TEST_F(ListTest, DestroyingTheListHandsEveryRowBackAndUnregisters)
 
 // ---- Aggregate source -----------------------------------------------------------------------------------
 
-using AggregateListItemsSourceTest = testing::ToolkitTest;
+using AggregateListItemsSourceTest = Testing::ToolkitTest;
 
 TEST_F(AggregateListItemsSourceTest, IndicesRunThroughTheSourcesInTurn)
 {

@@ -10,7 +10,9 @@
 #include "engine/base/RefPtr.h"
 #include "engine/ui/Text.h"
 #include "framework/Kiln/Component.h"
+#include "framework/KilnStudio/AnimatedButton.h"
 #include "framework/Sound/IPlayer.h"
+#include "game/Kiln/ButtonsGroupComponent.h"
 #include "game/Kiln/Creation.h"
 #include "game/Kiln/PageView.h"
 #include "game/Kiln/SectionsSwitcher.h"
@@ -182,6 +184,59 @@ TEST_F(SectionsTest, ASwitchFromElsewhereShowsTheTabAndRepeatsForTheSameSection)
     EXPECT_EQ(switches, (std::vector<Seen>{{3, 3}, {3, 3}}));
     EXPECT_EQ(player->plays.size(), 2u);
     EXPECT_EQ(title->getString(), "Section 3");
+}
+
+TEST_F(SectionsTest, TheButtonsGroupIsTheRowOfTabsOfItsSwitcher)
+{
+    EXPECT_EQ(ButtonsGroupComponent::Key(), kButtonsGroupComponentName);
+    RefPtr<Node> tabbed(Node::create());
+    Node* panel = Node::create();
+    panel->setName("ButtonsPanel");
+    tabbed->addChild(panel);
+    std::vector<QethGames::KilnStudio::AnimatedSelectableButton*> buttons;
+    for (int i = 0; i < 3; ++i)
+    {
+        buttons.push_back(QethGames::KilnStudio::AnimatedSelectableButton::create());
+        buttons.back()->setName("Tab");
+        panel->addChild(buttons.back());
+    }
+    auto* group = ButtonsGroupComponent::Create("Tab");
+    ASSERT_TRUE(panel->addComponent(group));
+    auto* sections = SectionsSwitcherComponent::Create(1);
+    ASSERT_TRUE(tabbed->addComponent(sections));
+    auto* titles = kiln::ui::Text::create();
+    titles->setName("SectionTitle");
+    tabbed->addChild(titles);
+    ASSERT_TRUE(tabbed->addComponent(SectionTitleComponent::Create(TitleOf)));
+    std::vector<int> seen;
+    sections->AddSwitchHandler([&seen](int index) { seen.push_back(index); });
+    QethGames::Kiln::RunLoadPass(tabbed.get());
+
+    const auto states = [&]
+    {
+        std::string marks;
+        for (const auto* button : buttons)
+            marks += button->IsSelected() ? "x" : ".";
+        return marks;
+    };
+    ASSERT_EQ(sections->GetButtons(), group);
+    EXPECT_EQ(states(), ".x.");
+    EXPECT_EQ(sections->GetCurrentSection(), 1);
+    EXPECT_EQ(titles->getString(), "Section 1");
+
+    buttons[2]->Toggle(); // the player taps the third tab
+    EXPECT_EQ(states(), "..x");
+    EXPECT_EQ(seen, (std::vector<int>{2}));
+    EXPECT_EQ(titles->getString(), "Section 2");
+    buttons[2]->Toggle();
+    EXPECT_EQ(states(), "..x") << "the current tab stays selected";
+    EXPECT_EQ(seen.size(), 1u);
+
+    int pages = 0;
+    sections->Switch(&pages, 0); // a page view turned to the first page
+    EXPECT_EQ(states(), "x..");
+    EXPECT_EQ(seen, (std::vector<int>{2, 0})) << "once per switch";
+    EXPECT_EQ(group->GetSelected(), 0);
 }
 
 TEST_F(SectionsTest, MissingPartsLeaveTheComponentsInert)

@@ -156,6 +156,13 @@ TEST_F(SpriteAtlasesTest, ATextureAtlasServesWholeImagesFreshFramesOverOneTextur
     EXPECT_EQ(atlas.GetSpriteFrame(late), nullptr);
     ASSERT_TRUE(kiln::testing::writePng(late, pixels.data(), 6, 4, 4));
     EXPECT_NE(atlas.GetSpriteFrame(late), nullptr);
+
+    // Made once for the run, it serves from the cache of whichever director there is at each lookup.
+    kiln::Director::destroyInstance();
+    director = kiln::Director::getInstance();
+    const kiln::RefPtr<SpriteFrame> after(atlas.GetSpriteFrame(path));
+    ASSERT_NE(after, nullptr);
+    EXPECT_EQ(after->getTexture(), director->getTextureCache()->getTextureForKey(path));
 }
 
 } // namespace

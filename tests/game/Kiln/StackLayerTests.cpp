@@ -32,7 +32,7 @@ std::string StackLayout(bool withPushContent = true)
       </ObjectData>)";
 }
 
-class StackLayerTest : public testing::ToolkitTest
+class StackLayerTest : public Testing::ToolkitTest
 {
 protected:
     void SetUp() override
@@ -48,7 +48,7 @@ protected:
         if (layer == nullptr)
             return nullptr;
         if (withTimelines)
-            testing::AttachTimeline(layer, {"Idle", "Push", "Pop"}, 30);
+            Testing::AttachTimeline(layer, {"Idle", "Push", "Pop"}, 30);
         scene->addChild(layer);
         return layer;
     }
@@ -89,7 +89,7 @@ TEST_F(StackLayerTest, AnIdleChangeShowsTheNodeAndCompletesBeforeItReturns)
     EXPECT_FALSE(layer->IsBusy());
     EXPECT_EQ(a->getParent(), layer->GetPushContainer());
     EXPECT_EQ(layer->GetContent(), a);
-    EXPECT_EQ(testing::Playing(layer), "Idle");
+    EXPECT_EQ(Testing::Playing(layer), "Idle");
 
     // Idle again to another node: the old one leaves with its actions stopped and goes to its pool.
     a->runAction(kiln::MoveBy::create(5.0f, kiln::Vec2(10.0f, 0.0f)));
@@ -122,7 +122,7 @@ TEST_F(StackLayerTest, APushShowsBothNodesUntilItsTimelineEnds)
     EXPECT_EQ(a->getParent(), layer->GetPopContainer());
     EXPECT_EQ(b->getParent(), layer->GetPushContainer());
     EXPECT_EQ(a->getNumberOfRunningActions(), 1u) << "the outgoing node keeps moving while it leaves";
-    EXPECT_EQ(testing::Playing(layer), "Push");
+    EXPECT_EQ(Testing::Playing(layer), "Push");
 
     Run(0.4f);
     EXPECT_TRUE(layer->IsBusy());
@@ -146,7 +146,7 @@ TEST_F(StackLayerTest, AChangeDuringAChangeFinishesTheFirstAtOnce)
     EXPECT_EQ(done, (std::vector<std::string>{"B<A"}));
     EXPECT_TRUE(layer->IsBusy());
     EXPECT_EQ(layer->GetPopContainer()->getChildByName("B"), held[1].get());
-    EXPECT_EQ(testing::Playing(layer), "Pop");
+    EXPECT_EQ(Testing::Playing(layer), "Pop");
 
     // The first timeline's end, had it run on, finishes nothing of the second change.
     Run(0.35f);

@@ -28,7 +28,7 @@ const Vec2 kClear(800.0f, 500.0f);
 
 // A name field as the new-game screen has it: the input, a placeholder and a clear button, with the
 // timelines "Idle" and "Edit".
-class TextFieldTest : public testing::ToolkitTest
+class TextFieldTest : public Testing::ToolkitTest
 {
 protected:
     void SetUp() override
@@ -58,7 +58,7 @@ protected:
         clear->setContentSize(Size(80.0f, 80.0f));
         clear->setPosition(kClear);
         field->addChild(clear);
-        testing::AttachTimeline(field, {"Idle", "Edit"});
+        Testing::AttachTimeline(field, {"Idle", "Edit"});
         scene->addChild(field);
         QethGames::Kiln::RunLoadPass(field);
         field->onTextChanged = [this](const std::string& text) { told.push_back(text); };
@@ -100,7 +100,7 @@ TEST_F(TextFieldTest, TypedTextIsTrimmedAtOnceAndShownBack)
     Attach(input);
     EXPECT_TRUE(field->IsEditing());
     EXPECT_FALSE(placeholder->isVisible());
-    EXPECT_EQ(testing::Playing(field), "Idle") << "editing, but nothing typed yet";
+    EXPECT_EQ(Testing::Playing(field), "Idle") << "editing, but nothing typed yet";
     Type(" ");
     EXPECT_EQ(field->GetText(), "") << "a leading space disappears";
     EXPECT_EQ(input->getString(), "");
@@ -108,7 +108,7 @@ TEST_F(TextFieldTest, TypedTextIsTrimmedAtOnceAndShownBack)
     Type(" ");
     EXPECT_EQ(field->GetText(), "Ann");
     EXPECT_EQ(input->getString(), "Ann") << "the trailing space too";
-    EXPECT_EQ(testing::Playing(field), "Edit");
+    EXPECT_EQ(Testing::Playing(field), "Edit");
     DeleteBackward();
     EXPECT_EQ(field->GetText(), "An");
     EXPECT_EQ(told, (std::vector<std::string>{"", "Ann", "Ann", "An"}));
@@ -125,7 +125,7 @@ TEST_F(TextFieldTest, ReturnThenTheKeyboardLeavingTellTheOwner)
     frame();
     EXPECT_EQ(told, (std::vector<std::string>{"<return>", "Bo"})) << "then the detach";
     EXPECT_FALSE(field->IsEditing());
-    EXPECT_EQ(testing::Playing(field), "Idle");
+    EXPECT_EQ(Testing::Playing(field), "Idle");
     EXPECT_FALSE(placeholder->isVisible()) << "a text is shown";
 
     // Leaving with nothing changed still tells the accepted text.

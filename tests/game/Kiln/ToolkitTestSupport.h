@@ -1,20 +1,24 @@
 #pragma once
 
-// Layouts written as the editor's XML scenes, converted and loaded by a layout loader in a running
-// scene; timelines attached by hand; a list source of plain rows made through a node pool.
+// Helpers of the toolkit's tests: layouts written as the editor's XML scenes, converted and loaded by a
+// layout loader in a running scene; named timeline clips attached by hand, the clip playing and time for
+// them; a list source of plain rows made through a node pool, and one of coloured rows.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "engine/base/RefPtr.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/Widget.h"
 #include "extensions/kilnstudio/XmlLayoutConverter.h"
 #include "extensions/kilnstudio/timeline/ActionTimeline.h"
@@ -27,8 +31,9 @@
 #include "tests/engine/platform/TempFolder.h"
 #include "tests/engine/ui/UITestSupport.h"
 #include "tests/extensions/kilnstudio/LayoutBuilder.h"
+#include "tests/game/KilnScenes.h"
 
-namespace Velmora::Kiln::testing
+namespace Velmora::Testing
 {
 
 // A node factory from any function.
@@ -40,23 +45,6 @@ struct MakeWith
 inline QethGames::KilnStudio::Context::NodeFactory FactoryOf(std::function<kiln::Node*()> make)
 {
     return QethGames::KilnStudio::Context::NodeFactory(MakeWith{std::move(make)});
-}
-
-// The editor's scene file around one object element (the root node).
-inline std::string Scene(const std::string& objectData)
-{
-    return R"(<?xml version="1.0" encoding="utf-8"?>
-<GameFile>
-  <PropertyGroup Name="Test" Type="Layer" ID="test" Version="3.10.0.0"/>
-  <Content ctype="GameProjectContent">
-    <Content>
-      <Animation Duration="0" Speed="1.0"/>
-)" + objectData +
-           R"(
-    </Content>
-  </Content>
-</GameFile>
-)";
 }
 
 // Gives the node a timeline of named animations, `frames` frames each (at 60 per second), one after
@@ -83,15 +71,29 @@ inline void AttachTimeline(kiln::Node* node, const std::vector<std::string>& nam
     QethGames::KilnStudio::AttachAnimation(node, timeline);
 }
 
-// The name of the animation playing on track 0, or "" when none plays.
-inline std::string Playing(const kiln::Node* node)
+inline std::shared_ptr<QethGames::Kiln::IAnimation> AnimationOf(const kiln::Node* node)
 {
     const auto* component = QethGames::Kiln::GetComponent<QethGames::Kiln::AnimationComponent>(node);
-    if (component == nullptr)
-        return "";
-    const std::optional<QethGames::Kiln::IAnimation::Timeline> current =
-        component->GetAnimation()->GetCurrent(0);
-    return current ? current->name : "";
+    return component != nullptr ? component->GetAnimation() : nullptr;
+}
+
+// The clip playing on track 0; empty when none plays or the node has no clips.
+inline std::string Playing(const kiln::Node* node)
+{
+    const std::shared_ptr<QethGames::Kiln::IAnimation> animation = AnimationOf(node);
+    if (animation == nullptr)
+        return {};
+    const std::optional<QethGames::Kiln::IAnimation::Timeline> current = animation->GetCurrent(0);
+    return current ? current->name : std::string();
+}
+
+// Advances the node's clips frame by frame (a looped clip plays on past its end, a clip played once stops
+// there).
+inline void StepClips(const kiln::Node* node, int frames)
+{
+    if (const std::shared_ptr<QethGames::Kiln::IAnimation> animation = AnimationOf(node))
+        for (int i = 0; i < frames; ++i)
+            animation->Step(1.0f / 60.0f);
 }
 
 // A running 960 x 640 scene with a fresh layout loader and a folder for the converted layouts.
@@ -115,7 +117,7 @@ protected:
     kiln::Node* Load(const std::string& objectData, kiln::Vec2 size = kiln::Vec2::ZERO)
     {
         const std::vector<std::uint8_t> bytes =
-            kilnstudio::XmlLayoutConverter::getInstance()->convertScene(Scene(objectData));
+            kilnstudio::XmlLayoutConverter::getInstance()->convertScene(SceneXml(objectData));
         EXPECT_FALSE(bytes.empty()) << objectData;
         if (bytes.empty())
             return nullptr;
@@ -140,7 +142,7 @@ protected:
 // Rows of the given heights, as wide as the list asks, made through a pool of widgets (the rows the list
 // hands back go into it). Every row of the data has an id, which its widget carries as its tag; it keeps a
 // journal by id.
-class RowSource : public IListItemsSource
+class RowSource : public Kiln::IListItemsSource
 {
 public:
     explicit RowSource(int count, float height = 100.0f) : heights(static_cast<std::size_t>(count), height)
@@ -149,7 +151,7 @@ public:
             ids.push_back(nextId++);
     }
 
-    int GetFirstIndex(List*) override { return firstIndex; }
+    int GetFirstIndex(Kiln::List*) override { return firstIndex; }
     void OnTopItemChanged(int index) override { topItems.push_back(index); }
     int GetCount() override { return static_cast<int>(heights.size()); }
 
@@ -162,7 +164,7 @@ public:
         if (row == nullptr)
         {
             row = kiln::ui::Widget::create();
-            NodeCache<kiln::ui::Widget>::Register(pool, row);
+            Kiln::NodeCache<kiln::ui::Widget>::Register(pool, row);
             ++made;
         }
         else
@@ -187,7 +189,7 @@ public:
         EXPECT_TRUE(own) << "row " << id << " came back as index " << index;
         EXPECT_EQ(live.erase(id), 1u) << "row " << id << " released twice";
         released.push_back(id);
-        NodeCache<kiln::Node>::Recycle(item);
+        Kiln::NodeCache<kiln::Node>::Recycle(item);
     }
 
     float GetHeight(int from, int to) override
@@ -198,8 +200,8 @@ public:
         return height;
     }
 
-    void AddHandler(IItemsHandler* added) override { handler = added; }
-    void RemoveHandler(IItemsHandler* removed) override
+    void AddHandler(Kiln::IItemsHandler* added) override { handler = added; }
+    void RemoveHandler(Kiln::IItemsHandler* removed) override
     {
         if (handler == removed)
             handler = nullptr;
@@ -237,8 +239,9 @@ public:
     // The spacing GetHeight counts after every item.
     float spacing = 0.0f;
     bool refuse = false;
-    std::shared_ptr<NodeCache<kiln::ui::Widget>> pool = std::make_shared<NodeCache<kiln::ui::Widget>>();
-    IItemsHandler* handler = nullptr;
+    std::shared_ptr<Kiln::NodeCache<kiln::ui::Widget>> pool =
+        std::make_shared<Kiln::NodeCache<kiln::ui::Widget>>();
+    Kiln::IItemsHandler* handler = nullptr;
     int made = 0;
     int reused = 0;
     std::set<int> live;
@@ -250,4 +253,32 @@ private:
     std::map<int, int> removedAt;
 };
 
-} // namespace Velmora::Kiln::testing
+// Rows of one height in solid colours cycling through four, `step` points apart in the source's heights
+// (the height and the list's spacing).
+inline const std::array<kiln::Color3B, 4> kRowColours{kiln::Color3B(220, 50, 50), kiln::Color3B(50, 200, 70),
+                                                      kiln::Color3B(60, 80, 230),
+                                                      kiln::Color3B(240, 210, 40)};
+
+class ColourRows : public Kiln::IListItemsSource
+{
+public:
+    ColourRows(int count, float height, float step) : count_(count), height_(height), step_(step) {}
+
+    int GetCount() override { return count_; }
+    kiln::ui::Widget* CreateItem(int index, float width) override
+    {
+        kiln::ui::Layout* row = kiln::ui::Layout::create();
+        row->setBackgroundColorType(kiln::ui::Layout::BackgroundColorType::SOLID);
+        row->setBackgroundColor(kRowColours[static_cast<std::size_t>(index) % kRowColours.size()]);
+        row->setContentSize(kiln::Size(width, height_));
+        return row;
+    }
+    float GetHeight(int from, int to) override { return step_ * static_cast<float>(to - from); }
+
+private:
+    int count_;
+    float height_;
+    float step_;
+};
+
+} // namespace Velmora::Testing

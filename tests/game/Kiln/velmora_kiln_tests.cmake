@@ -2,6 +2,11 @@ velmora_tests(velmora_kiln_tests
   SOURCES
     ValueBinderTests.cpp
     AnimatedValueTests.cpp
+    ConstraintsTests.cpp
+    AutoLayoutTests.cpp
+    LabelComponentsTests.cpp
+    DrawingComponentsTests.cpp
+    SelectionComponentsTests.cpp
     ListTests.cpp
     ListPixelTests.cpp
     NodeCacheTests.cpp

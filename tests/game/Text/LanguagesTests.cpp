@@ -58,14 +58,14 @@ TEST(TextCaseTest, UpperCasingFollowsTheLoadedLanguage)
     Text::SetKeepCase(before);
 }
 
-TEST(TextCaseTest, EllipsizeCountsCharacters)
+TEST(TextCaseTest, ShortenWithEllipsisCountsCharacters)
 {
-    EXPECT_EQ(Text::Ellipsize("abcde", 5), "abcde");
-    EXPECT_EQ(Text::Ellipsize("abcdef", 5), "abcde\xE2\x80\xA6");
-    EXPECT_EQ(Text::Ellipsize("\xD0\xBC\xD0\xB8\xD1\x80", 2), "\xD0\xBC\xD0\xB8\xE2\x80\xA6");
-    EXPECT_EQ(Text::Ellipsize("abc", 0), "\xE2\x80\xA6");
-    EXPECT_EQ(Text::Ellipsize("abcdef\xFF", 2), "abcdef\xFF");
-    EXPECT_EQ(Text::Ellipsize("", 0), "");
+    EXPECT_EQ(Text::ShortenWithEllipsis("abcde", 5), "abcde");
+    EXPECT_EQ(Text::ShortenWithEllipsis("abcdef", 5), "abcde\xE2\x80\xA6");
+    EXPECT_EQ(Text::ShortenWithEllipsis("\xD0\xBC\xD0\xB8\xD1\x80", 2), "\xD0\xBC\xD0\xB8\xE2\x80\xA6");
+    EXPECT_EQ(Text::ShortenWithEllipsis("abc", 0), "\xE2\x80\xA6");
+    EXPECT_EQ(Text::ShortenWithEllipsis("abcdef\xFF", 2), "abcdef\xFF");
+    EXPECT_EQ(Text::ShortenWithEllipsis("", 0), "");
 }
 
 class LocalizationFolderTest : public Testing::FixtureFilesTest

@@ -108,6 +108,23 @@ TEST_F(TextBindingsTest, TheLanguageChoosesRegularOrBoldByTheDesignedName)
     }
 }
 
+TEST_F(TextBindingsTest, OnlyAFontThatIsBothOfTheLanguagesIsLeftAsItIsAnyOtherIsSetAgain)
+{
+    // Designed with a font file missing at the time: a system-font label of that name. Setting the font
+    // again, now that the file exists, loads it as a TrueType font.
+    const std::string late = "Fonts/Late.ttf";
+    const KilnStudio::FontTable fonts = {{"same", {late, late}}, {"regular", {late, GameFonts::robotoBold}}};
+    RefPtr<kiln::ui::Text> kept(kiln::ui::Text::create("designed", late, 20));
+    RefPtr<kiln::ui::Text> reset(kiln::ui::Text::create("designed", late, 20));
+    ASSERT_EQ(kept->getType(), kiln::ui::Text::Type::SYSTEM);
+    link(kiln::testing::DebianFonts::robotoRegular, late.c_str());
+    KilnStudio::ApplyLanguageFont(kept.get(), "same", fonts);
+    KilnStudio::ApplyLanguageFont(reset.get(), "regular", fonts);
+    EXPECT_EQ(kept->getType(), kiln::ui::Text::Type::SYSTEM) << "left as it is";
+    EXPECT_EQ(reset->getType(), kiln::ui::Text::Type::TTF) << "set again";
+    EXPECT_EQ(reset->getFontName(), late);
+}
+
 TEST_F(TextBindingsTest, ALanguageWithoutFontsKeepsTheDesignedFontAndSaysSo)
 {
     kiln::ScopedLogCapture log;

@@ -1,0 +1,1 @@
+velmora_fuzz_target(handler_strings SOURCES HandlerStringsFuzz.cpp DEPS velmora_kiln_context kiln_director)
