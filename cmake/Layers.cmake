@@ -59,6 +59,8 @@ velmora_layer(game_vocabulary TARGETS velmora_kiln_context ON game_toolkit)
 velmora_layer(app TARGETS velmora_app ON game_bindings)
 # The scripted player drives the program.
 velmora_layer(app_play TARGETS velmora_player ON app)
+# The game's screens the program starts on: the launch layer and the application's root.
+velmora_layer(app_screens TARGETS velmora_game_screens ON app)
 
 # The bundle program reads the content tables; nothing links it.
 velmora_layer(bundle_tools TARGETS velmora_bundle ON game_model)

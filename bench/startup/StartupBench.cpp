@@ -44,11 +44,12 @@ std::optional<ProbeReport> RunProbe(int framesAfterStart)
     posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
     const std::string frames = std::to_string(framesAfterStart);
-    std::array<char*, 3> arguments = {const_cast<char*>(VELMORA_STARTUP_PROBE), const_cast<char*>(frames.c_str()),
-                                      nullptr};
+    std::array<char*, 3> arguments = {const_cast<char*>(VELMORA_STARTUP_PROBE),
+                                      const_cast<char*>(frames.c_str()), nullptr};
     const long long started = MonotonicNanoseconds();
     pid_t child = 0;
-    const int spawned = posix_spawn(&child, VELMORA_STARTUP_PROBE, &actions, nullptr, arguments.data(), environ);
+    const int spawned =
+        posix_spawn(&child, VELMORA_STARTUP_PROBE, &actions, nullptr, arguments.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     close(pipeEnds[1]);
     if (spawned != 0)
@@ -90,7 +91,10 @@ void BM_ColdStartToLaunchLayerFirstFrameCpu(benchmark::State& state)
         state.SetIterationTime(report->launchCpuSeconds);
     }
 }
-BENCHMARK(BM_ColdStartToLaunchLayerFirstFrameCpu)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ColdStartToLaunchLayerFirstFrameCpu)
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_ColdStartToStartSceneWall(benchmark::State& state)
 {

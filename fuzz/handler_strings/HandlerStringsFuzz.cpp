@@ -216,8 +216,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         root->onEnter();
         QethGames::Kiln::RunLayoutPass(root.get());
         (void)Nodes(root.get());
+        velmora::fuzz::drawFrame(*root);
         root->onExit();
     }
-    kiln::PoolManager::getInstance()->getCurrentPool()->clear();
+    velmora::fuzz::finishInput();
     return 0;
 }

@@ -1,13 +1,17 @@
 // The scripted player over screens of its own: a black launch layer done on its third frame, then a grey
-// root with a green button that counts its taps into a text, a hidden button, and a button off the screen.
-// Built twice: headless (label `play`) and in a window (label `window`).
+// root with a green button that counts its taps into a text, a hidden button, a button off the screen and
+// a blue mark under the start scene's name. Built twice: headless (label `play`) and in a window (label
+// `window`).
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <string>
+#include <vector>
 
+#include "app/linux/Screens.h"
 #include "app/play/Player.h"
+#include "app/play/Session.h"
 #include "engine/2d/LayerColor.h"
 #include "engine/2d/Scene.h"
 #include "engine/base/Director.h"
@@ -56,7 +60,7 @@ AppDelegate::Screens TestScreens(Counts* counts)
     screens.launchLayer = [](const kiln::Vec2& size, std::function<void()> completion) -> kiln::Node*
     {
         kiln::LayerColor* layer = kiln::LayerColor::create(kiln::Color4B(0, 0, 0, 255), size.x, size.y);
-        layer->setName("Launch");
+        layer->setName(kLaunchLayerNode);
         layer->scheduleOnce([done = std::move(completion)](float) { done(); }, 2.5f / 60.f, "loaded");
         return layer;
     };
@@ -78,6 +82,7 @@ AppDelegate::Screens TestScreens(Counts* counts)
         hidden->setVisible(false);
         root->addChild(hidden);
         root->addChild(MakeButton("Outside", kiln::Vec2(414, 5000), kiln::Color4B(255, 0, 0, 255)));
+        root->addChild(MakeButton(kStartSceneNode, kiln::Vec2(150, 150), kiln::Color4B(0, 0, 255, 255)));
         return root;
     };
     return screens;
@@ -118,10 +123,10 @@ std::array<int, 4> PixelAt(const kiln::Image& image, int x, int y)
 
 TEST_F(PlayerTest, FindsTapsPressesBackAndReadsTheScreenTheProgramShows)
 {
-    ASSERT_TRUE(player->WaitFor("Launch", 1));
+    ASSERT_TRUE(player->WaitFor(kLaunchLayerNode, 1));
     EXPECT_EQ(player->Find("TapMe"), nullptr);
     ASSERT_TRUE(player->WaitFor("TapMe", 10));
-    EXPECT_EQ(player->Find("Launch"), nullptr);
+    EXPECT_EQ(player->Find(kLaunchLayerNode), nullptr);
     EXPECT_EQ(player->Find("Hidden"), nullptr) << "hidden nodes are not found";
     EXPECT_EQ(Player::Text(player->Find("Count")), "0");
 
@@ -154,6 +159,47 @@ TEST_F(PlayerTest, FindsTapsPressesBackAndReadsTheScreenTheProgramShows)
 
 // A process opens one window: the window build has the test above only.
 #ifndef VELMORA_PLAY_IN_WINDOW
+TEST_F(PlayerTest, TheFirstVisitsSessionWritesTheLaunchAndStartScreens)
+{
+    std::vector<std::string> screens;
+    ASSERT_TRUE(Velmora::Play::PlayFirstVisits(*player, &screens));
+    ASSERT_EQ(screens.size(), 2u);
+    EXPECT_EQ(screens[0], std::string(VELMORA_SCREENS_DIR) + "/01-launch.png");
+    EXPECT_EQ(screens[1], std::string(VELMORA_SCREENS_DIR) + "/02-start.png");
+    EXPECT_EQ(counts.backs, 1) << "the session ends with the back key";
+    kiln::Image launch;
+    ASSERT_TRUE(launch.initWithImageFile(screens[0]));
+    EXPECT_EQ(PixelAt(launch, 621, 1344), (std::array<int, 4>{0, 0, 0, 255}));
+    kiln::Image start;
+    ASSERT_TRUE(start.initWithImageFile(screens[1]));
+    // The blue mark's middle (150, 150): 225 pixels from the left and from the bottom.
+    EXPECT_EQ(PixelAt(start, 225, 2688 - 225), (std::array<int, 4>{0, 0, 255, 255}));
+    EXPECT_EQ(PixelAt(start, 10, 10), (std::array<int, 4>{128, 128, 128, 255}));
+}
+
+TEST_F(PlayerTest, TheSessionStopsAtAScreenThatNeverComes)
+{
+    player.reset();
+    AppDelegate::Screens screens = TestScreens(&counts);
+    screens.launchLayer = [](const kiln::Vec2& size, std::function<void()>) -> kiln::Node*
+    {
+        kiln::LayerColor* layer = kiln::LayerColor::create(kiln::Color4B(0, 0, 0, 255), size.x, size.y);
+        layer->setName(kLaunchLayerNode);
+        return layer; // never done
+    };
+    Velmora::Play::PlayerOptions options;
+    options.bundle = VELMORA_BUNDLE_DIR;
+    options.saveFolder = save.path();
+    options.screens = save.path() + "/screens";
+    player = Player::Start(std::move(screens), options);
+    ASSERT_NE(player, nullptr);
+    kiln::ScopedLogCapture log;
+    std::vector<std::string> written;
+    EXPECT_FALSE(Velmora::Play::PlayFirstVisits(*player, &written, 20));
+    EXPECT_TRUE(log.contains("PLAY: NewGameButton is not shown after 20 frames"));
+    EXPECT_EQ(written, std::vector<std::string>{save.path() + "/screens/01-launch.png"});
+}
+
 TEST_F(PlayerTest, WhatCannotBeTouchedOrIsNotShownIsLoggedAndRefused)
 {
     ASSERT_TRUE(player->WaitFor("TapMe", 10));
