@@ -25,8 +25,8 @@ void RemoteTimerTask::Load(Callback callback)
                     if (stored == nullptr || !*stored)
                         return;
                     // A copy: the callback may store another one.
-                    const Callback callback = *stored;
-                    callback(seconds);
+                    const Callback latest = *stored;
+                    latest(seconds);
                 });
         });
 }
