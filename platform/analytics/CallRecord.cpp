@@ -38,8 +38,9 @@ void appendLine(const std::string& line)
     const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path, "a"));
     if (file == nullptr)
         return;
-    std::fputs(line.c_str(), file.get());
-    std::fputc('\n', file.get());
+    // The line with its end in one write: appends of other processes fall between lines.
+    const std::string whole = line + '\n';
+    std::fwrite(whole.data(), 1, whole.size(), file.get());
 }
 } // namespace
 
