@@ -1,5 +1,6 @@
 #include "engine/2d/ComponentContainer.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -14,17 +15,17 @@ namespace kiln
 class ComponentContainer::Snapshot
 {
 public:
-    explicit Snapshot(const Map& components) : _size(components.size())
+    explicit Snapshot(const Entries& components) : _size(components.size())
     {
         if (_size > _inline.size())
             _more.reserve(_size);
         std::size_t i = 0;
-        for (const auto& entry : components)
+        for (const Entry& entry : components)
         {
             if (_size <= _inline.size())
-                _inline[i++] = entry.second;
+                _inline[i++] = entry.component;
             else
-                _more.push_back(entry.second);
+                _more.push_back(entry.component);
         }
     }
 
@@ -39,27 +40,38 @@ private:
 
 ComponentContainer::~ComponentContainer() = default;
 
+namespace
+{
+
+template <class Entries> auto findName(Entries& entries, std::string_view name)
+{
+    return std::find_if(entries.begin(), entries.end(),
+                        [name](const auto& entry) { return entry.name == name; });
+}
+
+} // namespace
+
 Component* ComponentContainer::get(std::string_view name) const
 {
-    auto found = _components.find(name);
-    return found != _components.end() ? found->second.get() : nullptr;
+    auto found = findName(_components, name);
+    return found != _components.end() ? found->component.get() : nullptr;
 }
 
 bool ComponentContainer::add(Component* component)
 {
-    if (component == nullptr || _components.find(component->getName()) != _components.end())
+    if (component == nullptr || findName(_components, component->getName()) != _components.end())
     {
         return false;
     }
-    _components.emplace(component->getName(), RefPtr<Component>(component));
+    _components.push_back(Entry{component->getName(), RefPtr<Component>(component)});
     component->setOwner(_owner);
     component->onAdd();
     return true;
 }
 
-void ComponentContainer::detach(Map::iterator entry)
+void ComponentContainer::detach(Entries::iterator entry)
 {
-    RefPtr<Component> component = entry->second;
+    RefPtr<Component> component = entry->component;
     _components.erase(entry);
     component->onRemove();
     component->setOwner(nullptr);
@@ -67,7 +79,7 @@ void ComponentContainer::detach(Map::iterator entry)
 
 bool ComponentContainer::remove(std::string_view name)
 {
-    auto found = _components.find(name);
+    auto found = findName(_components, name);
     if (found == _components.end())
     {
         return false;
@@ -82,15 +94,12 @@ bool ComponentContainer::remove(Component* component)
     {
         return false;
     }
-    auto found = _components.find(component->getName());
-    if (found == _components.end() || found->second.get() != component)
+    auto found = findName(_components, component->getName());
+    if (found == _components.end() || found->component.get() != component)
     {
         // Renamed after it was added: look for the object itself.
-        found = _components.begin();
-        while (found != _components.end() && found->second.get() != component)
-        {
-            ++found;
-        }
+        found = std::find_if(_components.begin(), _components.end(),
+                             [component](const Entry& entry) { return entry.component.get() == component; });
         if (found == _components.end())
         {
             return false;

@@ -2,10 +2,8 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include <tsl/robin_map.h>
-
-#include "engine/2d/NameLookup.h"
 #include "engine/base/RefPtr.h"
 
 namespace kiln
@@ -16,8 +14,8 @@ class Node;
 
 // The components of one node, keyed by the name each had when it was added; one reference held per
 // component. The dispatch loops walk a snapshot, so a component may add or remove components (itself
-// included) from its callbacks; one removed meanwhile is not called again. The order of dispatch is the
-// map's and carries no meaning. Main thread only.
+// included) from its callbacks; one removed meanwhile is not called again. Components are dispatched in
+// the order they were added. Main thread only.
 class ComponentContainer
 {
 public:
@@ -45,12 +43,18 @@ public:
     void onExit();
 
 private:
-    using Map = tsl::robin_map<std::string, RefPtr<Component>, StringViewHash, StringViewEqual>;
+    // A node holds a few components: a list searched in order beats hashing their long names.
+    struct Entry
+    {
+        std::string name;
+        RefPtr<Component> component;
+    };
+    using Entries = std::vector<Entry>;
     class Snapshot;
 
-    void detach(Map::iterator entry);
+    void detach(Entries::iterator entry);
 
-    Map _components;
+    Entries _components;
     Node* _owner;
 };
 

@@ -194,6 +194,7 @@ void Label::reset()
 void Label::releaseAtlas()
 {
     clearDrawing();
+    _drawingDirty = false;
     if (_fontAtlas)
         FontAtlasCache::releaseAtlas(_fontAtlas.release());
 }
@@ -784,7 +785,10 @@ void Label::updateContent()
             _underlines.push_back(LabelLayout::Line{Vec2(0.f, y), Vec2(size.width, y), size.height / 6.f});
         }
     }
-    updateDrawing();
+    if (_fontAtlas && _letters.empty())
+        deferDrawing();
+    else
+        updateDrawing();
     if (finished)
         _contentDirty = false;
 }

@@ -181,8 +181,8 @@ public:
     void setOpacityModifyRGB(bool modify) override { _isOpacityModifyRGB = modify; }
     bool isOpacityModifyRGB() const override { return _isOpacityModifyRGB; }
 
-    // What draws the label (valid after a measure).
-    const std::vector<RefPtr<SpriteBatchNode>>& getBatchNodes() const { return _batchNodes; }
+    // What draws the label: the page batch nodes with their quads, brought up to date when asked for.
+    const std::vector<RefPtr<SpriteBatchNode>>& getBatchNodes() const;
     Sprite* getTextSprite() const { return _textSprite.get(); }
     Sprite* getShadowSprite() const { return _shadowNode.get(); }
     DrawNode* getUnderlineNode() const { return _underlineNode; }
@@ -238,6 +238,10 @@ protected:
     // Rebuilds what draws the laid-out text: page quads, letters, colours, the system-font sprites and
     // the underline node.
     void updateDrawing();
+    // All of updateDrawing for an atlas label but the page quads and letters, which wait for the draw.
+    void deferDrawing();
+    // The layout first, when dirty, then the drawing it left to do.
+    void ensureDrawing();
     void updateBatchNodes();
     bool updateQuads();
     void updateLetterSprites();
@@ -310,6 +314,9 @@ protected:
     bool _insideBounds = true;
 
     std::vector<RefPtr<SpriteBatchNode>> _batchNodes;
+    // An atlas label without letter sprites builds its page quads when it is drawn (or its batch nodes
+    // are asked for), not at each layout: one laid out several times before a frame builds them once.
+    bool _drawingDirty = false;
     std::vector<std::unique_ptr<BatchCommand>> _batchCommands;
     RefPtr<Sprite> _reusedLetter;
     std::unordered_map<int, LabelLetter*> _letters; // children of the label

@@ -255,6 +255,7 @@ void Label::setBlendFunc(const BlendFunc& blendFunc)
 
 void Label::updateDrawing()
 {
+    _drawingDirty = false;
     if (_fontAtlas)
     {
         _textSprite = nullptr;
@@ -282,6 +283,29 @@ void Label::updateDrawing()
         }
     }
     updateUnderlineNode();
+}
+
+void Label::deferDrawing()
+{
+    _textSprite = nullptr;
+    _shadowNode = nullptr;
+    updateBlendState();
+    updateUnderlineNode();
+    _drawingDirty = true;
+}
+
+void Label::ensureDrawing()
+{
+    if (_systemFontDirty || _contentDirty)
+        updateContent();
+    if (_drawingDirty)
+        updateDrawing();
+}
+
+const std::vector<RefPtr<SpriteBatchNode>>& Label::getBatchNodes() const
+{
+    const_cast<Label*>(this)->ensureDrawing();
+    return _batchNodes;
 }
 
 void Label::clearDrawing()
@@ -437,6 +461,8 @@ Sprite* Label::getLetter(int index)
         return nullptr;
     if (_contentDirty)
         updateContent();
+    if (_drawingDirty)
+        updateDrawing();
     if (_textSprite || index < 0 || index >= _lengthOfString ||
         static_cast<std::size_t>(index) >= _layout.lettersInfo.size() || !_fontAtlas)
         return nullptr;
@@ -618,6 +644,8 @@ void Label::visit(Renderer* renderer, const Mat4& parentTransform, std::uint32_t
             scaleFontSize(_originalFontSize);
         updateContent();
     }
+    if (_drawingDirty)
+        updateDrawing();
     const std::uint32_t flags = processParentFlags(parentTransform, parentFlags);
     if (!_utf8Text.empty() && _shadowEnabled)
     {
@@ -660,6 +688,8 @@ void Label::visit(Renderer* renderer, const Mat4& parentTransform, std::uint32_t
 
 void Label::draw(Renderer* renderer, const Mat4& transform, std::uint32_t flags)
 {
+    if (_drawingDirty)
+        updateDrawing();
     if (_batchNodes.empty() || _lengthOfString < 1 || renderer == nullptr)
         return;
     const Camera* visiting = Camera::getVisitingCamera();

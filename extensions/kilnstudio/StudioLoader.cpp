@@ -256,24 +256,29 @@ Node* StudioLoader::buildNode(const schema::NodeTree* tree, const NodeCallback& 
     if (node == nullptr)
         return nullptr;
 
-    if (const auto* children = tree->children())
+    if (const auto* children = tree->children(); children != nullptr && children->size() > 0)
     {
+        // The kind of parent, asked once for all its children.
+        auto* pageView = dynamic_cast<ui::PageView*>(node);
+        auto* listView = pageView == nullptr ? dynamic_cast<ui::ListView*>(node) : nullptr;
+        auto* group =
+            pageView == nullptr && listView == nullptr ? dynamic_cast<ui::RadioButtonGroup*>(node) : nullptr;
         for (const schema::NodeTree* childTree : *children)
         {
             Node* child = buildNode(childTree, callback);
             if (child == nullptr)
                 continue;
-            if (auto* pageView = dynamic_cast<ui::PageView*>(node))
+            if (pageView != nullptr)
             {
                 if (auto* page = dynamic_cast<ui::Layout*>(child))
                     pageView->addPage(page);
             }
-            else if (auto* listView = dynamic_cast<ui::ListView*>(node))
+            else if (listView != nullptr)
             {
                 if (auto* item = dynamic_cast<ui::Widget*>(child))
                     listView->pushBackCustomItem(item);
             }
-            else if (auto* group = dynamic_cast<ui::RadioButtonGroup*>(node))
+            else if (group != nullptr)
             {
                 if (auto* button = dynamic_cast<ui::RadioButton*>(child))
                     group->addRadioButton(button);

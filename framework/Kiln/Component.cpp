@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <new>
+#include <typeinfo>
+#include <unordered_map>
 #include <utility>
 
 namespace QethGames::Kiln
@@ -38,6 +40,36 @@ template <class Entry> void RemoveFirst(std::vector<Entry>& entries, const kiln:
                               [component](const Entry& entry) { return entry.component == component; });
     if (found != entries.end())
         entries.erase(found);
+}
+
+// Whether a class loads and lays out, found once per class: a cross-cast that fails searches the whole
+// class graph, comparing type names as strings, and nearly every node and component fails one.
+struct Interfaces
+{
+    bool loadable = false;
+    bool layout = false;
+};
+
+template <class Base> Interfaces InterfacesOf(Base* object)
+{
+    static std::unordered_map<const std::type_info*, Interfaces> known;
+    const std::type_info* type = &typeid(*object);
+    if (auto found = known.find(type); found != known.end())
+        return found->second;
+    const Interfaces interfaces{dynamic_cast<ILoadable*>(object) != nullptr,
+                                dynamic_cast<ILayout*>(object) != nullptr};
+    known.emplace(type, interfaces);
+    return interfaces;
+}
+
+template <class Base> ILoadable* AsLoadable(Base* object)
+{
+    return object != nullptr && InterfacesOf(object).loadable ? dynamic_cast<ILoadable*>(object) : nullptr;
+}
+
+template <class Base> ILayout* AsLayout(Base* object)
+{
+    return object != nullptr && InterfacesOf(object).layout ? dynamic_cast<ILayout*>(object) : nullptr;
 }
 
 } // namespace
@@ -119,9 +151,9 @@ void MasterComponent::Add(kiln::Component* component)
 {
     if (component == nullptr)
         return;
-    if (auto* loadable = dynamic_cast<ILoadable*>(component); loadable != nullptr)
+    if (auto* loadable = AsLoadable(component); loadable != nullptr)
         loadables_.push_back({component, loadable});
-    if (auto* layout = dynamic_cast<ILayout*>(component); layout != nullptr)
+    if (auto* layout = AsLayout(component); layout != nullptr)
         layouts_.push_back({component, layout});
 }
 
@@ -146,7 +178,7 @@ void MasterComponent::Layout()
     kiln::Node* owner = getOwner();
     if (owner != nullptr)
     {
-        if (auto* layout = dynamic_cast<ILayout*>(owner); layout != nullptr)
+        if (auto* layout = AsLayout(owner); layout != nullptr)
             (void)layout->Layout();
         if (!childrenLaidOut_)
             LayoutChildren();
@@ -184,7 +216,7 @@ void RunLoadPass(kiln::Node* node)
     if (node == nullptr)
         return;
     ForEachChild(node, [](kiln::Node* child) { RunLoadPass(child); });
-    if (auto* loadable = dynamic_cast<ILoadable*>(node); loadable != nullptr)
+    if (auto* loadable = AsLoadable(node); loadable != nullptr)
         loadable->OnLoad();
     if (MasterComponent* master = MasterComponent::Of(node); master != nullptr)
         master->OnLoad();
@@ -199,7 +231,7 @@ void RunLayoutPass(kiln::Node* node)
         master->Layout();
         return;
     }
-    if (auto* layout = dynamic_cast<ILayout*>(node); layout != nullptr)
+    if (auto* layout = AsLayout(node); layout != nullptr)
         (void)layout->Layout();
     ForEachChild(node, [](kiln::Node* child) { RunLayoutPass(child); });
 }

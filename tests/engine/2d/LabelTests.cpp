@@ -277,6 +277,37 @@ TEST_F(LabelTest, LettersAreSpritesOverTheQuadsOfTheirPage)
     EXPECT_EQ(label->getChildrenCount(), 0);
 }
 
+TEST_F(LabelTest, ALabelLaidOutSeveralTimesBeforeItIsDrawnDrawsItsLastLayout)
+{
+    RefPtr<Label> direct = ttf("xyz");
+    direct->setDimensions(40.f, 0.f);
+    direct->setColor(Color3B(10, 200, 30));
+    direct->visit(Director::getInstance()->getRenderer(), Mat4::IDENTITY, 0);
+
+    RefPtr<Label> label = ttf("a longer text");
+    (void)label->getContentSize();
+    label->setString("xyz");
+    label->setDimensions(40.f, 0.f);
+    (void)label->getContentSize();
+    label->setColor(Color3B(10, 200, 30));
+    label->visit(Director::getInstance()->getRenderer(), Mat4::IDENTITY, 0);
+
+    ASSERT_EQ(label->getBatchNodes().size(), 1u);
+    ASSERT_EQ(direct->getBatchNodes().size(), 1u);
+    TextureAtlas* drawn = label->getBatchNodes()[0]->getTextureAtlas();
+    TextureAtlas* expected = direct->getBatchNodes()[0]->getTextureAtlas();
+    ASSERT_EQ(drawn->getTotalQuads(), 3u) << "x, y and z, nothing of the first text";
+    ASSERT_EQ(drawn->getTotalQuads(), expected->getTotalQuads());
+    for (std::size_t i = 0; i < drawn->getTotalQuads(); ++i)
+    {
+        const TexturedQuad& a = drawn->getQuads()[i];
+        const TexturedQuad& b = expected->getQuads()[i];
+        EXPECT_NEAR(a.bl.vertices.x, b.bl.vertices.x, 1e-3f) << i;
+        EXPECT_NEAR(a.tr.vertices.y, b.tr.vertices.y, 1e-3f) << i;
+        EXPECT_EQ(a.tl.colors, b.tl.colors) << i;
+    }
+}
+
 TEST_F(LabelTest, SystemFontLabelsHaveNoLetters)
 {
     RefPtr<Label> label(Label::createWithSystemFont("abc", "Helvetica", 20.f));

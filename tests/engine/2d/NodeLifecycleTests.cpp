@@ -177,6 +177,20 @@ TEST_F(NodeLifecycleTest, EveryComponentIsToldOnceHoweverManyTheNodeHas)
     }
 }
 
+TEST_F(NodeLifecycleTest, ComponentsAreToldInTheOrderTheyWereAdded)
+{
+    RefPtr<Node> node(Node::create());
+    for (const char* name : {"c", "a", "e", "b"})
+        node->addComponent(RecordingComponent::create(&log, name));
+    EXPECT_TRUE(node->removeComponent("a"));
+    node->addComponent(RecordingComponent::create(&log, "d"));
+    node->addComponent(RecordingComponent::create(&log, "a"));
+    log.clear();
+    node->onEnter();
+    EXPECT_THAT(log, ElementsAre("c.enter", "e.enter", "b.enter", "d.enter", "a.enter"));
+    node->onExit();
+}
+
 TEST_F(NodeLifecycleTest, RemovingAComponentRemovesExactlyThatObject)
 {
     RefPtr<Node> node(Node::create());

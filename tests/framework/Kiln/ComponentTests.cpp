@@ -59,9 +59,29 @@ public:
     }
     void OnLoad() override { log_->push_back("loader.load"); }
 
-private:
+protected:
     explicit Loader(Log* log) : log_(log) {}
     Log* log_;
+};
+
+// A loader that also lays out: its key is its base's, its passes are its own.
+class LayingLoader : public Loader, public ILayout
+{
+public:
+    static LayingLoader* create(Log* log)
+    {
+        auto* loader = new LayingLoader(log);
+        loader->autorelease();
+        return loader;
+    }
+    bool Layout() override
+    {
+        log_->push_back("layingLoader.layout");
+        return true;
+    }
+
+private:
+    explicit LayingLoader(Log* log) : Loader(log) {}
 };
 
 // Takes part in no pass.
@@ -158,6 +178,27 @@ TEST_F(ComponentTest, TheLayoutPassRunsParentsFirstAndComponentsInAttachOrder)
     RunLayoutPass(root.get());
     EXPECT_EQ(log.size(), 5u) << "every pass lays out again";
     RunLayoutPass(nullptr);
+}
+
+TEST_F(ComponentTest, EachComponentTakesPartInThePassesOfItsOwnClass)
+{
+    Log log;
+    RefPtr<Node> root(Node::create());
+    Node* a = Node::create();
+    Node* b = Node::create();
+    Node* c = Node::create();
+    for (Node* child : {a, b, c})
+        root->addChild(child);
+    a->addComponent(Loader::create(&log));
+    b->addComponent(LayingLoader::create(&log));
+    c->addComponent(Loader::create(&log));
+    EXPECT_EQ(b->getComponent(Named<Loader>::Key()), GetComponent<Loader>(b));
+
+    RunLoadPass(root.get());
+    EXPECT_THAT(log, ElementsAre("loader.load", "loader.load", "loader.load"));
+    log.clear();
+    RunLayoutPass(root.get());
+    EXPECT_THAT(log, ElementsAre("layingLoader.layout")) << "only the class that lays out";
 }
 
 TEST_F(ComponentTest, ALayoutThatLaysOutItsChildrenFirstHasThemLaidOutOnce)
