@@ -1,6 +1,11 @@
 # Flags shared by every target of the project (third-party code is not compiled here).
 add_library(velmora_flags INTERFACE)
-target_compile_options(velmora_flags INTERFACE -Wall -Wextra -ffp-contract=off)
+# Besides -Wall -Wextra, the warnings that find real faults in this code at little cost (CONTRIBUTING.md
+# says which were left out and why). Every target of the build has them: libraries, tests, benchmarks,
+# fuzz targets and programs alike.
+target_compile_options(velmora_flags INTERFACE -Wall -Wextra -Woverloaded-virtual -Wnon-virtual-dtor
+                                               -Wsuggest-override -Wimplicit-fallthrough -Wshadow
+                                               -ffp-contract=off)
 if(VELMORA_WERROR)
   target_compile_options(velmora_flags INTERFACE -Werror)
 endif()

@@ -32,8 +32,11 @@ velmora_layer(kiln_3d TARGETS kiln_3d ON kiln_studio)
 # The 3D node, mesh, camera and light readers, and the layout tools that convert scenes holding them.
 velmora_layer(kiln_studio_3d TARGETS kiln_studio_3d kiln_studio_tools ON kiln_3d)
 
-# The engine's window on an empty scene, until the application shell exists.
-velmora_layer(app_window TARGETS velmora_window_app ON kiln_director)
+# The engine's start-up, on the director: what programs, benchmarks and tests start the engine with.
+velmora_layer(kiln_startup TARGETS kiln_startup ON kiln_director)
+
+# The engine's window on an empty scene, until the application shell exists, and the first-scene example.
+velmora_layer(app_window TARGETS velmora_window_app velmora_window velmora_hello ON kiln_startup)
 
 # The game reads and writes files through the engine's file layer. The model and the data and feature
 # targets it reads include each other's headers, so they share a layer.

@@ -1,9 +1,20 @@
+include(${CMAKE_CURRENT_LIST_DIR}/HeaderCheck.cmake)
+
 # Declaring targets. Paths are relative to the fragment that calls these functions.
 #
 #   velmora_library(<name> [INTERFACE] SOURCES ... [DEPS ...] [PRIVATE_DEPS ...] [UPWARD_DEPS ...])
 #   velmora_tests(<name> SOURCES ... [DEPS ...] [SEPARATE <gtest filter>])  fixtures: VELMORA_FIXTURES_DIR
-#   velmora_bench(<name> SOURCES ... [DEPS ...])        built in Release, run by scripts/run.sh
+#   velmora_bench(<name> SOURCES ... [DEPS ...])        built with the tests too; run by scripts/run.sh
 #   velmora_fuzz_target(<name> SOURCES ... [DEPS ...])  corpus: ./corpus, replayed by the tests
+#   velmora_program(<name> SOURCES ... [DEPS ...])      a program of app/, layer-checked as a library is
+#
+# A test, benchmark or fuzz target that reaches the director also links the engine's start-up
+# (kiln_startup), which the shared fixtures of tests/, bench/support and fuzz/support stand on.
+# VELMORA_HARNESS_OPTIONS go to the tests' and benchmarks' own sources after the build type's flags: the
+# test preset compiles them at -O0, which halves their compile time (they are mostly assertions), while
+# the code under test keeps -O1. VELMORA_TEST_UNITY_BATCH test sources of a target compile as one unit
+# (the test preset: 4), which saves parsing the same headers and emitting the same templates again; names
+# at file scope of the tests of one target must then differ.
 #
 # Every include is rooted at the repository: #include "engine/base/Value.h". A library's SOURCES also
 # list its headers that have no source of the same name, so the layer check knows their target.
@@ -55,21 +66,40 @@ function(velmora_library name)
     target_link_libraries(${name} PUBLIC velmora_flags ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS} ${ARG_UPWARD_DEPS})
   endif()
   add_library(velmora::${name} ALIAS ${name})
+  set_property(GLOBAL APPEND PROPERTY VELMORA_LIBRARIES ${name})
   if(name MATCHES "^kiln_(.+)$")
     add_library(kiln::${CMAKE_MATCH_1} ALIAS ${name})
   endif()
   velmora_record_links(${name} ${ARG_DEPS} ${ARG_PRIVATE_DEPS} ${ARG_UPWARD_DEPS})
 
-  # What the layer check reads: the fragment's folder, the files and the three kinds of links.
+  velmora_manifest_entry(${name} "${ARG_SOURCES}" "${ARG_DEPS};${ARG_PRIVATE_DEPS}" "${ARG_UPWARD_DEPS}")
+endfunction()
+
+# What the layer check reads of a target: the fragment's folder, the files and the links.
+function(velmora_manifest_entry name sources deps upward)
   cmake_path(RELATIVE_PATH CMAKE_CURRENT_LIST_DIR BASE_DIRECTORY ${CMAKE_SOURCE_DIR} OUTPUT_VARIABLE folder)
   set(files)
-  foreach(source IN LISTS ARG_SOURCES)
+  foreach(source IN LISTS sources)
     cmake_path(RELATIVE_PATH source BASE_DIRECTORY ${CMAKE_SOURCE_DIR})
     list(APPEND files ${source})
   endforeach()
-  set(entry "velmora_target(${name} FOLDER ${folder}\n  FILES ${files}\n  DEPS ${ARG_DEPS} ${ARG_PRIVATE_DEPS}\n")
-  string(APPEND entry "  UPWARD_DEPS ${ARG_UPWARD_DEPS})\n")
+  list(JOIN deps " " deps)
+  list(JOIN upward " " upward)
+  set(entry "velmora_target(${name} FOLDER ${folder}\n  FILES ${files}\n  DEPS ${deps}\n")
+  string(APPEND entry "  UPWARD_DEPS ${upward})\n")
   set_property(GLOBAL APPEND_STRING PROPERTY VELMORA_LAYER_MANIFEST "${entry}")
+endfunction()
+
+# A program of the layered folders (app/): an executable whose files and links the layer check reads as
+# it reads a library's.
+function(velmora_program name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  velmora_refuse_unparsed(velmora_program ${name})
+  velmora_resolve_sources()
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE velmora_flags ${ARG_DEPS})
+  velmora_record_links(${name} ${ARG_DEPS})
+  velmora_manifest_entry(${name} "${ARG_SOURCES}" "${ARG_DEPS}" "")
 endfunction()
 
 # Every test runs in UTC. The sanitizer runtime's interception of __tls_get_addr can record a garbage
@@ -87,6 +117,12 @@ function(velmora_tests name)
   velmora_refuse_unparsed(velmora_tests ${name})
   velmora_resolve_sources()
   add_executable(${name} ${ARG_SOURCES})
+  target_compile_options(${name} PRIVATE ${VELMORA_HARNESS_OPTIONS})
+  if(VELMORA_TEST_UNITY_BATCH GREATER 1)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VELMORA_TEST_UNITY_BATCH})
+    # A test file included into a unit is no header: its fixtures in an anonymous namespace are fine.
+    target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+  endif()
   target_link_libraries(${name} PRIVATE velmora_flags ${ARG_DEPS} GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE VELMORA_FIXTURES_DIR="${CMAKE_CURRENT_LIST_DIR}/fixtures")
   # Tests matching SEPARATE (a gtest filter) are left for the fragment to discover with its own properties.
@@ -94,6 +130,7 @@ function(velmora_tests name)
   if(ARG_SEPARATE)
     set(filter TEST_FILTER "-${ARG_SEPARATE}")
   endif()
+  set_property(GLOBAL APPEND PROPERTY VELMORA_HARNESS_TARGETS ${name})
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST ${filter}
     PROPERTIES LABELS unit ENVIRONMENT "TZ=UTC" ENVIRONMENT_MODIFICATION "${VELMORA_TEST_SANITIZER_OPTIONS}")
   velmora_record_links(${name} ${ARG_DEPS})
@@ -107,8 +144,10 @@ function(velmora_bench name)
   velmora_refuse_unparsed(velmora_bench ${name})
   velmora_resolve_sources()
   add_executable(${name} ${ARG_SOURCES})
+  target_compile_options(${name} PRIVATE ${VELMORA_HARNESS_OPTIONS})
   target_link_libraries(${name} PRIVATE velmora_flags ${ARG_DEPS} benchmark::benchmark_main)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+  set_property(GLOBAL APPEND PROPERTY VELMORA_HARNESS_TARGETS ${name})
   velmora_record_links(${name} ${ARG_DEPS})
 endfunction()
 
@@ -127,6 +166,7 @@ function(velmora_fuzz_target name)
     target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
     set_target_properties(fuzz_${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
     add_dependencies(velmora_fuzzers fuzz_${name})
+    set_property(GLOBAL APPEND PROPERTY VELMORA_HARNESS_TARGETS fuzz_${name})
     velmora_record_links(fuzz_${name} ${ARG_DEPS})
   elseif(VELMORA_TESTS)
     add_executable(fuzz_${name}_replay ${ARG_SOURCES} ${CMAKE_SOURCE_DIR}/fuzz/replay/ReplayMain.cpp)
@@ -134,6 +174,7 @@ function(velmora_fuzz_target name)
     add_test(NAME fuzz_replay.${name} COMMAND fuzz_${name}_replay ${corpus})
     set_tests_properties(fuzz_replay.${name} PROPERTIES LABELS fuzz-replay ENVIRONMENT "TZ=UTC"
       ENVIRONMENT_MODIFICATION "${VELMORA_TEST_SANITIZER_OPTIONS}")
+    set_property(GLOBAL APPEND PROPERTY VELMORA_HARNESS_TARGETS fuzz_${name}_replay)
     velmora_record_links(fuzz_${name}_replay ${ARG_DEPS})
   endif()
 endfunction()
@@ -154,6 +195,27 @@ function(velmora_finish_targets)
     endforeach()
   endforeach()
 
+  # Harness targets that reach the director get the start-up: a walk of the recorded links.
+  if(TARGET kiln_startup)
+    get_property(harnesses GLOBAL PROPERTY VELMORA_HARNESS_TARGETS)
+    foreach(name IN LISTS harnesses)
+      get_property(pending GLOBAL PROPERTY VELMORA_LINKS_${name})
+      set(seen)
+      while(pending)
+        list(POP_FRONT pending link)
+        if(link IN_LIST seen)
+          continue()
+        endif()
+        list(APPEND seen ${link})
+        get_property(more GLOBAL PROPERTY VELMORA_LINKS_${link})
+        list(APPEND pending ${more})
+      endwhile()
+      if("kiln_director" IN_LIST seen AND NOT "kiln_startup" IN_LIST seen)
+        target_link_libraries(${name} PRIVATE kiln_startup)
+      endif()
+    endforeach()
+  endif()
+
   get_property(manifest GLOBAL PROPERTY VELMORA_LAYER_MANIFEST)
   file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/layers/Targets.cmake
        CONTENT "# Written by the configuration: every library, its folder, files and links.\n${manifest}"
@@ -169,6 +231,12 @@ function(velmora_finish_targets)
               -DVELMORA_WORK=${CMAKE_BINARY_DIR}/layers/self_test
               -P ${CMAKE_SOURCE_DIR}/tests/cmake/LayerCheckTests.cmake)
     add_test(NAME format_check COMMAND bash ${CMAKE_SOURCE_DIR}/tools/checks/format-check.sh ${CMAKE_SOURCE_DIR})
-    set_tests_properties(layer_check layer_check.self_test format_check PROPERTIES LABELS unit)
+    add_test(NAME rules_check COMMAND bash ${CMAKE_SOURCE_DIR}/tools/checks/rules-check.sh ${CMAKE_SOURCE_DIR})
+    add_test(NAME rules_check.self_test
+      COMMAND bash ${CMAKE_SOURCE_DIR}/tests/tools/checks/rules-check-tests.sh ${CMAKE_SOURCE_DIR}
+              ${CMAKE_BINARY_DIR}/rules/self_test)
+    set_tests_properties(layer_check layer_check.self_test format_check rules_check rules_check.self_test
+      PROPERTIES LABELS unit)
+    velmora_header_check()
   endif()
 endfunction()

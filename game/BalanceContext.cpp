@@ -5,6 +5,11 @@
 #include "framework/KilnStudio/NodeLoader.h"
 #include "game/Kiln/ValueBinder.h"
 
+namespace
+{
+constexpr kiln::Logger logger{"BALANCE"};
+} // namespace
+
 namespace Velmora::BalanceContext
 {
 
@@ -21,7 +26,7 @@ std::shared_ptr<QethGames::KilnStudio::NodeLoader>
 BindNodeLoader(BalanceValue balance, QethGames::Text::Formatter<Coins> formatter,
                std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader)
 {
-    KILN_CHECK_RETURN(loader != nullptr, loader, "BALANCE: no loader to bind the balance label to");
+    KILN_CHECK_RETURN(loader != nullptr, loader, logger, "no loader to bind the balance label to");
     loader->RegisterHandler<kiln::ui::Text>(BalanceLabelHandler,
                                             [balance = std::move(balance), formatter = std::move(formatter)](
                                                 kiln::ui::Text* label, std::string_view, std::string_view)

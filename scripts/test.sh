@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the sanitizer test build and the fuzz build (so it keeps building),
+# Installs what is missing, builds the sanitizer test build and the fuzz targets (so they keep building),
 # then runs every unit test and corpus replay, then the windowed tests under Xvfb.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -12,8 +12,9 @@ jobs=$(nproc)
 cmake --preset test >/dev/null
 cmake --build build/test -j"$jobs"
 
-cmake --preset fuzz >/dev/null
-cmake --build build/fuzz -j"$jobs" --target velmora_fuzzers
+# The fuzz targets must keep building; they are built unoptimised here (fuzzing uses the fuzz preset).
+cmake --preset fuzz-check >/dev/null
+cmake --build build/fuzz-check -j"$jobs" --target velmora_fuzzers
 
 # OpenAL Soft mixes on its null driver: real time, no sound card.
 export ALSOFT_DRIVERS=null

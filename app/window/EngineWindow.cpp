@@ -1,28 +1,64 @@
-// The engine's window on an empty running scene: the application delegate, the window and the run loop.
+// The engine's window on an empty running scene: the arguments, the application delegate and the run.
 
 #include "app/window/EngineWindow.h"
 
-#include <malloc.h>
-
-#include <cstdio>
+#include <cerrno>
 #include <cstdlib>
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "engine/2d/Scene.h"
 #include "engine/base/Director.h"
+#include "engine/base/Log.h"
 #include "engine/platform/Application.h"
-#include "engine/platform/apple/GLViewImpl.h"
-#include "platform/metal/Window.h"
-#include "platform/uikit/DisplayLink.h"
-#include "platform/uikit/Keyboard.h"
-#include "platform/uiscreen/Screen.h"
+#include "engine/startup/Startup.h"
 
 namespace
 {
 
-constexpr double kScreenWidth = 414;
-constexpr double kScreenHeight = 896;
-constexpr double kScreenScale = 3;
+constexpr kiln::Logger logger{"WINDOW"};
+
+struct Arguments
+{
+    int frames = 0;
+    std::string screenshot;
+};
+
+// A whole positive decimal number of frames, at most a day of them at 60 a second.
+bool parseFrames(std::string_view text, int& frames)
+{
+    const std::string copy(text);
+    char* end = nullptr;
+    errno = 0;
+    const long long value = std::strtoll(copy.c_str(), &end, 10);
+    if (copy.empty() || end != copy.c_str() + copy.size() || errno != 0 || value < 1 || value > 60 * 86400)
+        return false;
+    frames = static_cast<int>(value);
+    return true;
+}
+
+bool parseArguments(int argc, const char* const argv[], Arguments& arguments)
+{
+    for (int i = 1; i < argc; ++i)
+    {
+        const std::string_view argument = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (argument == "--frames" && hasValue && parseFrames(argv[i + 1], arguments.frames))
+            ++i;
+        else if (argument == "--screenshot" && hasValue && *argv[i + 1] != '\0')
+            arguments.screenshot = argv[++i];
+        else
+        {
+            logger.error("bad argument \"{}\"; usage: velmora_window [--frames N] [--screenshot FILE]",
+                         argument);
+            return false;
+        }
+    }
+    if (!arguments.screenshot.empty() && arguments.frames == 0)
+        arguments.frames = 60;
+    return true;
+}
 
 bool haveDisplay()
 {
@@ -31,17 +67,13 @@ bool haveDisplay()
     return (x11 != nullptr && *x11 != '\0') || (wayland != nullptr && *wayland != '\0');
 }
 
+// Runs the empty scene once the view exists: the display link drives it from then on.
 class AppDelegate : public kiln::Application
 {
 public:
     bool applicationDidFinishLaunching() override
     {
-        kiln::GLViewImpl* view = kiln::GLViewImpl::create("Velmora");
-        if (view == nullptr)
-            return false;
         kiln::Director* director = kiln::Director::getInstance();
-        director->setGLView(view);
-        view->setDesignResolutionSize(1620, 2000, static_cast<int>(kiln::ResolutionPolicy::FIXED_WIDTH));
         director->setStatsDisplay(true);
         director->setAnimationInterval(1.0f / 60.0f);
         director->runWithScene(kiln::Scene::create());
@@ -49,53 +81,36 @@ public:
     }
     void applicationDidEnterBackground() override {}
     void applicationWillEnterForeground() override {}
-    void initGLContextAttrs() override
-    {
-        kiln::GLView::setGLContextAttrs({8, 8, 8, 8, 24, 8, 0, true, true, false});
-    }
 };
 
 } // namespace
 
-int runEngineWindow()
+int runEngineWindow(int argc, const char* const argv[])
 {
-    // Keeps the memory the graphics driver uses every frame instead of handing it back to the kernel.
-    mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
-
+    Arguments arguments;
+    if (!parseArguments(argc, argv, arguments))
+        return 2;
     if (!haveDisplay())
     {
-        std::printf("no display: the engine's window is not opened\n");
+        if (!arguments.screenshot.empty())
+        {
+            logger.error("no display: no screenshot can be taken");
+            return 1;
+        }
+        logger.info("no display: the engine's window is not opened");
         return 0;
     }
-    platform::uiscreen::screenAnswers().scale = kScreenScale;
-    platform::uikit::setMainScreenBounds(platform::uikit::makeRect(0, 0, kScreenWidth, kScreenHeight));
-    std::shared_ptr<platform::metal::Window> window = platform::metal::Window::create(
-        "Velmora", static_cast<int>(kScreenWidth), static_cast<int>(kScreenHeight));
-    if (!window)
-    {
-        std::fprintf(stderr, "the engine's window did not open\n");
+    std::unique_ptr<kiln::Startup> engine =
+        kiln::Startup::start({.view = {.kind = kiln::ViewKind::window,
+                                       .width = 414,
+                                       .height = 896,
+                                       .scale = 3,
+                                       .designWidth = 1620,
+                                       .designHeight = 2000,
+                                       .policy = kiln::ResolutionPolicy::FIXED_WIDTH}});
+    if (!engine)
         return 1;
-    }
-    platform::uikit::KLEAGLView::setMainWindow(window);
-
     AppDelegate application;
-    application.initGLContextAttrs();
-    kiln::GLViewImpl::convertAttrs();
     application.run();
-    auto* view = static_cast<kiln::GLViewImpl*>(kiln::Director::getInstance()->getOpenGLView());
-    if (view == nullptr)
-    {
-        std::fprintf(stderr, "the engine's view could not be made\n");
-        return 1;
-    }
-    platform::uikit::KLEAGLView* platformView = view->getPlatformView();
-    platformView->didMoveToWindow();
-    platform::uikit::RunLoop::main().addSource(platformView, [platformView] { platformView->pumpEvents(); });
-    platform::uikit::RunLoop::main().run();
-    platform::uikit::RunLoop::main().removeSource(platformView);
-
-    kiln::Director::setExitHandler([](int) {});
-    kiln::Director::destroyInstance();
-    platform::uikit::KLEAGLView::setMainWindow(nullptr);
-    return 0;
+    return engine->run(arguments.frames, arguments.screenshot) < 0 ? 1 : 0;
 }

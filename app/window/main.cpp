@@ -1,6 +1,6 @@
 #include "app/window/EngineWindow.h"
 
-int main()
+int main(int argc, char** argv)
 {
-    return runEngineWindow();
+    return runEngineWindow(argc, argv);
 }

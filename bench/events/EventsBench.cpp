@@ -6,8 +6,10 @@
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/EventListener.h"
 #include "engine/platform/GLView.h"
+#include "engine/startup/Startup.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace
@@ -44,13 +46,15 @@ BENCHMARK(BM_DispatchCustomEventTo1000Listeners);
 // the dispatcher, camera by camera.
 void BM_DispatchTouchesTo100SceneListeners(benchmark::State& state)
 {
-    kiln::Director::setExitHandler([](int) {});
-    kiln::Director* director = kiln::Director::getInstance();
-    auto* view = new kiln::GLView();
-    view->setFrameSize(1242, 2688);
-    view->setDesignResolutionSize(1242, 2688, static_cast<int>(kiln::ResolutionPolicy::STRETCH));
-    director->setGLView(view);
-    view->release();
+    const std::unique_ptr<kiln::Startup> engine =
+        kiln::Startup::start({.view = {.kind = kiln::ViewKind::plain, .width = 1242, .height = 2688}});
+    if (!engine)
+    {
+        state.SkipWithError("the engine did not start");
+        return;
+    }
+    kiln::Director* director = engine->director();
+    kiln::GLView* view = engine->view();
     kiln::Scene* scene = kiln::Scene::create();
     long long calls = 0;
     for (int i = 0; i < 100; ++i)
@@ -82,8 +86,6 @@ void BM_DispatchTouchesTo100SceneListeners(benchmark::State& state)
     }
     benchmark::DoNotOptimize(calls);
     state.SetItemsProcessed(state.iterations() * 3);
-    kiln::Director::destroyInstance();
-    kiln::PoolManager::getInstance()->getCurrentPool()->clear();
 }
 BENCHMARK(BM_DispatchTouchesTo100SceneListeners);
 

@@ -99,9 +99,8 @@ const Bytes& jpegFile()
         }
         jpeg_finish_compress(&info);
         jpeg_destroy_compress(&info);
-        Bytes out(buffer, buffer + size);
-        std::free(buffer);
-        return out;
+        const kiln::MallocPtr<unsigned char> compressed(buffer); // jpeg_mem_dest's block
+        return Bytes(compressed.get(), compressed.get() + size);
     }();
     return file;
 }
@@ -157,15 +156,14 @@ void BM_RawLibpng(benchmark::State& state)
         png_read_update_info(png, info);
         const std::size_t rowBytes = png_get_rowbytes(png, info);
         const png_uint_32 height = png_get_image_height(png, info);
-        auto* pixels = static_cast<unsigned char*>(std::malloc(rowBytes * height));
+        const kiln::MallocPtr<unsigned char> pixels = kiln::allocateBlock<unsigned char>(rowBytes * height);
         std::vector<png_bytep> rows(height);
         for (png_uint_32 y = 0; y < height; ++y)
-            rows[y] = pixels + y * rowBytes;
+            rows[y] = pixels.get() + y * rowBytes;
         png_read_image(png, rows.data());
         png_read_end(png, nullptr);
         png_destroy_read_struct(&png, &info, nullptr);
-        benchmark::DoNotOptimize(pixels);
-        std::free(pixels);
+        benchmark::DoNotOptimize(pixels.get());
     }
     state.SetBytesProcessed(static_cast<long long>(state.iterations()) * kSide * kSide * 3);
 }
@@ -184,16 +182,16 @@ void BM_RawLibjpeg(benchmark::State& state)
         info.out_color_space = JCS_RGB;
         jpeg_start_decompress(&info);
         const std::size_t stride = static_cast<std::size_t>(info.output_width) * info.output_components;
-        auto* pixels = static_cast<unsigned char*>(std::malloc(stride * info.output_height));
+        const kiln::MallocPtr<unsigned char> pixels =
+            kiln::allocateBlock<unsigned char>(stride * info.output_height);
         while (info.output_scanline < info.output_height)
         {
-            JSAMPROW row = pixels + info.output_scanline * stride;
+            JSAMPROW row = pixels.get() + info.output_scanline * stride;
             jpeg_read_scanlines(&info, &row, 1);
         }
         jpeg_finish_decompress(&info);
         jpeg_destroy_decompress(&info);
-        benchmark::DoNotOptimize(pixels);
-        std::free(pixels);
+        benchmark::DoNotOptimize(pixels.get());
     }
     state.SetBytesProcessed(static_cast<long long>(state.iterations()) * kSide * kSide * 3);
 }

@@ -33,7 +33,11 @@ void BM_ReadThreeGames(benchmark::State& state)
 {
     Fixture fixture;
     Velmora::Storage::Saver saver(fixture.serializer, fixture.state, nullptr, 60.0f, nullptr);
-    saver.Save();
+    if (!saver.Save())
+    {
+        state.SkipWithError("the games could not be saved");
+        return;
+    }
     for (auto _ : state)
     {
         const auto loaded =

@@ -6,11 +6,11 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Director.h"
 #include "engine/base/RefPtr.h"
-#include "engine/platform/GLView.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/renderer/backend/Device.h"
 #include "engine/renderer/backend/metal/DeviceMTL.h"
+#include "engine/startup/Startup.h"
 #include "platform/metal/Metal.h"
 #include "platform/metal/Recording.h"
 
@@ -30,30 +30,17 @@ constexpr std::size_t kWidth = 1242;
 constexpr std::size_t kHeight = 2688;
 constexpr std::size_t kSprites = 10000;
 
-bool useDevice(std::shared_ptr<platform::metal::Device> device)
-{
-    backend::Device::destroyInstance();
-    if (!device)
-        return false;
-    auto layer = platform::metal::MetalLayer::create();
-    layer->setDevice(std::move(device));
-    layer->setDrawableSize({kWidth, kHeight});
-    backend::DeviceMTL::setCAMetalLayer(layer);
-    return backend::Device::getInstance() != nullptr;
-}
-
-// A running scene of 10,000 32 x 32 sprites spread over the screen, on a headless view of its size.
+// A running scene of 10,000 32 x 32 sprites spread over the screen, on a view of its size over the
+// recording device or headless OpenGL.
 class SpriteTree
 {
 public:
-    explicit SpriteTree(int textureCount)
+    SpriteTree(ViewKind kind, int textureCount)
+        : _engine(Startup::start({.view = {.kind = kind, .width = kWidth, .height = kHeight}}))
     {
-        Director::setExitHandler([](int) {});
-        _director = Director::getInstance();
-        auto view = RefPtr<GLView>::adopt(new GLView());
-        view->setFrameSize(kWidth, kHeight);
-        view->setDesignResolutionSize(kWidth, kHeight, static_cast<int>(ResolutionPolicy::STRETCH));
-        _director->setGLView(view.get());
+        if (!_engine)
+            return;
+        _director = _engine->director();
         _director->setProjection(Director::Projection::_2D);
         for (int i = 0; i < textureCount; ++i)
         {
@@ -77,13 +64,14 @@ public:
 
     ~SpriteTree()
     {
+        if (!_engine)
+            return;
         _scene->onExit();
         _scene = nullptr;
         _textures.clear();
-        PoolManager::getInstance()->getCurrentPool()->clear();
-        Director::destroyInstance();
-        PoolManager::getInstance()->getCurrentPool()->clear();
     }
+
+    bool started() const { return _engine != nullptr; }
 
     // One frame as the director draws it; the draw calls it made.
     std::uint64_t frame()
@@ -99,6 +87,7 @@ public:
     }
 
 private:
+    std::unique_ptr<Startup> _engine; // ends after the scene and the textures
     Director* _director = nullptr;
     std::vector<RefPtr<Texture2D>> _textures;
     RefPtr<Scene> _scene;
@@ -114,14 +103,14 @@ void waitForTheDevice()
 
 void BM_SpriteTreeRecording(benchmark::State& state)
 {
-    if (!useDevice(platform::metal::createRecordingDevice()))
-    {
-        state.SkipWithError("no recording device");
-        return;
-    }
     std::uint64_t draws = 0;
     {
-        SpriteTree tree(static_cast<int>(state.range(0)));
+        SpriteTree tree(ViewKind::recording, static_cast<int>(state.range(0)));
+        if (!tree.started())
+        {
+            state.SkipWithError("no recording device");
+            return;
+        }
         for (auto _ : state)
         {
             draws = tree.frame();
@@ -129,20 +118,19 @@ void BM_SpriteTreeRecording(benchmark::State& state)
         }
     }
     state.counters["draws"] = static_cast<double>(draws);
-    backend::Device::destroyInstance();
 }
 BENCHMARK(BM_SpriteTreeRecording)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 void BM_SpriteTreeMesa(benchmark::State& state)
 {
-    if (!useDevice(platform::metal::createOpenGLDevice()))
-    {
-        state.SkipWithError("no headless OpenGL context");
-        return;
-    }
     std::uint64_t draws = 0;
     {
-        SpriteTree tree(static_cast<int>(state.range(0)));
+        SpriteTree tree(ViewKind::headless, static_cast<int>(state.range(0)));
+        if (!tree.started())
+        {
+            state.SkipWithError("no headless OpenGL context");
+            return;
+        }
         (void)tree.frame(); // warm-up: pipelines and attachments
         waitForTheDevice();
         for (auto _ : state)
@@ -157,7 +145,6 @@ void BM_SpriteTreeMesa(benchmark::State& state)
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.SetLabel("cores=" + std::to_string(std::thread::hardware_concurrency()) +
                    " LP_NUM_THREADS=" + (threads != nullptr ? threads : "default") + ", 1242x2688");
-    backend::Device::destroyInstance();
 }
 BENCHMARK(BM_SpriteTreeMesa)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 

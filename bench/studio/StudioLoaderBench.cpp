@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/support/CountingAllocator.h"
+#include "bench/support/DirectorFixture.h"
 #include "engine/2d/Node.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Director.h"
@@ -134,12 +135,7 @@ struct Stage
 {
     Stage()
     {
-        kiln::Director::setExitHandler([](int) {});
-        kiln::Director* director = kiln::Director::getInstance();
-        auto view = kiln::RefPtr<kiln::GLView>::adopt(new kiln::GLView());
-        view->setFrameSize(1242.f, 2688.f);
-        view->setDesignResolutionSize(1242.f, 2688.f, 0);
-        director->setGLView(view.get());
+        velmora::bench::setUpRecordingDirector();
         document = toEngineData(mixedLayout());
         plain = toEngineData(plainLayout());
     }

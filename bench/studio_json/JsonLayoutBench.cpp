@@ -15,6 +15,7 @@
 #include "engine/2d/SpriteFrameCache.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Director.h"
+#include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
 #include "engine/renderer/TextureCache.h"
 #include "extensions/kilnstudio/StudioLoader.h"
@@ -106,7 +107,8 @@ struct Stage
         kiln::RefPtr<kiln::Node> warm(kiln::StudioLoader::createNode(binary));
         kiln::PoolManager::getInstance()->getCurrentPool()->clear();
         if (!kiln::SpriteFrameCache::getInstance()->hasFrame("dot"))
-            std::fprintf(stderr, "the sheet's frames are missing: the sprites show no frame\n");
+            kiln::log(kiln::LogLevel::error,
+                      "BENCH: the sheet's frames are missing: the sprites show no frame");
     }
     kiln::Data binary;
     std::string json;

@@ -9,7 +9,6 @@
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/platform/GLView.h"
-#include "tests/engine/renderer/backend/metal/MetalTestSupport.h"
 
 #include <benchmark/benchmark.h>
 #include <zlib.h>

@@ -33,12 +33,12 @@
 #include "engine/base/RefPtr.h"
 #include "engine/base/Scheduler.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/platform/GLView.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/renderer/backend/CommandBuffer.h"
 #include "engine/renderer/backend/Device.h"
 #include "engine/renderer/backend/metal/DeviceMTL.h"
+#include "engine/startup/Startup.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
@@ -62,7 +62,6 @@
 #include "platform/filesystem/Bundle.h"
 #include "platform/metal/Metal.h"
 #include "platform/metal/Recording.h"
-#include "tests/engine/renderer/backend/metal/MetalTestSupport.h"
 #include "tests/extensions/kilnstudio/LayoutBuilder.h"
 #include "tests/game/KilnScenes.h"
 #include "tests/game/VocabularyContext.h"
@@ -216,34 +215,22 @@ Surface SurfaceOf(const benchmark::State& state)
     return kSurfaces[static_cast<std::size_t>(state.range(0))];
 }
 
-// A fresh director with a view of the surface over a new device; false when there is none.
-bool UseDevice(const Surface& surface)
+// A fresh engine with a view of the surface over a new device; null when there is none.
+std::unique_ptr<kiln::Startup> UseDevice(const Surface& surface)
 {
     // The allocator as the game's graphics device sets it for the whole process, on the recording
     // device too: freed memory stays with the process.
     mallopt(M_TRIM_THRESHOLD, 512 * 1024 * 1024);
     mallopt(M_MMAP_THRESHOLD, 64 * 1024 * 1024);
-    kiln::Director::setExitHandler([](int) {});
-    kiln::Director::destroyInstance(); // its caches hold the old device's textures and programs
-    Drain();
-    kiln::backend::Device::destroyInstance();
-    std::shared_ptr<platform::metal::Device> device =
-        surface.mesa ? platform::metal::createOpenGLDevice() : platform::metal::createRecordingDevice();
-    if (!device)
-        return false;
-    auto layer = platform::metal::MetalLayer::create();
-    layer->setDevice(std::move(device));
-    layer->setDrawableSize({surface.width, surface.height});
-    kiln::backend::DeviceMTL::setCAMetalLayer(layer);
-    if (kiln::backend::Device::getInstance() == nullptr)
-        return false;
-    kiln::Director* director = kiln::Director::getInstance();
-    auto view = RefPtr<kiln::GLView>::adopt(new kiln::GLView());
-    view->setFrameSize(static_cast<float>(surface.width), static_cast<float>(surface.height));
-    view->setDesignResolutionSize(kWidth, kHeight, static_cast<int>(kiln::ResolutionPolicy::STRETCH));
-    director->setGLView(view.get());
-    director->setProjection(kiln::Director::Projection::_2D);
-    return true;
+    std::unique_ptr<kiln::Startup> engine = kiln::Startup::start(
+        {.view = {.kind = surface.mesa ? kiln::ViewKind::headless : kiln::ViewKind::recording,
+                  .width = static_cast<float>(surface.width),
+                  .height = static_cast<float>(surface.height),
+                  .designWidth = kWidth,
+                  .designHeight = kHeight}});
+    if (engine)
+        engine->director()->setProjection(kiln::Director::Projection::_2D);
+    return engine;
 }
 
 void ClearRecording()
@@ -267,10 +254,10 @@ class Stagehand
 public:
     explicit Stagehand(const Surface& surface) : surface_(surface)
     {
-        ready_ = UseDevice(surface);
-        if (!ready_)
+        engine_ = UseDevice(surface);
+        if (!engine_)
             return;
-        director_ = kiln::Director::getInstance();
+        director_ = engine_->director();
         scene_ = RefPtr<kiln::Scene>(kiln::Scene::create());
         scene_->onEnter();
         scene_->onEnterTransitionFinished();
@@ -284,16 +271,14 @@ public:
         }
         scene_ = nullptr;
         Drain();
-        kiln::Director::destroyInstance();
-        Drain();
-        kiln::backend::Device::destroyInstance();
+        engine_.reset();
     }
 
     bool Ready(benchmark::State& state) const
     {
-        if (!ready_)
+        if (!engine_)
             state.SkipWithError(surface_.mesa ? "no headless OpenGL context" : "no recording device");
-        return ready_;
+        return engine_ != nullptr;
     }
     kiln::Scene* Scene() const { return scene_.get(); }
 
@@ -332,13 +317,13 @@ public:
             [&](kiln::Renderer* renderer)
             {
                 renderer->getCommandBuffer()->capture(nullptr, [&](const kiln::backend::PixelBuffer& pixels)
-                                                      { (void)kiln::test::writePng(path, pixels); });
+                                                      { (void)kiln::writePng(path, pixels); });
             });
     }
 
 private:
     Surface surface_;
-    bool ready_ = false;
+    std::unique_ptr<kiln::Startup> engine_;
     kiln::Director* director_ = nullptr;
     RefPtr<kiln::Scene> scene_;
 };

@@ -4,9 +4,13 @@
 #include "engine/base/Director.h"
 #include "engine/base/RefPtr.h"
 #include "engine/platform/GLView.h"
+#include "engine/startup/Startup.h"
 #include "engine/ui/ListView.h"
 
 #include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
 
 namespace
 {
@@ -23,12 +27,9 @@ struct Stage
 {
     Stage()
     {
-        kiln::Director::setExitHandler([](int) {});
-        director = kiln::Director::getInstance();
-        auto view = kiln::RefPtr<kiln::GLView>::adopt(new kiln::GLView());
-        view->setFrameSize(1242.f, 2688.f);
-        view->setDesignResolutionSize(1242.f, 2688.f, 0);
-        director->setGLView(view.get());
+        if (!engine)
+            std::abort(); // the log says why
+        director = engine->director();
         scene = kiln::Scene::create();
         director->runWithScene(scene);
         director->mainLoop(0.f);
@@ -39,12 +40,8 @@ struct Stage
             list->pushBackCustomItem(makeItem(i));
         scene->addChild(list);
     }
-    ~Stage()
-    {
-        kiln::Director::destroyInstance();
-        kiln::PoolManager::getInstance()->getCurrentPool()->clear();
-    }
-
+    const std::unique_ptr<kiln::Startup> engine =
+        kiln::Startup::start({.view = {.kind = kiln::ViewKind::plain, .width = 1242, .height = 2688}});
     kiln::Director* director = nullptr;
     kiln::Scene* scene = nullptr;
     kiln::ui::ListView* list = nullptr;

@@ -10,10 +10,12 @@
 #include "engine/base/RefPtr.h"
 #include "engine/base/Touch.h"
 #include "engine/platform/GLView.h"
+#include "engine/startup/Startup.h"
 #include "engine/ui/Widget.h"
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <vector>
 
 namespace
@@ -23,17 +25,15 @@ constexpr int kWidgets = 1000;
 constexpr float kWidth = 960.0f;
 constexpr float kHeight = 640.0f;
 
-// 1,000 widgets of 24 x 16 points in a 40 x 25 grid over a 960 x 640 view, in a running scene.
+// 1,000 widgets of 24 x 16 points in a 40 x 25 grid over a 960 x 640 view, in a running scene; one per
+// benchmark.
 struct WidgetScene
 {
     WidgetScene()
     {
-        kiln::Director::setExitHandler([](int) {});
-        director = kiln::Director::getInstance();
-        auto view = kiln::RefPtr<kiln::GLView>::adopt(new kiln::GLView());
-        view->setFrameSize(kWidth, kHeight);
-        view->setDesignResolutionSize(kWidth, kHeight, static_cast<int>(kiln::ResolutionPolicy::STRETCH));
-        director->setGLView(view);
+        if (!engine)
+            return;
+        director = engine->director();
         scene = kiln::Scene::create();
         director->runWithScene(scene);
         for (int i = 0; i < kWidgets; ++i)
@@ -62,6 +62,8 @@ struct WidgetScene
         director->getEventDispatcher()->dispatchEvent(&event);
     }
 
+    const std::unique_ptr<kiln::Startup> engine =
+        kiln::Startup::start({.view = {.kind = kiln::ViewKind::plain, .width = kWidth, .height = kHeight}});
     kiln::Director* director = nullptr;
     kiln::Scene* scene = nullptr;
     std::vector<kiln::ui::Widget*> widgets;
@@ -69,16 +71,12 @@ struct WidgetScene
     long long clicks = 0;
 };
 
-WidgetScene& widgetScene()
-{
-    static WidgetScene instance;
-    return instance;
-}
-
 // A tap on a widget near the grid's start: the dispatcher offers it to the widgets from the topmost down.
 void BM_TapThroughTheDispatcher(benchmark::State& state)
 {
-    WidgetScene& s = widgetScene();
+    WidgetScene s;
+    if (!s.engine)
+        return state.SkipWithError("the engine did not start");
     const long long before = s.clicks;
     for (auto _ : state)
     {
@@ -94,7 +92,9 @@ BENCHMARK(BM_TapThroughTheDispatcher);
 // Each of the 1,000 widgets tests one point against itself through the scene's camera.
 void BM_HitTestEveryWidget(benchmark::State& state)
 {
-    WidgetScene& s = widgetScene();
+    WidgetScene s;
+    if (!s.engine)
+        return state.SkipWithError("the engine did not start");
     const kiln::Camera* camera = s.scene->getDefaultCamera();
     const kiln::Vec2 point(12.0f, 8.0f);
     for (auto _ : state)

@@ -9,6 +9,11 @@
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/backend/Program.h"
 
+namespace
+{
+constexpr kiln::Logger logger{"CAMERA"};
+} // namespace
+
 namespace kiln
 {
 
@@ -68,7 +73,7 @@ bool CameraBackgroundSkyBoxBrush::init()
     _customCommand.setAfterCallback([this] { onAfterDraw(); });
 
     backend::Program* program = backend::Program::getBuiltinProgram(backend::ProgramType::SKYBOX_3D);
-    KILN_CHECK_RETURN(program != nullptr, false, "CAMERA: no sky-box program");
+    KILN_CHECK_RETURN(program != nullptr, false, logger, "no sky-box program");
     _programState = RefPtr<backend::ProgramState>::adopt(new backend::ProgramState(program));
     _colorLocation = _programState->getUniformLocation("u_color");
     _cameraRotLocation = _programState->getUniformLocation("u_cameraRot");

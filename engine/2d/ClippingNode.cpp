@@ -10,6 +10,11 @@
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/backend/Program.h"
 
+namespace
+{
+constexpr kiln::Logger logger{"CLIPPING"};
+} // namespace
+
 namespace kiln
 {
 
@@ -112,7 +117,7 @@ void ClippingNode::applyAlphaTest(Node* node)
         backend::Program::getBuiltinProgram(backend::ProgramType::POSITION_TEXTURE_COLOR_ALPHA_TEST);
     if (program == nullptr)
     {
-        log("CLIPPING: no alpha-test program; the stencil keeps its own");
+        logger.warning("no alpha-test program; the stencil keeps its own");
         return;
     }
     auto state = RefPtr<backend::ProgramState>::adopt(new backend::ProgramState(program));

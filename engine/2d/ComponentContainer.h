@@ -4,12 +4,12 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/2d/Component.h"
 #include "engine/base/RefPtr.h"
 
 namespace kiln
 {
 
-class Component;
 class Node;
 
 // The components of one node, keyed by the name each had when it was added; one reference held per

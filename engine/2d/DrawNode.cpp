@@ -13,6 +13,11 @@
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/backend/ProgramManager.h"
 
+namespace
+{
+constexpr kiln::Logger logger{"DRAW"};
+} // namespace
+
 namespace kiln
 {
 
@@ -132,7 +137,7 @@ void DrawNode::drawPoly(const Vec2* points, int count, bool closed, const Color4
 {
     if (points == nullptr || count < 1)
     {
-        log("DRAW: a polyline needs at least one point, {} ignored", count);
+        logger.warning("a polyline needs at least one point, {} ignored", count);
         return;
     }
     const int segments = closed ? count : count - 1;
@@ -151,7 +156,7 @@ void DrawNode::drawPolygon(const Vec2* points, int count, const Color4B& fillCol
 {
     if (points == nullptr || count < 3)
     {
-        log("DRAW: a polygon needs at least three points, {} ignored", count);
+        logger.warning("a polygon needs at least three points, {} ignored", count);
         return;
     }
     const bool outline = borderColor.a != 0 && borderWidth > 0.0f;

@@ -17,6 +17,11 @@
 #include "engine/renderer/Texture2D.h"
 #include "engine/renderer/backend/ProgramStateRegistry.h"
 
+namespace
+{
+constexpr kiln::Logger logger{"TMX"};
+} // namespace
+
 namespace kiln
 {
 
@@ -149,12 +154,12 @@ FastTMXLayer::~FastTMXLayer() = default;
 
 bool FastTMXLayer::initWithTilesetInfo(TMXTilesetInfo* tileset, TMXLayerInfo* layerInfo, TMXMapInfo* mapInfo)
 {
-    KILN_CHECK_RETURN(layerInfo != nullptr && mapInfo != nullptr, false, "TMX: a layer needs its records");
+    KILN_CHECK_RETURN(layerInfo != nullptr && mapInfo != nullptr, false, logger, "a layer needs its records");
     const long long cells = layerInfo->cellCount();
     KILN_CHECK_RETURN(layerInfo->_tiles != nullptr && static_cast<long long>(layerInfo->_tileCount) == cells,
-                      false, "TMX: layer \"{}\" has no tiles to draw", layerInfo->_name);
+                      false, logger, "layer \"{}\" has no tiles to draw", layerInfo->_name);
     if (tileset != nullptr && !tileset->_sourceImage.empty())
-        _texture.reset(loadTextureFile(tileset->_sourceImage, "TMX"));
+        _texture.reset(loadTextureFile(tileset->_sourceImage, logger));
     _layerName = layerInfo->_name;
     _layerSize = layerInfo->_layerSize;
     _tiles = std::move(layerInfo->_tiles);

@@ -16,6 +16,11 @@
 #include "engine/base/Log.h"
 #include "engine/renderer/Texture2D.h"
 
+namespace
+{
+constexpr kiln::Logger logger{"FONT"};
+} // namespace
+
 namespace kiln
 {
 
@@ -71,7 +76,7 @@ void FontAtlas::addPage()
     // The page starts empty; its rows are uploaded as glyphs land on them.
     const std::vector<unsigned char>& blank = _pixelShift == 1 ? _colorBuffer : _pageBuffer;
     if (!texture->initWithData(blank.data(), blank.size(), format, format, kPageWidth, kPageHeight, false))
-        log("FONT: FontAtlas page {} has no texture", _currentPage + 1);
+        logger.warning("FontAtlas page {} has no texture", _currentPage + 1);
     ++_currentPage;
     _textures[_currentPage] = std::move(texture);
     _penY = 0.f;
@@ -102,8 +107,8 @@ void FontAtlas::uploadPageRows(int startY)
                                      ? &_colorBuffer[static_cast<std::size_t>(startY) * kPageWidth * 4]
                                      : &_pageBuffer[static_cast<std::size_t>(startY) * kPageWidth];
     if (!texture->updateWithSubData(first, 0, startY, kPageWidth, rows))
-        log("FONT: FontAtlas rows {} to {} of page {} were not uploaded", startY, startY + rows - 1,
-            _currentPage);
+        logger.warning("FontAtlas rows {} to {} of page {} were not uploaded", startY, startY + rows - 1,
+                       _currentPage);
 }
 
 bool FontAtlas::prepareLetters(const std::u32string& text)

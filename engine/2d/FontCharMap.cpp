@@ -7,6 +7,11 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/renderer/Texture2D.h"
 
+namespace
+{
+constexpr kiln::Logger logger{"FONT"};
+} // namespace
+
 namespace kiln
 {
 
@@ -18,7 +23,7 @@ FontCharMap::FontCharMap(Texture2D* texture, int itemWidth, int itemHeight, int 
 FontCharMap* FontCharMap::create(const std::string& plistFile)
 {
     FileUtils* files = FileUtils::getInstance();
-    KILN_CHECK_RETURN(files != nullptr, nullptr, "FONT: no file layer for '{}'", plistFile);
+    KILN_CHECK_RETURN(files != nullptr, nullptr, logger, "no file layer for '{}'", plistFile);
     const std::string path = files->fullPathForFilename(plistFile);
     const std::size_t slash = path.rfind('/');
     const std::string folder = slash == std::string::npos ? path : path.substr(0, slash);
@@ -30,18 +35,17 @@ FontCharMap* FontCharMap::create(const std::string& plistFile)
 
 FontCharMap* FontCharMap::create(const std::string& imageFile, int itemWidth, int itemHeight, int firstChar)
 {
-    KILN_CHECK_RETURN(itemWidth > 0 && itemHeight > 0, nullptr,
-                      "FONT: character map '{}' with cells of {} x {} refused", imageFile, itemWidth,
-                      itemHeight);
+    KILN_CHECK_RETURN(itemWidth > 0 && itemHeight > 0, nullptr, logger,
+                      "character map '{}' with cells of {} x {} refused", imageFile, itemWidth, itemHeight);
     Texture2D* texture = loadFontTexture(imageFile);
     return texture != nullptr ? create(texture, itemWidth, itemHeight, firstChar) : nullptr;
 }
 
 FontCharMap* FontCharMap::create(Texture2D* texture, int itemWidth, int itemHeight, int firstChar)
 {
-    KILN_CHECK_RETURN(texture != nullptr, nullptr, "FONT: character map without a texture refused");
-    KILN_CHECK_RETURN(itemWidth > 0 && itemHeight > 0, nullptr,
-                      "FONT: character map with cells of {} x {} refused", itemWidth, itemHeight);
+    KILN_CHECK_RETURN(texture != nullptr, nullptr, logger, "character map without a texture refused");
+    KILN_CHECK_RETURN(itemWidth > 0 && itemHeight > 0, nullptr, logger,
+                      "character map with cells of {} x {} refused", itemWidth, itemHeight);
     auto* font = new FontCharMap(texture, itemWidth, itemHeight, firstChar);
     font->autorelease();
     return font;

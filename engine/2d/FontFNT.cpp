@@ -21,6 +21,11 @@
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 
+namespace
+{
+constexpr kiln::Logger logger{"FONT"};
+} // namespace
+
 namespace kiln
 {
 
@@ -145,11 +150,11 @@ BMFontConfiguration* BMFontConfiguration::create(const std::string& fntFile)
     if (const auto found = cache.find(fntFile); found != cache.end())
         return found->second.get();
     FileUtils* files = FileUtils::getInstance();
-    KILN_CHECK_RETURN(files != nullptr, nullptr, "FONT: no file layer for '{}'", fntFile);
+    KILN_CHECK_RETURN(files != nullptr, nullptr, logger, "no file layer for '{}'", fntFile);
     const std::string bytes = files->getStringFromFile(fntFile);
     auto configuration = RefPtr<BMFontConfiguration>::adopt(new BMFontConfiguration());
-    KILN_CHECK_RETURN(configuration->parse(bytes, fntFile), nullptr,
-                      "FONT: bitmap font '{}' is missing or empty", fntFile);
+    KILN_CHECK_RETURN(configuration->parse(bytes, fntFile), nullptr, logger,
+                      "bitmap font '{}' is missing or empty", fntFile);
     BMFontConfiguration* result = configuration.get();
     cache.emplace(fntFile, std::move(configuration));
     return result;
@@ -223,9 +228,8 @@ void BMFontConfiguration::parseLine(std::string_view lineView, const std::string
         if (nameEnd == std::string::npos)
             return;
         const std::size_t length = nameEnd - nameStart;
-        KILN_CHECK_RETURN(length <= kMaxPageNameLength, ,
-                          "FONT: page file name in '{}' longer than {} characters", fntFile,
-                          kMaxPageNameLength);
+        KILN_CHECK_RETURN(length <= kMaxPageNameLength, , logger,
+                          "page file name in '{}' longer than {} characters", fntFile, kMaxPageNameLength);
         FileUtils* files = FileUtils::getInstance();
         const std::string name = line.substr(nameStart, length);
         _atlasName = files != nullptr ? files->resolveRelativeTo(name, fntFile) : name;
@@ -268,7 +272,7 @@ bool BMFontConfiguration::parseBinaryFile(std::string_view data, const std::stri
     {
         if (size - offset < 5)
         {
-            log("FONT: bitmap font '{}' ends inside a block header", fntFile);
+            logger.warning("bitmap font '{}' ends inside a block header", fntFile);
             break;
         }
         const unsigned char type = bytes[offset];
@@ -276,7 +280,7 @@ bool BMFontConfiguration::parseBinaryFile(std::string_view data, const std::stri
         offset += 5;
         if (blockSize > size - offset)
         {
-            log("FONT: bitmap font '{}' has a block running past its end", fntFile);
+            logger.warning("bitmap font '{}' has a block running past its end", fntFile);
             break;
         }
         const unsigned char* block = bytes + offset;
@@ -369,8 +373,8 @@ FontFNT* FontFNT::createWithSpriteFrame(const std::string& fntFile, const std::s
     if (configuration == nullptr)
         return nullptr;
     const SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(spriteFrameName);
-    KILN_CHECK_RETURN(frame != nullptr, nullptr, "FONT: sprite frame '{}' of '{}' not found", spriteFrameName,
-                      fntFile);
+    KILN_CHECK_RETURN(frame != nullptr, nullptr, logger, "sprite frame '{}' of '{}' not found",
+                      spriteFrameName, fntFile);
     auto* font = new FontFNT(configuration, frame->getRectInPixels(), frame->isRotated());
     font->autorelease();
     return font;
@@ -391,7 +395,7 @@ FontAtlas* FontFNT::createAtlas()
     const BMFontConfiguration& config = *_configuration;
     KILN_CHECK_RETURN(!config.getCharacterDefinitions().empty() && !config.getCharacterSet().empty() &&
                           config.getCommonHeight() != 0,
-                      nullptr, "FONT: bitmap font without characters or line height");
+                      nullptr, logger, "bitmap font without characters or line height");
     auto atlas = RefPtr<FontAtlas>::adopt(new FontAtlas(this));
     atlas->setLineHeight(static_cast<float>(config.getCommonHeight()));
     const float scale = contentScaleFactor();
@@ -423,7 +427,7 @@ FontAtlas* FontFNT::createAtlas()
         atlas->addLetterDefinition(static_cast<char32_t>(id), letter);
     }
     Texture2D* texture = loadFontTexture(config.getAtlasName());
-    KILN_CHECK_RETURN(texture != nullptr, nullptr, "FONT: page image '{}' cannot be loaded",
+    KILN_CHECK_RETURN(texture != nullptr, nullptr, logger, "page image '{}' cannot be loaded",
                       config.getAtlasName());
     atlas->addTexture(texture, 0);
     return atlas.release();

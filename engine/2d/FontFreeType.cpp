@@ -28,6 +28,11 @@
 #include "engine/base/StringUtils.h"
 #include "engine/platform/FileUtils.h"
 
+namespace
+{
+constexpr kiln::Logger logger{"FONT"};
+} // namespace
+
 namespace kiln
 {
 
@@ -67,7 +72,7 @@ bool initFreeType()
     FT_Library library = nullptr;
     if (FT_Init_FreeType(&library) != 0)
     {
-        log("FONT: FreeType could not be initialised");
+        logger.error("FreeType could not be initialised");
         return false;
     }
     FT_Int spread = FontFreeType::kDistanceFieldSpread;
@@ -193,7 +198,7 @@ void FontFreeType::setTrueTypeMetricsEnabled(bool enabled)
 
 void FontFreeType::setFaceIndex(const std::string& fontPath, int faceIndex)
 {
-    KILN_CHECK_RETURN(faceIndex >= 0, , "FONT: face index {} of '{}' refused", faceIndex, fontPath);
+    KILN_CHECK_RETURN(faceIndex >= 0, , logger, "face index {} of '{}' refused", faceIndex, fontPath);
     state().faceIndices[fontPath] = faceIndex;
 }
 
@@ -278,18 +283,18 @@ FontFreeType* FontFreeType::create(const std::string& fontPath, GlyphSet glyphSe
 bool FontFreeType::openFace(const std::string& fontPath, float fontSize)
 {
     FileUtils* files = FileUtils::getInstance();
-    KILN_CHECK_RETURN(files != nullptr, false, "FONT: no file layer for '{}'", fontPath);
+    KILN_CHECK_RETURN(files != nullptr, false, logger, "no file layer for '{}'", fontPath);
     const FT_Long faceIndex = getFaceIndex(fontPath);
     FT_Face face = nullptr;
     if (state().streamParsing)
     {
         const std::string fullPath = files->fullPathForFilename(fontPath);
-        KILN_CHECK_RETURN(!fullPath.empty(), false, "FONT: font file '{}' not found", fontPath);
+        KILN_CHECK_RETURN(!fullPath.empty(), false, logger, "font file '{}' not found", fontPath);
         std::unique_ptr<FileStream> file = files->openFileStream(fullPath, FileStream::Mode::READ);
-        KILN_CHECK_RETURN(file != nullptr, false, "FONT: font file '{}' cannot be opened", fontPath);
+        KILN_CHECK_RETURN(file != nullptr, false, logger, "font file '{}' cannot be opened", fontPath);
         const long long size = file->size();
-        KILN_CHECK_RETURN(size > 0 && size <= std::numeric_limits<std::int32_t>::max(), false,
-                          "FONT: font file '{}' is empty or too large", fontPath);
+        KILN_CHECK_RETURN(size > 0 && size <= std::numeric_limits<std::int32_t>::max(), false, logger,
+                          "font file '{}' is empty or too large", fontPath);
         _stream = std::make_unique<Stream>();
         _stream->file = std::move(file);
         _stream->position = 0;
@@ -303,7 +308,7 @@ bool FontFreeType::openFace(const std::string& fontPath, float fontSize)
         args.flags = FT_OPEN_STREAM;
         args.stream = &_stream->record;
         const FT_Error error = FT_Open_Face(state().library, &args, faceIndex, &face);
-        KILN_CHECK_RETURN(error == 0, false, "FONT: FreeType refused '{}' (error {})", fontPath, error);
+        KILN_CHECK_RETURN(error == 0, false, logger, "FreeType refused '{}' (error {})", fontPath, error);
     }
     else
     {
@@ -312,13 +317,13 @@ bool FontFreeType::openFace(const std::string& fontPath, float fontSize)
             entry.bytes = files->getDataFromFile(fontPath);
         ++entry.useCount;
         _fontDataKey = fontPath;
-        KILN_CHECK_RETURN(!entry.bytes.isNull(), false, "FONT: font file '{}' not found", fontPath);
+        KILN_CHECK_RETURN(!entry.bytes.isNull(), false, logger, "font file '{}' not found", fontPath);
         if (!initFreeType())
             return false;
         const FT_Error error =
             FT_New_Memory_Face(state().library, entry.bytes.getBytes(),
                                static_cast<FT_Long>(entry.bytes.getSize()), faceIndex, &face);
-        KILN_CHECK_RETURN(error == 0, false, "FONT: FreeType refused '{}' (error {})", fontPath, error);
+        KILN_CHECK_RETURN(error == 0, false, logger, "FreeType refused '{}' (error {})", fontPath, error);
     }
     _face = std::unique_ptr<FT_FaceRec_, FaceDeleter>(face, FaceDeleter{state().generation});
 

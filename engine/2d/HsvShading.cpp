@@ -8,6 +8,11 @@
 #include "engine/renderer/backend/Program.h"
 #include "engine/renderer/backend/ProgramState.h"
 
+namespace
+{
+constexpr kiln::Logger logger{"RENDERER"};
+} // namespace
+
 namespace kiln
 {
 
@@ -87,7 +92,7 @@ std::array<float, 9> hsvColorMatrix(const Vec3& hsv)
 void setHsvUniforms(Node* node, const Vec3& hsv, const Vec3& filterRgb)
 {
     backend::ProgramState* state = node != nullptr ? node->getProgramState() : nullptr;
-    KILN_CHECK_RETURN(state != nullptr, , "RENDERER: setHsvUniforms: the node has no program state");
+    KILN_CHECK_RETURN(state != nullptr, , logger, "setHsvUniforms: the node has no program state");
     const Matrix matrix = hsvColorMatrix(hsv);
     state->setUniform(state->getUniformLocation("u_mix_hsv"), matrix.data(), sizeof(matrix));
     const float filter[3] = {filterRgb.x, filterRgb.y, filterRgb.z};

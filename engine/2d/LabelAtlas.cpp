@@ -8,6 +8,11 @@
 #include "engine/renderer/Texture2D.h"
 #include "engine/renderer/TextureAtlas.h"
 
+namespace
+{
+constexpr kiln::Logger logger{"LABEL"};
+} // namespace
+
 namespace kiln
 {
 
@@ -27,8 +32,8 @@ LabelAtlas* LabelAtlas::finish(LabelAtlas* label, bool initialised, const std::s
 LabelAtlas* LabelAtlas::create(const std::string& text, std::string_view charMapFile, int itemWidth,
                                int itemHeight, int startCharMap)
 {
-    KILN_CHECK_RETURN(itemWidth > 0 && itemHeight > 0, nullptr,
-                      "LABEL: character map item size {}x{} refused", itemWidth, itemHeight);
+    KILN_CHECK_RETURN(itemWidth > 0 && itemHeight > 0, nullptr, logger,
+                      "character map item size {}x{} refused", itemWidth, itemHeight);
     auto* label = new LabelAtlas();
     const bool initialised =
         label->initWithTileFile(charMapFile, itemWidth, itemHeight, static_cast<int>(text.size()));
@@ -38,8 +43,8 @@ LabelAtlas* LabelAtlas::create(const std::string& text, std::string_view charMap
 LabelAtlas* LabelAtlas::create(const std::string& text, Texture2D* texture, int itemWidth, int itemHeight,
                                int startCharMap)
 {
-    KILN_CHECK_RETURN(itemWidth > 0 && itemHeight > 0, nullptr,
-                      "LABEL: character map item size {}x{} refused", itemWidth, itemHeight);
+    KILN_CHECK_RETURN(itemWidth > 0 && itemHeight > 0, nullptr, logger,
+                      "character map item size {}x{} refused", itemWidth, itemHeight);
     auto* label = new LabelAtlas();
     const bool initialised =
         label->initWithTexture(texture, itemWidth, itemHeight, static_cast<int>(text.size()));
@@ -55,7 +60,7 @@ void LabelAtlas::setString(const std::string& label)
     {
         if (!_textureAtlas->resizeCapacity(length))
         {
-            log("LABEL: no room for the {} characters of a character-map label", length);
+            logger.warning("no room for the {} characters of a character-map label", length);
             return;
         }
     }

@@ -25,6 +25,11 @@
 #include "engine/renderer/backend/ProgramState.h"
 #include "engine/renderer/backend/ProgramStateRegistry.h"
 
+namespace
+{
+constexpr kiln::Logger logger{"NODE"};
+} // namespace
+
 namespace kiln
 {
 
@@ -129,7 +134,7 @@ void Node::setGlobalZOrder(float globalZOrder)
 
 void Node::reorderChild(Node* child, int localZOrder)
 {
-    KILN_CHECK_RETURN(child != nullptr, , "NODE: reorderChild of a null child refused");
+    KILN_CHECK_RETURN(child != nullptr, , logger, "reorderChild of a null child refused");
     _reorderChildDirty = true;
     child->updateOrderOfArrival();
     child->setLocalZOrderRaw(localZOrder);
@@ -165,12 +170,12 @@ void Node::setName(std::string_view name)
 
 bool Node::canAddChild(const Node* child) const
 {
-    KILN_CHECK_RETURN(child != nullptr, false, "NODE: a null child refused");
-    KILN_CHECK_RETURN(child->_parent == nullptr, false, "NODE: {} already has a parent",
+    KILN_CHECK_RETURN(child != nullptr, false, logger, "a null child refused");
+    KILN_CHECK_RETURN(child->_parent == nullptr, false, logger, "{} already has a parent",
                       child->getDescription());
     for (const Node* ancestor = this; ancestor != nullptr; ancestor = ancestor->_parent)
     {
-        KILN_CHECK_RETURN(ancestor != child, false, "NODE: {} cannot be added below itself",
+        KILN_CHECK_RETURN(ancestor != child, false, logger, "{} cannot be added below itself",
                           child->getDescription());
     }
     return true;
@@ -606,7 +611,7 @@ void Node::unscheduleAllCallbacks()
 
 bool Node::addComponent(Component* component)
 {
-    KILN_CHECK_RETURN(component != nullptr, false, "NODE: a null component refused");
+    KILN_CHECK_RETURN(component != nullptr, false, logger, "a null component refused");
     if (!_componentContainer)
     {
         _componentContainer = std::make_unique<ComponentContainer>(this);

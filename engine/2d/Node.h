@@ -123,7 +123,7 @@ public:
     virtual void setContentSize(const Size& contentSize);
     virtual const Size& getContentSize() const { return _contentSize; }
     // Whether the world point, converted to node space, lies inside (0, 0, content size), borders included.
-    virtual bool hitTest(const Vec2& worldPoint) const;
+    bool hitTest(const Vec2& worldPoint) const;
 
     virtual void setVisible(bool visible);
     virtual bool isVisible() const { return _visible; }
@@ -223,10 +223,10 @@ public:
     // Queues the node's render commands; nothing in a plain node.
     virtual void draw(Renderer* renderer, const Mat4& transform, std::uint32_t flags);
     // draw with the director's renderer, the model-view transform and the transform-dirty flag.
-    virtual void draw();
+    void draw();
     virtual void visit(Renderer* renderer, const Mat4& parentTransform, std::uint32_t parentFlags);
     // visit with the director's renderer, the top of its model-view stack and the transform-dirty flag.
-    virtual void visit();
+    void visit();
 
     // The scene at the root of the node's tree; null for a root (a scene itself included).
     virtual Scene* getScene() const;

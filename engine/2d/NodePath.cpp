@@ -11,6 +11,11 @@
 #include "engine/2d/Node.h"
 #include "engine/base/Log.h"
 
+namespace
+{
+constexpr kiln::Logger logger{"NODE"};
+} // namespace
+
 namespace kiln
 {
 
@@ -36,7 +41,7 @@ public:
             }
             catch (const std::regex_error&)
             {
-                log("NODE: path component \"{}\" is not a valid pattern", part);
+                logger.warning("path component \"{}\" is not a valid pattern", part);
                 return false;
             }
             if (slash == std::string_view::npos)
@@ -89,7 +94,7 @@ private:
 
 void Node::enumerateChildren(std::string_view path, const std::function<bool(Node*)>& callback) const
 {
-    KILN_CHECK_RETURN(static_cast<bool>(callback), , "NODE: enumerateChildren without a callback refused");
+    KILN_CHECK_RETURN(static_cast<bool>(callback), , logger, "enumerateChildren without a callback refused");
     bool recursive = false;
     std::string_view rest = path;
     if (path.size() > 2 && path.substr(0, 2) == "//")

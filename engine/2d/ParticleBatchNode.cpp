@@ -12,6 +12,11 @@
 #include "engine/renderer/TextureAtlas.h"
 #include "engine/renderer/backend/ProgramStateRegistry.h"
 
+namespace
+{
+constexpr kiln::Logger logger{"PARTICLE"};
+} // namespace
+
 namespace kiln
 {
 
@@ -49,7 +54,7 @@ ParticleBatchNode* ParticleBatchNode::createWithTexture(Texture2D* texture, std:
 
 bool ParticleBatchNode::initWithTexture(Texture2D* texture, std::size_t capacity)
 {
-    KILN_CHECK_RETURN(texture != nullptr, false, "PARTICLE: a particle batch needs a texture");
+    KILN_CHECK_RETURN(texture != nullptr, false, logger, "a particle batch needs a texture");
     _textureAtlas = RefPtr<TextureAtlas>::adopt(new TextureAtlas());
     if (!_textureAtlas->init(texture, std::clamp<std::size_t>(capacity, 1, TextureAtlas::kMaxCapacity)))
     {
@@ -93,18 +98,18 @@ ParticleSystem* ParticleBatchNode::acceptedSystem(Node* child)
     if (child == nullptr || !_textureAtlas)
         return nullptr;
     auto* system = dynamic_cast<ParticleSystem*>(child);
-    KILN_CHECK_RETURN(system != nullptr, nullptr, "PARTICLE: a particle batch only takes particle systems");
-    KILN_CHECK_RETURN(system->getBatchNode() == nullptr, nullptr,
-                      "PARTICLE: the particle system is in a batch already");
+    KILN_CHECK_RETURN(system != nullptr, nullptr, logger, "a particle batch only takes particle systems");
+    KILN_CHECK_RETURN(system->getBatchNode() == nullptr, nullptr, logger,
+                      "the particle system is in a batch already");
     Texture2D* own = system->getTexture();
     KILN_CHECK_RETURN(own == nullptr || own->getBackendTexture() == getTexture()->getBackendTexture(),
-                      nullptr, "PARTICLE: a particle system joins a batch of the same texture only");
+                      nullptr, logger, "a particle system joins a batch of the same texture only");
     std::size_t total = static_cast<std::size_t>(std::max(system->getTotalParticles(), 0));
     for (const Run& run : _runs)
         total += run.count;
-    KILN_CHECK_RETURN(total <= TextureAtlas::kMaxCapacity, nullptr,
-                      "PARTICLE: a particle batch holds at most {} quads, {} asked for",
-                      TextureAtlas::kMaxCapacity, total);
+    KILN_CHECK_RETURN(total <= TextureAtlas::kMaxCapacity, nullptr, logger,
+                      "a particle batch holds at most {} quads, {} asked for", TextureAtlas::kMaxCapacity,
+                      total);
     return system;
 }
 
@@ -114,7 +119,7 @@ void ParticleBatchNode::joined(ParticleSystem* system)
         system->setTexture(getTexture());
     if (!packRuns(nullptr))
     {
-        log("PARTICLE: no room for the particle system in its batch");
+        logger.warning("no room for the particle system in its batch");
         Node::removeChild(system, true);
         return;
     }
@@ -165,7 +170,7 @@ void ParticleBatchNode::removeChild(Node* child, bool cleanup)
     // The system takes its quads back before it may be destroyed by the removal.
     system->setBatchNode(nullptr);
     if (!packRuns(system))
-        log("PARTICLE: the particle batch could not be packed after a removal");
+        logger.warning("the particle batch could not be packed after a removal");
     Node::removeChild(child, cleanup);
 }
 
@@ -186,7 +191,7 @@ void ParticleBatchNode::reorderChild(Node* child, int localZOrder)
         return;
     Node::reorderChild(child, localZOrder);
     if (!packRuns(nullptr))
-        log("PARTICLE: the particle batch could not be packed after a reorder");
+        logger.warning("the particle batch could not be packed after a reorder");
 }
 
 bool ParticleBatchNode::updateAllAtlasIndexes()
@@ -211,9 +216,9 @@ bool ParticleBatchNode::packRuns(const ParticleSystem* leaving)
         runs.push_back({system, total, count});
         total += count;
     }
-    KILN_CHECK_RETURN(total <= TextureAtlas::kMaxCapacity, false,
-                      "PARTICLE: a particle batch holds at most {} quads, {} asked for",
-                      TextureAtlas::kMaxCapacity, total);
+    KILN_CHECK_RETURN(total <= TextureAtlas::kMaxCapacity, false, logger,
+                      "a particle batch holds at most {} quads, {} asked for", TextureAtlas::kMaxCapacity,
+                      total);
 
     // Each system keeps what it had (up to its new length); new room is zero until the system writes it.
     std::vector<TexturedQuad> packed;
@@ -223,7 +228,7 @@ bool ParticleBatchNode::packRuns(const ParticleSystem* leaving)
     }
     catch (const std::bad_alloc&)
     {
-        log("PARTICLE: no memory to pack {} particle quads", total);
+        logger.warning("no memory to pack {} particle quads", total);
         return false;
     }
     TexturedQuad* quads = _textureAtlas->getQuads();

@@ -23,6 +23,11 @@
 #include "engine/renderer/TextureAtlas.h"
 #include "engine/renderer/TextureCache.h"
 
+namespace
+{
+constexpr kiln::Logger logger{"PARTICLE"};
+} // namespace
+
 namespace kiln
 {
 
@@ -36,7 +41,7 @@ constexpr float kDegToRad = 0.017453292f;
 
 template <typename T> bool allocate(MallocPtr<T>& array, std::uint32_t count)
 {
-    array.reset(static_cast<T*>(std::malloc(std::max<std::size_t>(count, 1) * sizeof(T))));
+    array = allocateBlock<T>(count);
     return array != nullptr;
 }
 
@@ -246,7 +251,7 @@ bool ParticleSystem::initWithTotalParticles(int numberOfParticles)
     const auto count = static_cast<std::uint32_t>(std::max(numberOfParticles, 0));
     if (numberOfParticles < 0 || numberOfParticles > MAX_PARTICLES || !_particleData.init(count))
     {
-        log("PARTICLE: {} particles cannot be allocated", numberOfParticles);
+        logger.error("{} particles cannot be allocated", numberOfParticles);
         _allocatedParticles = 0;
         return false;
     }
@@ -1026,15 +1031,15 @@ bool ParticleSystem::initWithDictionary(const ValueMap& dictionary, std::string_
     else
     {
         _emitterMode = Mode::GRAVITY;
-        log("PARTICLE: \"{}\": emitter type {} is neither gravity (0) nor radius (1)", _plistFile,
-            emitterType);
+        logger.warning("\"{}\": emitter type {} is neither gravity (0) nor radius (1)", _plistFile,
+                       emitterType);
         return false;
     }
     _life = number("particleLifespan");
     _lifeVar = number("particleLifespanVariance");
     _emissionRate = emissionRateFor(_totalParticles);
     if (!(_life > 0.0f) && _totalParticles > 0)
-        log("PARTICLE: \"{}\": a particle life of {} emits nothing", _plistFile, _life);
+        logger.warning("\"{}\": a particle life of {} emits nothing", _plistFile, _life);
     if (_batchNode != nullptr)
         return true; // the batch's texture is used
 
@@ -1053,7 +1058,7 @@ bool ParticleSystem::initWithDictionary(const ValueMap& dictionary, std::string_
             name = std::string(directory) + name;
         const bool notice = FileUtils::isMissingFileNotice();
         FileUtils::setMissingFileNotice(false);
-        Texture2D* texture = loadTextureFile(name, "PARTICLE", true);
+        Texture2D* texture = loadTextureFile(name, logger, true);
         FileUtils::setMissingFileNotice(notice);
         if (texture != nullptr)
         {
@@ -1071,21 +1076,21 @@ bool ParticleSystem::initWithDictionary(const ValueMap& dictionary, std::string_
             unsigned char* decodedRaw = nullptr;
             const std::size_t decodedLength = base64Decode(text.data(), text.size(), &decodedRaw);
             MallocPtr<unsigned char> decoded(decodedRaw);
-            KILN_CHECK_RETURN(decoded != nullptr, false, "PARTICLE: \"{}\": textureImageData is not base64",
+            KILN_CHECK_RETURN(decoded != nullptr, false, logger, "\"{}\": textureImageData is not base64",
                               _plistFile);
             unsigned char* inflatedRaw = nullptr;
             const long long inflatedLength =
                 ZipUtils::inflateMemory(decoded.get(), static_cast<long long>(decodedLength), &inflatedRaw);
-            KILN_CHECK_RETURN(inflatedRaw != nullptr, false,
-                              "PARTICLE: \"{}\": textureImageData does not inflate", _plistFile);
+            KILN_CHECK_RETURN(inflatedRaw != nullptr, false, logger,
+                              "\"{}\": textureImageData does not inflate", _plistFile);
             auto image = RefPtr<Image>::adopt(new Image());
             // The image takes the inflated buffer, also when it cannot read it.
-            KILN_CHECK_RETURN(image->initWithImageData(inflatedRaw, inflatedLength, true), false,
-                              "PARTICLE: \"{}\": textureImageData is not an image", _plistFile);
+            KILN_CHECK_RETURN(image->initWithImageData(inflatedRaw, inflatedLength, true), false, logger,
+                              "\"{}\": textureImageData is not an image", _plistFile);
             Texture2D* texture =
                 Director::getInstance()->getTextureCache()->addImageForKey(image.get(), _plistFile + name);
-            KILN_CHECK_RETURN(texture != nullptr, false,
-                              "PARTICLE: \"{}\": textureImageData makes no texture", _plistFile);
+            KILN_CHECK_RETURN(texture != nullptr, false, logger, "\"{}\": textureImageData makes no texture",
+                              _plistFile);
             setTexture(texture);
         }
     }

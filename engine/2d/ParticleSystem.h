@@ -178,6 +178,7 @@ public:
     void setScaleX(float scaleX) override;
     void setScaleY(float scaleY) override;
     void setScale(float scale) override;
+    using Node::setScale;
     void setRotation(float rotation) override;
 
     virtual void resetSystem();

@@ -12,6 +12,11 @@
 #include "engine/renderer/Texture2D.h"
 #include "engine/renderer/backend/ProgramStateRegistry.h"
 
+namespace
+{
+constexpr kiln::Logger logger{"PARTICLE"};
+} // namespace
+
 namespace kiln
 {
 
@@ -20,8 +25,7 @@ namespace
 
 MallocPtr<TexturedQuad> allocateQuads(int count)
 {
-    return MallocPtr<TexturedQuad>(static_cast<TexturedQuad*>(
-        std::calloc(static_cast<std::size_t>(std::max(count, 1)), sizeof(TexturedQuad))));
+    return allocateBlock<TexturedQuad>(static_cast<std::size_t>(std::max(count, 0)), true);
 }
 
 std::uint8_t toByte(float value)
@@ -92,7 +96,7 @@ bool ParticleSystemQuad::initWithTotalParticles(int numberOfParticles)
     _quads = allocateQuads(_totalParticles);
     if (!_quads)
     {
-        log("PARTICLE: {} quads cannot be allocated", _totalParticles);
+        logger.error("{} quads cannot be allocated", _totalParticles);
         return false;
     }
     return true;
@@ -106,7 +110,7 @@ bool ParticleSystemQuad::resizeBatchRun(int totalParticles)
         return true;
     _totalParticles = previous;
     if (!_batchNode->updateAllAtlasIndexes())
-        log("PARTICLE: the batch lost its quads");
+        logger.warning("the batch lost its quads");
     return false;
 }
 
@@ -123,7 +127,7 @@ void ParticleSystemQuad::setTotalParticles(int totalParticles)
 {
     if (totalParticles < 0 || totalParticles > MAX_PARTICLES)
     {
-        log("PARTICLE: a capacity of {} refused", totalParticles);
+        logger.warning("a capacity of {} refused", totalParticles);
         return;
     }
     const bool inBatch = _batchNode != nullptr;
@@ -141,8 +145,7 @@ void ParticleSystemQuad::setTotalParticles(int totalParticles)
         ok = ok && (!inBatch || resizeBatchRun(totalParticles));
         if (!ok)
         {
-            log("PARTICLE: the capacity {} cannot be allocated; {} kept", totalParticles,
-                _allocatedParticles);
+            logger.error("the capacity {} cannot be allocated; {} kept", totalParticles, _allocatedParticles);
             return;
         }
         _particleData = std::move(data);
@@ -159,7 +162,7 @@ void ParticleSystemQuad::setTotalParticles(int totalParticles)
     {
         if (totalParticles != _totalParticles && !resizeBatchRun(totalParticles))
         {
-            log("PARTICLE: the batch has no room for a capacity of {}", totalParticles);
+            logger.warning("the batch has no room for a capacity of {}", totalParticles);
             return;
         }
         resetTexCoords();
@@ -182,7 +185,7 @@ void ParticleSystemQuad::setBatchNode(ParticleBatchNode* batchNode)
         _batchLiveQuads = 0;
         _quads = allocateQuads(_totalParticles);
         if (!_quads)
-            log("PARTICLE: {} quads cannot be allocated; the system draws nothing", _totalParticles);
+            logger.error("{} quads cannot be allocated; the system draws nothing", _totalParticles);
         if (previous != nullptr && previous->getTexture() != nullptr)
             setTexture(previous->getTexture());
         updateParticleQuads(); // drawable at once, in the system's own space

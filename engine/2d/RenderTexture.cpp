@@ -11,6 +11,11 @@
 #include "engine/renderer/Texture2D.h"
 #include "engine/renderer/backend/Device.h"
 
+namespace
+{
+constexpr kiln::Logger logger{"RENDERTEXTURE"};
+} // namespace
+
 namespace kiln
 {
 
@@ -40,18 +45,17 @@ RenderTexture::~RenderTexture() = default;
 bool RenderTexture::initWithWidthAndHeight(int width, int height, PixelFormat depthStencilFormat,
                                            bool sharedRenderTarget)
 {
-    KILN_CHECK_RETURN(width > 0 && height > 0, false, "RENDERTEXTURE: size {}x{} refused", width, height);
+    KILN_CHECK_RETURN(width > 0 && height > 0, false, logger, "size {}x{} refused", width, height);
     Renderer* renderer = _director->getRenderer();
     backend::Device* device = backend::Device::getInstance();
-    KILN_CHECK_RETURN(renderer != nullptr && device != nullptr, false,
-                      "RENDERTEXTURE: no renderer or device");
+    KILN_CHECK_RETURN(renderer != nullptr && device != nullptr, false, logger, "no renderer or device");
 
     const float scale = _director->getContentScaleFactor();
     _rtTextureRect = _fullRect = Rect(0, 0, static_cast<float>(width), static_cast<float>(height));
     const float pixelsWide = static_cast<float>(width) * scale;
     const float pixelsHigh = static_cast<float>(height) * scale;
     KILN_CHECK_RETURN(pixelsWide >= 1 && pixelsHigh >= 1 && pixelsWide <= 16384 && pixelsHigh <= 16384, false,
-                      "RENDERTEXTURE: {}x{} pixels refused", pixelsWide, pixelsHigh);
+                      logger, "{}x{} pixels refused", pixelsWide, pixelsHigh);
     const auto pw = static_cast<std::uint32_t>(pixelsWide);
     const auto ph = static_cast<std::uint32_t>(pixelsHigh);
     _fullViewport = Rect(0, 0, static_cast<float>(pw), static_cast<float>(ph));
@@ -66,8 +70,8 @@ bool RenderTexture::initWithWidthAndHeight(int width, int height, PixelFormat de
     descriptor.samplerDescriptor.sAddressMode = backend::SamplerAddressMode::CLAMP_TO_EDGE;
     descriptor.samplerDescriptor.tAddressMode = backend::SamplerAddressMode::CLAMP_TO_EDGE;
     auto color = RefPtr<Texture2D>::adopt(new Texture2D());
-    KILN_CHECK_RETURN(color->updateTextureDescriptor(descriptor, true), false,
-                      "RENDERTEXTURE: no {}x{} colour texture", pw, ph);
+    KILN_CHECK_RETURN(color->updateTextureDescriptor(descriptor, true), false, logger,
+                      "no {}x{} colour texture", pw, ph);
     _renderTargetFlags = TargetBufferFlags::COLOR0;
 
     _depthStencilTexture = nullptr;
@@ -76,8 +80,8 @@ bool RenderTexture::initWithWidthAndHeight(int width, int height, PixelFormat de
         _renderTargetFlags = TargetBufferFlags::ALL;
         descriptor.textureFormat = PixelFormat::D32FS8;
         _depthStencilTexture = RefPtr<Texture2D>::adopt(new Texture2D());
-        KILN_CHECK_RETURN(_depthStencilTexture->updateTextureDescriptor(descriptor, false), false,
-                          "RENDERTEXTURE: no {}x{} depth-stencil texture", pw, ph);
+        KILN_CHECK_RETURN(_depthStencilTexture->updateTextureDescriptor(descriptor, false), false, logger,
+                          "no {}x{} depth-stencil texture", pw, ph);
     }
     backend::TextureBackend* depthStencil =
         _depthStencilTexture ? _depthStencilTexture->getBackendTexture() : nullptr;
@@ -91,7 +95,7 @@ bool RenderTexture::initWithWidthAndHeight(int width, int height, PixelFormat de
         _renderTarget = RefPtr<backend::RenderTarget>::adopt(device->newRenderTarget(
             _renderTargetFlags, color->getBackendTexture(), depthStencil, depthStencil));
     }
-    KILN_CHECK_RETURN(_renderTarget != nullptr, false, "RENDERTEXTURE: no render target");
+    KILN_CHECK_RETURN(_renderTarget != nullptr, false, logger, "no render target");
     _renderTarget->setColorAttachment(0, color->getBackendTexture());
     _renderTarget->setDepthAttachment(depthStencil);
     _renderTarget->setStencilAttachment(depthStencil);
@@ -105,7 +109,7 @@ bool RenderTexture::initWithWidthAndHeight(int width, int height, PixelFormat de
         _sprite->removeFromParentAndCleanup(true);
     }
     _sprite.reset(Sprite::createWithTexture(color.get()));
-    KILN_CHECK_RETURN(_sprite != nullptr, false, "RENDERTEXTURE: no sprite for the texture");
+    KILN_CHECK_RETURN(_sprite != nullptr, false, logger, "no sprite for the texture");
     _sprite->setBlendFunc(BlendFunc{backend::BlendFactor::ONE, backend::BlendFactor::ONE_MINUS_SRC_ALPHA});
     _sprite->setOpacityModifyRGB(true);
     addChild(_sprite.get());
@@ -154,7 +158,7 @@ void RenderTexture::begin()
 {
     if (_begun)
     {
-        log("RENDERTEXTURE: begun again before it ended; refused");
+        logger.warning("begun again before it ended; refused");
         return;
     }
     _begun = true;
@@ -195,7 +199,7 @@ void RenderTexture::beginWithClear(float r, float g, float b, float a, float dep
 {
     if (_begun)
     {
-        log("RENDERTEXTURE: begun again before it ended; refused");
+        logger.warning("begun again before it ended; refused");
         return;
     }
     _clearColor = Color4F(r, g, b, a);
@@ -233,7 +237,7 @@ void RenderTexture::end()
 {
     if (!_begun)
     {
-        log("RENDERTEXTURE: ended without a begin; refused");
+        logger.warning("ended without a begin; refused");
         return;
     }
     _begun = false;

@@ -11,6 +11,11 @@
 #include "engine/renderer/TextureAtlas.h"
 #include "engine/renderer/backend/ProgramState.h"
 
+namespace
+{
+constexpr kiln::Logger logger{"SPRITE"};
+} // namespace
+
 namespace kiln
 {
 
@@ -125,9 +130,9 @@ void SpriteBatchNode::increaseAtlasCapacity()
 
 void SpriteBatchNode::insertQuadFromSprite(Sprite* sprite, long long index)
 {
-    KILN_CHECK_RETURN(sprite != nullptr, , "SPRITE: insertQuadFromSprite of a null sprite refused");
+    KILN_CHECK_RETURN(sprite != nullptr, , logger, "insertQuadFromSprite of a null sprite refused");
     KILN_CHECK_RETURN(index >= 0 && static_cast<std::size_t>(index) <= _textureAtlas->getTotalQuads(), ,
-                      "SPRITE: quad index {} refused: the batch holds {} quads", index,
+                      logger, "quad index {} refused: the batch holds {} quads", index,
                       _textureAtlas->getTotalQuads());
     while (static_cast<std::size_t>(index) >= _textureAtlas->getCapacity() ||
            _textureAtlas->getCapacity() == _textureAtlas->getTotalQuads())

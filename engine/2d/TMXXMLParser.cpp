@@ -23,6 +23,11 @@
 #include "engine/platform/FileUtils.h"
 #include "platform/filesystem/Bundle.h"
 
+namespace
+{
+constexpr kiln::Logger logger{"TMX"};
+} // namespace
+
 namespace kiln
 {
 
@@ -209,7 +214,7 @@ bool TMXMapInfo::initWithTMXFile(std::string_view tmxFile)
     internalInit(tmxFile, {});
     if (_tmxFileName.empty())
     {
-        log("TMX: map file \"{}\" not found", tmxFile);
+        logger.warning("map file \"{}\" not found", tmxFile);
         return false;
     }
     _tilesetFiles.push_back(resolvedPath(_tmxFileName));
@@ -219,7 +224,7 @@ bool TMXMapInfo::initWithTMXFile(std::string_view tmxFile)
     const bool parsed = parser.parse(_tmxFileName, SAXParser::TrimSpaces);
     _tilesetFiles.clear();
     if (!parsed)
-        log("TMX: map file \"{}\" is not well-formed XML", _tmxFileName);
+        logger.warning("map file \"{}\" is not well-formed XML", _tmxFileName);
     return parsed;
 }
 
@@ -232,7 +237,7 @@ bool TMXMapInfo::parseXMLString(std::string_view xmlString)
     parser.setDelegator(this);
     const bool parsed = parser.parseBuffer(xmlString.data(), xmlString.size(), SAXParser::TrimSpaces);
     if (!parsed)
-        log("TMX: map text is not well-formed XML");
+        logger.warning("map text is not well-formed XML");
     return parsed;
 }
 
@@ -368,9 +373,8 @@ void TMXMapInfo::startElement(void* /*context*/, const char* name, const char** 
             {
                 TMXLayerInfo* layer = _layers.back();
                 const long long cells = layer->cellCount();
-                layer->_tiles.reset(
-                    cells > 0 ? static_cast<std::uint32_t*>(std::calloc(static_cast<std::size_t>(cells), 4))
-                              : nullptr);
+                layer->_tiles =
+                    cells > 0 ? allocateBlock<std::uint32_t>(static_cast<std::size_t>(cells), true) : nullptr;
                 layer->_tileCount = layer->_tiles ? static_cast<std::size_t>(cells) : 0;
             }
         }
@@ -485,7 +489,7 @@ void TMXMapInfo::parseExternalTileset(std::string_view source)
         files->fullPathForFilename(inFolder ? mapFolder() + std::string(source) : std::string(source));
     if (path.empty() || !files->isFileExist(path))
     {
-        log("TMX: external tileset \"{}\" not found", source);
+        logger.warning("external tileset \"{}\" not found", source);
         return;
     }
     // Maps are bundle resources, so their tilesets may be shared from a sibling folder ("../tilesets/"),
@@ -494,14 +498,14 @@ void TMXMapInfo::parseExternalTileset(std::string_view source)
     const std::string resolved = resolvedPath(path);
     if (!insideAny(resolved, {platform::filesystem::resourceRoot(), files->getWritablePath(), mapDirectory}))
     {
-        log("TMX: external tileset \"{}\" refused: it lies outside the resources and the writable folder",
-            source);
+        logger.warning(
+            "external tileset \"{}\" refused: it lies outside the resources and the writable folder", source);
         return;
     }
     if (std::find(_tilesetFiles.begin(), _tilesetFiles.end(), resolved) != _tilesetFiles.end() ||
         _tilesetFiles.size() >= kMaxTilesetNesting)
     {
-        log("TMX: external tileset \"{}\" refused: it refers back to a file being read", source);
+        logger.warning("external tileset \"{}\" refused: it refers back to a file being read", source);
         return;
     }
     _tilesetFiles.push_back(resolved);
@@ -510,7 +514,7 @@ void TMXMapInfo::parseExternalTileset(std::string_view source)
     (void)parser.init("UTF-8"); // accepts every encoding
     parser.setDelegator(this);
     if (!parser.parse(path, SAXParser::TrimSpaces))
-        log("TMX: external tileset \"{}\" is not well-formed XML", source);
+        logger.warning("external tileset \"{}\" is not well-formed XML", source);
     // A malformed file may leave its tileset element open.
     _tilesetDepth = tilesetDepth;
     _tilesetFiles.pop_back();
@@ -633,7 +637,7 @@ void TMXMapInfo::endData()
         MallocPtr<unsigned char> decoded(raw);
         if (!decoded)
         {
-            log("TMX: layer \"{}\": its base64 tile data decodes to nothing", layer->_name);
+            logger.warning("layer \"{}\": its base64 tile data decodes to nothing", layer->_name);
             return;
         }
         if (_currentCompression != 0)
@@ -647,7 +651,7 @@ void TMXMapInfo::endData()
             decoded.reset();
             if (!inflated)
             {
-                log("TMX: layer \"{}\": its compressed tile data does not inflate", layer->_name);
+                logger.warning("layer \"{}\": its compressed tile data does not inflate", layer->_name);
                 return;
             }
             storeTiles(layer, inflated.get(), static_cast<std::size_t>(inflatedLength));
@@ -665,7 +669,7 @@ void TMXMapInfo::endData()
         const long long cells = layer->cellCount();
         if (cells <= 0)
         {
-            log("TMX: layer \"{}\" has no cells to hold its tile data", layer->_name);
+            logger.warning("layer \"{}\" has no cells to hold its tile data", layer->_name);
             return;
         }
         // Read at most one token per cell; the rest is cut.
@@ -697,16 +701,15 @@ void TMXMapInfo::endData()
         }
         if (tokens == 0)
         {
-            log("TMX: layer \"{}\": its CSV tile data holds no gids", layer->_name);
+            logger.warning("layer \"{}\": its CSV tile data holds no gids", layer->_name);
             return;
         }
-        MallocPtr<std::uint32_t> tiles(
-            static_cast<std::uint32_t*>(std::calloc(static_cast<std::size_t>(cells), 4)));
+        MallocPtr<std::uint32_t> tiles = allocateBlock<std::uint32_t>(static_cast<std::size_t>(cells), true);
         if (!tiles)
             return;
         std::copy(gids.begin(), gids.end(), tiles.get());
         if (tokens != static_cast<std::size_t>(cells))
-            log("TMX: layer \"{}\" holds {} gids for {} cells", layer->_name, tokens, cells);
+            logger.warning("layer \"{}\" holds {} gids for {} cells", layer->_name, tokens, cells);
         layer->_tiles = std::move(tiles);
         layer->_tileCount = static_cast<std::size_t>(cells);
         _currentString.clear();
@@ -720,11 +723,10 @@ void TMXMapInfo::storeTiles(TMXLayerInfo* layer, const unsigned char* bytes, std
     const long long cells = layer->cellCount();
     if (cells <= 0)
     {
-        log("TMX: layer \"{}\" has no cells to hold its tile data", layer->_name);
+        logger.warning("layer \"{}\" has no cells to hold its tile data", layer->_name);
         return;
     }
-    MallocPtr<std::uint32_t> tiles(
-        static_cast<std::uint32_t*>(std::calloc(static_cast<std::size_t>(cells), 4)));
+    MallocPtr<std::uint32_t> tiles = allocateBlock<std::uint32_t>(static_cast<std::size_t>(cells), true);
     if (!tiles)
         return;
     const std::size_t count = length / 4;
@@ -737,7 +739,7 @@ void TMXMapInfo::storeTiles(TMXLayerInfo* layer, const unsigned char* bytes, std
                  static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
     }
     if (count != static_cast<std::size_t>(cells) || length % 4 != 0)
-        log("TMX: layer \"{}\" holds {} gids for {} cells", layer->_name, count, cells);
+        logger.warning("layer \"{}\" holds {} gids for {} cells", layer->_name, count, cells);
     layer->_tiles = std::move(tiles);
     layer->_tileCount = static_cast<std::size_t>(cells);
 }

@@ -5,6 +5,11 @@
 #include "engine/base/Log.h"
 #include "engine/base/StringUtils.h"
 
+namespace
+{
+constexpr kiln::Logger logger{"TEXTFIELD"};
+} // namespace
+
 namespace kiln
 {
 
@@ -87,15 +92,13 @@ bool TextFieldInput::insert(const std::string& text, Shown& shown)
     if (text.empty())
         return false;
     StringUtils::UTF8Text inserted;
-    KILN_CHECK_RETURN(split(text, inserted), false,
-                      "TEXTFIELD: typed text is not well-formed UTF-8, refused");
+    KILN_CHECK_RETURN(split(text, inserted), false, logger, "typed text is not well-formed UTF-8, refused");
     const std::size_t count = countCharacters(text);
     if (_cursorEnabled)
     {
         StringUtils::UTF8Text chars;
-        KILN_CHECK_RETURN(
-            split(_inputText, chars), false,
-            "TEXTFIELD: the text is not well-formed UTF-8, kept as it is and the insertion refused");
+        KILN_CHECK_RETURN(split(_inputText, chars), false, logger,
+                          "the text is not well-formed UTF-8, kept as it is and the insertion refused");
         _charCount += count;
         chars.insert(_cursorPosition, text);
         if (_cursorPosition + count <= _charCount)
@@ -137,9 +140,8 @@ bool TextFieldInput::deleteBackward(Shown& shown)
         if (_cursorPosition == 0)
             return false;
         StringUtils::UTF8Text chars;
-        KILN_CHECK_RETURN(
-            split(_inputText, chars), false,
-            "TEXTFIELD: the text is not well-formed UTF-8, kept as it is and the deletion refused");
+        KILN_CHECK_RETURN(split(_inputText, chars), false, logger,
+                          "the text is not well-formed UTF-8, kept as it is and the deletion refused");
         if (_cursorPosition - 1 <= _charCount)
         {
             --_cursorPosition;
@@ -183,9 +185,8 @@ bool TextFieldInput::controlKey(int code, Shown& shown, bool& detach)
         if (_cursorPosition >= _charCount)
             return false;
         StringUtils::UTF8Text chars;
-        KILN_CHECK_RETURN(
-            split(_inputText, chars), false,
-            "TEXTFIELD: the text is not well-formed UTF-8, kept as it is and the deletion refused");
+        KILN_CHECK_RETURN(split(_inputText, chars), false, logger,
+                          "the text is not well-formed UTF-8, kept as it is and the deletion refused");
         chars.eraseAt(_cursorPosition);
         _cursorShowingTime = 1.f;
         _charCount = chars.length();

@@ -21,19 +21,19 @@ Texture2D* textureForFile(TextureCache* cache, std::string_view fileName, backen
     return cache->addImageWithPixelFormat(fileName, format);
 }
 
-Texture2D* loadTextureFile(const std::string& imageFile, const char* prefix, bool quiet)
+Texture2D* loadTextureFile(const std::string& imageFile, const Logger& logger, bool quiet)
 {
     TextureCache* cache = Director::getInstance()->getTextureCache();
     const std::string fullPath = FileUtils::getInstance()->fullPathForFilename(imageFile);
     if (cache == nullptr || fullPath.empty() || !FileUtils::getInstance()->isFileExist(fullPath))
     {
         if (!quiet)
-            log("{}: image \"{}\" not found", prefix, imageFile);
+            logger.warningOnce("image \"{}\" not found", imageFile);
         return nullptr;
     }
     Texture2D* texture = cache->addImage(fullPath);
     if (texture == nullptr && !quiet)
-        log("{}: image \"{}\" cannot be decoded", prefix, imageFile);
+        logger.warningOnce("image \"{}\" cannot be decoded", imageFile);
     return texture;
 }
 

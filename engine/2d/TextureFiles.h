@@ -8,6 +8,7 @@
 namespace kiln
 {
 
+class Logger;
 class Texture2D;
 class TextureCache;
 
@@ -17,8 +18,8 @@ class TextureCache;
 Texture2D* textureForFile(TextureCache* cache, std::string_view fileName, backend::PixelFormat format);
 
 // The texture of an image file through the director's texture cache (`addImage`). Null when the file
-// is missing or not an image, logged under the module prefix unless `quiet` (the cache logs a file that
-// does not decode). Borrowed: the cache holds it.
-Texture2D* loadTextureFile(const std::string& imageFile, const char* prefix, bool quiet = false);
+// is missing or not an image, said once through the caller's log unless `quiet` (the cache logs a file
+// that does not decode). Borrowed: the cache holds it.
+Texture2D* loadTextureFile(const std::string& imageFile, const Logger& logger, bool quiet = false);
 
 } // namespace kiln

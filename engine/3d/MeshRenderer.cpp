@@ -22,6 +22,11 @@
 #include "engine/renderer/Texture2D.h"
 #include "engine/renderer/TextureCache.h"
 
+namespace
+{
+constexpr kiln::Logger logger{"MESH"};
+} // namespace
+
 namespace kiln
 {
 
@@ -134,7 +139,7 @@ bool MeshRenderer::initWithFile(const std::string& path)
     MeshDatas meshDatas;
     if (!loadFromFile(path, nodeDatas.get(), &meshDatas, materialDatas.get()))
     {
-        log("MESH: model \"{}\" cannot be loaded", path);
+        logger.warning("model \"{}\" cannot be loaded", path);
         return false;
     }
     buildFromData(*nodeDatas, meshDatas, *materialDatas);
@@ -222,8 +227,8 @@ Mesh* MeshRenderer::createMesh(const NodeData& nodeData, const ModelData& part)
     MeshIndexData* indexData = getMeshIndexData(part.meshPartId);
     if (indexData == nullptr)
     {
-        log("MESH: part \"{}\" of node \"{}\" refused: no mesh part of that id", part.meshPartId,
-            nodeData.id);
+        logger.warning("part \"{}\" of node \"{}\" refused: no mesh part of that id", part.meshPartId,
+                       nodeData.id);
         return nullptr;
     }
     MeshSkin* skin = nullptr;

@@ -3,13 +3,18 @@
 #include "engine/3d/Skeleton3D.h"
 #include "engine/base/Log.h"
 
+namespace
+{
+constexpr kiln::Logger logger{"MESH"};
+} // namespace
+
 namespace kiln
 {
 
 MeshSkin* MeshSkin::create(Skeleton3D* skeleton, const std::vector<std::string>& boneNames,
                            const std::vector<Mat4>& inverseBindPoses)
 {
-    KILN_CHECK_RETURN(skeleton != nullptr, nullptr, "MESH: skin without skeleton refused");
+    KILN_CHECK_RETURN(skeleton != nullptr, nullptr, logger, "skin without skeleton refused");
     auto* skin = new MeshSkin();
     skin->_skeleton.reset(skeleton);
     for (std::size_t i = 0; i < boneNames.size(); ++i)
@@ -22,8 +27,8 @@ MeshSkin* MeshSkin::create(Skeleton3D* skeleton, const std::vector<std::string>&
     }
     if (skin->_skinBones.size() > static_cast<std::size_t>(MAX_BONES))
     {
-        log("MESH: skin of {} bones refused: the skinned programs take at most {}", skin->_skinBones.size(),
-            MAX_BONES);
+        logger.warning("skin of {} bones refused: the skinned programs take at most {}",
+                       skin->_skinBones.size(), MAX_BONES);
         skin->release();
         return nullptr;
     }

@@ -5,6 +5,11 @@
 #include "engine/base/Log.h"
 #include "engine/renderer/backend/Device.h"
 
+namespace
+{
+constexpr kiln::Logger logger{"MESH"};
+} // namespace
+
 namespace kiln
 {
 
@@ -35,11 +40,11 @@ long long MeshVertexData::getVertexCount() const
 MeshVertexData* MeshVertexData::create(const MeshData& meshData, backend::IndexFormat)
 {
     backend::Device* device = backend::Device::getInstance();
-    KILN_CHECK_RETURN(device != nullptr, nullptr, "MESH: no device for vertex data");
+    KILN_CHECK_RETURN(device != nullptr, nullptr, logger, "no device for vertex data");
     const std::size_t bytes = meshData.vertices.size() * sizeof(float);
     auto vertexBuffer = RefPtr<backend::Buffer>::adopt(
         device->newBuffer(bytes, backend::BufferType::VERTEX, backend::BufferUsage::STATIC));
-    KILN_CHECK_RETURN(vertexBuffer != nullptr, nullptr, "MESH: vertex buffer of {} bytes refused", bytes);
+    KILN_CHECK_RETURN(vertexBuffer != nullptr, nullptr, logger, "vertex buffer of {} bytes refused", bytes);
     auto* data = new MeshVertexData();
     data->_vertexBuffer = std::move(vertexBuffer);
     data->_sizePerVertex = meshData.strideBytes();
@@ -58,7 +63,7 @@ MeshVertexData* MeshVertexData::create(const MeshData& meshData, backend::IndexF
             inRange = static_cast<long long>(indices.at(k)) < vertexCount;
         if (!inRange)
         {
-            log("MESH: part \"{}\" refused: an index lies past its {} vertices", id, vertexCount);
+            logger.warning("part \"{}\" refused: an index lies past its {} vertices", id, vertexCount);
             continue;
         }
         auto buffer = RefPtr<backend::Buffer>::adopt(device->newBuffer(

@@ -11,6 +11,11 @@
 #include <algorithm>
 #include <cstring>
 
+namespace
+{
+constexpr kiln::Logger logger{"AUDIO"};
+} // namespace
+
 namespace kiln
 {
 
@@ -52,7 +57,7 @@ AudioCache::~AudioCache()
     }
     else
     {
-        log("W/AudioCache (110): AudioCache ({}), id={}, buffer isn't ready, state={}",
+        log(LogLevel::warning, "W/AudioCache (110): AudioCache ({}), id={}, buffer isn't ready, state={}",
             static_cast<const void*>(this), _id, static_cast<int>(state));
     }
 }
@@ -81,7 +86,8 @@ void AudioCache::readDataTask(unsigned int selfId)
             _queueBufferFrames = static_cast<std::uint32_t>(queueFrames);
             if (_queueBufferFrames == 0)
             {
-                log("E/AudioCache (304): (_queBufferFrames == 0) failed, message: _queBufferFrames == 0");
+                log(LogLevel::error,
+                    "E/AudioCache (304): (_queBufferFrames == 0) failed, message: _queBufferFrames == 0");
             }
             else
             {
@@ -125,7 +131,8 @@ bool AudioCache::decodeWhole(AudioDecoder& decoder, std::uint64_t totalFrames, s
     al().alGenBuffers(1, &_alBufferId);
     if (const ALenum error = al().alGetError(); error != AL_NO_ERROR)
     {
-        log("E/AudioCache (193): {}: attaching audio to buffer fail: {:x}", "readDataTask", error);
+        log(LogLevel::error, "E/AudioCache (193): {}: attaching audio to buffer fail: {:x}", "readDataTask",
+            error);
         _alBufferId = INVALID_AL_BUFFER;
         return false;
     }
@@ -154,7 +161,8 @@ bool AudioCache::decodeWhole(AudioDecoder& decoder, std::uint64_t totalFrames, s
     // Frames past the declared length are kept, up to the stream threshold.
     if (!decoder.seek(totalFrames))
     {
-        log("E/AudioCache (246): (!decoder->seek(totalFrames)) failed, message: AudioDecoder::seek({}) error",
+        log(LogLevel::error,
+            "E/AudioCache (246): (!decoder->seek(totalFrames)) failed, message: AudioDecoder::seek({}) error",
             totalFrames);
         return false;
     }
@@ -175,7 +183,8 @@ bool AudioCache::decodeWhole(AudioDecoder& decoder, std::uint64_t totalFrames, s
             extra.insert(extra.end(), scratch.begin(), scratch.begin() + static_cast<std::ptrdiff_t>(bytes));
         }
         if (extra.size() >= room && decoder.read(chunkFrames, scratch.data()) != 0)
-            log("AUDIO: {} decodes past {} bytes; the rest is dropped", _fullPath, STREAM_THRESHOLD_BYTES);
+            logger.warning("{} decodes past {} bytes; the rest is dropped", _fullPath,
+                           STREAM_THRESHOLD_BYTES);
     }
     const std::uint64_t extraFrames = decoder.bytesToFrames(extra.size());
     extra.resize(decoder.framesToBytes(extraFrames));
@@ -183,7 +192,8 @@ bool AudioCache::decodeWhole(AudioDecoder& decoder, std::uint64_t totalFrames, s
         _totalFrames = totalFrames + extraFrames;
     if (!decoder.seek(0))
     {
-        log("E/AudioCache (276): (!decoder->seek(0)) failed, message: AudioDecoder::seek(0) failed!");
+        log(LogLevel::error,
+            "E/AudioCache (276): (!decoder->seek(0)) failed, message: AudioDecoder::seek(0) failed!");
         return false;
     }
     pcm.insert(pcm.end(), extra.begin(), extra.end());
@@ -193,7 +203,7 @@ bool AudioCache::decodeWhole(AudioDecoder& decoder, std::uint64_t totalFrames, s
                       static_cast<ALsizei>(_sampleRate));
     if (const ALenum error = al().alGetError(); error != AL_NO_ERROR)
     {
-        log("E/AudioCache (295): {}:alBufferData error code:{:x}", "readDataTask", error);
+        log(LogLevel::error, "E/AudioCache (295): {}:alBufferData error code:{:x}", "readDataTask", error);
         return false;
     }
     return true;

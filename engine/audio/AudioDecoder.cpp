@@ -8,6 +8,11 @@
 #include <cstring>
 #include <limits>
 
+namespace
+{
+constexpr kiln::Logger logger{"AUDIO"};
+} // namespace
+
 namespace kiln
 {
 
@@ -40,9 +45,9 @@ std::uint64_t AudioDecoder::bytesToFrames(std::uint64_t bytes) const
 
 bool AudioDecoder::acceptFormat(std::string_view fullPath, std::uint32_t channels, std::uint32_t sampleRate)
 {
-    KILN_CHECK_RETURN(channels != 0, false, "AUDIO: a file without channels refused: {}", fullPath);
-    KILN_CHECK_RETURN(sampleRate != 0 && sampleRate <= MAX_SAMPLE_RATE, false,
-                      "AUDIO: sample rate {} refused: {}", sampleRate, fullPath);
+    KILN_CHECK_RETURN(channels != 0, false, logger, "a file without channels refused: {}", fullPath);
+    KILN_CHECK_RETURN(sampleRate != 0 && sampleRate <= MAX_SAMPLE_RATE, false, logger,
+                      "sample rate {} refused: {}", sampleRate, fullPath);
     _channelCount = channels;
     _sampleRate = sampleRate;
     _bytesPerFrame = 2 * channels;

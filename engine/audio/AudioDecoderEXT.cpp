@@ -16,6 +16,11 @@
 #include <limits>
 #include <mutex>
 
+namespace
+{
+constexpr kiln::Logger logger{"AUDIO"};
+} // namespace
+
 namespace kiln
 {
 
@@ -54,13 +59,14 @@ bool AudioDecoderEXT::open(std::string_view fullPath)
     close();
     if (fullPath.empty())
     {
-        log("E/AudioDecoder (53): (fullPath.empty()) failed, message: Invalid path!");
+        log(LogLevel::error, "E/AudioDecoder (53): (fullPath.empty()) failed, message: Invalid path!");
         return false;
     }
     _fileStream = FileUtils::getInstance()->openFileStream(fullPath, FileStream::Mode::READ);
     if (_fileStream == nullptr)
     {
-        log("E/AudioDecoder (56): (_fileStream == nullptr) failed, message: FileUtils::openFileStream FAILED "
+        log(LogLevel::error,
+            "E/AudioDecoder (56): (_fileStream == nullptr) failed, message: FileUtils::openFileStream FAILED "
             "for "
             "file: {}",
             fullPath);
@@ -70,7 +76,7 @@ bool AudioDecoderEXT::open(std::string_view fullPath)
     _streamSize = _fileStream->size();
     if (_streamSize < 0)
     {
-        log("AUDIO: the size of {} is unknown", fullPath);
+        logger.warning("the size of {} is unknown", fullPath);
         close();
         return false;
     }
@@ -90,7 +96,8 @@ bool AudioDecoderEXT::open(std::string_view fullPath)
         _sndFile.reset(sf_open_virtual(&io, SFM_READ, &info, this));
         if (_sndFile == nullptr)
         {
-            log("E/AudioDecoder (64): (status != noErr) failed, message: AudioFileOpenWithCallbacks FAILED, "
+            log(LogLevel::error,
+                "E/AudioDecoder (64): (status != noErr) failed, message: AudioFileOpenWithCallbacks FAILED, "
                 "Error = {}",
                 sf_error(nullptr));
             close();
@@ -113,7 +120,8 @@ bool AudioDecoderEXT::open(std::string_view fullPath)
     }
     if (info.channels > 2)
     {
-        log("E/AudioDecoder (79): (fileFormat.mChannelsPerFrame > 2) failed, message: Unsupported Format, "
+        log(LogLevel::error,
+            "E/AudioDecoder (79): (fileFormat.mChannelsPerFrame > 2) failed, message: Unsupported Format, "
             "channel "
             "count is greater than stereo!");
         close();
@@ -127,7 +135,8 @@ bool AudioDecoderEXT::open(std::string_view fullPath)
     }
     if (info.frames <= 0)
     {
-        log("E/AudioDecoder (109): (totalFrames <= 0) failed, message: Total frames is 0, it's an invalid "
+        log(LogLevel::error,
+            "E/AudioDecoder (109): (totalFrames <= 0) failed, message: Total frames is 0, it's an invalid "
             "audio "
             "file: {}",
             fullPath);
@@ -145,14 +154,14 @@ bool AudioDecoderEXT::openMpeg(std::string_view fullPath)
 {
     if (!initLibraries() || seekStreamTo(0) != 0)
     {
-        log("AUDIO: MPEG decoding of {} could not start", fullPath);
+        logger.warning("MPEG decoding of {} could not start", fullPath);
         return false;
     }
     int error = MPG123_OK;
     _mpeg.reset(mpg123_new(nullptr, &error));
     if (_mpeg == nullptr)
     {
-        log("AUDIO: MPEG decoder not created for {}: {}", fullPath, mpg123_plain_strerror(error));
+        logger.warning("MPEG decoder not created for {}: {}", fullPath, mpg123_plain_strerror(error));
         return false;
     }
     mpg123_handle* handle = _mpeg.get();
@@ -174,7 +183,8 @@ bool AudioDecoderEXT::openMpeg(std::string_view fullPath)
     if (mpg123_open_handle(handle, this) != MPG123_OK ||
         mpg123_getformat(handle, &rate, &channels, &encoding) != MPG123_OK)
     {
-        log("E/AudioDecoder (64): (status != noErr) failed, message: AudioFileOpenWithCallbacks FAILED, "
+        log(LogLevel::error,
+            "E/AudioDecoder (64): (status != noErr) failed, message: AudioFileOpenWithCallbacks FAILED, "
             "Error = {}",
             mpg123_errcode(handle));
         return false;
@@ -193,11 +203,12 @@ bool AudioDecoderEXT::openMpeg(std::string_view fullPath)
     if ((mpg123_getstate(handle, MPG123_ENC_DELAY, &encoderDelay, nullptr) != MPG123_OK ||
          encoderDelay < 0) &&
         mpg123_scan(handle) != MPG123_OK)
-        log("AUDIO: the frames of {} could not be counted; its length is estimated", fullPath);
+        logger.warning("the frames of {} could not be counted; its length is estimated", fullPath);
     const off_t length = mpg123_length(handle);
     if (length <= 0)
     {
-        log("E/AudioDecoder (109): (totalFrames <= 0) failed, message: Total frames is 0, it's an invalid "
+        log(LogLevel::error,
+            "E/AudioDecoder (109): (totalFrames <= 0) failed, message: Total frames is 0, it's an invalid "
             "audio "
             "file: {}",
             fullPath);

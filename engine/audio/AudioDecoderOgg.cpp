@@ -11,6 +11,11 @@
 #include <cstring>
 #include <limits>
 
+namespace
+{
+constexpr kiln::Logger logger{"AUDIO"};
+} // namespace
+
 namespace kiln
 {
 
@@ -66,7 +71,7 @@ bool AudioDecoderOgg::open(std::string_view fullPath)
         FileUtils::getInstance()->openFileStream(fullPath, FileStream::Mode::READ);
     if (stream == nullptr)
     {
-        log("E/AudioDecoderOgg (77): Trouble with ogg(1): {}", std::strerror(errno));
+        log(LogLevel::error, "E/AudioDecoderOgg (77): Trouble with ogg(1): {}", std::strerror(errno));
         return false;
     }
     auto vorbisFile = std::make_unique<OggVorbis_File>();
@@ -82,7 +87,7 @@ bool AudioDecoderOgg::open(std::string_view fullPath)
     const int channels = info != nullptr ? info->channels : 0;
     if (channels > 2)
     {
-        log("AUDIO: Ogg Vorbis file with {} channels refused, more than stereo: {}", channels, fullPath);
+        logger.warning("Ogg Vorbis file with {} channels refused, more than stereo: {}", channels, fullPath);
         close();
         return false;
     }
@@ -95,7 +100,7 @@ bool AudioDecoderOgg::open(std::string_view fullPath)
     }
     if (total <= 0)
     {
-        log("AUDIO: Ogg Vorbis file without a length refused: {}", fullPath);
+        logger.warning("Ogg Vorbis file without a length refused: {}", fullPath);
         close();
         return false;
     }

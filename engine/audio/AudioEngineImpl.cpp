@@ -121,7 +121,8 @@ bool AudioEngineImpl::init()
     a.alGenSources(MAX_AUDIOINSTANCES, _alSources.data());
     if (const ALenum error = a.alGetError(); error != AL_NO_ERROR)
     {
-        log("E/AudioEngineImpl (331): {}:generating sources failed! error = {:x}", "init", error);
+        log(LogLevel::error, "E/AudioEngineImpl (331): {}:generating sources failed! error = {:x}", "init",
+            error);
         return false;
     }
     _sourcesGenerated = true;
@@ -145,7 +146,7 @@ bool AudioEngineImpl::init()
 
     _scheduler.reset(Director::getInstance()->getScheduler());
     AudioDecoderManager::init();
-    log("I/AudioEngineImpl (409): OpenAL was initialized successfully, vender:{}, version:{}",
+    log(LogLevel::info, "I/AudioEngineImpl (409): OpenAL was initialized successfully, vender:{}, version:{}",
         a.alGetString(AL_VENDOR) != nullptr ? a.alGetString(AL_VENDOR) : "",
         a.alGetString(AL_VERSION) != nullptr ? a.alGetString(AL_VERSION) : "");
     return true;
@@ -208,7 +209,8 @@ void AudioEngineImpl::_play2d(AudioCache* cache, int audioID)
     AudioPlayer* player = found->second.get();
     if (cache->getDestroyedFlag()->load() || cache->getState() != AudioCache::State::READY)
     {
-        log("D/AudioEngineImpl (519): AudioEngineImpl::_play2d, cache was destroyed or not ready!");
+        log(LogLevel::info,
+            "D/AudioEngineImpl (519): AudioEngineImpl::_play2d, cache was destroyed or not ready!");
         player->setRemovedByEngine();
         return;
     }
@@ -289,7 +291,8 @@ void AudioEngineImpl::setVolume(int audioID, float volume)
     al().alGetError();
     al().alSourcef(player->getSource(), AL_GAIN, volume);
     if (const ALenum error = al().alGetError(); error != AL_NO_ERROR)
-        log("E/AudioEngineImpl (555): {}: audio id = {}, error = {:x}", "setVolume", audioID, error);
+        log(LogLevel::error, "E/AudioEngineImpl (555): {}: audio id = {}, error = {:x}", "setVolume", audioID,
+            error);
 }
 
 void AudioEngineImpl::setLoop(int audioID, bool loop)
@@ -311,7 +314,8 @@ void AudioEngineImpl::setLoop(int audioID, bool loop)
     al().alGetError();
     al().alSourcei(player->getSource(), AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
     if (const ALenum error = al().alGetError(); error != AL_NO_ERROR)
-        log("E/AudioEngineImpl (591): {}: audio id = {}, error = {:x}", "setLoop", audioID, error);
+        log(LogLevel::error, "E/AudioEngineImpl (591): {}: audio id = {}, error = {:x}", "setLoop", audioID,
+            error);
 }
 
 bool AudioEngineImpl::pause(int audioID)
@@ -334,7 +338,8 @@ bool AudioEngineImpl::sourceCommand(int audioID, void (*command)(unsigned int), 
     command(player->getSource());
     if (int error = al().alGetError(); error != AL_NO_ERROR)
     {
-        log("E/AudioEngineImpl ({}): {}: audio id = {}, error = {:x}", messageTag, name, audioID, error);
+        log(LogLevel::error, "E/AudioEngineImpl ({}): {}: audio id = {}, error = {:x}", messageTag, name,
+            audioID, error);
         return false;
     }
     return true;
@@ -380,7 +385,8 @@ float AudioEngineImpl::getCurrentTime(int audioID)
     al().alGetError();
     al().alGetSourcef(player->getSource(), AL_SEC_OFFSET, &seconds);
     if (const ALenum error = al().alGetError(); error != AL_NO_ERROR)
-        log("E/AudioEngineImpl (718): {}, audio id:{},error code:{:x}", "getCurrentTime", audioID, error);
+        log(LogLevel::error, "E/AudioEngineImpl (718): {}, audio id:{},error code:{:x}", "getCurrentTime",
+            audioID, error);
     return seconds;
 }
 
@@ -398,14 +404,15 @@ bool AudioEngineImpl::setCurrentTime(int audioID, float seconds)
     if (cache->getFramesRead() != cache->getTotalFrames() &&
         static_cast<double>(seconds) * cache->getSampleRate() > static_cast<double>(cache->getFramesRead()))
     {
-        log("E/AudioEngineImpl (753): {}: audio id = {}", "setCurrentTime", audioID);
+        log(LogLevel::error, "E/AudioEngineImpl (753): {}: audio id = {}", "setCurrentTime", audioID);
         return false;
     }
     al().alGetError();
     al().alSourcef(player->getSource(), AL_SEC_OFFSET, seconds);
     if (const ALenum error = al().alGetError(); error != AL_NO_ERROR)
     {
-        log("E/AudioEngineImpl (762): {}: audio id = {}, error = {:x}", "setCurrentTime", audioID, error);
+        log(LogLevel::error, "E/AudioEngineImpl (762): {}: audio id = {}, error = {:x}", "setCurrentTime",
+            audioID, error);
         return false;
     }
     return true;

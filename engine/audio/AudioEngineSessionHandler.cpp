@@ -32,14 +32,14 @@ bool applicationIsActive()
 
 void klALPauseDevice()
 {
-    log("D/AudioEngineImpl (56): ===> klALPauseDevice");
+    log(LogLevel::info, "D/AudioEngineImpl (56): ===> klALPauseDevice");
     if (al().alcGetCurrentContext() != nullptr)
         al().alcMakeContextCurrent(nullptr);
 }
 
 void klALResumeDevice()
 {
-    log("D/AudioEngineImpl (67): ===> klALResumeDevice");
+    log(LogLevel::info, "D/AudioEngineImpl (67): ===> klALResumeDevice");
     if (al().alcGetCurrentContext() != nullptr)
         al().alcMakeContextCurrent(nullptr);
     al().alcMakeContextCurrent(AudioEngineImpl::s_ALContext);
@@ -47,7 +47,7 @@ void klALResumeDevice()
 
 AudioEngineSessionHandler::AudioEngineSessionHandler()
 {
-    log("D/AudioEngineImpl (119): ===> The device version: {}",
+    log(LogLevel::info, "D/AudioEngineImpl (119): ===> The device version: {}",
         platform::uiscreen::currentDeviceSystemVersion());
     auto& center = platform::foundation::NotificationCenter::defaultCenter();
     for (const std::string_view name :
@@ -58,7 +58,7 @@ AudioEngineSessionHandler::AudioEngineSessionHandler()
         center.addObserver(this, std::string(name), [this, name] { handleInterruption(name); });
     }
     if (!av::AudioSession::sharedInstance().setCategory(av::AVAudioSessionCategoryAmbient))
-        log("E/AudioEngineImpl (140): Fail to set audio session.");
+        log(LogLevel::error, "E/AudioEngineImpl (140): Fail to set audio session.");
 }
 
 AudioEngineSessionHandler::~AudioEngineSessionHandler()
@@ -86,10 +86,12 @@ void AudioEngineSessionHandler::handleInterruption(std::string_view notification
         {
             s_isAudioSessionInterrupted.store(true);
             if (applicationIsActive())
-                log("D/AudioEngineImpl (166): AVAudioSessionInterruptionTypeBegan, application == "
+                log(LogLevel::info,
+                    "D/AudioEngineImpl (166): AVAudioSessionInterruptionTypeBegan, application == "
                     "UIApplicationStateActive, pauseOnResignActive = true");
             else
-                log("D/AudioEngineImpl (161): AVAudioSessionInterruptionTypeBegan, application != "
+                log(LogLevel::info,
+                    "D/AudioEngineImpl (161): AVAudioSessionInterruptionTypeBegan, application != "
                     "UIApplicationStateActive, alcMakeContextCurrent(nullptr)");
             klALPauseDevice();
         }
@@ -98,18 +100,21 @@ void AudioEngineSessionHandler::handleInterruption(std::string_view notification
             s_isAudioSessionInterrupted.store(false);
             if (!applicationIsActive())
             {
-                log("D/AudioEngineImpl (192): AVAudioSessionInterruptionTypeEnded, application != "
+                log(LogLevel::info,
+                    "D/AudioEngineImpl (192): AVAudioSessionInterruptionTypeEnded, application != "
                     "UIApplicationStateActive, resumeOnBecomingActive = true");
                 s_resumeOnBecomingActive.store(true);
                 return;
             }
-            log("D/AudioEngineImpl (179): AVAudioSessionInterruptionTypeEnded, application == "
+            log(LogLevel::info,
+                "D/AudioEngineImpl (179): AVAudioSessionInterruptionTypeEnded, application == "
                 "UIApplicationStateActive, alcMakeContextCurrent(s_ALContext)");
             (void)session.setActive(true);
             klALResumeDevice();
             if (Director::hasInstance() && Director::getInstance()->isPaused())
             {
-                log("D/AudioEngineImpl (185): AVAudioSessionInterruptionTypeEnded, director was paused, try "
+                log(LogLevel::info,
+                    "D/AudioEngineImpl (185): AVAudioSessionInterruptionTypeEnded, director was paused, try "
                     "to "
                     "resume it.");
                 Director::getInstance()->resume();
@@ -118,15 +123,15 @@ void AudioEngineSessionHandler::handleInterruption(std::string_view notification
     }
     else if (notificationName == platform::uikit::UIApplicationWillResignActiveNotification)
     {
-        log("D/AudioEngineImpl (199): UIApplicationWillResignActiveNotification");
+        log(LogLevel::info, "D/AudioEngineImpl (199): UIApplicationWillResignActiveNotification");
     }
     else if (notificationName == platform::uikit::UIApplicationDidBecomeActiveNotification)
     {
-        log("D/AudioEngineImpl (209): UIApplicationDidBecomeActiveNotification");
+        log(LogLevel::info, "D/AudioEngineImpl (209): UIApplicationDidBecomeActiveNotification");
         if (s_resumeOnBecomingActive.exchange(false))
         {
-            log("D/AudioEngineImpl (213): UIApplicationDidBecomeActiveNotification, "
-                "alcMakeContextCurrent(s_ALContext)");
+            log(LogLevel::info, "D/AudioEngineImpl (213): UIApplicationDidBecomeActiveNotification, "
+                                "alcMakeContextCurrent(s_ALContext)");
             if (session.setCategory(av::AVAudioSessionCategoryAmbient))
             {
                 (void)session.setActive(true);
@@ -134,12 +139,12 @@ void AudioEngineSessionHandler::handleInterruption(std::string_view notification
             }
             else
             {
-                log("E/AudioEngineImpl (218): Fail to set audio session.");
+                log(LogLevel::error, "E/AudioEngineImpl (218): Fail to set audio session.");
             }
         }
         else if (s_isAudioSessionInterrupted.load())
         {
-            log("D/AudioEngineImpl (227): Audio session is still interrupted!");
+            log(LogLevel::info, "D/AudioEngineImpl (227): Audio session is still interrupted!");
         }
     }
     else if (notificationName == av::AVAudioSessionRouteChangeNotification)

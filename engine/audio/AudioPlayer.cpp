@@ -16,6 +16,11 @@
 #include <limits>
 #include <vector>
 
+namespace
+{
+constexpr kiln::Logger logger{"AUDIO"};
+} // namespace
+
 namespace kiln
 {
 
@@ -84,7 +89,7 @@ bool AudioPlayer::play2d()
         return false;
     if (_audioCache == nullptr || _audioCache->getState() != AudioCache::State::READY)
     {
-        log("E/AudioPlayer (185): alBuffer isn't ready for play!");
+        log(LogLevel::error, "E/AudioPlayer (185): alBuffer isn't ready for play!");
         return fail();
     }
     const auto& a = al();
@@ -99,7 +104,7 @@ bool AudioPlayer::play2d()
         a.alGenBuffers(QUEUE_BUFFER_COUNT, _bufferIds.data());
         if (const ALenum error = a.alGetError(); error != AL_NO_ERROR)
         {
-            log("E/AudioPlayer (222): {}:alGenBuffers error code:{:x}", "play2d", error);
+            log(LogLevel::error, "E/AudioPlayer (222): {}:alGenBuffers error code:{:x}", "play2d", error);
             return fail();
         }
         for (int i = 0; i < QUEUE_BUFFER_COUNT; ++i)
@@ -138,13 +143,13 @@ bool AudioPlayer::play2d()
 
     if (const ALenum error = a.alGetError(); error != AL_NO_ERROR)
     {
-        log("E/AudioPlayer (253): {}:alSourcePlay error code:{:x}", "play2d", error);
+        log(LogLevel::error, "E/AudioPlayer (253): {}:alSourcePlay error code:{:x}", "play2d", error);
         return fail();
     }
     if (const ALint state = sourceState(_alSource); state != AL_PLAYING)
     {
-        log("E/AudioPlayer (261): state isn't playing, {}, {}, cache id={}, player id={}", state,
-            _audioCache->getFullPath(), _audioCache->getId(), _id);
+        log(LogLevel::error, "E/AudioPlayer (261): state isn't playing, {}, {}, cache id={}, player id={}",
+            state, _audioCache->getFullPath(), _audioCache->getId(), _id);
     }
     _ready.store(true);
     return true;
@@ -228,7 +233,7 @@ void AudioPlayer::rotateBufferThread(std::uint64_t offsetFrame)
     if (decoder == nullptr || !decoder->open(_audioCache->getFullPath()))
     {
         // Nothing of the stream was decoded here: the engine drops the instance without a finish callback.
-        log("AUDIO: the stream of {} cannot be decoded; instance dropped", _audioCache->getFullPath());
+        logger.warning("the stream of {} cannot be decoded; instance dropped", _audioCache->getFullPath());
         _removeByAudioEngine.store(true);
         _isRotateThreadExited.store(true);
         return;
@@ -238,7 +243,7 @@ void AudioPlayer::rotateBufferThread(std::uint64_t offsetFrame)
     const int format = _audioCache->getFormat();
     std::vector<char> scratch(decoder->framesToBytes(framesPerRefill), 0);
     if (offsetFrame != 0 && !decoder->seek(offsetFrame))
-        log("AUDIO: the stream of {} cannot seek to frame {}", _audioCache->getFullPath(), offsetFrame);
+        logger.warning("the stream of {} cannot seek to frame {}", _audioCache->getFullPath(), offsetFrame);
 
     bool needToExitThread = false;
     while (!_isDestroyed.load())
@@ -251,8 +256,8 @@ void AudioPlayer::rotateBufferThread(std::uint64_t offsetFrame)
                 if (_timeDirty.exchange(false))
                 {
                     if (!decoder->seek(frameAt(_currentTime.load(), decoder->getSampleRate())))
-                        log("AUDIO: the stream of {} cannot seek to {} s", _audioCache->getFullPath(),
-                            _currentTime.load());
+                        logger.warning("the stream of {} cannot seek to {} s", _audioCache->getFullPath(),
+                                       _currentTime.load());
                 }
                 else
                 {
@@ -291,7 +296,7 @@ void AudioPlayer::rotateBufferThread(std::uint64_t offsetFrame)
                 a.alSourcePlay(_alSource);
                 if (a.alGetError() != AL_NO_ERROR)
                 {
-                    log("E/AudioPlayer (390): Error restarting playback!");
+                    log(LogLevel::error, "E/AudioPlayer (390): Error restarting playback!");
                     needToExitThread = true;
                 }
                 else

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "engine/base/Data.h"
+
 namespace kiln
 {
 
@@ -71,16 +73,13 @@ std::size_t base64Decode(const char* text, std::size_t length, unsigned char** o
     *out = nullptr;
     if (text == nullptr || length < 4)
         return 0;
-    auto* buffer = static_cast<unsigned char*>(std::malloc(base64DecodedCapacity(length)));
+    MallocPtr<unsigned char> buffer = allocateBlock<unsigned char>(base64DecodedCapacity(length));
     if (buffer == nullptr)
         return 0;
-    const std::size_t written = base64DecodeInto(buffer, text, length);
+    const std::size_t written = base64DecodeInto(buffer.get(), text, length);
     if (written == 0)
-    {
-        std::free(buffer);
         return 0;
-    }
-    *out = buffer;
+    *out = buffer.release();
     return written;
 }
 

@@ -24,6 +24,7 @@
 #include "engine/2d/Scene.h"
 #include "engine/base/Base64.h"
 #include "engine/base/Configuration.h"
+#include "engine/base/Data.h"
 #include "engine/base/Director.h"
 #include "engine/base/Scheduler.h"
 #include "engine/base/StringUtils.h"
@@ -1044,15 +1045,12 @@ void Console::commandUpload(int fd)
         {
             break;
         }
-        unsigned char* decoded = nullptr;
-        const size_t length = base64Decode(group, 4, &decoded);
-        if (decoded != nullptr)
+        unsigned char* raw = nullptr;
+        const size_t length = base64Decode(group, 4, &raw);
+        const MallocPtr<unsigned char> decoded(raw);
+        if (decoded != nullptr && length > 0)
         {
-            if (length > 0)
-            {
-                stream->write(decoded, static_cast<std::uint32_t>(length));
-            }
-            std::free(decoded);
+            stream->write(decoded.get(), static_cast<std::uint32_t>(length));
         }
     }
     stream->close();

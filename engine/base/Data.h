@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 
@@ -12,6 +14,20 @@ struct FreeDeleter
     void operator()(void* block) const noexcept { std::free(block); }
 };
 template <typename T> using MallocPtr = std::unique_ptr<T, FreeDeleter>;
+
+// A block of the C allocator for `count` values of T (room for one when `count` is 0, so that null
+// always means no memory), zeroed when `zeroed`; null when there is no memory or the size overflows. For
+// interfaces that hand out or take over such blocks (`release()` hands it on); other buffers are
+// std::vector or kiln::Data.
+template <typename T> [[nodiscard]] MallocPtr<T> allocateBlock(std::size_t count, bool zeroed = false)
+{
+    if (count == 0)
+        count = 1;
+    if (count > SIZE_MAX / sizeof(T))
+        return nullptr;
+    void* block = zeroed ? std::calloc(count, sizeof(T)) : std::malloc(count * sizeof(T));
+    return MallocPtr<T>(static_cast<T*>(block));
+}
 
 // An owned byte buffer. The block comes from the C allocator and is released with `free`; it may be
 // larger than the size after a shrinking `resize`. An empty buffer has a null pointer and size 0.

@@ -126,6 +126,7 @@ public:
     void mainLoop();
     void drawScene();
 
+    // The first scene: runWithScene; every later one: replaceScene (from the next frame). No push or pop.
     void runWithScene(Scene* scene);
     void replaceScene(Scene* scene);
     void setNextScene();

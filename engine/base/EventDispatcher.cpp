@@ -19,6 +19,11 @@
 #include "engine/base/Log.h"
 #include "engine/base/Touch.h"
 
+namespace
+{
+constexpr kiln::Logger logger{"EVENT"};
+} // namespace
+
 namespace kiln
 {
 
@@ -222,10 +227,10 @@ namespace
 // Whether the listener may be registered; says why not.
 bool acceptsRegistration(EventListener* listener)
 {
-    KILN_CHECK_RETURN(listener != nullptr, false, "EVENT: null listener refused");
-    KILN_CHECK_RETURN(!listener->isRegistered(), false,
-                      "EVENT: listener \"{}\" is registered already, refused", listener->getListenerId());
-    KILN_CHECK_RETURN(listener->checkAvailable(), false, "EVENT: listener \"{}\" has no callback, refused",
+    KILN_CHECK_RETURN(listener != nullptr, false, logger, "null listener refused");
+    KILN_CHECK_RETURN(!listener->isRegistered(), false, logger,
+                      "listener \"{}\" is registered already, refused", listener->getListenerId());
+    KILN_CHECK_RETURN(listener->checkAvailable(), false, logger, "listener \"{}\" has no callback, refused",
                       listener->getListenerId());
     return true;
 }
@@ -238,7 +243,7 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* list
     {
         return;
     }
-    KILN_CHECK_RETURN(node != nullptr, , "EVENT: scene-graph listener \"{}\" without a node refused",
+    KILN_CHECK_RETURN(node != nullptr, , logger, "scene-graph listener \"{}\" without a node refused",
                       listener->getListenerId());
     listener->_node = node;
     listener->_fixedPriority = 0;
@@ -252,8 +257,8 @@ void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener,
     {
         return;
     }
-    KILN_CHECK_RETURN(fixedPriority != 0, ,
-                      "EVENT: fixed priority 0 refused for listener \"{}\" (it marks "
+    KILN_CHECK_RETURN(fixedPriority != 0, , logger,
+                      "fixed priority 0 refused for listener \"{}\" (it marks "
                       "scene-graph listeners)",
                       listener->getListenerId());
     listener->_node = nullptr;

@@ -8,14 +8,14 @@ namespace
 ObjectFactory* factoryInstance = nullptr;
 }
 
-ObjectFactory::TypeRecord::TypeRecord(const char* name, std::size_t length, Instance function)
-    : className(name != nullptr ? std::string(name, length) : std::string()), function(function)
+ObjectFactory::TypeRecord::TypeRecord(const char* name, std::size_t length, Instance make)
+    : className(name != nullptr ? std::string(name, length) : std::string()), function(make)
 {
     ObjectFactory::getInstance()->registerType(*this);
 }
 
-ObjectFactory::TypeRecord::TypeRecord(std::string name, InstanceFunc callback)
-    : className(std::move(name)), callback(std::move(callback))
+ObjectFactory::TypeRecord::TypeRecord(std::string name, InstanceFunc make)
+    : className(std::move(name)), callback(std::move(make))
 {
     ObjectFactory::getInstance()->registerType(*this);
 }

@@ -23,8 +23,8 @@ public:
     {
         TypeRecord() = default;
         // Both register a copy of themselves in the singleton.
-        TypeRecord(const char* name, std::size_t length, Instance function);
-        TypeRecord(std::string name, InstanceFunc callback);
+        TypeRecord(const char* name, std::size_t length, Instance make);
+        TypeRecord(std::string name, InstanceFunc make);
         TypeRecord(const TypeRecord&) = default;
         TypeRecord& operator=(const TypeRecord&) = default;
         ~TypeRecord() = default;

@@ -9,6 +9,11 @@
 
 #include "engine/base/Log.h"
 
+namespace
+{
+constexpr kiln::Logger logger{"SCHEDULER"};
+} // namespace
+
 namespace kiln
 {
 
@@ -262,7 +267,7 @@ void Scheduler::schedule(const SchedulerFunc& callback, void* target, float inte
                          float delay, bool paused, const std::string& key)
 {
     // A null target could never be unscheduled again.
-    KILN_CHECK_RETURN(target != nullptr, , "SCHEDULER: timer \"{}\" without a target refused", key);
+    KILN_CHECK_RETURN(target != nullptr, , logger, "timer \"{}\" without a target refused", key);
     TimerElement& element = findOrCreateElement(target, paused);
     restartOrAppend<TimerTargetCallback>(
         element.timers, interval, repeat, delay,
@@ -283,8 +288,8 @@ void Scheduler::schedule(SEL_SCHEDULE selector, Ref* target, float interval, boo
 void Scheduler::schedule(SEL_SCHEDULE selector, Ref* target, float interval, unsigned int repeat, float delay,
                          bool paused)
 {
-    KILN_CHECK_RETURN(target != nullptr, , "SCHEDULER: selector timer without a target refused");
-    KILN_CHECK_RETURN(selector != nullptr, , "SCHEDULER: timer without a selector refused");
+    KILN_CHECK_RETURN(target != nullptr, , logger, "selector timer without a target refused");
+    KILN_CHECK_RETURN(selector != nullptr, , logger, "timer without a selector refused");
     TimerElement& element = findOrCreateElement(target, paused);
     restartOrAppend<TimerTargetSelector>(
         element.timers, interval, repeat, delay,
@@ -398,7 +403,7 @@ void Scheduler::unlink(UpdateList& list, UpdateEntry* entry)
 
 void Scheduler::schedulePerFrame(const SchedulerFunc& callback, void* target, int priority, bool paused)
 {
-    KILN_CHECK_RETURN(target != nullptr, , "SCHEDULER: per-frame update without a target refused");
+    KILN_CHECK_RETURN(target != nullptr, , logger, "per-frame update without a target refused");
     auto found = _updateIndex.find(target);
     if (found != _updateIndex.end())
     {

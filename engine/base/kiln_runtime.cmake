@@ -15,4 +15,5 @@ velmora_library(kiln_runtime
     BaseUtils.cpp
     ObjectFactory.cpp
     GeometryStrings.cpp
-  DEPS kiln_core kiln_math platform_metal tsl::robin_map Threads::Threads)
+    PlatformLogs.cpp
+  DEPS kiln_core kiln_math platform_metal platform_uikit tsl::robin_map Threads::Threads)

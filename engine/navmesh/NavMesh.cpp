@@ -17,6 +17,11 @@
 #include "engine/navmesh/NavMeshAgent.h"
 #include "engine/navmesh/NavMeshObstacle.h"
 
+namespace
+{
+constexpr kiln::Logger logger{"NAVMESH"};
+} // namespace
+
 namespace kiln
 {
 
@@ -157,13 +162,13 @@ NavMesh* NavMesh::create(const std::vector<float>& vertices, const std::vector<i
     if (vertexCount == 0 || triangleCount == 0 || settings.cellSize <= 0.0f || settings.cellHeight <= 0.0f ||
         settings.tileSize <= 0)
     {
-        log("NAVMESH: no geometry or an empty cell to build from");
+        logger.warning("no geometry or an empty cell to build from");
         return nullptr;
     }
     for (std::size_t i = 0; i < static_cast<std::size_t>(triangleCount) * 3; ++i)
         if (indices[i] < 0 || indices[i] >= vertexCount)
         {
-            log("NAVMESH: triangle index " + std::to_string(indices[i]) + " is out of range");
+            logger.warning("triangle index " + std::to_string(indices[i]) + " is out of range");
             return nullptr;
         }
 
@@ -201,7 +206,7 @@ NavMesh* NavMesh::create(const std::vector<float>& vertices, const std::vector<i
     const int tilesY = (gridHeight + cfg.tileSize - 1) / cfg.tileSize;
     if (tilesX <= 0 || tilesY <= 0 || tilesX * tilesY > 1 << 12)
     {
-        log("NAVMESH: the geometry spans too many tiles");
+        logger.warning("the geometry spans too many tiles");
         return nullptr;
     }
 
@@ -223,7 +228,7 @@ NavMesh* NavMesh::create(const std::vector<float>& vertices, const std::vector<i
         dtStatusFailed(navMesh->_tileCache->init(&cacheParams, &support.allocator, &support.compressor,
                                                  &support.meshProcess)))
     {
-        log("NAVMESH: the tile cache cannot be set up");
+        logger.warning("the tile cache cannot be set up");
         return nullptr;
     }
 
@@ -238,7 +243,7 @@ NavMesh* NavMesh::create(const std::vector<float>& vertices, const std::vector<i
     navMesh->_navMesh.reset(dtAllocNavMesh());
     if (navMesh->_navMesh == nullptr || dtStatusFailed(navMesh->_navMesh->init(&meshParams)))
     {
-        log("NAVMESH: the navigation mesh cannot be set up");
+        logger.warning("the navigation mesh cannot be set up");
         return nullptr;
     }
 
@@ -285,7 +290,7 @@ NavMesh* NavMesh::create(const std::vector<float>& vertices, const std::vector<i
             }
             if (!built)
             {
-                log("NAVMESH: tile " + std::to_string(tx) + "," + std::to_string(ty) + " cannot be built");
+                logger.warning("tile " + std::to_string(tx) + "," + std::to_string(ty) + " cannot be built");
                 return nullptr;
             }
             for (int i = 0; i < std::min(layers->nlayers, kLayersPerTile); ++i)
@@ -315,8 +320,8 @@ NavMesh* NavMesh::create(const std::vector<float>& vertices, const std::vector<i
                         navMesh->_tileCache->addTile(data, dataSize, DT_COMPRESSEDTILE_FREE_DATA, nullptr)))
                 {
                     dtFree(data);
-                    log("NAVMESH: a layer of tile " + std::to_string(tx) + "," + std::to_string(ty) +
-                        " cannot be stored");
+                    logger.warning("a layer of tile " + std::to_string(tx) + "," + std::to_string(ty) +
+                                   " cannot be stored");
                     return nullptr;
                 }
             }
@@ -325,8 +330,8 @@ NavMesh* NavMesh::create(const std::vector<float>& vertices, const std::vector<i
         for (int tx = 0; tx < tilesX; ++tx)
             if (dtStatusFailed(navMesh->_tileCache->buildNavMeshTilesAt(tx, ty, navMesh->_navMesh.get())))
             {
-                log("NAVMESH: the polygons of tile " + std::to_string(tx) + "," + std::to_string(ty) +
-                    " cannot be built");
+                logger.warning("the polygons of tile " + std::to_string(tx) + "," + std::to_string(ty) +
+                               " cannot be built");
                 return nullptr;
             }
 
@@ -337,7 +342,7 @@ NavMesh* NavMesh::create(const std::vector<float>& vertices, const std::vector<i
         !navMesh->_crowd->init(std::max(1, settings.maxAgents), settings.maxAgentRadius,
                                navMesh->_navMesh.get()))
     {
-        log("NAVMESH: the query or the crowd cannot be set up");
+        logger.warning("the query or the crowd cannot be set up");
         return nullptr;
     }
     // Avoidance qualities 0 (low) to 3 (high).
@@ -369,7 +374,7 @@ void NavMesh::addNavMeshAgent(NavMeshAgent* agent)
     const int id = _crowd->addAgent(pos, &params);
     if (id < 0)
     {
-        log("NAVMESH: the crowd is full; the agent is not added");
+        logger.warning("the crowd is full; the agent is not added");
         return;
     }
     agent->setCrowd(_crowd.get());

@@ -5,6 +5,11 @@
 
 #include "engine/base/Log.h"
 
+namespace
+{
+constexpr kiln::Logger logger{"PHYSICS3D"};
+} // namespace
+
 namespace kiln
 {
 
@@ -66,7 +71,7 @@ Physics3DRigidBody* Physics3DRigidBody::create(const Physics3DRigidBodyDes& des)
 {
     if (des.shape == nullptr || !(des.mass >= 0.0f))
     {
-        log("PHYSICS3D: a rigid body needs a shape and a mass of zero or more");
+        logger.warning("a rigid body needs a shape and a mass of zero or more");
         return nullptr;
     }
     auto* body = new Physics3DRigidBody();
@@ -124,7 +129,7 @@ Physics3DCollider* Physics3DCollider::create(Physics3DShape* shape, const Mat4& 
 {
     if (shape == nullptr)
     {
-        log("PHYSICS3D: a collider needs a shape");
+        logger.warning("a collider needs a shape");
         return nullptr;
     }
     auto* collider = new Physics3DCollider();

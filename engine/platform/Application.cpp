@@ -4,10 +4,10 @@
 #include "engine/platform/Application.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/PlatformLogs.h"
 #include "engine/platform/apple/DirectorCaller.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/PreferredLanguages.h"
-#include "platform/uikit/Log.h"
 #include "platform/uikit/UIApplication.h"
 
 namespace kiln
@@ -27,7 +27,7 @@ std::string languageCode(const std::string& tag)
 Application::Application()
 {
     s_sharedApplication = this;
-    platform::uikit::setLogHandler([](std::string_view line) { log(line); });
+    connectPlatformLogs();
 }
 
 Application::~Application()

@@ -24,6 +24,11 @@
 #include <system_error>
 #include <unistd.h>
 
+namespace
+{
+constexpr kiln::Logger logger{"FILE"};
+} // namespace
+
 namespace kiln
 {
 namespace
@@ -237,8 +242,8 @@ void removeStaleTemporaries(const PathParts& parts)
     }
     ::closedir(folder);
     if (removed > 0)
-        log("FILE: removed {} stale temporar{} of {} ({} bytes)", removed, removed == 1 ? "y" : "ies",
-            parts.prefix + parts.name, bytes);
+        logger.warning("removed {} stale temporar{} of {} ({} bytes)", removed, removed == 1 ? "y" : "ies",
+                       parts.prefix + parts.name, bytes);
 }
 
 void syncFolder(const std::string& folder)
@@ -255,14 +260,14 @@ void syncFolder(const std::string& folder)
 bool replaceFileAtomically(std::string_view path, const unsigned char* bytes, std::size_t size)
 {
     KILN_CHECK_RETURN(!path.empty() && path.find('\0') == std::string_view::npos && path.back() != '/', false,
-                      "FILE: refused a write to \"{}\": not a file path", std::string(path.substr(0, 256)));
+                      logger, "refused a write to \"{}\": not a file path", std::string(path.substr(0, 256)));
     const std::string requested(path);
     std::string target;
     int error = 0;
-    KILN_CHECK_RETURN(followLinks(requested, target, error), false, "FILE: cannot write {}: {}", requested,
+    KILN_CHECK_RETURN(followLinks(requested, target, error), false, logger, "cannot write {}: {}", requested,
                       errorText(error));
     const PathParts parts = split(target);
-    KILN_CHECK_RETURN(!parts.name.empty(), false, "FILE: cannot write {}: the link names a folder",
+    KILN_CHECK_RETURN(!parts.name.empty(), false, logger, "cannot write {}: the link names a folder",
                       requested);
 
     // A file replaced keeps its read and write bits; a new one is its owner's alone.
@@ -272,8 +277,8 @@ bool replaceFileAtomically(std::string_view path, const unsigned char* bytes, st
     };
     if (::stat(target.c_str(), &existing) == 0)
     {
-        KILN_CHECK_RETURN(!S_ISDIR(existing.st_mode), false, "FILE: cannot write {}: a folder is in the way",
-                          target);
+        KILN_CHECK_RETURN(!S_ISDIR(existing.st_mode), false, logger,
+                          "cannot write {}: a folder is in the way", target);
         if (S_ISREG(existing.st_mode))
             keptMode = existing.st_mode & kReadWriteBits;
     }
@@ -294,10 +299,11 @@ bool replaceFileAtomically(std::string_view path, const unsigned char* bytes, st
         {
             error = errno;
             registration.reset();
-            KILN_CHECK_RETURN(error == EEXIST, false, "FILE: cannot write {}: {}", target, errorText(error));
+            KILN_CHECK_RETURN(error == EEXIST, false, logger, "cannot write {}: {}", target,
+                              errorText(error));
         }
     }
-    KILN_CHECK_RETURN(descriptor != -1, false, "FILE: cannot write {}: no free temporary name", target);
+    KILN_CHECK_RETURN(descriptor != -1, false, logger, "cannot write {}: no free temporary name", target);
 
     if (keptMode != 0)
         (void)::fchmod(descriptor, keptMode); // on failure the new file stays private
@@ -321,7 +327,7 @@ bool replaceFileAtomically(std::string_view path, const unsigned char* bytes, st
     if (!ok)
     {
         ::unlink(temporary.c_str());
-        log("FILE: writing {} failed: {}; it is unchanged", target, errorText(error));
+        logger.error("writing {} failed: {}; it is unchanged", target, errorText(error));
         return false;
     }
     syncFolder(parts.folder);

@@ -200,7 +200,7 @@ Data Device::getTextureDataForText(std::string_view text, const FontDefinition& 
         originY = (static_cast<float>(bitmapHeight) - textSize.height) / 2.f;
 
     const long long bytes = static_cast<long long>(bitmapWidth) * bitmapHeight * 4;
-    auto* pixels = static_cast<unsigned char*>(std::calloc(static_cast<std::size_t>(bytes), 1));
+    MallocPtr<unsigned char> pixels = allocateBlock<unsigned char>(static_cast<std::size_t>(bytes), true);
     if (pixels == nullptr)
         return result;
 
@@ -216,19 +216,16 @@ Data Device::getTextureDataForText(std::string_view text, const FontDefinition& 
         stroke.stroke = {def._strokeColor[0] / 255.f, def._strokeColor[1] / 255.f,
                          def._strokeColor[2] / 255.f, def._strokeAlpha / 255.f};
         stroke.strokeOnly = true;
-        ct::drawText(pixels, bitmapWidth, bitmapHeight, originX, originY, textSize.width, textSize.height,
-                     text, *font, stroke);
+        ct::drawText(pixels.get(), bitmapWidth, bitmapHeight, originX, originY, textSize.width,
+                     textSize.height, text, *font, stroke);
     }
-    if (!ct::drawText(pixels, bitmapWidth, bitmapHeight, originX, originY, textSize.width, textSize.height,
-                      text, *font, style))
-    {
-        std::free(pixels);
+    if (!ct::drawText(pixels.get(), bitmapWidth, bitmapHeight, originX, originY, textSize.width,
+                      textSize.height, text, *font, style))
         return result;
-    }
     width = bitmapWidth;
     height = bitmapHeight;
     hasPremultipliedAlpha = true;
-    result.adoptBytes(pixels, bytes);
+    result.adoptBytes(pixels.release(), bytes);
     return result;
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/platform/FileUtils.h"
 
+#include "engine/base/Log.h"
 #include "engine/platform/AtomicFile.h"
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include <fcntl.h>
 #include <ftw.h>
 #include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
 
 namespace kiln
@@ -94,7 +96,9 @@ int removeEntry(const char* path, const struct stat*, int, struct FTW*)
 {
     if (::remove(path) != 0)
     {
-        std::perror(path);
+        // As perror words it, through the log.
+        const int error = errno;
+        log("{}: {}", path, std::generic_category().message(error));
         return -1;
     }
     return 0;
@@ -182,7 +186,8 @@ std::string FileUtils::getStringFromFile(std::string_view filename) const
 {
     std::string text;
     ResizableBufferAdapter<std::string> buffer(&text);
-    readFileInto(filename, &buffer);
+    // What was read: the whole file, a short read's part, or nothing.
+    (void)readFileInto(filename, &buffer);
     return text;
 }
 
@@ -190,7 +195,7 @@ Data FileUtils::getDataFromFile(std::string_view filename) const
 {
     Data data;
     ResizableBufferAdapter<Data> buffer(&data);
-    readFileInto(filename, &buffer);
+    (void)readFileInto(filename, &buffer);
     return data;
 }
 

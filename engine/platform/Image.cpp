@@ -37,6 +37,11 @@
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb_image.h>
 
+namespace
+{
+constexpr kiln::Logger logger{"IMAGE"};
+} // namespace
+
 namespace kiln
 {
 
@@ -243,9 +248,9 @@ bool Image::initWithFullPath(std::string_view fullPath)
 bool Image::loadFromPath(const std::string& fullPath)
 {
     _filePath = fullPath;
-    KILN_CHECK_RETURN(!fullPath.empty(), false, "IMAGE: no file to load");
+    KILN_CHECK_RETURN(!fullPath.empty(), false, logger, "no file to load");
     Data data = FileUtils::getInstance()->getDataFromFile(fullPath);
-    KILN_CHECK_RETURN(!data.isNull(), false, "IMAGE: \"{}\" is missing or empty", fullPath);
+    KILN_CHECK_RETURN(!data.isNull(), false, logger, "\"{}\" is missing or empty", fullPath);
     long long size = 0;
     unsigned char* bytes = data.takeBuffer(&size);
     return initWithImageData(bytes, size, true);
@@ -301,7 +306,7 @@ bool Image::initWithImageData(unsigned char* data, long long length, bool ownsDa
     Data owned;
     if (ownsData)
         owned.adoptBytes(data, length);
-    KILN_CHECK_RETURN(data != nullptr && length > 0, false, "IMAGE: no data to decode");
+    KILN_CHECK_RETURN(data != nullptr && length > 0, false, logger, "no data to decode");
     resetPixels();
 
     unsigned char* working = data;
@@ -314,7 +319,8 @@ bool Image::initWithImageData(unsigned char* data, long long length, bool ownsDa
                                         : ZipUtils::inflateMemory(data, length, &out);
         Data inflated;
         inflated.adoptBytes(out, outLength);
-        KILN_CHECK_RETURN(!inflated.isNull(), false, "IMAGE: {} data does not inflate", klz ? "KLZ" : "gzip");
+        KILN_CHECK_RETURN(!inflated.isNull(), false, logger, "{} data does not inflate",
+                          klz ? "KLZ" : "gzip");
         owned = std::move(inflated);
         working = owned.getBytes();
         workingLength = owned.getSize();
@@ -361,7 +367,7 @@ bool Image::initWithImageData(unsigned char* data, long long length, bool ownsDa
         if (MallocPtr<TgaReadResult> tga{readTgaImage(working, workingLength)})
         {
             if (tga->status != TGA_OK)
-                log("IMAGE: data of no known format, and no TGA image (status {})", tga->status);
+                logger.warning("data of no known format, and no TGA image (status {})", tga->status);
             ok = tga->status == TGA_OK && initWithTGAData(tga.get());
             // Pixels of a failed read.
             const MallocPtr<unsigned char> leftover(tga->imageData);
@@ -370,7 +376,7 @@ bool Image::initWithImageData(unsigned char* data, long long length, bool ownsDa
     }
 
     if (!ok && _fileType != Format::UNKNOWN)
-        log("IMAGE: {} data does not decode", formatName(_fileType));
+        logger.warning("{} data does not decode", formatName(_fileType));
     // What the decoder did not keep as its data goes.
     _input.clear();
     return ok;
@@ -379,10 +385,10 @@ bool Image::initWithImageData(unsigned char* data, long long length, bool ownsDa
 bool Image::initWithRawData(const unsigned char* data, long long length, int width, int height,
                             int /*bitsPerComponent*/, bool premultiplied)
 {
-    KILN_CHECK_RETURN(width > 0 && height > 0 && data != nullptr, false,
-                      "IMAGE: raw pixels of {} x {} refused", width, height);
+    KILN_CHECK_RETURN(width > 0 && height > 0 && data != nullptr, false, logger,
+                      "raw pixels of {} x {} refused", width, height);
     const long long bytes = static_cast<long long>(width) * height * 4;
-    KILN_CHECK_RETURN(length >= bytes, false, "IMAGE: {} bytes of raw pixels hold less than {} x {}", length,
+    KILN_CHECK_RETURN(length >= bytes, false, logger, "{} bytes of raw pixels hold less than {} x {}", length,
                       width, height);
     resetPixels();
     if (!allocateData(bytes))
@@ -448,7 +454,7 @@ void jpegOutputMessage(j_common_ptr info)
 {
     char message[JMSG_LENGTH_MAX];
     (*info->err->format_message)(info, message);
-    log("IMAGE: JPEG: {}", message);
+    logger.warning("JPEG: {}", message);
 }
 
 // A row of four-channel pixels (CMYK, or YCCK the library turned into CMYK) as RGB: each colour is the
@@ -508,7 +514,7 @@ bool decodeJpeg(JpegState& s, const unsigned char* data, unsigned long length, i
     const long long bytes = checkedPixelBytes(s.info.output_width, s.info.output_height, components);
     if (bytes <= 0)
     {
-        log("IMAGE: JPEG of {} x {} refused", s.info.output_width, s.info.output_height);
+        logger.warning("JPEG of {} x {} refused", s.info.output_width, s.info.output_height);
         jpeg_destroy_decompress(&s.info);
         return false;
     }
@@ -516,7 +522,7 @@ bool decodeJpeg(JpegState& s, const unsigned char* data, unsigned long length, i
     if (s.pixels.resize(bytes) == nullptr ||
         (inks && s.inkRow.resize(static_cast<long long>(s.info.output_width) * 4) == nullptr))
     {
-        log("IMAGE: no memory for a JPEG of {} x {}", s.info.output_width, s.info.output_height);
+        logger.warning("no memory for a JPEG of {} x {}", s.info.output_width, s.info.output_height);
         jpeg_destroy_decompress(&s.info);
         return false;
     }
@@ -576,7 +582,7 @@ void pngReadCallback(png_structp png, png_bytep out, png_size_t length)
 
 [[noreturn]] void pngError(png_structp png, png_const_charp message)
 {
-    log("IMAGE: PNG: {}", message);
+    logger.warning("PNG: {}", message);
     png_longjmp(png, 1);
 }
 
@@ -646,7 +652,7 @@ bool decodePng(PngState& s, int& width, int& height, backend::PixelFormat& forma
     const long long dataLen = static_cast<long long>(rowBytes) * height;
     if (s.pixels.resize(dataLen) == nullptr)
     {
-        log("IMAGE: no memory for a PNG of {} x {}", width, height);
+        logger.warning("no memory for a PNG of {} x {}", width, height);
         return false;
     }
     s.rows.resize(static_cast<std::size_t>(height));
@@ -741,7 +747,7 @@ bool Image::initWithBmpData(const unsigned char* data, long long length)
         return false;
     const std::unique_ptr<unsigned char, StbiDeleter> pixels(
         stbi_load_from_memory(data, size, &width, &height, &channels, 4));
-    KILN_CHECK_RETURN(pixels != nullptr, false, "IMAGE: BMP: {}", stbi_failure_reason());
+    KILN_CHECK_RETURN(pixels != nullptr, false, logger, "BMP: {}", stbi_failure_reason());
     // The loader's buffer comes from its own allocator: copy into ours.
     const long long bytes = static_cast<long long>(width) * height * 4;
     if (!allocateData(bytes))

@@ -7,6 +7,11 @@
 #include <cstring>
 #include <utility>
 
+namespace
+{
+constexpr kiln::Logger logger{"IMAGE"};
+} // namespace
+
 namespace kiln
 {
 
@@ -31,13 +36,11 @@ void swapRedBlue(unsigned char* pixel)
 {
     std::swap(pixel[0], pixel[2]);
 }
-} // namespace
 
-TgaReadResult* readTgaImage(const unsigned char* data, long long length)
+// The record, its pixels held apart until they are complete.
+MallocPtr<TgaReadResult> readTga(const unsigned char* data, long long length)
 {
-    if (data == nullptr)
-        return nullptr;
-    auto* result = static_cast<TgaReadResult*>(std::calloc(1, sizeof(TgaReadResult)));
+    MallocPtr<TgaReadResult> result = allocateBlock<TgaReadResult>(1, true);
     if (result == nullptr)
         return nullptr;
     result->status = TGA_ERROR_MEMORY;
@@ -74,8 +77,8 @@ TgaReadResult* readTgaImage(const unsigned char* data, long long length)
         result->status = TGA_ERROR_MEMORY;
         return result;
     }
-    result->imageData = static_cast<unsigned char*>(std::calloc(static_cast<std::size_t>(total), 1));
-    if (result->imageData == nullptr)
+    MallocPtr<unsigned char> pixels = allocateBlock<unsigned char>(static_cast<std::size_t>(total), true);
+    if (pixels == nullptr)
     {
         result->status = TGA_ERROR_MEMORY;
         return result;
@@ -84,11 +87,11 @@ TgaReadResult* readTgaImage(const unsigned char* data, long long length)
     long long offset = pixelDataOffset(data, length);
     if (result->type == 10)
     {
-        const long long pixels = width * height;
+        const long long pixelCount = width * height;
         unsigned char pixel[32] = {};
         int remaining = 0;
         bool run = false;
-        for (long long i = 0; i < pixels; ++i)
+        for (long long i = 0; i < pixelCount; ++i)
         {
             bool readPixel = true;
             if (remaining > 0)
@@ -113,8 +116,7 @@ TgaReadResult* readTgaImage(const unsigned char* data, long long length)
                 if (result->pixelDepth >= 24)
                     swapRedBlue(pixel);
             }
-            std::memcpy(result->imageData + i * bytesPerPixel, pixel,
-                        static_cast<std::size_t>(bytesPerPixel));
+            std::memcpy(pixels.get() + i * bytesPerPixel, pixel, static_cast<std::size_t>(bytesPerPixel));
         }
     }
     else
@@ -122,38 +124,45 @@ TgaReadResult* readTgaImage(const unsigned char* data, long long length)
         if (offset > length || length - offset < total)
         {
             result->status = TGA_ERROR_READING_FILE;
-            std::free(result->imageData);
-            result->imageData = nullptr;
             return result;
         }
-        std::memcpy(result->imageData, data + offset, static_cast<std::size_t>(total));
+        std::memcpy(pixels.get(), data + offset, static_cast<std::size_t>(total));
         if (result->pixelDepth >= 24)
             for (long long i = 0; i < total; i += bytesPerPixel)
-                swapRedBlue(result->imageData + i);
+                swapRedBlue(pixels.get() + i);
     }
     result->status = TGA_OK;
 
     if (result->flipped != 0)
     {
         const long long rowBytes = width * bytesPerPixel;
-        auto* scratch = static_cast<unsigned char*>(std::malloc(static_cast<std::size_t>(rowBytes)));
+        const MallocPtr<unsigned char> scratch =
+            allocateBlock<unsigned char>(static_cast<std::size_t>(rowBytes));
         if (scratch == nullptr)
         {
             result->status = TGA_ERROR_MEMORY;
+            result->imageData = pixels.release();
             return result;
         }
         for (long long row = 0; row < height / 2; ++row)
         {
-            unsigned char* top = result->imageData + row * rowBytes;
-            unsigned char* bottom = result->imageData + (height - 1 - row) * rowBytes;
-            std::memcpy(scratch, top, static_cast<std::size_t>(rowBytes));
+            unsigned char* top = pixels.get() + row * rowBytes;
+            unsigned char* bottom = pixels.get() + (height - 1 - row) * rowBytes;
+            std::memcpy(scratch.get(), top, static_cast<std::size_t>(rowBytes));
             std::memcpy(top, bottom, static_cast<std::size_t>(rowBytes));
-            std::memcpy(bottom, scratch, static_cast<std::size_t>(rowBytes));
+            std::memcpy(bottom, scratch.get(), static_cast<std::size_t>(rowBytes));
         }
-        std::free(scratch);
         result->flipped = 0;
     }
+    result->imageData = pixels.release();
     return result;
+}
+
+} // namespace
+
+TgaReadResult* readTgaImage(const unsigned char* data, long long length)
+{
+    return data == nullptr ? nullptr : readTga(data, length).release();
 }
 
 bool Image::initWithTGAData(TgaReadResult* result)
@@ -175,8 +184,8 @@ bool Image::initWithTGAData(TgaReadResult* result)
     Data pixels;
     pixels.adoptBytes(std::exchange(result->imageData, nullptr),
                       static_cast<long long>(result->width) * result->height * (result->pixelDepth / 8));
-    KILN_CHECK_RETURN(format != backend::PixelFormat::NONE, false,
-                      "IMAGE: TGA of type {} and depth {} refused", result->type, result->pixelDepth);
+    KILN_CHECK_RETURN(format != backend::PixelFormat::NONE, false, logger,
+                      "TGA of type {} and depth {} refused", result->type, result->pixelDepth);
     _pixelFormat = format;
     _width = result->width;
     _height = result->height;

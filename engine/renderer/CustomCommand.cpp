@@ -5,6 +5,11 @@
 #include "engine/base/Log.h"
 #include "engine/renderer/backend/Device.h"
 
+namespace
+{
+constexpr kiln::Logger logger{"RENDERER"};
+} // namespace
+
 namespace kiln
 {
 
@@ -72,11 +77,11 @@ namespace
 backend::Buffer* newDeviceBuffer(std::size_t size, backend::BufferType type, backend::BufferUsage usage)
 {
     backend::Device* device = backend::Device::getInstance();
-    KILN_CHECK_RETURN(device != nullptr, nullptr, "RENDERER: no device for a command buffer of {} bytes",
-                      size);
+    KILN_CHECK_RETURN(device != nullptr, nullptr, logger, LogLevel::error,
+                      "no device for a command buffer of {} bytes", size);
     backend::Buffer* buffer = device->newBuffer(size, type, usage);
     if (buffer == nullptr)
-        log("RENDERER: the device made no buffer of {} bytes", size);
+        logger.warning("the device made no buffer of {} bytes", size);
     return buffer;
 }
 } // namespace
@@ -120,29 +125,29 @@ void CustomCommand::setIndexBuffer(backend::Buffer* indexBuffer, backend::IndexF
 
 void CustomCommand::updateVertexBuffer(const void* data, std::size_t length)
 {
-    KILN_CHECK_RETURN(_vertexBuffer != nullptr, ,
-                      "RENDERER: vertex data for a command without vertex buffer dropped");
+    KILN_CHECK_RETURN(_vertexBuffer != nullptr, , logger,
+                      "vertex data for a command without vertex buffer dropped");
     if (!_vertexBuffer->updateData(data, length))
-        log("RENDERER: {} vertex bytes do not fit the command's buffer of {}", length,
-            _vertexBuffer->getSize());
+        logger.warning("{} vertex bytes do not fit the command's buffer of {}", length,
+                       _vertexBuffer->getSize());
 }
 
 void CustomCommand::updateVertexBuffer(const void* data, std::size_t offset, std::size_t length)
 {
-    KILN_CHECK_RETURN(_vertexBuffer != nullptr, ,
-                      "RENDERER: vertex data for a command without vertex buffer dropped");
+    KILN_CHECK_RETURN(_vertexBuffer != nullptr, , logger,
+                      "vertex data for a command without vertex buffer dropped");
     if (!_vertexBuffer->updateSubData(data, offset, length))
-        log("RENDERER: {} vertex bytes at {} do not fit the command's buffer of {}", length, offset,
-            _vertexBuffer->getSize());
+        logger.warning("{} vertex bytes at {} do not fit the command's buffer of {}", length, offset,
+                       _vertexBuffer->getSize());
 }
 
 void CustomCommand::updateIndexBuffer(const void* data, std::size_t length)
 {
-    KILN_CHECK_RETURN(_indexBuffer != nullptr, ,
-                      "RENDERER: index data for a command without index buffer dropped");
+    KILN_CHECK_RETURN(_indexBuffer != nullptr, , logger,
+                      "index data for a command without index buffer dropped");
     if (!_indexBuffer->updateData(data, length))
-        log("RENDERER: {} index bytes do not fit the command's buffer of {}", length,
-            _indexBuffer->getSize());
+        logger.warning("{} index bytes do not fit the command's buffer of {}", length,
+                       _indexBuffer->getSize());
 }
 
 } // namespace kiln

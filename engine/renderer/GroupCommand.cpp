@@ -4,6 +4,11 @@
 #include "engine/base/Log.h"
 #include "engine/renderer/Renderer.h"
 
+namespace
+{
+constexpr kiln::Logger logger{"RENDERER"};
+} // namespace
+
 namespace kiln
 {
 
@@ -17,7 +22,7 @@ int GroupCommandManager::acquireId()
     }
     else
     {
-        KILN_CHECK_RETURN(_renderer != nullptr, 0, "RENDERER: no renderer for a new group queue");
+        KILN_CHECK_RETURN(_renderer != nullptr, 0, logger, "no renderer for a new group queue");
         id = _renderer->createRenderQueue();
     }
     _groupMapping[id] = true;
@@ -49,7 +54,7 @@ GroupCommand::GroupCommand(Renderer* renderer)
     if (_manager != nullptr)
         _queueId = _manager->acquireId();
     else
-        log("RENDERER: a group command without renderer draws nothing");
+        logger.warning("a group command without renderer draws nothing");
 }
 
 GroupCommand::~GroupCommand()

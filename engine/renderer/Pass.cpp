@@ -7,6 +7,11 @@
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/Technique.h"
 
+namespace
+{
+constexpr kiln::Logger logger{"RENDERER"};
+} // namespace
+
 namespace kiln
 {
 
@@ -38,7 +43,7 @@ constexpr const char* kUniformNames[Pass::UNIFORM_SLOT_COUNT] = {
 
 Pass* Pass::create(Technique* technique, backend::ProgramState* programState)
 {
-    KILN_CHECK_RETURN(programState != nullptr, nullptr, "RENDERER: pass without program state refused");
+    KILN_CHECK_RETURN(programState != nullptr, nullptr, logger, "pass without program state refused");
     auto* pass = new Pass();
     pass->_technique = technique;
     pass->setProgramState(programState);
@@ -150,7 +155,7 @@ void Pass::draw(MeshCommand* meshCommand, float globalZOrder, backend::Buffer* v
                 backend::Buffer* indexBuffer, backend::PrimitiveType primitive,
                 backend::IndexFormat indexFormat, unsigned int indexCount, const Mat4& modelView)
 {
-    KILN_CHECK_RETURN(meshCommand != nullptr, , "RENDERER: pass draw without mesh command refused");
+    KILN_CHECK_RETURN(meshCommand != nullptr, , logger, "pass draw without mesh command refused");
     meshCommand->setBeforeCallback([this, meshCommand] { onBeforeDrawCommand(meshCommand); });
     meshCommand->setAfterCallback([this] { onAfterDrawCommand(); });
     meshCommand->init(globalZOrder, modelView);

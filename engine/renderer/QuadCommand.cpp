@@ -4,6 +4,11 @@
 
 #include "engine/base/Log.h"
 
+namespace
+{
+constexpr kiln::Logger logger{"RENDERER"};
+} // namespace
+
 namespace kiln
 {
 
@@ -41,8 +46,8 @@ void QuadCommand::init(float globalOrder, backend::TextureBackend* texture, cons
 {
     if (quadCount > kMaxQuads)
     {
-        log("RENDERER: a quad command of {} quads refused: at most {} share one index array", quadCount,
-            kMaxQuads);
+        logger.warning("a quad command of {} quads refused: at most {} share one index array", quadCount,
+                       kMaxQuads);
         quadCount = 0;
     }
     const int indexCount = static_cast<int>(quadCount) * 6;

@@ -27,6 +27,11 @@
 #include "engine/renderer/backend/RenderPipeline.h"
 #include "engine/renderer/backend/RenderTarget.h"
 
+namespace
+{
+constexpr kiln::Logger logger{"RENDERER"};
+} // namespace
+
 namespace kiln
 {
 
@@ -112,7 +117,7 @@ void Renderer::init()
     if (_commandBuffer != nullptr)
         return;
     backend::Device* device = backend::Device::getInstance();
-    KILN_CHECK_RETURN(device != nullptr, , "RENDERER: no graphics device: nothing will be drawn");
+    KILN_CHECK_RETURN(device != nullptr, , logger, "no graphics device: nothing will be drawn");
 
     if (createBufferPair())
     {
@@ -137,7 +142,7 @@ void Renderer::beginFrame()
 {
     _inFrame = _commandBuffer != nullptr && _commandBuffer->beginFrame();
     if (_commandBuffer != nullptr && !_inFrame)
-        log("RENDERER: the command buffer could not start a frame");
+        logger.error("the command buffer could not start a frame");
 }
 
 void Renderer::endFrame()
@@ -187,21 +192,21 @@ bool Renderer::nextBufferPair()
 
 void Renderer::addCommand(RenderCommand* command)
 {
-    KILN_CHECK_RETURN(command != nullptr, , "RENDERER: null render command refused");
+    KILN_CHECK_RETURN(command != nullptr, , logger, "null render command refused");
     _renderGroups[static_cast<std::size_t>(_commandGroupStack.back())].push_back(command);
 }
 
 void Renderer::pushGroup(int renderQueueID)
 {
     KILN_CHECK_RETURN(renderQueueID >= 0 && static_cast<std::size_t>(renderQueueID) < _renderGroups.size(), ,
-                      "RENDERER: group {} refused: no such render queue", renderQueueID);
+                      logger, "group {} refused: no such render queue", renderQueueID);
     _commandGroupStack.push_back(renderQueueID);
 }
 
 void Renderer::popGroup()
 {
-    KILN_CHECK_RETURN(_commandGroupStack.size() > 1, ,
-                      "RENDERER: popGroup refused: only the root group is left");
+    KILN_CHECK_RETURN(_commandGroupStack.size() > 1, , logger,
+                      "popGroup refused: only the root group is left");
     _commandGroupStack.pop_back();
 }
 
@@ -344,9 +349,9 @@ void Renderer::render()
 void Renderer::visitRenderQueue(int renderQueueID)
 {
     const auto id = static_cast<std::size_t>(renderQueueID);
-    KILN_CHECK_RETURN(renderQueueID >= 0 && id < _renderGroups.size(), ,
-                      "RENDERER: group command of render queue {} skipped: no such queue", renderQueueID);
-    KILN_CHECK_RETURN(!_visitingQueues[id], , "RENDERER: render queue {} skipped: a group cannot draw itself",
+    KILN_CHECK_RETURN(renderQueueID >= 0 && id < _renderGroups.size(), , logger,
+                      "group command of render queue {} skipped: no such queue", renderQueueID);
+    KILN_CHECK_RETURN(!_visitingQueues[id], , logger, "render queue {} skipped: a group cannot draw itself",
                       renderQueueID);
     _visitingQueues[id] = true;
 
@@ -428,18 +433,17 @@ void Renderer::queueTriangles(TrianglesCommand* command)
 {
     const std::uint32_t vertexCount = command->getVertexCount();
     const std::uint32_t indexCount = command->getIndexCount();
-    KILN_CHECK_RETURN(
-        vertexCount <= VBO_SIZE && indexCount <= INDEX_VBO_SIZE, ,
-        "RENDERER: triangles command of {} vertices and {} indices skipped: a batch holds at most {} "
-        "and {}",
-        vertexCount, indexCount, VBO_SIZE, INDEX_VBO_SIZE);
+    KILN_CHECK_RETURN(vertexCount <= VBO_SIZE && indexCount <= INDEX_VBO_SIZE, , logger,
+                      "triangles command of {} vertices and {} indices skipped: a batch holds at most {} "
+                      "and {}",
+                      vertexCount, indexCount, VBO_SIZE, INDEX_VBO_SIZE);
     KILN_CHECK_RETURN((vertexCount == 0 || command->getVertices() != nullptr) &&
                           (indexCount == 0 || command->getIndices() != nullptr),
-                      , "RENDERER: triangles command without vertex or index array skipped");
+                      , logger, "triangles command without vertex or index array skipped");
     if (_vertexBuffer == nullptr)
     {
         if (!_batchingUnavailable)
-            log("RENDERER: no batching buffers: triangles are not drawn");
+            logger.warning("no batching buffers: triangles are not drawn");
         _batchingUnavailable = true;
         return;
     }
@@ -454,7 +458,7 @@ void Renderer::queueTriangles(TrianglesCommand* command)
         _queuedIndexCount = 0;
         // Without a further pair the current one is written again from its start.
         if (!nextBufferPair())
-            log("RENDERER: no further batching buffers: the current pair is reused");
+            logger.warning("no further batching buffers: the current pair is reused");
     }
 
     _queuedTriangleCommands.push_back(command);
@@ -496,7 +500,7 @@ void Renderer::drawBatchedTriangles()
         }
         if (!indicesValid)
         {
-            log("RENDERER: triangles command skipped: an index lies outside its {} vertices", vertexCount);
+            logger.warning("triangles command skipped: an index lies outside its {} vertices", vertexCount);
             continue;
         }
 
@@ -552,7 +556,7 @@ void Renderer::drawBatchedTriangles()
                           _indexBuffer->updateSubData(_indices.get(), indexBase * sizeof(std::uint16_t),
                                                       _filledIndex * sizeof(std::uint16_t));
     if (!uploaded)
-        log("RENDERER: batched triangles not drawn: the upload did not fit the buffers");
+        logger.warning("batched triangles not drawn: the upload did not fit the buffers");
 
     if (uploaded && !first && beginRenderPass())
     {
@@ -605,7 +609,7 @@ void Renderer::drawCustomCommand(CustomCommand* command)
     if (programState == nullptr || command->getVertexBuffer() == nullptr ||
         (elements && command->getIndexBuffer() == nullptr))
     {
-        log("RENDERER: custom command skipped: it has no program state, vertex buffer or index buffer");
+        logger.warning("custom command skipped: it has no program state, vertex buffer or index buffer");
     }
     else if (beginRenderPass())
     {
@@ -772,7 +776,8 @@ backend::RenderTarget* Renderer::getOffscreenTarget()
     if (_offscreenRenderTarget == nullptr)
     {
         backend::Device* device = backend::Device::getInstance();
-        KILN_CHECK_RETURN(device != nullptr, nullptr, "RENDERER: no device for an off-screen target");
+        KILN_CHECK_RETURN(device != nullptr, nullptr, logger, LogLevel::error,
+                          "no device for an off-screen target");
         _offscreenRenderTarget = RefPtr<backend::RenderTarget>::adopt(device->newRenderTarget(
             TargetBufferFlags::COLOR0 | TargetBufferFlags::DEPTH_AND_STENCIL, nullptr, nullptr, nullptr));
     }
@@ -788,7 +793,7 @@ void Renderer::pushStateBlock()
 
 void Renderer::popStateBlock()
 {
-    KILN_CHECK_RETURN(!_stateBlockStack.empty(), , "RENDERER: state restore without a saved state");
+    KILN_CHECK_RETURN(!_stateBlockStack.empty(), , logger, "state restore without a saved state");
     const std::uint64_t word = _stateBlockStack.back();
     _stateBlockStack.pop_back();
     setDepthTest((word & 1u) != 0);

@@ -6,6 +6,11 @@
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/backend/Program.h"
 
+namespace
+{
+constexpr kiln::Logger logger{"RENDERER"};
+} // namespace
+
 namespace kiln
 {
 
@@ -37,7 +42,7 @@ StencilStateManager::StencilStateManager()
         backend::Program::getBuiltinProgram(backend::ProgramType::POSITION_UNIFORM_COLOR);
     if (program == nullptr)
     {
-        log("RENDERER: stencil clipping has no uniform-colour program");
+        logger.warning("stencil clipping has no uniform-colour program");
         return;
     }
     _programState = RefPtr<backend::ProgramState>::adopt(new backend::ProgramState(program));
@@ -87,8 +92,8 @@ void StencilStateManager::onBeforeDrawQuad()
     _refused = layer >= kStencilBits;
     if (_refused)
     {
-        log("RENDERER: stencil clipping level {} refused: the stencil buffer has {} bits", layer + 1,
-            kStencilBits);
+        logger.warning("stencil clipping level {} refused: the stencil buffer has {} bits", layer + 1,
+                       kStencilBits);
         r->setStencilTest(true);
         r->setStencilWriteMask(0);
         r->setStencilCompareFunction(CompareFunction::NEVER, 0, 0);

@@ -19,6 +19,11 @@
 #include "engine/renderer/backend/Device.h"
 #include "engine/renderer/backend/PixelFormatConversion.h"
 
+namespace
+{
+constexpr kiln::Logger logger{"TEXTURE"};
+} // namespace
+
 namespace kiln
 {
 
@@ -90,8 +95,8 @@ bool Texture2D::initWithData(const void* data, std::size_t dataLength, backend::
                              backend::PixelFormat renderFormat, int pixelsWide, int pixelsHigh,
                              bool premultipliedAlpha)
 {
-    KILN_CHECK_RETURN(data != nullptr && dataLength <= static_cast<std::size_t>(INT_MAX), false,
-                      "TEXTURE: initWithData refused: {} bytes at {}", dataLength, data);
+    KILN_CHECK_RETURN(data != nullptr && dataLength <= static_cast<std::size_t>(INT_MAX), false, logger,
+                      "initWithData refused: {} bytes at {}", dataLength, data);
     MipmapInfo level;
     level.address = static_cast<unsigned char*>(const_cast<void*>(data));
     level.len = static_cast<int>(dataLength);
@@ -104,17 +109,17 @@ bool Texture2D::initWithMipmaps(const MipmapInfo* mipmaps, int mipmapCount, back
                                 bool premultipliedAlpha, int index)
 {
     KILN_CHECK_RETURN(mipmaps != nullptr && mipmapCount >= 1 && mipmapCount <= Image::kMaxMipmaps, false,
-                      "TEXTURE: initWithMipmaps refused: {} levels", mipmapCount);
-    KILN_CHECK_RETURN(pixelsWide > 0 && pixelsHigh > 0, false,
-                      "TEXTURE: initWithMipmaps refused: size {} x {}", pixelsWide, pixelsHigh);
-    KILN_CHECK_RETURN(index == 0 || index == 1, false, "TEXTURE: initWithMipmaps refused: index {}", index);
-    KILN_CHECK_RETURN(backend::getPixelFormatInfo(pixelFormat).bitsPerPixel != 0, false,
-                      "TEXTURE: initWithMipmaps refused: pixel format {} has no bits per pixel",
+                      logger, "initWithMipmaps refused: {} levels", mipmapCount);
+    KILN_CHECK_RETURN(pixelsWide > 0 && pixelsHigh > 0, false, logger,
+                      "initWithMipmaps refused: size {} x {}", pixelsWide, pixelsHigh);
+    KILN_CHECK_RETURN(index == 0 || index == 1, false, logger, "initWithMipmaps refused: index {}", index);
+    KILN_CHECK_RETURN(backend::getPixelFormatInfo(pixelFormat).bitsPerPixel != 0, false, logger,
+                      "initWithMipmaps refused: pixel format {} has no bits per pixel",
                       static_cast<unsigned>(pixelFormat));
     const bool compressed = backend::isCompressedPixelFormat(pixelFormat);
-    KILN_CHECK_RETURN(!compressed || deviceSamplesCompressedFormats(), false,
-                      "TEXTURE: initWithMipmaps refused: the device samples no compressed format");
-    KILN_CHECK_RETURN(_texture != nullptr, false, "TEXTURE: initWithMipmaps failed: no backend texture");
+    KILN_CHECK_RETURN(!compressed || deviceSamplesCompressedFormats(), false, logger,
+                      "initWithMipmaps refused: the device samples no compressed format");
+    KILN_CHECK_RETURN(_texture != nullptr, false, logger, "initWithMipmaps failed: no backend texture");
 
     const bool convert =
         !compressed && renderFormat != backend::PixelFormat::NONE && pixelFormat != renderFormat;
@@ -134,18 +139,18 @@ bool Texture2D::initWithMipmaps(const MipmapInfo* mipmaps, int mipmapCount, back
         if (level > 0 && width == 1 && height == 1 && std::max(pixelsWide, pixelsHigh) < (1 << level))
         {
             // The chain already ended at 1 x 1: the texture has no room for further levels.
-            log("TEXTURE: initWithMipmaps: {} of {} levels kept, the chain of {} x {} ends at 1 x 1", level,
-                mipmapCount, pixelsWide, pixelsHigh);
+            logger.warning("initWithMipmaps: {} of {} levels kept, the chain of {} x {} ends at 1 x 1", level,
+                           mipmapCount, pixelsWide, pixelsHigh);
             break;
         }
         const MipmapInfo& info = mipmaps[level];
-        KILN_CHECK_RETURN(info.address != nullptr && info.len >= 0, false,
-                          "TEXTURE: initWithMipmaps refused: level {} has no data", level);
+        KILN_CHECK_RETURN(info.address != nullptr && info.len >= 0, false, logger,
+                          "initWithMipmaps refused: level {} has no data", level);
         const auto length = static_cast<std::size_t>(info.len);
         if (!compressed)
-            KILN_CHECK_RETURN(length >= levelBytes(pixelFormat, width, height), false,
-                              "TEXTURE: initWithMipmaps refused: level {} of {} x {} has {} bytes", level,
-                              width, height, length);
+            KILN_CHECK_RETURN(length >= levelBytes(pixelFormat, width, height), false, logger,
+                              "initWithMipmaps refused: level {} of {} x {} has {} bytes", level, width,
+                              height, length);
 
         backend::ConvertedPixels pixels;
         if (convert)
@@ -159,10 +164,9 @@ bool Texture2D::initWithMipmaps(const MipmapInfo* mipmaps, int mipmapCount, back
         if (level == 0 || _texture->getTextureFormat() != textureFormat)
         {
             descriptor.textureFormat = textureFormat;
-            KILN_CHECK_RETURN(
-                _texture->updateTextureDescriptor(descriptor, index), false,
-                "TEXTURE: initWithMipmaps failed: the device made no {} x {} texture of format {}",
-                pixelsWide, pixelsHigh, static_cast<unsigned>(textureFormat));
+            KILN_CHECK_RETURN(_texture->updateTextureDescriptor(descriptor, index), false, logger,
+                              "initWithMipmaps failed: the device made no {} x {} texture of format {}",
+                              pixelsWide, pixelsHigh, static_cast<unsigned>(textureFormat));
         }
 
         const bool uploaded =
@@ -172,9 +176,9 @@ bool Texture2D::initWithMipmaps(const MipmapInfo* mipmaps, int mipmapCount, back
                        : _texture->updateData(bytes, static_cast<std::size_t>(width),
                                               static_cast<std::size_t>(height),
                                               static_cast<std::size_t>(level), index);
-        KILN_CHECK_RETURN(uploaded, false,
-                          "TEXTURE: initWithMipmaps failed: level {} ({} x {}) was not uploaded", level,
-                          width, height);
+        KILN_CHECK_RETURN(uploaded, false, logger,
+                          "initWithMipmaps failed: level {} ({} x {}) was not uploaded", level, width,
+                          height);
         width = std::max(width / 2, 1);
         height = std::max(height / 2, 1);
     }
@@ -199,22 +203,22 @@ bool Texture2D::initWithMipmaps(const MipmapInfo* mipmaps, int mipmapCount, back
 
 bool Texture2D::initWithImage(Image* image)
 {
-    KILN_CHECK_RETURN(image != nullptr, false, "TEXTURE: initWithImage refused: null image");
+    KILN_CHECK_RETURN(image != nullptr, false, logger, "initWithImage refused: null image");
     _filePath = image->getFilePath();
     return initWithImage(image, s_defaultPixelFormat, 0);
 }
 
 bool Texture2D::initWithImage(Image* image, backend::PixelFormat renderFormat, int index)
 {
-    KILN_CHECK_RETURN(image != nullptr, false, "TEXTURE: initWithImage refused: null image");
+    KILN_CHECK_RETURN(image != nullptr, false, logger, "initWithImage refused: null image");
     if (_filePath.empty())
         _filePath = image->getFilePath();
     const int maxSize = Configuration::getInstance()->getMaxTextureSize();
-    KILN_CHECK_RETURN(image->getWidth() <= maxSize && image->getHeight() <= maxSize, false,
-                      "TEXTURE: initWithImage refused: {} x {} exceeds the maximum texture size {}",
-                      image->getWidth(), image->getHeight(), maxSize);
-    KILN_CHECK_RETURN(image->getData() != nullptr, false,
-                      "TEXTURE: initWithImage refused: the image has no pixels");
+    KILN_CHECK_RETURN(image->getWidth() <= maxSize && image->getHeight() <= maxSize, false, logger,
+                      "initWithImage refused: {} x {} exceeds the maximum texture size {}", image->getWidth(),
+                      image->getHeight(), maxSize);
+    KILN_CHECK_RETURN(image->getData() != nullptr, false, logger,
+                      "initWithImage refused: the image has no pixels");
 
     if (renderFormat == backend::PixelFormat::NONE)
         renderFormat = image->getPixelFormat();
@@ -228,7 +232,7 @@ bool Texture2D::initWithImage(Image* image, backend::PixelFormat renderFormat, i
                                image->hasPremultipliedAlpha(), index);
     const long long offset = image->getDataOffset();
     KILN_CHECK_RETURN(offset >= 0 && offset <= image->getDataLen() && image->getDataLen() - offset <= INT_MAX,
-                      false, "TEXTURE: initWithImage refused: data offset {} of {} bytes", offset,
+                      false, logger, "initWithImage refused: data offset {} of {} bytes", offset,
                       image->getDataLen());
     MipmapInfo level;
     level.address = image->getData() + offset;
@@ -240,7 +244,7 @@ bool Texture2D::initWithImage(Image* image, backend::PixelFormat renderFormat, i
 
 bool Texture2D::initWithString(const char* text, std::size_t length, const FontDefinition& definition)
 {
-    KILN_CHECK_RETURN(text != nullptr && length != 0, false, "TEXTURE: initWithString refused: empty text");
+    KILN_CHECK_RETURN(text != nullptr && length != 0, false, logger, "initWithString refused: empty text");
     unsigned vertical = 0;
     switch (definition._vertAlignment)
     {
@@ -254,7 +258,7 @@ bool Texture2D::initWithString(const char* text, std::size_t length, const FontD
         vertical = 0x20;
         break;
     default:
-        log("TEXTURE: initWithString refused: vertical alignment {}", definition._vertAlignment);
+        logger.warning("initWithString refused: vertical alignment {}", definition._vertAlignment);
         return false;
     }
     const unsigned horizontal = definition._alignment == 0 ? 0x1 : definition._alignment == 1 ? 0x3 : 0x2;
@@ -272,8 +276,8 @@ bool Texture2D::initWithString(const char* text, std::size_t length, const FontD
     bool premultiplied = false;
     const Data bitmap = Device::getTextureDataForText(std::string_view(text, length), scaled, align, width,
                                                       height, premultiplied);
-    KILN_CHECK_RETURN(!bitmap.isNull() && width > 0 && height > 0, false,
-                      "TEXTURE: initWithString failed: the text renderer made no bitmap");
+    KILN_CHECK_RETURN(!bitmap.isNull() && width > 0 && height > 0, false, logger,
+                      "initWithString failed: the text renderer made no bitmap");
 
     const backend::ConvertedPixels pixels =
         backend::convertPixelData(bitmap.getBytes(), static_cast<std::size_t>(bitmap.getSize()),
@@ -286,8 +290,8 @@ bool Texture2D::initWithString(const char* text, std::size_t length, const FontD
 
 bool Texture2D::updateTextureDescriptor(const backend::TextureDescriptor& descriptor, bool premultipliedAlpha)
 {
-    KILN_CHECK_RETURN(_texture != nullptr, false,
-                      "TEXTURE: updateTextureDescriptor failed: no backend texture");
+    KILN_CHECK_RETURN(_texture != nullptr, false, logger,
+                      "updateTextureDescriptor failed: no backend texture");
     const bool made = _texture->updateTextureDescriptor(descriptor, 0);
     _pixelWidth = static_cast<int>(_texture->getWidth());
     _pixelHeight = static_cast<int>(_texture->getHeight());
@@ -296,9 +300,9 @@ bool Texture2D::updateTextureDescriptor(const backend::TextureDescriptor& descri
     setFlag(RENDER_TARGET, descriptor.textureUsage == backend::TextureUsage::RENDER_TARGET);
     if (_pixelFormat == backend::PixelFormat::NONE)
         _pixelFormat = descriptor.textureFormat;
-    KILN_CHECK_RETURN(made, false,
-                      "TEXTURE: updateTextureDescriptor failed: the device made no {} x {} texture",
-                      descriptor.width, descriptor.height);
+    KILN_CHECK_RETURN(made, false, logger,
+                      "updateTextureDescriptor failed: the device made no {} x {} texture", descriptor.width,
+                      descriptor.height);
     return true;
 }
 

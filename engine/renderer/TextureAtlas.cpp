@@ -8,6 +8,11 @@
 #include "engine/base/StringUtils.h"
 #include "engine/renderer/Texture2D.h"
 
+namespace
+{
+constexpr kiln::Logger logger{"TEXTURE"};
+} // namespace
+
 namespace kiln
 {
 
@@ -15,9 +20,9 @@ TextureAtlas::~TextureAtlas() = default;
 
 bool TextureAtlas::init(Texture2D* texture, std::size_t capacity)
 {
-    KILN_CHECK_RETURN(capacity <= kMaxCapacity, false,
-                      "TEXTURE: TextureAtlas::init refused: capacity {} above {} quads (16-bit indices)",
-                      capacity, kMaxCapacity);
+    KILN_CHECK_RETURN(capacity <= kMaxCapacity, false, logger,
+                      "TextureAtlas::init refused: capacity {} above {} quads (16-bit indices)", capacity,
+                      kMaxCapacity);
     _totalQuads = 0;
     _capacity = capacity;
     _texture = RefPtr<Texture2D>(texture);
@@ -32,7 +37,7 @@ bool TextureAtlas::init(Texture2D* texture, std::size_t capacity)
         _indices = {};
         _capacity = 0;
         _texture = nullptr;
-        log("TEXTURE: TextureAtlas::init failed: no memory for {} quads", capacity);
+        logger.error("TextureAtlas::init failed: no memory for {} quads", capacity);
         return false;
     }
     writeIndexPattern();
@@ -70,8 +75,8 @@ void TextureAtlas::writeIndexPattern()
 
 void TextureAtlas::updateQuad(const TexturedQuad& quad, std::size_t index)
 {
-    KILN_CHECK_RETURN(index < _capacity, ,
-                      "TEXTURE: TextureAtlas::updateQuad refused: index {} of capacity {}", index, _capacity);
+    KILN_CHECK_RETURN(index < _capacity, , logger,
+                      "TextureAtlas::updateQuad refused: index {} of capacity {}", index, _capacity);
     _totalQuads = std::max(_totalQuads, index + 1);
     _quads[index] = quad;
     _dirty = true;
@@ -79,8 +84,8 @@ void TextureAtlas::updateQuad(const TexturedQuad& quad, std::size_t index)
 
 void TextureAtlas::insertQuad(const TexturedQuad& quad, std::size_t index)
 {
-    KILN_CHECK_RETURN(index <= _totalQuads && _totalQuads < _capacity, ,
-                      "TEXTURE: TextureAtlas::insertQuad refused: index {} with {} of {} quads in use", index,
+    KILN_CHECK_RETURN(index <= _totalQuads && _totalQuads < _capacity, , logger,
+                      "TextureAtlas::insertQuad refused: index {} with {} of {} quads in use", index,
                       _totalQuads, _capacity);
     if (index != _totalQuads)
         std::memmove(&_quads[index + 1], &_quads[index], (_totalQuads - index) * sizeof(TexturedQuad));
@@ -91,8 +96,8 @@ void TextureAtlas::insertQuad(const TexturedQuad& quad, std::size_t index)
 
 void TextureAtlas::removeQuad(std::size_t index)
 {
-    KILN_CHECK_RETURN(index < _totalQuads, ,
-                      "TEXTURE: TextureAtlas::removeQuad refused: index {} of {} quads", index, _totalQuads);
+    KILN_CHECK_RETURN(index < _totalQuads, , logger, "TextureAtlas::removeQuad refused: index {} of {} quads",
+                      index, _totalQuads);
     const std::size_t after = _totalQuads - index - 1;
     if (after > 0)
         std::memmove(&_quads[index], &_quads[index + 1], after * sizeof(TexturedQuad));
@@ -102,8 +107,8 @@ void TextureAtlas::removeQuad(std::size_t index)
 
 void TextureAtlas::growTotalQuads(std::size_t amount)
 {
-    KILN_CHECK_RETURN(amount <= _capacity - _totalQuads, ,
-                      "TEXTURE: TextureAtlas::growTotalQuads refused: {} more than {} of {} quads", amount,
+    KILN_CHECK_RETURN(amount <= _capacity - _totalQuads, , logger,
+                      "TextureAtlas::growTotalQuads refused: {} more than {} of {} quads", amount,
                       _totalQuads, _capacity);
     _totalQuads += amount;
 }
@@ -112,10 +117,9 @@ bool TextureAtlas::resizeCapacity(std::size_t capacity)
 {
     if (capacity == _capacity)
         return true;
-    KILN_CHECK_RETURN(
-        capacity <= kMaxCapacity, false,
-        "TEXTURE: TextureAtlas::resizeCapacity refused: capacity {} above {} quads (16-bit indices)",
-        capacity, kMaxCapacity);
+    KILN_CHECK_RETURN(capacity <= kMaxCapacity, false, logger,
+                      "TextureAtlas::resizeCapacity refused: capacity {} above {} quads (16-bit indices)",
+                      capacity, kMaxCapacity);
     _totalQuads = std::min(_totalQuads, capacity);
     _capacity = capacity;
     try
@@ -129,7 +133,7 @@ bool TextureAtlas::resizeCapacity(std::size_t capacity)
         _indices = {};
         _totalQuads = 0;
         _capacity = 0;
-        log("TEXTURE: TextureAtlas::resizeCapacity failed: no memory for {} quads", capacity);
+        logger.error("TextureAtlas::resizeCapacity failed: no memory for {} quads", capacity);
         return false;
     }
     writeIndexPattern();

@@ -17,6 +17,11 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Image.h"
 
+namespace
+{
+constexpr kiln::Logger logger{"TEXTURE"};
+} // namespace
+
 namespace kiln
 {
 
@@ -72,16 +77,16 @@ Texture2D* TextureCache::addImage(std::string_view path)
 Texture2D* TextureCache::addImageWithPixelFormat(std::string_view path, backend::PixelFormat format)
 {
     const std::string fullPath = fullPathOf(path);
-    KILN_CHECK_RETURN(!fullPath.empty(), nullptr, "TEXTURE: addImage: '{}' not found", path);
+    KILN_CHECK_RETURN(!fullPath.empty(), nullptr, logger, "addImage: '{}' not found", path);
     auto found = _textures.find(fullPath);
     if (found != _textures.end())
         return found->second.get();
 
     RefPtr<Image> image = decodedImage(fullPath, false);
-    KILN_CHECK_RETURN(image != nullptr, nullptr, "TEXTURE: addImage: '{}' does not decode", fullPath);
+    KILN_CHECK_RETURN(image != nullptr, nullptr, logger, "addImage: '{}' does not decode", fullPath);
     auto texture = RefPtr<Texture2D>::adopt(new Texture2D());
-    KILN_CHECK_RETURN(texture->initWithImage(image.get(), format), nullptr,
-                      "TEXTURE: addImage: '{}' did not become a texture", fullPath);
+    KILN_CHECK_RETURN(texture->initWithImage(image.get(), format), nullptr, logger,
+                      "addImage: '{}' did not become a texture", fullPath);
     _textures[fullPath] = texture;
 
     const std::string alphaName = std::string(path) + std::string(kEtc1AlphaSuffix);
@@ -89,7 +94,7 @@ Texture2D* TextureCache::addImageWithPixelFormat(std::string_view path, backend:
     {
         RefPtr<Image> alpha = decodedImage(alphaName, false);
         if (alpha == nullptr || !texture->initWithImage(alpha.get(), format, 1))
-            log("TEXTURE: addImage: the alpha image '{}' was not attached", alphaName);
+            logger.warning("addImage: the alpha image '{}' was not attached", alphaName);
     }
     applyNinePatch(texture.get(), image.get(), path);
     return texture.get();
@@ -105,10 +110,10 @@ Texture2D* TextureCache::addImageForKey(Image* image, const std::string& key, ba
     auto found = _textures.find(key);
     if (found != _textures.end())
         return found->second.get();
-    KILN_CHECK_RETURN(image != nullptr, nullptr, "TEXTURE: addImageForKey: null image for '{}'", key);
+    KILN_CHECK_RETURN(image != nullptr, nullptr, logger, "addImageForKey: null image for '{}'", key);
     auto texture = RefPtr<Texture2D>::adopt(new Texture2D());
-    KILN_CHECK_RETURN(texture->initWithImage(image, format), nullptr,
-                      "TEXTURE: addImageForKey: the image for '{}' did not become a texture", key);
+    KILN_CHECK_RETURN(texture->initWithImage(image, format), nullptr, logger,
+                      "addImageForKey: the image for '{}' did not become a texture", key);
     _textures[key] = texture;
     return texture.get();
 }
@@ -142,7 +147,7 @@ void TextureCache::addImageAsync(std::string_view path, Callback callback, const
     }
     if (fullPath.empty() || !FileUtils::getInstance()->isFileExist(fullPath))
     {
-        log("TEXTURE: addImageAsync: '{}' not found", path);
+        logger.warning("addImageAsync: '{}' not found", path);
         if (callback)
             callback(nullptr);
         return;
@@ -246,18 +251,18 @@ void TextureCache::completeAsyncLoads(float /*dt*/)
                 _textures[request->fileName] = made;
                 if (request->alphaImage != nullptr &&
                     !made->initWithImage(request->alphaImage.get(), request->pixelFormat, 1))
-                    log("TEXTURE: addImageAsync: the alpha image of '{}' was not attached",
-                        request->fileName);
+                    logger.warning("addImageAsync: the alpha image of '{}' was not attached",
+                                   request->fileName);
                 texture = made;
             }
             else
             {
-                log("TEXTURE: addImageAsync: '{}' did not become a texture", request->fileName);
+                logger.warning("addImageAsync: '{}' did not become a texture", request->fileName);
             }
         }
         else
         {
-            log("TEXTURE: addImageAsync: '{}' does not decode", request->fileName);
+            logger.warning("addImageAsync: '{}' does not decode", request->fileName);
         }
 
         if (request->callback)
@@ -332,12 +337,12 @@ void TextureCache::removeUnusedTextures()
 bool TextureCache::reloadTexture(std::string_view fileName)
 {
     const std::string fullPath = fullPathOf(fileName);
-    KILN_CHECK_RETURN(!fullPath.empty(), false, "TEXTURE: reloadTexture: '{}' not found", fileName);
+    KILN_CHECK_RETURN(!fullPath.empty(), false, logger, "reloadTexture: '{}' not found", fileName);
     auto found = _textures.find(fullPath);
     if (found == _textures.end())
         return addImageWithPixelFormat(fullPath, Texture2D::getDefaultPixelFormat()) != nullptr;
     RefPtr<Image> image = decodedImage(fullPath, false);
-    KILN_CHECK_RETURN(image != nullptr, false, "TEXTURE: reloadTexture: '{}' does not decode", fullPath);
+    KILN_CHECK_RETURN(image != nullptr, false, logger, "reloadTexture: '{}' does not decode", fullPath);
     return found->second->initWithImage(image.get());
 }
 

@@ -6,6 +6,11 @@
 #include "engine/renderer/backend/Device.h"
 #include "engine/renderer/backend/PixelFormatConversion.h"
 
+namespace
+{
+constexpr kiln::Logger logger{"TEXTURE"};
+} // namespace
+
 namespace kiln
 {
 
@@ -36,20 +41,20 @@ bool TextureCube::init(const std::string& positiveX, const std::string& negative
     {
         const std::string fullPath = FileUtils::getInstance()->fullPathForFilename(_imagePaths[face]);
         auto image = RefPtr<Image>::adopt(new Image());
-        KILN_CHECK_RETURN(!fullPath.empty() && image->initWithImageFile(fullPath), false,
-                          "TEXTURE: TextureCube face {} '{}' does not load", face, _imagePaths[face]);
-        KILN_CHECK_RETURN(!image->isCompressed(), false, "TEXTURE: TextureCube face {} '{}' is compressed",
+        KILN_CHECK_RETURN(!fullPath.empty() && image->initWithImageFile(fullPath), false, logger,
+                          "TextureCube face {} '{}' does not load", face, _imagePaths[face]);
+        KILN_CHECK_RETURN(!image->isCompressed(), false, logger, "TextureCube face {} '{}' is compressed",
                           face, _imagePaths[face]);
         faces[face] = std::move(image);
     }
     const int size = faces[0]->getWidth();
     for (std::size_t face = 0; face < faces.size(); ++face)
-        KILN_CHECK_RETURN(faces[face]->getWidth() == size && faces[face]->getHeight() == size, false,
-                          "TEXTURE: TextureCube face {} is {} x {}, not {} x {}", face,
-                          faces[face]->getWidth(), faces[face]->getHeight(), size, size);
+        KILN_CHECK_RETURN(faces[face]->getWidth() == size && faces[face]->getHeight() == size, false, logger,
+                          "TextureCube face {} is {} x {}, not {} x {}", face, faces[face]->getWidth(),
+                          faces[face]->getHeight(), size, size);
 
     backend::Device* device = backend::Device::getInstance();
-    KILN_CHECK_RETURN(device != nullptr, false, "TEXTURE: TextureCube: no device");
+    KILN_CHECK_RETURN(device != nullptr, false, logger, LogLevel::error, "TextureCube: no device");
     backend::TextureDescriptor descriptor;
     descriptor.textureType = backend::TextureType::TEXTURE_CUBE;
     descriptor.textureFormat = backend::PixelFormat::RGBA8;
@@ -60,8 +65,8 @@ bool TextureCube::init(const std::string& positiveX, const std::string& negative
                                     backend::SamplerAddressMode::CLAMP_TO_EDGE};
     auto texture = RefPtr<backend::TextureCubemapBackend>::adopt(
         static_cast<backend::TextureCubemapBackend*>(device->newTexture(descriptor)));
-    KILN_CHECK_RETURN(texture != nullptr, false, "TEXTURE: TextureCube: the device made no {} x {} cube",
-                      size, size);
+    KILN_CHECK_RETURN(texture != nullptr, false, logger, "TextureCube: the device made no {} x {} cube", size,
+                      size);
 
     const std::size_t faceBytes = static_cast<std::size_t>(size) * static_cast<std::size_t>(size) * 4;
     for (std::size_t face = 0; face < faces.size(); ++face)
@@ -73,10 +78,10 @@ bool TextureCube::init(const std::string& positiveX, const std::string& negative
         const backend::ConvertedPixels pixels =
             backend::convertPixelData(data, length, image.getPixelFormat(), backend::PixelFormat::RGBA8);
         KILN_CHECK_RETURN(pixels.format == backend::PixelFormat::RGBA8 && pixels.length >= faceBytes, false,
-                          "TEXTURE: TextureCube face {} '{}' does not convert to RGBA8", face,
+                          logger, "TextureCube face {} '{}' does not convert to RGBA8", face,
                           _imagePaths[face]);
         KILN_CHECK_RETURN(texture->updateFaceData(static_cast<backend::TextureCubeFace>(face), pixels.data),
-                          false, "TEXTURE: TextureCube face {} was not uploaded", face);
+                          false, logger, "TextureCube face {} was not uploaded", face);
     }
     _texture = std::move(texture);
     return true;

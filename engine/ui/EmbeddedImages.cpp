@@ -9,6 +9,11 @@
 #include "engine/renderer/Texture2D.h"
 #include "engine/renderer/TextureCache.h"
 
+namespace
+{
+constexpr kiln::Logger logger{"UI"};
+} // namespace
+
 namespace kiln::ui
 {
 
@@ -20,14 +25,14 @@ RefPtr<Image> decode(std::string_view base64)
     const std::size_t length = base64Decode(base64.data(), base64.size(), &bytes);
     if (length == 0 || bytes == nullptr)
     {
-        log("UI: an embedded image is not Base64 text");
+        logger.warning("an embedded image is not Base64 text");
         return nullptr;
     }
     auto image = RefPtr<Image>::adopt(new Image());
     // The image takes the bytes over, also when decoding fails.
     if (!image->initWithImageData(bytes, static_cast<long long>(length), true))
     {
-        log("UI: an embedded image could not be decoded");
+        logger.warning("an embedded image could not be decoded");
         return nullptr;
     }
     return image;

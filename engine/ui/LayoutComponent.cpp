@@ -12,6 +12,11 @@
 #include "engine/base/StringUtils.h"
 #include "engine/ui/Widget.h"
 
+namespace
+{
+constexpr kiln::Logger logger{"UI"};
+} // namespace
+
 namespace kiln::ui
 {
 
@@ -342,7 +347,7 @@ std::string getSubStringOfUTF8String(const std::string& text, std::string::size_
     std::u32string utf32;
     if (!StringUtils::UTF8ToUTF32(text, utf32))
     {
-        kiln::log("UI: substring of text that is not valid UTF-8 refused");
+        logger.warning("substring of text that is not valid UTF-8 refused");
         return {};
     }
     if (start > utf32.size())
@@ -350,7 +355,7 @@ std::string getSubStringOfUTF8String(const std::string& text, std::string::size_
     std::string result;
     if (!StringUtils::UTF32ToUTF8(std::u32string_view(utf32).substr(start, length), result))
     {
-        kiln::log("UI: substring could not be converted back to UTF-8");
+        logger.warning("substring could not be converted back to UTF-8");
         return {};
     }
     return result;

@@ -10,6 +10,11 @@
 #include "engine/base/ObjectFactory.h"
 #include "engine/ui/LayoutParameter.h"
 
+namespace
+{
+constexpr kiln::Logger logger{"UI"};
+} // namespace
+
 namespace kiln::ui
 {
 
@@ -107,7 +112,7 @@ void ListView::insertCustomItem(Widget* item, long long index)
     const auto count = static_cast<long long>(_items.size());
     if (index < 0 || index > count)
     {
-        log("UI: list item index {} refused: the list holds {} items", index, count);
+        logger.warning("list item index {} refused: the list holds {} items", index, count);
         return;
     }
     if (_curSelectedIndex != -1 && index <= _curSelectedIndex)
@@ -242,7 +247,7 @@ void ListView::onSizeChanged()
 
 void ListView::remedyLayoutParameter(Widget* item)
 {
-    using Gravity = LinearLayoutParameter::LinearGravity;
+    using ParameterGravity = LinearLayoutParameter::LinearGravity;
     auto* parameter = dynamic_cast<LinearLayoutParameter*>(item->getLayoutParameter());
     RefPtr<LinearLayoutParameter> made;
     if (parameter == nullptr)
@@ -257,11 +262,11 @@ void ListView::remedyLayoutParameter(Widget* item)
     if (_direction == Direction::VERTICAL)
     {
         if (_gravity == ListView::Gravity::LEFT)
-            parameter->setGravity(Gravity::LEFT);
+            parameter->setGravity(ParameterGravity::LEFT);
         else if (_gravity == ListView::Gravity::RIGHT)
-            parameter->setGravity(Gravity::RIGHT);
+            parameter->setGravity(ParameterGravity::RIGHT);
         else if (_gravity == ListView::Gravity::CENTER_HORIZONTAL)
-            parameter->setGravity(Gravity::CENTER_HORIZONTAL);
+            parameter->setGravity(ParameterGravity::CENTER_HORIZONTAL);
         if (index == 0)
             parameter->setMargin(Margin(_leftPadding, _topPadding, _rightPadding, 0.f));
         else
@@ -271,11 +276,11 @@ void ListView::remedyLayoutParameter(Widget* item)
     else if (_direction == Direction::HORIZONTAL)
     {
         if (_gravity == ListView::Gravity::TOP)
-            parameter->setGravity(Gravity::TOP);
+            parameter->setGravity(ParameterGravity::TOP);
         else if (_gravity == ListView::Gravity::BOTTOM)
-            parameter->setGravity(Gravity::BOTTOM);
+            parameter->setGravity(ParameterGravity::BOTTOM);
         else if (_gravity == ListView::Gravity::CENTER_VERTICAL)
-            parameter->setGravity(Gravity::CENTER_VERTICAL);
+            parameter->setGravity(ParameterGravity::CENTER_VERTICAL);
         if (index == 0)
             parameter->setMargin(Margin(_leftPadding, _topPadding, 0.f, _bottomPadding));
         else

@@ -13,6 +13,11 @@
 #include "engine/base/ObjectFactory.h"
 #include "engine/ui/EmbeddedImages.h"
 
+namespace
+{
+constexpr kiln::Logger logger{"UI"};
+} // namespace
+
 namespace kiln::ui
 {
 
@@ -63,7 +68,7 @@ bool PageViewIndicator::init()
     _currentIndexNode = spriteFromEmbeddedImage(CIRCLE_IMAGE);
     if (_currentIndexNode == nullptr)
     {
-        log("UI: page indicator image could not be decoded");
+        logger.warning("page indicator image could not be decoded");
         return false;
     }
     _currentIndexNode->setVisible(false); // until there are dots
@@ -108,7 +113,7 @@ void PageViewIndicator::increaseNumberOfPages()
     Sprite* dot = spriteFromEmbeddedImage(CIRCLE_IMAGE);
     if (dot == nullptr)
     {
-        log("UI: page indicator image could not be decoded");
+        logger.warning("page indicator image could not be decoded");
         return;
     }
     dot->setColor(_indexNodesColor);

@@ -9,6 +9,11 @@
 #include "engine/base/ObjectFactory.h"
 #include "engine/base/RefPtr.h"
 
+namespace
+{
+constexpr kiln::Logger logger{"UI"};
+} // namespace
+
 namespace kiln::ui
 {
 
@@ -141,8 +146,8 @@ RadioButton* RadioButtonGroup::getRadioButtonByIndex(int index) const
 
 bool RadioButtonGroup::indexInRange(int index, const char* operation) const
 {
-    KILN_CHECK_RETURN(index >= 0 && index < static_cast<int>(_radioButtons.size()), false,
-                      "UI: {} with index {} of a group of {} radio buttons refused", operation, index,
+    KILN_CHECK_RETURN(index >= 0 && index < static_cast<int>(_radioButtons.size()), false, logger,
+                      "{} with index {} of a group of {} radio buttons refused", operation, index,
                       _radioButtons.size());
     return true;
 }

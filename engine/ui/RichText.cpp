@@ -16,6 +16,11 @@
 #include "engine/ui/RichTextMarkup.h"
 #include "engine/ui/RichTextWrap.h"
 
+namespace
+{
+constexpr kiln::Logger logger{"UI"};
+} // namespace
+
 namespace kiln::ui
 {
 
@@ -59,7 +64,7 @@ bool RichText::setMarkup(std::string_view markup)
     _markupSource = std::string(markup);
     _markupBuffer = wrapRichTextMarkup(markup, _defaults);
     const bool parsed = parseRichTextMarkup(_markupBuffer, _defaults, _elements);
-    KILN_CHECK_RETURN(parsed, false, "UI: rich-text markup does not parse");
+    KILN_CHECK_RETURN(parsed, false, logger, "rich-text markup does not parse");
     return true;
 }
 
@@ -72,10 +77,12 @@ void RichText::openUrl(std::string_view url)
     }
     if (url.empty())
         return;
-    KILN_CHECK_RETURN(isOpenableLink(url), , "UI: only http and https links are opened, '{}' refused", url);
+    KILN_CHECK_RETURN(isOpenableLink(url), , logger, "only http and https links are opened, '{}' refused",
+                      url);
     Application* application = Application::getInstance();
-    KILN_CHECK_RETURN(application != nullptr, , "UI: no application to open '{}'", url);
-    KILN_CHECK_RETURN(application->openURL(std::string(url)), , "UI: the system could not open '{}'", url);
+    KILN_CHECK_RETURN(application != nullptr, , logger, "no application to open '{}'", url);
+    KILN_CHECK_RETURN(application->openURL(std::string(url)), , logger, "the system could not open '{}'",
+                      url);
 }
 
 void RichText::ignoreContentAdaptWithSize(bool ignore)

@@ -13,6 +13,11 @@
 #include "engine/base/Log.h"
 #include "engine/ui/RichTextDefaults.h"
 
+namespace
+{
+constexpr kiln::Logger logger{"UI"};
+} // namespace
+
 namespace kiln::ui
 {
 
@@ -231,7 +236,7 @@ MyXMLVisitor::MyXMLVisitor(const RichTextDefaults& defaults, std::vector<RefPtr<
 
 void MyXMLVisitor::setTagDescription(const std::string& tag, bool isFontElement, Handler handler)
 {
-    KILN_CHECK_RETURN(handler != nullptr, , "UI: rich-text tag '{}' without a handler refused", tag);
+    KILN_CHECK_RETURN(handler != nullptr, , logger, "rich-text tag '{}' without a handler refused", tag);
     tagTable()[tag] = TagBehavior{isFontElement, std::move(handler)};
 }
 

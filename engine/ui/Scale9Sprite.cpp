@@ -16,6 +16,11 @@
 #include "engine/renderer/Texture2D.h"
 #include "engine/renderer/TextureCache.h"
 
+namespace
+{
+constexpr kiln::Logger logger{"UI"};
+} // namespace
+
 namespace kiln::ui
 {
 
@@ -113,7 +118,7 @@ bool Scale9Sprite::initWithFile(std::string_view file, const Rect& rect, const R
 {
     const bool loaded = isZeroRect(rect) ? Sprite::initWithFile(file) : Sprite::initWithFile(file, rect);
     if (!loaded)
-        kiln::log("UI: image \"{}\" could not be loaded", std::string(file));
+        logger.warning("image \"{}\" could not be loaded", std::string(file));
     setupSlice9(_texture.get(), capInsets);
     return loaded;
 }
@@ -139,7 +144,7 @@ bool Scale9Sprite::initWithSpriteFrameName(std::string_view name, const Rect& ca
 {
     SpriteFrame* frame = name.empty() ? nullptr : SpriteFrameCache::getInstance()->getSpriteFrameByName(name);
     if (frame == nullptr)
-        kiln::log("UI: sprite frame \"{}\" is not in the frame cache", std::string(name));
+        logger.warning("sprite frame \"{}\" is not in the frame cache", std::string(name));
     return initWithSpriteFrame(frame, capInsets);
 }
 
@@ -153,8 +158,8 @@ bool Scale9Sprite::init(Sprite* sprite, const Rect& rect, bool rotated, const Ve
             setCapInsets(capInsets);
         return result;
     }
-    KILN_CHECK_RETURN(showsImage(sprite), false,
-                      "UI: nine-slice sprite from a sprite without a texture refused");
+    KILN_CHECK_RETURN(showsImage(sprite), false, logger,
+                      "nine-slice sprite from a sprite without a texture refused");
     Texture2D* texture = sprite->getTexture();
     const bool whole = isZeroRect(rect);
     const Rect frameRect = whole ? Rect(Vec2::ZERO, texture->getContentSize()) : rect;
@@ -180,8 +185,8 @@ bool Scale9Sprite::init(Sprite* sprite, const Rect& rect, const Rect& capInsets)
 bool Scale9Sprite::updateWithSprite(Sprite* sprite, const Rect& rect, bool rotated, const Vec2& offset,
                                     const Size& originalSize, const Rect& capInsets)
 {
-    KILN_CHECK_RETURN(showsImage(sprite), false,
-                      "UI: nine-slice update from a sprite without a texture refused");
+    KILN_CHECK_RETURN(showsImage(sprite), false, logger,
+                      "nine-slice update from a sprite without a texture refused");
     const float scale = contentScaleFactor();
     Sprite::setSpriteFrame(SpriteFrame::createWithTexture(sprite->getTexture(), toPixels(rect, scale),
                                                           rotated, offset * scale, originalSize * scale));

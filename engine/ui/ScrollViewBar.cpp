@@ -9,6 +9,11 @@
 #include "engine/ui/EmbeddedImages.h"
 #include "engine/ui/ScrollView.h"
 
+namespace
+{
+constexpr kiln::Logger logger{"UI"};
+} // namespace
+
 namespace kiln::ui
 {
 
@@ -53,7 +58,7 @@ bool ScrollViewBar::init()
     _body = cachedSpriteFromEmbeddedImage(BODY_IMAGE, "/__bodyImage");
     if (_upperHalfCircle == nullptr || _body == nullptr)
     {
-        log("UI: scroll bar images could not be decoded");
+        logger.warning("scroll bar images could not be decoded");
         return false;
     }
     _upperHalfCircle->setAnchorPoint(Vec2(0.5f, 0.f));

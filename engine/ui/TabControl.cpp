@@ -12,6 +12,11 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/Scale9Sprite.h"
 
+namespace
+{
+constexpr kiln::Logger logger{"UI"};
+} // namespace
+
 namespace kiln::ui
 {
 
@@ -298,10 +303,11 @@ Vec2 TabControl::getHeaderAnchorWithDock() const
 
 void TabControl::insertTab(int index, TabHeader* header, Layout* container)
 {
-    KILN_CHECK_RETURN(header != nullptr && container != nullptr, ,
-                      "UI: tab without a header or a container refused");
+    KILN_CHECK_RETURN(header != nullptr && container != nullptr, , logger,
+                      "tab without a header or a container refused");
     const int count = static_cast<int>(_tabItems.size());
-    KILN_CHECK_RETURN(index >= 0 && index <= count, , "UI: tab at index {} of {} tabs refused", index, count);
+    KILN_CHECK_RETURN(index >= 0 && index <= count, , logger, "tab at index {} of {} tabs refused", index,
+                      count);
     addProtectedChild(container, CONTAINER_Z, RENDERER_TAG);
     addProtectedChild(header, HEADER_Z, RENDERER_TAG);
     auto item = std::make_unique<TabItem>();

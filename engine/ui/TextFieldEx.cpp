@@ -24,6 +24,11 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/renderer/Texture2D.h"
 
+namespace
+{
+constexpr kiln::Logger logger{"UI"};
+} // namespace
+
 namespace kiln::ui
 {
 
@@ -143,7 +148,7 @@ void TextFieldEx::makeCursor(int width, int height, const Color4B& color)
             static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 255);
         if (!texture->initWithData(white.data(), white.size(), backend::PixelFormat::RGBA8,
                                    backend::PixelFormat::RGBA8, width, height, false))
-            log("UI: the caret texture of {}x{} could not be made", width, height);
+            logger.warning("the caret texture of {}x{} could not be made", width, height);
     }
     _cursor = Sprite::createWithTexture(texture.get());
     _cursor->setColor(Color3B(color.r, color.g, color.b));

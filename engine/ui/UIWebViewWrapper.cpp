@@ -6,6 +6,11 @@
 #include "engine/platform/GLView.h"
 #include "platform/uikit/EAGLView.h"
 
+namespace
+{
+constexpr kiln::Logger logger{"WEBVIEW"};
+} // namespace
+
 namespace kiln::ui
 {
 
@@ -203,8 +208,8 @@ void UIWebViewWrapper::decidePolicyForNavigationAction(
     {
         const std::string& origin = action.sourceFrame.securityOrigin;
         if (origin.empty() || origin != _trustedOrigin)
-            log("WEBVIEW: script callback from \"{}\" refused: the content was loaded from \"{}\"", origin,
-                _trustedOrigin);
+            logger.warning("script callback from \"{}\" refused: the content was loaded from \"{}\"", origin,
+                           _trustedOrigin);
         else if (onJsCallback)
             onJsCallback(url);
         decide(WKNavigationActionPolicy::Cancel);

@@ -32,6 +32,11 @@
 #include "extensions/kilnstudio/reader/TextReader.h"
 #include "extensions/kilnstudio/uiaction/ActionManagerEx.h"
 
+namespace
+{
+constexpr kiln::Logger logger{"STUDIO"};
+} // namespace
+
 namespace kilnstudio
 {
 
@@ -238,7 +243,7 @@ Widget* WidgetPropertiesReader0300::widgetFromJsonAt(const rapidjson::Value& obj
 {
     if (depth > MaxDepth)
     {
-        kiln::log("STUDIO: 1.x widget tree deeper than {} levels: the rest is not read", MaxDepth);
+        logger.warning("1.x widget tree deeper than {} levels: the rest is not read", MaxDepth);
         return nullptr;
     }
     const JsonReadHelper* json = JsonReadHelper::getInstance();
@@ -348,14 +353,14 @@ Widget* WidgetPropertiesReader0300::widgetFromBinaryAt(BinaryJsonDocument* docum
 {
     if (depth > MaxDepth)
     {
-        kiln::log("STUDIO: 1.x widget tree deeper than {} levels: the rest is not read", MaxDepth);
+        logger.warning("1.x widget tree deeper than {} levels: the rest is not read", MaxDepth);
         return nullptr;
     }
     if (_binaryWidgetsLeft == 0)
         return nullptr;
     if (--_binaryWidgetsLeft == 0)
-        kiln::log("STUDIO: 1.x binary widget tree of more than {} widgets: the rest is not read",
-                  MaxBinaryWidgets);
+        logger.warning("1.x binary widget tree of more than {} widgets: the rest is not read",
+                       MaxBinaryWidgets);
     std::string className;
     Widget* widget = nullptr;
     const BinaryJsonNode* options = nullptr;

@@ -7,6 +7,11 @@
 #include "engine/platform/FileUtils.h"
 #include "extensions/kilnstudio/schema/Localization_generated.h"
 
+namespace
+{
+constexpr kiln::Logger logger{"STUDIO"};
+} // namespace
+
 namespace kilnstudio
 {
 
@@ -27,19 +32,19 @@ bool BinLocalizationManager::load(std::string_view fileName)
     const kiln::Data data = kiln::FileUtils::getInstance()->getDataFromFile(fileName);
     if (data.isNull())
     {
-        kiln::log("STUDIO: localization table {} refused: it cannot be read", fileName);
+        logger.warning("localization table {} refused: it cannot be read", fileName);
         return false;
     }
     flatbuffers::Verifier verifier(data.getBytes(), static_cast<std::size_t>(data.getSize()));
     if (!schema::VerifyLocalizationTableBuffer(verifier))
     {
-        kiln::log("STUDIO: localization table {} refused: it does not verify", fileName);
+        logger.warning("localization table {} refused: it does not verify", fileName);
         return false;
     }
     const auto* entries = schema::GetLocalizationTable(data.getBytes())->entries();
     if (entries == nullptr)
     {
-        kiln::log("STUDIO: localization table {} refused: it has no entries", fileName);
+        logger.warning("localization table {} refused: it has no entries", fileName);
         return false;
     }
     for (const schema::LocalizationEntry* entry : *entries)

@@ -38,6 +38,11 @@
 #include "extensions/kilnstudio/timeline/ActionTimeline.h"
 #include "extensions/kilnstudio/timeline/TimelineCache.h"
 
+namespace
+{
+constexpr kiln::Logger logger{"STUDIO"};
+} // namespace
+
 namespace kiln
 {
 
@@ -180,7 +185,7 @@ Node* StudioLoader::createNodeFromBinaryFile(std::string_view fileName, const No
     const Data data = files->getDataFromFile(files->fullPathForFilename(fileName));
     if (data.isNull())
     {
-        log("STUDIO: layout {} cannot be read", fileName);
+        logger.warning("layout {} cannot be read", fileName);
         return nullptr;
     }
     return buildDocument(data.getBytes(), static_cast<std::size_t>(data.getSize()), callback, fileName, true);
@@ -192,7 +197,7 @@ Node* StudioLoader::buildDocument(const std::uint8_t* bytes, std::size_t size, c
     flatbuffers::Verifier verifier(bytes, size);
     if (!schema::VerifyLayoutRootBuffer(verifier))
     {
-        log("STUDIO: layout document {} refused: it does not verify", fileName);
+        logger.warning("layout document {} refused: it does not verify", fileName);
         return nullptr;
     }
     const schema::LayoutRoot* root = schema::GetLayoutRoot(bytes);
@@ -355,7 +360,8 @@ Node* StudioLoader::buildProjectNode(const flatbuffers::Table* options, const No
     {
         if (_projectDepth >= MAX_PROJECT_DEPTH)
         {
-            log("STUDIO: ProjectNode {} refused: layouts nest deeper than {}", fileName, MAX_PROJECT_DEPTH);
+            logger.warning("ProjectNode {} refused: layouts nest deeper than {}", fileName,
+                           MAX_PROJECT_DEPTH);
         }
         else
         {

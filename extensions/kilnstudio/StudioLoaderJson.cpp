@@ -37,6 +37,11 @@
 #include "extensions/kilnstudio/timeline/JsonText.h"
 #include "extensions/kilnstudio/timeline/TimelineCache.h"
 
+namespace
+{
+constexpr kiln::Logger logger{"STUDIO"};
+} // namespace
+
 namespace kiln
 {
 
@@ -153,12 +158,12 @@ Node* StudioLoader::readJsonLayoutFile(std::string_view fileName)
     const std::string text = FileUtils::getInstance()->getStringFromFile(fileName);
     if (text.empty())
     {
-        log("STUDIO: JSON layout {} cannot be read", fileName);
+        logger.warning("JSON layout {} cannot be read", fileName);
         return nullptr;
     }
     Node* root = buildFromJsonText(text);
     if (root == nullptr)
-        log("STUDIO: JSON layout {} gives no tree", fileName);
+        logger.warning("JSON layout {} gives no tree", fileName);
     (void)kilnstudio::timeline::TimelineCache::getInstance()->loadActionFromJsonContent(std::string(fileName),
                                                                                         text);
     return root;
@@ -174,8 +179,8 @@ Node* StudioLoader::buildFromJsonText(std::string_view text)
     kilnstudio::timeline::JsonDocument document;
     if (!kilnstudio::timeline::parseJsonText(document, text) || !document.IsObject())
     {
-        log("STUDIO: JSON layout refused: it is no JSON object (or nests deeper than {} levels)",
-            kilnstudio::timeline::MAX_JSON_NESTING);
+        logger.warning("JSON layout refused: it is no JSON object (or nests deeper than {} levels)",
+                       kilnstudio::timeline::MAX_JSON_NESTING);
         return nullptr;
     }
     if (!ObjectFactory::getInstance()->isRegistered("WidgetReader"))
@@ -191,7 +196,7 @@ Node* StudioLoader::buildFromJsonText(std::string_view text)
             images != nullptr && index < images->Size() ? &(*images)[index] : nullptr;
         if (!sheet.IsString() || image == nullptr || !image->IsString())
         {
-            log("STUDIO: JSON layout sheet {} skipped: it needs a sheet name and a texture name", index);
+            logger.warning("JSON layout sheet {} skipped: it needs a sheet name and a texture name", index);
             continue;
         }
         SpriteFrameCache::getInstance()->addSpriteFramesWithFile(_jsonFolder + sheet.GetString(),
@@ -201,7 +206,7 @@ Node* StudioLoader::buildFromJsonText(std::string_view text)
     const rapidjson::Value& tree = json().getObject(document, "nodeTree");
     if (!tree.IsObject())
     {
-        log("STUDIO: JSON layout refused: it has no \"nodeTree\" object");
+        logger.warning("JSON layout refused: it has no \"nodeTree\" object");
         return nullptr;
     }
     const int depth = _jsonDepth;
@@ -220,7 +225,7 @@ Node* StudioLoader::buildJsonNode(const rapidjson::Value& object)
         return nullptr;
     if (_jsonDepth >= MAX_JSON_DEPTH)
     {
-        log("STUDIO: JSON layout tree deeper than {} levels: the rest is not read", MAX_JSON_DEPTH);
+        logger.warning("JSON layout tree deeper than {} levels: the rest is not read", MAX_JSON_DEPTH);
         return nullptr;
     }
     DepthScope depth(_jsonDepth);
@@ -353,7 +358,7 @@ Node* StudioLoader::createNestedNodeFromJson(const rapidjson::Value& options)
     {
         if (_projectDepth >= MAX_PROJECT_DEPTH)
         {
-            log("STUDIO: SubGraph {} refused: layouts nest deeper than {}", fileName, MAX_PROJECT_DEPTH);
+            logger.warning("SubGraph {} refused: layouts nest deeper than {}", fileName, MAX_PROJECT_DEPTH);
         }
         else
         {
@@ -395,13 +400,13 @@ Node* StudioLoader::createParticleFromJson(const rapidjson::Value& options)
     const std::string plist = stringMember(options, "plistFile");
     if (plist.empty())
     {
-        log("STUDIO: JSON particle node without \"plistFile\" skipped");
+        logger.warning("JSON particle node without \"plistFile\" skipped");
         return nullptr;
     }
     ParticleSystemQuad* particles = ParticleSystemQuad::create(plist);
     if (particles == nullptr)
     {
-        log("STUDIO: JSON particle node skipped: {} builds no particle system", plist);
+        logger.warning("JSON particle node skipped: {} builds no particle system", plist);
         return nullptr;
     }
     particles->setTotalParticles(json().getInt(options, "particleNum", 0));

@@ -19,6 +19,11 @@
 #include "engine/base/Log.h"
 #include "extensions/kilnstudio/XmlLayoutConverter.h"
 
+namespace
+{
+constexpr kiln::Logger logger{"STUDIO"};
+} // namespace
+
 namespace kilnstudio
 {
 
@@ -328,7 +333,7 @@ std::optional<XmlAnimationReader::Tables> XmlAnimationReader::read(const pugi::x
     }
     catch (const Refusal& refusal)
     {
-        kiln::log("STUDIO: error: {}:{}: {}", _fileName, refusal.line(), refusal.message());
+        logger.warning("error: {}:{}: {}", _fileName, refusal.line(), refusal.message());
         return std::nullopt;
     }
 }
@@ -347,7 +352,7 @@ XmlAnimationReader::timeline(const pugi::xml_node& element, int duration,
     if (property == nullptr)
         refuse(element, "unknown timeline property " + quoted(propertyName));
     const auto node = std::find_if(_tags.begin(), _tags.end(),
-                                   [tag](const NodeTag& node) { return node.actionTag == tag; });
+                                   [tag](const NodeTag& entry) { return entry.actionTag == tag; });
     if (tag == 0 || node == _tags.end())
         refuse(element, "the timeline names action tag " + std::to_string(tag) + ", which no node carries");
     if (std::count_if(_tags.begin(), _tags.end(), [tag](const NodeTag& n) { return n.actionTag == tag; }) > 1)

@@ -29,6 +29,11 @@
 #include "extensions/kilnstudio/reader/TextFieldReader.h"
 #include "extensions/kilnstudio/reader/TextReader.h"
 
+namespace
+{
+constexpr kiln::Logger logger{"STUDIO"};
+} // namespace
+
 namespace kilnstudio
 {
 
@@ -188,7 +193,7 @@ flatbuffers::Offset<schema::NodeTree> XmlLayoutConverter::createNodeTree(const p
 {
     if (_builder == nullptr)
     {
-        kiln::log("STUDIO: error: XML node tree without a builder");
+        logger.warning("error: XML node tree without a builder");
         return {};
     }
     flatbuffers::FlatBufferBuilder& builder = *_builder;
@@ -227,9 +232,8 @@ flatbuffers::Offset<schema::NodeTree> XmlLayoutConverter::createNodeTree(const p
     if (const pugi::xml_node list = objectData.child("Children"))
     {
         if (_depth >= MAX_TREE_DEPTH)
-            kiln::log(
-                "STUDIO: error: XML node tree deeper than {} levels: the children of \"{}\" are left out",
-                MAX_TREE_DEPTH, xml::text(objectData.attribute("Name")));
+            logger.warning("error: XML node tree deeper than {} levels: the children of \"{}\" are left out",
+                           MAX_TREE_DEPTH, xml::text(objectData.attribute("Name")));
         else
         {
             ++_depth;
@@ -346,14 +350,14 @@ std::vector<std::uint8_t> XmlLayoutConverter::convertScene(std::string_view xmlT
     const pugi::xml_parse_result parsed = document.load_buffer(xmlText.data(), xmlText.size());
     if (!parsed)
     {
-        kiln::log("STUDIO: error: {}:{}: XML scene: {}", fileName,
-                  XmlAnimationReader::lineOf(xmlText, parsed.offset), parsed.description());
+        logger.warning("error: {}:{}: XML scene: {}", fileName,
+                       XmlAnimationReader::lineOf(xmlText, parsed.offset), parsed.description());
         return {};
     }
     const pugi::xml_node objectData = findObjectData(document);
     if (!objectData)
     {
-        kiln::log("STUDIO: error: {}: XML scene without an \"ObjectData\" element", fileName);
+        logger.warning("error: {}: XML scene without an \"ObjectData\" element", fileName);
         return {};
     }
 

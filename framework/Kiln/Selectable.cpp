@@ -5,6 +5,11 @@
 
 #include "engine/base/Log.h"
 
+namespace
+{
+constexpr kiln::Logger logger{"UI"};
+} // namespace
+
 namespace QethGames::Kiln
 {
 
@@ -61,8 +66,8 @@ std::optional<int> ButtonsGroup::GetSelected() const
 
 void ButtonsGroup::Select(int index, bool selected, int mode, bool force)
 {
-    KILN_CHECK_RETURN(index >= 0 && static_cast<std::size_t>(index) < buttons_.size(), ,
-                      "UI: buttons group: index {} outside the {} buttons refused", index, buttons_.size());
+    KILN_CHECK_RETURN(index >= 0 && static_cast<std::size_t>(index) < buttons_.size(), , logger,
+                      "buttons group: index {} outside the {} buttons refused", index, buttons_.size());
     buttons_[static_cast<std::size_t>(index)]->SetSelected(selected, mode, force);
     if (selected && !multiple_)
         ClearOthers(index, mode);

@@ -8,6 +8,11 @@
 #include "extensions/kilnstudio/timeline/Timeline.h"
 #include "framework/KilnStudio/InnerActionFrame.h"
 
+namespace
+{
+constexpr kiln::Logger logger{"ANIMATION"};
+} // namespace
+
 namespace QethGames::KilnStudio
 {
 
@@ -299,12 +304,12 @@ void Animation::Step(float seconds)
 
 void AttachAnimation(kiln::Node* node, ActionTimeline* timeline)
 {
-    KILN_CHECK_RETURN(node != nullptr && timeline != nullptr, , "ANIMATION: null node or timeline refused");
-    KILN_CHECK_RETURN(Kiln::GetComponent<Kiln::AnimationComponent>(node) == nullptr, ,
-                      "ANIMATION: node \"{}\" has an animation already", node->getName());
+    KILN_CHECK_RETURN(node != nullptr && timeline != nullptr, , logger, "null node or timeline refused");
+    KILN_CHECK_RETURN(Kiln::GetComponent<Kiln::AnimationComponent>(node) == nullptr, , logger,
+                      "node \"{}\" has an animation already", node->getName());
     Kiln::AnimationComponent* component =
         Kiln::AnimationComponent::create(std::make_shared<Animation>(timeline, node));
-    KILN_CHECK_RETURN(component != nullptr, , "ANIMATION: out of memory");
+    KILN_CHECK_RETURN(component != nullptr, , logger, "out of memory");
     // A component's init always succeeds.
     (void)component->init();
     node->addComponent(component);

@@ -6,6 +6,11 @@
 #include "engine/base/Log.h"
 #include "extensions/kilnstudio/components/ComExtensionData.h"
 
+namespace
+{
+constexpr kiln::Logger logger{"LOADER"};
+} // namespace
+
 namespace QethGames::KilnStudio
 {
 
@@ -87,8 +92,8 @@ void Context::ApplyHandlers(kiln::Node* node) const
         return;
     const std::vector<HandlerEntry> entries = ParseHandlerText(text);
     if (entries.empty())
-        kiln::log("LOADER: handlers of node \"{}\" refused: \"{}\" is not a handler list", node->getName(),
-                  text);
+        logger.warning("handlers of node \"{}\" refused: \"{}\" is not a handler list", node->getName(),
+                       text);
     for (const HandlerEntry& entry : entries)
         CallHandler(node, entry.name, entry.argument);
     // Looked up again: a handler may have replaced the component.
@@ -174,16 +179,16 @@ void RestoreLoadingDepth(std::size_t depth)
 kiln::Node* CreateRegisteredNode(std::string_view className)
 {
     const auto& stack = LoadingStack();
-    KILN_CHECK_RETURN(!stack.empty() && stack.back() != nullptr, nullptr,
-                      "LOADER: \"{}\" not created: no layout is being loaded", className);
+    KILN_CHECK_RETURN(!stack.empty() && stack.back() != nullptr, nullptr, logger,
+                      "\"{}\" not created: no layout is being loaded", className);
     return stack.back()->CreateNode(className);
 }
 
 void ApplyHandlersInCurrentContext(kiln::Node* node)
 {
     const auto& stack = LoadingStack();
-    KILN_CHECK_RETURN(!stack.empty() && stack.back() != nullptr, ,
-                      "LOADER: handlers not applied: no layout is being loaded");
+    KILN_CHECK_RETURN(!stack.empty() && stack.back() != nullptr, , logger,
+                      "handlers not applied: no layout is being loaded");
     stack.back()->ApplyHandlers(node);
 }
 

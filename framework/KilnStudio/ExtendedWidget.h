@@ -47,6 +47,7 @@ template <class T> class ExtendedWidget : public T, public WidgetExtension
 public:
     static constexpr float kMinimumTouchSize = 80.0f;
 
+    using T::init;
     bool init() override
     {
         const bool done = T::init();

@@ -22,6 +22,11 @@
 #include "framework/KilnStudio/LayoutComponent.h"
 #include "framework/KilnStudio/Reader.h"
 
+namespace
+{
+constexpr kiln::Logger logger{"LOADER"};
+} // namespace
+
 namespace QethGames::KilnStudio
 {
 
@@ -101,7 +106,7 @@ void NodeLoader::RegisterFactory(std::string_view name, Context::NodeFactory fac
     {
         kiln::Ref* created = CreateReader(name);
         if (created == nullptr)
-            kiln::log("LOADER: reader {} could not be made: \"{}\" nodes are left out", readerName, name);
+            logger.warning("reader {} could not be made: \"{}\" nodes are left out", readerName, name);
         auto reader = kiln::RefPtr<kiln::Ref>::adopt(created);
         // The record registers itself; the factory keeps the reader alive in its copy.
         (void)kiln::ObjectFactory::TypeRecord(
@@ -130,7 +135,7 @@ void NodeLoader::RegisterHandler(std::string_view name, Context::Handler handler
 kiln::Node* NodeLoader::Load(std::string_view path) const
 {
     const kiln::Data data = kiln::FileUtils::getInstance()->getDataFromFile(path);
-    KILN_CHECK_RETURN(!data.isNull(), nullptr, "LOADER: layout {} cannot be read or is empty", path);
+    KILN_CHECK_RETURN(!data.isNull(), nullptr, logger, "layout {} cannot be read or is empty", path);
 
     LoadScope scope(context_);
     const Context& context = *context_;
@@ -146,7 +151,7 @@ kiln::Node* NodeLoader::Load(std::string_view path) const
                                                       });
     if (root == nullptr)
     {
-        kiln::log("LOADER: layout {} gave no node", path);
+        logger.warning("layout {} gave no node", path);
         return nullptr;
     }
     if (kilnstudio::timeline::ActionTimeline* timeline = kiln::StudioLoader::createTimeline(data, path))

@@ -14,6 +14,11 @@
 #include "extensions/kilnstudio/reader/TextReader.h"
 #include "framework/KilnStudio/LayoutComponent.h"
 
+namespace
+{
+constexpr kiln::Logger logger{"LOADER"};
+} // namespace
+
 namespace QethGames::KilnStudio
 {
 
@@ -36,9 +41,8 @@ kiln::Node* TextFieldReader::createNodeFromOptions(const flatbuffers::Table* opt
     if (node == nullptr)
         return nullptr;
     auto* field = dynamic_cast<kiln::ui::TextField*>(node);
-    KILN_CHECK_RETURN(field != nullptr, node,
-                      "LOADER: \"{}\" node \"{}\" is not a text field: its colour stays", GetName(),
-                      node->getName());
+    KILN_CHECK_RETURN(field != nullptr, node, logger,
+                      "\"{}\" node \"{}\" is not a text field: its colour stays", GetName(), node->getName());
     const kiln::Color3B color = node->getColor();
     node->setColor(kiln::Color3B(255, 255, 255));
     field->setTextColor(kiln::Color4B(color.r, color.g, color.b, 255));

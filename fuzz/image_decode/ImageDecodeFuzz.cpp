@@ -2,6 +2,7 @@
 // in software and once with every format sampled by the device. Sides are capped at 512 pixels and
 // inputs at 64 KiB (so an inflated wrapper stays within about 64 MiB).
 #include "engine/base/Configuration.h"
+#include "engine/base/Data.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Image.h"
 #include "platform/metal/DeviceAnswers.h"
@@ -36,10 +37,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     {
         setCompressedSupport(supported);
         // The image owns a malloc'ed copy of exactly the input's size, so over-reads are caught.
-        auto* copy = static_cast<unsigned char*>(std::malloc(size));
-        std::memcpy(copy, data, size);
+        kiln::MallocPtr<unsigned char> copy = kiln::allocateBlock<unsigned char>(size);
+        std::memcpy(copy.get(), data, size);
         auto* image = new kiln::Image();
-        if (image->initWithImageData(copy, static_cast<long long>(size), true))
+        // The image takes the block, also when it is refused.
+        if (image->initWithImageData(copy.release(), static_cast<long long>(size), true))
         {
             volatile unsigned char sink = 0;
             const unsigned char* bytes = image->getData();

@@ -1,27 +1,30 @@
 #pragma once
 
+#include <cstdlib>
+
 #include "engine/2d/Node.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Director.h"
-#include "engine/base/RefPtr.h"
 #include "engine/base/Scheduler.h"
-#include "engine/platform/GLView.h"
 #include "engine/renderer/Renderer.h"
+#include "engine/startup/Startup.h"
 
 namespace velmora::fuzz
 {
 
-// Starts the director once per process on a headless 960 x 640 view, for targets that build nodes.
+// Starts the director once per process, through the engine's start-up, on a plain 960 x 640 view, for
+// targets that build nodes. It lives as long as the process; the program ends when it cannot start.
 inline void startHeadlessDirector()
 {
-    static const bool started = []
+    static kiln::Startup* const started = []
     {
-        kiln::Director* director = kiln::Director::getInstance();
-        auto view = kiln::RefPtr<kiln::GLView>::adopt(new kiln::GLView());
-        view->setFrameSize(960.f, 640.f);
-        view->setDesignResolutionSize(960.f, 640.f, static_cast<int>(kiln::ResolutionPolicy::STRETCH));
-        director->setGLView(view.get());
-        return true;
+        // Released on purpose: the engine lives as long as the process.
+        kiln::Startup* made =
+            kiln::Startup::start({.view = {.kind = kiln::ViewKind::plain, .width = 960, .height = 640}})
+                .release();
+        if (made == nullptr)
+            std::abort();
+        return made;
     }();
     (void)started;
 }

@@ -29,8 +29,8 @@ bool Dependency::Resolver::IsBusinessFulfilled(const std::string& id) const
 {
     if (businesses_ == nullptr)
         return true;
-    const Business* business = businesses_->Find(id);
-    return business == nullptr || business->isBought;
+    const Business* found = businesses_->Find(id);
+    return found == nullptr || found->isBought;
 }
 
 Dependency::Dependency()

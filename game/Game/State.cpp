@@ -18,6 +18,11 @@
 #include <limits>
 #include <optional>
 
+namespace
+{
+constexpr kiln::Logger logger{"SAVE"};
+} // namespace
+
 namespace Velmora::Game
 {
 
@@ -329,8 +334,8 @@ std::shared_ptr<State> State::Load(const kiln::ValueMap& document)
     for (const Key& key : kOptionalKeys)
         (void)key.read(Storage::Get(document, key.name), *result);
     for (const Key& key : kRequiredKeys)
-        KILN_CHECK_RETURN(key.read(Storage::Get(document, key.name), *result), nullptr,
-                          "SAVE: saved game refused: \"{}\" is missing or unreadable", key.name);
+        KILN_CHECK_RETURN(key.read(Storage::Get(document, key.name), *result), nullptr, logger,
+                          "saved game refused: \"{}\" is missing or unreadable", key.name);
     return result;
 }
 

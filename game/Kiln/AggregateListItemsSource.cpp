@@ -6,6 +6,11 @@
 
 #include "engine/base/Log.h"
 
+namespace
+{
+constexpr kiln::Logger logger{"TOOLKIT"};
+} // namespace
+
 namespace Velmora::Kiln
 {
 
@@ -42,7 +47,7 @@ kiln::ui::Widget* AggregateListItemsSource::CreateItem(int index, float width)
             offset += std::max(count, 0);
         }
     }
-    kiln::log("TOOLKIT: aggregate items source has no item {} (count {})", index, offset);
+    logger.warning("aggregate items source has no item {} (count {})", index, offset);
     return nullptr;
 }
 

@@ -24,6 +24,11 @@
 #include "framework/Kiln/NodeUtils.h"
 #include "game/Kiln/Creation.h"
 
+namespace
+{
+constexpr kiln::Logger logger{"TOOLKIT"};
+} // namespace
+
 namespace Velmora::Kiln
 {
 namespace
@@ -60,7 +65,7 @@ private:
 
 List* List::Create(std::shared_ptr<IListItemsSource> source)
 {
-    KILN_CHECK_RETURN(source != nullptr, nullptr, "TOOLKIT: list without an items source refused");
+    KILN_CHECK_RETURN(source != nullptr, nullptr, logger, "list without an items source refused");
     return Initialized(new (std::nothrow) List(std::move(source)));
 }
 
@@ -203,8 +208,8 @@ bool List::CreateItems(int position, int count)
         if (item == nullptr || item->getParent() != nullptr)
         {
             if (!sourceRefusalLogged_)
-                kiln::log("TOOLKIT: list \"{}\": the source made no free item {}", getName(),
-                          firstIndex_ + position + k);
+                logger.warning("list \"{}\": the source made no free item {}", getName(),
+                               firstIndex_ + position + k);
             sourceRefusalLogged_ = true;
             return false;
         }
@@ -381,7 +386,7 @@ void List::Reload(int index)
 void List::OnLoad()
 {
     scroll_ = dynamic_cast<kiln::ui::ScrollView*>(QethGames::Kiln::FindNode(this, "Scroll"));
-    KILN_CHECK_RETURN(scroll_ != nullptr, , "TOOLKIT: list \"{}\" has no scroll view \"Scroll\"", getName());
+    KILN_CHECK_RETURN(scroll_ != nullptr, , logger, "list \"{}\" has no scroll view \"Scroll\"", getName());
     scrollEvents_ =
         ScrollEvents::Listen(scroll_, [this](ScrollEvents::EventType type) { OnScrollEvent(type); });
     scroll_->setContentSize(getContentSize());
@@ -404,7 +409,7 @@ void List::ScrollToItem(int index)
 {
     if (scroll_ == nullptr)
         return;
-    KILN_CHECK_RETURN(index >= 0 && index < source_->GetCount(), , "TOOLKIT: list \"{}\" has no item {}",
+    KILN_CHECK_RETURN(index >= 0 && index < source_->GetCount(), , logger, "list \"{}\" has no item {}",
                       getName(), index);
     const int position = index - firstIndex_;
     if (position < 0 || position >= static_cast<int>(items_.size()))

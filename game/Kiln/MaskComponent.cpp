@@ -13,6 +13,11 @@
 #include "framework/Kiln/NodeUtils.h"
 #include "game/Kiln/Creation.h"
 
+namespace
+{
+constexpr kiln::Logger logger{"LAYOUT"};
+} // namespace
+
 namespace Velmora::Kiln
 {
 
@@ -35,7 +40,7 @@ void MaskComponent::OnLoad()
     const float height = std::ceil(size.height);
     if (!(width >= 1.0f && height >= 1.0f && width <= 16384.0f && height <= 16384.0f))
     {
-        kiln::log("LAYOUT: mask of {}x{} points left unbaked", size.width, size.height);
+        logger.warning("mask of {}x{} points left unbaked", size.width, size.height);
         return;
     }
     // Its own target, so that masks baked in one frame do not draw into each other's texture.

@@ -9,6 +9,11 @@
 #include "game/Kiln/Creation.h"
 #include "game/Kiln/NodeCache.h"
 
+namespace
+{
+constexpr kiln::Logger logger{"TOOLKIT"};
+} // namespace
+
 namespace Velmora::Kiln
 {
 namespace
@@ -110,8 +115,8 @@ void LoadableStackLayer::Animate(Animation animation, kiln::Node* newNode, kiln:
     if (newNode != nullptr)
     {
         if (pushContainer_ == nullptr)
-            kiln::log("TOOLKIT: stack layer \"{}\" has no \"PushContent\": the content goes into the layer",
-                      getName());
+            logger.warning("stack layer \"{}\" has no \"PushContent\": the content goes into the layer",
+                           getName());
         MoveUnder(newNode, pushContainer_ != nullptr ? pushContainer_ : this);
     }
     const char* name = ToString(animation);
@@ -123,8 +128,8 @@ void LoadableStackLayer::Animate(Animation animation, kiln::Node* newNode, kiln:
     }
     if (!QethGames::Kiln::HasAnimation(this, name))
     {
-        kiln::log("TOOLKIT: stack layer \"{}\" has no timeline \"{}\": the change completes at once",
-                  getName(), name);
+        logger.warning("stack layer \"{}\" has no timeline \"{}\": the change completes at once", getName(),
+                       name);
         OnAnimationFinished();
         return;
     }

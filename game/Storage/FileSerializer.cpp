@@ -7,6 +7,11 @@
 #include <cstring>
 #include <utility>
 
+namespace
+{
+constexpr kiln::Logger logger{"SAVE"};
+} // namespace
+
 namespace Velmora::Storage
 {
 namespace
@@ -95,9 +100,9 @@ kiln::ValueMap FileSerializer::Read()
         return document;
     if (const char* obstacle = InTheWay())
     {
-        kiln::log("SAVE: {} is in the way of the save document {}; the game goes on unsaved until it is "
-                  "moved away",
-                  obstacle, path);
+        logger.error(
+            "{} is in the way of the save document {}; the game goes on unsaved until it is moved away",
+            obstacle, path);
         return document;
     }
     kiln::PlistReadProblem problem;
@@ -110,10 +115,10 @@ kiln::ValueMap FileSerializer::Read()
     DamagedDocument found{Describe(status, problem), KeepDamaged()};
     keepPending = found.copyPath.empty();
     if (keepPending)
-        kiln::log("SAVE: {} is damaged ({}); no copy of it could be kept, so it is not overwritten", path,
-                  found.reason);
+        logger.error("{} is damaged ({}); no copy of it could be kept, so it is not overwritten", path,
+                     found.reason);
     else
-        kiln::log("SAVE: {} is damaged ({}); kept as {}", path, found.reason, found.copyPath);
+        logger.warning("{} is damaged ({}); kept as {}", path, found.reason, found.copyPath);
     damagedDocuments.push_back(std::move(found));
     return document;
 }
@@ -155,7 +160,7 @@ bool FileSerializer::Write(const kiln::ValueMap& document)
 {
     if (const char* obstacle = InTheWay())
     {
-        kiln::log("SAVE: not saved: {} is in the way of the save document {}", obstacle, path);
+        logger.error("not saved: {} is in the way of the save document {}", obstacle, path);
         return false;
     }
     // A damaged document that could not be copied aside is not overwritten.
@@ -164,17 +169,17 @@ bool FileSerializer::Write(const kiln::ValueMap& document)
         const std::string copy = KeepDamaged();
         if (copy.empty())
         {
-            kiln::log("SAVE: not saved: the damaged document {} could not be copied aside yet", path);
+            logger.error("not saved: the damaged document {} could not be copied aside yet", path);
             return false;
         }
         keepPending = false;
         if (!damagedDocuments.empty())
             damagedDocuments.back().copyPath = copy;
-        kiln::log("SAVE: the damaged document {} is kept as {}", path, copy);
+        logger.warning("the damaged document {} is kept as {}", path, copy);
     }
     const bool written = files->writeToFile(document, path);
     if (!written)
-        kiln::log("SAVE: writing {} failed; the previous document stays", path);
+        logger.warning("writing {} failed; the previous document stays", path);
     return written;
 }
 } // namespace Velmora::Storage

@@ -18,6 +18,11 @@
 #include "game/Text/TextLookup.h"
 #include "game/Text/TextReaders.h"
 
+namespace
+{
+constexpr kiln::Logger logger{"TEXT"};
+} // namespace
+
 namespace Velmora::Text
 {
 
@@ -112,7 +117,7 @@ std::shared_ptr<QethGames::KilnStudio::NodeLoader>
 TextContext::BindNodeLoader(std::shared_ptr<TextContext> context,
                             std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader)
 {
-    KILN_CHECK_RETURN(loader != nullptr, loader, "TEXT: no loader to bind the texts to");
+    KILN_CHECK_RETURN(loader != nullptr, loader, logger, "no loader to bind the texts to");
     static const TextReaders readers(context);
     using QethGames::KilnStudio::StandardCreation;
     using Factory = QethGames::KilnStudio::Context::NodeFactory;
@@ -120,8 +125,8 @@ TextContext::BindNodeLoader(std::shared_ptr<TextContext> context,
                                       [reader = readers.text.get()]() -> kiln::Ref* { return reader; });
     loader->RegisterFactoryWithReader(kTextFieldClass, Factory(StandardCreation<kiln::ui::TextField>()),
                                       [reader = readers.textField.get()]() -> kiln::Ref* { return reader; });
-    KILN_CHECK_RETURN(context != nullptr, loader,
-                      "TEXT: no text context: the localization handlers are not bound");
+    KILN_CHECK_RETURN(context != nullptr, loader, logger,
+                      "no text context: the localization handlers are not bound");
     const std::shared_ptr<Text::Localization> localization = context->GetLocalization();
     RegisterTextHandler(*loader, Text::LocalizeHandler, &Text::Localize, localization);
     RegisterTextHandler(*loader, Text::LocalizeListHandler, &Text::LocalizeList, localization);

@@ -6,6 +6,11 @@
 
 #include <utility>
 
+namespace
+{
+constexpr kiln::Logger logger{"TEXT"};
+} // namespace
+
 namespace Velmora::KilnStudio
 {
 
@@ -27,7 +32,7 @@ template <class Node> void ApplyFont(Node* node, std::string_view language, cons
     const auto found = fonts.find(std::string(language));
     if (found == fonts.end())
     {
-        kiln::log("TEXT: no fonts for the language \"{}\"; the designed font stays", language);
+        logger.warning("no fonts for the language \"{}\"; the designed font stays", language);
         return;
     }
     const std::string& designed = node->getFontName();
@@ -70,7 +75,7 @@ kiln::Node* TextReader::createNodeFromOptions(const flatbuffers::Table* options)
     if (node == nullptr)
         return nullptr;
     auto* text = dynamic_cast<kiln::ui::Text*>(node);
-    KILN_CHECK_RETURN(text != nullptr, node, "TEXT: \"{}\" node \"{}\" is not a label: its font stays",
+    KILN_CHECK_RETURN(text != nullptr, node, logger, "\"{}\" node \"{}\" is not a label: its font stays",
                       GetName(), node->getName());
     if (language_)
         ApplyLanguageFont(text, language_(text->getFontName()), *fonts_);
@@ -88,8 +93,8 @@ kiln::Node* TextFieldReader::createNodeFromOptions(const flatbuffers::Table* opt
     if (node == nullptr)
         return nullptr;
     auto* field = dynamic_cast<kiln::ui::TextField*>(node);
-    KILN_CHECK_RETURN(field != nullptr, node, "TEXT: \"{}\" node \"{}\" is not a text field: its font stays",
-                      GetName(), node->getName());
+    KILN_CHECK_RETURN(field != nullptr, node, logger,
+                      "\"{}\" node \"{}\" is not a text field: its font stays", GetName(), node->getName());
     if (language_)
         ApplyLanguageFont(field, language_(field->getFontName()), *fonts_);
     return node;

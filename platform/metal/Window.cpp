@@ -58,6 +58,9 @@ Window::~Window()
     if (_window != nullptr)
         SDL_DestroyWindow(_window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // With no subsystem left, SDL ends too: only that closes its session-bus connection.
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0)
+        SDL_Quit();
 }
 
 Size Window::drawableSize() const

@@ -66,6 +66,10 @@ check_case(header_of_no_target fail
   "engine/runtime/Orphan.h belongs to no target: list it in the SOURCES of its target (engine/runtime declares runtime, events)"
   "engine/runtime/Orphan.h|#pragma once")
 
+check_case(folder_of_no_library fail
+  "engine/widgets/Button.cpp belongs to no target: engine/widgets declares no library. Write engine/widgets/kiln_widgets.cmake with velmora_library(kiln_widgets SOURCES Button.cpp DEPS <what it uses>) and add kiln_widgets to its layer in cmake/Layers.cmake"
+  "engine/widgets/Button.cpp|// a button")
+
 check_case(target_of_no_layer fail
   "stray (engine/stray) is in no layer"
   "Targets.cmake|velmora_target(stray FOLDER engine/stray FILES engine/stray/Stray.cpp DEPS UPWARD_DEPS)"

@@ -26,7 +26,9 @@ using ProbeList = Velmora::HandlerList<IProbeHandler>;
 // A handler that logs its name and then runs an optional action on the list.
 struct Probe : IProbeHandler
 {
-    Probe(std::string name, std::vector<std::string>& log) : name(std::move(name)), log(log) {}
+    Probe(std::string probeName, std::vector<std::string>& events) : name(std::move(probeName)), log(events)
+    {
+    }
     void OnEvent() override
     {
         log.push_back(name);

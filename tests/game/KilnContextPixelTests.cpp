@@ -127,13 +127,13 @@ protected:
 
 TEST_F(VocabularyPixelTest, AScreenOfTheVocabularyDrawsWhereItsLayoutPutsIt)
 {
-    Element color = At(Panel("Color"), 0, 0, kSize, kSize);
-    color.attributes = "ComboBoxIndex=\"2\" BackColorAlpha=\"255\"";
+    Element colorPanel = At(Panel("Color"), 0, 0, kSize, kSize);
+    colorPanel.attributes = "ComboBoxIndex=\"2\" BackColorAlpha=\"255\"";
     Element pattern = Picture("Pattern", "", "pattern.png", 0, 0, 1);
     Element tiles = At(Custom("TileSprite", "Tiles", "", {pattern}), 0, 0, kSize, 64);
-    Element background = At(
-        Custom("Background", "background", "Background(FF0000FF,0000FFFF,00FF00FF,00FF00FF)", {color, tiles}),
-        0, 0, kSize, kSize);
+    Element background = At(Custom("Background", "background",
+                                   "Background(FF0000FF,0000FFFF,00FF00FF,00FF00FF)", {colorPanel, tiles}),
+                            0, 0, kSize, kSize);
 
     // Three 80-point buttons 10 apart: 260 points, fitted between margins of 20.
     std::vector<Element> buttons;

@@ -186,11 +186,8 @@ protected:
     {
         TextTest::SetUp();
         kiln::test::useRecordingDevice(400, 400);
-        auto view = RefPtr<kiln::GLView>::adopt(new kiln::GLView());
-        view->setFrameSize(400, 400);
-        view->setDesignResolutionSize(400, 400, static_cast<int>(kiln::ResolutionPolicy::STRETCH));
-        kiln::Director* director = kiln::Director::getInstance();
-        director->setGLView(view.get());
+        ASSERT_TRUE(startup()->attachView({.kind = kiln::ViewKind::plain, .width = 400, .height = 400}));
+        kiln::Director* director = startup()->director();
         scene = kiln::Scene::create();
         director->runWithScene(scene);
         director->mainLoop(0.f);

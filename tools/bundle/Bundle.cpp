@@ -29,6 +29,11 @@
 #include "tools/bundle/Sheet.h"
 #include "tools/bundle/Sounds.h"
 
+namespace
+{
+constexpr kiln::Logger logger{"BUNDLE"};
+} // namespace
+
 namespace Velmora::Bundle
 {
 
@@ -456,20 +461,20 @@ int runBundleTool(const std::vector<std::string>& arguments)
             const long jobs = std::strtol(arguments[++i].c_str(), &end, 10);
             if (end == nullptr || *end != '\0' || jobs < 1 || jobs > 16)
             {
-                kiln::log("BUNDLE: --jobs takes a number from 1 to 16");
+                logger.warning("--jobs takes a number from 1 to 16");
                 return 2;
             }
             options.jobs = static_cast<int>(jobs);
         }
         else
         {
-            kiln::log("BUNDLE: usage: velmora_make_bundle --source DIR --output DIR --cache DIR [--jobs N]");
+            logger.warning("usage: velmora_make_bundle --source DIR --output DIR --cache DIR [--jobs N]");
             return 2;
         }
     }
     if (options.source.empty() || options.output.empty() || options.cache.empty())
     {
-        kiln::log("BUNDLE: usage: velmora_make_bundle --source DIR --output DIR --cache DIR [--jobs N]");
+        logger.warning("usage: velmora_make_bundle --source DIR --output DIR --cache DIR [--jobs N]");
         return 2;
     }
     try
@@ -479,13 +484,13 @@ int runBundleTool(const std::vector<std::string>& arguments)
         const auto milliseconds =
             std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
                 .count();
-        kiln::log("BUNDLE: {} pieces made, {} kept, {} stale files removed in {} ms", report.written,
-                  report.kept, report.removed, milliseconds);
+        logger.info("{} pieces made, {} kept, {} stale files removed in {} ms", report.written, report.kept,
+                    report.removed, milliseconds);
         return 0;
     }
     catch (const std::exception& error)
     {
-        kiln::log("BUNDLE: {}", error.what());
+        logger.error("{}", error.what());
         return 1;
     }
 }

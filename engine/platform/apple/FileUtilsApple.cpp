@@ -1,5 +1,6 @@
 #include "engine/platform/apple/FileUtilsApple.h"
 
+#include "engine/base/Log.h"
 #include "platform/filesystem/Bundle.h"
 
 #include <cstdio>
@@ -13,7 +14,7 @@ int removeLoggedEntry(const char* path, const struct stat*, int, struct FTW*)
 {
     if (std::remove(path) != 0)
     {
-        std::printf("Fail to remove: %s \n", path);
+        log("Fail to remove: {} ", path);
         return -1;
     }
     return 0;

@@ -8,13 +8,18 @@
 #include "engine/base/Director.h"
 #include "engine/base/IMEDispatcher.h"
 #include "engine/base/Log.h"
+#include "engine/base/PlatformLogs.h"
 #include "engine/platform/apple/DirectorCaller.h"
 #include "engine/renderer/backend/metal/DeviceMTL.h"
 #include "engine/renderer/backend/metal/UtilsMTL.h"
 #include "platform/uikit/DisplayLink.h"
 #include "platform/uikit/Keyboard.h"
-#include "platform/uikit/Log.h"
 #include "platform/uiscreen/Screen.h"
+
+namespace
+{
+constexpr kiln::Logger logger{"VIEW"};
+} // namespace
 
 namespace kiln
 {
@@ -62,7 +67,8 @@ GLViewImpl* GLViewImpl::create(const std::string& viewName)
 
 GLViewImpl* GLViewImpl::createWithEAGLView(std::shared_ptr<platform::uikit::KLEAGLView> eaglView)
 {
-    KILN_CHECK_RETURN(eaglView != nullptr, nullptr, "VIEW: GLViewImpl::createWithEAGLView refused: no view");
+    KILN_CHECK_RETURN(eaglView != nullptr, nullptr, logger,
+                      "GLViewImpl::createWithEAGLView refused: no view");
     auto* view = new GLViewImpl();
     view->attach(std::move(eaglView));
     view->autorelease();
@@ -74,7 +80,8 @@ bool GLViewImpl::initWithRect(const std::string&, platform::uikit::CGRect rect)
     convertAttrs();
     std::shared_ptr<platform::uikit::KLEAGLView> eaglView =
         platform::uikit::KLEAGLView::viewWithFrame(rect, s_pixelFormat, s_depthFormat, false, false, 0);
-    KILN_CHECK_RETURN(eaglView != nullptr, false, "VIEW: GLViewImpl::initWithRect failed: no platform view");
+    KILN_CHECK_RETURN(eaglView != nullptr, false, logger,
+                      "GLViewImpl::initWithRect failed: no platform view");
     eaglView->setMultipleTouchEnabled(true);
     attach(std::move(eaglView));
     return true;
@@ -82,7 +89,7 @@ bool GLViewImpl::initWithRect(const std::string&, platform::uikit::CGRect rect)
 
 void GLViewImpl::attach(std::shared_ptr<platform::uikit::KLEAGLView> eaglView)
 {
-    platform::uikit::setLogHandler([](std::string_view line) { log(line); });
+    connectPlatformLogs();
     _eaglView = std::move(eaglView);
     _eaglView->setDelegate(this);
     _eaglView->textInputView().setDelegate(this);

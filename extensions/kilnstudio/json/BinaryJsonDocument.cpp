@@ -7,6 +7,11 @@
 
 #include "engine/base/Log.h"
 
+namespace
+{
+constexpr kiln::Logger logger{"BINARYJSON"};
+} // namespace
+
 namespace kilnstudio
 {
 
@@ -32,27 +37,26 @@ bool BinaryJsonDocument::load(const unsigned char* bytes, std::size_t size)
 {
     if (_root != nullptr)
         return true;
-    KILN_CHECK_RETURN(bytes != nullptr && size >= HeaderSize, false,
-                      "BINARYJSON: document of {} bytes is shorter than its header", size);
+    KILN_CHECK_RETURN(bytes != nullptr && size >= HeaderSize, false, logger,
+                      "document of {} bytes is shorter than its header", size);
 
     const std::uint32_t bodyLength = readWord(bytes + 64);
     const std::uint32_t compressedLength = readWord(bytes + 68);
     const std::size_t available = size - HeaderSize;
-    KILN_CHECK_RETURN(bodyLength != 0, false, "BINARYJSON: document has an empty body");
+    KILN_CHECK_RETURN(bodyLength != 0, false, logger, "document has an empty body");
     if (compressedLength == 0)
     {
-        KILN_CHECK_RETURN(bodyLength <= available, false,
-                          "BINARYJSON: body of {} bytes does not fit the {} bytes after the header",
-                          bodyLength, available);
+        KILN_CHECK_RETURN(bodyLength <= available, false, logger,
+                          "body of {} bytes does not fit the {} bytes after the header", bodyLength,
+                          available);
     }
     else
     {
-        KILN_CHECK_RETURN(
-            compressedLength <= available, false,
-            "BINARYJSON: compressed body of {} bytes does not fit the {} bytes after the header",
-            compressedLength, available);
-        KILN_CHECK_RETURN(bodyLength <= compressedLength * MaxInflateRatio + 64, false,
-                          "BINARYJSON: body of {} bytes cannot come from {} compressed bytes", bodyLength,
+        KILN_CHECK_RETURN(compressedLength <= available, false, logger,
+                          "compressed body of {} bytes does not fit the {} bytes after the header",
+                          compressedLength, available);
+        KILN_CHECK_RETURN(bodyLength <= compressedLength * MaxInflateRatio + 64, false, logger,
+                          "body of {} bytes cannot come from {} compressed bytes", bodyLength,
                           compressedLength);
     }
 
@@ -65,9 +69,9 @@ bool BinaryJsonDocument::load(const unsigned char* bytes, std::size_t size)
     {
         uLongf inflated = bodyLength;
         const int result = uncompress(body.data(), &inflated, bytes + HeaderSize, compressedLength);
-        KILN_CHECK_RETURN(result == Z_OK && inflated == bodyLength, false,
-                          "BINARYJSON: body does not inflate to its {} bytes (zlib {}, {} bytes)", bodyLength,
-                          result, inflated);
+        KILN_CHECK_RETURN(result == Z_OK && inflated == bodyLength, false, logger,
+                          "body does not inflate to its {} bytes (zlib {}, {} bytes)", bodyLength, result,
+                          inflated);
     }
 
     const std::uint32_t attributeAreaOffset = readWord(bytes + 76);
@@ -75,7 +79,7 @@ bool BinaryJsonDocument::load(const unsigned char* bytes, std::size_t size)
     const std::uint32_t stringPoolOffset = readWord(bytes + 84);
     KILN_CHECK_RETURN(attributeAreaOffset <= bodyLength && stringPoolOffset <= bodyLength &&
                           std::uint64_t{nodeAreaOffset} + BinaryJsonNode::RecordSize <= bodyLength,
-                      false, "BINARYJSON: areas lie outside the body of {} bytes", bodyLength);
+                      false, logger, "areas lie outside the body of {} bytes", bodyLength);
 
     _body = std::move(body);
     _bodyLength = bodyLength;

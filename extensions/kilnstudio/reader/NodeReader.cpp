@@ -7,6 +7,11 @@
 #include "extensions/kilnstudio/components/ComExtensionData.h"
 #include "extensions/kilnstudio/reader/ReaderSupport.h"
 
+namespace
+{
+constexpr kiln::Logger logger{"STUDIO"};
+} // namespace
+
 namespace kilnstudio
 {
 
@@ -41,7 +46,7 @@ kiln::ui::LayoutComponent::VerticalEdge verticalEdgeOf(const flatbuffers::String
 
 flatbuffers::Offset<flatbuffers::Table> refuseXmlConversion(const char* readerName)
 {
-    kiln::log("STUDIO: {}: the XML form is not read yet", readerName);
+    logger.warning("{}: the XML form is not read yet", readerName);
     return flatbuffers::Offset<flatbuffers::Table>();
 }
 

@@ -6,6 +6,11 @@
 #include "engine/platform/FileUtils.h"
 #include "extensions/kilnstudio/LocalizationManager.h"
 
+namespace
+{
+constexpr kiln::Logger logger{"STUDIO"};
+} // namespace
+
 namespace kilnstudio
 {
 
@@ -32,7 +37,7 @@ bool OptionsDocument::verify(const flatbuffers::Table* options, std::string_view
     OptionsDocument* document = s_current;
     if (document == nullptr)
     {
-        kiln::log("STUDIO: {} table refused: no layout document is open", typeName);
+        logger.warning("{} table refused: no layout document is open", typeName);
         return false;
     }
     if (document->_verifiedTable == options && document->_verifiedType == typeName.data())
@@ -42,7 +47,7 @@ bool OptionsDocument::verify(const flatbuffers::Table* options, std::string_view
     flatbuffers::Verifier verifier(document->_data, document->_size, MAX_OPTION_DEPTH, MAX_OPTION_TABLES);
     if (!inside || !verifyAs(options, verifier))
     {
-        kiln::log("STUDIO: {} table refused: it does not verify", typeName);
+        logger.warning("{} table refused: it does not verify", typeName);
         return false;
     }
     document->_verifiedTable = options;

@@ -13,6 +13,11 @@
 #include "extensions/kilnstudio/reader/ReaderSupport.h"
 #include "extensions/kilnstudio/reader/XmlOptionSupport.h"
 
+namespace
+{
+constexpr kiln::Logger logger{"STUDIO"};
+} // namespace
+
 namespace kilnstudio
 {
 
@@ -233,8 +238,8 @@ void TextFieldReader::applyOptions(kiln::Node* node, const flatbuffers::Table* o
     if (field == nullptr)
     {
         if (node != nullptr)
-            kiln::log("STUDIO: TextFieldReader: node \"{}\" is no text field; its options are skipped",
-                      node->getName());
+            logger.warning("TextFieldReader: node \"{}\" is no text field; its options are skipped",
+                           node->getName());
         return;
     }
     const auto* option = OptionsDocument::view<schema::TextFieldOption>(options, "TextFieldOption");

@@ -15,6 +15,11 @@
 #include "extensions/kilnstudio/reader/ReaderSupport.h"
 #include "extensions/kilnstudio/reader/XmlOptionSupport.h"
 
+namespace
+{
+constexpr kiln::Logger logger{"STUDIO"};
+} // namespace
+
 namespace kilnstudio
 {
 
@@ -425,8 +430,8 @@ void RichTextReader::buildFromOptions(kiln::Node*& node, const flatbuffers::Tabl
     kiln::ui::RichText* richText = kiln::ui::RichText::createWithXML(markup);
     if (richText == nullptr)
     {
-        kiln::log("STUDIO: RichTextReader: the markup of {} cannot be parsed",
-                  stringOf(option->nodeOptions() != nullptr ? option->nodeOptions()->name() : nullptr));
+        logger.warning("RichTextReader: the markup of {} cannot be parsed",
+                       stringOf(option->nodeOptions() != nullptr ? option->nodeOptions()->name() : nullptr));
         return;
     }
     applyCommonOptions(richText, option->nodeOptions());

@@ -12,6 +12,11 @@
 #include "extensions/kilnstudio/schema/Layout_generated.h"
 #include "extensions/kilnstudio/timeline/JsonText.h"
 
+namespace
+{
+constexpr kiln::Logger logger{"TIMELINE"};
+} // namespace
+
 namespace kilnstudio::timeline
 {
 
@@ -91,7 +96,7 @@ ActionTimeline* TimelineCache::loadActionFromBuffer(const kiln::Data& bytes, con
     ActionTimeline* action = buildAction(bytes);
     if (action == nullptr)
     {
-        kiln::log("TIMELINE: no timeline action for \"{}\"", fileName);
+        logger.warning("no timeline action for \"{}\"", fileName);
         return nullptr;
     }
     _actions.insert_or_assign(fileName, kiln::RefPtr<ActionTimeline>(action));
@@ -110,13 +115,13 @@ ActionTimeline* TimelineCache::buildAction(const kiln::Data& bytes)
 {
     if (bytes.isNull())
     {
-        kiln::log("TIMELINE: empty layout document");
+        logger.warning("empty layout document");
         return nullptr;
     }
     flatbuffers::Verifier verifier(bytes.getBytes(), static_cast<std::size_t>(bytes.getSize()));
     if (!fb::VerifyLayoutRootBuffer(verifier))
     {
-        kiln::log("TIMELINE: layout document of {} bytes failed verification", bytes.getSize());
+        logger.warning("layout document of {} bytes failed verification", bytes.getSize());
         return nullptr;
     }
 
@@ -169,8 +174,7 @@ Timeline* TimelineCache::loadTimeline(const fb::TimelineOption* options)
             ++skipped;
     }
     if (skipped != 0)
-        kiln::log("TIMELINE: {} key frames of a \"{}\" timeline have no key table, skipped", skipped,
-                  property);
+        logger.warning("{} key frames of a \"{}\" timeline have no key table, skipped", skipped, property);
     return timeline;
 }
 
@@ -354,7 +358,7 @@ ActionTimeline* TimelineCache::loadActionFromJsonContent(const std::string& file
         content.remove_prefix(ByteOrderMark.size());
     JsonDocument document;
     if (!parseJsonText(document, content))
-        kiln::log("TIMELINE: JSON timeline of \"{}\" unreadable, read as empty", fileName);
+        logger.warning("JSON timeline of \"{}\" unreadable, read as empty", fileName);
 
     ActionTimeline* action = ActionTimeline::create();
     const rapidjson::Value* options = nullptr;

@@ -110,17 +110,19 @@ TEST_F(ActionTest, InstantActionsActAtTheirFirstStep)
          },
          [](Action* a) { return dynamic_cast<RemoveSelf*>(a) != nullptr; }},
         {"CallFunc",
-         [](std::vector<std::string>* log) { return CallFunc::create([log] { log->push_back("call"); }); },
-         [](Node*, Node*, const auto& log) { EXPECT_THAT(log, ElementsAre("call")); },
+         [](std::vector<std::string>* calls)
+         { return CallFunc::create([calls] { calls->push_back("call"); }); },
+         [](Node*, Node*, const auto& calls) { EXPECT_THAT(calls, ElementsAre("call")); },
          [](Action* a)
          { return dynamic_cast<CallFunc*>(a) != nullptr && dynamic_cast<CallFuncN*>(a) == nullptr; }},
         {"CallFuncN",
-         [](std::vector<std::string>* log)
-         { return CallFuncN::create([log](Node* n) { log->push_back(n != nullptr ? "node" : "null"); }); },
-         [](Node*, Node*, const auto& log) { EXPECT_THAT(log, ElementsAre("node")); },
+         [](std::vector<std::string>* calls) {
+             return CallFuncN::create([calls](Node* n) { calls->push_back(n != nullptr ? "node" : "null"); });
+         },
+         [](Node*, Node*, const auto& calls) { EXPECT_THAT(calls, ElementsAre("node")); },
          [](Action* a) { return dynamic_cast<CallFuncN*>(a) != nullptr; }},
         {"empty CallFunc", [](auto*) { return CallFunc::create(nullptr); },
-         [](Node*, Node*, const auto& log) { EXPECT_THAT(log, IsEmpty()); },
+         [](Node*, Node*, const auto& calls) { EXPECT_THAT(calls, IsEmpty()); },
          [](Action* a) { return dynamic_cast<CallFunc*>(a) != nullptr; }},
     };
     for (const InstantCase& c : cases)

@@ -19,14 +19,12 @@ namespace
 
 using ::testing::ElementsAre;
 
-constexpr int kSize = 64;
-const Color4B kGreen(0, 255, 0, 255);
-const Color4B kBlack(0, 0, 0, 255);
+constexpr int kClipSize = 64;
 
 class ClippingNodePixelTest : public OffscreenPixelTest
 {
 protected:
-    ClippingNodePixelTest() : OffscreenPixelTest(kSize) {}
+    ClippingNodePixelTest() : OffscreenPixelTest(kClipSize) {}
 
     // Green over the whole target, clipped by a red 16 x 24 rectangle at (16, 16).
     ClippingNode* clippedSquare()
@@ -34,7 +32,7 @@ protected:
         LayerColor* shape = LayerColor::create(Color4B(255, 0, 0, 255), 16, 24);
         shape->setPosition(16, 16);
         ClippingNode* clip = ClippingNode::create(shape);
-        clip->addChild(LayerColor::create(kGreen, kSize, kSize));
+        clip->addChild(LayerColor::create(kGreen, kClipSize, kClipSize));
         return clip;
     }
 
@@ -42,9 +40,9 @@ protected:
     static std::string coverage(const backend::PixelBuffer& pixels, int x0, int y0, int x1, int y1,
                                 const Color4B& inside, const Color4B& outside)
     {
-        for (int y = 0; y < kSize; ++y)
+        for (int y = 0; y < kClipSize; ++y)
         {
-            for (int x = 0; x < kSize; ++x)
+            for (int x = 0; x < kClipSize; ++x)
             {
                 const bool in = x >= x0 && x < x1 && y >= y0 && y < y1;
                 const Color4B got = pixelAt(pixels, x, y);
@@ -77,7 +75,7 @@ TEST_F(ClippingNodePixelTest, NestedClippingNodesIntersectAndTheStencilMovesWith
     LayerColor* innerShape = LayerColor::create(Color4B(255, 255, 255, 255), 16, 16);
     innerShape->setPosition(24, 8);
     ClippingNode* inner = ClippingNode::create(innerShape);
-    inner->addChild(LayerColor::create(Color4B(0, 0, 255, 255), kSize, kSize));
+    inner->addChild(LayerColor::create(Color4B(0, 0, 255, 255), kClipSize, kClipSize));
     outer->addChild(inner, 1);
     const backend::PixelBuffer pixels = frame(outer, "clipping_nested");
     // The blue content only where both shapes are: x 24..32, y 16..24; the rest of the outer shape green.
@@ -109,7 +107,7 @@ TEST_F(ClippingNodePixelTest, AnAlphaThresholdClipsToTheStencilsOpaqueTexelsAndO
     shape->setScale(16);
     backend::ProgramState* original = shape->getProgramState();
     ClippingNode* clip = ClippingNode::create(shape);
-    clip->addChild(LayerColor::create(kGreen, kSize, kSize));
+    clip->addChild(LayerColor::create(kGreen, kClipSize, kClipSize));
 
     EXPECT_EQ(coverage(frame(clip, "clipping_no_threshold"), 16, 16, 48, 32, kGreen, kBlack), "")
         << "without a threshold every drawn pixel counts, transparent or not";
@@ -127,7 +125,7 @@ TEST_F(ClippingNodePixelTest, AnAlphaThresholdClipsToTheStencilsOpaqueTexelsAndO
 class ClippingNodeTest : public RecordingDeviceTest
 {
 protected:
-    ClippingNodeTest() : RecordingDeviceTest(kSize) {}
+    ClippingNodeTest() : RecordingDeviceTest(kClipSize) {}
 };
 
 TEST_F(ClippingNodeTest, TheStencilLivesWithTheClippingNodeAndDrawsOnlyWithContent)

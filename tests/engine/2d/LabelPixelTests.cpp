@@ -24,7 +24,7 @@ namespace
 using namespace kiln;
 using kiln::testing::GameFonts;
 
-constexpr int kSize = 64;
+constexpr int kLabelSize = 64;
 
 // A glyph texel: fill coverage (alpha) and, on outlined pages, outline coverage (red).
 struct Texel
@@ -49,7 +49,7 @@ Color4B opaque(float r, float g, float b)
 class LabelPixelTest : public kiln::testing::TextPixelTest
 {
 protected:
-    LabelPixelTest() : TextPixelTest(kSize) {}
+    LabelPixelTest() : TextPixelTest(kLabelSize) {}
 
     // A one-letter TrueType label placed so that its glyph box's top-left corner is pixel corner (x, y).
     RefPtr<Label> glyphLabel(const char* text, const TTFConfig& config, float x, float y)
@@ -100,8 +100,8 @@ protected:
                           const std::function<std::optional<Color4B>(int, int)>& expected, int tolerance = 2)
     {
         int count = 0;
-        for (int y = 0; y < kSize; ++y)
-            for (int x = 0; x < kSize; ++x)
+        for (int y = 0; y < kLabelSize; ++y)
+            for (int x = 0; x < kLabelSize; ++x)
             {
                 const std::optional<Color4B> want = expected(x, y);
                 if (!want)
@@ -210,7 +210,7 @@ TEST_F(LabelPixelTest, AnOutlinedGlyphHasItsOutlineColourAroundItsFill)
     const int y =
         static_cast<int>(label->getPositionY() + quad.position.y - quad.textureRect.size.height / 2.f);
     std::string runs;
-    for (int x = 0; x < kSize; ++x)
+    for (int x = 0; x < kLabelSize; ++x)
     {
         const Color4B c = pixelAt(pixels, x, y);
         const char kind = c.r > 200 && c.g < 40 ? 'r' : c.r > 200 && c.g > 200 ? 'w' : c.r < 40 ? '.' : '~';

@@ -17,6 +17,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/base/Color.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/backend/CommandBuffer.h"
 #include "engine/renderer/backend/RenderTarget.h"
@@ -25,6 +26,14 @@
 
 namespace kiln::testing
 {
+
+// Opaque colours the pixel tests draw and expect.
+inline const Color4B kBlack(0, 0, 0, 255);
+inline const Color4B kWhite(255, 255, 255, 255);
+inline const Color4B kRed(255, 0, 0, 255);
+inline const Color4B kGreen(0, 255, 0, 255);
+inline const Color4B kBlue(0, 0, 255, 255);
+inline const Color4B kYellow(255, 255, 0, 255);
 
 class OffscreenPixelTest : public SceneGraphTest
 {

@@ -15,15 +15,15 @@
 namespace
 {
 using namespace kiln;
+using kiln::testing::kBlack;
 using kiln::testing::OffscreenPixelTest;
 
-constexpr int kSize = 64;
-const Color4B kBlack(0, 0, 0, 255);
+constexpr int kParticleSize = 64;
 
 class ParticlePixelTest : public OffscreenPixelTest
 {
 protected:
-    ParticlePixelTest() : OffscreenPixelTest(kSize) {}
+    ParticlePixelTest() : OffscreenPixelTest(kParticleSize) {}
 
     // A 2 × 2 white opaque texture, with or without premultiplied alpha.
     Texture2D* white(bool premultiplied)
@@ -81,8 +81,8 @@ TEST_F(ParticlePixelTest, SeededParticlesCoverExactlyTheSquaresTheModelGives)
     const backend::PixelBuffer pixels = frame(particles.get(), "particles_seeded");
     const ParticleSystem::ParticleData& d = particles->getParticleData();
     int green = 0;
-    for (int y = 0; y < kSize; ++y)
-        for (int x = 0; x < kSize; ++x)
+    for (int y = 0; y < kParticleSize; ++y)
+        for (int x = 0; x < kParticleSize; ++x)
         {
             bool covered = false;
             for (int i = 0; i < 5; ++i)
@@ -110,7 +110,7 @@ TEST_F(ParticlePixelTest, TheBlendPairMixesKnownColours)
     {
         SCOPED_TRACE(c.name);
         RefPtr<Node> scene(Node::create());
-        scene->addChild(LayerColor::create(Color4B(100, 100, 100, 255), kSize, kSize));
+        scene->addChild(LayerColor::create(Color4B(100, 100, 100, 255), kParticleSize, kParticleSize));
         auto particles = system(1, Color4F(1, 0, 0, 0.5f), 16.0f, c.premultiplied);
         if (c.additive)
             particles->setBlendAdditive(true);

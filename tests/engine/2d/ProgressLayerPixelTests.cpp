@@ -17,14 +17,12 @@ namespace kiln::testing
 namespace
 {
 
-constexpr int kSize = 64;
-const Color4B kWhite(255, 255, 255, 255);
-const Color4B kBlack(0, 0, 0, 255);
+constexpr int kProgressSize = 64;
 
 class ProgressLayerPixelTest : public OffscreenPixelTest
 {
 protected:
-    ProgressLayerPixelTest() : OffscreenPixelTest(kSize) {}
+    ProgressLayerPixelTest() : OffscreenPixelTest(kProgressSize) {}
 
     // A white 32 x 32 sprite in a timer centred on the target: it covers 16..48 on both axes.
     ProgressTimer* timer()
@@ -160,12 +158,12 @@ TEST_F(ProgressLayerPixelTest, AGradientRunsFromItsStartColourToItsEndColourAlon
 {
     LayerGradient* gradient = LayerGradient::create(Color4B(255, 0, 0, 255), Color4B(0, 0, 255, 255));
     ASSERT_NE(gradient, nullptr);
-    gradient->setContentSize(Size(kSize, kSize));
+    gradient->setContentSize(Size(kProgressSize, kProgressSize));
     // The default vector (0, -1) runs downwards: red along the top edge, blue along the bottom.
     backend::PixelBuffer pixels = frame(gradient, "layer_gradient");
     for (int y : {0, 16, 32, 48, 63})
     {
-        const float t = (static_cast<float>(y) + 0.5f) / kSize; // red's share at the pixel's centre
+        const float t = (static_cast<float>(y) + 0.5f) / kProgressSize; // red's share at the pixel's centre
         const Color4B got = pixelAt(pixels, 20, y);
         EXPECT_NEAR(got.r, 255 * t, 2) << "row " << y;
         EXPECT_NEAR(got.b, 255 * (1 - t), 2) << "row " << y;
@@ -177,8 +175,8 @@ TEST_F(ProgressLayerPixelTest, AGradientRunsFromItsStartColourToItsEndColourAlon
     pixels = frame(gradient, "layer_gradient_across");
     const Color4B left = pixelAt(pixels, 0, 30);
     const Color4B right = pixelAt(pixels, 63, 30);
-    EXPECT_NEAR(left.r, 255 * (1 - 0.5f / kSize), 2) << "red on the left";
-    EXPECT_NEAR(right.b, 255 * (1 - 0.5f / kSize), 2) << "blue on the right";
+    EXPECT_NEAR(left.r, 255 * (1 - 0.5f / kProgressSize), 2) << "red on the left";
+    EXPECT_NEAR(right.b, 255 * (1 - 0.5f / kProgressSize), 2) << "blue on the right";
 }
 
 } // namespace

@@ -16,13 +16,12 @@ namespace kiln::testing
 namespace
 {
 
-constexpr int kSize = 64;
-const Color4B kBlack(0, 0, 0, 255);
+constexpr int kTextureSize = 64;
 
 class RenderTexturePixelTest : public OffscreenPixelTest
 {
 protected:
-    RenderTexturePixelTest() : OffscreenPixelTest(kSize) {}
+    RenderTexturePixelTest() : OffscreenPixelTest(kTextureSize) {}
 
     // The render texture's colour texture, rows top first.
     backend::PixelBuffer readBack(RenderTexture* texture)
@@ -66,7 +65,7 @@ TEST_F(RenderTexturePixelTest, WhatIsDrawnBetweenBeginAndEndLandsInTheTextureAnd
         "render_texture_screen");
     EXPECT_EQ(director->getMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION), projection);
     EXPECT_EQ(renderer->getRenderTarget(), target.get()) << "the target of before is current again";
-    EXPECT_EQ(renderer->getViewport().w, static_cast<unsigned int>(kSize));
+    EXPECT_EQ(renderer->getViewport().w, static_cast<unsigned int>(kTextureSize));
 
     const backend::PixelBuffer drawn = readBack(texture.get());
     ASSERT_EQ(drawn.width, 32);
@@ -116,7 +115,7 @@ TEST_F(RenderTexturePixelTest, ANewTextureIsTransparentAndOnlyItsSpriteIsDrawn)
 class RenderTextureTest : public RecordingDeviceTest
 {
 protected:
-    RenderTextureTest() : RecordingDeviceTest(kSize) {}
+    RenderTextureTest() : RecordingDeviceTest(kTextureSize) {}
 };
 
 TEST_F(RenderTextureTest, SizesFollowTheScaleAndClearFlagsNeedADepthStencilTexture)

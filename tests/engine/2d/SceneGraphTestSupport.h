@@ -3,9 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
-
-#include "engine/base/RefPtr.h"
 #include <vector>
 
 #include "engine/2d/AnimationCache.h"
@@ -13,44 +12,43 @@
 #include "engine/2d/SpriteFrameCache.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Director.h"
+#include "engine/base/RefPtr.h"
 #include "engine/platform/GLView.h"
+#include "engine/startup/Startup.h"
 
 namespace kiln::testing
 {
 
-// A fresh director for each test (nodes take its services); the caches and the director are torn down
-// afterwards, the autorelease pool drained first so that nothing outlives its services.
+// A fresh director for each test (nodes take its services), started through the engine's start-up; the
+// caches and the director are torn down afterwards, the autorelease pool drained first so that nothing
+// outlives its services.
 class SceneGraphTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        Director::setExitHandler([](int) {});
-        director = Director::getInstance();
+        _startup = Startup::start({.view = {.kind = ViewKind::none}});
+        ASSERT_NE(_startup, nullptr) << "the engine did not start";
+        director = _startup->director();
     }
 
-    void TearDown() override
-    {
-        drain();
-        SpriteFrameCache::destroyInstance();
-        AnimationCache::destroyInstance();
-        Director::destroyInstance();
-        drain();
-        Director::setExitHandler(nullptr);
-    }
+    void TearDown() override { _startup.reset(); }
 
     static void drain() { PoolManager::getInstance()->getCurrentPool()->clear(); }
 
-    // A headless view of the size (points = pixels), which gives the director its window size.
-    void attachView(float width, float height)
+    // A headless view of the size (points = pixels), which gives the director its window size: the
+    // engine's own, or one of the caller's.
+    void attachView(float width, float height, RefPtr<GLView> view = nullptr)
     {
-        auto view = RefPtr<GLView>::adopt(new GLView());
-        view->setFrameSize(width, height);
-        view->setDesignResolutionSize(width, height, static_cast<int>(ResolutionPolicy::STRETCH));
-        director->setGLView(view);
+        ASSERT_TRUE(_startup->attachView(
+            {.kind = ViewKind::plain, .width = width, .height = height, .plainView = std::move(view)}));
     }
+    Startup* startup() const { return _startup.get(); }
 
     Director* director = nullptr;
+
+private:
+    std::unique_ptr<Startup> _startup;
 };
 
 // A node that records its life-cycle calls and draws into a shared log.

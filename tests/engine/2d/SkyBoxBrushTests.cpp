@@ -17,7 +17,7 @@ namespace kiln::testing
 namespace
 {
 
-constexpr int kSize = 32;
+constexpr int kSkyBoxSize = 32;
 
 // One solid colour per face, in the cube's face order +X, -X, +Y, -Y, +Z, -Z.
 const std::array<Color4B, 6> kFaces = {Color4B(255, 0, 0, 255),   Color4B(0, 255, 0, 255),
@@ -27,7 +27,7 @@ const std::array<Color4B, 6> kFaces = {Color4B(255, 0, 0, 255),   Color4B(0, 255
 class SkyBoxBrushTest : public OffscreenPixelTest
 {
 protected:
-    SkyBoxBrushTest() : OffscreenPixelTest(kSize) {}
+    SkyBoxBrushTest() : OffscreenPixelTest(kSkyBoxSize) {}
 
     void SetUp() override
     {
@@ -88,7 +88,7 @@ TEST_F(SkyBoxBrushTest, EveryPixelShowsTheFaceTheCameraLooksAt)
         EXPECT_EQ(faceSeenBy(camera.get()), expected) << "the case's face and the rotation agree";
         const backend::PixelBuffer pixels = frame([&] { camera->clearBackground(); }, "sky_box");
         // Inside the middle half: the texels of one face (next to the cube's edges the filter blends faces).
-        for (const auto& [x, y] : {std::pair{kSize / 2, kSize / 2}, {8, 8}, {23, 23}, {8, 23}})
+        for (const auto& [x, y] : {std::pair{kSkyBoxSize / 2, kSkyBoxSize / 2}, {8, 8}, {23, 23}, {8, 23}})
             EXPECT_EQ(pixelAt(pixels, x, y), expected)
                 << "rotation " << c.rotation.x << "," << c.rotation.y << " at " << x << "," << y;
     }

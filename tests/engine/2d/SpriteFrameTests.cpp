@@ -337,6 +337,7 @@ TEST_F(SpriteFrameCacheTest, LoadersRegisterOncePerFormat)
     {
     public:
         explicit CountingLoader(int* loads) : _loads(loads) {}
+        using PlistSpriteSheetLoader::load;
         void load(std::string_view, SpriteFrameCache&) override { ++*_loads; }
         int* _loads;
     };

@@ -15,12 +15,12 @@ namespace
 using namespace kiln;
 using kiln::testing::OffscreenPixelTest;
 
-constexpr int kSize = 64;
+constexpr int kSpriteSize = 64;
 
 class SpritePixelTest : public OffscreenPixelTest
 {
 protected:
-    SpritePixelTest() : OffscreenPixelTest(kSize) {}
+    SpritePixelTest() : OffscreenPixelTest(kSpriteSize) {}
 
     Texture2D* texture(int width, int height, const std::vector<std::uint8_t>& rgba, const std::string& key)
     {
@@ -43,7 +43,7 @@ TEST_F(SpritePixelTest, ASpriteShowsItsTexelsWhereTheyFall)
     sprite->setPosition(8, 8);
     sprite->setScale(16); // each texel 16 x 16 pixels, the sprite from 8 to 40
     backend::PixelBuffer pixels = frame(sprite, "sprite_texels");
-    ASSERT_EQ(pixels.width, kSize);
+    ASSERT_EQ(pixels.width, kSpriteSize);
     EXPECT_EQ(pixelAt(pixels, 16, 32), Color4B(255, 0, 0, 255));
     EXPECT_EQ(pixelAt(pixels, 32, 32), Color4B(0, 255, 0, 255));
     EXPECT_EQ(pixelAt(pixels, 16, 16), Color4B(0, 0, 255, 255));

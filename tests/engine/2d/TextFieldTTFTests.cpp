@@ -54,9 +54,8 @@ protected:
     {
         TextTest::SetUp();
         view = RefPtr<KeyboardView>::adopt(new KeyboardView());
-        view->setFrameSize(480, 320);
-        view->setDesignResolutionSize(480, 320, static_cast<int>(ResolutionPolicy::STRETCH));
-        Director::getInstance()->setGLView(view);
+        ASSERT_TRUE(
+            startup()->attachView({.kind = ViewKind::plain, .width = 480, .height = 320, .plainView = view}));
         field = RefPtr<TextFieldTTF>(TextFieldTTF::textFieldWithPlaceHolder("Name", GameFonts::roboto, 20.f));
         field->setDelegate(&delegate);
     }

@@ -1,14 +1,11 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <png.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "engine/2d/FontAtlasCache.h"
 #include "engine/2d/FontFNT.h"
@@ -17,6 +14,8 @@
 #include "engine/base/Director.h"
 #include "engine/base/EventDispatcher.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/PngWriter.h"
+#include "engine/startup/Startup.h"
 #include "platform/filesystem/Bundle.h"
 #include "tests/engine/platform/TempFolder.h"
 
@@ -53,33 +52,13 @@ struct GameFonts
 };
 
 // Writes an RGBA or grey image as a PNG (tests look at what they draw).
+// The folder is made when it is missing.
 inline bool writePng(const std::string& path, const unsigned char* pixels, int width, int height,
                      int channels)
 {
     std::error_code error;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
-    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "wb"), &std::fclose);
-    if (file == nullptr)
-        return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png)))
-    {
-        png_destroy_write_struct(&png, &info);
-        return false;
-    }
-    png_init_io(png, file.get());
-    const int type = channels == 4   ? PNG_COLOR_TYPE_RGBA
-                     : channels == 2 ? PNG_COLOR_TYPE_GRAY_ALPHA
-                                     : PNG_COLOR_TYPE_GRAY;
-    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, type,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int y = 0; y < height; ++y)
-        png_write_row(png, pixels + static_cast<std::size_t>(y) * width * channels);
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return true;
+    return kiln::writePng(path, pixels, width, height, channels == 4 || channels == 2 ? channels : 1);
 }
 
 // Writes the image into the folder named by VELMORA_CAPTURE_DIR, when set, for a person to look at.
@@ -121,9 +100,8 @@ class TextTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        Director::setExitHandler([](int) {});
-        platform::filesystem::setResourceRoot(root.path());
-        FileUtils::destroyInstance();
+        _startup = Startup::start({.view = {.kind = ViewKind::none}, .resourceRoot = root.path()});
+        ASSERT_NE(_startup, nullptr) << "the engine did not start";
         files = FileUtils::getInstance();
         ASSERT_NE(files, nullptr);
         installGameFonts(root.path());
@@ -141,17 +119,18 @@ protected:
         FontFreeType::clearFaceIndices();
         FontFreeType::setStreamParsingEnabled(true);
         FontFreeType::setTrueTypeMetricsEnabled(true);
-        Director::destroyInstance();
-        Director::setExitHandler(nullptr);
-        FileUtils::destroyInstance();
-        platform::filesystem::setResourceRoot("");
+        _startup.reset();
     }
 
     void setContentScale(float scale) { Director::getInstance()->setContentScaleFactor(scale); }
     void link(const char* debianPath, const char* name) { linkFont(root.path(), debianPath, name); }
+    Startup* startup() const { return _startup.get(); }
 
     TempFolder root;
     FileUtils* files = nullptr;
+
+private:
+    std::unique_ptr<Startup> _startup;
 };
 
 } // namespace kiln::testing

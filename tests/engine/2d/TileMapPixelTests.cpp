@@ -16,20 +16,20 @@
 namespace
 {
 using namespace kiln;
+using kiln::testing::kBlack;
+using kiln::testing::kBlue;
+using kiln::testing::kGreen;
+using kiln::testing::kRed;
+using kiln::testing::kWhite;
+using kiln::testing::kYellow;
 using kiln::testing::OffscreenPixelTest;
 
-constexpr int kSize = 64;
-const Color4B kBlack(0, 0, 0, 255);
-const Color4B kRed(255, 0, 0, 255);
-const Color4B kYellow(255, 255, 0, 255);
-const Color4B kGreen(0, 255, 0, 255);
-const Color4B kBlue(0, 0, 255, 255);
-const Color4B kWhite(255, 255, 255, 255);
+constexpr int kTileSize = 64;
 
 class TileMapPixelTest : public OffscreenPixelTest
 {
 protected:
-    TileMapPixelTest() : OffscreenPixelTest(kSize) {}
+    TileMapPixelTest() : OffscreenPixelTest(kTileSize) {}
 
     void SetUp() override
     {
@@ -99,8 +99,8 @@ protected:
     static void expectFrame(const backend::PixelBuffer& pixels,
                             const std::function<Color4B(int, int)>& expected)
     {
-        for (int y = 0; y < kSize; ++y)
-            for (int x = 0; x < kSize; ++x)
+        for (int y = 0; y < kTileSize; ++y)
+            for (int x = 0; x < kTileSize; ++x)
                 ASSERT_EQ(pixelAt(pixels, x, y), expected(x, y)) << "pixel " << x << "," << y;
     }
 

@@ -36,9 +36,6 @@ namespace
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
-constexpr int kPlaying = 1;
-constexpr int kNoInstance = -1;
-
 // A stereo WAV whose samples count the frames: left the frame's low 15 bits, right the bits above. At
 // 384,000 frames a second it is streamed from 262,145 frames on (1 MiB of PCM), and plays for
 // frames / 384,000 seconds.

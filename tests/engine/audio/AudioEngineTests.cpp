@@ -21,11 +21,6 @@ namespace
 
 using ::testing::ElementsAre;
 
-constexpr int kInitializing = 0;
-constexpr int kPlaying = 1;
-constexpr int kPaused = 2;
-constexpr int kNoInstance = -1;
-
 ALint sourceState(int audioID)
 {
     ALint state = 0;

@@ -29,6 +29,12 @@ namespace kiln::testing
 // another before the program started.
 inline const bool kNullAudioDriver = ::setenv("ALSOFT_DRIVERS", "null", 0) == 0;
 
+// AudioEngine::AudioState as the engine's int answers give it, and the id of no instance.
+constexpr int kInitializing = 0;
+constexpr int kPlaying = 1;
+constexpr int kPaused = 2;
+constexpr int kNoInstance = -1;
+
 inline std::string audioFixture(const std::string& name)
 {
     return std::string(VELMORA_FIXTURES_DIR) + "/" + name;

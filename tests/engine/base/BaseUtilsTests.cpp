@@ -1,5 +1,6 @@
 #include "engine/base/Base64.h"
 #include "engine/base/BaseUtils.h"
+#include "engine/base/Data.h"
 
 #include <gtest/gtest.h>
 
@@ -56,8 +57,8 @@ TEST(Base64, DecodeAllocates)
     EXPECT_EQ(base64Decode(nullptr, 8, &buffer), 0u);
 
     ASSERT_EQ(base64Decode("SGVsbG8=", 8, &buffer), 5u);
+    const MallocPtr<unsigned char> decoded(buffer);
     EXPECT_EQ(std::memcmp(buffer, "Hello", 5), 0);
-    std::free(buffer);
 }
 
 TEST(BaseUtils, NextPowerOfTwo)

@@ -249,6 +249,7 @@ class TouchRecordingView : public RecordingView
 {
 public:
     TouchRecordingView() : RecordingView(nullptr) {}
+    using RecordingView::handleTouchesMove;
     void handleTouchesBegin(int num, const intptr_t ids[], const float xs[], const float ys[]) override
     {
         record("began", num, ids, xs, ys);
@@ -262,14 +263,14 @@ public:
         record("ended", num, ids, xs, ys);
     }
     std::vector<std::string> touches;
-    std::vector<intptr_t> ids;
+    std::vector<intptr_t> touchIds;
 
 private:
     void record(const char* phase, int num, const intptr_t id[], const float xs[], const float ys[])
     {
         ASSERT_EQ(num, 1);
         touches.push_back(StringUtils::format("%s %g %g", phase, xs[0], ys[0]));
-        ids.push_back(id[0]);
+        touchIds.push_back(id[0]);
     }
 };
 
@@ -281,10 +282,7 @@ protected:
         DirectorTest::SetUp();
         director = startDirector(false);
         touchView = new TouchRecordingView();
-        touchView->setFrameSize(960, 640);
-        touchView->setDesignResolutionSize(960, 640, 4);
-        director->setGLView(touchView);
-        touchView->release();
+        attachView(RefPtr<GLView>::adopt(touchView).get(), 960, 640, ResolutionPolicy::FIXED_WIDTH);
         console = director->getConsole();
     }
 
@@ -360,7 +358,8 @@ TEST_F(ConsoleDirectorTest, TapNeedsExactlyTwoNumbers)
     }
     run("touch tap 10 20.5");
     EXPECT_THAT(touchView->touches, ElementsAre("began 10 20.5", "ended 10 20.5"));
-    EXPECT_THAT(touchView->ids, ElementsAre(console->getSimulatedTouchId(), console->getSimulatedTouchId()));
+    EXPECT_THAT(touchView->touchIds,
+                ElementsAre(console->getSimulatedTouchId(), console->getSimulatedTouchId()));
 }
 
 TEST_F(ConsoleDirectorTest, SwipeMovesOnePointAtATime)

@@ -14,10 +14,10 @@ namespace
 Data bytesOf(const char* text)
 {
     const std::size_t n = std::strlen(text);
-    auto* block = static_cast<unsigned char*>(std::malloc(n));
-    std::memcpy(block, text, n);
+    MallocPtr<unsigned char> block = allocateBlock<unsigned char>(n);
+    std::memcpy(block.get(), text, n);
     Data data;
-    data.adoptBytes(block, static_cast<long long>(n));
+    data.adoptBytes(block.release(), static_cast<long long>(n));
     return data;
 }
 
@@ -94,17 +94,16 @@ TEST(Data, TakeBufferAndClearEmptyTheBuffer)
 {
     Data data = bytesOf("take");
     long long size = -1;
-    unsigned char* block = data.takeBuffer(&size);
+    const MallocPtr<unsigned char> taken(data.takeBuffer(&size));
     EXPECT_EQ(size, 4);
+    EXPECT_NE(taken, nullptr);
     EXPECT_TRUE(data.isNull());
     EXPECT_EQ(data.getBytes(), nullptr);
-    std::free(block);
 
     Data other = bytesOf("more");
-    block = other.takeBuffer();
+    const MallocPtr<unsigned char> takenToo(other.takeBuffer());
     EXPECT_EQ(other.getBytes(), nullptr);
     EXPECT_EQ(other.getSize(), 0);
-    std::free(block);
 
     Data cleared = bytesOf("gone");
     cleared.clear();
@@ -113,7 +112,7 @@ TEST(Data, TakeBufferAndClearEmptyTheBuffer)
 
     // Adopting onto a live buffer releases the old block (the leak checker watches this).
     Data adopted = bytesOf("first");
-    auto* second = static_cast<unsigned char*>(std::malloc(2));
+    unsigned char* second = allocateBlock<unsigned char>(2).release();
     adopted.adoptBytes(second, 2);
     EXPECT_EQ(adopted.getBytes(), second);
     EXPECT_EQ(adopted.getSize(), 2);

@@ -5,7 +5,9 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/2d/Scene.h"
@@ -13,6 +15,7 @@
 #include "engine/base/Director.h"
 #include "engine/base/EventDispatcher.h"
 #include "engine/platform/GLView.h"
+#include "engine/startup/Startup.h"
 
 namespace kiln::testing
 {
@@ -48,7 +51,8 @@ private:
     std::vector<std::string>* _log;
 };
 
-// A fresh director on a manual clock with a 960 x 640 view; everything is torn down afterwards.
+// A fresh director on a manual clock with a 960 x 640 view, started through the engine's start-up;
+// everything is torn down afterwards. Ending the director records its exit status.
 class DirectorTest : public ::testing::Test
 {
 protected:
@@ -60,7 +64,8 @@ protected:
 
     void TearDown() override
     {
-        Director::destroyInstance();
+        _startup.reset();
+        Director::destroyInstance(); // one made without startDirector
         PoolManager::getInstance()->getCurrentPool()->clear();
         GLView::resetTouches();
         Director::setStatsTextureMaker(nullptr);
@@ -68,19 +73,57 @@ protected:
         Director::setExitHandler(nullptr);
     }
 
+    // The director (the running one, or a new one when none runs) with a RecordingView of 960 x 640
+    // points attached, or as it is.
     Director* startDirector(bool withView = true)
     {
-        Director* director = Director::getInstance();
+        ViewOptions options{.kind = ViewKind::none};
         if (withView)
         {
             view = new RecordingView(&log);
-            view->setFrameSize(960, 640);
-            view->setDesignResolutionSize(960, 640, static_cast<int>(ResolutionPolicy::STRETCH));
-            director->setGLView(view);
-            view->release();
+            options = {.kind = ViewKind::plain,
+                       .width = 960,
+                       .height = 640,
+                       .plainView = RefPtr<GLView>::adopt(view)};
         }
-        return director;
+        return startDirector(std::move(options));
     }
+
+    // The same with the view the options describe (ViewKind::none: the view stays as it is). A director
+    // that ended is started afresh.
+    Director* startDirector(ViewOptions options)
+    {
+        if (!_startup || _startup->director() == nullptr)
+        {
+            _startup.reset();
+            _startup =
+                Startup::start({.view = {.kind = ViewKind::none},
+                                .clock = [] { return ManualClock::current(); },
+                                .exitHandler = [this](int status) { exitStatuses.push_back(status); }});
+            EXPECT_NE(_startup, nullptr) << "the engine did not start";
+            if (!_startup)
+                return nullptr;
+        }
+        if (options.kind != ViewKind::none)
+        {
+            EXPECT_TRUE(_startup->attachView(options)) << "the view was not attached";
+        }
+        return _startup->director();
+    }
+
+    // A view of the caller's in place of the director's: `width` x `height` points, design as given.
+    void attachView(GLView* plainView, float width, float height,
+                    ResolutionPolicy policy = ResolutionPolicy::STRETCH)
+    {
+        ASSERT_NE(_startup, nullptr) << "startDirector first";
+        ASSERT_TRUE(_startup->attachView({.kind = ViewKind::plain,
+                                          .width = width,
+                                          .height = height,
+                                          .policy = policy,
+                                          .plainView = RefPtr<GLView>(plainView)}));
+    }
+
+    Startup* startup() const { return _startup.get(); }
 
     // Records every director event into the log.
     void recordDirectorEvents()
@@ -100,6 +143,9 @@ protected:
     std::vector<std::string> log;
     std::vector<int> exitStatuses;
     RecordingView* view = nullptr;
+
+private:
+    std::unique_ptr<Startup> _startup;
 };
 
 // A scene that records its life-cycle calls.

@@ -295,6 +295,7 @@ public:
     bool applicationDidFinishLaunching() override { return true; }
     void applicationDidEnterBackground() override {}
     void applicationWillEnterForeground() override {}
+    using Application::setAnimationInterval;
     void setAnimationInterval(float interval) override { intervals.push_back(interval); }
     std::vector<float> intervals;
 };

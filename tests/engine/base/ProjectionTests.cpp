@@ -85,11 +85,7 @@ TEST_F(DirectorTest, MatrixStacksKeepATopAndIgnoreUnknownKinds)
 TEST_F(DirectorTest, EyeDistanceFillsASixtyDegreeView)
 {
     Director* director = startDirector(false);
-    auto* tall = new RecordingView(nullptr);
-    tall->setFrameSize(1920, 1080);
-    tall->setDesignResolutionSize(1920, 1080, 0);
-    director->setGLView(tall);
-    tall->release();
+    attachView(RefPtr<GLView>::adopt(new RecordingView(nullptr)).get(), 1920, 1080);
     // Half the height over tan(30 degrees): the view spans 60 degrees vertically.
     EXPECT_NEAR(director->getZEye(), 540.0 * std::sqrt(3.0), 1e-3);
     EXPECT_EQ(director->getWinSize(), Size(1920, 1080));

@@ -375,13 +375,13 @@ TEST_F(SchedulerTest, ATimerThatHandsItsKeyToAReplacementLeavesTheReplacementAlo
 TEST_F(SchedulerTest, NullTargetsAreRefused)
 {
     ScopedLogCapture quiet;
-    int calls = 0;
-    scheduler->schedule([&](float) { ++calls; }, nullptr, 0, false, "k");
-    scheduler->schedulePerFrame([&](float) { ++calls; }, nullptr, 0, false);
+    int refusedCalls = 0;
+    scheduler->schedule([&](float) { ++refusedCalls; }, nullptr, 0, false, "k");
+    scheduler->schedulePerFrame([&](float) { ++refusedCalls; }, nullptr, 0, false);
     scheduler->schedule(KILN_SCHEDULE_SELECTOR(Counter::tick), nullptr, 0, false);
     scheduler->update(0);
     scheduler->update(1);
-    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(refusedCalls, 0);
     EXPECT_EQ(scheduler->timerTargetCount(), 0u);
     EXPECT_EQ(scheduler->updateCount(), 0u);
 }

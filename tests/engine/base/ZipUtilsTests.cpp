@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Data.h"
+
 namespace
 {
 using kiln::ZipUtils;
@@ -38,10 +40,11 @@ Bytes patterned(std::size_t size)
     return bytes;
 }
 
+// An out-parameter for a block of the C allocator, freed with the test.
 struct Owned
 {
     unsigned char* bytes = nullptr;
-    ~Owned() { std::free(bytes); }
+    ~Owned() { const kiln::MallocPtr<unsigned char> block(bytes); }
 };
 
 Bytes klz(char signature, std::uint16_t type, std::uint16_t version, std::uint32_t length,

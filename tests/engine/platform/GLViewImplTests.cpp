@@ -62,25 +62,23 @@ protected:
     void SetUp() override
     {
         DirectorTest::SetUp();
-        platform::metal::setDefaultDeviceKind(platform::metal::DeviceKind::RECORDING);
-        platform::uiscreen::screenAnswers().scale = 3.0;
-        platform::uikit::setMainScreenBounds(platform::uikit::makeRect(0, 0, 414, 896));
-        backend::Device::destroyInstance();
-        impl = GLViewImpl::create("test");
-        ASSERT_NE(impl, nullptr);
-        director = startDirector(false);
-        director->setGLView(impl);
+        // The surface is the design: one design point per pixel.
+        director = startDirector(ViewOptions{.kind = ViewKind::recording,
+                                             .width = 414,
+                                             .height = 896,
+                                             .scale = 3,
+                                             .designWidth = 1242,
+                                             .designHeight = 2688,
+                                             .title = "test"});
+        ASSERT_NE(director, nullptr);
+        impl = static_cast<GLViewImpl*>(director->getOpenGLView());
         eagl = impl->getPlatformView();
     }
     void TearDown() override
     {
         KLDirectorCaller::destroy();
         DirectorTest::TearDown();
-        backend::Device::destroyInstance();
-        backend::DeviceMTL::setCAMetalLayer(nullptr);
         platform::uikit::setKeyboardHeight(0);
-        platform::uiscreen::resetScreenAnswers();
-        platform::metal::setDefaultDeviceKind(platform::metal::DeviceKind::OPENGL);
     }
 
     void handle(std::vector<SDL_Event> events) { eagl->handleEvents(events.data(), events.size()); }

@@ -56,21 +56,21 @@ TEST_F(DirectorTest, EveryResolutionPolicyMapsTheDesignOntoTheFrame)
     for (const Case& c : cases)
     {
         SCOPED_TRACE("policy " + std::to_string(c.policy) + ", frame width " + std::to_string(c.frame.width));
-        auto view = RefPtr<GLView>::adopt(new GLView());
+        auto glView = RefPtr<GLView>::adopt(new GLView());
         Director* director = Director::getInstance();
-        director->setGLView(view.get());
-        view->setFrameSize(c.frame.width, c.frame.height);
-        view->setDesignResolutionSize(c.design.width, c.design.height, c.policy);
-        EXPECT_FLOAT_EQ(view->getScaleX(), c.scaleX);
-        EXPECT_FLOAT_EQ(view->getScaleY(), c.scaleY);
-        EXPECT_EQ(view->getDesignResolutionSize(), c.designAfter);
-        EXPECT_NEAR(view->getViewportRect().origin.x, c.viewport.origin.x, 1e-3);
-        EXPECT_NEAR(view->getViewportRect().origin.y, c.viewport.origin.y, 1e-3);
-        EXPECT_NEAR(view->getViewportRect().size.width, c.viewport.size.width, 1e-3);
-        EXPECT_NEAR(view->getViewportRect().size.height, c.viewport.size.height, 1e-3);
-        EXPECT_EQ(view->getVisibleSize(), c.visibleSize);
-        EXPECT_EQ(view->getVisibleOrigin(), c.visibleOrigin);
-        EXPECT_EQ(view->getSafeAreaRect(), Rect(c.visibleOrigin, c.visibleSize));
+        director->setGLView(glView.get());
+        glView->setFrameSize(c.frame.width, c.frame.height);
+        glView->setDesignResolutionSize(c.design.width, c.design.height, c.policy);
+        EXPECT_FLOAT_EQ(glView->getScaleX(), c.scaleX);
+        EXPECT_FLOAT_EQ(glView->getScaleY(), c.scaleY);
+        EXPECT_EQ(glView->getDesignResolutionSize(), c.designAfter);
+        EXPECT_NEAR(glView->getViewportRect().origin.x, c.viewport.origin.x, 1e-3);
+        EXPECT_NEAR(glView->getViewportRect().origin.y, c.viewport.origin.y, 1e-3);
+        EXPECT_NEAR(glView->getViewportRect().size.width, c.viewport.size.width, 1e-3);
+        EXPECT_NEAR(glView->getViewportRect().size.height, c.viewport.size.height, 1e-3);
+        EXPECT_EQ(glView->getVisibleSize(), c.visibleSize);
+        EXPECT_EQ(glView->getVisibleOrigin(), c.visibleOrigin);
+        EXPECT_EQ(glView->getSafeAreaRect(), Rect(c.visibleOrigin, c.visibleSize));
         EXPECT_EQ(director->getWinSize(), c.designAfter) << "the window size follows the design size";
         director->setGLView(nullptr);
     }
@@ -78,30 +78,30 @@ TEST_F(DirectorTest, EveryResolutionPolicyMapsTheDesignOntoTheFrame)
 
 TEST_F(DirectorTest, TheGameResolutionMatchesThePhone)
 {
-    auto view = RefPtr<GLView>::adopt(new GLView());
-    view->setFrameSize(1242, 2688);
-    view->setDesignResolutionSize(1620, 2000, static_cast<int>(ResolutionPolicy::FIXED_WIDTH));
-    EXPECT_EQ(view->getScaleX(), 0.76666665f);
-    EXPECT_EQ(view->getDesignResolutionSize().height, 3507.0f) << "ceil(3506.087)";
-    EXPECT_NEAR(view->getViewportRect().origin.y, -0.35f, 1e-3);
-    EXPECT_NEAR(view->getViewportRect().size.height, 2688.7f, 1e-3);
+    auto glView = RefPtr<GLView>::adopt(new GLView());
+    glView->setFrameSize(1242, 2688);
+    glView->setDesignResolutionSize(1620, 2000, static_cast<int>(ResolutionPolicy::FIXED_WIDTH));
+    EXPECT_EQ(glView->getScaleX(), 0.76666665f);
+    EXPECT_EQ(glView->getDesignResolutionSize().height, 3507.0f) << "ceil(3506.087)";
+    EXPECT_NEAR(glView->getViewportRect().origin.y, -0.35f, 1e-3);
+    EXPECT_NEAR(glView->getViewportRect().size.height, 2688.7f, 1e-3);
 }
 
 TEST_F(DirectorTest, UnusableSizesChangeNothing)
 {
-    auto view = RefPtr<GLView>::adopt(new GLView());
-    view->setFrameSize(800, 600);
-    EXPECT_EQ(view->getDesignResolutionSize(), Size(800, 600)) << "the first frame size is the design size";
-    view->setDesignResolutionSize(400, 300, 0);
-    view->setFrameSize(1600, 1200);
-    EXPECT_EQ(view->getDesignResolutionSize(), Size(400, 300)) << "a later frame size keeps the design";
-    EXPECT_EQ(view->getScaleX(), 2.0f) << "nothing is recomputed";
+    auto glView = RefPtr<GLView>::adopt(new GLView());
+    glView->setFrameSize(800, 600);
+    EXPECT_EQ(glView->getDesignResolutionSize(), Size(800, 600)) << "the first frame size is the design size";
+    glView->setDesignResolutionSize(400, 300, 0);
+    glView->setFrameSize(1600, 1200);
+    EXPECT_EQ(glView->getDesignResolutionSize(), Size(400, 300)) << "a later frame size keeps the design";
+    EXPECT_EQ(glView->getScaleX(), 2.0f) << "nothing is recomputed";
 
-    view->setDesignResolutionSize(0, 300, 2);
-    EXPECT_EQ(view->getResolutionPolicy(), 0) << "a zero side is ignored";
-    view->setDesignResolutionSize(-400, 300, 2);
-    EXPECT_EQ(view->getScaleX(), 2.0f) << "a negative side keeps scales and viewport";
-    EXPECT_EQ(view->getViewportRect(), Rect(0, 0, 800, 600));
+    glView->setDesignResolutionSize(0, 300, 2);
+    EXPECT_EQ(glView->getResolutionPolicy(), 0) << "a zero side is ignored";
+    glView->setDesignResolutionSize(-400, 300, 2);
+    EXPECT_EQ(glView->getScaleX(), 2.0f) << "a negative side keeps scales and viewport";
+    EXPECT_EQ(glView->getViewportRect(), Rect(0, 0, 800, 600));
 }
 
 TEST_F(DirectorTest, ViewportAndScissorGoFromPointsToPixels)

@@ -7,6 +7,8 @@ extern "C"
 }
 #include <cstdio>
 #include <jpeglib.h>
+
+#include "engine/base/Data.h"
 #include <png.h>
 #include <webp/encode.h>
 #include <zlib.h>
@@ -115,9 +117,8 @@ Bytes encodeJpeg(int width, int height, int components, const Bytes& pixels,
     }
     jpeg_finish_compress(&info);
     jpeg_destroy_compress(&info);
-    Bytes out(buffer, buffer + size);
-    free(buffer);
-    return out;
+    const kiln::MallocPtr<unsigned char> compressed(buffer); // jpeg_mem_dest's block
+    return Bytes(compressed.get(), compressed.get() + size);
 }
 
 Bytes gzip(const Bytes& in)

@@ -31,10 +31,10 @@ inline Bytes readFixture(const std::string& name)
 // A malloc'ed copy, for the decoder to own.
 inline unsigned char* mallocCopy(const Bytes& bytes, std::size_t length)
 {
-    auto* copy = static_cast<unsigned char*>(std::malloc(length == 0 ? 1 : length));
-    if (length > 0)
-        std::memcpy(copy, bytes.data(), length);
-    return copy;
+    MallocPtr<unsigned char> copy = allocateBlock<unsigned char>(length);
+    if (length > 0 && copy != nullptr)
+        std::memcpy(copy.get(), bytes.data(), length);
+    return copy.release();
 }
 
 // An image decoded from bytes the image owns; released by the caller.

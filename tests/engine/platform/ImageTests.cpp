@@ -430,12 +430,11 @@ TEST(TgaReader, StatusCodes)
     for (std::size_t i = 0; i < cases.size(); ++i)
     {
         SCOPED_TRACE(i);
-        TgaReadResult* result =
-            readTgaImage(cases[i].data.data(), static_cast<long long>(cases[i].data.size()));
+        const MallocPtr<TgaReadResult> result(
+            readTgaImage(cases[i].data.data(), static_cast<long long>(cases[i].data.size())));
         ASSERT_NE(result, nullptr);
+        const MallocPtr<unsigned char> pixels(result->imageData);
         EXPECT_EQ(result->status, cases[i].status);
-        std::free(result->imageData);
-        std::free(result);
     }
     EXPECT_EQ(readTgaImage(nullptr, 10), nullptr);
 }
@@ -443,12 +442,11 @@ TEST(TgaReader, StatusCodes)
 TEST(TgaReader, SizesAreUnsignedAndConversionRefusesOddDepths)
 {
     Bytes wide = tga(3, 40000, 1, 8, 0, 18);
-    TgaReadResult* result = readTgaImage(wide.data(), static_cast<long long>(wide.size()));
+    const MallocPtr<TgaReadResult> result(readTgaImage(wide.data(), static_cast<long long>(wide.size())));
     ASSERT_NE(result, nullptr);
+    const MallocPtr<unsigned char> pixels(result->imageData);
     EXPECT_EQ(result->width, 40000);
     EXPECT_NE(result->status, TGA_OK); // wider than any texture
-    std::free(result->imageData);
-    std::free(result);
 
     // An 8-bit true-colour file reads but is refused by the conversion.
     bool ok = true;

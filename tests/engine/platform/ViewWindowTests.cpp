@@ -1,9 +1,9 @@
-// The engine's window: the application launches over an SDL2 window, its display link drives the
-// director frame by frame, every frame the renderer clears the view's surface to the frame's own colour
-// and presents it, and
-// the window's picture of the last frame is read back and compared with the capture of the same frame
-// (the path headless frames are read through). Runs under a display (the test command gives it one with
-// Xvfb); without a display it is skipped, and with one a window that does not open is a failure.
+// The engine's window: the start-up opens an SDL2 window and the view in it, the application launches,
+// its display link drives the director frame by frame, every frame the renderer clears the view's surface to
+// the frame's own colour and presents it, and the window's picture of the last frame is read back and
+// compared with the capture of the same frame (the path headless frames are read through). Runs under a
+// display (the test command gives it one with Xvfb); without a display it is skipped, and with one a window
+// that does not open is a failure.
 
 #include <gtest/gtest.h>
 
@@ -22,6 +22,7 @@
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/backend/CommandBuffer.h"
 #include "engine/renderer/backend/Device.h"
+#include "engine/startup/Startup.h"
 #include "platform/metal/Window.h"
 #include "platform/uikit/DisplayLink.h"
 #include "platform/uikit/Keyboard.h"
@@ -54,11 +55,7 @@ class WindowApplication : public Application
 public:
     bool applicationDidFinishLaunching() override
     {
-        GLViewImpl* view = GLViewImpl::create("window test");
-        if (view == nullptr)
-            return false;
         Director* director = Director::getInstance();
-        director->setGLView(view);
         backend::Device::getInstance()->setFrameBufferOnly(false);
         EventDispatcher* events = director->getEventDispatcher();
         events->addCustomEventListener(Director::EVENT_BEFORE_DRAW, [this](EventCustom*) { colourFrame(); });
@@ -101,39 +98,35 @@ TEST(ViewWindow, TheDisplayLinkDrawsFramesIntoTheWindow)
 {
     if (!haveDisplay())
         GTEST_SKIP() << "no display";
-    Director::setExitHandler([](int) {});
-    platform::uiscreen::screenAnswers().scale = 1.0;
-    platform::uikit::setMainScreenBounds(platform::uikit::makeRect(0, 0, kWidth, kHeight));
-    std::shared_ptr<platform::metal::Window> window =
-        platform::metal::Window::create("Velmora view test", kWidth, kHeight);
-    ASSERT_TRUE(window) << "a display is set but no window opened";
+    std::unique_ptr<Startup> engine = Startup::start(
+        {.view = {
+             .kind = ViewKind::window, .width = kWidth, .height = kHeight, .title = "Velmora view test"}});
+    ASSERT_NE(engine, nullptr) << "a display is set but no window opened";
+    const std::shared_ptr<platform::metal::Window>& window = engine->window();
     ASSERT_EQ(window->drawableSize().width, static_cast<std::size_t>(kWidth));
     window->setKeepsPresentedFrame(true);
-    platform::uikit::KLEAGLView::setMainWindow(window);
 
     WindowApplication application;
     ASSERT_EQ(application.run(), 0);
-    auto* view = static_cast<GLViewImpl*>(Director::getInstance()->getOpenGLView());
-    ASSERT_NE(view, nullptr) << "the launch made the view";
-    platform::uikit::KLEAGLView* eagl = view->getPlatformView();
+    ASSERT_NE(Director::getInstance()->getNextScene(), nullptr) << "the launch ran a scene";
 
-    // Window events between refreshes, and a bound on the whole run.
+    // A bound on the whole run; the start-up pumps the window's events between refreshes.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     bool timedOut = false;
-    platform::uikit::RunLoop::main().addSource(eagl,
+    platform::uikit::RunLoop::main().addSource(&timedOut,
                                                [&]
                                                {
-                                                   eagl->pumpEvents();
                                                    if (std::chrono::steady_clock::now() > deadline)
                                                    {
                                                        timedOut = true;
                                                        platform::uikit::RunLoop::main().stop();
                                                    }
                                                });
-    platform::uikit::RunLoop::main().run();
-    platform::uikit::RunLoop::main().removeSource(eagl);
+    const int drawn = engine->run();
+    platform::uikit::RunLoop::main().removeSource(&timedOut);
     ASSERT_FALSE(timedOut) << "the display link did not drive " << kFrames << " frames";
     EXPECT_EQ(application.frames, kFrames);
+    EXPECT_EQ(drawn, static_cast<int>(kFrames));
 
     ASSERT_EQ(application.captured.width, kWidth);
     ASSERT_EQ(application.captured.height, kHeight);
@@ -148,11 +141,6 @@ TEST(ViewWindow, TheDisplayLinkDrawsFramesIntoTheWindow)
         ASSERT_EQ((std::array<std::uint8_t, 4>{shown[i], shown[i + 1], shown[i + 2], shown[i + 3]}), last)
             << "pixel " << i / 4;
     }
-
-    Director::destroyInstance();
-    platform::uikit::KLEAGLView::setMainWindow(nullptr);
-    backend::Device::destroyInstance();
-    Director::setExitHandler(nullptr);
 }
 
 } // namespace

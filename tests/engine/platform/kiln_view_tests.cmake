@@ -10,10 +10,10 @@ velmora_tests(kiln_view_tests
 # leaves D-Bus connection data behind that the leak checker cannot attribute.
 if(VELMORA_TESTS)
   add_executable(kiln_view_window_tests ${CMAKE_CURRENT_LIST_DIR}/ViewWindowTests.cpp)
-  target_link_libraries(kiln_view_window_tests PRIVATE velmora_flags kiln_view kiln_director platform_uikit
+  target_link_libraries(kiln_view_window_tests PRIVATE velmora_flags kiln_startup kiln_view kiln_director platform_uikit
     platform_metal GTest::gtest_main)
   gtest_discover_tests(kiln_view_window_tests DISCOVERY_MODE PRE_TEST
     PROPERTIES LABELS window
       ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
-  velmora_record_links(kiln_view_window_tests kiln_view kiln_director platform_uikit platform_metal)
+  velmora_record_links(kiln_view_window_tests kiln_startup kiln_view kiln_director platform_uikit platform_metal)
 endif()

@@ -29,11 +29,11 @@ TEST_F(RenderCommandTest, SharedQuadIndicesGrowByAQuarterFromTwoThousandAndStopA
 {
     ASSERT_EQ(QuadCommand::getSharedIndexCapacity(), -1) << "run this test in a fresh process";
     backend::ProgramState* state = programState();
-    std::vector<TexturedQuad> quads(10000, quadAt(0, 0, 1, 1));
+    std::vector<TexturedQuad> manyQuads(10000, quadAt(0, 0, 1, 1));
 
     auto first = std::make_unique<QuadCommand>();
     first->getPipelineDescriptor().programState = state;
-    first->init(0, whiteTexture(), {}, quads.data(), 10, Mat4::IDENTITY, 0);
+    first->init(0, whiteTexture(), {}, manyQuads.data(), 10, Mat4::IDENTITY, 0);
     EXPECT_EQ(QuadCommand::getSharedIndexCapacity(), 2560);
     const unsigned short* firstArray = first->getIndices();
     const std::vector<unsigned short> pattern{0, 1, 2, 3, 2, 1, 4, 5, 6, 7, 6, 5};
@@ -41,7 +41,7 @@ TEST_F(RenderCommandTest, SharedQuadIndicesGrowByAQuarterFromTwoThousandAndStopA
 
     QuadCommand second;
     second.getPipelineDescriptor().programState = state;
-    second.init(0, whiteTexture(), {}, quads.data(), 500, Mat4::IDENTITY, 0);
+    second.init(0, whiteTexture(), {}, manyQuads.data(), 500, Mat4::IDENTITY, 0);
     EXPECT_EQ(QuadCommand::getSharedIndexCapacity(), 3750);
     EXPECT_EQ(second.getIndexCount(), 3000u);
     // The first command's array is retired by the second and still readable (ASAN watches this).
@@ -49,7 +49,7 @@ TEST_F(RenderCommandTest, SharedQuadIndicesGrowByAQuarterFromTwoThousandAndStopA
 
     QuadCommand third;
     third.getPipelineDescriptor().programState = state;
-    third.init(0, whiteTexture(), {}, quads.data(), 10000, Mat4::IDENTITY, 0);
+    third.init(0, whiteTexture(), {}, manyQuads.data(), 10000, Mat4::IDENTITY, 0);
     EXPECT_EQ(QuadCommand::getSharedIndexCapacity(), 65536) << "60000 indices ask for 75000, capped";
     const unsigned short* last = third.getIndices() + 59999;
     EXPECT_EQ(*last, 4 * 9999 + 1);
@@ -58,15 +58,15 @@ TEST_F(RenderCommandTest, SharedQuadIndicesGrowByAQuarterFromTwoThousandAndStopA
 TEST_F(RenderCommandTest, QuadCommandsBeyondTheSharedIndexRangeAreRefused)
 {
     ScopedLogCapture log;
-    std::vector<TexturedQuad> quads(QuadCommand::kMaxQuads + 1, quadAt(0, 0, 1, 1));
+    std::vector<TexturedQuad> manyQuads(QuadCommand::kMaxQuads + 1, quadAt(0, 0, 1, 1));
     QuadCommand command;
     command.getPipelineDescriptor().programState = programState();
-    command.init(0, whiteTexture(), {}, quads.data(), QuadCommand::kMaxQuads + 1, Mat4::IDENTITY, 0);
+    command.init(0, whiteTexture(), {}, manyQuads.data(), QuadCommand::kMaxQuads + 1, Mat4::IDENTITY, 0);
     EXPECT_EQ(command.getIndexCount(), 0u);
     EXPECT_EQ(command.getVertexCount(), 0u);
     EXPECT_TRUE(log.contains("refused"));
 
-    command.init(0, whiteTexture(), {}, quads.data(), QuadCommand::kMaxQuads, Mat4::IDENTITY, 0);
+    command.init(0, whiteTexture(), {}, manyQuads.data(), QuadCommand::kMaxQuads, Mat4::IDENTITY, 0);
     EXPECT_EQ(command.getIndexCount(), QuadCommand::kMaxQuads * 6);
     EXPECT_LE(QuadCommand::getSharedIndexCapacity(), 65536);
 }

@@ -265,14 +265,14 @@ TEST_F(RendererTest, ConsecutiveEqualMaterialsMergeAndAnythingElseBreaksTheBatch
 
 TEST_F(RendererTest, AFlushOfMoreBatchesThanTheInitialListDrawsThemAll)
 {
-    backend::ProgramState* states[2] = {programState(), programState()};
+    backend::ProgramState* programStates[2] = {programState(), programState()};
     backend::TextureBackend* images[2] = {texture(1, 1, {255, 0, 0, 255}), texture(1, 1, {0, 255, 0, 255})};
     const int count = 2 * Renderer::INITIAL_BATCH_CAPACITY + 1;
     frame(
         [&]
         {
             for (int i = 0; i < count; ++i)
-                addQuad(quadAt(static_cast<float>(i % 60), 0, 4, 4), images[i % 2], states[i % 2]);
+                addQuad(quadAt(static_cast<float>(i % 60), 0, 4, 4), images[i % 2], programStates[i % 2]);
         });
     const auto recorded = draws();
     ASSERT_EQ(recorded.size(), static_cast<std::size_t>(count));

@@ -12,6 +12,7 @@
 
 #include "engine/base/RefPtr.h"
 #include "engine/platform/Image.h"
+#include "engine/platform/PngWriter.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/renderer/TextureCache.h"
 #include "engine/renderer/backend/PixelFormat.h"
@@ -50,38 +51,17 @@ inline Texture2D* cacheBlankTexture(TextureCache* cache, const std::string& key,
     return cache->addImageForKey(image.get(), key, format);
 }
 
-// Writes a PNG of one colour: RGB when `channels` is 3, RGBA when 4. False when it cannot be written.
+// Writes a PNG of one colour: RGB when `colour` has 3 values, RGBA when 4. False when it cannot be written.
 inline bool writeSolidPng(const std::string& path, int width, int height, std::vector<unsigned char> colour)
 {
     const int channels = static_cast<int>(colour.size());
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr || (channels != 3 && channels != 4))
-    {
-        if (file != nullptr)
-            std::fclose(file);
+    if ((channels != 3 && channels != 4) || width <= 0 || height <= 0)
         return false;
-    }
-    std::vector<unsigned char> row;
-    for (int x = 0; x < width; ++x)
-        row.insert(row.end(), colour.begin(), colour.end());
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
-    volatile bool ok = false; // set after setjmp
-    if (info != nullptr && setjmp(png_jmpbuf(png)) == 0)
-    {
-        png_init_io(png, file);
-        png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-                     channels == 3 ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
-                     PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-        png_write_info(png, info);
-        for (int y = 0; y < height; ++y)
-            png_write_row(png, row.data());
-        png_write_end(png, nullptr);
-        ok = true;
-    }
-    png_destroy_write_struct(&png, info != nullptr ? &info : nullptr);
-    std::fclose(file);
-    return ok;
+    std::vector<unsigned char> pixels;
+    pixels.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * colour.size());
+    for (long long i = 0; i < static_cast<long long>(width) * height; ++i)
+        pixels.insert(pixels.end(), colour.begin(), colour.end());
+    return kiln::writePng(path, pixels.data(), width, height, channels);
 }
 
 } // namespace kiln::test

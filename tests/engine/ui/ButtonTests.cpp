@@ -23,10 +23,10 @@ using ImageViewTest = testing::UiTest;
 
 TEST_F(ImageViewTest, TheImageGivesTheSizeUnlessASizeWasAsked)
 {
-    RefPtr<ImageView> view(ImageView::create(PANEL));
-    EXPECT_EQ(view->getContentSize(), Size(90, 60)) << "ignoring the size: the image's";
-    view->setContentSize(Size(10, 10));
-    EXPECT_EQ(view->getContentSize(), Size(90, 60));
+    RefPtr<ImageView> imageView(ImageView::create(PANEL));
+    EXPECT_EQ(imageView->getContentSize(), Size(90, 60)) << "ignoring the size: the image's";
+    imageView->setContentSize(Size(10, 10));
+    EXPECT_EQ(imageView->getContentSize(), Size(90, 60));
 
     RefPtr<ImageView> sized(ImageView::create());
     sized->ignoreContentAdaptWithSize(false);
@@ -40,18 +40,18 @@ TEST_F(ImageViewTest, TheImageGivesTheSizeUnlessASizeWasAsked)
 
 TEST_F(ImageViewTest, NineSlicesFollowTheCustomSizeAndRestoreTheIgnoreRule)
 {
-    RefPtr<ImageView> view(ImageView::create(PANEL));
-    view->setContentSize(Size(200, 100));
-    view->setScale9Enabled(true);
-    EXPECT_EQ(view->getContentSize(), Size(200, 100));
-    view->ignoreContentAdaptWithSize(true);
-    EXPECT_FALSE(view->isIgnoreContentAdaptWithSize()) << "refused while slicing";
-    view->setScale9Enabled(false);
-    EXPECT_TRUE(view->isIgnoreContentAdaptWithSize());
-    EXPECT_EQ(view->getContentSize(), Size(90, 60));
+    RefPtr<ImageView> imageView(ImageView::create(PANEL));
+    imageView->setContentSize(Size(200, 100));
+    imageView->setScale9Enabled(true);
+    EXPECT_EQ(imageView->getContentSize(), Size(200, 100));
+    imageView->ignoreContentAdaptWithSize(true);
+    EXPECT_FALSE(imageView->isIgnoreContentAdaptWithSize()) << "refused while slicing";
+    imageView->setScale9Enabled(false);
+    EXPECT_TRUE(imageView->isIgnoreContentAdaptWithSize());
+    EXPECT_EQ(imageView->getContentSize(), Size(90, 60));
 
-    view->setCapInsets(Rect(10, 10, 100, 20));
-    EXPECT_EQ(view->getCapInsets(), Rect(45, 10, 1, 20)) << "wider than the image: a band at its middle";
+    imageView->setCapInsets(Rect(10, 10, 100, 20));
+    EXPECT_EQ(imageView->getCapInsets(), Rect(45, 10, 1, 20)) << "wider than the image: a band at its middle";
     RefPtr<ImageView> empty(ImageView::create());
     empty->setCapInsets(Rect(1, 1, 5, 5));
     EXPECT_EQ(empty->getCapInsets(), Rect(0, 0, 0, 0));
@@ -59,17 +59,17 @@ TEST_F(ImageViewTest, NineSlicesFollowTheCustomSizeAndRestoreTheIgnoreRule)
 
 TEST_F(ImageViewTest, TheRendererIsFittedLazilyAndClonesShowTheSameFrame)
 {
-    RefPtr<ImageView> view(ImageView::create(PANEL));
-    view->setScale9Enabled(true);
-    view->setContentSize(Size(120, 80));
-    Scale9Sprite* renderer = view->getImageRenderer();
+    RefPtr<ImageView> imageView(ImageView::create(PANEL));
+    imageView->setScale9Enabled(true);
+    imageView->setContentSize(Size(120, 80));
+    Scale9Sprite* renderer = imageView->getImageRenderer();
     EXPECT_EQ(renderer->getContentSize(), Size(90, 60)) << "not before the visit";
-    scene->addChild(view);
+    scene->addChild(imageView);
     director->mainLoop(0.0f);
     EXPECT_EQ(renderer->getContentSize(), Size(120, 80));
     EXPECT_EQ(renderer->getPosition(), Vec2(60, 40));
 
-    RefPtr<Widget> copy(view->clone());
+    RefPtr<Widget> copy(imageView->clone());
     auto* cloned = dynamic_cast<ImageView*>(copy.get());
     ASSERT_NE(cloned, nullptr);
     EXPECT_EQ(cloned->getImageRenderer()->getTexture(), renderer->getTexture());

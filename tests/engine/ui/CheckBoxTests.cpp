@@ -176,11 +176,11 @@ TEST_F(CheckBoxTest, EmptySelectionsAndIndexes)
     EXPECT_THAT(events, ElementsAre("a:unselected")) << "nothing from the group";
     events.clear();
 
-    ScopedLogCapture log;
+    ScopedLogCapture capture;
     group->setSelectedButton(2);
     group->setSelectedButtonWithoutEvent(-1);
-    EXPECT_TRUE(log.contains("UI: setSelectedButton with index 2 of a group of 2 radio buttons refused"));
-    EXPECT_TRUE(log.contains(
+    EXPECT_TRUE(capture.contains("UI: setSelectedButton with index 2 of a group of 2 radio buttons refused"));
+    EXPECT_TRUE(capture.contains(
         "UI: setSelectedButtonWithoutEvent with index -1 of a group of 2 radio buttons refused"));
     EXPECT_THAT(events, IsEmpty());
     group->setSelectedButton(1);
@@ -265,12 +265,12 @@ TEST_F(TabControlTest, SelectionChangesAndTheirReports)
     EXPECT_THAT(events, ElementsAre("changed:1", "changed:1", "changed:-1", "changed:-1"));
     EXPECT_FALSE(control->getTabContainer(1)->isVisible());
 
-    ScopedLogCapture log;
+    ScopedLogCapture capture;
     control->insertTab(5, TabHeader::create(), Layout::create());
     control->insertTab(0, nullptr, Layout::create());
     EXPECT_EQ(control->getTabCount(), 2);
-    EXPECT_TRUE(log.contains("UI: tab at index 5 of 2 tabs refused"));
-    EXPECT_TRUE(log.contains("UI: tab without a header or a container refused"));
+    EXPECT_TRUE(capture.contains("UI: tab at index 5 of 2 tabs refused"));
+    EXPECT_TRUE(capture.contains("UI: tab without a header or a container refused"));
 }
 
 TEST_F(TabControlTest, ATapOnAnUnselectedHeaderSelectsItsTab)

@@ -321,10 +321,10 @@ TEST_F(LayoutTest, ScissorClippingSwitchesTheRenderersScissorAroundTheChildren)
 TEST_F(LayoutTest, TheScissorRectangleGoesThroughTheViewsScaleAndOffset)
 {
     // A 960 x 800 frame showing the 960 x 640 design letter-boxed: scale 1, the picture 80 pixels up.
-    GLView* view = director->getOpenGLView();
-    view->setFrameSize(960, 800);
-    view->setDesignResolutionSize(960, 640, static_cast<int>(ResolutionPolicy::FIT));
-    ASSERT_EQ(view->getViewportRect(), Rect(0, 80, 960, 640));
+    GLView* glView = director->getOpenGLView();
+    glView->setFrameSize(960, 800);
+    glView->setDesignResolutionSize(960, 640, static_cast<int>(ResolutionPolicy::FIT));
+    ASSERT_EQ(glView->getViewportRect(), Rect(0, 80, 960, 640));
     layout->setPosition(Vec2(100, 100));
     layout->setClippingType(Layout::ClippingType::SCISSOR);
     layout->setClippingEnabled(true);
@@ -341,7 +341,7 @@ TEST_F(LayoutTest, TheScissorRectangleGoesThroughTheViewsScaleAndOffset)
     callbacks[0]->execute();
     const Renderer::ScissorRect& pixels = renderer->getScissorRect();
     EXPECT_EQ(Rect(pixels.x, pixels.y, pixels.width, pixels.height), Rect(100, 180, 200, 100));
-    EXPECT_EQ(view->getScissorRect(), Rect(100, 100, 200, 100)) << "back in design points";
+    EXPECT_EQ(glView->getScissorRect(), Rect(100, 100, 200, 100)) << "back in design points";
     callbacks[1]->execute();
     EXPECT_FALSE(renderer->getScissorTest());
 }

@@ -138,10 +138,7 @@ TEST_F(RichTextTest, LinksCallTheHandlerOrGoToTheSystemOnlyAsWebLinks)
     Node* link = plain->getProtectedChildren().front();
     auto* component = dynamic_cast<ListenerComponent*>(link->getComponent(ListenerComponent::COMPONENT_NAME));
     ASSERT_NE(component, nullptr);
-    auto view = RefPtr<GLView>::adopt(new GLView());
-    view->setFrameSize(480, 320);
-    view->setDesignResolutionSize(480, 320, static_cast<int>(ResolutionPolicy::STRETCH));
-    Director::getInstance()->setGLView(view);
+    ASSERT_TRUE(startup()->attachView({.kind = ViewKind::plain, .width = 480, .height = 320}));
     const Vec2 centre =
         link->convertToWorldSpace(Vec2(link->getContentSize().width / 2, link->getContentSize().height / 2));
     auto touch = RefPtr<Touch>::adopt(new Touch());

@@ -23,7 +23,7 @@ namespace
 
 using ::testing::ElementsAre;
 
-const std::string PANEL = std::string(VELMORA_FIXTURES_DIR) + "/panel.png"; // 90 x 60
+const std::string PANEL_PNG = std::string(VELMORA_FIXTURES_DIR) + "/panel.png"; // 90 x 60
 
 void expectNear(const Rect& actual, const Rect& expected)
 {
@@ -68,7 +68,7 @@ protected:
     RefPtr<Scale9Sprite> panel(const Rect& insets = Rect::ZERO)
     {
         RefPtr<Scale9Sprite> sprite(Scale9Sprite::create());
-        EXPECT_TRUE(sprite->initWithFile(insets, PANEL));
+        EXPECT_TRUE(sprite->initWithFile(insets, PANEL_PNG));
         return sprite;
     }
 };
@@ -129,7 +129,7 @@ TEST_F(Scale9SpriteTest, InsetsSetWhilePlainApplyWhenSlicingStarts)
 TEST_F(Scale9SpriteTest, InitialisersKeepTheInsetsTheSpriteHad)
 {
     RefPtr<Scale9Sprite> sprite = panel(Rect(10, 10, 70, 40));
-    ASSERT_TRUE(sprite->initWithFile(PANEL));
+    ASSERT_TRUE(sprite->initWithFile(PANEL_PNG));
     EXPECT_EQ(sprite->getCapInsets(), Rect(10, 10, 70, 40));
 }
 
@@ -173,7 +173,7 @@ TEST_F(Scale9SpriteTest, GreyAndNormalSwitchPrograms)
     EXPECT_EQ(programType(sprite), Scale9Sprite::PROGRAM_NORMAL);
     sprite->setState(Scale9Sprite::State::GRAY);
     EXPECT_EQ(programType(sprite), Scale9Sprite::PROGRAM_GRAY);
-    ASSERT_TRUE(sprite->initWithFile(PANEL));
+    ASSERT_TRUE(sprite->initWithFile(PANEL_PNG));
     EXPECT_EQ(programType(sprite), Scale9Sprite::PROGRAM_GRAY) << "a new image keeps the grey look";
     sprite->setState(Scale9Sprite::State::NORMAL);
     EXPECT_EQ(programType(sprite), Scale9Sprite::PROGRAM_NORMAL);

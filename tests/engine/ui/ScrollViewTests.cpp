@@ -13,7 +13,7 @@ namespace kiln::ui
 namespace
 {
 
-using Event = ScrollView::EventType;
+using ScrollEvent = ScrollView::EventType;
 using ::testing::ElementsAre;
 
 // A vertical view 200 x 300 at (100, 100) over a taller content.
@@ -46,17 +46,17 @@ TEST_F(ScrollViewTest, WithoutBounceADragStopsExactlyAtEachEdge)
     record(view);
     drag(Vec2(200, 390), {Vec2(0, -30)}, 300, false); // pulls the top down: held at the edge
     EXPECT_FLOAT_EQ(y(), -300.f);
-    EXPECT_EQ(count(Event::SCROLLING), 0);
+    EXPECT_EQ(count(ScrollEvent::SCROLLING), 0);
 
     drag(Vec2(200, 110), {Vec2(0, 100), Vec2(0, 150)}, 300);
     EXPECT_NEAR(y(), -50.f, 0.1f);
-    EXPECT_EQ(count(Event::SCROLL_TO_BOTTOM), 0);
+    EXPECT_EQ(count(ScrollEvent::SCROLL_TO_BOTTOM), 0);
     drag(Vec2(200, 110), {Vec2(0, 100)}, 300);
     EXPECT_FLOAT_EQ(y(), 0.f) << "the move is cut to what reaches the bottom";
-    EXPECT_EQ(count(Event::SCROLLING_BEGAN), 2);
-    EXPECT_EQ(count(Event::SCROLLING), 3);
-    EXPECT_EQ(count(Event::SCROLL_TO_BOTTOM), 1);
-    EXPECT_EQ(count(Event::SCROLLING_ENDED), 2);
+    EXPECT_EQ(count(ScrollEvent::SCROLLING_BEGAN), 2);
+    EXPECT_EQ(count(ScrollEvent::SCROLLING), 3);
+    EXPECT_EQ(count(ScrollEvent::SCROLL_TO_BOTTOM), 1);
+    EXPECT_EQ(count(ScrollEvent::SCROLLING_ENDED), 2);
     EXPECT_FALSE(view->isAutoScrolling()) << "a slow drag has no inertia";
 }
 
@@ -67,14 +67,14 @@ TEST_F(ScrollViewTest, WithBounceTheContentFollowsAtHalfSpeedBeyondAnEdgeAndSpri
     record(view);
     drag(Vec2(200, 390), {Vec2(0, -40), Vec2(0, -40)}, 300);
     EXPECT_NEAR(y(), -300.f - 40.f - 20.f, 0.01f) << "the second move, beyond the top, counts half";
-    EXPECT_GE(count(Event::BOUNCE_TOP), 2);
+    EXPECT_GE(count(ScrollEvent::BOUNCE_TOP), 2);
     ASSERT_TRUE(view->isAutoScrolling());
     EXPECT_FLOAT_EQ(view->getAutoScroll().getTotalTime(), 1.f);
 
     const float time = runAutoScroll(view);
     EXPECT_FLOAT_EQ(y(), -300.f);
     EXPECT_LE(time, 1.f + 1.f / 60.f);
-    EXPECT_EQ(count(Event::AUTOSCROLL_ENDED), 1);
+    EXPECT_EQ(count(ScrollEvent::AUTOSCROLL_ENDED), 1);
 }
 
 TEST_F(ScrollViewTest, AFlingOf2000PointsPerSecondTravels1400Points)
@@ -109,7 +109,7 @@ TEST_F(ScrollViewTest, PastAnEdgeAnAutomaticScrollBrakesWithBounceAndStopsWithou
     view->scrollToPercentVertical(150.f, 1.f, true); // half a view below the bottom
     runAutoScroll(view);
     EXPECT_FLOAT_EQ(y(), 0.f) << "stopped at the edge";
-    EXPECT_EQ(count(Event::AUTOSCROLL_ENDED), 1);
+    EXPECT_EQ(count(ScrollEvent::AUTOSCROLL_ENDED), 1);
 
     view->jumpToTop();
     view->setBounceEnabled(true);
@@ -123,7 +123,7 @@ TEST_F(ScrollViewTest, PastAnEdgeAnAutomaticScrollBrakesWithBounceAndStopsWithou
     }
     EXPECT_GT(furthest, 0.f);
     EXPECT_LT(furthest, 150.f * 0.2f) << "braking shows only 5 % of the motion beyond the edge";
-    EXPECT_EQ(count(Event::AUTOSCROLL_ENDED), 2) << "the overscroll, then the bounce back";
+    EXPECT_EQ(count(ScrollEvent::AUTOSCROLL_ENDED), 2) << "the overscroll, then the bounce back";
     EXPECT_FALSE(view->isAutoScrolling());
     EXPECT_FLOAT_EQ(y(), 0.f);
 }
@@ -181,7 +181,7 @@ TEST_F(ScrollViewTest, AJumpStopsAnInertiaScrollSilently)
     view->jumpToTop();
     EXPECT_FALSE(view->isAutoScrolling());
     EXPECT_FLOAT_EQ(y(), -2700.f);
-    EXPECT_EQ(count(Event::AUTOSCROLL_ENDED), 0);
+    EXPECT_EQ(count(ScrollEvent::AUTOSCROLL_ENDED), 0);
     frame();
     EXPECT_FLOAT_EQ(y(), -2700.f);
 }
@@ -193,13 +193,13 @@ TEST_F(ScrollViewTest, SettingThePositionRaisesBounceEventsThenContainerMoved)
     view->setInnerContainerPosition(Vec2(0, -300));
     EXPECT_TRUE(events.empty()) << "the current position";
     view->setInnerContainerPosition(Vec2(0, -350));
-    EXPECT_THAT(events, ElementsAre(static_cast<int>(Event::CONTAINER_MOVED)))
+    EXPECT_THAT(events, ElementsAre(static_cast<int>(ScrollEvent::CONTAINER_MOVED)))
         << "no bounce events without bounce";
     view->setBounceEnabled(true);
     events.clear();
     view->setInnerContainerPosition(Vec2(0, -360));
-    EXPECT_THAT(events,
-                ElementsAre(static_cast<int>(Event::BOUNCE_TOP), static_cast<int>(Event::CONTAINER_MOVED)));
+    EXPECT_THAT(events, ElementsAre(static_cast<int>(ScrollEvent::BOUNCE_TOP),
+                                    static_cast<int>(ScrollEvent::CONTAINER_MOVED)));
 }
 
 TEST_F(ScrollViewTest, AChildKeepsItsPressUntilTheFingerTravelsSevenHundredsixtiethsOfAnInch)

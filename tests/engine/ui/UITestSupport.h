@@ -14,6 +14,7 @@
 #include "engine/base/Touch.h"
 #include "engine/platform/GLView.h"
 #include "engine/platform/apple/GLViewImpl.h"
+#include "engine/startup/Startup.h"
 #include "platform/uikit/EAGLView.h"
 
 namespace kiln::testing
@@ -30,12 +31,9 @@ protected:
     void SetUp() override
     {
         utils::setWallClock([this] { return utils::WallClockTime{_ms / 1000, (_ms % 1000) * 1000}; });
-        Director::setExitHandler([](int) {});
-        director = Director::getInstance();
-        auto view = RefPtr<GLView>::adopt(new GLView());
-        view->setFrameSize(WIDTH, HEIGHT);
-        view->setDesignResolutionSize(WIDTH, HEIGHT, static_cast<int>(ResolutionPolicy::STRETCH));
-        director->setGLView(view.get());
+        _startup = Startup::start({.view = {.kind = ViewKind::plain, .width = WIDTH, .height = HEIGHT}});
+        ASSERT_NE(_startup, nullptr) << "the engine did not start";
+        director = _startup->director();
         scene = Scene::create();
         director->runWithScene(scene);
         director->mainLoop(0.f);
@@ -46,12 +44,11 @@ protected:
         for (Touch* touch : _touches)
             touch->release();
         _touches.clear();
-        Director::destroyInstance();
-        PoolManager::getInstance()->getCurrentPool()->clear();
-        GLView::resetTouches();
-        Director::setExitHandler(nullptr);
+        _startup.reset();
         utils::resetWallClock();
     }
+
+    Startup* startup() const { return _startup.get(); }
 
     // Runs one frame of dt seconds; the wall clock moves with it.
     void frame(float dt = 1.f / 60.f)
@@ -93,6 +90,7 @@ protected:
     Scene* scene = nullptr;
 
 private:
+    std::unique_ptr<Startup> _startup;
     long long _ms = 5'000'000;
     std::vector<Touch*> _touches;
 };
@@ -104,13 +102,12 @@ protected:
     void SetUp() override
     {
         UITest::SetUp();
-        _engineView =
-            platform::uikit::KLEAGLView::viewWithFrame(platform::uikit::makeRect(0, 0, WIDTH, HEIGHT));
-        ASSERT_TRUE(_engineView);
-        GLViewImpl* view = GLViewImpl::createWithEAGLView(_engineView);
-        ASSERT_NE(view, nullptr);
-        view->setDesignResolutionSize(WIDTH, HEIGHT, static_cast<int>(ResolutionPolicy::STRETCH));
-        director->setGLView(view);
+        // Headless OpenGL at the screen's default scale of 2.
+        ASSERT_TRUE(startup()->attachView(
+            {.kind = ViewKind::headless, .width = WIDTH, .height = HEIGHT, .scale = 2}));
+        auto* view = static_cast<GLViewImpl*>(director->getOpenGLView());
+        _engineView = std::static_pointer_cast<platform::uikit::KLEAGLView>(
+            view->getPlatformView()->shared_from_this());
     }
     platform::uikit::KLEAGLView* engineView() { return _engineView.get(); }
 

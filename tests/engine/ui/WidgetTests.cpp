@@ -201,8 +201,8 @@ TEST_F(WidgetTreeTest, ACloneCopiesTheTreeOfWidgetsWithCallbacksSizesAndParamete
     model->setTouchEnabled(true);
     int clicks = 0;
     model->addClickEventListener([&clicks](Ref*) { ++clicks; });
-    int events = 0;
-    model->addEventListener([&events](Ref*, int) { ++events; });
+    int cloneEvents = 0;
+    model->addEventListener([&cloneEvents](Ref*, int) { ++cloneEvents; });
     auto* linear = LinearLayoutParameter::create();
     linear->setMargin(Margin(1, 2, 3, 4));
     auto* relative = RelativeLayoutParameter::create();
@@ -242,7 +242,7 @@ TEST_F(WidgetTreeTest, ACloneCopiesTheTreeOfWidgetsWithCallbacksSizesAndParamete
     press(90, 110); // flipped about its left edge: it covers x 40 to 100
     release(90, 110);
     EXPECT_EQ(clicks, 1) << "the click callback is copied";
-    EXPECT_EQ(events, 0);
+    EXPECT_EQ(cloneEvents, 0);
 }
 
 TEST_F(WidgetTreeTest, SeekingByActionTagGoesThroughWidgetsOnly)

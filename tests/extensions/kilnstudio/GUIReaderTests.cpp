@@ -223,11 +223,11 @@ TEST_F(GUIReaderTest, TheFuzzSeedsReadAlikeInBothForms)
         BinaryJsonDocument document;
         ASSERT_TRUE(document.load(bytes.data(), bytes.size()));
         WidgetPropertiesReader0300 reader;
-        const kiln::RefPtr<Widget> binary(
+        const kiln::RefPtr<Widget> fromBinary(
             reader.createWidgetFromBinary(&document, document.getRootNode(), name));
-        ASSERT_NE(binary, nullptr);
+        ASSERT_NE(fromBinary, nullptr);
         // The forms differ in their defaults (names, touch), not in the tree.
-        EXPECT_EQ(shape(binary.get()), shape(json.get()));
+        EXPECT_EQ(shape(fromBinary.get()), shape(json.get()));
     }
 }
 

@@ -37,7 +37,7 @@ using Factor = kiln::backend::BlendFactor;
 using timeline::BoneNode;
 using timeline::SkeletonNode;
 
-void writeText(const std::string& path, const std::string& text)
+void writeTextFile(const std::string& path, const std::string& text)
 {
     std::ofstream(path, std::ios::binary) << text;
 }
@@ -121,7 +121,7 @@ protected:
 TEST_F(SceneNodeReaderTest, ParticleListBecomesAGroupedSystemWithItsBlendAndCommonOptions)
 {
     const std::string list = temporary("spark.plist");
-    writeText(list, particleList(fixture("ball.png")));
+    writeTextFile(list, particleList(fixture("ball.png")));
     const schema::BlendValue additive(770, 1);
     Common c;
     c.name = "spark";
@@ -144,9 +144,9 @@ TEST_F(SceneNodeReaderTest, ParticleListBecomesAGroupedSystemWithItsBlendAndComm
 TEST_F(SceneNodeReaderTest, ParticleWithoutAReadableListIsAPlainNodeOrNothing)
 {
     const std::string list = temporary("spark.plist");
-    writeText(list, particleList(fixture("ball.png")));
+    writeTextFile(list, particleList(fixture("ball.png")));
     const std::string broken = temporary("broken.plist");
-    writeText(broken, particleList(fixture("ball.png"), 2));
+    writeTextFile(broken, particleList(fixture("ball.png"), 2));
     struct Case
     {
         std::string path;
@@ -209,7 +209,7 @@ TEST_F(SceneNodeReaderTest, TileMapLayersAreCheckedForTilesOfTheirSets)
         SCOPED_TRACE(test.what);
         builder = LayoutBuilder();
         const std::string path = temporary("map.tmx");
-        writeText(path, test.map);
+        writeTextFile(path, test.map);
         Common c;
         c.name = "map";
         RefPtr<Node> node = loadChild(gameMap(c, path));
@@ -231,7 +231,7 @@ TEST_F(SceneNodeReaderTest, TileMapLayersAreCheckedForTilesOfTheirSets)
 TEST_F(SceneNodeReaderTest, TileMapKeepsTheSizeOfItsFile)
 {
     const std::string path = temporary("map.tmx");
-    writeText(path, tileMap(tileset(1), layer("ground", "1,2")));
+    writeTextFile(path, tileMap(tileset(1), layer("ground", "1,2")));
     Common c;
     c.width = 300.f;
     c.height = 200.f;
@@ -246,9 +246,9 @@ TEST_F(SceneNodeReaderTest, TileMapKeepsTheSizeOfItsFile)
 TEST_F(SceneNodeReaderTest, TileMapWithoutAReadableFileIsAPlainNodeOrNothing)
 {
     const std::string unparsable = temporary("broken.tmx");
-    writeText(unparsable, "<map width=\"2\"><layer");
+    writeTextFile(unparsable, "<map width=\"2\"><layer");
     const std::string good = temporary("map.tmx");
-    writeText(good, tileMap(tileset(1), layer("ground", "1,2")));
+    writeTextFile(good, tileMap(tileset(1), layer("ground", "1,2")));
 
     Common c;
     c.name = "missing";
@@ -420,7 +420,7 @@ TEST_F(XmlFormTest, BoneElementsConvertLengthAndNormalisedBlendFunction)
 TEST_F(XmlFormTest, ParticleAndMapElementsConvertTheirFileAndBlend)
 {
     const std::string list = temporary("spark.plist");
-    writeText(list, particleList(fixture("ball.png")));
+    writeTextFile(list, particleList(fixture("ball.png")));
     RefPtr<Node> node = convertAndCreate(ParticleReader::getInstance(),
                                          "<AbstractNodeData><FileData Path=\"" + list +
                                              "\" Plist=\"sheet.plist\"/><BlendFunc Src=\"770\" Dst=\"1\"/>"
@@ -444,7 +444,7 @@ TEST_F(XmlFormTest, ParticleAndMapElementsConvertTheirFileAndBlend)
 
     const std::string map = temporary("map.tmx");
     std::filesystem::copy_file(fixture("ball.png"), folder / "tiles.png");
-    writeText(map, tileMap(tileset(1), layer("ground", "1,2")));
+    writeTextFile(map, tileMap(tileset(1), layer("ground", "1,2")));
     RefPtr<Node> tiles =
         convertAndCreate(GameMapReader::getInstance(),
                          "<AbstractNodeData><FileData Path=\"" + map + "\"/></AbstractNodeData>");

@@ -256,7 +256,7 @@ TEST_P(WidgetReaderJsonTest, CheckBoxesKeepTheirSelectedState)
 }
 
 INSTANTIATE_TEST_SUITE_P(JsonAndBinary, WidgetReaderJsonTest, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "Binary" : "Json"; });
+                         [](const auto& instance) { return instance.param ? "Binary" : "Json"; });
 
 class WidgetReaderOneXTest : public kiln::testing::DirectorTest
 {

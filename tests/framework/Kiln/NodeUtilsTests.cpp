@@ -151,7 +151,7 @@ TEST_F(NodeUtilsTest, TheKeyboardTypeGoesToTheNativeView)
 {
     SetKeyboardType(1);
     EXPECT_EQ(GetKeyboardType(), 0) << "no view: nothing to tell";
-    director->setGLView(RefPtr<kiln::GLView>::adopt(new NativeGLView()));
+    attachView(960, 640, RefPtr<kiln::GLView>::adopt(new NativeGLView()));
     SetKeyboardType(1);
     EXPECT_EQ(GetKeyboardType(), 11);
     SetKeyboardType(2);

@@ -111,10 +111,10 @@ protected:
     void SetUp() override
     {
         UITest::SetUp();
-        auto view = RefPtr<kiln::GLView>::adopt(new NativeGLView());
-        view->setFrameSize(WIDTH, HEIGHT);
-        view->setDesignResolutionSize(WIDTH, HEIGHT, static_cast<int>(kiln::ResolutionPolicy::STRETCH));
-        director->setGLView(view.get());
+        ASSERT_TRUE(startup()->attachView({.kind = kiln::ViewKind::plain,
+                                           .width = WIDTH,
+                                           .height = HEIGHT,
+                                           .plainView = RefPtr<kiln::GLView>::adopt(new NativeGLView())}));
         field = add(Vec2(300, 300));
     }
 

@@ -263,13 +263,13 @@ TEST_F(NodeLoaderTest, HandlersRunInTextOrderOnceThroughTheChainAndEmptyTheText)
     child.ApplyHandlers(node);
     EXPECT_EQ(seen.size(), 2u);
 
-    kiln::ScopedLogCapture log;
+    kiln::ScopedLogCapture capture;
     seen.clear();
     Node* rejected = nodeWith("Fit;;Bind");
     child.ApplyHandlers(rejected);
     EXPECT_TRUE(seen.empty());
     EXPECT_EQ(extensionOf(rejected)->getCustomProperty(), "");
-    EXPECT_TRUE(log.contains("LOADER: handlers of node"));
+    EXPECT_TRUE(capture.contains("LOADER: handlers of node"));
 }
 
 TEST_F(NodeLoaderTest, FactoriesResolveThroughTheChainAndTheNearestWins)
@@ -452,12 +452,12 @@ TEST_F(NodeLoaderTest, NodesWithoutAFactoryOrWithANullOneAreLeftOutWithTheirSubt
 
 TEST_F(NodeLoaderTest, AnUnknownClassGivesALoggedNullSubtreeAndTheLoadEndsClean)
 {
-    kiln::ScopedLogCapture log;
+    kiln::ScopedLogCapture capture;
     RefPtr<Node> root(loader.Load(
         Write("unknown.ksb", Plain("root", "", {Plain("a", ""), Plain("x", "", {}, "Mystery")}))));
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(NamesOf(root.get()), (std::vector<std::string>{"a"}));
-    EXPECT_TRUE(log.contains("error: Missing custom reader class name:MysteryReader"));
+    EXPECT_TRUE(capture.contains("error: Missing custom reader class name:MysteryReader"));
     EXPECT_EQ(LoadingDepth(), 0u);
     EXPECT_TRUE(ui::Helper::isLayoutSystemActive());
 }
@@ -480,9 +480,9 @@ TEST_F(NodeLoaderTest, AnExceptionFromAFactoryLeavesTheStackAndTheLayoutSwitchAs
     EXPECT_EQ(depthDuringLoad, 1u);
     EXPECT_EQ(LoadingDepth(), 0u);
     EXPECT_TRUE(ui::Helper::isLayoutSystemActive());
-    kiln::ScopedLogCapture log;
+    kiln::ScopedLogCapture capture;
     EXPECT_EQ(CreateRegisteredNode("Node"), nullptr);
-    EXPECT_TRUE(log.contains("LOADER: \"Node\" not created: no layout is being loaded"));
+    EXPECT_TRUE(capture.contains("LOADER: \"Node\" not created: no layout is being loaded"));
 }
 
 TEST_F(NodeLoaderTest, ANestedLoadRestoresTheOuterContextWhenItReturns)
@@ -516,12 +516,12 @@ TEST_F(NodeLoaderTest, TypedHandlersRunOnlyOnNodesOfTheirClass)
     std::vector<std::string> titles;
     loader.RegisterHandler<ui::Button>("Title", [&](ui::Button* button, std::string_view, std::string_view)
                                        { titles.push_back(button->getTitleText()); });
-    kiln::ScopedLogCapture log;
+    kiln::ScopedLogCapture capture;
     RefPtr<Node> root(loader.Load(
         Write("typed.ksb", Plain("root", "", {Button("b", "Buy", "Title"), Plain("p", "Title")}))));
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(titles, (std::vector<std::string>{"Buy"}));
-    EXPECT_TRUE(log.contains("LOADER: handler \"Title\" skipped: node \"p\" is not a"));
+    EXPECT_TRUE(capture.contains("LOADER: handler \"Title\" skipped: node \"p\" is not a"));
 }
 
 TEST_F(NodeLoaderTest, CreateSizesTheRootThenRunsTheLayoutPassAfterTheLoadPass)
@@ -572,16 +572,16 @@ TEST_F(NodeLoaderTest, MissingEmptyOrTruncatedFilesGiveNullFromEveryOperation)
         {empty, "LOADER: layout " + empty + " cannot be read or is empty"},
         {truncated, "LOADER: layout " + truncated + " gave no node"},
     };
-    kiln::ScopedLogCapture log;
+    kiln::ScopedLogCapture capture;
     for (const Case& c : cases)
     {
         EXPECT_EQ(loader.Load(c.path), nullptr);
         EXPECT_EQ(loader.Create(c.path), nullptr);
         EXPECT_EQ(loader.Create(c.path, 10.f), nullptr);
         EXPECT_EQ(loader.Create(c.path, kiln::Vec2(10.f, 10.f)), nullptr);
-        EXPECT_TRUE(log.contains(c.line)) << c.path;
+        EXPECT_TRUE(capture.contains(c.line)) << c.path;
     }
-    EXPECT_TRUE(log.contains("refused: it does not verify"));
+    EXPECT_TRUE(capture.contains("refused: it does not verify"));
     EXPECT_EQ(LoadingDepth(), 0u);
     EXPECT_TRUE(ui::Helper::isLayoutSystemActive());
 }
@@ -663,12 +663,12 @@ TEST_F(TextFieldReaderTest, TheFileColourBecomesTheTextColourAndTheNodeTurnsWhit
 TEST_F(TextFieldReaderTest, ANodeThatIsNotATextFieldIsLeftAsTheFactoryMadeIt)
 {
     loader.RegisterFactory<ui::Layout>("TextField");
-    kiln::ScopedLogCapture log;
+    kiln::ScopedLogCapture capture;
     RefPtr<Node> root(loader.Load(FieldFile("wrong.ksb", schema::ColorValue(255, 255, 0, 0))));
     ASSERT_NE(root, nullptr);
     ASSERT_EQ(root->getChildrenCount(), 1);
     EXPECT_NE(dynamic_cast<ui::Layout*>(root->getChildren().at(0)), nullptr);
-    EXPECT_TRUE(log.contains("is not a text field: its colour stays"));
+    EXPECT_TRUE(capture.contains("is not a text field: its colour stays"));
 }
 
 TEST_F(NodeLoaderTest, EveryTableNameGetsTheWrapperOfItsEngineReaderAndOtherNamesTheRootReader)

@@ -22,7 +22,7 @@ namespace
 {
 
 // 25 rows like the game's: "Business_1" earns 50 a month with an upgrade base of 200.
-Settings::BusinessSettings MakeTable()
+Velmora::Settings::BusinessSettings MakeTable()
 {
     static const std::array<std::string, 25> kNames = []
     {
@@ -31,17 +31,17 @@ Settings::BusinessSettings MakeTable()
             names[static_cast<std::size_t>(i)] = "Business_" + std::to_string(i + 1);
         return names;
     }();
-    std::vector<Settings::BusinessItem> rows;
+    std::vector<Velmora::Settings::BusinessItem> rows;
     for (int i = 0; i < 25; ++i)
     {
-        rows.push_back(Settings::BusinessItem{i, kNames[static_cast<std::size_t>(i)], i * 1000,
-                                              static_cast<unsigned int>(50 + 20 * i), 1,
-                                              static_cast<unsigned int>(200 + 80 * i), 5000 + 2000LL * i});
+        rows.push_back(Velmora::Settings::BusinessItem{
+            i, kNames[static_cast<std::size_t>(i)], i * 1000, static_cast<unsigned int>(50 + 20 * i), 1,
+            static_cast<unsigned int>(200 + 80 * i), 5000 + 2000LL * i});
     }
-    return Settings::BusinessSettings(std::move(rows));
+    return Velmora::Settings::BusinessSettings(std::move(rows));
 }
 
-struct Recorder : IBusinessHandler
+struct BusinessRecorder : IBusinessHandler
 {
     std::vector<std::string> events;
     void OnBusinessChanged(IBusinessManager&, int index) override
@@ -63,13 +63,13 @@ struct Recorder : IBusinessHandler
     }
 };
 
-struct Fixture
+struct BusinessFixture
 {
     std::shared_ptr<RemoteCalendar> clock = std::make_shared<RemoteCalendar>();
     std::shared_ptr<BusinessManager> manager;
     std::shared_ptr<Balance> balance = std::make_shared<Balance>(Coins(0));
 
-    explicit Fixture(std::shared_ptr<BusinessState> state = std::make_shared<BusinessState>())
+    explicit BusinessFixture(std::shared_ptr<BusinessState> state = std::make_shared<BusinessState>())
     {
         clock->OnTimeReceived(1000000.0);
         manager = std::make_shared<BusinessManager>(MakeTable(), clock, std::move(state));
@@ -78,7 +78,7 @@ struct Fixture
 
 TEST(BusinessManagerTest, NewGameHasNothingBought)
 {
-    Fixture fixture;
+    BusinessFixture fixture;
     const auto& manager = *fixture.manager;
     ASSERT_EQ(manager.GetCount(), 25);
     for (int i = 0; i < manager.GetCount(); ++i)
@@ -106,8 +106,8 @@ TEST(BusinessManagerTest, BuyingSetsTheWaitByPositionAndNotifiesInOrder)
                                                         {11, 3600}, {20, 3600}, {21, 7200}, {24, 7200}};
     for (const auto& [index, wait] : cases)
     {
-        Fixture fixture;
-        Recorder recorder;
+        BusinessFixture fixture;
+        BusinessRecorder recorder;
         fixture.manager->AddHandler(&recorder);
         fixture.manager->ActivateBusiness(index);
         EXPECT_TRUE(fixture.manager->Get(index)->isBought);
@@ -121,8 +121,8 @@ TEST(BusinessManagerTest, BuyingSetsTheWaitByPositionAndNotifiesInOrder)
 
 TEST(BusinessManagerTest, InvalidPositionsAndRecordsAreIgnored)
 {
-    Fixture fixture;
-    Recorder recorder;
+    BusinessFixture fixture;
+    BusinessRecorder recorder;
     fixture.manager->AddHandler(&recorder);
     Business foreign;
     foreign.id = 40;
@@ -143,8 +143,8 @@ TEST(BusinessManagerTest, InvalidPositionsAndRecordsAreIgnored)
 
 TEST(BusinessManagerTest, ACycleCompletesOnceAfterThirtyTicks)
 {
-    Fixture fixture;
-    Recorder recorder;
+    BusinessFixture fixture;
+    BusinessRecorder recorder;
     fixture.manager->AddHandler(&recorder);
     for (int day = 1; day <= 29; ++day)
         fixture.manager->MakeTick();
@@ -167,7 +167,7 @@ TEST(BusinessManagerTest, ACycleCompletesOnceAfterThirtyTicks)
 
 TEST(BusinessManagerTest, UpgradeUsesTheCurrentIncomeWhileARebuildUsesTheBaseIncome)
 {
-    Fixture fixture;
+    BusinessFixture fixture;
     const Business* first = fixture.manager->Get(0);
     EXPECT_DOUBLE_EQ(first->upgradePrice, 200.0);
     EXPECT_DOUBLE_EQ(first->income, 50.0);
@@ -180,32 +180,32 @@ TEST(BusinessManagerTest, UpgradeUsesTheCurrentIncomeWhileARebuildUsesTheBaseInc
 
     auto saved = std::make_shared<BusinessState>();
     saved->levels[0] = 1;
-    Fixture reloaded(saved);
+    BusinessFixture reloaded(saved);
     EXPECT_DOUBLE_EQ(reloaded.manager->Get(0)->upgradePrice, 233.75);
     // Rebuilt from a saved level, the income is figured in single precision.
     EXPECT_EQ(reloaded.manager->Get(0)->income, static_cast<double>(static_cast<float>(50 * 1.027f)));
     saved->levels[0] = 2;
-    Fixture reloadedTwice(saved);
+    BusinessFixture reloadedTwice(saved);
     EXPECT_DOUBLE_EQ(reloadedTwice.manager->Get(0)->upgradePrice, 267.5);
 }
 
 TEST(BusinessManagerTest, DecreaseAdsTimeEndsTheWaitOrShortensIt)
 {
     {
-        Fixture fixture;
+        BusinessFixture fixture;
         fixture.manager->ActivateBusiness(2);
         for (int second = 0; second < 100; ++second)
             fixture.clock->OnSecond();
-        Recorder recorder;
+        BusinessRecorder recorder;
         fixture.manager->AddHandler(&recorder);
         fixture.manager->DecreaseAdsTime(1800);
         EXPECT_EQ(recorder.events, std::vector<std::string>{"ads"});
         fixture.manager->RemoveHandler(&recorder);
     }
     {
-        Fixture fixture;
+        BusinessFixture fixture;
         fixture.manager->ActivateBusiness(11);
-        Recorder recorder;
+        BusinessRecorder recorder;
         fixture.manager->AddHandler(&recorder);
         fixture.manager->DecreaseAdsTime(1800);
         EXPECT_TRUE(recorder.events.empty());
@@ -214,7 +214,7 @@ TEST(BusinessManagerTest, DecreaseAdsTimeEndsTheWaitOrShortensIt)
     }
     {
         // A decrease beyond the deadline stops at 0 instead of wrapping.
-        Fixture fixture;
+        BusinessFixture fixture;
         fixture.manager->DecreaseAdsTime(1800);
         EXPECT_EQ(fixture.manager->GetAdsTime(), 0u);
     }
@@ -222,7 +222,7 @@ TEST(BusinessManagerTest, DecreaseAdsTimeEndsTheWaitOrShortensIt)
 
 TEST(BusinessIncomeComponentTest, CollectingCreditsTheAccumulatedIncome)
 {
-    Fixture fixture;
+    BusinessFixture fixture;
     BusinessIncomeComponent income(fixture.balance, fixture.manager);
     fixture.manager->ActivateBusiness(0);
     for (int day = 0; day < 30; ++day)
@@ -240,7 +240,7 @@ TEST(BusinessIncomeComponentTest, CollectingCreditsTheAccumulatedIncome)
 
 TEST(BusinessIncomeComponentTest, AManagerCollectsOnTheDayTheCycleCompletes)
 {
-    Fixture fixture;
+    BusinessFixture fixture;
     BusinessIncomeComponent income(fixture.balance, fixture.manager);
     fixture.manager->ActivateBusiness(0);
     fixture.manager->ActivateManager(fixture.manager->Get(0));
@@ -255,7 +255,7 @@ TEST(BusinessIncomeComponentTest, AManagerCollectsOnTheDayTheCycleCompletes)
 
 TEST(BusinessIncomeComponentTest, BuffsMultiplyEachCredit)
 {
-    Fixture fixture;
+    BusinessFixture fixture;
     BusinessIncomeComponent income(fixture.balance, fixture.manager);
     auto second = std::make_shared<double>(2.0);
     income.AddBuff(QethGames::Utils::Value<double>(1.5));
@@ -277,7 +277,7 @@ TEST(BusinessIncomeComponentTest, DamagedTimersNeverTurnIncomeIntoPayments)
     saved->timers[0] = -3000;
     saved->timers[1] = 1000000;
     saved->levels[2] = -4;
-    Fixture fixture(saved);
+    BusinessFixture fixture(saved);
     EXPECT_EQ(fixture.manager->Get(0)->timer, 0);
     EXPECT_EQ(fixture.manager->Get(1)->timer, 30);
     EXPECT_EQ(fixture.manager->Get(2)->level, 0);
@@ -299,7 +299,7 @@ TEST(BusinessIncomeComponentTest, ACycleWithoutDaysDoesNotCollectForEver)
 {
     static const std::string kName = "Business_0";
     auto manager = std::make_shared<BusinessManager>(
-        Settings::BusinessSettings({Settings::BusinessItem{0, kName, 0, 50, 0, 200, 5000}}),
+        Velmora::Settings::BusinessSettings({Velmora::Settings::BusinessItem{0, kName, 0, 50, 0, 200, 5000}}),
         std::make_shared<RemoteCalendar>(), std::make_shared<BusinessState>());
     auto balance = std::make_shared<Balance>(Coins(0));
     BusinessIncomeComponent income(balance, manager);
@@ -314,7 +314,7 @@ TEST(BusinessTimeComponentTest, EachGameDayAdvancesTheCycles)
 {
     auto calendar = std::make_shared<Calendar>(Date{0, 0, 2024}, Date{0, 0, 2024});
     auto loop = std::make_shared<Loop>(std::vector<std::shared_ptr<ILoopComponent>>{}, calendar);
-    Fixture fixture;
+    BusinessFixture fixture;
     BusinessTimeComponent time(loop, fixture.manager);
     for (int day = 0; day < 5; ++day)
         loop->Tick();
@@ -325,7 +325,7 @@ TEST(BusinessTimeComponentTest, EachGameDayAdvancesTheCycles)
 
 TEST(BusinessStateTest, SaveAndLoadRoundTrip)
 {
-    Fixture fixture;
+    BusinessFixture fixture;
     fixture.manager->ActivateBusiness(0);
     fixture.manager->ActivateBusiness(3);
     fixture.manager->ActivateManager(fixture.manager->Get(3));
@@ -347,7 +347,7 @@ TEST(BusinessStateTest, SaveAndLoadRoundTrip)
     EXPECT_EQ(loaded->managers, state->managers);
     EXPECT_DOUBLE_EQ(loaded->adsTime, 1000000.0 + 1800.0);
 
-    Fixture restored(loaded);
+    BusinessFixture restored(loaded);
     EXPECT_TRUE(restored.manager->Get(3)->isBought);
     EXPECT_TRUE(restored.manager->Get(3)->hasManager);
     EXPECT_EQ(restored.manager->Get(3)->level, 1);
@@ -375,7 +375,7 @@ TEST(BusinessStateTest, LoadIsLenientPerKey)
     EXPECT_DOUBLE_EQ(state->adsTime, 0.0);
 
     // Entries missing from the shorter vectors count as 0 or false.
-    Fixture fixture(state);
+    BusinessFixture fixture(state);
     EXPECT_EQ(fixture.manager->Get(0)->level, 2);
     EXPECT_EQ(fixture.manager->Get(5)->level, 0);
     EXPECT_TRUE(fixture.manager->Get(2)->hasManager);
@@ -386,7 +386,7 @@ TEST(BusinessStateTest, LoadIsLenientPerKey)
     auto shortState = std::make_shared<BusinessState>();
     shortState->bought = {true};
     shortState->levels = std::vector<int>(25, 4);
-    Fixture partial(shortState);
+    BusinessFixture partial(shortState);
     EXPECT_EQ(partial.manager->Get(0)->level, 4);
     EXPECT_EQ(partial.manager->Get(1)->level, 0);
 }

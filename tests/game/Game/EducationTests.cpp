@@ -40,20 +40,20 @@ struct ExperienceRecorder : IExperienceHandler
     void OnExperienceChanged() override { events->push_back("experience"); }
 };
 
-struct Fixture
+struct EducationFixture
 {
     std::shared_ptr<Experience> experience;
     std::shared_ptr<Education> education;
     EducationRecorder recorder;
 
-    explicit Fixture(std::vector<std::pair<std::string, int>> months = {},
-                     std::vector<EducationItem> started = {})
+    explicit EducationFixture(std::vector<std::pair<std::string, int>> months = {},
+                              std::vector<EducationItem> started = {})
         : experience(std::make_shared<Experience>(months)),
           education(std::make_shared<Education>(experience, started))
     {
         education->AddHandler(&recorder);
     }
-    ~Fixture() { education->RemoveHandler(&recorder); }
+    ~EducationFixture() { education->RemoveHandler(&recorder); }
 };
 
 TEST(ExperienceTest, GetNeverInsertsAndAddAlwaysNotifies)
@@ -76,9 +76,9 @@ TEST(ExperienceTest, GetNeverInsertsAndAddAlwaysNotifies)
 
 TEST(EducationTest, ListIsSortedAndStartIgnoresKnownIdentifiers)
 {
-    Fixture fixture({{"Education2", 6}},
-                    {MakeEducation("Education9", 12, 3), MakeEducation("Education2", 6, 1),
-                     MakeEducation("Education9", 1, 1)});
+    EducationFixture fixture({{"Education2", 6}},
+                             {MakeEducation("Education9", 12, 3), MakeEducation("Education2", 6, 1),
+                              MakeEducation("Education9", 1, 1)});
     ASSERT_EQ(fixture.education->GetCount(), 2);
     EXPECT_EQ(fixture.education->Get(0).id, "Education2");
     EXPECT_EQ(fixture.education->Get(1).id, "Education9");
@@ -95,7 +95,7 @@ TEST(EducationTest, ListIsSortedAndStartIgnoresKnownIdentifiers)
 
 TEST(EducationTest, StartingAStudiedEducationCompletesAtOnce)
 {
-    Fixture fixture({{"Education3", 6}});
+    EducationFixture fixture({{"Education3", 6}});
     fixture.education->Start(MakeEducation("Education3", 6, 2));
     fixture.education->Start(MakeEducation("Education0", 0, 0));
     EXPECT_EQ(fixture.recorder.events,
@@ -105,9 +105,9 @@ TEST(EducationTest, StartingAStudiedEducationCompletesAtOnce)
 
 TEST(EducationTest, RemoveUnfinishedDropsRunningRecordsInDescendingOrder)
 {
-    Fixture fixture({{"EducationB", 4}},
-                    {MakeEducation("EducationA", 6, 1), MakeEducation("EducationB", 4, 2),
-                     MakeEducation("EducationC", 8, 3)});
+    EducationFixture fixture({{"EducationB", 4}},
+                             {MakeEducation("EducationA", 6, 1), MakeEducation("EducationB", 4, 2),
+                              MakeEducation("EducationC", 8, 3)});
     fixture.education->RemoveUnfinished();
     EXPECT_EQ(fixture.recorder.events,
               (std::vector<std::string>{"removed EducationC", "removed EducationA"}));
@@ -122,9 +122,9 @@ TEST(EducationTest, RemoveUnfinishedDropsRunningRecordsInDescendingOrder)
 
 TEST(EducationTest, RemoveUnfinishedReportsEachRecordRightAfterItLeaves)
 {
-    Fixture fixture({{"EducationB", 4}},
-                    {MakeEducation("EducationA", 6, 1), MakeEducation("EducationB", 4, 2),
-                     MakeEducation("EducationC", 8, 3)});
+    EducationFixture fixture({{"EducationB", 4}},
+                             {MakeEducation("EducationA", 6, 1), MakeEducation("EducationB", 4, 2),
+                              MakeEducation("EducationC", 8, 3)});
     // What a handler sees of the list while each dropped record is reported.
     struct Observer : IEducationHandler
     {
@@ -147,8 +147,8 @@ TEST(EducationTest, RemoveUnfinishedReportsEachRecordRightAfterItLeaves)
 
 TEST(EducationTest, CompleteAndAddProgressAddExperienceBeforeTellingHandlers)
 {
-    Fixture fixture({{"Education1", 5}},
-                    {MakeEducation("Education1", 12, 2), MakeEducation("Education2", 5, 1)});
+    EducationFixture fixture({{"Education1", 5}},
+                             {MakeEducation("Education1", 12, 2), MakeEducation("Education2", 5, 1)});
     std::vector<std::string> order;
     ExperienceRecorder experienceRecorder;
     experienceRecorder.events = &order;
@@ -181,9 +181,9 @@ TEST(EducationTest, CompleteAndAddProgressAddExperienceBeforeTellingHandlers)
 
 TEST(EducationTest, NextMonthAdvancesRunningRecordsAndReportsCompletion)
 {
-    Fixture fixture({{"EducationDone", 2}},
-                    {MakeEducation("EducationOne", 1, 1), MakeEducation("EducationDone", 2, 1),
-                     MakeEducation("EducationLong", 3, 2)});
+    EducationFixture fixture({{"EducationDone", 2}},
+                             {MakeEducation("EducationOne", 1, 1), MakeEducation("EducationDone", 2, 1),
+                              MakeEducation("EducationLong", 3, 2)});
     EXPECT_EQ(fixture.education->GetMonthsLeft(), 3);
     fixture.education->NextMonth();
     EXPECT_EQ(fixture.experience->Get("EducationOne"), 1);
@@ -191,13 +191,13 @@ TEST(EducationTest, NextMonthAdvancesRunningRecordsAndReportsCompletion)
     EXPECT_EQ(fixture.experience->Get("EducationLong"), 1);
     EXPECT_EQ(fixture.recorder.events, std::vector<std::string>{"completed EducationOne"});
     EXPECT_EQ(fixture.education->GetMonthsLeft(), 2);
-    EXPECT_EQ(Fixture().education->GetMonthsLeft(), 0);
+    EXPECT_EQ(EducationFixture().education->GetMonthsLeft(), 0);
 }
 
 TEST(EducationTest, HandlersMayChangeTheListDuringTheMonthlyStep)
 {
-    Fixture fixture({}, {MakeEducation("EducationA", 5, 1), MakeEducation("EducationB", 5, 1),
-                         MakeEducation("EducationC", 5, 1)});
+    EducationFixture fixture({}, {MakeEducation("EducationA", 5, 1), MakeEducation("EducationB", 5, 1),
+                                  MakeEducation("EducationC", 5, 1)});
     struct Dropper : IEducationHandler
     {
         void OnChanged(IEducation& education, const EducationItem& item) override
@@ -223,13 +223,13 @@ TEST(EducationTest, HandlersMayChangeTheListDuringTheMonthlyStep)
 TEST(EducationQueriesTest, LevelsAndSearches)
 {
     {
-        Fixture fixture;
+        EducationFixture fixture;
         EXPECT_EQ(GetEducationLevel(*fixture.education), 0);
         EXPECT_EQ(FindHighestCompletedEducation(*fixture.education), nullptr);
         EXPECT_FALSE(HasEducationInProgress(*fixture.education));
     }
     {
-        Fixture fixture({}, {MakeEducation("EducationA", 6, 4)});
+        EducationFixture fixture({}, {MakeEducation("EducationA", 6, 4)});
         EXPECT_EQ(GetEducationLevel(*fixture.education), 0);
         EXPECT_TRUE(IsEducationInProgress(*fixture.education, "EducationA"));
         EXPECT_FALSE(IsEducationCompleted(*fixture.education, "EducationA"));
@@ -240,20 +240,20 @@ TEST(EducationQueriesTest, LevelsAndSearches)
          {std::vector<std::string>{"EducationA", "EducationB"}, {"EducationB", "EducationA"}})
     {
         // Levels 2 and 3 in either identifier order give 3.
-        Fixture fixture({{order[0], 1}, {order[1], 1}},
-                        {MakeEducation(order[0], 1, 2), MakeEducation(order[1], 1, 3)});
+        EducationFixture fixture({{order[0], 1}, {order[1], 1}},
+                                 {MakeEducation(order[0], 1, 2), MakeEducation(order[1], 1, 3)});
         EXPECT_EQ(GetEducationLevel(*fixture.education), 3);
     }
     {
-        Fixture fixture({{"EducationA", 1}, {"EducationB", 1}},
-                        {MakeEducation("EducationA", 1, 2), MakeEducation("EducationB", 1, 2)});
+        EducationFixture fixture({{"EducationA", 1}, {"EducationB", 1}},
+                                 {MakeEducation("EducationA", 1, 2), MakeEducation("EducationB", 1, 2)});
         EXPECT_EQ(GetEducationLevel(*fixture.education), 2);
         EXPECT_EQ(FindHighestCompletedEducation(*fixture.education)->id, "EducationA");
     }
     {
         // An unfinished education of level 0 after a completed one is not found.
-        Fixture fixture({{"EducationA", 1}},
-                        {MakeEducation("EducationA", 1, 2), MakeEducation("EducationB", 5, 0)});
+        EducationFixture fixture({{"EducationA", 1}},
+                                 {MakeEducation("EducationA", 1, 2), MakeEducation("EducationB", 5, 0)});
         EXPECT_EQ(FindHighestEducationInProgress(*fixture.education), nullptr);
         EXPECT_FALSE(HasEducationInProgress(*fixture.education));
     }

@@ -34,7 +34,7 @@ struct ExpensesRecorder : IExpensesHandler
     void OnRemoved(Expenses&, const ExpensesItem& item) override { events.push_back("removed " + item.id); }
 };
 
-struct Fixture
+struct ExpensesFixture
 {
     std::shared_ptr<Experience> experience = std::make_shared<Experience>();
     std::shared_ptr<Inventory> inventory = std::make_shared<Inventory>();
@@ -50,7 +50,7 @@ struct Fixture
 
 TEST(ExpensesTest, ListsOwnedItemsThenRunningEducations)
 {
-    Fixture fixture;
+    ExpensesFixture fixture;
     fixture.inventory->Set(MakeItem("House", InventoryCategory::Accommodation, 3, 300));
     fixture.education->Start(MakeEducation("EducationRun", 12, 2, 1250));
     fixture.experience->Add("EducationDone", 1);
@@ -72,7 +72,7 @@ TEST(ExpensesTest, ListsOwnedItemsThenRunningEducations)
 
 TEST(ExpensesTest, ForwardsCategoryChangesAndOnlyACompletingMonthOfStudy)
 {
-    Fixture fixture;
+    ExpensesFixture fixture;
     ExpensesRecorder recorder;
     fixture.expenses->AddHandler(&recorder);
     fixture.inventory->Set(MakeItem("Food1", InventoryCategory::Food, 1, 10));
@@ -87,7 +87,7 @@ TEST(ExpensesTest, ForwardsCategoryChangesAndOnlyACompletingMonthOfStudy)
 
 TEST(ExpensesTest, RemoveGivesTheItemUpAndAlwaysTells)
 {
-    Fixture fixture;
+    ExpensesFixture fixture;
     fixture.inventory->Set(MakeItem("Food1", InventoryCategory::Food, 1, 10));
     fixture.education->Start(MakeEducation("Education1", 5, 1, 50));
     ExpensesRecorder recorder;
@@ -112,7 +112,7 @@ struct FireRecorder : IFireHandler
 
 TEST(FireDetectorTest, TwoUnmetMonthEndsInARowFire)
 {
-    Fixture fixture;
+    ExpensesFixture fixture;
     FireDetector detector(2, 0, fixture.property, fixture.jobs);
     FireRecorder recorder;
     detector.AddHandler(&recorder);
@@ -143,7 +143,7 @@ TEST(FireDetectorTest, TwoUnmetMonthEndsInARowFire)
 
 TEST(FireDetectorTest, AMetMonthEndResetsTheCountAndASavedCountIsHeld)
 {
-    Fixture fixture;
+    ExpensesFixture fixture;
     fixture.jobs->Set(MakeJob("Job2.1", JobType::Main, 2, 100, 0, {{DependencyCategory::Food, 1}}));
     FireDetector detector(2, 0, fixture.property, fixture.jobs);
     FireRecorder recorder;
@@ -167,7 +167,7 @@ TEST(FireDetectorTest, AMetMonthEndResetsTheCountAndASavedCountIsHeld)
 
 TEST(FireDetectorTest, AFiredCharacterGetsNoSalaryForThatMonth)
 {
-    Fixture fixture;
+    ExpensesFixture fixture;
     fixture.jobs->Set(MakeJob("Job2.1", JobType::Main, 2, 100, 0, {{DependencyCategory::Clothes, 1}}));
     auto balance = std::make_shared<Balance>(Coins(0));
     FireDetector detector(2, 1, fixture.property, fixture.jobs);
@@ -179,7 +179,7 @@ TEST(FireDetectorTest, AFiredCharacterGetsNoSalaryForThatMonth)
 
 TEST(ExperienceComponentTest, AddsAMonthPerHeldJobBeforeTheEducations)
 {
-    Fixture fixture;
+    ExpensesFixture fixture;
     fixture.jobs->Set(MakeJob("Job5.8", JobType::Main, 5, 10));
     fixture.jobs->Set(MakeJob("AdditionalJob5.1", JobType::Additional, 5, 10));
     fixture.education->Start(MakeEducation("Education1", 3, 1));
@@ -205,7 +205,7 @@ TEST(ExperienceComponentTest, AddsAMonthPerHeldJobBeforeTheEducations)
     fixture.experience->RemoveHandler(&order);
     fixture.education->RemoveHandler(&order);
 
-    Fixture idle;
+    ExpensesFixture idle;
     struct Counter : IExperienceHandler
     {
         int calls = 0;

@@ -182,9 +182,10 @@ TEST(TransportTest, InventoryDecoratorListsEveryTransportSet)
 
 TEST(TransportRefundTest, RemovingAListedTransportPaysTheRefundOnce)
 {
-    Settings::Balance tables;
-    tables.InventoryItems[1].Items.push_back(Settings::InventoryItem{"Transport2", 2, 1000, 10, 0, false});
-    auto library = std::make_shared<Settings::Library>(tables, Settings::TowerSettings{});
+    Velmora::Settings::Balance tables;
+    tables.InventoryItems[1].Items.push_back(
+        Velmora::Settings::InventoryItem{"Transport2", 2, 1000, 10, 0, false});
+    auto library = std::make_shared<Velmora::Settings::Library>(tables, Velmora::Settings::TowerSettings{});
     auto refund = std::make_shared<Refound>(library, nullptr, false, 0.3);
     auto balance = std::make_shared<Balance>(Coins(0));
     TransportRefund transport(std::make_shared<Transport>(std::vector<std::string>{"Transport2"}), refund,

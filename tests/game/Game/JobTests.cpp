@@ -35,7 +35,7 @@ struct JobRecorder : IJobHandler
     void OnChanged(IJob& jobs) override { events.push_back("changed " + std::to_string(jobs.GetCount())); }
 };
 
-struct Fixture
+struct JobFixture
 {
     std::vector<JobItem> ladder = Testing::MakeLadder();
     std::shared_ptr<Experience> experience = std::make_shared<Experience>();
@@ -47,11 +47,12 @@ struct Fixture
     std::shared_ptr<Job> jobs;
     JobRecorder recorder;
 
-    explicit Fixture(const std::vector<std::string>& held = {})
+    explicit JobFixture(const std::vector<std::string>& held = {})
     {
         static const std::string kName = "Business_1";
         businesses = std::make_shared<BusinessManager>(
-            Settings::BusinessSettings({Settings::BusinessItem{0, kName, 0, 50, 1, 200, 5000}}),
+            Velmora::Settings::BusinessSettings(
+                {Velmora::Settings::BusinessItem{0, kName, 0, 50, 1, 200, 5000}}),
             std::make_shared<RemoteCalendar>(), std::make_shared<BusinessState>());
         resolver = std::make_shared<Dependency::Resolver>(inventory, education, businesses);
         std::vector<JobItem> heldJobs;
@@ -60,14 +61,14 @@ struct Fixture
         jobs = std::make_shared<Job>(resolver, experience, ladder, heldJobs);
         jobs->AddHandler(&recorder);
     }
-    ~Fixture() { jobs->RemoveHandler(&recorder); }
+    ~JobFixture() { jobs->RemoveHandler(&recorder); }
 
     const JobItem& Ladder(const std::string& id) const { return FindJob(ladder, id); }
 };
 
 TEST(JobTest, SetReplacesWithinASlotAndDropsTheOtherSection)
 {
-    Fixture fixture({"Job5.8"});
+    JobFixture fixture({"Job5.8"});
     EXPECT_TRUE(fixture.recorder.events.empty());
     fixture.jobs->Set(fixture.Ladder("Job5.8"));
     EXPECT_TRUE(fixture.recorder.events.empty());
@@ -84,7 +85,7 @@ TEST(JobTest, SetReplacesWithinASlotAndDropsTheOtherSection)
 
 TEST(JobTest, HeldCopiesCarryTheResolverAndNoBusiness)
 {
-    Fixture fixture;
+    JobFixture fixture;
     JobItem job = MakeJob("Job1.1", JobType::Main, 1, 100, 0, {}, "Business_1");
     fixture.jobs->Set(job);
     const JobItem* held = fixture.jobs->Get(JobType::Main);
@@ -109,7 +110,7 @@ TEST(JobTest, LadderQueries)
     };
     for (const auto& c : cases)
     {
-        Fixture fixture(c.held);
+        JobFixture fixture(c.held);
         const JobItem* next = fixture.jobs->GetNextJob();
         if (c.next == nullptr)
             EXPECT_EQ(next, nullptr);
@@ -117,22 +118,22 @@ TEST(JobTest, LadderQueries)
             EXPECT_EQ(next ? next->id : "", c.next);
         EXPECT_EQ(fixture.jobs->GetExperienceLeft(), c.experienceLeft);
     }
-    Fixture fixture({"Job1.1"});
+    JobFixture fixture({"Job1.1"});
     fixture.experience->Add("Job1.1", 2);
     EXPECT_TRUE(fixture.jobs->IsExperienceMissing("Job1.2"));
     EXPECT_FALSE(fixture.jobs->IsExperienceMissing("Job1.6"));
     fixture.experience->Add("Job1.1", 5);
     EXPECT_FALSE(fixture.jobs->IsExperienceMissing("Job1.2"));
     EXPECT_EQ(fixture.jobs->GetExperienceLeft(), -4);
-    EXPECT_EQ(RawCoins(GetSalary(*Fixture().jobs)), 0);
+    EXPECT_EQ(RawCoins(GetSalary(*JobFixture().jobs)), 0);
 }
 
 TEST(JobTest, RemoveAllTellsOncePerHeldSlot)
 {
-    Fixture both({"Job5.8", "AdditionalJob5.1"});
+    JobFixture both({"Job5.8", "AdditionalJob5.1"});
     both.jobs->RemoveAll();
     EXPECT_EQ(both.recorder.events, (std::vector<std::string>{"early", "changed 1", "early", "changed 0"}));
-    Fixture none;
+    JobFixture none;
     none.jobs->RemoveAll();
     none.jobs->Remove(static_cast<JobType>(4));
     EXPECT_TRUE(none.recorder.events.empty());
@@ -140,7 +141,7 @@ TEST(JobTest, RemoveAllTellsOncePerHeldSlot)
 
 TEST(JobTest, PositionAndItemRequirementQueries)
 {
-    Fixture fixture({"Job5.8"});
+    JobFixture fixture({"Job5.8"});
     EXPECT_EQ(GetJobLevel(*fixture.jobs), (Level{5, 0}));
     EXPECT_TRUE(IsNotPassed(*fixture.jobs, fixture.Ladder("AdditionalJob5.1")));
     EXPECT_FALSE(IsNotPassed(*fixture.jobs, fixture.Ladder("Job2.1")));
@@ -159,7 +160,7 @@ TEST(JobTest, PositionAndItemRequirementQueries)
 
 TEST(DependencyTest, FulfilmentAndMissingCategories)
 {
-    Fixture fixture;
+    JobFixture fixture;
     Dependency dependency;
     EXPECT_TRUE(dependency.IsFulfilled());
     EXPECT_EQ(dependency.GetMissing(), 0u);
@@ -199,7 +200,7 @@ TEST(DependencyTest, FulfilmentAndMissingCategories)
 
 TEST(JobTest, MissingRequirementsOfHeldJobsAreJoined)
 {
-    Fixture fixture;
+    JobFixture fixture;
     fixture.jobs->Set(MakeJob("Job5.8", JobType::Main, 5, 10, 0, {{DependencyCategory::Food, 3}}));
     fixture.jobs->Set(MakeJob("AdditionalJob5.1", JobType::Additional, 5, 10, 0,
                               {{DependencyCategory::Clothes, 1}, {DependencyCategory::Food, 1}}));
@@ -222,7 +223,7 @@ TEST(JobComponentTest, PaysTheBuffedSalaryEachMonth)
                  {100, {-2.0}, 0},  {100, {1e300}, std::numeric_limits<long long>::max()}};
     for (const auto& c : cases)
     {
-        Fixture fixture;
+        JobFixture fixture;
         fixture.jobs->Set(MakeJob("Job1.1", JobType::Main, 1, c.salary));
         auto balance = std::make_shared<Balance>(Coins(0));
         JobComponent component(balance, fixture.jobs);
@@ -235,7 +236,7 @@ TEST(JobComponentTest, PaysTheBuffedSalaryEachMonth)
 
 TEST(JobComponentTest, BuffsAreReadAtEachPaymentAndNoJobPaysNothing)
 {
-    Fixture fixture;
+    JobFixture fixture;
     auto balance = std::make_shared<Balance>(Coins(10));
     JobComponent component(balance, fixture.jobs);
     auto factor = std::make_shared<double>(2.0);

@@ -246,10 +246,10 @@ TEST_F(PredicateTest, RequirementsOfEachCategory)
 {
     const Settings& settings = *gameApplication->GetSettings();
     // A row without requirements is a predicate without conditions: true for good.
-    Listener free(settings.CreateRequirements("Food1", ItemCategory::Food, factory));
+    Listener unconditional(settings.CreateRequirements("Food1", ItemCategory::Food, factory));
     SetCoins(0);
-    EXPECT_TRUE(free.Get());
-    EXPECT_EQ(free.calls, 0);
+    EXPECT_TRUE(unconditional.Get());
+    EXPECT_EQ(unconditional.calls, 0);
     for (const auto category : {ItemCategory::TowerItem, ItemCategory::Garage})
         EXPECT_EQ(settings.CreateRequirements("Food1", category, factory).GetDispatcher(), nullptr);
     EXPECT_EQ(settings.CreateRequirements("Nothing", ItemCategory::Job, factory).GetDispatcher(), nullptr);

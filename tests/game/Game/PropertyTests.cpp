@@ -30,7 +30,7 @@ struct PropertyRecorder : IPropertyHandler
     }
 };
 
-struct Fixture
+struct PropertyFixture
 {
     std::shared_ptr<Experience> experience = std::make_shared<Experience>();
     std::shared_ptr<Inventory> inventory;
@@ -39,8 +39,8 @@ struct Fixture
     std::shared_ptr<PropertyManager> manager;
     PropertyRecorder recorder;
 
-    Fixture(std::vector<InventoryItem> items = {}, std::vector<EducationItem> educations = {},
-            std::vector<JobItem> held = {})
+    PropertyFixture(std::vector<InventoryItem> items = {}, std::vector<EducationItem> educations = {},
+                    std::vector<JobItem> held = {})
         : inventory(std::make_shared<Inventory>(items)),
           education(std::make_shared<Education>(experience, educations)),
           jobs(std::make_shared<Job>(nullptr, experience, Testing::MakeLadder(), held)),
@@ -48,18 +48,18 @@ struct Fixture
     {
         manager->AddHandler(&recorder);
     }
-    ~Fixture() { manager->RemoveHandler(&recorder); }
+    ~PropertyFixture() { manager->RemoveHandler(&recorder); }
 };
 
 TEST(PropertyManagerTest, NewGameLevelsAreZeroAndLoadedLevelsAreRecomputed)
 {
-    Fixture empty;
+    PropertyFixture empty;
     for (int category = 0; category < kPropertyCategoryCount; ++category)
         EXPECT_EQ(empty.manager->Get(static_cast<PropertyCategory>(category)), (Level{0, 0})) << category;
     EXPECT_EQ(empty.manager->Get(static_cast<PropertyCategory>(11)), (Level{0, 0}));
 
-    Fixture loaded({MakeItem("Accommodation3", InventoryCategory::Accommodation, 3)}, {},
-                   {MakeJob("AdditionalJob5.1", JobType::Additional, 5, 10)});
+    PropertyFixture loaded({MakeItem("Accommodation3", InventoryCategory::Accommodation, 3)}, {},
+                           {MakeJob("AdditionalJob5.1", JobType::Additional, 5, 10)});
     EXPECT_EQ(loaded.manager->Get(PropertyCategory::Accommodation), (Level{3, 0}));
     EXPECT_EQ(loaded.manager->Get(PropertyCategory::Job), (Level{5, 1}));
     EXPECT_TRUE(loaded.recorder.changes.empty());
@@ -67,7 +67,7 @@ TEST(PropertyManagerTest, NewGameLevelsAreZeroAndLoadedLevelsAreRecomputed)
 
 TEST(PropertyManagerTest, ModelChangesRecomputeOneCategory)
 {
-    Fixture fixture;
+    PropertyFixture fixture;
     fixture.inventory->Set(MakeItem("Accommodation3", InventoryCategory::Accommodation, 3));
     fixture.inventory->Set(MakeItem("Accommodation3", InventoryCategory::Accommodation, 3));
     EXPECT_EQ(fixture.recorder.changes, std::vector<PropertyCategory>{PropertyCategory::Accommodation});
@@ -91,11 +91,11 @@ TEST(PropertyManagerTest, ModelChangesRecomputeOneCategory)
 
 TEST(PropertyManagerTest, ResetTakesEverythingButCompletedEducations)
 {
-    Fixture fixture({MakeItem("Food1", InventoryCategory::Food, 1),
-                     MakeItem("Clothes2", InventoryCategory::Clothes, 2),
-                     MakeItem("Marital1", InventoryCategory::Marital, 1)},
-                    {MakeEducation("EducationDone", 1, 2), MakeEducation("EducationRunning", 9, 5)},
-                    {MakeJob("Job2.1", JobType::Main, 2, 10)});
+    PropertyFixture fixture({MakeItem("Food1", InventoryCategory::Food, 1),
+                             MakeItem("Clothes2", InventoryCategory::Clothes, 2),
+                             MakeItem("Marital1", InventoryCategory::Marital, 1)},
+                            {MakeEducation("EducationDone", 1, 2), MakeEducation("EducationRunning", 9, 5)},
+                            {MakeJob("Job2.1", JobType::Main, 2, 10)});
     fixture.experience->Add("EducationDone", 1);
     fixture.manager->OnCompleted(*fixture.education, *fixture.education->Find("EducationDone"));
     fixture.recorder.changes.clear();
@@ -112,9 +112,9 @@ TEST(PropertyManagerTest, ResetTakesEverythingButCompletedEducations)
 
 TEST(PropertyManagerTest, HasLooksAtItemsCompletedEducationsAndJobs)
 {
-    Fixture fixture({MakeItem("Transport3", InventoryCategory::Transport, 3)},
-                    {MakeEducation("EducationDone", 0, 1), MakeEducation("EducationRunning", 4, 1)},
-                    {MakeJob("Job2.1", JobType::Main, 2, 10)});
+    PropertyFixture fixture({MakeItem("Transport3", InventoryCategory::Transport, 3)},
+                            {MakeEducation("EducationDone", 0, 1), MakeEducation("EducationRunning", 4, 1)},
+                            {MakeJob("Job2.1", JobType::Main, 2, 10)});
     EXPECT_TRUE(fixture.manager->Has("Transport3"));
     EXPECT_TRUE(fixture.manager->Has("EducationDone"));
     EXPECT_FALSE(fixture.manager->Has("EducationRunning"));
@@ -124,7 +124,7 @@ TEST(PropertyManagerTest, HasLooksAtItemsCompletedEducationsAndJobs)
 
 TEST(PropertyStatisticsTest, TransportsAndJobsAtOnceOtherItemsAtTheMonthsEnd)
 {
-    Fixture fixture;
+    PropertyFixture fixture;
     auto statistics = std::make_shared<PropertyStatistics>(std::vector<std::string>{"Old"});
     PropertyStatisticsComponent component(statistics, fixture.inventory, InventoryCategory::Transport,
                                           fixture.education, fixture.jobs);

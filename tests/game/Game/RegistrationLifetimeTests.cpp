@@ -40,7 +40,7 @@ TEST(RegistrationLifetimeTest, ObserversLeaveTheirModelsWhenDestroyed)
     auto calendar = std::make_shared<Calendar>(Date{}, Date{});
     static const std::string kName = "Business_1";
     auto businesses = std::make_shared<BusinessManager>(
-        Settings::BusinessSettings({Settings::BusinessItem{0, kName, 0, 50, 1, 200, 5000}}),
+        Velmora::Settings::BusinessSettings({Velmora::Settings::BusinessItem{0, kName, 0, 50, 1, 200, 5000}}),
         std::make_shared<RemoteCalendar>(), std::make_shared<BusinessState>());
     auto balance = std::make_shared<Balance>(Coins(0));
     {

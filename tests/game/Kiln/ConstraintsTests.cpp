@@ -34,10 +34,7 @@ protected:
     void SetUp() override
     {
         SceneGraphTest::SetUp();
-        auto view = RefPtr<NotchedView>::adopt(new NotchedView());
-        view->setFrameSize(400, 800);
-        view->setDesignResolutionSize(400, 800, static_cast<int>(kiln::ResolutionPolicy::STRETCH));
-        director->setGLView(view);
+        attachView(400, 800, RefPtr<kiln::GLView>::adopt(new NotchedView()));
         root = RefPtr<Node>(Node::create());
         root->setContentSize(Size(300, 300));
     }

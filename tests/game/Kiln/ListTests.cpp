@@ -50,7 +50,7 @@ protected:
         // The vocabulary's "List" row: spacing always, then top padding, bottom padding, scroll margin.
         loader->RegisterHandler<List>(
             "List",
-            [](List* list, std::string_view, std::string_view argument)
+            [](List* target, std::string_view, std::string_view argument)
             {
                 std::vector<float> pieces;
                 std::string text(argument);
@@ -63,13 +63,13 @@ protected:
                         break;
                     start = comma + 1;
                 }
-                list->SetSpacing(pieces[0]);
+                target->SetSpacing(pieces[0]);
                 if (pieces.size() > 1)
-                    list->SetTopPadding(pieces[1]);
+                    target->SetTopPadding(pieces[1]);
                 if (pieces.size() > 2)
-                    list->SetBottomPadding(pieces[2]);
+                    target->SetBottomPadding(pieces[2]);
                 if (pieces.size() > 3)
-                    list->SetScrollMargin(pieces[3]);
+                    target->SetScrollMargin(pieces[3]);
             });
     }
 

@@ -40,10 +40,10 @@ class NodeCacheTest : public kiln::testing::SceneGraphTest
 {
 protected:
     // A node made for the cache, held only by the frame's pool.
-    Node* Made(const std::shared_ptr<Cache>& cache, bool* gone = nullptr)
+    Node* Made(const std::shared_ptr<Cache>& into, bool* gone = nullptr)
     {
         Node* node = gone != nullptr ? Watched::Create(gone) : Node::create();
-        Cache::Register(cache, node);
+        Cache::Register(into, node);
         return node;
     }
 

@@ -190,12 +190,12 @@ TEST_F(ScrollComponentTest, ABarWithoutAHandleStaysInert)
     kiln::ScopedLogCapture log;
     kiln::RefPtr<Node> bar(Node::create());
     bar->setName("VerticalBar");
-    ScrollBarComponent* component = ScrollBarComponent::Create();
-    ASSERT_TRUE(bar->addComponent(component));
+    ScrollBarComponent* scrollBar = ScrollBarComponent::Create();
+    ASSERT_TRUE(bar->addComponent(scrollBar));
     QethGames::Kiln::RunLoadPass(bar.get());
-    EXPECT_EQ(component->GetHandle(), nullptr);
+    EXPECT_EQ(scrollBar->GetHandle(), nullptr);
     EXPECT_TRUE(log.contains("TOOLKIT: scroll bar \"VerticalBar\" has no \"Handle\""));
-    component->Update(Size(300.0f, 800.0f), Size(300.0f, 200.0f), Vec2::ZERO);
+    scrollBar->Update(Size(300.0f, 800.0f), Size(300.0f, 200.0f), Vec2::ZERO);
 }
 
 } // namespace

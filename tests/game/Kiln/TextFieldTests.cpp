@@ -34,10 +34,11 @@ protected:
     void SetUp() override
     {
         ToolkitTest::SetUp();
-        auto view = RefPtr<kiln::GLView>::adopt(new QethGames::Kiln::testing::NativeGLView());
-        view->setFrameSize(WIDTH, HEIGHT);
-        view->setDesignResolutionSize(WIDTH, HEIGHT, static_cast<int>(kiln::ResolutionPolicy::STRETCH));
-        director->setGLView(view.get());
+        ASSERT_TRUE(startup()->attachView(
+            {.kind = kiln::ViewKind::plain,
+             .width = WIDTH,
+             .height = HEIGHT,
+             .plainView = RefPtr<kiln::GLView>::adopt(new QethGames::Kiln::testing::NativeGLView())}));
     }
 
     TextField* Open(std::shared_ptr<ITextValidator> validator = std::make_shared<ITextValidator>())

@@ -40,9 +40,9 @@ protected:
         return result;
     }
 
-    kiln::Texture2D* Solid(const kiln::Color4B& color, const std::string& key)
+    kiln::Texture2D* Solid(const kiln::Color4B& fill, const std::string& key)
     {
-        return Texture(1, 1, {color.r, color.g, color.b, color.a}, key);
+        return Texture(1, 1, {fill.r, fill.g, fill.b, fill.a}, key);
     }
 
     // Empty when every pixel of [x0, x1) x [y0, y1) is `inside` and, over the rest of the checked area,

@@ -208,7 +208,7 @@ TEST(StorageReaders, TextAndTextLists)
 }
 
 // A record with a counter; its handlers copy their live values in before it is written.
-class CounterState : public Storage::IState
+class StoredCounter : public Storage::IState
 {
 public:
     void Save(ValueMap& document) override
@@ -222,7 +222,10 @@ public:
 
 struct Feeder : Storage::IStateHandler
 {
-    Feeder(std::string name, std::vector<std::string>& log) : name(std::move(name)), log(log) {}
+    Feeder(std::string feederName, std::vector<std::string>& events)
+        : name(std::move(feederName)), log(events)
+    {
+    }
     void SaveState() override
     {
         log.push_back(name);
@@ -241,7 +244,7 @@ using Connection = Utils::HandlerConnection<Storage::IState, Storage::IStateHand
 
 TEST(StorageWriteState, HandlersPushFirstInPriorityOrderThenRecordWrites)
 {
-    auto state = std::make_shared<CounterState>();
+    auto state = std::make_shared<StoredCounter>();
     std::vector<std::string> log;
     Feeder late("late", log), early("early", log);
     late.action = [&] { state->count = 7; };
@@ -260,7 +263,7 @@ TEST(StorageWriteState, HandlersPushFirstInPriorityOrderThenRecordWrites)
 
 TEST(StorageWriteState, ConnectAndDisconnectDuringTheWalk)
 {
-    auto state = std::make_shared<CounterState>();
+    auto state = std::make_shared<StoredCounter>();
     std::vector<std::string> log;
     Feeder a("a", log), b("b", log), c("c", log), added("added", log);
     auto connectionA = std::make_unique<Connection>(state, &a);
@@ -284,7 +287,7 @@ TEST(StorageWriteState, ConnectAndDisconnectDuringTheWalk)
 
 TEST(StorageMakeDocument, FreshDocumentsAreEqualAndNestable)
 {
-    CounterState inner;
+    StoredCounter inner;
     inner.count = 3;
     inner.coins = -12;
     const ValueMap first = Storage::MakeDocument(inner);

@@ -29,7 +29,7 @@ public:
 class FakeTime : public QethGames::System::ITime
 {
 public:
-    FakeTime(const ManualScheduler& scheduler, double start) : scheduler(scheduler), offset(start) {}
+    FakeTime(const ManualScheduler& clock, double start) : scheduler(clock), offset(start) {}
     double ToSeconds(unsigned long long units) override { return static_cast<double>(units); }
     unsigned long long FromSeconds(double seconds) override
     {

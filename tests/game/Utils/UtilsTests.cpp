@@ -97,7 +97,7 @@ TEST(ValueDispatcher, OrdersAndConnections)
     std::string log;
     struct Named : IValueHandler
     {
-        Named(std::string& log, char name) : log(log), name(name) {}
+        Named(std::string& calls, char letter) : log(calls), name(letter) {}
         void OnValueChanged() override { log += name; }
         std::string& log;
         char name;
@@ -137,8 +137,8 @@ TEST(Predicate, ConjunctionEvaluatesLazilyAndNotifiesOnChangeOnly)
     // A source that counts its reads, to see which conditions are evaluated.
     struct CountingSource : ValueDispatcher
     {
-        CountingSource(std::shared_ptr<SharedValue<bool>> inner, int& reads)
-            : inner(std::move(inner)), reads(reads)
+        CountingSource(std::shared_ptr<SharedValue<bool>> source, int& readCount)
+            : inner(std::move(source)), reads(readCount)
         {
         }
         bool Get() const

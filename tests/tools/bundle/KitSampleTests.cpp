@@ -23,7 +23,8 @@ namespace
 namespace fs = std::filesystem;
 using kiln::Color4B;
 
-const fs::path kBundle = VELMORA_BUNDLE_DIR;
+// The bundle the build made, which the kit samples are read from.
+const fs::path kSampleBundle = VELMORA_BUNDLE_DIR;
 constexpr int kSide = 640;
 
 // A pixel of a sheet's frame, straight RGBA, x and y from the frame's top left.
@@ -33,12 +34,12 @@ public:
     SheetFrame(const std::string& sheet, const std::string& frame)
     {
         const kiln::ValueMap plist =
-            kiln::FileUtils::getInstance()->readValueMapFromFile((kBundle / "2x" / sheet).string());
+            kiln::FileUtils::getInstance()->readValueMapFromFile((kSampleBundle / "2x" / sheet).string());
         const std::string rect =
             plist.at("frames").asValueMap().at(frame).asValueMap().at("frame").asString();
         EXPECT_EQ(std::sscanf(rect.c_str(), "{{%d,%d},{%d,%d}}", &x, &y, &width, &height), 4);
         const std::string texture = plist.at("metadata").asValueMap().at("textureFileName").asString();
-        EXPECT_TRUE(image.initWithImageFile((kBundle / "2x" / texture).string()));
+        EXPECT_TRUE(image.initWithImageFile((kSampleBundle / "2x" / texture).string()));
     }
     Color4B at(int fx, int fy) const
     {
@@ -66,7 +67,7 @@ protected:
         OffscreenPixelTest::SetUp();
         kiln::FileUtils* files = kiln::FileUtils::getInstance();
         savedSearchPaths = files->getSearchPaths();
-        files->setSearchPaths({kBundle.string(), (kBundle / "2x").string()});
+        files->setSearchPaths({kSampleBundle.string(), (kSampleBundle / "2x").string()});
     }
     void TearDown() override
     {

@@ -5,6 +5,11 @@
 
 #include "engine/base/Log.h"
 
+namespace
+{
+constexpr kiln::Logger logger{"METAL"};
+} // namespace
+
 namespace kiln::backend
 {
 
@@ -61,11 +66,10 @@ bool BufferMTL::updateData(const void* data, std::size_t size)
 
 bool BufferMTL::updateSubData(const void* data, std::size_t offset, std::size_t size)
 {
-    KILN_CHECK_RETURN(data != nullptr && _mtlBuffer, false,
-                      "METAL: buffer write refused: no data or no buffer");
-    KILN_CHECK_RETURN(offset <= _size && size <= _size - offset, false,
-                      "METAL: buffer write of {} bytes at {} refused: the buffer holds {}", size, offset,
-                      _size);
+    KILN_CHECK_RETURN(data != nullptr && _mtlBuffer, false, logger,
+                      "buffer write refused: no data or no buffer");
+    KILN_CHECK_RETURN(offset <= _size && size <= _size - offset, false, logger,
+                      "buffer write of {} bytes at {} refused: the buffer holds {}", size, offset, _size);
     beforeUpdate();
     std::memcpy(static_cast<std::uint8_t*>(_mtlBuffer->contents()) + offset, data, size);
     return true;

@@ -16,6 +16,11 @@
 #include "engine/renderer/backend/metal/RenderTargetMTL.h"
 #include "engine/renderer/backend/metal/UtilsMTL.h"
 
+namespace
+{
+constexpr kiln::Logger logger{"METAL"};
+} // namespace
+
 namespace kiln::backend
 {
 
@@ -104,8 +109,8 @@ void CommandBufferMTL::setRenderPipeline(RenderPipeline* renderPipeline)
 bool CommandBufferMTL::beginFrame()
 {
     mtl::pollCompletedCommandBuffers();
-    KILN_CHECK_RETURN(_frameBoundarySemaphore->wait(), false,
-                      "METAL: no frame slot is free and no frame is in flight");
+    KILN_CHECK_RETURN(_frameBoundarySemaphore->wait(), false, logger,
+                      "no frame slot is free and no frame is in flight");
     _mtlCommandBuffer = _mtlCommandQueue->commandBuffer();
     BufferMTL::resetUpdateFlags();
     return true;
@@ -114,8 +119,8 @@ bool CommandBufferMTL::beginFrame()
 void CommandBufferMTL::beginRenderPass(const RenderTarget* renderTarget,
                                        const RenderPassDescriptor& descriptor)
 {
-    KILN_CHECK_RETURN(_mtlCommandBuffer && renderTarget != nullptr, ,
-                      "METAL: render pass refused: no frame begun or no render target");
+    KILN_CHECK_RETURN(_mtlCommandBuffer && renderTarget != nullptr, , logger,
+                      "render pass refused: no frame begun or no render target");
     if (_mtlRenderEncoder && descriptor == _prevRenderPassDescriptor &&
         renderTarget == _currentRenderTarget && renderTarget->getTargetFlags() == _currentRenderTargetFlags &&
         !renderTarget->isDirty())
@@ -218,7 +223,7 @@ void CommandBufferMTL::skip(const char* call, const char* reason)
         return;
     _lastSkipReason = reason;
     _lastSkipPipeline = pipeline;
-    log("METAL: {} skipped: {}", call, reason);
+    logger.warning("{} skipped: {}", call, reason);
 }
 
 bool CommandBufferMTL::prepareDrawing(const char* call, bool indexed)
@@ -368,7 +373,7 @@ void CommandBufferMTL::endFrame()
 
 void CommandBufferMTL::capture(RenderTarget* renderTarget, CaptureCallback callback)
 {
-    KILN_CHECK_RETURN(callback != nullptr, , "METAL: capture refused: no callback");
+    KILN_CHECK_RETURN(callback != nullptr, , logger, "capture refused: no callback");
     TextureBackend* texture =
         renderTarget != nullptr ? renderTarget->getColorAttachment(0).texture.get() : nullptr;
     _readRequests.push_back({RefPtr<TextureBackend>(texture), std::move(callback)});
@@ -410,9 +415,8 @@ void CommandBufferMTL::readPixels(const std::shared_ptr<mtl::Texture>& texture, 
 {
     if (!texture)
         return;
-    KILN_CHECK_RETURN(
-        !texture->isFramebufferOnly(), ,
-        "METAL: read-back of a framebuffer-only drawable refused (setFrameBufferOnly(false) first)");
+    KILN_CHECK_RETURN(!texture->isFramebufferOnly(), , logger,
+                      "read-back of a framebuffer-only drawable refused (setFrameBufferOnly(false) first)");
     const mtl::TextureDescriptor descriptor = mtl::TextureDescriptor::texture2DDescriptor(
         texture->pixelFormat(), texture->width(), texture->height(), false);
     std::shared_ptr<mtl::Texture> copy = _mtlDevice->newTexture(descriptor);

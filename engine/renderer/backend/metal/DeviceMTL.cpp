@@ -1,6 +1,7 @@
 #include "engine/renderer/backend/metal/DeviceMTL.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/PlatformLogs.h"
 #include "engine/renderer/backend/ProgramManager.h"
 #include "engine/renderer/backend/ShaderModule.h"
 #include "engine/renderer/backend/metal/BufferMTL.h"
@@ -13,6 +14,11 @@
 #include "engine/renderer/backend/metal/ShaderModuleMTL.h"
 #include "engine/renderer/backend/metal/TextureMTL.h"
 #include "engine/renderer/backend/metal/UtilsMTL.h"
+
+namespace
+{
+constexpr kiln::Logger logger{"METAL"};
+} // namespace
 
 namespace kiln::backend
 {
@@ -46,7 +52,7 @@ Device* Device::getInstance()
 {
     if (instance() != nullptr)
         return instance();
-    mtl::setLogHandler([](std::string_view line) { log(line); });
+    connectPlatformLogs();
     if (!registeredLayer())
     {
         auto layer = mtl::MetalLayer::create();
@@ -54,8 +60,8 @@ Device* Device::getInstance()
         layer->setDrawableSize(DeviceMTL::kDefaultDrawableSize);
         registeredLayer() = std::move(layer);
     }
-    KILN_CHECK_RETURN(registeredLayer()->device() != nullptr, nullptr,
-                      "METAL: no graphics device for the layer");
+    KILN_CHECK_RETURN(registeredLayer()->device() != nullptr, nullptr, logger,
+                      "no graphics device for the layer");
     instance() = new DeviceMTL(registeredLayer()->device());
     return instance();
 }

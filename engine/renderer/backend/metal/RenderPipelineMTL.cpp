@@ -10,6 +10,11 @@
 #include "engine/renderer/backend/metal/ProgramMTL.h"
 #include "engine/renderer/backend/metal/UtilsMTL.h"
 
+namespace
+{
+constexpr kiln::Logger logger{"METAL"};
+} // namespace
+
 namespace kiln::backend
 {
 
@@ -213,7 +218,7 @@ RenderPipelineMTL::makeState(const PipelineDescriptor& descriptor) const
     std::shared_ptr<mtl::RenderPipelineState> state =
         _device ? _device->newRenderPipelineState(pipeline, &error) : nullptr;
     if (!state)
-        log("Can not create renderpipeline state: {}", error);
+        log(LogLevel::error, "Can not create renderpipeline state: {}", error);
     return state;
 }
 
@@ -222,7 +227,7 @@ void RenderPipelineMTL::update(const RenderTarget* renderTarget, const PipelineD
     if (renderTarget == nullptr || descriptor.programState == nullptr ||
         descriptor.programState->getProgram() == nullptr)
     {
-        log("METAL: pipeline update refused: no render target or no program state");
+        logger.warning("pipeline update refused: no render target or no program state");
         _current.reset();
         return;
     }

@@ -40,16 +40,16 @@ ShaderModuleMTL::ShaderModuleMTL(const std::shared_ptr<platform::metal::Device>&
         glslopt::glslopt_optimize(context.get(), type, source.c_str(), 0));
     if (!shader)
     {
-        log("Can not translate GLSL shader to metal shader:");
-        log("{}", source);
+        log(LogLevel::error, "Can not translate GLSL shader to metal shader:");
+        log(LogLevel::error, "{}", source);
         return;
     }
     const char* translated = glslopt::glslopt_get_output(shader.get());
     if (translated == nullptr)
     {
-        log("Can not get metal shader:");
-        log("{}", source);
-        log("{}", glslopt::glslopt_get_log(shader.get()));
+        log(LogLevel::error, "Can not get metal shader:");
+        log(LogLevel::error, "{}", source);
+        log(LogLevel::error, "{}", glslopt::glslopt_get_log(shader.get()));
         return;
     }
 
@@ -62,18 +62,18 @@ ShaderModuleMTL::ShaderModuleMTL(const std::shared_ptr<platform::metal::Device>&
     std::shared_ptr<platform::metal::Library> library = device->newLibrary(translated, &error);
     if (!library)
     {
-        log("Can not compile metal shader: {}", error);
-        log("{}", translated);
-        log("{}", glslopt::glslopt_get_log(shader.get()));
+        log(LogLevel::error, "Can not compile metal shader: {}", error);
+        log(LogLevel::error, "{}", translated);
+        log(LogLevel::error, "{}", glslopt::glslopt_get_log(shader.get()));
         return;
     }
     _function =
         library->newFunction(stage == ShaderStage::VERTEX ? glslopt::kVertexEntry : glslopt::kFragmentEntry);
     if (!_function)
     {
-        log("metal shader is ---------------");
-        log("{}", translated);
-        log("{}", glslopt::glslopt_get_log(shader.get()));
+        log(LogLevel::error, "metal shader is ---------------");
+        log(LogLevel::error, "{}", translated);
+        log(LogLevel::error, "{}", glslopt::glslopt_get_log(shader.get()));
     }
 }
 

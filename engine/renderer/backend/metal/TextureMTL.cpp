@@ -5,6 +5,11 @@
 #include "engine/base/Log.h"
 #include "engine/renderer/backend/metal/UtilsMTL.h"
 
+namespace
+{
+constexpr kiln::Logger logger{"METAL"};
+} // namespace
+
 namespace kiln::backend
 {
 
@@ -227,8 +232,8 @@ bool TextureMTL::updateCompressedSubData(std::size_t xOffset, std::size_t yOffse
         const std::size_t rows = (height + info.blockHeight - 1) / info.blockHeight;
         const std::size_t needed =
             computePixelRowPitch(_textureFormat, static_cast<std::uint32_t>(width)) * rows;
-        KILN_CHECK_RETURN(dataLength >= needed, false,
-                          "METAL: compressed upload refused: {} bytes for a region that needs {}", dataLength,
+        KILN_CHECK_RETURN(dataLength >= needed, false, logger,
+                          "compressed upload refused: {} bytes for a region that needs {}", dataLength,
                           needed);
     }
     return updateSubData(xOffset, yOffset, width, height, level, data, index);

@@ -15,13 +15,10 @@
 // headless here, or a window (see platform/metal/Window.h).
 
 #include <cstddef>
-#include <cstdio>
 #include <memory>
 #include <string>
-#include <vector>
 
-#include <png.h>
-
+#include "engine/platform/PngWriter.h"
 #include "engine/renderer/backend/Device.h"
 #include "engine/renderer/backend/Types.h"
 #include "engine/renderer/backend/metal/DeviceMTL.h"
@@ -72,36 +69,12 @@ inline void releaseDevice()
 // Writes RGBA8 pixels (rows top first) as a PNG file.
 inline bool writePng(const std::string& path, const unsigned char* rgba, int width, int height)
 {
-    if (rgba == nullptr || width <= 0 || height <= 0)
-        return false;
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr)
-        return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
-    bool ok = false;
-    if (info != nullptr && setjmp(png_jmpbuf(png)) == 0)
-    {
-        png_init_io(png, file);
-        png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-                     PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                     PNG_FILTER_TYPE_DEFAULT);
-        std::vector<png_bytep> rows(static_cast<std::size_t>(height));
-        for (int y = 0; y < height; ++y)
-            rows[static_cast<std::size_t>(y)] =
-                const_cast<png_bytep>(rgba + static_cast<std::size_t>(y) * width * 4);
-        png_set_rows(png, info, rows.data());
-        png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
-        ok = true;
-    }
-    png_destroy_write_struct(&png, info != nullptr ? &info : nullptr);
-    std::fclose(file);
-    return ok;
+    return kiln::writePng(path, rgba, width, height);
 }
 
 inline bool writePng(const std::string& path, const backend::PixelBuffer& pixels)
 {
-    return writePng(path, pixels.data.getBytes(), pixels.width, pixels.height);
+    return kiln::writePng(path, pixels.data, pixels.width, pixels.height);
 }
 
 } // namespace kiln::test

@@ -2,4 +2,4 @@ velmora_tests(kiln_backend_metal_tests
   SOURCES
     BackendMTLTests.cpp
     GLPixelTests.cpp
-  DEPS kiln_backend_metal kiln_backend PNG::PNG)
+  DEPS kiln_backend_metal kiln_backend kiln_image PNG::PNG)
