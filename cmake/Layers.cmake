@@ -59,7 +59,7 @@ velmora_layer(game_bindings TARGETS velmora_text_bindings velmora_balance_contex
 velmora_layer(game_vocabulary TARGETS velmora_kiln_context ON game_toolkit)
 
 # The program: the application shell over everything below it.
-velmora_layer(app TARGETS velmora_app ON game_bindings)
+velmora_layer(app TARGETS velmora_app ON game_bindings kiln_startup)
 # The scripted player drives the program.
 velmora_layer(app_play TARGETS velmora_player ON app)
 # The game's screens the program starts on: the launch layer and the application's root.

@@ -16,7 +16,7 @@ AppController::AppController(std::shared_ptr<platform::metal::Window> window) : 
 
 AppController::~AppController()
 {
-    if (viewController_ != nullptr && viewController_->isViewLoaded() && viewController_->view() != nullptr)
+    if (pumpsView_)
         platform::uikit::RunLoop::main().removeSource(viewController_->view().get());
 }
 
@@ -33,9 +33,12 @@ bool AppController::didFinishLaunchingWithOptions(platform::uikit::UIApplication
     platform::uikit::KLEAGLView::setMainWindow(window_);
     viewController_ = std::make_unique<RootViewController>();
 
+    // A view the director shows already (the start-up's) stays, its events pumped by the start-up.
     const std::shared_ptr<platform::uikit::KLEAGLView>& view = viewController_->view();
-    if (view != nullptr)
+    auto* engineView = dynamic_cast<kiln::GLViewImpl*>(kiln::Director::getInstance()->getOpenGLView());
+    if (view != nullptr && (engineView == nullptr || engineView->getPlatformView() != view.get()))
     {
+        pumpsView_ = true;
         kiln::Director::getInstance()->setGLView(kiln::GLViewImpl::createWithEAGLView(view));
         view->didMoveToWindow();
         platform::uikit::RunLoop::main().addSource(view.get(), [v = view.get()] { v->pumpEvents(); });

@@ -41,4 +41,6 @@ private:
     std::shared_ptr<platform::metal::Window> window_;
     std::unique_ptr<RootViewController> viewController_;
     std::unique_ptr<KilnLauncher> kilnLauncher_;
+    // Whether the view's events are pumped here (the view was made here).
+    bool pumpsView_ = false;
 };

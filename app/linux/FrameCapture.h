@@ -1,7 +1,5 @@
 #pragma once
 
-#include <string>
-
 #include "engine/renderer/backend/Types.h"
 
 namespace kiln
@@ -34,6 +32,3 @@ private:
     bool armed_ = false;
     int framesDrawn_ = 0;
 };
-
-// Writes the pixels as a PNG file; false (logged) when there are none or the file cannot be written.
-[[nodiscard]] bool WritePng(const std::string& path, const kiln::backend::PixelBuffer& pixels);

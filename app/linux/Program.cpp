@@ -16,19 +16,17 @@
 #include "engine/base/Log.h"
 #include "engine/platform/apple/DirectorCaller.h"
 #include "engine/platform/apple/GLViewImpl.h"
-#include "engine/renderer/backend/Device.h"
-#include "engine/renderer/backend/metal/DeviceMTL.h"
+#include "engine/startup/Startup.h"
 #include "platform/filesystem/Bundle.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/http/Http.h"
 #include "platform/metal/Window.h"
 #include "platform/uikit/ApplicationMain.h"
 #include "platform/uikit/EAGLView.h"
-#include "platform/uikit/Keyboard.h"
-#include "platform/uiscreen/Screen.h"
 
 namespace
 {
+constexpr kiln::Logger logger{"VELMORA"};
 constexpr double kFrameSeconds = 1.0 / 60.0;
 
 bool s_running = false;
@@ -48,7 +46,7 @@ void ReadInformationDictionary()
         return;
     // Every key absent.
     platform::foundation::setMainBundle({});
-    kiln::log("VELMORA: the bundle's information dictionary could not be read: {}", error);
+    logger.warning("the bundle's information dictionary could not be read: {}", error);
 }
 } // namespace
 
@@ -63,7 +61,7 @@ std::unique_ptr<Program> Program::Start(const ProgramOptions& options, AppDelega
 {
     if (s_running)
     {
-        kiln::log("VELMORA: a program runs already");
+        logger.warning("a program runs already");
         return nullptr;
     }
     // Keeps the memory the graphics driver uses every frame instead of handing it back to the kernel.
@@ -78,37 +76,44 @@ std::unique_ptr<Program> Program::Start(const ProgramOptions& options, AppDelega
 
 bool Program::Launch(AppDelegate::Screens screens)
 {
-    double scale = options_.scale.value_or(1.0);
-    if (!options_.headless)
-    {
-        window_ = platform::metal::Window::create("Velmora", options_.width, options_.height);
-        if (window_ == nullptr)
-        {
-            kiln::log(
-                "VELMORA: no window could be opened (no display?); --headless --frames N draws without one");
-            return false;
-        }
-        if (!options_.scale)
-            scale = DesktopScale(*window_, options_.width);
-    }
-    platform::uiscreen::screenAnswers().scale = scale;
-    platform::uikit::setMainScreenBounds(platform::uikit::makeRect(0, 0, options_.width, options_.height));
-    ReadInformationDictionary();
-
+    kiln::StartupOptions start;
+    start.view.kind = options_.headless ? kiln::ViewKind::headless : kiln::ViewKind::window;
+    start.view.width = static_cast<float>(options_.width);
+    start.view.height = static_cast<float>(options_.height);
+    start.view.scale = static_cast<float>(options_.scale.value_or(1.0));
     if (clock_ == Clock::Stepped)
     {
         steppedClock_.install();
-        kiln::Director::setClock(
-            [this]
-            {
-                const std::chrono::duration<double> seconds(steppedClock_.now());
-                return std::chrono::steady_clock::time_point(
-                    std::chrono::duration_cast<std::chrono::steady_clock::duration>(seconds));
-            });
+        start.clock = [this]
+        {
+            const std::chrono::duration<double> seconds(steppedClock_.now());
+            return std::chrono::steady_clock::time_point(
+                std::chrono::duration_cast<std::chrono::steady_clock::duration>(seconds));
+        };
     }
+    const kiln::ViewOptions asked = start.view;
+    startup_ = kiln::Startup::start(std::move(start));
+    if (startup_ == nullptr)
+    {
+        logger.error(
+            options_.headless
+                ? "the engine did not start (no graphics device?)"
+                : "no window could be opened (no display?); --headless --frames N draws without one");
+        return false;
+    }
+    // A window shows the desktop's own pixels unless a scale is asked for.
+    if (!options_.headless && !options_.scale)
+    {
+        kiln::ViewOptions view = asked;
+        view.scale = static_cast<float>(DesktopScale(*startup_->window(), options_.width));
+        if (view.scale != asked.scale && !startup_->attachView(view))
+            return false;
+    }
+    ReadInformationDictionary();
 
     engine_ = std::make_unique<AppDelegate>(std::move(screens));
-    application_ = std::make_unique<platform::uikit::UIApplication>(std::make_unique<AppController>(window_));
+    application_ =
+        std::make_unique<platform::uikit::UIApplication>(std::make_unique<AppController>(startup_->window()));
     if (!application_->launch() || engine_->Failed())
         return false;
     capture_ = std::make_unique<FrameCapture>();
@@ -126,20 +131,18 @@ Program::~Program()
     capture_.reset();
     application_.reset();
     engine_.reset();
-    kiln::Director::setExitHandler([](int) {});
-    kiln::Director::destroyInstance();
+    // The director, the view, the window and what the start-up changed, in order.
+    startup_.reset();
     kiln::KLDirectorCaller::destroy();
-    kiln::backend::Device::destroyInstance();
-    kiln::backend::DeviceMTL::setCAMetalLayer(nullptr);
     platform::http::shutdown();
-    platform::uikit::KLEAGLView::setMainWindow(nullptr);
-    window_.reset();
     if (clock_ == Clock::Stepped)
-    {
-        kiln::Director::setClock(nullptr);
         platform::uikit::setHostClock(nullptr);
-    }
     s_running = false;
+}
+
+const std::shared_ptr<platform::metal::Window>& Program::GetWindow() const
+{
+    return startup_->window();
 }
 
 bool Program::IsTerminated() const
@@ -194,9 +197,9 @@ int Program::Run()
         return 1;
     if (options_.screenshot.empty())
         return 0;
-    if (!WritePng(options_.screenshot, capture_->GetPixels()))
+    if (!kiln::writePng(options_.screenshot, capture_->GetPixels()))
         return 1;
-    kiln::log("VELMORA: the last frame is in {}", options_.screenshot);
+    logger.info("the last frame is in {}", options_.screenshot);
     return 0;
 }
 

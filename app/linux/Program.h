@@ -7,6 +7,11 @@
 #include "app/linux/ProgramOptions.h"
 #include "platform/uikit/DisplayLink.h"
 
+namespace kiln
+{
+class Startup;
+}
+
 namespace platform::metal
 {
 class Window;
@@ -18,8 +23,9 @@ class KLEAGLView;
 class UIApplication;
 } // namespace platform::uikit
 
-// The program: the screen and its scale, the window (none headless), the bundle's information dictionary,
-// then the platform application with AppController and the engine application, launched. The loop turns
+// The program: the engine's start-up with the screen, its scale and the window (none headless), the
+// bundle's information dictionary, then the platform application with AppController and the engine
+// application, launched. The loop turns
 // until the window closes or the frames are drawn; the last frame becomes the screenshot when one is
 // asked for; then everything ends in order. One lives at a time. Main thread only.
 class Program
@@ -54,7 +60,8 @@ public:
     // The engine's platform view (the root view controller's).
     platform::uikit::KLEAGLView* GetView() const;
     FrameCapture& GetCapture() { return *capture_; }
-    const std::shared_ptr<platform::metal::Window>& GetWindow() const { return window_; }
+    // The window; null headless.
+    const std::shared_ptr<platform::metal::Window>& GetWindow() const;
 
 private:
     Program(const ProgramOptions& options, Clock clock);
@@ -64,7 +71,7 @@ private:
     ProgramOptions options_;
     Clock clock_;
     platform::uikit::ManualClock steppedClock_;
-    std::shared_ptr<platform::metal::Window> window_;
+    std::unique_ptr<kiln::Startup> startup_;
     std::unique_ptr<AppDelegate> engine_;
     std::unique_ptr<platform::uikit::UIApplication> application_;
     std::unique_ptr<FrameCapture> capture_;

@@ -16,6 +16,15 @@ const std::shared_ptr<platform::uikit::KLEAGLView>& RootViewController::view()
 void RootViewController::loadView()
 {
     _loaded = true;
+    // The engine's start-up made the view already: the controller shows that one.
+    auto* engineView = dynamic_cast<kiln::GLViewImpl*>(kiln::Director::getInstance()->getOpenGLView());
+    if (engineView != nullptr && engineView->getPlatformView() != nullptr)
+    {
+        _view = std::static_pointer_cast<platform::uikit::KLEAGLView>(
+            engineView->getPlatformView()->shared_from_this());
+        _view->setMultipleTouchEnabled(false);
+        return;
+    }
     const int samples = kiln::GLViewImpl::getMultisamplingCount();
     _view = platform::uikit::KLEAGLView::viewWithFrame(platform::uikit::mainScreenBounds(),
                                                        kiln::GLViewImpl::getPixelFormat(),

@@ -7,8 +7,9 @@ namespace platform::uikit
 class KLEAGLView;
 }
 
-// The window's root view controller: its view is the engine's platform view over the main screen's
-// bounds, made on first use with the engine's pixel and depth formats and multiple touch switched off.
+// The window's root view controller: its view is the engine's platform view, the one the engine's
+// start-up attached or else one over the main screen's bounds made on first use with the engine's pixel
+// and depth formats; multiple touch is switched off on it.
 // The device's orientation and bar answers are kept for the platform's asking.
 class RootViewController
 {

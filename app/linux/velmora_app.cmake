@@ -10,6 +10,5 @@ velmora_library(velmora_app
     Program.cpp
     ProgramOptions.cpp
     RootViewController.cpp
-  DEPS kiln_director kiln_view kiln_2d platform_uikit platform_metal platform_uiscreen platform_foundation
-    platform_filesystem platform_http platform_analytics qeth_statistics
-  PRIVATE_DEPS PNG::PNG)
+  DEPS kiln_startup kiln_director kiln_view kiln_2d platform_uikit platform_metal platform_uiscreen
+    platform_foundation platform_filesystem platform_http platform_analytics qeth_statistics)

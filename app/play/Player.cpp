@@ -12,6 +12,7 @@
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/GLView.h"
+#include "engine/startup/Startup.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextBMFont.h"
@@ -239,7 +240,7 @@ std::string Player::Screenshot(const std::string& name)
         kiln::log("PLAY: screenshot {}: no frame was drawn", name);
         return {};
     }
-    return WritePng(path, capture.GetPixels()) ? path : std::string();
+    return kiln::writePng(path, capture.GetPixels()) ? path : std::string();
 }
 
 } // namespace Velmora::Play

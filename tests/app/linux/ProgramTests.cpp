@@ -137,7 +137,7 @@ TEST_F(ProgramTest, FailuresEndTheRunWithStatusOne)
     AppDelegate::Screens drawn;
     drawn.rootWidget = [] { return static_cast<kiln::Node*>(kiln::Node::create()); };
     EXPECT_EQ(RunProgram(headless(2, "missing/shot.png"), drawn), 1);
-    EXPECT_TRUE(log.contains("SCREENSHOT: cannot write"));
+    EXPECT_TRUE(log.contains("missing/shot.png\" cannot be opened for writing"));
 
     // Without an information dictionary the program runs on, every key absent.
     std::filesystem::remove(bundle / "Info.plist");
