@@ -24,10 +24,10 @@ struct Journal
     std::vector<std::string> entries;
 };
 
-class RecordingDelegate : public UIApplicationDelegate
+class RecordingAppDelegate : public UIApplicationDelegate
 {
 public:
-    RecordingDelegate(Journal& journal_, bool launches_ = true) : journal(journal_), launches(launches_) {}
+    RecordingAppDelegate(Journal& journal_, bool launches_ = true) : journal(journal_), launches(launches_) {}
     bool didFinishLaunchingWithOptions(UIApplication&, const LaunchOptions&) override
     {
         journal.entries.push_back("delegate:didFinishLaunching");
@@ -81,7 +81,7 @@ protected:
 
     std::unique_ptr<UIApplication> launched()
     {
-        auto application = std::make_unique<UIApplication>(std::make_unique<RecordingDelegate>(journal));
+        auto application = std::make_unique<UIApplication>(std::make_unique<RecordingAppDelegate>(journal));
         EXPECT_TRUE(application->launch());
         journal.entries.clear();
         return application;
@@ -96,7 +96,7 @@ using Entries = std::vector<std::string>;
 
 TEST_F(ApplicationMainTest, LaunchingTellsTheDelegateThenPostsThenBecomesActive)
 {
-    UIApplication application(std::make_unique<RecordingDelegate>(journal));
+    UIApplication application(std::make_unique<RecordingAppDelegate>(journal));
     EXPECT_EQ(UIApplication::sharedApplication(), &application);
     EXPECT_EQ(applicationState(), UIApplicationState::Inactive);
     EXPECT_TRUE(application.launch());
@@ -109,7 +109,7 @@ TEST_F(ApplicationMainTest, LaunchingTellsTheDelegateThenPostsThenBecomesActive)
 
 TEST_F(ApplicationMainTest, AFailedLaunchPostsNothingAndStaysInactive)
 {
-    UIApplication application(std::make_unique<RecordingDelegate>(journal, false));
+    UIApplication application(std::make_unique<RecordingAppDelegate>(journal, false));
     EXPECT_FALSE(application.launch());
     EXPECT_EQ(take(), (Entries{"delegate:didFinishLaunching"}));
     application.handleWindowEvent(WindowEvent::FocusGained);
@@ -235,12 +235,12 @@ TEST_F(ApplicationWindowEventsTest, EscapePostsOneBackRequestPerPress)
 
 TEST_F(ApplicationMainTest, TheMainLoopRunsUntilTheWindowClosesAndTerminatesOnce)
 {
-    struct ClosingDelegate : RecordingDelegate
+    struct ClosingDelegate : RecordingAppDelegate
     {
-        using RecordingDelegate::RecordingDelegate;
+        using RecordingAppDelegate::RecordingAppDelegate;
         bool didFinishLaunchingWithOptions(UIApplication& application, const LaunchOptions& options) override
         {
-            RecordingDelegate::didFinishLaunchingWithOptions(application, options);
+            RecordingAppDelegate::didFinishLaunchingWithOptions(application, options);
             // The first pump of the loop closes the window.
             RunLoop::main().addSource(this,
                                       [&application] { application.handleWindowEvent(WindowEvent::Closed); });
@@ -258,7 +258,7 @@ TEST_F(ApplicationMainTest, TheMainLoopRunsUntilTheWindowClosesAndTerminatesOnce
     EXPECT_EQ(std::count(entries.begin(), entries.end(), "delegate:terminate"), 1);
     EXPECT_EQ(UIApplication::sharedApplication(), nullptr);
     EXPECT_EQ(
-        UIApplicationMain(1, argv, [this] { return std::make_unique<RecordingDelegate>(journal, false); }),
+        UIApplicationMain(1, argv, [this] { return std::make_unique<RecordingAppDelegate>(journal, false); }),
         1);
 }
 
