@@ -56,6 +56,12 @@ if(VELMORA_BENCH)
   find_package(benchmark REQUIRED)
 endif()
 
+# HTTP: libcurl fetches; the tests answer from a local cpp-httplib server.
+find_package(CURL REQUIRED)
+if(VELMORA_TESTS)
+  pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+endif()
+
 # Unicode case mapping (texts).
 find_package(ICU REQUIRED COMPONENTS uc)
 

@@ -13,7 +13,8 @@ velmora_layer(platform TARGETS platform_*)
 # The shared core, then the game's two columns: the engine-free framework and the game model.
 velmora_layer(kiln_core TARGETS kiln_core)
 velmora_layer(velmora_base TARGETS velmora_base ON kiln_core)
-velmora_layer(framework TARGETS qeth_system qeth_text qeth_utils qeth_scheduler qeth_sound ON velmora_base platform)
+velmora_layer(framework TARGETS qeth_system qeth_text qeth_utils qeth_scheduler qeth_sound qeth_statistics
+  ON velmora_base platform)
 
 # The engine, from the bottom.
 velmora_layer(kiln_math TARGETS kiln_math ON kiln_core)
@@ -52,7 +53,7 @@ velmora_layer(game_model
   TARGETS velmora_model velmora_settings velmora_settings_context velmora_remote velmora_ads velmora_insurance
     velmora_tutorialv3 velmora_triggertutorial velmora_application velmora_statistics
     velmora_gameoverscene velmora_loadgamescene velmora_gdpr_idfa
-    velmora_testersdialog velmora_scene
+    velmora_testersdialog velmora_scene velmora_vibration
   ON game_storage)
 velmora_layer(game_composition TARGETS velmora_fullversion velmora_text ON game_model)
 velmora_layer(game_records TARGETS velmora_application_state ON game_composition)
@@ -70,13 +71,17 @@ velmora_layer(game_vocabulary TARGETS velmora_kiln_context ON game_toolkit)
 # the back-action handlers and the activity indicator; the launch screen and the money animations.
 velmora_layer(game_scene TARGETS velmora_scene_kiln velmora_launch_kiln velmora_animation_kiln ON game_bindings)
 # The application's screen root: the services over the platform, the scene context with the root layers
-# and loader over them, and the full game's application-scope objects.
+# and loader over them, the full game's application-scope objects, and the play-through services bound
+# to the engine (the executor, the music's component), which every feature's engine-bound half may use.
 velmora_layer(game_shell TARGETS velmora_application_kiln velmora_scene_context velmora_fullversion_kiln
   ON game_scene game_vocabulary)
 
-# The play-through services bound to the engine (the executor, the music's component), which every
-# feature's engine-bound half may use.
-velmora_layer(game_playthrough TARGETS velmora_fullversion_kiln ON game_bindings)
+# The program: the application shell over everything below it.
+velmora_layer(app TARGETS velmora_app ON game_bindings kiln_startup)
+# The scripted player drives the program.
+velmora_layer(app_play TARGETS velmora_player ON app)
+# The game's screens the program starts on: the launch layer and the application's root.
+velmora_layer(app_screens TARGETS velmora_game_screens ON app game_shell)
 
 # The bundle program reads the content tables; nothing links it.
 velmora_layer(bundle_tools TARGETS velmora_bundle ON game_model)

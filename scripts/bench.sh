@@ -5,11 +5,13 @@
 #
 #   bash scripts/bench.sh frames  [--rounds N] [--frames F] [--warmup W] [--size WxH] [--no-build]
 #   bash scripts/bench.sh startup [--rounds N] [--no-build]
+#   bash scripts/bench.sh [BENCHMARK ARGUMENTS...]
 #
 # frames: 10,000 moving sprites drawn by the engine and by the floor, headless with 1, 2 and 8 textures
 # (sprite i uses texture i % K), in a window with 1, and the memory of a frame of 10,000 draws (the
 # engine with batching across textures off, the floor drawing each sprite apart) against one draw; and
 # the game's window left at rest for 10 s, skipping unchanged frames and drawing every frame.
+# Without a mode, every Google Benchmark of the Release build is run once.
 # startup: the engine's window program and the floor's (SDL window, GL context, one clear, swap) from
 # launch to the first frame on screen, and their peak memory; and the floor drawing a first frame of 40
 # textured sprites instead of the clear (what any first picture costs the driver).
@@ -19,12 +21,29 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 
 usage() {
-  sed -n '6,7p' "${BASH_SOURCE[0]}" | sed 's/^# *//' >&2
+  sed -n '6,8p' "${BASH_SOURCE[0]}" | sed 's/^# *//' >&2
   exit 2
 }
 
 mode=${1:-}
-[ "$mode" = frames ] || [ "$mode" = startup ] || usage
+if [ "$mode" != frames ] && [ "$mode" != startup ]; then
+  # Without a mode: installs what is missing, builds Release with its bundle and runs every benchmark
+  # (each prints its figures); the arguments go to every benchmark, e.g. --benchmark_filter=Start.
+  bash scripts/install-deps.sh
+  export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
+  cmake --preset release >/dev/null
+  cmake --build build/release -j"$(nproc)"
+  # The benchmarks that start the game read the bundle the build made.
+  export VELMORA_RESOURCE_ROOT="${VELMORA_RESOURCE_ROOT:-$root/build/release/Resources}"
+  export ALSOFT_DRIVERS="${ALSOFT_DRIVERS:-null}"
+  shopt -s nullglob
+  for bench in build/release/bench/*; do
+    [ -x "$bench" ] || continue
+    echo "== $(basename "$bench")"
+    "$bench" --benchmark_min_time=0.2 "$@"
+  done
+  exit 0
+fi
 shift
 rounds=5
 frames=60

@@ -24,6 +24,8 @@ packages=(
   libopenal-dev libvorbis-dev libogg-dev libsndfile1-dev libmpg123-dev
   # 3D: Wavefront models, navigation meshes, physics
   libtinyobjloader-dev librecast-dev libbullet-dev
+  # HTTP: the time client (libcurl) and the local test server of the tests and the scripted player
+  libcurl4-openssl-dev libcpp-httplib-dev
 )
 
 missing=()

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Release and runs the program. Until the application shell
-# exists, the program is the benchmark suite (each benchmark prints its figures), then, when a display
-# is present, the engine's window on an empty running scene until it is closed.
+# Installs what is missing, builds Release with its bundle and starts the game in its window; arguments
+# go to the program (`velmora --help` lists them). Without a display it plays the scripted session of a
+# first start headless instead and says where the screenshots of its screens went.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
@@ -9,18 +9,11 @@ bash scripts/install-deps.sh
 
 export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
 cmake --preset release >/dev/null
-cmake --build build/release -j"$(nproc)"
+cmake --build build/release -j"$(nproc)" --target velmora velmora_play velmora_resources
 
-shopt -s nullglob
-for bench in build/release/bench/*; do
-  [ -x "$bench" ] || continue
-  echo "== $(basename "$bench")"
-  "$bench" --benchmark_min_time=0.2 "$@"
-done
-
+export VELMORA_RESOURCE_ROOT="${VELMORA_RESOURCE_ROOT:-$root/build/release/Resources}"
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
-  echo "== the engine's window (close it to end)"
-  VELMORA_RESOURCE_ROOT="${VELMORA_RESOURCE_ROOT:-$root/build/release/Resources}" build/release/velmora_window
-else
-  echo "== no display: the engine's window is not opened"
+  exec build/release/velmora "$@"
 fi
+echo "== no display: the scripted session plays headless"
+build/release/velmora_play "$root/build/release/screens"

@@ -50,7 +50,8 @@ void BM_ReadThreeGames(benchmark::State& state)
     }
     for (auto _ : state)
     {
-        const auto loaded = Velmora::FullVersion::ApplicationState::Load(fixture.serializer->Read());
+        const auto loaded =
+            Velmora::FullVersion::ApplicationState::Load(fixture.serializer->Read(), fixture.calendar);
         benchmark::DoNotOptimize(loaded->games.size());
     }
 }

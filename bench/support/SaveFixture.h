@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/platform/FileUtils.h"
+#include "framework/System/Calendar.h"
 #include "game/FullVersion/ApplicationState.h"
 #include "game/Game/ApplicationContext.h"
 #include "game/Storage/Serializer.h"
@@ -37,9 +38,12 @@ struct SaveFixture
     SaveFixture& operator=(const SaveFixture&) = delete;
 
     std::string folder;
+    std::shared_ptr<QethGames::System::ICalendar> calendar =
+        std::make_shared<QethGames::System::DefaultCalendar>();
     std::shared_ptr<Game::ApplicationContext> model =
         std::make_shared<Game::ApplicationContext>(Testing::MakeApplicationContext());
-    std::shared_ptr<FullVersion::ApplicationState> state = std::make_shared<FullVersion::ApplicationState>();
+    std::shared_ptr<FullVersion::ApplicationState> state =
+        std::make_shared<FullVersion::ApplicationState>(calendar);
     std::shared_ptr<Storage::FileSerializer> serializer;
 };
 } // namespace Velmora::Bench

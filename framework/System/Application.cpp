@@ -29,6 +29,7 @@ Application::Application()
     observer->setOnResumeApplication([this] { DispatchResume(); });
     observer->setOnPauseApplication([this] { DispatchPause(); });
     observer->setOnMemoryWarning([this] { DispatchMemoryWarning(); });
+    observer->setOnBackAction([this] { DispatchBackAction(); });
 }
 
 Application::~Application() = default;

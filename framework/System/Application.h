@@ -71,8 +71,8 @@ using ApplicationSubscription = Velmora::HandlerRegistration<IApplication, IAppl
 
 namespace iOS
 {
-// The application of the device: bundle and locale values from the platform, life-cycle events from
-// the platform's notifications.
+// The application of the device: bundle and locale values from the platform, life-cycle events and
+// the back requests of a platform's back key from the platform's notifications.
 class Application : public IApplication
 {
 public:
@@ -80,7 +80,7 @@ public:
     ~Application() override;
 
     std::string_view GetPreferredLanguage(const std::vector<std::string_view>& supported) override;
-    // Nothing sends back requests on this platform.
+    // A back request no screen took does nothing, as on the device.
     void HandleBackAction() override {}
 
 private:

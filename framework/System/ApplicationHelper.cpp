@@ -1,6 +1,7 @@
 #include "framework/System/ApplicationHelper.h"
 
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/uikit/ApplicationMain.h"
 #include "platform/uikit/ApplicationNotifications.h"
 
 #include <string>
@@ -27,6 +28,8 @@ QethGamesSystemApplicationHelper::QethGamesSystemApplicationHelper()
                        [this] { applicationWillEnterForeground(); });
     center.addObserver(this, std::string(platform::uikit::UIApplicationDidReceiveMemoryWarningNotification),
                        [this] { applicationDidReceiveMemoryWarning(); });
+    center.addObserver(this, std::string(platform::uikit::UIApplicationBackRequestNotification),
+                       [this] { applicationBackRequest(); });
 }
 
 QethGamesSystemApplicationHelper::~QethGamesSystemApplicationHelper()
@@ -47,4 +50,9 @@ void QethGamesSystemApplicationHelper::applicationWillEnterForeground()
 void QethGamesSystemApplicationHelper::applicationDidReceiveMemoryWarning()
 {
     Call(memoryWarningBlock);
+}
+
+void QethGamesSystemApplicationHelper::applicationBackRequest()
+{
+    Call(backBlock);
 }

@@ -2,6 +2,7 @@
 
 #include "game/Storage/Conversions.h"
 #include "game/Storage/Storage.h"
+#include "game/Vibration/Vibration.h"
 
 #include <algorithm>
 
@@ -18,11 +19,15 @@ std::shared_ptr<Storage::KeptRecord> LoadRecord(const kiln::ValueMap& document, 
 }
 } // namespace
 
-ApplicationState::ApplicationState() = default;
-
-std::shared_ptr<ApplicationState> ApplicationState::Load(const kiln::ValueMap& document)
+ApplicationState::ApplicationState(std::shared_ptr<QethGames::System::ICalendar> calendar_)
+    : calendar(std::move(calendar_))
 {
-    auto state = std::make_shared<ApplicationState>();
+}
+
+std::shared_ptr<ApplicationState>
+ApplicationState::Load(const kiln::ValueMap& document, std::shared_ptr<QethGames::System::ICalendar> calendar)
+{
+    auto state = std::make_shared<ApplicationState>(std::move(calendar));
     const kiln::Value& games = Storage::Get(document, "Games");
     if (games.getType() == kiln::Value::Vector)
     {
@@ -56,11 +61,13 @@ std::shared_ptr<ApplicationState> ApplicationState::Load(const kiln::ValueMap& d
     return state;
 }
 
-std::shared_ptr<ApplicationState> ApplicationState::Open(Storage::ISerializer& serializer)
+std::shared_ptr<ApplicationState>
+ApplicationState::Open(Storage::ISerializer& serializer,
+                       std::shared_ptr<QethGames::System::ICalendar> calendar)
 {
     if (serializer.IsEmpty())
-        return std::make_shared<ApplicationState>();
-    auto state = Load(serializer.Read());
+        return std::make_shared<ApplicationState>(std::move(calendar));
+    auto state = Load(serializer.Read(), std::move(calendar));
     state->damagedSaves = serializer.GetDamagedDocuments();
     return state;
 }
@@ -96,6 +103,14 @@ void ApplicationState::Save(kiln::ValueMap& document)
     document["PreferLanguageKey"] = kiln::Value(preferredLanguage);
 }
 
+std::shared_ptr<GameState> ApplicationState::FindGame(std::string_view id) const
+{
+    for (const std::shared_ptr<GameState>& game : games)
+        if (game != nullptr && game->GetId() == id)
+            return game;
+    return nullptr;
+}
+
 void ApplicationState::RemoveGame(const std::shared_ptr<GameState>& game)
 {
     const auto found = std::find(games.begin(), games.end(), game);
@@ -107,5 +122,26 @@ void ApplicationState::SetPushNotificationState(int count, double time)
 {
     pushNotificationCount = count;
     pushNotificationTime = time;
+}
+} // namespace Velmora::FullVersion
+
+namespace Velmora::FullVersion
+{
+ApplicationVibrationContext::ApplicationVibrationContext(std::shared_ptr<Vibration::IVibration> vibration,
+                                                         const std::shared_ptr<ApplicationState>& state)
+    : defaults_(state != nullptr ? state->defaults : std::make_shared<Storage::UserDefaults>()),
+      vibration_(std::move(vibration)), registration_(state, this)
+{
+    if (vibration_ == nullptr)
+        return;
+    const auto found = defaults_->find("VibroOff");
+    const bool off = found != defaults_->end() && Storage::ReadFlag(found->second).value_or(false);
+    vibration_->SetEnabled(!off);
+}
+
+void ApplicationVibrationContext::SaveState()
+{
+    if (vibration_ != nullptr)
+        (*defaults_)["VibroOff"] = kiln::Value(!vibration_->IsEnabled());
 }
 } // namespace Velmora::FullVersion

@@ -2,13 +2,25 @@
 
 #include "engine/base/Value.h"
 #include "game/FullVersion/GameState.h"
+#include "game/HandlerRegistration.h"
 #include "game/Storage/Serializer.h"
 #include "game/Storage/State.h"
 
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
+
+namespace QethGames::System
+{
+class ICalendar;
+}
+
+namespace Velmora::Vibration
+{
+class IVibration;
+}
 
 namespace Velmora::FullVersion
 {
@@ -16,16 +28,21 @@ namespace Velmora::FullVersion
 class ApplicationState : public Storage::IState
 {
 public:
-    ApplicationState();
+    // A fresh record over the device calendar, which the records that count days are built with.
+    explicit ApplicationState(std::shared_ptr<QethGames::System::ICalendar> calendar = nullptr);
     // What can be read of a save document; missing or wrongly typed values keep the fresh value.
-    static std::shared_ptr<ApplicationState> Load(const kiln::ValueMap& document);
+    static std::shared_ptr<ApplicationState>
+    Load(const kiln::ValueMap& document, std::shared_ptr<QethGames::System::ICalendar> calendar = nullptr);
     // The state at start-up: fresh when nothing is saved, else what can be read of the saved document
     // (a damaged one is kept aside by the serializer before it can be overwritten, and listed by
     // GetDamagedSaves).
-    static std::shared_ptr<ApplicationState> Open(Storage::ISerializer& serializer);
+    static std::shared_ptr<ApplicationState>
+    Open(Storage::ISerializer& serializer, std::shared_ptr<QethGames::System::ICalendar> calendar = nullptr);
 
     void Save(kiln::ValueMap& document) override;
 
+    // The first game whose identifier is exactly the text; null when none is.
+    std::shared_ptr<GameState> FindGame(std::string_view id) const;
     void RemoveGame(const std::shared_ptr<GameState>& game);
     void SetPushNotificationState(int count, double time);
     // Entries of "Games" that could not be read; they are written back unchanged, at their place.
@@ -33,6 +50,7 @@ public:
     // The damaged save documents the start-up found, each with what was found and where its copy is
     // kept, for a screen that tells the player. Filled by Open; empty when the save was whole.
     const std::vector<Storage::DamagedDocument>& GetDamagedSaves() const { return damagedSaves; }
+    const std::shared_ptr<QethGames::System::ICalendar>& GetCalendar() const { return calendar; }
 
     std::vector<std::shared_ptr<GameState>> games;
     std::shared_ptr<Storage::KeptRecord> statisticsState = std::make_shared<Storage::KeptRecord>();
@@ -51,7 +69,28 @@ private:
         std::size_t position; // its index in "Games" when it was read
         kiln::Value entry;
     };
+    std::shared_ptr<QethGames::System::ICalendar> calendar;
     std::vector<Unreadable> unreadableGames;
     std::vector<Storage::DamagedDocument> damagedSaves;
+};
+
+// Keeps the vibration switch in the free settings: applies "VibroOff" when built (vibration stays on
+// unless it reads true as a flag: true, a number not 0 or a text not empty) and writes it before every
+// save.
+class ApplicationVibrationContext : public Storage::IStateHandler
+{
+public:
+    ApplicationVibrationContext(std::shared_ptr<Vibration::IVibration> vibration,
+                                const std::shared_ptr<ApplicationState>& state);
+    ApplicationVibrationContext(const ApplicationVibrationContext&) = delete;
+    ApplicationVibrationContext& operator=(const ApplicationVibrationContext&) = delete;
+
+    void SaveState() override;
+
+private:
+    std::shared_ptr<Storage::UserDefaults> defaults_;
+    std::shared_ptr<Vibration::IVibration> vibration_;
+    // Last: released first, so no save reaches the members after they are gone.
+    HandlerRegistration<Storage::IState, Storage::IStateHandler> registration_;
 };
 } // namespace Velmora::FullVersion

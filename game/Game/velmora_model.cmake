@@ -10,5 +10,5 @@ if(velmora_model_shared OR velmora_model_sources)
   velmora_library(velmora_model
     SOURCES ${velmora_model_shared} ${velmora_model_sources}
     DEPS velmora_base velmora_storage velmora_utils qeth_utils kiln_core velmora_settings velmora_remote
-      velmora_ads velmora_insurance velmora_tutorialv3 velmora_triggertutorial velmora_application)
+      velmora_ads velmora_insurance velmora_tutorialv3 velmora_triggertutorial velmora_application platform_foundation)
 endif()

@@ -64,7 +64,7 @@ public:
         if (task_ == nullptr)
             return;
         // An answer that arrives after the calendar is gone is dropped.
-        task_->Request(
+        task_->Load(
             [alive = std::weak_ptr<bool>(alive_), this](double seconds)
             {
                 if (alive.lock())

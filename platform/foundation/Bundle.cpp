@@ -1,5 +1,7 @@
 #include "platform/foundation/Bundle.h"
 
+#include <pugixml.hpp>
+
 #include <cstdlib>
 #include <optional>
 #include <string_view>
@@ -13,6 +15,12 @@ BundleInfo& bundleStorage()
 {
     static BundleInfo* bundle = new BundleInfo(); // program lifetime
     return *bundle;
+}
+
+std::string& infoPathStorage()
+{
+    static std::string* path = new std::string(); // program lifetime
+    return *path;
 }
 
 std::optional<LocaleInfo>& localeOverride()
@@ -74,6 +82,53 @@ std::string mainBundleInfoValue(const std::string& key)
     const auto& info = bundleStorage().info;
     const auto found = info.find(key);
     return found == info.end() ? std::string() : found->second;
+}
+
+std::optional<std::string> mainBundleObjectForInfoDictionaryKey(const std::string& key)
+{
+    const auto& info = bundleStorage().info;
+    const auto found = info.find(key);
+    if (found == info.end())
+        return std::nullopt;
+    return found->second;
+}
+
+bool loadMainBundle(const std::string& infoPlistPath, std::string* error)
+{
+    const auto fail = [&](std::string why)
+    {
+        if (error != nullptr)
+            *error = infoPlistPath + ": " + why;
+        return false;
+    };
+    pugi::xml_document document;
+    const pugi::xml_parse_result parsed = document.load_file(infoPlistPath.c_str());
+    if (!parsed)
+        return fail(parsed.description());
+    const pugi::xml_node root = document.child("plist").first_child();
+    if (std::string_view(root.name()) != "dict")
+        return fail("the root is no dictionary");
+    BundleInfo bundle;
+    for (pugi::xml_node key = root.child("key"); key; key = key.next_sibling("key"))
+    {
+        const pugi::xml_node value = key.next_sibling();
+        const std::string_view kind = value.name();
+        if (kind == "string" || kind == "integer" || kind == "real")
+            bundle.info[key.child_value()] = value.child_value();
+        else if (kind == "true" || kind == "false")
+            bundle.info[key.child_value()] = std::string(kind);
+    }
+    const auto identifier = bundle.info.find("CFBundleIdentifier");
+    if (identifier != bundle.info.end())
+        bundle.identifier = identifier->second;
+    bundleStorage() = std::move(bundle);
+    infoPathStorage() = infoPlistPath;
+    return true;
+}
+
+std::string mainBundleInfoPath()
+{
+    return infoPathStorage();
 }
 
 LocaleInfo localeFromEnvironment(const char* lcAll, const char* lang)

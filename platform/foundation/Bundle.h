@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 
 // The main bundle and the current locale as the application reads them. On this platform the
@@ -19,6 +20,17 @@ void setMainBundle(BundleInfo bundle);
 
 // The value of an info dictionary key of the main bundle; empty when missing.
 std::string mainBundleInfoValue(const std::string& key);
+// The same, absent when missing.
+std::optional<std::string> mainBundleObjectForInfoDictionaryKey(const std::string& key);
+
+// Makes the bundle's information dictionary, an XML property list ("Info.plist"), the main bundle: its
+// "CFBundleIdentifier" is the identifier, and every top-level string, integer, real and boolean ("true",
+// "false") value is an info value under its key; dictionaries and arrays are left to their readers, who
+// find the file through mainBundleInfoPath. False, with why in `error`, when the file cannot be read or
+// its root is no dictionary; the main bundle stays as it was then.
+[[nodiscard]] bool loadMainBundle(const std::string& infoPlistPath, std::string* error = nullptr);
+// The file loadMainBundle read; empty before.
+std::string mainBundleInfoPath();
 
 struct LocaleInfo
 {

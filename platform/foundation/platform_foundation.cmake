@@ -5,4 +5,5 @@ velmora_library(platform_foundation
     NotificationCenter.cpp
     PreferredLocalizations.cpp
     TimeZone.cpp
+  PRIVATE_DEPS pugixml::pugixml
 )

@@ -1,5 +1,7 @@
 #include "platform/uikit/EAGLView.h"
 
+#include "platform/uikit/ApplicationMain.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -449,6 +451,42 @@ CGPoint KLEAGLView::windowToView(double x, double y) const
     return {x * frame().size.width / width, y * frame().size.height / height};
 }
 
+void KLEAGLView::handleWindowEvent(std::uint8_t windowEvent)
+{
+    UIApplication* application = UIApplication::sharedApplication();
+    const auto tell = [application](WindowEvent event)
+    {
+        if (application != nullptr)
+            application->handleWindowEvent(event);
+    };
+    // What the window showed may be gone: the next frame is drawn even if unchanged.
+    if (_layer && (windowEvent == SDL_WINDOWEVENT_EXPOSED || windowEvent == SDL_WINDOWEVENT_SHOWN ||
+                   windowEvent == SDL_WINDOWEVENT_RESTORED || windowEvent == SDL_WINDOWEVENT_SIZE_CHANGED))
+        _layer->setNeedsDisplay();
+    switch (windowEvent)
+    {
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        tell(WindowEvent::FocusGained);
+        break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        tell(WindowEvent::FocusLost);
+        break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+        tell(WindowEvent::Minimized);
+        break;
+    case SDL_WINDOWEVENT_RESTORED:
+        tell(WindowEvent::Restored);
+        break;
+    case SDL_WINDOWEVENT_CLOSE:
+        // Without an application to terminate, closing still ends the loop.
+        tell(WindowEvent::Closed);
+        RunLoop::main().stop();
+        break;
+    default:
+        break;
+    }
+}
+
 void KLEAGLView::handleEvents(const SDL_Event* events, std::size_t count)
 {
     Phase phase = Phase::None;
@@ -535,6 +573,12 @@ void KLEAGLView::handleEvents(const SDL_Event* events, std::size_t count)
             break;
         case SDL_KEYDOWN:
             flush();
+            if (event.key.keysym.sym == SDLK_ESCAPE)
+            {
+                if (event.key.repeat == 0)
+                    postBackRequest();
+                break;
+            }
             if (!_textInputView.isFirstResponder())
                 break;
             if (event.key.keysym.sym == SDLK_BACKSPACE)
@@ -543,17 +587,12 @@ void KLEAGLView::handleEvents(const SDL_Event* events, std::size_t count)
                 _textInputView.insertText("\n");
             break;
         case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_CLOSE)
-                RunLoop::main().stop();
-            // What the window showed may be gone: the next frame is drawn even if unchanged.
-            else if (_layer && (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
-                                event.window.event == SDL_WINDOWEVENT_SHOWN ||
-                                event.window.event == SDL_WINDOWEVENT_RESTORED ||
-                                event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
-                _layer->setNeedsDisplay();
+            flush();
+            handleWindowEvent(event.window.event);
             break;
         case SDL_QUIT:
-            RunLoop::main().stop();
+            flush();
+            handleWindowEvent(SDL_WINDOWEVENT_CLOSE);
             break;
         default:
             break;

@@ -221,8 +221,9 @@ public:
 
     // Window events, in order: mouse buttons and motion with the left button held and fingers become
     // touches (runs of one phase go in one touch set), text input and editing and backspace go to the
-    // text-input view while it is first responder, closing the window stops the main run loop, and
-    // exposing, showing, restoring or resizing it has the next frame drawn.
+    // text-input view while it is first responder, Escape posts the back request, and focus, minimising,
+    // restoring and closing the window reach the shared application (ApplicationMain.h); closing also
+    // stops the main run loop, and exposing, showing, restoring or resizing it has the next frame drawn.
     void handleEvents(const SDL_Event* events, std::size_t count);
     // Polls the window's events and handles them, then lays out when needed.
     void pumpEvents();
@@ -240,6 +241,7 @@ private:
     explicit KLEAGLView(CGRect frame);
     explicit KLEAGLView(const NSCoder& coder);
     void onKeyboardNotification(const KeyboardNotification& notification);
+    void handleWindowEvent(std::uint8_t windowEvent);
     void forward(Phase phase, const std::vector<UITouch>& touches);
     std::intptr_t touchId(std::int64_t device, std::int64_t finger, bool begins, bool ends);
     CGPoint windowToView(double x, double y) const;

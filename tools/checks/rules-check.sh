@@ -24,7 +24,11 @@ printing_owners=(
     engine/base/Console.cpp
     platform/metal/Metal.cpp
     platform/uikit/Log.cpp
+    platform/http/Http.cpp
     extensions/kilnstudio/tools/main.cpp
+    app/linux/main.cpp
+    app/play/main.cpp
+    bench/startup/StartupProbe.cpp
     fuzz/replay/ReplayMain.cpp
     tests/engine/platform/ImageFixtureGenerator.cpp
     tests/engine/audio/AudioFixtureGenerator.cpp

@@ -3,6 +3,7 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/PreferredLanguages.h"
+#include "platform/uikit/ApplicationMain.h"
 #include "platform/uikit/ApplicationNotifications.h"
 
 #include <gtest/gtest.h>
@@ -46,6 +47,7 @@ public:
             onPause();
     }
     void OnMemoryWarning() override { log.push_back(name + ":memory"); }
+    void OnBackAction() override { log.push_back(name + ":back"); }
 
     std::string name;
     std::vector<std::string>& log;
@@ -94,9 +96,10 @@ TEST_F(ApplicationTest, NotificationsWalkHandlersInPriorityOrder)
     uikit::postApplicationDidEnterBackground();
     uikit::postApplicationWillEnterForeground();
     uikit::postApplicationDidReceiveMemoryWarning();
+    uikit::postBackRequest();
     EXPECT_EQ(log, (std::vector<std::string>{"first:pause", "second:pause", "late:pause", "first:resume",
                                              "second:resume", "late:resume", "first:memory", "second:memory",
-                                             "late:memory"}));
+                                             "late:memory", "first:back", "second:back", "late:back"}));
     application->RemoveHandler(&late);
 }
 

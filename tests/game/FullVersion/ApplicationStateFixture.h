@@ -1,8 +1,10 @@
 #pragma once
 
 #include "engine/platform/FileUtils.h"
+#include "framework/System/Calendar.h"
 #include "game/Game/ApplicationContext.h"
 #include "platform/filesystem/Bundle.h"
+#include "platform/foundation/TimeZone.h"
 #include "tests/engine/platform/TempFolder.h"
 #include "tests/game/Game/ModelCoreFixtures.h"
 
@@ -27,7 +29,17 @@ protected:
         platform::filesystem::setDocumentsDirectory("");
     }
 
+    // The device calendar at a fixed moment in UTC.
+    struct FixedClock : platform::foundation::WallClock
+    {
+        long long seconds() const override { return 1700000000; }
+        long long microseconds() const override { return 1700000000LL * 1000000; }
+    };
+
     kiln::testing::TempFolder documents;
+    std::shared_ptr<QethGames::System::ICalendar> calendar =
+        std::make_shared<QethGames::System::DefaultCalendar>(platform::foundation::fixedOffsetTimeZone(0),
+                                                             std::make_shared<FixedClock>());
     std::shared_ptr<Game::ApplicationContext> application =
         std::make_shared<Game::ApplicationContext>(Velmora::Testing::MakeApplicationContext());
 };

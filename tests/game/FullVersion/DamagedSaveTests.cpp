@@ -63,7 +63,7 @@ protected:
     {
         Start start;
         start.serializer = std::make_shared<Storage::FileSerializer>("Save", files);
-        start.state = ApplicationState::Open(*start.serializer);
+        start.state = ApplicationState::Open(*start.serializer, calendar);
         start.saver =
             std::make_unique<Storage::Saver>(start.serializer, start.state, nullptr, 60.0f, nullptr);
         return start;
@@ -154,7 +154,7 @@ TEST_F(DamagedSaveTest, ThreeGamesSurviveANulByteAfterTheDeclaration)
     kiln::ValueMap repaired;
     ASSERT_EQ(kiln::FileUtils::getInstance()->readValueMapFromDataChecked(kept.data(), kept.size(), repaired),
               kiln::PlistReadStatus::Ok);
-    EXPECT_EQ(ApplicationState::Load(repaired)->games.size(), 3u);
+    EXPECT_EQ(ApplicationState::Load(repaired, calendar)->games.size(), 3u);
 }
 
 TEST_F(DamagedSaveTest, TheLastThreeDamagedDocumentsAreKept)

@@ -20,7 +20,8 @@ using ManualScheduler = QethGames::System::Testing::ManualScheduler;
 class FakeTask : public RemoteTimerTask
 {
 public:
-    void Request(std::function<void(double)> callback) override { pending.push_back(std::move(callback)); }
+    FakeTask() : RemoteTimerTask(nullptr) {}
+    void Load(std::function<void(double)> callback) override { pending.push_back(std::move(callback)); }
     void Answer(double seconds)
     {
         auto callback = std::move(pending.front());

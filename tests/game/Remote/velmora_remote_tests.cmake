@@ -1,1 +1,2 @@
-velmora_tests(velmora_remote_tests SOURCES RemoteCalendarTests.cpp DEPS velmora_remote qeth_scheduler_testing)
+velmora_tests(velmora_remote_tests SOURCES RemoteCalendarTests.cpp RemoteTimerTaskTests.cpp
+  DEPS velmora_remote qeth_scheduler_testing PkgConfig::HTTPLIB Threads::Threads)

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,35 @@ TEST(Bundle, MissingValuesReadEmpty)
     setMainBundle({"com.example.game", {{"CFBundleShortVersionString", "1.4.2"}}});
     EXPECT_EQ(mainBundle().identifier, "com.example.game");
     EXPECT_EQ(mainBundleInfoValue("CFBundleShortVersionString"), "1.4.2");
+    setMainBundle({});
+}
+
+TEST(Bundle, TheInformationDictionaryIsReadFromTheBundlesPropertyList)
+{
+    const std::string fixtures = VELMORA_FIXTURES_DIR;
+    setMainBundle({});
+    ASSERT_TRUE(loadMainBundle(fixtures + "/Info.plist"));
+    EXPECT_EQ(mainBundle().identifier, "test.velmora");
+    EXPECT_EQ(mainBundleInfoPath(), fixtures + "/Info.plist");
+    EXPECT_EQ(mainBundleInfoValue("CFBundleShortVersionString"), "1.4.2");
+    EXPECT_EQ(mainBundleInfoValue("CFBundleVersion"), "57");
+    EXPECT_EQ(mainBundleInfoValue("Ratio"), "0.25");
+    EXPECT_EQ(mainBundleInfoValue("Enabled"), "true");
+    EXPECT_EQ(mainBundleInfoValue("Disabled"), "false");
+    EXPECT_EQ(mainBundleObjectForInfoDictionaryKey("EmptyKey"), std::optional<std::string>(""));
+    EXPECT_EQ(mainBundleObjectForInfoDictionaryKey("AmplitudeApiKey"), std::nullopt);
+    EXPECT_EQ(mainBundleObjectForInfoDictionaryKey("Products"), std::nullopt);
+    EXPECT_EQ(mainBundleObjectForInfoDictionaryKey("Coins1"), std::nullopt);
+    EXPECT_EQ(mainBundleObjectForInfoDictionaryKey("Links"), std::nullopt);
+
+    // A file that cannot be read leaves the bundle as it was.
+    for (const char* broken : {"/ArrayRoot.plist", "/Truncated.plist", "/Missing.plist"})
+    {
+        std::string error;
+        EXPECT_FALSE(loadMainBundle(fixtures + broken, &error)) << broken;
+        EXPECT_NE(error.find(broken), std::string::npos) << error;
+        EXPECT_EQ(mainBundle().identifier, "test.velmora");
+    }
     setMainBundle({});
 }
 

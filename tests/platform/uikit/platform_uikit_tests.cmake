@@ -1,5 +1,6 @@
 velmora_tests(platform_uikit_tests
   SOURCES
+    ApplicationMainTests.cpp
     DisplayLinkTests.cpp
     EAGLViewTests.cpp
     TextInputTests.cpp

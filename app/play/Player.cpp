@@ -1,0 +1,246 @@
+#include "app/play/Player.h"
+
+#include <SDL2/SDL.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "app/linux/FrameCapture.h"
+#include "engine/2d/Label.h"
+#include "engine/2d/Scene.h"
+#include "engine/base/Director.h"
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/GLView.h"
+#include "engine/startup/Startup.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextBMFont.h"
+#include "platform/filesystem/Bundle.h"
+#include "platform/uikit/EAGLView.h"
+
+namespace Velmora::Play
+{
+namespace
+{
+// The finger the player puts down (SDL's touch device and finger numbers).
+constexpr SDL_TouchID kTouchDevice = 1;
+constexpr SDL_FingerID kFinger = 0;
+
+bool Shown(const kiln::Node* node)
+{
+    for (; node != nullptr; node = node->getParent())
+    {
+        if (!node->isVisible())
+            return false;
+    }
+    return true;
+}
+
+kiln::Node* FindShown(kiln::Node* node, std::string_view name)
+{
+    if (node == nullptr || !node->isVisible())
+        return nullptr;
+    if (node->getName() == name)
+        return node;
+    for (kiln::Node* child : node->getChildren())
+    {
+        if (kiln::Node* found = FindShown(child, name))
+            return found;
+    }
+    return nullptr;
+}
+} // namespace
+
+std::unique_ptr<Player> Player::Start(AppDelegate::Screens screens, PlayerOptions options)
+{
+    std::unique_ptr<Player> player(new Player());
+    player->options_ = std::move(options);
+    if (!player->options_.bundle.empty())
+        platform::filesystem::setResourceRoot(player->options_.bundle);
+    platform::filesystem::setDocumentsDirectory(player->options_.saveFolder);
+    kiln::FileUtils::destroyInstance();
+
+    ProgramOptions program;
+    program.width = player->options_.width;
+    program.height = player->options_.height;
+    program.scale = player->options_.scale;
+    program.headless = !player->options_.window;
+    player->program_ = Program::Start(program, std::move(screens), Program::Clock::Stepped);
+    if (player->program_ == nullptr)
+        return nullptr;
+    return player;
+}
+
+Player::~Player()
+{
+    program_.reset();
+    if (!options_.bundle.empty())
+        platform::filesystem::setResourceRoot("");
+    platform::filesystem::setDocumentsDirectory("");
+    kiln::FileUtils::destroyInstance();
+}
+
+void Player::Step(int frames)
+{
+    for (int i = 0; i < frames; ++i)
+        program_->Turn();
+}
+
+bool Player::StepUntil(const std::function<bool()>& done, int frames)
+{
+    for (int i = 0; i < frames; ++i)
+    {
+        if (done())
+            return true;
+        program_->Turn();
+    }
+    return done();
+}
+
+bool Player::WaitFor(std::string_view name, int frames)
+{
+    if (StepUntil([&] { return Find(name) != nullptr; }, frames))
+        return true;
+    kiln::log("PLAY: {} is not shown after {} frames", name, frames);
+    return false;
+}
+
+kiln::Scene* Player::GetScene() const
+{
+    return kiln::Director::getInstance()->getRunningScene();
+}
+
+kiln::Node* Player::Find(std::string_view name) const
+{
+    return FindShown(GetScene(), name);
+}
+
+std::string Player::Text(const kiln::Node* node)
+{
+    if (const auto* label = dynamic_cast<const kiln::Label*>(node))
+        return label->getString();
+    if (const auto* text = dynamic_cast<const kiln::ui::Text*>(node))
+        return text->getString();
+    if (const auto* button = dynamic_cast<const kiln::ui::Button*>(node))
+        return button->getTitleText();
+    if (const auto* bitmapText = dynamic_cast<const kiln::ui::TextBMFont*>(node))
+        return bitmapText->getString();
+    return {};
+}
+
+bool Player::ViewPoint(const kiln::Node* node, double* x, double* y) const
+{
+    kiln::Director* director = kiln::Director::getInstance();
+    const kiln::GLView* view = director->getOpenGLView();
+    platform::uikit::KLEAGLView* platformView = program_->GetView();
+    if (view == nullptr || platformView == nullptr)
+        return false;
+    const kiln::Size& size = node->getContentSize();
+    const kiln::Vec2 world = node->convertToWorldSpace(kiln::Vec2(size.width / 2, size.height / 2));
+    // The scenes are flat: a design point's UI point has its height from the top.
+    const kiln::Vec2 ui(world.x, view->getDesignResolutionSize().height - world.y);
+    const kiln::Vec2 back = director->convertToGL(ui);
+    if (std::abs(back.x - world.x) > 0.5f || std::abs(back.y - world.y) > 0.5f)
+        return false;
+    const double contentScale = platformView->contentScaleFactor();
+    *x = (ui.x * view->getScaleX() + view->getViewportRect().origin.x) / contentScale;
+    *y = (ui.y * view->getScaleY() + view->getViewportRect().origin.y) / contentScale;
+    const auto& frame = platformView->frame();
+    return *x >= 0 && *y >= 0 && *x < frame.size.width && *y < frame.size.height;
+}
+
+bool Player::Tap(const kiln::Node* node)
+{
+    if (node == nullptr)
+    {
+        kiln::log("PLAY: tap: no node");
+        return false;
+    }
+    if (!Shown(node))
+    {
+        kiln::log("PLAY: tap: {} is hidden", node->getName());
+        return false;
+    }
+    double x = 0;
+    double y = 0;
+    if (!ViewPoint(node, &x, &y))
+    {
+        kiln::log("PLAY: tap: the middle of {} is off the screen", node->getName());
+        return false;
+    }
+    const auto& frame = program_->GetView()->frame();
+    SDL_Event events[2] = {};
+    for (SDL_Event& event : events)
+    {
+        event.tfinger.touchId = kTouchDevice;
+        event.tfinger.fingerId = kFinger;
+        event.tfinger.x = static_cast<float>(x / frame.size.width);
+        event.tfinger.y = static_cast<float>(y / frame.size.height);
+        event.tfinger.pressure = 1.f;
+    }
+    events[0].type = SDL_FINGERDOWN;
+    events[1].type = SDL_FINGERUP;
+    Deliver(&events[0], 1);
+    Step();
+    Deliver(&events[1], 1);
+    Step();
+    return true;
+}
+
+bool Player::Tap(std::string_view name)
+{
+    kiln::Node* node = Find(name);
+    if (node == nullptr)
+    {
+        kiln::log("PLAY: tap: no {} is shown", name);
+        return false;
+    }
+    return Tap(node);
+}
+
+void Player::Back()
+{
+    SDL_Event events[2] = {};
+    for (SDL_Event& event : events)
+    {
+        event.key.keysym.sym = SDLK_ESCAPE;
+        event.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+    }
+    events[0].type = SDL_KEYDOWN;
+    events[0].key.state = SDL_PRESSED;
+    events[1].type = SDL_KEYUP;
+    events[1].key.state = SDL_RELEASED;
+    Deliver(events, 2);
+    Step();
+}
+
+void Player::Deliver(SDL_Event* events, int count)
+{
+    if (program_->GetWindow() != nullptr)
+    {
+        // Into the window's queue: the view polls them at the next turn.
+        for (int i = 0; i < count; ++i)
+            SDL_PushEvent(&events[i]);
+        return;
+    }
+    program_->GetView()->handleEvents(events, static_cast<std::size_t>(count));
+}
+
+std::string Player::Screenshot(const std::string& name)
+{
+    std::error_code error;
+    std::filesystem::create_directories(options_.screens, error);
+    const std::string path = options_.screens + "/" + name + ".png";
+    FrameCapture& capture = program_->GetCapture();
+    const int drawn = capture.GetFramesDrawn();
+    capture.Arm();
+    if (!StepUntil([&] { return capture.GetFramesDrawn() > drawn; }, 4))
+    {
+        kiln::log("PLAY: screenshot {}: no frame was drawn", name);
+        return {};
+    }
+    return kiln::writePng(path, capture.GetPixels()) ? path : std::string();
+}
+
+} // namespace Velmora::Play

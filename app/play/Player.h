@@ -1,0 +1,99 @@
+#pragma once
+
+// The scripted player: the real program started on a resource bundle with a save folder of its own,
+// frames stepped on the program's stepped clock, nodes found by name, taps and the back key given through
+// the platform view's own event path, texts read back and screens written as PNG files.
+//
+//   auto player = Velmora::Play::Player::Start(GameScreens(), {.saveFolder = folder, .screens = out});
+//   if (!player || !player->WaitFor("NewGameButton"))
+//       return 1;
+//   player->Screenshot("start-scene");
+//   player->Tap("NewGameButton");
+//   player->Back();
+//
+// What fails is logged ("PLAY: ...") and answered false. Headless by default; with `window` set the same
+// plays in an SDL window (a display is needed). One lives at a time. Main thread only.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "app/linux/AppDelegate.h"
+#include "app/linux/Program.h"
+
+namespace kiln
+{
+class Node;
+class Scene;
+} // namespace kiln
+
+union SDL_Event;
+
+namespace Velmora::Play
+{
+
+struct PlayerOptions
+{
+    // The phone's screen: 414 x 896 points at 3 pixels per point.
+    int width = 414;
+    int height = 896;
+    double scale = 3.0;
+    bool window = false;
+    // The resource bundle; empty: the program's own (platform::filesystem::resourceRoot).
+    std::string bundle{};
+    // The writable folder the game saves into; it must exist.
+    std::string saveFolder{};
+    // Where screenshots go (made when missing).
+    std::string screens{};
+};
+
+class Player
+{
+public:
+    // Null (logged) when the program does not start.
+    [[nodiscard]] static std::unique_ptr<Player> Start(AppDelegate::Screens screens, PlayerOptions options);
+    ~Player();
+    Player(const Player&) = delete;
+    Player& operator=(const Player&) = delete;
+
+    // One display refresh (1/60 s) per frame.
+    void Step(int frames = 1);
+    // Steps until `done` holds, checking before each frame; false when it still does not after `frames`.
+    [[nodiscard]] bool StepUntil(const std::function<bool()>& done, int frames = 600);
+    // The same for a node of that name to be shown (see Find); logged when it never is.
+    [[nodiscard]] bool WaitFor(std::string_view name, int frames = 600);
+
+    // The running scene.
+    kiln::Scene* GetScene() const;
+    // The first node of that exact name, depth first in drawing order from the running scene, among those
+    // shown (visible with all their parents); null when there is none.
+    kiln::Node* Find(std::string_view name) const;
+    // The text a label, text, button title or bitmap-font text shows; empty for another node.
+    static std::string Text(const kiln::Node* node);
+
+    // A finger put down and lifted at the middle of the node, through the view's events, a frame each;
+    // false (logged) when the node is null, hidden or its middle is off the screen.
+    [[nodiscard]] bool Tap(const kiln::Node* node);
+    [[nodiscard]] bool Tap(std::string_view name);
+    // The back key (Escape) pressed and released, then a frame.
+    void Back();
+
+    // The next frame drawn and written to <screens>/<name>.png; the file's path, empty (logged) when it
+    // could not be written.
+    std::string Screenshot(const std::string& name);
+
+    Program& GetProgram() { return *program_; }
+
+private:
+    Player() = default;
+    // The point on the view (in points, top left origin) that shows the middle of the node.
+    bool ViewPoint(const kiln::Node* node, double* x, double* y) const;
+    // Events the view handles as the window's own: queued in the window, handed over headless.
+    void Deliver(SDL_Event* events, int count);
+
+    PlayerOptions options_;
+    std::unique_ptr<Program> program_;
+};
+
+} // namespace Velmora::Play

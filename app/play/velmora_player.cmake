@@ -1,0 +1,5 @@
+# The scripted player: the program driven frame by frame, tapped and sent back through its view, its
+# screens written as PNG files (tests/play and the program velmora_play use it).
+velmora_library(velmora_player
+  SOURCES Player.cpp Session.cpp
+  DEPS velmora_app kiln_ui kiln_director platform_uikit platform_filesystem SDL2::SDL2)

@@ -1,0 +1,2 @@
+# The framework's helpers of the analytics and attribution clients.
+velmora_library(qeth_statistics SOURCES AppsFlyerHelper.cpp DEPS platform_attribution)

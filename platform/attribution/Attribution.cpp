@@ -1,0 +1,39 @@
+#include "platform/attribution/Attribution.h"
+
+#include "platform/analytics/CallRecord.h"
+
+#include <cstdio>
+
+namespace platform::attribution
+{
+
+using analytics::presence;
+using analytics::recordCall;
+
+Attribution& Attribution::sharedInstance()
+{
+    static Attribution instance;
+    return instance;
+}
+
+void Attribution::setDeveloperKey(const std::optional<std::string>& key)
+{
+    _hasDeveloperKey = key.has_value();
+    recordCall({"attribution", "setDeveloperKey", {{"developerKey", presence(_hasDeveloperKey)}}});
+}
+
+void Attribution::setAppleAppID(const std::optional<std::string>& appID)
+{
+    _hasAppleAppID = appID.has_value();
+    recordCall({"attribution", "setAppleAppID", {{"appID", presence(_hasAppleAppID)}}});
+}
+
+void Attribution::waitForTrackingAuthorization(double timeoutSeconds)
+{
+    _trackingTimeout = timeoutSeconds;
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%g", timeoutSeconds);
+    recordCall({"attribution", "waitForTrackingAuthorization", {{"timeoutSeconds", seconds}}});
+}
+
+} // namespace platform::attribution

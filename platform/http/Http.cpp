@@ -1,0 +1,335 @@
+// The worker: one thread drives a libcurl multi handle over every request under way. Requests are handed
+// over through a locked queue and a wake-up of the multi handle; each transfer owns its easy handle, its
+// body (cut off at the cap, which fails the transfer) and its completion, which runs on the worker once the
+// transfer has ended. Shutting down lets the transfers under way finish (each within its timeout).
+
+#include "platform/http/Http.h"
+
+#include "platform/http/HttpLog.h"
+
+#include <curl/curl.h>
+
+#include <chrono>
+#include <cinttypes>
+#include <condition_variable>
+#include <cstdio>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <utility>
+
+namespace platform::http
+{
+
+namespace
+{
+
+std::mutex& logMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+LogHandler& logHandler()
+{
+    static LogHandler handler;
+    return handler;
+}
+
+std::mutex& clockMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::function<double()>& localClock()
+{
+    static std::function<double()> clock;
+    return clock;
+}
+
+bool startsWithNoCase(std::string_view text, std::string_view prefix)
+{
+    if (text.size() < prefix.size())
+        return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i)
+    {
+        char c = text[i];
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+        if (c != prefix[i])
+            return false;
+    }
+    return true;
+}
+
+// The reply of the local time source, as a time server gives it.
+Response localClockReply()
+{
+    char body[64];
+    std::snprintf(body, sizeof body, "{\"status\":0,\"data\":%.3f}", localClockSeconds());
+    return Response{200, body, {}};
+}
+
+struct CurlEasyDeleter
+{
+    void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
+};
+
+struct Transfer
+{
+    std::string url;
+    Completion completion;
+    RequestOptions options;
+    std::unique_ptr<CURL, CurlEasyDeleter> handle;
+    std::string body;
+    bool overCap = false;
+    char errorText[CURL_ERROR_SIZE] = {};
+};
+
+std::size_t writeBody(char* data, std::size_t size, std::size_t count, void* user)
+{
+    auto* transfer = static_cast<Transfer*>(user);
+    const std::size_t bytes = size * count;
+    if (bytes > transfer->options.maxBodyBytes - transfer->body.size())
+    {
+        transfer->overCap = true;
+        return 0; // fails the transfer with CURLE_WRITE_ERROR
+    }
+    transfer->body.append(data, bytes);
+    return bytes;
+}
+
+// The address without its query and fragment, which may carry keys.
+std::string_view withoutQuery(std::string_view url)
+{
+    return url.substr(0, url.find_first_of("?#"));
+}
+
+void complete(Transfer& transfer, Response reply)
+{
+    if (!reply.error.empty())
+        httpLog("HTTP: " +
+                (transfer.url.empty() ? std::string() : std::string(withoutQuery(transfer.url)) + ": ") +
+                reply.error);
+    if (transfer.completion)
+        transfer.completion(std::move(reply));
+}
+
+class Worker
+{
+public:
+    Worker()
+    {
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        _multi = curl_multi_init();
+        _thread = std::thread([this] { run(); });
+    }
+
+    ~Worker()
+    {
+        {
+            std::lock_guard lock(_mutex);
+            _stopping = true;
+        }
+        curl_multi_wakeup(_multi);
+        _thread.join();
+        curl_multi_cleanup(_multi);
+        curl_global_cleanup();
+    }
+
+    Worker(const Worker&) = delete;
+    Worker& operator=(const Worker&) = delete;
+
+    void add(std::unique_ptr<Transfer> transfer)
+    {
+        {
+            std::lock_guard lock(_mutex);
+            _incoming.push_back(std::move(transfer));
+        }
+        curl_multi_wakeup(_multi);
+    }
+
+private:
+    void run()
+    {
+        for (;;)
+        {
+            std::deque<std::unique_ptr<Transfer>> incoming;
+            bool stopping = false;
+            {
+                std::lock_guard lock(_mutex);
+                incoming.swap(_incoming);
+                stopping = _stopping;
+            }
+            for (std::unique_ptr<Transfer>& transfer : incoming)
+                start(std::move(transfer));
+            int running = 0;
+            curl_multi_perform(_multi, &running);
+            finishDone();
+            if (stopping && _transfers.empty())
+                return;
+            curl_multi_poll(_multi, nullptr, 0, 1000, nullptr);
+        }
+    }
+
+    void start(std::unique_ptr<Transfer> transfer)
+    {
+        if (transfer->url == kLocalClockURL)
+            return complete(*transfer, localClockReply());
+        if (transfer->url.empty())
+            return complete(*transfer, Response{0, {}, "no URL"});
+        if (!isFetchableURL(transfer->url))
+            return complete(*transfer, Response{0, {}, "refused: only http and https URLs are fetched"});
+        transfer->handle.reset(curl_easy_init());
+        CURL* easy = transfer->handle.get();
+        if (easy == nullptr)
+            return complete(*transfer, Response{0, {}, "no transfer handle"});
+        const RequestOptions& options = transfer->options;
+        curl_easy_setopt(easy, CURLOPT_URL, transfer->url.c_str());
+        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_easy_setopt(easy, CURLOPT_MAXREDIRS, options.maxRedirects);
+        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, options.connectTimeoutMs);
+        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, options.timeoutMs);
+        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &writeBody);
+        curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
+        curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorText);
+        curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
+        if (curl_multi_add_handle(_multi, easy) != CURLM_OK)
+            return complete(*transfer, Response{0, {}, "the transfer could not be started"});
+        _transfers.emplace(transfer.get(), std::move(transfer));
+    }
+
+    void finishDone()
+    {
+        int left = 0;
+        while (CURLMsg* message = curl_multi_info_read(_multi, &left))
+        {
+            if (message->msg != CURLMSG_DONE)
+                continue;
+            void* owner = nullptr;
+            curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &owner);
+            const auto found = _transfers.find(static_cast<Transfer*>(owner));
+            if (found == _transfers.end())
+                continue;
+            std::unique_ptr<Transfer> transfer = std::move(found->second);
+            _transfers.erase(found);
+            curl_multi_remove_handle(_multi, transfer->handle.get());
+            complete(*transfer, replyOf(*transfer, message->data.result));
+        }
+    }
+
+    static Response replyOf(Transfer& transfer, CURLcode result)
+    {
+        Response reply;
+        curl_easy_getinfo(transfer.handle.get(), CURLINFO_RESPONSE_CODE, &reply.status);
+        if (transfer.overCap)
+            reply.error = "reply body over " + std::to_string(transfer.options.maxBodyBytes) + " bytes";
+        else if (result != CURLE_OK)
+            reply.error = transfer.errorText[0] != '\0' ? transfer.errorText : curl_easy_strerror(result);
+        else
+            reply.body = std::move(transfer.body);
+        return reply;
+    }
+
+    CURLM* _multi = nullptr;
+    std::mutex _mutex;
+    std::deque<std::unique_ptr<Transfer>> _incoming;
+    bool _stopping = false;
+    std::map<Transfer*, std::unique_ptr<Transfer>> _transfers; // worker thread only
+    std::thread _thread;
+};
+
+std::mutex& workerMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::unique_ptr<Worker>& workerSlot()
+{
+    static std::unique_ptr<Worker> worker;
+    return worker;
+}
+
+} // namespace
+
+void httpLog(const std::string& line)
+{
+    std::lock_guard lock(logMutex());
+    if (logHandler())
+        logHandler()(line);
+    else
+        std::fprintf(stderr, "%s\n", line.c_str());
+}
+
+bool isFetchableURL(std::string_view url)
+{
+    if (url == kLocalClockURL)
+        return true;
+    std::size_t schemeLength = 0;
+    if (startsWithNoCase(url, "http://"))
+        schemeLength = 7;
+    else if (startsWithNoCase(url, "https://"))
+        schemeLength = 8;
+    else
+        return false;
+    if (url.size() == schemeLength || url[schemeLength] == '/')
+        return false;
+    for (char c : url)
+        if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7f)
+            return false;
+    return true;
+}
+
+void get(std::string url, Completion completion, RequestOptions options)
+{
+    auto transfer = std::make_unique<Transfer>();
+    transfer->url = std::move(url);
+    transfer->completion = std::move(completion);
+    transfer->options = options;
+    std::lock_guard lock(workerMutex());
+    if (workerSlot() == nullptr)
+        workerSlot() = std::make_unique<Worker>();
+    workerSlot()->add(std::move(transfer));
+}
+
+void shutdown()
+{
+    std::unique_ptr<Worker> worker;
+    {
+        std::lock_guard lock(workerMutex());
+        worker = std::move(workerSlot());
+    }
+    worker.reset();
+}
+
+void setLocalClock(std::function<double()> clock)
+{
+    std::lock_guard lock(clockMutex());
+    localClock() = std::move(clock);
+}
+
+double localClockSeconds()
+{
+    {
+        std::lock_guard lock(clockMutex());
+        if (localClock())
+            return localClock()();
+    }
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    return std::chrono::duration<double>(now).count();
+}
+
+void setLogHandler(LogHandler handler)
+{
+    std::lock_guard lock(logMutex());
+    logHandler() = std::move(handler);
+}
+
+} // namespace platform::http

@@ -1,0 +1,63 @@
+#pragma once
+
+// GET requests over libcurl on one worker thread. Only http and https are fetched (redirects likewise, at
+// most a few), each request with bounded connect and total timeouts and a cap on the body; a reply is
+// handed to the completion on the worker thread, never inside `get`. The one other address is the local
+// time source "local:clock", answered on the worker from the local clock in the time server's reply form,
+// so that a game without a server of its own keeps time.
+//
+//   platform::http::get("https://example.org/time", [](platform::http::Response reply) {
+//       // worker thread: hand the reply to the main thread before game code sees it
+//   });
+//
+// The worker starts with the first request and ends with `shutdown` (or at exit), which waits for the
+// requests under way; their time is bounded by their timeouts.
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace platform::http
+{
+
+inline constexpr std::string_view kLocalClockURL = "local:clock";
+
+struct Response
+{
+    long status = 0; // the HTTP status; 0 when no reply arrived
+    std::string body;
+    std::string error; // why no reply could be used; empty when one arrived
+
+    bool ok() const { return error.empty() && status >= 200 && status < 300; }
+};
+
+struct RequestOptions
+{
+    long connectTimeoutMs = 5000;
+    long timeoutMs = 10000;
+    std::size_t maxBodyBytes = 64 * 1024;
+    long maxRedirects = 3;
+};
+
+using Completion = std::function<void(Response reply)>;
+
+// "http://" or "https://" (any case) followed by a host, without spaces or control characters; or the
+// local time source.
+bool isFetchableURL(std::string_view url);
+
+// Starts the request. A refused URL completes with an error too, on the worker.
+void get(std::string url, Completion completion, RequestOptions options = {});
+
+// Waits for the requests under way, then stops the worker; a later `get` starts it again.
+void shutdown();
+
+// The local time source's clock, seconds since 1970 (null: the system clock). Any thread.
+void setLocalClock(std::function<double()> clock);
+double localClockSeconds();
+
+// Where the layer's messages go: standard error until the embedder installs a handler.
+using LogHandler = std::function<void(std::string_view line)>;
+void setLogHandler(LogHandler handler);
+
+} // namespace platform::http

@@ -1,0 +1,1 @@
+velmora_tests(qeth_statistics_tests SOURCES AppsFlyerHelperTests.cpp DEPS qeth_statistics)

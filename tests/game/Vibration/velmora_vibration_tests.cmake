@@ -1,0 +1,1 @@
+velmora_tests(velmora_vibration_tests SOURCES VibrationTests.cpp DEPS velmora_vibration)

@@ -1,0 +1,1 @@
+velmora_tests(platform_analytics_tests SOURCES CallRecordTests.cpp DEPS platform_analytics)

@@ -1,0 +1,1 @@
+velmora_tests(platform_attribution_tests SOURCES AttributionTests.cpp DEPS platform_attribution)

@@ -1,0 +1,190 @@
+#include "platform/http/Http.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "tests/platform/http/HttpTestSupport.h"
+#include "tests/platform/http/TestServer.h"
+
+namespace
+{
+
+using platform::http::RequestOptions;
+using platform::http::Response;
+using velmora::test::Answer;
+using velmora::test::HttpLogCapture;
+using velmora::test::TestServer;
+
+Response fetch(const std::string& url, RequestOptions options = {})
+{
+    Answer<Response> answer;
+    platform::http::get(url, answer.setter(), options);
+    return answer.get();
+}
+
+class HttpTest : public ::testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        server.release();
+        platform::http::shutdown();
+        platform::http::setLocalClock(nullptr);
+    }
+
+    HttpLogCapture log;
+    TestServer server;
+};
+
+TEST(HttpURLTest, OnlyHttpAndHttpsWithAHostAreFetched)
+{
+    struct Case
+    {
+        const char* url;
+        bool fetched;
+    };
+    const Case cases[] = {
+        {"http://127.0.0.1:8080/time", true},
+        {"HTTPS://example.org", true},
+        {"local:clock", true},
+        {"", false},
+        {"http://", false},
+        {"http:///path", false},
+        {"ftp://example.org/file", false},
+        {"file:///etc/passwd", false},
+        {"gopher://example.org", false},
+        {"http://example.org/a b", false},
+        {"http://example.org/\n", false},
+        {"local:clock2", false},
+        {"example.org", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(platform::http::isFetchableURL(c.url), c.fetched) << c.url;
+}
+
+TEST_F(HttpTest, AReplyArrivesOnTheWorkerWithStatusAndBody)
+{
+    server.reply("/time", 200, R"({"status":0,"data":250})");
+    Answer<std::thread::id> thread;
+    Answer<Response> answer;
+    platform::http::get(server.url("/time"),
+                        [setThread = thread.setter(), setReply = answer.setter()](Response reply)
+                        {
+                            setThread(std::this_thread::get_id());
+                            setReply(std::move(reply));
+                        });
+    const Response reply = answer.get();
+    EXPECT_NE(thread.get(), std::this_thread::get_id());
+    EXPECT_TRUE(reply.ok());
+    EXPECT_EQ(reply.status, 200);
+    EXPECT_EQ(reply.body, R"({"status":0,"data":250})");
+    EXPECT_EQ(server.requests("/time"), 1);
+    EXPECT_TRUE(log.lines().empty());
+}
+
+TEST_F(HttpTest, AnHttpErrorIsAReplyThatIsNotOk)
+{
+    server.reply("/missing", 404, "no such page", "text/plain");
+    const Response reply = fetch(server.url("/missing"));
+    EXPECT_TRUE(reply.error.empty());
+    EXPECT_EQ(reply.status, 404);
+    EXPECT_FALSE(reply.ok());
+}
+
+TEST_F(HttpTest, ABodyOverTheCapFailsTheRequest)
+{
+    server.reply("/exact", 200, std::string(64 * 1024, 'x'), "text/plain");
+    server.reply("/big", 200, std::string(64 * 1024 + 1, 'x'), "text/plain");
+    EXPECT_EQ(fetch(server.url("/exact")).body.size(), 64u * 1024u);
+    const Response reply = fetch(server.url("/big"));
+    EXPECT_FALSE(reply.ok());
+    EXPECT_TRUE(reply.body.empty());
+    EXPECT_EQ(reply.error, "reply body over 65536 bytes");
+    EXPECT_TRUE(log.contains("HTTP: " + server.url("/big") + ": reply body over 65536 bytes"));
+}
+
+TEST_F(HttpTest, ASlowReplyTimesOutWhileOtherRequestsGoOn)
+{
+    server.hold("/slow");
+    server.reply("/slow", 200, R"({"status":0,"data":1})");
+    server.reply("/fast", 200, "fast", "text/plain");
+    RequestOptions shortWait;
+    shortWait.timeoutMs = 300;
+    Answer<Response> slow;
+    platform::http::get(server.url("/slow"), slow.setter(), shortWait);
+    EXPECT_EQ(fetch(server.url("/fast")).body, "fast");
+    const Response reply = slow.get();
+    EXPECT_FALSE(reply.ok());
+    EXPECT_NE(reply.error.find("imed out"), std::string::npos) << reply.error;
+}
+
+TEST_F(HttpTest, ARefusedConnectionIsAnError)
+{
+    int port = 0;
+    {
+        TestServer gone;
+        port = gone.port();
+    }
+    const Response reply = fetch("http://127.0.0.1:" + std::to_string(port) + "/time");
+    EXPECT_FALSE(reply.ok());
+    EXPECT_EQ(reply.status, 0);
+    EXPECT_FALSE(reply.error.empty());
+}
+
+TEST_F(HttpTest, RedirectsAreFollowedOnlyToHttp)
+{
+    server.reply("/time", 200, "here", "text/plain");
+    server.redirect("/moved", server.url("/time"));
+    server.redirect("/to-file", "file:///etc/hostname");
+    server.redirect("/loop", server.url("/loop"));
+    EXPECT_EQ(fetch(server.url("/moved")).body, "here");
+    EXPECT_FALSE(fetch(server.url("/to-file")).ok());
+    EXPECT_FALSE(fetch(server.url("/loop")).ok());
+    EXPECT_LE(server.requests("/loop"), 4);
+}
+
+TEST_F(HttpTest, RefusedAddressesAnswerWithAnErrorAndAreLoggedWithoutTheirQuery)
+{
+    const Response file = fetch("file:///etc/passwd?key=secret");
+    EXPECT_EQ(file.error, "refused: only http and https URLs are fetched");
+    EXPECT_EQ(fetch("").error, "no URL");
+    EXPECT_TRUE(log.contains("HTTP: file:///etc/passwd: refused"));
+    EXPECT_TRUE(log.contains("HTTP: no URL"));
+    for (const std::string& line : log.lines())
+        EXPECT_EQ(line.find("secret"), std::string::npos) << line;
+}
+
+TEST_F(HttpTest, TheLocalClockAnswersInTheTimeServersForm)
+{
+    platform::http::setLocalClock([] { return 1700000000.25; });
+    const Response reply = fetch("local:clock");
+    EXPECT_TRUE(reply.ok());
+    EXPECT_EQ(reply.body, R"({"status":0,"data":1700000000.250})");
+}
+
+TEST_F(HttpTest, ShutdownWaitsForRequestsUnderWayAndALaterRequestStartsAgain)
+{
+    server.hold("/slow");
+    server.reply("/slow", 200, "late", "text/plain");
+    Answer<Response> slow;
+    platform::http::get(server.url("/slow"), slow.setter());
+    std::thread releaser(
+        [this]
+        {
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            while (server.requests("/slow") == 0 && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::yield();
+            server.release();
+        });
+    platform::http::shutdown();
+    releaser.join();
+    ASSERT_TRUE(slow.arrives(std::chrono::milliseconds(0)));
+    EXPECT_EQ(slow.get().body, "late");
+    server.reply("/again", 200, "again", "text/plain");
+    EXPECT_EQ(fetch(server.url("/again")).body, "again");
+}
+
+} // namespace

@@ -1,0 +1,128 @@
+#pragma once
+
+// A local HTTP server for tests (cpp-httplib), bound to 127.0.0.1 on a port the system chooses, serving
+// fixed replies by path:
+//
+//   velmora::test::TestServer server;
+//   server.reply("/time", 200, R"({"status":0,"data":250})");
+//   server.hold("/slow");                      // answers only once released (or the server stops)
+//   const std::string url = server.url("/time");
+//
+// The server runs on its own thread from construction to destruction. Requests are counted per path.
+
+#include <httplib.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace velmora::test
+{
+
+class TestServer
+{
+public:
+    TestServer()
+    {
+        _port = _server.bind_to_any_port("127.0.0.1");
+        _server.Get(".*", [this](const httplib::Request& request, httplib::Response& response)
+                    { answer(request.path, response); });
+        _thread = std::thread([this] { _server.listen_after_bind(); });
+        // Stopping works only once the server runs; the socket takes connections already.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!_server.is_running() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::yield();
+    }
+
+    ~TestServer()
+    {
+        release();
+        _server.stop();
+        _thread.join();
+    }
+
+    TestServer(const TestServer&) = delete;
+    TestServer& operator=(const TestServer&) = delete;
+
+    int port() const { return _port; }
+    std::string url(const std::string& path) const
+    {
+        return "http://127.0.0.1:" + std::to_string(_port) + path;
+    }
+
+    void reply(const std::string& path, int status, std::string body,
+               std::string contentType = "application/json")
+    {
+        std::lock_guard lock(_mutex);
+        _replies[path] = Reply{status, std::move(body), std::move(contentType), {}};
+    }
+
+    // A redirect to another address.
+    void redirect(const std::string& path, std::string location)
+    {
+        std::lock_guard lock(_mutex);
+        _replies[path] = Reply{302, {}, "text/plain", std::move(location)};
+    }
+
+    // Requests of the path wait until `release` before they get their reply (404 when none is set).
+    void hold(const std::string& path)
+    {
+        std::lock_guard lock(_mutex);
+        _held[path] = true;
+    }
+
+    void release()
+    {
+        {
+            std::lock_guard lock(_mutex);
+            _released = true;
+        }
+        _releasedChanged.notify_all();
+    }
+
+    int requests(const std::string& path) const
+    {
+        std::lock_guard lock(_mutex);
+        const auto found = _requests.find(path);
+        return found == _requests.end() ? 0 : found->second;
+    }
+
+private:
+    struct Reply
+    {
+        int status = 404;
+        std::string body;
+        std::string contentType;
+        std::string location;
+    };
+
+    void answer(const std::string& path, httplib::Response& response)
+    {
+        std::unique_lock lock(_mutex);
+        ++_requests[path];
+        if (_held.count(path) != 0)
+            _releasedChanged.wait_for(lock, std::chrono::seconds(20), [this] { return _released; });
+        const auto found = _replies.find(path);
+        const Reply reply = found == _replies.end() ? Reply{} : found->second;
+        lock.unlock();
+        response.status = reply.status;
+        if (!reply.location.empty())
+            response.set_header("Location", reply.location);
+        response.set_content(reply.body, reply.contentType.c_str());
+    }
+
+    httplib::Server _server;
+    int _port = 0;
+    std::thread _thread;
+    mutable std::mutex _mutex;
+    std::condition_variable _releasedChanged;
+    std::map<std::string, Reply> _replies;
+    std::map<std::string, bool> _held;
+    std::map<std::string, int> _requests;
+    bool _released = false;
+};
+
+} // namespace velmora::test

@@ -1,0 +1,3 @@
+velmora_tests(platform_http_tests
+  SOURCES HttpTests.cpp RemoteTimerImplementationTests.cpp
+  DEPS platform_http PkgConfig::HTTPLIB Threads::Threads)

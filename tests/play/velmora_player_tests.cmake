@@ -1,0 +1,36 @@
+# The scripted player (label `play`): the real program headless on the build's bundle, stepped frame by
+# frame, tapped and sent back through its view; every screen it visits is written to <build>/screens.
+# The same built again to play in an SDL window: label `window` (the test command runs it under Xvfb);
+# SDL's video start-up leaves D-Bus connection data behind that the leak checker cannot attribute.
+if(VELMORA_TESTS)
+  foreach(binary velmora_player_tests velmora_player_window_tests)
+    add_executable(${binary} ${CMAKE_CURRENT_LIST_DIR}/PlayerTests.cpp)
+    target_link_libraries(${binary} PRIVATE velmora_flags velmora_player GTest::gtest_main)
+    target_compile_definitions(${binary} PRIVATE VELMORA_BUNDLE_DIR="${CMAKE_BINARY_DIR}/Resources"
+      VELMORA_SCREENS_DIR="${CMAKE_BINARY_DIR}/screens")
+    add_dependencies(${binary} velmora_resources)
+    velmora_record_links(${binary} velmora_player)
+  endforeach()
+  gtest_discover_tests(velmora_player_tests DISCOVERY_MODE PRE_TEST
+    PROPERTIES LABELS play ENVIRONMENT "TZ=UTC" ENVIRONMENT_MODIFICATION "${VELMORA_TEST_SANITIZER_OPTIONS}")
+  target_compile_definitions(velmora_player_window_tests PRIVATE VELMORA_PLAY_IN_WINDOW)
+  gtest_discover_tests(velmora_player_window_tests DISCOVERY_MODE PRE_TEST TEST_PREFIX "window."
+    PROPERTIES LABELS window ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
+endif()
+
+# The game's own first visits, once its screens are built (app/screens).
+if(VELMORA_TESTS AND TARGET velmora_game_screens)
+  foreach(binary velmora_game_play_tests velmora_game_play_window_tests)
+    add_executable(${binary} ${CMAKE_CURRENT_LIST_DIR}/GameVisitsTests.cpp)
+    target_link_libraries(${binary} PRIVATE velmora_flags velmora_player velmora_game_screens GTest::gtest_main)
+    target_compile_definitions(${binary} PRIVATE VELMORA_BUNDLE_DIR="${CMAKE_BINARY_DIR}/Resources"
+      VELMORA_SCREENS_DIR="${CMAKE_BINARY_DIR}/screens")
+    add_dependencies(${binary} velmora_resources)
+    velmora_record_links(${binary} velmora_player velmora_game_screens)
+  endforeach()
+  gtest_discover_tests(velmora_game_play_tests DISCOVERY_MODE PRE_TEST
+    PROPERTIES LABELS play ENVIRONMENT "TZ=UTC" ENVIRONMENT_MODIFICATION "${VELMORA_TEST_SANITIZER_OPTIONS}")
+  target_compile_definitions(velmora_game_play_window_tests PRIVATE VELMORA_PLAY_IN_WINDOW)
+  gtest_discover_tests(velmora_game_play_window_tests DISCOVERY_MODE PRE_TEST TEST_PREFIX "window."
+    PROPERTIES LABELS window ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
+endif()
