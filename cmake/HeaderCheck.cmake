@@ -36,7 +36,9 @@ function(velmora_header_check)
   if(TARGET benchmark::benchmark)
     target_link_libraries(velmora_header_check PRIVATE benchmark::benchmark)
   endif()
-  target_compile_definitions(velmora_header_check PRIVATE VELMORA_FIXTURES_DIR="fixtures")
+  # The folders test headers name through the test targets' definitions.
+  target_compile_definitions(velmora_header_check PRIVATE VELMORA_FIXTURES_DIR="fixtures"
+    VELMORA_BUNDLE_DIR="Resources")
   # On the sources, so that the options come after the project's.
   set_source_files_properties(${sources} PROPERTIES COMPILE_OPTIONS "-O0;-g0;-fno-sanitize=all")
   list(LENGTH headers count)

@@ -48,7 +48,7 @@ struct Play
                                                model->GetSettings()->CreateState(Date{0, 0, 2020}));
         if (!bound)
             return;
-        sounds.emplace(std::make_shared<SilentPlayer>(), *game, *application->settingsContext);
+        sounds.emplace(std::make_shared<SilentPlayer>(), *game, *application->settings);
         gameover.emplace(game->loop, [] {});
         executor = std::make_shared<FullVersion::GameLoopExecutor>(game->loop, scheduler, 1.0f);
         scheduler->Advance(0.0);

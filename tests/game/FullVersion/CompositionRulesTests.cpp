@@ -64,7 +64,7 @@ protected:
     std::shared_ptr<Velmora::Game::ApplicationContext> model =
         std::make_shared<Velmora::Game::ApplicationContext>(application);
     GameFactory factory{model->GetSettings(), nullptr, {}};
-    std::shared_ptr<const Settings::Library> library = application->settingsContext->library;
+    std::shared_ptr<const Settings::Library> library = application->settings->library;
 
     std::shared_ptr<GameState> Game(std::vector<std::string> itemsStatistics, int number = 1)
     {
@@ -77,7 +77,7 @@ protected:
 
 TEST_F(SavedGamesTest, TheBestGameHoldsTheLatestJobOfTheCatalogue)
 {
-    const BestGameCheker checker(application->settingsContext);
+    const BestGameCheker checker(application->settings);
     EXPECT_EQ(checker.FindBestGame({}), nullptr);
 
     const auto early = Game({"Food1", "Job1.1"});
@@ -188,15 +188,15 @@ TEST_F(SavedGamesTest, TheGameOverSummaryHasTheDatesBequestRatingAndBestItems)
 std::shared_ptr<Velmora::ApplicationContext> BudgetTables()
 {
     auto application = Testing::MakeApplicationContext();
-    auto balance = std::make_shared<Settings::Balance>(*application->settingsContext->balance);
+    auto balance = std::make_shared<Settings::Balance>(*application->settings->balance);
     balance->InventoryItems[0].Items = {{"Flat1", 1, 0, 100, 0, false}, {"Flat2", 2, 750, 0, 0, false}};
     balance->InventoryItems[1].Items = {
         {"Car700", 1, 700, 0, 0, false}, {"Car750", 2, 750, 0, 0, false}, {"Car800", 3, 800, 0, 0, false}};
     balance->Educations = {{"CourseShort", 1, 50, 2, std::nullopt, false},
                            {"CourseOpen", 1, 50, 0, std::nullopt, false}};
-    application->settingsContext->balance = balance;
-    application->settingsContext->library =
-        std::make_shared<Settings::Library>(*balance, *application->settingsContext->towers);
+    application->settings->balance = balance;
+    application->settings->library =
+        std::make_shared<Settings::Library>(*balance, *application->settings->towers);
     return application;
 }
 
@@ -208,8 +208,7 @@ protected:
         std::make_shared<Velmora::Game::ApplicationContext>(application);
     std::shared_ptr<Velmora::Game::Context> game = std::make_shared<Velmora::Game::Context>(
         model, nullptr, model->GetSettings()->CreateState(Date{0, 0, 2020}));
-    ExpensesAnalyzer analyzer{application->settingsContext->library, game->expenses, game->balance, game->job,
-                              3};
+    ExpensesAnalyzer analyzer{application->settings->library, game->expenses, game->balance, game->job, 3};
 
     void SetUp() override
     {

@@ -30,7 +30,7 @@ protected:
     std::shared_ptr<Game::Context> game =
         std::make_shared<Game::Context>(model, nullptr, model->GetSettings()->CreateState(Date{0, 0, 2020}));
     std::shared_ptr<Testing::RecordingPlayer> player = std::make_shared<Testing::RecordingPlayer>();
-    std::optional<GameSoundContext> sounds{std::in_place, player, *game, *application->settingsContext};
+    std::optional<GameSoundContext> sounds{std::in_place, player, *game, *application->settings};
 };
 
 TEST_F(GameSoundTest, AMoveSoundsByItsItemsCategory)

@@ -34,13 +34,13 @@ using kiln::Node;
 using kiln::PUParticleSystem3D;
 using kiln::RefPtr;
 
-constexpr int kSize = 96;
+constexpr int kSurfaceSize = 96;
 const std::string kFixtures = VELMORA_FIXTURES_DIR;
 
 class Particle3DReaderTest : public kiln::testing::OffscreenPixelTest
 {
 protected:
-    Particle3DReaderTest() : OffscreenPixelTest(kSize) {}
+    Particle3DReaderTest() : OffscreenPixelTest(kSurfaceSize) {}
 
     void SetUp() override
     {
@@ -206,7 +206,7 @@ TEST_F(Particle3DReaderTest, TheDemoBurstsFallsBouncesChangesColourAndLeavesSpar
     const auto px = [](float x) { return static_cast<int>(std::lround(48 + x * 13.86f)); };
     const auto py = [](float y) { return static_cast<int>(std::lround(48 + (y - 1) * 13.86f)); };
     const Region emitter{px(-0.7f), py(2.1f), px(0.7f), py(2.9f)};
-    const Region aboveFloor{0, py(-0.3f), kSize - 1, kSize - 1};
+    const Region aboveFloor{0, py(-0.3f), kSurfaceSize - 1, kSurfaceSize - 1};
     const auto red = [](kiln::Color4B c) { return c.r > 200 && c.b < 60 && c.g < 20; };
     const auto blue = [](kiln::Color4B c) { return c.b > 180 && c.r < 50 && c.g < 20; };
 
@@ -224,7 +224,7 @@ TEST_F(Particle3DReaderTest, TheDemoBurstsFallsBouncesChangesColourAndLeavesSpar
     EXPECT_GT(count(dying, {0, 0, -1, -1}, false, blue), 20) << "the end colour at the end of life";
     EXPECT_EQ(count(dying, {0, 0, -1, -1}, false, red), 0);
     EXPECT_EQ(count(dying, aboveFloor, false, lit), 0) << "nothing below the floor";
-    EXPECT_GT(count(dying, {0, py(-0.3f), kSize - 1, py(1.0f)}, true, blue), 0) << "on the floor";
+    EXPECT_GT(count(dying, {0, py(-0.3f), kSurfaceSize - 1, py(1.0f)}, true, blue), 0) << "on the floor";
 
     // Every burst particle has died; each left three sparks of the grey cell, tinted green.
     run(0.2f);
