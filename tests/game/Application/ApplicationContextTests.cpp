@@ -24,7 +24,8 @@ namespace
 class FakeTimer : public RemoteTimerTask
 {
 public:
-    void Request(std::function<void(double)> callback) override { pending.push_back(std::move(callback)); }
+    FakeTimer() : RemoteTimerTask([](std::function<void()> function) { function(); }) {}
+    void Load(Callback callback) override { pending.push_back(std::move(callback)); }
     std::vector<std::function<void(double)>> pending;
 };
 

@@ -35,10 +35,10 @@ TEST(StartDateTest, DeviceDatesLessOneAndNoLeapDay)
 }
 
 // The model's record with its three composition contexts, as one saved game.
-struct Game
+struct SavedGame
 {
-    Game(const std::shared_ptr<Velmora::Game::ApplicationContext>& application,
-         std::shared_ptr<GameState> saved)
+    SavedGame(const std::shared_ptr<Velmora::Game::ApplicationContext>& application,
+              std::shared_ptr<GameState> saved)
         : record(std::move(saved)),
           context(std::make_shared<Velmora::Game::Context>(application, nullptr, record->GetModelState())),
           investitions(record->GetModelState(), context->investments),
@@ -59,9 +59,9 @@ TEST(ModelContextsTest, ANewGameIsSavedAndOpenedAgainWithEveryList)
     auto application = std::make_shared<Velmora::Game::ApplicationContext>(Testing::MakeApplicationContext());
     kiln::ValueMap dictionary;
     {
-        Game game(application,
-                  GameFactory(application->GetSettings(), nullptr, {})
-                      .Create(1, Testing::Settings(CharacterModel::Jordan, "Ada", "en"), Date{28, 1, 2023}));
+        SavedGame game(application, GameFactory(application->GetSettings(), nullptr, {})
+                                        .Create(1, Testing::Settings(CharacterModel::Jordan, "Ada", "en"),
+                                                Date{28, 1, 2023}));
         EXPECT_EQ(game.record->GetModelState()->startDate, (Date{0, 2, 2023}));
         for (const char* product : {"Collection1.1", "Character3", "Character3", "InvestPremium1", "Coins1"})
             game.context->iapTurnPerformer->Perform(product);
@@ -75,7 +75,7 @@ TEST(ModelContextsTest, ANewGameIsSavedAndOpenedAgainWithEveryList)
 
     const auto loaded = GameState::Load(dictionary);
     ASSERT_NE(loaded, nullptr);
-    Game again(application, loaded);
+    SavedGame again(application, loaded);
     EXPECT_EQ(again.context->investments->GetCount(), 2);
     EXPECT_EQ(again.context->investments->Get(0).id, "InvestPremium1");
     EXPECT_EQ(again.context->garage->Find("Collection1")->level, 1);
