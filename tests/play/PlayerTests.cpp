@@ -100,7 +100,7 @@ protected:
         options.window = kInWindow;
         options.bundle = VELMORA_BUNDLE_DIR;
         options.saveFolder = save.path();
-        options.screens = VELMORA_SCREENS_DIR;
+        options.screens = save.path() + "/screens"; // tests run side by side: each writes its own
         player = Player::Start(TestScreens(&counts), options);
         ASSERT_NE(player, nullptr);
     }
@@ -164,8 +164,8 @@ TEST_F(PlayerTest, TheFirstVisitsSessionWritesTheLaunchAndStartScreens)
     std::vector<std::string> screens;
     ASSERT_TRUE(Velmora::Play::PlayFirstVisits(*player, &screens));
     ASSERT_EQ(screens.size(), 2u);
-    EXPECT_EQ(screens[0], std::string(VELMORA_SCREENS_DIR) + "/01-launch.png");
-    EXPECT_EQ(screens[1], std::string(VELMORA_SCREENS_DIR) + "/02-start.png");
+    EXPECT_EQ(screens[0], save.path() + "/screens/01-launch.png");
+    EXPECT_EQ(screens[1], save.path() + "/screens/02-start.png");
     EXPECT_EQ(counts.backs, 1) << "the session ends with the back key";
     kiln::Image launch;
     ASSERT_TRUE(launch.initWithImageFile(screens[0]));

@@ -1,13 +1,13 @@
 # The scripted player (label `play`): the real program headless on the build's bundle, stepped frame by
-# frame, tapped and sent back through its view; every screen it visits is written to <build>/screens.
+# frame, tapped and sent back through its view; the game's own visits write every screen to
+# <build>/screens, the player's tests on stand-in screens into their own temporary folders.
 # The same built again to play in an SDL window: label `window` (the test command runs it under Xvfb);
 # SDL's video start-up leaves D-Bus connection data behind that the leak checker cannot attribute.
 if(VELMORA_TESTS)
   foreach(binary velmora_player_tests velmora_player_window_tests)
     add_executable(${binary} ${CMAKE_CURRENT_LIST_DIR}/PlayerTests.cpp)
     target_link_libraries(${binary} PRIVATE velmora_flags velmora_player GTest::gtest_main)
-    target_compile_definitions(${binary} PRIVATE VELMORA_BUNDLE_DIR="${CMAKE_BINARY_DIR}/Resources"
-      VELMORA_SCREENS_DIR="${CMAKE_BINARY_DIR}/screens")
+    target_compile_definitions(${binary} PRIVATE VELMORA_BUNDLE_DIR="${CMAKE_BINARY_DIR}/Resources")
     add_dependencies(${binary} velmora_resources)
     velmora_record_links(${binary} velmora_player)
   endforeach()

@@ -19,7 +19,9 @@ allocation_owners=(
 )
 # Where printing is the point: the console's own output (kiln::print and its standard-error line), the
 # platform stand-ins' default log handlers (standard error until the engine's start-up installs its
-# sink), command-line programs, and the child of a death test, whose standard error the test matches.
+# sink), command-line programs (the paired benchmarks' report lines and the engine window's first-frame
+# line are what scripts/bench.sh reads), and the child of a death test, whose standard error the test
+# matches.
 printing_owners=(
     engine/base/Console.cpp
     platform/metal/Metal.cpp
@@ -29,6 +31,11 @@ printing_owners=(
     app/linux/main.cpp
     app/play/main.cpp
     bench/startup/StartupProbe.cpp
+    bench/startup/LaunchMain.cpp
+    bench/floor/FloorMain.cpp
+    bench/frames/FramesMain.cpp
+    bench/support/FrameMeter.h
+    app/window/EngineWindow.cpp
     fuzz/replay/ReplayMain.cpp
     tests/engine/platform/ImageFixtureGenerator.cpp
     tests/engine/audio/AudioFixtureGenerator.cpp
