@@ -29,6 +29,13 @@ CharacterComponent* CharacterComponent::Create(std::shared_ptr<ICharacterAtlas> 
     return Kiln::Initialized(new (std::nothrow) CharacterComponent(std::move(atlas)));
 }
 
+CharacterComponent* CharacterComponent::Find(const kiln::Node* node, std::string_view name)
+{
+    return node != nullptr
+               ? QethGames::Kiln::GetComponent<CharacterComponent>(QethGames::Kiln::FindNode(node, name))
+               : nullptr;
+}
+
 void CharacterComponent::OnLoad()
 {
     head_ = SpriteNamed(getOwner(), "Head");

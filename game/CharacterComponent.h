@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string_view>
 
 #include "engine/2d/Sprite.h"
 #include "engine/base/RefPtr.h"
@@ -20,6 +21,9 @@ class CharacterComponent : public QethGames::Kiln::Component<CharacterComponent>
 public:
     // Autoreleased; null when allocation or init fails.
     [[nodiscard]] static CharacterComponent* Create(std::shared_ptr<ICharacterAtlas> atlas);
+    // The component of the first descendant named so, depth first; null when the node or its component
+    // is missing (borrowed).
+    static CharacterComponent* Find(const kiln::Node* node, std::string_view name);
 
     // Finds the three sprites.
     void OnLoad() override;

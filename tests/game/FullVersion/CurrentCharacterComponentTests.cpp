@@ -15,25 +15,13 @@
 #include "game/Game/Context.h"
 #include "game/Game/Settings.h"
 #include "tests/engine/2d/SceneGraphTestSupport.h"
+#include "tests/game/FullVersion/PortraitTestSupport.h"
 #include "tests/game/Game/ModelCoreFixtures.h"
 
 namespace Velmora::FullVersion
 {
 namespace
 {
-
-// Records the portrait each head is drawn for; has no frames.
-struct RecordingAtlas : ICharacterAtlas
-{
-    kiln::SpriteFrame* GetHead(const Portrait& portrait) override
-    {
-        heads.push_back(portrait);
-        return nullptr;
-    }
-    kiln::SpriteFrame* GetBody(const Portrait&) override { return nullptr; }
-    kiln::SpriteFrame* GetClothes(const Portrait&) override { return nullptr; }
-    std::vector<Portrait> heads;
-};
 
 class CurrentCharacterComponentTest : public kiln::testing::SceneGraphTest
 {
@@ -55,7 +43,8 @@ protected:
         std::make_shared<CharacterInfo>(CharacterModel::Marcus, "Ada", "en");
     std::shared_ptr<PortraitValue> portrait = std::make_shared<PortraitValue>(
         character, game->inventory, game->lifeTime, game->welfare, game->findings);
-    std::shared_ptr<RecordingAtlas> atlas = std::make_shared<RecordingAtlas>();
+    std::shared_ptr<Testing::RecordingCharacterAtlas> atlas =
+        std::make_shared<Testing::RecordingCharacterAtlas>();
     kiln::Node* node = nullptr;
     kiln::Sprite* head = nullptr;
 };

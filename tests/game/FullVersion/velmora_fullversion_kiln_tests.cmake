@@ -1,9 +1,9 @@
 velmora_tests(velmora_fullversion_kiln_tests
   SOURCES GameLoopExecutorTests.cpp MusicComponentTests.cpp DevelopmentInstrumentsTests.cpp
     CurrentCharacterComponentTests.cpp ApplicationSoundContextTests.cpp PlayThroughBindingsTests.cpp
-    ApplicationContextTests.cpp
+    ApplicationContextTests.cpp StratSceneOneCharFactoryTests.cpp
   DEPS velmora_fullversion_kiln velmora_kiln velmora_text qeth_kilnstudio kiln_studio kiln_studio_timeline
-    kiln_ui kiln_director kiln_backend_metal platform_filesystem PNG::PNG)
+    kiln_ui kiln_director kiln_backend_metal platform_filesystem velmora_gdpr_idfa velmora_character PNG::PNG)
 
 # The scene context under the full game's objects loads the layouts of the bundle the build makes.
 if(TARGET velmora_fullversion_kiln_tests)
