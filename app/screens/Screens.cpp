@@ -4,8 +4,7 @@
 #include <utility>
 
 #include "app/linux/Screens.h"
-#include "engine/base/Director.h"
-#include "engine/base/Scheduler.h"
+#include "game/Application/MainThreadQueue.h"
 #include "game/Launch/LauncherLayer.h"
 #include "game/Remote/RemoteTimerTask.h"
 #include "game/RootWidget.h"
@@ -25,13 +24,19 @@ AppDelegate::Screens GameScreens()
     };
     screens.rootWidget = []() -> kiln::Node*
     {
+        // The time server's answers come back through a queue of the application's own, drained by the
+        // root every frame: the worker thread never reaches into the engine.
+        auto queue = std::make_shared<Velmora::MainThreadQueue>();
         Velmora::ApplicationContext::Platform platform;
         platform.vibration = std::make_shared<Velmora::Vibration::Vibration>(true);
-        // The time server's answers come back on the engine's main-thread queue.
-        platform.remoteTimer = std::make_shared<Velmora::RemoteTimerTask>(
-            [](std::function<void()> function)
-            { kiln::Director::getInstance()->getScheduler()->runOnMainThread(std::move(function)); });
-        return Velmora::CreateRootWidget(std::move(platform));
+        platform.remoteTimer =
+            std::make_shared<Velmora::RemoteTimerTask>(Velmora::MainThreadQueue::Poster(queue));
+        kiln::Node* root = Velmora::CreateRootWidget(std::move(platform));
+        if (root == nullptr)
+            return nullptr;
+        // The scheduled drain holds the queue as long as the root is scheduled.
+        root->schedule([queue](float) { (void)queue->Drain(); }, "MainThreadQueue");
+        return root;
     };
     return screens;
 }
