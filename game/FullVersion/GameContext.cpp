@@ -1,0 +1,210 @@
+#include "game/FullVersion/GameContext.h"
+
+#include <utility>
+
+#include "engine/base/Director.h"
+#include "framework/KilnStudio/NodeLoader.h"
+#include "game/Application/ApplicationContext.h"
+#include "game/FullVersion/ApplicationContext.h"
+#include "game/FullVersion/GameLoopExecutor.h"
+#include "game/FullVersion/GameState.h"
+#include "game/FullVersion/LoopGameover.h"
+#include "game/FullVersion/PortraitValue.h"
+#include "game/FullVersion/PurchasePerforming.h"
+#include "game/FullVersion/PurchasePostponer.h"
+#include "game/Game/Context.h"
+#include "game/Scene/Stack.h"
+#include "game/SceneContext.h"
+
+namespace Velmora::FullVersion
+{
+
+int GameContext::SceneFactory::GetPriority(Scene::Location location)
+{
+    using L = Scene::Location;
+    switch (location)
+    {
+    case L::StartScene:
+    case L::NewGameScene:
+    case L::LoadGameScene:
+    case L::GameOverScene:
+        return -1;
+    case L::MainScene:
+        return 0;
+    case L::SlotsScene:
+    case L::FindGirlScene:
+    case L::RurirodeScene:
+    case L::StoreScene:
+    case L::BalanceStoreSection:
+    case L::IncomeBoostStoreSection:
+    case L::WelfareBoostStoreSection:
+    case L::DailyBonusScene:
+    case L::InvestitionStoreSection:
+    case L::WinGameScene:
+    case L::VictoryPlotScene:
+        return 2;
+    default:
+        return 1;
+    }
+}
+
+namespace
+{
+std::size_t IndexOf(Scene::Location location)
+{
+    return static_cast<std::size_t>(static_cast<int>(location));
+}
+bool IsLocation(Scene::Location location)
+{
+    const int value = static_cast<int>(location);
+    return value >= 0 && value < Scene::kLocationCount;
+}
+} // namespace
+
+void GameContext::SceneFactory::Register(Scene::Location location, LayerFactory factory)
+{
+    if (IsLocation(location))
+        entries_[IndexOf(location)] = std::move(factory);
+}
+
+bool GameContext::SceneFactory::IsRegistered(Scene::Location location) const
+{
+    return IsLocation(location) && static_cast<bool>(entries_[IndexOf(location)]);
+}
+
+std::shared_ptr<Scene::Scene> GameContext::SceneFactory::Create(Scene::Location location) const
+{
+    if (!IsRegistered(location))
+        return nullptr;
+    auto scene = std::make_shared<Scene::Scene>();
+    scene->factory = entries_[IndexOf(location)];
+    scene->location = location;
+    scene->priority = GetPriority(location);
+    return scene;
+}
+
+GameContext::GameContext(const std::shared_ptr<ApplicationContext>& applicationContext,
+                         const std::shared_ptr<GameState>& gameState,
+                         const std::shared_ptr<PurchasePostponer>& purchasePostponer,
+                         const std::shared_ptr<MenuControllerComponent>& /*menuController*/,
+                         const std::shared_ptr<Storage::Saver>& /*saver*/,
+                         const std::shared_ptr<SettingsDialog::DialogFactory>& settingsDialogFactory,
+                         const std::function<void()>& onLeave)
+    : applicationContext_(applicationContext), gameState_(gameState), purchasePostponer_(purchasePostponer)
+{
+    const std::shared_ptr<SceneContext> scenes =
+        applicationContext_ ? applicationContext_->sceneContext : nullptr;
+    BuildModel(scenes, onLeave);
+    BuildFeatures(scenes, settingsDialogFactory);
+    BuildScreens(scenes);
+    BuildTools(scenes);
+}
+
+void GameContext::BuildModel(const std::shared_ptr<SceneContext>& scenes,
+                             const std::function<void()>& onLeave)
+{
+    game_ = std::make_shared<Game::Context>(applicationContext_->gameApplicationContext,
+                                            applicationContext_->adsContext, gameState_->GetModelState());
+    const std::shared_ptr<Velmora::ApplicationContext> services =
+        applicationContext_->GetApplicationContext();
+    const std::shared_ptr<QethGames::System::IScheduler> scheduler = services ? services->scheduler : nullptr;
+
+    character_ = gameState_->GetCharacter();
+
+    // The end of the life is reported once, by whichever of the two reporters sees it first.
+    auto reported = std::make_shared<bool>(false);
+    std::function<void()> onGameOver = [reported, onLeave]
+    {
+        if (*reported || !onLeave)
+            return;
+        *reported = true;
+        onLeave();
+    };
+    executor_ = std::make_shared<GameLoopExecutor>(game_->loop, scheduler, GameLoopExecutor::NormalDayLength);
+    executor_->SetGameOverCallback(onGameOver);
+    loopGameover_ = std::make_shared<LoopGameover>(game_->loop, onGameOver);
+
+    if (scenes && scenes->nodeLoader)
+        nodeLoader_ = std::make_shared<QethGames::KilnStudio::NodeLoader>(*scenes->nodeLoader);
+    else
+        nodeLoader_ = std::make_shared<QethGames::KilnStudio::NodeLoader>();
+
+    sceneFactory_ = std::make_shared<SceneFactory>();
+
+    portrait_ = std::make_shared<PortraitValue>(character_, game_->inventory, game_->lifeTime, game_->welfare,
+                                                game_->findings);
+
+    pendingPurchases_ = std::make_unique<PendingPurchases>(scheduler, game_);
+}
+
+void GameContext::BuildFeatures(
+    const std::shared_ptr<SceneContext>& /*scenes*/,
+    const std::shared_ptr<SettingsDialog::DialogFactory>& /*settingsDialogFactory*/)
+{
+}
+
+void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& /*scenes*/) {}
+
+void GameContext::BuildTools(const std::shared_ptr<SceneContext>& /*scenes*/) {}
+
+GameContext::~GameContext()
+{
+    // Grants still waiting are cut off with the play-through; the postponer grants them later, once.
+    if (pendingPurchases_)
+    {
+        std::vector<std::string> pending = pendingPurchases_->TakePending();
+        if (purchasePostponer_)
+            for (const std::string& productId : pending)
+                purchasePostponer_->Postpone(productId);
+        pendingPurchases_.reset();
+    }
+    developmentInstruments_.reset();
+
+    soundContext_.reset();
+    portrait_.reset();
+    transferBackActionHandler_.reset();
+    transfer_.reset();
+    sceneFactory_.reset();
+    nodeLoader_.reset();
+    loopGameover_.reset();
+    // No day passes while the rest goes, even when a screen still holds the executor.
+    if (executor_)
+        executor_->StopTimers();
+    executor_.reset();
+    character_.reset();
+    game_.reset();
+    purchasePostponer_.reset();
+    gameState_.reset();
+
+    if (kiln::Director* director = kiln::Director::getInstance())
+        director->purgeCachedData();
+    applicationContext_.reset();
+}
+
+void GameContext::Bind(const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& /*loader*/,
+                       const std::shared_ptr<SceneContext>& /*sceneContext*/,
+                       const std::shared_ptr<SettingsDialog::DialogFactory>& /*settingsDialogFactory*/)
+{
+}
+
+std::shared_ptr<Scene::Scene> GameContext::CreateMainScene() const
+{
+    return sceneFactory_ ? sceneFactory_->Create(Scene::Location::MainScene) : nullptr;
+}
+
+void GameContext::PerformIAP(std::string_view productId)
+{
+    if (pendingPurchases_)
+        pendingPurchases_->PerformIAP(productId);
+}
+
+void GameContext::PerformIAPOnSavedGame(const std::shared_ptr<ApplicationContext>& applicationContext,
+                                        const std::shared_ptr<GameState>& saved, std::string_view productId)
+{
+    if (!applicationContext || !saved)
+        return;
+    FullVersion::PerformIAPOnSavedGame(applicationContext->gameApplicationContext,
+                                       applicationContext->adsContext, saved, productId);
+}
+
+} // namespace Velmora::FullVersion
