@@ -9,5 +9,5 @@ velmora_library(velmora_fullversion_kiln
     TransitionSound.cpp
   DEPS velmora_fullversion velmora_testersdialog velmora_tutorialv3 velmora_kiln velmora_character qeth_kiln
     qeth_kilnstudio qeth_system qeth_utils velmora_model velmora_storage velmora_application_state
-    velmora_scene_context velmora_settingsdialog velmora_ads velmora_gdpr_idfa velmora_loadgamescene kiln_2d kiln_ui
-    velmora_store velmora_scene_kiln)
+    velmora_scene_context velmora_settingsdialog velmora_ads velmora_gdpr_idfa velmora_loadgamescene
+    kiln_2d kiln_ui velmora_store velmora_scene_kiln)
