@@ -78,6 +78,13 @@ velmora_layer(game_scene TARGETS velmora_scene_kiln velmora_launch_kiln velmora_
 velmora_layer(game_shell TARGETS velmora_application_kiln velmora_scene_context velmora_fullversion_kiln
   ON game_scene game_vocabulary)
 
+# The features' screens on the play-through services: the new-game screen, the replace-game confirmation,
+# the game-over screen, and the composition's halves of the first and the last.
+velmora_layer(game_life_screens
+  TARGETS velmora_newgamescene_kiln velmora_loadgamescene_kiln velmora_gameoverscene_kiln
+    velmora_fullversion_screens
+  ON game_shell)
+
 # The program: the application shell over everything below it.
 velmora_layer(app TARGETS velmora_app ON game_bindings kiln_startup)
 # The scripted player drives the program.
