@@ -84,13 +84,15 @@ velmora_layer(game_life_screens
   TARGETS velmora_newgamescene_kiln velmora_loadgamescene_kiln velmora_gameoverscene_kiln
     velmora_fullversion_screens
   ON game_shell)
+# The application's composition root, over every screen and play-through service it composes.
+velmora_layer(game_composition_root TARGETS velmora_composition ON game_life_screens)
 
 # The program: the application shell over everything below it.
 velmora_layer(app TARGETS velmora_app ON game_bindings kiln_startup)
 # The scripted player drives the program.
 velmora_layer(app_play TARGETS velmora_player ON app)
 # The game's screens the program starts on: the launch layer and the application's root.
-velmora_layer(app_screens TARGETS velmora_game_screens ON app game_shell)
+velmora_layer(app_screens TARGETS velmora_game_screens ON app game_composition_root)
 
 # The bundle program reads the content tables; nothing links it.
 velmora_layer(bundle_tools TARGETS velmora_bundle ON game_model)

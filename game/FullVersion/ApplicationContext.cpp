@@ -62,10 +62,10 @@ ApplicationContext::ApplicationContext(std::shared_ptr<SceneContext> scenes,
     {
         auto factory = std::make_shared<GameFactory>(
             settings, services != nullptr ? services->calendar : nullptr, std::vector<std::string>{});
-        auto counter = std::make_shared<GameCountReporter>(
+        gameReporter = std::make_shared<GameCountReporter>(
             state != nullptr ? state->statisticsState : nullptr,
             state != nullptr ? state->games : std::vector<std::shared_ptr<GameState>>{});
-        gameFactory = NewGameFactory(std::make_shared<GameFactoryStatisticsDecorator>(factory, counter));
+        gameFactory = NewGameFactory(std::make_shared<GameFactoryStatisticsDecorator>(factory, gameReporter));
         // {start age, start age + remaining life in years} of a new game: 17 and 103.
         const std::pair<int, int> range{Game::Settings::kNewGameAge,
                                         Game::Settings::kNewGameAge +

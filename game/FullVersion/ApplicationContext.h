@@ -29,6 +29,11 @@ namespace GDPR_IDFA
 class Context;
 }
 
+namespace Statistics
+{
+class GameReporter;
+}
+
 namespace Store
 {
 class ApplicationContext;
@@ -68,6 +73,9 @@ public:
     std::shared_ptr<Store::ApplicationContext> storeApplicationContext;
     std::shared_ptr<SceneContext> sceneContext;
     std::shared_ptr<Ads::Context> adsContext;
+    // The analytics' view of new games (their count); until the analytics join, the count kept in the
+    // analytics record.
+    std::shared_ptr<Statistics::GameReporter> gameReporter;
     // New games, numbered after the games counted so far.
     NewGameFactory gameFactory;
     std::shared_ptr<GamePreviewComposer> gamePreviewComposer;

@@ -27,17 +27,17 @@ void MenuControllerComponent::OpenNewGame()
     // The leave step may clear the game and the step through SetGame: it runs from a copy.
     if (std::function<void()> leave = leave_)
         leave();
-    if (stack_ != nullptr)
+    if (const std::shared_ptr<Scene::Stack> stack = stack_.lock())
     {
-        if (stack_->Contains(Scene::Location::NewGameScene))
-            stack_->PopTo(Scene::Location::NewGameScene, nullptr);
+        if (stack->Contains(Scene::Location::NewGameScene))
+            stack->PopTo(Scene::Location::NewGameScene, nullptr);
         else if (std::shared_ptr<Scene::Scene> scene =
                      factory_ ? factory_(Scene::Location::NewGameScene, nullptr) : nullptr)
         {
-            if (stack_->GetLocation(0) == Scene::Location::StartScene || stack_->GetSize() == 0)
-                stack_->Push(scene, nullptr);
+            if (stack->GetLocation(0) == Scene::Location::StartScene || stack->GetSize() == 0)
+                stack->Push(scene, nullptr);
             else
-                stack_->Replace(scene, nullptr);
+                stack->Replace(scene, nullptr);
         }
         else
             kiln::log("MENU: the new-game screen is not built; the stack stays as it is");

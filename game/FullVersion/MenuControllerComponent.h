@@ -45,7 +45,8 @@ public:
 private:
     std::shared_ptr<ApplicationState> state_;
     SceneFactory factory_;
-    std::shared_ptr<Scene::Stack> stack_;
+    // Weak: the play-through on the stack holds the controller.
+    std::weak_ptr<Scene::Stack> stack_;
     std::shared_ptr<GameState> game_;
     std::function<void()> leave_;
 };

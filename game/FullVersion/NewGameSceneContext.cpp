@@ -13,7 +13,7 @@ namespace
 constexpr kiln::Logger logger{"NEWGAME"};
 }
 
-NewGameSceneContext::NewGameSceneContext(std::shared_ptr<ApplicationContext> application,
+NewGameSceneContext::NewGameSceneContext(std::shared_ptr<Velmora::ApplicationContext> application,
                                          std::shared_ptr<ApplicationState> applicationState,
                                          std::shared_ptr<GameState> previousGame,
                                          std::shared_ptr<const bool> tutorialChoice, GameFactory gameFactory,

@@ -26,7 +26,7 @@ public:
 
     // The previous game may be null (a new game from the start screen); a null tutorial choice forces the
     // tutorial.
-    NewGameSceneContext(std::shared_ptr<ApplicationContext> application,
+    NewGameSceneContext(std::shared_ptr<Velmora::ApplicationContext> application,
                         std::shared_ptr<ApplicationState> applicationState,
                         std::shared_ptr<GameState> previousGame, std::shared_ptr<const bool> tutorialChoice,
                         GameFactory gameFactory, OpenGame openGame,
