@@ -234,6 +234,8 @@ MultiApplicationContext::GameLauncher::GameLauncher(
 {
 }
 
+MultiApplicationContext::GameLauncher::~GameLauncher() = default;
+
 std::shared_ptr<Scene::Scene>
 MultiApplicationContext::GameLauncher::Create(const std::shared_ptr<GameState>& game)
 {
@@ -243,22 +245,52 @@ MultiApplicationContext::GameLauncher::Create(const std::shared_ptr<GameState>& 
     if (applicationContext_ != nullptr && applicationContext_->adsContext != nullptr)
         applicationContext_->adsContext->StartInterstitialCooldown();
     currentGame_ = game;
-    const auto leave = [weak = weak_from_this()]
+    const std::weak_ptr<GameLauncher> weak = weak_from_this();
+    if (menuController_ != nullptr)
+        menuController_->SetGame(game,
+                                 [weak]
+                                 {
+                                     if (std::shared_ptr<GameLauncher> launcher = weak.lock())
+                                         launcher->LeaveAndSave();
+                                 });
+    // The play-through asks to leave from inside its own timers and handlers: it is taken down right
+    // after them, never under them.
+    const auto leaveLater = [weak]
     {
         if (std::shared_ptr<GameLauncher> launcher = weak.lock())
-            launcher->LeaveAndSave();
+            launcher->LeaveAfterThisCall();
     };
-    if (menuController_ != nullptr)
-        menuController_->SetGame(game, leave);
     // The previous play-through goes before the new one binds the same loaders and the same clock.
+    pendingLeave_.reset();
     playThrough_.reset();
     playThrough_ = std::make_shared<GameContext>(applicationContext_, game, postponer_, menuController_,
-                                                 saver_, settingsDialogFactory_, leave);
+                                                 saver_, settingsDialogFactory_, leaveLater);
     return playThrough_->CreateMainScene();
+}
+
+void MultiApplicationContext::GameLauncher::LeaveAfterThisCall()
+{
+    const std::shared_ptr<Velmora::ApplicationContext> services =
+        applicationContext_ != nullptr ? applicationContext_->GetApplicationContext() : nullptr;
+    if (services == nullptr || services->scheduler == nullptr)
+    {
+        LeaveAndSave();
+        return;
+    }
+    if (pendingLeave_ == nullptr)
+        pendingLeave_ = services->scheduler->Defer(
+            [weak = weak_from_this()](float)
+            {
+                if (std::shared_ptr<GameLauncher> launcher = weak.lock())
+                    launcher->LeaveAndSave();
+            });
 }
 
 void MultiApplicationContext::GameLauncher::LeaveAndSave()
 {
+    // A deferred leave that has come (or this one) is done; its timer goes after its own call.
+    if (pendingLeave_ != nullptr)
+        finishedLeave_ = std::move(pendingLeave_);
     if (currentGame_ == nullptr || playThrough_ == nullptr)
         return;
     const std::shared_ptr<GameState> game = currentGame_;
@@ -488,9 +520,11 @@ MultiApplicationContext::MultiApplicationContext(const std::shared_ptr<SceneCont
         applicationState_, MenuControllerComponent::SceneFactory(SceneFactoryForm{sceneByLocation}),
         stack.lock());
     // 18.-20. The start screen.
+    openGame_ = openGame;
     auto delegate = std::make_shared<StartSceneOneDelegate>(
         applicationState_, sceneByLocation, openGame, confirmLoadGame,
         text != nullptr ? text->GetLocalization() : nullptr, stack.lock());
+    startSceneDelegate_ = delegate;
     auto startFactory = std::make_shared<StratSceneOneCharFactory>(
         childLoader_, delegate, applicationContext_->gdprIdfaContext,
         applicationContext_->gamePreviewComposer, kStartLayout);

@@ -160,6 +160,7 @@ public:
                      std::shared_ptr<GameDefaults> defaults, std::shared_ptr<PurchasePostponer> postponer,
                      std::shared_ptr<SettingsDialog::DialogFactory> settingsDialogFactory,
                      GameCallback leaveGame, std::shared_ptr<Storage::Saver> saver);
+        ~GameLauncher();
         GameLauncher(const GameLauncher&) = delete;
         GameLauncher& operator=(const GameLauncher&) = delete;
 
@@ -169,6 +170,9 @@ public:
         // Pushes the open game's records into its state, releases the play-through, leaves the game's
         // screens and saves the whole document. Nothing when no game is open.
         void LeaveAndSave();
+        // The same on the scheduler's next turn (at once without a scheduler): what the play-through
+        // itself asks for, so that it is not taken down under its own call.
+        void LeaveAfterThisCall();
 
         const std::shared_ptr<GameContext>& GetPlayThrough() const { return playThrough_; }
         const std::shared_ptr<GameState>& GetCurrentGame() const { return currentGame_; }
@@ -183,6 +187,9 @@ public:
         std::shared_ptr<GameState> currentGame_;
         GameCallback leaveGame_;
         std::shared_ptr<Storage::Saver> saver_;
+        std::unique_ptr<QethGames::System::ITimer> pendingLeave_;
+        // The deferred leave's timer while its own call runs.
+        std::unique_ptr<QethGames::System::ITimer> finishedLeave_;
     };
 
     // Grants each completed purchase to the game it was bought in, open or saved, or keeps it with the
@@ -241,6 +248,12 @@ public:
     const std::shared_ptr<PurchasePostponer>& GetPurchasePostponer() const { return purchasePostponer_; }
     const std::shared_ptr<MenuControllerComponent>& GetMenuController() const { return menuController_; }
     const std::shared_ptr<Storage::Saver>& GetSaver() const { return saver_; }
+    const std::shared_ptr<StartSceneOneDelegate>& GetStartSceneDelegate() const
+    {
+        return startSceneDelegate_;
+    }
+    // Opens a game on its screen: the callback the start screen and the new-game screen are given.
+    const OpenGame& GetOpenGame() const { return openGame_; }
     // The application's child of the scene context's loader, with "BackButton" and "SettingsButton".
     const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& GetNodeLoader() const { return childLoader_; }
 
@@ -269,6 +282,8 @@ private:
     std::shared_ptr<ApplicationState> applicationState_;
     std::shared_ptr<MenuControllerComponent> menuController_;
     std::shared_ptr<QethGames::KilnStudio::NodeLoader> childLoader_;
+    std::shared_ptr<StartSceneOneDelegate> startSceneDelegate_;
+    OpenGame openGame_;
 };
 
 } // namespace Velmora::FullVersion
