@@ -6,15 +6,21 @@
 #include "framework/KilnStudio/NodeLoader.h"
 #include "game/Application/ApplicationContext.h"
 #include "game/FullVersion/ApplicationContext.h"
+#include "game/FullVersion/DevelopmentInstrumentsContext.h"
 #include "game/FullVersion/GameLoopExecutor.h"
+#include "game/FullVersion/GameSoundContext.h"
 #include "game/FullVersion/GameState.h"
 #include "game/FullVersion/LoopGameover.h"
+#include "game/FullVersion/PlayThroughBindings.h"
 #include "game/FullVersion/PortraitValue.h"
 #include "game/FullVersion/PurchasePerforming.h"
 #include "game/FullVersion/PurchasePostponer.h"
+#include "game/FullVersion/TransferBackActionHandler.h"
+#include "game/FullVersion/TransferContext.h"
 #include "game/Game/Context.h"
 #include "game/Scene/Stack.h"
 #include "game/SceneContext.h"
+#include "game/Settings/SettingsContext.h"
 
 namespace Velmora::FullVersion
 {
@@ -130,6 +136,9 @@ void GameContext::BuildModel(const std::shared_ptr<SceneContext>& scenes,
         nodeLoader_ = std::make_shared<QethGames::KilnStudio::NodeLoader>();
 
     sceneFactory_ = std::make_shared<SceneFactory>();
+    transfer_ = TransferContext::CreateTransfer(scenes, game_, SceneFactory::Factory(sceneFactory_), onLeave);
+    transferBackActionHandler_ = std::make_shared<TransferBackActionHandler>(
+        transfer_, scenes ? scenes->sceneBackActionDispatcher : nullptr);
 
     portrait_ = std::make_shared<PortraitValue>(character_, game_->inventory, game_->lifeTime, game_->welfare,
                                                 game_->findings);
@@ -181,10 +190,16 @@ GameContext::~GameContext()
     applicationContext_.reset();
 }
 
-void GameContext::Bind(const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& /*loader*/,
-                       const std::shared_ptr<SceneContext>& /*sceneContext*/,
-                       const std::shared_ptr<SettingsDialog::DialogFactory>& /*settingsDialogFactory*/)
+void GameContext::Bind(const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& loader,
+                       const std::shared_ptr<SceneContext>& sceneContext,
+                       const std::shared_ptr<SettingsDialog::DialogFactory>& settingsDialogFactory)
 {
+    if (!loader)
+        return;
+    BindTransfers(*loader, transfer_);
+    BindBackButton(*loader, sceneContext ? sceneContext->backActionDispatcher : nullptr);
+    BindPauseAndPortrait(*loader, executor_, portrait_);
+    BindSettingsButton(loader, settingsDialogFactory);
 }
 
 std::shared_ptr<Scene::Scene> GameContext::CreateMainScene() const

@@ -86,6 +86,8 @@ public:
         std::array<LayerFactory, Scene::kLocationCount> entries_;
     };
 
+    static constexpr std::string_view MainSceneLayout = "Scenes/MainScene/Layer.ksb";
+
     // settingsDialogFactory, menuController and saver are handed on, not kept. onLeave is what the
     // application does when the play-through asks to leave: the life ended, or back on the main screen.
     GameContext(const std::shared_ptr<ApplicationContext>& applicationContext,
