@@ -11,6 +11,7 @@
 #include "game/FullVersion/GameSoundContext.h"
 #include "game/FullVersion/GameState.h"
 #include "game/FullVersion/LoopGameover.h"
+#include "game/FullVersion/ModelContexts.h"
 #include "game/FullVersion/PlayThroughBindings.h"
 #include "game/FullVersion/PortraitValue.h"
 #include "game/FullVersion/PurchasePerforming.h"
@@ -18,6 +19,7 @@
 #include "game/FullVersion/TransferBackActionHandler.h"
 #include "game/FullVersion/TransferContext.h"
 #include "game/Game/Context.h"
+#include "game/Game/PredicateFactory.h"
 #include "game/Scene/Stack.h"
 #include "game/SceneContext.h"
 #include "game/Settings/SettingsContext.h"
@@ -130,6 +132,9 @@ void GameContext::BuildModel(const std::shared_ptr<SceneContext>& scenes,
     executor_->SetGameOverCallback(onGameOver);
     loopGameover_ = std::make_shared<LoopGameover>(game_->loop, onGameOver);
 
+    investitionContext_ =
+        std::make_shared<InvestitionContext>(gameState_->GetModelState(), game_->investments);
+
     if (scenes && scenes->nodeLoader)
         nodeLoader_ = std::make_shared<QethGames::KilnStudio::NodeLoader>(*scenes->nodeLoader);
     else
@@ -139,6 +144,7 @@ void GameContext::BuildModel(const std::shared_ptr<SceneContext>& scenes,
     transfer_ = TransferContext::CreateTransfer(scenes, game_, SceneFactory::Factory(sceneFactory_), onLeave);
     transferBackActionHandler_ = std::make_shared<TransferBackActionHandler>(
         transfer_, scenes ? scenes->sceneBackActionDispatcher : nullptr);
+    charactersContext_ = std::make_shared<CharactersContext>(gameState_->GetModelState(), game_->characters);
 
     portrait_ = std::make_shared<PortraitValue>(character_, game_->inventory, game_->lifeTime, game_->welfare,
                                                 game_->findings);
@@ -146,15 +152,46 @@ void GameContext::BuildModel(const std::shared_ptr<SceneContext>& scenes,
     pendingPurchases_ = std::make_unique<PendingPurchases>(scheduler, game_);
 }
 
-void GameContext::BuildFeatures(
-    const std::shared_ptr<SceneContext>& /*scenes*/,
-    const std::shared_ptr<SettingsDialog::DialogFactory>& /*settingsDialogFactory*/)
+void GameContext::BuildFeatures(const std::shared_ptr<SceneContext>& scenes,
+                                const std::shared_ptr<SettingsDialog::DialogFactory>& settingsDialogFactory)
 {
+    Bind(nodeLoader_, scenes, settingsDialogFactory);
+    predicateFactory_ = std::make_shared<Game::PredicateFactory>(
+        game_->balance, game_->lifeTime, game_->education, game_->propertyManager, game_->welfare,
+        game_->experience, game_->scheduler, game_->calendar, game_->businessManager);
 }
 
-void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& /*scenes*/) {}
+namespace
+{
+// A screen's layout loaded at the visible size through the play-through's loader.
+struct LayoutFactory
+{
+    kiln::Node* Create(const kiln::Vec2& size) const { return loader ? loader->Create(path, size) : nullptr; }
 
-void GameContext::BuildTools(const std::shared_ptr<SceneContext>& /*scenes*/) {}
+    std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader;
+    std::string_view path;
+};
+} // namespace
+
+void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& /*scenes*/)
+{
+    sceneFactory_->Register(Scene::Location::MainScene, LayoutFactory{nodeLoader_, MainSceneLayout});
+    garageContext_ = std::make_shared<GarageContext>(gameState_->GetModelState(), game_->garage);
+
+    const std::shared_ptr<Velmora::ApplicationContext> services =
+        applicationContext_->GetApplicationContext();
+    if (services && services->settings)
+        soundContext_ =
+            std::make_shared<GameSoundContext>(services->soundPlayer, *game_, *services->settings);
+}
+
+void GameContext::BuildTools(const std::shared_ptr<SceneContext>& /*scenes*/)
+{
+    // The testers dialog is not part of this program yet: the instruments work without it.
+    developmentInstruments_ = DevelopmentInstrumentsContext::Create(nullptr, executor_, {});
+    if (developmentInstruments_)
+        (void)developmentInstruments_->BindNodeLoader(nodeLoader_, gameState_->IsDevelopmentMode());
+}
 
 GameContext::~GameContext()
 {
@@ -170,11 +207,15 @@ GameContext::~GameContext()
     developmentInstruments_.reset();
 
     soundContext_.reset();
+    garageContext_.reset();
+    predicateFactory_.reset();
     portrait_.reset();
+    charactersContext_.reset();
     transferBackActionHandler_.reset();
     transfer_.reset();
     sceneFactory_.reset();
     nodeLoader_.reset();
+    investitionContext_.reset();
     loopGameover_.reset();
     // No day passes while the rest goes, even when a screen still holds the executor.
     if (executor_)

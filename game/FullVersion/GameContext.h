@@ -29,7 +29,8 @@ class SceneContext;
 namespace Velmora::Game
 {
 class Context;
-}
+class PredicateFactory;
+} // namespace Velmora::Game
 namespace Velmora::Scene
 {
 struct Scene;
@@ -48,6 +49,9 @@ namespace Velmora::FullVersion
 
 class ApplicationContext;
 class CharacterInfo;
+class CharactersContext;
+class GarageContext;
+class InvestitionContext;
 class DevelopmentInstrumentsContext;
 class GameLoopExecutor;
 class GameSoundContext;
@@ -140,10 +144,14 @@ private:
     std::shared_ptr<CharacterInfo> character_;
     std::shared_ptr<GameLoopExecutor> executor_;
     std::shared_ptr<LoopGameover> loopGameover_;
+    std::shared_ptr<InvestitionContext> investitionContext_;
     std::shared_ptr<SceneFactory> sceneFactory_;
     std::shared_ptr<ITransfer> transfer_;
     std::shared_ptr<TransferBackActionHandler> transferBackActionHandler_;
+    std::shared_ptr<CharactersContext> charactersContext_;
     std::shared_ptr<PortraitValue> portrait_;
+    std::shared_ptr<Game::PredicateFactory> predicateFactory_;
+    std::shared_ptr<GarageContext> garageContext_;
     std::shared_ptr<GameSoundContext> soundContext_;
     std::unique_ptr<PendingPurchases> pendingPurchases_;
     std::shared_ptr<DevelopmentInstrumentsContext> developmentInstruments_;
