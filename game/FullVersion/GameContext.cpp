@@ -119,14 +119,31 @@ void GameContext::BuildModel(const std::shared_ptr<SceneContext>& scenes,
 
     character_ = gameState_->GetCharacter();
 
-    // The end of the life is reported once, by whichever of the two reporters sees it first.
-    auto reported = std::make_shared<bool>(false);
-    std::function<void()> onGameOver = [reported, onLeave]
+    // The end of the life is reported once, by whichever of the two reporters sees it first, and on the
+    // next turn of the scheduler: the application may take the play-through down from its handler, which
+    // must not happen under the tick that ended the game.
+    gameOver_ = std::make_shared<GameOverReport>();
+    gameOver_->onLeave = onLeave;
+    std::function<void()> onGameOver = [report = std::weak_ptr<GameOverReport>(gameOver_), scheduler]
     {
-        if (*reported || !onLeave)
+        const std::shared_ptr<GameOverReport> locked = report.lock();
+        if (!locked || locked->reported || !locked->onLeave)
             return;
-        *reported = true;
-        onLeave();
+        locked->reported = true;
+        if (!scheduler)
+        {
+            locked->onLeave();
+            return;
+        }
+        locked->timer = scheduler->Defer(
+            [report](float)
+            {
+                const std::shared_ptr<GameOverReport> current = report.lock();
+                if (!current || !current->onLeave)
+                    return;
+                const std::function<void()> leave = current->onLeave;
+                leave();
+            });
     };
     executor_ = std::make_shared<GameLoopExecutor>(game_->loop, scheduler, GameLoopExecutor::NormalDayLength);
     executor_->SetGameOverCallback(onGameOver);
@@ -217,6 +234,7 @@ GameContext::~GameContext()
     nodeLoader_.reset();
     investitionContext_.reset();
     loopGameover_.reset();
+    gameOver_.reset();
     // No day passes while the rest goes, even when a screen still holds the executor.
     if (executor_)
         executor_->StopTimers();

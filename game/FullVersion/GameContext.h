@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "engine/math/Vec2.h"
+#include "framework/System/ITimer.h"
 #include "framework/Utils/Factory.h"
 #include "game/Scene/Location.h"
 
@@ -130,6 +131,13 @@ public:
     const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& GetNodeLoader() const { return nodeLoader_; }
 
 private:
+    struct GameOverReport
+    {
+        std::function<void()> onLeave;
+        bool reported = false;
+        std::unique_ptr<QethGames::System::ITimer> timer;
+    };
+
     void BuildModel(const std::shared_ptr<SceneContext>& scenes, const std::function<void()>& onLeave);
     void BuildFeatures(const std::shared_ptr<SceneContext>& scenes,
                        const std::shared_ptr<SettingsDialog::DialogFactory>& settingsDialogFactory);
@@ -144,6 +152,8 @@ private:
     std::shared_ptr<CharacterInfo> character_;
     std::shared_ptr<GameLoopExecutor> executor_;
     std::shared_ptr<LoopGameover> loopGameover_;
+    // Not a member of the table: the pending report of the end of the life, cancelled at teardown.
+    std::shared_ptr<GameOverReport> gameOver_;
     std::shared_ptr<InvestitionContext> investitionContext_;
     std::shared_ptr<SceneFactory> sceneFactory_;
     std::shared_ptr<ITransfer> transfer_;

@@ -49,4 +49,22 @@ CreateTransfer(const std::shared_ptr<SceneContext>& sceneContext, const std::sha
     return std::make_shared<TransferGuard>(std::move(rule), std::move(inner), std::move(onRejection));
 }
 
+std::function<void(Scene::Location)> CreateLocationCallback(const std::shared_ptr<ITransfer>& transfer)
+{
+    return [weak = std::weak_ptr<ITransfer>(transfer)](Scene::Location location)
+    {
+        if (const std::shared_ptr<ITransfer> locked = weak.lock())
+            locked->GoOn(location);
+    };
+}
+
+std::function<void()> CreateBackCallback(const std::shared_ptr<ITransfer>& transfer)
+{
+    return [weak = std::weak_ptr<ITransfer>(transfer)]
+    {
+        if (const std::shared_ptr<ITransfer> locked = weak.lock())
+            locked->Back();
+    };
+}
+
 } // namespace Velmora::FullVersion::TransferContext

@@ -35,5 +35,10 @@ CreateTransfer(const std::shared_ptr<SceneContext>& sceneContext, const std::sha
                QethGames::Utils::Factory<std::shared_ptr<Scene::Scene>, Scene::Location> sceneFactory,
                std::function<void()> backCallback);
 
+// What features are handed to move on or back: each holds the transfer weakly and does nothing once it
+// is gone.
+std::function<void(Scene::Location)> CreateLocationCallback(const std::shared_ptr<ITransfer>& transfer);
+std::function<void()> CreateBackCallback(const std::shared_ptr<ITransfer>& transfer);
+
 } // namespace TransferContext
 } // namespace Velmora::FullVersion

@@ -375,6 +375,23 @@ TEST_F(GameContextTest, TheEndOfTheLifeIsReportedOnce)
     context->GetGame()->loop->RemoveHandler(&counter);
 }
 
+TEST_F(GameContextTest, TheApplicationMayTakeThePlayThroughDownWhenTheLifeEnds)
+{
+    context = std::make_shared<GameContext>(full, state, postponer, nullptr, nullptr, settingsDialog,
+                                            [this]
+                                            {
+                                                ++leaves;
+                                                context.reset();
+                                            });
+    std::weak_ptr<Game::Context> game = context->GetGame();
+    context->GetGame()->loop->Finish();
+    EXPECT_EQ(leaves, 0) << "reported on the next turn";
+    Run(0.5f);
+    EXPECT_EQ(leaves, 1);
+    EXPECT_EQ(context, nullptr);
+    EXPECT_TRUE(game.expired());
+}
+
 TEST_F(GameContextTest, TeardownStopsTheDaysReleasesThePlayThroughAndPostponesPendingGrants)
 {
     context = Make(state);

@@ -10,6 +10,7 @@
 
 #include "game/FullVersion/GameContext.h"
 #include "game/FullVersion/TransferBackActionHandler.h"
+#include "game/FullVersion/TransferContext.h"
 #include "game/FullVersion/TransferGuard.h"
 #include "game/Scene/BackAction.h"
 #include "tests/game/Scene/SceneTestSupport.h"
@@ -261,6 +262,21 @@ TEST(TransferGuardTest, ARefusedLocationIsToldAndNotOpenedWhileEverythingElsePas
     EXPECT_EQ(inner->calls,
               (std::vector<std::string>{"GoOn StoreScene", "GoOnAfter SlotsScene", "Back", "Reload"}));
     EXPECT_EQ(guard.GetLocation(), Location::MainScene);
+}
+
+TEST(TransferCallbacksTest, TheyMoveWhileTheTransferLivesAndDoNothingAfterwards)
+{
+    auto transfer = std::make_shared<SpyTransfer>();
+    const std::function<void(Location)> goOn = TransferContext::CreateLocationCallback(transfer);
+    const std::function<void()> back = TransferContext::CreateBackCallback(transfer);
+    goOn(Location::QuestScene);
+    back();
+    EXPECT_EQ(transfer->calls, (std::vector<std::string>{"GoOn QuestScene", "Back"}));
+    std::weak_ptr<SpyTransfer> watch = transfer;
+    transfer.reset();
+    EXPECT_TRUE(watch.expired()) << "the callbacks keep nothing alive";
+    goOn(Location::MainScene);
+    back();
 }
 
 // Says whether it was asked, and takes the action when told to.
