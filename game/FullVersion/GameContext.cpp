@@ -6,15 +6,23 @@
 #include "framework/KilnStudio/NodeLoader.h"
 #include "game/Application/ApplicationContext.h"
 #include "game/FullVersion/ApplicationContext.h"
+#include "game/FullVersion/DevelopmentInstrumentsContext.h"
 #include "game/FullVersion/GameLoopExecutor.h"
+#include "game/FullVersion/GameSoundContext.h"
 #include "game/FullVersion/GameState.h"
 #include "game/FullVersion/LoopGameover.h"
+#include "game/FullVersion/ModelContexts.h"
+#include "game/FullVersion/PlayThroughBindings.h"
 #include "game/FullVersion/PortraitValue.h"
 #include "game/FullVersion/PurchasePerforming.h"
 #include "game/FullVersion/PurchasePostponer.h"
+#include "game/FullVersion/TransferBackActionHandler.h"
+#include "game/FullVersion/TransferContext.h"
 #include "game/Game/Context.h"
+#include "game/Game/PredicateFactory.h"
 #include "game/Scene/Stack.h"
 #include "game/SceneContext.h"
+#include "game/Settings/SettingsContext.h"
 
 namespace Velmora::FullVersion
 {
@@ -111,18 +119,38 @@ void GameContext::BuildModel(const std::shared_ptr<SceneContext>& scenes,
 
     character_ = gameState_->GetCharacter();
 
-    // The end of the life is reported once, by whichever of the two reporters sees it first.
-    auto reported = std::make_shared<bool>(false);
-    std::function<void()> onGameOver = [reported, onLeave]
+    // The end of the life is reported once, by whichever of the two reporters sees it first, and on the
+    // next turn of the scheduler: the application may take the play-through down from its handler, which
+    // must not happen under the tick that ended the game.
+    gameOver_ = std::make_shared<GameOverReport>();
+    gameOver_->onLeave = onLeave;
+    std::function<void()> onGameOver = [report = std::weak_ptr<GameOverReport>(gameOver_), scheduler]
     {
-        if (*reported || !onLeave)
+        const std::shared_ptr<GameOverReport> locked = report.lock();
+        if (!locked || locked->reported || !locked->onLeave)
             return;
-        *reported = true;
-        onLeave();
+        locked->reported = true;
+        if (!scheduler)
+        {
+            locked->onLeave();
+            return;
+        }
+        locked->timer = scheduler->Defer(
+            [report](float)
+            {
+                const std::shared_ptr<GameOverReport> current = report.lock();
+                if (!current || !current->onLeave)
+                    return;
+                const std::function<void()> leave = current->onLeave;
+                leave();
+            });
     };
     executor_ = std::make_shared<GameLoopExecutor>(game_->loop, scheduler, GameLoopExecutor::NormalDayLength);
     executor_->SetGameOverCallback(onGameOver);
     loopGameover_ = std::make_shared<LoopGameover>(game_->loop, onGameOver);
+
+    investitionContext_ =
+        std::make_shared<InvestitionContext>(gameState_->GetModelState(), game_->investments);
 
     if (scenes && scenes->nodeLoader)
         nodeLoader_ = std::make_shared<QethGames::KilnStudio::NodeLoader>(*scenes->nodeLoader);
@@ -130,6 +158,10 @@ void GameContext::BuildModel(const std::shared_ptr<SceneContext>& scenes,
         nodeLoader_ = std::make_shared<QethGames::KilnStudio::NodeLoader>();
 
     sceneFactory_ = std::make_shared<SceneFactory>();
+    transfer_ = TransferContext::CreateTransfer(scenes, game_, SceneFactory::Factory(sceneFactory_), onLeave);
+    transferBackActionHandler_ = std::make_shared<TransferBackActionHandler>(
+        transfer_, scenes ? scenes->sceneBackActionDispatcher : nullptr);
+    charactersContext_ = std::make_shared<CharactersContext>(gameState_->GetModelState(), game_->characters);
 
     portrait_ = std::make_shared<PortraitValue>(character_, game_->inventory, game_->lifeTime, game_->welfare,
                                                 game_->findings);
@@ -137,15 +169,46 @@ void GameContext::BuildModel(const std::shared_ptr<SceneContext>& scenes,
     pendingPurchases_ = std::make_unique<PendingPurchases>(scheduler, game_);
 }
 
-void GameContext::BuildFeatures(
-    const std::shared_ptr<SceneContext>& /*scenes*/,
-    const std::shared_ptr<SettingsDialog::DialogFactory>& /*settingsDialogFactory*/)
+void GameContext::BuildFeatures(const std::shared_ptr<SceneContext>& scenes,
+                                const std::shared_ptr<SettingsDialog::DialogFactory>& settingsDialogFactory)
 {
+    Bind(nodeLoader_, scenes, settingsDialogFactory);
+    predicateFactory_ = std::make_shared<Game::PredicateFactory>(
+        game_->balance, game_->lifeTime, game_->education, game_->propertyManager, game_->welfare,
+        game_->experience, game_->scheduler, game_->calendar, game_->businessManager);
 }
 
-void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& /*scenes*/) {}
+namespace
+{
+// A screen's layout loaded at the visible size through the play-through's loader.
+struct LayoutFactory
+{
+    kiln::Node* Create(const kiln::Vec2& size) const { return loader ? loader->Create(path, size) : nullptr; }
 
-void GameContext::BuildTools(const std::shared_ptr<SceneContext>& /*scenes*/) {}
+    std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader;
+    std::string_view path;
+};
+} // namespace
+
+void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& /*scenes*/)
+{
+    sceneFactory_->Register(Scene::Location::MainScene, LayoutFactory{nodeLoader_, MainSceneLayout});
+    garageContext_ = std::make_shared<GarageContext>(gameState_->GetModelState(), game_->garage);
+
+    const std::shared_ptr<Velmora::ApplicationContext> services =
+        applicationContext_->GetApplicationContext();
+    if (services && services->settings)
+        soundContext_ =
+            std::make_shared<GameSoundContext>(services->soundPlayer, *game_, *services->settings);
+}
+
+void GameContext::BuildTools(const std::shared_ptr<SceneContext>& /*scenes*/)
+{
+    // The testers dialog is not part of this program yet: the instruments work without it.
+    developmentInstruments_ = DevelopmentInstrumentsContext::Create(nullptr, executor_, {});
+    if (developmentInstruments_)
+        (void)developmentInstruments_->BindNodeLoader(nodeLoader_, gameState_->IsDevelopmentMode());
+}
 
 GameContext::~GameContext()
 {
@@ -161,12 +224,17 @@ GameContext::~GameContext()
     developmentInstruments_.reset();
 
     soundContext_.reset();
+    garageContext_.reset();
+    predicateFactory_.reset();
     portrait_.reset();
+    charactersContext_.reset();
     transferBackActionHandler_.reset();
     transfer_.reset();
     sceneFactory_.reset();
     nodeLoader_.reset();
+    investitionContext_.reset();
     loopGameover_.reset();
+    gameOver_.reset();
     // No day passes while the rest goes, even when a screen still holds the executor.
     if (executor_)
         executor_->StopTimers();
@@ -181,10 +249,16 @@ GameContext::~GameContext()
     applicationContext_.reset();
 }
 
-void GameContext::Bind(const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& /*loader*/,
-                       const std::shared_ptr<SceneContext>& /*sceneContext*/,
-                       const std::shared_ptr<SettingsDialog::DialogFactory>& /*settingsDialogFactory*/)
+void GameContext::Bind(const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& loader,
+                       const std::shared_ptr<SceneContext>& sceneContext,
+                       const std::shared_ptr<SettingsDialog::DialogFactory>& settingsDialogFactory)
 {
+    if (!loader)
+        return;
+    BindTransfers(*loader, transfer_);
+    BindBackButton(*loader, sceneContext ? sceneContext->backActionDispatcher : nullptr);
+    BindPauseAndPortrait(*loader, executor_, portrait_);
+    BindSettingsButton(loader, settingsDialogFactory);
 }
 
 std::shared_ptr<Scene::Scene> GameContext::CreateMainScene() const

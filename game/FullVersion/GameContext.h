@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "engine/math/Vec2.h"
+#include "framework/System/ITimer.h"
 #include "framework/Utils/Factory.h"
 #include "game/Scene/Location.h"
 
@@ -29,7 +30,8 @@ class SceneContext;
 namespace Velmora::Game
 {
 class Context;
-}
+class PredicateFactory;
+} // namespace Velmora::Game
 namespace Velmora::Scene
 {
 struct Scene;
@@ -48,6 +50,9 @@ namespace Velmora::FullVersion
 
 class ApplicationContext;
 class CharacterInfo;
+class CharactersContext;
+class GarageContext;
+class InvestitionContext;
 class DevelopmentInstrumentsContext;
 class GameLoopExecutor;
 class GameSoundContext;
@@ -85,6 +90,8 @@ public:
     private:
         std::array<LayerFactory, Scene::kLocationCount> entries_;
     };
+
+    static constexpr std::string_view MainSceneLayout = "Scenes/MainScene/Layer.ksb";
 
     // settingsDialogFactory, menuController and saver are handed on, not kept. onLeave is what the
     // application does when the play-through asks to leave: the life ended, or back on the main screen.
@@ -124,6 +131,13 @@ public:
     const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& GetNodeLoader() const { return nodeLoader_; }
 
 private:
+    struct GameOverReport
+    {
+        std::function<void()> onLeave;
+        bool reported = false;
+        std::unique_ptr<QethGames::System::ITimer> timer;
+    };
+
     void BuildModel(const std::shared_ptr<SceneContext>& scenes, const std::function<void()>& onLeave);
     void BuildFeatures(const std::shared_ptr<SceneContext>& scenes,
                        const std::shared_ptr<SettingsDialog::DialogFactory>& settingsDialogFactory);
@@ -138,10 +152,16 @@ private:
     std::shared_ptr<CharacterInfo> character_;
     std::shared_ptr<GameLoopExecutor> executor_;
     std::shared_ptr<LoopGameover> loopGameover_;
+    // Not a member of the table: the pending report of the end of the life, cancelled at teardown.
+    std::shared_ptr<GameOverReport> gameOver_;
+    std::shared_ptr<InvestitionContext> investitionContext_;
     std::shared_ptr<SceneFactory> sceneFactory_;
     std::shared_ptr<ITransfer> transfer_;
     std::shared_ptr<TransferBackActionHandler> transferBackActionHandler_;
+    std::shared_ptr<CharactersContext> charactersContext_;
     std::shared_ptr<PortraitValue> portrait_;
+    std::shared_ptr<Game::PredicateFactory> predicateFactory_;
+    std::shared_ptr<GarageContext> garageContext_;
     std::shared_ptr<GameSoundContext> soundContext_;
     std::unique_ptr<PendingPurchases> pendingPurchases_;
     std::shared_ptr<DevelopmentInstrumentsContext> developmentInstruments_;

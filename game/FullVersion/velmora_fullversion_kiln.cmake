@@ -6,6 +6,7 @@ velmora_library(velmora_fullversion_kiln
   SOURCES GameLoopExecutor.cpp GamePauseComponent.cpp SpeedUpComponent.cpp MusicComponent.cpp
     DevelopmentInstrumentsContext.cpp CurrentCharacterComponent.cpp ApplicationSoundContext.cpp
     PlayThroughBindings.cpp ApplicationContext.cpp StratSceneOneCharFactory.cpp GameContext.cpp
+    ITransfer.h Transfer.cpp TransferGuard.cpp TransferBackActionHandler.cpp TransferContext.cpp
     TransitionSound.cpp
   DEPS velmora_fullversion velmora_testersdialog velmora_tutorialv3 velmora_kiln velmora_character qeth_kiln
     qeth_kilnstudio qeth_system qeth_utils velmora_model velmora_storage velmora_application_state
