@@ -32,6 +32,7 @@
 #include "tests/game/FullVersion/CompositionTestSupport.h"
 #include "tests/game/FullVersion/PortraitTestSupport.h"
 #include "tests/game/Game/ModelCoreFixtures.h"
+#include "tests/game/ScreenTestSupport.h"
 
 namespace Velmora::FullVersion
 {
@@ -47,11 +48,7 @@ protected:
     void SetUp() override
     {
         BundleSceneTest::SetUp();
-        loader =
-            SceneContext::BindNodeLoader(services, std::make_shared<QethGames::KilnStudio::NodeLoader>());
-        loader->RegisterHandler("Character",
-                                [atlas = atlas](kiln::Node* node, std::string_view, std::string_view)
-                                { node->addComponent(CharacterComponent::Create(atlas)); });
+        loader = Testing::ScreenLoader(services, atlas);
         layer = Scene::LoadablePresentableNode::create();
         layer->setContentSize(kiln::Size(kScreenSize.x, kScreenSize.y));
         scene->addChild(layer);

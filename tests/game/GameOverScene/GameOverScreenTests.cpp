@@ -18,7 +18,7 @@
 #include "game/SceneContext.h"
 #include "tests/game/BundleSceneTest.h"
 #include "tests/game/FullVersion/PortraitTestSupport.h"
-#include "tests/game/ScreenPixelSupport.h"
+#include "tests/game/ScreenTestSupport.h"
 
 namespace Velmora::GameOverScene
 {
@@ -33,11 +33,7 @@ protected:
     void SetUp() override
     {
         BundleSceneTest::SetUp();
-        loader =
-            SceneContext::BindNodeLoader(services, std::make_shared<QethGames::KilnStudio::NodeLoader>());
-        loader->RegisterHandler("Character",
-                                [atlas = atlas](kiln::Node* node, std::string_view, std::string_view)
-                                { node->addComponent(CharacterComponent::Create(atlas)); });
+        loader = Testing::ScreenLoader(services, atlas);
     }
 
     void TearDown() override

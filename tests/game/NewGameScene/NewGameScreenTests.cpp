@@ -26,7 +26,7 @@
 #include "tests/framework/Kiln/NativeViewTestSupport.h"
 #include "tests/game/BundleSceneTest.h"
 #include "tests/game/FullVersion/PortraitTestSupport.h"
-#include "tests/game/ScreenPixelSupport.h"
+#include "tests/game/ScreenTestSupport.h"
 
 namespace Velmora::NewGameScene
 {
@@ -68,11 +68,7 @@ protected:
              .width = WIDTH,
              .height = HEIGHT,
              .plainView = kiln::RefPtr<kiln::GLView>::adopt(new QethGames::Kiln::testing::NativeGLView())}));
-        loader =
-            SceneContext::BindNodeLoader(services, std::make_shared<QethGames::KilnStudio::NodeLoader>());
-        loader->RegisterHandler("Character",
-                                [atlas = atlas](kiln::Node* node, std::string_view, std::string_view)
-                                { node->addComponent(CharacterComponent::Create(atlas)); });
+        loader = Testing::ScreenLoader(services, atlas);
         model = std::make_shared<RecordingModel>(services);
     }
 

@@ -1,11 +1,13 @@
 #pragma once
 
-// Screens of the bundle drawn on headless OpenGL at the layouts' own 828 x 1792 points (one pixel a
-// point), read back, and written as PNG files into VELMORA_FRAME_DIR when it is set.
+// Screens of the bundle: the application loader they are built with (the scene vocabulary, with portraits
+// drawn through a given atlas), and frames drawn on headless OpenGL at the layouts' own 828 x 1792 points
+// (one pixel a point), read back and written as PNG files into VELMORA_FRAME_DIR when it is set.
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "engine/2d/Node.h"
@@ -13,12 +15,30 @@
 #include "engine/base/Color.h"
 #include "engine/renderer/backend/Types.h"
 #include "engine/startup/Startup.h"
+#include "framework/KilnStudio/NodeLoader.h"
+#include "game/CharacterComponent.h"
+#include "game/SceneContext.h"
 
 namespace Velmora::Testing
 {
 
 inline constexpr float kScreenWidth = 828.0f;
 inline constexpr float kScreenHeight = 1792.0f;
+
+// A loader with the scene context's vocabulary whose portraits draw through the atlas.
+inline std::shared_ptr<QethGames::KilnStudio::NodeLoader>
+ScreenLoader(const std::shared_ptr<ApplicationContext>& services, std::shared_ptr<ICharacterAtlas> atlas)
+{
+    auto loader =
+        SceneContext::BindNodeLoader(services, std::make_shared<QethGames::KilnStudio::NodeLoader>());
+    loader->RegisterHandler("Character",
+                            [atlas = std::move(atlas)](kiln::Node* node, std::string_view, std::string_view)
+                            {
+                                if (CharacterComponent* component = CharacterComponent::Create(atlas))
+                                    node->addComponent(component);
+                            });
+    return loader;
+}
 
 // A new scene on a headless view of the screen's size; the scene is running from the next frame.
 inline kiln::Scene* ShowOnHeadlessScreen(kiln::Startup& startup)
