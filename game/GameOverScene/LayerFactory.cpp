@@ -34,14 +34,20 @@ LayerFactory::LayerFactory(const std::shared_ptr<Context>& context,
     : loader_(loader != nullptr ? std::make_shared<QethGames::KilnStudio::NodeLoader>(*loader)
                                 : std::make_shared<QethGames::KilnStudio::NodeLoader>())
 {
+    BindNodeLoader(context, *loader_);
+}
+
+void LayerFactory::BindNodeLoader(const std::shared_ptr<Context>& context,
+                                  QethGames::KilnStudio::NodeLoader& loader)
+{
     const Context empty(nullptr);
     const Context& formatters = context != nullptr ? *context : empty;
-    loader_->RegisterHandler("StatisticsLabel", Attaching(formatters.statistics));
-    loader_->RegisterHandler("BequestLabel", Attaching(formatters.bequest));
-    loader_->RegisterHandler("BalanceLabel", Attaching(formatters.balance));
-    loader_->RegisterHandler("DatesLabel", Attaching(formatters.datesOfLife));
-    loader_->RegisterHandler("AgeLabel", Attaching(formatters.age));
-    loader_->RegisterHandler(
+    loader.RegisterHandler("StatisticsLabel", Attaching(formatters.statistics));
+    loader.RegisterHandler("BequestLabel", Attaching(formatters.bequest));
+    loader.RegisterHandler("BalanceLabel", Attaching(formatters.balance));
+    loader.RegisterHandler("DatesLabel", Attaching(formatters.datesOfLife));
+    loader.RegisterHandler("AgeLabel", Attaching(formatters.age));
+    loader.RegisterHandler(
         "ItemLabel",
         [items = formatters.items](kiln::Node* node, std::string_view, std::string_view argument)
         {
@@ -51,12 +57,12 @@ LayerFactory::LayerFactory(const std::shared_ptr<Context>& context,
                               "\"ItemLabel\" refused: \"{}\" names no item line", argument);
             Attaching(items[index].formatter)(node, {}, {});
         });
-    loader_->RegisterHandler("GameComponent",
-                             [](kiln::Node* node, std::string_view, std::string_view)
-                             {
-                                 if (GameComponent* component = GameComponent::Create())
-                                     node->addComponent(component);
-                             });
+    loader.RegisterHandler("GameComponent",
+                           [](kiln::Node* node, std::string_view, std::string_view)
+                           {
+                               if (GameComponent* component = GameComponent::Create())
+                                   node->addComponent(component);
+                           });
 }
 
 kiln::Node* LayerFactory::Create(const GameInfo& info, const kiln::Vec2& size) const

@@ -32,6 +32,10 @@ public:
     LayerFactory(const std::shared_ptr<Context>& context,
                  const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& loader);
 
+    // The screen's registrations, made on the loader itself; a null context binds empty formatters.
+    static void BindNodeLoader(const std::shared_ptr<Context>& context,
+                               QethGames::KilnStudio::NodeLoader& loader);
+
     // The screen showing the record, laid out to the size, autoreleased; null (logged) when the layout
     // cannot be loaded.
     [[nodiscard]] kiln::Node* Create(const GameInfo& info, const kiln::Vec2& size) const;

@@ -29,20 +29,26 @@ LayerFactory::LayerFactory(std::shared_ptr<Context> model,
     : loader_(loader != nullptr ? std::make_shared<QethGames::KilnStudio::NodeLoader>(*loader)
                                 : std::make_shared<QethGames::KilnStudio::NodeLoader>())
 {
+    BindNodeLoader(model, *loader_);
+}
+
+void LayerFactory::BindNodeLoader(const std::shared_ptr<Context>& model,
+                                  QethGames::KilnStudio::NodeLoader& loader)
+{
     std::shared_ptr<Kiln::ITextValidator> validator = model != nullptr ? model->GetNameValidator() : nullptr;
-    loader_->RegisterFactory("NameField", NameFieldCreation{std::move(validator)});
-    loader_->RegisterHandler("Controller",
-                             [model](kiln::Node* node, std::string_view, std::string_view)
-                             {
-                                 if (Controller* controller = Controller::Create(model))
-                                     node->addComponent(controller);
-                             });
-    loader_->RegisterHandler("ShadeComponent",
-                             [](kiln::Node* node, std::string_view, std::string_view)
-                             {
-                                 if (ShadeComponent* shade = ShadeComponent::Create())
-                                     node->addComponent(shade);
-                             });
+    loader.RegisterFactory("NameField", NameFieldCreation{std::move(validator)});
+    loader.RegisterHandler("Controller",
+                           [model](kiln::Node* node, std::string_view, std::string_view)
+                           {
+                               if (Controller* controller = Controller::Create(model))
+                                   node->addComponent(controller);
+                           });
+    loader.RegisterHandler("ShadeComponent",
+                           [](kiln::Node* node, std::string_view, std::string_view)
+                           {
+                               if (ShadeComponent* shade = ShadeComponent::Create())
+                                   node->addComponent(shade);
+                           });
 }
 
 kiln::Node* LayerFactory::Create(const kiln::Vec2& size) const

@@ -30,6 +30,10 @@ public:
     LayerFactory(std::shared_ptr<Context> model,
                  const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& loader);
 
+    // The screen's registrations, made on the loader itself.
+    static void BindNodeLoader(const std::shared_ptr<Context>& model,
+                               QethGames::KilnStudio::NodeLoader& loader);
+
     // The screen laid out to the size, autoreleased; null (logged) when the layout cannot be loaded.
     [[nodiscard]] kiln::Node* Create(const kiln::Vec2& size) const;
 
