@@ -415,6 +415,10 @@ TEST_F(CompositionRootTest, TheStartScreensNewGameAsksFirstWhenAGameIsSavedAndCo
     composition->GetStartSceneDelegate()->StartNewGame();
     Run(0.5f);
     EXPECT_THAT(built, IsEmpty()) << "the replace-game confirmation comes first";
+    ASSERT_EQ(scenes->presenter->GetOpenDialogs().size(), 1u);
+    scenes->presenter->ForceCloseAll();
+    EXPECT_THAT(built, IsEmpty()) << "declining leaves everything as it was";
+    EXPECT_EQ(SavedIds(), std::vector<std::string>{"7"});
 
     composition->GetStartSceneDelegate()->ContinueGame();
     ASSERT_EQ(built.size(), 1u);
