@@ -67,8 +67,9 @@ std::string MainLayout()
            Button("ToStoreBlank", "Transfer(StoreScene )", 2) +
            Button("AfterRelease", "Probe;TransferAfter(StoreScene)", 3) +
            Button("Replaced", "Probe;Transfer(StoreScene)", 4) + Button("Back", "BackButton", 5) +
-           Button("Settings", "SettingsButton", 6) + Plain("Pause", "PauseGame") +
-           Plain("Portrait", "CurrentCharacterComponent") + "</Children></ObjectData>";
+           Button("Settings", "SettingsButton", 6) + Button("SpeedUp", "DevelopmentSpeedUpButton", 7) +
+           Plain("Pause", "PauseGame") + Plain("Portrait", "CurrentCharacterComponent") +
+           "</Children></ObjectData>";
 }
 
 struct SpyPostponer : PurchasePostponer
@@ -154,11 +155,13 @@ protected:
         BundleSceneTest::TearDown();
     }
 
-    std::shared_ptr<GameState> NewGame() const
+    // A character named "Tester" starts a game in development mode.
+    std::shared_ptr<GameState> NewGame(const std::string& name = "Ada") const
     {
-        GameFactory factory{
-            full->gameApplicationContext->GetSettings(), Testing::CalendarAt(Testing::k2024March5), {}};
-        return factory.Create(1, Testing::Settings(CharacterModel::Jordan, "Ada"));
+        GameFactory factory{full->gameApplicationContext->GetSettings(),
+                            Testing::CalendarAt(Testing::k2024March5),
+                            {"Tester"}};
+        return factory.Create(1, Testing::Settings(CharacterModel::Jordan, name));
     }
 
     std::shared_ptr<GameContext> Make(const std::shared_ptr<GameState>& game)
@@ -437,6 +440,30 @@ TEST_F(GameContextTest, TeardownStopsTheDaysReleasesThePlayThroughAndPostponesPe
     Tap(late, "Back");
     EXPECT_EQ(leaves, 0);
     late->removeFromParent();
+}
+
+TEST_F(GameContextTest, TesterControlsStayOnlyInDevelopmentModeAndActOnThisPlayThrough)
+{
+    context = Make(state);
+    kiln::Node* main = ShowMain();
+    ASSERT_NE(main, nullptr);
+    ASSERT_FALSE(state->IsDevelopmentMode());
+    EXPECT_EQ(main->getChildByName("SpeedUp"), nullptr);
+
+    scenes->stack->Pop(nullptr);
+    Run(1.0f);
+    context.reset();
+    context = Make(NewGame("Tester"));
+    ASSERT_TRUE(context->GetGameState()->IsDevelopmentMode());
+    main = ShowMain();
+    ASSERT_NE(main, nullptr);
+    ASSERT_NE(main->getChildByName("SpeedUp"), nullptr);
+    const float before = context->GetExecutor()->GetInterval();
+    Tap(main, "SpeedUp");
+    const float fast = context->GetExecutor()->GetInterval();
+    Tap(main, "SpeedUp");
+    EXPECT_NE(fast, before);
+    EXPECT_FLOAT_EQ(context->GetExecutor()->GetInterval(), before);
 }
 
 TEST_F(GameContextTest, EachPlayThroughHasItsOwnLoader)
