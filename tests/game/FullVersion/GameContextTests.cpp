@@ -26,6 +26,7 @@
 #include "game/Game/ApplicationContext.h"
 #include "game/Game/Context.h"
 #include "game/Game/Loop.h"
+#include "game/Game/State.h"
 #include "game/IBalance.h"
 #include "game/Scene/BackAction.h"
 #include "game/Scene/Presenter.h"
@@ -363,6 +364,27 @@ TEST_F(GameContextTest, APurchaseIsGrantedOnceAFifthOfASecondAfterEachRequest)
     Run(1.0f);
     EXPECT_EQ(balance->GetCoins().Get(), before + 20000);
     EXPECT_TRUE(postponer->postponed.empty());
+}
+
+TEST_F(GameContextTest, APurchaseForASavedGameChangesItsRecordAndNotTheOpenPlayThrough)
+{
+    context = Make(state);
+    const std::shared_ptr<GameState> saved = NewGame();
+    const long long savedBefore = saved->GetModelState()->balance;
+    const long long openBefore = context->GetGame()->balance->GetCoins().Get();
+    GameContext::PerformIAPOnSavedGame(full, saved, "Coins1");
+    GameContext::PerformIAPOnSavedGame(full, saved, "NoSuchProduct");
+    GameContext::PerformIAPOnSavedGame(full, nullptr, "Coins1");
+    EXPECT_EQ(saved->GetModelState()->balance, savedBefore + 10000);
+    EXPECT_EQ(context->GetGame()->balance->GetCoins().Get(), openBefore);
+}
+
+TEST_F(GameContextTest, WithoutItsRecordNoPlayThroughIsBuilt)
+{
+    EXPECT_THROW(Make(nullptr), std::invalid_argument);
+    EXPECT_THROW(std::make_shared<GameContext>(nullptr, state, postponer, nullptr, nullptr, nullptr, nullptr),
+                 std::invalid_argument);
+    EXPECT_EQ(scenes->sceneBackActionDispatcher->GetHandlers().size(), 1u) << "nothing was left registered";
 }
 
 TEST_F(GameContextTest, TheEndOfTheLifeIsReportedOnce)
