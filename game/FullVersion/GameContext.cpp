@@ -1,5 +1,6 @@
 #include "game/FullVersion/GameContext.h"
 
+#include <stdexcept>
 #include <utility>
 
 #include "engine/base/Director.h"
@@ -100,6 +101,9 @@ GameContext::GameContext(const std::shared_ptr<ApplicationContext>& applicationC
                          const std::function<void()>& onLeave)
     : applicationContext_(applicationContext), gameState_(gameState), purchasePostponer_(purchasePostponer)
 {
+    if (!applicationContext_ || !gameState_ || !gameState_->GetModelState())
+        throw std::invalid_argument(
+            "GameContext: a play-through needs the application context and a game record");
     const std::shared_ptr<SceneContext> scenes =
         applicationContext_ ? applicationContext_->sceneContext : nullptr;
     BuildModel(scenes, onLeave);

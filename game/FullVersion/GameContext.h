@@ -93,6 +93,7 @@ public:
 
     static constexpr std::string_view MainSceneLayout = "Scenes/MainScene/Layer.ksb";
 
+    // Throws std::invalid_argument without an application context or a game record; nothing is built then.
     // settingsDialogFactory, menuController and saver are handed on, not kept. onLeave is what the
     // application does when the play-through asks to leave: the life ended, or back on the main screen.
     GameContext(const std::shared_ptr<ApplicationContext>& applicationContext,

@@ -26,6 +26,7 @@
 #include "game/Game/ApplicationContext.h"
 #include "game/Game/Context.h"
 #include "game/Game/Loop.h"
+#include "game/Game/State.h"
 #include "game/IBalance.h"
 #include "game/Scene/BackAction.h"
 #include "game/Scene/Presenter.h"
@@ -67,8 +68,9 @@ std::string MainLayout()
            Button("ToStoreBlank", "Transfer(StoreScene )", 2) +
            Button("AfterRelease", "Probe;TransferAfter(StoreScene)", 3) +
            Button("Replaced", "Probe;Transfer(StoreScene)", 4) + Button("Back", "BackButton", 5) +
-           Button("Settings", "SettingsButton", 6) + Plain("Pause", "PauseGame") +
-           Plain("Portrait", "CurrentCharacterComponent") + "</Children></ObjectData>";
+           Button("Settings", "SettingsButton", 6) + Button("SpeedUp", "DevelopmentSpeedUpButton", 7) +
+           Plain("Pause", "PauseGame") + Plain("Portrait", "CurrentCharacterComponent") +
+           "</Children></ObjectData>";
 }
 
 struct SpyPostponer : PurchasePostponer
@@ -154,11 +156,13 @@ protected:
         BundleSceneTest::TearDown();
     }
 
-    std::shared_ptr<GameState> NewGame() const
+    // A character named "Tester" starts a game in development mode.
+    std::shared_ptr<GameState> NewGame(const std::string& name = "Ada") const
     {
-        GameFactory factory{
-            full->gameApplicationContext->GetSettings(), Testing::CalendarAt(Testing::k2024March5), {}};
-        return factory.Create(1, Testing::Settings(CharacterModel::Jordan, "Ada"));
+        GameFactory factory{full->gameApplicationContext->GetSettings(),
+                            Testing::CalendarAt(Testing::k2024March5),
+                            {"Tester"}};
+        return factory.Create(1, Testing::Settings(CharacterModel::Jordan, name));
     }
 
     std::shared_ptr<GameContext> Make(const std::shared_ptr<GameState>& game)
@@ -362,6 +366,27 @@ TEST_F(GameContextTest, APurchaseIsGrantedOnceAFifthOfASecondAfterEachRequest)
     EXPECT_TRUE(postponer->postponed.empty());
 }
 
+TEST_F(GameContextTest, APurchaseForASavedGameChangesItsRecordAndNotTheOpenPlayThrough)
+{
+    context = Make(state);
+    const std::shared_ptr<GameState> saved = NewGame();
+    const long long savedBefore = saved->GetModelState()->balance;
+    const long long openBefore = context->GetGame()->balance->GetCoins().Get();
+    GameContext::PerformIAPOnSavedGame(full, saved, "Coins1");
+    GameContext::PerformIAPOnSavedGame(full, saved, "NoSuchProduct");
+    GameContext::PerformIAPOnSavedGame(full, nullptr, "Coins1");
+    EXPECT_EQ(saved->GetModelState()->balance, savedBefore + 10000);
+    EXPECT_EQ(context->GetGame()->balance->GetCoins().Get(), openBefore);
+}
+
+TEST_F(GameContextTest, WithoutItsRecordNoPlayThroughIsBuilt)
+{
+    EXPECT_THROW(Make(nullptr), std::invalid_argument);
+    EXPECT_THROW(std::make_shared<GameContext>(nullptr, state, postponer, nullptr, nullptr, nullptr, nullptr),
+                 std::invalid_argument);
+    EXPECT_EQ(scenes->sceneBackActionDispatcher->GetHandlers().size(), 1u) << "nothing was left registered";
+}
+
 TEST_F(GameContextTest, TheEndOfTheLifeIsReportedOnce)
 {
     context = Make(state);
@@ -437,6 +462,30 @@ TEST_F(GameContextTest, TeardownStopsTheDaysReleasesThePlayThroughAndPostponesPe
     Tap(late, "Back");
     EXPECT_EQ(leaves, 0);
     late->removeFromParent();
+}
+
+TEST_F(GameContextTest, TesterControlsStayOnlyInDevelopmentModeAndActOnThisPlayThrough)
+{
+    context = Make(state);
+    kiln::Node* main = ShowMain();
+    ASSERT_NE(main, nullptr);
+    ASSERT_FALSE(state->IsDevelopmentMode());
+    EXPECT_EQ(main->getChildByName("SpeedUp"), nullptr);
+
+    scenes->stack->Pop(nullptr);
+    Run(1.0f);
+    context.reset();
+    context = Make(NewGame("Tester"));
+    ASSERT_TRUE(context->GetGameState()->IsDevelopmentMode());
+    main = ShowMain();
+    ASSERT_NE(main, nullptr);
+    ASSERT_NE(main->getChildByName("SpeedUp"), nullptr);
+    const float before = context->GetExecutor()->GetInterval();
+    Tap(main, "SpeedUp");
+    const float fast = context->GetExecutor()->GetInterval();
+    Tap(main, "SpeedUp");
+    EXPECT_NE(fast, before);
+    EXPECT_FLOAT_EQ(context->GetExecutor()->GetInterval(), before);
 }
 
 TEST_F(GameContextTest, EachPlayThroughHasItsOwnLoader)
