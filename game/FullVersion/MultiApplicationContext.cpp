@@ -9,6 +9,7 @@
 #include "game/FullVersion/MultiApplicationContext.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <utility>
 
 #include "engine/base/Director.h"
@@ -263,8 +264,19 @@ MultiApplicationContext::GameLauncher::Create(const std::shared_ptr<GameState>& 
     // The previous play-through goes before the new one binds the same loaders and the same clock.
     pendingLeave_.reset();
     playThrough_.reset();
-    playThrough_ = std::make_shared<GameContext>(applicationContext_, game, postponer_, menuController_,
-                                                 saver_, settingsDialogFactory_, leaveLater);
+    try
+    {
+        playThrough_ = std::make_shared<GameContext>(applicationContext_, game, postponer_, menuController_,
+                                                     saver_, settingsDialogFactory_, leaveLater);
+    }
+    catch (const std::invalid_argument& refused)
+    {
+        logger.error("game \"{}\" cannot be opened: {}", game->GetId(), refused.what());
+        currentGame_.reset();
+        if (menuController_ != nullptr)
+            menuController_->SetGame(nullptr, nullptr);
+        return nullptr;
+    }
     return playThrough_->CreateMainScene();
 }
 
