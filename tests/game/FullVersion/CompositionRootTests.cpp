@@ -12,7 +12,9 @@
 #include <utility>
 #include <vector>
 
+#include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
+#include "engine/base/RefPtr.h"
 #include "engine/ui/Widget.h"
 #include "extensions/kilnstudio/XmlLayoutConverter.h"
 #include "framework/Kiln/NodeUtils.h"
@@ -30,6 +32,7 @@
 #include "game/Game/Loop.h"
 #include "game/Game/State.h"
 #include "game/IBalance.h"
+#include "game/RootWidget.h"
 #include "game/Scene/BackAction.h"
 #include "game/Scene/Presenter.h"
 #include "game/Scene/Stack.h"
@@ -40,6 +43,7 @@
 #include "game/Storage/Storage.h"
 #include "game/Store/Store.h"
 #include "game/Text/TextContext.h"
+#include "platform/filesystem/Bundle.h"
 #include "tests/engine/platform/TempFolder.h"
 #include "tests/extensions/kilnstudio/LayoutBuilder.h"
 #include "tests/framework/System/ManualScheduler.h"
@@ -251,6 +255,32 @@ TEST_F(CompositionRootTest, StartUpKeepsOneSavedGameAndNeverEmptiesTheList)
         EXPECT_EQ(SavedIds(), c.kept);
         composition.reset();
     }
+}
+
+TEST_F(CompositionRootTest, TheRootWidgetOwnsTheCompositionAndShowsTheStartScreenFirst)
+{
+    kiln::testing::TempFolder documents;
+    platform::filesystem::setDocumentsDirectory(documents.path());
+    std::weak_ptr<MultiApplicationContext> owned;
+    {
+        auto* made = dynamic_cast<RootWidget*>(CreateRootWidget({application, nullptr, nullptr}));
+        ASSERT_NE(made, nullptr);
+        const kiln::RefPtr<RootWidget> widget(made);
+        EXPECT_EQ(widget->getContentSize(), director->getVisibleSize());
+        owned = widget->GetComposition();
+        ASSERT_NE(owned.lock(), nullptr);
+        scene->addChild(widget.get());
+        Run(1.0f);
+        const std::shared_ptr<Scene::Stack>& stack = widget->GetSceneContext()->stack;
+        ASSERT_EQ(stack->GetSize(), 1u);
+        EXPECT_EQ(stack->GetTop()->location, Location::StartScene);
+        ASSERT_NE(stack->GetTop()->node, nullptr);
+        EXPECT_NE(QethGames::Kiln::FindNode(stack->GetTop()->node, "NewGameButton"), nullptr);
+        widget->removeFromParent();
+    }
+    kiln::PoolManager::getInstance()->getCurrentPool()->clear();
+    EXPECT_TRUE(owned.expired()) << "the composition goes with its root";
+    platform::filesystem::setDocumentsDirectory("");
 }
 
 TEST_F(CompositionRootTest, AFirstLaunchWritesTheSaveFileOnlyWhenTheSaverSaves)
