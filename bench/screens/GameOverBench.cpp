@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/support/ApplicationView.h"
 #include "bench/support/DeviceSupport.h"
 #include "engine/2d/Scene.h"
 #include "engine/base/AutoreleasePool.h"
@@ -43,15 +44,7 @@ public:
     {
         kiln::Director::setExitHandler([](int) {});
         director_ = kiln::Director::getInstance();
-        auto view = kiln::RefPtr<kiln::GLView>::adopt(new kiln::GLView());
-        view->setFrameSize(width, height);
-        const float design = std::max(std::round(width / height * 1620.0f), 828.0f);
-        view->setDesignResolutionSize(design, 1.0f, static_cast<int>(kiln::ResolutionPolicy::FIXED_WIDTH));
-        director_->setGLView(view.get());
-        director_->setContentScaleFactor(1.5f);
-        director_->setProjection(kiln::Director::Projection::_2D);
-        kiln::FileUtils::getInstance()->setSearchPaths(
-            {VELMORA_BUNDLE_DIR, std::string(VELMORA_BUNDLE_DIR) + "/3x"});
+        velmora::bench::useApplicationView(director_, width, height, VELMORA_BUNDLE_DIR);
 
         services_ = std::make_shared<Velmora::ApplicationContext>(
             std::make_shared<Velmora::SettingsContext>(), nullptr);

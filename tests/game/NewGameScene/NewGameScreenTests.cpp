@@ -274,9 +274,13 @@ TEST_F(NewGameScreenTest, TheStartButtonStartsOneGameWithTheTutorialChoice)
         ASSERT_NE(box, nullptr);
         EXPECT_EQ(tutorial->isVisible(), c.boxShown);
         EXPECT_EQ(box->IsSelected(), c.forced);
+        kiln::Node* mark = QethGames::Kiln::FindNode(tutorial, "Mark");
+        ASSERT_NE(mark, nullptr);
+        EXPECT_EQ(mark->isVisible(), c.forced);
         if (c.toggled)
             box->Toggle();
         EXPECT_EQ(model->toggles, c.toggled ? 1 : 0);
+        EXPECT_EQ(mark->isVisible(), c.tutorial) << "the mark shows the switch";
 
         Choose(1);
         Press(start);
@@ -323,6 +327,8 @@ TEST_F(NewGameScreenTest, TheModelProposesANameFromTheTextsAndLimitsTheFieldToTw
 TEST_F(NewGameScreenTest, DrawnTheStartButtonTurnsGreenOnceACharacterIsChosen)
 {
     kiln::Scene* shown = Testing::ShowOnHeadlessScreen(*startup());
+    // A later game: the tutorial switch is offered.
+    model->forced = false;
     LayerFactory factory(model, loader);
     kiln::Node* layer = factory.Create(kLayoutSize);
     ASSERT_NE(layer, nullptr);
@@ -339,6 +345,8 @@ TEST_F(NewGameScreenTest, DrawnTheStartButtonTurnsGreenOnceACharacterIsChosen)
     const kiln::Color4B disabled = Testing::PixelAt(idle, centre.x, centre.y);
 
     dynamic_cast<QethGames::Kiln::ISelectable*>(buttons.at(1))->Toggle();
+    dynamic_cast<QethGames::Kiln::ISelectable*>(QethGames::Kiln::FindNode(layer, "TutorialCheckBox"))
+        ->Toggle();
     startup()->step(30);
     const kiln::backend::PixelBuffer chosen = Testing::CaptureScreen(*startup(), "new_game_screen_chosen");
     const kiln::Color4B enabled = Testing::PixelAt(chosen, centre.x, centre.y);
