@@ -29,12 +29,14 @@ void Settle(Player& player, const char* name)
         120);
 }
 
+// The screen shown once its node is; a screen reached by a change of the stack is shot once it has slid in.
 bool Visit(Player& player, const char* node, int frames, const char* screen,
-           std::vector<std::string>* screens)
+           std::vector<std::string>* screens, bool settle = false)
 {
     if (!player.WaitFor(node, frames))
         return false;
-    Settle(player, node);
+    if (settle)
+        Settle(player, node);
     std::string path = player.Screenshot(screen);
     if (path.empty())
         return false;
@@ -91,19 +93,20 @@ bool PlayNewGameVisits(Player& player, std::vector<std::string>* screens, std::s
                        int frames)
 {
     // A first launch tells about the consent before the advertising client starts.
-    if (!Visit(player, kConsentDialogNode, frames, "03-consent", screens))
+    if (!Visit(player, kConsentDialogNode, frames, "03-consent", screens, true))
         return false;
     if (!player.Tap(player.Find("ContinueButton", kConsentDialogNode)))
         return false;
     if (!WaitForStartButtons(player, false, frames) ||
-        !Visit(player, kStartSceneNode, frames, "04-start-ready", screens))
+        !Visit(player, kStartSceneNode, frames, "04-start-ready", screens, true))
         return false;
-    if (!player.Tap(kStartSceneNode) || !Visit(player, kNewGameSceneNode, frames, "05-new-game", screens))
+    if (!player.Tap(kStartSceneNode) ||
+        !Visit(player, kNewGameSceneNode, frames, "05-new-game", screens, true))
         return false;
     if (!player.Tap("ModelButton"))
         return false;
     player.Step(30);
-    if (!player.Tap("StartButton") || !Visit(player, kMainSceneNode, frames, "06-main", screens))
+    if (!player.Tap("StartButton") || !Visit(player, kMainSceneNode, frames, "06-main", screens, true))
         return false;
     const std::string first = Player::Text(player.Find(kMainSceneNode));
     player.Step(days * 60);
@@ -130,9 +133,9 @@ bool PlayContinueVisit(Player& player, std::vector<std::string>* screens, const 
         kiln::log("PLAY: the start screen does not show the saved character");
         return false;
     }
-    if (!Visit(player, kStartSceneNode, frames, "08-start-saved", screens))
+    if (!Visit(player, kStartSceneNode, frames, "08-start-saved", screens, true))
         return false;
-    return player.Tap("ContinueButton") && Visit(player, shown, frames, screen, screens);
+    return player.Tap("ContinueButton") && Visit(player, shown, frames, screen, screens, true);
 }
 
 } // namespace Velmora::Play
