@@ -3,7 +3,8 @@
 // - opening the start screen: its layout loaded, its bindings and the consent answer applied, the layout
 //   pass run; nothing drawn;
 // - a frame of the start screen and of the main screen, drawn every time (unchanged frames are not
-//   skipped), on the software renderer (run with LP_NUM_THREADS=8);
+//   skipped), on the software renderer (run with LP_NUM_THREADS=8), timed by the wall clock: the drawing
+//   runs on the renderer's threads;
 // - continuing the saved game: from the tap's call to the main screen's first frame drawn.
 // The first opening of each (files, sheets and fonts read) is left out of the timing.
 #include <benchmark/benchmark.h>
@@ -42,6 +43,11 @@ struct Program
         options.screens = save.path() + "/screens";
         player = Velmora::Play::Player::Start(GameScreens(), options);
         if (player == nullptr || !player->WaitFor(kStartSceneNode))
+            return;
+        // The consent answered, as a returning player finds the start screen.
+        if (player->WaitFor(kConsentDialogNode) &&
+            (!player->Tap(player->Find("ContinueButton", kConsentDialogNode)) ||
+             !player->StepUntil([this] { return player->Find(kConsentDialogNode) == nullptr; })))
             return;
         if (platform::uikit::KLEAGLView* view = player->GetProgram().GetView())
             if (view->layer() != nullptr)
@@ -122,7 +128,7 @@ void StartScreenFrame(benchmark::State& state)
     for (auto _ : state)
         program.player->Step(1);
 }
-BENCHMARK(StartScreenFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(StartScreenFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 void ContinueToMainScreen(benchmark::State& state)
 {
@@ -155,7 +161,7 @@ void ContinueToMainScreen(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(ContinueToMainScreen)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(ContinueToMainScreen)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
 void MainScreenFrame(benchmark::State& state)
 {
@@ -178,6 +184,6 @@ void MainScreenFrame(benchmark::State& state)
     program.Composition()->GetGameLauncher()->LeaveAndSave();
     player.Step(30);
 }
-BENCHMARK(MainScreenFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(MainScreenFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 } // namespace
