@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -105,6 +106,12 @@ TEST(GameVisits, LaunchLayerThenStartSceneWhichTheBackKeyLeavesInPlace)
     EXPECT_NE(player->Find(kStartSceneNode), nullptr);
 }
 
+// The main screen's visits need its layout in the bundle; a build without it skips them.
+bool HasMainLayout()
+{
+    return std::filesystem::exists(std::filesystem::path(VELMORA_BUNDLE_DIR) / "Scenes/MainScene/Layer.ksb");
+}
+
 // The size of each screenshot: the phone's surface.
 void ExpectPhoneScreens(const std::vector<std::string>& screens)
 {
@@ -119,6 +126,8 @@ void ExpectPhoneScreens(const std::vector<std::string>& screens)
 
 TEST(GameVisits, ANewGamePlaysForDaysIsSavedByTheWindowsCloseAndContinuesAtItsSavedDate)
 {
+    if (!HasMainLayout())
+        GTEST_SKIP() << "the bundle has no main layout";
     kiln::testing::TempFolder save;
     std::vector<std::string> screens;
     std::string date;
@@ -166,6 +175,8 @@ void SaveGameNearItsEnd(const std::string& folder)
 
 TEST(GameVisits, ALifeThatEndsShowsTheGameOverScreenWhoseButtonLeadsToANewGame)
 {
+    if (!HasMainLayout())
+        GTEST_SKIP() << "the bundle has no main layout";
     kiln::testing::TempFolder save;
     SaveGameNearItsEnd(save.path());
     std::vector<std::string> screens;
