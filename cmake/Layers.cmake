@@ -54,6 +54,8 @@ velmora_layer(game_model
     velmora_tutorialv3 velmora_triggertutorial velmora_application velmora_statistics
     velmora_gameoverscene velmora_loadgamescene velmora_gdpr_idfa
     velmora_testersdialog velmora_scene velmora_vibration
+    velmora_store
+    velmora_settingsdialog
   ON game_storage)
 velmora_layer(game_composition TARGETS velmora_fullversion velmora_text ON game_model)
 velmora_layer(game_records TARGETS velmora_application_state ON game_composition)
@@ -76,12 +78,21 @@ velmora_layer(game_scene TARGETS velmora_scene_kiln velmora_launch_kiln velmora_
 velmora_layer(game_shell TARGETS velmora_application_kiln velmora_scene_context velmora_fullversion_kiln
   ON game_scene game_vocabulary)
 
+# The features' screens on the play-through services: the new-game screen, the replace-game confirmation,
+# the game-over screen, and the composition's halves of the first and the last.
+velmora_layer(game_life_screens
+  TARGETS velmora_newgamescene_kiln velmora_loadgamescene_kiln velmora_gameoverscene_kiln
+    velmora_fullversion_screens
+  ON game_shell)
+# The application's composition root, over every screen and play-through service it composes.
+velmora_layer(game_composition_root TARGETS velmora_composition ON game_life_screens)
+
 # The program: the application shell over everything below it.
 velmora_layer(app TARGETS velmora_app ON game_bindings kiln_startup)
 # The scripted player drives the program.
 velmora_layer(app_play TARGETS velmora_player ON app)
 # The game's screens the program starts on: the launch layer and the application's root.
-velmora_layer(app_screens TARGETS velmora_game_screens ON app game_shell)
+velmora_layer(app_screens TARGETS velmora_game_screens ON app game_composition_root)
 
 # The bundle program reads the content tables; nothing links it.
 velmora_layer(bundle_tools TARGETS velmora_bundle ON game_model)

@@ -4,12 +4,9 @@
 #include <string>
 #include <utility>
 
-#include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
-#include "framework/Kiln/NodeFactory.h"
-#include "framework/KilnStudio/NodeLoader.h"
-#include "game/Scene/Stack.h"
+#include "framework/Kiln/Component.h"
 #include "game/SceneContext.h"
 
 namespace Velmora
@@ -43,22 +40,15 @@ RootWidget* RootWidget::create(const kiln::Size& size, ApplicationContext::Platf
     root->sceneContext_ = SceneContext::Create(root.get(), std::move(services));
     KILN_CHECK_RETURN(root->sceneContext_ != nullptr, nullptr,
                       "SCENE: the application's root cannot be built: its layers are missing");
-
-    auto start = std::make_shared<Scene::Scene>();
-    start->factory =
-        QethGames::Kiln::NodeFactory<kiln::Node>(root->sceneContext_->nodeLoader, std::string(kStartLayout));
-    start->location = Scene::Location::StartScene;
-    root->sceneContext_->stack->Push(start, nullptr);
     RootWidget* made = root.release();
     made->autorelease();
     return made;
 }
 
-RootWidget* CreateRootWidget(ApplicationContext::Platform platform)
+void RootWidget::SetComposition(const std::shared_ptr<FullVersion::MultiApplicationContext>& composition)
 {
-    kiln::Director* director = kiln::Director::getInstance();
-    const kiln::Size visible = director != nullptr ? director->getVisibleSize() : kiln::Size::ZERO;
-    return RootWidget::create(visible, std::move(platform));
+    composition_ = composition;
+    QethGames::Kiln::KeepAlive(this, composition);
 }
 
 } // namespace Velmora

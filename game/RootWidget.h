@@ -1,7 +1,8 @@
 #pragma once
 
-// The application's root node: the services over the platform's pieces, the scene context on the node
-// and the start screen pushed as the first scene. Main thread only.
+// The application's root node: the services over the platform's pieces and the scene context on the
+// node; the composition root above it is kept alive by the node and pushes the first scene. Main thread
+// only.
 
 #include <memory>
 #include <string_view>
@@ -14,6 +15,11 @@ namespace Velmora
 
 class SceneContext;
 
+namespace FullVersion
+{
+class MultiApplicationContext;
+}
+
 // The node holds the scene context for as long as it lives; the scene context goes before the layers.
 class RootWidget : public kiln::Node
 {
@@ -25,15 +31,19 @@ public:
     ~RootWidget() override;
 
     const std::shared_ptr<SceneContext>& GetSceneContext() const { return sceneContext_; }
+    // The composition root the node keeps alive (a component holds it); empty until it is set.
+    std::shared_ptr<FullVersion::MultiApplicationContext> GetComposition() const
+    {
+        return composition_.lock();
+    }
+    // Keeps the composition for as long as the node lives.
+    void SetComposition(const std::shared_ptr<FullVersion::MultiApplicationContext>& composition);
 
 private:
     RootWidget() = default;
 
     std::shared_ptr<SceneContext> sceneContext_;
+    std::weak_ptr<FullVersion::MultiApplicationContext> composition_;
 };
-
-// The root node of the director's visible size (the default surface's when that has no area). Null
-// (logged) when a required table or layout is missing: the caller stops the program then.
-RootWidget* CreateRootWidget(ApplicationContext::Platform platform = {});
 
 } // namespace Velmora

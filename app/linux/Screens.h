@@ -7,6 +7,10 @@
 // (app/screens/Screens.cpp, target velmora_game_screens).
 AppDelegate::Screens GameScreens();
 
-// The name the launch layer carries, and a node of the start scene: what a player waits for.
+// The name the launch layer carries, and a node of each screen: what a player waits for.
 inline constexpr const char* kLaunchLayerNode = "LauncherLayer";
 inline constexpr const char* kStartSceneNode = "NewGameButton";
+inline constexpr const char* kConsentDialogNode = "GdprInfoDialog";
+inline constexpr const char* kNewGameSceneNode = "NameField";
+inline constexpr const char* kMainSceneNode = "FullDate";
+inline constexpr const char* kGameOverSceneNode = "ActivateButton";

@@ -116,6 +116,12 @@ kiln::Node* Player::Find(std::string_view name) const
     return FindShown(GetScene(), name);
 }
 
+kiln::Node* Player::Find(std::string_view name, std::string_view within) const
+{
+    kiln::Node* outer = FindShown(GetScene(), within);
+    return outer != nullptr ? FindShown(outer, name) : nullptr;
+}
+
 std::string Player::Text(const kiln::Node* node)
 {
     if (const auto* label = dynamic_cast<const kiln::Label*>(node))
@@ -213,6 +219,16 @@ void Player::Back()
     events[1].key.state = SDL_RELEASED;
     Deliver(events, 2);
     Step();
+}
+
+void Player::Close()
+{
+    SDL_Event event = {};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = SDL_WINDOWEVENT_CLOSE;
+    Deliver(&event, 1);
+    if (program_->GetWindow() != nullptr)
+        Step();
 }
 
 void Player::Deliver(SDL_Event* events, int count)

@@ -69,6 +69,9 @@ public:
     // The first node of that exact name, depth first in drawing order from the running scene, among those
     // shown (visible with all their parents); null when there is none.
     kiln::Node* Find(std::string_view name) const;
+    // The same within the first shown node named `within` (a dialog whose buttons share the names of the
+    // screen's below it); null when either is not shown.
+    kiln::Node* Find(std::string_view name, std::string_view within) const;
     // The text a label, text, button title or bitmap-font text shows; empty for another node.
     static std::string Text(const kiln::Node* node);
 
@@ -78,6 +81,10 @@ public:
     [[nodiscard]] bool Tap(std::string_view name);
     // The back key (Escape) pressed and released, then a frame.
     void Back();
+
+    // The window's close: the application resigns, goes to the background and ends, as a player closing
+    // the window makes it; nothing turns afterwards.
+    void Close();
 
     // The next frame drawn and written to <screens>/<name>.png; the file's path, empty (logged) when it
     // could not be written.

@@ -2,22 +2,64 @@
 
 #include "app/linux/Screens.h"
 #include "app/play/Player.h"
+#include "engine/2d/Node.h"
 #include "engine/base/Log.h"
+#include "engine/ui/Widget.h"
 
 namespace Velmora::Play
 {
 namespace
 {
+// Steps until the node has stood still for a few frames (a screen change slides it in); bounded.
+void Settle(Player& player, const char* name)
+{
+    kiln::Vec2 last(-1.0e9f, -1.0e9f);
+    int still = 0;
+    (void)player.StepUntil(
+        [&]
+        {
+            const kiln::Node* node = player.Find(name);
+            if (node == nullptr)
+                return false;
+            const kiln::Vec2 at = node->convertToWorldSpace(kiln::Vec2::ZERO);
+            still = at == last ? still + 1 : 0;
+            last = at;
+            return still >= 3;
+        },
+        120);
+}
+
+// The screen shown once its node is; a screen reached by a change of the stack is shot once it has slid in.
 bool Visit(Player& player, const char* node, int frames, const char* screen,
-           std::vector<std::string>* screens)
+           std::vector<std::string>* screens, bool settle = false)
 {
     if (!player.WaitFor(node, frames))
         return false;
+    if (settle)
+        Settle(player, node);
     std::string path = player.Screenshot(screen);
     if (path.empty())
         return false;
     screens->push_back(std::move(path));
     return true;
+}
+// Whether the widget of the name is shown and enabled.
+bool Enabled(const Player& player, const char* name)
+{
+    const auto* widget = dynamic_cast<const kiln::ui::Widget*>(player.Find(name));
+    return widget != nullptr && widget->isEnabled();
+}
+
+// The start screen once its buttons answer: the new-game button always, continue with a saved game.
+bool WaitForStartButtons(Player& player, bool continues, int frames)
+{
+    if (player.StepUntil([&] { return Enabled(player, kStartSceneNode); }, frames) &&
+        Enabled(player, "ContinueButton") == continues)
+        return true;
+    kiln::log("PLAY: the start screen's buttons are not as the consent step leaves them (new game {}, "
+              "continue {}, expected continue {})",
+              Enabled(player, kStartSceneNode), Enabled(player, "ContinueButton"), continues);
+    return false;
 }
 } // namespace
 
@@ -45,6 +87,55 @@ bool PlayFirstVisits(Player& player, std::vector<std::string>* screens, int fram
         return false;
     }
     return true;
+}
+
+bool PlayNewGameVisits(Player& player, std::vector<std::string>* screens, std::string* date, int days,
+                       int frames)
+{
+    // A first launch tells about the consent before the advertising client starts.
+    if (!Visit(player, kConsentDialogNode, frames, "03-consent", screens, true))
+        return false;
+    if (!player.Tap(player.Find("ContinueButton", kConsentDialogNode)))
+        return false;
+    if (!WaitForStartButtons(player, false, frames) ||
+        !Visit(player, kStartSceneNode, frames, "04-start-ready", screens, true))
+        return false;
+    if (!player.Tap(kStartSceneNode) ||
+        !Visit(player, kNewGameSceneNode, frames, "05-new-game", screens, true))
+        return false;
+    if (!player.Tap("ModelButton"))
+        return false;
+    player.Step(30);
+    if (!player.Tap("StartButton") || !Visit(player, kMainSceneNode, frames, "06-main", screens, true))
+        return false;
+    const std::string first = Player::Text(player.Find(kMainSceneNode));
+    player.Step(days * 60);
+    *date = Player::Text(player.Find(kMainSceneNode));
+    if (*date == first)
+    {
+        kiln::log("PLAY: {} days on the main screen and its date is still {}", days, first);
+        return false;
+    }
+    std::string path = player.Screenshot("07-main-days-later");
+    if (path.empty())
+        return false;
+    screens->push_back(std::move(path));
+    return true;
+}
+
+bool PlayContinueVisit(Player& player, std::vector<std::string>* screens, const char* shown,
+                       const char* screen, int frames)
+{
+    if (!player.WaitFor(kStartSceneNode, frames) || !WaitForStartButtons(player, true, frames))
+        return false;
+    if (player.Find("YesCharacter") == nullptr || player.Find("NoCharacter") != nullptr)
+    {
+        kiln::log("PLAY: the start screen does not show the saved character");
+        return false;
+    }
+    if (!Visit(player, kStartSceneNode, frames, "08-start-saved", screens, true))
+        return false;
+    return player.Tap("ContinueButton") && Visit(player, shown, frames, screen, screens, true);
 }
 
 } // namespace Velmora::Play

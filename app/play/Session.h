@@ -15,4 +15,15 @@ class Player;
 // at the first visit that fails.
 [[nodiscard]] bool PlayFirstVisits(Player& player, std::vector<std::string>* screens, int frames = 600);
 
+// A first launch with no save through to a running game: the consent dialog closed, the start screen
+// with its buttons enabled, the new-game screen with a character picked and its proposed name, the main
+// screen, then `days` game days (a second each). `date` gets the main screen's date once they passed.
+[[nodiscard]] bool PlayNewGameVisits(Player& player, std::vector<std::string>* screens, std::string* date,
+                                     int days = 3, int frames = 600);
+
+// A launch with a saved game: the start screen with the last character's portrait, continue, and the
+// screen the game opens on (`shown`, a node name of the screen) written as `screen`.
+[[nodiscard]] bool PlayContinueVisit(Player& player, std::vector<std::string>* screens, const char* shown,
+                                     const char* screen, int frames = 600);
+
 } // namespace Velmora::Play

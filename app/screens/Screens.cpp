@@ -1,15 +1,32 @@
 // The game's screens the program starts on: the launch layer, then the application's root.
 
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "app/linux/Screens.h"
 #include "engine/base/Director.h"
 #include "engine/base/Scheduler.h"
+#include "game/Application/MainThreadQueue.h"
+#include "game/FullVersion/MultiApplicationContext.h"
 #include "game/Launch/LauncherLayer.h"
 #include "game/Remote/RemoteTimerTask.h"
-#include "game/RootWidget.h"
 #include "game/Vibration/Vibration.h"
+#include "platform/ads/AppLovinHelper.h"
+
+namespace
+{
+// The advertising client answers on the main thread through the engine's scheduler; its own target.
+char adsAnswers;
+
+void PostLater(float delay, std::function<void()> task)
+{
+    static unsigned long long posted = 0;
+    kiln::Director::getInstance()->getScheduler()->schedule([task = std::move(task)](float) { task(); },
+                                                            &adsAnswers, 0.0f, 0u, delay, false,
+                                                            "AdsAnswer" + std::to_string(++posted));
+}
+} // namespace
 
 AppDelegate::Screens GameScreens()
 {
@@ -25,13 +42,21 @@ AppDelegate::Screens GameScreens()
     };
     screens.rootWidget = []() -> kiln::Node*
     {
+        // The time server's answers come back through a queue of the application's own, drained by the
+        // root every frame: the worker thread never reaches into the engine.
+        auto queue = std::make_shared<Velmora::MainThreadQueue>();
+        platform::ads::VelmoraAppLovinHelper::shared().configure(platform::ads::settingsFromMainBundle(),
+                                                                 PostLater);
         Velmora::ApplicationContext::Platform platform;
         platform.vibration = std::make_shared<Velmora::Vibration::Vibration>(true);
-        // The time server's answers come back on the engine's main-thread queue.
-        platform.remoteTimer = std::make_shared<Velmora::RemoteTimerTask>(
-            [](std::function<void()> function)
-            { kiln::Director::getInstance()->getScheduler()->runOnMainThread(std::move(function)); });
-        return Velmora::CreateRootWidget(std::move(platform));
+        platform.remoteTimer =
+            std::make_shared<Velmora::RemoteTimerTask>(Velmora::MainThreadQueue::Poster(queue));
+        kiln::Node* root = Velmora::CreateRootWidget(std::move(platform));
+        if (root == nullptr)
+            return nullptr;
+        // The scheduled drain holds the queue as long as the root is scheduled.
+        root->schedule([queue](float) { (void)queue->Drain(); }, "MainThreadQueue");
+        return root;
     };
     return screens;
 }

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/support/ApplicationView.h"
 #include "engine/2d/Scene.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Director.h"
@@ -86,17 +87,7 @@ public:
     {
         kiln::Director::setExitHandler([](int) {});
         director_ = kiln::Director::getInstance();
-        auto view = kiln::RefPtr<kiln::GLView>::adopt(new kiln::GLView());
-        view->setFrameSize(width, height);
-        const float design = std::max(std::round(width / height * 1620.0f), 828.0f);
-        view->setDesignResolutionSize(design, 1.0f, static_cast<int>(kiln::ResolutionPolicy::FIXED_WIDTH));
-        director_->setGLView(view.get());
-        const bool large = width / design > 1.0f;
-        if (large)
-            director_->setContentScaleFactor(1.5f);
-        director_->setProjection(kiln::Director::Projection::_2D);
-        kiln::FileUtils::getInstance()->setSearchPaths(
-            {VELMORA_BUNDLE_DIR, std::string(VELMORA_BUNDLE_DIR) + (large ? "/3x" : "/2x")});
+        velmora::bench::useApplicationView(director_, width, height, VELMORA_BUNDLE_DIR);
 
         auto services = std::make_shared<Velmora::ApplicationContext>(
             std::make_shared<Velmora::SettingsContext>(), nullptr);

@@ -26,6 +26,9 @@ public:
         rewardedVideo_ = false;
     }
 
+    // The banner off for good (a premium purchase).
+    virtual void DisableBanner() { bannerVisible_ = false; }
+
     // Creates (again) the banner and shows it unless banners are off; the advertising feature's banner
     // decorator joins here, until then there is no banner to show.
     virtual void CreateBanner() {}

@@ -1,25 +1,85 @@
 #include "game/FullVersion/ApplicationContext.h"
 
+#include <string>
+#include <string_view>
 #include <utility>
 
+#include "framework/KilnStudio/NodeLoader.h"
 #include "game/Ads/Context.h"
 #include "game/Ads/InterstitialAppResumeTrigger.h"
 #include "game/Application/ApplicationContext.h"
+#include "game/FullVersion/ApplicationSoundContext.h"
 #include "game/FullVersion/ApplicationState.h"
+#include "game/FullVersion/BequestCounter.h"
+#include "game/FullVersion/GameFactory.h"
+#include "game/FullVersion/GamePreviewComposer.h"
+#include "game/GDPR_IDFA/AplovinLauncher.h"
+#include "game/GDPR_IDFA/Context.h"
+#include "game/GDPR_IDFA/TrackingListener.h"
 #include "game/Game/ApplicationContext.h"
+#include "game/Game/Settings.h"
+#include "game/Scene/Presenter.h"
 #include "game/SceneContext.h"
+#include "game/Store/Store.h"
 
 namespace Velmora::FullVersion
 {
+namespace
+{
+
+// The consent dialog through the scene context's information dialogs of the consent layout.
+GDPR_IDFA::Context::InfoDialogFactory ConsentDialog(const std::shared_ptr<SceneContext>& scenes)
+{
+    if (scenes == nullptr)
+        return nullptr;
+    SceneContext::InfoDialogFactory dialogs = scenes->CreateGdprInfoDialogFactory(scenes->nodeLoader);
+    return [dialogs](std::string_view, const std::string& title, const std::string& message,
+                     std::function<void()> onClosed)
+    { (void)dialogs(title, message, std::move(onClosed)); }; // the presenter shows it
+}
+
+} // namespace
 
 ApplicationContext::ApplicationContext(std::shared_ptr<SceneContext> scenes,
-                                       std::shared_ptr<ApplicationState>)
+                                       std::shared_ptr<ApplicationState> state)
 {
     const std::shared_ptr<Velmora::ApplicationContext> services =
         scenes != nullptr ? scenes->applicationContext : nullptr;
     gameApplicationContext = std::make_shared<Game::ApplicationContext>(services);
-    sceneContext = std::move(scenes);
+    if (services != nullptr)
+        soundContext =
+            std::make_shared<ApplicationSoundContext>(services->application, state, services->soundPlayer,
+                                                      services->music, scenes->nodeLoader, scenes->stack);
+    storeApplicationContext = std::make_shared<Store::ApplicationContext>();
+    sceneContext = scenes;
     adsContext = std::make_shared<Ads::Context>();
+    if (services != nullptr && state != nullptr)
+        vibrationContext = std::make_shared<ApplicationVibrationContext>(services->vibration, state);
+
+    auto bequest = std::make_shared<BequestCounter>(0, 0.25f);
+    const std::shared_ptr<Game::Settings>& settings = gameApplicationContext->GetSettings();
+    if (settings != nullptr)
+    {
+        auto factory = std::make_shared<GameFactory>(
+            settings, services != nullptr ? services->calendar : nullptr, std::vector<std::string>{});
+        gameReporter = std::make_shared<GameCountReporter>(
+            state != nullptr ? state->statisticsState : nullptr,
+            state != nullptr ? state->games : std::vector<std::shared_ptr<GameState>>{});
+        gameFactory = NewGameFactory(std::make_shared<GameFactoryStatisticsDecorator>(factory, gameReporter));
+        // {start age, start age + remaining life in years} of a new game: 17 and 103.
+        const std::pair<int, int> range{Game::Settings::kNewGameAge,
+                                        Game::Settings::kNewGameAge +
+                                            static_cast<int>(Game::Settings::kNewGameLife / 12.0)};
+        gamePreviewComposer =
+            std::make_shared<GamePreviewComposer>(std::make_shared<const std::pair<int, int>>(range), bequest,
+                                                  gameApplicationContext->GetLibrary());
+    }
+
+    gdprIdfaContext = std::make_shared<GDPR_IDFA::Context>(
+        ConsentDialog(scenes), std::make_shared<GDPR_IDFA::TrackingListener>(nullptr),
+        services != nullptr ? services->application : nullptr, adsContext,
+        state != nullptr && state->loadedFromSave, std::make_unique<GDPR_IDFA::iOS::AplovinLauncher>(),
+        services != nullptr ? services->scheduler : nullptr, GDPR_IDFA::Context::Options{});
     interstitialAppResumeTrigger = std::make_shared<Ads::InterstitialAppResumeTrigger>(
         adsContext, services != nullptr ? services->application : nullptr);
 }

@@ -5,6 +5,8 @@
 
 #include <memory>
 
+#include "framework/Utils/Factory.h"
+
 namespace Velmora
 {
 class ApplicationContext;
@@ -21,12 +23,32 @@ namespace Game
 {
 class ApplicationContext;
 }
+
+namespace GDPR_IDFA
+{
+class Context;
+}
+
+namespace Statistics
+{
+class GameReporter;
+}
+
+namespace Store
+{
+class ApplicationContext;
+}
 } // namespace Velmora
 
 namespace Velmora::FullVersion
 {
 
+class ApplicationSoundContext;
 class ApplicationState;
+class ApplicationVibrationContext;
+class GamePreviewComposer;
+class GameState;
+struct GameSettings;
 
 class ApplicationContext
 {
@@ -41,11 +63,25 @@ public:
     std::shared_ptr<Velmora::ApplicationContext> GetApplicationContext() const;
     std::shared_ptr<TextContext> GetTextContext() const;
 
-    // Released in reverse order.
+    using NewGameFactory = QethGames::Utils::Factory<std::shared_ptr<GameState>, const GameSettings&>;
+
+    // Released in reverse order. Built in another order: the sound and store contexts before the scene
+    // context's place, the vibration context right after the advertising context.
     std::shared_ptr<Game::ApplicationContext> gameApplicationContext;
+    // The music, the sounding buttons, the screen-change sound and the two saved switches.
+    std::shared_ptr<ApplicationSoundContext> soundContext;
+    std::shared_ptr<Store::ApplicationContext> storeApplicationContext;
     std::shared_ptr<SceneContext> sceneContext;
     std::shared_ptr<Ads::Context> adsContext;
-    // The vibration context over the services' vibration and the state goes here, before the trigger.
+    // The analytics' view of new games (their count); until the analytics join, the count kept in the
+    // analytics record.
+    std::shared_ptr<Statistics::GameReporter> gameReporter;
+    // New games, numbered after the games counted so far.
+    NewGameFactory gameFactory;
+    std::shared_ptr<GamePreviewComposer> gamePreviewComposer;
+    // The consent step before advertising.
+    std::shared_ptr<GDPR_IDFA::Context> gdprIdfaContext;
+    std::shared_ptr<ApplicationVibrationContext> vibrationContext;
     std::shared_ptr<Ads::InterstitialAppResumeTrigger> interstitialAppResumeTrigger;
 };
 

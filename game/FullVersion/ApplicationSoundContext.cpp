@@ -9,6 +9,7 @@
 #include "game/FullVersion/ApplicationState.h"
 #include "game/FullVersion/Music.h"
 #include "game/FullVersion/MusicComponent.h"
+#include "game/FullVersion/TransitionSound.h"
 #include "game/Kiln/SectionsSwitcher.h"
 #include "game/Kiln/WidgetWithSound.h"
 #include "game/Storage/Storage.h"
@@ -72,9 +73,10 @@ void ApplicationSoundContext::AppHandler::OnResumeApplication()
 ApplicationSoundContext::ApplicationSoundContext(
     std::shared_ptr<QethGames::System::IApplication> application, std::shared_ptr<ApplicationState> state,
     std::shared_ptr<QethGames::Sound::IPlayer> player, std::shared_ptr<QethGames::Sound::IMusic> musicPlayer,
-    const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& loader)
+    const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& loader, std::shared_ptr<Scene::Stack> stack)
     : appHandler_(std::make_unique<AppHandler>(std::move(application), musicPlayer)),
       defaults_(state ? state->defaults : std::make_shared<Storage::UserDefaults>()),
+      transitionSound_(std::make_unique<TransitionSound>(player, ScreenChangeSound, std::move(stack))),
       player_(std::move(player)),
       music_(std::make_shared<Music>(std::move(musicPlayer),
                                      std::make_shared<QethGames::Utils::UniformDefaultRandomizer>(0.0, 1.0),

@@ -17,11 +17,17 @@ class IMusic;
 class IPlayer;
 } // namespace QethGames::Sound
 
+namespace Velmora::Scene
+{
+class Stack;
+}
+
 namespace Velmora::FullVersion
 {
 
 class ApplicationState;
 class Music;
+class TransitionSound;
 
 class ApplicationSoundContext : public Storage::IStateHandler
 {
@@ -44,12 +50,14 @@ public:
         std::shared_ptr<QethGames::Sound::IMusic> player_;
     };
 
-    // The scene context's application context gives the two players and its layout loader the loader.
+    // The scene context's application context gives the two players, its layout loader the loader and
+    // its stack the screen changes that sound (none without a stack).
     ApplicationSoundContext(std::shared_ptr<QethGames::System::IApplication> application,
                             std::shared_ptr<ApplicationState> state,
                             std::shared_ptr<QethGames::Sound::IPlayer> player,
                             std::shared_ptr<QethGames::Sound::IMusic> musicPlayer,
-                            const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& loader);
+                            const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& loader,
+                            std::shared_ptr<Scene::Stack> stack = nullptr);
     ~ApplicationSoundContext() override;
     ApplicationSoundContext(const ApplicationSoundContext&) = delete;
     ApplicationSoundContext& operator=(const ApplicationSoundContext&) = delete;
@@ -65,6 +73,7 @@ public:
 private:
     std::unique_ptr<AppHandler> appHandler_;
     std::shared_ptr<Storage::UserDefaults> defaults_;
+    std::unique_ptr<TransitionSound> transitionSound_;
     std::shared_ptr<QethGames::Sound::IPlayer> player_;
     std::shared_ptr<Music> music_;
     std::shared_ptr<ApplicationState> state_;

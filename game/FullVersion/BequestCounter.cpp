@@ -12,7 +12,12 @@ BequestCounter::BequestCounter(long long minimum, float share) : minimum_(minimu
 
 long long BequestCounter::Count(const Game::State& model) const
 {
-    const long double product = std::trunc(static_cast<long double>(model.balance) * share_);
+    return Count(model.balance);
+}
+
+long long BequestCounter::Count(long long coins) const
+{
+    const long double product = std::trunc(static_cast<long double>(coins) * share_);
     long long count = 0;
     if (std::isnan(product))
         count = 0;

@@ -18,6 +18,8 @@ public:
     // The product is taken in long double, which holds every 64-bit balance exactly, so a share of a
     // quarter gives exactly the integer quarter of any balance.
     long long Count(const Game::State& model) const;
+    // The same for a number of coins.
+    long long Count(long long coins) const;
 
     long long GetMinimum() const { return minimum_; }
     float GetShare() const { return share_; }

@@ -5,6 +5,9 @@
 #include "game/Game/Settings.h"
 #include "game/Game/State.h"
 #include "game/Statistics/GameReporter.h"
+#include "game/Storage/Conversions.h"
+#include "game/Storage/KeptRecord.h"
+#include "game/Storage/Storage.h"
 
 #include <algorithm>
 #include <limits>
@@ -58,6 +61,26 @@ std::shared_ptr<GameState> GameFactoryStatisticsDecorator::Create(const GameSett
     reporter_->ReportNewGame(Statistics::NewGameRecord{number, model.age, std::string(), model.balance},
                              settings.model, game->IsMainTutorialPending());
     return game;
+}
+
+GameCountReporter::GameCountReporter(std::shared_ptr<Storage::KeptRecord> record,
+                                     const std::vector<std::shared_ptr<GameState>>& savedGames)
+    : record_(std::move(record))
+{
+    if (record_ != nullptr)
+        count_ = static_cast<int>(std::clamp<long long>(
+            Utils::ToOptionalInt64(Storage::Get(record_->document, "TotalGamesCount")).value_or(0), 0,
+            std::numeric_limits<int>::max()));
+    for (const std::shared_ptr<GameState>& game : savedGames)
+        if (game != nullptr)
+            count_ = std::max(count_, game->GetNumber());
+}
+
+void GameCountReporter::ReportNewGame(const Statistics::NewGameRecord& record, CharacterModel, bool)
+{
+    count_ = std::max(count_, record.gameNumber);
+    if (record_ != nullptr)
+        record_->document["TotalGamesCount"] = kiln::Value(count_);
 }
 
 } // namespace Velmora::FullVersion

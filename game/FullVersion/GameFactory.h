@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/FullVersion/GameState.h"
+#include "game/Statistics/GameReporter.h"
 
 #include <memory>
 #include <string>
@@ -16,9 +17,9 @@ namespace Velmora::Game
 class Settings;
 }
 
-namespace Velmora::Statistics
+namespace Velmora::Storage
 {
-class GameReporter;
+class KeptRecord;
 }
 
 namespace Velmora::FullVersion
@@ -60,6 +61,24 @@ public:
 private:
     std::shared_ptr<const GameFactory> factory_;
     std::shared_ptr<Statistics::GameReporter> reporter_;
+};
+
+// The count of games started in this installation, kept as "TotalGamesCount" in the analytics record
+// of the save document until the analytics join: read when built (never below the highest number of
+// the saved games, so a new game's number is new) and written back on every new game.
+class GameCountReporter : public Statistics::GameReporter
+{
+public:
+    GameCountReporter(std::shared_ptr<Storage::KeptRecord> record,
+                      const std::vector<std::shared_ptr<GameState>>& savedGames);
+
+    int GetGameCount() const override { return count_; }
+    void ReportNewGame(const Statistics::NewGameRecord& record, CharacterModel model,
+                       bool tutorialRunning) override;
+
+private:
+    std::shared_ptr<Storage::KeptRecord> record_;
+    int count_ = 0;
 };
 
 } // namespace Velmora::FullVersion

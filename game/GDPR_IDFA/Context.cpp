@@ -17,7 +17,7 @@ constexpr kiln::Logger logger{"ADS"};
 // wait, whichever comes first.
 struct Context::Finish
 {
-    std::function<void()> onReady;
+    std::vector<std::function<void()>> onReady;
     std::weak_ptr<Ads::Context> ads;
     bool done = false;
 
@@ -26,8 +26,9 @@ struct Context::Finish
         if (done)
             return;
         done = true;
-        if (onReady)
-            onReady();
+        for (const std::function<void()>& callback : onReady)
+            if (callback)
+                callback();
         if (auto locked = ads.lock())
             locked->CreateBanner();
     }
@@ -79,17 +80,25 @@ void Context::Check(std::function<void()> onReady)
         Ready(onReady);
         return;
     }
+    // The dialog is open already: this caller waits for the same answer, no second dialog.
+    if (dialogFinish_ != nullptr)
+    {
+        dialogFinish_->onReady.push_back(std::move(onReady));
+        return;
+    }
     auto finish = std::make_shared<Finish>();
-    finish->onReady = std::move(onReady);
+    finish->onReady.push_back(std::move(onReady));
     finish->ads = ads_;
     if (options_.informationDialog && !returning_ && dialog_)
     {
+        dialogFinish_ = finish;
         // The close callback holds the context, so the step goes on whoever else lets it go.
         dialog_(DialogLayout, std::string(), std::string(),
                 [self = shared_from_this(), finish]
                 {
                     if (self->launched_)
                         return;
+                    self->dialogFinish_ = nullptr;
                     self->StartClient(finish);
                     self->launched_ = true;
                 });

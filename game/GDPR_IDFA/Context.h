@@ -77,6 +77,7 @@ private:
     std::unique_ptr<ILauncher> launcher_;
     std::shared_ptr<QethGames::System::IScheduler> scheduler_;
     std::unique_ptr<QethGames::System::ITimer> timeout_;
+    std::shared_ptr<Finish> dialogFinish_; // while the dialog is open
     Options options_;
     bool launched_ = false;
     bool returning_;

@@ -194,25 +194,18 @@ TEST_F(SceneContextTest, WithoutARequiredLayoutNothingIsBuilt)
     EXPECT_EQ(SceneContext::Create(nullptr, services), nullptr);
 }
 
-TEST_F(SceneContextTest, TheRootWidgetHasTheVisibleSizeTheLayersAndTheStartScreenAsItsFirstScene)
+TEST_F(SceneContextTest, TheRootWidgetHasItsSizeAndTheLayersAndLeavesTheFirstSceneToTheComposition)
 {
-    const kiln::RefPtr<RootWidget> widget(CreateRootWidget({application, nullptr, nullptr}));
+    const kiln::RefPtr<RootWidget> widget(
+        RootWidget::create(director->getVisibleSize(), {application, nullptr, nullptr}));
     ASSERT_NE(widget, nullptr);
     EXPECT_EQ(widget->getContentSize(), director->getVisibleSize());
     EXPECT_EQ(widget->getChildrenCount(), 4u);
     const std::shared_ptr<SceneContext>& made = widget->GetSceneContext();
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->applicationContext->application, application);
-    scene->addChild(widget.get());
-    Run(1.0f);
-
-    ASSERT_EQ(made->stack->GetSize(), 1u);
-    const std::shared_ptr<Scene::Scene> top = made->stack->GetTop();
-    EXPECT_EQ(top->location, Scene::Location::StartScene);
-    ASSERT_NE(top->node, nullptr);
-    EXPECT_EQ(top->node->getName(), "StartScene");
-    EXPECT_NE(QethGames::Kiln::FindNode(top->node, "NewGameButton"), nullptr);
-    widget->removeFromParent();
+    EXPECT_EQ(made->stack->GetSize(), 0u);
+    EXPECT_EQ(widget->GetComposition(), nullptr);
 }
 
 TEST_F(SceneContextTest, ARootOfNoAreaTakesTheDefaultSurfaceAndAMissingLayoutGivesNoRoot)
@@ -227,7 +220,7 @@ TEST_F(SceneContextTest, ARootOfNoAreaTakesTheDefaultSurfaceAndAMissingLayoutGiv
     UseBundle(bundle.path());
     {
         kiln::ScopedLogCapture logs;
-        EXPECT_EQ(CreateRootWidget({application, nullptr, nullptr}), nullptr);
+        EXPECT_EQ(RootWidget::create(kiln::Size(414.0f, 896.0f), {application, nullptr, nullptr}), nullptr);
         EXPECT_TRUE(logs.contains("the game's tables cannot be read"));
     }
     const kiln::Data towers = kiln::FileUtils::getInstance()->getDataFromFile(
@@ -237,7 +230,7 @@ TEST_F(SceneContextTest, ARootOfNoAreaTakesTheDefaultSurfaceAndAMissingLayoutGiv
                  std::string(reinterpret_cast<const char*>(towers.getBytes()), towers.getSize()));
     UseBundle(bundle.path());
     kiln::ScopedLogCapture logs;
-    EXPECT_EQ(CreateRootWidget({application, nullptr, nullptr}), nullptr);
+    EXPECT_EQ(RootWidget::create(kiln::Size(414.0f, 896.0f), {application, nullptr, nullptr}), nullptr);
     EXPECT_TRUE(logs.contains("its layers are missing"));
 }
 

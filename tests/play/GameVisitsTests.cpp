@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,10 +14,18 @@
 #include "app/play/Session.h"
 #include "engine/2d/Scene.h"
 #include "engine/platform/Image.h"
+#include "game/FullVersion/ApplicationState.h"
+#include "game/FullVersion/GameFactory.h"
+#include "game/FullVersion/GameState.h"
+#include "game/Game/ApplicationContext.h"
+#include "game/Game/State.h"
 #include "game/RootWidget.h"
 #include "game/Scene/Presenter.h"
 #include "game/Scene/Stack.h"
 #include "game/SceneContext.h"
+#include "game/Settings/SettingsContext.h"
+#include "game/Storage/Serializer.h"
+#include "game/Storage/Storage.h"
 #include "tests/engine/platform/TempFolder.h"
 
 namespace
@@ -38,15 +47,21 @@ Velmora::RootWidget* FindRoot(kiln::Node* scene)
     return nullptr;
 }
 
-TEST(GameVisits, LaunchLayerThenStartSceneWhichTheBackKeyLeavesInPlace)
+Velmora::Play::PlayerOptions Options(const kiln::testing::TempFolder& save)
 {
-    kiln::testing::TempFolder save;
     Velmora::Play::PlayerOptions options;
     options.window = kInWindow;
     options.bundle = VELMORA_BUNDLE_DIR;
     options.saveFolder = save.path();
     options.screens = std::string(VELMORA_SCREENS_DIR) + (kInWindow ? "/window" : "");
-    std::unique_ptr<Velmora::Play::Player> player = Velmora::Play::Player::Start(GameScreens(), options);
+    return options;
+}
+
+TEST(GameVisits, LaunchLayerThenStartSceneWhichTheBackKeyLeavesInPlace)
+{
+    kiln::testing::TempFolder save;
+    std::unique_ptr<Velmora::Play::Player> player =
+        Velmora::Play::Player::Start(GameScreens(), Options(save));
     ASSERT_NE(player, nullptr);
 
     std::vector<std::string> screens;
@@ -89,6 +104,92 @@ TEST(GameVisits, LaunchLayerThenStartSceneWhichTheBackKeyLeavesInPlace)
     EXPECT_NE(answer, std::optional<bool>(true)) << "the back key never accepts";
     EXPECT_EQ(scenes->stack->GetSize(), 1u);
     EXPECT_NE(player->Find(kStartSceneNode), nullptr);
+}
+
+// The main screen's visits need its layout in the bundle; a build without it skips them.
+bool HasMainLayout()
+{
+    return std::filesystem::exists(std::filesystem::path(VELMORA_BUNDLE_DIR) / "Scenes/MainScene/Layer.ksb");
+}
+
+// The size of each screenshot: the phone's surface.
+void ExpectPhoneScreens(const std::vector<std::string>& screens)
+{
+    for (const std::string& path : screens)
+    {
+        kiln::Image image;
+        ASSERT_TRUE(image.initWithImageFile(path)) << path;
+        EXPECT_EQ(image.getWidth(), 1242);
+        EXPECT_EQ(image.getHeight(), 2688);
+    }
+}
+
+TEST(GameVisits, ANewGamePlaysForDaysIsSavedByTheWindowsCloseAndContinuesAtItsSavedDate)
+{
+    if (!HasMainLayout())
+        GTEST_SKIP() << "the bundle has no main layout";
+    kiln::testing::TempFolder save;
+    std::vector<std::string> screens;
+    std::string date;
+    {
+        std::unique_ptr<Velmora::Play::Player> player =
+            Velmora::Play::Player::Start(GameScreens(), Options(save));
+        ASSERT_NE(player, nullptr);
+        ASSERT_TRUE(Velmora::Play::PlayNewGameVisits(*player, &screens, &date));
+        player->Close();
+        EXPECT_TRUE(player->GetProgram().IsTerminated());
+    }
+    EXPECT_FALSE(date.empty());
+
+    std::unique_ptr<Velmora::Play::Player> player =
+        Velmora::Play::Player::Start(GameScreens(), Options(save));
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->Find(kConsentDialogNode), nullptr) << "a returning player is not asked again";
+    ASSERT_TRUE(Velmora::Play::PlayContinueVisit(*player, &screens, kMainSceneNode, "09-main-continued"));
+    EXPECT_EQ(Velmora::Play::Player::Text(player->Find(kMainSceneNode)), date) << "the saved date";
+    ExpectPhoneScreens(screens);
+}
+
+// A saved game on the last days of its life, written as the game writes it.
+void SaveGameNearItsEnd(const std::string& folder)
+{
+    auto tables = std::make_shared<Velmora::SettingsContext>(Velmora::Settings::kBuiltIn);
+    auto services = std::make_shared<Velmora::ApplicationContext>(tables, nullptr);
+    const Velmora::Game::ApplicationContext model(services);
+    const Velmora::FullVersion::GameFactory factory(model.GetSettings(), nullptr, {});
+    Velmora::FullVersion::GameSettings settings;
+    settings.model = Velmora::CharacterModel::Marcus;
+    settings.name = "Old Tom";
+    settings.nameLanguage = "en";
+    std::shared_ptr<Velmora::FullVersion::GameState> game =
+        factory.Create(1, settings, Velmora::Date{4, 0, 1950});
+    Velmora::Game::State& state = *game->GetModelState();
+    state.currentDate = Velmora::Date{28, 0, 2036}; // two days before the month's end
+    state.age = 86;
+    state.life = 0.01;
+    Velmora::FullVersion::ApplicationState application;
+    application.games = {game};
+    Velmora::Storage::FileSerializer file(folder + "/Save");
+    ASSERT_TRUE(file.Write(Velmora::Storage::MakeDocument(application)));
+}
+
+TEST(GameVisits, ALifeThatEndsShowsTheGameOverScreenWhoseButtonLeadsToANewGame)
+{
+    if (!HasMainLayout())
+        GTEST_SKIP() << "the bundle has no main layout";
+    kiln::testing::TempFolder save;
+    SaveGameNearItsEnd(save.path());
+    std::vector<std::string> screens;
+    std::unique_ptr<Velmora::Play::Player> player =
+        Velmora::Play::Player::Start(GameScreens(), Options(save));
+    ASSERT_NE(player, nullptr);
+    ASSERT_TRUE(Velmora::Play::PlayContinueVisit(*player, &screens, kMainSceneNode, "10-main-last-days"));
+    ASSERT_TRUE(player->WaitFor(kGameOverSceneNode, 10 * 60)) << "the life ends within days";
+    screens.push_back(player->Screenshot("11-game-over"));
+    ASSERT_TRUE(player->Tap(kGameOverSceneNode));
+    ASSERT_TRUE(player->WaitFor(kNewGameSceneNode));
+    screens.push_back(player->Screenshot("12-new-game-after-a-life"));
+    ExpectPhoneScreens(screens);
 }
 
 } // namespace

@@ -167,6 +167,22 @@ TEST_F(ConsentTest, AFirstLaunchShowsTheDialogBeforeTheClientStarts)
     EXPECT_TRUE(helper.isReady());
 }
 
+TEST_F(ConsentTest, ChecksWhileTheDialogIsOpenShareItAndAllGoOnAtTheAnswer)
+{
+    Client();
+    auto consent = Make(/*returning*/ false);
+    consent->Check([this] { log.lines.push_back("first"); });
+    consent->Check([this] { log.lines.push_back("second"); }); // a screen built again under the dialog
+    consent->Check(nullptr);
+    EXPECT_THAT(log.lines, ElementsAre("dialog Scenes/Dialog/GdprInfoDialog.ksb [|]"));
+    ASSERT_TRUE(close);
+    std::exchange(close, nullptr)();
+    scheduler->Advance(0.5);
+    EXPECT_EQ(helper.initializationCount(), 1);
+    EXPECT_THAT(log.lines, ElementsAre("dialog Scenes/Dialog/GdprInfoDialog.ksb [|]", "tracking allowed",
+                                       "initialized notification", "first", "second", "banner"));
+}
+
 TEST_F(ConsentTest, AReturningInstallationOrAnOlderSystemStartsTheClientAtOnce)
 {
     for (auto [returning, dialogSetting] : {std::pair{true, true}, std::pair{false, false}})

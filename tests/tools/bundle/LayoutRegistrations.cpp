@@ -7,6 +7,11 @@
 #include "framework/Text/Formatter.h"
 #include "game/Animation/AnimationContext.h"
 #include "game/Application/ApplicationContext.h"
+#include "game/CharacterComponent.h"
+#include "game/GameOverScene/Context.h"
+#include "game/GameOverScene/LayerFactory.h"
+#include "game/NewGameScene/Context.h"
+#include "game/NewGameScene/LayerFactory.h"
 #include "game/SceneContext.h"
 #include "game/Settings/SettingsContext.h"
 #include "game/Text/TextContext.h"
@@ -66,6 +71,49 @@ std::shared_ptr<void> MoneyShowLoader(QethGames::KilnStudio::NodeLoader& loader)
         std::move(services), std::move(money));
 }
 
+// The portrait frames are not in the bundle yet: screens that draw a portrait when they load are checked
+// with an atlas that has none, so the check is about their own layout.
+struct NoPortraitAtlas : ICharacterAtlas
+{
+    kiln::SpriteFrame* GetHead(const Portrait&) override { return nullptr; }
+    kiln::SpriteFrame* GetBody(const Portrait&) override { return nullptr; }
+    kiln::SpriteFrame* GetClothes(const Portrait&) override { return nullptr; }
+};
+
+void BindPortraitWithoutFrames(QethGames::KilnStudio::NodeLoader& loader)
+{
+    loader.RegisterHandler(
+        "Character",
+        [atlas = std::make_shared<NoPortraitAtlas>()](kiln::Node* node, std::string_view, std::string_view)
+        {
+            if (CharacterComponent* component = CharacterComponent::Create(atlas))
+                node->addComponent(component);
+        });
+}
+
+// The new-game screen, as its layer factory binds it over the model.
+std::shared_ptr<void> NewGameLoader(QethGames::KilnStudio::NodeLoader& loader)
+{
+    std::shared_ptr<ApplicationContext> services = Services();
+    (void)SceneContext::BindNodeLoader(services, Borrowed(loader));
+    BindPortraitWithoutFrames(loader);
+    auto model = std::make_shared<NewGameScene::Context>(services);
+    NewGameScene::LayerFactory::BindNodeLoader(model, loader);
+    return std::make_shared<
+        std::pair<std::shared_ptr<ApplicationContext>, std::shared_ptr<NewGameScene::Context>>>(
+        std::move(services), std::move(model));
+}
+
+// The game-over screen, as its layer factory binds it over the formatters of the texts.
+std::shared_ptr<void> GameOverLoader(QethGames::KilnStudio::NodeLoader& loader)
+{
+    std::shared_ptr<ApplicationContext> services = Services();
+    (void)SceneContext::BindNodeLoader(services, Borrowed(loader));
+    GameOverScene::LayerFactory::BindNodeLoader(std::make_shared<GameOverScene::Context>(services->text),
+                                                loader);
+    return services;
+}
+
 } // namespace
 
 const std::vector<LayoutRegistration>& LayoutRegistrations()
@@ -76,6 +124,9 @@ const std::vector<LayoutRegistration>& LayoutRegistrations()
         {"Scenes/GUI/*.ksb", SceneLoader},
         {"Scenes/Dialog/*.ksb", SceneLoader},
         {"Scenes/StartScene/*.ksb", SceneLoader},
+        {"Scenes/NewGameScene/*.ksb", NewGameLoader},
+        {"Scenes/LoadGameScene/*.ksb", SceneLoader},
+        {"Scenes/GameOverScene/*.ksb", GameOverLoader},
         {"Scenes/Kit/*.ksb", PlainLoader},
         {"*", PlainLoader},
     };

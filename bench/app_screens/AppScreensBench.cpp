@@ -1,0 +1,189 @@
+// The game's own screens in the real program, headless on the phone's surface (1242 x 2688 pixels, the
+// "3x" art) with the program's stepped clock, on the built bundle and a save folder of its own:
+// - opening the start screen: its layout loaded, its bindings and the consent answer applied, the layout
+//   pass run; nothing drawn;
+// - a frame of the start screen and of the main screen, drawn every time (unchanged frames are not
+//   skipped), on the software renderer (run with LP_NUM_THREADS=8), timed by the wall clock: the drawing
+//   runs on the renderer's threads;
+// - continuing the saved game: from the tap's call to the main screen's first frame drawn.
+// The first opening of each (files, sheets and fonts read) is left out of the timing.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "app/linux/Screens.h"
+#include "app/play/Player.h"
+#include "engine/2d/Scene.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/RefPtr.h"
+#include "framework/Utils/Factory.h"
+#include "game/FullVersion/ApplicationContext.h"
+#include "game/FullVersion/ApplicationState.h"
+#include "game/FullVersion/GameState.h"
+#include "game/FullVersion/MultiApplicationContext.h"
+#include "game/RootWidget.h"
+#include "game/Scene/Stack.h"
+#include "platform/metal/Metal.h"
+#include "platform/uikit/EAGLView.h"
+#include "tests/engine/platform/TempFolder.h"
+
+namespace
+{
+
+// One program for every benchmark of the run, started on the first.
+struct Program
+{
+    Program()
+    {
+        Velmora::Play::PlayerOptions options;
+        options.bundle = VELMORA_BUNDLE_DIR;
+        options.saveFolder = save.path();
+        options.screens = save.path() + "/screens";
+        player = Velmora::Play::Player::Start(GameScreens(), options);
+        if (player == nullptr || !player->WaitFor(kStartSceneNode))
+            return;
+        // The consent answered, as a returning player finds the start screen.
+        if (player->WaitFor(kConsentDialogNode) &&
+            (!player->Tap(player->Find("ContinueButton", kConsentDialogNode)) ||
+             !player->StepUntil([this] { return player->Find(kConsentDialogNode) == nullptr; })))
+            return;
+        if (platform::uikit::KLEAGLView* view = player->GetProgram().GetView())
+            if (view->layer() != nullptr)
+                view->layer()->setSkipsUnchangedFrames(false);
+        for (kiln::Node* child : player->GetScene()->getChildren())
+            if (auto* found = dynamic_cast<Velmora::RootWidget*>(child))
+                root = found;
+    }
+
+    std::shared_ptr<Velmora::FullVersion::MultiApplicationContext> Composition() const
+    {
+        return root != nullptr ? root->GetComposition() : nullptr;
+    }
+
+    // A saved game to continue: one new game of the composition's factory.
+    bool HasSavedGame()
+    {
+        const std::shared_ptr<Velmora::FullVersion::MultiApplicationContext> composition = Composition();
+        if (composition == nullptr)
+            return false;
+        std::vector<std::shared_ptr<Velmora::FullVersion::GameState>>& games =
+            composition->GetApplicationState()->games;
+        if (games.empty())
+        {
+            Velmora::FullVersion::GameSettings settings;
+            settings.name = "Ada";
+            settings.nameLanguage = "en";
+            if (auto game = composition->GetApplicationContext()->gameFactory(settings))
+                games.push_back(game);
+        }
+        return !games.empty();
+    }
+
+    kiln::testing::TempFolder save;
+    std::unique_ptr<Velmora::Play::Player> player;
+    Velmora::RootWidget* root = nullptr;
+};
+
+Program& Running()
+{
+    static Program program;
+    return program;
+}
+
+void OpenStartScreen(benchmark::State& state)
+{
+    Program& program = Running();
+    const auto composition = program.Composition();
+    if (composition == nullptr)
+    {
+        state.SkipWithError("the program did not start");
+        return;
+    }
+    const kiln::Vec2 size(program.root->getContentSize().width, program.root->getContentSize().height);
+    const std::shared_ptr<Velmora::Scene::Scene> start = composition->CreateStartScene();
+    kiln::RefPtr<kiln::Node>(start->factory(size)); // the first opening reads the files
+    for (auto _ : state)
+    {
+        kiln::RefPtr<kiln::Node> screen(start->factory(size));
+        benchmark::DoNotOptimize(screen.get());
+        state.PauseTiming();
+        screen = nullptr;
+        kiln::PoolManager::getInstance()->getCurrentPool()->clear();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(OpenStartScreen)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void StartScreenFrame(benchmark::State& state)
+{
+    Program& program = Running();
+    if (program.player == nullptr || !program.player->WaitFor(kStartSceneNode))
+    {
+        state.SkipWithError("no start screen");
+        return;
+    }
+    program.player->Step(10);
+    for (auto _ : state)
+        program.player->Step(1);
+}
+BENCHMARK(StartScreenFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+
+void ContinueToMainScreen(benchmark::State& state)
+{
+    Program& program = Running();
+    if (program.player == nullptr || !program.HasSavedGame())
+    {
+        state.SkipWithError("no saved game");
+        return;
+    }
+    const auto composition = program.Composition();
+    Velmora::Play::Player& player = *program.player;
+    bool first = true;
+    for (auto _ : state)
+    {
+        if (first)
+            state.PauseTiming();
+        composition->GetStartSceneDelegate()->ContinueGame();
+        if (!player.StepUntil([&] { return player.Find(kMainSceneNode) != nullptr; }, 120))
+        {
+            state.SkipWithError("the main screen did not come");
+            return;
+        }
+        player.Step(1);
+        state.PauseTiming();
+        composition->GetGameLauncher()->LeaveAndSave();
+        (void)player.StepUntil([&] { return player.Find(kMainSceneNode) == nullptr; }, 120);
+        player.Step(30);
+        kiln::PoolManager::getInstance()->getCurrentPool()->clear();
+        first = false;
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(ContinueToMainScreen)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+
+void MainScreenFrame(benchmark::State& state)
+{
+    Program& program = Running();
+    if (program.player == nullptr || !program.HasSavedGame())
+    {
+        state.SkipWithError("no saved game");
+        return;
+    }
+    Velmora::Play::Player& player = *program.player;
+    program.Composition()->GetStartSceneDelegate()->ContinueGame();
+    if (!player.StepUntil([&] { return player.Find(kMainSceneNode) != nullptr; }, 120))
+    {
+        state.SkipWithError("the main screen did not come");
+        return;
+    }
+    player.Step(30);
+    for (auto _ : state)
+        player.Step(1);
+    program.Composition()->GetGameLauncher()->LeaveAndSave();
+    player.Step(30);
+}
+BENCHMARK(MainScreenFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+
+} // namespace

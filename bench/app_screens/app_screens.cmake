@@ -1,0 +1,8 @@
+# The game's own screens in the real program, headless: opening the start screen, a frame of the start
+# and main screens at the phone's surface, and continuing a saved game to the main screen's first frame.
+velmora_bench(bench_app_screens SOURCES AppScreensBench.cpp
+  DEPS velmora_player velmora_game_screens velmora_composition platform_metal platform_uikit)
+if(TARGET bench_app_screens)
+  add_dependencies(bench_app_screens velmora_resources)
+  target_compile_definitions(bench_app_screens PRIVATE VELMORA_BUNDLE_DIR="${CMAKE_BINARY_DIR}/Resources")
+endif()

@@ -1,0 +1,5 @@
+# The game-over screen: the formatters of its values, its layer factory and the component that fills it.
+velmora_library(velmora_gameoverscene_kiln
+  SOURCES Context.cpp LayerFactory.cpp GameComponent.cpp
+  DEPS velmora_gameoverscene velmora_kiln velmora_kilnstudio velmora_character velmora_text qeth_kiln
+    qeth_kilnstudio qeth_text kiln_ui)

@@ -1,0 +1,6 @@
+# The new-game screen: its model with the name generator and the name field's validator, the controller,
+# the character shades and the layer factory.
+velmora_library(velmora_newgamescene_kiln
+  SOURCES Config.h NameGenerator.cpp Context.cpp Controller.cpp ShadeComponent.cpp LayerFactory.cpp
+  DEPS velmora_kiln velmora_character velmora_application velmora_text qeth_kiln qeth_kilnstudio qeth_text
+    qeth_utils kiln_2d kiln_ui kiln_core)

@@ -1,0 +1,10 @@
+velmora_tests(velmora_composition_tests
+  SOURCES CompositionRootTests.cpp
+  DEPS velmora_composition velmora_kiln velmora_text qeth_kilnstudio kiln_studio kiln_studio_timeline kiln_ui
+    kiln_director kiln_backend_metal platform_filesystem PNG::PNG)
+
+# The composition loads the layouts of the bundle the build makes.
+if(TARGET velmora_composition_tests)
+  add_dependencies(velmora_composition_tests velmora_resources)
+  target_compile_definitions(velmora_composition_tests PRIVATE VELMORA_BUNDLE_DIR="${CMAKE_BINARY_DIR}/Resources")
+endif()

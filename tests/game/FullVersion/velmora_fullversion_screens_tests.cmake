@@ -1,0 +1,11 @@
+velmora_tests(velmora_fullversion_screens_tests
+  SOURCES ScreensCompositionTests.cpp
+  DEPS velmora_fullversion_screens velmora_newgamescene_kiln velmora_gameoverscene_kiln velmora_fullversion
+    velmora_application_state velmora_scene_context velmora_scene_kiln velmora_character velmora_kiln velmora_text
+    qeth_kilnstudio kiln_studio kiln_studio_timeline kiln_ui kiln_director kiln_backend_metal platform_filesystem)
+
+# The screens load the layouts of the bundle the build makes.
+if(TARGET velmora_fullversion_screens_tests)
+  add_dependencies(velmora_fullversion_screens_tests velmora_resources)
+  target_compile_definitions(velmora_fullversion_screens_tests PRIVATE VELMORA_BUNDLE_DIR="${CMAKE_BINARY_DIR}/Resources")
+endif()
