@@ -75,7 +75,7 @@ velmora_layer(game_scene TARGETS velmora_scene_kiln velmora_launch_kiln velmora_
 # and loader over them, the full game's application-scope objects, and the play-through services bound
 # to the engine (the executor, the music's component), which every feature's engine-bound half may use.
 velmora_layer(game_shell TARGETS velmora_application_kiln velmora_scene_context velmora_fullversion_kiln
-  velmora_garagedialog_kiln
+  velmora_garagedialog_kiln velmora_itemsscene_kiln
   ON game_scene game_vocabulary)
 
 # The program: the application shell over everything below it.
