@@ -220,6 +220,14 @@ std::array<kiln::Color4B, 4> GetBackgroundColors(ItemCategory category)
     return colors->background;
 }
 
+const char* ToString(State state)
+{
+    static constexpr std::array<const char*, 5> names{"Locked", "NotAvaliable", "Available", "InProgress",
+                                                      "Active"};
+    const int index = static_cast<int>(state);
+    return index >= 0 && index < static_cast<int>(names.size()) ? names[static_cast<std::size_t>(index)] : "";
+}
+
 std::string GetItemIconName(CharacterModel model, std::string_view id, ItemCategory category)
 {
     if (category == ItemCategory::Clothes)

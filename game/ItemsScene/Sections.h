@@ -97,6 +97,12 @@ kiln::Color3B GetCategoryColor(ItemCategory category, int role);
 // them give transparent black.
 std::array<kiln::Color4B, 4> GetBackgroundColors(ItemCategory category);
 
+// The state of an item row (its values are defined with the item states).
+enum class State : int;
+// The state's name, also the row's state animation: 0 "Locked", 1 "NotAvaliable", 2 "Available",
+// 3 "InProgress", 4 "Active"; empty for any other value.
+const char* ToString(State state);
+
 // The icon name of an item: the character model's name and the id for clothes, the id otherwise.
 std::string GetItemIconName(CharacterModel model, std::string_view id, ItemCategory category);
 

@@ -1,6 +1,5 @@
 #include "game/ItemsScene/Settings.h"
 
-#include "game/Game/MakeValue.h"
 #include "game/ItemsScene/IRequirementsFactory.h"
 #include "game/Settings/Balance.h"
 #include "game/Settings/Library.h"
@@ -14,6 +13,27 @@ namespace
 {
 
 using Record = Settings::RequirementRecord;
+
+// A parameter read from the age's step, announced through the age's own change source, so that a label
+// of the buff follows the age.
+class AgeBuffSource final : public QethGames::Utils::IValueDispatcher
+{
+public:
+    AgeBuffSource(Parameter::Type type, QethGames::Utils::Value<int> age,
+                  QethGames::Utils::Value<double> step)
+        : type_(type), age_(std::move(age)), step_(std::move(step))
+    {
+    }
+
+    void AddHandler(QethGames::Utils::IValueHandler* handler) override { age_.AddHandler(handler); }
+    void RemoveHandler(QethGames::Utils::IValueHandler* handler) override { age_.RemoveHandler(handler); }
+    Parameter Get() const { return Parameter{type_, step_.Get()}; }
+
+private:
+    Parameter::Type type_;
+    QethGames::Utils::Value<int> age_;
+    QethGames::Utils::Value<double> step_;
+};
 
 void FillRequirements(const Velmora::Settings::Balance& balance,
                       std::unordered_map<std::string_view, Record>& out)
@@ -56,8 +76,8 @@ void FillRequirements(const Velmora::Settings::Balance& balance,
 
 QethGames::Utils::Value<Parameter> Settings::Buff::Value(const QethGames::Utils::Value<int>& age) const
 {
-    const QethGames::Utils::Value<double> step = Utils::StepValue(age, steps);
-    return Game::MakeValue<Parameter>([kind = type, step]() { return Parameter{kind, step.Get()}; });
+    return QethGames::Utils::Value<Parameter>(
+        std::make_shared<AgeBuffSource>(type, age, Utils::StepValue(age, steps)));
 }
 
 Settings::Settings(const std::shared_ptr<const Velmora::Settings::Balance>& balance,

@@ -56,7 +56,7 @@ public:
         Parameter::Type type = Parameter::Type::Health;
         Utils::StepFunction<int, double> steps;
 
-        // The parameter at the age's current step; it never notifies, so holders read it when needed.
+        // The parameter at the age's current step, announced through the age's change source.
         QethGames::Utils::Value<Parameter> Value(const QethGames::Utils::Value<int>& age) const;
     };
 

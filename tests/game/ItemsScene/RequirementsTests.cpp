@@ -222,6 +222,29 @@ TEST_F(ItemsSettingsTest, ABuffFollowsTheAgeAtEveryReading)
     age = 40;
     EXPECT_EQ(happiness.Get().value, 3.0);
 
+    // The buff tells its handlers when the age changes.
+    struct Age : Testing::SwitchedCondition
+    {
+        int Get() const { return years; }
+        int years = 24;
+    };
+    const auto years = std::make_shared<Age>();
+    const QethGames::Utils::Value<Parameter> followed =
+        settings.GetBuffValue("Health1", QethGames::Utils::Value<int>(years));
+    struct Counter : QethGames::Utils::IValueHandler
+    {
+        void OnValueChanged() override { ++count; }
+        int count = 0;
+    } counter;
+    followed.AddHandler(&counter);
+    EXPECT_EQ(followed.Get().value, 1.8);
+    years->years = 30;
+    years->Set(true);
+    EXPECT_EQ(counter.count, 1);
+    EXPECT_EQ(followed.Get().value, 1.6);
+    followed.RemoveHandler(&counter);
+    EXPECT_TRUE(years->handlers.empty());
+
     const QethGames::Utils::Value<Parameter> none = settings.GetBuffValue("Marital1", ageValue);
     EXPECT_EQ(none.Get().type, Parameter::Type::Health);
     EXPECT_EQ(none.Get().value, 0.0);

@@ -114,5 +114,14 @@ TEST(ItemsSectionsTest, ClothesIconsNameTheCharacterModel)
     EXPECT_EQ(GetItemIconName(CharacterModel::Marcus, "Food2", ItemCategory::Food), "Food2");
 }
 
+TEST(ItemsSectionsTest, StatesAreNamedAsTheirAnimations)
+{
+    const char* names[] = {"Locked", "NotAvaliable", "Available", "InProgress", "Active"};
+    for (int state = 0; state < 5; ++state)
+        EXPECT_STREQ(ToString(static_cast<State>(state)), names[state]) << state;
+    EXPECT_STREQ(ToString(static_cast<State>(5)), "");
+    EXPECT_STREQ(ToString(static_cast<State>(-1)), "");
+}
+
 } // namespace
 } // namespace Velmora::ItemsScene
