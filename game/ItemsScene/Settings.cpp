@@ -104,7 +104,11 @@ Settings::Settings(const std::shared_ptr<const Velmora::Settings::Balance>& bala
             sections_[item.Id] = table.Key == 0 ? Section::Health : Section::Happiness;
     for (std::size_t category = 0; category < balance->InventoryItems.size(); ++category)
         for (const Velmora::Settings::InventoryItem& item : balance->InventoryItems[category].Items)
+        {
             sections_[item.Id] = static_cast<Section>(category);
+            if (item.IsPremium)
+                premiumInventory_.insert(item.Id);
+        }
     for (const Velmora::Settings::EducationItem& item : balance->Educations)
         sections_[item.Id] = Section::Education;
     for (const Velmora::Settings::JobItem& job : balance->Jobs)
@@ -130,7 +134,7 @@ bool Settings::IsPremium(std::string_view id) const
 
 bool Settings::IsPremiumInventoryItem(std::string_view id) const
 {
-    return library_ && library_->IsPremiumInventoryItem(id);
+    return premiumInventory_.count(id) != 0;
 }
 
 const Settings::RequirementRecord* Settings::FindRequirements(std::string_view id) const

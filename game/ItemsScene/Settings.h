@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace Velmora::Settings
 {
@@ -80,6 +81,8 @@ private:
     std::unordered_map<std::string_view, Section> sections_;
     std::unordered_map<std::string_view, Buff> buffs_;
     std::shared_ptr<const Velmora::Settings::Library> library_;
+    // The inventory items with the premium flag.
+    std::unordered_set<std::string_view> premiumInventory_;
 };
 
 } // namespace Velmora::ItemsScene

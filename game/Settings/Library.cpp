@@ -90,10 +90,7 @@ Library::Library(const Balance& balance, const TowerSettings& towers)
         for (const InventoryItem& item : table.Items)
         {
             if (item.IsPremium)
-            {
                 premium_.insert(item.Id);
-                premiumInventory_.insert(item.Id);
-            }
         }
     }
     for (const InvestitionItem& item : balance.Investitions)
@@ -142,11 +139,6 @@ std::optional<Library::PriceEntry> Library::FindPrice(std::string_view id) const
 bool Library::IsPremium(std::string_view id) const
 {
     return !id.empty() && premium_.count(id) != 0;
-}
-
-bool Library::IsPremiumInventoryItem(std::string_view id) const
-{
-    return premiumInventory_.count(id) != 0;
 }
 
 bool Library::IsAdsItem(std::string_view id) const

@@ -50,8 +50,6 @@ public:
     std::optional<ItemCategory> GetCategory(std::string_view id) const;
     std::optional<PriceEntry> FindPrice(std::string_view id) const;
     bool IsPremium(std::string_view id) const;
-    // Whether the id is an inventory item with the premium flag.
-    bool IsPremiumInventoryItem(std::string_view id) const;
     bool IsAdsItem(std::string_view id) const;
     // The level of an item, the tier of a job; 0 without a rank.
     int GetLevel(std::string_view id) const;
@@ -73,7 +71,6 @@ private:
     std::unordered_map<std::string_view, ItemCategory> categories_;
     std::unordered_map<std::string_view, PriceEntry> prices_;
     std::set<std::string_view> premium_;
-    std::set<std::string_view> premiumInventory_;
     std::set<std::string_view> ads_;
     std::vector<OrderEntry> order_;
 };
