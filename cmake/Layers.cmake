@@ -55,6 +55,7 @@ velmora_layer(game_model
     velmora_gameoverscene velmora_loadgamescene velmora_gdpr_idfa
     velmora_testersdialog velmora_scene velmora_vibration
     velmora_settingsdialog
+    velmora_store
   ON game_storage)
 velmora_layer(game_composition TARGETS velmora_fullversion velmora_text ON game_model)
 velmora_layer(game_records TARGETS velmora_application_state ON game_composition)
@@ -75,6 +76,7 @@ velmora_layer(game_scene TARGETS velmora_scene_kiln velmora_launch_kiln velmora_
 # and loader over them, the full game's application-scope objects, and the play-through services bound
 # to the engine (the executor, the music's component), which every feature's engine-bound half may use.
 velmora_layer(game_shell TARGETS velmora_application_kiln velmora_scene_context velmora_fullversion_kiln
+  velmora_garagedialog_kiln velmora_itemsscene_kiln
   ON game_scene game_vocabulary)
 
 # The program: the application shell over everything below it.

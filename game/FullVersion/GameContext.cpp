@@ -7,14 +7,18 @@
 #include "framework/KilnStudio/NodeLoader.h"
 #include "game/Application/ApplicationContext.h"
 #include "game/FullVersion/ApplicationContext.h"
+#include "game/FullVersion/BuffManager.h"
+#include "game/FullVersion/CharactersContext.h"
 #include "game/FullVersion/DevelopmentInstrumentsContext.h"
 #include "game/FullVersion/GameLoopExecutor.h"
 #include "game/FullVersion/GameSoundContext.h"
 #include "game/FullVersion/GameState.h"
+#include "game/FullVersion/GarageContext.h"
+#include "game/FullVersion/InvestitionContext.h"
 #include "game/FullVersion/LoopGameover.h"
-#include "game/FullVersion/ModelContexts.h"
 #include "game/FullVersion/PlayThroughBindings.h"
 #include "game/FullVersion/PortraitValue.h"
+#include "game/FullVersion/PremiumBuffSources.h"
 #include "game/FullVersion/PurchasePerforming.h"
 #include "game/FullVersion/PurchasePostponer.h"
 #include "game/FullVersion/TransferBackActionHandler.h"
@@ -153,8 +157,11 @@ void GameContext::BuildModel(const std::shared_ptr<SceneContext>& scenes,
     executor_->SetGameOverCallback(onGameOver);
     loopGameover_ = std::make_shared<LoopGameover>(game_->loop, onGameOver);
 
-    investitionContext_ =
-        std::make_shared<InvestitionContext>(gameState_->GetModelState(), game_->investments);
+    // The store that holds the premium status is not part of this program yet: nothing premium is active.
+    const std::shared_ptr<const Store::IPremium> premium;
+    investitionContext_ = std::make_shared<InvestitionContext>(services ? services->settings : nullptr,
+                                                               services ? services->text : nullptr, game_,
+                                                               gameState_->GetModelState());
 
     if (scenes && scenes->nodeLoader)
         nodeLoader_ = std::make_shared<QethGames::KilnStudio::NodeLoader>(*scenes->nodeLoader);
@@ -165,7 +172,9 @@ void GameContext::BuildModel(const std::shared_ptr<SceneContext>& scenes,
     transfer_ = TransferContext::CreateTransfer(scenes, game_, SceneFactory::Factory(sceneFactory_), onLeave);
     transferBackActionHandler_ = std::make_shared<TransferBackActionHandler>(
         transfer_, scenes ? scenes->sceneBackActionDispatcher : nullptr);
-    charactersContext_ = std::make_shared<CharactersContext>(gameState_->GetModelState(), game_->characters);
+    charactersContext_ = std::make_shared<CharactersContext>(game_->characters, gameState_->GetModelState());
+    buffManager_ = std::make_shared<BuffManager>(game_);
+    AddPremiumBuffs(*buffManager_, premium);
 
     portrait_ = std::make_shared<PortraitValue>(character_, game_->inventory, game_->lifeTime, game_->welfare,
                                                 game_->findings);
@@ -194,13 +203,14 @@ struct LayoutFactory
 };
 } // namespace
 
-void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& /*scenes*/)
+void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes)
 {
-    sceneFactory_->Register(Scene::Location::MainScene, LayoutFactory{nodeLoader_, MainSceneLayout});
-    garageContext_ = std::make_shared<GarageContext>(gameState_->GetModelState(), game_->garage);
-
     const std::shared_ptr<Velmora::ApplicationContext> services =
         applicationContext_->GetApplicationContext();
+    sceneFactory_->Register(Scene::Location::MainScene, LayoutFactory{nodeLoader_, MainSceneLayout});
+    garageContext_ = std::make_shared<GarageContext>(
+        services ? services->settings : nullptr, game_->job, game_->garage, scenes, nullptr,
+        services ? services->text : nullptr, nodeLoader_, gameState_->GetModelState());
     if (services && services->settings)
         soundContext_ =
             std::make_shared<GameSoundContext>(services->soundPlayer, *game_, *services->settings);
@@ -231,6 +241,7 @@ GameContext::~GameContext()
     garageContext_.reset();
     predicateFactory_.reset();
     portrait_.reset();
+    buffManager_.reset();
     charactersContext_.reset();
     transferBackActionHandler_.reset();
     transfer_.reset();

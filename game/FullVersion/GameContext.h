@@ -49,6 +49,7 @@ namespace Velmora::FullVersion
 {
 
 class ApplicationContext;
+class BuffManager;
 class CharacterInfo;
 class CharactersContext;
 class GarageContext;
@@ -160,6 +161,7 @@ private:
     std::shared_ptr<ITransfer> transfer_;
     std::shared_ptr<TransferBackActionHandler> transferBackActionHandler_;
     std::shared_ptr<CharactersContext> charactersContext_;
+    std::shared_ptr<BuffManager> buffManager_;
     std::shared_ptr<PortraitValue> portrait_;
     std::shared_ptr<Game::PredicateFactory> predicateFactory_;
     std::shared_ptr<GarageContext> garageContext_;
