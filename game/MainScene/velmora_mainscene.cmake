@@ -5,6 +5,6 @@ velmora_library(velmora_mainscene
     qeth_utils)
 # The main screen's node classes and handlers, and their registration on a layout loader.
 velmora_library(velmora_mainscene_kiln
-  SOURCES BindNodeLoader.cpp
+  SOURCES BindNodeLoader.cpp Labels.cpp ProgressBars.cpp AnimationParametersController.cpp Panels.cpp Bindings.h
   DEPS velmora_mainscene velmora_balance_context velmora_animation_kiln velmora_kiln velmora_kilnstudio
     velmora_character qeth_kiln qeth_kilnstudio kiln_ui kiln_2d)
