@@ -9,5 +9,6 @@ velmora_library(velmora_fullversion
     EducationSound.cpp GameSoundContext.cpp TransferRejection.cpp PurchasePerforming.cpp LoopGameover.cpp
     SoundSettings.cpp AudioAdsPerformer.cpp IItemStateValue.h ItemStateValue.cpp JobStateValue.cpp
     CareerHint.cpp NextJobDetector.cpp HintDetector.cpp
+    IdlePointerContext.h
   DEPS velmora_model velmora_statistics velmora_gameoverscene velmora_loadgamescene velmora_settings
     velmora_settings_context velmora_text velmora_itemsscene qeth_system qeth_sound qeth_utils)
