@@ -1,11 +1,11 @@
 # The play-through services bound to the engine: the game loop executor on the engine scheduler with its
 # pause and speed-up components, the music's layout component, the tester instruments, the current
-# character's portrait on a layout, the full game's application-scope objects over the scene context, and
-# the start screen.
+# character's portrait on a layout, the full game's application-scope objects over the scene context, the
+# start screen, and the idle pointer's observer of days, dialogs, transfers and advertisements.
 velmora_library(velmora_fullversion_kiln
   SOURCES GameLoopExecutor.cpp GamePauseComponent.cpp SpeedUpComponent.cpp MusicComponent.cpp
     DevelopmentInstrumentsContext.cpp CurrentCharacterComponent.cpp ApplicationSoundContext.cpp
-    PlayThroughBindings.cpp ApplicationContext.cpp StratSceneOneCharFactory.cpp
+    PlayThroughBindings.cpp ApplicationContext.cpp StratSceneOneCharFactory.cpp IdlePointerContextImpl.cpp
   DEPS velmora_fullversion velmora_testersdialog velmora_tutorialv3 velmora_kiln velmora_character qeth_kiln
     qeth_kilnstudio qeth_system qeth_utils velmora_model velmora_storage velmora_application_state
     velmora_scene_context velmora_ads velmora_gdpr_idfa velmora_loadgamescene kiln_2d kiln_ui)
