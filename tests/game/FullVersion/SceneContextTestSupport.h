@@ -24,7 +24,8 @@ namespace Velmora::Testing
 struct PlayThroughModel
 {
     // The tables may be changed before the model is built from them.
-    explicit PlayThroughModel(const std::function<void(Settings::Balance&)>& editTables = {})
+    explicit PlayThroughModel(const std::function<void(Settings::Balance&)>& editTables = {},
+                              const std::function<void(Game::State&)>& editState = {})
         : application(MakeApplicationContext())
     {
         if (editTables)
@@ -36,8 +37,10 @@ struct PlayThroughModel
                 std::make_shared<Settings::Library>(*balance, *application->settings->towers);
         }
         model = std::make_shared<Game::ApplicationContext>(application);
-        game = std::make_shared<Game::Context>(model, nullptr,
-                                               model->GetSettings()->CreateState(Date{0, 0, 2024}));
+        std::shared_ptr<Game::State> state = model->GetSettings()->CreateState(Date{0, 0, 2024});
+        if (editState)
+            editState(*state);
+        game = std::make_shared<Game::Context>(model, nullptr, state);
         predicates = std::make_shared<Game::PredicateFactory>(
             game->balance, game->lifeTime, game->education, game->propertyManager, game->welfare,
             game->experience, game->scheduler, game->calendar, game->businessManager);
