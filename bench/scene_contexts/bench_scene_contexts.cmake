@@ -1,0 +1,2 @@
+velmora_bench(bench_scene_contexts SOURCES SceneContextsBench.cpp
+  DEPS velmora_fullversion_kiln velmora_fullversion velmora_model velmora_settings_context velmora_remote)
