@@ -14,8 +14,11 @@
 #include "game/FullVersion/GameSoundContext.h"
 #include "game/FullVersion/GameState.h"
 #include "game/FullVersion/GarageContext.h"
+#include "game/FullVersion/IdlePointerContext.h"
 #include "game/FullVersion/InvestitionContext.h"
+#include "game/FullVersion/ItemsContext.h"
 #include "game/FullVersion/LoopGameover.h"
+#include "game/FullVersion/MainSceneContext.h"
 #include "game/FullVersion/PlayThroughBindings.h"
 #include "game/FullVersion/PortraitValue.h"
 #include "game/FullVersion/PremiumBuffSources.h"
@@ -207,13 +210,29 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes)
 {
     const std::shared_ptr<Velmora::ApplicationContext> services =
         applicationContext_->GetApplicationContext();
+    const std::shared_ptr<SettingsContext> settings = services ? services->settings : nullptr;
+
+    // The confirmation of a straining purchase comes with the message screen; until then items are
+    // performed at once.
+    itemsContext_ = std::make_shared<ItemsContext>(ItemsContext::DialogFactory(), settings, game_, nullptr,
+                                                   predicateFactory_, nullptr);
+    (void)itemsContext_->BindNodeLoader(nodeLoader_);
+
+    // The main screen's context lives as long as the handlers it registers on the play-through's loader.
+    auto idlePointer = std::make_shared<IdlePointerContext>(game_->loop, std::weak_ptr<AdsContext>(), scenes,
+                                                            IdlePointerContext::kIdleLimit);
+    auto mainScene =
+        std::make_shared<MainSceneContext>(services, game_, nullptr, character_, nullptr, idlePointer,
+                                           nullptr, std::weak_ptr<AdsContext>(), executor_, nullptr);
+    (void)MainScene::Context::BindNodeLoader(mainScene, scenes ? scenes->animationContext : nullptr,
+                                             nodeLoader_);
     sceneFactory_->Register(Scene::Location::MainScene, LayoutFactory{nodeLoader_, MainSceneLayout});
-    garageContext_ = std::make_shared<GarageContext>(
-        services ? services->settings : nullptr, game_->job, game_->garage, scenes, nullptr,
-        services ? services->text : nullptr, nodeLoader_, gameState_->GetModelState());
-    if (services && services->settings)
-        soundContext_ =
-            std::make_shared<GameSoundContext>(services->soundPlayer, *game_, *services->settings);
+
+    garageContext_ = std::make_shared<GarageContext>(settings, game_->job, game_->garage, scenes, nullptr,
+                                                     services ? services->text : nullptr, nodeLoader_,
+                                                     gameState_->GetModelState());
+    if (services && settings)
+        soundContext_ = std::make_shared<GameSoundContext>(services->soundPlayer, *game_, *settings);
 }
 
 void GameContext::BuildTools(const std::shared_ptr<SceneContext>& /*scenes*/)
@@ -239,6 +258,7 @@ GameContext::~GameContext()
 
     soundContext_.reset();
     garageContext_.reset();
+    itemsContext_.reset();
     predicateFactory_.reset();
     portrait_.reset();
     buffManager_.reset();

@@ -54,6 +54,7 @@ class CharacterInfo;
 class CharactersContext;
 class GarageContext;
 class InvestitionContext;
+class ItemsContext;
 class DevelopmentInstrumentsContext;
 class GameLoopExecutor;
 class GameSoundContext;
@@ -164,6 +165,7 @@ private:
     std::shared_ptr<BuffManager> buffManager_;
     std::shared_ptr<PortraitValue> portrait_;
     std::shared_ptr<Game::PredicateFactory> predicateFactory_;
+    std::shared_ptr<ItemsContext> itemsContext_;
     std::shared_ptr<GarageContext> garageContext_;
     std::shared_ptr<GameSoundContext> soundContext_;
     std::unique_ptr<PendingPurchases> pendingPurchases_;

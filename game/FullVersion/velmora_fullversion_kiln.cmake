@@ -14,4 +14,4 @@ velmora_library(velmora_fullversion_kiln
   DEPS velmora_fullversion velmora_testersdialog velmora_tutorialv3 velmora_kiln velmora_character qeth_kiln
     qeth_kilnstudio qeth_system qeth_utils velmora_model velmora_storage velmora_application_state
     velmora_scene_context velmora_settingsdialog velmora_ads velmora_gdpr_idfa velmora_loadgamescene
-    velmora_garagedialog_kiln velmora_itemsscene velmora_settings_context kiln_2d kiln_ui)
+    velmora_garagedialog_kiln velmora_itemsscene velmora_settings_context velmora_mainscene_kiln kiln_2d kiln_ui)
