@@ -56,8 +56,14 @@ velmora_layer(game_model
     velmora_testersdialog velmora_scene velmora_vibration
     velmora_store
     velmora_settingsdialog
+    velmora_itemsscene
+    velmora_dailychallenge
   ON game_storage)
-velmora_layer(game_composition TARGETS velmora_fullversion velmora_text ON game_model)
+# The main screen's window on a play-through (velmora_mainscene) sits beside the composition, which
+# implements it.
+velmora_layer(game_composition TARGETS velmora_fullversion velmora_text
+  velmora_mainscene
+  ON game_model)
 velmora_layer(game_records TARGETS velmora_application_state ON game_composition)
 
 # The engine-bound framework sits on the whole engine and the framework.
@@ -72,11 +78,14 @@ velmora_layer(game_vocabulary TARGETS velmora_kiln_context ON game_toolkit)
 # The scene framework every screen shows itself through: dialogs and their presenter, the scene stack,
 # the back-action handlers and the activity indicator; the launch screen and the money animations.
 velmora_layer(game_scene TARGETS velmora_scene_kiln velmora_launch_kiln velmora_animation_kiln ON game_bindings)
+# The main screen's node classes and handlers.
+velmora_layer(game_mainscene TARGETS velmora_mainscene_kiln ON game_scene)
 # The application's screen root: the services over the platform, the scene context with the root layers
 # and loader over them, the full game's application-scope objects, and the play-through services bound
 # to the engine (the executor, the music's component), which every feature's engine-bound half may use.
 velmora_layer(game_shell TARGETS velmora_application_kiln velmora_scene_context velmora_fullversion_kiln
-  ON game_scene game_vocabulary)
+  velmora_garagedialog_kiln velmora_itemsscene_kiln
+  ON game_scene game_vocabulary game_mainscene)
 
 # The features' screens on the play-through services: the new-game screen, the replace-game confirmation,
 # the game-over screen, and the composition's halves of the first and the last.

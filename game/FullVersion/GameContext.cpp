@@ -7,14 +7,21 @@
 #include "framework/KilnStudio/NodeLoader.h"
 #include "game/Application/ApplicationContext.h"
 #include "game/FullVersion/ApplicationContext.h"
+#include "game/FullVersion/BuffManager.h"
+#include "game/FullVersion/CharactersContext.h"
 #include "game/FullVersion/DevelopmentInstrumentsContext.h"
 #include "game/FullVersion/GameLoopExecutor.h"
 #include "game/FullVersion/GameSoundContext.h"
 #include "game/FullVersion/GameState.h"
+#include "game/FullVersion/GarageContext.h"
+#include "game/FullVersion/IdlePointerContext.h"
+#include "game/FullVersion/InvestitionContext.h"
+#include "game/FullVersion/ItemsContext.h"
 #include "game/FullVersion/LoopGameover.h"
-#include "game/FullVersion/ModelContexts.h"
+#include "game/FullVersion/MainSceneContext.h"
 #include "game/FullVersion/PlayThroughBindings.h"
 #include "game/FullVersion/PortraitValue.h"
+#include "game/FullVersion/PremiumBuffSources.h"
 #include "game/FullVersion/PurchasePerforming.h"
 #include "game/FullVersion/PurchasePostponer.h"
 #include "game/FullVersion/TransferBackActionHandler.h"
@@ -153,8 +160,11 @@ void GameContext::BuildModel(const std::shared_ptr<SceneContext>& scenes,
     executor_->SetGameOverCallback(onGameOver);
     loopGameover_ = std::make_shared<LoopGameover>(game_->loop, onGameOver);
 
-    investitionContext_ =
-        std::make_shared<InvestitionContext>(gameState_->GetModelState(), game_->investments);
+    // The store that holds the premium status is not part of this program yet: nothing premium is active.
+    const std::shared_ptr<const Store::IPremium> premium;
+    investitionContext_ = std::make_shared<InvestitionContext>(services ? services->settings : nullptr,
+                                                               services ? services->text : nullptr, game_,
+                                                               gameState_->GetModelState());
 
     if (scenes && scenes->nodeLoader)
         nodeLoader_ = std::make_shared<QethGames::KilnStudio::NodeLoader>(*scenes->nodeLoader);
@@ -165,7 +175,9 @@ void GameContext::BuildModel(const std::shared_ptr<SceneContext>& scenes,
     transfer_ = TransferContext::CreateTransfer(scenes, game_, SceneFactory::Factory(sceneFactory_), onLeave);
     transferBackActionHandler_ = std::make_shared<TransferBackActionHandler>(
         transfer_, scenes ? scenes->sceneBackActionDispatcher : nullptr);
-    charactersContext_ = std::make_shared<CharactersContext>(gameState_->GetModelState(), game_->characters);
+    charactersContext_ = std::make_shared<CharactersContext>(game_->characters, gameState_->GetModelState());
+    buffManager_ = std::make_shared<BuffManager>(game_);
+    AddPremiumBuffs(*buffManager_, premium);
 
     portrait_ = std::make_shared<PortraitValue>(character_, game_->inventory, game_->lifeTime, game_->welfare,
                                                 game_->findings);
@@ -194,16 +206,33 @@ struct LayoutFactory
 };
 } // namespace
 
-void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& /*scenes*/)
+void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes)
 {
-    sceneFactory_->Register(Scene::Location::MainScene, LayoutFactory{nodeLoader_, MainSceneLayout});
-    garageContext_ = std::make_shared<GarageContext>(gameState_->GetModelState(), game_->garage);
-
     const std::shared_ptr<Velmora::ApplicationContext> services =
         applicationContext_->GetApplicationContext();
-    if (services && services->settings)
-        soundContext_ =
-            std::make_shared<GameSoundContext>(services->soundPlayer, *game_, *services->settings);
+    const std::shared_ptr<SettingsContext> settings = services ? services->settings : nullptr;
+
+    // The confirmation of a straining purchase comes with the message screen; until then items are
+    // performed at once.
+    itemsContext_ = std::make_shared<ItemsContext>(ItemsContext::DialogFactory(), settings, game_, nullptr,
+                                                   predicateFactory_, nullptr);
+    (void)itemsContext_->BindNodeLoader(nodeLoader_);
+
+    // The main screen's context lives as long as the handlers it registers on the play-through's loader.
+    auto idlePointer = std::make_shared<IdlePointerContext>(game_->loop, std::weak_ptr<AdsContext>(), scenes,
+                                                            IdlePointerContext::kIdleLimit);
+    auto mainScene =
+        std::make_shared<MainSceneContext>(services, game_, nullptr, character_, nullptr, idlePointer,
+                                           nullptr, std::weak_ptr<AdsContext>(), executor_, nullptr);
+    (void)MainScene::Context::BindNodeLoader(mainScene, scenes ? scenes->animationContext : nullptr,
+                                             nodeLoader_);
+    sceneFactory_->Register(Scene::Location::MainScene, LayoutFactory{nodeLoader_, MainSceneLayout});
+
+    garageContext_ = std::make_shared<GarageContext>(settings, game_->job, game_->garage, scenes, nullptr,
+                                                     services ? services->text : nullptr, nodeLoader_,
+                                                     gameState_->GetModelState());
+    if (services && settings)
+        soundContext_ = std::make_shared<GameSoundContext>(services->soundPlayer, *game_, *settings);
 }
 
 void GameContext::BuildTools(const std::shared_ptr<SceneContext>& /*scenes*/)
@@ -229,8 +258,10 @@ GameContext::~GameContext()
 
     soundContext_.reset();
     garageContext_.reset();
+    itemsContext_.reset();
     predicateFactory_.reset();
     portrait_.reset();
+    buffManager_.reset();
     charactersContext_.reset();
     transferBackActionHandler_.reset();
     transfer_.reset();

@@ -49,10 +49,12 @@ namespace Velmora::FullVersion
 {
 
 class ApplicationContext;
+class BuffManager;
 class CharacterInfo;
 class CharactersContext;
 class GarageContext;
 class InvestitionContext;
+class ItemsContext;
 class DevelopmentInstrumentsContext;
 class GameLoopExecutor;
 class GameSoundContext;
@@ -160,8 +162,10 @@ private:
     std::shared_ptr<ITransfer> transfer_;
     std::shared_ptr<TransferBackActionHandler> transferBackActionHandler_;
     std::shared_ptr<CharactersContext> charactersContext_;
+    std::shared_ptr<BuffManager> buffManager_;
     std::shared_ptr<PortraitValue> portrait_;
     std::shared_ptr<Game::PredicateFactory> predicateFactory_;
+    std::shared_ptr<ItemsContext> itemsContext_;
     std::shared_ptr<GarageContext> garageContext_;
     std::shared_ptr<GameSoundContext> soundContext_;
     std::unique_ptr<PendingPurchases> pendingPurchases_;

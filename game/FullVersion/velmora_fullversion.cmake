@@ -1,11 +1,18 @@
 # The per-game record with its character and its factory, and the composition's engine-free rules:
 # previews of saved games, the bequest, the choice of the game to keep, the expenses analyzer, the music's
 # playlists and its pause for advertisements with sound, the sounds of game events, the transfers'
-# mini-game guard, purchase performing, the postponed purchases and the end-of-game report.
+# mini-game guard, purchase performing, the postponed purchases, the end-of-game report, the investments and family characters of a
+# play-through, and the buffs of income and welfare with the premium subscriptions behind them; the items
+# screen's row states and its two career-hint detectors; the idle pointer's day count; the main scene's
+# context over the model.
 velmora_library(velmora_fullversion
-  SOURCES GameState.cpp GameFactory.cpp ModelContexts.cpp BequestCounter.cpp BestGameCheker.cpp
-    GamePreviewComposer.cpp ExpensesAnalyzer.cpp PortraitValue.cpp MusicTheme.cpp Music.cpp TurnSound.cpp
+  SOURCES GameState.cpp GameFactory.cpp InvestitionContext.cpp CharactersContext.cpp BequestCounter.cpp
+    BestGameCheker.cpp GamePreviewComposer.cpp ExpensesAnalyzer.cpp PortraitValue.cpp MusicTheme.cpp Music.cpp TurnSound.cpp
     EducationSound.cpp GameSoundContext.cpp TransferRejection.cpp PurchasePerforming.cpp LoopGameover.cpp
-    SoundSettings.cpp AudioAdsPerformer.cpp PurchasePostponer.cpp
+    SoundSettings.cpp AudioAdsPerformer.cpp PurchasePostponer.cpp BuffManager.cpp BuffedBalance.cpp
+    BuffedValueFormatter.cpp PremiumBuffSources.cpp IItemStateValue.h ItemStateValue.cpp JobStateValue.cpp
+    CareerHint.cpp NextJobDetector.cpp HintDetector.cpp IdlePointerContext.h IdlePointerContext.cpp AdsContext.h
+    StoreContext.h PremiumIsActiveValue.cpp MainSceneContext.cpp
   DEPS velmora_model velmora_statistics velmora_gameoverscene velmora_loadgamescene velmora_settings
-    velmora_settings_context velmora_text velmora_storage qeth_system qeth_sound qeth_utils)
+    velmora_settings_context velmora_text velmora_store velmora_itemsscene velmora_mainscene qeth_system
+    qeth_sound qeth_utils)

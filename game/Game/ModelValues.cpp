@@ -257,4 +257,108 @@ void JobProgressValue::OnChanged(const Calendar& calendar)
         Notify();
 }
 
+ExpensesValue::ExpensesValue(std::shared_ptr<Expenses> expenses)
+    : expenses_(expenses), registration_(std::move(expenses), static_cast<IExpensesHandler*>(this))
+{
+}
+
+ExpensesValue::~ExpensesValue() = default;
+
+Coins ExpensesValue::Get() const
+{
+    if (expenses_ == nullptr)
+        return Coins(0);
+    return Coins(SaturatingAdd(RawCoins(expenses_->GetInventoryExpenses()),
+                               RawCoins(expenses_->GetEducationExpenses())));
+}
+
+void ExpensesValue::OnChanged(Expenses&, DependencyCategory)
+{
+    Notify();
+}
+
+YearsLeftValue::YearsLeftValue(std::shared_ptr<LifeTime> lifeTime)
+    : lifeTime_(lifeTime), registration_(std::move(lifeTime), static_cast<ILifeHandler*>(this))
+{
+}
+
+YearsLeftValue::~YearsLeftValue() = default;
+
+int YearsLeftValue::Get() const
+{
+    return lifeTime_ ? lifeTime_->GetYearsLeft() : 0;
+}
+
+void YearsLeftValue::OnAgeChanged(const LifeTime&)
+{
+    Notify();
+}
+
+void YearsLeftValue::OnLifeChanged(const LifeTime&)
+{
+    Notify();
+}
+
+DateValue::DateValue(std::shared_ptr<Calendar> calendar)
+    : calendar_(calendar), registration_(std::move(calendar), static_cast<IDateHandler*>(this))
+{
+}
+
+DateValue::~DateValue() = default;
+
+Date DateValue::Get() const
+{
+    return calendar_ ? calendar_->GetCurrentDate() : Date{};
+}
+
+void DateValue::OnChanged(const Calendar&)
+{
+    Notify();
+}
+
+InventoryValue::InventoryValue(std::shared_ptr<IInventory> inventory, InventoryCategory category)
+    : inventory_(inventory), category_(category),
+      registration_(std::move(inventory), static_cast<IInventoryHandler*>(this))
+{
+}
+
+InventoryValue::~InventoryValue() = default;
+
+std::string_view InventoryValue::Get() const
+{
+    const InventoryItem* item = inventory_ ? inventory_->Find(category_) : nullptr;
+    return item != nullptr ? std::string_view(item->id) : std::string_view();
+}
+
+void InventoryValue::OnChanged(const IInventory&, InventoryCategory category)
+{
+    if (category == category_)
+        Notify();
+}
+
+CollectionValue::CollectionValue(std::shared_ptr<Characters> characters)
+    : characters_(characters), registration_(std::move(characters), static_cast<ICharacterItemHandler*>(this))
+{
+}
+
+CollectionValue::~CollectionValue() = default;
+
+std::string_view CollectionValue::Get() const
+{
+    return characters_ ? characters_->GetSelected() : std::string_view();
+}
+
+void CollectionValue::OnChanged(const CharacterItem&)
+{
+    Notify();
+}
+
+IncomeValue::IncomeValue(std::shared_ptr<Income> income, std::shared_ptr<Investition> investments)
+    : income_(income), registration_(std::move(income), static_cast<IIncomeHandler*>(this)),
+      investmentsRegistration_(std::move(investments), static_cast<IInvestitionHandler*>(this))
+{
+}
+
+IncomeValue::~IncomeValue() = default;
+
 } // namespace Velmora::Game

@@ -1,12 +1,18 @@
 #pragma once
 
 #include "game/Coins.h"
+#include "game/Date.h"
 #include "game/Game/Calendar.h"
+#include "game/Game/Characters.h"
+#include "game/Game/Expenses.h"
 #include "game/Game/Experience.h"
 #include "game/Game/IBusinessManager.h"
 #include "game/Game/IEducation.h"
+#include "game/Game/IInventory.h"
 #include "game/Game/IJob.h"
 #include "game/Game/IWelfare.h"
+#include "game/Game/Income.h"
+#include "game/Game/Investition.h"
 #include "game/Game/LifeTime.h"
 #include "game/Game/PropertyManager.h"
 #include "game/Game/Scheduler.h"
@@ -223,6 +229,104 @@ private:
     std::string id_;
     HandlerRegistration<Experience, IExperienceHandler> experienceRegistration_;
     HandlerRegistration<Calendar, IDateHandler> dateRegistration_;
+};
+
+// The monthly prices of the owned inventory items and of the educations in progress.
+class ExpensesValue : public Utils::ValueDispatcher, public IExpensesHandler
+{
+public:
+    explicit ExpensesValue(std::shared_ptr<Expenses> expenses);
+    ~ExpensesValue() override;
+
+    Coins Get() const;
+    const std::shared_ptr<Expenses>& GetExpenses() const { return expenses_; }
+    void OnChanged(Expenses& expenses, DependencyCategory category) override;
+
+private:
+    std::shared_ptr<Expenses> expenses_;
+    HandlerRegistration<Expenses, IExpensesHandler> registration_;
+};
+
+// The remaining life in whole years, rounded up; notifies on the birthday and on every change of it.
+class YearsLeftValue : public Utils::ValueDispatcher, public ILifeHandler
+{
+public:
+    explicit YearsLeftValue(std::shared_ptr<LifeTime> lifeTime);
+    ~YearsLeftValue() override;
+
+    int Get() const;
+    void OnAgeChanged(const LifeTime& lifeTime) override;
+    void OnLifeChanged(const LifeTime& lifeTime) override;
+
+private:
+    std::shared_ptr<LifeTime> lifeTime_;
+    HandlerRegistration<LifeTime, ILifeHandler> registration_;
+};
+
+// The calendar's current date; notifies each new day.
+class DateValue : public Utils::ValueDispatcher, public IDateHandler
+{
+public:
+    explicit DateValue(std::shared_ptr<Calendar> calendar);
+    ~DateValue() override;
+
+    Date Get() const;
+    void OnChanged(const Calendar& calendar) override;
+
+private:
+    std::shared_ptr<Calendar> calendar_;
+    HandlerRegistration<Calendar, IDateHandler> registration_;
+};
+
+// The id of the item owned in one inventory category, empty when none; notifies only for its category.
+// The view is valid until the inventory changes.
+class InventoryValue : public Utils::ValueDispatcher, public IInventoryHandler
+{
+public:
+    InventoryValue(std::shared_ptr<IInventory> inventory, InventoryCategory category);
+    ~InventoryValue() override;
+
+    std::string_view Get() const;
+    void OnChanged(const IInventory& inventory, InventoryCategory category) override;
+
+private:
+    std::shared_ptr<IInventory> inventory_;
+    InventoryCategory category_;
+    HandlerRegistration<IInventory, IInventoryHandler> registration_;
+};
+
+// The id of the first selected character, empty when none is selected.
+class CollectionValue : public Utils::ValueDispatcher, public ICharacterItemHandler
+{
+public:
+    explicit CollectionValue(std::shared_ptr<Characters> characters);
+    ~CollectionValue() override;
+
+    std::string_view Get() const;
+    void OnChanged(const CharacterItem& item) override;
+
+private:
+    std::shared_ptr<Characters> characters_;
+    HandlerRegistration<Characters, ICharacterItemHandler> registration_;
+};
+
+// Notifies when the income model reports a change of the held jobs and when an investment is made, which
+// the income model itself only includes at its next read. It has no value of its own: readers ask the
+// income model.
+class IncomeValue : public Utils::ValueDispatcher, public IIncomeHandler, public IInvestitionHandler
+{
+public:
+    IncomeValue(std::shared_ptr<Income> income, std::shared_ptr<Investition> investments);
+    ~IncomeValue() override;
+
+    const std::shared_ptr<Income>& GetIncome() const { return income_; }
+    void OnIncomeChanged() override { Notify(); }
+    void OnInvestitionAdded(const InvestitionItem&) override { Notify(); }
+
+private:
+    std::shared_ptr<Income> income_;
+    HandlerRegistration<Income, IIncomeHandler> registration_;
+    HandlerRegistration<Investition, IInvestitionHandler> investmentsRegistration_;
 };
 
 } // namespace Velmora::Game

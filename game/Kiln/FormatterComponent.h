@@ -47,9 +47,11 @@ template <class... Args> class FormatterComponent : public Details::FormatterCom
 public:
     using Formatter = QethGames::Text::Formatter<Args...>;
 
-    // Autoreleased; null when allocation or init fails.
+    // Autoreleased; null when allocation or init fails, or for an empty formatter.
     [[nodiscard]] static FormatterComponent* Create(Formatter formatter)
     {
+        if (!formatter)
+            return nullptr;
         return Initialized(new (std::nothrow) FormatterComponent(std::move(formatter)));
     }
 

@@ -9,59 +9,6 @@
 
 namespace Velmora::Kiln
 {
-namespace
-{
-
-template <class Visit> void ForSubtree(kiln::Node* node, const Visit& visit)
-{
-    visit(node);
-    for (kiln::Node* child : node->getChildren())
-        ForSubtree(child, visit);
-}
-
-// Every subscription of every value binder of the subtree, pre-order.
-template <class Change> void ForEachSubscription(kiln::Node* node, const Change& change)
-{
-    if (node == nullptr)
-        return;
-    ForSubtree(node,
-               [&change](kiln::Node* each)
-               {
-                   if (ValueBinder* binder = QethGames::Kiln::GetComponent<ValueBinder>(each))
-                   {
-                       for (ValueBinder::Subscription& subscription : binder->GetSubscriptions())
-                           change(subscription);
-                   }
-               });
-}
-
-} // namespace
-
-void SuspendValueBindings(kiln::Node* node)
-{
-    ForEachSubscription(node,
-                        [](ValueBinder::Subscription& subscription)
-                        {
-                            if (!subscription.active)
-                                return;
-                            subscription.dispatcher->RemoveHandler(subscription.handler);
-                            subscription.active = false;
-                        });
-}
-
-void ResumeValueBindings(kiln::Node* node)
-{
-    ForEachSubscription(node,
-                        [](ValueBinder::Subscription& subscription)
-                        {
-                            if (subscription.active || subscription.dispatcher == nullptr ||
-                                subscription.handler == nullptr)
-                                return;
-                            subscription.dispatcher->AddHandler(subscription.handler);
-                            subscription.active = true;
-                        });
-}
-
 // ---- Release component ----------------------------------------------------------------------------------
 
 NodeCache<kiln::Node>::ReleaseComponent*
@@ -86,7 +33,7 @@ kiln::Node* NodeCache<kiln::Node>::Take()
     kiln::Node* node = nodes_.back();
     if (auto* component = dynamic_cast<ReleaseComponent*>(node->getComponent(ReleaseComponent::Key())))
         component->pooled_ = false;
-    ResumeValueBindings(node);
+    ResumeValueBinders(node);
     nodes_.pop_back();
     // The pool's reference becomes the frame's.
     node->autorelease();
@@ -115,7 +62,7 @@ void NodeCache<kiln::Node>::Recycle(kiln::Node* node)
     if (cache == nullptr || component->pooled_ || !cache->Accepts(node))
         return;
     component->pooled_ = true;
-    SuspendValueBindings(node);
+    SuspendValueBinders(node);
     node->retain();
     cache->nodes_.push_back(node);
 }

@@ -19,11 +19,6 @@ namespace Velmora::Kiln
 
 template <class T> class NodeCache;
 
-// Pre-order walks of the subtree (the node first): every active subscription of a value binder leaves
-// its dispatcher, or every inactive one with a dispatcher and a handler joins it again.
-void SuspendValueBindings(kiln::Node* node);
-void ResumeValueBindings(kiln::Node* node);
-
 // The pool of plain nodes, and the base of every typed pool, so that one release component and one
 // `Recycle` serve them all.
 template <> class NodeCache<kiln::Node>

@@ -2,8 +2,39 @@
 
 #include <utility>
 
+#include "engine/base/RefPtr.h"
+#include "framework/Kiln/AnimationComponent.h"
+#include "game/Kiln/ItemComponents.h"
+
 namespace Velmora::Kiln
 {
+
+namespace
+{
+
+template <class Visit> void ForSubtree(kiln::Node* node, const Visit& visit)
+{
+    visit(node);
+    for (kiln::Node* child : node->getChildren())
+        ForSubtree(child, visit);
+}
+
+template <class Change> void ForEachSubscription(kiln::Node* node, const Change& change)
+{
+    if (node == nullptr)
+        return;
+    ForSubtree(node,
+               [&change](kiln::Node* each)
+               {
+                   if (ValueBinder* binder = QethGames::Kiln::GetComponent<ValueBinder>(each))
+                   {
+                       for (ValueBinder::Subscription& subscription : binder->GetSubscriptions())
+                           change(subscription);
+                   }
+               });
+}
+
+} // namespace
 
 ValueBinder::ValueBinder(UpdateFunction update, std::size_t valueCount) : update_(std::move(update))
 {
@@ -70,6 +101,69 @@ void ValueBinder::ClearSubscriptions()
     }
     subscriptions_.clear();
     subscriptions_.shrink_to_fit();
+}
+
+} // namespace Velmora::Kiln
+
+namespace Velmora::Kiln
+{
+
+void SuspendValueBinders(kiln::Node* node)
+{
+    ForEachSubscription(node,
+                        [](ValueBinder::Subscription& subscription)
+                        {
+                            if (!subscription.active)
+                                return;
+                            subscription.dispatcher->RemoveHandler(subscription.handler);
+                            subscription.active = false;
+                        });
+}
+
+void ResumeValueBinders(kiln::Node* node)
+{
+    ForEachSubscription(node,
+                        [](ValueBinder::Subscription& subscription)
+                        {
+                            if (subscription.active || subscription.dispatcher == nullptr ||
+                                subscription.handler == nullptr)
+                                return;
+                            subscription.dispatcher->AddHandler(subscription.handler);
+                            subscription.active = true;
+                        });
+}
+
+bool AttachValueBinder(kiln::Node* node, ValueBinder* binder)
+{
+    return node != nullptr && binder != nullptr && node->addComponent(binder);
+}
+
+void BindItem(kiln::Node* node, const QethGames::Utils::Value<std::string_view>& value)
+{
+    if (node == nullptr)
+        return;
+    auto update = [node, value](bool)
+    {
+        if (ItemComponent* item = QethGames::Kiln::GetComponent<ItemComponent>(node))
+            item->Set(value.Get());
+    };
+    AttachValueBinder(node, ValueBinder::Create(std::move(update), value));
+}
+
+void BindAnimation(kiln::Node* node, const QethGames::Utils::Value<std::string_view>& value)
+{
+    if (node == nullptr)
+        return;
+    auto update = [node, value](bool)
+    {
+        const auto* component = QethGames::Kiln::GetComponent<QethGames::Kiln::AnimationComponent>(node);
+        if (component == nullptr || component->GetAnimation() == nullptr)
+            return;
+        QethGames::Kiln::IAnimation::Timeline timeline;
+        timeline.name = std::string(value.Get());
+        component->GetAnimation()->Play(0, timeline, nullptr, 1.0f);
+    };
+    AttachValueBinder(node, ValueBinder::Create(std::move(update), value));
 }
 
 } // namespace Velmora::Kiln

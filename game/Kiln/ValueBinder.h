@@ -10,9 +10,15 @@
 #include <functional>
 #include <memory>
 #include <new>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "framework/Kiln/Component.h"
+#include "framework/Text/Formatter.h"
+#include "framework/Text/IsSameTemplate.h"
 #include "framework/Utils/Value.h"
 
 namespace Velmora::Kiln
@@ -69,5 +75,57 @@ private:
     std::vector<Subscription> subscriptions_;
     UpdateFunction update_;
 };
+
+// Pre-order walks of the subtree (the node first): every active subscription of a value binder leaves
+// its dispatcher, or every inactive one with a dispatcher and a handler joins it again. Neither refreshes
+// the node. Null does nothing.
+void SuspendValueBinders(kiln::Node* node);
+void ResumeValueBinders(kiln::Node* node);
+
+// Adds the binder to the node; false (and the binder is dropped) when it could not be made or the node
+// already has one.
+bool AttachValueBinder(kiln::Node* node, ValueBinder* binder);
+
+namespace Details
+{
+// A formatter's parameter from a value's content: a parameter that is itself a value gets a constant.
+template <class Parameter, class T> Parameter ToFormatterArgument(T&& content)
+{
+    using Plain = std::remove_cvref_t<Parameter>;
+    if constexpr (QethGames::Utils::IsSameTemplateV<Plain, QethGames::Utils::Value>)
+        return Plain(std::forward<T>(content));
+    else
+        return static_cast<Plain>(std::forward<T>(content));
+}
+} // namespace Details
+
+// The label shows the formatter's text of the values' current contents, passed in order, from the load
+// pass on and after every change of any of them.
+template <class Widget, class... Parameters, class... Ts>
+requires(sizeof...(Parameters) ==
+         sizeof...(Ts)) void BindLabel(Widget* label, QethGames::Text::Formatter<Parameters...> formatter,
+                                       const QethGames::Utils::Value<Ts>&... values)
+{
+    if (label == nullptr)
+        return;
+    auto update = [label, formatter = std::move(formatter), values...](bool)
+    { label->setString(formatter(Details::ToFormatterArgument<Parameters>(values.Get())...)); };
+    AttachValueBinder(label, ValueBinder::Create(std::move(update), values...));
+}
+
+// The label shows the text as it is.
+template <class Widget> void BindLabel(Widget* label, const QethGames::Utils::Value<std::string>& value)
+{
+    if (label == nullptr)
+        return;
+    AttachValueBinder(label,
+                      ValueBinder::Create([label, value](bool) { label->setString(value.Get()); }, value));
+}
+
+// The node's item component (an image, a visibility switch) is set to the value's text; nothing on a node
+// without one.
+void BindItem(kiln::Node* node, const QethGames::Utils::Value<std::string_view>& value);
+// Plays the timeline the value names once on the node's animation; nothing on a node without one.
+void BindAnimation(kiln::Node* node, const QethGames::Utils::Value<std::string_view>& value);
 
 } // namespace Velmora::Kiln

@@ -69,6 +69,37 @@ TEST_F(CurrentCharacterComponentTest, TheDrawerShowsThePlayThroughsPortraitOnceL
     EXPECT_EQ(atlas->heads[1].model, CharacterModel::Marcus);
     EXPECT_EQ(atlas->heads[1].age, atlas->heads[0].age);
     EXPECT_DOUBLE_EQ(portrait->Get().happiness, happiness) << "the portrait value stays as it is";
+    EXPECT_FALSE(atlas->heads[1].clothes.has_value()) << "no clothes item stays no clothes item";
+}
+
+TEST_F(CurrentCharacterComponentTest, ALoadedDrawingKeepsItsPortraitAndANewLayoutShowsTheNewOne)
+{
+    ASSERT_TRUE(node->addComponent(CharacterComponent::Create(atlas)));
+    ASSERT_TRUE(node->addComponent(CurrentCharacterComponent::Create(portrait)));
+    QethGames::Kiln::RunLoadPass(node);
+    ASSERT_EQ(atlas->heads.size(), 1u);
+    ASSERT_FALSE(atlas->heads[0].clothes.has_value());
+
+    game->turnPerformer->Perform("Clothes1");
+    ASSERT_TRUE(portrait->Get().clothes.has_value());
+    EXPECT_EQ(atlas->heads.size(), 1u) << "the drawing does not follow the portrait value";
+
+    kiln::Node* again = kiln::Node::create();
+    kiln::Sprite* otherHead = kiln::Sprite::create();
+    otherHead->setName("Head");
+    again->addChild(otherHead);
+    ASSERT_TRUE(again->addComponent(CharacterComponent::Create(atlas)));
+    auto* current = CurrentCharacterComponent::Create(portrait);
+    ASSERT_TRUE(again->addComponent(current));
+    QethGames::Kiln::RunLoadPass(again);
+    ASSERT_EQ(atlas->heads.size(), 2u);
+    ASSERT_TRUE(atlas->heads[1].clothes.has_value());
+    EXPECT_EQ(atlas->heads[1].clothes->item, "Clothes1");
+
+    current->SetHappiness(100.0);
+    ASSERT_EQ(atlas->heads.size(), 3u);
+    EXPECT_EQ(atlas->heads[2].clothes, atlas->heads[1].clothes) << "the clothes stay";
+    EXPECT_DOUBLE_EQ(atlas->heads[2].happiness, 100.0);
 }
 
 TEST_F(CurrentCharacterComponentTest, ANodeWithoutADrawerGetsNoPortraitAndNothingFails)

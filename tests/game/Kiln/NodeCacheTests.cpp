@@ -181,7 +181,7 @@ TEST_F(NodeCacheTest, APooledNodeDoesNotFollowTheModelUntilItIsTaken)
     EXPECT_EQ(labelSaw, (std::vector<int>{2, 4}));
 
     // Resuming twice subscribes once.
-    ResumeValueBindings(row);
+    ResumeValueBinders(row);
     EXPECT_EQ(counter->GetHandlers().Count(), 2u);
 }
 

@@ -1,0 +1,113 @@
+#include "game/FullVersion/GarageContext.h"
+
+#include "game/Game/Garage.h"
+#include "game/Game/IJob.h"
+#include "game/Game/JobItem.h"
+#include "game/Game/State.h"
+#include "game/GarageDialog/DialogFactory.h"
+#include "game/SceneContext.h"
+#include "game/Settings/SettingsContext.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+namespace Velmora::FullVersion
+{
+
+namespace
+{
+
+// Forwards to the garage dialog factory, or makes nothing when there is none.
+template <class Argument> struct DialogCreator
+{
+    std::shared_ptr<const GarageDialog::DialogFactory> factory;
+
+    Scene::PresentableNode* Create(Argument argument) const
+    {
+        return factory ? factory->Create(argument) : nullptr;
+    }
+};
+
+} // namespace
+
+GarageContext::GarageContext(const std::shared_ptr<SettingsContext>& settings,
+                             const std::shared_ptr<Game::IJob>& job,
+                             const std::shared_ptr<Game::Garage>& garage,
+                             const std::shared_ptr<SceneContext>& sceneContext,
+                             const std::shared_ptr<StoreScene::Store>& store,
+                             const std::shared_ptr<TextContext>& text,
+                             const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& loader,
+                             const std::shared_ptr<Game::State>& state)
+    : settings_(settings), job_(job), garage_(garage), sceneContext_(sceneContext), store_(store),
+      text_(text), loader_(loader), state_(state),
+      registration_(std::shared_ptr<Storage::IState>(state), static_cast<Storage::IStateHandler*>(this))
+{
+}
+
+GarageContext::~GarageContext() = default;
+
+bool GarageContext::IsOwned(std::string_view carId) const
+{
+    const Game::GarageItem* car = FindCar(carId);
+    return car != nullptr && car->level > 0;
+}
+
+const Game::GarageItem* GarageContext::FindCar(std::string_view carId) const
+{
+    return garage_ ? garage_->Find(std::string(carId)) : nullptr;
+}
+
+const Game::GarageItem* GarageContext::FindByJob(std::string_view jobId) const
+{
+    if (!garage_)
+        return nullptr;
+    const std::vector<Game::GarageItem>& cars = garage_->GetItems();
+    const auto found = std::find_if(cars.begin(), cars.end(),
+                                    [jobId](const Game::GarageItem& car) { return car.job == jobId; });
+    return found == cars.end() ? nullptr : &*found;
+}
+
+bool GarageContext::IsJobReached(std::string_view jobId) const
+{
+    if (!job_ || !settings_ || !settings_->library)
+        return false;
+    const Game::JobItem* current = Game::GetCurrentJob(*job_);
+    if (current == nullptr)
+        return false;
+    return !settings_->library->IsBefore(current->id, jobId);
+}
+
+std::shared_ptr<const GarageDialog::DialogFactory> GarageContext::MakeDialogFactory()
+{
+    std::shared_ptr<GarageContext> self = weak_from_this().lock();
+    if (!self)
+        return nullptr;
+    return std::make_shared<const GarageDialog::DialogFactory>(
+        std::make_shared<GarageDialog::Context>(std::move(self)), text_, store_,
+        sceneContext_ ? sceneContext_->presenter : nullptr, loader_);
+}
+
+GarageContext::DialogFactory GarageContext::CreateDialogFactory()
+{
+    return DialogCreator<std::string>{MakeDialogFactory()};
+}
+
+GarageContext::NotificationDialogFactory GarageContext::CreateNotificationDialogFactory()
+{
+    return DialogCreator<std::function<void()>>{MakeDialogFactory()};
+}
+
+void GarageContext::SaveState()
+{
+    if (!state_ || !garage_)
+        return;
+    const std::vector<Game::GarageItem>& cars = garage_->GetItems();
+    std::vector<Game::State::GarageRecord> records;
+    records.reserve(cars.size());
+    for (const Game::GarageItem& car : cars)
+        records.push_back({car.id, car.level, car.gain});
+    state_->SetGarage(std::move(records));
+}
+
+} // namespace Velmora::FullVersion

@@ -1,0 +1,10 @@
+# The main screen's window on a play-through: its observable values, shared services and name formatters.
+velmora_library(velmora_mainscene
+  SOURCES Context.cpp
+  DEPS velmora_model velmora_application velmora_text velmora_dailychallenge qeth_text
+    qeth_utils)
+# The main screen's node classes and handlers, and their registration on a layout loader.
+velmora_library(velmora_mainscene_kiln
+  SOURCES BindNodeLoader.cpp Labels.cpp ProgressBars.cpp AnimationParametersController.cpp Panels.cpp Bindings.h
+  DEPS velmora_mainscene velmora_balance_context velmora_animation_kiln velmora_kiln velmora_kilnstudio
+    velmora_character qeth_kiln qeth_kilnstudio kiln_ui kiln_2d)

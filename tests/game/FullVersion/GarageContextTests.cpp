@@ -1,0 +1,179 @@
+#include "game/FullVersion/GarageContext.h"
+
+#include "game/FullVersion/CharactersContext.h"
+#include "game/FullVersion/GameFactory.h"
+#include "game/FullVersion/GameState.h"
+#include "game/FullVersion/InvestitionContext.h"
+#include "game/Game/ApplicationContext.h"
+#include "game/Game/Characters.h"
+#include "game/Game/Context.h"
+#include "game/Game/Garage.h"
+#include "game/Game/Investition.h"
+#include "game/Game/Loop.h"
+#include "game/Game/Settings.h"
+#include "game/Game/State.h"
+#include "game/Game/TurnPerformer.h"
+#include "game/IBalance.h"
+#include "game/Storage/Storage.h"
+#include "tests/game/FullVersion/CompositionTestSupport.h"
+#include "tests/game/Game/ModelCoreFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace Velmora::FullVersion
+{
+namespace
+{
+
+class GarageContextTest : public ::testing::Test
+{
+protected:
+    std::shared_ptr<GarageContext> Make()
+    {
+        return std::make_shared<GarageContext>(settings, game->job, game->garage, nullptr, nullptr, nullptr,
+                                               nullptr, state);
+    }
+
+    std::shared_ptr<Velmora::ApplicationContext> application = Testing::MakeApplicationContext();
+    std::shared_ptr<SettingsContext> settings = application->settings;
+    std::shared_ptr<Game::ApplicationContext> model = std::make_shared<Game::ApplicationContext>(application);
+    std::shared_ptr<Game::State> state = model->GetSettings()->CreateState(Date{0, 0, 2020});
+    std::shared_ptr<Game::Context> game = std::make_shared<Game::Context>(model, nullptr, state);
+};
+
+TEST_F(GarageContextTest, CarsAreFoundByIdAndByJobAndOwnedOnceBought)
+{
+    const std::shared_ptr<GarageContext> garage = Make();
+    ASSERT_NE(garage->FindCar("Collection2"), nullptr);
+    EXPECT_EQ(garage->FindCar("Collection2")->id, "Collection2");
+    EXPECT_EQ(garage->FindCar("Collection3"), nullptr);
+    EXPECT_EQ(garage->FindCar("Collection2.1"), nullptr) << "records go by the car's own id";
+    EXPECT_EQ(garage->FindByJob("Job1.2"), garage->FindCar("Collection2"));
+    EXPECT_EQ(garage->FindByJob("Job2.1"), nullptr);
+
+    EXPECT_FALSE(garage->IsOwned("Collection1"));
+    game->iapTurnPerformer->Perform("Collection1.1");
+    EXPECT_TRUE(garage->IsOwned("Collection1"));
+    EXPECT_FALSE(garage->IsOwned("Collection2"));
+    EXPECT_FALSE(garage->IsOwned("Unknown"));
+}
+
+TEST_F(GarageContextTest, TheJobTestFollowsTheCatalogueOrderOfTheCurrentJob)
+{
+    const std::shared_ptr<GarageContext> garage = Make();
+    for (const char* id : {"Job1.1", "Job1.2", "Job2.1", "NotAJob", ""})
+        EXPECT_FALSE(garage->IsJobReached(id)) << "no job held: " << id;
+
+    game->turnPerformer->Perform("Job1.1");
+    struct Case
+    {
+        const char* id;
+        bool reached;
+    };
+    for (const Case& row :
+         {Case{"Job1.1", true}, Case{"Job1.2", false}, Case{"Job2.1", false}, Case{"NotAJob", true}})
+        EXPECT_EQ(garage->IsJobReached(row.id), row.reached) << row.id;
+}
+
+TEST_F(GarageContextTest, ASaveStoresEveryCarInGarageOrderWithItsLevelAndGain)
+{
+    const std::shared_ptr<GarageContext> garage = Make();
+    game->iapTurnPerformer->Perform("Collection2.1");
+    game->garage->Set("Collection2.2");
+    game->iapTurnPerformer->Perform("Collection1.1");
+    kiln::ValueMap document;
+    Storage::WriteState(*state, document);
+    const std::vector<Game::State::GarageRecord> expected{{"Collection1", 1, 1}, {"Collection2", 2, 2}};
+    EXPECT_EQ(state->GetGarage(), expected);
+    Storage::WriteState(*state, document);
+    EXPECT_EQ(state->GetGarage(), expected);
+}
+
+TEST_F(GarageContextTest, TheDialogFactoriesHoldTheContextAndMakeNoDialogYet)
+{
+    std::shared_ptr<GarageContext> garage = Make();
+    const std::weak_ptr<GarageContext> weak = garage;
+    GarageContext::DialogFactory dialog = garage->CreateDialogFactory();
+    GarageContext::NotificationDialogFactory notification = garage->CreateNotificationDialogFactory();
+    garage.reset();
+    ASSERT_FALSE(weak.expired()) << "the dialogs' context keeps the garage context";
+    bool called = false;
+    EXPECT_EQ(dialog("Collection1"), nullptr);
+    EXPECT_EQ(notification([&called]() { called = true; }), nullptr);
+    EXPECT_FALSE(called);
+    dialog = {};
+    notification = {};
+    EXPECT_TRUE(weak.expired());
+
+    // A context that no shared pointer owns gets factories that do nothing, never a throw.
+    GarageContext plain(settings, game->job, game->garage, nullptr, nullptr, nullptr, nullptr, state);
+    const GarageContext::DialogFactory none = plain.CreateDialogFactory();
+    ASSERT_TRUE(static_cast<bool>(none));
+    EXPECT_EQ(none("Collection1"), nullptr);
+    EXPECT_EQ(plain.CreateNotificationDialogFactory()([]() {}), nullptr);
+}
+
+// The model's record with its three composition contexts, as one saved game.
+struct SavedGame
+{
+    SavedGame(const std::shared_ptr<Velmora::Game::ApplicationContext>& application,
+              std::shared_ptr<GameState> saved)
+        : record(std::move(saved)),
+          context(std::make_shared<Velmora::Game::Context>(application, nullptr, record->GetModelState())),
+          investitions(application->GetApplication()->settings, nullptr, context, record->GetModelState()),
+          garage(std::make_shared<GarageContext>(application->GetApplication()->settings, context->job,
+                                                 context->garage, nullptr, nullptr, nullptr, nullptr,
+                                                 record->GetModelState())),
+          characters(context->characters, record->GetModelState())
+    {
+    }
+
+    std::shared_ptr<GameState> record;
+    std::shared_ptr<Velmora::Game::Context> context;
+    InvestitionContext investitions;
+    std::shared_ptr<GarageContext> garage;
+    CharactersContext characters;
+};
+
+TEST(PlayThroughRecordsTest, ANewGameIsSavedAndOpenedAgainWithEveryList)
+{
+    auto application = std::make_shared<Velmora::Game::ApplicationContext>(Testing::MakeApplicationContext());
+    kiln::ValueMap dictionary;
+    {
+        SavedGame game(application, GameFactory(application->GetSettings(), nullptr, {})
+                                        .Create(1, Testing::Settings(CharacterModel::Jordan, "Ada", "en"),
+                                                Date{28, 1, 2023}));
+        EXPECT_EQ(game.record->GetModelState()->startDate, (Date{0, 2, 2023}));
+        for (const char* product : {"Collection1.1", "Character3", "Character3", "InvestPremium1", "Coins1"})
+            game.context->iapTurnPerformer->Perform(product);
+        game.context->turnPerformer->Perform("Invest1");
+        game.context->loop->Tick();
+        Storage::WriteState(*game.record, dictionary);
+    }
+    EXPECT_EQ(Storage::Get(dictionary, "InvestitionKey").asValueVector().size(), 2U);
+    EXPECT_EQ(Storage::Get(dictionary, "GarageKey").asValueVector().size(), 2U);
+    EXPECT_EQ(Storage::Get(dictionary, "CharactersKey").asValueVector().size(), 3U);
+
+    const auto loaded = GameState::Load(dictionary);
+    ASSERT_NE(loaded, nullptr);
+    SavedGame again(application, loaded);
+    EXPECT_EQ(again.context->investments->GetCount(), 2);
+    EXPECT_EQ(again.context->investments->Get(0).id, "InvestPremium1");
+    EXPECT_EQ(again.context->garage->Find("Collection1")->level, 1);
+    EXPECT_EQ(again.context->garage->Find("Collection2")->level, 0);
+    EXPECT_EQ(again.context->characters->Get(2).level, 2);
+    EXPECT_EQ(again.context->characters->Get(0).level, 0);
+    EXPECT_EQ(again.context->balance->GetCoins().Get(), 1000 + 10000 - 500);
+
+    // Saving the reopened game without changes gives the same lists.
+    kiln::ValueMap second;
+    Storage::WriteState(*again.record, second);
+    for (const char* key : {"InvestitionKey", "GarageKey", "CharactersKey", "Items", "Balance"})
+        EXPECT_EQ(Storage::Get(second, key).asString(), Storage::Get(dictionary, key).asString()) << key;
+}
+
+} // namespace
+} // namespace Velmora::FullVersion
