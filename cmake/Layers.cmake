@@ -83,7 +83,7 @@ velmora_layer(game_mainscene TARGETS velmora_mainscene_kiln ON game_scene)
 # and loader over them, the full game's application-scope objects, and the play-through services bound
 # to the engine (the executor, the music's component), which every feature's engine-bound half may use.
 velmora_layer(game_shell TARGETS velmora_application_kiln velmora_scene_context velmora_fullversion_kiln
-  velmora_garagedialog_kiln
+  velmora_garagedialog_kiln velmora_itemsscene_kiln
   ON game_scene game_vocabulary game_mainscene)
 
 # The program: the application shell over everything below it.

@@ -19,8 +19,6 @@ namespace Velmora::FullVersion
 namespace
 {
 
-constexpr std::string_view kStatsFormatKey = "StatsFormat";
-
 // Writes the coins text at every plain placeholder of argument 0; other placeholders give no text.
 struct StatsPrinter
 {
@@ -72,9 +70,9 @@ InvestitionContext::InvestitionContext(const std::shared_ptr<SettingsContext>& s
       coinsFormatter_(text ? text->ResolveCoinsFormatter() : QethGames::Text::Formatter<Coins>()),
       game_(game), state_(state), registration_(AsRecord(state), static_cast<Storage::IStateHandler*>(this))
 {
-    std::string_view pattern = kStatsFormatKey;
+    std::string_view pattern = "StatsFormat";
     if (text && text->GetLocalization())
-        pattern = text->GetLocalization()->Find(kStatsFormatKey).value_or(kStatsFormatKey);
+        pattern = text->GetLocalization()->Find("StatsFormat").value_or("StatsFormat");
     statsFormatter_ = StatsPrinter{QethGames::Text::Format::Parsed(pattern), coinsFormatter_};
 }
 

@@ -1,0 +1,1 @@
+velmora_bench(bench_items_scene SOURCES ItemsSceneBench.cpp DEPS velmora_itemsscene_kiln velmora_settings)
