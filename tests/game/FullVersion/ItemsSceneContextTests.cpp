@@ -37,7 +37,7 @@ using ItemsScene::Section;
 using ItemsScene::State;
 using QethGames::Utils::Value;
 
-using Watch = Testing::NotificationCounter;
+using Watch = Testing::ValueWatch;
 
 class FakePremium : public Store::IPremium
 {

@@ -122,22 +122,22 @@ public:
 };
 
 // Counts the notifications of a value it subscribes to for its lifetime.
-class NotificationCounter : public QethGames::Utils::IValueHandler
+class ValueWatch : public QethGames::Utils::IValueHandler
 {
 public:
     template <class T>
-    explicit NotificationCounter(QethGames::Utils::Value<T> value) : dispatcher_(value.GetDispatcher())
+    explicit ValueWatch(QethGames::Utils::Value<T> value) : dispatcher_(value.GetDispatcher())
     {
         if (dispatcher_)
             dispatcher_->AddHandler(this);
     }
-    ~NotificationCounter() override
+    ~ValueWatch() override
     {
         if (dispatcher_)
             dispatcher_->RemoveHandler(this);
     }
-    NotificationCounter(const NotificationCounter&) = delete;
-    NotificationCounter& operator=(const NotificationCounter&) = delete;
+    ValueWatch(const ValueWatch&) = delete;
+    ValueWatch& operator=(const ValueWatch&) = delete;
 
     void OnValueChanged() override { ++count; }
 

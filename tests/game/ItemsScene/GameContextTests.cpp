@@ -13,15 +13,15 @@ namespace
 {
 
 using Testing::FakeGameContext;
-using Testing::NotificationCounter;
 using Testing::SetAndNotify;
+using Testing::ValueWatch;
 
 TEST(ItemsGameContext, IsOlderFollowsTheAgeAndNotifiesOnEveryChange)
 {
     FakeGameContext context;
     SetAndNotify(context.age, 17);
     const QethGames::Utils::Value<bool> adult = context.IsOlder(18);
-    NotificationCounter counter(adult);
+    ValueWatch counter(adult);
     EXPECT_FALSE(adult.Get());
     SetAndNotify(context.age, 18);
     EXPECT_TRUE(adult.Get());
@@ -99,8 +99,8 @@ TEST(ItemsGameContext, EachPredicateIsItsOwnSubscriptionAndTheBaseHasNoDefaults)
 {
     FakeGameContext context;
     {
-        NotificationCounter first(context.IsOlder(10));
-        NotificationCounter second(context.IsOlder(20));
+        ValueWatch first(context.IsOlder(10));
+        ValueWatch second(context.IsOlder(20));
         EXPECT_EQ(context.age->GetHandlers().Count(), 2u);
     }
     EXPECT_EQ(context.age->GetHandlers().Count(), 0u);
