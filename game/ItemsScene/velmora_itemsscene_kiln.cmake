@@ -1,8 +1,10 @@
 # The items screen's data and its requirement panel: sections with their atlases, layouts and colours,
 # the catalogue's sections, requirements and buffs, the screen's texts, and the requirement rows; the
-# screen's application-scope objects and its list sources.
+# screen's application-scope objects, its list sources, the item rows' context with their handlers and the
+# row factory.
 velmora_library(velmora_itemsscene_kiln
   SOURCES Sections.cpp Requirement.cpp Settings.cpp TextContext.cpp
     RequirementComponent.cpp RequirementsPanelComponent.cpp ApplicationContext.cpp ListSources.cpp
-  DEPS velmora_itemsscene velmora_model velmora_settings velmora_application velmora_text velmora_kiln qeth_kiln
-    qeth_text qeth_utils kiln_ui kiln_2d)
+    ItemContext.cpp ItemRowLabels.cpp ItemRowDecorations.cpp RowBinding.h ItemFactory.cpp
+  DEPS velmora_itemsscene velmora_model velmora_settings velmora_application velmora_text velmora_kiln
+    velmora_kilnstudio velmora_fullversion qeth_kiln qeth_kilnstudio qeth_text qeth_utils kiln_ui kiln_2d)
