@@ -1,6 +1,7 @@
 #include "game/FullVersion/ItemsSceneContext.h"
 
 #include "game/Application/ApplicationContext.h"
+#include "game/FullVersion/GarageContext.h"
 #include "game/FullVersion/ItemsContext.h"
 #include "game/FullVersion/NextJobDetector.h"
 #include "game/FullVersion/PortraitValue.h"
@@ -270,6 +271,24 @@ std::function<void(std::string_view)> ItemsSceneContext::GetActivationAction()
     if (!items_)
         return {};
     return items_->GetActivationAction();
+}
+
+std::shared_ptr<Game::Garage> ItemsSceneContext::GetGarage()
+{
+    return game_->garage;
+}
+
+bool ItemsSceneContext::IsJobReached(std::string_view jobId)
+{
+    return !garage || garage->IsJobReached(jobId);
+}
+
+void ItemsSceneContext::OpenGarageDialog(const std::string& car)
+{
+    if (!garage)
+        return;
+    if (const GarageContext::DialogFactory dialogs = garage->CreateDialogFactory())
+        (void)dialogs(car);
 }
 
 std::shared_ptr<HintDetector> ItemsSceneContext::GetHintDetector()

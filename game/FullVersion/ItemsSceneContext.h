@@ -112,6 +112,10 @@ public:
     // Empty: the play-through has no wishes yet.
     std::shared_ptr<WishesSystem::Context> GetWishes() override { return nullptr; }
     std::shared_ptr<ItemsScene::IDefaults> GetDefaults() override { return defaults_; }
+    std::shared_ptr<Game::Garage> GetGarage() override;
+    bool IsJobReached(std::string_view jobId) override;
+    // Through the garage context's dialog factory.
+    void OpenGarageDialog(const std::string& car) override;
 
 private:
     std::array<std::shared_ptr<Game::PropertyValue>, kPropertyCategoryCount> properties_;

@@ -25,6 +25,7 @@ class InvestitionContext;
 
 namespace Velmora::Game
 {
+class Garage;
 class IJob;
 class ITransport;
 } // namespace Velmora::Game
@@ -128,6 +129,12 @@ public:
     virtual std::shared_ptr<WishesSystem::Context> GetWishes() = 0;
     // Empty: the lists open where their sources say.
     virtual std::shared_ptr<IDefaults> GetDefaults() { return nullptr; }
+    // The play-through's cars; empty without a garage.
+    virtual std::shared_ptr<Game::Garage> GetGarage() { return nullptr; }
+    // Whether a job is held and the held job does not come before the given one; true without a garage.
+    virtual bool IsJobReached(std::string_view /*jobId*/) { return true; }
+    // Opens the garage dialog of a car; nothing without a garage.
+    virtual void OpenGarageDialog(const std::string& /*car*/) {}
 
     const std::shared_ptr<ApplicationContext> application;
     const std::shared_ptr<FullVersion::InvestitionContext> investments;

@@ -12,6 +12,7 @@
 #include "game/ItemsScene/ItemDialog.h"
 #include "game/ItemsScene/ItemFactory.h"
 #include "game/ItemsScene/ItemsListLayerFactory.h"
+#include "game/ItemsScene/JobPages.h"
 #include "game/ItemsScene/MappedValue.h"
 #include "game/ItemsScene/RequirementComponent.h"
 #include "game/ItemsScene/RequirementsPanelComponent.h"
@@ -246,6 +247,23 @@ ItemsLayerFactory::ItemsLayerFactory(const std::shared_ptr<Scene::Presenter>& pr
                                    background->SetColors(colours[0], colours[1], colours[2], colours[3]);
                                    return background;
                                }}));
+    loader_->RegisterFactory("JobSelectableButton", QethGames::KilnStudio::Context::NodeFactory(
+                                                        Make{[] { return JobSelectableButton::create(); }}));
+    if (category != ItemCategory::Job)
+        return;
+    std::array<std::function<kiln::Node*(const kiln::Vec2&)>, 7> pages;
+    for (int page = 0; page < 7; ++page)
+    {
+        auto jobs = std::make_shared<JobListLayerFactory>(gameContext, adsContext, investments, parentLoader,
+                                                          onActivate, itemInserter, ToJobSection(page + 1));
+        pages[static_cast<std::size_t>(page)] = [jobs](const kiln::Vec2& size) { return jobs->Create(size); };
+    }
+    RegisterJobPages(*loader_, gameContext, pages);
+    listFactory_ = [loader = std::weak_ptr<NodeLoader>(loader_)](const kiln::Vec2& size) -> kiln::Node*
+    {
+        const std::shared_ptr<NodeLoader> locked = loader.lock();
+        return locked ? locked->Create("Scenes/ItemsScene/Job/Layer.ksb", size) : nullptr;
+    };
 }
 
 ItemsLayerFactory::~ItemsLayerFactory() = default;

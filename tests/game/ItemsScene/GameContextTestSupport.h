@@ -47,8 +47,10 @@ class FakeGameContext : public ItemsScene::GameContext
 {
 public:
     explicit FakeGameContext(std::shared_ptr<ItemsScene::ApplicationContext> screen = nullptr,
-                             std::shared_ptr<Game::ITransport> transports = nullptr)
-        : GameContext(std::move(screen), nullptr, nullptr, std::move(transports), nullptr, nullptr, nullptr)
+                             std::shared_ptr<Game::ITransport> transports = nullptr,
+                             std::shared_ptr<Game::IJob> jobs = nullptr)
+        : GameContext(std::move(screen), nullptr, nullptr, std::move(transports), std::move(jobs), nullptr,
+                      nullptr)
     {
     }
 

@@ -19,6 +19,7 @@
 #include "platform/filesystem/Bundle.h"
 #include "tests/game/Game/ModelCoreFixtures.h"
 #include "tests/game/ItemsScene/GameContextTestSupport.h"
+#include "tests/game/ItemsScene/ItemsScreenTestSupport.h"
 #include "tests/game/Kiln/ToolkitTestSupport.h"
 #include "tests/game/Text/TextTestSupport.h"
 
@@ -65,11 +66,7 @@ protected:
     {
         ToolkitTest::SetUp();
         bundle.write("Localization/en/texts.json", kTexts);
-        platform::filesystem::setResourceRoot(bundle.path());
-        kiln::FileUtils::destroyInstance();
-        auto services = Testing::MakeApplicationContext();
-        services->text = std::make_shared<Velmora::TextContext>(
-            services->settings, std::make_shared<Testing::FakeApplication>(std::vector<std::string>{"en"}));
+        auto services = Testing::MakeItemsServices(bundle.path());
         screen = std::make_shared<ApplicationContext>(services);
         game = std::make_shared<Testing::FakeGameContext>(screen, transport);
     }

@@ -23,6 +23,7 @@
 #include "platform/filesystem/Bundle.h"
 #include "tests/game/Game/ModelCoreFixtures.h"
 #include "tests/game/ItemsScene/GameContextTestSupport.h"
+#include "tests/game/ItemsScene/ItemsScreenTestSupport.h"
 #include "tests/game/Kiln/ToolkitTestSupport.h"
 #include "tests/game/Text/TextTestSupport.h"
 
@@ -120,12 +121,7 @@ protected:
                                              {Label("Title", "Title"), Custom("Background", "Background"),
                                               Sized(Panel("ListPlacement"), 400, 600)}),
                                        960, 640));
-        platform::filesystem::setResourceRoot(bundle.path());
-        kiln::FileUtils::destroyInstance();
-
-        auto services = Testing::MakeApplicationContext();
-        services->text = std::make_shared<Velmora::TextContext>(
-            services->settings, std::make_shared<Testing::FakeApplication>(std::vector<std::string>{"en"}));
+        auto services = Testing::MakeItemsServices(bundle.path());
         library = services->settings->library;
         screen = std::make_shared<ApplicationContext>(services);
         game = std::make_shared<Testing::FakeGameContext>(screen);
