@@ -18,6 +18,7 @@
 #include "tests/engine/platform/TempFolder.h"
 #include "tests/game/FullVersion/SceneContextTestSupport.h"
 #include "tests/game/ItemsScene/GameContextTestSupport.h"
+#include "tests/game/ItemsScene/ItemsScreenTestSupport.h"
 #include "tests/game/Text/TextTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -81,11 +82,7 @@ protected:
     void SetUp() override
     {
         bundle.write("Localization/en/texts.json", R"({"PluralNounFormat": "$0 $1"})");
-        platform::filesystem::setResourceRoot(bundle.path());
-        kiln::FileUtils::destroyInstance();
-        play.application->text = std::make_shared<Velmora::TextContext>(
-            play.application->settings,
-            std::make_shared<Testing::FakeApplication>(std::vector<std::string>{"en"}));
+        Testing::UseItemsBundle(*play.application, bundle.path());
         screen = std::make_shared<ItemsScene::ApplicationContext>(play.application);
         items = std::make_shared<ItemsContext>(ItemsContext::DialogFactory(), play.application->settings,
                                                play.game, nullptr, play.predicates, nullptr);

@@ -45,6 +45,7 @@ using Testing::Of;
 using Testing::Panel;
 using Testing::Plain;
 using Testing::SetAndNotify;
+using Testing::Sized;
 
 constexpr const char* kScreenTexts = R"json({
   "PluralNounFormat": "$0 $1", "Months": ["month", "months"], "Days": ["day", "days"],
@@ -52,13 +53,6 @@ constexpr const char* kScreenTexts = R"json({
   "ItemCategory": {"Food": "Food", "Health": "Health $(0:%.0f)", "Transport": "Transport"},
   "ItemsTitles": {"Transport1": "Bicycle"}
 })json";
-
-Element Sized(Element element, float width, float height)
-{
-    element.width = width;
-    element.height = height;
-    return element;
-}
 
 Element Handled(Element element, std::string handlers)
 {
@@ -85,14 +79,6 @@ Element DialogLayout(const std::string& marker)
                  640);
 }
 
-Element ListLayout()
-{
-    Element list =
-        Sized(Custom("List", "List", "", {Sized(Of("ScrollViewObjectData", "Scroll"), 400, 600)}), 400, 600);
-    list.children[0].attributes = "ScrollDirectionType=\"Vertical\"";
-    return Sized(Panel("Page", "", {list}), 400, 600);
-}
-
 class ItemsScreenTest : public Testing::ToolkitTest
 {
 protected:
@@ -112,8 +98,8 @@ protected:
               "WelfareItem/AdsItem.ksb", "PropertyItems/PremiumItem.ksb"})
             WriteLayout(path, row);
         WriteLayout("PropertyItems/SeparatorItem.ksb", Sized(Panel("Separator"), 300, 30));
-        WriteLayout("PropertyItems/List.ksb", ListLayout());
-        WriteLayout("WelfareItem/List.ksb", ListLayout());
+        WriteLayout("PropertyItems/List.ksb", Testing::ItemsListLayout());
+        WriteLayout("WelfareItem/List.ksb", Testing::ItemsListLayout());
         WriteLayout("WelfareItem/Row.ksb",
                     Sized(Panel("Cell", "", {Plain("Item1"), Plain("Item2")}), 300, 120));
         WriteLayout("WelfareItem/AdsRow.ksb", Sized(Panel("Cell", "", {Plain("Item")}), 300, 120));
@@ -141,11 +127,7 @@ protected:
 
     void WriteLayout(const std::string& path, const Element& root)
     {
-        const std::vector<std::uint8_t> bytes =
-            kilnstudio::XmlLayoutConverter::getInstance()->convertScene(Testing::SceneXml(root));
-        ASSERT_FALSE(bytes.empty()) << path;
-        const std::string full = bundle.write("Scenes/ItemsScene/" + path, "");
-        kilnstudio::testing::writeFile(full, bytes);
+        Testing::WriteItemsLayout(bundle, path, root);
     }
 
     ItemContext::ActivateFunction Action(Section section)

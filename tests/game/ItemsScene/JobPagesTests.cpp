@@ -37,6 +37,7 @@ namespace
 using Testing::Element;
 using Testing::Panel;
 using Testing::Plain;
+using Testing::Sized;
 
 // Jobs held by hand, with the next job of the ladder set by the test.
 class HeldJobs : public Game::IJob
@@ -124,19 +125,9 @@ protected:
         ToolkitTest::TearDown();
     }
 
-    static Element Sized(Element element, float width, float height)
-    {
-        element.width = width;
-        element.height = height;
-        return element;
-    }
-
     void WriteLayout(const std::string& path, const Element& root)
     {
-        const std::vector<std::uint8_t> bytes =
-            kilnstudio::XmlLayoutConverter::getInstance()->convertScene(Testing::SceneXml(root));
-        ASSERT_FALSE(bytes.empty()) << path;
-        kilnstudio::testing::writeFile(bundle.write("Scenes/ItemsScene/" + path, ""), bytes);
+        Testing::WriteItemsLayout(bundle, path, root);
     }
 
     std::string NameOf(const std::shared_ptr<Kiln::IListItemsSource>& source, int index)
