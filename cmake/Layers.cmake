@@ -57,6 +57,7 @@ velmora_layer(game_model
     velmora_itemsscene
     velmora_dailychallenge
     velmora_store
+    velmora_settingsdialog
   ON game_storage)
 # The main screen's window on a play-through (velmora_mainscene) sits beside the composition, which
 # implements it.
