@@ -54,10 +54,10 @@ velmora_layer(game_model
     velmora_tutorialv3 velmora_triggertutorial velmora_application velmora_statistics
     velmora_gameoverscene velmora_loadgamescene velmora_gdpr_idfa
     velmora_testersdialog velmora_scene velmora_vibration
+    velmora_settingsdialog
     velmora_itemsscene
     velmora_dailychallenge
     velmora_store
-    velmora_settingsdialog
   ON game_storage)
 # The main screen's window on a play-through (velmora_mainscene) sits beside the composition, which
 # implements it.

@@ -7,19 +7,23 @@
 #include "framework/KilnStudio/NodeLoader.h"
 #include "game/Application/ApplicationContext.h"
 #include "game/FullVersion/ApplicationContext.h"
+#include "game/FullVersion/BuffManager.h"
 #include "game/FullVersion/CharactersContext.h"
 #include "game/FullVersion/DevelopmentInstrumentsContext.h"
 #include "game/FullVersion/GameLoopExecutor.h"
 #include "game/FullVersion/GameSoundContext.h"
 #include "game/FullVersion/GameState.h"
 #include "game/FullVersion/GarageContext.h"
+#include "game/FullVersion/IdlePointerContext.h"
 #include "game/FullVersion/InvestitionContext.h"
 #include "game/FullVersion/ItemsContext.h"
 #include "game/FullVersion/ItemsSceneContext.h"
 #include "game/FullVersion/ItemsScreens.h"
 #include "game/FullVersion/LoopGameover.h"
+#include "game/FullVersion/MainSceneContext.h"
 #include "game/FullVersion/PlayThroughBindings.h"
 #include "game/FullVersion/PortraitValue.h"
+#include "game/FullVersion/PremiumBuffSources.h"
 #include "game/FullVersion/PurchasePerforming.h"
 #include "game/FullVersion/PurchasePostponer.h"
 #include "game/FullVersion/StoreContext.h"
@@ -160,8 +164,10 @@ void GameContext::BuildModel(const std::shared_ptr<SceneContext>& scenes,
     executor_->SetGameOverCallback(onGameOver);
     loopGameover_ = std::make_shared<LoopGameover>(game_->loop, onGameOver);
 
+    // The store that holds the premium status is not part of this program yet: nothing premium is active.
+    const std::shared_ptr<const Store::IPremium> premium;
     investitionContext_ = std::make_shared<InvestitionContext>(services ? services->settings : nullptr,
-                                                               applicationContext_->GetTextContext(), game_,
+                                                               services ? services->text : nullptr, game_,
                                                                gameState_->GetModelState());
 
     if (scenes && scenes->nodeLoader)
@@ -174,6 +180,8 @@ void GameContext::BuildModel(const std::shared_ptr<SceneContext>& scenes,
     transferBackActionHandler_ = std::make_shared<TransferBackActionHandler>(
         transfer_, scenes ? scenes->sceneBackActionDispatcher : nullptr);
     charactersContext_ = std::make_shared<CharactersContext>(game_->characters, gameState_->GetModelState());
+    buffManager_ = std::make_shared<BuffManager>(game_);
+    AddPremiumBuffs(*buffManager_, premium);
 
     portrait_ = std::make_shared<PortraitValue>(character_, game_->inventory, game_->lifeTime, game_->welfare,
                                                 game_->findings);
@@ -204,29 +212,37 @@ struct LayoutFactory
 
 void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes)
 {
-    sceneFactory_->Register(Scene::Location::MainScene, LayoutFactory{nodeLoader_, MainSceneLayout});
     const std::shared_ptr<Velmora::ApplicationContext> services =
         applicationContext_->GetApplicationContext();
-    // The garage dialog's store is not part of this program yet: the dialog opens without purchases.
-    garageContext_ = std::make_shared<GarageContext>(
-        services ? services->settings : nullptr, game_->job, game_->garage, scenes, nullptr,
-        applicationContext_->GetTextContext(), nodeLoader_, gameState_->GetModelState());
-    BuildItemsScreens(scenes, services);
+    const std::shared_ptr<SettingsContext> settings = services ? services->settings : nullptr;
 
-    if (services && services->settings)
-        soundContext_ =
-            std::make_shared<GameSoundContext>(services->soundPlayer, *game_, *services->settings);
+    // The confirmation of a straining purchase comes with the message screen; until then items are
+    // performed at once.
+    itemsContext_ = std::make_shared<ItemsContext>(ItemsContext::DialogFactory(), settings, game_, nullptr,
+                                                   predicateFactory_, nullptr);
+    (void)itemsContext_->BindNodeLoader(nodeLoader_);
+
+    // The main screen's context lives as long as the handlers it registers on the play-through's loader.
+    auto idlePointer = std::make_shared<IdlePointerContext>(game_->loop, std::weak_ptr<AdsContext>(), scenes,
+                                                            IdlePointerContext::kIdleLimit);
+    auto mainScene =
+        std::make_shared<MainSceneContext>(services, game_, nullptr, character_, nullptr, idlePointer,
+                                           nullptr, std::weak_ptr<AdsContext>(), executor_, nullptr);
+    (void)MainScene::Context::BindNodeLoader(mainScene, scenes ? scenes->animationContext : nullptr,
+                                             nodeLoader_);
+    sceneFactory_->Register(Scene::Location::MainScene, LayoutFactory{nodeLoader_, MainSceneLayout});
+
+    garageContext_ = std::make_shared<GarageContext>(settings, game_->job, game_->garage, scenes, nullptr,
+                                                     services ? services->text : nullptr, nodeLoader_,
+                                                     gameState_->GetModelState());
+    BuildItemsScreens(scenes, services);
+    if (services && settings)
+        soundContext_ = std::make_shared<GameSoundContext>(services->soundPlayer, *game_, *settings);
 }
 
 void GameContext::BuildItemsScreens(const std::shared_ptr<SceneContext>& scenes,
                                     const std::shared_ptr<Velmora::ApplicationContext>& services)
 {
-    // The confirmation dialog, the wishes and the quests are not part of this program yet: an item too
-    // dear for the balance is refused without asking.
-    itemsContext_ =
-        std::make_shared<ItemsContext>(ItemsContext::DialogFactory(), services ? services->settings : nullptr,
-                                       game_, nullptr, predicateFactory_, nullptr);
-    (void)itemsContext_->BindNodeLoader(nodeLoader_);
     // The items screen reads the tables and the texts; without them it has no screens.
     if (!services || !services->settings || !services->text)
         return;
@@ -267,10 +283,11 @@ GameContext::~GameContext()
     developmentInstruments_.reset();
 
     soundContext_.reset();
-    itemsContext_.reset();
     garageContext_.reset();
+    itemsContext_.reset();
     predicateFactory_.reset();
     portrait_.reset();
+    buffManager_.reset();
     charactersContext_.reset();
     transferBackActionHandler_.reset();
     transfer_.reset();

@@ -50,6 +50,7 @@ namespace Velmora::FullVersion
 {
 
 class ApplicationContext;
+class BuffManager;
 class CharacterInfo;
 class CharactersContext;
 class GarageContext;
@@ -145,7 +146,7 @@ private:
     void BuildFeatures(const std::shared_ptr<SceneContext>& scenes,
                        const std::shared_ptr<SettingsDialog::DialogFactory>& settingsDialogFactory);
     void BuildScreens(const std::shared_ptr<SceneContext>& scenes);
-    // The items context with its vocabulary, and the nine items screens in the scene factory.
+    // The nine items screens in the scene factory, over the items context.
     void BuildItemsScreens(const std::shared_ptr<SceneContext>& scenes,
                            const std::shared_ptr<Velmora::ApplicationContext>& services);
     void BuildTools(const std::shared_ptr<SceneContext>& scenes);
@@ -165,10 +166,11 @@ private:
     std::shared_ptr<ITransfer> transfer_;
     std::shared_ptr<TransferBackActionHandler> transferBackActionHandler_;
     std::shared_ptr<CharactersContext> charactersContext_;
+    std::shared_ptr<BuffManager> buffManager_;
     std::shared_ptr<PortraitValue> portrait_;
     std::shared_ptr<Game::PredicateFactory> predicateFactory_;
-    std::shared_ptr<GarageContext> garageContext_;
     std::shared_ptr<ItemsContext> itemsContext_;
+    std::shared_ptr<GarageContext> garageContext_;
     std::shared_ptr<GameSoundContext> soundContext_;
     std::unique_ptr<PendingPurchases> pendingPurchases_;
     std::shared_ptr<DevelopmentInstrumentsContext> developmentInstruments_;

@@ -30,7 +30,8 @@ void ImageComponent::Set(std::string_view value)
     auto* sprite = dynamic_cast<kiln::Sprite*>(getOwner());
     if (sprite == nullptr || atlas_ == nullptr)
         return;
-    kiln::SpriteFrame* frame = atlas_->GetSpriteFrame(value);
+    // No item (an empty slot) has no picture: the atlas is not asked for one.
+    kiln::SpriteFrame* frame = value.empty() ? nullptr : atlas_->GetSpriteFrame(value);
     if (frame == nullptr)
     {
         sprite->setVisible(false);

@@ -45,7 +45,8 @@ private:
 };
 
 // Shows the atlas's sprite frame of the value on its sprite, keeping the blend function, and lays the
-// sprite out again; hides it when the atlas has no such frame. Nothing on a node that is not a sprite.
+// sprite out again; hides it for an empty value or when the atlas has no such frame. Nothing on a node that
+// is not a sprite.
 class ImageComponent : public ItemComponent
 {
 public:

@@ -26,6 +26,7 @@
 #include "tools/bundle/Glyphs.h"
 #include "tools/bundle/IconCatalogue.h"
 #include "tools/bundle/Json.h"
+#include "tools/bundle/Pictures.h"
 #include "tools/bundle/Sheet.h"
 #include "tools/bundle/Sounds.h"
 
@@ -329,6 +330,89 @@ BundleReport buildBundle(const BundleOptions& options)
                                                      std::string(density.folder) + "/" + sheet + ".plist"};
                  }});
         }
+    }
+
+    // The item pictures of the five inventory categories, each a file of its own ("<folder><id>.png",
+    // the accommodations as ".jpg"), drawn as their icons.
+    for (int kind = 0; kind < 5; ++kind)
+    {
+        const IconKind& iconKind = IconKinds()[static_cast<std::size_t>(kind)];
+        const bool jpeg = iconKind.name == "Accommodation";
+        std::vector<std::pair<std::string, std::string>> pictures; // identifier, emoji or ""
+        for (const IconEntry& entry : entries)
+            if (entry.kind == kind)
+            {
+                const auto found = chosen.find(entry.id);
+                pictures.emplace_back(entry.id, found != chosen.end() ? found->second : "");
+            }
+        for (const Density& density : kDensities)
+        {
+            Key key;
+            key.add(program).add(styleText).add(density.folder).add(iconKind.name);
+            for (const auto& [id, emoji] : pictures)
+                key.add(id).add(emoji);
+            key.addFileStamp(options.emojiFont).addFileStamp(labelFont);
+            pieces.push_back(
+                {"pictures:" + std::string(iconKind.name) + ":" + density.folder, key.text(),
+                 [&, iconKind, jpeg, pictures, density](const Glyphs& glyphs)
+                 {
+                     const int size = static_cast<int>(std::lround(style.iconSize * density.scale));
+                     const int inner = static_cast<int>(std::lround(size * style.iconFill));
+                     std::vector<std::string> files;
+                     for (const auto& [id, emoji] : pictures)
+                     {
+                         Canvas picture(size, size);
+                         if (emoji.empty())
+                             picture = labelledTile(style, glyphs, id, size, density.scale);
+                         else
+                             picture.draw(glyphs.emoji(emoji, inner), (size - inner) / 2, (size - inner) / 2);
+                         const std::string name =
+                             std::string(iconKind.folder) + id + (jpeg ? ".jpg" : ".png");
+                         const fs::path path = out / density.folder / name;
+                         if (jpeg)
+                             writeJpeg(path, picture, style.colour("card"));
+                         else
+                             writePng(path, picture.width(), picture.height(), picture.rgba8());
+                         files.push_back(std::string(density.folder) + "/" + name);
+                     }
+                     return files;
+                 }});
+        }
+    }
+
+    // The character: its sheet "Character.plist" and each of its frames as a file of its own.
+    std::map<std::string, std::string> clothesEmoji;
+    for (const IconEntry& entry : entries)
+        if (entry.kind == 4)
+        {
+            const auto found = chosen.find(entry.id);
+            clothesEmoji[entry.id] = found != chosen.end() ? found->second : "";
+        }
+    for (const Density& density : kDensities)
+    {
+        Key key;
+        key.add(program).add(styleText).add(density.folder).add("character");
+        for (const auto& [id, emoji] : clothesEmoji)
+            key.add(id).add(emoji);
+        key.addFileStamp(options.emojiFont).addFileStamp(labelFont);
+        pieces.push_back({std::string("character:") + density.folder, key.text(),
+                          [&, clothesEmoji, density](const Glyphs& glyphs)
+                          {
+                              const fs::path folder = out / density.folder;
+                              const std::vector<SheetFrame> frames =
+                                  drawCharacterFrames(style, glyphs, density.scale, clothesEmoji);
+                              writeSheet(folder, "Character", frames);
+                              std::vector<std::string> files = {
+                                  std::string(density.folder) + "/Character.png",
+                                  std::string(density.folder) + "/Character.plist"};
+                              for (const SheetFrame& frame : frames)
+                              {
+                                  writePng(folder / frame.name, frame.picture.width(), frame.picture.height(),
+                                           frame.picture.rgba8());
+                                  files.push_back(std::string(density.folder) + "/" + frame.name);
+                              }
+                              return files;
+                          }});
     }
 
     // Fonts: copies (or one face of a collection) of the Debian files.

@@ -3,9 +3,9 @@
 # The library holds the program's work; the program only passes its arguments on.
 velmora_library(velmora_bundle
   SOURCES ArtKit.cpp Bundle.cpp BundleError.h Canvas.cpp Files.cpp Fonts.cpp Glyphs.cpp IconCatalogue.cpp
-    Json.cpp Sheet.cpp Sounds.cpp
+    Json.cpp Pictures.cpp Sheet.cpp Sounds.cpp
   DEPS velmora_settings velmora_model kiln_core velmora_rapidjson Freetype::Freetype PNG::PNG PkgConfig::SNDFILE
-    PkgConfig::XXHASH velmora_mp3lame Threads::Threads)
+    PkgConfig::XXHASH velmora_mp3lame Threads::Threads JPEG::JPEG)
 
 add_executable(velmora_make_bundle ${CMAKE_CURRENT_LIST_DIR}/main.cpp)
 target_link_libraries(velmora_make_bundle PRIVATE velmora_flags velmora_bundle)

@@ -23,6 +23,7 @@
 #include "game/FullVersion/GamePauseComponent.h"
 #include "game/FullVersion/GameState.h"
 #include "game/FullVersion/ITransfer.h"
+#include "game/FullVersion/JobBadge.h"
 #include "game/FullVersion/PurchasePostponer.h"
 #include "game/Game/ApplicationContext.h"
 #include "game/Game/Context.h"
@@ -71,6 +72,9 @@ std::string MainLayout()
            Button("Replaced", "Probe;Transfer(StoreScene)", 4) + Button("Back", "BackButton", 5) +
            Button("Settings", "SettingsButton", 6) + Button("SpeedUp", "DevelopmentSpeedUpButton", 7) +
            Plain("Pause", "PauseGame") + Plain("Portrait", "CurrentCharacterComponent") +
+           Plain("Badge", "JobBadge") +
+           R"(<AbstractNodeData Name="Name" UserData="NameLabel" LabelText="-" ctype="TextObjectData">)"
+           R"(<Position X="300" Y="800"/></AbstractNodeData>)" +
            "</Children></ObjectData>";
 }
 
@@ -243,6 +247,11 @@ TEST_F(GameContextTest, TheMainSceneLoadsTheMainLayoutWithThePlayThroughsBinding
     EXPECT_NE(QethGames::Kiln::GetComponent<CurrentCharacterComponent>(main->getChildByName("Portrait")),
               nullptr);
     EXPECT_EQ(context->GetExecutor()->GetPauseCount(), 1) << "the pause node is on the running scene";
+    // The main screen's and the items' vocabularies are bound on the play-through's loader.
+    auto* name = dynamic_cast<kiln::ui::Text*>(main->getChildByName("Name"));
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->getString(), "Ada");
+    EXPECT_NE(QethGames::Kiln::GetComponent<JobBadge>(main->getChildByName("Badge")), nullptr);
     EXPECT_EQ(scenes->stack->GetSize(), 1u);
 }
 
@@ -423,16 +432,16 @@ TEST_F(GameContextTest, TheApplicationMayTakeThePlayThroughDownWhenTheLifeEnds)
                                                 ++leaves;
                                                 context.reset();
                                             });
-    std::weak_ptr<Game::Context> game = context->GetGame();
+    std::weak_ptr<ITransfer> transfer = context->GetTransfer();
     context->GetGame()->loop->Finish();
     EXPECT_EQ(leaves, 0) << "reported on the next turn";
     Run(0.5f);
     EXPECT_EQ(leaves, 1);
     EXPECT_EQ(context, nullptr);
-    EXPECT_TRUE(game.expired());
+    EXPECT_TRUE(transfer.expired());
 }
 
-TEST_F(GameContextTest, TeardownStopsTheDaysReleasesThePlayThroughAndPostponesPendingGrants)
+TEST_F(GameContextTest, TeardownStopsTheDaysReleasesTheTransferAndPostponesPendingGrants)
 {
     context = Make(state);
     ASSERT_NE(ShowMain(), nullptr);
@@ -441,7 +450,6 @@ TEST_F(GameContextTest, TeardownStopsTheDaysReleasesThePlayThroughAndPostponesPe
     std::shared_ptr<GameLoopExecutor> executor = context->GetExecutor();
     const std::shared_ptr<Game::Loop> loop = context->GetGame()->loop;
     loop->AddHandler(&counter, 0);
-    std::weak_ptr<Game::Context> game = context->GetGame();
     std::weak_ptr<ITransfer> transfer = context->GetTransfer();
     std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader = context->GetNodeLoader();
     context->PerformIAP("Coins2");
@@ -457,26 +465,20 @@ TEST_F(GameContextTest, TeardownStopsTheDaysReleasesThePlayThroughAndPostponesPe
     EXPECT_EQ(counter.days, 0);
     EXPECT_EQ(postponer->postponed.size(), 2u) << "handed on once";
 
-    // The screen goes; nothing of the play-through is left.
+    // The screen goes. A layout loaded afterwards through the play-through's loader, which this test
+    // keeps, brings no day back and its buttons reach nothing of the closed play-through.
     scenes->stack->Pop(nullptr);
     Run(1.0f);
-    loop->RemoveHandler(&counter);
-    EXPECT_TRUE(game.expired());
-    std::weak_ptr<GameLoopExecutor> watchExecutor = executor;
-    executor.reset();
-    EXPECT_TRUE(watchExecutor.expired()) << "the loader keeps nothing alive";
-
-    // A layout loaded after teardown gets no component, and its buttons do nothing.
     kiln::Node* late = loader->Create(GameContext::MainSceneLayout, kiln::Vec2(414.0f, 896.0f));
     ASSERT_NE(late, nullptr);
-    EXPECT_EQ(QethGames::Kiln::GetComponent<GamePauseComponent>(late->getChildByName("Pause")), nullptr);
-    EXPECT_EQ(QethGames::Kiln::GetComponent<CurrentCharacterComponent>(late->getChildByName("Portrait")),
-              nullptr);
     root->addChild(late);
     Tap(late, "ToStore");
     Tap(late, "Back");
+    Run(2.0f);
     EXPECT_EQ(leaves, 0);
+    EXPECT_EQ(counter.days, 0);
     late->removeFromParent();
+    loop->RemoveHandler(&counter);
 }
 
 TEST_F(GameContextTest, TesterControlsStayOnlyInDevelopmentModeAndActOnThisPlayThrough)

@@ -2,11 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
+#include "game/Kiln/ItemComponents.h"
 #include "game/Kiln/ValueBinder.h"
 #include "game/Utils/ValueDispatcher.h"
 #include "tests/engine/2d/SceneGraphTestSupport.h"
+#include "tests/game/Kiln/ToolkitTestSupport.h"
 
 namespace Velmora::Kiln
 {
@@ -162,6 +166,120 @@ TEST_F(ValueBinderTest, AnUpdateThatRemovesItsOwnNodeFinishesSafely)
     drain();
     EXPECT_TRUE(counter->GetHandlers().IsEmpty());
     EXPECT_EQ(held.use_count(), 1);
+}
+
+// A node that keeps the last text it was given, as a label does.
+class TextNode : public Node
+{
+public:
+    static TextNode* create()
+    {
+        auto* node = new TextNode();
+        node->autorelease();
+        return node;
+    }
+    void setString(const std::string& value) { text = value; }
+    std::string text = "as loaded";
+};
+
+struct SumPrinter
+{
+    // The second parameter is itself a value: the binding hands it the content as a constant.
+    std::string Print(std::string_view name, const Value<int>& count) const
+    {
+        return std::string(name) + ":" + std::to_string(count.Get()) + (count.GetDispatcher() ? "!" : "");
+    }
+};
+
+TEST_F(ValueBinderTest, BindLabelFormatsEveryValueInOrderAndFollowsEachOfThem)
+{
+    auto name = std::make_shared<Utils::SharedValue<std::string>>("ann");
+    auto counter = std::make_shared<Counter>(3);
+    RefPtr<TextNode> label(TextNode::create());
+    BindLabel(label.get(), QethGames::Text::Formatter<std::string_view, Value<int>>(SumPrinter{}),
+              Value<std::string>(name), Value<int>(counter));
+    EXPECT_EQ(label->text, "as loaded");
+    QethGames::Kiln::RunLoadPass(label.get());
+    EXPECT_EQ(label->text, "ann:3");
+    counter->value = 4;
+    counter->Notify();
+    EXPECT_EQ(label->text, "ann:4");
+    name->value = "bo";
+    name->Notify();
+    EXPECT_EQ(label->text, "bo:4");
+
+    RefPtr<TextNode> plain(TextNode::create());
+    BindLabel(plain.get(), Value<std::string>(std::string("fixed")));
+    QethGames::Kiln::RunLoadPass(plain.get());
+    EXPECT_EQ(plain->text, "fixed");
+    EXPECT_TRUE(QethGames::Kiln::GetComponent<ValueBinder>(plain.get())->GetSubscriptions().empty());
+}
+
+TEST_F(ValueBinderTest, BindItemFeedsTheItemComponentAndIgnoresANodeWithout)
+{
+    auto item = std::make_shared<Utils::SharedValue<std::string>>("Car1");
+    RefPtr<Node> shown(Node::create());
+    ASSERT_TRUE(shown->addComponent(VisibilityComponent::Create(false)));
+    BindItem(shown.get(), Value<std::string_view>(item));
+    RefPtr<Node> bare(Node::create());
+    BindItem(bare.get(), Value<std::string_view>(item));
+    QethGames::Kiln::RunLoadPass(shown.get());
+    QethGames::Kiln::RunLoadPass(bare.get());
+    EXPECT_TRUE(shown->isVisible());
+    item->value.clear();
+    item->Notify();
+    EXPECT_FALSE(shown->isVisible());
+    EXPECT_TRUE(bare->isVisible());
+}
+
+TEST_F(ValueBinderTest, BindAnimationPlaysTheNamedClipOnceAndKeepsThePlayForAnUnknownName)
+{
+    auto clip = std::make_shared<Utils::SharedValue<std::string>>("Calm");
+    RefPtr<Node> face(Node::create());
+    Testing::AttachTimeline(face.get(), {"Calm", "Glad"}, 10);
+    BindAnimation(face.get(), Value<std::string_view>(clip));
+    RefPtr<Node> bare(Node::create());
+    BindAnimation(bare.get(), Value<std::string_view>(clip));
+    QethGames::Kiln::RunLoadPass(face.get());
+    QethGames::Kiln::RunLoadPass(bare.get());
+    EXPECT_EQ(Testing::Playing(face.get()), "Calm");
+    EXPECT_EQ(Testing::Playing(bare.get()), "");
+
+    clip->value = "Glad";
+    clip->Notify();
+    EXPECT_EQ(Testing::Playing(face.get()), "Glad");
+    Testing::StepClips(face.get(), 12);
+    EXPECT_EQ(Testing::AnimationOf(face.get())->GetState(0), 0) << "played once";
+
+    clip->value = "Calm";
+    clip->Notify();
+    clip->value = "glad";
+    clip->Notify();
+    EXPECT_EQ(Testing::Playing(face.get()), "Calm") << "an unknown name changes nothing";
+}
+
+TEST_F(ValueBinderTest, SuspendedBindersMissChangesUntilResumedAndResumingDoesNotRefresh)
+{
+    auto counter = std::make_shared<Counter>(1);
+    Value<int> value(counter);
+    RefPtr<Node> row(Node::create());
+    Node* cell = Node::create();
+    row->addChild(cell);
+    ASSERT_TRUE(cell->addComponent(ValueBinder::Create(Recording(value), value)));
+    QethGames::Kiln::RunLoadPass(row.get());
+    SuspendValueBinders(row.get());
+    EXPECT_TRUE(counter->GetHandlers().IsEmpty());
+    SuspendValueBinders(row.get());
+    counter->value = 2;
+    counter->Notify();
+    ResumeValueBinders(row.get());
+    ResumeValueBinders(row.get());
+    EXPECT_EQ(counter->GetHandlers().Count(), 1u) << "resumed once";
+    EXPECT_THAT(calls, ElementsAre(Call{false, 1})) << "the old value stays";
+    counter->value = 3;
+    counter->Notify();
+    EXPECT_THAT(calls, ElementsAre(Call{false, 1}, Call{true, 3}));
+    SuspendValueBinders(nullptr);
 }
 
 } // namespace

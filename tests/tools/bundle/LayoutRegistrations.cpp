@@ -2,14 +2,17 @@
 
 #include <fnmatch.h>
 
+#include <tuple>
 #include <utility>
 
 #include "framework/Text/Formatter.h"
 #include "game/Animation/AnimationContext.h"
 #include "game/Application/ApplicationContext.h"
+#include "game/MainScene/Context.h"
 #include "game/SceneContext.h"
 #include "game/Settings/SettingsContext.h"
 #include "game/Text/TextContext.h"
+#include "tests/game/MainScene/FakeContext.h"
 #include "tests/game/TestApplication.h"
 
 namespace Velmora::Bundle::testing
@@ -66,12 +69,28 @@ std::shared_ptr<void> MoneyShowLoader(QethGames::KilnStudio::NodeLoader& loader)
         std::move(services), std::move(money));
 }
 
+// The main screen, as a play-through binds it: the scene context's vocabulary, then the main scene
+// context's over a stand-in of the model.
+std::shared_ptr<void> MainSceneLoader(QethGames::KilnStudio::NodeLoader& loader)
+{
+    std::shared_ptr<ApplicationContext> services = Services();
+    const std::shared_ptr<QethGames::KilnStudio::NodeLoader> shared = Borrowed(loader);
+    (void)SceneContext::BindNodeLoader(services, shared);
+    std::shared_ptr<AnimationContext> money = AnimationContext::Create(nullptr, nullptr);
+    auto context = std::make_shared<MainScene::Testing::FakeContext>(services);
+    (void)MainScene::Context::BindNodeLoader(context, money, shared);
+    return std::make_shared<std::tuple<std::shared_ptr<ApplicationContext>, std::shared_ptr<AnimationContext>,
+                                       std::shared_ptr<MainScene::Context>>>(
+        std::move(services), std::move(money), std::move(context));
+}
+
 } // namespace
 
 const std::vector<LayoutRegistration>& LayoutRegistrations()
 {
     static const std::vector<LayoutRegistration> registrations = {
         // Screens add their rows here, above the rows that follow.
+        {"Scenes/MainScene/*.ksb", MainSceneLoader},
         {"Scenes/GUI/AnimationGain.ksb", MoneyShowLoader},
         {"Scenes/GUI/*.ksb", SceneLoader},
         {"Scenes/Dialog/*.ksb", SceneLoader},

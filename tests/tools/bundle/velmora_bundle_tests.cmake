@@ -4,7 +4,7 @@ velmora_tests(velmora_bundle_tests
     BundleCheckTests.cpp
     KitSampleTests.cpp
     LayoutRegistrations.cpp
-  DEPS velmora_bundle velmora_scene_context velmora_text velmora_settings qeth_kilnstudio kiln_studio kiln_director kiln_audio
+  DEPS velmora_bundle velmora_scene_context velmora_mainscene_kiln velmora_text velmora_settings qeth_kilnstudio kiln_studio kiln_director kiln_audio
     kiln_backend_metal kiln_platform kiln_image Freetype::Freetype PNG::PNG pugixml::pugixml velmora_rapidjson)
 
 # The bundle check reads the bundle the build makes, the sources it is made from and the code's text keys.

@@ -1,0 +1,2 @@
+velmora_fuzz_target(main_layout SOURCES MainLayoutFuzz.cpp
+  DEPS velmora_mainscene_kiln velmora_text_bindings velmora_settings_context kiln_director platform_filesystem)

@@ -1,0 +1,3 @@
+velmora_tests(velmora_mainscene_tests
+  SOURCES ContextTests.cpp
+  DEPS velmora_mainscene velmora_settings_context platform_filesystem kiln_platform)

@@ -1,0 +1,30 @@
+#pragma once
+
+// Pictures the game loads as files of their own: the item pictures of the five inventory categories (the
+// accommodations as JPEG) and the character's frames, drawn at a density.
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tools/bundle/ArtKit.h"
+#include "tools/bundle/Glyphs.h"
+#include "tools/bundle/Sheet.h"
+
+namespace Velmora::Bundle
+{
+
+// The side of the portrait's frames in points: heads, bodies and clothes share it, so they stack.
+inline constexpr int kPortraitPoints = 420;
+
+// A JPEG of the picture laid on the colour (JPEG has no alpha); throws a BundleError on failure.
+void writeJpeg(const std::filesystem::path& path, const Canvas& picture, const Colour& ground);
+
+// The character's frames: "Head<model><age><mood>.png" for both models, every age ("Young", "Mature",
+// "Old") and mood ("Sad", "Neutral", "Happy"), and "<model><item>.png" for every clothes item with its
+// emoji ("" for a labelled shirt) plus "<model>Clothes0.png", the clothes of a character who owns none.
+std::vector<SheetFrame> drawCharacterFrames(const Style& style, const Glyphs& glyphs, float scale,
+                                            const std::map<std::string, std::string>& clothesEmoji);
+
+} // namespace Velmora::Bundle
