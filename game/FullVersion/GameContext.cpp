@@ -17,6 +17,8 @@
 #include "game/FullVersion/IdlePointerContext.h"
 #include "game/FullVersion/InvestitionContext.h"
 #include "game/FullVersion/ItemsContext.h"
+#include "game/FullVersion/ItemsSceneContext.h"
+#include "game/FullVersion/ItemsScreens.h"
 #include "game/FullVersion/LoopGameover.h"
 #include "game/FullVersion/MainSceneContext.h"
 #include "game/FullVersion/PlayThroughBindings.h"
@@ -24,10 +26,12 @@
 #include "game/FullVersion/PremiumBuffSources.h"
 #include "game/FullVersion/PurchasePerforming.h"
 #include "game/FullVersion/PurchasePostponer.h"
+#include "game/FullVersion/StoreContext.h"
 #include "game/FullVersion/TransferBackActionHandler.h"
 #include "game/FullVersion/TransferContext.h"
 #include "game/Game/Context.h"
 #include "game/Game/PredicateFactory.h"
+#include "game/ItemsScene/ApplicationContext.h"
 #include "game/Scene/Stack.h"
 #include "game/SceneContext.h"
 #include "game/Settings/SettingsContext.h"
@@ -231,8 +235,30 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes)
     garageContext_ = std::make_shared<GarageContext>(settings, game_->job, game_->garage, scenes, nullptr,
                                                      services ? services->text : nullptr, nodeLoader_,
                                                      gameState_->GetModelState());
+    BuildItemsScreens(scenes, services);
     if (services && settings)
         soundContext_ = std::make_shared<GameSoundContext>(services->soundPlayer, *game_, *settings);
+}
+
+void GameContext::BuildItemsScreens(const std::shared_ptr<SceneContext>& scenes,
+                                    const std::shared_ptr<Velmora::ApplicationContext>& services)
+{
+    // The items screen reads the tables and the texts; without them it has no screens.
+    if (!services || !services->settings || !services->text)
+        return;
+
+    ItemsScreenSources sources;
+    sources.sceneContext = scenes;
+    // The play-through's advertising wiring is not part of this program yet: rows offer no advertisement.
+    // The store of premium items is not part of this program yet: no premium is active.
+    sources.itemsSceneContext = std::make_shared<ItemsSceneContext>(
+        std::make_shared<ItemsScene::ApplicationContext>(services), game_, itemsContext_,
+        std::make_shared<StoreContext>(), investitionContext_, garageContext_, nullptr, nullptr, portrait_);
+    sources.investments = investitionContext_;
+    sources.cache = std::make_shared<ItemsScene::Cache>();
+    sources.loader = nodeLoader_;
+    RegisterItemsScreens(sources, [factory = sceneFactory_](Scene::Location location, ItemsLayerEntry entry)
+                         { factory->Register(location, std::move(entry)); });
 }
 
 void GameContext::BuildTools(const std::shared_ptr<SceneContext>& /*scenes*/)

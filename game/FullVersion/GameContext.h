@@ -25,8 +25,9 @@ class NodeLoader;
 }
 namespace Velmora
 {
+class ApplicationContext;
 class SceneContext;
-}
+} // namespace Velmora
 namespace Velmora::Game
 {
 class Context;
@@ -145,6 +146,9 @@ private:
     void BuildFeatures(const std::shared_ptr<SceneContext>& scenes,
                        const std::shared_ptr<SettingsDialog::DialogFactory>& settingsDialogFactory);
     void BuildScreens(const std::shared_ptr<SceneContext>& scenes);
+    // The nine items screens in the scene factory, over the items context.
+    void BuildItemsScreens(const std::shared_ptr<SceneContext>& scenes,
+                           const std::shared_ptr<Velmora::ApplicationContext>& services);
     void BuildTools(const std::shared_ptr<SceneContext>& scenes);
 
     // Members in the order the play-through is built; released in reverse.

@@ -2,17 +2,18 @@
 # pause and speed-up components, the music's layout component, the tester instruments, the current
 # character's portrait on a layout, the full game's application-scope objects over the scene context, the
 # start screen, the play-through's garage with its dialogs, the idle pointer's observer of days, dialogs,
-# transfers and advertisements, the items context with its badges, and the composition root of one
-# play-through with its transfers.
+# transfers and advertisements, the items context with its badges, the items screen's context over a
+# play-through with the defaults of its lists and the registration of its nine layers, and the
+# composition root of one play-through with its transfers.
 velmora_library(velmora_fullversion_kiln
   SOURCES GameLoopExecutor.cpp GamePauseComponent.cpp SpeedUpComponent.cpp MusicComponent.cpp
     DevelopmentInstrumentsContext.cpp CurrentCharacterComponent.cpp ApplicationSoundContext.cpp
     PlayThroughBindings.cpp ApplicationContext.cpp StratSceneOneCharFactory.cpp GarageContext.cpp
     IdlePointerContextImpl.cpp ItemsContext.cpp BadgeComponent.h JobBadge.cpp HintBadge.cpp BusinessBadge.cpp
-    BusinessHintBadge.cpp GameContext.cpp ITransfer.h Transfer.cpp TransferGuard.cpp TransferBackActionHandler.cpp
-    TransferContext.cpp TransitionSound.cpp
+    BusinessHintBadge.cpp ItemsSceneContext.cpp ItemsScreens.cpp GameContext.cpp ITransfer.h Transfer.cpp
+    TransferGuard.cpp TransferBackActionHandler.cpp TransferContext.cpp TransitionSound.cpp
   DEPS velmora_fullversion velmora_testersdialog velmora_tutorialv3 velmora_kiln velmora_character qeth_kiln
     qeth_kilnstudio qeth_system qeth_utils velmora_model velmora_storage velmora_application_state
     velmora_scene_context velmora_settingsdialog velmora_ads velmora_gdpr_idfa velmora_loadgamescene
-    velmora_garagedialog_kiln velmora_itemsscene velmora_settings_context velmora_mainscene_kiln kiln_2d kiln_ui
-    velmora_store velmora_scene_kiln)
+    velmora_garagedialog_kiln velmora_itemsscene velmora_itemsscene_kiln velmora_settings_context
+    velmora_mainscene_kiln kiln_2d kiln_ui velmora_store velmora_scene_kiln)

@@ -1,6 +1,7 @@
 // A play-through composed over the scene context of the built bundle, its main screen a small layout of
 // the test's own that names the play-through's handlers.
 #include "game/FullVersion/GameContext.h"
+#include "game/FullVersion/ItemsScreens.h"
 
 #include <gtest/gtest.h>
 
@@ -217,6 +218,20 @@ TEST_F(GameContextTest, ItsLoopExecutorAdvancesOneDayASecondFromTheFirstFrameAft
     EXPECT_EQ(counter.days, 2);
     EXPECT_FLOAT_EQ(context->GetExecutor()->GetInterval(), 1.0f);
     context->GetGame()->loop->RemoveHandler(&counter);
+}
+
+TEST_F(GameContextTest, TheNineItemsScreensAreRegisteredAsOrdinaryScreens)
+{
+    context = Make(state);
+    for (const auto& [location, category] : GetItemsScreens())
+    {
+        SCOPED_TRACE(Scene::ToString(location));
+        std::shared_ptr<Scene::Scene> made = context->GetSceneFactory()->Create(location);
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->location, location);
+        EXPECT_EQ(made->priority, 1);
+        EXPECT_TRUE(static_cast<bool>(made->factory));
+    }
 }
 
 TEST_F(GameContextTest, TheMainSceneLoadsTheMainLayoutWithThePlayThroughsBindings)

@@ -1,0 +1,43 @@
+#include "game/ItemsScene/ItemFactory.h"
+
+#include "engine/base/RefPtr.h"
+#include "framework/KilnStudio/NodeLoader.h"
+#include "game/Settings/Library.h"
+
+#include <utility>
+
+namespace Velmora::ItemsScene
+{
+
+ItemFactory::ItemFactory(std::shared_ptr<GameContext> gameContext,
+                         std::shared_ptr<const Velmora::Settings::Library> library,
+                         std::shared_ptr<FullVersion::AdsContext> adsContext,
+                         std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader,
+                         ItemContext::ActivateFunction onActivate, LayoutRule rowLayout)
+    : gameContext_(std::move(gameContext)), library_(std::move(library)), loader_(std::move(loader)),
+      rowLayout_(std::move(rowLayout)), onActivate_(std::move(onActivate)), adsContext_(std::move(adsContext))
+{
+}
+
+kiln::Node* ItemFactory::Create(std::string_view id, float width) const
+{
+    if (!loader_ || !rowLayout_)
+        return nullptr;
+    auto rowLoader = std::make_shared<QethGames::KilnStudio::NodeLoader>(*loader_);
+    const std::optional<ItemCategory> category = library_ ? library_->GetCategory(id) : std::nullopt;
+    const kiln::RefPtr<ItemContext> context(ItemContext::Create(
+        gameContext_, id, category ? static_cast<int>(*category) : -1, adsContext_, onActivate_));
+    if (!context)
+        return nullptr;
+    ItemContext::BindNodeLoader(context.get(), rowLoader);
+    const std::string path = rowLayout_(context->IsAdsItem(), category);
+    kiln::Node* row = width > 0.0f ? rowLoader->Create(path, width) : rowLoader->Create(path);
+    if (row == nullptr)
+        return nullptr;
+    (void)row->addComponent(context.get());
+    if (itemInserter_)
+        itemInserter_(row, std::string(id));
+    return row;
+}
+
+} // namespace Velmora::ItemsScene
