@@ -55,6 +55,7 @@ velmora_layer(game_model
     velmora_gameoverscene velmora_loadgamescene velmora_gdpr_idfa
     velmora_testersdialog velmora_scene velmora_vibration
     velmora_itemsscene
+    velmora_depositscene
     velmora_dailychallenge
     velmora_store
   ON game_storage)

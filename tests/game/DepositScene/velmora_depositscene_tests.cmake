@@ -1,0 +1,1 @@
+velmora_tests(velmora_depositscene_tests SOURCES DepositsTests.cpp DEPS velmora_depositscene platform_foundation)
