@@ -63,6 +63,7 @@ velmora_layer(game_model
 # implements it.
 velmora_layer(game_composition TARGETS velmora_fullversion velmora_text
   velmora_mainscene
+  velmora_businessscene
   ON game_model)
 velmora_layer(game_records TARGETS velmora_application_state ON game_composition)
 
