@@ -56,6 +56,7 @@ velmora_layer(game_model
     velmora_testersdialog velmora_scene velmora_vibration
     velmora_itemsscene
     velmora_depositscene
+    velmora_events
     velmora_dailychallenge
     velmora_store
   ON game_storage)
