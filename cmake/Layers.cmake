@@ -66,6 +66,7 @@ velmora_layer(game_model
 velmora_layer(game_composition TARGETS velmora_fullversion velmora_text
   velmora_mainscene
   velmora_businessscene
+  velmora_deathyearsdialog
   ON game_model)
 velmora_layer(game_records TARGETS velmora_application_state ON game_composition)
 
