@@ -55,7 +55,6 @@ velmora_layer(game_model
     velmora_gameoverscene velmora_loadgamescene velmora_gdpr_idfa
     velmora_testersdialog velmora_scene velmora_vibration
     velmora_itemsscene
-    velmora_depositscene
     velmora_events
     velmora_achievements
     velmora_dailychallenge
@@ -66,6 +65,7 @@ velmora_layer(game_model
 velmora_layer(game_composition TARGETS velmora_fullversion velmora_text
   velmora_mainscene
   velmora_businessscene
+  velmora_depositscene
   velmora_deathyearsdialog
   ON game_model)
 velmora_layer(game_records TARGETS velmora_application_state ON game_composition)
