@@ -8,8 +8,7 @@
 #include "game/Settings/BusinessSettings.h"
 #include "game/Settings/SettingsContext.h"
 #include "game/Text/TextContext.h"
-#include "tests/engine/platform/TempFolder.h"
-#include "tests/game/Text/TextTestSupport.h"
+#include "tests/game/Text/LocalizedTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -175,29 +174,15 @@ TEST_F(BusinessContextTest, TheBusinessTutorialStageMakesTheFirstIncomeReady)
 class BusinessTextsTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        bundle.write("Localization/en/texts.json", R"json({
+    Testing::LocalizedTexts texts{
+        R"json({
   "Months": ["month", "months"], "Minutes": ["minute", "minutes"], "PluralNounFormat": "$0 $1",
   "CooldownFormat": "$(0:%02d):$(1:%02d):$(2:%02d)", "TimeFormat": "$0m $(1:%02d)s",
   "StatsFormat": "x$0", "Business.UpgradeHead": "Level $0", "PerMonth": "month",
   "BusinessNames": {
         "Business_1" : "Lemonade stand"}
-})json");
-        platform::filesystem::setResourceRoot(bundle.path());
-        kiln::FileUtils::destroyInstance();
-        text = std::make_shared<TextContext>(
-            std::make_shared<SettingsContext>(),
-            std::make_shared<Testing::FakeApplication>(std::vector<std::string>{"en"}));
-    }
-    void TearDown() override
-    {
-        kiln::FileUtils::destroyInstance();
-        platform::filesystem::setResourceRoot("");
-    }
-
-    kiln::testing::TempFolder bundle;
-    std::shared_ptr<TextContext> text;
+})json"};
+    std::shared_ptr<TextContext> text = texts.context;
 };
 
 TEST_F(BusinessTextsTest, FormattersRenderTheirPatterns)
@@ -231,11 +216,7 @@ TEST_F(BusinessTextsTest, FormattersRenderTheirPatterns)
 
 TEST_F(BusinessTextsTest, MissingKeysFallBackWithoutFailing)
 {
-    bundle.write("Localization/en/texts.json", R"({"PluralNounFormat": "$0 $1"})");
-    kiln::FileUtils::destroyInstance();
-    text = std::make_shared<TextContext>(
-        std::make_shared<SettingsContext>(),
-        std::make_shared<Testing::FakeApplication>(std::vector<std::string>{"en"}));
+    text = texts.Load(R"({"PluralNounFormat": "$0 $1"})");
     const Context context(nullptr, nullptr, nullptr, text, {});
     EXPECT_EQ(context.cooldownFormatter(5), "CooldownFormat");
     EXPECT_EQ(context.coinsMonthFormatter(Coins(3)), text->ResolveCoinsFormatter()(Coins(3)) + "/");

@@ -3,10 +3,8 @@
 #include "game/Game/ActionFactory.h"
 #include "game/Game/Calendar.h"
 #include "game/Game/LifeTime.h"
-#include "game/Text/TextContext.h"
-#include "tests/engine/platform/TempFolder.h"
 #include "tests/game/Events/EventsTestSupport.h"
-#include "tests/game/Text/TextTestSupport.h"
+#include "tests/game/Text/LocalizedTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -142,8 +140,6 @@ TEST(DeathYearsContext, DescriptionsByThresholdAndAShortArrayGuarded)
     EXPECT_EQ(context.GetDescription(1), "Five years left");
     EXPECT_EQ(context.GetDescription(2), "");
     EXPECT_EQ(context.GetDescription(-1), "");
-    kiln::FileUtils::destroyInstance();
-    platform::filesystem::setResourceRoot("");
 }
 
 } // namespace

@@ -1,9 +1,6 @@
 #include "game/DepositScene/TextContext.h"
 
-#include "game/Settings/SettingsContext.h"
-#include "game/Text/TextContext.h"
-#include "tests/engine/platform/TempFolder.h"
-#include "tests/game/Text/TextTestSupport.h"
+#include "tests/game/Text/LocalizedTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -15,22 +12,9 @@ namespace
 class DepositTextsTest : public ::testing::Test
 {
 protected:
-    void Load(const char* texts)
-    {
-        bundle.write("Localization/en/texts.json", texts);
-        platform::filesystem::setResourceRoot(bundle.path());
-        kiln::FileUtils::destroyInstance();
-        application = std::make_shared<Velmora::TextContext>(
-            std::make_shared<SettingsContext>(),
-            std::make_shared<Testing::FakeApplication>(std::vector<std::string>{"en"}));
-    }
-    void TearDown() override
-    {
-        kiln::FileUtils::destroyInstance();
-        platform::filesystem::setResourceRoot("");
-    }
+    void Load(const char* table) { application = texts_.Load(table); }
 
-    kiln::testing::TempFolder bundle;
+    Testing::LocalizedTexts texts_;
     std::shared_ptr<Velmora::TextContext> application;
 };
 
