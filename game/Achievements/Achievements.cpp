@@ -22,15 +22,6 @@ using QethGames::Utils::Value;
 namespace
 {
 
-Coins SaturatingAdd(Coins left, Coins right)
-{
-    long long sum = 0;
-    if (__builtin_add_overflow(RawCoins(left), RawCoins(right), &sum))
-        return Coins(RawCoins(right) > 0 ? std::numeric_limits<long long>::max()
-                                         : std::numeric_limits<long long>::min());
-    return Coins(sum);
-}
-
 bool IsKind(const kiln::Value& value, kiln::Value::Kind kind)
 {
     return (value.getType() & kiln::Value::KindMask) == kind;
@@ -355,7 +346,8 @@ void MiniGamesStatisticsBalanceDecorator::Add(Coins amount, bool notifyPayHandle
     balance_->Add(amount, notifyPayHandlers, handlerFlag);
     const auto index = static_cast<std::size_t>(game_);
     if (statistics_ != nullptr && index < statistics_->size())
-        (*statistics_)[index].second = SaturatingAdd((*statistics_)[index].second, amount);
+        (*statistics_)[index].second =
+            Coins(SaturatingAdd(RawCoins((*statistics_)[index].second), RawCoins(amount)));
     if (library_ != nullptr)
         library_->Check(kMiniGameTrigger + static_cast<int>(game_));
 }

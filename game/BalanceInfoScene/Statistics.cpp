@@ -4,7 +4,6 @@
 #include "game/Text/TextContext.h"
 #include "game/Text/TextLookup.h"
 
-#include <limits>
 
 namespace Velmora::BalanceInfoScene
 {
@@ -19,15 +18,6 @@ constexpr std::array<std::string_view, kSummaryCount> kNodes{"IncomeItem",   "Ex
 bool IsValid(SummaryCategory category)
 {
     return static_cast<int>(category) >= 0 && static_cast<int>(category) < kSummaryCount;
-}
-
-Coins Add(Coins left, Coins right)
-{
-    long long sum = 0;
-    if (__builtin_add_overflow(RawCoins(left), RawCoins(right), &sum))
-        return Coins(RawCoins(right) > 0 ? std::numeric_limits<long long>::max()
-                                         : std::numeric_limits<long long>::min());
-    return Coins(sum);
 }
 
 } // namespace
@@ -57,9 +47,9 @@ Statistics::Statistics(std::array<SummaryItem, kSummaryCount> summary_, std::vec
     for (const Item& item : items)
     {
         if (RawCoins(item.amount) > 0)
-            summary[0].amount = Add(summary[0].amount, item.amount);
+            summary[0].amount = Coins(SaturatingAdd(RawCoins(summary[0].amount), RawCoins(item.amount)));
         else if (RawCoins(item.amount) < 0)
-            summary[1].amount = Add(summary[1].amount, item.amount);
+            summary[1].amount = Coins(SaturatingAdd(RawCoins(summary[1].amount), RawCoins(item.amount)));
     }
 }
 
