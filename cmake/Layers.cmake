@@ -57,6 +57,7 @@ velmora_layer(game_model
     velmora_itemsscene
     velmora_events
     velmora_achievements
+    velmora_wishessystem
     velmora_dailychallenge
     velmora_store
   ON game_storage)
