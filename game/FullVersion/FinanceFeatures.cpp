@@ -10,6 +10,7 @@
 #include "game/FullVersion/GameState.h"
 #include "game/Game/Context.h"
 #include "game/Storage/Storage.h"
+#include "game/WishesSystem/Wishes.h"
 
 namespace Velmora::FullVersion
 {
@@ -66,6 +67,8 @@ FinanceFeatures::FinanceFeatures(const GameState& record, const std::shared_ptr<
     events = std::make_shared<Events::Context>(services.settings, game, eventsState);
     link(flat, eventsState);
 
+    wishes = std::make_shared<WishesSystem::Context>(services.settings, game);
+
     const std::shared_ptr<Storage::KeptRecord> depositRecord =
         record.GetKeptRecord(DepositScene::State::kKey);
     auto depositState = depositRecord != nullptr ? DepositScene::State::Load(depositRecord->document)
@@ -88,6 +91,7 @@ FinanceFeatures::~FinanceFeatures()
     balanceInfo.reset();
     business.reset();
     deposits.reset();
+    wishes.reset();
     events.reset();
     achievements.reset();
     for (const auto& each : links_)

@@ -53,6 +53,11 @@ namespace Velmora::Game
 class Context;
 } // namespace Velmora::Game
 
+namespace Velmora::WishesSystem
+{
+class Context;
+} // namespace Velmora::WishesSystem
+
 namespace Velmora::FullVersion
 {
 
@@ -79,7 +84,7 @@ private:
 };
 
 // The finance and life features of one play-through, built in the composition's order right after the
-// game model: achievements, random events, deposits, businesses, the balance information's game side
+// game model: achievements, random events, wishes, deposits, businesses, the balance information's game side
 // and the death-years warning's flags. Their records come from the game's record (a damaged one gives
 // its fallback, never a failed game) and go back into it at every save.
 class FinanceFeatures
@@ -104,6 +109,7 @@ public:
 
     std::shared_ptr<Achievements::Context> achievements;
     std::shared_ptr<Events::Context> events;
+    std::shared_ptr<WishesSystem::Context> wishes;
     std::shared_ptr<DepositScene::Context> deposits;
     std::shared_ptr<BusinessScene::Context> business;
     std::shared_ptr<BalanceInfoSceneContext> balanceInfo;

@@ -15,6 +15,7 @@
 #include "game/Settings/Achievements.h"
 #include "game/Settings/Events.h"
 #include "game/Storage/Storage.h"
+#include "game/WishesSystem/Wishes.h"
 #include "platform/foundation/TimeZone.h"
 #include "tests/game/Game/ModelCoreFixtures.h"
 
@@ -98,6 +99,8 @@ TEST_F(FinanceFeaturesTest, AYearPaysEventsAndAchievementsAndTheRecordsAreSaved)
     const Achievements::Library& goals = *features->achievements->GetLibrary();
     ASSERT_EQ(goals.GetCount(), 1);
     EXPECT_TRUE(goals.Get(0).finished);
+    // The shipped property wishes and the one education wish whose job the test tables hold.
+    EXPECT_EQ(features->wishes->GetLibrary()->GetEntries().size(), 36u);
 
     kiln::ValueMap saved;
     Storage::WriteState(*record, saved);
