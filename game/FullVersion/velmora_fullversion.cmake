@@ -13,7 +13,7 @@ velmora_library(velmora_fullversion
     PremiumBuffSources.cpp IItemStateValue.h ItemStateValue.cpp JobStateValue.cpp CareerHint.cpp
     NextJobDetector.cpp HintDetector.cpp IdlePointerContext.h IdlePointerContext.cpp AdsContext.h
     StoreContext.h PremiumIsActiveValue.cpp MainSceneContext.cpp
-    BalanceInfoSceneContext.cpp FinanceFeatures.cpp
+    BalanceInfoSceneContext.cpp FinanceFeatures.cpp DepositValue.cpp
   DEPS velmora_model velmora_statistics velmora_gameoverscene velmora_loadgamescene velmora_settings
     velmora_settings_context velmora_text velmora_store velmora_itemsscene velmora_mainscene velmora_balanceinfoscene velmora_achievements
     velmora_events velmora_depositscene velmora_businessscene velmora_deathyearsdialog velmora_wishessystem qeth_system
