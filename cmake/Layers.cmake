@@ -69,6 +69,7 @@ velmora_layer(game_composition TARGETS velmora_fullversion velmora_text
   velmora_depositscene
   velmora_deathyearsdialog
   velmora_balanceinfoscene
+  velmora_stockmarketscene
   ON game_model)
 velmora_layer(game_records TARGETS velmora_application_state ON game_composition)
 
