@@ -58,6 +58,7 @@ velmora_layer(game_model
     velmora_events
     velmora_achievements
     velmora_wishessystem
+    velmora_wingame
     velmora_dailychallenge
     velmora_store
   ON game_storage)

@@ -10,6 +10,7 @@
 #include "game/FullVersion/GameState.h"
 #include "game/Game/Context.h"
 #include "game/Storage/Storage.h"
+#include "game/WinGame/Victory.h"
 #include "game/WishesSystem/Wishes.h"
 
 namespace Velmora::FullVersion
@@ -83,11 +84,18 @@ FinanceFeatures::FinanceFeatures(const GameState& record, const std::shared_ptr<
     balanceInfo =
         std::make_shared<BalanceInfoSceneContext>(services.balanceInfo, game, achievements, services.store);
     deathYearsFlags = std::make_shared<DeathYearsDialog::FiredFlags>();
+
+    const std::shared_ptr<Storage::KeptRecord> victoryRecord = record.GetKeptRecord(WinGame::State::kKey);
+    auto victoryState = victoryRecord != nullptr ? WinGame::State::Load(victoryRecord->document)
+                                                 : std::make_shared<WinGame::State>();
+    victory = std::make_shared<WinGame::Context>(victoryState);
+    link(victoryRecord, victoryState);
 }
 
 FinanceFeatures::~FinanceFeatures()
 {
     // The contexts write back into their records as they go; the links copy them into the game's record.
+    victory.reset();
     balanceInfo.reset();
     business.reset();
     deposits.reset();

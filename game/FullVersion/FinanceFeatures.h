@@ -53,6 +53,11 @@ namespace Velmora::Game
 class Context;
 } // namespace Velmora::Game
 
+namespace Velmora::WinGame
+{
+class Context;
+} // namespace Velmora::WinGame
+
 namespace Velmora::WishesSystem
 {
 class Context;
@@ -84,9 +89,9 @@ private:
 };
 
 // The finance and life features of one play-through, built in the composition's order right after the
-// game model: achievements, random events, wishes, deposits, businesses, the balance information's game side
-// and the death-years warning's flags. Their records come from the game's record (a damaged one gives
-// its fallback, never a failed game) and go back into it at every save.
+// game model: achievements, random events, wishes, deposits, businesses, the balance information's game side,
+// the death-years warning's flags and the victory. Their records come from the game's record (a damaged one
+// gives its fallback, never a failed game) and go back into it at every save.
 class FinanceFeatures
 {
 public:
@@ -114,6 +119,7 @@ public:
     std::shared_ptr<BusinessScene::Context> business;
     std::shared_ptr<BalanceInfoSceneContext> balanceInfo;
     std::shared_ptr<DeathYearsDialog::FiredFlags> deathYearsFlags;
+    std::shared_ptr<WinGame::Context> victory;
 
 private:
     std::vector<std::unique_ptr<RecordLink>> links_;

@@ -15,6 +15,7 @@
 #include "game/Settings/Achievements.h"
 #include "game/Settings/Events.h"
 #include "game/Storage/Storage.h"
+#include "game/WinGame/Victory.h"
 #include "game/WishesSystem/Wishes.h"
 #include "platform/foundation/TimeZone.h"
 #include "tests/game/Game/ModelCoreFixtures.h"
@@ -92,6 +93,7 @@ TEST_F(FinanceFeaturesTest, AYearPaysEventsAndAchievementsAndTheRecordsAreSaved)
     features->events->GetSpawner()->AddHandler(&count);
 
     ASSERT_EQ(features->deposits->ActivateDeposit(0, Coins(100)), DepositScene::Context::Refusal::None);
+    features->victory->MarkPresented();
     for (int day = 0; day < 364; ++day)
         game->loop->Tick();
     features->events->GetSpawner()->RemoveHandler(&count);
@@ -121,6 +123,8 @@ TEST_F(FinanceFeaturesTest, AYearPaysEventsAndAchievementsAndTheRecordsAreSaved)
     const auto again = Open(reopened);
     EXPECT_TRUE(features->achievements->GetLibrary()->Get(0).finished);
     EXPECT_EQ(RawCoins(features->deposits->GetDeposit(0)->amount), 100);
+    EXPECT_TRUE(reopened->WasVictoryPresented());
+    EXPECT_TRUE(features->victory->IsPresented());
 }
 
 TEST_F(FinanceFeaturesTest, DamagedRecordsGiveTheirFallbackAndTheGameStillOpens)
