@@ -4,6 +4,7 @@
 #include "game/Remote/RemoteCalendar.h"
 #include "game/Storage/Storage.h"
 
+#include <algorithm>
 #include <array>
 
 namespace Velmora::DepositScene
@@ -41,6 +42,12 @@ int GetPercent(int index)
 int GetTermDays(int index)
 {
     return index >= 0 && index < kDepositCount ? kTerms[static_cast<std::size_t>(index)] : 0;
+}
+
+Coins GetAmountForPercent(float percent, Coins maximum)
+{
+    const double share = std::clamp(static_cast<double>(percent), 0.0, 100.0) / 100.0;
+    return Coins(TruncateToInt64(share * static_cast<double>(RawCoins(maximum))));
 }
 
 State::State() : coins(kDepositCount, 0), timers(kDepositCount, 0.0) {}

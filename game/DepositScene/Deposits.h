@@ -31,6 +31,9 @@ inline constexpr float kMaxDepositShare = 0.7f;
 int GetPercent(int index);
 int GetTermDays(int index);
 
+// The dialog's amount for a slider share in percent of the largest amount, truncated.
+Coins GetAmountForPercent(float percent, Coins maximum);
+
 struct Deposit
 {
     Coins amount{0};

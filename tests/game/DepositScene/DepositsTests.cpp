@@ -71,6 +71,17 @@ TEST_F(DepositsTest, MaxDepositIsSevenTenthsTruncatedInSinglePrecision)
     }
 }
 
+TEST(DepositDialogAmount, ShareOfTheLargestAmountTruncated)
+{
+    EXPECT_EQ(GetAmountForPercent(0.0f, Coins(700)), Coins(0));
+    EXPECT_EQ(GetAmountForPercent(50.0f, Coins(701)), Coins(350));
+    EXPECT_EQ(GetAmountForPercent(100.0f, Coins(701)), Coins(701));
+    EXPECT_EQ(GetAmountForPercent(33.3f, Coins(0)), Coins(0));
+    // A slider never reports more than its range, and a stray value stays within it.
+    EXPECT_EQ(GetAmountForPercent(150.0f, Coins(10)), Coins(10));
+    EXPECT_EQ(GetAmountForPercent(-5.0f, Coins(10)), Coins(0));
+}
+
 TEST_F(DepositsTest, ActivateRunDoneCollect)
 {
     recorder.events.clear();
