@@ -6,71 +6,26 @@
 // (Mesa's rasterizer threads).
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <cmath>
-#include <cstdlib>
 #include <memory>
 #include <string>
-#include <thread>
 #include <utility>
-#include <vector>
 
-#include "engine/2d/Scene.h"
-#include "engine/base/AutoreleasePool.h"
-#include "engine/base/Director.h"
-#include "engine/base/RefPtr.h"
-#include "engine/base/Scheduler.h"
-#include "engine/platform/FileUtils.h"
-#include "engine/platform/GLView.h"
-#include "engine/renderer/Renderer.h"
+#include "bench/support/DeviceSupport.h"
+#include "bench/support/GameStage.h"
 #include "engine/renderer/backend/Device.h"
-#include "engine/renderer/backend/metal/DeviceMTL.h"
 #include "framework/Kiln/NodeFactory.h"
 #include "framework/KilnStudio/NodeLoader.h"
 #include "game/Animation/AnimationContext.h"
-#include "game/Application/ApplicationContext.h"
 #include "game/Scene/Presenter.h"
 #include "game/Scene/Stack.h"
 #include "game/SceneContext.h"
-#include "game/Settings/SettingsContext.h"
-#include "game/Text/TextContext.h"
 #include "game/Utils/ValueDispatcher.h"
-#include "platform/metal/Metal.h"
 #include "platform/metal/Recording.h"
-#include "tests/game/TestApplication.h"
 
 namespace
 {
 
 using Velmora::Scene::Location;
-
-bool UseDevice(std::shared_ptr<platform::metal::Device> device, std::size_t width, std::size_t height)
-{
-    kiln::backend::Device::destroyInstance();
-    if (!device)
-        return false;
-    auto layer = platform::metal::MetalLayer::create();
-    layer->setDevice(std::move(device));
-    layer->setDrawableSize({width, height});
-    kiln::backend::DeviceMTL::setCAMetalLayer(layer);
-    return kiln::backend::Device::getInstance() != nullptr;
-}
-
-void WaitForTheDevice()
-{
-    auto* device = static_cast<kiln::backend::DeviceMTL*>(kiln::backend::Device::getInstance());
-    std::shared_ptr<platform::metal::CommandBuffer> empty = device->getMTLCommandQueue()->commandBuffer();
-    empty->commit();
-    empty->waitUntilCompleted();
-}
-
-std::string MachineLabel(std::size_t width, std::size_t height)
-{
-    const char* threads = std::getenv("LP_NUM_THREADS");
-    return "cores=" + std::to_string(std::thread::hardware_concurrency()) +
-           " LP_NUM_THREADS=" + (threads != nullptr ? threads : "default") + ", " + std::to_string(width) +
-           "x" + std::to_string(height);
-}
 
 struct PlainCoins
 {
@@ -82,50 +37,17 @@ struct PlainCoins
 class ShellStage
 {
 public:
-    ShellStage(float width, float height)
+    ShellStage(float width, float height) : stage_(width, height, VELMORA_BUNDLE_DIR)
     {
-        kiln::Director::setExitHandler([](int) {});
-        director_ = kiln::Director::getInstance();
-        auto view = kiln::RefPtr<kiln::GLView>::adopt(new kiln::GLView());
-        view->setFrameSize(width, height);
-        const float design = std::max(std::round(width / height * 1620.0f), 828.0f);
-        view->setDesignResolutionSize(design, 1.0f, static_cast<int>(kiln::ResolutionPolicy::FIXED_WIDTH));
-        director_->setGLView(view.get());
-        const bool large = width / design > 1.0f;
-        if (large)
-            director_->setContentScaleFactor(1.5f);
-        director_->setProjection(kiln::Director::Projection::_2D);
-        kiln::FileUtils::getInstance()->setSearchPaths(
-            {VELMORA_BUNDLE_DIR, std::string(VELMORA_BUNDLE_DIR) + (large ? "/3x" : "/2x")});
-
-        auto services = std::make_shared<Velmora::ApplicationContext>(
-            std::make_shared<Velmora::SettingsContext>(), nullptr);
-        services->application = std::make_shared<Velmora::Testing::TestApplication>();
-        services->text = std::make_shared<Velmora::TextContext>(services->settings, services->application);
-
-        scene_ = kiln::RefPtr<kiln::Scene>(kiln::Scene::create());
-        const kiln::Size visible = director_->getVisibleSize();
-        kiln::Node* root = kiln::Node::create();
-        root->setContentSize(visible);
-        scene_->addChild(root);
-        context_ = Velmora::SceneContext::Create(root, services);
+        context_ = Velmora::SceneContext::Create(stage_.Root(), stage_.Services());
         if (context_ == nullptr)
             return;
         (void)context_->animationContext->BindNodeLoader(
             Velmora::BalanceContext::BalanceValue(balance_),
             QethGames::Text::Formatter<Velmora::Coins>(PlainCoins{}), context_->nodeLoader);
         context_->stack->Push(StartScene(Location::StartScene, 0), nullptr);
-        director_->runWithScene(scene_.get());
+        stage_.Run();
         Step(1.0f);
-    }
-
-    ~ShellStage()
-    {
-        context_.reset();
-        scene_ = nullptr;
-        kiln::PoolManager::getInstance()->getCurrentPool()->clear();
-        kiln::Director::destroyInstance();
-        kiln::PoolManager::getInstance()->getCurrentPool()->clear();
     }
 
     bool Ready() const { return context_ != nullptr; }
@@ -142,26 +64,11 @@ public:
         return scene;
     }
 
-    // Runs the scheduler (timelines, actions) by the seconds in one step.
-    void Step(float seconds)
-    {
-        director_->getScheduler()->update(seconds);
-        kiln::PoolManager::getInstance()->getCurrentPool()->clear();
-    }
-
-    void Draw()
-    {
-        kiln::Renderer* renderer = director_->getRenderer();
-        renderer->beginFrame();
-        renderer->clear(kiln::backend::TargetBufferFlags::ALL, kiln::Color4F(0, 0, 0, 1), 1, 0, -10000);
-        scene_->render(renderer, kiln::Mat4::IDENTITY, nullptr);
-        renderer->render();
-        renderer->endFrame();
-    }
+    void Step(float seconds) { stage_.Step(seconds); }
+    void Draw() { stage_.Draw(); }
 
 private:
-    kiln::Director* director_ = nullptr;
-    kiln::RefPtr<kiln::Scene> scene_;
+    velmora::bench::GameStage stage_;
     std::shared_ptr<Velmora::SceneContext> context_;
     std::shared_ptr<Velmora::Utils::SharedValue<std::pair<Velmora::Coins, bool>>> balance_ =
         std::make_shared<Velmora::Utils::SharedValue<std::pair<Velmora::Coins, bool>>>(
@@ -171,13 +78,14 @@ private:
 // Runs the body on the running root scene at 1242x2688 on the recording device (no pixels drawn).
 template <class Body> void OnRecordingStage(benchmark::State& state, Body body)
 {
-    if (!UseDevice(platform::metal::createRecordingDevice(), 1242, 2688))
+    if (!velmora::bench::useDevice(platform::metal::createRecordingDevice()))
     {
         state.SkipWithError("no recording device");
         return;
     }
     {
-        ShellStage stage(1242.0f, 2688.0f);
+        ShellStage stage(static_cast<float>(velmora::bench::kPhoneWidth),
+                         static_cast<float>(velmora::bench::kPhoneHeight));
         if (stage.Ready())
             body(stage);
         else
@@ -250,7 +158,7 @@ void BM_StartSceneUnderDialogsFrameMesa(benchmark::State& state)
 {
     const auto width = static_cast<std::size_t>(state.range(0));
     const auto height = static_cast<std::size_t>(state.range(1));
-    if (!UseDevice(platform::metal::createOpenGLDevice(), width, height))
+    if (!velmora::bench::useDevice(platform::metal::createOpenGLDevice(), width, height))
     {
         state.SkipWithError("no headless OpenGL context");
         return;
@@ -267,7 +175,7 @@ void BM_StartSceneUnderDialogsFrameMesa(benchmark::State& state)
         kiln::Node* gain = context.animationContext->ShowMoneyLayer();
         stage.Step(1.0f / 60.0f);
         stage.Draw(); // warm-up: pipelines and attachments
-        WaitForTheDevice();
+        velmora::bench::waitForTheDevice();
         int shows = 1;
         for (auto _ : state)
         {
@@ -278,13 +186,13 @@ void BM_StartSceneUnderDialogsFrameMesa(benchmark::State& state)
             }
             stage.Step(1.0f / 60.0f);
             stage.Draw();
-            WaitForTheDevice();
+            velmora::bench::waitForTheDevice();
         }
         state.counters["gain shows"] = shows;
     }
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    state.SetLabel(MachineLabel(width, height));
+    state.SetLabel(velmora::bench::softwareRendererLabel(width, height));
     kiln::backend::Device::destroyInstance();
 }
 BENCHMARK(BM_StartSceneUnderDialogsFrameMesa)

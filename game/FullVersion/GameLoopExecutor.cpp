@@ -21,8 +21,6 @@ GameLoopExecutor::GameLoopExecutor(std::shared_ptr<Game::Loop> loop,
 GameLoopExecutor::~GameLoopExecutor()
 {
     StopTimers();
-    frameTimer_.reset();
-    dayTimer_.reset();
     loop_.reset();
 }
 
@@ -36,6 +34,13 @@ void GameLoopExecutor::StartTimers()
 
 void GameLoopExecutor::StopTimers()
 {
+    HaltTimers();
+    frameTimer_.reset();
+    dayTimer_.reset();
+}
+
+void GameLoopExecutor::HaltTimers()
+{
     if (frameTimer_)
         frameTimer_->Stop();
     if (dayTimer_)
@@ -48,12 +53,18 @@ void GameLoopExecutor::OnDay()
     if (!loop_ || loop_->IsFinished())
         return;
     loop_->Tick();
+    if (loop_->IsFinished() && onGameOver_)
+    {
+        // A copy: the callback may end the play-through that owns this executor.
+        const std::function<void()> onGameOver = onGameOver_;
+        onGameOver();
+    }
 }
 
 void GameLoopExecutor::Pause()
 {
     if (pauseCount_++ == 0)
-        StopTimers();
+        HaltTimers();
 }
 
 void GameLoopExecutor::Resume()
@@ -71,7 +82,7 @@ void GameLoopExecutor::SetInterval(float secondsPerDay)
         secondsPerDay_ = secondsPerDay;
         return;
     }
-    StopTimers();
+    HaltTimers();
     secondsPerDay_ = secondsPerDay;
     StartTimers();
 }

@@ -3,6 +3,7 @@
 // Real time into game days: a day timer ticks the game loop once per day length, a frame timer adds up
 // the play time. A nesting pause count stops both while any party holds a pause. Main thread only.
 
+#include <functional>
 #include <memory>
 
 #include "framework/System/IScheduler.h"
@@ -38,6 +39,11 @@ public:
     // restarts the timers, so the next day comes one full new day length later.
     void SetInterval(float secondsPerDay);
 
+    // Called after a day whose tick finished the game; may be empty.
+    void SetGameOverCallback(std::function<void()> onGameOver) { onGameOver_ = std::move(onGameOver); }
+    // Cancels and deletes both timers for good: no tick runs afterwards, whatever Resume is called.
+    void StopTimers();
+
     bool IsPaused() const { return pauseCount_ > 0; }
     int GetPauseCount() const { return pauseCount_; }
     double GetPlayTime() const { return playTime_; }
@@ -45,12 +51,13 @@ public:
 
 private:
     void StartTimers();
-    void StopTimers();
+    void HaltTimers();
     void OnDay();
 
     std::unique_ptr<QethGames::System::ITimer> dayTimer_;
     std::unique_ptr<QethGames::System::ITimer> frameTimer_;
     std::shared_ptr<Game::Loop> loop_;
+    std::function<void()> onGameOver_;
     int pauseCount_ = 0;
     double playTime_ = 0.0;
     float secondsPerDay_;

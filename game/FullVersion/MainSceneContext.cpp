@@ -77,7 +77,7 @@ std::string NameLanguageOf(const std::shared_ptr<CharacterInfo>& character)
 } // namespace
 
 MainSceneContext::MainSceneContext(
-    const std::shared_ptr<ApplicationContext>& applicationContext,
+    const std::shared_ptr<Velmora::ApplicationContext>& applicationContext,
     const std::shared_ptr<Game::Context>& gameContext, const std::shared_ptr<StoreContext>& storeContext,
     const std::shared_ptr<CharacterInfo>& characterInfo,
     const std::shared_ptr<DailyChallenge::Context>& dailyChallenge,

@@ -51,7 +51,7 @@ class StoreContext;
 class MainSceneContext : public MainScene::Context
 {
 public:
-    MainSceneContext(const std::shared_ptr<ApplicationContext>& applicationContext,
+    MainSceneContext(const std::shared_ptr<Velmora::ApplicationContext>& applicationContext,
                      const std::shared_ptr<Game::Context>& gameContext,
                      const std::shared_ptr<StoreContext>& storeContext,
                      const std::shared_ptr<CharacterInfo>& characterInfo,

@@ -9,9 +9,9 @@ velmora_library(velmora_fullversion
   SOURCES GameState.cpp GameFactory.cpp InvestitionContext.cpp CharactersContext.cpp BequestCounter.cpp
     BestGameCheker.cpp GamePreviewComposer.cpp ExpensesAnalyzer.cpp PortraitValue.cpp MusicTheme.cpp Music.cpp TurnSound.cpp
     EducationSound.cpp GameSoundContext.cpp TransferRejection.cpp PurchasePerforming.cpp LoopGameover.cpp
-    SoundSettings.cpp AudioAdsPerformer.cpp BuffManager.cpp BuffedBalance.cpp BuffedValueFormatter.cpp
-    PremiumBuffSources.cpp IItemStateValue.h ItemStateValue.cpp JobStateValue.cpp CareerHint.cpp
-    NextJobDetector.cpp HintDetector.cpp IdlePointerContext.h IdlePointerContext.cpp AdsContext.h
+    SoundSettings.cpp AudioAdsPerformer.cpp PurchasePostponer.h BuffManager.cpp BuffedBalance.cpp
+    BuffedValueFormatter.cpp PremiumBuffSources.cpp IItemStateValue.h ItemStateValue.cpp JobStateValue.cpp
+    CareerHint.cpp NextJobDetector.cpp HintDetector.cpp IdlePointerContext.h IdlePointerContext.cpp AdsContext.h
     StoreContext.h PremiumIsActiveValue.cpp MainSceneContext.cpp
     BalanceInfoSceneContext.cpp FinanceFeatures.cpp DepositValue.cpp
   DEPS velmora_model velmora_statistics velmora_gameoverscene velmora_loadgamescene velmora_settings

@@ -2,14 +2,16 @@
 # pause and speed-up components, the music's layout component, the tester instruments, the current
 # character's portrait on a layout, the full game's application-scope objects over the scene context, the
 # start screen, the play-through's garage with its dialogs, the idle pointer's observer of days, dialogs,
-# transfers and advertisements, and the items context with its badges.
+# transfers and advertisements, the items context with its badges, and the composition root of one
+# play-through with its transfers.
 velmora_library(velmora_fullversion_kiln
   SOURCES GameLoopExecutor.cpp GamePauseComponent.cpp SpeedUpComponent.cpp MusicComponent.cpp
     DevelopmentInstrumentsContext.cpp CurrentCharacterComponent.cpp ApplicationSoundContext.cpp
     PlayThroughBindings.cpp ApplicationContext.cpp StratSceneOneCharFactory.cpp GarageContext.cpp
     IdlePointerContextImpl.cpp ItemsContext.cpp BadgeComponent.h JobBadge.cpp HintBadge.cpp BusinessBadge.cpp
-    BusinessHintBadge.cpp WishBadge.cpp
+    BusinessHintBadge.cpp GameContext.cpp ITransfer.h Transfer.cpp TransferGuard.cpp TransferBackActionHandler.cpp
+    TransferContext.cpp WishBadge.cpp
   DEPS velmora_fullversion velmora_testersdialog velmora_tutorialv3 velmora_kiln velmora_character qeth_kiln
     qeth_kilnstudio qeth_system qeth_utils velmora_model velmora_storage velmora_application_state
-    velmora_scene_context velmora_ads velmora_gdpr_idfa velmora_loadgamescene velmora_garagedialog_kiln
-    velmora_itemsscene velmora_settings_context kiln_2d kiln_ui)
+    velmora_scene_context velmora_settingsdialog velmora_ads velmora_gdpr_idfa velmora_loadgamescene
+    velmora_garagedialog_kiln velmora_itemsscene velmora_settings_context velmora_mainscene_kiln kiln_2d kiln_ui)

@@ -10,10 +10,10 @@
 #include "game/Game/IWelfare.h"
 #include "game/Game/LifeTime.h"
 #include "game/Game/TurnPerformer.h"
-#include "game/HandlerList.h"
 #include "game/Store/IPremium.h"
 #include "tests/game/FullVersion/CompositionTestSupport.h"
 #include "tests/game/FullVersion/SceneContextTestSupport.h"
+#include "tests/game/FullVersion/ScriptedStoreSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -29,34 +29,7 @@ namespace Velmora::FullVersion
 namespace
 {
 
-// A premium status the test switches; tells its handlers of each change.
-class ScriptedPremium : public Store::IPremium
-{
-public:
-    bool IsActive(std::string_view name) const override { return active.count(std::string(name)) != 0; }
-    void AddHandler(Store::IPremiumHandler* handler) override { handlers.Add(handler, 0); }
-    void RemoveHandler(Store::IPremiumHandler* handler) override { handlers.Remove(handler); }
-
-    void Set(const std::string& name, bool on)
-    {
-        if (on)
-            active.insert(name);
-        else
-            active.erase(name);
-        handlers.Notify([this, &name](Store::IPremiumHandler* handler)
-                        { handler->OnStatusChanged(*this, name); });
-    }
-
-    std::set<std::string> active;
-    HandlerList<Store::IPremiumHandler> handlers;
-};
-
-class ScriptedStore : public StoreContext
-{
-public:
-    std::shared_ptr<Store::IPremium> GetPremium() const override { return premium; }
-    std::shared_ptr<ScriptedPremium> premium = std::make_shared<ScriptedPremium>();
-};
+using Velmora::Testing::ScriptedStore;
 
 // Counts the notifications of one value while it lives.
 class Watch : public QethGames::Utils::IValueHandler

@@ -179,8 +179,7 @@ TEST_F(RequirementPanelTest, ARowThatGoesStopsListeningAndAMissingRowIsLeftOut)
         QethGames::Kiln::GetComponent<RequirementComponent>(row.get())->Set(requirement);
         EXPECT_EQ(age->handlers.size(), 1U);
         (void)row->removeComponent(QethGames::Kiln::Named<RequirementComponent>::Key());
-        director->getRunningScene(); // the component is released with the pool's frame
-        frame();
+        frame(); // the autorelease pool lets the removed component go
     }
     EXPECT_TRUE(age->handlers.empty());
     age->Set(true); // reaches no released row

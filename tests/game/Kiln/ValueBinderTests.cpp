@@ -10,6 +10,7 @@
 #include "game/Kiln/ValueBinder.h"
 #include "game/Utils/ValueDispatcher.h"
 #include "tests/engine/2d/SceneGraphTestSupport.h"
+#include "tests/game/Kiln/ToolkitTestSupport.h"
 
 namespace Velmora::Kiln
 {
@@ -229,6 +230,32 @@ TEST_F(ValueBinderTest, BindItemFeedsTheItemComponentAndIgnoresANodeWithout)
     item->Notify();
     EXPECT_FALSE(shown->isVisible());
     EXPECT_TRUE(bare->isVisible());
+}
+
+TEST_F(ValueBinderTest, BindAnimationPlaysTheNamedClipOnceAndKeepsThePlayForAnUnknownName)
+{
+    auto clip = std::make_shared<Utils::SharedValue<std::string>>("Calm");
+    RefPtr<Node> face(Node::create());
+    Testing::AttachTimeline(face.get(), {"Calm", "Glad"}, 10);
+    BindAnimation(face.get(), Value<std::string_view>(clip));
+    RefPtr<Node> bare(Node::create());
+    BindAnimation(bare.get(), Value<std::string_view>(clip));
+    QethGames::Kiln::RunLoadPass(face.get());
+    QethGames::Kiln::RunLoadPass(bare.get());
+    EXPECT_EQ(Testing::Playing(face.get()), "Calm");
+    EXPECT_EQ(Testing::Playing(bare.get()), "");
+
+    clip->value = "Glad";
+    clip->Notify();
+    EXPECT_EQ(Testing::Playing(face.get()), "Glad");
+    Testing::StepClips(face.get(), 12);
+    EXPECT_EQ(Testing::AnimationOf(face.get())->GetState(0), 0) << "played once";
+
+    clip->value = "Calm";
+    clip->Notify();
+    clip->value = "glad";
+    clip->Notify();
+    EXPECT_EQ(Testing::Playing(face.get()), "Calm") << "an unknown name changes nothing";
 }
 
 TEST_F(ValueBinderTest, SuspendedBindersMissChangesUntilResumedAndResumingDoesNotRefresh)

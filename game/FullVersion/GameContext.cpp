@@ -1,0 +1,319 @@
+#include "game/FullVersion/GameContext.h"
+
+#include <stdexcept>
+#include <utility>
+
+#include "engine/base/Director.h"
+#include "framework/KilnStudio/NodeLoader.h"
+#include "game/Application/ApplicationContext.h"
+#include "game/FullVersion/ApplicationContext.h"
+#include "game/FullVersion/BuffManager.h"
+#include "game/FullVersion/CharactersContext.h"
+#include "game/FullVersion/DevelopmentInstrumentsContext.h"
+#include "game/FullVersion/GameLoopExecutor.h"
+#include "game/FullVersion/GameSoundContext.h"
+#include "game/FullVersion/GameState.h"
+#include "game/FullVersion/GarageContext.h"
+#include "game/FullVersion/IdlePointerContext.h"
+#include "game/FullVersion/InvestitionContext.h"
+#include "game/FullVersion/ItemsContext.h"
+#include "game/FullVersion/LoopGameover.h"
+#include "game/FullVersion/MainSceneContext.h"
+#include "game/FullVersion/PlayThroughBindings.h"
+#include "game/FullVersion/PortraitValue.h"
+#include "game/FullVersion/PremiumBuffSources.h"
+#include "game/FullVersion/PurchasePerforming.h"
+#include "game/FullVersion/PurchasePostponer.h"
+#include "game/FullVersion/TransferBackActionHandler.h"
+#include "game/FullVersion/TransferContext.h"
+#include "game/Game/Context.h"
+#include "game/Game/PredicateFactory.h"
+#include "game/Scene/Stack.h"
+#include "game/SceneContext.h"
+#include "game/Settings/SettingsContext.h"
+
+namespace Velmora::FullVersion
+{
+
+int GameContext::SceneFactory::GetPriority(Scene::Location location)
+{
+    using L = Scene::Location;
+    switch (location)
+    {
+    case L::StartScene:
+    case L::NewGameScene:
+    case L::LoadGameScene:
+    case L::GameOverScene:
+        return -1;
+    case L::MainScene:
+        return 0;
+    case L::SlotsScene:
+    case L::FindGirlScene:
+    case L::RurirodeScene:
+    case L::StoreScene:
+    case L::BalanceStoreSection:
+    case L::IncomeBoostStoreSection:
+    case L::WelfareBoostStoreSection:
+    case L::DailyBonusScene:
+    case L::InvestitionStoreSection:
+    case L::WinGameScene:
+    case L::VictoryPlotScene:
+        return 2;
+    default:
+        return 1;
+    }
+}
+
+namespace
+{
+std::size_t IndexOf(Scene::Location location)
+{
+    return static_cast<std::size_t>(static_cast<int>(location));
+}
+bool IsLocation(Scene::Location location)
+{
+    const int value = static_cast<int>(location);
+    return value >= 0 && value < Scene::kLocationCount;
+}
+} // namespace
+
+void GameContext::SceneFactory::Register(Scene::Location location, LayerFactory factory)
+{
+    if (IsLocation(location))
+        entries_[IndexOf(location)] = std::move(factory);
+}
+
+bool GameContext::SceneFactory::IsRegistered(Scene::Location location) const
+{
+    return IsLocation(location) && static_cast<bool>(entries_[IndexOf(location)]);
+}
+
+std::shared_ptr<Scene::Scene> GameContext::SceneFactory::Create(Scene::Location location) const
+{
+    if (!IsRegistered(location))
+        return nullptr;
+    auto scene = std::make_shared<Scene::Scene>();
+    scene->factory = entries_[IndexOf(location)];
+    scene->location = location;
+    scene->priority = GetPriority(location);
+    return scene;
+}
+
+GameContext::GameContext(const std::shared_ptr<ApplicationContext>& applicationContext,
+                         const std::shared_ptr<GameState>& gameState,
+                         const std::shared_ptr<PurchasePostponer>& purchasePostponer,
+                         const std::shared_ptr<MenuControllerComponent>& /*menuController*/,
+                         const std::shared_ptr<Storage::Saver>& /*saver*/,
+                         const std::shared_ptr<SettingsDialog::DialogFactory>& settingsDialogFactory,
+                         const std::function<void()>& onLeave)
+    : applicationContext_(applicationContext), gameState_(gameState), purchasePostponer_(purchasePostponer)
+{
+    if (!applicationContext_ || !gameState_ || !gameState_->GetModelState())
+        throw std::invalid_argument(
+            "GameContext: a play-through needs the application context and a game record");
+    const std::shared_ptr<SceneContext> scenes =
+        applicationContext_ ? applicationContext_->sceneContext : nullptr;
+    BuildModel(scenes, onLeave);
+    BuildFeatures(scenes, settingsDialogFactory);
+    BuildScreens(scenes);
+    BuildTools(scenes);
+}
+
+void GameContext::BuildModel(const std::shared_ptr<SceneContext>& scenes,
+                             const std::function<void()>& onLeave)
+{
+    game_ = std::make_shared<Game::Context>(applicationContext_->gameApplicationContext,
+                                            applicationContext_->adsContext, gameState_->GetModelState());
+    const std::shared_ptr<Velmora::ApplicationContext> services =
+        applicationContext_->GetApplicationContext();
+    const std::shared_ptr<QethGames::System::IScheduler> scheduler = services ? services->scheduler : nullptr;
+
+    character_ = gameState_->GetCharacter();
+
+    // The end of the life is reported once, by whichever of the two reporters sees it first, and on the
+    // next turn of the scheduler: the application may take the play-through down from its handler, which
+    // must not happen under the tick that ended the game.
+    gameOver_ = std::make_shared<GameOverReport>();
+    gameOver_->onLeave = onLeave;
+    std::function<void()> onGameOver = [report = std::weak_ptr<GameOverReport>(gameOver_), scheduler]
+    {
+        const std::shared_ptr<GameOverReport> locked = report.lock();
+        if (!locked || locked->reported || !locked->onLeave)
+            return;
+        locked->reported = true;
+        if (!scheduler)
+        {
+            locked->onLeave();
+            return;
+        }
+        locked->timer = scheduler->Defer(
+            [report](float)
+            {
+                const std::shared_ptr<GameOverReport> current = report.lock();
+                if (!current || !current->onLeave)
+                    return;
+                const std::function<void()> leave = current->onLeave;
+                leave();
+            });
+    };
+    executor_ = std::make_shared<GameLoopExecutor>(game_->loop, scheduler, GameLoopExecutor::NormalDayLength);
+    executor_->SetGameOverCallback(onGameOver);
+    loopGameover_ = std::make_shared<LoopGameover>(game_->loop, onGameOver);
+
+    // The store that holds the premium status is not part of this program yet: nothing premium is active.
+    const std::shared_ptr<const Store::IPremium> premium;
+    investitionContext_ = std::make_shared<InvestitionContext>(services ? services->settings : nullptr,
+                                                               services ? services->text : nullptr, game_,
+                                                               gameState_->GetModelState());
+
+    if (scenes && scenes->nodeLoader)
+        nodeLoader_ = std::make_shared<QethGames::KilnStudio::NodeLoader>(*scenes->nodeLoader);
+    else
+        nodeLoader_ = std::make_shared<QethGames::KilnStudio::NodeLoader>();
+
+    sceneFactory_ = std::make_shared<SceneFactory>();
+    transfer_ = TransferContext::CreateTransfer(scenes, game_, SceneFactory::Factory(sceneFactory_), onLeave);
+    transferBackActionHandler_ = std::make_shared<TransferBackActionHandler>(
+        transfer_, scenes ? scenes->sceneBackActionDispatcher : nullptr);
+    charactersContext_ = std::make_shared<CharactersContext>(game_->characters, gameState_->GetModelState());
+    buffManager_ = std::make_shared<BuffManager>(game_);
+    AddPremiumBuffs(*buffManager_, premium);
+
+    portrait_ = std::make_shared<PortraitValue>(character_, game_->inventory, game_->lifeTime, game_->welfare,
+                                                game_->findings);
+
+    pendingPurchases_ = std::make_unique<PendingPurchases>(scheduler, game_);
+}
+
+void GameContext::BuildFeatures(const std::shared_ptr<SceneContext>& scenes,
+                                const std::shared_ptr<SettingsDialog::DialogFactory>& settingsDialogFactory)
+{
+    Bind(nodeLoader_, scenes, settingsDialogFactory);
+    predicateFactory_ = std::make_shared<Game::PredicateFactory>(
+        game_->balance, game_->lifeTime, game_->education, game_->propertyManager, game_->welfare,
+        game_->experience, game_->scheduler, game_->calendar, game_->businessManager);
+}
+
+namespace
+{
+// A screen's layout loaded at the visible size through the play-through's loader.
+struct LayoutFactory
+{
+    kiln::Node* Create(const kiln::Vec2& size) const { return loader ? loader->Create(path, size) : nullptr; }
+
+    std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader;
+    std::string_view path;
+};
+} // namespace
+
+void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes)
+{
+    const std::shared_ptr<Velmora::ApplicationContext> services =
+        applicationContext_->GetApplicationContext();
+    const std::shared_ptr<SettingsContext> settings = services ? services->settings : nullptr;
+
+    // The confirmation of a straining purchase comes with the message screen; until then items are
+    // performed at once.
+    itemsContext_ = std::make_shared<ItemsContext>(ItemsContext::DialogFactory(), settings, game_, nullptr,
+                                                   predicateFactory_, nullptr);
+    (void)itemsContext_->BindNodeLoader(nodeLoader_);
+
+    // The main screen's context lives as long as the handlers it registers on the play-through's loader.
+    auto idlePointer = std::make_shared<IdlePointerContext>(game_->loop, std::weak_ptr<AdsContext>(), scenes,
+                                                            IdlePointerContext::kIdleLimit);
+    auto mainScene =
+        std::make_shared<MainSceneContext>(services, game_, nullptr, character_, nullptr, idlePointer,
+                                           nullptr, std::weak_ptr<AdsContext>(), executor_, nullptr);
+    (void)MainScene::Context::BindNodeLoader(mainScene, scenes ? scenes->animationContext : nullptr,
+                                             nodeLoader_);
+    sceneFactory_->Register(Scene::Location::MainScene, LayoutFactory{nodeLoader_, MainSceneLayout});
+
+    garageContext_ = std::make_shared<GarageContext>(settings, game_->job, game_->garage, scenes, nullptr,
+                                                     services ? services->text : nullptr, nodeLoader_,
+                                                     gameState_->GetModelState());
+    if (services && settings)
+        soundContext_ = std::make_shared<GameSoundContext>(services->soundPlayer, *game_, *settings);
+}
+
+void GameContext::BuildTools(const std::shared_ptr<SceneContext>& /*scenes*/)
+{
+    // The testers dialog is not part of this program yet: the instruments work without it.
+    developmentInstruments_ = DevelopmentInstrumentsContext::Create(nullptr, executor_, {});
+    if (developmentInstruments_)
+        (void)developmentInstruments_->BindNodeLoader(nodeLoader_, gameState_->IsDevelopmentMode());
+}
+
+GameContext::~GameContext()
+{
+    // Grants still waiting are cut off with the play-through; the postponer grants them later, once.
+    if (pendingPurchases_)
+    {
+        std::vector<std::string> pending = pendingPurchases_->TakePending();
+        if (purchasePostponer_)
+            for (const std::string& productId : pending)
+                purchasePostponer_->Postpone(productId);
+        pendingPurchases_.reset();
+    }
+    developmentInstruments_.reset();
+
+    soundContext_.reset();
+    garageContext_.reset();
+    itemsContext_.reset();
+    predicateFactory_.reset();
+    portrait_.reset();
+    buffManager_.reset();
+    charactersContext_.reset();
+    transferBackActionHandler_.reset();
+    transfer_.reset();
+    sceneFactory_.reset();
+    nodeLoader_.reset();
+    investitionContext_.reset();
+    loopGameover_.reset();
+    gameOver_.reset();
+    // No day passes while the rest goes, even when a screen still holds the executor.
+    if (executor_)
+        executor_->StopTimers();
+    executor_.reset();
+    character_.reset();
+    game_.reset();
+    purchasePostponer_.reset();
+    gameState_.reset();
+
+    if (kiln::Director* director = kiln::Director::getInstance())
+        director->purgeCachedData();
+    applicationContext_.reset();
+}
+
+void GameContext::Bind(const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& loader,
+                       const std::shared_ptr<SceneContext>& sceneContext,
+                       const std::shared_ptr<SettingsDialog::DialogFactory>& settingsDialogFactory)
+{
+    if (!loader)
+        return;
+    BindTransfers(*loader, transfer_);
+    BindBackButton(*loader, sceneContext ? sceneContext->backActionDispatcher : nullptr);
+    BindPauseAndPortrait(*loader, executor_, portrait_);
+    BindSettingsButton(loader, settingsDialogFactory);
+}
+
+std::shared_ptr<Scene::Scene> GameContext::CreateMainScene() const
+{
+    return sceneFactory_ ? sceneFactory_->Create(Scene::Location::MainScene) : nullptr;
+}
+
+void GameContext::PerformIAP(std::string_view productId)
+{
+    if (pendingPurchases_)
+        pendingPurchases_->PerformIAP(productId);
+}
+
+void GameContext::PerformIAPOnSavedGame(const std::shared_ptr<ApplicationContext>& applicationContext,
+                                        const std::shared_ptr<GameState>& saved, std::string_view productId)
+{
+    if (!applicationContext || !saved)
+        return;
+    FullVersion::PerformIAPOnSavedGame(applicationContext->gameApplicationContext,
+                                       applicationContext->adsContext, saved, productId);
+}
+
+} // namespace Velmora::FullVersion

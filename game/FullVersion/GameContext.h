@@ -1,0 +1,177 @@
+#pragma once
+
+// The composition root of one play-through: the game model over the saved record, its real-time driver,
+// the transfer between screens with its back action, the scene factory of the play-through's screens and
+// the layout vocabulary they use, and the objects that live exactly as long as the play-through. Built
+// in one constructor call on the main thread; the loop's timers first fire after it has returned.
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string_view>
+
+#include "engine/math/Vec2.h"
+#include "framework/System/ITimer.h"
+#include "framework/Utils/Factory.h"
+#include "game/Scene/Location.h"
+
+namespace kiln
+{
+class Node;
+}
+namespace QethGames::KilnStudio
+{
+class NodeLoader;
+}
+namespace Velmora
+{
+class SceneContext;
+}
+namespace Velmora::Game
+{
+class Context;
+class PredicateFactory;
+} // namespace Velmora::Game
+namespace Velmora::Scene
+{
+struct Scene;
+}
+namespace Velmora::SettingsDialog
+{
+class DialogFactory;
+}
+namespace Velmora::Storage
+{
+class Saver;
+}
+
+namespace Velmora::FullVersion
+{
+
+class ApplicationContext;
+class BuffManager;
+class CharacterInfo;
+class CharactersContext;
+class GarageContext;
+class InvestitionContext;
+class ItemsContext;
+class DevelopmentInstrumentsContext;
+class GameLoopExecutor;
+class GameSoundContext;
+class GameState;
+class ITransfer;
+class LoopGameover;
+class MenuControllerComponent;
+class PendingPurchases;
+class PortraitValue;
+class PurchasePostponer;
+class TransferBackActionHandler;
+
+class GameContext
+{
+public:
+    // The play-through's screens by location: one layer factory per location, empty until registered.
+    class SceneFactory
+    {
+    public:
+        using LayerFactory = QethGames::Utils::Factory<kiln::Node*, const kiln::Vec2&>;
+        // The form the transfer uses.
+        using Factory = QethGames::Utils::Factory<std::shared_ptr<Scene::Scene>, Scene::Location>;
+
+        // The priority of a location on the scene stack: -1 the application's screens, 0 the main
+        // screen, 2 the screens that open over another one, 1 the rest.
+        static int GetPriority(Scene::Location location);
+
+        // Registering a location again replaces its factory; a location outside the enumeration is
+        // ignored.
+        void Register(Scene::Location location, LayerFactory factory);
+        // A new scene of the location with its priority, or empty when nothing is registered for it.
+        std::shared_ptr<Scene::Scene> Create(Scene::Location location) const;
+        bool IsRegistered(Scene::Location location) const;
+
+    private:
+        std::array<LayerFactory, Scene::kLocationCount> entries_;
+    };
+
+    static constexpr std::string_view MainSceneLayout = "Scenes/MainScene/Layer.ksb";
+
+    // Throws std::invalid_argument without an application context or a game record; nothing is built then.
+    // settingsDialogFactory, menuController and saver are handed on, not kept. onLeave is what the
+    // application does when the play-through asks to leave: the life ended, or back on the main screen.
+    GameContext(const std::shared_ptr<ApplicationContext>& applicationContext,
+                const std::shared_ptr<GameState>& gameState,
+                const std::shared_ptr<PurchasePostponer>& purchasePostponer,
+                const std::shared_ptr<MenuControllerComponent>& menuController,
+                const std::shared_ptr<Storage::Saver>& saver,
+                const std::shared_ptr<SettingsDialog::DialogFactory>& settingsDialogFactory,
+                const std::function<void()>& onLeave);
+    // Stops the game days first, then releases the play-through in reverse order and purges the engine's
+    // caches; grants still pending go to the purchase postponer.
+    ~GameContext();
+    GameContext(const GameContext&) = delete;
+    GameContext& operator=(const GameContext&) = delete;
+
+    // Teaches the loader the play-through's handlers "TransferAfter", "Transfer", "BackButton",
+    // "PauseGame", "CurrentCharacterComponent" and "SettingsButton"; each holds what it uses weakly.
+    void Bind(const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& loader,
+              const std::shared_ptr<SceneContext>& sceneContext,
+              const std::shared_ptr<SettingsDialog::DialogFactory>& settingsDialogFactory);
+    // The main screen's scene; empty when it is not built.
+    std::shared_ptr<Scene::Scene> CreateMainScene() const;
+    // Grants the product on this play-through 0.2 s later, once.
+    void PerformIAP(std::string_view productId);
+    // Grants the product at once to a saved play-through that is not open.
+    static void PerformIAPOnSavedGame(const std::shared_ptr<ApplicationContext>& applicationContext,
+                                      const std::shared_ptr<GameState>& saved, std::string_view productId);
+
+    const std::shared_ptr<GameState>& GetGameState() const { return gameState_; }
+    const std::shared_ptr<Game::Context>& GetGame() const { return game_; }
+    const std::shared_ptr<GameLoopExecutor>& GetExecutor() const { return executor_; }
+    const std::shared_ptr<ITransfer>& GetTransfer() const { return transfer_; }
+    const std::shared_ptr<SceneFactory>& GetSceneFactory() const { return sceneFactory_; }
+    const std::shared_ptr<PortraitValue>& GetPortrait() const { return portrait_; }
+    // The play-through's own child of the application's loader.
+    const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& GetNodeLoader() const { return nodeLoader_; }
+
+private:
+    struct GameOverReport
+    {
+        std::function<void()> onLeave;
+        bool reported = false;
+        std::unique_ptr<QethGames::System::ITimer> timer;
+    };
+
+    void BuildModel(const std::shared_ptr<SceneContext>& scenes, const std::function<void()>& onLeave);
+    void BuildFeatures(const std::shared_ptr<SceneContext>& scenes,
+                       const std::shared_ptr<SettingsDialog::DialogFactory>& settingsDialogFactory);
+    void BuildScreens(const std::shared_ptr<SceneContext>& scenes);
+    void BuildTools(const std::shared_ptr<SceneContext>& scenes);
+
+    // Members in the order the play-through is built; released in reverse.
+    std::shared_ptr<ApplicationContext> applicationContext_;
+    std::shared_ptr<GameState> gameState_;
+    std::shared_ptr<PurchasePostponer> purchasePostponer_;
+    std::shared_ptr<Game::Context> game_;
+    std::shared_ptr<CharacterInfo> character_;
+    std::shared_ptr<GameLoopExecutor> executor_;
+    std::shared_ptr<LoopGameover> loopGameover_;
+    // Not a member of the table: the pending report of the end of the life, cancelled at teardown.
+    std::shared_ptr<GameOverReport> gameOver_;
+    std::shared_ptr<InvestitionContext> investitionContext_;
+    std::shared_ptr<SceneFactory> sceneFactory_;
+    std::shared_ptr<ITransfer> transfer_;
+    std::shared_ptr<TransferBackActionHandler> transferBackActionHandler_;
+    std::shared_ptr<CharactersContext> charactersContext_;
+    std::shared_ptr<BuffManager> buffManager_;
+    std::shared_ptr<PortraitValue> portrait_;
+    std::shared_ptr<Game::PredicateFactory> predicateFactory_;
+    std::shared_ptr<ItemsContext> itemsContext_;
+    std::shared_ptr<GarageContext> garageContext_;
+    std::shared_ptr<GameSoundContext> soundContext_;
+    std::unique_ptr<PendingPurchases> pendingPurchases_;
+    std::shared_ptr<DevelopmentInstrumentsContext> developmentInstruments_;
+    // Not a member of the table: what the factories and contexts load their layouts with.
+    std::shared_ptr<QethGames::KilnStudio::NodeLoader> nodeLoader_;
+};
+
+} // namespace Velmora::FullVersion

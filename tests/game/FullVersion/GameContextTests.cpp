@@ -1,0 +1,514 @@
+// A play-through composed over the scene context of the built bundle, its main screen a small layout of
+// the test's own that names the play-through's handlers.
+#include "game/FullVersion/GameContext.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/ui/Text.h"
+#include "engine/ui/Widget.h"
+#include "extensions/kilnstudio/XmlLayoutConverter.h"
+#include "framework/Kiln/Component.h"
+#include "framework/Kiln/Scheduler.h"
+#include "framework/KilnStudio/NodeLoader.h"
+#include "game/FullVersion/ApplicationContext.h"
+#include "game/FullVersion/ApplicationState.h"
+#include "game/FullVersion/CurrentCharacterComponent.h"
+#include "game/FullVersion/GameFactory.h"
+#include "game/FullVersion/GameLoopExecutor.h"
+#include "game/FullVersion/GamePauseComponent.h"
+#include "game/FullVersion/GameState.h"
+#include "game/FullVersion/ITransfer.h"
+#include "game/FullVersion/JobBadge.h"
+#include "game/FullVersion/PurchasePostponer.h"
+#include "game/Game/ApplicationContext.h"
+#include "game/Game/Context.h"
+#include "game/Game/Loop.h"
+#include "game/Game/State.h"
+#include "game/IBalance.h"
+#include "game/Scene/BackAction.h"
+#include "game/Scene/Presenter.h"
+#include "game/Scene/Stack.h"
+#include "game/SceneContext.h"
+#include "game/SettingsDialog/DialogFactory.h"
+#include "tests/engine/platform/TempFolder.h"
+#include "tests/extensions/kilnstudio/LayoutBuilder.h"
+#include "tests/game/BundleSceneTest.h"
+#include "tests/game/FullVersion/CompositionTestSupport.h"
+#include "tests/game/KilnScenes.h"
+
+namespace Velmora::FullVersion
+{
+namespace
+{
+
+using Scene::Location;
+
+std::string Button(const std::string& name, const std::string& handlers, int row)
+{
+    return R"(<AbstractNodeData Name=")" + name + R"(" UserData=")" + handlers +
+           R"(" TouchEnable="True" ctype="ButtonObjectData"><Size X="120" Y="60"/><Position X="100" Y=")" +
+           std::to_string(80 + 90 * row) +
+           R"("/><AnchorPoint ScaleX="0.5" ScaleY="0.5"/></AbstractNodeData>)";
+}
+
+std::string Plain(const std::string& name, const std::string& handlers)
+{
+    return R"(<AbstractNodeData Name=")" + name + R"(" UserData=")" + handlers +
+           R"(" ctype="NodeObjectData"><Size X="10" Y="10"/></AbstractNodeData>)";
+}
+
+// The main screen of the tests: one button per binding, and the two component nodes.
+std::string MainLayout()
+{
+    return R"(<ObjectData Name="Main" ctype="NodeObjectData"><Size X="414" Y="896"/><Children>)" +
+           Button("ToStore", "Transfer(StoreScene)", 0) + Button("ToStoreLower", "Transfer(storescene)", 1) +
+           Button("ToStoreBlank", "Transfer(StoreScene )", 2) +
+           Button("AfterRelease", "Probe;TransferAfter(StoreScene)", 3) +
+           Button("Replaced", "Probe;Transfer(StoreScene)", 4) + Button("Back", "BackButton", 5) +
+           Button("Settings", "SettingsButton", 6) + Button("SpeedUp", "DevelopmentSpeedUpButton", 7) +
+           Plain("Pause", "PauseGame") + Plain("Portrait", "CurrentCharacterComponent") +
+           Plain("Badge", "JobBadge") +
+           R"(<AbstractNodeData Name="Name" UserData="NameLabel" LabelText="-" ctype="TextObjectData">)"
+           R"(<Position X="300" Y="800"/></AbstractNodeData>)" +
+           "</Children></ObjectData>";
+}
+
+struct SpyPostponer : PurchasePostponer
+{
+    void Postpone(std::string_view productId) override { postponed.emplace_back(productId); }
+    std::vector<std::string> postponed;
+};
+
+struct SpySettingsDialog : SettingsDialog::DialogFactory
+{
+    void Create(const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& loader) override
+    {
+        loaders.push_back(loader);
+    }
+    std::vector<std::shared_ptr<QethGames::KilnStudio::NodeLoader>> loaders;
+};
+
+// Counts the days of a loop, and ends the game on the day it is told.
+struct DayCounter : Game::ILoopHandler
+{
+    void OnNextDay() override
+    {
+        if (++days == finishOn && loop != nullptr)
+            loop->Finish();
+    }
+    Game::Loop* loop = nullptr;
+    int days = 0;
+    int finishOn = -1;
+};
+
+// A plain node of this store screen's own, built on each transfer to it.
+struct StoreLayer
+{
+    int* builds;
+    kiln::Node* Create(const kiln::Vec2&) const
+    {
+        ++*builds;
+        kiln::Node* node = kiln::Node::create();
+        node->setName("Store");
+        return node;
+    }
+};
+
+class GameContextTest : public Testing::BundleSceneTest
+{
+protected:
+    void SetUp() override
+    {
+        BundleSceneTest::SetUp();
+        const std::vector<std::uint8_t> bytes =
+            kilnstudio::XmlLayoutConverter::getInstance()->convertScene(Testing::SceneXml(MainLayout()));
+        ASSERT_FALSE(bytes.empty());
+        std::filesystem::create_directories(folder / "Scenes/MainScene");
+        (void)kilnstudio::testing::writeFile(folder / std::string(GameContext::MainSceneLayout), bytes);
+        kiln::FileUtils* files = kiln::FileUtils::getInstance();
+        std::vector<std::string> paths = files->getSearchPaths();
+        paths.insert(paths.begin(), folder.path());
+        files->setSearchPaths(paths);
+
+        *services->settings = SettingsContext(Settings::kBuiltIn);
+        services->scheduler = std::make_shared<QethGames::Kiln::Scheduler>();
+        scenes = SceneContext::Create(root, services);
+        ASSERT_NE(scenes, nullptr);
+        // "Probe" on the application's loader sets a click callback of its own first.
+        scenes->nodeLoader->RegisterHandler<kiln::ui::Widget>(
+            "Probe", [this](kiln::ui::Widget* widget, std::string_view, std::string_view)
+            { widget->addClickEventListener([this](kiln::Ref*) { ++probeClicks; }); });
+        full = std::make_shared<ApplicationContext>(scenes, std::make_shared<ApplicationState>());
+        state = NewGame();
+    }
+
+    void TearDown() override
+    {
+        context.reset();
+        if (scenes)
+            while (scenes->stack->GetSize() > 0)
+            {
+                scenes->stack->Pop(nullptr);
+                Run(1.0f);
+            }
+        full.reset();
+        scenes.reset();
+        BundleSceneTest::TearDown();
+    }
+
+    // A character named "Tester" starts a game in development mode.
+    std::shared_ptr<GameState> NewGame(const std::string& name = "Ada") const
+    {
+        GameFactory factory{full->gameApplicationContext->GetSettings(),
+                            Testing::CalendarAt(Testing::k2024March5),
+                            {"Tester"}};
+        return factory.Create(1, Testing::Settings(CharacterModel::Jordan, name));
+    }
+
+    std::shared_ptr<GameContext> Make(const std::shared_ptr<GameState>& game)
+    {
+        return std::make_shared<GameContext>(full, game, postponer, nullptr, nullptr, settingsDialog,
+                                             [this] { ++leaves; });
+    }
+
+    // The main screen pushed and shown.
+    kiln::Node* ShowMain()
+    {
+        std::shared_ptr<Scene::Scene> main = context->CreateMainScene();
+        if (!main)
+            return nullptr;
+        scenes->stack->Push(main, nullptr);
+        Run(1.0f);
+        return main->node;
+    }
+
+    void Tap(kiln::Node* main, const std::string& name)
+    {
+        kiln::Node* button = main->getChildByName(name);
+        ASSERT_NE(button, nullptr) << name;
+        const kiln::Size size = button->getContentSize();
+        tap(button->convertToWorldSpace(kiln::Vec2(size.width / 2.0f, size.height / 2.0f)));
+    }
+
+    std::optional<Location> Top() const { return scenes->stack->GetLocation(0); }
+
+    kiln::testing::TempFolder folder;
+    std::shared_ptr<SceneContext> scenes;
+    std::shared_ptr<ApplicationContext> full;
+    std::shared_ptr<GameState> state;
+    std::shared_ptr<SpyPostponer> postponer = std::make_shared<SpyPostponer>();
+    std::shared_ptr<SpySettingsDialog> settingsDialog = std::make_shared<SpySettingsDialog>();
+    std::shared_ptr<GameContext> context;
+    int leaves = 0;
+    int probeClicks = 0;
+};
+
+TEST_F(GameContextTest, ItsLoopExecutorAdvancesOneDayASecondFromTheFirstFrameAfterConstruction)
+{
+    context = Make(state);
+    DayCounter counter;
+    context->GetGame()->loop->AddHandler(&counter, 0);
+    EXPECT_EQ(counter.days, 0) << "no day passes inside the constructor";
+    Run(2.05f);
+    EXPECT_EQ(counter.days, 2);
+    EXPECT_FLOAT_EQ(context->GetExecutor()->GetInterval(), 1.0f);
+    context->GetGame()->loop->RemoveHandler(&counter);
+}
+
+TEST_F(GameContextTest, TheMainSceneLoadsTheMainLayoutWithThePlayThroughsBindings)
+{
+    context = Make(state);
+    std::shared_ptr<Scene::Scene> made = context->CreateMainScene();
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->location, Location::MainScene);
+    EXPECT_EQ(made->priority, 0);
+    kiln::Node* main = ShowMain();
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(Top(), Location::MainScene);
+    EXPECT_NE(QethGames::Kiln::GetComponent<CurrentCharacterComponent>(main->getChildByName("Portrait")),
+              nullptr);
+    EXPECT_EQ(context->GetExecutor()->GetPauseCount(), 1) << "the pause node is on the running scene";
+    // The main screen's and the items' vocabularies are bound on the play-through's loader.
+    auto* name = dynamic_cast<kiln::ui::Text*>(main->getChildByName("Name"));
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->getString(), "Ada");
+    EXPECT_NE(QethGames::Kiln::GetComponent<JobBadge>(main->getChildByName("Badge")), nullptr);
+    EXPECT_EQ(scenes->stack->GetSize(), 1u);
+}
+
+TEST_F(GameContextTest, TransferButtonsGoToTheExactLocationTheyName)
+{
+    context = Make(state);
+    int storeBuilds = 0;
+    context->GetSceneFactory()->Register(Location::StoreScene, StoreLayer{&storeBuilds});
+    kiln::Node* main = ShowMain();
+    ASSERT_NE(main, nullptr);
+
+    // A name in another case, or with a trailing blank, binds nothing.
+    for (const char* name : {"ToStoreLower", "ToStoreBlank"})
+    {
+        Tap(main, name);
+        Run(1.0f);
+        EXPECT_EQ(Top(), Location::MainScene) << name;
+    }
+    EXPECT_EQ(storeBuilds, 0);
+
+    Tap(main, "ToStore");
+    Run(1.0f);
+    EXPECT_EQ(Top(), Location::StoreScene);
+    EXPECT_EQ(storeBuilds, 1);
+}
+
+TEST_F(GameContextTest, TransferReplacesAClickCallbackWhileTransferAfterRunsAfterIt)
+{
+    context = Make(state);
+    int storeBuilds = 0;
+    context->GetSceneFactory()->Register(Location::StoreScene, StoreLayer{&storeBuilds});
+    kiln::Node* main = ShowMain();
+    ASSERT_NE(main, nullptr);
+
+    Tap(main, "Replaced");
+    Run(1.0f);
+    EXPECT_EQ(probeClicks, 0) << "the transfer took the click callback over";
+    EXPECT_EQ(Top(), Location::StoreScene);
+
+    scenes->stack->Pop(nullptr);
+    Run(1.0f);
+    main = scenes->stack->GetTop()->node;
+    ASSERT_NE(main, nullptr);
+    Tap(main, "AfterRelease");
+    Run(1.0f);
+    EXPECT_EQ(probeClicks, 1) << "the widget's own click ran";
+    EXPECT_EQ(Top(), Location::StoreScene);
+}
+
+TEST_F(GameContextTest, BackOnTheMainScreenLeavesAndSettingsOpensWithThePlayThroughsLoader)
+{
+    context = Make(state);
+    kiln::Node* main = ShowMain();
+    ASSERT_NE(main, nullptr);
+    Tap(main, "Back");
+    EXPECT_EQ(leaves, 1);
+    Tap(main, "Settings");
+    ASSERT_EQ(settingsDialog->loaders.size(), 1u);
+    EXPECT_EQ(settingsDialog->loaders[0], context->GetNodeLoader());
+    EXPECT_NE(context->GetNodeLoader(), scenes->nodeLoader) << "a child, not the application's loader";
+}
+
+TEST_F(GameContextTest, TheBackActionClosesTheTopDialogBeforeItLeaves)
+{
+    context = Make(state);
+    ASSERT_NE(ShowMain(), nullptr);
+    // No paid job yet: the slot machine is refused with the texts of the current language.
+    context->GetTransfer()->GoOn(Location::SlotsScene);
+    Run(1.0f);
+    ASSERT_EQ(scenes->presenter->GetOpenDialogs().size(), 1u);
+    EXPECT_EQ(Top(), Location::MainScene);
+    std::vector<std::string> texts;
+    std::function<void(kiln::Node*)> collect = [&](kiln::Node* node)
+    {
+        if (auto* text = dynamic_cast<kiln::ui::Text*>(node))
+            texts.push_back(text->getString());
+        for (kiln::Node* child : node->getChildren())
+            collect(child);
+    };
+    collect(scenes->presenter->GetOpenDialogs()[0]->GetNode());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Not yet"), texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(),
+                        "The slot hall lets in only those who earn. Find a paid job first."),
+              texts.end());
+
+    EXPECT_TRUE(scenes->backActionDispatcher->HandleBackAction());
+    Run(1.0f);
+    EXPECT_TRUE(scenes->presenter->GetOpenDialogs().empty());
+    EXPECT_EQ(leaves, 0);
+    EXPECT_TRUE(scenes->backActionDispatcher->HandleBackAction());
+    EXPECT_EQ(leaves, 1);
+}
+
+TEST_F(GameContextTest, TheScenePrioritiesFollowTheScreensKinds)
+{
+    const std::pair<Location, int> cases[] = {
+        {Location::StartScene, -1},
+        {Location::GameOverScene, -1},
+        {Location::MainScene, 0},
+        {Location::SlotsScene, 2},
+        {Location::StoreScene, 2},
+        {Location::DailyBonusScene, 2},
+        {Location::VictoryPlotScene, 2},
+        {Location::InvestitionStoreSection, 2},
+        {Location::FoodScene, 1},
+        {Location::OffersScene, 1},
+        {Location::DailyChallenge2Scene, 1},
+        {Location::WaitingScene, 1},
+    };
+    for (const auto& [location, priority] : cases)
+        EXPECT_EQ(GameContext::SceneFactory::GetPriority(location), priority) << Scene::ToString(location);
+
+    context = Make(state);
+    EXPECT_EQ(context->GetSceneFactory()->Create(Location::CasinoScene), nullptr);
+    EXPECT_EQ(context->GetSceneFactory()->Create(Location::StartScene), nullptr);
+    EXPECT_EQ(context->GetSceneFactory()->Create(static_cast<Location>(49)), nullptr);
+}
+
+TEST_F(GameContextTest, APurchaseIsGrantedOnceAFifthOfASecondAfterEachRequest)
+{
+    context = Make(state);
+    context->GetExecutor()->Pause();
+    const std::shared_ptr<IBalance> balance = context->GetGame()->balance;
+    const long long before = balance->GetCoins().Get();
+    context->PerformIAP("Coins1");
+    Run(0.1f);
+    context->PerformIAP("Coins1");
+    EXPECT_EQ(balance->GetCoins().Get(), before) << "never inside the call";
+    Run(0.15f);
+    EXPECT_EQ(balance->GetCoins().Get(), before + 10000);
+    Run(1.0f);
+    EXPECT_EQ(balance->GetCoins().Get(), before + 20000) << "both requests, each once";
+    context->PerformIAP("NoSuchProduct");
+    Run(1.0f);
+    EXPECT_EQ(balance->GetCoins().Get(), before + 20000);
+    EXPECT_TRUE(postponer->postponed.empty());
+}
+
+TEST_F(GameContextTest, APurchaseForASavedGameChangesItsRecordAndNotTheOpenPlayThrough)
+{
+    context = Make(state);
+    const std::shared_ptr<GameState> saved = NewGame();
+    const long long savedBefore = saved->GetModelState()->balance;
+    const long long openBefore = context->GetGame()->balance->GetCoins().Get();
+    GameContext::PerformIAPOnSavedGame(full, saved, "Coins1");
+    GameContext::PerformIAPOnSavedGame(full, saved, "NoSuchProduct");
+    GameContext::PerformIAPOnSavedGame(full, nullptr, "Coins1");
+    EXPECT_EQ(saved->GetModelState()->balance, savedBefore + 10000);
+    EXPECT_EQ(context->GetGame()->balance->GetCoins().Get(), openBefore);
+}
+
+TEST_F(GameContextTest, WithoutItsRecordNoPlayThroughIsBuilt)
+{
+    EXPECT_THROW(Make(nullptr), std::invalid_argument);
+    EXPECT_THROW(std::make_shared<GameContext>(nullptr, state, postponer, nullptr, nullptr, nullptr, nullptr),
+                 std::invalid_argument);
+    EXPECT_EQ(scenes->sceneBackActionDispatcher->GetHandlers().size(), 1u) << "nothing was left registered";
+}
+
+TEST_F(GameContextTest, TheEndOfTheLifeIsReportedOnce)
+{
+    context = Make(state);
+    DayCounter counter;
+    counter.loop = context->GetGame()->loop.get();
+    counter.finishOn = 2;
+    context->GetGame()->loop->AddHandler(&counter, 0);
+    Run(4.05f);
+    EXPECT_EQ(counter.days, 2) << "no day after the last";
+    EXPECT_EQ(leaves, 1);
+    context->GetGame()->loop->RemoveHandler(&counter);
+}
+
+TEST_F(GameContextTest, TheApplicationMayTakeThePlayThroughDownWhenTheLifeEnds)
+{
+    context = std::make_shared<GameContext>(full, state, postponer, nullptr, nullptr, settingsDialog,
+                                            [this]
+                                            {
+                                                ++leaves;
+                                                context.reset();
+                                            });
+    std::weak_ptr<ITransfer> transfer = context->GetTransfer();
+    context->GetGame()->loop->Finish();
+    EXPECT_EQ(leaves, 0) << "reported on the next turn";
+    Run(0.5f);
+    EXPECT_EQ(leaves, 1);
+    EXPECT_EQ(context, nullptr);
+    EXPECT_TRUE(transfer.expired());
+}
+
+TEST_F(GameContextTest, TeardownStopsTheDaysReleasesTheTransferAndPostponesPendingGrants)
+{
+    context = Make(state);
+    ASSERT_NE(ShowMain(), nullptr);
+    const std::size_t handlersDuring = scenes->sceneBackActionDispatcher->GetHandlers().size();
+    DayCounter counter;
+    std::shared_ptr<GameLoopExecutor> executor = context->GetExecutor();
+    const std::shared_ptr<Game::Loop> loop = context->GetGame()->loop;
+    loop->AddHandler(&counter, 0);
+    std::weak_ptr<ITransfer> transfer = context->GetTransfer();
+    std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader = context->GetNodeLoader();
+    context->PerformIAP("Coins2");
+    context->PerformIAP("Coins3");
+
+    context.reset();
+    EXPECT_EQ(postponer->postponed, (std::vector<std::string>{"Coins2", "Coins3"}));
+    EXPECT_TRUE(transfer.expired());
+    EXPECT_EQ(scenes->sceneBackActionDispatcher->GetHandlers().size(), handlersDuring - 1);
+    // The main screen's pause component still holds the executor: its days stay stopped all the same.
+    executor->Resume();
+    Run(3.0f);
+    EXPECT_EQ(counter.days, 0);
+    EXPECT_EQ(postponer->postponed.size(), 2u) << "handed on once";
+
+    // The screen goes. A layout loaded afterwards through the play-through's loader, which this test
+    // keeps, brings no day back and its buttons reach nothing of the closed play-through.
+    scenes->stack->Pop(nullptr);
+    Run(1.0f);
+    kiln::Node* late = loader->Create(GameContext::MainSceneLayout, kiln::Vec2(414.0f, 896.0f));
+    ASSERT_NE(late, nullptr);
+    root->addChild(late);
+    Tap(late, "ToStore");
+    Tap(late, "Back");
+    Run(2.0f);
+    EXPECT_EQ(leaves, 0);
+    EXPECT_EQ(counter.days, 0);
+    late->removeFromParent();
+    loop->RemoveHandler(&counter);
+}
+
+TEST_F(GameContextTest, TesterControlsStayOnlyInDevelopmentModeAndActOnThisPlayThrough)
+{
+    context = Make(state);
+    kiln::Node* main = ShowMain();
+    ASSERT_NE(main, nullptr);
+    ASSERT_FALSE(state->IsDevelopmentMode());
+    EXPECT_EQ(main->getChildByName("SpeedUp"), nullptr);
+
+    scenes->stack->Pop(nullptr);
+    Run(1.0f);
+    context.reset();
+    context = Make(NewGame("Tester"));
+    ASSERT_TRUE(context->GetGameState()->IsDevelopmentMode());
+    main = ShowMain();
+    ASSERT_NE(main, nullptr);
+    ASSERT_NE(main->getChildByName("SpeedUp"), nullptr);
+    const float before = context->GetExecutor()->GetInterval();
+    Tap(main, "SpeedUp");
+    const float fast = context->GetExecutor()->GetInterval();
+    Tap(main, "SpeedUp");
+    EXPECT_NE(fast, before);
+    EXPECT_FLOAT_EQ(context->GetExecutor()->GetInterval(), before);
+}
+
+TEST_F(GameContextTest, EachPlayThroughHasItsOwnLoader)
+{
+    context = Make(state);
+    int seen = 0;
+    context->GetNodeLoader()->RegisterHandler(
+        "Probe", [&seen](kiln::Node*, std::string_view, std::string_view) { ++seen; });
+    kiln::Node* first = ShowMain();
+    ASSERT_NE(first, nullptr);
+    const int seenByFirst = seen;
+    EXPECT_EQ(seenByFirst, 2) << "the two probed buttons";
+
+    scenes->stack->Pop(nullptr);
+    Run(1.0f);
+    context.reset();
+    context = Make(NewGame());
+    ASSERT_NE(ShowMain(), nullptr);
+    EXPECT_EQ(seen, seenByFirst) << "the second play-through falls back to the application's Probe";
+    EXPECT_EQ(probeClicks, 0);
+}
+
+} // namespace
+} // namespace Velmora::FullVersion
