@@ -4,7 +4,6 @@
 #include "game/Text/TextContext.h"
 #include "game/Text/TextLookup.h"
 
-
 namespace Velmora::BalanceInfoScene
 {
 

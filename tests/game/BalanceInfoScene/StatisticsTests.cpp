@@ -54,7 +54,8 @@ TEST(BalanceInfoStatistics, SummaryNamesAndNodes)
 TEST(BalanceInfoTexts, SignedCoinsTitlesAndCategoryNames)
 {
     const Velmora::Testing::LocalizedTexts texts(
-        R"({"ItemsTitles": {"Job1.1": "Courier"}, "SummaryCategory": {"Income": "Earned", "Slots": "Slot machine"}})");
+        R"({"ItemsTitles": {"Job1.1": "Courier"},)"
+        R"( "SummaryCategory": {"Income": "Earned", "Slots": "Slot machine"}})");
     const ApplicationContext application(texts.context);
     const auto coins = texts.context->ResolveCoinsFormatter();
     EXPECT_EQ(application.signedCoinsFormatter(Coins(1200)), "+" + coins(Coins(1200)));
