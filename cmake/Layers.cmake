@@ -57,12 +57,21 @@ velmora_layer(game_model
     velmora_store
     velmora_settingsdialog
     velmora_itemsscene
+    velmora_events
+    velmora_achievements
+    velmora_wishessystem
+    velmora_wingame
     velmora_dailychallenge
   ON game_storage)
 # The main screen's window on a play-through (velmora_mainscene) sits beside the composition, which
 # implements it.
 velmora_layer(game_composition TARGETS velmora_fullversion velmora_text
   velmora_mainscene
+  velmora_businessscene
+  velmora_depositscene
+  velmora_deathyearsdialog
+  velmora_balanceinfoscene
+  velmora_stockmarketscene
   ON game_model)
 velmora_layer(game_records TARGETS velmora_application_state ON game_composition)
 

@@ -6,10 +6,12 @@
 #include "engine/base/Director.h"
 #include "framework/KilnStudio/NodeLoader.h"
 #include "game/Application/ApplicationContext.h"
+#include "game/BalanceInfoScene/Statistics.h"
 #include "game/FullVersion/ApplicationContext.h"
 #include "game/FullVersion/BuffManager.h"
 #include "game/FullVersion/CharactersContext.h"
 #include "game/FullVersion/DevelopmentInstrumentsContext.h"
+#include "game/FullVersion/FinanceFeatures.h"
 #include "game/FullVersion/GameLoopExecutor.h"
 #include "game/FullVersion/GameSoundContext.h"
 #include "game/FullVersion/GameState.h"
@@ -132,6 +134,17 @@ void GameContext::BuildModel(const std::shared_ptr<SceneContext>& scenes,
         applicationContext_->GetApplicationContext();
     const std::shared_ptr<QethGames::System::IScheduler> scheduler = services ? services->scheduler : nullptr;
 
+    FinanceFeatures::Services finance;
+    if (services)
+    {
+        finance.settings = services->settings;
+        finance.calendar = services->calendar;
+        finance.remoteCalendar = services->remoteCalendar;
+        finance.text = services->text;
+        finance.balanceInfo = std::make_shared<BalanceInfoScene::ApplicationContext>(services->text);
+    }
+    finance_ = std::make_unique<FinanceFeatures>(*gameState_, game_, finance);
+
     character_ = gameState_->GetCharacter();
 
     // The end of the life is reported once, by whichever of the two reporters sees it first, and on the
@@ -218,16 +231,16 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes)
 
     // The confirmation of a straining purchase comes with the message screen; until then items are
     // performed at once.
-    itemsContext_ = std::make_shared<ItemsContext>(ItemsContext::DialogFactory(), settings, game_, nullptr,
-                                                   predicateFactory_, nullptr);
+    itemsContext_ = std::make_shared<ItemsContext>(ItemsContext::DialogFactory(), settings, game_,
+                                                   finance_->wishes, predicateFactory_, nullptr);
     (void)itemsContext_->BindNodeLoader(nodeLoader_);
 
     // The main screen's context lives as long as the handlers it registers on the play-through's loader.
     auto idlePointer = std::make_shared<IdlePointerContext>(game_->loop, std::weak_ptr<AdsContext>(), scenes,
                                                             IdlePointerContext::kIdleLimit);
-    auto mainScene =
-        std::make_shared<MainSceneContext>(services, game_, nullptr, character_, nullptr, idlePointer,
-                                           nullptr, std::weak_ptr<AdsContext>(), executor_, nullptr);
+    auto mainScene = std::make_shared<MainSceneContext>(services, game_, nullptr, character_, nullptr,
+                                                        idlePointer, finance_->deposits,
+                                                        std::weak_ptr<AdsContext>(), executor_, nullptr);
     (void)MainScene::Context::BindNodeLoader(mainScene, scenes ? scenes->animationContext : nullptr,
                                              nodeLoader_);
     sceneFactory_->Register(Scene::Location::MainScene, LayoutFactory{nodeLoader_, MainSceneLayout});
@@ -301,6 +314,8 @@ GameContext::~GameContext()
         executor_->StopTimers();
     executor_.reset();
     character_.reset();
+    // The features write their records back into the game's record as they go.
+    finance_.reset();
     game_.reset();
     purchasePostponer_.reset();
     gameState_.reset();

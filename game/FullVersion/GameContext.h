@@ -57,6 +57,7 @@ class GarageContext;
 class InvestitionContext;
 class ItemsContext;
 class DevelopmentInstrumentsContext;
+class FinanceFeatures;
 class GameLoopExecutor;
 class GameSoundContext;
 class GameState;
@@ -127,6 +128,8 @@ public:
 
     const std::shared_ptr<GameState>& GetGameState() const { return gameState_; }
     const std::shared_ptr<Game::Context>& GetGame() const { return game_; }
+    // The play-through's finance and life features; their records go back into the game's record.
+    const FinanceFeatures& GetFinance() const { return *finance_; }
     const std::shared_ptr<GameLoopExecutor>& GetExecutor() const { return executor_; }
     const std::shared_ptr<ITransfer>& GetTransfer() const { return transfer_; }
     const std::shared_ptr<SceneFactory>& GetSceneFactory() const { return sceneFactory_; }
@@ -156,6 +159,9 @@ private:
     std::shared_ptr<GameState> gameState_;
     std::shared_ptr<PurchasePostponer> purchasePostponer_;
     std::shared_ptr<Game::Context> game_;
+    // The achievements, events, wishes, deposits, businesses, balance information and victory, built
+    // right after the model.
+    std::unique_ptr<FinanceFeatures> finance_;
     std::shared_ptr<CharacterInfo> character_;
     std::shared_ptr<GameLoopExecutor> executor_;
     std::shared_ptr<LoopGameover> loopGameover_;

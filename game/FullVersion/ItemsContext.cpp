@@ -10,6 +10,7 @@
 #include "game/FullVersion/JobBadge.h"
 #include "game/FullVersion/JobStateValue.h"
 #include "game/FullVersion/NextJobDetector.h"
+#include "game/FullVersion/WishBadge.h"
 #include "game/Game/Context.h"
 #include "game/Game/HintPredicate.h"
 #include "game/Game/PredicateFactory.h"
@@ -97,6 +98,14 @@ ItemsContext::BindNodeLoader(const std::shared_ptr<QethGames::KilnStudio::NodeLo
             if (const std::optional<ItemCategory> category = ToItemCategory(argument))
                 Attach(node, HintBadge::Create(detector, *category));
         });
+    loader->RegisterHandler("WishBadge",
+                            [wishes = wishes_](kiln::Node* node, std::string_view, std::string_view argument)
+                            {
+                                // Wish badges exist for the categories up to Investition; the badge refuses
+                                // Garage.
+                                if (const std::optional<ItemCategory> category = ToItemCategory(argument))
+                                    Attach(node, WishBadge::Create(wishes, *category));
+                            });
     loader->RegisterHandler("BusinessBadge", [businesses = game_->businessManager](
                                                  kiln::Node* node, std::string_view, std::string_view)
                             { Attach(node, BusinessBadge::Create(businesses)); });

@@ -1,5 +1,6 @@
 #include "game/FullVersion/MainSceneContext.h"
 
+#include "game/FullVersion/DepositValue.h"
 #include "game/FullVersion/GameState.h"
 #include "game/FullVersion/PortraitValue.h"
 #include "game/FullVersion/PremiumIsActiveValue.h"
@@ -81,9 +82,8 @@ MainSceneContext::MainSceneContext(
     const std::shared_ptr<CharacterInfo>& characterInfo,
     const std::shared_ptr<DailyChallenge::Context>& dailyChallenge,
     const std::shared_ptr<IdlePointerContext>& idlePointer,
-    const std::shared_ptr<
-        DepositScene::Context>& /*deposits: read by the deposit badge of the finance feature*/,
-    const std::weak_ptr<AdsContext>& ads, const std::shared_ptr<GameLoopExecutor>& gameLoopExecutor,
+    const std::shared_ptr<DepositScene::Context>& deposits, const std::weak_ptr<AdsContext>& ads,
+    const std::shared_ptr<GameLoopExecutor>& gameLoopExecutor,
     const std::shared_ptr<DailyBonusScene::DailyBonusSceneLauncher>& dailyBonusLauncher)
     // The daily-bonus layer comes with its feature; until then the factory makes no node.
     : MainScene::Context(applicationContext, gameContext, NodeFactory(static_cast<kiln::Node*>(nullptr)),
@@ -123,6 +123,8 @@ MainSceneContext::MainSceneContext(
         std::make_shared<PremiumIsActiveValue>(premium, Store::IPremium::WelfareSubscription));
     immortality_ = QethGames::Utils::Value<bool>(
         std::make_shared<PremiumIsActiveValue>(premium, Store::IPremium::LifeForeverPremium));
+    if (deposits != nullptr)
+        deposit_ = QethGames::Utils::Value<bool>(std::make_shared<DepositValue>(deposits));
 
     profit_ = QethGames::Utils::Value<Coins>(std::make_shared<ComposedValue<Coins>>(
         income_.GetDispatcher(), expenses_,

@@ -46,7 +46,8 @@ class StoreContext;
 // the income subscription, the profit follows those and the expenses. Main thread only.
 //
 // Features that land later are empty here: without a store context nothing premium is active, and the
-// deposit badge and the daily bonus read false (the daily-bonus layer factory makes no node).
+// daily bonus reads false (the daily-bonus layer factory makes no node); the deposit badge follows the
+// deposits when given them.
 class MainSceneContext : public MainScene::Context
 {
 public:

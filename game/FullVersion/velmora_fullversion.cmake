@@ -12,8 +12,10 @@ velmora_library(velmora_fullversion
     SoundSettings.cpp AudioAdsPerformer.cpp PurchasePostponer.cpp BuffManager.cpp BuffedBalance.cpp
     BuffedValueFormatter.cpp PremiumBuffSources.cpp IItemStateValue.h ItemStateValue.cpp JobStateValue.cpp
     CareerHint.cpp NextJobDetector.cpp HintDetector.cpp IdlePointerContext.h IdlePointerContext.cpp AdsContext.h
-    StoreContext.h PremiumIsActiveValue.cpp PremiumPricingValue.cpp
-    MainSceneContext.cpp
+    StoreContext.h PremiumIsActiveValue.cpp PremiumPricingValue.cpp MainSceneContext.cpp
+    BalanceInfoSceneContext.cpp FinanceFeatures.cpp DepositValue.cpp
   DEPS velmora_model velmora_statistics velmora_gameoverscene velmora_loadgamescene velmora_settings
-    velmora_settings_context velmora_text velmora_store velmora_itemsscene velmora_mainscene qeth_system
+    velmora_settings_context velmora_text velmora_store velmora_itemsscene velmora_mainscene velmora_balanceinfoscene velmora_achievements
+    velmora_events velmora_depositscene velmora_businessscene velmora_deathyearsdialog velmora_wishessystem velmora_wingame
+    qeth_system
     qeth_sound qeth_utils)

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "game/Level.h"
+
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -10,6 +13,7 @@ namespace Velmora::Settings
 class Events
 {
 public:
+    // An inventory event: Kind is the inventory category, First and Second the level bounds.
     struct SimpleEvent
     {
         std::string_view Name;
@@ -20,20 +24,22 @@ public:
         int Second = 0;
     };
 
+    // An education event: the education ids, any of which in progress lets it happen.
     struct ListEvent
     {
         std::string_view Name;
         double Weight = 0.0;
         double Amount = 0.0;
-        std::vector<long long> Values;
+        std::vector<std::string> Values;
     };
 
+    // A job event: the job level and the happiness bounds.
     struct RangedEvent
     {
         std::string_view Name;
         double Weight = 0.0;
         double Amount = 0.0;
-        long long Value = 0;
+        Level Value;
         double From = 0.0;
         double To = 0.0;
     };

@@ -15,9 +15,11 @@
 #include "framework/Kiln/Component.h"
 #include "framework/Kiln/Scheduler.h"
 #include "framework/KilnStudio/NodeLoader.h"
+#include "game/BusinessScene/Context.h"
 #include "game/FullVersion/ApplicationContext.h"
 #include "game/FullVersion/ApplicationState.h"
 #include "game/FullVersion/CurrentCharacterComponent.h"
+#include "game/FullVersion/FinanceFeatures.h"
 #include "game/FullVersion/GameFactory.h"
 #include "game/FullVersion/GameLoopExecutor.h"
 #include "game/FullVersion/GamePauseComponent.h"
@@ -27,6 +29,7 @@
 #include "game/FullVersion/PurchasePostponer.h"
 #include "game/Game/ApplicationContext.h"
 #include "game/Game/Context.h"
+#include "game/Game/IBusinessManager.h"
 #include "game/Game/Loop.h"
 #include "game/Game/State.h"
 #include "game/IBalance.h"
@@ -35,6 +38,8 @@
 #include "game/Scene/Stack.h"
 #include "game/SceneContext.h"
 #include "game/SettingsDialog/DialogFactory.h"
+#include "game/Storage/Storage.h"
+#include "game/WinGame/Victory.h"
 #include "tests/engine/platform/TempFolder.h"
 #include "tests/extensions/kilnstudio/LayoutBuilder.h"
 #include "tests/game/BundleSceneTest.h"
@@ -503,6 +508,27 @@ TEST_F(GameContextTest, TesterControlsStayOnlyInDevelopmentModeAndActOnThisPlayT
     Tap(main, "SpeedUp");
     EXPECT_NE(fast, before);
     EXPECT_FLOAT_EQ(context->GetExecutor()->GetInterval(), before);
+}
+
+TEST_F(GameContextTest, ThePlayThroughsFinanceAndLifeFeaturesAreBuiltAndSavedWithItsRecord)
+{
+    context = Make(state);
+    const FinanceFeatures& finance = context->GetFinance();
+    ASSERT_NE(finance.deposits, nullptr);
+    ASSERT_NE(finance.business, nullptr);
+    ASSERT_NE(finance.events, nullptr);
+    ASSERT_NE(finance.achievements, nullptr);
+    ASSERT_NE(finance.wishes, nullptr);
+    ASSERT_NE(finance.victory, nullptr);
+    EXPECT_EQ(finance.business->GetCount(), context->GetGame()->businessManager->GetCount());
+    finance.victory->MarkPresented();
+
+    const kiln::ValueMap saved = Storage::MakeDocument(*state);
+    for (const char* key : {"Events", "Achievements", "MiniGamesStatistics", "DepositKey", "WinGameKey"})
+        EXPECT_NE(Storage::Get(saved, key).getType(), kiln::Value::None) << key;
+    const auto reopened = GameState::Load(saved);
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_TRUE(reopened->WasVictoryPresented());
 }
 
 TEST_F(GameContextTest, EachPlayThroughHasItsOwnLoader)

@@ -2,4 +2,5 @@ velmora_tests(velmora_fullversion_tests SOURCES FullVersionTests.cpp GameStateTe
   MusicTests.cpp SoundTests.cpp TransferRejectionTests.cpp PurchasePerformingTests.cpp AudioAdsPerformerTests.cpp
   InvestitionContextTests.cpp BuffTests.cpp CharactersContextTests.cpp ItemStateValueTests.cpp
   CareerHintTests.cpp MainSceneContextTests.cpp
+  FinanceFeaturesTests.cpp DepositValueTests.cpp
   DEPS velmora_fullversion platform_foundation)

@@ -77,10 +77,10 @@ TEST(EventsTable, BuiltInIsEmptyAndRowsAreCounted)
     EXPECT_EQ(Events().GetCount(), 0);
     Events::Lists lists;
     lists.Simple = {{"S", 1.0, 2.0, 3, 4, 5}};
-    lists.List = {{"L", 1.0, 2.0, {7, 8}}, {"M", 1.0, 2.0, {}}};
+    lists.List = {{"L", 1.0, 2.0, {"Education7", "Education8"}}, {"M", 1.0, 2.0, {}}};
     const Events table(lists);
     EXPECT_EQ(table.GetCount(), 3);
-    EXPECT_EQ(table.List[0].Values, (std::vector<long long>{7, 8}));
+    EXPECT_EQ(table.List[0].Values, (std::vector<std::string>{"Education7", "Education8"}));
 }
 
 TEST(WishesTable, RowsAndCount)

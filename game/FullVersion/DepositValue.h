@@ -1,0 +1,36 @@
+#pragma once
+
+#include "game/DepositScene/Deposits.h"
+#include "game/HandlerRegistration.h"
+#include "game/Remote/RemoteCalendar.h"
+#include "game/Utils/ValueDispatcher.h"
+
+#include <memory>
+
+namespace Velmora::FullVersion
+{
+
+// Whether a bank deposit is ready to collect; announced when a deposit starts or is collected and when
+// the server time is answered again.
+class DepositValue : public Utils::ValueDispatcher,
+                     public DepositScene::IDepositHandler,
+                     public IRemoteSchedulerHandler
+{
+public:
+    explicit DepositValue(std::shared_ptr<DepositScene::Context> deposits);
+    ~DepositValue() override;
+
+    bool Get() const;
+
+    void OnDepositActivated(int) override { Notify(); }
+    void OnDepositConsumed(int) override { Notify(); }
+    void OnCoinsChanged() override {}
+    void OnSynchronized(bool) override { Notify(); }
+
+private:
+    std::shared_ptr<DepositScene::Context> deposits_;
+    HandlerRegistration<DepositScene::Context, DepositScene::IDepositHandler> registration_;
+    HandlerRegistration<RemoteCalendar, IRemoteSchedulerHandler> calendarRegistration_;
+};
+
+} // namespace Velmora::FullVersion

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "engine/base/Value.h"
+#include "game/HandlerRegistration.h"
+#include "game/Storage/State.h"
+
+#include <memory>
+#include <optional>
+
+namespace Velmora::WinGame
+{
+
+// The record of the victory under "WinGameKey": whether the win-game dialog was presented.
+class State : public Storage::IState
+{
+public:
+    static constexpr const char* kKey = "WinGameKey";
+    static constexpr const char* kPresentedKey = "WinGameWasPresented";
+
+    State() = default;
+    // From the dictionary under "WinGameKey"; an unreadable flag reads as none.
+    [[nodiscard]] static std::shared_ptr<State> Load(const kiln::ValueMap& dictionary);
+
+    void Save(kiln::ValueMap& document) override;
+
+    std::optional<bool> presented = false;
+};
+
+// The play-through's victory: the dialog is presented once, and the record remembers it.
+class Context : public Storage::IStateHandler
+{
+public:
+    explicit Context(std::shared_ptr<State> state);
+    ~Context() override;
+    Context(const Context&) = delete;
+    Context& operator=(const Context&) = delete;
+
+    bool IsPresented() const { return presented_; }
+    void MarkPresented();
+    void SaveState() override;
+
+private:
+    std::shared_ptr<State> state_;
+    bool presented_ = false;
+    HandlerRegistration<Storage::IState, Storage::IStateHandler> registration_;
+};
+
+} // namespace Velmora::WinGame

@@ -1,0 +1,1 @@
+velmora_tests(velmora_achievements_tests SOURCES AchievementsTests.cpp DEPS velmora_achievements velmora_application)

@@ -1,0 +1,2 @@
+velmora_tests(velmora_balanceinfoscene_tests SOURCES StatisticsTests.cpp
+  DEPS velmora_balanceinfoscene velmora_fullversion velmora_application platform_filesystem)

@@ -1,0 +1,2 @@
+velmora_tests(velmora_businessscene_tests SOURCES ContextTests.cpp
+  DEPS velmora_businessscene velmora_settings_context platform_filesystem)

@@ -1,0 +1,2 @@
+velmora_tests(velmora_deathyearsdialog_tests SOURCES MessageTriggerTests.cpp
+  DEPS velmora_deathyearsdialog velmora_application platform_filesystem)

@@ -1,0 +1,2 @@
+velmora_tests(velmora_depositscene_tests SOURCES DepositsTests.cpp TextContextTests.cpp
+  DEPS velmora_depositscene velmora_settings_context platform_foundation platform_filesystem)

@@ -1,0 +1,42 @@
+#include "game/StockMarketScene/ApplicationContext.h"
+
+#include "tests/game/Text/LocalizedTexts.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace Velmora::StockMarketScene
+{
+namespace
+{
+
+TEST(StockMarketTexts, TimesOfDayWrapAndTruncate)
+{
+    const TimeValueFormatter time;
+    const std::pair<double, const char*> cases[] = {
+        {13.75, "13:45"}, {0.999, "00:59"},
+        {24.0, "00:00"},  {26.5, "02:30"},
+        {-1.5, "22:30"},  {48.25, "00:15"},
+        {-0.25, "23:45"}, {std::numeric_limits<double>::quiet_NaN(), "00:00"}};
+    for (const auto& [hours, expected] : cases)
+        EXPECT_EQ(time.Print(hours), expected) << hours;
+    EXPECT_EQ(TimeValueFormatter(2.0).Print(6.5), "13:00");
+}
+
+TEST(StockMarketTexts, SignedCoinsAndDecimals)
+{
+    const Testing::LocalizedTexts texts("{}");
+    const ApplicationContext context(texts.context);
+    const auto coins = texts.context->ResolveCoinsFormatter();
+    EXPECT_EQ(context.signedCoinsFormatter(Coins(0)), " " + coins(Coins(0)));
+    EXPECT_EQ(context.signedCoinsFormatter(Coins(1)), "+" + coins(Coins(1)));
+    EXPECT_EQ(context.signedCoinsFormatter(Coins(-1)), coins(Coins(-1)));
+    EXPECT_EQ(context.decimalFormatter(0.0), "0.0000");
+    EXPECT_EQ(context.decimalFormatter(12.5), "12.5000");
+    EXPECT_EQ(context.decimalFormatter(-3.14159), "-3.1416");
+    EXPECT_EQ(context.timeFormatter(13.75), "13:45");
+}
+
+} // namespace
+} // namespace Velmora::StockMarketScene

@@ -1,0 +1,2 @@
+velmora_tests(velmora_stockmarketscene_tests SOURCES ApplicationContextTests.cpp
+  DEPS velmora_stockmarketscene velmora_settings_context platform_filesystem)

@@ -1,0 +1,1 @@
+velmora_tests(velmora_wingame_tests SOURCES VictoryTests.cpp DEPS velmora_wingame)

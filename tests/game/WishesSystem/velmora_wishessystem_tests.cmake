@@ -1,0 +1,1 @@
+velmora_tests(velmora_wishessystem_tests SOURCES WishesTests.cpp DEPS velmora_wishessystem velmora_application)
