@@ -5,44 +5,20 @@
 #include <memory>
 #include <optional>
 
+#include "tests/game/Ads/AdsFakes.h"
+
 namespace Velmora::Ads
 {
 namespace
 {
 
-class ManualTime : public QethGames::System::ITime
-{
-public:
-    double ToSeconds(unsigned long long units) override { return static_cast<double>(units); }
-    unsigned long long FromSeconds(double seconds) override
-    {
-        return seconds > 0.0 ? static_cast<unsigned long long>(seconds) : 0;
-    }
-    double Now() override { return now; }
-    double now = 1000.0;
-};
+using namespace Velmora::Ads::Testing;
 
 class CountingHandler : public ICooldownHandler
 {
 public:
     void OnCooldownStarted() override { ++started; }
     int started = 0;
-};
-
-class FakeInterstitial : public IInterstitial
-{
-public:
-    bool IsAvailable() override { return available; }
-    void Show(std::function<void()> completion) override
-    {
-        ++shows;
-        pending = std::move(completion);
-    }
-    void AddHandler(IInterstitialHandler*) override {}
-    void RemoveHandler(IInterstitialHandler*) override {}
-    bool available = true;
-    int shows = 0;
-    std::function<void()> pending;
 };
 
 TEST(CooldownManager, FreshStartRunsTheLaunchCooldown)
