@@ -1,0 +1,35 @@
+#pragma once
+
+// The daily challenge of a play-through as the main screen reads it. The daily challenges' own feature
+// derives from it; until then a challenge is never offered.
+
+#include "framework/Utils/Value.h"
+
+namespace Velmora::DailyChallenge
+{
+
+enum class ChallengeState : int
+{
+    // A challenge can be started.
+    Ready = 0,
+    // Waiting for the next one.
+    Cooldown = 1,
+    Running = 2,
+    // A reward waits to be taken.
+    Reward = 3,
+    // No challenge can be offered.
+    Unavailable = 4,
+};
+
+class Context
+{
+public:
+    virtual ~Context() = default;
+
+    virtual QethGames::Utils::Value<ChallengeState> GetChallengeState() const
+    {
+        return ChallengeState::Unavailable;
+    }
+};
+
+} // namespace Velmora::DailyChallenge
