@@ -1,4 +1,5 @@
 #include "platform/ads/Units.h"
+#include "tests/platform/ads/MainQueue.h"
 
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
@@ -12,40 +13,7 @@ namespace platform::ads
 namespace
 {
 
-// The main-thread queue on a clock the test moves.
-class Queue
-{
-public:
-    MainThreadPoster Poster()
-    {
-        return [this](float delay, std::function<void()> task) {
-            tasks.push_back({now + delay, std::move(task)});
-        };
-    }
-    void Advance(double seconds)
-    {
-        const double until = now + seconds;
-        for (;;)
-        {
-            auto next = std::min_element(tasks.begin(), tasks.end(),
-                                         [](const Task& a, const Task& b) { return a.due < b.due; });
-            if (next == tasks.end() || next->due > until)
-                break;
-            now = std::max(now, next->due);
-            std::function<void()> task = std::move(next->run);
-            tasks.erase(next);
-            task();
-        }
-        now = until;
-    }
-    struct Task
-    {
-        double due;
-        std::function<void()> run;
-    };
-    std::vector<Task> tasks;
-    double now = 0.0;
-};
+using Queue = Testing::MainQueue;
 
 rapidjson::Document Parse(const std::string& text)
 {
