@@ -1,1 +1,1 @@
-velmora_tests(velmora_ads_ios_tests SOURCES BridgeTests.cpp DEPS velmora_ads_ios)
+velmora_tests(velmora_ads_ios_tests SOURCES BridgeTests.cpp CrossPromotionTests.cpp DEPS velmora_ads_ios)
