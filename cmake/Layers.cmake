@@ -58,6 +58,8 @@ velmora_layer(game_model
   ON game_storage)
 velmora_layer(game_composition TARGETS velmora_fullversion velmora_text ON game_model)
 velmora_layer(game_records TARGETS velmora_application_state ON game_composition)
+# The game's ad wiring of a play-through over the composition's model.
+velmora_layer(game_ads_wiring TARGETS velmora_fullversion_ads ON game_composition)
 
 # The engine-bound framework sits on the whole engine and the framework.
 velmora_layer(engine_framework TARGETS qeth_kiln qeth_kilnstudio ON kiln_studio_3d framework)

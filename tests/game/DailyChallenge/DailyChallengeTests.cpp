@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/game/HeldJobs.h"
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,25 +35,7 @@ public:
     long long jump = 0;
 };
 
-class FakeJobs : public Game::IJob
-{
-public:
-    int GetCount() const override { return held ? 1 : 0; }
-    const Game::JobItem& Get(int) const override { return *held; }
-    const Game::JobItem* Get(Game::JobType type) const override
-    {
-        return held && type == Game::JobType::Main ? &*held : nullptr;
-    }
-    void Set(const Game::JobItem& item) override { held = item; }
-    void Remove(Game::JobType) override { held.reset(); }
-    void RemoveAll() override { held.reset(); }
-    bool IsExperienceMissing(const std::string&) const override { return false; }
-    const Game::JobItem* GetNextJob() const override { return nullptr; }
-    int GetExperienceLeft() const override { return 0; }
-    void AddHandler(Game::IJobHandler*) override {}
-    void RemoveHandler(Game::IJobHandler*) override {}
-    std::optional<Game::JobItem> held;
-};
+using FakeJobs = Velmora::Testing::HeldJobs;
 
 class Turns : public Game::ITurnPerformer
 {

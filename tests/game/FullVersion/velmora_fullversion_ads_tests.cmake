@@ -1,0 +1,1 @@
+velmora_tests(velmora_fullversion_ads_tests SOURCES RewardPerformersTests.cpp DEPS velmora_fullversion_ads)
