@@ -1,1 +1,2 @@
-velmora_tests(velmora_fullversion_ads_tests SOURCES RewardPerformersTests.cpp DEPS velmora_fullversion_ads)
+velmora_tests(velmora_fullversion_ads_tests SOURCES RewardPerformersTests.cpp AdsDecoratorsTests.cpp
+  DEPS velmora_fullversion_ads)
