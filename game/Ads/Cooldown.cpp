@@ -45,7 +45,7 @@ double CooldownManager::GetRemainingTime() const
 
 InterstitialExecutor::InterstitialExecutor(std::shared_ptr<IInterstitial> inner,
                                            std::shared_ptr<CooldownManager> cooldown)
-    : inner_(std::move(inner)), cooldown_(std::move(cooldown))
+    : ForwardingInterstitial(std::move(inner)), cooldown_(std::move(cooldown))
 {
 }
 
@@ -53,7 +53,7 @@ bool InterstitialExecutor::IsAvailable()
 {
     if (cooldown_->IsActive() || blocks_ != 0)
         return false;
-    return inner_->IsAvailable();
+    return Inner()->IsAvailable();
 }
 
 void InterstitialExecutor::Show(std::function<void()> completion)
@@ -64,7 +64,7 @@ void InterstitialExecutor::Show(std::function<void()> completion)
             completion();
         return;
     }
-    inner_->Show(
+    Inner()->Show(
         [cooldown = cooldown_, completion = std::move(completion)]
         {
             cooldown->Start(CooldownManager::kDefaultKind, kLaunchSeconds);

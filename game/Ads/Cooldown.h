@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "framework/System/Time.h"
+#include "game/Ads/ForwardingDecorators.h"
 #include "game/Ads/IInterstitial.h"
 #include "game/Ads/IRewardPerformer.h"
 #include "game/HandlerList.h"
@@ -49,18 +50,14 @@ private:
 
 // The layer of the interstitial chain that refuses during a cooldown or while blocked, and starts a
 // 60-second cooldown when an ad closes.
-class InterstitialExecutor : public IInterstitial
+class InterstitialExecutor : public ForwardingInterstitial
 {
 public:
     InterstitialExecutor(std::shared_ptr<IInterstitial> inner, std::shared_ptr<CooldownManager> cooldown);
 
     bool IsAvailable() override;
-    void SetLoadEnabled(bool) override {}
     // A refused request shows nothing and completes at once, so no caller waits for ever.
     void Show(std::function<void()> completion) override;
-    double GetLoadTime() override { return inner_->GetLoadTime(); }
-    void AddHandler(IInterstitialHandler* handler) override { inner_->AddHandler(handler); }
-    void RemoveHandler(IInterstitialHandler* handler) override { inner_->RemoveHandler(handler); }
 
     void Block() { ++blocks_; }
     void Unblock()
@@ -71,7 +68,6 @@ public:
     int GetBlockCount() const { return blocks_; }
 
 private:
-    std::shared_ptr<IInterstitial> inner_;
     std::shared_ptr<CooldownManager> cooldown_;
     int blocks_ = 0;
 };

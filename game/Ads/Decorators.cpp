@@ -7,14 +7,14 @@ namespace Velmora::Ads
 
 InterstitialIndicatorDecorator::InterstitialIndicatorDecorator(Indicator indicator,
                                                                std::shared_ptr<IInterstitial> inner)
-    : indicator_(std::move(indicator)), inner_(std::move(inner))
+    : ForwardingInterstitial(std::move(inner)), indicator_(std::move(indicator))
 {
 }
 
 void InterstitialIndicatorDecorator::Show(std::function<void()> completion)
 {
     indicator_.Show();
-    inner_->Show(
+    Inner()->Show(
         [indicator = indicator_, completion = std::move(completion)]
         {
             indicator.Hide();
@@ -25,7 +25,7 @@ void InterstitialIndicatorDecorator::Show(std::function<void()> completion)
 
 RewardedVideoActivityIndicatorDecorator::RewardedVideoActivityIndicatorDecorator(
     Indicator indicator, std::shared_ptr<IRewardedVideo> inner)
-    : indicator_(std::move(indicator)), inner_(std::move(inner))
+    : ForwardingRewardedVideo(std::move(inner)), indicator_(std::move(indicator))
 {
 }
 
@@ -33,13 +33,13 @@ void RewardedVideoActivityIndicatorDecorator::Show(std::string placement,
                                                    std::function<void(bool)> completion)
 {
     indicator_.Show();
-    inner_->Show(std::move(placement),
-                 [indicator = indicator_, completion = std::move(completion)](bool rewarded)
-                 {
-                     indicator.Hide();
-                     if (completion)
-                         completion(rewarded);
-                 });
+    Inner()->Show(std::move(placement),
+                  [indicator = indicator_, completion = std::move(completion)](bool rewarded)
+                  {
+                      indicator.Hide();
+                      if (completion)
+                          completion(rewarded);
+                  });
 }
 
 AudioAdsDecorator::AudioAdsDecorator(std::shared_ptr<IAudioAds> inner,

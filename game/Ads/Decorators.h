@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "game/Ads/ForwardingDecorators.h"
 #include "game/Ads/IAudioAds.h"
 #include "game/Ads/IInterstitial.h"
 #include "game/Ads/IRewardedVideo.h"
@@ -30,39 +31,28 @@ struct Indicator
 };
 
 // Keeps the indicator up from an interstitial request until its completion.
-class InterstitialIndicatorDecorator : public IInterstitial
+class InterstitialIndicatorDecorator : public ForwardingInterstitial
 {
 public:
     InterstitialIndicatorDecorator(Indicator indicator, std::shared_ptr<IInterstitial> inner);
 
-    bool IsAvailable() override { return inner_->IsAvailable(); }
-    void SetLoadEnabled(bool enabled) override { inner_->SetLoadEnabled(enabled); }
+    void SetLoadEnabled(bool enabled) override { Inner()->SetLoadEnabled(enabled); }
     void Show(std::function<void()> completion) override;
-    double GetLoadTime() override { return inner_->GetLoadTime(); }
-    void AddHandler(IInterstitialHandler* handler) override { inner_->AddHandler(handler); }
-    void RemoveHandler(IInterstitialHandler* handler) override { inner_->RemoveHandler(handler); }
 
 private:
     Indicator indicator_;
-    std::shared_ptr<IInterstitial> inner_;
 };
 
 // Keeps the indicator up from a rewarded-video request until its completion.
-class RewardedVideoActivityIndicatorDecorator : public IRewardedVideo
+class RewardedVideoActivityIndicatorDecorator : public ForwardingRewardedVideo
 {
 public:
     RewardedVideoActivityIndicatorDecorator(Indicator indicator, std::shared_ptr<IRewardedVideo> inner);
 
-    bool IsAvailable() override { return inner_->IsAvailable(); }
     void Show(std::string placement, std::function<void(bool)> completion) override;
-    double GetLoadTime() override { return inner_->GetLoadTime(); }
-    void SetLoadEnabled(bool) override {}
-    void AddHandler(IVideoHandler* handler) override { inner_->AddHandler(handler); }
-    void RemoveHandler(IVideoHandler* handler) override { inner_->RemoveHandler(handler); }
 
 private:
     Indicator indicator_;
-    std::shared_ptr<IRewardedVideo> inner_;
 };
 
 // Counts finished interstitials and asks the audio-ad service for an ad after every second one.

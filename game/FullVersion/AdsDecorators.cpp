@@ -22,7 +22,7 @@ void Call(const std::function<void()>& function)
 
 InterstitialMusicDecorator::InterstitialMusicDecorator(std::shared_ptr<Ads::IInterstitial> inner,
                                                        std::shared_ptr<QethGames::Sound::IMusic> music)
-    : inner_(std::move(inner)), music_(std::move(music))
+    : ForwardingInterstitial(std::move(inner)), music_(std::move(music))
 {
 }
 
@@ -30,11 +30,11 @@ void InterstitialMusicDecorator::Show(std::function<void()> completion)
 {
     if (!music_ || !music_->IsEnabled())
     {
-        inner_->Show(std::move(completion));
+        Inner()->Show(std::move(completion));
         return;
     }
     music_->Pause();
-    inner_->Show(
+    Inner()->Show(
         [music = music_, completion = std::move(completion)]
         {
             music->Resume();
@@ -44,7 +44,7 @@ void InterstitialMusicDecorator::Show(std::function<void()> completion)
 
 RewardedVideoMusicDecorator::RewardedVideoMusicDecorator(std::shared_ptr<Ads::IRewardedVideo> inner,
                                                          std::shared_ptr<QethGames::Sound::IMusic> music)
-    : inner_(std::move(inner)), music_(std::move(music))
+    : ForwardingRewardedVideo(std::move(inner)), music_(std::move(music))
 {
 }
 
@@ -52,29 +52,29 @@ void RewardedVideoMusicDecorator::Show(std::string placement, std::function<void
 {
     if (!music_ || !music_->IsEnabled())
     {
-        inner_->Show(std::move(placement), std::move(completion));
+        Inner()->Show(std::move(placement), std::move(completion));
         return;
     }
     music_->Pause();
-    inner_->Show(std::move(placement),
-                 [music = music_, completion = std::move(completion)](bool rewarded)
-                 {
-                     music->Resume();
-                     if (completion)
-                         completion(rewarded);
-                 });
+    Inner()->Show(std::move(placement),
+                  [music = music_, completion = std::move(completion)](bool rewarded)
+                  {
+                      music->Resume();
+                      if (completion)
+                          completion(rewarded);
+                  });
 }
 
 InterstitialPauseDecorator::InterstitialPauseDecorator(std::shared_ptr<Ads::IInterstitial> inner,
                                                        LoopPause loop)
-    : inner_(std::move(inner)), loop_(std::move(loop))
+    : ForwardingInterstitial(std::move(inner)), loop_(std::move(loop))
 {
 }
 
 void InterstitialPauseDecorator::Show(std::function<void()> completion)
 {
     Call(loop_.pause);
-    inner_->Show(
+    Inner()->Show(
         [resume = loop_.resume, completion = std::move(completion)]
         {
             Call(resume);
@@ -84,20 +84,20 @@ void InterstitialPauseDecorator::Show(std::function<void()> completion)
 
 RewardedVideoPauseDecorator::RewardedVideoPauseDecorator(std::shared_ptr<Ads::IRewardedVideo> inner,
                                                          LoopPause loop)
-    : inner_(std::move(inner)), loop_(std::move(loop))
+    : ForwardingRewardedVideo(std::move(inner)), loop_(std::move(loop))
 {
 }
 
 void RewardedVideoPauseDecorator::Show(std::string placement, std::function<void(bool)> completion)
 {
     Call(loop_.pause);
-    inner_->Show(std::move(placement),
-                 [resume = loop_.resume, completion = std::move(completion)](bool rewarded)
-                 {
-                     Call(resume);
-                     if (completion)
-                         completion(rewarded);
-                 });
+    Inner()->Show(std::move(placement),
+                  [resume = loop_.resume, completion = std::move(completion)](bool rewarded)
+                  {
+                      Call(resume);
+                      if (completion)
+                          completion(rewarded);
+                  });
 }
 
 RewardedVideoAvailabilityDialogDecorator::RewardedVideoAvailabilityDialogDecorator(
@@ -171,7 +171,7 @@ void RewardPerformerDialogDecorator::Perform(std::string_view placement)
 
 InterstitialTutorialDecorator::InterstitialTutorialDecorator(TutorialHold running,
                                                              std::shared_ptr<Ads::IInterstitial> inner)
-    : running_(std::move(running)), inner_(std::move(inner))
+    : ForwardingInterstitial(std::move(inner)), running_(std::move(running))
 {
 }
 
@@ -182,17 +182,17 @@ void InterstitialTutorialDecorator::Show(std::function<void()> completion)
         Call(completion);
         return;
     }
-    inner_->Show(std::move(completion));
+    Inner()->Show(std::move(completion));
 }
 
 VideoTutorialDecortor::VideoTutorialDecortor(TutorialHold hold, std::shared_ptr<Ads::IRewardedVideo> inner)
-    : hold_(std::move(hold)), inner_(std::move(inner))
+    : ForwardingRewardedVideo(std::move(inner)), hold_(std::move(hold))
 {
 }
 
 bool VideoTutorialDecortor::IsAvailable()
 {
-    return Holds(hold_) || inner_->IsAvailable();
+    return Holds(hold_) || Inner()->IsAvailable();
 }
 
 void VideoTutorialDecortor::Show(std::string placement, std::function<void(bool)> completion)
@@ -203,7 +203,7 @@ void VideoTutorialDecortor::Show(std::string placement, std::function<void(bool)
             completion(true);
         return;
     }
-    inner_->Show(std::move(placement), std::move(completion));
+    Inner()->Show(std::move(placement), std::move(completion));
 }
 
 ExperienceTutorialDecorator::ExperienceTutorialDecorator(TutorialHold hold,
@@ -221,25 +221,25 @@ void ExperienceTutorialDecorator::Perform(std::string_view placement)
 }
 
 TutorialBannerDecorator::TutorialBannerDecorator(TutorialHold finished, std::shared_ptr<Ads::IBanner> inner)
-    : finished_(std::move(finished)), inner_(std::move(inner))
+    : ForwardingBanner(std::move(inner)), finished_(std::move(finished))
 {
 }
 
 void TutorialBannerDecorator::Show()
 {
     if (!finished_ || finished_())
-        inner_->Show();
+        Inner()->Show();
 }
 
 void TutorialBannerDecorator::Hide()
 {
     if (!finished_ || finished_())
-        inner_->Hide();
+        Inner()->Hide();
 }
 
 TriggerTutorialBannerDecorator::TriggerTutorialBannerDecorator(std::shared_ptr<Ads::IBanner> inner,
                                                                TutorialHold idle)
-    : inner_(std::move(inner)), idle_(std::move(idle))
+    : ForwardingBanner(std::move(inner)), idle_(std::move(idle))
 {
 }
 
@@ -247,11 +247,11 @@ void TriggerTutorialBannerDecorator::Show()
 {
     if (!idle_ || idle_())
     {
-        inner_->Show();
+        Inner()->Show();
         return;
     }
-    if (!inner_->IsVisible())
-        inner_->Hide();
+    if (!Inner()->IsVisible())
+        Inner()->Hide();
 }
 
 } // namespace Velmora::FullVersion

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "framework/Sound/IMusic.h"
+#include "game/Ads/ForwardingDecorators.h"
 #include "game/Ads/IBanner.h"
 #include "game/Ads/IInterstitial.h"
 #include "game/Ads/IRewardPerformer.h"
@@ -26,70 +27,46 @@ struct LoopPause
 using TutorialHold = std::function<bool()>;
 
 // Music paused while the interstitial shows, when music is on.
-class InterstitialMusicDecorator : public Ads::IInterstitial
+class InterstitialMusicDecorator : public Ads::ForwardingInterstitial
 {
 public:
     InterstitialMusicDecorator(std::shared_ptr<Ads::IInterstitial> inner,
                                std::shared_ptr<QethGames::Sound::IMusic> music);
-    bool IsAvailable() override { return inner_->IsAvailable(); }
-    void SetLoadEnabled(bool) override {}
     void Show(std::function<void()> completion) override;
-    double GetLoadTime() override { return inner_->GetLoadTime(); }
-    void AddHandler(Ads::IInterstitialHandler* handler) override { inner_->AddHandler(handler); }
-    void RemoveHandler(Ads::IInterstitialHandler* handler) override { inner_->RemoveHandler(handler); }
 
 private:
-    std::shared_ptr<Ads::IInterstitial> inner_;
     std::shared_ptr<QethGames::Sound::IMusic> music_;
 };
 
-class RewardedVideoMusicDecorator : public Ads::IRewardedVideo
+class RewardedVideoMusicDecorator : public Ads::ForwardingRewardedVideo
 {
 public:
     RewardedVideoMusicDecorator(std::shared_ptr<Ads::IRewardedVideo> inner,
                                 std::shared_ptr<QethGames::Sound::IMusic> music);
-    bool IsAvailable() override { return inner_->IsAvailable(); }
     void Show(std::string placement, std::function<void(bool)> completion) override;
-    double GetLoadTime() override { return inner_->GetLoadTime(); }
-    void SetLoadEnabled(bool) override {}
-    void AddHandler(Ads::IVideoHandler* handler) override { inner_->AddHandler(handler); }
-    void RemoveHandler(Ads::IVideoHandler* handler) override { inner_->RemoveHandler(handler); }
 
 private:
-    std::shared_ptr<Ads::IRewardedVideo> inner_;
     std::shared_ptr<QethGames::Sound::IMusic> music_;
 };
 
 // The game loop paused while the interstitial shows.
-class InterstitialPauseDecorator : public Ads::IInterstitial
+class InterstitialPauseDecorator : public Ads::ForwardingInterstitial
 {
 public:
     InterstitialPauseDecorator(std::shared_ptr<Ads::IInterstitial> inner, LoopPause loop);
-    bool IsAvailable() override { return inner_->IsAvailable(); }
-    void SetLoadEnabled(bool) override {}
     void Show(std::function<void()> completion) override;
-    double GetLoadTime() override { return inner_->GetLoadTime(); }
-    void AddHandler(Ads::IInterstitialHandler* handler) override { inner_->AddHandler(handler); }
-    void RemoveHandler(Ads::IInterstitialHandler* handler) override { inner_->RemoveHandler(handler); }
 
 private:
-    std::shared_ptr<Ads::IInterstitial> inner_;
     LoopPause loop_;
 };
 
-class RewardedVideoPauseDecorator : public Ads::IRewardedVideo
+class RewardedVideoPauseDecorator : public Ads::ForwardingRewardedVideo
 {
 public:
     RewardedVideoPauseDecorator(std::shared_ptr<Ads::IRewardedVideo> inner, LoopPause loop);
-    bool IsAvailable() override { return inner_->IsAvailable(); }
     void Show(std::string placement, std::function<void(bool)> completion) override;
-    double GetLoadTime() override { return inner_->GetLoadTime(); }
-    void SetLoadEnabled(bool) override {}
-    void AddHandler(Ads::IVideoHandler* handler) override { inner_->AddHandler(handler); }
-    void RemoveHandler(Ads::IVideoHandler* handler) override { inner_->RemoveHandler(handler); }
 
 private:
-    std::shared_ptr<Ads::IRewardedVideo> inner_;
     LoopPause loop_;
 };
 
@@ -144,37 +121,26 @@ private:
 };
 
 // No interstitial while the main tutorial runs; the held-back request completes at once.
-class InterstitialTutorialDecorator : public Ads::IInterstitial
+class InterstitialTutorialDecorator : public Ads::ForwardingInterstitial
 {
 public:
     InterstitialTutorialDecorator(TutorialHold running, std::shared_ptr<Ads::IInterstitial> inner);
-    bool IsAvailable() override { return inner_->IsAvailable(); }
-    void SetLoadEnabled(bool) override {}
     void Show(std::function<void()> completion) override;
-    double GetLoadTime() override { return inner_->GetLoadTime(); }
-    void AddHandler(Ads::IInterstitialHandler* handler) override { inner_->AddHandler(handler); }
-    void RemoveHandler(Ads::IInterstitialHandler* handler) override { inner_->RemoveHandler(handler); }
 
 private:
     TutorialHold running_;
-    std::shared_ptr<Ads::IInterstitial> inner_;
 };
 
 // Rewards without a video while a tutorial holds ads back (the main or a trigger tutorial).
-class VideoTutorialDecortor : public Ads::IRewardedVideo
+class VideoTutorialDecortor : public Ads::ForwardingRewardedVideo
 {
 public:
     VideoTutorialDecortor(TutorialHold hold, std::shared_ptr<Ads::IRewardedVideo> inner);
     bool IsAvailable() override;
     void Show(std::string placement, std::function<void(bool)> completion) override;
-    double GetLoadTime() override { return inner_->GetLoadTime(); }
-    void SetLoadEnabled(bool) override {}
-    void AddHandler(Ads::IVideoHandler* handler) override { inner_->AddHandler(handler); }
-    void RemoveHandler(Ads::IVideoHandler* handler) override { inner_->RemoveHandler(handler); }
 
 private:
     TutorialHold hold_;
-    std::shared_ptr<Ads::IRewardedVideo> inner_;
 };
 
 using VideoTriggerTutorialDecortor = VideoTutorialDecortor;
@@ -195,44 +161,27 @@ private:
 };
 
 // The banner kept as it is while the main tutorial has not finished its last stage.
-class TutorialBannerDecorator : public Ads::IBanner
+class TutorialBannerDecorator : public Ads::ForwardingBanner
 {
 public:
     // True once the main tutorial's last stage is finished, or without a main tutorial.
     TutorialBannerDecorator(TutorialHold finished, std::shared_ptr<Ads::IBanner> inner);
-    float GetHeightInPoints() override { return inner_->GetHeightInPoints(); }
-    int GetLocation() override { return inner_->GetLocation(); }
-    void SetLocation(int location) override { inner_->SetLocation(location); }
-    bool IsVisible() override { return inner_->IsVisible(); }
     void Show() override;
     void Hide() override;
-    bool IsTablet() override { return inner_->IsTablet(); }
-    void AddHandler(Ads::IBannerHandler* handler) override { inner_->AddHandler(handler); }
-    void RemoveHandler(Ads::IBannerHandler* handler) override { inner_->RemoveHandler(handler); }
 
 private:
     TutorialHold finished_;
-    std::shared_ptr<Ads::IBanner> inner_;
 };
 
 // No new banner while a trigger-tutorial stage runs: one on screen stays, one still loading is withdrawn.
-class TriggerTutorialBannerDecorator : public Ads::IBanner
+class TriggerTutorialBannerDecorator : public Ads::ForwardingBanner
 {
 public:
     // True while no trigger-tutorial stage runs, or without a trigger tutorial.
     TriggerTutorialBannerDecorator(std::shared_ptr<Ads::IBanner> inner, TutorialHold idle);
-    float GetHeightInPoints() override { return inner_->GetHeightInPoints(); }
-    int GetLocation() override { return inner_->GetLocation(); }
-    void SetLocation(int location) override { inner_->SetLocation(location); }
-    bool IsVisible() override { return inner_->IsVisible(); }
     void Show() override;
-    void Hide() override { inner_->Hide(); }
-    bool IsTablet() override { return inner_->IsTablet(); }
-    void AddHandler(Ads::IBannerHandler* handler) override { inner_->AddHandler(handler); }
-    void RemoveHandler(Ads::IBannerHandler* handler) override { inner_->RemoveHandler(handler); }
 
 private:
-    std::shared_ptr<Ads::IBanner> inner_;
     TutorialHold idle_;
 };
 
