@@ -61,7 +61,7 @@ velmora_layer(game_model
     velmora_achievements
     velmora_wishessystem
     velmora_wingame
-    velmora_dailychallenge
+    velmora_dailybonus velmora_dailychallenge velmora_dailychallenge2 velmora_ads_ios
   ON game_storage)
 # The main screen's window on a play-through (velmora_mainscene) sits beside the composition, which
 # implements it.
@@ -74,6 +74,8 @@ velmora_layer(game_composition TARGETS velmora_fullversion velmora_text
   velmora_stockmarketscene
   ON game_model)
 velmora_layer(game_records TARGETS velmora_application_state ON game_composition)
+# The game's ad wiring of a play-through over the composition's model.
+velmora_layer(game_ads_wiring TARGETS velmora_fullversion_ads ON game_composition)
 
 # The engine-bound framework sits on the whole engine and the framework.
 velmora_layer(engine_framework TARGETS qeth_kiln qeth_kilnstudio ON kiln_studio_3d framework)

@@ -1,4 +1,6 @@
-# The advertising context as the game model uses it, its trigger on returns to the application, and the
-# interstitial and rewarded-video channels as their observers reach them.
-velmora_library(velmora_ads SOURCES InterstitialAppResumeTrigger.cpp IInterstitial.h IRewardedVideo.h
-  DEPS velmora_base qeth_system)
+# The ad interfaces and the ad policy with its decorators, the saved ad record, the interstitial cooldown
+# and its executor, and the cooldown's trigger on returns to the application.
+velmora_library(velmora_ads
+  SOURCES InterstitialAppResumeTrigger.cpp Context.cpp Decorators.cpp State.cpp Cooldown.cpp
+    IInterstitial.h IRewardedVideo.h IBanner.h IRewardPerformer.h IAudioAds.h
+  DEPS velmora_base velmora_storage velmora_utils qeth_system qeth_utils)

@@ -48,7 +48,10 @@ ApplicationState::Load(const kiln::ValueMap& document, std::shared_ptr<QethGames
         *state->defaults = defaults.asValueMap();
     state->statisticsState = LoadRecord(document, "Statistics");
     state->storeState = LoadRecord(document, "Store");
-    state->adsState = LoadRecord(document, "Ads");
+    const kiln::Value& ads = Storage::Get(document, "Ads");
+    if (ads.getType() == kiln::Value::Map)
+        if (std::shared_ptr<Ads::State> loaded = Ads::State::Load(ads.asValueMap()))
+            state->adsState = std::move(loaded);
     state->promotedState = LoadRecord(document, "PromotedKey");
     state->loadedFromSave = true;
     state->pushNotificationTime =

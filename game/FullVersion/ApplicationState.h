@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/Value.h"
+#include "game/Ads/State.h"
 #include "game/FullVersion/GameState.h"
 #include "game/HandlerRegistration.h"
 #include "game/Storage/Serializer.h"
@@ -55,7 +56,7 @@ public:
     std::vector<std::shared_ptr<GameState>> games;
     std::shared_ptr<Storage::KeptRecord> statisticsState = std::make_shared<Storage::KeptRecord>();
     std::shared_ptr<Storage::KeptRecord> storeState = std::make_shared<Storage::KeptRecord>();
-    std::shared_ptr<Storage::KeptRecord> adsState = std::make_shared<Storage::KeptRecord>();
+    std::shared_ptr<Ads::State> adsState = std::make_shared<Ads::State>();
     std::shared_ptr<Storage::UserDefaults> defaults = std::make_shared<Storage::UserDefaults>();
     std::shared_ptr<Storage::KeptRecord> promotedState = std::make_shared<Storage::KeptRecord>();
     bool loadedFromSave = false;

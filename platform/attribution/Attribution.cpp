@@ -36,4 +36,15 @@ void Attribution::waitForTrackingAuthorization(double timeoutSeconds)
     recordCall({"attribution", "waitForTrackingAuthorization", {{"timeoutSeconds", seconds}}});
 }
 
+void Attribution::crossPromotion(const std::optional<std::string>& appID,
+                                 const std::optional<std::string>& campaign, OpenStore openStore)
+{
+    ++_crossPromotions;
+    recordCall({"attribution",
+                "crossPromotion",
+                {{"appID", presence(appID.has_value())}, {"campaign", presence(campaign.has_value())}}});
+    if (openStore)
+        openStore(_crossPromotionLink);
+}
+
 } // namespace platform::attribution

@@ -1,1 +1,2 @@
-velmora_tests(velmora_ads_tests SOURCES InterstitialAppResumeTriggerTests.cpp DEPS velmora_ads qeth_system)
+velmora_tests(velmora_ads_tests SOURCES InterstitialAppResumeTriggerTests.cpp StateTests.cpp CooldownTests.cpp
+  ContextTests.cpp DEPS velmora_ads qeth_system)

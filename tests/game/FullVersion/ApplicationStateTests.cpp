@@ -42,6 +42,8 @@ TEST_F(ApplicationStateTest, ThreeGamesRoundTripThroughTheFile)
     state->storeState->document["Purchases"] = kiln::Value(kiln::ValueVector{kiln::Value("Coins1")});
     state->SetPushNotificationState(3, 1700000000.5);
     state->preferredLanguage = "de";
+    state->adsState->interstitialDisabled = true;
+    state->adsState->interstitialDuration = 180.0;
 
     auto serializer = std::make_shared<Storage::FileSerializer>("Save");
     EXPECT_TRUE(serializer->IsEmpty());
@@ -66,6 +68,8 @@ TEST_F(ApplicationStateTest, ThreeGamesRoundTripThroughTheFile)
     EXPECT_EQ(loaded->pushNotificationTime, 1700000000.5);
     EXPECT_EQ(loaded->preferredLanguage, "de");
     EXPECT_EQ(loaded->storeState->document.at("Purchases").asValueVector().at(0).asString(), "Coins1");
+    EXPECT_TRUE(loaded->adsState->interstitialDisabled);
+    EXPECT_EQ(loaded->adsState->interstitialDuration, 180.0);
 
     // Saving what was read gives the same document.
     kiln::ValueMap again;

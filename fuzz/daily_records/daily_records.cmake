@@ -1,0 +1,2 @@
+velmora_fuzz_target(daily_records SOURCES DailyRecordsFuzz.cpp
+  DEPS velmora_ads velmora_dailybonus velmora_dailychallenge velmora_dailychallenge2 kiln_platform)

@@ -1,0 +1,1 @@
+velmora_tests(velmora_ads_ios_tests SOURCES BridgeTests.cpp CrossPromotionTests.cpp DEPS velmora_ads_ios)

@@ -1,0 +1,2 @@
+velmora_tests(velmora_dailybonus_tests SOURCES DailyBonusTests.cpp
+  DEPS velmora_dailybonus qeth_scheduler_testing kiln_platform)

@@ -1,0 +1,2 @@
+velmora_tests(velmora_dailychallenge_tests SOURCES DailyChallengeTests.cpp
+  DEPS velmora_dailychallenge velmora_model qeth_scheduler_testing kiln_platform)

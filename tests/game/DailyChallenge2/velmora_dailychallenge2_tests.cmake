@@ -1,0 +1,1 @@
+velmora_tests(velmora_dailychallenge2_tests SOURCES DailyChallenge2Tests.cpp DEPS velmora_dailychallenge2)

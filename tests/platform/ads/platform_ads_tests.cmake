@@ -1,0 +1,1 @@
+velmora_tests(platform_ads_tests SOURCES UnitsTests.cpp DEPS platform_ads velmora_rapidjson)
