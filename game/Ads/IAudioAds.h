@@ -3,6 +3,7 @@
 namespace Velmora::Ads
 {
 
+// Told when an advertisement with sound starts and when it ends.
 class IAudioAdsHandler
 {
 public:
@@ -11,7 +12,8 @@ public:
     virtual void OnAudioAdFinished() {}
 };
 
-// The audio-ad service. This class itself is the inert one: no audio ad plays and no event is raised.
+// The advertisements that play sound. This class itself is the inert one: no audio ad plays and no event
+// is raised. A handler removes itself before it dies.
 class IAudioAds
 {
 public:

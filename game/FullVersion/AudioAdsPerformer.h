@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "game/Ads/AudioAds.h"
+#include "game/Ads/IAudioAds.h"
 #include "game/FullVersion/Music.h"
 
 namespace Velmora::FullVersion
