@@ -1,0 +1,2 @@
+#The play - through's journal: its entries, the monthly cleaner and the saved record.
+velmora_library(velmora_journal SOURCES Entry.h Journal.cpp State.cpp DEPS velmora_model velmora_storage)
