@@ -54,9 +54,11 @@ velmora_layer(game_model
     velmora_tutorialv3 velmora_triggertutorial velmora_application velmora_statistics
     velmora_gameoverscene velmora_loadgamescene velmora_gdpr_idfa
     velmora_testersdialog velmora_scene velmora_vibration
-    velmora_alertsystem velmora_journal velmora_questdialog velmora_mail
+    velmora_alertsystem velmora_journal velmora_mail
   ON game_storage)
-velmora_layer(game_composition TARGETS velmora_fullversion velmora_text ON game_model)
+velmora_layer(game_composition TARGETS velmora_fullversion velmora_text
+  velmora_questdialog
+  ON game_model)
 velmora_layer(game_records TARGETS velmora_application_state ON game_composition)
 
 # The engine-bound framework sits on the whole engine and the framework.
