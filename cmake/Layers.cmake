@@ -54,7 +54,7 @@ velmora_layer(game_model
     velmora_tutorialv3 velmora_triggertutorial velmora_application velmora_statistics
     velmora_gameoverscene velmora_loadgamescene velmora_gdpr_idfa
     velmora_testersdialog velmora_scene velmora_vibration
-    velmora_alertsystem velmora_journal velmora_mail velmora_remoteserver
+    velmora_alertsystem velmora_journal velmora_mail velmora_remoteserver velmora_useridentifier
   ON game_storage)
 velmora_layer(game_composition TARGETS velmora_fullversion velmora_text
   velmora_questdialog
