@@ -7,7 +7,7 @@ velmora_library(velmora_fullversion
     GamePreviewComposer.cpp ExpensesAnalyzer.cpp PortraitValue.cpp MusicTheme.cpp Music.cpp TurnSound.cpp
     EducationSound.cpp GameSoundContext.cpp TransferRejection.cpp PurchasePerforming.cpp LoopGameover.cpp
     SoundSettings.cpp AudioAdsPerformer.cpp
-    Predicate.cpp Notifications.cpp AppMailComponent.cpp MailNotification.cpp
+    Predicate.cpp Notifications.cpp AppMailComponent.cpp MailNotification.cpp AlertsComposition.cpp
   DEPS velmora_model velmora_statistics velmora_gameoverscene velmora_loadgamescene velmora_settings
     velmora_settings_context velmora_text qeth_system qeth_sound qeth_utils
-    velmora_mail velmora_remoteserver)
+    velmora_mail velmora_remoteserver velmora_alertsystem velmora_journal velmora_questdialog)

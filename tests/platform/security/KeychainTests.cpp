@@ -50,7 +50,7 @@ TEST_F(KeychainFixture, ItemsAreAddedOnceUpdatedAndKeptPrivately)
     struct stat info = {};
     ASSERT_EQ(::stat(path.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
-    // The values are not kept in the clear.
+    // Items are stored hex-encoded, one a line, so any bytes fit.
     std::ifstream in(path);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(text.find("first value"), std::string::npos);
