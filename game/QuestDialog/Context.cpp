@@ -91,11 +91,10 @@ CooldownParts SplitCooldown(double seconds)
 Context::Context(std::shared_ptr<SettingsContext> settings, std::shared_ptr<TextContext> text,
                  std::shared_ptr<Game::Context> game, std::shared_ptr<Game::PredicateFactory> predicates,
                  std::shared_ptr<State> state)
-    : settings_(std::move(settings)), game_(std::move(game)), state_(std::move(state)),
+    : settings_(std::move(settings)), game_(std::move(game)),
+      state_(state != nullptr ? std::move(state) : std::make_shared<State>()),
       predicates_(std::move(predicates)), stateRegistration_(state_, this, 0)
 {
-    if (state_ == nullptr)
-        state_ = std::make_shared<State>();
     const Settings::Balance& balance = *settings_->balance;
     int index = 0;
     for (const Settings::QuestItem& row : balance.Quests)
