@@ -12,6 +12,8 @@
 #include "game/QuestDialog/Context.h"
 #include "game/Settings/SettingsContext.h"
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <string>
 #include <string_view>
