@@ -62,6 +62,7 @@ velmora_layer(game_model
     velmora_wishessystem
     velmora_wingame
     velmora_dailybonus velmora_dailychallenge velmora_dailychallenge2 velmora_ads_ios
+    velmora_alertsystem velmora_journal velmora_mail velmora_remoteserver velmora_useridentifier
   ON game_storage)
 # The main screen's window on a play-through (velmora_mainscene) sits beside the composition, which
 # implements it.
@@ -72,6 +73,7 @@ velmora_layer(game_composition TARGETS velmora_fullversion velmora_text
   velmora_deathyearsdialog
   velmora_balanceinfoscene
   velmora_stockmarketscene
+  velmora_questdialog
   ON game_model)
 velmora_layer(game_records TARGETS velmora_application_state ON game_composition)
 # The game's ad wiring of a play-through over the composition's model.

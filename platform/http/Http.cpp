@@ -78,9 +78,17 @@ struct CurlEasyDeleter
     void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
 };
 
+struct CurlListDeleter
+{
+    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+
 struct Transfer
 {
     std::string url;
+    bool post = false;
+    std::string postBody;
+    std::unique_ptr<curl_slist, CurlListDeleter> headers;
     Completion completion;
     RequestOptions options;
     std::unique_ptr<CURL, CurlEasyDeleter> handle;
@@ -200,6 +208,16 @@ private:
         curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
         curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorText);
         curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
+        if (transfer->post)
+        {
+            curl_easy_setopt(easy, CURLOPT_POST, 1L);
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDS, transfer->postBody.c_str());
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
+                             static_cast<curl_off_t>(transfer->postBody.size()));
+            // A redirect keeps the method and the body only for 307 and 308, as for any client.
+            if (transfer->headers)
+                curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headers.get());
+        }
         if (curl_multi_add_handle(_multi, easy) != CURLM_OK)
             return complete(*transfer, Response{0, {}, "the transfer could not be started"});
         _transfers.emplace(transfer.get(), std::move(transfer));
@@ -287,16 +305,40 @@ bool isFetchableURL(std::string_view url)
     return true;
 }
 
+namespace
+{
+void enqueue(std::unique_ptr<Transfer> transfer)
+{
+    std::lock_guard lock(workerMutex());
+    if (workerSlot() == nullptr)
+        workerSlot() = std::make_unique<Worker>();
+    workerSlot()->add(std::move(transfer));
+}
+} // namespace
+
 void get(std::string url, Completion completion, RequestOptions options)
 {
     auto transfer = std::make_unique<Transfer>();
     transfer->url = std::move(url);
     transfer->completion = std::move(completion);
     transfer->options = options;
-    std::lock_guard lock(workerMutex());
-    if (workerSlot() == nullptr)
-        workerSlot() = std::make_unique<Worker>();
-    workerSlot()->add(std::move(transfer));
+    enqueue(std::move(transfer));
+}
+
+void post(std::string url, std::string body, std::string_view contentType, Completion completion,
+          RequestOptions options)
+{
+    auto transfer = std::make_unique<Transfer>();
+    transfer->url = std::move(url);
+    transfer->post = true;
+    transfer->postBody = std::move(body);
+    // A header line with a line break would smuggle another header: such a type is left out.
+    if (!contentType.empty() && contentType.find_first_of("\r\n") == std::string_view::npos)
+        transfer->headers.reset(
+            curl_slist_append(nullptr, ("Content-Type: " + std::string(contentType)).c_str()));
+    transfer->completion = std::move(completion);
+    transfer->options = options;
+    enqueue(std::move(transfer));
 }
 
 void shutdown()

@@ -1,10 +1,10 @@
 #pragma once
 
-// GET requests over libcurl on one worker thread. Only http and https are fetched (redirects likewise, at
-// most a few), each request with bounded connect and total timeouts and a cap on the body; a reply is
-// handed to the completion on the worker thread, never inside `get`. The one other address is the local
-// time source "local:clock", answered on the worker from the local clock in the time server's reply form,
-// so that a game without a server of its own keeps time.
+// GET and POST requests over libcurl on one worker thread. Only http and https are fetched (redirects
+// likewise, at most a few), each request with bounded connect and total timeouts and a cap on the body; a
+// reply is handed to the completion on the worker thread, never inside `get`. The one other address is the
+// local time source "local:clock", answered on the worker from the local clock in the time server's reply
+// form, so that a game without a server of its own keeps time.
 //
 //   platform::http::get("https://example.org/time", [](platform::http::Response reply) {
 //       // worker thread: hand the reply to the main thread before game code sees it
@@ -48,6 +48,10 @@ bool isFetchableURL(std::string_view url);
 
 // Starts the request. A refused URL completes with an error too, on the worker.
 void get(std::string url, Completion completion, RequestOptions options = {});
+
+// A POST of the body with the content type, under the same rules as `get`.
+void post(std::string url, std::string body, std::string_view contentType, Completion completion,
+          RequestOptions options = {});
 
 // Waits for the requests under way, then stops the worker; a later `get` starts it again.
 void shutdown();

@@ -3,4 +3,5 @@ velmora_tests(velmora_fullversion_tests SOURCES FullVersionTests.cpp GameStateTe
   InvestitionContextTests.cpp BuffTests.cpp CharactersContextTests.cpp ItemStateValueTests.cpp
   CareerHintTests.cpp MainSceneContextTests.cpp
   FinanceFeaturesTests.cpp DepositValueTests.cpp
+  PredicateTests.cpp NotificationsTests.cpp MailComponentTests.cpp AlertsCompositionTests.cpp
   DEPS velmora_fullversion platform_foundation)

@@ -85,6 +85,26 @@ TEST_F(HttpTest, AReplyArrivesOnTheWorkerWithStatusAndBody)
     EXPECT_TRUE(log.lines().empty());
 }
 
+TEST_F(HttpTest, APostSendsItsBodyAndContentType)
+{
+    server.reply("/api/mail", 200, R"({"status":0})");
+    Answer<Response> answer;
+    platform::http::post(server.url("/api/mail"), R"({"player_id":"p"})", "application/json; charset=utf-8",
+                         answer.setter());
+    const Response reply = answer.get();
+    EXPECT_TRUE(reply.ok());
+    EXPECT_EQ(reply.body, R"({"status":0})");
+    EXPECT_EQ(server.bodies("/api/mail"), (std::vector<std::string>{R"({"player_id":"p"})"}));
+    EXPECT_EQ(server.contentType("/api/mail"), "application/json; charset=utf-8");
+
+    // A content type that would add a header line is left out; the body still goes.
+    Answer<Response> second;
+    platform::http::post(server.url("/api/mail"), "{}", "text/plain\r\nX-Extra: 1", second.setter());
+    EXPECT_TRUE(second.get().ok());
+    EXPECT_EQ(server.bodies("/api/mail").size(), 2u);
+    EXPECT_NE(server.contentType("/api/mail"), "text/plain");
+}
+
 TEST_F(HttpTest, AnHttpErrorIsAReplyThatIsNotOk)
 {
     server.reply("/missing", 404, "no such page", "text/plain");

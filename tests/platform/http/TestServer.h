@@ -1,7 +1,7 @@
 #pragma once
 
 // A local HTTP server for tests (cpp-httplib), bound to 127.0.0.1 on a port the system chooses, serving
-// fixed replies by path:
+// fixed replies by path to GET and POST (posted bodies are kept):
 //
 //   velmora::test::TestServer server;
 //   server.reply("/time", 200, R"({"status":0,"data":250})");
@@ -18,6 +18,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace velmora::test
 {
@@ -30,6 +31,16 @@ public:
         _port = _server.bind_to_any_port("127.0.0.1");
         _server.Get(".*", [this](const httplib::Request& request, httplib::Response& response)
                     { answer(request.path, response); });
+        _server.Post(".*",
+                     [this](const httplib::Request& request, httplib::Response& response)
+                     {
+                         {
+                             std::lock_guard lock(_mutex);
+                             _bodies[request.path].push_back(request.body);
+                             _contentTypes[request.path] = request.get_header_value("Content-Type");
+                         }
+                         answer(request.path, response);
+                     });
         _thread = std::thread([this] { _server.listen_after_bind(); });
         // Stopping works only once the server runs; the socket takes connections already.
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -90,6 +101,20 @@ public:
         return found == _requests.end() ? 0 : found->second;
     }
 
+    // The bodies posted to the path, in arrival order, and the content type of the last one.
+    std::vector<std::string> bodies(const std::string& path) const
+    {
+        std::lock_guard lock(_mutex);
+        const auto found = _bodies.find(path);
+        return found == _bodies.end() ? std::vector<std::string>{} : found->second;
+    }
+    std::string contentType(const std::string& path) const
+    {
+        std::lock_guard lock(_mutex);
+        const auto found = _contentTypes.find(path);
+        return found == _contentTypes.end() ? std::string{} : found->second;
+    }
+
 private:
     struct Reply
     {
@@ -122,6 +147,8 @@ private:
     std::map<std::string, Reply> _replies;
     std::map<std::string, bool> _held;
     std::map<std::string, int> _requests;
+    std::map<std::string, std::vector<std::string>> _bodies;
+    std::map<std::string, std::string> _contentTypes;
     bool _released = false;
 };
 

@@ -1,0 +1,1 @@
+velmora_bench(bench_alerts SOURCES AlertsBench.cpp DEPS velmora_journal velmora_mail velmora_questdialog)

@@ -1,0 +1,1 @@
+velmora_fuzz_target(game_server_reply SOURCES GameServerReplyFuzz.cpp DEPS velmora_remoteserver)

@@ -1,0 +1,1 @@
+velmora_fuzz_target(mail_letters SOURCES MailLettersFuzz.cpp DEPS velmora_mail)

@@ -1,0 +1,2 @@
+velmora_fuzz_target(play_records SOURCES PlayRecordsFuzz.cpp
+  DEPS velmora_journal velmora_mail velmora_questdialog kiln_platform)

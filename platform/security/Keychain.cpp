@@ -1,0 +1,167 @@
+#include "platform/security/Keychain.h"
+
+#include "platform/filesystem/Bundle.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <utility>
+
+namespace platform::security
+{
+namespace
+{
+
+using Items = std::map<std::pair<std::string, std::string>, std::string>;
+
+std::string& overridePath()
+{
+    static std::string path;
+    return path;
+}
+
+std::string ToHex(std::string_view bytes)
+{
+    static const char digits[] = "0123456789abcdef";
+    std::string text;
+    text.reserve(bytes.size() * 2);
+    for (const unsigned char byte : bytes)
+    {
+        text.push_back(digits[byte >> 4]);
+        text.push_back(digits[byte & 0xF]);
+    }
+    return text;
+}
+
+std::optional<std::string> FromHex(std::string_view text)
+{
+    if (text.size() % 2 != 0)
+        return std::nullopt;
+    auto digit = [](char c) -> int
+    {
+        if (c >= '0' && c <= '9')
+            return c - '0';
+        if (c >= 'a' && c <= 'f')
+            return c - 'a' + 10;
+        return -1;
+    };
+    std::string bytes;
+    bytes.reserve(text.size() / 2);
+    for (std::size_t i = 0; i < text.size(); i += 2)
+    {
+        const int high = digit(text[i]);
+        const int low = digit(text[i + 1]);
+        if (high < 0 || low < 0)
+            return std::nullopt;
+        bytes.push_back(static_cast<char>(high * 16 + low));
+    }
+    return bytes;
+}
+
+// A damaged line is skipped; the others are kept.
+Items Read()
+{
+    Items items;
+    std::ifstream in(keychainPath());
+    std::string line;
+    while (std::getline(in, line))
+    {
+        std::istringstream fields(line);
+        std::string service, account, data;
+        if (!(fields >> service >> account))
+            continue;
+        fields >> data;
+        const auto s = FromHex(service);
+        const auto a = FromHex(account);
+        const auto d = FromHex(data);
+        if (s && a && d)
+            items[{*s, *a}] = *d;
+    }
+    return items;
+}
+
+// Written to a private temporary file, then moved over the old one.
+bool Write(const Items& items)
+{
+    const std::string path = keychainPath();
+    const std::string temporary = path + ".tmp";
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (fd < 0)
+        return false;
+    ::fchmod(fd, S_IRUSR | S_IWUSR);
+    std::string text;
+    for (const auto& [key, data] : items)
+        text += ToHex(key.first) + " " + ToHex(key.second) + " " + ToHex(data) + "\n";
+    std::size_t written = 0;
+    bool ok = true;
+    while (written < text.size())
+    {
+        const ssize_t count = ::write(fd, text.data() + written, text.size() - written);
+        if (count <= 0)
+        {
+            ok = false;
+            break;
+        }
+        written += static_cast<std::size_t>(count);
+    }
+    ok = ::fsync(fd) == 0 && ok;
+    ok = ::close(fd) == 0 && ok;
+    if (!ok || std::rename(temporary.c_str(), path.c_str()) != 0)
+    {
+        std::remove(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void setKeychainPath(std::string_view path)
+{
+    overridePath() = std::string(path);
+}
+
+std::string keychainPath()
+{
+    if (!overridePath().empty())
+        return overridePath();
+    return platform::filesystem::documentsDirectory() + "/Keychain";
+}
+
+Status copyItem(std::string_view service, std::string_view account, std::string& data)
+{
+    const Items items = Read();
+    const auto found = items.find({std::string(service), std::string(account)});
+    if (found == items.end())
+        return Status::itemNotFound;
+    data = found->second;
+    return Status::success;
+}
+
+Status addItem(std::string_view service, std::string_view account, std::string_view data)
+{
+    Items items = Read();
+    const auto [where, added] = items.try_emplace({std::string(service), std::string(account)}, data);
+    (void)where;
+    if (!added)
+        return Status::duplicateItem;
+    return Write(items) ? Status::success : Status::ioError;
+}
+
+Status updateItem(std::string_view service, std::string_view account, std::string_view data)
+{
+    Items items = Read();
+    const auto found = items.find({std::string(service), std::string(account)});
+    if (found == items.end())
+        return Status::itemNotFound;
+    found->second = std::string(data);
+    return Write(items) ? Status::success : Status::ioError;
+}
+
+} // namespace platform::security

@@ -1,0 +1,1 @@
+velmora_tests(velmora_alertsystem_tests SOURCES QueueTests.cpp ReporterTests.cpp DEPS velmora_alertsystem)

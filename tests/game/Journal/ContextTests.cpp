@@ -1,0 +1,95 @@
+#include "game/Application/ApplicationContext.h"
+#include "game/Game/ApplicationContext.h"
+#include "game/Game/Context.h"
+#include "game/Game/Expenses.h"
+#include "game/Game/IInventory.h"
+#include "game/Game/LifeTime.h"
+#include "game/Game/Settings.h"
+#include "game/Game/State.h"
+#include "game/Journal/Context.h"
+#include "game/Settings/SettingsContext.h"
+#include "game/Storage/Storage.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace Velmora::Journal
+{
+namespace
+{
+
+struct JournalContextFixture : ::testing::Test
+{
+    std::shared_ptr<SettingsContext> tables = MakeTables();
+    std::shared_ptr<Game::ApplicationContext> application = std::make_shared<Game::ApplicationContext>(
+        std::make_shared<ApplicationContext>(tables, std::make_shared<RemoteCalendar>()));
+    std::shared_ptr<Game::Context> game = std::make_shared<Game::Context>(
+        application, nullptr, application->GetSettings()->CreateState({0, 0, 2024}));
+    std::shared_ptr<State> record = std::make_shared<State>();
+    std::unique_ptr<Context> journal = std::make_unique<Context>(game, record);
+
+    static std::shared_ptr<SettingsContext> MakeTables()
+    {
+        auto context = std::make_shared<SettingsContext>();
+        context->balance = std::make_shared<Settings::Balance>(Settings::kBuiltIn);
+        context->library = std::make_shared<Settings::Library>(*context->balance, *context->towers);
+        return context;
+    }
+    void Own(std::string_view id)
+    {
+        game->inventory->Set(*application->GetSettings()->FindInventoryItem(id));
+    }
+    std::vector<Category> Categories() const
+    {
+        std::vector<Category> categories;
+        const auto list = journal->journal->GetList();
+        for (int i = 0; i < list->GetCount(); ++i)
+            categories.push_back(list->Get(i).category);
+        return categories;
+    }
+};
+
+TEST_F(JournalContextFixture, OnlyAReplacedTransportCountsAsSold)
+{
+    game->inventory->Remove(InventoryCategory::Transport);
+    journal = std::make_unique<Context>(game, record);
+    Own("Transport1");
+    EXPECT_TRUE(Categories().empty());
+    Own("Transport2");
+    EXPECT_EQ(Categories(), (std::vector<Category>{Category::TransportSold}));
+    game->expenses->Remove(Game::ExpensesItem{"Transport2", DependencyCategory::Transport, Coins(10)});
+    ASSERT_EQ(Categories(), (std::vector<Category>{Category::ItemLost, Category::TransportSold}));
+    EXPECT_EQ(static_cast<const ItemLostEntry&>(journal->journal->GetList()->Get(0)).value,
+              DependencyCategory::Transport);
+}
+
+TEST_F(JournalContextFixture, ABirthdayIsWrittenOnceAYearWithTheYearsLeftAndDated)
+{
+    for (int day = 0; day < 366; ++day)
+        game->calendar->NextDay();
+    ASSERT_EQ(Categories(), (std::vector<Category>{Category::Age}));
+    const auto& entry = static_cast<const AgeEntry&>(journal->journal->GetList()->Get(0));
+    EXPECT_EQ(entry.value, game->lifeTime->GetYearsLeft());
+    EXPECT_EQ(entry.date, (Date{0, 0, 2025}));
+}
+
+TEST_F(JournalContextFixture, SavingWritesTheEntriesAndReopeningReadsThem)
+{
+    game->expenses->Remove(Game::ExpensesItem{"Food1", DependencyCategory::Food, Coins(1)});
+    journal->reporter->ReportEvent("Event3", Coins(-40));
+    kiln::ValueMap document;
+    Storage::WriteState(*record, document);
+    kiln::ValueMap again;
+    Storage::WriteState(*record, again);
+    EXPECT_EQ(Storage::Get(document, "Journal").asValueVector().size(), 2u);
+    EXPECT_EQ(Storage::Get(again, "Journal").asValueVector().size(), 2u);
+
+    record = State::Load(document);
+    journal = std::make_unique<Context>(game, record);
+    EXPECT_EQ(Categories(), (std::vector<Category>{Category::Event, Category::ItemLost}));
+}
+
+} // namespace
+} // namespace Velmora::Journal

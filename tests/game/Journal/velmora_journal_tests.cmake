@@ -1,0 +1,1 @@
+velmora_tests(velmora_journal_tests SOURCES JournalTests.cpp StateTests.cpp ContextTests.cpp DEPS velmora_journal)

@@ -1,0 +1,2 @@
+velmora_tests(velmora_remoteserver_tests SOURCES ProtocolTests.cpp RemoteServerContextTests.cpp
+  DEPS velmora_remoteserver PkgConfig::HTTPLIB Threads::Threads)

@@ -1,0 +1,1 @@
+velmora_tests(velmora_useridentifier_tests SOURCES UserIdentifierTests.cpp DEPS velmora_useridentifier)

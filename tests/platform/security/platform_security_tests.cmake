@@ -1,0 +1,1 @@
+velmora_tests(platform_security_tests SOURCES KeychainTests.cpp DEPS platform_security)
