@@ -156,6 +156,14 @@ bool Player::ViewPoint(const kiln::Node* node, double* x, double* y) const
     return *x >= 0 && *y >= 0 && *x < frame.size.width && *y < frame.size.height;
 }
 
+bool Player::OnScreen(std::string_view name) const
+{
+    const kiln::Node* node = Find(name);
+    double x = 0;
+    double y = 0;
+    return node != nullptr && ViewPoint(node, &x, &y);
+}
+
 bool Player::Tap(const kiln::Node* node)
 {
     if (node == nullptr)

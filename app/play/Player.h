@@ -79,6 +79,8 @@ public:
     // false (logged) when the node is null, hidden or its middle is off the screen.
     [[nodiscard]] bool Tap(const kiln::Node* node);
     [[nodiscard]] bool Tap(std::string_view name);
+    // Whether a node of that name is shown with its middle on the screen (a screen sliding in is not yet).
+    [[nodiscard]] bool OnScreen(std::string_view name) const;
     // The back key (Escape) pressed and released, then a frame.
     void Back();
 

@@ -164,13 +164,14 @@ Loader AnimationContext::BindNodeLoader(Balance balance, Formatter formatter, Lo
 
 kiln::Node* AnimationContext::ShowMoneyLayer()
 {
-    KILN_CHECK_RETURN(loader_ != nullptr, nullptr, "ANIMATION: the gain dialog has no loader yet");
+    const Loader loader = loader_.lock();
+    KILN_CHECK_RETURN(loader != nullptr, nullptr, "ANIMATION: the gain dialog has no loader yet");
     Scene::DialogComponent* dialog = Scene::DialogComponent::Create(presenter_, "AnimationMoneyLayer");
     if (dialog == nullptr)
         return nullptr;
     const kiln::RefPtr<Scene::DialogComponent> keep(dialog);
     Scene::PresentableNode* node = Scene::LoadDialogLayout(
-        presenter_, loader_, kGainLayout,
+        presenter_, loader, kGainLayout,
         [dialog](const Loader& child) { Scene::DialogContext::BindNodeLoader(dialog, child); });
     if (node == nullptr)
         return nullptr;

@@ -55,14 +55,15 @@ public:
     // Five coins fly from the source's centre to the target's centre, in the layer (or the context's node).
     void FlyCoins(kiln::Node* source, kiln::Node* target, kiln::Node* layer = nullptr) const;
 
-    const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& GetLoader() const { return loader_; }
+    std::shared_ptr<QethGames::KilnStudio::NodeLoader> GetLoader() const { return loader_.lock(); }
 
 private:
     AnimationContext(kiln::Node* node, std::shared_ptr<Scene::Presenter> presenter);
 
     kiln::Node* node_;
     std::shared_ptr<Scene::Presenter> presenter_;
-    std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader_;
+    // Held weakly: a play-through's loader, whose handlers hold the play-through, goes with it.
+    std::weak_ptr<QethGames::KilnStudio::NodeLoader> loader_;
 };
 
 } // namespace Velmora

@@ -65,7 +65,7 @@ FinanceFeatures::FinanceFeatures(const GameState& record, const std::shared_ptr<
         kiln::log("FinanceFeatures: the events record is damaged; the year is planned afresh");
         eventsState = std::make_shared<Events::State>();
     }
-    events = std::make_shared<Events::Context>(services.settings, game, eventsState);
+    events = std::make_shared<Events::Context>(services.settings, game, eventsState, services.random);
     link(flat, eventsState);
 
     wishes = std::make_shared<WishesSystem::Context>(services.settings, game);

@@ -11,6 +11,11 @@ namespace QethGames::System
 class ICalendar;
 } // namespace QethGames::System
 
+namespace QethGames::Utils
+{
+class IRandomizer;
+} // namespace QethGames::Utils
+
 namespace Velmora
 {
 class RemoteCalendar;
@@ -104,6 +109,8 @@ public:
         std::shared_ptr<StoreContext> store;
         std::weak_ptr<AdsContext> ads;
         std::shared_ptr<BalanceInfoScene::ApplicationContext> balanceInfo;
+        // The random events' draws; without one they draw from their own uniform source.
+        std::shared_ptr<QethGames::Utils::IRandomizer> random;
     };
 
     FinanceFeatures(const GameState& record, const std::shared_ptr<Game::Context>& game,

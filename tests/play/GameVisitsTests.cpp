@@ -185,6 +185,8 @@ TEST(GameVisits, ALifeThatEndsShowsTheGameOverScreenWhoseButtonLeadsToANewGame)
     ASSERT_NE(player, nullptr);
     ASSERT_TRUE(Velmora::Play::PlayContinueVisit(*player, &screens, kMainSceneNode, "10-main-last-days"));
     ASSERT_TRUE(player->WaitFor(kGameOverSceneNode, 10 * 60)) << "the life ends within days";
+    ASSERT_TRUE(player->StepUntil([&] { return player->OnScreen(kGameOverSceneNode); }, 120))
+        << "the game-over screen comes onto the screen";
     screens.push_back(player->Screenshot("11-game-over"));
     ASSERT_TRUE(player->Tap(kGameOverSceneNode));
     ASSERT_TRUE(player->WaitFor(kNewGameSceneNode));

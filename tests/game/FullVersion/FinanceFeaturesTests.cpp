@@ -1,6 +1,7 @@
 #include "game/FullVersion/FinanceFeatures.h"
 
 #include "framework/System/Calendar.h"
+#include "framework/Utils/Randomizer.h"
 #include "game/Achievements/Achievements.h"
 #include "game/DepositScene/Deposits.h"
 #include "game/Events/Events.h"
@@ -72,7 +73,9 @@ protected:
         nullptr,
         nullptr,
         {},
-        nullptr};
+        nullptr,
+        // Half way through every range: the year's plan has days to pay.
+        std::make_shared<QethGames::Utils::UniformDefaultRandomizer>(0.5, 0.5)};
     std::unique_ptr<FinanceFeatures> features;
 };
 
