@@ -191,6 +191,7 @@ TEST(GameVisits, ALifeThatEndsShowsTheGameOverScreenWhoseButtonLeadsToANewGame)
     ASSERT_TRUE(player->WaitFor(kGameOverSceneNode, 10 * 60)) << "the life ends within days";
     ASSERT_TRUE(player->StepUntil([&] { return player->OnScreen(kGameOverSceneNode); }, 120))
         << "the game-over screen comes onto the screen";
+    player->Step(60); // the rest of its slide
     screens.push_back(player->Screenshot("11-game-over"));
     ASSERT_TRUE(player->Tap(kGameOverSceneNode));
     ASSERT_TRUE(player->WaitFor(kNewGameSceneNode));
