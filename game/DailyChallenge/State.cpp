@@ -17,17 +17,17 @@ constexpr std::string_view kSuperchallengeKey = "SuperchallengeCompleted";
 constexpr std::string_view kCompletedKey = "ChallengeCompleted";
 constexpr std::string_view kStartedKey = "ChallengeStartedKey";
 
-void ReadTime(const kiln::ValueMap& record, std::string_view key, double& into)
+void ReadTime(const kiln::Value& entry, std::string_view key, double& into)
 {
-    const std::optional<double> time = Storage::ReadDouble(Storage::Get(record, key));
+    const std::optional<double> time = Storage::ReadDouble(Storage::Get(entry.asValueMap(), key));
     // Whole seconds the calendar can hold; anything else keeps the default.
     if (time && std::isfinite(*time) && std::fabs(*time) < 1e15)
         into = std::trunc(*time);
 }
 
-void ReadCount(const kiln::ValueMap& record, std::string_view key, int& into)
+void ReadCount(const kiln::Value& entry, std::string_view key, int& into)
 {
-    const std::optional<int> count = Utils::ToOptionalInt(Storage::Get(record, key));
+    const std::optional<int> count = Utils::ToOptionalInt(Storage::Get(entry.asValueMap(), key));
     if (count && *count >= 0)
         into = *count;
 }
@@ -39,9 +39,9 @@ std::shared_ptr<State> State::Load(const kiln::Value& entry)
     if (entry.getType() != kiln::Value::Map)
         return state;
     const kiln::ValueMap& record = entry.asValueMap();
-    ReadTime(record, kStartKey, state->start);
-    ReadTime(record, kCooldownKey, state->cooldown);
-    ReadCount(record, kCountKey, state->count);
+    ReadTime(entry, kStartKey, state->start);
+    ReadTime(entry, kCooldownKey, state->cooldown);
+    ReadCount(entry, kCountKey, state->count);
     const kiln::Value& job = Storage::Get(record, kJobKey);
     if ((job.getType() & kiln::Value::KindMask) == kiln::Value::String)
         state->job = job.asString();
@@ -49,7 +49,7 @@ std::shared_ptr<State> State::Load(const kiln::Value& entry)
         Storage::ReadBool(Storage::Get(record, kSuperchallengeKey)).value_or(state->superchallengeCompleted);
     state->challengeCompleted =
         Storage::ReadBool(Storage::Get(record, kCompletedKey)).value_or(state->challengeCompleted);
-    ReadCount(record, kStartedKey, state->started);
+    ReadCount(entry, kStartedKey, state->started);
     return state;
 }
 

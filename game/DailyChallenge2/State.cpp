@@ -15,9 +15,9 @@ constexpr std::string_view kFirstTimeTimestampKey = "DC2FirstTimeTimestampKey";
 constexpr std::string_view kFirstTimeKey = "DC2IsFirstTimeKey";
 constexpr std::string_view kPendingRewardKey = "DC2PendingRewardKey";
 
-double ReadTime(const kiln::ValueMap& record, std::string_view key)
+double ReadTime(const kiln::Value& entry, std::string_view key)
 {
-    const std::optional<double> time = Storage::ReadDouble(Storage::Get(record, key));
+    const std::optional<double> time = Storage::ReadDouble(Storage::Get(entry.asValueMap(), key));
     return time && std::isfinite(*time) ? *time : 0.0;
 }
 } // namespace
@@ -29,8 +29,8 @@ std::shared_ptr<State> State::Load(const kiln::Value& entry)
         return state;
     const kiln::ValueMap& record = entry.asValueMap();
     state->stage = Utils::ToOptionalInt(Storage::Get(record, kStageKey)).value_or(0);
-    state->timestamp = ReadTime(record, kTimestampKey);
-    state->firstTimeTimestamp = ReadTime(record, kFirstTimeTimestampKey);
+    state->timestamp = ReadTime(entry, kTimestampKey);
+    state->firstTimeTimestamp = ReadTime(entry, kFirstTimeTimestampKey);
     state->firstTime = Storage::ReadBool(Storage::Get(record, kFirstTimeKey)).value_or(true);
     state->pendingReward =
         std::max(Utils::ToOptionalInt64(Storage::Get(record, kPendingRewardKey)).value_or(0), 0LL);
