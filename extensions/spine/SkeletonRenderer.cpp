@@ -259,7 +259,7 @@ void SkeletonRenderer::draw(kiln::Renderer* renderer, const kiln::Mat4& transfor
             for (std::uint32_t v = 0; v < vertexCount; ++v)
             {
                 vertices[v].vertices = kiln::Vec3(world[v * 2], world[v * 2 + 1], 0.0f);
-                vertices[v].texCoords = kiln::Tex2F(uvs[v * 2], uvs[v * 2 + 1]);
+                vertices[v].texCoords = kiln::Tex2F{uvs[v * 2], uvs[v * 2 + 1]};
             }
             if (_clipper->isClipping())
             {
@@ -282,7 +282,7 @@ void SkeletonRenderer::draw(kiln::Renderer* renderer, const kiln::Mat4& transfor
                     {
                         triangles.verts[v].vertices =
                             kiln::Vec3(clippedVertices[v * 2], clippedVertices[v * 2 + 1], 0.0f);
-                        triangles.verts[v].texCoords = kiln::Tex2F(clippedUVs[v * 2], clippedUVs[v * 2 + 1]);
+                        triangles.verts[v].texCoords = kiln::Tex2F{clippedUVs[v * 2], clippedUVs[v * 2 + 1]};
                         triangles.verts[v].colors = light;
                     }
                     (void)batch->addCommand(renderer, _globalZOrder, texture, programState, _blendFunc,
@@ -308,7 +308,7 @@ void SkeletonRenderer::draw(kiln::Renderer* renderer, const kiln::Mat4& transfor
             for (std::uint32_t v = 0; v < vertexCount; ++v)
             {
                 vertices[v].position = kiln::Vec3(world[v * 2], world[v * 2 + 1], 0.0f);
-                vertices[v].texCoords = kiln::Tex2F(uvs[v * 2], uvs[v * 2 + 1]);
+                vertices[v].texCoords = kiln::Tex2F{uvs[v * 2], uvs[v * 2 + 1]};
             }
             TwoColorTriangles triangles;
             if (_clipper->isClipping())
@@ -330,7 +330,7 @@ void SkeletonRenderer::draw(kiln::Renderer* renderer, const kiln::Mat4& transfor
                     {
                         triangles.verts[v].position =
                             kiln::Vec3(clippedVertices[v * 2], clippedVertices[v * 2 + 1], 0.0f);
-                        triangles.verts[v].texCoords = kiln::Tex2F(clippedUVs[v * 2], clippedUVs[v * 2 + 1]);
+                        triangles.verts[v].texCoords = kiln::Tex2F{clippedUVs[v * 2], clippedUVs[v * 2 + 1]};
                         triangles.verts[v].color = light;
                         triangles.verts[v].color2 = dark;
                     }
