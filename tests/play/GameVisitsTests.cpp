@@ -2,16 +2,6 @@
 // layer, the start scene, the back key on it, and a confirm dialog over it that the back key closes. Built
 // with the game's screens (app/screens), headless (label `play`) and in a window (label `window`).
 
-#if defined(__has_include)
-#if __has_include(<sanitizer/lsan_interface.h>) && defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#define VELMORA_LEAK_CHECKED 1
-#endif
-#endif
-#ifndef VELMORA_LEAK_CHECKED
-#define VELMORA_LEAK_CHECKED 0
-#endif
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -136,11 +126,6 @@ void ExpectPhoneScreens(const std::vector<std::string>& screens)
 
 TEST(GameVisits, ANewGamePlaysForDaysIsSavedByTheWindowsCloseAndContinuesAtItsSavedDate)
 {
-    // Known fault: a window closed while a play-through is open can leave the scene stack and the
-    // play-through holding each other, so the allocations of this visit are not leak-checked.
-#if VELMORA_LEAK_CHECKED
-    const __lsan::ScopedDisabler unchecked;
-#endif
     if (kInWindow)
         GTEST_SKIP() << "played headless: in the window the player visits the first screens";
     if (!HasMainLayout())
