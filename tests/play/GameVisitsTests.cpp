@@ -126,8 +126,6 @@ void ExpectPhoneScreens(const std::vector<std::string>& screens)
 
 TEST(GameVisits, ANewGamePlaysForDaysIsSavedByTheWindowsCloseAndContinuesAtItsSavedDate)
 {
-    if (kInWindow)
-        GTEST_SKIP() << "played headless: in the window the player visits the first screens";
     if (!HasMainLayout())
         GTEST_SKIP() << "the bundle has no main layout";
     kiln::testing::TempFolder save;
@@ -177,8 +175,6 @@ void SaveGameNearItsEnd(const std::string& folder)
 
 TEST(GameVisits, ALifeThatEndsShowsTheGameOverScreenWhoseButtonLeadsToANewGame)
 {
-    if (kInWindow)
-        GTEST_SKIP() << "played headless: in the window the player visits the first screens";
     if (!HasMainLayout())
         GTEST_SKIP() << "the bundle has no main layout";
     kiln::testing::TempFolder save;
