@@ -27,25 +27,14 @@
 #include "game/Storage/Serializer.h"
 #include "game/Storage/Storage.h"
 #include "tests/engine/platform/TempFolder.h"
+#include "tests/play/PlayTestSupport.h"
 
 namespace
 {
-#ifdef VELMORA_PLAY_IN_WINDOW
-constexpr bool kInWindow = true;
-#else
-constexpr bool kInWindow = false;
-#endif
+using Velmora::Play::Testing::kInWindow;
 
-// The application's root among the running scene's children.
-Velmora::RootWidget* FindRoot(kiln::Node* scene)
-{
-    if (scene == nullptr)
-        return nullptr;
-    for (kiln::Node* child : scene->getChildren())
-        if (auto* root = dynamic_cast<Velmora::RootWidget*>(child))
-            return root;
-    return nullptr;
-}
+using Velmora::Play::Testing::ExpectPhoneScreens;
+using Velmora::Play::Testing::FindRoot;
 
 Velmora::Play::PlayerOptions Options(const kiln::testing::TempFolder& save)
 {
@@ -110,18 +99,6 @@ TEST(GameVisits, LaunchLayerThenStartSceneWhichTheBackKeyLeavesInPlace)
 bool HasMainLayout()
 {
     return std::filesystem::exists(std::filesystem::path(VELMORA_BUNDLE_DIR) / "Scenes/MainScene/Layer.ksb");
-}
-
-// The size of each screenshot: the phone's surface.
-void ExpectPhoneScreens(const std::vector<std::string>& screens)
-{
-    for (const std::string& path : screens)
-    {
-        kiln::Image image;
-        ASSERT_TRUE(image.initWithImageFile(path)) << path;
-        EXPECT_EQ(image.getWidth(), 1242);
-        EXPECT_EQ(image.getHeight(), 2688);
-    }
 }
 
 TEST(GameVisits, ANewGamePlaysForDaysIsSavedByTheWindowsCloseAndContinuesAtItsSavedDate)

@@ -31,26 +31,15 @@
 #include "game/SceneContext.h"
 #include "game/Text/TextContext.h"
 #include "tests/engine/platform/TempFolder.h"
+#include "tests/play/PlayTestSupport.h"
 
 namespace
 {
-#ifdef VELMORA_PLAY_IN_WINDOW
-constexpr bool kInWindow = true;
-#else
-constexpr bool kInWindow = false;
-#endif
+using Velmora::Play::Testing::kInWindow;
 
 using Velmora::Scene::Location;
 
-Velmora::RootWidget* FindRoot(kiln::Node* scene)
-{
-    if (scene == nullptr)
-        return nullptr;
-    for (kiln::Node* child : scene->getChildren())
-        if (auto* root = dynamic_cast<Velmora::RootWidget*>(child))
-            return root;
-    return nullptr;
-}
+using Velmora::Play::Testing::FindRoot;
 
 class MainSceneVisits : public ::testing::Test
 {
@@ -108,16 +97,7 @@ protected:
 
     void Shoot(const std::string& name) { screens.push_back(player->Screenshot(name)); }
 
-    void TearDown() override
-    {
-        for (const std::string& path : screens)
-        {
-            kiln::Image image;
-            ASSERT_TRUE(image.initWithImageFile(path)) << path;
-            EXPECT_EQ(image.getWidth(), 1242);
-            EXPECT_EQ(image.getHeight(), 2688);
-        }
-    }
+    void TearDown() override { Velmora::Play::Testing::ExpectPhoneScreens(screens); }
 
     kiln::testing::TempFolder save;
     std::unique_ptr<Velmora::Play::Player> player;
