@@ -140,24 +140,38 @@ void ContinueToMainScreen(benchmark::State& state)
     }
     const auto composition = program.Composition();
     Velmora::Play::Player& player = *program.player;
-    bool first = true;
-    for (auto _ : state)
+    // The main screen shown, its first frame drawn; false when it did not come.
+    const auto toMainScreen = [&]
     {
-        if (first)
-            state.PauseTiming();
         composition->GetStartSceneDelegate()->ContinueGame();
         if (!player.StepUntil([&] { return player.Find(kMainSceneNode) != nullptr; }, 120))
-        {
-            state.SkipWithError("the main screen did not come");
-            return;
-        }
+            return false;
         player.Step(1);
-        state.PauseTiming();
+        return true;
+    };
+    const auto backToStart = [&]
+    {
         composition->GetGameLauncher()->LeaveAndSave();
         (void)player.StepUntil([&] { return player.Find(kMainSceneNode) == nullptr; }, 120);
         player.Step(30);
         kiln::PoolManager::getInstance()->getCurrentPool()->clear();
-        first = false;
+    };
+    // The first opening reads the main screen's files.
+    if (!toMainScreen())
+    {
+        state.SkipWithError("the main screen did not come");
+        return;
+    }
+    backToStart();
+    for (auto _ : state)
+    {
+        if (!toMainScreen())
+        {
+            state.SkipWithError("the main screen did not come");
+            return;
+        }
+        state.PauseTiming();
+        backToStart();
         state.ResumeTiming();
     }
 }

@@ -32,8 +32,9 @@ namespace QethGames::KilnStudio
 
 namespace
 {
-// Set by the first fresh loader, which empties the engine's object factory.
-bool s_objectFactoryReset = false;
+// Registered in the engine's object factory once it holds this loader's readers. The factory goes with the
+// director, so a later one (another run in the process) is emptied again before readers are registered.
+constexpr std::string_view kReadersMark = "QethGames.KilnStudio.Readers";
 
 std::string ReaderName(std::string_view name)
 {
@@ -72,10 +73,11 @@ private:
 
 NodeLoader::NodeLoader() : context_(std::make_shared<Context>())
 {
-    if (!s_objectFactoryReset)
+    if (!kiln::ObjectFactory::getInstance()->isRegistered(kReadersMark))
     {
-        s_objectFactoryReset = true;
         kiln::ObjectFactory::destroyInstance();
+        (void)kiln::ObjectFactory::TypeRecord(std::string(kReadersMark),
+                                              []() -> kiln::Ref* { return nullptr; });
     }
     RegisterFactory<kiln::Node>("Node");
     RegisterFactory<kiln::Node>("SingleNode");

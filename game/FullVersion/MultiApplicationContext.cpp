@@ -317,6 +317,17 @@ void MultiApplicationContext::GameLauncher::LeaveAndSave()
     SaveNow(saver_.get());
 }
 
+void MultiApplicationContext::GameLauncher::Shutdown()
+{
+    pendingLeave_.reset();
+    if (currentGame_ != nullptr && playThrough_ != nullptr)
+        (void)Storage::MakeDocument(*currentGame_);
+    playThrough_.reset();
+    if (menuController_ != nullptr && currentGame_ != nullptr && menuController_->GetGame() == currentGame_)
+        menuController_->SetGame(nullptr, nullptr);
+    currentGame_.reset();
+}
+
 // ---- Purchase handler ---------------------------------------------------------------------------------
 
 MultiApplicationContext::PurchaseHandler::PurchaseHandler(
@@ -433,6 +444,7 @@ MultiApplicationContext::MultiApplicationContext(const std::shared_ptr<SceneCont
     const std::weak_ptr<Scene::Stack> stack =
         sceneContext != nullptr ? sceneContext->stack : std::shared_ptr<Scene::Stack>();
     const std::shared_ptr<TextContext> text = services != nullptr ? services->text : nullptr;
+    stack_ = stack;
 
     // 1. The scene factory, every entry empty.
     sceneFactory_ = std::make_shared<SceneFactory>();
@@ -569,7 +581,13 @@ MultiApplicationContext::MultiApplicationContext(const std::shared_ptr<SceneCont
                                                               : nullptr);
 }
 
-MultiApplicationContext::~MultiApplicationContext() = default;
+MultiApplicationContext::~MultiApplicationContext()
+{
+    if (gameLauncher_ != nullptr)
+        gameLauncher_->Shutdown();
+    if (const std::shared_ptr<Scene::Stack> stack = stack_.lock(); stack != nullptr && stack->GetSize() > 0)
+        stack->PopAndSet(static_cast<int>(stack->GetSize()), nullptr, nullptr);
+}
 
 void MultiApplicationContext::KeepOneGame(const std::shared_ptr<Velmora::ApplicationContext>& services)
 {

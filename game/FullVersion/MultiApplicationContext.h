@@ -173,6 +173,9 @@ public:
         // The same on the scheduler's next turn (at once without a scheduler): what the play-through
         // itself asks for, so that it is not taken down under its own call.
         void LeaveAfterThisCall();
+        // At the application's end: the open game's records go into its state and the play-through is
+        // released, without leaving its screens or saving (the application saved as it stopped).
+        void Shutdown();
 
         const std::shared_ptr<GameContext>& GetPlayThrough() const { return playThrough_; }
         const std::shared_ptr<GameState>& GetCurrentGame() const { return currentGame_; }
@@ -234,6 +237,8 @@ public:
     explicit MultiApplicationContext(const std::shared_ptr<SceneContext>& sceneContext,
                                      std::shared_ptr<Storage::ISerializer> serializer = nullptr);
     ~MultiApplicationContext();
+    // Takes the play-through down and the screens off the stack first: the stack's scenes hold the
+    // play-through's loader, and the play-through holds the stack.
     MultiApplicationContext(const MultiApplicationContext&) = delete;
     MultiApplicationContext& operator=(const MultiApplicationContext&) = delete;
 
@@ -284,6 +289,8 @@ private:
     std::shared_ptr<QethGames::KilnStudio::NodeLoader> childLoader_;
     std::shared_ptr<StartSceneOneDelegate> startSceneDelegate_;
     OpenGame openGame_;
+    // The scene context owns it; every scene on it comes from this composition.
+    std::weak_ptr<Scene::Stack> stack_;
 };
 
 } // namespace Velmora::FullVersion

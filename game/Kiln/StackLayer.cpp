@@ -48,13 +48,16 @@ const char* StackLayer::ToString(Animation animation)
 void StackLayer::Set(kiln::Node* node, Animation animation, const Completion& completion)
 {
     const kiln::RefPtr<StackLayer> keep(this);
+    const kiln::RefPtr<kiln::Node> incoming(node);
+    returning_ = node;
     OnAnimationFinished();
+    returning_ = nullptr;
     // The node that is the content already is not handed back at the end of its own change.
     kiln::RefPtr<kiln::Node> previous = node != content_.get() ? content_ : nullptr;
     kiln::Node* old = previous.get();
-    pending_ = [node, previous = std::move(previous), completion]
+    pending_ = [this, node, previous = std::move(previous), completion]
     {
-        if (previous != nullptr)
+        if (previous != nullptr && previous.get() != returning_)
             NodeCache<kiln::Node>::Recycle(previous.get());
         if (completion)
             completion(node, previous.get());

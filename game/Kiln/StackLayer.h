@@ -61,6 +61,8 @@ private:
     bool busy_ = false;
     std::function<void()> pending_;
     kiln::RefPtr<kiln::Node> content_;
+    // The content being set while the running change ends: it stays, though that change hands it back.
+    kiln::Node* returning_ = nullptr;
 };
 
 // The stack layer a layout file makes for a node of class "StackLayer": it finds its two containers when

@@ -50,7 +50,8 @@ void Stack::PopAndSet(int count, const std::shared_ptr<Scene>& scene, const Call
     {
         if (alive.expired())
             return;
-        if (previous != nullptr && !same)
+        // A scene that is the top again (a change back during this one) keeps its node.
+        if (previous != nullptr && !same && previous != GetTop())
             previous->node = nullptr;
         handlers_.Notify([&previous, &top](ITransferHandler* handler)
                          { handler->OnTransferFinished(previous, top); });

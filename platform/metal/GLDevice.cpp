@@ -324,6 +324,15 @@ private:
 
 GLContext* GLContext::create(const std::shared_ptr<Window>& window)
 {
+    // A window that only this context still holds is gone with its run: its context goes with it, and
+    // a later run's window takes the process context over.
+    if (s_instance && s_instance->_window && s_instance->_window.use_count() == 1 &&
+        window != s_instance->_window)
+    {
+        // Its names are released on its own context.
+        (void)s_instance->_window->makeCurrent();
+        s_instance.reset();
+    }
     if (s_instance)
     {
         if (window && window != s_instance->_window)

@@ -2,16 +2,6 @@
 // layer, the start scene, the back key on it, and a confirm dialog over it that the back key closes. Built
 // with the game's screens (app/screens), headless (label `play`) and in a window (label `window`).
 
-#if defined(__has_include)
-#if __has_include(<sanitizer/lsan_interface.h>) && defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#define VELMORA_LEAK_CHECKED 1
-#endif
-#endif
-#ifndef VELMORA_LEAK_CHECKED
-#define VELMORA_LEAK_CHECKED 0
-#endif
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -37,25 +27,14 @@
 #include "game/Storage/Serializer.h"
 #include "game/Storage/Storage.h"
 #include "tests/engine/platform/TempFolder.h"
+#include "tests/play/PlayTestSupport.h"
 
 namespace
 {
-#ifdef VELMORA_PLAY_IN_WINDOW
-constexpr bool kInWindow = true;
-#else
-constexpr bool kInWindow = false;
-#endif
+using Velmora::Play::Testing::kInWindow;
 
-// The application's root among the running scene's children.
-Velmora::RootWidget* FindRoot(kiln::Node* scene)
-{
-    if (scene == nullptr)
-        return nullptr;
-    for (kiln::Node* child : scene->getChildren())
-        if (auto* root = dynamic_cast<Velmora::RootWidget*>(child))
-            return root;
-    return nullptr;
-}
+using Velmora::Play::Testing::ExpectPhoneScreens;
+using Velmora::Play::Testing::FindRoot;
 
 Velmora::Play::PlayerOptions Options(const kiln::testing::TempFolder& save)
 {
@@ -122,27 +101,8 @@ bool HasMainLayout()
     return std::filesystem::exists(std::filesystem::path(VELMORA_BUNDLE_DIR) / "Scenes/MainScene/Layer.ksb");
 }
 
-// The size of each screenshot: the phone's surface.
-void ExpectPhoneScreens(const std::vector<std::string>& screens)
-{
-    for (const std::string& path : screens)
-    {
-        kiln::Image image;
-        ASSERT_TRUE(image.initWithImageFile(path)) << path;
-        EXPECT_EQ(image.getWidth(), 1242);
-        EXPECT_EQ(image.getHeight(), 2688);
-    }
-}
-
 TEST(GameVisits, ANewGamePlaysForDaysIsSavedByTheWindowsCloseAndContinuesAtItsSavedDate)
 {
-    // Known fault: a window closed while a play-through is open can leave the scene stack and the
-    // play-through holding each other, so the allocations of this visit are not leak-checked.
-#if VELMORA_LEAK_CHECKED
-    const __lsan::ScopedDisabler unchecked;
-#endif
-    if (kInWindow)
-        GTEST_SKIP() << "played headless: in the window the player visits the first screens";
     if (!HasMainLayout())
         GTEST_SKIP() << "the bundle has no main layout";
     kiln::testing::TempFolder save;
@@ -192,8 +152,6 @@ void SaveGameNearItsEnd(const std::string& folder)
 
 TEST(GameVisits, ALifeThatEndsShowsTheGameOverScreenWhoseButtonLeadsToANewGame)
 {
-    if (kInWindow)
-        GTEST_SKIP() << "played headless: in the window the player visits the first screens";
     if (!HasMainLayout())
         GTEST_SKIP() << "the bundle has no main layout";
     kiln::testing::TempFolder save;

@@ -433,6 +433,24 @@ TEST_F(NodeLoaderTest, TheFirstFreshLoaderEmptiedTheEngineObjectFactory)
     EXPECT_NE(dynamic_cast<RootNodeReader*>(objects->createObject("NodeReader")), nullptr);
 }
 
+TEST_F(NodeLoaderTest, ALoaderAfterTheObjectFactoryWentWithItsDirectorRegistersItsReadersAgain)
+{
+    // A later run in the process: the director took the factory, and the engine's loader registered a
+    // reader of its own first.
+    kiln::ObjectFactory::destroyInstance();
+    const auto engineReader = RefPtr<kiln::Ref>::adopt(new kilnstudio::ButtonReader());
+    (void)kiln::ObjectFactory::TypeRecord("ButtonReader", [engineReader] { return engineReader.get(); });
+    NodeLoader fresh;
+    fresh.RegisterFactory<GameButton>("Button");
+    EXPECT_NE(dynamic_cast<Reader<kilnstudio::ButtonReader>*>(
+                  kiln::ObjectFactory::getInstance()->createObject("ButtonReader")),
+              nullptr);
+
+    RefPtr<Node> root(fresh.Load(Write("again.ksb", Plain("root", "", {Button("b", "B")}))));
+    ASSERT_NE(root, nullptr);
+    EXPECT_NE(dynamic_cast<GameButton*>(root->getChildByName("b")), nullptr);
+}
+
 TEST_F(NodeLoaderTest, AGameWidgetClassRegisteredBeforeTheFirstLoadLeavesTheTableReadersToCome)
 {
     kiln::ObjectFactory::destroyInstance();

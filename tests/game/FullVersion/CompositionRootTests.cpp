@@ -283,6 +283,43 @@ TEST_F(CompositionRootTest, TheRootWidgetOwnsTheCompositionAndShowsTheStartScree
     platform::filesystem::setDocumentsDirectory("");
 }
 
+TEST_F(CompositionRootTest, ARootRemovedWithAPlayThroughOpenFreesThePlayThroughAndTheApplication)
+{
+    kiln::testing::TempFolder documents;
+    platform::filesystem::setDocumentsDirectory(documents.path());
+    std::weak_ptr<MultiApplicationContext> owned;
+    std::weak_ptr<GameContext> playThrough;
+    std::weak_ptr<Game::Context> gameModel;
+    std::weak_ptr<SceneContext> sceneContext;
+    {
+        auto* made = dynamic_cast<RootWidget*>(CreateRootWidget({application, nullptr, nullptr}));
+        ASSERT_NE(made, nullptr);
+        const kiln::RefPtr<RootWidget> widget(made);
+        scene->addChild(widget.get());
+        Run(0.5f);
+        const std::shared_ptr<MultiApplicationContext> kept = widget->GetComposition();
+        ASSERT_NE(kept, nullptr);
+        const std::shared_ptr<GameState> game = Saved(1);
+        kept->GetApplicationState()->games = {game};
+        kept->GetOpenGame()(game, false);
+        Run(1.0f);
+        ASSERT_EQ(widget->GetSceneContext()->stack->GetTop()->location, Location::MainScene);
+        ASSERT_NE(widget->GetSceneContext()->stack->GetTop()->node, nullptr) << "the main screen is shown";
+        owned = kept;
+        playThrough = kept->GetGameLauncher()->GetPlayThrough();
+        ASSERT_FALSE(playThrough.expired());
+        gameModel = playThrough.lock()->GetGame();
+        sceneContext = widget->GetSceneContext();
+        widget->removeFromParent();
+    }
+    kiln::PoolManager::getInstance()->getCurrentPool()->clear();
+    EXPECT_TRUE(owned.expired()) << "the composition goes with its root";
+    EXPECT_TRUE(playThrough.expired());
+    EXPECT_TRUE(gameModel.expired()) << "the game's model goes with its play-through";
+    EXPECT_TRUE(sceneContext.expired()) << "nothing of the play-through keeps the screens alive";
+    platform::filesystem::setDocumentsDirectory("");
+}
+
 TEST_F(CompositionRootTest, AFirstLaunchWritesTheSaveFileOnlyWhenTheSaverSaves)
 {
     Start();

@@ -191,6 +191,27 @@ TEST_F(StackTest, AChangeDuringAChangeFinishesTheRunningOneFirst)
     EXPECT_EQ(Take(), (Log{"finished StoreScene>FoodScene", "done FoodScene"}));
 }
 
+TEST_F(StackTest, AChangeBackDuringAChangeShowsTheCoveredScenesOwnNodeAgain)
+{
+    const auto start = Make(kStart);
+    stack->Push(start, {});
+    kiln::Node* startNode = start->node;
+    Hold(startNode);
+    stack->Push(Make(kMain), {});
+    ASSERT_TRUE(stack->IsBusy());
+
+    // Back to the start screen while the main screen still slides in.
+    stack->PopTo(kStart, Done());
+    EXPECT_EQ(start->node, startNode);
+    EXPECT_EQ(layer->GetContent(), startNode);
+    EXPECT_NE(startNode->getParent(), nullptr) << "shown, not handed back";
+    layer->OnAnimationFinished();
+    EXPECT_EQ(start->node, startNode);
+    EXPECT_EQ(layer->GetContent(), startNode);
+    EXPECT_EQ(builds[kStart], 1) << "not built again";
+    EXPECT_EQ(Locations(), (std::vector<Location>{kStart}));
+}
+
 TEST_F(StackTest, AChangeToTheSceneShownLeavesItsNodeInPlace)
 {
     const auto main = Make(kMain);

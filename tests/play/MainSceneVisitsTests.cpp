@@ -1,0 +1,183 @@
+// The main screen of a new life, played on the build's bundle: its header after the first day, a month and
+// then a year of game days (one a frame), the idle pointer, and a tap on a button whose screen is not
+// built. Headless (label `play`) and in a window (label `window`); the PNGs go to <screens>/main-scene.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/linux/Screens.h"
+#include "app/play/Player.h"
+#include "app/play/Session.h"
+#include "engine/2d/Node.h"
+#include "engine/2d/Scene.h"
+#include "engine/platform/Image.h"
+#include "game/Application/ApplicationContext.h"
+#include "game/FullVersion/GameContext.h"
+#include "game/FullVersion/GameLoopExecutor.h"
+#include "game/FullVersion/GameState.h"
+#include "game/FullVersion/IdlePointerContext.h"
+#include "game/FullVersion/MultiApplicationContext.h"
+#include "game/Game/Calendar.h"
+#include "game/Game/Context.h"
+#include "game/Game/LifeTime.h"
+#include "game/IBalance.h"
+#include "game/RootWidget.h"
+#include "game/Scene/Stack.h"
+#include "game/SceneContext.h"
+#include "game/Text/TextContext.h"
+#include "tests/engine/platform/TempFolder.h"
+#include "tests/play/PlayTestSupport.h"
+
+namespace
+{
+using Velmora::Play::Testing::kInWindow;
+
+using Velmora::Scene::Location;
+
+using Velmora::Play::Testing::FindRoot;
+
+class MainSceneVisits : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!std::filesystem::exists(std::filesystem::path(VELMORA_BUNDLE_DIR) /
+                                     "Scenes/MainScene/Layer.ksb"))
+            GTEST_SKIP() << "the bundle has no main layout";
+        Velmora::Play::PlayerOptions options;
+        options.window = kInWindow;
+        options.bundle = VELMORA_BUNDLE_DIR;
+        options.saveFolder = save.path();
+        options.screens = std::string(VELMORA_SCREENS_DIR) + (kInWindow ? "/window" : "") + "/main-scene";
+        player = Velmora::Play::Player::Start(GameScreens(), options);
+        ASSERT_NE(player, nullptr);
+        std::string date;
+        ASSERT_TRUE(Velmora::Play::PlayNewGameVisits(*player, &screens, &date, 1));
+        root = FindRoot(player->GetScene());
+        ASSERT_NE(root, nullptr);
+        const std::shared_ptr<Velmora::FullVersion::MultiApplicationContext> composition =
+            root->GetComposition();
+        ASSERT_NE(composition, nullptr);
+        playThrough = composition->GetGameLauncher()->GetPlayThrough();
+        ASSERT_NE(playThrough, nullptr);
+        text = root->GetSceneContext()->applicationContext->text;
+        ASSERT_NE(text, nullptr);
+    }
+
+    const Velmora::Game::Context& Game() const { return *playThrough->GetGame(); }
+
+    // Game days pass one a frame until `days` more have passed; bounded.
+    void PassDays(long long days)
+    {
+        const long long until = Game().calendar->GetDayCount() + days;
+        playThrough->GetExecutor()->SetInterval(1.0f / 60.0f);
+        ASSERT_TRUE(player->StepUntil([&] { return Game().calendar->GetDayCount() >= until; },
+                                      static_cast<int>(days) * 3 + 60))
+            << days << " days did not pass";
+        playThrough->GetExecutor()->SetInterval(Velmora::FullVersion::GameLoopExecutor::NormalDayLength);
+    }
+
+    std::string Shown(const char* node) const { return Velmora::Play::Player::Text(player->Find(node)); }
+
+    // The header and the coins show what the model holds now.
+    void ExpectHeaderFollowsTheModel() const
+    {
+        const auto years = text->ResolvePluralNounFormatter(text->GetYearsNoun());
+        EXPECT_EQ(Shown(kMainSceneNode), text->ResolveDateFullFormatter()(Game().calendar->GetCurrentDate()));
+        EXPECT_EQ(Shown("Age"), years(Game().lifeTime->GetAge()));
+        EXPECT_EQ(Shown("YearsLeft"), years(Game().lifeTime->GetYearsLeft()));
+        EXPECT_EQ(Shown("LeftText"), text->ResolveYearLeftFormatter()(Game().lifeTime->GetYearsLeft()));
+        EXPECT_EQ(Shown("BalanceSmall"), text->ResolveCoinsFormatter()(Game().balance->GetCoins()));
+    }
+
+    void Shoot(const std::string& name) { screens.push_back(player->Screenshot(name)); }
+
+    void TearDown() override { Velmora::Play::Testing::ExpectPhoneScreens(screens); }
+
+    kiln::testing::TempFolder save;
+    std::unique_ptr<Velmora::Play::Player> player;
+    std::vector<std::string> screens;
+    Velmora::RootWidget* root = nullptr;
+    std::shared_ptr<Velmora::FullVersion::GameContext> playThrough;
+    std::shared_ptr<Velmora::TextContext> text;
+};
+
+TEST_F(MainSceneVisits, AMonthAndAYearMoveTheDateAgeYearsLeftAndCoinsAsTheModelDoes)
+{
+    // A new life: its name, 17 years, 1000 coins and full bars.
+    EXPECT_EQ(Shown("Name"), playThrough->GetGameState()->GetCharacter()->GetName());
+    EXPECT_EQ(Game().lifeTime->GetAge(), 17);
+    EXPECT_EQ(Game().balance->GetCoins(), Velmora::Coins(1000));
+    EXPECT_EQ(Velmora::Play::Player::Text(player->Find("Procent", "HealthPanel")), "100%");
+    EXPECT_EQ(Velmora::Play::Player::Text(player->Find("Procent", "HappinessPanel")), "100%");
+    ExpectHeaderFollowsTheModel();
+    Shoot("01-main-start");
+
+    const Velmora::Date start = Game().calendar->GetCurrentDate();
+    PassDays(30);
+    EXPECT_NE(Game().calendar->GetCurrentDate().monthIndex, start.monthIndex);
+    ExpectHeaderFollowsTheModel();
+    Shoot("02-main-after-a-month");
+
+    const Velmora::Date afterAMonth = Game().calendar->GetCurrentDate();
+    const int age = Game().lifeTime->GetAge();
+    const int yearsLeft = Game().lifeTime->GetYearsLeft();
+    PassDays(366);
+    EXPECT_EQ(Game().lifeTime->GetAge(), age + 1);
+    EXPECT_LT(Game().lifeTime->GetYearsLeft(), yearsLeft);
+    EXPECT_EQ(Game().calendar->GetCurrentDate().yearIndex, afterAMonth.yearIndex + 1);
+    ExpectHeaderFollowsTheModel();
+    Shoot("03-main-after-a-year");
+}
+
+TEST_F(MainSceneVisits, ThePointerShowsAfterItsIdleDaysAndAnUnbuiltScreensButtonLeavesTheMainScreenOnTop)
+{
+    // The pointer is on the screen throughout, transparent until it shows.
+    const auto opacity = [&]
+    {
+        const kiln::Node* pointer = player->Find("Pointer");
+        return pointer != nullptr ? static_cast<int>(pointer->getOpacity()) : -1;
+    };
+    PassDays(Velmora::FullVersion::IdlePointerContext::kIdleLimit / 2);
+    EXPECT_EQ(opacity(), 0) << "not idle long enough";
+    PassDays(Velmora::FullVersion::IdlePointerContext::kIdleLimit);
+    ASSERT_TRUE(player->StepUntil([&] { return opacity() == 255; }, 240)) << "the idle pointer shows";
+    Shoot("04-main-idle-pointer");
+
+    // The first button of the bar whose screen no play-through registers yet.
+    const std::pair<const char*, Location> buttons[] = {{"HeroTowerSceneButton", Location::HeroTowerScene},
+                                                        {"CasinoSceneButton", Location::CasinoScene},
+                                                        {"ChallengesSceneButton", Location::ChallengesScene},
+                                                        {"QuestSceneButton", Location::QuestScene},
+                                                        {"InfoSceneButton", Location::InfoScene}};
+    const char* unbuilt = nullptr;
+    for (const auto& [name, location] : buttons)
+        if (!playThrough->GetSceneFactory()->IsRegistered(location))
+        {
+            unbuilt = name;
+            break;
+        }
+    if (unbuilt == nullptr)
+        GTEST_SKIP() << "every screen of the bar is built";
+    const std::shared_ptr<Velmora::Scene::Stack>& stack = root->GetSceneContext()->stack;
+    const std::size_t depth = stack->GetSize();
+    ASSERT_TRUE(player->Tap(unbuilt));
+    player->Step(60);
+    EXPECT_EQ(stack->GetSize(), depth);
+    EXPECT_EQ(stack->GetTop()->location, Location::MainScene);
+    EXPECT_TRUE(player->OnScreen(kMainSceneNode)) << unbuilt << " left the main screen on top";
+    Shoot("05-main-after-an-unbuilt-screen");
+
+    // The back key still works: it leaves the game for the start screen.
+    player->Back();
+    ASSERT_TRUE(player->WaitFor(kStartSceneNode, 240));
+    ASSERT_TRUE(player->StepUntil([&] { return player->Find(kMainSceneNode) == nullptr; }, 240));
+    EXPECT_EQ(root->GetComposition()->GetGameLauncher()->GetPlayThrough(), nullptr);
+}
+
+} // namespace

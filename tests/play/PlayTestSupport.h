@@ -1,0 +1,48 @@
+#pragma once
+
+// What the game's scripted visits share: whether they play in a window, the application's root on the
+// running scene and the size of every screenshot.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/2d/Node.h"
+#include "engine/platform/Image.h"
+#include "game/RootWidget.h"
+
+namespace Velmora::Play::Testing
+{
+
+// The binary built to play in a window.
+#ifdef VELMORA_PLAY_IN_WINDOW
+inline constexpr bool kInWindow = true;
+#else
+inline constexpr bool kInWindow = false;
+#endif
+
+// The application's root among the running scene's children.
+inline RootWidget* FindRoot(kiln::Node* scene)
+{
+    if (scene == nullptr)
+        return nullptr;
+    for (kiln::Node* child : scene->getChildren())
+        if (auto* root = dynamic_cast<RootWidget*>(child))
+            return root;
+    return nullptr;
+}
+
+// Each screenshot is of the phone's surface.
+inline void ExpectPhoneScreens(const std::vector<std::string>& screens)
+{
+    for (const std::string& path : screens)
+    {
+        kiln::Image image;
+        ASSERT_TRUE(image.initWithImageFile(path)) << path;
+        EXPECT_EQ(image.getWidth(), 1242);
+        EXPECT_EQ(image.getHeight(), 2688);
+    }
+}
+
+} // namespace Velmora::Play::Testing
