@@ -10,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
 #include "framework/Kiln/AnimationComponent.h"
+#include "framework/Kiln/NodeUtils.h"
 #include "game/Kiln/Creation.h"
 #include "game/Kiln/FormatterComponent.h"
 
@@ -20,30 +21,6 @@ namespace
 {
 
 constexpr kiln::Logger logger{"DAILYBONUS"};
-
-// The first descendant of that name, depth first; null when there is none.
-kiln::Node* FindDescendant(kiln::Node* node, std::string_view name)
-{
-    if (node == nullptr)
-        return nullptr;
-    for (kiln::Node* child : node->getChildren())
-    {
-        if (child->getName() == name)
-            return child;
-        if (kiln::Node* found = FindDescendant(child, name))
-            return found;
-    }
-    return nullptr;
-}
-
-void ForEachDescendant(kiln::Node* node, const std::function<void(kiln::Node*)>& visit)
-{
-    for (kiln::Node* child : node->getChildren())
-    {
-        visit(child);
-        ForEachDescendant(child, visit);
-    }
-}
 
 // Children before their parent; nodes without children are left out.
 void PlayOnParents(kiln::Node* node, std::string_view name)
@@ -59,13 +36,6 @@ void SetText(kiln::Node* node, const std::string& text)
 {
     if (auto* label = dynamic_cast<kiln::ui::Text*>(node))
         label->setString(text);
-}
-
-kiln::Node* Topmost(kiln::Node* node)
-{
-    while (node->getParent() != nullptr)
-        node = node->getParent();
-    return node;
 }
 
 } // namespace
@@ -93,36 +63,27 @@ void DayComponent::OnLoad()
         return;
     }
     const Day& day = days_->GetItem(static_cast<std::size_t>(index_));
-    SetText(FindDescendant(cell, "RewardLabel"), day.reward);
-    SetText(FindDescendant(cell, "RewardLabelActive"), day.reward);
-    if (kiln::Node* price = FindDescendant(cell, "PriceLabel");
+    SetText(QethGames::Kiln::FindNode(cell, "RewardLabel"), day.reward);
+    SetText(QethGames::Kiln::FindNode(cell, "RewardLabelActive"), day.reward);
+    if (kiln::Node* price = QethGames::Kiln::FindNode(cell, "PriceLabel");
         price != nullptr && price->getParent() != cell)
         price->getParent()->setVisible(false);
     BindHelp(cell);
-    ForEachDescendant(cell,
-                      [index = index_](kiln::Node* node)
-                      {
-                          if (node->getName() != "DayLabel")
-                              return;
-                          if (auto* label = Kiln::FormatterComponent<int>::Of(node))
-                              label->Set(index);
-                      });
+    std::vector<kiln::Node*> labels;
+    for (kiln::Node* node : QethGames::Kiln::FindNodes(cell, "DayLabel", labels))
+        if (auto* label = Kiln::FormatterComponent<int>::Of(node))
+            label->Set(index_);
     Set(day.state);
 }
 
 void DayComponent::BindHelp(kiln::Node* cell)
 {
-    kiln::Node* help = FindDescendant(cell, "Help");
+    kiln::Node* help = QethGames::Kiln::FindNode(cell, "Help");
     if (help == nullptr)
         return;
     std::vector<kiln::Node*> helps;
-    if (kiln::Node* panel = FindDescendant(Topmost(cell), "ItemsPanel"))
-        ForEachDescendant(panel,
-                          [&helps](kiln::Node* node)
-                          {
-                              if (node->getName() == "Help")
-                                  helps.push_back(node);
-                          });
+    if (kiln::Node* panel = QethGames::Kiln::FindNode(QethGames::Kiln::GetRoot(cell), "ItemsPanel"))
+        QethGames::Kiln::FindNodes(panel, "Help", helps);
     help->setVisible(false);
     // The help panels are nodes of the same dialog, which outlives the click listeners of its cells.
     const auto toggle = [help, helps](kiln::Ref*)
@@ -133,7 +94,7 @@ void DayComponent::BindHelp(kiln::Node* cell)
         help->setVisible(!help->isVisible());
     };
     for (const char* name : {"InfoPanel", "HelpButton"})
-        if (auto* button = dynamic_cast<kiln::ui::Widget*>(FindDescendant(cell, name)))
+        if (auto* button = dynamic_cast<kiln::ui::Widget*>(QethGames::Kiln::FindNode(cell, name)))
             button->addClickEventListener(toggle);
 }
 
@@ -143,7 +104,7 @@ void DayComponent::Set(DayState state)
     if (cell == nullptr)
         return;
     PlayOnParents(cell, ToString(state));
-    if (kiln::Node* anchor = FindDescendant(cell, "AnchorValue"))
+    if (kiln::Node* anchor = QethGames::Kiln::FindNode(cell, "AnchorValue"))
         anchor->setVisible(state != DayState::Activated);
     QethGames::Kiln::RunLayoutPass(cell);
 }

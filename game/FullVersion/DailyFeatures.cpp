@@ -14,7 +14,12 @@
 #include "game/DailyBonus/State.h"
 #include "game/DailyBonusScene/Context.h"
 #include "game/DailyBonusScene/LayerFactory.h"
+#include "game/DailyChallenge/Challenge.h"
+#include "game/DailyChallenge/Screen.h"
+#include "game/DailyChallenge/State.h"
 #include "game/FullVersion/GameState.h"
+#include "game/Game/Context.h"
+#include "game/Game/Settings.h"
 #include "game/Game/TurnPerformer.h"
 #include "game/Kiln/Creation.h"
 #include "game/Scene/Presenter.h"
@@ -324,6 +329,8 @@ DailyFeatures::DailyFeatures(const GameState& record, const Services& services)
         });
     arrival_ = std::make_unique<Arrival>(scenes ? scenes->stack : nullptr, notification_);
 
+    BuildChallenge(record, services);
+
     // The main screen's daily-bonus button opens the dialog.
     if (services.loader)
         services.loader->RegisterHandler<kiln::ui::Widget>(
@@ -341,8 +348,45 @@ DailyFeatures::DailyFeatures(const GameState& record, const Services& services)
             });
 }
 
+void DailyFeatures::BuildChallenge(const GameState& record, const Services& services)
+{
+    const std::shared_ptr<Game::Context>& game = services.game;
+    const Velmora::ApplicationContext& application = *services.application;
+    if (!game || !game->balance || !game->job || !game->settings)
+        return;
+    const std::shared_ptr<Storage::KeptRecord> kept = record.GetKeptRecord("DailyChallenge");
+    std::shared_ptr<DailyChallenge::State> state =
+        DailyChallenge::State::Load(kept ? kiln::Value(kept->document) : kiln::Value());
+    DailyChallenge::TimedChallenge::Services challenge{
+        application.application,   application.scheduler, application.calendar, game->balance, game->job,
+        game->settings->GetJobs(), game->turnPerformer};
+    challenge_ = std::make_shared<DailyChallenge::TimedChallenge>(std::move(challenge), state);
+    challengeLink_ = std::make_unique<RecordLink>(kept, state);
+
+    const std::shared_ptr<SceneContext>& scenes = services.scenes;
+    challengeScreen_ = std::make_shared<DailyChallenge::ScreenContext>(
+        challenge_, scenes ? scenes->presenter : nullptr, scenes ? scenes->animationContext : nullptr,
+        application.text);
+    challengeFactory_ = std::make_shared<DailyChallenge::LayerFactory>(challengeScreen_, services.loader);
+    challengeScreen_->SetDialogFactory(
+        [factory = std::weak_ptr<DailyChallenge::LayerFactory>(challengeFactory_)]() -> kiln::Node*
+        {
+            const std::shared_ptr<DailyChallenge::LayerFactory> locked = factory.lock();
+            return locked ? locked->Create() : nullptr;
+        });
+    challenge_->Finish(challenge_->IsFinished());
+    if (services.loader)
+        DailyChallenge::LayerFactory::BindMainScreen(challengeScreen_, *services.loader);
+}
+
 DailyFeatures::~DailyFeatures()
 {
+    challengeFactory_.reset();
+    challengeScreen_.reset();
+    if (challengeLink_)
+        challengeLink_->SaveState();
+    challengeLink_.reset();
+    challenge_.reset();
     arrival_.reset();
     notification_.reset();
     launcher_.reset();

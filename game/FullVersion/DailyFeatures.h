@@ -1,8 +1,9 @@
 #pragma once
 
-// The play-through's daily bonus: its model over the game's "DailyBonus" record, the dialog's view of
-// it, the payment of a taken rung, the dialog with the component that takes the reward when it closes,
-// and the notification that opens the dialog once per opening of the game while a reward waits.
+// The play-through's daily features. The daily bonus: its model over the game's "DailyBonus" record, the
+// dialog's view of it, the payment of a taken rung, the dialog with the component that takes the reward
+// when it closes, and the notification that opens the dialog once per opening of the game while a reward
+// waits. The timed job challenge over the "DailyChallenge" record, with its dialog and main-screen buttons.
 
 #include <functional>
 #include <memory>
@@ -44,10 +45,17 @@ class DailyBonusSceneLauncher;
 class DayList;
 class LayerFactory;
 } // namespace Velmora::DailyBonusScene
+namespace Velmora::DailyChallenge
+{
+class LayerFactory;
+class ScreenContext;
+class TimedChallenge;
+} // namespace Velmora::DailyChallenge
 namespace Velmora::Game
 {
+class Context;
 class ITurnPerformer;
-}
+} // namespace Velmora::Game
 namespace Velmora::Storage
 {
 class KeptRecord;
@@ -134,6 +142,8 @@ public:
         std::shared_ptr<Velmora::ApplicationContext> application;
         std::shared_ptr<SceneContext> scenes;
         std::shared_ptr<Game::ITurnPerformer> turns;
+        // The model whose jobs the timed challenge follows; no challenge without it.
+        std::shared_ptr<Game::Context> game;
         std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader;
         // The device clock; the system clock when empty.
         std::shared_ptr<QethGames::System::ITime> time;
@@ -154,10 +164,18 @@ public:
     const std::shared_ptr<DailyBonus::Context>& GetDailyBonus() const { return dailyBonus_; }
     const std::shared_ptr<DailyBonusScene::DailyBonusSceneLauncher>& GetLauncher() const { return launcher_; }
     const std::shared_ptr<DailyBonusNotification>& GetNotification() const { return notification_; }
+    // The timed job challenge; empty without the game model.
+    const std::shared_ptr<DailyChallenge::TimedChallenge>& GetChallenge() const { return challenge_; }
+    const std::shared_ptr<DailyChallenge::ScreenContext>& GetChallengeScreen() const
+    {
+        return challengeScreen_;
+    }
 
 private:
     class RecordLink;
     class Arrival;
+
+    void BuildChallenge(const GameState& record, const Services& services);
 
     std::shared_ptr<DailyBonus::Context> dailyBonus_;
     std::unique_ptr<RecordLink> link_;
@@ -169,6 +187,10 @@ private:
     std::shared_ptr<DailyBonusScene::DailyBonusSceneLauncher> launcher_;
     std::shared_ptr<DailyBonusNotification> notification_;
     std::unique_ptr<Arrival> arrival_;
+    std::shared_ptr<DailyChallenge::TimedChallenge> challenge_;
+    std::unique_ptr<RecordLink> challengeLink_;
+    std::shared_ptr<DailyChallenge::ScreenContext> challengeScreen_;
+    std::shared_ptr<DailyChallenge::LayerFactory> challengeFactory_;
 };
 
 } // namespace Velmora::FullVersion

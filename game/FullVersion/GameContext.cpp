@@ -7,6 +7,7 @@
 #include "framework/KilnStudio/NodeLoader.h"
 #include "game/Application/ApplicationContext.h"
 #include "game/BalanceInfoScene/Statistics.h"
+#include "game/DailyChallenge/Challenge.h"
 #include "game/FullVersion/ApplicationContext.h"
 #include "game/FullVersion/BuffManager.h"
 #include "game/FullVersion/CharactersContext.h"
@@ -232,7 +233,7 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes)
 
     daily_ = std::make_unique<DailyFeatures>(
         *gameState_,
-        DailyFeatures::Services{services, scenes, game_->iapTurnPerformer, nodeLoader_, nullptr});
+        DailyFeatures::Services{services, scenes, game_->iapTurnPerformer, game_, nodeLoader_, nullptr});
 
     // The confirmation of a straining purchase comes with the message screen; until then items are
     // performed at once.
@@ -244,7 +245,7 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes)
     auto idlePointer = std::make_shared<IdlePointerContext>(game_->loop, std::weak_ptr<AdsContext>(), scenes,
                                                             IdlePointerContext::kIdleLimit);
     auto mainScene = std::make_shared<MainSceneContext>(
-        services, game_, nullptr, character_, nullptr, idlePointer, finance_->deposits,
+        services, game_, nullptr, character_, daily_->GetChallenge(), idlePointer, finance_->deposits,
         std::weak_ptr<AdsContext>(), executor_, daily_->GetLauncher());
     (void)MainScene::Context::BindNodeLoader(mainScene, scenes ? scenes->animationContext : nullptr,
                                              nodeLoader_);

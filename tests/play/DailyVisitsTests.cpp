@@ -26,11 +26,13 @@
 #include "game/Coins.h"
 #include "game/DailyBonus/Bonus.h"
 #include "game/DailyBonus/Context.h"
+#include "game/DailyChallenge/Challenge.h"
 #include "game/FullVersion/DailyFeatures.h"
 #include "game/FullVersion/GameContext.h"
 #include "game/FullVersion/GameLoopExecutor.h"
 #include "game/FullVersion/MultiApplicationContext.h"
 #include "game/Game/Context.h"
+#include "game/Game/TurnPerformer.h"
 #include "game/IBalance.h"
 #include "game/RootWidget.h"
 #include "game/Scene/Presenter.h"
@@ -105,33 +107,64 @@ bool NoDialogOpen(Velmora::Play::Player& player)
     return false;
 }
 
+// A first launch played through to the main screen, where the daily bonus is offered; null (with a
+// failure) when any of it does not come.
+std::unique_ptr<Velmora::Play::Player> NewGameAtTheBonus(const kiln::testing::TempFolder& save,
+                                                         std::vector<std::string>& screens)
+{
+    std::unique_ptr<Velmora::Play::Player> player =
+        Velmora::Play::Player::Start(GameScreens(), Options(save));
+    std::string date;
+    if (!player || !Velmora::Play::PlayNewGameVisits(*player, &screens, &date, 1) ||
+        !player->WaitFor(kDialog))
+    {
+        ADD_FAILURE() << "the first arrival at the main screen offers no daily bonus";
+        return nullptr;
+    }
+    player->Step(30);
+    return player;
+}
+
+// The bonus dialog closed with its button, once its money show has gone too.
+bool Collect(Velmora::Play::Player& player)
+{
+    return player.Tap(player.Find("CollectButton", kDialog)) &&
+           player.StepUntil([&] { return player.Find(kDialog) == nullptr; }) &&
+           player.StepUntil([&] { return NoDialogOpen(player); });
+}
+
 long long Coins(const Velmora::FullVersion::GameContext& game)
 {
     return Velmora::RawCoins(game.GetGame()->balance->GetCoins());
 }
 
-TEST(DailyVisits, TheFirstArrivalOffersTheBonusItsCloseToPaysOnceAndADayLaterTheSecondRungWaits)
+// Played headless on a save folder of its own; a bundle without the daily screens skips the visits.
+class DailyVisits : public ::testing::Test
 {
+protected:
+    void SetUp() override
+    {
+        if (kInWindow)
+            GTEST_SKIP() << "played headless: in the window the player visits the first screens";
+        for (const char* layout : {"Scenes/DailyBonusScene/Layer.ksb", "Scenes/DailyChallenge/Layer.ksb"})
+            if (!std::filesystem::exists(std::filesystem::path(VELMORA_BUNDLE_DIR) / layout))
+                GTEST_SKIP() << "the bundle has no " << layout;
+    }
+
     // Known fault: a window closed while a play-through is open can leave the scene stack and the
-    // play-through holding each other, so the allocations of this visit are not leak-checked.
+    // play-through holding each other, so the allocations of these visits are not leak-checked.
 #if VELMORA_LEAK_CHECKED
     const __lsan::ScopedDisabler unchecked;
 #endif
-    if (kInWindow)
-        GTEST_SKIP() << "played headless: in the window the player visits the first screens";
-    if (!std::filesystem::exists(std::filesystem::path(VELMORA_BUNDLE_DIR) /
-                                 "Scenes/DailyBonusScene/Layer.ksb"))
-        GTEST_SKIP() << "the bundle has no daily-bonus dialog";
     kiln::testing::TempFolder save;
+};
+
+TEST_F(DailyVisits, TheFirstArrivalOffersTheBonusItsCloseToPaysOnceAndADayLaterTheSecondRungWaits)
+{
     std::vector<std::string> screens;
     {
-        std::unique_ptr<Velmora::Play::Player> player =
-            Velmora::Play::Player::Start(GameScreens(), Options(save));
+        std::unique_ptr<Velmora::Play::Player> player = NewGameAtTheBonus(save, screens);
         ASSERT_NE(player, nullptr);
-        std::string date;
-        ASSERT_TRUE(Velmora::Play::PlayNewGameVisits(*player, &screens, &date, 1));
-        ASSERT_TRUE(player->WaitFor(kDialog)) << "the first arrival offers the bonus";
-        player->Step(30);
         screens.push_back(player->Screenshot("daily-01-bonus-first-day"));
         EXPECT_TRUE(ShowsActive(*player, "Day1")) << "the first rung waits";
         EXPECT_FALSE(ShowsActive(*player, "Day2"));
@@ -198,6 +231,70 @@ TEST(DailyVisits, TheFirstArrivalOffersTheBonusItsCloseToPaysOnceAndADayLaterThe
     EXPECT_TRUE(ShowsActive(*player, "Day2"));
     EXPECT_FALSE(ShowsActive(*player, "Day1"));
     EXPECT_NE(player->Find("TakenLabel", "Day1"), nullptr) << "the first day shows as taken";
+    for (const std::string& path : screens)
+        EXPECT_FALSE(path.empty());
+}
+
+TEST_F(DailyVisits, TheChallengeOpensFromTheMainScreenStartsItsCountdownAndPaysItsLevelOnce)
+{
+    std::vector<std::string> screens;
+    std::unique_ptr<Velmora::Play::Player> player = NewGameAtTheBonus(save, screens);
+    ASSERT_NE(player, nullptr);
+    ASSERT_TRUE(Collect(*player));
+    player->Step(30);
+
+    const std::shared_ptr<Velmora::FullVersion::GameContext> game = PlayThrough(*player);
+    ASSERT_NE(game, nullptr);
+    const std::shared_ptr<Velmora::DailyChallenge::TimedChallenge> challenge =
+        game->GetDaily().GetChallenge();
+    ASSERT_NE(challenge, nullptr);
+    ASSERT_EQ(challenge->GetState(), Velmora::DailyChallenge::ChallengeState::Ready);
+    ASSERT_NE(player->Find("DailyChallenge"), nullptr) << "the main screen offers the challenge";
+
+    screens.push_back(player->Screenshot("daily-09-main-challenge"));
+    ASSERT_TRUE(player->Tap(player->Find("Button", "DailyChallenge")));
+    ASSERT_TRUE(player->WaitFor("DailyChallengeDialog"));
+    player->Step(30);
+    EXPECT_FALSE(Velmora::Play::Player::Text(player->Find("TextJob", "DailyChallengeDialog")).empty());
+    EXPECT_EQ(Velmora::Play::Player::Text(player->Find("ChallengeText", "DailyChallengeDialog")),
+              "4 challenges left");
+    EXPECT_EQ(Velmora::Play::Player::Text(player->Find("TextTime", "DailyChallengeDialog")), "in 16 minutes");
+    EXPECT_EQ(player->Find("Done", "Level1"), nullptr) << "no level is done yet";
+    screens.push_back(player->Screenshot("daily-10-challenge-ready"));
+
+    ASSERT_TRUE(player->Tap(player->Find("AcceptButton", "DailyChallengeDialog")));
+    player->Step(90);
+    EXPECT_EQ(challenge->GetState(), Velmora::DailyChallenge::ChallengeState::Running);
+    const std::string left = Velmora::Play::Player::Text(player->Find("TimeLabel", "DailyChallengeDialog"));
+    EXPECT_EQ(left.rfind("15:", 0), 0u) << "the countdown runs: " << left;
+    screens.push_back(player->Screenshot("daily-11-challenge-running"));
+    ASSERT_TRUE(player->Tap(player->Find("CloseButton", "DailyChallengeDialog")));
+    ASSERT_TRUE(player->StepUntil([&] { return NoDialogOpen(*player); }));
+    player->Step(30);
+
+    // The challenged job is reached: the level waits to be taken from the main screen.
+    game->GetExecutor()->Pause();
+    game->GetGame()->turnPerformer->Perform(challenge->GetJobId());
+    ASSERT_EQ(challenge->GetState(), Velmora::DailyChallenge::ChallengeState::Reward);
+    player->Step(70);
+    EXPECT_EQ(Velmora::Play::Player::Text(player->Find("ButtonLabel", "DailyChallenge")), "Take the reward");
+    screens.push_back(player->Screenshot("daily-12-challenge-reward"));
+    const long long before = Coins(*game);
+    ASSERT_TRUE(player->Tap(player->Find("Button", "DailyChallenge")));
+    player->Step(5);
+    EXPECT_EQ(Coins(*game) - before, 1000) << "the first level's coins";
+    EXPECT_EQ(challenge->GetRemainingChallenges(), 3);
+    ASSERT_TRUE(player->StepUntil([&] { return NoDialogOpen(*player); }));
+    player->Step(30);
+    ASSERT_TRUE(player->Tap(player->Find("Button", "DailyChallenge")));
+    player->Step(5);
+    EXPECT_EQ(Coins(*game) - before, 1000) << "paid once";
+    ASSERT_TRUE(player->WaitFor("DailyChallengeDialog")) << "in its cooldown the button opens the dialog";
+    player->Step(30);
+    EXPECT_NE(player->Find("CooldownLabel", "DailyChallengeDialog"), nullptr);
+    EXPECT_NE(player->Find("Done", "Level1"), nullptr) << "the first level is done";
+    screens.push_back(player->Screenshot("daily-13-challenge-cooldown"));
+    game->GetExecutor()->Resume();
     for (const std::string& path : screens)
         EXPECT_FALSE(path.empty());
 }

@@ -11,6 +11,7 @@
 #include "game/CharacterComponent.h"
 #include "game/DailyBonusScene/Context.h"
 #include "game/DailyBonusScene/LayerFactory.h"
+#include "game/DailyChallenge/Screen.h"
 #include "game/GameOverScene/Context.h"
 #include "game/GameOverScene/LayerFactory.h"
 #include "game/MainScene/Context.h"
@@ -131,6 +132,7 @@ std::shared_ptr<void> MainSceneLoader(QethGames::KilnStudio::NodeLoader& loader)
     (void)MainScene::Context::BindNodeLoader(context, money, shared);
     // The daily-bonus button is bound by the play-through's daily bonus.
     loader.RegisterHandler("DailyBonusSceneButton", [](kiln::Node*, std::string_view, std::string_view) {});
+    DailyChallenge::LayerFactory::BindMainScreen(nullptr, loader);
     return std::make_shared<std::tuple<std::shared_ptr<ApplicationContext>, std::shared_ptr<AnimationContext>,
                                        std::shared_ptr<MainScene::Context>>>(
         std::move(services), std::move(money), std::move(context));
@@ -163,6 +165,15 @@ std::shared_ptr<void> DailyBonusLoader(QethGames::KilnStudio::NodeLoader& loader
                                                                std::move(days));
 }
 
+// The challenge dialog's names, bound without a challenge.
+std::shared_ptr<void> DailyChallengeLoader(QethGames::KilnStudio::NodeLoader& loader)
+{
+    std::shared_ptr<ApplicationContext> services = Services();
+    (void)SceneContext::BindNodeLoader(services, Borrowed(loader));
+    DailyChallenge::LayerFactory::BindNodeLoader(nullptr, loader);
+    return services;
+}
+
 } // namespace
 
 const std::vector<LayoutRegistration>& LayoutRegistrations()
@@ -170,6 +181,7 @@ const std::vector<LayoutRegistration>& LayoutRegistrations()
     static const std::vector<LayoutRegistration> registrations = {
         // Screens add their rows here, above the rows that follow.
         {"Scenes/DailyBonusScene/*.ksb", DailyBonusLoader},
+        {"Scenes/DailyChallenge/*.ksb", DailyChallengeLoader},
         {"Scenes/MainScene/*.ksb", MainSceneLoader},
         {"Scenes/GUI/AnimationGain.ksb", MoneyShowLoader},
         {"Scenes/GUI/*.ksb", SceneLoader},
