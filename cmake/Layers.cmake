@@ -93,12 +93,14 @@ velmora_layer(game_vocabulary TARGETS velmora_kiln_context ON game_toolkit)
 velmora_layer(game_scene TARGETS velmora_scene_kiln velmora_launch_kiln velmora_animation_kiln ON game_bindings)
 # The main screen's node classes and handlers.
 velmora_layer(game_mainscene TARGETS velmora_mainscene_kiln ON game_scene)
+# The daily-bonus dialog and the daily challenge's screens.
+velmora_layer(game_daily_screens TARGETS velmora_dailybonusscene_kiln velmora_dailychallenge_kiln ON game_scene)
 # The application's screen root: the services over the platform, the scene context with the root layers
 # and loader over them, the full game's application-scope objects, and the play-through services bound
 # to the engine (the executor, the music's component), which every feature's engine-bound half may use.
 velmora_layer(game_shell TARGETS velmora_application_kiln velmora_scene_context velmora_fullversion_kiln
   velmora_garagedialog_kiln velmora_itemsscene_kiln
-  ON game_scene game_vocabulary game_mainscene)
+  ON game_scene game_vocabulary game_mainscene game_daily_screens)
 
 # The features' screens on the play-through services: the new-game screen, the replace-game confirmation,
 # the game-over screen, and the composition's halves of the first and the last.

@@ -25,15 +25,19 @@ std::vector<Reward> MakeRungs(const ApplicationContext& application)
     return rungs;
 }
 
-Context::Services MakeServices(const ApplicationContext& application)
+Context::Services MakeServices(const ApplicationContext& application,
+                               std::shared_ptr<QethGames::System::ITime> time)
 {
-    return Context::Services{application.application, application.scheduler,
-                             std::make_shared<QethGames::System::DefaultTime>(), application.calendar};
+    if (!time)
+        time = std::make_shared<QethGames::System::DefaultTime>();
+    return Context::Services{application.application, application.scheduler, std::move(time),
+                             application.calendar};
 }
 } // namespace
 
-Context::Context(const ApplicationContext& application, std::shared_ptr<State> record)
-    : Context(MakeServices(application), MakeRungs(application), std::move(record))
+Context::Context(const ApplicationContext& application, std::shared_ptr<State> record,
+                 std::shared_ptr<QethGames::System::ITime> time)
+    : Context(MakeServices(application, std::move(time)), MakeRungs(application), std::move(record))
 {
 }
 

@@ -38,8 +38,9 @@ public:
     };
 
     // The services, the store's daily-bonus table and the device calendar of the application context,
-    // the system clock.
-    Context(const ApplicationContext& application, std::shared_ptr<State> record);
+    // and the device clock (the system clock when empty).
+    Context(const ApplicationContext& application, std::shared_ptr<State> record,
+            std::shared_ptr<QethGames::System::ITime> time = nullptr);
     Context(Services services, std::vector<Reward> rungs, std::shared_ptr<State> record);
     Context(const Context&) = delete;
     Context& operator=(const Context&) = delete;

@@ -7,9 +7,11 @@
 #include "framework/KilnStudio/NodeLoader.h"
 #include "game/Application/ApplicationContext.h"
 #include "game/BalanceInfoScene/Statistics.h"
+#include "game/DailyChallenge/Challenge.h"
 #include "game/FullVersion/ApplicationContext.h"
 #include "game/FullVersion/BuffManager.h"
 #include "game/FullVersion/CharactersContext.h"
+#include "game/FullVersion/DailyFeatures.h"
 #include "game/FullVersion/DevelopmentInstrumentsContext.h"
 #include "game/FullVersion/FinanceFeatures.h"
 #include "game/FullVersion/GameLoopExecutor.h"
@@ -229,6 +231,10 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes)
         applicationContext_->GetApplicationContext();
     const std::shared_ptr<SettingsContext> settings = services ? services->settings : nullptr;
 
+    daily_ = std::make_unique<DailyFeatures>(
+        *gameState_,
+        DailyFeatures::Services{services, scenes, game_->iapTurnPerformer, game_, nodeLoader_, nullptr});
+
     // The confirmation of a straining purchase comes with the message screen; until then items are
     // performed at once.
     itemsContext_ = std::make_shared<ItemsContext>(ItemsContext::DialogFactory(), settings, game_,
@@ -238,9 +244,9 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes)
     // The main screen's context lives as long as the handlers it registers on the play-through's loader.
     auto idlePointer = std::make_shared<IdlePointerContext>(game_->loop, std::weak_ptr<AdsContext>(), scenes,
                                                             IdlePointerContext::kIdleLimit);
-    auto mainScene = std::make_shared<MainSceneContext>(services, game_, nullptr, character_, nullptr,
-                                                        idlePointer, finance_->deposits,
-                                                        std::weak_ptr<AdsContext>(), executor_, nullptr);
+    auto mainScene = std::make_shared<MainSceneContext>(
+        services, game_, nullptr, character_, daily_->GetChallenge(), idlePointer, finance_->deposits,
+        std::weak_ptr<AdsContext>(), executor_, daily_->GetLauncher());
     (void)MainScene::Context::BindNodeLoader(mainScene, scenes ? scenes->animationContext : nullptr,
                                              nodeLoader_);
     sceneFactory_->Register(Scene::Location::MainScene, LayoutFactory{nodeLoader_, MainSceneLayout});
@@ -298,6 +304,7 @@ GameContext::~GameContext()
     soundContext_.reset();
     garageContext_.reset();
     itemsContext_.reset();
+    daily_.reset();
     predicateFactory_.reset();
     portrait_.reset();
     buffManager_.reset();

@@ -56,6 +56,7 @@ class CharactersContext;
 class GarageContext;
 class InvestitionContext;
 class ItemsContext;
+class DailyFeatures;
 class DevelopmentInstrumentsContext;
 class FinanceFeatures;
 class GameLoopExecutor;
@@ -131,6 +132,8 @@ public:
     // The play-through's finance and life features; their records go back into the game's record.
     const FinanceFeatures& GetFinance() const { return *finance_; }
     const std::shared_ptr<GameLoopExecutor>& GetExecutor() const { return executor_; }
+    // The daily bonus with its dialog.
+    const DailyFeatures& GetDaily() const { return *daily_; }
     const std::shared_ptr<ITransfer>& GetTransfer() const { return transfer_; }
     const std::shared_ptr<SceneFactory>& GetSceneFactory() const { return sceneFactory_; }
     const std::shared_ptr<PortraitValue>& GetPortrait() const { return portrait_; }
@@ -175,6 +178,8 @@ private:
     std::shared_ptr<BuffManager> buffManager_;
     std::shared_ptr<PortraitValue> portrait_;
     std::shared_ptr<Game::PredicateFactory> predicateFactory_;
+    // The daily bonus with its dialog and notification.
+    std::unique_ptr<DailyFeatures> daily_;
     std::shared_ptr<ItemsContext> itemsContext_;
     std::shared_ptr<GarageContext> garageContext_;
     std::shared_ptr<GameSoundContext> soundContext_;

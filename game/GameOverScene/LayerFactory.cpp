@@ -17,16 +17,6 @@ namespace
 
 constexpr kiln::Logger logger{"GAMEOVER"};
 
-// A handler attaching a formatter component over a copy of the formatter.
-template <class... Args> auto Attaching(QethGames::Text::Formatter<Args...> formatter)
-{
-    return [formatter = std::move(formatter)](kiln::Node* node, std::string_view, std::string_view)
-    {
-        if (auto* component = Kiln::FormatterComponent<Args...>::Create(formatter))
-            node->addComponent(component);
-    };
-}
-
 } // namespace
 
 LayerFactory::LayerFactory(const std::shared_ptr<Context>& context,
@@ -42,11 +32,11 @@ void LayerFactory::BindNodeLoader(const std::shared_ptr<Context>& context,
 {
     const Context empty(nullptr);
     const Context& formatters = context != nullptr ? *context : empty;
-    loader.RegisterHandler("StatisticsLabel", Attaching(formatters.statistics));
-    loader.RegisterHandler("BequestLabel", Attaching(formatters.bequest));
-    loader.RegisterHandler("BalanceLabel", Attaching(formatters.balance));
-    loader.RegisterHandler("DatesLabel", Attaching(formatters.datesOfLife));
-    loader.RegisterHandler("AgeLabel", Attaching(formatters.age));
+    loader.RegisterHandler("StatisticsLabel", Kiln::AttachingFormatter(formatters.statistics));
+    loader.RegisterHandler("BequestLabel", Kiln::AttachingFormatter(formatters.bequest));
+    loader.RegisterHandler("BalanceLabel", Kiln::AttachingFormatter(formatters.balance));
+    loader.RegisterHandler("DatesLabel", Kiln::AttachingFormatter(formatters.datesOfLife));
+    loader.RegisterHandler("AgeLabel", Kiln::AttachingFormatter(formatters.age));
     loader.RegisterHandler(
         "ItemLabel",
         [items = formatters.items](kiln::Node* node, std::string_view, std::string_view argument)
@@ -55,7 +45,7 @@ void LayerFactory::BindNodeLoader(const std::shared_ptr<Context>& context,
             const auto index = category.has_value() ? static_cast<std::size_t>(*category) : items.size();
             KILN_CHECK_RETURN(index < items.size(), , logger,
                               "\"ItemLabel\" refused: \"{}\" names no item line", argument);
-            Attaching(items[index].formatter)(node, {}, {});
+            Kiln::AttachingFormatter(items[index].formatter)(node, {}, {});
         });
     loader.RegisterHandler("GameComponent",
                            [](kiln::Node* node, std::string_view, std::string_view)

@@ -7,6 +7,7 @@
 
 #include <new>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "engine/ui/Text.h"
@@ -74,5 +75,15 @@ private:
 
     Formatter formatter_;
 };
+
+// A layout handler that attaches a formatter component over a copy of the formatter to its node.
+template <class... Args> auto AttachingFormatter(QethGames::Text::Formatter<Args...> formatter)
+{
+    return [formatter = std::move(formatter)](kiln::Node* node, std::string_view, std::string_view)
+    {
+        if (auto* component = FormatterComponent<Args...>::Create(formatter))
+            node->addComponent(component);
+    };
+}
 
 } // namespace Velmora::Kiln

@@ -1,2 +1,3 @@
 velmora_tests(velmora_dailychallenge_tests SOURCES DailyChallengeTests.cpp
   DEPS velmora_dailychallenge velmora_model qeth_scheduler_testing kiln_platform)
+velmora_tests(velmora_dailychallenge_kiln_tests SOURCES ScreenTests.cpp DEPS velmora_dailychallenge_kiln)

@@ -9,6 +9,9 @@
 #include "game/Animation/AnimationContext.h"
 #include "game/Application/ApplicationContext.h"
 #include "game/CharacterComponent.h"
+#include "game/DailyBonusScene/Context.h"
+#include "game/DailyBonusScene/LayerFactory.h"
+#include "game/DailyChallenge/Screen.h"
 #include "game/GameOverScene/Context.h"
 #include "game/GameOverScene/LayerFactory.h"
 #include "game/MainScene/Context.h"
@@ -127,9 +130,48 @@ std::shared_ptr<void> MainSceneLoader(QethGames::KilnStudio::NodeLoader& loader)
     std::shared_ptr<AnimationContext> money = AnimationContext::Create(nullptr, nullptr);
     auto context = std::make_shared<MainScene::Testing::FakeContext>(services);
     (void)MainScene::Context::BindNodeLoader(context, money, shared);
+    // The daily-bonus button is bound by the play-through's daily bonus.
+    loader.RegisterHandler("DailyBonusSceneButton", [](kiln::Node*, std::string_view, std::string_view) {});
+    DailyChallenge::LayerFactory::BindMainScreen(nullptr, loader);
     return std::make_shared<std::tuple<std::shared_ptr<ApplicationContext>, std::shared_ptr<AnimationContext>,
                                        std::shared_ptr<MainScene::Context>>>(
         std::move(services), std::move(money), std::move(context));
+}
+
+// The daily-bonus dialog and its day cells, over a ladder on the day of its third rung.
+struct ThirdDay : DailyBonusScene::IDailyBonus
+{
+    int GetNextDay() const override { return 3; }
+    std::optional<int> GetToday() const override { return 2; }
+    bool IsActive() const override { return true; }
+    void Activate() override {}
+    bool IsNextDayRewarded() const override { return true; }
+    void AddHandler(DailyBonusScene::IBonusHandler*) override {}
+    void RemoveHandler(DailyBonusScene::IBonusHandler*) override {}
+};
+
+std::shared_ptr<void> DailyBonusLoader(QethGames::KilnStudio::NodeLoader& loader)
+{
+    std::shared_ptr<ApplicationContext> services = Services();
+    (void)SceneContext::BindNodeLoader(services, Borrowed(loader));
+    // The ladder of the built-in store table.
+    auto context = std::make_shared<DailyBonusScene::Context>(
+        std::make_shared<ThirdDay>(), services->text, std::make_shared<SettingsContext>(Settings::kBuiltIn));
+    std::shared_ptr<DailyBonusScene::DayList> days = context->CreateDayList();
+    DailyBonusScene::LayerFactory::BindNodeLoader(*context, days, loader);
+    return std::make_shared<
+        std::tuple<std::shared_ptr<ApplicationContext>, std::shared_ptr<DailyBonusScene::Context>,
+                   std::shared_ptr<DailyBonusScene::DayList>>>(std::move(services), std::move(context),
+                                                               std::move(days));
+}
+
+// The challenge dialog's names, bound without a challenge.
+std::shared_ptr<void> DailyChallengeLoader(QethGames::KilnStudio::NodeLoader& loader)
+{
+    std::shared_ptr<ApplicationContext> services = Services();
+    (void)SceneContext::BindNodeLoader(services, Borrowed(loader));
+    DailyChallenge::LayerFactory::BindNodeLoader(nullptr, loader);
+    return services;
 }
 
 } // namespace
@@ -138,11 +180,18 @@ const std::vector<LayoutRegistration>& LayoutRegistrations()
 {
     static const std::vector<LayoutRegistration> registrations = {
         // Screens add their rows here, above the rows that follow.
-        {"Scenes/MainScene/*.ksb", MainSceneLoader}, {"Scenes/GUI/AnimationGain.ksb", MoneyShowLoader},
-        {"Scenes/GUI/*.ksb", SceneLoader},           {"Scenes/Dialog/*.ksb", SceneLoader},
-        {"Scenes/StartScene/*.ksb", SceneLoader},    {"Scenes/NewGameScene/*.ksb", NewGameLoader},
-        {"Scenes/LoadGameScene/*.ksb", SceneLoader}, {"Scenes/GameOverScene/*.ksb", GameOverLoader},
-        {"Scenes/Kit/*.ksb", PlainLoader},           {"*", PlainLoader},
+        {"Scenes/DailyBonusScene/*.ksb", DailyBonusLoader},
+        {"Scenes/DailyChallenge/*.ksb", DailyChallengeLoader},
+        {"Scenes/MainScene/*.ksb", MainSceneLoader},
+        {"Scenes/GUI/AnimationGain.ksb", MoneyShowLoader},
+        {"Scenes/GUI/*.ksb", SceneLoader},
+        {"Scenes/Dialog/*.ksb", SceneLoader},
+        {"Scenes/StartScene/*.ksb", SceneLoader},
+        {"Scenes/NewGameScene/*.ksb", NewGameLoader},
+        {"Scenes/LoadGameScene/*.ksb", SceneLoader},
+        {"Scenes/GameOverScene/*.ksb", GameOverLoader},
+        {"Scenes/Kit/*.ksb", PlainLoader},
+        {"*", PlainLoader},
     };
     return registrations;
 }

@@ -1,0 +1,2 @@
+velmora_tests(velmora_dailybonusscene_kiln_tests SOURCES DailyBonusSceneTests.cpp
+  DEPS velmora_dailybonusscene_kiln velmora_settings_context velmora_text)

@@ -1,0 +1,302 @@
+// The daily features in play: the daily bonus offered on the first arrival at the main screen, paid
+// when its dialog closes, once a day, and the next rung waiting a day later on the device clock.
+
+#if defined(__has_include)
+#if __has_include(<sanitizer/lsan_interface.h>) && defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#define VELMORA_LEAK_CHECKED 1
+#endif
+#endif
+#ifndef VELMORA_LEAK_CHECKED
+#define VELMORA_LEAK_CHECKED 0
+#endif
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/linux/Screens.h"
+#include "app/play/Player.h"
+#include "app/play/Session.h"
+#include "engine/2d/Scene.h"
+#include "engine/base/Value.h"
+#include "game/Coins.h"
+#include "game/DailyBonus/Bonus.h"
+#include "game/DailyBonus/Context.h"
+#include "game/DailyChallenge/Challenge.h"
+#include "game/FullVersion/DailyFeatures.h"
+#include "game/FullVersion/GameContext.h"
+#include "game/FullVersion/GameLoopExecutor.h"
+#include "game/FullVersion/MultiApplicationContext.h"
+#include "game/Game/Context.h"
+#include "game/Game/TurnPerformer.h"
+#include "game/IBalance.h"
+#include "game/RootWidget.h"
+#include "game/Scene/Presenter.h"
+#include "game/SceneContext.h"
+#include "game/Storage/Serializer.h"
+#include "tests/engine/platform/TempFolder.h"
+
+namespace
+{
+
+#ifdef VELMORA_PLAY_IN_WINDOW
+constexpr bool kInWindow = true;
+#else
+constexpr bool kInWindow = false;
+#endif
+
+constexpr const char* kDialog = "DailyBonusDialog";
+
+Velmora::Play::PlayerOptions Options(const kiln::testing::TempFolder& save)
+{
+    Velmora::Play::PlayerOptions options;
+    options.window = kInWindow;
+    options.bundle = VELMORA_BUNDLE_DIR;
+    options.saveFolder = save.path();
+    options.screens = std::string(VELMORA_SCREENS_DIR) + (kInWindow ? "/window" : "");
+    return options;
+}
+
+std::shared_ptr<Velmora::FullVersion::GameContext> PlayThrough(Velmora::Play::Player& player)
+{
+    kiln::Node* scene = player.GetScene();
+    if (scene == nullptr)
+        return nullptr;
+    for (kiln::Node* child : scene->getChildren())
+        if (auto* root = dynamic_cast<Velmora::RootWidget*>(child))
+            if (const auto composition = root->GetComposition())
+                if (composition->GetGameLauncher())
+                    return composition->GetGameLauncher()->GetPlayThrough();
+    return nullptr;
+}
+
+// The daily-bonus record of the first saved game.
+kiln::ValueMap SavedBonus(const std::string& folder)
+{
+    Velmora::Storage::FileSerializer file(folder + "/Save");
+    const kiln::ValueMap document = file.Read();
+    const auto games = document.find("Games");
+    if (games == document.end() || games->second.getType() != kiln::Value::Vector ||
+        games->second.asValueVector().empty())
+        return {};
+    const kiln::Value& game = games->second.asValueVector().front();
+    if (game.getType() != kiln::Value::Map)
+        return {};
+    const auto bonus = game.asValueMap().find("DailyBonus");
+    return bonus != game.asValueMap().end() && bonus->second.getType() == kiln::Value::Map
+               ? bonus->second.asValueMap()
+               : kiln::ValueMap{};
+}
+
+// The cell of a day, and whether it shows that state's reward label.
+bool ShowsActive(Velmora::Play::Player& player, const char* day)
+{
+    return player.Find("RewardLabelActive", day) != nullptr;
+}
+
+// No dialog is open, the money-gain layer included.
+bool NoDialogOpen(Velmora::Play::Player& player)
+{
+    for (kiln::Node* child : player.GetScene()->getChildren())
+        if (auto* root = dynamic_cast<Velmora::RootWidget*>(child))
+            return root->GetSceneContext() && root->GetSceneContext()->presenter->GetOpenDialogs().empty();
+    return false;
+}
+
+// A first launch played through to the main screen, where the daily bonus is offered; null (with a
+// failure) when any of it does not come.
+std::unique_ptr<Velmora::Play::Player> NewGameAtTheBonus(const kiln::testing::TempFolder& save,
+                                                         std::vector<std::string>& screens)
+{
+    std::unique_ptr<Velmora::Play::Player> player =
+        Velmora::Play::Player::Start(GameScreens(), Options(save));
+    std::string date;
+    if (!player || !Velmora::Play::PlayNewGameVisits(*player, &screens, &date, 1) ||
+        !player->WaitFor(kDialog))
+    {
+        ADD_FAILURE() << "the first arrival at the main screen offers no daily bonus";
+        return nullptr;
+    }
+    player->Step(30);
+    return player;
+}
+
+// The bonus dialog closed with its button, once its money show has gone too.
+bool Collect(Velmora::Play::Player& player)
+{
+    return player.Tap(player.Find("CollectButton", kDialog)) &&
+           player.StepUntil([&] { return player.Find(kDialog) == nullptr; }) &&
+           player.StepUntil([&] { return NoDialogOpen(player); });
+}
+
+long long Coins(const Velmora::FullVersion::GameContext& game)
+{
+    return Velmora::RawCoins(game.GetGame()->balance->GetCoins());
+}
+
+// Played headless on a save folder of its own; a bundle without the daily screens skips the visits.
+class DailyVisits : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (kInWindow)
+            GTEST_SKIP() << "played headless: in the window the player visits the first screens";
+        for (const char* layout : {"Scenes/DailyBonusScene/Layer.ksb", "Scenes/DailyChallenge/Layer.ksb"})
+            if (!std::filesystem::exists(std::filesystem::path(VELMORA_BUNDLE_DIR) / layout))
+                GTEST_SKIP() << "the bundle has no " << layout;
+    }
+
+    // Known fault: a window closed while a play-through is open can leave the scene stack and the
+    // play-through holding each other, so the allocations of these visits are not leak-checked.
+#if VELMORA_LEAK_CHECKED
+    const __lsan::ScopedDisabler unchecked;
+#endif
+    kiln::testing::TempFolder save;
+};
+
+TEST_F(DailyVisits, TheFirstArrivalOffersTheBonusItsCloseToPaysOnceAndADayLaterTheSecondRungWaits)
+{
+    std::vector<std::string> screens;
+    {
+        std::unique_ptr<Velmora::Play::Player> player = NewGameAtTheBonus(save, screens);
+        ASSERT_NE(player, nullptr);
+        screens.push_back(player->Screenshot("daily-01-bonus-first-day"));
+        EXPECT_TRUE(ShowsActive(*player, "Day1")) << "the first rung waits";
+        EXPECT_FALSE(ShowsActive(*player, "Day2"));
+        EXPECT_EQ(Velmora::Play::Player::Text(player->Find("DayLabel", "Day1")), "Day 1");
+        const std::string reward = Velmora::Play::Player::Text(player->Find("RewardLabelActive", "Day1"));
+        EXPECT_EQ(reward.rfind('+', 0), 0u) << reward;
+        EXPECT_NE(reward.find("500"), std::string::npos) << reward;
+
+        const std::shared_ptr<Velmora::FullVersion::GameContext> game = PlayThrough(*player);
+        ASSERT_NE(game, nullptr);
+        // No day passes while the payment is counted.
+        game->GetExecutor()->Pause();
+        const long long before = Coins(*game);
+        ASSERT_TRUE(player->Tap(player->Find("CollectButton", kDialog)));
+        ASSERT_TRUE(player->StepUntil([&] { return player->Find(kDialog) == nullptr; }));
+        screens.push_back(player->Screenshot("daily-02-bonus-gain"));
+        ASSERT_TRUE(player->StepUntil([&] { return NoDialogOpen(*player); })) << "the gain layer goes";
+        EXPECT_EQ(Coins(*game) - before, 500) << "the first rung pays once";
+        EXPECT_FALSE(
+            Velmora::FullVersion::DailyFeatures::IsAvailable(*game->GetDaily().GetDailyBonus()->GetBonus()));
+
+        // Opened again the same day, once the shade has gone: the rung shows as taken and closing pays
+        // nothing.
+        player->Step(30);
+        ASSERT_TRUE(player->Tap("DailyBonusSceneButton"));
+        ASSERT_TRUE(player->WaitFor(kDialog));
+        player->Step(30);
+        EXPECT_FALSE(ShowsActive(*player, "Day1"));
+        EXPECT_NE(player->Find("TakenLabel", "Day1"), nullptr);
+        screens.push_back(player->Screenshot("daily-03-bonus-taken"));
+        ASSERT_TRUE(player->Tap(player->Find("CollectButton", kDialog)));
+        ASSERT_TRUE(player->StepUntil([&] { return NoDialogOpen(*player); }));
+        EXPECT_EQ(Coins(*game) - before, 500) << "nothing more the same day";
+        game->GetExecutor()->Resume();
+        player->Close();
+    }
+
+    // The save holds the counter and the next turn, nothing pending.
+    kiln::ValueMap record = SavedBonus(save.path());
+    ASSERT_EQ(record.count("CurrentDay"), 1u);
+    EXPECT_EQ(record["CurrentDay"].asInt(), 1);
+    EXPECT_EQ(record.count("ActiveDay"), 0u) << "the taken reward is not pending any more";
+    ASSERT_EQ(record.count("FireTime"), 1u);
+
+    // A day later on the device clock: the stored turn lies a day further back than when it was written.
+    {
+        Velmora::Storage::FileSerializer file(save.path() + "/Save");
+        kiln::ValueMap document = file.Read();
+        ASSERT_EQ(document.count("Games"), 1u);
+        kiln::ValueMap& game = document["Games"].asValueVector().front().asValueMap();
+        kiln::ValueMap& bonus = game["DailyBonus"].asValueMap();
+        bonus["FireTime"] =
+            kiln::Value(bonus["FireTime"].asDouble() - Velmora::DailyBonus::Context::kDaySeconds);
+        ASSERT_TRUE(file.Write(document));
+    }
+    std::unique_ptr<Velmora::Play::Player> player =
+        Velmora::Play::Player::Start(GameScreens(), Options(save));
+    ASSERT_NE(player, nullptr);
+    ASSERT_TRUE(
+        Velmora::Play::PlayContinueVisit(*player, &screens, kMainSceneNode, "daily-04-main-next-day"));
+    ASSERT_TRUE(player->WaitFor(kDialog)) << "the next opening offers the second rung";
+    player->Step(30);
+    screens.push_back(player->Screenshot("daily-05-bonus-second-day"));
+    EXPECT_TRUE(ShowsActive(*player, "Day2"));
+    EXPECT_FALSE(ShowsActive(*player, "Day1"));
+    EXPECT_NE(player->Find("TakenLabel", "Day1"), nullptr) << "the first day shows as taken";
+    for (const std::string& path : screens)
+        EXPECT_FALSE(path.empty());
+}
+
+TEST_F(DailyVisits, TheChallengeOpensFromTheMainScreenStartsItsCountdownAndPaysItsLevelOnce)
+{
+    std::vector<std::string> screens;
+    std::unique_ptr<Velmora::Play::Player> player = NewGameAtTheBonus(save, screens);
+    ASSERT_NE(player, nullptr);
+    ASSERT_TRUE(Collect(*player));
+    player->Step(30);
+
+    const std::shared_ptr<Velmora::FullVersion::GameContext> game = PlayThrough(*player);
+    ASSERT_NE(game, nullptr);
+    const std::shared_ptr<Velmora::DailyChallenge::TimedChallenge> challenge =
+        game->GetDaily().GetChallenge();
+    ASSERT_NE(challenge, nullptr);
+    ASSERT_EQ(challenge->GetState(), Velmora::DailyChallenge::ChallengeState::Ready);
+    ASSERT_NE(player->Find("DailyChallenge"), nullptr) << "the main screen offers the challenge";
+
+    screens.push_back(player->Screenshot("daily-09-main-challenge"));
+    ASSERT_TRUE(player->Tap(player->Find("Button", "DailyChallenge")));
+    ASSERT_TRUE(player->WaitFor("DailyChallengeDialog"));
+    player->Step(30);
+    EXPECT_FALSE(Velmora::Play::Player::Text(player->Find("TextJob", "DailyChallengeDialog")).empty());
+    EXPECT_EQ(Velmora::Play::Player::Text(player->Find("ChallengeText", "DailyChallengeDialog")),
+              "4 challenges left");
+    EXPECT_EQ(Velmora::Play::Player::Text(player->Find("TextTime", "DailyChallengeDialog")), "in 16 minutes");
+    EXPECT_EQ(player->Find("Done", "Level1"), nullptr) << "no level is done yet";
+    screens.push_back(player->Screenshot("daily-10-challenge-ready"));
+
+    ASSERT_TRUE(player->Tap(player->Find("AcceptButton", "DailyChallengeDialog")));
+    player->Step(90);
+    EXPECT_EQ(challenge->GetState(), Velmora::DailyChallenge::ChallengeState::Running);
+    const std::string left = Velmora::Play::Player::Text(player->Find("TimeLabel", "DailyChallengeDialog"));
+    EXPECT_EQ(left.rfind("15:", 0), 0u) << "the countdown runs: " << left;
+    screens.push_back(player->Screenshot("daily-11-challenge-running"));
+    ASSERT_TRUE(player->Tap(player->Find("CloseButton", "DailyChallengeDialog")));
+    ASSERT_TRUE(player->StepUntil([&] { return NoDialogOpen(*player); }));
+    player->Step(30);
+
+    // The challenged job is reached: the level waits to be taken from the main screen.
+    game->GetExecutor()->Pause();
+    game->GetGame()->turnPerformer->Perform(challenge->GetJobId());
+    ASSERT_EQ(challenge->GetState(), Velmora::DailyChallenge::ChallengeState::Reward);
+    player->Step(70);
+    EXPECT_EQ(Velmora::Play::Player::Text(player->Find("ButtonLabel", "DailyChallenge")), "Take the reward");
+    screens.push_back(player->Screenshot("daily-12-challenge-reward"));
+    const long long before = Coins(*game);
+    ASSERT_TRUE(player->Tap(player->Find("Button", "DailyChallenge")));
+    player->Step(5);
+    EXPECT_EQ(Coins(*game) - before, 1000) << "the first level's coins";
+    EXPECT_EQ(challenge->GetRemainingChallenges(), 3);
+    ASSERT_TRUE(player->StepUntil([&] { return NoDialogOpen(*player); }));
+    player->Step(30);
+    ASSERT_TRUE(player->Tap(player->Find("Button", "DailyChallenge")));
+    player->Step(5);
+    EXPECT_EQ(Coins(*game) - before, 1000) << "paid once";
+    ASSERT_TRUE(player->WaitFor("DailyChallengeDialog")) << "in its cooldown the button opens the dialog";
+    player->Step(30);
+    EXPECT_NE(player->Find("CooldownLabel", "DailyChallengeDialog"), nullptr);
+    EXPECT_NE(player->Find("Done", "Level1"), nullptr) << "the first level is done";
+    screens.push_back(player->Screenshot("daily-13-challenge-cooldown"));
+    game->GetExecutor()->Resume();
+    for (const std::string& path : screens)
+        EXPECT_FALSE(path.empty());
+}
+
+} // namespace
