@@ -12,7 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -23,6 +22,15 @@
 #include "app/play/Session.h"
 #include "engine/2d/Node.h"
 #include "engine/2d/Scene.h"
+#include "game/Application/ApplicationContext.h"
+#include "game/FullVersion/ApplicationState.h"
+#include "game/FullVersion/GameFactory.h"
+#include "game/FullVersion/GameState.h"
+#include "game/Game/ApplicationContext.h"
+#include "game/Game/State.h"
+#include "game/Settings/SettingsContext.h"
+#include "game/Storage/Serializer.h"
+#include "game/Storage/Storage.h"
 #include "tests/engine/platform/TempFolder.h"
 
 namespace
@@ -47,6 +55,29 @@ void CollectShown(kiln::Node* node, std::string_view name, std::vector<kiln::Nod
         CollectShown(child, name, found);
 }
 
+// A saved game of a grown-up with money to spend, written as the game writes it.
+void SaveARichGame(const std::string& folder)
+{
+    auto tables = std::make_shared<Velmora::SettingsContext>(Velmora::Settings::kBuiltIn);
+    auto services = std::make_shared<Velmora::ApplicationContext>(tables, nullptr);
+    const Velmora::Game::ApplicationContext model(services);
+    const Velmora::FullVersion::GameFactory factory(model.GetSettings(), nullptr, {});
+    Velmora::FullVersion::GameSettings settings;
+    settings.model = Velmora::CharacterModel::Marcus;
+    settings.name = "Rich Ray";
+    settings.nameLanguage = "en";
+    std::shared_ptr<Velmora::FullVersion::GameState> game =
+        factory.Create(1, settings, Velmora::Date{4, 0, 2000});
+    Velmora::Game::State& state = *game->GetModelState();
+    state.currentDate = Velmora::Date{27, 0, 2030}; // days before the month's end
+    state.age = 30;
+    state.balance = 50'000'000;
+    Velmora::FullVersion::ApplicationState application;
+    application.games = {game};
+    Velmora::Storage::FileSerializer file(folder + "/Save");
+    ASSERT_TRUE(file.Write(Velmora::Storage::MakeDocument(application)));
+}
+
 bool HasItemsLayouts()
 {
     return std::filesystem::exists(std::filesystem::path(VELMORA_BUNDLE_DIR) / "Scenes/ItemsScene/Layer.ksb");
@@ -61,15 +92,26 @@ protected:
             GTEST_SKIP() << "played headless";
         if (!HasItemsLayouts())
             GTEST_SKIP() << "the bundle has no items layouts";
+        if (Rich())
+            SaveARichGame(save.path());
         Velmora::Play::PlayerOptions options;
         options.bundle = VELMORA_BUNDLE_DIR;
         options.saveFolder = save.path();
         options.screens = std::string(VELMORA_SCREENS_DIR) + "/items";
         player = Player::Start(GameScreens(), options);
         ASSERT_NE(player, nullptr);
+        if (Rich())
+        {
+            ASSERT_TRUE(
+                Velmora::Play::PlayContinueVisit(*player, &screens, kMainSceneNode, "items-rich-main"));
+            return;
+        }
         std::string date;
         ASSERT_TRUE(Velmora::Play::PlayNewGameVisits(*player, &screens, &date, 1));
     }
+
+    // Whether the visit continues a saved game with money instead of starting a new one.
+    virtual bool Rich() const { return false; }
 
     // Opens a category from the main screen and waits for its list to slide in.
     void Open(const char* button)
@@ -186,6 +228,85 @@ TEST_F(ItemsVisits, TheJobPagesShowTabsAndALockedJobsDialogListsItsUnmetRequirem
     ASSERT_TRUE(player->Tap(player->Find("CloseButton", "ItemDialog")));
     ASSERT_TRUE(player->StepUntil([&] { return player->Find("ItemDialog") == nullptr; }, 240));
     BackToMain();
+}
+
+// Accepts the dialog of the row and waits for it to go.
+void AcceptRow(Player& player, kiln::Node* row)
+{
+    ASSERT_TRUE(player.Tap(row));
+    ASSERT_TRUE(player.WaitFor("ItemDialog", 120));
+    player.Step(60);
+    ASSERT_TRUE(player.Tap(player.Find("AcceptButton", "ItemDialog")));
+    ASSERT_TRUE(player.StepUntil([&] { return player.Find("ItemDialog") == nullptr; }, 240));
+    player.Step(30);
+}
+
+class RichItemsVisits : public ItemsVisits
+{
+protected:
+    bool Rich() const override { return true; }
+};
+
+TEST_F(RichItemsVisits, ACourseStartedRunsAsDaysPassAndItsFeeIsAnExpense)
+{
+    const std::string expenses = Player::Text(player->Find("Expenses"));
+    Open("EducationSceneButton");
+    const std::vector<kiln::Node*> rows = Shown("Content");
+    ASSERT_GE(rows.size(), 3u);
+    AcceptRow(*player, rows[2]);
+    ASSERT_EQ(Shown("InProgressLabel").size(), 1u) << "the course started is studied";
+    const std::string months = Player::Text(player->Find("ProgressValue"));
+    EXPECT_FALSE(months.empty());
+    Shot("items-education-started");
+    BackToMain();
+    EXPECT_NE(Player::Text(player->Find("Expenses")), expenses) << "the course's fee is an expense";
+    // The month ends within days: a month of the course is done.
+    Open("EducationSceneButton");
+    const bool ran =
+        player->StepUntil([&] { return Player::Text(player->Find("ProgressValue")) != months; }, 10 * 60);
+    Shot("items-education-a-month-later");
+    EXPECT_TRUE(ran) << "the months left count down: still " << months;
+}
+
+TEST_F(RichItemsVisits, ATransportIsBoughtThenSoldBack)
+{
+    Open("TransportSceneButton");
+    const std::vector<kiln::Node*> rows = Shown("Content");
+    ASSERT_GE(rows.size(), 4u);
+    // Two transports bought: the later one is ridden, the first one can be sold back.
+    AcceptRow(*player, rows[0]);
+    AcceptRow(*player, rows[1]);
+    const std::vector<kiln::Node*> sale = Shown("SellButton");
+    ASSERT_EQ(sale.size(), 1u) << "an owned transport offers its sale";
+    EXPECT_FALSE(Player::Text(player->Find("Refund", "SellButton")).empty());
+    Shot("items-transport-bought");
+    ASSERT_TRUE(player->Tap(sale.front()));
+    player->Step(30);
+    EXPECT_TRUE(Shown("SellButton").empty()) << "sold back";
+    EXPECT_FALSE(Shown("Buy").empty()) << "and on sale again";
+    Shot("items-transport-sold");
+}
+
+TEST_F(ItemsVisits, TheJobTabsShowTheOpenPageAndLockTheLaterOnes)
+{
+    Open("JobSceneButton");
+    kiln::Node* buttons = player->Find("Buttons");
+    ASSERT_NE(buttons, nullptr);
+    std::vector<bool> locked;
+    for (kiln::Node* tab : buttons->getChildren())
+    {
+        std::vector<kiln::Node*> padlock, complete;
+        CollectShown(tab, "Padlock", &padlock);
+        CollectShown(tab, "Complete", &complete);
+        locked.push_back(!padlock.empty());
+        EXPECT_TRUE(complete.empty()) << "a new life has finished no page";
+    }
+    EXPECT_EQ(locked, (std::vector<bool>{false, true, true, true, true, true, true}));
+    // A locked tab does not switch: the open page's title stays.
+    const std::string title = Player::Text(player->Find("SectionTitle"));
+    ASSERT_TRUE(player->Tap(buttons->getChildren().at(3)));
+    player->Step(30);
+    EXPECT_EQ(Player::Text(player->Find("SectionTitle")), title);
 }
 
 } // namespace
