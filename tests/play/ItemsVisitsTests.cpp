@@ -13,7 +13,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,16 +21,8 @@
 #include "app/play/Session.h"
 #include "engine/2d/Node.h"
 #include "engine/2d/Scene.h"
-#include "game/Application/ApplicationContext.h"
-#include "game/FullVersion/ApplicationState.h"
-#include "game/FullVersion/GameFactory.h"
-#include "game/FullVersion/GameState.h"
-#include "game/Game/ApplicationContext.h"
-#include "game/Game/State.h"
-#include "game/Settings/SettingsContext.h"
-#include "game/Storage/Serializer.h"
-#include "game/Storage/Storage.h"
 #include "tests/engine/platform/TempFolder.h"
+#include "tests/play/SavedGames.h"
 
 namespace
 {
@@ -58,24 +49,14 @@ void CollectShown(kiln::Node* node, std::string_view name, std::vector<kiln::Nod
 // A saved game of a grown-up with money to spend, written as the game writes it.
 void SaveARichGame(const std::string& folder)
 {
-    auto tables = std::make_shared<Velmora::SettingsContext>(Velmora::Settings::kBuiltIn);
-    auto services = std::make_shared<Velmora::ApplicationContext>(tables, nullptr);
-    const Velmora::Game::ApplicationContext model(services);
-    const Velmora::FullVersion::GameFactory factory(model.GetSettings(), nullptr, {});
-    Velmora::FullVersion::GameSettings settings;
-    settings.model = Velmora::CharacterModel::Marcus;
-    settings.name = "Rich Ray";
-    settings.nameLanguage = "en";
-    std::shared_ptr<Velmora::FullVersion::GameState> game =
-        factory.Create(1, settings, Velmora::Date{4, 0, 2000});
-    Velmora::Game::State& state = *game->GetModelState();
-    state.currentDate = Velmora::Date{27, 0, 2030}; // days before the month's end
-    state.age = 30;
-    state.balance = 50'000'000;
-    Velmora::FullVersion::ApplicationState application;
-    application.games = {game};
-    Velmora::Storage::FileSerializer file(folder + "/Save");
-    ASSERT_TRUE(file.Write(Velmora::Storage::MakeDocument(application)));
+    Velmora::Play::Testing::WriteSavedGame(folder, "Rich Ray", Velmora::Date{4, 0, 2000},
+                                           [](Velmora::Game::State& state)
+                                           {
+                                               // days before the month's end
+                                               state.currentDate = Velmora::Date{27, 0, 2030};
+                                               state.age = 30;
+                                               state.balance = 50'000'000;
+                                           });
 }
 
 bool HasItemsLayouts()
