@@ -129,6 +129,15 @@ protected:
         return found;
     }
 
+    // The shown row whose title reads `title`; null when none does.
+    kiln::Node* RowTitled(const std::string& title) const
+    {
+        for (kiln::Node* row : Shown("Content"))
+            if (Player::Text(row->getChildByName("Title")) == title)
+                return row;
+        return nullptr;
+    }
+
     kiln::testing::TempFolder save;
     std::unique_ptr<Player> player;
     std::vector<std::string> screens;
@@ -288,6 +297,42 @@ TEST_F(ItemsVisits, TheJobTabsShowTheOpenPageAndLockTheLaterOnes)
     ASSERT_TRUE(player->Tap(buttons->getChildren().at(3)));
     player->Step(30);
     EXPECT_EQ(Player::Text(player->Find("SectionTitle")), title);
+}
+
+TEST_F(RichItemsVisits, AHomeBoughtOpensTheFirstJobWhichIsTakenAndPays)
+{
+    const std::string income = Player::Text(player->Find("Income"));
+    Open("AccommodationSceneButton");
+    std::vector<kiln::Node*> rows = Shown("Content");
+    ASSERT_GE(rows.size(), 3u);
+    // The first home after the investments: its dialog shows what it needs, each met.
+    ASSERT_TRUE(player->Tap(rows[2]));
+    ASSERT_TRUE(player->WaitFor("ItemDialog", 120));
+    player->Step(60);
+    Shot("items-home-dialog");
+    EXPECT_EQ(player->Find("Missing", "ItemDialog"), nullptr) << "a rich grown-up meets every requirement";
+    ASSERT_TRUE(player->Tap(player->Find("AcceptButton", "ItemDialog")));
+    ASSERT_TRUE(player->StepUntil([&] { return player->Find("ItemDialog") == nullptr; }, 240));
+    player->Step(30);
+    EXPECT_FALSE(Shown("ActiveLabel").empty()) << "the home is owned";
+    BackToMain();
+
+    // The first job asks for a home only.
+    Open("JobSceneButton");
+    kiln::Node* first = RowTitled("PAPER BOY");
+    ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(player->Tap(first));
+    ASSERT_TRUE(player->WaitFor("ItemDialog", 120));
+    player->Step(60);
+    Shot("items-job-dialog-with-home");
+    EXPECT_EQ(player->Find("Missing", "ItemDialog"), nullptr) << "the home meets the job's requirement";
+    ASSERT_TRUE(player->Tap(player->Find("AcceptButton", "ItemDialog")));
+    ASSERT_TRUE(player->StepUntil([&] { return player->Find("ItemDialog") == nullptr; }, 240));
+    player->Step(30);
+    EXPECT_FALSE(Shown("ActiveLabel").empty()) << "the job taken is the current one";
+    Shot("items-job-taken");
+    BackToMain();
+    EXPECT_NE(Player::Text(player->Find("Income")), income) << "the job's salary is an income";
 }
 
 } // namespace
