@@ -143,6 +143,28 @@ protected:
     std::vector<std::string> screens;
 };
 
+// Opens the row's dialog and lets it grow.
+void OpenDialog(Player& player, kiln::Node* row)
+{
+    ASSERT_TRUE(player.Tap(row));
+    ASSERT_TRUE(player.WaitFor("ItemDialog", 120));
+    player.Step(60);
+}
+
+// Accepts the open dialog and waits for it to go.
+void AcceptDialog(Player& player)
+{
+    ASSERT_TRUE(player.Tap(player.Find("AcceptButton", "ItemDialog")));
+    ASSERT_TRUE(player.StepUntil([&] { return player.Find("ItemDialog") == nullptr; }, 240));
+    player.Step(30);
+}
+
+void AcceptRow(Player& player, kiln::Node* row)
+{
+    OpenDialog(player, row);
+    AcceptDialog(player);
+}
+
 TEST_F(ItemsVisits, EveryCategoryOpensFromTheMainScreenAndItsBackButtonReturns)
 {
     const std::vector<std::pair<const char*, const char*>> categories = {
@@ -184,14 +206,10 @@ TEST_F(ItemsVisits, AFoodBoughtThroughItsDialogIsOwnedAndItsCostJoinsTheExpenses
     const std::vector<kiln::Node*> rows = Shown("Content");
     // Two investment rows come first, then the foods.
     ASSERT_GE(rows.size(), 4u);
-    ASSERT_TRUE(player->Tap(rows[3]));
-    ASSERT_TRUE(player->WaitFor("ItemDialog", 120));
-    player->Step(60);
+    OpenDialog(*player, rows[3]);
     Shot("items-dialog");
     EXPECT_FALSE(Player::Text(player->Find("Title", "ItemDialog")).empty());
-    ASSERT_TRUE(player->Tap(player->Find("AcceptButton", "ItemDialog")));
-    ASSERT_TRUE(player->StepUntil([&] { return player->Find("ItemDialog") == nullptr; }, 240));
-    player->Step(30);
+    AcceptDialog(*player);
     EXPECT_FALSE(Shown("ActiveLabel").empty()) << "the bought food shows as owned";
     Shot("items-food-bought");
     BackToMain();
@@ -207,9 +225,7 @@ TEST_F(ItemsVisits, TheJobPagesShowTabsAndALockedJobsDialogListsItsUnmetRequirem
     const std::vector<kiln::Node*> rows = Shown("Content");
     ASSERT_GE(rows.size(), 3u) << "the first page lists its jobs";
     // A new life has no home: the first job, which needs one, is locked.
-    ASSERT_TRUE(player->Tap(rows[2]));
-    ASSERT_TRUE(player->WaitFor("ItemDialog", 120));
-    player->Step(60);
+    OpenDialog(*player, rows[2]);
     Shot("items-job-locked-dialog");
     const std::vector<kiln::Node*> lines = Shown("Requirement");
     ASSERT_FALSE(lines.empty()) << "the dialog lists the job's requirements";
@@ -218,17 +234,6 @@ TEST_F(ItemsVisits, TheJobPagesShowTabsAndALockedJobsDialogListsItsUnmetRequirem
     ASSERT_TRUE(player->Tap(player->Find("CloseButton", "ItemDialog")));
     ASSERT_TRUE(player->StepUntil([&] { return player->Find("ItemDialog") == nullptr; }, 240));
     BackToMain();
-}
-
-// Accepts the dialog of the row and waits for it to go.
-void AcceptRow(Player& player, kiln::Node* row)
-{
-    ASSERT_TRUE(player.Tap(row));
-    ASSERT_TRUE(player.WaitFor("ItemDialog", 120));
-    player.Step(60);
-    ASSERT_TRUE(player.Tap(player.Find("AcceptButton", "ItemDialog")));
-    ASSERT_TRUE(player.StepUntil([&] { return player.Find("ItemDialog") == nullptr; }, 240));
-    player.Step(30);
 }
 
 class RichItemsVisits : public ItemsVisits
@@ -306,14 +311,10 @@ TEST_F(RichItemsVisits, AHomeBoughtOpensTheFirstJobWhichIsTakenAndPays)
     std::vector<kiln::Node*> rows = Shown("Content");
     ASSERT_GE(rows.size(), 3u);
     // The first home after the investments: its dialog shows what it needs, each met.
-    ASSERT_TRUE(player->Tap(rows[2]));
-    ASSERT_TRUE(player->WaitFor("ItemDialog", 120));
-    player->Step(60);
+    OpenDialog(*player, rows[2]);
     Shot("items-home-dialog");
     EXPECT_EQ(player->Find("Missing", "ItemDialog"), nullptr) << "a rich grown-up meets every requirement";
-    ASSERT_TRUE(player->Tap(player->Find("AcceptButton", "ItemDialog")));
-    ASSERT_TRUE(player->StepUntil([&] { return player->Find("ItemDialog") == nullptr; }, 240));
-    player->Step(30);
+    AcceptDialog(*player);
     EXPECT_FALSE(Shown("ActiveLabel").empty()) << "the home is owned";
     BackToMain();
 
@@ -321,14 +322,10 @@ TEST_F(RichItemsVisits, AHomeBoughtOpensTheFirstJobWhichIsTakenAndPays)
     Open("JobSceneButton");
     kiln::Node* first = RowTitled("PAPER BOY");
     ASSERT_NE(first, nullptr);
-    ASSERT_TRUE(player->Tap(first));
-    ASSERT_TRUE(player->WaitFor("ItemDialog", 120));
-    player->Step(60);
+    OpenDialog(*player, first);
     Shot("items-job-dialog-with-home");
     EXPECT_EQ(player->Find("Missing", "ItemDialog"), nullptr) << "the home meets the job's requirement";
-    ASSERT_TRUE(player->Tap(player->Find("AcceptButton", "ItemDialog")));
-    ASSERT_TRUE(player->StepUntil([&] { return player->Find("ItemDialog") == nullptr; }, 240));
-    player->Step(30);
+    AcceptDialog(*player);
     EXPECT_FALSE(Shown("ActiveLabel").empty()) << "the job taken is the current one";
     Shot("items-job-taken");
     BackToMain();
