@@ -1,1 +1,9 @@
 velmora_bench(bench_items_scene SOURCES ItemsSceneBench.cpp DEPS velmora_itemsscene_kiln velmora_settings)
+velmora_bench(bench_items_screens SOURCES ItemsScreenBench.cpp
+  DEPS velmora_itemsscene_kiln velmora_scene_context velmora_settings velmora_text kiln_ui kiln_director
+    kiln_backend_metal platform_metal)
+# The screen benchmarks load the layouts of the bundle the build makes.
+if(TARGET bench_items_screens)
+  add_dependencies(bench_items_screens velmora_resources)
+  target_compile_definitions(bench_items_screens PRIVATE VELMORA_BUNDLE_DIR="${CMAKE_BINARY_DIR}/Resources")
+endif()

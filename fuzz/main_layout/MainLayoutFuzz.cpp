@@ -3,53 +3,38 @@
 // handler strings give, the load pass and a frame. A document either builds a tree or gives null; nothing
 // may crash.
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "engine/2d/Node.h"
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
 #include "framework/KilnStudio/NodeLoader.h"
 #include "fuzz/support/HeadlessDirector.h"
+#include "fuzz/support/LayoutServices.h"
 #include "game/Animation/AnimationContext.h"
 #include "game/MainScene/Context.h"
-#include "game/Settings/SettingsContext.h"
-#include "game/Text/TextContext.h"
 #include "tests/game/MainScene/FakeContext.h"
-#include "tests/game/TestApplication.h"
 
 namespace
 {
 
 struct MainLoader
 {
-    MainLoader()
+    MainLoader() : layout("main-layout"), services(layout.services), loader(layout.loader)
     {
-        services = std::make_shared<Velmora::ApplicationContext>(std::make_shared<Velmora::SettingsContext>(),
-                                                                 nullptr);
-        services->application = std::make_shared<Velmora::Testing::TestApplication>();
-        services->text = std::make_shared<Velmora::TextContext>(services->settings, services->application);
-        loader = Velmora::TextContext::BindNodeLoader(services->text,
-                                                      std::make_shared<QethGames::KilnStudio::NodeLoader>());
         context = std::make_shared<Velmora::MainScene::Testing::FakeContext>(services);
         context->challenge = std::make_shared<Velmora::DailyChallenge::Context>();
         money = Velmora::AnimationContext::Create(nullptr, nullptr);
         (void)Velmora::MainScene::Context::BindNodeLoader(context, money, loader);
-        path = (std::filesystem::temp_directory_path() /
-                ("velmora-main-layout-" + std::to_string(getpid()) + ".ksb"))
-                   .string();
     }
 
+    velmora::fuzz::LayoutServices layout;
     std::shared_ptr<Velmora::ApplicationContext> services;
     std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader;
     std::shared_ptr<Velmora::MainScene::Testing::FakeContext> context;
     std::shared_ptr<Velmora::AnimationContext> money;
-    std::string path;
 };
 
 } // namespace
@@ -59,12 +44,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     velmora::fuzz::startHeadlessDirector();
     kiln::ScopedLogCapture quiet;
     static MainLoader main;
+    main.layout.Write(data, size);
     {
-        std::ofstream out(main.path, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    }
-    {
-        kiln::RefPtr<kiln::Node> root(main.loader->Create(main.path));
+        kiln::RefPtr<kiln::Node> root(main.loader->Create(main.layout.path));
         if (root != nullptr)
         {
             // A change of every value after the load: the bound nodes refresh.
@@ -78,7 +60,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     velmora::fuzz::finishInput();
-    std::error_code error;
-    std::filesystem::remove(main.path, error);
+    main.layout.Remove();
     return 0;
 }

@@ -293,6 +293,13 @@ void JobPageBtnAnimationComponent::Refresh()
     }
 }
 
+Kiln::PageView* InitializedPageView(Kiln::PageView::PageFactory factory, int first)
+{
+    // The view comes uninitialised, and the loader hands a factory's node on as it is.
+    Kiln::PageView* view = Kiln::PageView::Create(std::move(factory), kPageCount, first);
+    return view != nullptr && view->init() ? view : nullptr;
+}
+
 void RegisterJobPages(NodeLoader& loader, const std::shared_ptr<GameContext>& gameContext,
                       const std::array<std::function<kiln::Node*(const kiln::Vec2&)>, 7>& pages)
 {
@@ -303,14 +310,14 @@ void RegisterJobPages(NodeLoader& loader, const std::shared_ptr<GameContext>& ga
                                                const std::shared_ptr<IDefaults> locked = defaults.lock();
                                                const int first = std::clamp(
                                                    locked ? locked->GetDefaultPage() : 0, 0, kPageCount - 1);
-                                               return Kiln::PageView::Create(
+                                               return InitializedPageView(
                                                    [pages](int index, const kiln::Vec2& size) -> kiln::Node*
                                                    {
                                                        if (index < 0 || index >= kPageCount)
                                                            return nullptr;
                                                        return pages[static_cast<std::size_t>(index)](size);
                                                    },
-                                                   kPageCount, first);
+                                                   first);
                                            }}));
     const ApplicationContext* screen = gameContext ? gameContext->application.get() : nullptr;
     std::weak_ptr<TextContext> texts = screen != nullptr ? screen->texts : nullptr;

@@ -7,6 +7,7 @@
 #include "game/ItemsScene/ItemContext.h"
 #include "game/ItemsScene/ListSources.h"
 #include "game/ItemsScene/Sections.h"
+#include "game/Kiln/PageView.h"
 
 #include <array>
 #include <functional>
@@ -130,6 +131,9 @@ private:
     std::shared_ptr<const Settings> settings_;
     HandlerRegistration<Game::IJob, Game::IJobHandler> registration_;
 };
+
+// The job pages' view over seven pages, initialised; null when it cannot be made.
+Kiln::PageView* InitializedPageView(Kiln::PageView::PageFactory factory, int first);
 
 // "PageView" (the seven job pages, opening at the default page) and "SectionsSwitcher" (the page
 // buttons with their titles and look) on the screen loader.

@@ -2,7 +2,6 @@
 
 #include "framework/Kiln/SpriteAtlas.h"
 #include "game/Kiln/SpriteAtlases.h"
-#include "game/SharedResources.h"
 
 #include <algorithm>
 #include <utility>
@@ -13,34 +12,33 @@ namespace Velmora::ItemsScene
 namespace
 {
 
+// The bundle's icon sheets lie at its root; the five inventory kinds keep their image folder in the
+// frame names ("Food/Food1.png"), as the shared icon lookup names them.
 struct SectionResources
 {
-    // The category whose image folder holds the sheet: the tower item and garage sections have none of
-    // their own and take the first folder.
-    int imageFolderCategory;
     const char* atlas;
     const char* pattern;
 };
 
 constexpr std::array<SectionResources, kSectionCount> kSections{{
-    {0, "MaritalIcons.plist", "$0.png"},
-    {1, "TransportIcons.plist", "$0.png"},
-    {2, "FoodIcons.plist", "$0.png"},
-    {3, "AccommodationIcons.plist", "$0.png"},
-    {4, "ClothesIcons.plist", "$0Icon.png"},
-    {5, "EducationIcons.plist", "$0.png"},
-    {0, "", "$0.png"},
-    {7, "Job1Icons.plist", "$0.png"},
-    {7, "Job2Icons.plist", "$0.png"},
-    {7, "Job3Icons.plist", "$0.png"},
-    {7, "Job4Icons.plist", "$0.png"},
-    {7, "Job5Icons.plist", "$0.png"},
-    {7, "Job6Icons.plist", "$0.png"},
-    {7, "Job7Icons.plist", "$0.png"},
-    {8, "HealthIcons.plist", "$0.png"},
-    {9, "HappinessIcons.plist", "$0.png"},
-    {10, "InvestIcons.plist", "Store$0.png"},
-    {0, "CharactersCollection.plist", "$0.png"},
+    {"MaritalIcons.plist", "Marital/$0.png"},
+    {"TransportIcons.plist", "Transport/$0.png"},
+    {"FoodIcons.plist", "Food/$0.png"},
+    {"AccommodationIcons.plist", "Accommodation/$0.png"},
+    {"ClothesIcons.plist", "Clothes/$0Icon.png"},
+    {"EducationIcons.plist", "$0.png"},
+    {"", "$0.png"},
+    {"Job1Icons.plist", "$0.png"},
+    {"Job2Icons.plist", "$0.png"},
+    {"Job3Icons.plist", "$0.png"},
+    {"Job4Icons.plist", "$0.png"},
+    {"Job5Icons.plist", "$0.png"},
+    {"Job6Icons.plist", "$0.png"},
+    {"Job7Icons.plist", "$0.png"},
+    {"HealthIcons.plist", "$0.png"},
+    {"HappinessIcons.plist", "$0.png"},
+    {"InvestIcons.plist", "Store$0.png"},
+    {"CharactersCollection.plist", "$0.png"},
 }};
 
 std::shared_ptr<QethGames::Kiln::ISpriteAtlas> MakeAtlas(const std::string& path, std::string_view pattern)
@@ -101,7 +99,7 @@ std::shared_ptr<QethGames::Kiln::ISpriteAtlas> CreateSectionAtlas(Section sectio
     if (index < 0 || index >= kSectionCount)
         return nullptr;
     const SectionResources& resources = kSections[static_cast<std::size_t>(index)];
-    return MakeAtlas(GetImageFolder(resources.imageFolderCategory) + resources.atlas, resources.pattern);
+    return MakeAtlas(resources.atlas, resources.pattern);
 }
 
 std::shared_ptr<QethGames::Kiln::ISpriteAtlas> CreateCollectionAtlas()

@@ -1,16 +1,6 @@
 // The daily features in play: the daily bonus offered on the first arrival at the main screen, paid
 // when its dialog closes, once a day, and the next rung waiting a day later on the device clock.
 
-#if defined(__has_include)
-#if __has_include(<sanitizer/lsan_interface.h>) && defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#define VELMORA_LEAK_CHECKED 1
-#endif
-#endif
-#ifndef VELMORA_LEAK_CHECKED
-#define VELMORA_LEAK_CHECKED 0
-#endif
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -151,11 +141,6 @@ protected:
                 GTEST_SKIP() << "the bundle has no " << layout;
     }
 
-    // Known fault: a window closed while a play-through is open can leave the scene stack and the
-    // play-through holding each other, so the allocations of these visits are not leak-checked.
-#if VELMORA_LEAK_CHECKED
-    const __lsan::ScopedDisabler unchecked;
-#endif
     kiln::testing::TempFolder save;
 };
 

@@ -28,6 +28,7 @@
 #include "game/Storage/Storage.h"
 #include "tests/engine/platform/TempFolder.h"
 #include "tests/play/PlayTestSupport.h"
+#include "tests/play/SavedGames.h"
 
 namespace
 {
@@ -130,24 +131,14 @@ TEST(GameVisits, ANewGamePlaysForDaysIsSavedByTheWindowsCloseAndContinuesAtItsSa
 // A saved game on the last days of its life, written as the game writes it.
 void SaveGameNearItsEnd(const std::string& folder)
 {
-    auto tables = std::make_shared<Velmora::SettingsContext>(Velmora::Settings::kBuiltIn);
-    auto services = std::make_shared<Velmora::ApplicationContext>(tables, nullptr);
-    const Velmora::Game::ApplicationContext model(services);
-    const Velmora::FullVersion::GameFactory factory(model.GetSettings(), nullptr, {});
-    Velmora::FullVersion::GameSettings settings;
-    settings.model = Velmora::CharacterModel::Marcus;
-    settings.name = "Old Tom";
-    settings.nameLanguage = "en";
-    std::shared_ptr<Velmora::FullVersion::GameState> game =
-        factory.Create(1, settings, Velmora::Date{4, 0, 1950});
-    Velmora::Game::State& state = *game->GetModelState();
-    state.currentDate = Velmora::Date{28, 0, 2036}; // two days before the month's end
-    state.age = 86;
-    state.life = 0.01;
-    Velmora::FullVersion::ApplicationState application;
-    application.games = {game};
-    Velmora::Storage::FileSerializer file(folder + "/Save");
-    ASSERT_TRUE(file.Write(Velmora::Storage::MakeDocument(application)));
+    Velmora::Play::Testing::WriteSavedGame(folder, "Old Tom", Velmora::Date{4, 0, 1950},
+                                           [](Velmora::Game::State& state)
+                                           {
+                                               // two days before the month's end
+                                               state.currentDate = Velmora::Date{28, 0, 2036};
+                                               state.age = 86;
+                                               state.life = 0.01;
+                                           });
 }
 
 TEST(GameVisits, ALifeThatEndsShowsTheGameOverScreenWhoseButtonLeadsToANewGame)

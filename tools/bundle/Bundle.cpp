@@ -19,6 +19,7 @@
 #include <xxhash.h>
 
 #include "engine/base/Log.h"
+#include "game/CharacterModel.h"
 #include "tools/bundle/ArtKit.h"
 #include "tools/bundle/BundleError.h"
 #include "tools/bundle/Files.h"
@@ -295,10 +296,26 @@ BundleReport buildBundle(const BundleOptions& options)
             if (entry.kind == kind)
             {
                 const auto found = chosen.find(entry.id);
-                icons.emplace_back(IconFrameName(iconKind, entry.id),
-                                   found != chosen.end() ? found->second : "");
+                const std::string emoji = found != chosen.end() ? found->second : "";
+                icons.emplace_back(IconFrameName(iconKind, entry.id), emoji);
                 ids.push_back(entry.id);
+                // The items screens show clothes as each model wears them: one frame per model.
+                if (iconKind.name == "Clothes")
+                    for (std::size_t model = 0; model < kCharacterModelNames.Size(); ++model)
+                    {
+                        const std::string worn =
+                            kCharacterModelNames.Name(static_cast<CharacterModel>(model)) + entry.id;
+                        icons.emplace_back(IconFrameName(iconKind, worn), emoji);
+                        ids.push_back(worn);
+                    }
             }
+        // The garage rows' frame of a car not won yet, drawn as the collection's cars are.
+        if (iconKind.name == "Collection" && !icons.empty())
+        {
+            const std::string frame = "Collection_car_frame";
+            icons.emplace_back(IconFrameName(iconKind, frame), icons.front().second);
+            ids.push_back(frame);
+        }
         const std::string sheet(iconKind.sheet.substr(0, iconKind.sheet.rfind('.')));
         for (const Density& density : kDensities)
         {

@@ -102,10 +102,11 @@ TEST_F(ItemsApplicationContextTest, SectionsGetTheirIdsInTableOrderAndTheirAtlas
     EXPECT_EQ(jobs.front(), "Job1.1");
     EXPECT_EQ(Texts(context.GetIds(Section::Job1)).front(), "Job1.1");
 
-    // A food id asks the food atlas for "<id>.png"; an id without section has no atlas.
+    // A food id asks the food sheet for "Food/<id>.png", the frame the bundle draws; an id without section
+    // has no atlas.
     auto* atlas = dynamic_cast<Kiln::SpriteAtlasFormatDecorator*>(context.GetRowAtlas("Food3").get());
     ASSERT_NE(atlas, nullptr);
-    EXPECT_EQ(atlas->Format("Food3"), "Food3.png");
+    EXPECT_EQ(atlas->Format("Food3"), "Food/Food3.png");
     EXPECT_EQ(context.GetRowAtlas("Nothing"), nullptr);
     EXPECT_EQ(context.GetDialogAtlas("Food3"), nullptr);
     EXPECT_NE(context.settings, nullptr);

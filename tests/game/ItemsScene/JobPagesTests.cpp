@@ -13,6 +13,7 @@
 #include "game/ItemsScene/Settings.h"
 #include "game/Kiln/ButtonsGroupComponent.h"
 #include "game/Kiln/ItemComponents.h"
+#include "game/Kiln/PageView.h"
 #include "game/Settings/SettingsContext.h"
 #include "game/Text/TextContext.h"
 #include "platform/filesystem/Bundle.h"
@@ -25,6 +26,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -249,6 +252,37 @@ TEST_F(JobPagesTest, PageButtonsShowFinishedOpenAndLockedPages)
     EXPECT_EQ(Testing::Playing(pages[1]), "Normal");
     EXPECT_TRUE(pages[1]->isEnabled());
     EXPECT_FALSE(pages[2]->isEnabled());
+}
+
+// The job screen's pages as its layout names them: a page-view node made by the registered factory,
+// initialised and with the layout's name and size, its open page filled at that size.
+TEST_F(JobPagesTest, TheLayoutsPageViewIsMadeReadyWithItsNameAndSizeAndFillsItsOpenPage)
+{
+    Element view = Sized(Testing::Of("PageViewObjectData", "PageView"), 400, 300);
+    view.customClass = "PageView";
+    WriteLayout("Job/Layer.ksb", Sized(Panel("JobLayer", "", {view}), 400, 300));
+    std::array<std::function<kiln::Node*(const kiln::Vec2&)>, 7> pages;
+    std::vector<kiln::Vec2> asked;
+    for (auto& page : pages)
+        page = [&asked](const kiln::Vec2& size)
+        {
+            asked.push_back(size);
+            kiln::Node* content = kiln::Node::create();
+            content->setName("JobPage");
+            return content;
+        };
+    RegisterJobPages(*loader, game, pages);
+    const kiln::RefPtr<kiln::Node> layer(
+        loader->Create("Scenes/ItemsScene/Job/Layer.ksb", kiln::Vec2(400, 300)));
+    ASSERT_NE(layer, nullptr);
+    auto* made = dynamic_cast<Kiln::PageView*>(QethGames::Kiln::FindNode(layer.get(), "PageView"));
+    ASSERT_NE(made, nullptr);
+    EXPECT_NE(made->getInnerContainer(), nullptr);
+    EXPECT_EQ(made->getContentSize(), kiln::Size(400, 300));
+    EXPECT_EQ(made->GetPageCount(), 7);
+    EXPECT_TRUE(made->IsFilled(0));
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(asked.front(), kiln::Vec2(400, 300));
 }
 
 } // namespace

@@ -36,9 +36,12 @@ TEST(ItemsSectionsTest, EachSectionsAtlasAsksForItsNamePattern)
         Section section;
         const char* asked;
     };
-    const Case cases[] = {{Section::Clothes, "Suit1Icon.png"}, {Section::Investition, "StoreSuit1.png"},
-                          {Section::Food, "Suit1.png"},        {Section::Job3, "Suit1.png"},
-                          {Section::Garage, "Suit1.png"},      {Section::TowerItem, "Suit1.png"}};
+    const Case cases[] = {{Section::Clothes, "Clothes/Suit1Icon.png"},
+                          {Section::Investition, "StoreSuit1.png"},
+                          {Section::Food, "Food/Suit1.png"},
+                          {Section::Job3, "Suit1.png"},
+                          {Section::Garage, "Suit1.png"},
+                          {Section::TowerItem, "Suit1.png"}};
     for (const Case& row : cases)
     {
         const auto atlas =

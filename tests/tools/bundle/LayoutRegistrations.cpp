@@ -14,6 +14,10 @@
 #include "game/DailyChallenge/Screen.h"
 #include "game/GameOverScene/Context.h"
 #include "game/GameOverScene/LayerFactory.h"
+#include "game/ItemsScene/ItemDialog.h"
+#include "game/ItemsScene/JobPages.h"
+#include "game/ItemsScene/ListSources.h"
+#include "game/Kiln/List.h"
 #include "game/MainScene/Context.h"
 #include "game/NewGameScene/Context.h"
 #include "game/NewGameScene/LayerFactory.h"
@@ -174,6 +178,38 @@ std::shared_ptr<void> DailyChallengeLoader(QethGames::KilnStudio::NodeLoader& lo
     return services;
 }
 
+// The items screens' layouts, with the node classes their factories make: the lists and pages over no
+// rows, the dialog's presentable node and growing panel, and the job page tabs.
+std::shared_ptr<void> ItemsLoader(QethGames::KilnStudio::NodeLoader& loader)
+{
+    struct Make
+    {
+        std::function<kiln::Node*()> make;
+        kiln::Node* Create() const { return make(); }
+    };
+    using QethGames::KilnStudio::Context;
+    std::shared_ptr<ApplicationContext> services = Services();
+    (void)SceneContext::BindNodeLoader(services, Borrowed(loader));
+    auto rows = std::make_shared<ItemsScene::ListItemsSource>(
+        [](std::string_view, int, float) -> kiln::ui::Widget* { return nullptr; }, nullptr);
+    loader.RegisterFactory("List", Context::NodeFactory(Make{[rows] { return Kiln::List::Create(rows); }}));
+    loader.RegisterFactory(
+        "PageView",
+        Context::NodeFactory(Make{[]
+                                  {
+                                      return ItemsScene::InitializedPageView(
+                                          [](int, const kiln::Vec2&) -> kiln::Node* { return nullptr; }, 0);
+                                  }}));
+    loader.RegisterFactory("PresentableNode",
+                           Context::NodeFactory(Make{[] { return ItemsScene::PresentableNode::create(); }}));
+    loader.RegisterFactory("ExpandablePanel",
+                           Context::NodeFactory(Make{[] { return ItemsScene::ExpandablePanel::create(); }}));
+    loader.RegisterFactory("JobSelectableButton", Context::NodeFactory(Make{[] {
+                               return ItemsScene::JobSelectableButton::create();
+                           }}));
+    return services;
+}
+
 } // namespace
 
 const std::vector<LayoutRegistration>& LayoutRegistrations()
@@ -182,6 +218,10 @@ const std::vector<LayoutRegistration>& LayoutRegistrations()
         // Screens add their rows here, above the rows that follow.
         {"Scenes/DailyBonusScene/*.ksb", DailyBonusLoader},
         {"Scenes/DailyChallenge/*.ksb", DailyChallengeLoader},
+    return services;
+}
+
+        {"Scenes/ItemsScene/*.ksb", ItemsLoader},
         {"Scenes/MainScene/*.ksb", MainSceneLoader},
         {"Scenes/GUI/AnimationGain.ksb", MoneyShowLoader},
         {"Scenes/GUI/*.ksb", SceneLoader},

@@ -1,0 +1,2 @@
+velmora_fuzz_target(items_layout SOURCES ItemsLayoutFuzz.cpp
+  DEPS velmora_itemsscene_kiln velmora_text_bindings velmora_settings_context kiln_director platform_filesystem)

@@ -1,0 +1,323 @@
+// The items screens played from a new game's main screen: each category opened and left by its back
+// button, offers used at once, an item bought through its dialog, a job taken, a course started, a
+// transport bought and sold back, and the job pages' tabs. Headless only; the screens go to
+// <build>/screens.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/linux/Screens.h"
+#include "app/play/Player.h"
+#include "app/play/Session.h"
+#include "engine/2d/Node.h"
+#include "engine/2d/Scene.h"
+#include "tests/engine/platform/TempFolder.h"
+#include "tests/play/SavedGames.h"
+
+namespace
+{
+
+using Velmora::Play::Player;
+
+#ifdef VELMORA_PLAY_IN_WINDOW
+constexpr bool kInWindow = true;
+#else
+constexpr bool kInWindow = false;
+#endif
+
+// Every shown node of that name under the node, depth first in drawing order.
+void CollectShown(kiln::Node* node, std::string_view name, std::vector<kiln::Node*>* found)
+{
+    if (node == nullptr || !node->isVisible())
+        return;
+    if (node->getName() == name)
+        found->push_back(node);
+    for (kiln::Node* child : node->getChildren())
+        CollectShown(child, name, found);
+}
+
+// A saved game of a grown-up with money to spend, written as the game writes it.
+void SaveARichGame(const std::string& folder)
+{
+    Velmora::Play::Testing::WriteSavedGame(folder, "Rich Ray", Velmora::Date{4, 0, 2000},
+                                           [](Velmora::Game::State& state)
+                                           {
+                                               // days before the month's end
+                                               state.currentDate = Velmora::Date{27, 0, 2030};
+                                               state.age = 30;
+                                               state.balance = 50'000'000;
+                                           });
+}
+
+bool HasItemsLayouts()
+{
+    return std::filesystem::exists(std::filesystem::path(VELMORA_BUNDLE_DIR) / "Scenes/ItemsScene/Layer.ksb");
+}
+
+class ItemsVisits : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (kInWindow)
+            GTEST_SKIP() << "played headless";
+        if (!HasItemsLayouts())
+            GTEST_SKIP() << "the bundle has no items layouts";
+        if (Rich())
+            SaveARichGame(save.path());
+        Velmora::Play::PlayerOptions options;
+        options.bundle = VELMORA_BUNDLE_DIR;
+        options.saveFolder = save.path();
+        options.screens = std::string(VELMORA_SCREENS_DIR) + "/items";
+        player = Player::Start(GameScreens(), options);
+        ASSERT_NE(player, nullptr);
+        if (Rich())
+        {
+            ASSERT_TRUE(
+                Velmora::Play::PlayContinueVisit(*player, &screens, kMainSceneNode, "items-rich-main"));
+            return;
+        }
+        std::string date;
+        ASSERT_TRUE(Velmora::Play::PlayNewGameVisits(*player, &screens, &date, 1));
+    }
+
+    // Whether the visit continues a saved game with money instead of starting a new one.
+    virtual bool Rich() const { return false; }
+
+    // Opens a category from the main screen and waits for its list to slide in.
+    void Open(const char* button)
+    {
+        ASSERT_TRUE(player->Tap(button)) << button;
+        ASSERT_TRUE(player->WaitFor("ListPlacement")) << button;
+        ASSERT_TRUE(player->StepUntil([&] { return player->OnScreen("Title"); }, 120)) << button;
+        player->Step(60);
+    }
+
+    void Shot(const std::string& name)
+    {
+        const std::string path = player->Screenshot(name);
+        ASSERT_FALSE(path.empty()) << name;
+        screens.push_back(path);
+    }
+
+    void BackToMain()
+    {
+        ASSERT_TRUE(player->Tap("BackButton"));
+        ASSERT_TRUE(player->StepUntil([&] { return player->Find("ListPlacement") == nullptr; }, 240));
+        ASSERT_TRUE(player->WaitFor(kMainSceneNode));
+    }
+
+    std::vector<kiln::Node*> Shown(std::string_view name) const
+    {
+        std::vector<kiln::Node*> found;
+        CollectShown(player->GetScene(), name, &found);
+        return found;
+    }
+
+    // The shown row whose title reads `title`; null when none does.
+    kiln::Node* RowTitled(const std::string& title) const
+    {
+        for (kiln::Node* row : Shown("Content"))
+            if (Player::Text(row->getChildByName("Title")) == title)
+                return row;
+        return nullptr;
+    }
+
+    kiln::testing::TempFolder save;
+    std::unique_ptr<Player> player;
+    std::vector<std::string> screens;
+};
+
+// Opens the row's dialog and lets it grow.
+void OpenDialog(Player& player, kiln::Node* row)
+{
+    ASSERT_TRUE(player.Tap(row));
+    ASSERT_TRUE(player.WaitFor("ItemDialog", 120));
+    player.Step(60);
+}
+
+// Accepts the open dialog and waits for it to go.
+void AcceptDialog(Player& player)
+{
+    ASSERT_TRUE(player.Tap(player.Find("AcceptButton", "ItemDialog")));
+    ASSERT_TRUE(player.StepUntil([&] { return player.Find("ItemDialog") == nullptr; }, 240));
+    player.Step(30);
+}
+
+void AcceptRow(Player& player, kiln::Node* row)
+{
+    OpenDialog(player, row);
+    AcceptDialog(player);
+}
+
+TEST_F(ItemsVisits, EveryCategoryOpensFromTheMainScreenAndItsBackButtonReturns)
+{
+    const std::vector<std::pair<const char*, const char*>> categories = {
+        {"FoodSceneButton", "items-food"},           {"HealthSceneButton", "items-health"},
+        {"HappinessSceneButton", "items-happiness"}, {"MaritalSceneButton", "items-marital"},
+        {"TransportSceneButton", "items-transport"}, {"AccommodationSceneButton", "items-accommodation"},
+        {"EducationSceneButton", "items-education"}, {"JobSceneButton", "items-job"},
+        {"ClothesSceneButton", "items-clothes"},
+    };
+    for (const auto& [button, name] : categories)
+    {
+        SCOPED_TRACE(button);
+        Open(button);
+        EXPECT_FALSE(Player::Text(player->Find("Title")).empty());
+        EXPECT_NE(player->Find("Content"), nullptr) << "the list shows rows";
+        Shot(name);
+        BackToMain();
+    }
+}
+
+TEST_F(ItemsVisits, AHealthOfferIsUsedAtOnceWithoutADialogAndCoolsDown)
+{
+    Open("HealthSceneButton");
+    const std::string before = Player::Text(player->Find("Title"));
+    const std::vector<kiln::Node*> offers = Shown("Content");
+    ASSERT_GE(offers.size(), 3u);
+    ASSERT_TRUE(player->Tap(offers[1]));
+    player->Step(90);
+    EXPECT_EQ(player->Find("ItemDialog"), nullptr) << "an offer opens no dialog";
+    EXPECT_NE(before.find('%'), std::string::npos) << "the title shows the health: " << before;
+    EXPECT_FALSE(Shown("CooldownValue").empty()) << "the used offer cools down";
+    Shot("items-health-used");
+}
+
+TEST_F(ItemsVisits, AFoodBoughtThroughItsDialogIsOwnedAndItsCostJoinsTheExpenses)
+{
+    const std::string expenses = Player::Text(player->Find("Expenses"));
+    Open("FoodSceneButton");
+    const std::vector<kiln::Node*> rows = Shown("Content");
+    // Two investment rows come first, then the foods.
+    ASSERT_GE(rows.size(), 4u);
+    OpenDialog(*player, rows[3]);
+    Shot("items-dialog");
+    EXPECT_FALSE(Player::Text(player->Find("Title", "ItemDialog")).empty());
+    AcceptDialog(*player);
+    EXPECT_FALSE(Shown("ActiveLabel").empty()) << "the bought food shows as owned";
+    Shot("items-food-bought");
+    BackToMain();
+    EXPECT_NE(Player::Text(player->Find("Expenses")), expenses) << "the food's monthly cost is an expense";
+}
+
+TEST_F(ItemsVisits, TheJobPagesShowTabsAndALockedJobsDialogListsItsUnmetRequirement)
+{
+    Open("JobSceneButton");
+    kiln::Node* buttons = player->Find("Buttons");
+    ASSERT_NE(buttons, nullptr);
+    EXPECT_EQ(buttons->getChildren().size(), 7u) << "seven page tabs";
+    const std::vector<kiln::Node*> rows = Shown("Content");
+    ASSERT_GE(rows.size(), 3u) << "the first page lists its jobs";
+    // A new life has no home: the first job, which needs one, is locked.
+    OpenDialog(*player, rows[2]);
+    Shot("items-job-locked-dialog");
+    const std::vector<kiln::Node*> lines = Shown("Requirement");
+    ASSERT_FALSE(lines.empty()) << "the dialog lists the job's requirements";
+    EXPECT_FALSE(Player::Text(player->Find("Label", "Requirement")).empty());
+    EXPECT_NE(player->Find("Missing", "Requirement"), nullptr) << "the unmet requirement is marked";
+    ASSERT_TRUE(player->Tap(player->Find("CloseButton", "ItemDialog")));
+    ASSERT_TRUE(player->StepUntil([&] { return player->Find("ItemDialog") == nullptr; }, 240));
+    BackToMain();
+}
+
+class RichItemsVisits : public ItemsVisits
+{
+protected:
+    bool Rich() const override { return true; }
+};
+
+TEST_F(RichItemsVisits, ACourseStartedRunsAsDaysPassAndItsFeeIsAnExpense)
+{
+    const std::string expenses = Player::Text(player->Find("Expenses"));
+    Open("EducationSceneButton");
+    const std::vector<kiln::Node*> rows = Shown("Content");
+    ASSERT_GE(rows.size(), 3u);
+    AcceptRow(*player, rows[2]);
+    ASSERT_EQ(Shown("InProgressLabel").size(), 1u) << "the course started is studied";
+    const std::string months = Player::Text(player->Find("ProgressValue"));
+    EXPECT_FALSE(months.empty());
+    Shot("items-education-started");
+    BackToMain();
+    EXPECT_NE(Player::Text(player->Find("Expenses")), expenses) << "the course's fee is an expense";
+    // The month ends within days: a month of the course is done.
+    Open("EducationSceneButton");
+    const bool ran =
+        player->StepUntil([&] { return Player::Text(player->Find("ProgressValue")) != months; }, 10 * 60);
+    Shot("items-education-a-month-later");
+    EXPECT_TRUE(ran) << "the months left count down: still " << months;
+}
+
+TEST_F(RichItemsVisits, ATransportIsBoughtThenSoldBack)
+{
+    Open("TransportSceneButton");
+    const std::vector<kiln::Node*> rows = Shown("Content");
+    ASSERT_GE(rows.size(), 4u);
+    // Two transports bought: the later one is ridden, the first one can be sold back.
+    AcceptRow(*player, rows[0]);
+    AcceptRow(*player, rows[1]);
+    const std::vector<kiln::Node*> sale = Shown("SellButton");
+    ASSERT_EQ(sale.size(), 1u) << "an owned transport offers its sale";
+    EXPECT_FALSE(Player::Text(player->Find("Refund", "SellButton")).empty());
+    Shot("items-transport-bought");
+    ASSERT_TRUE(player->Tap(sale.front()));
+    player->Step(30);
+    EXPECT_TRUE(Shown("SellButton").empty()) << "sold back";
+    EXPECT_FALSE(Shown("Buy").empty()) << "and on sale again";
+    Shot("items-transport-sold");
+}
+
+TEST_F(ItemsVisits, TheJobTabsShowTheOpenPageAndLockTheLaterOnes)
+{
+    Open("JobSceneButton");
+    kiln::Node* buttons = player->Find("Buttons");
+    ASSERT_NE(buttons, nullptr);
+    std::vector<bool> locked;
+    for (kiln::Node* tab : buttons->getChildren())
+    {
+        std::vector<kiln::Node*> padlock, complete;
+        CollectShown(tab, "Padlock", &padlock);
+        CollectShown(tab, "Complete", &complete);
+        locked.push_back(!padlock.empty());
+        EXPECT_TRUE(complete.empty()) << "a new life has finished no page";
+    }
+    EXPECT_EQ(locked, (std::vector<bool>{false, true, true, true, true, true, true}));
+    // A locked tab does not switch: the open page's title stays.
+    const std::string title = Player::Text(player->Find("SectionTitle"));
+    ASSERT_TRUE(player->Tap(buttons->getChildren().at(3)));
+    player->Step(30);
+    EXPECT_EQ(Player::Text(player->Find("SectionTitle")), title);
+}
+
+TEST_F(RichItemsVisits, AHomeBoughtOpensTheFirstJobWhichIsTakenAndPays)
+{
+    const std::string income = Player::Text(player->Find("Income"));
+    Open("AccommodationSceneButton");
+    std::vector<kiln::Node*> rows = Shown("Content");
+    ASSERT_GE(rows.size(), 3u);
+    // The first home after the investments: its dialog shows what it needs, each met.
+    OpenDialog(*player, rows[2]);
+    Shot("items-home-dialog");
+    EXPECT_EQ(player->Find("Missing", "ItemDialog"), nullptr) << "a rich grown-up meets every requirement";
+    AcceptDialog(*player);
+    EXPECT_FALSE(Shown("ActiveLabel").empty()) << "the home is owned";
+    BackToMain();
+
+    // The first job asks for a home only.
+    Open("JobSceneButton");
+    kiln::Node* first = RowTitled("PAPER BOY");
+    ASSERT_NE(first, nullptr);
+    OpenDialog(*player, first);
+    Shot("items-job-dialog-with-home");
+    EXPECT_EQ(player->Find("Missing", "ItemDialog"), nullptr) << "the home meets the job's requirement";
+    AcceptDialog(*player);
+    EXPECT_FALSE(Shown("ActiveLabel").empty()) << "the job taken is the current one";
+    Shot("items-job-taken");
+    BackToMain();
+    EXPECT_NE(Player::Text(player->Find("Income")), income) << "the job's salary is an income";
+}
+
+} // namespace

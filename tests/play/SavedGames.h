@@ -1,0 +1,45 @@
+#pragma once
+
+// Saved games for the scripted visits, written as the game writes them.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "game/Application/ApplicationContext.h"
+#include "game/FullVersion/ApplicationState.h"
+#include "game/FullVersion/GameFactory.h"
+#include "game/FullVersion/GameState.h"
+#include "game/Game/ApplicationContext.h"
+#include "game/Game/State.h"
+#include "game/Settings/SettingsContext.h"
+#include "game/Storage/Serializer.h"
+#include "game/Storage/Storage.h"
+
+namespace Velmora::Play::Testing
+{
+
+// One game of Marcus, born on `born`, named `name`, its model state changed by `change`, saved as the
+// folder's only game.
+inline void WriteSavedGame(const std::string& folder, const std::string& name, const Date& born,
+                           const std::function<void(Game::State&)>& change)
+{
+    auto tables = std::make_shared<SettingsContext>(Settings::kBuiltIn);
+    auto services = std::make_shared<ApplicationContext>(tables, nullptr);
+    const Game::ApplicationContext model(services);
+    const FullVersion::GameFactory factory(model.GetSettings(), nullptr, {});
+    FullVersion::GameSettings settings;
+    settings.model = CharacterModel::Marcus;
+    settings.name = name;
+    settings.nameLanguage = "en";
+    std::shared_ptr<FullVersion::GameState> game = factory.Create(1, settings, born);
+    change(*game->GetModelState());
+    FullVersion::ApplicationState application;
+    application.games = {game};
+    Storage::FileSerializer file(folder + "/Save");
+    ASSERT_TRUE(file.Write(Storage::MakeDocument(application)));
+}
+
+} // namespace Velmora::Play::Testing
