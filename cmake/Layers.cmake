@@ -14,6 +14,7 @@ velmora_layer(platform TARGETS platform_*)
 velmora_layer(kiln_core TARGETS kiln_core)
 velmora_layer(velmora_base TARGETS velmora_base ON kiln_core)
 velmora_layer(framework TARGETS qeth_system qeth_text qeth_utils qeth_scheduler qeth_sound qeth_statistics
+  qeth_billing qeth_billing_ios
   ON velmora_base platform)
 
 # The engine, from the bottom.
