@@ -102,7 +102,8 @@ std::optional<std::vector<PaymentTransaction>> ParseTransactions(std::string_vie
             continue;
         }
         const std::vector<std::string_view> fields = SplitTabs(line);
-        if (fields.size() != 4 || fields[0].empty() || fields[1].empty())
+        if (fields.size() != 4 || fields[0].empty() || fields[1].empty() ||
+            !std::all_of(fields.begin(), fields.end(), IsCleanField))
             return std::nullopt;
         const std::optional<TransactionState> state = StateFromText(fields[2]);
         if (!state)

@@ -21,7 +21,7 @@ endif()
 # The game's own first visits, once its screens are built (app/screens).
 if(VELMORA_TESTS AND TARGET velmora_game_screens)
   foreach(binary velmora_game_play_tests velmora_game_play_window_tests)
-    add_executable(${binary} ${CMAKE_CURRENT_LIST_DIR}/GameVisitsTests.cpp)
+    add_executable(${binary} ${CMAKE_CURRENT_LIST_DIR}/GameVisitsTests.cpp ${CMAKE_CURRENT_LIST_DIR}/StoreVisitsTests.cpp)
     target_link_libraries(${binary} PRIVATE velmora_flags velmora_player velmora_game_screens GTest::gtest_main)
     target_compile_definitions(${binary} PRIVATE VELMORA_BUNDLE_DIR="${CMAKE_BINARY_DIR}/Resources"
       VELMORA_SCREENS_DIR="${CMAKE_BINARY_DIR}/screens")

@@ -220,6 +220,7 @@ TEST(TransactionFiles, ParseChecksEveryField)
         {"storekit-transactions 1\nA\tp\tx\t\n", false},
         {"storekit-transactions 1\nA\tp\t12\t\n", false},
         {"storekit-transactions 1\nA\tp\t1\t\t\n", false},
+        {"storekit-transactions 1\nA\r\tp\t1\t\n", false},
     };
     for (const auto& [text, valid] : cases)
         EXPECT_EQ(ParseTransactions(text).has_value(), valid) << text;
