@@ -250,6 +250,7 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes)
                                                      gameState_->GetModelState());
     store_ = std::make_shared<StoreFeatures>(applicationContext_, gameState_->GetId(), executor_);
     store_->RegisterScreens(*sceneFactory_, nodeLoader_, services);
+    store_->GrantPostponed(purchasePostponer_.get(), game_->iapTurnPerformer.get());
     BuildItemsScreens(scenes, services);
     if (services && settings)
         soundContext_ = std::make_shared<GameSoundContext>(services->soundPlayer, *game_, *settings);

@@ -1,10 +1,16 @@
 #include "game/FullVersion/StoreFeatures.h"
 
+#include <string>
 #include <utility>
+#include <vector>
+
+#include "engine/base/Log.h"
 
 #include "game/Application/ApplicationContext.h"
 #include "game/FullVersion/ApplicationContext.h"
 #include "game/FullVersion/GameLoopExecutor.h"
+#include "game/FullVersion/PurchasePostponer.h"
+#include "game/Game/TurnPerformer.h"
 #include "game/Store/ApplicationContext.h"
 #include "game/Store/Premium.h"
 #include "game/StoreScene/StoreScreen.h"
@@ -14,6 +20,8 @@ namespace Velmora::FullVersion
 {
 namespace
 {
+
+constexpr kiln::Logger logger{"STORE"};
 
 // The screen built anew at each call from what is still alive.
 struct StoreLayer
@@ -43,6 +51,27 @@ void PurchaseProcessorPauseDecorator::Purchase(const BillingLib::Store::Product&
                                          });
 }
 
+void GrantPostponed(const BillingLib::Store::Configuration* configuration, PurchasePostponer& postponer,
+                    Game::ITurnPerformer& performer)
+{
+    if (postponer.Count() == 0)
+        return;
+    if (configuration == nullptr)
+    {
+        logger.info("{} postponed purchases wait for the store", postponer.Count());
+        return;
+    }
+    const std::vector<std::string> names = postponer.GetProductNames();
+    for (const std::string& name : names)
+    {
+        if (configuration->FindIdentifier(name))
+            performer.Perform(name);
+        else
+            logger.warning("the postponed purchase \"{}\" is no product of the store; it is dropped", name);
+    }
+    postponer.Clear();
+}
+
 std::shared_ptr<Store::IPremium> StorePremium(const std::shared_ptr<ApplicationContext>& application)
 {
     const std::shared_ptr<Store::ApplicationContext> store =
@@ -62,6 +91,13 @@ StoreFeatures::StoreFeatures(const std::shared_ptr<ApplicationContext>& applicat
 }
 
 StoreFeatures::~StoreFeatures() = default;
+
+void StoreFeatures::GrantPostponed(PurchasePostponer* postponer, Game::ITurnPerformer* performer) const
+{
+    if (postponer != nullptr && performer != nullptr)
+        FullVersion::GrantPostponed(store_ != nullptr ? store_->platform.configuration.get() : nullptr,
+                                    *postponer, *performer);
+}
 
 std::shared_ptr<Store::IPremium> StoreFeatures::GetPremium() const
 {

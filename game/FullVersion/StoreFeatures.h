@@ -16,10 +16,16 @@ class ApplicationContext;
 class GameContext;
 } // namespace Velmora::Store
 
+namespace Velmora::Game
+{
+class ITurnPerformer;
+} // namespace Velmora::Game
+
 namespace Velmora::FullVersion
 {
 
 class GameLoopExecutor;
+class PurchasePostponer;
 
 // Stops the game days from the start of a purchase until it completes.
 class PurchaseProcessorPauseDecorator final : public Store::PurchaseProcessorDecorator
@@ -37,6 +43,12 @@ public:
 private:
     std::weak_ptr<GameLoopExecutor> executor_;
 };
+
+// Performs the products kept for a later game on the play-through at once, then empties the list with
+// one save of the whole document, so the grants and the emptied list reach the disk together. Only
+// products of the configuration are performed; without one nothing is and the list is kept.
+void GrantPostponed(const BillingLib::Store::Configuration* configuration, PurchasePostponer& postponer,
+                    Game::ITurnPerformer& performer);
 
 // The premium status of the application's store; empty without one.
 std::shared_ptr<Store::IPremium> StorePremium(const std::shared_ptr<ApplicationContext>& application);
@@ -57,6 +69,8 @@ public:
         return processor_;
     }
 
+    // The postponed products granted to the play-through (see GrantPostponed).
+    void GrantPostponed(PurchasePostponer* postponer, Game::ITurnPerformer* performer) const;
     // The store screen at "StoreScene" and the store sections that open it at their tab.
     void RegisterScreens(GameContext::SceneFactory& factory,
                          const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& loader,

@@ -7,6 +7,8 @@
 
 #include "game/FullVersion/ApplicationContext.h"
 #include "game/FullVersion/GameLoopExecutor.h"
+#include "game/FullVersion/PurchasePostponer.h"
+#include "game/Game/TurnPerformer.h"
 #include "game/Store/IPremium.h"
 #include "game/StoreScene/StoreScreen.h"
 
@@ -52,6 +54,34 @@ TEST(StoreFeaturesTest, APurchaseStopsTheDaysUntilItCompletes)
     executor.reset();
     platform->completions[2]();
     EXPECT_EQ(completed, 2);
+}
+
+struct Performer final : Game::ITurnPerformer
+{
+    void Perform(std::string_view name) override { performed.emplace_back(name); }
+    void AddHandler(Game::ITurnHandler*) override {}
+    void RemoveHandler(Game::ITurnHandler*) override {}
+    std::vector<std::string> performed;
+};
+
+TEST(StoreFeaturesTest, PostponedProductsOfTheConfigurationAreGrantedOnceToTheNextGame)
+{
+    BillingLib::Store::Configuration configuration;
+    configuration.entries = {{"Coins1", "demo.coins1", 0}, {"NoADS", "demo.noads", 0}};
+    PurchasePostponer postponer;
+    for (const char* name : {"Coins1", "Unknown", "Coins1"})
+        postponer.Add(name);
+    Performer performer;
+
+    GrantPostponed(nullptr, postponer, performer);
+    EXPECT_TRUE(performer.performed.empty());
+    EXPECT_EQ(postponer.Count(), 3) << "kept until a store can check them";
+
+    GrantPostponed(&configuration, postponer, performer);
+    EXPECT_EQ(performer.performed, (std::vector<std::string>{"Coins1", "Coins1"}));
+    EXPECT_EQ(postponer.Count(), 0);
+    GrantPostponed(&configuration, postponer, performer);
+    EXPECT_EQ(performer.performed.size(), 2u) << "granted once";
 }
 
 TEST(StoreFeaturesTest, WithoutAStoreThePlayThroughHasNoPurchasesAndNothingPremium)
