@@ -14,6 +14,7 @@ velmora_layer(platform TARGETS platform_*)
 velmora_layer(kiln_core TARGETS kiln_core)
 velmora_layer(velmora_base TARGETS velmora_base ON kiln_core)
 velmora_layer(framework TARGETS qeth_system qeth_text qeth_utils qeth_scheduler qeth_sound qeth_statistics
+  qeth_billing qeth_billing_ios
   ON velmora_base platform)
 
 # The engine, from the bottom.
@@ -100,6 +101,7 @@ velmora_layer(game_daily_screens TARGETS velmora_dailybonusscene_kiln velmora_da
 # to the engine (the executor, the music's component), which every feature's engine-bound half may use.
 velmora_layer(game_shell TARGETS velmora_application_kiln velmora_scene_context velmora_fullversion_kiln
   velmora_garagedialog_kiln velmora_itemsscene_kiln
+  velmora_store_kiln velmora_storescene_kiln
   ON game_scene game_vocabulary game_mainscene game_daily_screens)
 
 # The features' screens on the play-through services: the new-game screen, the replace-game confirmation,

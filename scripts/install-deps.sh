@@ -26,6 +26,8 @@ packages=(
   libtinyobjloader-dev librecast-dev libbullet-dev
   # HTTP: the time client (libcurl) and the local test server of the tests and the scripted player
   libcurl4-openssl-dev libcpp-httplib-dev
+  # in-app purchases: the store stand-in's transaction identifiers (prices are printed with libicu-dev)
+  uuid-dev
 )
 
 missing=()

@@ -20,6 +20,7 @@
 #include "game/Game/Settings.h"
 #include "game/Scene/Presenter.h"
 #include "game/SceneContext.h"
+#include "game/Store/ApplicationContext.h"
 #include "game/Store/Store.h"
 
 namespace Velmora::FullVersion
@@ -50,7 +51,13 @@ ApplicationContext::ApplicationContext(std::shared_ptr<SceneContext> scenes,
         soundContext =
             std::make_shared<ApplicationSoundContext>(services->application, state, services->soundPlayer,
                                                       services->music, scenes->nodeLoader, scenes->stack);
-    storeApplicationContext = std::make_shared<Store::ApplicationContext>();
+    // The store over the bundle's products and the writable folder; none without a scheduler.
+    if (services != nullptr && services->scheduler != nullptr)
+        storeApplicationContext = std::make_shared<Store::ApplicationContext>(
+            scenes, state != nullptr ? state->storeState : nullptr,
+            Store::MakeBundlePlatform(services->scheduler));
+    else
+        storeApplicationContext = std::make_shared<Store::ApplicationContext>();
     sceneContext = scenes;
     adsContext = std::make_shared<Ads::Context>();
     if (services != nullptr && state != nullptr)

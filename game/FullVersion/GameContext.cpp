@@ -31,6 +31,7 @@
 #include "game/FullVersion/PurchasePerforming.h"
 #include "game/FullVersion/PurchasePostponer.h"
 #include "game/FullVersion/StoreContext.h"
+#include "game/FullVersion/StoreFeatures.h"
 #include "game/FullVersion/TransferBackActionHandler.h"
 #include "game/FullVersion/TransferContext.h"
 #include "game/Game/Context.h"
@@ -179,8 +180,7 @@ void GameContext::BuildModel(const std::shared_ptr<SceneContext>& scenes,
     executor_->SetGameOverCallback(onGameOver);
     loopGameover_ = std::make_shared<LoopGameover>(game_->loop, onGameOver);
 
-    // The store that holds the premium status is not part of this program yet: nothing premium is active.
-    const std::shared_ptr<const Store::IPremium> premium;
+    const std::shared_ptr<const Store::IPremium> premium = StorePremium(applicationContext_);
     investitionContext_ = std::make_shared<InvestitionContext>(services ? services->settings : nullptr,
                                                                services ? services->text : nullptr, game_,
                                                                gameState_->GetModelState());
@@ -254,6 +254,9 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes)
     garageContext_ = std::make_shared<GarageContext>(settings, game_->job, game_->garage, scenes, nullptr,
                                                      services ? services->text : nullptr, nodeLoader_,
                                                      gameState_->GetModelState());
+    store_ = std::make_shared<StoreFeatures>(applicationContext_, gameState_->GetId(), executor_);
+    store_->RegisterScreens(*sceneFactory_, nodeLoader_, services);
+    store_->GrantPostponed(purchasePostponer_.get(), game_->iapTurnPerformer.get());
     BuildItemsScreens(scenes, services);
     if (services && settings)
         soundContext_ = std::make_shared<GameSoundContext>(services->soundPlayer, *game_, *settings);
@@ -269,10 +272,10 @@ void GameContext::BuildItemsScreens(const std::shared_ptr<SceneContext>& scenes,
     ItemsScreenSources sources;
     sources.sceneContext = scenes;
     // The play-through's advertising wiring is not part of this program yet: rows offer no advertisement.
-    // The store of premium items is not part of this program yet: no premium is active.
     sources.itemsSceneContext = std::make_shared<ItemsSceneContext>(
         std::make_shared<ItemsScene::ApplicationContext>(services), game_, itemsContext_,
-        std::make_shared<StoreContext>(), investitionContext_, garageContext_, nullptr, nullptr, portrait_);
+        store_ != nullptr ? std::static_pointer_cast<StoreContext>(store_) : std::make_shared<StoreContext>(),
+        investitionContext_, garageContext_, nullptr, nullptr, portrait_);
     sources.investments = investitionContext_;
     sources.cache = std::make_shared<ItemsScene::Cache>();
     sources.loader = nodeLoader_;
@@ -302,6 +305,7 @@ GameContext::~GameContext()
     developmentInstruments_.reset();
 
     soundContext_.reset();
+    store_.reset();
     garageContext_.reset();
     itemsContext_.reset();
     daily_.reset();

@@ -62,6 +62,7 @@ class FinanceFeatures;
 class GameLoopExecutor;
 class GameSoundContext;
 class GameState;
+class StoreFeatures;
 class ITransfer;
 class LoopGameover;
 class MenuControllerComponent;
@@ -182,6 +183,8 @@ private:
     std::unique_ptr<DailyFeatures> daily_;
     std::shared_ptr<ItemsContext> itemsContext_;
     std::shared_ptr<GarageContext> garageContext_;
+    // The purchases of the play-through, its premium status and the store screen.
+    std::shared_ptr<StoreFeatures> store_;
     std::shared_ptr<GameSoundContext> soundContext_;
     std::unique_ptr<PendingPurchases> pendingPurchases_;
     std::shared_ptr<DevelopmentInstrumentsContext> developmentInstruments_;

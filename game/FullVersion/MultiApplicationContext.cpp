@@ -43,6 +43,7 @@
 #include "game/Storage/Saver.h"
 #include "game/Storage/Serializer.h"
 #include "game/Storage/Storage.h"
+#include "game/Store/ApplicationContext.h"
 #include "game/Store/Store.h"
 #include "game/Text/TextContext.h"
 
@@ -364,8 +365,7 @@ bool MultiApplicationContext::PurchaseHandler::Grant(const BillingLib::Store::Tr
 {
     using State = BillingLib::Store::Transaction::State;
     const std::string& product = transaction.product;
-    const std::optional<Store::Transaction> record =
-        queue_ != nullptr ? queue_->Find(product) : std::optional<Store::Transaction>();
+    const std::shared_ptr<Store::Transaction> record = queue_ != nullptr ? queue_->Find(product) : nullptr;
     if (!record || record->gameId.empty())
     {
         // Bought outside a game: a play-through takes it later. A restore outside a game grants nothing.
@@ -402,35 +402,79 @@ bool MultiApplicationContext::PurchaseHandler::Grant(const BillingLib::Store::Tr
 
 void MultiApplicationContext::PurchaseHandler::OnUpdated(const BillingLib::Store::Transaction& transaction)
 {
-    using State = BillingLib::Store::Transaction::State;
-    if (transaction.state == State::Restored || transaction.state == State::Purchased)
-    {
-        const bool deferred = Grant(transaction);
-        const std::shared_ptr<Store::ApplicationContext> store =
-            applicationContext_ != nullptr ? applicationContext_->storeApplicationContext : nullptr;
-        if (store != nullptr && store->premiumItemsCatalog != nullptr &&
-            (store->premiumItemsCatalog->noAdsPurchased || store->premiumItemsCatalog->premiumPurchased) &&
-            applicationContext_->adsContext != nullptr)
-            applicationContext_->adsContext->DisableBanner();
-        if (deferred && saver_ != nullptr && applicationContext_ != nullptr)
-        {
-            // The open game's grant runs a moment later: the document is written again once it has.
-            const std::shared_ptr<Velmora::ApplicationContext> services =
-                applicationContext_->GetApplicationContext();
-            if (services != nullptr && services->scheduler != nullptr)
-                grantedSave_ = services->scheduler->Once(PendingPurchases::Delay * 2.0f,
-                                                         [saver = saver_.get()](float) { SaveNow(saver); });
-        }
-    }
-    if (transaction.state != State::Started && processor_ != nullptr)
-        processor_->Finish(transaction);
+    OnUpdated(BillingLib::Store::Transactions{transaction});
 }
 
 void MultiApplicationContext::PurchaseHandler::OnUpdated(const BillingLib::Store::Transactions& transactions)
 {
+    using State = BillingLib::Store::Transaction::State;
+    const std::shared_ptr<Store::ApplicationContext> store =
+        applicationContext_ != nullptr ? applicationContext_->storeApplicationContext : nullptr;
+    BillingLib::Store::Transactions finished;
+    bool held = false;
     for (const BillingLib::Store::Transaction& transaction : transactions)
-        OnUpdated(transaction);
+    {
+        if (transaction.state == State::Started)
+            continue;
+        if (transaction.state == State::Restored || transaction.state == State::Purchased)
+        {
+            const bool waiting = std::any_of(awaiting_.begin(), awaiting_.end(),
+                                             [&](const BillingLib::Store::Transaction& kept)
+                                             { return kept.identifier == transaction.identifier; });
+            if (waiting)
+                continue;
+            if (store == nullptr || !store->WasPerformed(transaction.identifier))
+            {
+                if (Grant(transaction))
+                {
+                    awaiting_.push_back(transaction);
+                    held = true;
+                    continue;
+                }
+                if (store != nullptr)
+                    store->MarkPerformed(transaction.identifier);
+            }
+            else
+            {
+                logger.info("\"{}\" was granted before: transaction {}", transaction.product,
+                            transaction.identifier);
+            }
+        }
+        finished.push_back(transaction);
+    }
+    if (store != nullptr && store->premiumItemsCatalog != nullptr &&
+        (store->premiumItemsCatalog->adRemoval || store->premiumItemsCatalog->priorityPass) &&
+        applicationContext_->adsContext != nullptr)
+        applicationContext_->adsContext->DisableBanner();
+    // Saved before any of them is finished: a kill in between grants nothing twice.
     SaveNow(saver_.get());
+    if (processor_ != nullptr)
+        for (const BillingLib::Store::Transaction& transaction : finished)
+            processor_->Finish(transaction);
+    if (!held)
+        return;
+    const std::shared_ptr<Velmora::ApplicationContext> services =
+        applicationContext_ != nullptr ? applicationContext_->GetApplicationContext() : nullptr;
+    if (services != nullptr && services->scheduler != nullptr)
+        grantedSave_ =
+            services->scheduler->Once(PendingPurchases::Delay * 2.0f, [this](float) { FinishAwaiting(); });
+    else
+        FinishAwaiting();
+}
+
+void MultiApplicationContext::PurchaseHandler::FinishAwaiting()
+{
+    BillingLib::Store::Transactions awaiting = std::move(awaiting_);
+    awaiting_.clear();
+    const std::shared_ptr<Store::ApplicationContext> store =
+        applicationContext_ != nullptr ? applicationContext_->storeApplicationContext : nullptr;
+    for (const BillingLib::Store::Transaction& transaction : awaiting)
+        if (store != nullptr)
+            store->MarkPerformed(transaction.identifier);
+    SaveNow(saver_.get());
+    if (processor_ != nullptr)
+        for (const BillingLib::Store::Transaction& transaction : awaiting)
+            processor_->Finish(transaction);
 }
 
 // ---- Composition root ---------------------------------------------------------------------------------

@@ -196,7 +196,8 @@ public:
     };
 
     // Grants each completed purchase to the game it was bought in, open or saved, or keeps it with the
-    // postponer until a play-through can take it; every transaction not in progress is then finished.
+    // postponer until a play-through can take it, once per platform transaction; every transaction not
+    // in progress is finished once its effect is applied and saved.
     class PurchaseHandler : public BillingLib::Store::IPurchaseHandler
     {
     public:
@@ -209,8 +210,8 @@ public:
         PurchaseHandler(const PurchaseHandler&) = delete;
         PurchaseHandler& operator=(const PurchaseHandler&) = delete;
 
-        // Each in order, then the whole document is saved (again once the open game's deferred grants
-        // have run).
+        // Each in order, then the whole document is saved and the reports finished; those granted to the
+        // open game are saved and finished once its deferred grants have run.
         void OnUpdated(const BillingLib::Store::Transactions& transactions) override;
         void OnUpdated(const BillingLib::Store::Transaction& transaction) override;
 
@@ -227,8 +228,11 @@ public:
         std::shared_ptr<GameLauncher> launcher_;
         std::shared_ptr<Store::Queue> queue_;
         std::shared_ptr<Storage::Saver> saver_;
-        // The save after the open game's deferred grants.
+        void FinishAwaiting();
+
+        // The save after the open game's deferred grants, and the reports it finishes.
         std::unique_ptr<QethGames::System::ITimer> grantedSave_;
+        BillingLib::Store::Transactions awaiting_;
         bool registered_ = false;
     };
 

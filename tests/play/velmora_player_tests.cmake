@@ -24,7 +24,8 @@ if(VELMORA_TESTS AND TARGET velmora_game_screens)
     add_executable(${binary} ${CMAKE_CURRENT_LIST_DIR}/GameVisitsTests.cpp
       ${CMAKE_CURRENT_LIST_DIR}/MainSceneVisitsTests.cpp
       ${CMAKE_CURRENT_LIST_DIR}/DailyVisitsTests.cpp
-      ${CMAKE_CURRENT_LIST_DIR}/ItemsVisitsTests.cpp)
+      ${CMAKE_CURRENT_LIST_DIR}/ItemsVisitsTests.cpp
+      ${CMAKE_CURRENT_LIST_DIR}/StoreVisitsTests.cpp)
     target_link_libraries(${binary} PRIVATE velmora_flags velmora_player velmora_game_screens GTest::gtest_main)
     target_compile_definitions(${binary} PRIVATE VELMORA_BUNDLE_DIR="${CMAKE_BINARY_DIR}/Resources"
       VELMORA_SCREENS_DIR="${CMAKE_BINARY_DIR}/screens")

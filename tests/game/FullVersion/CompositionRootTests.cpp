@@ -41,6 +41,7 @@
 #include "game/Storage/Saver.h"
 #include "game/Storage/Serializer.h"
 #include "game/Storage/Storage.h"
+#include "game/Store/ApplicationContext.h"
 #include "game/Store/Store.h"
 #include "game/Text/TextContext.h"
 #include "platform/filesystem/Bundle.h"
@@ -82,6 +83,7 @@ struct MemorySerializer : Storage::ISerializer
 // with the platform and the ones finished.
 struct ScriptedProcessor : BillingLib::Store::IPurchaseProcessor
 {
+    void Purchase(const BillingLib::Store::Product&, const std::function<void()>&) override {}
     void Restore(const std::function<void()>&) override {}
     void HandleUnfinishedTransactions() override
     {
@@ -136,7 +138,9 @@ struct BareScreen
 
 BillingLib::Store::Transaction Report(std::string product, State state)
 {
-    return BillingLib::Store::Transaction("t-" + product, "l-" + product, std::move(product), state);
+    std::string identifier = "t-" + product;
+    std::string local = "l-" + product;
+    return BillingLib::Store::Transaction(std::move(identifier), std::move(local), std::move(product), state);
 }
 
 class CompositionRootTest : public Testing::BundleSceneTest
@@ -651,10 +655,10 @@ TEST_F(PurchaseRoutingTest, EachPurchaseGoesToItsGameOrThePostponerAndIsFinished
 {
     const long long start = Coins("1");
     (void)composition->GetGameLauncher()->Create(Game("1"));
-    context->storeApplicationContext->queue->Add({"Coins1", "1"});
-    context->storeApplicationContext->queue->Add({"Coins3", "2"});
-    context->storeApplicationContext->queue->Add({"Coins4", "9"});
-    context->storeApplicationContext->queue->Add({"Coins5", ""});
+    context->storeApplicationContext->queue->Add(Store::Transaction("Coins1", "1"));
+    context->storeApplicationContext->queue->Add(Store::Transaction("Coins3", "2"));
+    context->storeApplicationContext->queue->Add(Store::Transaction("Coins4", "9"));
+    context->storeApplicationContext->queue->Add(Store::Transaction("Coins5", ""));
     processor->waiting = {Report("Coins1", State::Purchased),   Report("Coins3", State::Restored),
                           Report("Coins4", State::Purchased),   Report("Coins5", State::Purchased),
                           Report("Coins6", State::Restored),    Report("NoADS", State::Failed),
@@ -663,8 +667,8 @@ TEST_F(PurchaseRoutingTest, EachPurchaseGoesToItsGameOrThePostponerAndIsFinished
     const std::unique_ptr<MultiApplicationContext::PurchaseHandler> handler = Handler();
     ASSERT_TRUE(handler->IsRegistered());
 
-    EXPECT_THAT(processor->finished, ElementsAre("Coins1", "Coins3", "Coins4", "Coins5", "Coins6", "NoADS"))
-        << "everything but the purchase in progress is finished";
+    EXPECT_THAT(processor->finished, ElementsAre("Coins3", "Coins4", "Coins5", "Coins6", "NoADS"))
+        << "everything but the purchase in progress and the open game's is finished";
     EXPECT_EQ(Coins("2") - start, 90000) << "another saved game gets its purchase at once";
     EXPECT_THAT(composition->GetPurchasePostponer()->GetProductNames(), ElementsAre("Coins4", "Coins5"))
         << "a gone game's and a game-less purchase wait; a game-less restore is not granted";
@@ -676,9 +680,19 @@ TEST_F(PurchaseRoutingTest, EachPurchaseGoesToItsGameOrThePostponerAndIsFinished
         composition->GetGameLauncher()->GetPlayThrough()->GetGame();
     scheduler->Advance(0.25);
     EXPECT_EQ(playing->balance->GetCoins().Get() - start, 10000);
+    EXPECT_EQ(processor->finished.size(), 5u) << "not finished before its grant is saved";
     scheduler->Advance(0.25);
     EXPECT_EQ(serializer->writes, writes + 4);
+    EXPECT_EQ(processor->finished.back(), "Coins1");
     EXPECT_EQ(ads->bannersOff, 0);
+
+    // The same transactions reported again (the next run's unfinished list) grant nothing more.
+    processor->waiting = {Report("Coins1", State::Purchased), Report("Coins3", State::Restored)};
+    processor->HandleUnfinishedTransactions();
+    scheduler->Advance(0.5);
+    EXPECT_EQ(playing->balance->GetCoins().Get() - start, 10000);
+    EXPECT_EQ(Coins("2") - start, 90000);
+    EXPECT_EQ(processor->finished.size(), 8u);
 }
 
 TEST_F(PurchaseRoutingTest, APurchaseForAGameThatIsGoneIsPostponedBeforeItIsFinished)
@@ -696,7 +710,7 @@ TEST_F(PurchaseRoutingTest, APurchaseForAGameThatIsGoneIsPostponedBeforeItIsFini
         std::size_t finishedBefore = 99;
     };
     auto order = std::make_shared<Order>(processor);
-    context->storeApplicationContext->queue->Add({"Coins1", "1"});
+    context->storeApplicationContext->queue->Add(Store::Transaction("Coins1", "1"));
     composition->GetApplicationState()->RemoveGame(Game("1"));
     processor->waiting = {Report("Coins1", State::Purchased)};
     const MultiApplicationContext::PurchaseHandler handler(context, order, composition->GetApplicationState(),
@@ -711,7 +725,7 @@ TEST_F(PurchaseRoutingTest, APremiumPurchaseSwitchesTheBannerOffAndTheHandlerLea
 {
     {
         const std::unique_ptr<MultiApplicationContext::PurchaseHandler> handler = Handler();
-        context->storeApplicationContext->premiumItemsCatalog->noAdsPurchased = true;
+        context->storeApplicationContext->premiumItemsCatalog->adRemoval = true;
         handler->OnUpdated(BillingLib::Store::Transactions{Report("NoAds", State::Purchased)});
         EXPECT_EQ(ads->bannersOff, 1);
         EXPECT_EQ(processor->handlers.size(), 1u);

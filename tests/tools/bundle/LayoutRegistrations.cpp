@@ -218,10 +218,9 @@ const std::vector<LayoutRegistration>& LayoutRegistrations()
         // Screens add their rows here, above the rows that follow.
         {"Scenes/DailyBonusScene/*.ksb", DailyBonusLoader},
         {"Scenes/DailyChallenge/*.ksb", DailyChallengeLoader},
-    return services;
-}
-
         {"Scenes/ItemsScene/*.ksb", ItemsLoader},
+        // The store screen and its cells.
+        {"Scenes/StoreScene3/*.ksb", SceneLoader},
         {"Scenes/MainScene/*.ksb", MainSceneLoader},
         {"Scenes/GUI/AnimationGain.ksb", MoneyShowLoader},
         {"Scenes/GUI/*.ksb", SceneLoader},

@@ -1,0 +1,1 @@
+velmora_fuzz_target(store_record SOURCES StoreRecordFuzz.cpp DEPS velmora_store_kiln kiln_platform)

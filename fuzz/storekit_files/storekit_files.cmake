@@ -1,0 +1,1 @@
+velmora_fuzz_target(storekit_files SOURCES StorekitFilesFuzz.cpp DEPS platform_storekit)

@@ -1,0 +1,1 @@
+velmora_tests(qeth_billing_ios_tests SOURCES StoreTests.cpp DEPS qeth_billing_ios)

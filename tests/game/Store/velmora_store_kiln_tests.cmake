@@ -1,0 +1,1 @@
+velmora_tests(velmora_store_kiln_tests SOURCES StoreCompositionTests.cpp DEPS velmora_store_kiln velmora_settings_context)

@@ -1,0 +1,1 @@
+velmora_tests(velmora_store_tests SOURCES StoreModelTests.cpp DEPS velmora_store velmora_settings_context)

@@ -1,0 +1,1 @@
+velmora_tests(platform_storekit_tests SOURCES PaymentQueueTests.cpp DEPS platform_storekit)
