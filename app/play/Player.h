@@ -46,6 +46,9 @@ struct PlayerOptions
     std::string saveFolder{};
     // Where screenshots go (made when missing).
     std::string screens{};
+    // Whether the sessions leave the dialogs that open on arriving at the main screen (the daily bonus)
+    // for the caller; by default they are closed, so visits start on the main screen itself.
+    bool keepArrivalDialogs = false;
 };
 
 class Player
@@ -55,6 +58,7 @@ public:
     [[nodiscard]] static std::unique_ptr<Player> Start(AppDelegate::Screens screens, PlayerOptions options);
     ~Player();
     Player(const Player&) = delete;
+    const PlayerOptions& GetOptions() const { return options_; }
     Player& operator=(const Player&) = delete;
 
     // One display refresh (1/60 s) per frame.

@@ -63,6 +63,24 @@ bool WaitForStartButtons(Player& player, bool continues, int frames)
 }
 } // namespace
 
+// The daily bonus offered on arriving at the main screen is collected, so that the visit goes on from the
+// main screen itself; nothing happens when the caller keeps it or none is open.
+bool CloseArrivalDialogs(Player& player, int frames)
+{
+    constexpr const char* kDailyBonus = "DailyBonusDialog";
+    if (player.GetOptions().keepArrivalDialogs || player.Find(kDailyBonus) == nullptr)
+        return true;
+    if (!player.Tap(player.Find("CollectButton", kDailyBonus)) ||
+        !player.StepUntil([&] { return player.Find(kDailyBonus) == nullptr; }, frames))
+    {
+        kiln::log("PLAY: the daily bonus offered on arrival does not close");
+        return false;
+    }
+    // The coins' show plays over the main screen for a moment.
+    player.Step(90);
+    return true;
+}
+
 bool PlayFirstVisits(Player& player, std::vector<std::string>* screens, int frames)
 {
     // The launch layer goes once its two loads end, which can be within the first frame: it is visited
@@ -120,7 +138,7 @@ bool PlayNewGameVisits(Player& player, std::vector<std::string>* screens, std::s
     if (path.empty())
         return false;
     screens->push_back(std::move(path));
-    return true;
+    return CloseArrivalDialogs(player, frames);
 }
 
 bool PlayContinueVisit(Player& player, std::vector<std::string>* screens, const char* shown,
@@ -135,7 +153,11 @@ bool PlayContinueVisit(Player& player, std::vector<std::string>* screens, const 
     }
     if (!Visit(player, kStartSceneNode, frames, "08-start-saved", screens, true))
         return false;
-    return player.Tap("ContinueButton") && Visit(player, shown, frames, screen, screens, true);
+    if (!player.Tap("ContinueButton") || !Visit(player, shown, frames, screen, screens, true))
+        return false;
+    // A dialog offered on arrival opens once the screen has come.
+    player.Step(30);
+    return CloseArrivalDialogs(player, frames);
 }
 
 } // namespace Velmora::Play

@@ -18,12 +18,17 @@ class Player;
 // A first launch with no save through to a running game: the consent dialog closed, the start screen
 // with its buttons enabled, the new-game screen with a character picked and its proposed name, the main
 // screen, then `days` game days (a second each). `date` gets the main screen's date once they passed.
+// The daily bonus offered on arrival is then collected, unless the player's options keep it.
 [[nodiscard]] bool PlayNewGameVisits(Player& player, std::vector<std::string>* screens, std::string* date,
                                      int days = 3, int frames = 600);
 
 // A launch with a saved game: the start screen with the last character's portrait, continue, and the
-// screen the game opens on (`shown`, a node name of the screen) written as `screen`.
+// screen the game opens on (`shown`, a node name of the screen) written as `screen`; a daily bonus
+// offered on arrival is collected as above.
 [[nodiscard]] bool PlayContinueVisit(Player& player, std::vector<std::string>* screens, const char* shown,
                                      const char* screen, int frames = 600);
+
+// Collects the daily bonus when it is offered on arriving at the main screen (see PlayerOptions).
+[[nodiscard]] bool CloseArrivalDialogs(Player& player, int frames = 600);
 
 } // namespace Velmora::Play

@@ -48,6 +48,8 @@ Velmora::Play::PlayerOptions Options(const kiln::testing::TempFolder& save)
     options.bundle = VELMORA_BUNDLE_DIR;
     options.saveFolder = save.path();
     options.screens = std::string(VELMORA_SCREENS_DIR) + (kInWindow ? "/window" : "");
+    // These visits play the bonus dialog themselves.
+    options.keepArrivalDialogs = true;
     return options;
 }
 
