@@ -107,7 +107,9 @@ velmora_layer(game_life_screens
     velmora_fullversion_screens
   ON game_shell)
 # The application's composition root, over every screen and play-through service it composes.
-velmora_layer(game_composition_root TARGETS velmora_composition ON game_life_screens)
+velmora_layer(game_composition_root TARGETS velmora_composition
+  velmora_settingsdialog_kiln
+  ON game_life_screens)
 
 # The program: the application shell over everything below it.
 velmora_layer(app TARGETS velmora_app ON game_bindings kiln_startup)

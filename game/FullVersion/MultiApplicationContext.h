@@ -284,6 +284,8 @@ private:
     std::shared_ptr<QethGames::KilnStudio::NodeLoader> childLoader_;
     std::shared_ptr<StartSceneOneDelegate> startSceneDelegate_;
     OpenGame openGame_;
+    // The settings dialogs of the start screen and of every play-through.
+    std::shared_ptr<SettingsDialog::DialogFactory> settingsDialogs_;
 };
 
 } // namespace Velmora::FullVersion
