@@ -245,7 +245,8 @@ TEST_F(SettingsDialogTest, TheLanguageDialogNamesEveryLanguageInItsFontAndMarksT
     QethGames::Kiln::FindNodes(dialog, "SupportButton", buttons);
     const std::vector<std::string> languages = GetSupportedLanguages();
     ASSERT_EQ(buttons.size(), languages.size());
-    const std::map<std::string, std::string> expected{{"en", "English"}, {"de", "Deutsch"}, {"ja", "日本語"}};
+    const std::map<std::string, std::string> expected{
+        {"en", "English"}, {"de", "Deutsch"}, {"ja", "\u65E5\u672C\u8A9E"}};
     for (std::size_t i = 0; i < buttons.size(); ++i)
     {
         SCOPED_TRACE(languages[i]);
