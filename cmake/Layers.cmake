@@ -74,6 +74,7 @@ velmora_layer(game_composition TARGETS velmora_fullversion velmora_text
   velmora_balanceinfoscene
   velmora_stockmarketscene
   velmora_questdialog
+  velmora_returnreward
   ON game_model)
 velmora_layer(game_records TARGETS velmora_application_state ON game_composition)
 # The game's ad wiring of a play-through over the composition's model.
@@ -98,6 +99,7 @@ velmora_layer(game_mainscene TARGETS velmora_mainscene_kiln ON game_scene)
 # to the engine (the executor, the music's component), which every feature's engine-bound half may use.
 velmora_layer(game_shell TARGETS velmora_application_kiln velmora_scene_context velmora_fullversion_kiln
   velmora_garagedialog_kiln velmora_itemsscene_kiln
+  velmora_returnreward_kiln velmora_minigames_features
   ON game_scene game_vocabulary game_mainscene)
 
 # The features' screens on the play-through services: the new-game screen, the replace-game confirmation,

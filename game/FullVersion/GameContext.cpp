@@ -23,6 +23,7 @@
 #include "game/FullVersion/ItemsScreens.h"
 #include "game/FullVersion/LoopGameover.h"
 #include "game/FullVersion/MainSceneContext.h"
+#include "game/FullVersion/MiniGamesFeatures.h"
 #include "game/FullVersion/PlayThroughBindings.h"
 #include "game/FullVersion/PortraitValue.h"
 #include "game/FullVersion/PremiumBuffSources.h"
@@ -206,6 +207,10 @@ void GameContext::BuildFeatures(const std::shared_ptr<SceneContext>& scenes,
                                 const std::shared_ptr<SettingsDialog::DialogFactory>& settingsDialogFactory)
 {
     Bind(nodeLoader_, scenes, settingsDialogFactory);
+    miniGames_ = std::make_unique<MiniGamesFeatures>(
+        *gameState_,
+        MiniGamesFeatures::Services{applicationContext_->GetApplicationContext(), game_->balance,
+                                    scenes ? scenes->presenter : nullptr, nodeLoader_, transfer_});
     predicateFactory_ = std::make_shared<Game::PredicateFactory>(
         game_->balance, game_->lifeTime, game_->education, game_->propertyManager, game_->welfare,
         game_->experience, game_->scheduler, game_->calendar, game_->businessManager);
@@ -294,6 +299,7 @@ GameContext::~GameContext()
         pendingPurchases_.reset();
     }
     developmentInstruments_.reset();
+    miniGames_.reset();
 
     soundContext_.reset();
     garageContext_.reset();

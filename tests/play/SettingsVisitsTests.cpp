@@ -1,9 +1,11 @@
 // The settings dialog in the running game: opened on the start screen (no character section), music
 // switched off and found off after a restart, the second language picked and the texts in it after the
-// restart; inside a play-through, the character section leading back to the start screen.
+// restart; inside a play-through, the character section leading back to the start screen; a player
+// back after an hour collecting the return reward once.
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -12,8 +14,21 @@
 #include "app/play/Player.h"
 #include "app/play/Session.h"
 #include "engine/2d/Node.h"
+#include "engine/2d/Scene.h"
 #include "framework/Kiln/NodeUtils.h"
 #include "framework/Kiln/Selectable.h"
+#include "game/FullVersion/ApplicationState.h"
+#include "game/FullVersion/GameContext.h"
+#include "game/FullVersion/GameFactory.h"
+#include "game/FullVersion/GameState.h"
+#include "game/FullVersion/MultiApplicationContext.h"
+#include "game/Game/ApplicationContext.h"
+#include "game/Game/Context.h"
+#include "game/IBalance.h"
+#include "game/RootWidget.h"
+#include "game/Settings/SettingsContext.h"
+#include "game/Storage/Serializer.h"
+#include "game/Storage/Storage.h"
 #include "tests/engine/platform/TempFolder.h"
 
 namespace
@@ -140,6 +155,84 @@ TEST(SettingsVisits, InAPlayThroughTheCharacterSectionLeadsBackToTheStartScreenA
     player->Step(60);
     EXPECT_EQ(player->Find("SettingsDialog"), nullptr);
     EXPECT_FALSE(player->Screenshot("settings-07-back-at-start").empty());
+}
+
+} // namespace
+
+namespace
+{
+
+Velmora::RootWidget* FindRootWidget(kiln::Node* scene)
+{
+    if (scene == nullptr)
+        return nullptr;
+    for (kiln::Node* child : scene->getChildren())
+        if (auto* root = dynamic_cast<Velmora::RootWidget*>(child))
+            return root;
+    return nullptr;
+}
+
+// A saved game whose last save was an hour ago, written as the game writes it.
+void SaveGameLeftAnHourAgo(const std::string& folder)
+{
+    auto tables = std::make_shared<Velmora::SettingsContext>(Velmora::Settings::kBuiltIn);
+    auto services = std::make_shared<Velmora::ApplicationContext>(tables, nullptr);
+    const Velmora::Game::ApplicationContext model(services);
+    const Velmora::FullVersion::GameFactory factory(model.GetSettings(), nullptr, {});
+    Velmora::FullVersion::GameSettings settings;
+    settings.model = Velmora::CharacterModel::Marcus;
+    settings.name = "Ada Ash";
+    settings.nameLanguage = "en";
+    Velmora::FullVersion::ApplicationState application;
+    application.games = {factory.Create(1, settings, Velmora::Date{4, 0, 2000})};
+    kiln::ValueMap document = Velmora::Storage::MakeDocument(application);
+    kiln::ValueVector& games = document["Games"].asValueVector();
+    ASSERT_EQ(games.size(), 1u);
+    games[0].asValueMap()["ReturnRewardTime"] = kiln::Value(static_cast<double>(std::time(nullptr) - 3600));
+    Velmora::Storage::FileSerializer file(folder + "/Save");
+    ASSERT_TRUE(file.Write(document));
+}
+
+long long Coins(Player& player)
+{
+    Velmora::RootWidget* root = FindRootWidget(player.GetScene());
+    const auto composition = root != nullptr ? root->GetComposition() : nullptr;
+    const auto& launcher = composition != nullptr ? composition->GetGameLauncher() : nullptr;
+    const auto& playThrough = launcher != nullptr ? launcher->GetPlayThrough() : nullptr;
+    if (playThrough == nullptr || playThrough->GetGame() == nullptr ||
+        playThrough->GetGame()->balance == nullptr)
+        return -1;
+    return playThrough->GetGame()->balance->GetCoins().Get();
+}
+
+TEST(SettingsVisits, APlayerBackAfterAnHourCollectsTheReturnRewardOnce)
+{
+    if (kInWindow)
+        GTEST_SKIP() << "played headless: in the window the player visits the first screens";
+    if (!std::filesystem::exists(std::filesystem::path(VELMORA_BUNDLE_DIR) / "Scenes/MainScene/Layer.ksb"))
+        GTEST_SKIP() << "the bundle has no main layout";
+    kiln::testing::TempFolder save;
+    SaveGameLeftAnHourAgo(save.path());
+    std::unique_ptr<Player> player = Player::Start(GameScreens(), SettingsOptions(save));
+    ASSERT_NE(player, nullptr);
+    std::vector<std::string> screens;
+    ReachStart(*player);
+    ASSERT_TRUE(player->Tap("ContinueButton"));
+    ASSERT_TRUE(player->WaitFor("ReturnRewardDialog"));
+    player->Step(40);
+    const long long before = Coins(*player);
+    ASSERT_GE(before, 0);
+    EXPECT_EQ(Player::Text(player->Find("TextDetails", "ReturnRewardDialog")),
+              "Collect 500 coins for coming back.");
+    EXPECT_FALSE(player->Screenshot("return-reward-01-dialog").empty());
+    kiln::Node* activate = player->Find("ActivateButton", "ReturnRewardDialog");
+    ASSERT_TRUE(player->Tap(activate));
+    (void)player->Tap(activate);
+    ASSERT_TRUE(player->StepUntil([&] { return player->Find("ReturnRewardDialog") == nullptr; }));
+    player->Step(120);
+    EXPECT_EQ(Coins(*player), before + 500);
+    EXPECT_EQ(player->Find("ReturnRewardDialog"), nullptr) << "offered once";
+    EXPECT_FALSE(player->Screenshot("return-reward-02-collected").empty());
 }
 
 } // namespace

@@ -164,8 +164,9 @@ const std::vector<LayoutRegistration>& LayoutRegistrations()
         {"Scenes/LoadGameScene/*.ksb", SceneLoader},
         {"Scenes/GameOverScene/*.ksb", GameOverLoader},
         {"Scenes/Kit/*.ksb", PlainLoader},
-        // Settings.
+        // Settings and the return reward.
         {"Scenes/SettingsDialog/*.ksb", SettingsLoader},
+        {"Scenes/ReturnRewardScene/*.ksb", SceneLoader},
         {"*", PlainLoader},
     };
     return registrations;

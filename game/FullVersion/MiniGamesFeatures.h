@@ -1,0 +1,86 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "framework/System/Application.h"
+
+namespace QethGames::KilnStudio
+{
+class NodeLoader;
+}
+
+namespace QethGames::System
+{
+class ITimer;
+}
+
+namespace Velmora
+{
+class ApplicationContext;
+class IBalance;
+} // namespace Velmora
+
+namespace Velmora::ReturnReward
+{
+class Context;
+class LayerFactory;
+class State;
+} // namespace Velmora::ReturnReward
+
+namespace Velmora::Scene
+{
+class Presenter;
+}
+
+namespace Velmora::FullVersion
+{
+
+class GameState;
+class ITransfer;
+class RecordLink;
+class ReturnRewardNotification;
+
+// The settings-side features of one play-through: the return reward with its record
+// ("ReturnRewardTime"), its dialog and its notification. Until the play-through has a notification
+// manager, the notification is offered on the main screen on the scheduler's next turn after the
+// play-through opens and after every return of the application. Main thread only.
+class MiniGamesFeatures : public QethGames::System::IApplicationHandler
+{
+public:
+    struct Services
+    {
+        std::shared_ptr<Velmora::ApplicationContext> application;
+        std::shared_ptr<IBalance> balance;
+        std::shared_ptr<Scene::Presenter> presenter;
+        std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader;
+        // Its location tells whether the main screen is the one on top.
+        std::weak_ptr<ITransfer> transfer;
+    };
+
+    MiniGamesFeatures(const GameState& record, Services services);
+    ~MiniGamesFeatures() override;
+    MiniGamesFeatures(const MiniGamesFeatures&) = delete;
+    MiniGamesFeatures& operator=(const MiniGamesFeatures&) = delete;
+
+    void OnPauseApplication() override;
+    void OnResumeApplication() override;
+
+    // Shows the return reward when it is ready and the main screen is on top.
+    void OfferDue();
+
+    std::shared_ptr<ReturnReward::State> returnRewardState;
+    std::shared_ptr<ReturnReward::Context> returnReward;
+    std::shared_ptr<ReturnReward::LayerFactory> returnRewardDialogs;
+    std::shared_ptr<ReturnRewardNotification> returnRewardNotification;
+
+private:
+    void OfferLater();
+
+    Services services_;
+    std::vector<std::unique_ptr<RecordLink>> links_;
+    std::unique_ptr<QethGames::System::ITimer> offer_;
+};
+
+} // namespace Velmora::FullVersion

@@ -1,0 +1,3 @@
+# The settings-side features of a play-through: the return reward's record, dialog and notification.
+velmora_library(velmora_minigames_features SOURCES MiniGamesFeatures.cpp ReturnRewardNotification.cpp
+  DEPS velmora_returnreward velmora_returnreward_kiln velmora_fullversion velmora_scene_kiln qeth_system qeth_kiln)
