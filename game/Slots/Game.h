@@ -57,6 +57,8 @@ public:
 
     // Ignored while a spin runs.
     void SetBet(long long bet);
+    // The stake of the spin starting now, paid by the bet controller when told of the spin.
+    void SetStake(long long bet) { bet_ = bet; }
     // Starts a spin and chooses its line.
     const Line& Spin();
     // Settles the spin once the reels have stopped: cashback for a losing line, then the triggers, then
