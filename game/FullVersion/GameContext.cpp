@@ -38,6 +38,7 @@
 #include "game/Scene/Stack.h"
 #include "game/SceneContext.h"
 #include "game/Settings/SettingsContext.h"
+#include "game/Slots/SlotScreen.h"
 
 namespace Velmora::FullVersion
 {
@@ -208,9 +209,9 @@ void GameContext::BuildFeatures(const std::shared_ptr<SceneContext>& scenes,
 {
     Bind(nodeLoader_, scenes, settingsDialogFactory);
     miniGames_ = std::make_unique<MiniGamesFeatures>(
-        *gameState_,
-        MiniGamesFeatures::Services{applicationContext_->GetApplicationContext(), game_->balance,
-                                    scenes ? scenes->presenter : nullptr, nodeLoader_, transfer_});
+        *gameState_, MiniGamesFeatures::Services{applicationContext_->GetApplicationContext(), game_->balance,
+                                                 game_->income, scenes ? scenes->presenter : nullptr,
+                                                 nodeLoader_, transfer_});
     predicateFactory_ = std::make_shared<Game::PredicateFactory>(
         game_->balance, game_->lifeTime, game_->education, game_->propertyManager, game_->welfare,
         game_->experience, game_->scheduler, game_->calendar, game_->businessManager);
@@ -249,6 +250,11 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes)
     (void)MainScene::Context::BindNodeLoader(mainScene, scenes ? scenes->animationContext : nullptr,
                                              nodeLoader_);
     sceneFactory_->Register(Scene::Location::MainScene, LayoutFactory{nodeLoader_, MainSceneLayout});
+    // The casino's waiting screen opens the slot machine at once: no store grants a VIP wait yet.
+    sceneFactory_->Register(Scene::Location::WaitingScene, LayoutFactory{nodeLoader_, WaitingSceneLayout});
+    if (miniGames_ != nullptr)
+        sceneFactory_->Register(Scene::Location::SlotsScene,
+                                OLSlots::LayerFactory(miniGames_->slots, nodeLoader_));
 
     garageContext_ = std::make_shared<GarageContext>(settings, game_->job, game_->garage, scenes, nullptr,
                                                      services ? services->text : nullptr, nodeLoader_,

@@ -4,13 +4,20 @@
 
 #include "framework/System/IScheduler.h"
 #include "framework/System/ITimer.h"
+#include "framework/Text/Formatter.h"
+#include "framework/Utils/Randomizer.h"
 #include "game/Application/ApplicationContext.h"
+#include "game/Coins.h"
 #include "game/FullVersion/FinanceFeatures.h"
 #include "game/FullVersion/GameState.h"
 #include "game/FullVersion/ITransfer.h"
+#include "game/FullVersion/MinigameState.h"
 #include "game/FullVersion/ReturnRewardNotification.h"
 #include "game/ReturnReward/Context.h"
 #include "game/ReturnReward/LayerFactory.h"
+#include "game/Slots/GameContext.h"
+#include "game/Slots/SlotScreen.h"
+#include "game/Text/TextContext.h"
 
 namespace Velmora::FullVersion
 {
@@ -35,9 +42,41 @@ MiniGamesFeatures::MiniGamesFeatures(const GameState& record, Services services)
             return locked != nullptr ? locked->Create() : nullptr;
         },
         returnReward);
+    BuildSlots(record);
     if (app != nullptr && app->application != nullptr)
         app->application->AddHandler(this);
     OfferLater();
+}
+
+void MiniGamesFeatures::BuildSlots(const GameState& record)
+{
+    const std::shared_ptr<Velmora::ApplicationContext>& app = services_.application;
+    const std::shared_ptr<Storage::KeptRecord> kept = record.GetKeptRecord("MinigameKey");
+    const std::shared_ptr<MinigameState> state =
+        MinigameState::Load(kept != nullptr ? kept->document : kiln::ValueMap());
+    slots = std::make_shared<OLSlots::Session>();
+    slots->context = std::make_shared<OLSlots::GameContext>(app != nullptr ? app->calendar : nullptr, state,
+                                                            services_.balance);
+    links_.push_back(std::make_unique<RecordLink>(kept, state));
+    slots->lines = std::make_shared<OLSlots::NewLineGenerator>(
+        std::make_shared<QethGames::Utils::UniformDefaultRandomizer>(0.0, 1.0),
+        std::make_shared<OLSlots::NewTableRandom>(OLSlots::GetWinTables()));
+    slots->game = std::make_shared<OLSlots::Game>(slots->context, slots->lines, OLSlots::MakeBoostLines());
+    slots->betPolicy = std::make_shared<OLSlots::SalaryBetPolicy>(services_.balance, services_.income, 1.0);
+    slots->winBetPolicy =
+        std::make_shared<OLSlots::SalaryBetPolicy>(services_.balance, services_.income, 2.0);
+    slots->bets = std::make_shared<OLSlots::BetController>(slots->game, services_.balance, slots->betPolicy,
+                                                           slots->winBetPolicy);
+    if (slots->context->GetJackpotContext() != nullptr)
+        slots->jackpotFeeder = std::make_unique<OLSlots::JackpotBalanceComponent>(
+            services_.balance, slots->context->GetJackpotContext());
+    slots->coins = [text = app != nullptr ? app->text : nullptr](long long amount)
+    {
+        if (text != nullptr)
+            if (const QethGames::Text::Formatter<Coins> coins = text->ResolveCoinsFormatter())
+                return coins(Coins(amount));
+        return std::to_string(amount);
+    };
 }
 
 MiniGamesFeatures::~MiniGamesFeatures()

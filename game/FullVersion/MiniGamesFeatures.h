@@ -22,6 +22,16 @@ class ApplicationContext;
 class IBalance;
 } // namespace Velmora
 
+namespace Velmora::Game
+{
+class Income;
+}
+
+namespace Velmora::OLSlots
+{
+struct Session;
+}
+
 namespace Velmora::ReturnReward
 {
 class Context;
@@ -43,7 +53,8 @@ class RecordLink;
 class ReturnRewardNotification;
 
 // The settings-side features of one play-through: the return reward with its record
-// ("ReturnRewardTime"), its dialog and its notification. Until the play-through has a notification
+// ("ReturnRewardTime"), its dialog and its notification; the slot machine with its record
+// ("MinigameKey"). Until the play-through has a notification
 // manager, the notification is offered on the main screen on the scheduler's next turn after the
 // play-through opens and after every return of the application. Main thread only.
 class MiniGamesFeatures : public QethGames::System::IApplicationHandler
@@ -53,6 +64,8 @@ public:
     {
         std::shared_ptr<Velmora::ApplicationContext> application;
         std::shared_ptr<IBalance> balance;
+        // The slot machine's stakes follow it.
+        std::shared_ptr<Velmora::Game::Income> income;
         std::shared_ptr<Scene::Presenter> presenter;
         std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader;
         // Its location tells whether the main screen is the one on top.
@@ -74,9 +87,11 @@ public:
     std::shared_ptr<ReturnReward::Context> returnReward;
     std::shared_ptr<ReturnReward::LayerFactory> returnRewardDialogs;
     std::shared_ptr<ReturnRewardNotification> returnRewardNotification;
+    std::shared_ptr<OLSlots::Session> slots;
 
 private:
     void OfferLater();
+    void BuildSlots(const GameState& record);
 
     Services services_;
     std::vector<std::unique_ptr<RecordLink>> links_;

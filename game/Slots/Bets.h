@@ -101,7 +101,7 @@ public:
     // Lowers a stake above the coins held, hands the stake to the game and pays it.
     void OnSpin() override;
     void OnResult(const Line& line) override;
-    void OnBetChanged() override { DoSelectChip(); }
+    void OnSelectChip() override { DoSelectChip(); }
     void OnBalanceChanged(IBalance& balance, bool handlerFlag) override;
     void OnPolicyChanged(const IBetPolicy& policy) override;
 

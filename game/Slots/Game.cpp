@@ -87,7 +87,10 @@ void Game::FinishSpin()
     if (line_ == nullptr)
         return;
     if (line_->GetMultiplier() == 0)
+    {
         cashback_ += TruncateToInt64(static_cast<double>(bet_) * 0.1);
+        Notify([](IGameHandler* handler) { handler->OnCashbackChanged(); });
+    }
     // A trigger may remove itself while it takes the line: the list is walked from a copy.
     const std::vector<ITriggerHandler*> triggers = triggers_;
     for (ITriggerHandler* trigger : triggers)

@@ -30,7 +30,8 @@ public:
     virtual void OnResult(const Line& line) { (void)line; }
     virtual void OnWin(long long amount) { (void)amount; }
     virtual void OnCashbackChanged() {}
-    virtual void OnBetChanged() {}
+    // Never called by the game; the bet controller re-selects its stake.
+    virtual void OnSelectChip() {}
 };
 
 class ITriggerHandler
