@@ -75,7 +75,7 @@ velmora_layer(game_composition TARGETS velmora_fullversion velmora_text
   velmora_stockmarketscene
   velmora_questdialog
   velmora_returnreward
-  velmora_minigame_state velmora_slots
+  velmora_minigame_state velmora_slots velmora_rateapp
   ON game_model)
 velmora_layer(game_records TARGETS velmora_application_state ON game_composition)
 # The game's ad wiring of a play-through over the composition's model.

@@ -1,19 +1,23 @@
 // Reads the input as one saved game's dictionary (an XML property list) and opens the mini-game record
-// ("MinigameKey") and the return reward's time ("ReturnRewardTime") over it, as a play-through does: a
-// damaged record never fails, the slot context over it saves a record that loads back to the same values,
-// and the return reward is never due for a time no clock can reach.
+// ("MinigameKey"), the return reward's time ("ReturnRewardTime") and the rate-app record ("RateApp") over
+// it, as a play-through does: a damaged record never fails, the slot context over it saves a record that
+// loads back to the same values, the return reward is never due for a time no clock can reach, and a
+// rate-app record that loads saves one that loads back with the same status and times.
 #include "engine/platform/FileUtils.h"
 #include "framework/System/Calendar.h"
 #include "game/FullVersion/MinigameState.h"
+#include "game/RateApp/RateApp.h"
 #include "game/ReturnReward/Context.h"
 #include "game/Slots/GameContext.h"
 #include "game/Slots/Jackpot.h"
 #include "game/Storage/Storage.h"
 #include "platform/foundation/TimeZone.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
 namespace
 {
@@ -31,6 +35,11 @@ bool Same(const Velmora::FullVersion::MinigameState& a, const Velmora::FullVersi
            a.slotAdsCount == b.slotAdsCount && a.x2Count == b.x2Count && a.jackpot3Index == b.jackpot3Index &&
            a.jackpot3Spins == b.jackpot3Spins && a.rurirodeAdsTime == b.rurirodeAdsTime &&
            a.rurirodeEnergy == b.rurirodeEnergy;
+}
+
+bool SameTime(std::optional<double> a, std::optional<double> b)
+{
+    return a.has_value() == b.has_value() && (!a || *a == *b || (std::isnan(*a) && std::isnan(*b)));
 }
 
 } // namespace
@@ -66,5 +75,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (state->time > 2.0e18 && reward.IsRewardDue())
         std::abort();
     (void)Storage::MakeDocument(*state);
+
+    const kiln::Value& rate = Storage::Get(dictionary, "RateApp");
+    const bool rateIsMap = (rate.getType() & kiln::Value::KindMask) == kiln::Value::Map;
+    if (const auto rateState = RateAppDialog::State::Load(rateIsMap ? rate.asValueMap() : empty))
+    {
+        const RateAppDialog::Context context(nullptr, rateState, nullptr);
+        (void)context.GetScheduler()->IsTimeToAsk("", 0.0);
+        const auto again = RateAppDialog::State::Load(Storage::MakeDocument(*rateState));
+        if (again == nullptr || again->status != rateState->status ||
+            !SameTime(again->nextTime, rateState->nextTime) ||
+            again->nextRequestPoint != rateState->nextRequestPoint)
+            std::abort();
+    }
     return 0;
 }

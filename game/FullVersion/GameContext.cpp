@@ -38,7 +38,6 @@
 #include "game/Scene/Stack.h"
 #include "game/SceneContext.h"
 #include "game/Settings/SettingsContext.h"
-#include "game/Slots/SlotScreen.h"
 
 namespace Velmora::FullVersion
 {
@@ -250,11 +249,10 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes)
     (void)MainScene::Context::BindNodeLoader(mainScene, scenes ? scenes->animationContext : nullptr,
                                              nodeLoader_);
     sceneFactory_->Register(Scene::Location::MainScene, LayoutFactory{nodeLoader_, MainSceneLayout});
-    // The casino's waiting screen opens the slot machine at once: no store grants a VIP wait yet.
-    sceneFactory_->Register(Scene::Location::WaitingScene, LayoutFactory{nodeLoader_, WaitingSceneLayout});
     if (miniGames_ != nullptr)
-        sceneFactory_->Register(Scene::Location::SlotsScene,
-                                OLSlots::LayerFactory(miniGames_->slots, nodeLoader_));
+        miniGames_->RegisterScreens(
+            [factory = sceneFactory_](Scene::Location location, MiniGamesFeatures::ScreenFactory entry)
+            { factory->Register(location, std::move(entry)); });
 
     garageContext_ = std::make_shared<GarageContext>(settings, game_->job, game_->garage, scenes, nullptr,
                                                      services ? services->text : nullptr, nodeLoader_,

@@ -97,7 +97,6 @@ public:
     };
 
     static constexpr std::string_view MainSceneLayout = "Scenes/MainScene/Layer.ksb";
-    static constexpr std::string_view WaitingSceneLayout = "Scenes/WaitingScene/Layer.ksb";
 
     // Throws std::invalid_argument without an application context or a game record; nothing is built then.
     // settingsDialogFactory, menuController and saver are handed on, not kept. onLeave is what the

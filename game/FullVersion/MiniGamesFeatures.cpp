@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "engine/platform/Application.h"
+#include "framework/KilnStudio/NodeLoader.h"
 #include "framework/System/IScheduler.h"
 #include "framework/System/ITimer.h"
 #include "framework/Text/Formatter.h"
@@ -13,11 +15,14 @@
 #include "game/FullVersion/ITransfer.h"
 #include "game/FullVersion/MinigameState.h"
 #include "game/FullVersion/ReturnRewardNotification.h"
+#include "game/RateApp/RateApp.h"
 #include "game/ReturnReward/Context.h"
 #include "game/ReturnReward/LayerFactory.h"
+#include "game/Settings/SettingsContext.h"
 #include "game/Slots/GameContext.h"
 #include "game/Slots/SlotScreen.h"
 #include "game/Text/TextContext.h"
+#include "platform/foundation/Bundle.h"
 
 namespace Velmora::FullVersion
 {
@@ -43,6 +48,7 @@ MiniGamesFeatures::MiniGamesFeatures(const GameState& record, Services services)
         },
         returnReward);
     BuildSlots(record);
+    BuildRateApp(record);
     if (app != nullptr && app->application != nullptr)
         app->application->AddHandler(this);
     OfferLater();
@@ -112,6 +118,57 @@ void MiniGamesFeatures::OfferDue()
         return;
     if (returnRewardNotification->IsReady())
         returnRewardNotification->Show(nullptr);
+}
+
+void MiniGamesFeatures::BuildRateApp(const GameState& record)
+{
+    const std::shared_ptr<Storage::KeptRecord> kept = record.GetKeptRecord("RateApp");
+    rateAppState = kept != nullptr ? RateAppDialog::State::Load(kept->document) : nullptr;
+    if (rateAppState == nullptr)
+    {
+        // An unreadable record is replaced as a whole.
+        rateAppState = std::make_shared<RateAppDialog::State>();
+        if (kept != nullptr)
+            kept->document.clear();
+    }
+    links_.push_back(std::make_unique<RecordLink>(kept, rateAppState));
+    if (rateAppState->IsDontAskAnymore())
+        return;
+    const std::shared_ptr<Velmora::ApplicationContext>& app = services_.application;
+    // The support message's body comes with the rate-app dialog; until then the link carries none.
+    auto performer = std::make_shared<RateAppDialog::Performer>(
+        platform::foundation::mainBundleInfoValue("AppRateUrl"),
+        platform::foundation::mainBundleInfoValue("SupportUrl"),
+        [](const std::string& url)
+        {
+            kiln::Application* application = kiln::Application::getInstance();
+            return application != nullptr && application->openURL(url);
+        },
+        nullptr);
+    rateApp = std::make_shared<RateAppDialog::Context>(
+        app != nullptr && app->settings != nullptr ? app->settings->library : nullptr, rateAppState,
+        std::move(performer));
+}
+
+namespace
+{
+struct WaitingScreen
+{
+    kiln::Node* Create(const kiln::Vec2& size) const
+    {
+        return loader != nullptr ? loader->Create(MiniGamesFeatures::kWaitingLayout, size) : nullptr;
+    }
+
+    std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader;
+};
+} // namespace
+
+void MiniGamesFeatures::RegisterScreens(const ScreenRegistration& registration) const
+{
+    if (!registration)
+        return;
+    registration(Scene::Location::WaitingScene, WaitingScreen{services_.loader});
+    registration(Scene::Location::SlotsScene, OLSlots::LayerFactory(slots, services_.loader));
 }
 
 } // namespace Velmora::FullVersion

@@ -4,7 +4,10 @@
 #include <memory>
 #include <vector>
 
+#include "engine/math/Vec2.h"
 #include "framework/System/Application.h"
+#include "framework/Utils/Factory.h"
+#include "game/Scene/Location.h"
 
 namespace QethGames::KilnStudio
 {
@@ -32,6 +35,12 @@ namespace Velmora::OLSlots
 struct Session;
 }
 
+namespace Velmora::RateAppDialog
+{
+class Context;
+class State;
+} // namespace Velmora::RateAppDialog
+
 namespace Velmora::ReturnReward
 {
 class Context;
@@ -44,6 +53,11 @@ namespace Velmora::Scene
 class Presenter;
 }
 
+namespace kiln
+{
+class Node;
+}
+
 namespace Velmora::FullVersion
 {
 
@@ -54,7 +68,8 @@ class ReturnRewardNotification;
 
 // The settings-side features of one play-through: the return reward with its record
 // ("ReturnRewardTime"), its dialog and its notification; the slot machine with its record
-// ("MinigameKey"). Until the play-through has a notification
+// ("MinigameKey"); the rate-app rules with their record ("RateApp"), built unless the player asked never to
+// be asked again. Until the play-through has a notification
 // manager, the notification is offered on the main screen on the scheduler's next turn after the
 // play-through opens and after every return of the application. Main thread only.
 class MiniGamesFeatures : public QethGames::System::IApplicationHandler
@@ -80,6 +95,14 @@ public:
     void OnPauseApplication() override;
     void OnResumeApplication() override;
 
+    using ScreenFactory = QethGames::Utils::Factory<kiln::Node*, const kiln::Vec2&>;
+    using ScreenRegistration = std::function<void(Scene::Location, ScreenFactory)>;
+    static constexpr std::string_view kWaitingLayout = "Scenes/WaitingScene/Layer.ksb";
+
+    // The casino's waiting screen, which opens the slot machine at once (no store grants a VIP wait
+    // yet), and the slot machine's screen.
+    void RegisterScreens(const ScreenRegistration& registration) const;
+
     // Shows the return reward when it is ready and the main screen is on top.
     void OfferDue();
 
@@ -88,10 +111,13 @@ public:
     std::shared_ptr<ReturnReward::LayerFactory> returnRewardDialogs;
     std::shared_ptr<ReturnRewardNotification> returnRewardNotification;
     std::shared_ptr<OLSlots::Session> slots;
+    std::shared_ptr<RateAppDialog::State> rateAppState;
+    std::shared_ptr<RateAppDialog::Context> rateApp;
 
 private:
     void OfferLater();
     void BuildSlots(const GameState& record);
+    void BuildRateApp(const GameState& record);
 
     Services services_;
     std::vector<std::unique_ptr<RecordLink>> links_;
