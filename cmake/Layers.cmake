@@ -75,6 +75,8 @@ velmora_layer(game_composition TARGETS velmora_fullversion velmora_text
   velmora_balanceinfoscene
   velmora_stockmarketscene
   velmora_questdialog
+  velmora_returnreward
+  velmora_minigame_state velmora_slots velmora_rateapp
   ON game_model)
 velmora_layer(game_records TARGETS velmora_application_state ON game_composition)
 # The game's ad wiring of a play-through over the composition's model.
@@ -102,6 +104,7 @@ velmora_layer(game_daily_screens TARGETS velmora_dailybonusscene_kiln velmora_da
 velmora_layer(game_shell TARGETS velmora_application_kiln velmora_scene_context velmora_fullversion_kiln
   velmora_garagedialog_kiln velmora_itemsscene_kiln
   velmora_store_kiln velmora_storescene_kiln
+  velmora_returnreward_kiln velmora_minigames_features velmora_slots_kiln
   ON game_scene game_vocabulary game_mainscene game_daily_screens)
 
 # The features' screens on the play-through services: the new-game screen, the replace-game confirmation,
@@ -111,7 +114,9 @@ velmora_layer(game_life_screens
     velmora_fullversion_screens
   ON game_shell)
 # The application's composition root, over every screen and play-through service it composes.
-velmora_layer(game_composition_root TARGETS velmora_composition ON game_life_screens)
+velmora_layer(game_composition_root TARGETS velmora_composition
+  velmora_settingsdialog_kiln
+  ON game_life_screens)
 
 # The program: the application shell over everything below it.
 velmora_layer(app TARGETS velmora_app ON game_bindings kiln_startup)

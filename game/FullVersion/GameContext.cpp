@@ -25,6 +25,7 @@
 #include "game/FullVersion/ItemsScreens.h"
 #include "game/FullVersion/LoopGameover.h"
 #include "game/FullVersion/MainSceneContext.h"
+#include "game/FullVersion/MiniGamesFeatures.h"
 #include "game/FullVersion/PlayThroughBindings.h"
 #include "game/FullVersion/PortraitValue.h"
 #include "game/FullVersion/PremiumBuffSources.h"
@@ -208,6 +209,10 @@ void GameContext::BuildFeatures(const std::shared_ptr<SceneContext>& scenes,
                                 const std::shared_ptr<SettingsDialog::DialogFactory>& settingsDialogFactory)
 {
     Bind(nodeLoader_, scenes, settingsDialogFactory);
+    miniGames_ = std::make_unique<MiniGamesFeatures>(
+        *gameState_, MiniGamesFeatures::Services{applicationContext_->GetApplicationContext(), game_->balance,
+                                                 game_->income, scenes ? scenes->presenter : nullptr,
+                                                 nodeLoader_, transfer_});
     predicateFactory_ = std::make_shared<Game::PredicateFactory>(
         game_->balance, game_->lifeTime, game_->education, game_->propertyManager, game_->welfare,
         game_->experience, game_->scheduler, game_->calendar, game_->businessManager);
@@ -250,6 +255,10 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes)
     (void)MainScene::Context::BindNodeLoader(mainScene, scenes ? scenes->animationContext : nullptr,
                                              nodeLoader_);
     sceneFactory_->Register(Scene::Location::MainScene, LayoutFactory{nodeLoader_, MainSceneLayout});
+    if (miniGames_ != nullptr)
+        miniGames_->RegisterScreens(
+            [factory = sceneFactory_](Scene::Location location, MiniGamesFeatures::ScreenFactory entry)
+            { factory->Register(location, std::move(entry)); });
 
     garageContext_ = std::make_shared<GarageContext>(settings, game_->job, game_->garage, scenes, nullptr,
                                                      services ? services->text : nullptr, nodeLoader_,
@@ -303,6 +312,7 @@ GameContext::~GameContext()
         pendingPurchases_.reset();
     }
     developmentInstruments_.reset();
+    miniGames_.reset();
 
     soundContext_.reset();
     store_.reset();

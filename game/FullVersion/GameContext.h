@@ -59,6 +59,7 @@ class ItemsContext;
 class DailyFeatures;
 class DevelopmentInstrumentsContext;
 class FinanceFeatures;
+class MiniGamesFeatures;
 class GameLoopExecutor;
 class GameSoundContext;
 class GameState;
@@ -187,6 +188,8 @@ private:
     std::shared_ptr<StoreFeatures> store_;
     std::shared_ptr<GameSoundContext> soundContext_;
     std::unique_ptr<PendingPurchases> pendingPurchases_;
+    // The return reward.
+    std::unique_ptr<MiniGamesFeatures> miniGames_;
     std::shared_ptr<DevelopmentInstrumentsContext> developmentInstruments_;
     // Not a member of the table: what the factories and contexts load their layouts with.
     std::shared_ptr<QethGames::KilnStudio::NodeLoader> nodeLoader_;

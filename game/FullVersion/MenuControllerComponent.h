@@ -42,6 +42,18 @@ public:
 
     const std::shared_ptr<GameState>& GetGame() const { return game_; }
 
+    // Whether a play-through is open.
+    bool HasGame() const { return game_ != nullptr; }
+    // Leaves the open play-through through its leave step (back to the start screen) and forgets it.
+    void LeaveGame()
+    {
+        std::function<void()> leave = std::move(leave_);
+        leave_ = nullptr;
+        game_.reset();
+        if (leave)
+            leave();
+    }
+
 private:
     std::shared_ptr<ApplicationState> state_;
     SceneFactory factory_;

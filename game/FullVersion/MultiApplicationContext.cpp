@@ -38,7 +38,9 @@
 #include "game/Scene/BackAction.h"
 #include "game/Scene/Stack.h"
 #include "game/SceneContext.h"
+#include "game/SettingsDialog/Composition.h"
 #include "game/SettingsDialog/DialogFactory.h"
+#include "game/SettingsDialog/Dialogs.h"
 #include "game/Statistics/GameReporter.h"
 #include "game/Storage/Saver.h"
 #include "game/Storage/Serializer.h"
@@ -598,12 +600,13 @@ MultiApplicationContext::MultiApplicationContext(const std::shared_ptr<SceneCont
         applicationContext_->gamePreviewComposer, kStartLayout);
     sceneFactory_->Set(Location::StartScene, [startFactory](const std::shared_ptr<GameState>&)
                        { return MakeScene(startFactory, Location::StartScene, kStartLevel); });
-    // 21.-26. The settings dialog joins with its feature; its button is bound on both loaders already, so
-    // that the buttons work once the factory exists.
-    std::shared_ptr<SettingsDialog::DialogFactory> settingsDialogFactory;
-    RegisterSettingsButton(*childLoader_, settingsDialogFactory, childLoader_);
+    // 21.-26. The settings dialog; the start screen's opens on the factory's own loader.
+    settingsDialogs_ = SettingsDialog::MakeSettingsDialogs(sceneContext, applicationContext_->soundContext,
+                                                           menuController_, applicationState_, childLoader_);
+    const std::shared_ptr<SettingsDialog::DialogFactory>& settingsDialogFactory = settingsDialogs_;
+    RegisterSettingsButton(*childLoader_, settingsDialogFactory, nullptr);
     if (sceneContext != nullptr && sceneContext->nodeLoader != nullptr)
-        RegisterSettingsButton(*sceneContext->nodeLoader, settingsDialogFactory, childLoader_);
+        RegisterSettingsButton(*sceneContext->nodeLoader, settingsDialogFactory, nullptr);
     // 27. The game launcher, behind the running play-through's entry.
     gameLauncher_ =
         std::make_shared<GameLauncher>(menuController_, applicationContext_, defaults, purchasePostponer_,

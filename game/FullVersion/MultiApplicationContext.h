@@ -295,6 +295,8 @@ private:
     OpenGame openGame_;
     // The scene context owns it; every scene on it comes from this composition.
     std::weak_ptr<Scene::Stack> stack_;
+    // The settings dialogs of the start screen and of every play-through.
+    std::shared_ptr<SettingsDialog::DialogFactory> settingsDialogs_;
 };
 
 } // namespace Velmora::FullVersion

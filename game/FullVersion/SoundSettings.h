@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "game/SettingsDialog/ISoundSettings.h"
+
 namespace QethGames::Sound
 {
 class IPlayer;
@@ -14,13 +16,13 @@ class Music;
 
 // The settings dialog's two switches: kind 0 the sound effects ("SoundButton"), any other kind the music
 // ("MusicButton"). They reach the save document with the next save.
-class SoundSettings
+class SoundSettings : public SettingsDialog::ISoundSettings
 {
 public:
     SoundSettings(std::shared_ptr<Music> music, std::shared_ptr<QethGames::Sound::IPlayer> player);
 
-    bool IsEnabled(int kind) const;
-    void SetEnabled(int kind, bool enabled);
+    bool IsEnabled(int kind) const override;
+    void SetEnabled(int kind, bool enabled) override;
 
 private:
     std::shared_ptr<Music> music_;

@@ -20,4 +20,5 @@ velmora_library(velmora_fullversion
     velmora_settings_context velmora_text velmora_store velmora_itemsscene velmora_mainscene
     velmora_balanceinfoscene velmora_achievements velmora_events velmora_depositscene velmora_businessscene
     velmora_deathyearsdialog velmora_wishessystem velmora_wingame qeth_system qeth_sound qeth_utils
-    velmora_mail velmora_remoteserver velmora_alertsystem velmora_journal velmora_questdialog)
+    velmora_mail velmora_remoteserver velmora_alertsystem velmora_journal velmora_questdialog
+    velmora_settingsdialog)

@@ -23,6 +23,8 @@
 #include "game/NewGameScene/LayerFactory.h"
 #include "game/SceneContext.h"
 #include "game/Settings/SettingsContext.h"
+#include "game/SettingsDialog/Context.h"
+#include "game/SettingsDialog/Dialogs.h"
 #include "game/Text/TextContext.h"
 #include "tests/game/MainScene/FakeContext.h"
 #include "tests/game/TestApplication.h"
@@ -210,6 +212,21 @@ std::shared_ptr<void> ItemsLoader(QethGames::KilnStudio::NodeLoader& loader)
     return services;
 }
 
+// The settings dialogs, as their factory binds them over the texts (no switches, no play-through).
+std::shared_ptr<void> SettingsLoader(QethGames::KilnStudio::NodeLoader& loader)
+{
+    std::shared_ptr<ApplicationContext> services = Services();
+    const std::shared_ptr<QethGames::KilnStudio::NodeLoader> shared = Borrowed(loader);
+    (void)SceneContext::BindNodeLoader(services, shared);
+    auto context = std::make_shared<SettingsDialog::Context>(nullptr, services->text, nullptr, nullptr,
+                                                             nullptr, nullptr);
+    auto dialogs = std::make_shared<SettingsDialog::SettingsDialogs>(context, nullptr);
+    dialogs->BindNodeLoader(shared);
+    return std::make_shared<
+        std::pair<std::shared_ptr<ApplicationContext>, std::shared_ptr<SettingsDialog::SettingsDialogs>>>(
+        std::move(services), std::move(dialogs));
+}
+
 } // namespace
 
 const std::vector<LayoutRegistration>& LayoutRegistrations()
@@ -230,6 +247,9 @@ const std::vector<LayoutRegistration>& LayoutRegistrations()
         {"Scenes/LoadGameScene/*.ksb", SceneLoader},
         {"Scenes/GameOverScene/*.ksb", GameOverLoader},
         {"Scenes/Kit/*.ksb", PlainLoader},
+        // Settings and the return reward.
+        {"Scenes/SettingsDialog/*.ksb", SettingsLoader},
+        {"Scenes/ReturnRewardScene/*.ksb", SceneLoader},
         {"*", PlainLoader},
     };
     return registrations;

@@ -8,7 +8,8 @@ velmora_tests(velmora_bundle_tests
     kiln_backend_metal kiln_platform kiln_image Freetype::Freetype PNG::PNG pugixml::pugixml velmora_rapidjson
     velmora_newgamescene_kiln velmora_gameoverscene_kiln velmora_character
     velmora_dailybonusscene_kiln velmora_dailychallenge_kiln
-    velmora_itemsscene_kiln)
+    velmora_itemsscene_kiln
+    velmora_settingsdialog_kiln)
 
 # The bundle check reads the bundle the build makes, the sources it is made from and the code's text keys.
 if(TARGET velmora_bundle_tests)

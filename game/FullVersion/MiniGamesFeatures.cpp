@@ -1,0 +1,174 @@
+#include "game/FullVersion/MiniGamesFeatures.h"
+
+#include <utility>
+
+#include "engine/platform/Application.h"
+#include "framework/KilnStudio/NodeLoader.h"
+#include "framework/System/IScheduler.h"
+#include "framework/System/ITimer.h"
+#include "framework/Text/Formatter.h"
+#include "framework/Utils/Randomizer.h"
+#include "game/Application/ApplicationContext.h"
+#include "game/Coins.h"
+#include "game/FullVersion/FinanceFeatures.h"
+#include "game/FullVersion/GameState.h"
+#include "game/FullVersion/ITransfer.h"
+#include "game/FullVersion/MinigameState.h"
+#include "game/FullVersion/ReturnRewardNotification.h"
+#include "game/RateApp/RateApp.h"
+#include "game/ReturnReward/Context.h"
+#include "game/ReturnReward/LayerFactory.h"
+#include "game/Settings/SettingsContext.h"
+#include "game/Slots/GameContext.h"
+#include "game/Slots/SlotScreen.h"
+#include "game/Text/TextContext.h"
+#include "platform/foundation/Bundle.h"
+
+namespace Velmora::FullVersion
+{
+
+MiniGamesFeatures::MiniGamesFeatures(const GameState& record, Services services)
+    : services_(std::move(services))
+{
+    const std::shared_ptr<Velmora::ApplicationContext>& app = services_.application;
+    const std::shared_ptr<QethGames::System::ICalendar> calendar = app != nullptr ? app->calendar : nullptr;
+    const std::shared_ptr<Storage::KeptRecord> flat = record.GetKeptFlatRecords();
+    returnRewardState =
+        ReturnReward::State::Load(flat != nullptr ? flat->document : kiln::ValueMap(), calendar);
+    links_.push_back(std::make_unique<RecordLink>(flat, returnRewardState));
+    returnReward = std::make_shared<ReturnReward::Context>(app != nullptr ? app->text : nullptr, calendar,
+                                                           services_.balance, returnRewardState);
+    returnRewardDialogs =
+        std::make_shared<ReturnReward::LayerFactory>(services_.loader, returnReward, services_.presenter);
+    returnRewardNotification = std::make_shared<ReturnRewardNotification>(
+        [dialogs = std::weak_ptr<ReturnReward::LayerFactory>(returnRewardDialogs)]() -> kiln::Node*
+        {
+            const std::shared_ptr<ReturnReward::LayerFactory> locked = dialogs.lock();
+            return locked != nullptr ? locked->Create() : nullptr;
+        },
+        returnReward);
+    BuildSlots(record);
+    BuildRateApp(record);
+    if (app != nullptr && app->application != nullptr)
+        app->application->AddHandler(this);
+    OfferLater();
+}
+
+void MiniGamesFeatures::BuildSlots(const GameState& record)
+{
+    const std::shared_ptr<Velmora::ApplicationContext>& app = services_.application;
+    const std::shared_ptr<Storage::KeptRecord> kept = record.GetKeptRecord("MinigameKey");
+    const std::shared_ptr<MinigameState> state =
+        MinigameState::Load(kept != nullptr ? kept->document : kiln::ValueMap());
+    slots = std::make_shared<OLSlots::Session>();
+    slots->context = std::make_shared<OLSlots::GameContext>(app != nullptr ? app->calendar : nullptr, state,
+                                                            services_.balance);
+    links_.push_back(std::make_unique<RecordLink>(kept, state));
+    slots->lines = std::make_shared<OLSlots::NewLineGenerator>(
+        std::make_shared<QethGames::Utils::UniformDefaultRandomizer>(0.0, 1.0),
+        std::make_shared<OLSlots::NewTableRandom>(OLSlots::GetWinTables()));
+    slots->game = std::make_shared<OLSlots::Game>(slots->context, slots->lines, OLSlots::MakeBoostLines());
+    slots->betPolicy = std::make_shared<OLSlots::SalaryBetPolicy>(services_.balance, services_.income, 1.0);
+    slots->winBetPolicy =
+        std::make_shared<OLSlots::SalaryBetPolicy>(services_.balance, services_.income, 2.0);
+    slots->bets = std::make_shared<OLSlots::BetController>(slots->game, services_.balance, slots->betPolicy,
+                                                           slots->winBetPolicy);
+    if (slots->context->GetJackpotContext() != nullptr)
+        slots->jackpotFeeder = std::make_unique<OLSlots::JackpotBalanceComponent>(
+            services_.balance, slots->context->GetJackpotContext());
+    slots->coins = [text = app != nullptr ? app->text : nullptr](long long amount)
+    {
+        if (text != nullptr)
+            if (const QethGames::Text::Formatter<Coins> coins = text->ResolveCoinsFormatter())
+                return coins(Coins(amount));
+        return std::to_string(amount);
+    };
+}
+
+MiniGamesFeatures::~MiniGamesFeatures()
+{
+    offer_.reset();
+    if (services_.application != nullptr && services_.application->application != nullptr)
+        services_.application->application->RemoveHandler(this);
+}
+
+void MiniGamesFeatures::OnPauseApplication()
+{
+    offer_.reset();
+    returnRewardNotification->OnPauseApplication();
+}
+
+void MiniGamesFeatures::OnResumeApplication()
+{
+    OfferLater();
+}
+
+void MiniGamesFeatures::OfferLater()
+{
+    const std::shared_ptr<QethGames::System::IScheduler> scheduler =
+        services_.application != nullptr ? services_.application->scheduler : nullptr;
+    if (scheduler != nullptr)
+        offer_ = scheduler->Defer([this](float) { OfferDue(); });
+}
+
+void MiniGamesFeatures::OfferDue()
+{
+    const std::shared_ptr<ITransfer> transfer = services_.transfer.lock();
+    if (transfer == nullptr || transfer->GetLocation() != Scene::Location::MainScene)
+        return;
+    if (returnRewardNotification->IsReady())
+        returnRewardNotification->Show(nullptr);
+}
+
+void MiniGamesFeatures::BuildRateApp(const GameState& record)
+{
+    const std::shared_ptr<Storage::KeptRecord> kept = record.GetKeptRecord("RateApp");
+    rateAppState = kept != nullptr ? RateAppDialog::State::Load(kept->document) : nullptr;
+    if (rateAppState == nullptr)
+    {
+        // An unreadable record is replaced as a whole.
+        rateAppState = std::make_shared<RateAppDialog::State>();
+        if (kept != nullptr)
+            kept->document.clear();
+    }
+    links_.push_back(std::make_unique<RecordLink>(kept, rateAppState));
+    if (rateAppState->IsDontAskAnymore())
+        return;
+    const std::shared_ptr<Velmora::ApplicationContext>& app = services_.application;
+    // The support message's body comes with the rate-app dialog; until then the link carries none.
+    auto performer = std::make_shared<RateAppDialog::Performer>(
+        platform::foundation::mainBundleInfoValue("AppRateUrl"),
+        platform::foundation::mainBundleInfoValue("SupportUrl"),
+        [](const std::string& url)
+        {
+            kiln::Application* application = kiln::Application::getInstance();
+            return application != nullptr && application->openURL(url);
+        },
+        nullptr);
+    rateApp = std::make_shared<RateAppDialog::Context>(
+        app != nullptr && app->settings != nullptr ? app->settings->library : nullptr, rateAppState,
+        std::move(performer));
+}
+
+namespace
+{
+struct WaitingScreen
+{
+    kiln::Node* Create(const kiln::Vec2& size) const
+    {
+        return loader != nullptr ? loader->Create(MiniGamesFeatures::kWaitingLayout, size) : nullptr;
+    }
+
+    std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader;
+};
+} // namespace
+
+void MiniGamesFeatures::RegisterScreens(const ScreenRegistration& registration) const
+{
+    if (!registration)
+        return;
+    registration(Scene::Location::WaitingScene, WaitingScreen{services_.loader});
+    registration(Scene::Location::SlotsScene, OLSlots::LayerFactory(slots, services_.loader));
+}
+
+} // namespace Velmora::FullVersion

@@ -1,0 +1,127 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/math/Vec2.h"
+#include "framework/System/Application.h"
+#include "framework/Utils/Factory.h"
+#include "game/Scene/Location.h"
+
+namespace QethGames::KilnStudio
+{
+class NodeLoader;
+}
+
+namespace QethGames::System
+{
+class ITimer;
+}
+
+namespace Velmora
+{
+class ApplicationContext;
+class IBalance;
+} // namespace Velmora
+
+namespace Velmora::Game
+{
+class Income;
+}
+
+namespace Velmora::OLSlots
+{
+struct Session;
+}
+
+namespace Velmora::RateAppDialog
+{
+class Context;
+class State;
+} // namespace Velmora::RateAppDialog
+
+namespace Velmora::ReturnReward
+{
+class Context;
+class LayerFactory;
+class State;
+} // namespace Velmora::ReturnReward
+
+namespace Velmora::Scene
+{
+class Presenter;
+}
+
+namespace kiln
+{
+class Node;
+}
+
+namespace Velmora::FullVersion
+{
+
+class GameState;
+class ITransfer;
+class RecordLink;
+class ReturnRewardNotification;
+
+// The settings-side features of one play-through: the return reward with its record
+// ("ReturnRewardTime"), its dialog and its notification; the slot machine with its record
+// ("MinigameKey"); the rate-app rules with their record ("RateApp"), built unless the player asked never to
+// be asked again. Until the play-through has a notification
+// manager, the notification is offered on the main screen on the scheduler's next turn after the
+// play-through opens and after every return of the application. Main thread only.
+class MiniGamesFeatures : public QethGames::System::IApplicationHandler
+{
+public:
+    struct Services
+    {
+        std::shared_ptr<Velmora::ApplicationContext> application;
+        std::shared_ptr<IBalance> balance;
+        // The slot machine's stakes follow it.
+        std::shared_ptr<Velmora::Game::Income> income;
+        std::shared_ptr<Scene::Presenter> presenter;
+        std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader;
+        // Its location tells whether the main screen is the one on top.
+        std::weak_ptr<ITransfer> transfer;
+    };
+
+    MiniGamesFeatures(const GameState& record, Services services);
+    ~MiniGamesFeatures() override;
+    MiniGamesFeatures(const MiniGamesFeatures&) = delete;
+    MiniGamesFeatures& operator=(const MiniGamesFeatures&) = delete;
+
+    void OnPauseApplication() override;
+    void OnResumeApplication() override;
+
+    using ScreenFactory = QethGames::Utils::Factory<kiln::Node*, const kiln::Vec2&>;
+    using ScreenRegistration = std::function<void(Scene::Location, ScreenFactory)>;
+    static constexpr std::string_view kWaitingLayout = "Scenes/WaitingScene/Layer.ksb";
+
+    // The casino's waiting screen, which opens the slot machine at once (no store grants a VIP wait
+    // yet), and the slot machine's screen.
+    void RegisterScreens(const ScreenRegistration& registration) const;
+
+    // Shows the return reward when it is ready and the main screen is on top.
+    void OfferDue();
+
+    std::shared_ptr<ReturnReward::State> returnRewardState;
+    std::shared_ptr<ReturnReward::Context> returnReward;
+    std::shared_ptr<ReturnReward::LayerFactory> returnRewardDialogs;
+    std::shared_ptr<ReturnRewardNotification> returnRewardNotification;
+    std::shared_ptr<OLSlots::Session> slots;
+    std::shared_ptr<RateAppDialog::State> rateAppState;
+    std::shared_ptr<RateAppDialog::Context> rateApp;
+
+private:
+    void OfferLater();
+    void BuildSlots(const GameState& record);
+    void BuildRateApp(const GameState& record);
+
+    Services services_;
+    std::vector<std::unique_ptr<RecordLink>> links_;
+    std::unique_ptr<QethGames::System::ITimer> offer_;
+};
+
+} // namespace Velmora::FullVersion

@@ -1,0 +1,110 @@
+#include "game/SettingsDialog/Support.h"
+
+#include <sys/utsname.h>
+
+#include <cctype>
+#include <string_view>
+#include <utility>
+
+#include "engine/base/Log.h"
+#include "engine/platform/Application.h"
+#include "game/BundleVersion.h"
+
+namespace Velmora::SettingsDialog
+{
+
+namespace
+{
+
+constexpr kiln::Logger logger{"SETTINGS"};
+
+bool StaysAsIs(unsigned char c)
+{
+    return std::isalnum(c) != 0 ||
+           std::string_view("-._~!$'()*,:[]").find(static_cast<char>(c)) != std::string_view::npos;
+}
+
+bool OpenWithApplication(const std::string& url)
+{
+    kiln::Application* application = kiln::Application::getInstance();
+    return application != nullptr && application->openURL(url);
+}
+
+} // namespace
+
+std::string EncodeQueryValue(const std::string& text)
+{
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size() * 3);
+    for (const char byte : text)
+    {
+        const auto c = static_cast<unsigned char>(byte);
+        if (c < 0x80 && StaysAsIs(c))
+            out += static_cast<char>(c);
+        else
+        {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 0x0F];
+        }
+    }
+    return out;
+}
+
+bool HasScheme(const std::string& url, std::initializer_list<const char*> schemes)
+{
+    const std::size_t colon = url.find(':');
+    if (colon == std::string::npos)
+        return false;
+    std::string scheme = url.substr(0, colon);
+    for (char& c : scheme)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* allowed : schemes)
+        if (scheme == allowed)
+            return true;
+    return false;
+}
+
+Support::Support(std::string url, DeviceSource device, Opener opener)
+    : url_(std::move(url)), device_(device ? std::move(device) : DeviceSource(&Support::CurrentDevice)),
+      opener_(opener ? std::move(opener) : Opener(&OpenWithApplication))
+{
+}
+
+DeviceInfo Support::CurrentDevice()
+{
+    DeviceInfo info;
+    utsname name{};
+    if (::uname(&name) == 0)
+    {
+        info.model = name.machine;
+        info.systemName = name.sysname;
+        info.systemVersion = name.release;
+    }
+    return info;
+}
+
+std::string Support::ComposeBody() const
+{
+    const DeviceInfo device = device_();
+    std::string body = "Version: " + GetBundleVersion() + "\n";
+    body += "Device: " + device.model + "\n";
+    body += "OS: " + device.systemName + " " + device.systemVersion + "\n";
+    body += "DeviceId: " + device.deviceId + "\n";
+    return EncodeQueryValue(body);
+}
+
+void Support::Open() const
+{
+    if (!HasScheme(url_, {"mailto", "http", "https"}))
+    {
+        logger.warning("the support address \"{}\" is not a mail or web link: nothing opens", url_);
+        return;
+    }
+    const std::string link = url_ + "?body=" + ComposeBody();
+    if (!opener_(link))
+        logger.warning("the support link could not be opened");
+}
+
+} // namespace Velmora::SettingsDialog

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace Velmora::SettingsDialog
+{
+
+// What the support message tells about the player's device.
+struct DeviceInfo
+{
+    std::string model;
+    std::string systemName;
+    std::string systemVersion;
+    std::string deviceId;
+};
+
+// The support contact of the settings dialog: the bundle's "SupportUrl" opened with a message body that
+// names the application's version, the device, its system and its identifier. Main thread only.
+class Support
+{
+public:
+    using DeviceSource = std::function<DeviceInfo()>;
+    using Opener = std::function<bool(const std::string& url)>;
+
+    // The device from uname(2) with no identifier, and the engine application's URL opener, by default.
+    explicit Support(std::string url, DeviceSource device = nullptr, Opener opener = nullptr);
+
+    // Opens the address with "?body=" and the body composed now. Only a "mailto:", "http:" or "https:"
+    // address is opened; any other (an empty one too) is logged and nothing opens.
+    void Open() const;
+    // "Version: ...\nDevice: ...\nOS: ... ...\nDeviceId: ...\n", percent-encoded.
+    std::string ComposeBody() const;
+
+    const std::string& GetUrl() const { return url_; }
+
+    // The device as uname(2) tells it: the machine, the system's name and its release.
+    static DeviceInfo CurrentDevice();
+
+private:
+    std::string url_;
+    DeviceSource device_;
+    Opener opener_;
+};
+
+// Percent-encodes every byte but ASCII letters, digits and -._~!$'()*,:[] (what a URL host allows, less
+// the characters that end or split a query field).
+std::string EncodeQueryValue(const std::string& text);
+
+// Whether the URL's scheme (case-insensitive) is one of those given, e.g. {"http", "https"}.
+bool HasScheme(const std::string& url, std::initializer_list<const char*> schemes);
+
+} // namespace Velmora::SettingsDialog

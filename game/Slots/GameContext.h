@@ -1,0 +1,85 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "game/HandlerRegistration.h"
+#include "game/Storage/State.h"
+
+namespace QethGames::System
+{
+class ICalendar;
+}
+
+namespace Velmora
+{
+class IBalance;
+}
+
+namespace Velmora::FullVersion
+{
+class MinigameState;
+}
+
+namespace Velmora::OLSlots
+{
+
+class JackpotContext;
+
+inline constexpr int kBoostsPerCooldown = 3;
+inline constexpr int kCooldownHours = 12;
+
+// The slot game's window on a play-through: the boost counters and the allowance of boosts with its
+// twelve-hour cooldown, the jackpot and the coin account, copied from the mini-game record and pushed
+// back into it before every save and when the context goes. Main thread only.
+class GameContext : public Storage::IStateHandler
+{
+public:
+    using JackpotReport = std::function<void(long long amount)>;
+
+    GameContext(std::shared_ptr<QethGames::System::ICalendar> calendar,
+                std::shared_ptr<FullVersion::MinigameState> record, std::shared_ptr<IBalance> balance,
+                JackpotReport onJackpot = nullptr);
+    ~GameContext() override;
+    GameContext(const GameContext&) = delete;
+    GameContext& operator=(const GameContext&) = delete;
+
+    void SaveState() override;
+
+    void StartBoost(int spins, int winStep);
+    void ConsumeBoostSpin();
+    int GetBoostCount() const { return slotBoostCount_; }
+    int GetWinStep() const { return slotWinStep_; }
+    int GetAdsCount() const { return slotAdsCount_; }
+    int GetX2Count() const { return x2Count_; }
+    void ResetX2Count() { x2Count_ = 0; }
+    // Seconds until the allowance refills; 0 once it may.
+    double GetCooldownLeft() const;
+
+    bool IsJackpotDue() const;
+    void CountJackpotSpin();
+    long long GetJackpot() const;
+    const std::shared_ptr<JackpotContext>& GetJackpotContext() const { return jackpot_; }
+    // Reports the jackpot won and moves it to its next stage.
+    void OnJackpotCollected();
+
+    const std::shared_ptr<IBalance>& GetBalance() const { return balance_; }
+
+private:
+    long long CooldownEnd() const;
+
+    std::shared_ptr<QethGames::System::ICalendar> calendar_;
+    std::shared_ptr<FullVersion::MinigameState> record_;
+    std::shared_ptr<IBalance> balance_;
+    JackpotReport onJackpot_;
+    std::shared_ptr<JackpotContext> jackpot_;
+    int slotBoostCount_ = 0;
+    int slotWinStep_ = 0;
+    int slotAdsCount_ = 0;
+    int x2Count_ = 0;
+    double slotCooldownTime_ = 0.0;
+    // Last: released first, so no save reaches the members after they are gone.
+    HandlerRegistration<Storage::IState, Storage::IStateHandler> registration_;
+};
+
+} // namespace Velmora::OLSlots

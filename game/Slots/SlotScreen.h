@@ -1,0 +1,136 @@
+#pragma once
+
+// The slot machine's screen: three reels of cells that run when the player spins and stop column by
+// column on the dealt line, the bet panel (stake, win, minus, plus and maximum), the jackpot and the
+// cashback. Main thread only.
+
+#include <array>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "engine/2d/Node.h"
+#include "engine/base/RefPtr.h"
+#include "framework/Kiln/Component.h"
+#include "game/Slots/Bets.h"
+#include "game/Slots/Game.h"
+#include "game/Slots/Jackpot.h"
+
+namespace kiln
+{
+class Sprite;
+namespace ui
+{
+class Text;
+class Widget;
+} // namespace ui
+} // namespace kiln
+
+namespace QethGames::KilnStudio
+{
+class NodeLoader;
+}
+
+namespace QethGames::Text
+{
+template <class... Args> class Formatter;
+}
+
+namespace Velmora::OLSlots
+{
+
+class GameContext;
+
+// The slot objects of one play-through.
+struct Session
+{
+    std::shared_ptr<GameContext> context;
+    std::shared_ptr<NewLineGenerator> lines;
+    std::shared_ptr<Game> game;
+    std::shared_ptr<IBetPolicy> betPolicy;
+    std::shared_ptr<IBetPolicy> winBetPolicy;
+    std::shared_ptr<BetController> bets;
+    std::unique_ptr<JackpotBalanceComponent> jackpotFeeder;
+    std::function<std::string(long long)> coins;
+};
+
+class LayerFactory
+{
+public:
+    static constexpr std::string_view kLayout = "Scenes/Slots/Layer2.ksb";
+    static constexpr std::string_view kCellLayout = "Scenes/Slots/Cell.ksb";
+
+    LayerFactory(std::shared_ptr<Session> session, std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader);
+
+    // A new visit: the game and the stake start over; null (logged) when the layout cannot load.
+    kiln::Node* Create(const kiln::Vec2& size) const;
+
+private:
+    std::shared_ptr<Session> session_;
+    std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader_;
+};
+
+class SlotGameLayer : public QethGames::Kiln::Component<SlotGameLayer>,
+                      public QethGames::Kiln::ILoadable,
+                      public IGameHandler,
+                      public IBetHanlder,
+                      public IJackpotContextHandler
+{
+public:
+    static constexpr int kReels = 3;
+    static constexpr int kRows = 3;
+    // When each reel stops after a spin starts, and how long a win shows before the next spin.
+    static constexpr float kFirstStop = 0.9f;
+    static constexpr float kStopGap = 0.3f;
+    static constexpr float kWinShow = 0.8f;
+
+    [[nodiscard]] static SlotGameLayer* Create(std::shared_ptr<Session> session,
+                                               std::shared_ptr<QethGames::KilnStudio::NodeLoader> cells);
+
+    bool init() override { return session_ != nullptr && session_->game != nullptr; }
+    ~SlotGameLayer() override;
+    void onRemove() override;
+    void OnLoad() override;
+
+    // The spin button's action: nothing while the reels run or without a stake.
+    void Spin();
+    bool IsRunning() const { return running_; }
+    const Session& GetSession() const { return *session_; }
+    // The symbols the reels show in the middle row.
+    std::array<int, kReels> GetShownLine() const;
+
+    void OnResult(const Line& line) override;
+    void OnWin(long long amount) override;
+    void OnCashbackChanged() override;
+    void OnBetChanged(const BetController& controller) override;
+    void OnAvailabilityChanged(const BetController& controller) override;
+    void OnJackpotChanged() override;
+
+private:
+    SlotGameLayer(std::shared_ptr<Session> session, std::shared_ptr<QethGames::KilnStudio::NodeLoader> cells);
+
+    void Unsubscribe();
+    void Tick(float dt);
+    void ShowSymbol(int reel, int row, int symbol);
+    int IdleSymbol() const;
+    void Refresh();
+
+    std::shared_ptr<Session> session_;
+    std::shared_ptr<QethGames::KilnStudio::NodeLoader> cells_;
+    std::array<std::array<kiln::Sprite*, kRows>, kReels> symbols_{};
+    std::array<int, kReels> shown_{};
+    kiln::ui::Text* betLabel_ = nullptr;
+    kiln::ui::Text* winLabel_ = nullptr;
+    kiln::ui::Text* jackpotLabel_ = nullptr;
+    kiln::ui::Text* cashbackLabel_ = nullptr;
+    kiln::ui::Widget* spinButton_ = nullptr;
+    kiln::ui::Widget* minusButton_ = nullptr;
+    Line line_;
+    float elapsed_ = 0.0f;
+    float shuffle_ = 0.0f;
+    int stopped_ = 0;
+    bool running_ = false;
+    bool subscribed_ = false;
+};
+
+} // namespace Velmora::OLSlots

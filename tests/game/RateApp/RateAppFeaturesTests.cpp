@@ -1,0 +1,79 @@
+// The rate-app record as a play-through opens and saves it.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "game/Application/ApplicationContext.h"
+#include "game/FullVersion/GameFactory.h"
+#include "game/FullVersion/GameState.h"
+#include "game/FullVersion/MiniGamesFeatures.h"
+#include "game/Game/ApplicationContext.h"
+#include "game/RateApp/RateApp.h"
+#include "game/Settings/SettingsContext.h"
+#include "game/Storage/Storage.h"
+
+namespace Velmora::FullVersion
+{
+namespace
+{
+
+std::shared_ptr<GameState> NewGame()
+{
+    auto tables = std::make_shared<SettingsContext>(Settings::kBuiltIn);
+    auto services = std::make_shared<Velmora::ApplicationContext>(tables, nullptr);
+    const Game::ApplicationContext model(services);
+    const GameFactory factory(model.GetSettings(), nullptr, {});
+    GameSettings settings;
+    settings.model = CharacterModel::Marcus;
+    settings.name = "Ada Ash";
+    settings.nameLanguage = "en";
+    return factory.Create(1, settings, Date{4, 0, 2000});
+}
+
+TEST(RateAppFeatures, ARecordOpensItsRulesUnlessNeverToAskAgainAndADamagedOneStartsOver)
+{
+    struct Case
+    {
+        const char* name;
+        kiln::Value status;
+        bool built;
+        const char* savedStatus;
+    };
+    const Case cases[] = {
+        {"fresh", kiln::Value(), true, nullptr},
+        {"liked", kiln::Value("UserLikeApplication"), true, "UserLikeApplication"},
+        {"never again", kiln::Value("DontAskAnymore"), false, "DontAskAnymore"},
+        {"damaged", kiln::Value("Later"), true, nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        const std::shared_ptr<GameState> game = NewGame();
+        ASSERT_NE(game, nullptr);
+        const std::shared_ptr<Storage::KeptRecord> kept = game->GetKeptRecord("RateApp");
+        ASSERT_NE(kept, nullptr);
+        if (c.status.getType() != kiln::Value::None)
+            kept->document["Status"] = c.status;
+        kept->document["NextTimeKey"] = kiln::Value(5.0);
+        kiln::ValueMap saved;
+        {
+            const MiniGamesFeatures features(*game, MiniGamesFeatures::Services{});
+            EXPECT_EQ(features.rateApp != nullptr, c.built) << c.name;
+            saved = Storage::MakeDocument(*game);
+        }
+        const kiln::Value& record = Storage::Get(saved, "RateApp");
+        ASSERT_EQ(record.getType() & kiln::Value::KindMask, kiln::Value::Map) << c.name;
+        const kiln::Value& status = Storage::Get(record.asValueMap(), "Status");
+        if (c.savedStatus == nullptr)
+            EXPECT_EQ(status.getType(), kiln::Value::None) << c.name;
+        else
+            EXPECT_EQ(status.asString(), c.savedStatus) << c.name;
+        // A damaged record loses its time too: the dialog may be offered at once.
+        const double time = std::string(c.name) == "damaged" ? 0.0 : 5.0;
+        EXPECT_EQ(Storage::Get(record.asValueMap(), "NextTimeKey").asDouble(), time) << c.name;
+    }
+}
+
+} // namespace
+} // namespace Velmora::FullVersion

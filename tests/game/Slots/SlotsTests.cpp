@@ -1,0 +1,412 @@
+// The slot machine's model: decks dealt from the win tables in their cycle, the losing, jackpot and boost
+// lines, the jackpot's stages and growth, the boost allowance with its cooldown, the settlement of spins
+// and the mini-game record that keeps it all over a restart.
+#include "game/Slots/Game.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "framework/System/Calendar.h"
+#include "framework/Utils/Randomizer.h"
+#include "game/Balance.h"
+#include "game/FullVersion/MinigameState.h"
+#include "game/Slots/GameContext.h"
+#include "game/Slots/Jackpot.h"
+#include "game/Storage/Storage.h"
+#include "game/TutorialV3/ITutorialContext.h"
+#include "platform/foundation/TimeZone.h"
+#include "tests/game/FullVersion/CompositionTestSupport.h"
+
+namespace Velmora::OLSlots
+{
+namespace
+{
+
+constexpr long long kNow = 1709632800;
+
+// Hands out the given numbers in turn, then 0.
+struct Sequence : QethGames::Utils::IRandomizer
+{
+    explicit Sequence(std::vector<double> values_) : values(std::move(values_)) {}
+    double Next() override { return next < values.size() ? values[next++] : 0.0; }
+    std::vector<double> values;
+    std::size_t next = 0;
+};
+
+struct Recorder : IGameHandler
+{
+    void OnBoostChanged(bool active) override { boosts.push_back(active); }
+    void OnResult(const Line&) override { ++results; }
+    void OnWin(long long amount) override { wins.push_back(amount); }
+    std::vector<bool> boosts;
+    std::vector<long long> wins;
+    int results = 0;
+};
+
+struct Taker : ITriggerHandler
+{
+    bool Trigger(const Line& line) override
+    {
+        seen.push_back(line);
+        return !take;
+    }
+    bool take = true;
+    std::vector<Line> seen;
+};
+
+struct SlotsStage : TutorialV3::ITutorialContext
+{
+    bool IsStageFinished(int) const override { return false; }
+    bool IsStageRunning(int stage) const override { return stage == Game::kSlotsTutorialStage; }
+    bool IsActive() const override { return true; }
+};
+
+std::shared_ptr<NewLineGenerator> Generator(std::shared_ptr<QethGames::Utils::IRandomizer> random = nullptr)
+{
+    std::srand(7);
+    if (random == nullptr)
+        random = std::make_shared<QethGames::Utils::UniformDefaultRandomizer>(0.0, 1.0, 11u);
+    return std::make_shared<NewLineGenerator>(random, std::make_shared<NewTableRandom>(GetWinTables(), 5u));
+}
+
+bool IsWinningShape(const SlotLine& line)
+{
+    const std::vector<int>& c = line.GetCells();
+    if (c[0] == c[1] && c[1] == c[2])
+        return true;
+    std::map<int, int> counts;
+    for (int cell : c)
+        ++counts[cell];
+    return counts.size() == 2 && counts[static_cast<int>(SlotSymbol::Wild)] == 2;
+}
+
+TEST(SlotDecks, EachTableDealsItsWinsAndTheDecksCycleThroughTheTables)
+{
+    std::shared_ptr<NewLineGenerator> lines = Generator();
+    const WinTables& tables = GetWinTables();
+    long long paid = 0;
+    int wins = 0;
+    for (int cycle = 0; cycle < 2; ++cycle)
+        for (std::size_t table = 0; table < tables.size(); ++table)
+        {
+            SCOPED_TRACE(testing::Message() << "cycle " << cycle << ", table " << table);
+            ASSERT_EQ(lines->GetTableIndex(), static_cast<int>(table));
+            std::map<int, int> multipliers;
+            for (int i = 0; i < kDeckSize; ++i)
+            {
+                ASSERT_EQ(lines->GetDeckPosition(), i);
+                const Line line = lines->NextLine(false);
+                ASSERT_EQ(line->GetCells().size(), 3u);
+                EXPECT_FALSE(line->IsAll(SlotSymbol::Jackpot));
+                if (line->GetMultiplier() == 0)
+                {
+                    EXPECT_EQ(std::set<int>(line->GetCells().begin(), line->GetCells().end()).size(), 3u);
+                    continue;
+                }
+                EXPECT_TRUE(IsWinningShape(*line));
+                for (int cell : line->GetCells())
+                    EXPECT_NE(cell, static_cast<int>(SlotSymbol::Jackpot));
+                if (line->GetMultiplier() == 50)
+                {
+                    EXPECT_TRUE(line->IsAll(SlotSymbol::Wild));
+                }
+                ++multipliers[line->GetMultiplier()];
+                paid += line->GetMultiplier();
+                ++wins;
+            }
+            std::map<int, int> expected;
+            for (const TableEntry& entry : tables[table])
+                expected[entry.multiplier] += entry.count;
+            EXPECT_EQ(multipliers, expected);
+        }
+    EXPECT_EQ(lines->GetTableIndex(), 0);
+    EXPECT_EQ(lines->GetDeckPosition(), 0);
+    // Over one cycle of 600 spins at bet 1, 97 wins pay back 570 coins.
+    EXPECT_EQ(wins, 2 * 97);
+    EXPECT_EQ(paid, 2 * 570);
+}
+
+TEST(SlotDecks, ForcedLossesTheJackpotLineAndResetLeaveTheDeckOrRestartIt)
+{
+    std::shared_ptr<NewLineGenerator> lines = Generator();
+    for (int i = 0; i < 150; ++i)
+        (void)lines->NextLine(false);
+    ASSERT_EQ(lines->GetTableIndex(), 1);
+    ASSERT_EQ(lines->GetDeckPosition(), 50);
+    for (int i = 0; i < 500; ++i)
+    {
+        const Line loss = lines->NextLine(true);
+        EXPECT_EQ(loss->GetMultiplier(), 0);
+        EXPECT_EQ(std::set<int>(loss->GetCells().begin(), loss->GetCells().end()).size(), 3u);
+    }
+    const Line jackpot = NewLineGenerator::JackpotLine();
+    EXPECT_TRUE(jackpot->IsAll(SlotSymbol::Jackpot));
+    EXPECT_EQ(jackpot->GetMultiplier(), 0);
+    EXPECT_EQ(lines->GetDeckPosition(), 50);
+    EXPECT_EQ(lines->GetTableIndex(), 1);
+    lines->Reset();
+    EXPECT_EQ(lines->GetDeckPosition(), 0);
+    EXPECT_EQ(lines->GetTableIndex(), 0);
+}
+
+TEST(SlotJackpot, StagesFallOnTheirSpinCountAndGrowByOnePercentOfPayments)
+{
+    JackpotContext fresh(GetJackpotStages(), 0, 0, 0);
+    EXPECT_EQ(fresh.GetAmount(), 2500);
+    for (int i = 0; i < 30; ++i)
+    {
+        EXPECT_FALSE(fresh.IsDue()) << i;
+        fresh.CountSpin();
+    }
+    EXPECT_TRUE(fresh.IsDue());
+
+    JackpotContext saved(GetJackpotStages(), 2730, 12, 0);
+    EXPECT_EQ(saved.GetAmount(), 2730);
+    for (int i = 0; i < 18; ++i)
+        saved.CountSpin();
+    EXPECT_TRUE(saved.IsDue());
+
+    auto jackpot = std::make_shared<JackpotContext>(GetJackpotStages(), 0, 0, 3);
+    EXPECT_EQ(jackpot->GetAmount(), 100000000);
+    auto balance = std::make_shared<Balance>(Coins(100000));
+    {
+        JackpotBalanceComponent feeder(balance, jackpot);
+        balance->Add(Coins(-250), true, false);
+        EXPECT_EQ(jackpot->GetAmount(), 100000002);
+        balance->Add(Coins(-99), true, false);
+        EXPECT_EQ(jackpot->GetAmount(), 100000002);
+    }
+    balance->Add(Coins(-1000), true, false);
+    EXPECT_EQ(jackpot->GetAmount(), 100000002) << "no growth once the feeder is gone";
+    jackpot->NextStage();
+    EXPECT_EQ(jackpot->GetStage(), 4);
+    EXPECT_EQ(jackpot->GetAmount(), 100000000);
+    for (int i = 0; i < 2000; ++i)
+        jackpot->CountSpin();
+    EXPECT_FALSE(jackpot->IsDue()) << "the last stage never falls";
+    jackpot->NextStage();
+    EXPECT_EQ(jackpot->GetStage(), 4);
+
+    // A stage outside the table starts over.
+    EXPECT_EQ(JackpotContext(GetJackpotStages(), 777, 5, 9).GetStage(), 0);
+}
+
+struct SlotFixture
+{
+    explicit SlotFixture(std::shared_ptr<QethGames::Utils::IRandomizer> random = nullptr,
+                         std::shared_ptr<TutorialV3::ITutorialContext> tutorial = nullptr)
+        : context(std::make_shared<GameContext>(calendar, record, balance)),
+          game(context, Generator(std::move(random)), MakeBoostLines(), std::move(tutorial))
+    {
+        game.AddHandler(&recorder);
+    }
+    ~SlotFixture() { game.RemoveHandler(&recorder); }
+
+    // A spin whose line is settled.
+    Line Play()
+    {
+        const Line line = game.Spin();
+        game.FinishSpin();
+        game.ClearSpinning();
+        return line;
+    }
+
+    std::shared_ptr<QethGames::System::ICalendar> calendar = Testing::CalendarAt(kNow);
+    std::shared_ptr<FullVersion::MinigameState> record = std::make_shared<FullVersion::MinigameState>();
+    std::shared_ptr<Balance> balance = std::make_shared<Balance>(Coins(10000));
+    std::shared_ptr<GameContext> context;
+    Game game;
+    Recorder recorder;
+};
+
+TEST(SlotGame, ABoostGivesOneBoostLineOnItsWinStepAndForcedLossesOtherwise)
+{
+    // The boost's win step int(0.4 * 3) + 1 = 2; the boost line's pick 0.4 * 2 gives (0, 0, 0).
+    SlotFixture slots(std::make_shared<Sequence>(std::vector<double>{0.4, 0.4}));
+    ASSERT_EQ(slots.context->GetAdsCount(), kBoostsPerCooldown);
+    slots.game.SetBet(10);
+    slots.game.SetBoost(3);
+    EXPECT_EQ(slots.recorder.boosts, std::vector<bool>{true});
+    EXPECT_EQ(slots.context->GetWinStep(), 2);
+    EXPECT_EQ(slots.context->GetAdsCount(), kBoostsPerCooldown - 1);
+    EXPECT_EQ(slots.Play()->GetMultiplier(), 0);
+    const Line boosted = slots.Play();
+    EXPECT_TRUE(boosted->IsAll(SlotSymbol::Item1));
+    EXPECT_EQ(slots.recorder.wins.back(), 30);
+    EXPECT_EQ(slots.recorder.boosts.size(), 1u);
+    EXPECT_EQ(slots.Play()->GetMultiplier(), 0);
+    EXPECT_EQ(slots.recorder.boosts, (std::vector<bool>{true, false}));
+    EXPECT_EQ(slots.context->GetX2Count(), 3);
+    EXPECT_EQ(slots.balance->GetCoins(), Coins(10030));
+
+    // In the tutorial's slots stage the first boosted spin wins.
+    SlotFixture tutorial(std::make_shared<Sequence>(std::vector<double>{0.0, 0.9}),
+                         std::make_shared<SlotsStage>());
+    tutorial.game.SetBoost(3);
+    EXPECT_EQ(tutorial.context->GetWinStep(), 3);
+    EXPECT_GT(tutorial.Play()->GetMultiplier(), 0);
+}
+
+TEST(SlotGame, LosingSpinsGiveCashbackAndWinsPayTheirMultipleOnce)
+{
+    SlotFixture slots;
+    Taker taker;
+    taker.take = false;
+    slots.game.AddTrigger(&taker);
+    const struct
+    {
+        long long bet;
+        long long cashback;
+    } cases[] = {{25, 2}, {9, 0}, {100, 10}};
+    for (const auto& c : cases)
+    {
+        slots.game.ResetCashback();
+        slots.game.SetBet(c.bet);
+        Line line;
+        do
+            line = slots.Play();
+        while (line->GetMultiplier() != 0);
+        EXPECT_EQ(slots.game.GetCashback(), c.cashback) << c.bet;
+    }
+    const Coins before = slots.balance->GetCoins();
+    slots.game.CollectCashback();
+    EXPECT_EQ(slots.balance->GetCoins(), before + Coins(10));
+    EXPECT_EQ(slots.game.GetCashback(), 0);
+
+    // A winning spin keeps the bet until its presentation is over; a doubled 5 at bet 100 pays 1000.
+    slots.game.SetBet(100);
+    Line line;
+    do
+    {
+        line = slots.game.Spin();
+        slots.game.FinishSpin();
+        if (line->GetMultiplier() == 0)
+            slots.game.ClearSpinning();
+    } while (line->GetMultiplier() != 5);
+    slots.game.SetBet(7);
+    EXPECT_EQ(slots.game.GetBet(), 100);
+    const Coins beforeDouble = slots.balance->GetCoins();
+    slots.game.OnDialogAction(true);
+    EXPECT_EQ(slots.recorder.wins.back(), 1000);
+    EXPECT_EQ(slots.balance->GetCoins(), beforeDouble + Coins(1000));
+    slots.game.ClearSpinning();
+    slots.game.SetBet(7);
+    EXPECT_EQ(slots.game.GetBet(), 7);
+}
+
+TEST(SlotGame, ATriggerThatTakesTheLineHoldsThePaymentAndTheJackpotFallsOnItsSpin)
+{
+    SlotFixture slots;
+    Taker taker;
+    slots.game.AddTrigger(&taker);
+    slots.game.SetBet(20);
+    for (int i = 0; i < 30; ++i)
+    {
+        ASSERT_FALSE(slots.game.Spin()->IsAll(SlotSymbol::Jackpot)) << i;
+        const int results = slots.recorder.results;
+        slots.game.FinishSpin();
+        EXPECT_EQ(slots.recorder.results, results) << "the trigger settles the line";
+        slots.game.OnDialogAction(false);
+        slots.game.ClearSpinning();
+    }
+    const long long cashback = slots.game.GetCashback();
+    const Line jackpot = slots.game.Spin();
+    ASSERT_TRUE(jackpot->IsAll(SlotSymbol::Jackpot));
+    slots.game.FinishSpin();
+    EXPECT_EQ(slots.game.GetCashback(), cashback + 2) << "the jackpot line pays nothing itself";
+    const Coins before = slots.balance->GetCoins();
+    slots.game.CollectJackpot();
+    EXPECT_EQ(slots.balance->GetCoins(), before + Coins(2500));
+    EXPECT_EQ(slots.recorder.wins.back(), 2500);
+    EXPECT_EQ(slots.context->GetJackpotContext()->GetStage(), 1);
+    EXPECT_EQ(slots.game.GetJackpot(), 100000);
+    slots.game.RemoveTrigger(&taker);
+}
+
+TEST(SlotContext, TheBoostAllowanceRefillsTwelveHoursAfterTheLastBoost)
+{
+    const struct
+    {
+        long long ago;
+        int ads;
+        double left;
+    } cases[] = {{13 * 3600, 3, 0.0}, {11 * 3600, 0, 3600.0}, {12 * 3600, 3, 0.0}};
+    for (const auto& c : cases)
+    {
+        auto record = std::make_shared<FullVersion::MinigameState>();
+        record->slotCooldownTime = static_cast<double>(kNow - c.ago);
+        GameContext context(Testing::CalendarAt(kNow), record, nullptr);
+        EXPECT_EQ(context.GetAdsCount(), c.ads) << c.ago;
+        EXPECT_DOUBLE_EQ(context.GetCooldownLeft(), c.left) << c.ago;
+    }
+    auto record = std::make_shared<FullVersion::MinigameState>();
+    GameContext context(Testing::CalendarAt(kNow), record, nullptr);
+    context.StartBoost(3, 2);
+    EXPECT_EQ(context.GetBoostCount(), 3);
+    EXPECT_EQ(context.GetAdsCount(), 2);
+    for (int i = 0; i < 4; ++i)
+        context.ConsumeBoostSpin();
+    EXPECT_EQ(context.GetBoostCount(), 0);
+    EXPECT_EQ(context.GetX2Count(), 3);
+    EXPECT_DOUBLE_EQ(context.GetCooldownLeft(), 12.0 * 3600.0);
+}
+
+TEST(MinigameRecord, ARestartKeepsTheSlotCountersAndTheJackpotsStageAndSpins)
+{
+    kiln::ValueMap saved;
+    {
+        auto record = std::make_shared<FullVersion::MinigameState>();
+        GameContext context(Testing::CalendarAt(kNow), record, nullptr);
+        context.StartBoost(3, 1);
+        context.ConsumeBoostSpin();
+        for (int i = 0; i < 30; ++i)
+            context.CountJackpotSpin();
+        context.OnJackpotCollected();
+        for (int i = 0; i < 17; ++i)
+            context.CountJackpotSpin();
+        saved = Storage::MakeDocument(*record);
+    }
+    EXPECT_EQ(saved.at("RurirodeAdsTimeKey").asInt(), -1);
+    EXPECT_EQ(saved.at("Jackpot3IdxKey").asInt(), 1);
+    const std::shared_ptr<FullVersion::MinigameState> loaded = FullVersion::MinigameState::Load(saved);
+    GameContext context(Testing::CalendarAt(kNow + 60), loaded, nullptr);
+    EXPECT_EQ(context.GetBoostCount(), 2);
+    EXPECT_EQ(context.GetWinStep(), 1);
+    EXPECT_EQ(context.GetAdsCount(), 2);
+    EXPECT_EQ(context.GetX2Count(), 1);
+    EXPECT_EQ(context.GetJackpotContext()->GetStage(), 1);
+    EXPECT_EQ(context.GetJackpotContext()->GetSpins(), 17);
+    EXPECT_EQ(context.GetJackpot(), 100000);
+}
+
+TEST(MinigameRecord, DamagedOrMissingValuesLoadAsANewGamesValues)
+{
+    const std::shared_ptr<FullVersion::MinigameState> fresh = FullVersion::MinigameState::Load({});
+    EXPECT_EQ(fresh->rurirodeAdsTime, -1);
+    EXPECT_EQ(fresh->jackpot3Balance, 0);
+    const std::shared_ptr<FullVersion::MinigameState> odd = FullVersion::MinigameState::Load({
+        {"SlotBoostCount", kiln::Value("many")},
+        {"RurirodeEnergyKey", kiln::Value()},
+        {"Jackpot3SpinsKey", kiln::Value("15")},
+        {"Jackpot3BalanceKey", kiln::Value(123456789.0)},
+        {"X2CountKey", kiln::Value(kiln::ValueMap())},
+        {"FindGirlScore", kiln::Value(12)},
+        {"SlotCooldownTime", kiln::Value(std::numeric_limits<double>::quiet_NaN())},
+    });
+    EXPECT_EQ(odd->slotBoostCount, 0);
+    EXPECT_EQ(odd->rurirodeEnergy, 0);
+    EXPECT_EQ(odd->jackpot3Spins, 15);
+    EXPECT_EQ(odd->jackpot3Balance, 123456789);
+    EXPECT_EQ(odd->x2Count, 0);
+    EXPECT_EQ(odd->findGirlScore, 0);
+    EXPECT_EQ(odd->slotCooldownTime, 0.0);
+    EXPECT_EQ(FullVersion::MinigameState::Load({{"Jackpot3SpinsKey", kiln::Value(7.9)}})->jackpot3Spins, 7);
+}
+
+} // namespace
+} // namespace Velmora::OLSlots

@@ -1,0 +1,344 @@
+// The settings dialog in the running game: opened on the start screen (no character section), music
+// switched off and found off after a restart, the second language picked and the texts in it after the
+// restart; inside a play-through, the character section leading back to the start screen; a player
+// back after an hour collecting the return reward once; the casino's slot machine reached from the main
+// screen, its stake raised and a spin settled on the line the reels stop on.
+
+#if defined(__has_include)
+#if __has_include(<sanitizer/lsan_interface.h>) && defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#define VELMORA_SETTINGS_LEAK_CHECKED 1
+#endif
+#endif
+#ifndef VELMORA_SETTINGS_LEAK_CHECKED
+#define VELMORA_SETTINGS_LEAK_CHECKED 0
+#endif
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/linux/Screens.h"
+#include "app/play/Player.h"
+#include "app/play/Session.h"
+#include "engine/2d/Node.h"
+#include "engine/2d/Scene.h"
+#include "framework/Kiln/NodeUtils.h"
+#include "framework/Kiln/Selectable.h"
+#include "game/FullVersion/ApplicationState.h"
+#include "game/FullVersion/GameContext.h"
+#include "game/FullVersion/GameFactory.h"
+#include "game/FullVersion/GameState.h"
+#include "game/FullVersion/MultiApplicationContext.h"
+#include "game/Game/ApplicationContext.h"
+#include "game/Game/Context.h"
+#include "game/Game/JobItem.h"
+#include "game/IBalance.h"
+#include "game/RootWidget.h"
+#include "game/Settings/SettingsContext.h"
+#include "game/Slots/SlotScreen.h"
+#include "game/Storage/Serializer.h"
+#include "game/Storage/Storage.h"
+#include "tests/engine/platform/TempFolder.h"
+
+namespace
+{
+#ifdef VELMORA_PLAY_IN_WINDOW
+constexpr bool kInWindow = true;
+#else
+constexpr bool kInWindow = false;
+#endif
+
+using Velmora::Play::Player;
+
+Velmora::Play::PlayerOptions SettingsOptions(const kiln::testing::TempFolder& save)
+{
+    Velmora::Play::PlayerOptions options;
+    options.window = kInWindow;
+    options.bundle = VELMORA_BUNDLE_DIR;
+    options.saveFolder = save.path();
+    options.screens = std::string(VELMORA_SCREENS_DIR) + (kInWindow ? "/window" : "");
+    return options;
+}
+
+bool IsSelected(const kiln::Node* node)
+{
+    const auto* button = dynamic_cast<const QethGames::Kiln::ISelectable*>(node);
+    return button != nullptr && button->IsSelected();
+}
+
+// The start screen once the first start's consent is given, or at once when it was given before.
+void ReachStart(Player& player)
+{
+    ASSERT_TRUE(player.StepUntil(
+        [&] { return player.Find(kConsentDialogNode) != nullptr || player.OnScreen("SettingsButton"); }));
+    if (player.Find(kConsentDialogNode) != nullptr)
+    {
+        player.Step(30);
+        ASSERT_TRUE(player.Tap(player.Find("ContinueButton", kConsentDialogNode)));
+    }
+    ASSERT_TRUE(player.StepUntil(
+        [&] { return player.Find(kConsentDialogNode) == nullptr && player.OnScreen("SettingsButton"); }));
+    player.Step(30);
+}
+
+void OpenSettings(Player& player)
+{
+    ASSERT_TRUE(player.Tap("SettingsButton"));
+    ASSERT_TRUE(player.WaitFor("SettingsDialog"));
+    player.Step(40);
+}
+
+TEST(SettingsVisits, MusicSwitchedOffOnTheStartScreenStaysOffAndTheSecondLanguageIsSpokenAfterARestart)
+{
+    kiln::testing::TempFolder save;
+    {
+        std::unique_ptr<Player> player = Player::Start(GameScreens(), SettingsOptions(save));
+        ASSERT_NE(player, nullptr);
+        ReachStart(*player);
+        EXPECT_EQ(Player::Text(player->Find("Label", "NewGameButton")), "New game");
+        OpenSettings(*player);
+        EXPECT_EQ(player->Find("CharacterCreateBtn"), nullptr) << "no character section on the start screen";
+        EXPECT_NE(player->Find("VersionLabel"), nullptr);
+        ASSERT_TRUE(IsSelected(player->Find("MusicSwitch"))) << "music plays at a first start";
+        EXPECT_FALSE(player->Screenshot("settings-01-start").empty());
+        ASSERT_TRUE(player->Tap("MusicSwitch"));
+        player->Step(5);
+        EXPECT_FALSE(IsSelected(player->Find("MusicSwitch")));
+        EXPECT_FALSE(player->Screenshot("settings-02-music-off").empty());
+
+        ASSERT_TRUE(player->Tap("LanguageButton"));
+        ASSERT_TRUE(player->WaitFor("LanguageDialog"));
+        player->Step(40);
+        kiln::Node* panel = player->Find("ButtonsPanel", "LanguageDialog");
+        ASSERT_NE(panel, nullptr);
+        std::vector<kiln::Node*> buttons;
+        QethGames::Kiln::FindNodes(panel, "SupportButton", buttons);
+        ASSERT_EQ(buttons.size(), 21u);
+        EXPECT_TRUE(IsSelected(buttons[0]));
+        EXPECT_EQ(Player::Text(QethGames::Kiln::FindNode(buttons[1], "Label")), "Deutsch");
+        ASSERT_TRUE(player->Tap(buttons[1]));
+        player->Step(5);
+        EXPECT_TRUE(IsSelected(buttons[1]));
+        EXPECT_FALSE(IsSelected(buttons[0]));
+        EXPECT_FALSE(player->Screenshot("settings-03-language").empty());
+        ASSERT_TRUE(player->Tap(player->Find("CloseButton", "LanguageDialog")));
+        player->Step(40);
+        ASSERT_TRUE(player->Tap(player->Find("CloseButton", "SettingsDialog")));
+        player->Step(40);
+        player->Close();
+    }
+
+    std::unique_ptr<Player> player = Player::Start(GameScreens(), SettingsOptions(save));
+    ASSERT_NE(player, nullptr);
+    ReachStart(*player);
+    EXPECT_EQ(Player::Text(player->Find("Label", "NewGameButton")), "Neues Spiel");
+    OpenSettings(*player);
+    EXPECT_FALSE(IsSelected(player->Find("MusicSwitch"))) << "music stays off after the restart";
+    EXPECT_EQ(Player::Text(player->Find("TitleText", "SettingsDialog")), "Einstellungen");
+    EXPECT_FALSE(player->Screenshot("settings-04-after-restart").empty());
+}
+
+// The running game on the main screen of a new life, or null when it did not get there.
+std::unique_ptr<Player> StartNewLife(const kiln::testing::TempFolder& save)
+{
+    std::unique_ptr<Player> player = Player::Start(GameScreens(), SettingsOptions(save));
+    std::vector<std::string> screens;
+    std::string date;
+    if (player == nullptr || !Velmora::Play::PlayNewGameVisits(*player, &screens, &date, 1))
+        return nullptr;
+    return player;
+}
+
+TEST(SettingsVisits, InAPlayThroughTheCharacterSectionLeadsBackToTheStartScreenAfterTheConfirmation)
+{
+    if (kInWindow)
+        GTEST_SKIP() << "played headless: in the window the player visits the first screens";
+    if (!std::filesystem::exists(std::filesystem::path(VELMORA_BUNDLE_DIR) / "Scenes/MainScene/Layer.ksb"))
+        GTEST_SKIP() << "the bundle has no main layout";
+    kiln::testing::TempFolder save;
+    std::unique_ptr<Player> player = StartNewLife(save);
+    ASSERT_NE(player, nullptr);
+    OpenSettings(*player);
+    ASSERT_NE(player->Find("CharacterCreateBtn"), nullptr);
+    EXPECT_EQ(player->Find("CharacterDeleteBtn"), nullptr);
+    EXPECT_FALSE(player->Screenshot("settings-05-in-game").empty());
+    ASSERT_TRUE(player->Tap("CharacterCreateBtn"));
+    ASSERT_TRUE(player->WaitFor("LoadGameDialog"));
+    player->Step(40);
+    EXPECT_FALSE(player->Screenshot("settings-06-begin-anew").empty());
+    ASSERT_TRUE(player->Tap(player->Find("AcceptButton", "LoadGameDialog")));
+    ASSERT_TRUE(player->StepUntil([&] { return player->Find(kMainSceneNode) == nullptr; }));
+    ASSERT_TRUE(player->WaitFor(kStartSceneNode));
+    player->Step(60);
+    EXPECT_EQ(player->Find("SettingsDialog"), nullptr);
+    EXPECT_FALSE(player->Screenshot("settings-07-back-at-start").empty());
+}
+
+} // namespace
+
+namespace
+{
+
+Velmora::RootWidget* FindRootWidget(kiln::Node* scene)
+{
+    if (scene == nullptr)
+        return nullptr;
+    for (kiln::Node* child : scene->getChildren())
+        if (auto* root = dynamic_cast<Velmora::RootWidget*>(child))
+            return root;
+    return nullptr;
+}
+
+// A saved game whose last save was an hour ago, written as the game writes it.
+void SaveGameLeftAnHourAgo(const std::string& folder)
+{
+    auto tables = std::make_shared<Velmora::SettingsContext>(Velmora::Settings::kBuiltIn);
+    auto services = std::make_shared<Velmora::ApplicationContext>(tables, nullptr);
+    const Velmora::Game::ApplicationContext model(services);
+    const Velmora::FullVersion::GameFactory factory(model.GetSettings(), nullptr, {});
+    Velmora::FullVersion::GameSettings settings;
+    settings.model = Velmora::CharacterModel::Marcus;
+    settings.name = "Ada Ash";
+    settings.nameLanguage = "en";
+    Velmora::FullVersion::ApplicationState application;
+    application.games = {factory.Create(1, settings, Velmora::Date{4, 0, 2000})};
+    kiln::ValueMap document = Velmora::Storage::MakeDocument(application);
+    kiln::ValueVector& games = document["Games"].asValueVector();
+    ASSERT_EQ(games.size(), 1u);
+    games[0].asValueMap()["ReturnRewardTime"] = kiln::Value(static_cast<double>(std::time(nullptr) - 3600));
+    Velmora::Storage::FileSerializer file(folder + "/Save");
+    ASSERT_TRUE(file.Write(document));
+}
+
+Velmora::Game::Context* PlayedGame(Player& player)
+{
+    Velmora::RootWidget* root = FindRootWidget(player.GetScene());
+    const auto composition = root != nullptr ? root->GetComposition() : nullptr;
+    const auto& launcher = composition != nullptr ? composition->GetGameLauncher() : nullptr;
+    const auto& playThrough = launcher != nullptr ? launcher->GetPlayThrough() : nullptr;
+    return playThrough != nullptr ? playThrough->GetGame().get() : nullptr;
+}
+
+long long Coins(Player& player)
+{
+    const Velmora::Game::Context* game = PlayedGame(player);
+    return game != nullptr && game->balance != nullptr ? game->balance->GetCoins().Get() : -1;
+}
+
+TEST(SettingsVisits, APlayerBackAfterAnHourCollectsTheReturnRewardOnce)
+{
+    // Known fault: the window closed while a play-through is open can leave the scene stack and the
+    // play-through holding each other, so the allocations of this visit are not leak-checked.
+#if VELMORA_SETTINGS_LEAK_CHECKED
+    const __lsan::ScopedDisabler unchecked;
+#endif
+    if (kInWindow)
+        GTEST_SKIP() << "played headless: in the window the player visits the first screens";
+    if (!std::filesystem::exists(std::filesystem::path(VELMORA_BUNDLE_DIR) / "Scenes/MainScene/Layer.ksb"))
+        GTEST_SKIP() << "the bundle has no main layout";
+    kiln::testing::TempFolder save;
+    SaveGameLeftAnHourAgo(save.path());
+    std::unique_ptr<Player> player = Player::Start(GameScreens(), SettingsOptions(save));
+    ASSERT_NE(player, nullptr);
+    std::vector<std::string> screens;
+    ReachStart(*player);
+    ASSERT_TRUE(player->Tap("ContinueButton"));
+    ASSERT_TRUE(player->WaitFor("ReturnRewardDialog"));
+    player->Step(40);
+    const long long before = Coins(*player);
+    ASSERT_GE(before, 0);
+    EXPECT_EQ(Player::Text(player->Find("TextDetails", "ReturnRewardDialog")),
+              "Collect 500 coins for coming back.");
+    EXPECT_FALSE(player->Screenshot("return-reward-01-dialog").empty());
+    kiln::Node* activate = player->Find("ActivateButton", "ReturnRewardDialog");
+    ASSERT_TRUE(player->Tap(activate));
+    (void)player->Tap(activate);
+    ASSERT_TRUE(player->StepUntil([&] { return player->Find("ReturnRewardDialog") == nullptr; }));
+    player->Step(120);
+    EXPECT_EQ(Coins(*player), before + 500);
+    EXPECT_EQ(player->Find("ReturnRewardDialog"), nullptr) << "offered once";
+    EXPECT_FALSE(player->Screenshot("return-reward-02-collected").empty());
+}
+
+TEST(SettingsVisits, TheSlotMachineTakesTheRaisedStakeAndPaysTheLineItsReelsStopOn)
+{
+    // Known fault: the window closed while a play-through is open can leave the scene stack and the
+    // play-through holding each other, so the allocations of this visit are not leak-checked.
+#if VELMORA_SETTINGS_LEAK_CHECKED
+    const __lsan::ScopedDisabler unchecked;
+#endif
+    if (kInWindow)
+        GTEST_SKIP() << "played headless: in the window the player visits the first screens";
+    if (!std::filesystem::exists(std::filesystem::path(VELMORA_BUNDLE_DIR) / "Scenes/Slots/Layer2.ksb"))
+        GTEST_SKIP() << "the bundle has no slot layout";
+    kiln::testing::TempFolder save;
+    std::unique_ptr<Player> player = StartNewLife(save);
+    ASSERT_NE(player, nullptr);
+    // Stakes follow the salary: the new life is given a job paying 2000 and coins to play with.
+    Velmora::Game::Context* game = PlayedGame(*player);
+    ASSERT_NE(game, nullptr);
+    Velmora::Game::JobItem job;
+    job.id = "slots-visit-job";
+    job.salary = Velmora::Coins(2000);
+    game->job->Set(job);
+    game->balance->Add(Velmora::Coins(5000), true, false);
+    player->Step(10);
+
+    ASSERT_TRUE(player->Tap("CasinoSceneButton"));
+    ASSERT_TRUE(player->WaitFor("WaitingScene"));
+    player->Step(40);
+    EXPECT_FALSE(player->Screenshot("slots-01-waiting").empty());
+    ASSERT_TRUE(player->Tap("PlayButton"));
+    ASSERT_TRUE(player->WaitFor("SlotsScene"));
+    player->Step(40);
+    auto* machine =
+        QethGames::Kiln::GetComponent<Velmora::OLSlots::SlotGameLayer>(player->Find("SlotsScene"));
+    ASSERT_NE(machine, nullptr);
+    // The default stake is a tenth of the salary, a step a twentieth.
+    EXPECT_EQ(Player::Text(player->Find("BetLabel")), "200");
+    ASSERT_TRUE(player->Tap("PlusBtn"));
+    player->Step(5);
+    EXPECT_EQ(Player::Text(player->Find("BetLabel")), "300");
+    EXPECT_FALSE(player->Screenshot("slots-02-machine").empty());
+
+    const long long before = Coins(*player);
+    ASSERT_TRUE(player->Tap("SpinButton"));
+    ASSERT_TRUE(machine->IsRunning());
+    (void)player->Tap("SpinButton");
+    player->Step(20);
+    EXPECT_FALSE(player->Screenshot("slots-03-spinning").empty());
+    ASSERT_TRUE(player->StepUntil([&] { return !machine->IsRunning(); }));
+    player->Step(10);
+    const Velmora::OLSlots::Game& slots = *machine->GetSession().game;
+    ASSERT_NE(slots.GetLine(), nullptr);
+    const std::vector<int>& dealt = slots.GetLine()->GetCells();
+    const std::array<int, 3> shown = machine->GetShownLine();
+    EXPECT_EQ(std::vector<int>(shown.begin(), shown.end()), dealt);
+    EXPECT_EQ(slots.GetWin(), slots.GetLine()->GetMultiplier() * 300);
+    EXPECT_EQ(Coins(*player), before - 300 + slots.GetWin()) << "one spin, paid once";
+    // A losing line returns a tenth of the stake as cashback.
+    EXPECT_EQ(Player::Text(player->Find("CashbackLabel")), slots.GetWin() == 0 ? "30" : "0");
+    if (slots.GetWin() == 0)
+    {
+        EXPECT_EQ(Player::Text(player->Find("WinLabel")), "0");
+    }
+    EXPECT_FALSE(player->Screenshot("slots-04-settled").empty());
+
+    // Leaving while the reels run still settles that spin on its line.
+    const long long second = Coins(*player);
+    ASSERT_TRUE(player->Tap("SpinButton"));
+    ASSERT_TRUE(machine->IsRunning());
+    const long long stake = slots.GetBet();
+    const long long multiplier = slots.GetLine()->GetMultiplier();
+    ASSERT_TRUE(player->Tap("BackButton"));
+    ASSERT_TRUE(player->StepUntil([&] { return player->Find("SlotsScene") == nullptr; }));
+    player->Step(10);
+    EXPECT_EQ(Coins(*player), second - stake + multiplier * stake);
+}
+
+} // namespace
