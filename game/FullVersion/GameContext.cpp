@@ -12,6 +12,7 @@
 #include "game/FullVersion/CharactersContext.h"
 #include "game/FullVersion/DevelopmentInstrumentsContext.h"
 #include "game/FullVersion/FinanceFeatures.h"
+#include "game/FullVersion/FinanceScreens.h"
 #include "game/FullVersion/GameLoopExecutor.h"
 #include "game/FullVersion/GameSoundContext.h"
 #include "game/FullVersion/GameState.h"
@@ -249,6 +250,9 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes)
                                                      services ? services->text : nullptr, nodeLoader_,
                                                      gameState_->GetModelState());
     BuildItemsScreens(scenes, services);
+    RegisterFinanceScreens({finance_.get(), scenes ? scenes->presenter : nullptr, nodeLoader_},
+                           [factory = sceneFactory_](Scene::Location location, FinanceLayerEntry entry)
+                           { factory->Register(location, std::move(entry)); });
     if (services && settings)
         soundContext_ = std::make_shared<GameSoundContext>(services->soundPlayer, *game_, *settings);
 }

@@ -1,0 +1,44 @@
+#pragma once
+
+// The play-through's finance screens: the business screen and the bank, registered by location.
+
+#include <functional>
+#include <memory>
+
+#include "engine/math/Vec2.h"
+#include "framework/Utils/Factory.h"
+#include "game/Scene/Location.h"
+
+namespace kiln
+{
+class Node;
+}
+namespace QethGames::KilnStudio
+{
+class NodeLoader;
+}
+namespace Velmora::Scene
+{
+class Presenter;
+}
+
+namespace Velmora::FullVersion
+{
+
+class FinanceFeatures;
+
+using FinanceLayerEntry = QethGames::Utils::Factory<kiln::Node*, const kiln::Vec2&>;
+
+struct FinanceScreenSources
+{
+    // The features whose contexts the screens show; held by the layer factories.
+    const FinanceFeatures* features = nullptr;
+    std::shared_ptr<Scene::Presenter> presenter;
+    std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader;
+};
+
+// Registers the screens whose features exist; nothing without a loader.
+void RegisterFinanceScreens(const FinanceScreenSources& sources,
+                            const std::function<void(Scene::Location, FinanceLayerEntry)>& registerEntry);
+
+} // namespace Velmora::FullVersion
