@@ -87,6 +87,12 @@ void Player::Step(int frames)
         program_->Turn();
 }
 
+void Player::PassSeconds(int seconds)
+{
+    for (int i = 0; i < seconds; ++i)
+        program_->Turn(1.0);
+}
+
 bool Player::StepUntil(const std::function<bool()>& done, int frames)
 {
     for (int i = 0; i < frames; ++i)

@@ -59,6 +59,9 @@ public:
 
     // One display refresh (1/60 s) per frame.
     void Step(int frames = 1);
+    // Game time without a frame for each refresh: one frame per second of it, each moving the program's
+    // clock on by a second, so a day of the play-through passes in one frame.
+    void PassSeconds(int seconds);
     // Steps until `done` holds, checking before each frame; false when it still does not after `frames`.
     [[nodiscard]] bool StepUntil(const std::function<bool()>& done, int frames = 600);
     // The same for a node of that name to be shown (see Find); logged when it never is.
