@@ -245,6 +245,18 @@ void Player::Close()
         Step();
 }
 
+void Player::LeaveAndReturn()
+{
+    for (const Uint8 change : {SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED})
+    {
+        SDL_Event event = {};
+        event.type = SDL_WINDOWEVENT;
+        event.window.event = change;
+        Deliver(&event, 1);
+        Step();
+    }
+}
+
 void Player::Deliver(SDL_Event* events, int count)
 {
     if (program_->GetWindow() != nullptr)

@@ -87,6 +87,10 @@ public:
     // The back key (Escape) pressed and released, then a frame.
     void Back();
 
+    // The window iconified and restored, a frame each: the application resigns and goes to the
+    // background, then comes back and becomes active again, as a player switching away and back makes it.
+    void LeaveAndReturn();
+
     // The window's close: the application resigns, goes to the background and ends, as a player closing
     // the window makes it; nothing turns afterwards.
     void Close();

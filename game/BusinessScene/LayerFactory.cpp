@@ -74,7 +74,9 @@ LayerFactory::LayerFactory(std::shared_ptr<Context> context, std::shared_ptr<Sce
 
 kiln::Node* LayerFactory::Create(const kiln::Vec2& size) const
 {
-    (void)BindNodeLoader(context_, presenter_, loader_);
+    // A loader of its own for each opening: the rows and dialogs hold it, never the factory's.
+    auto loader = std::make_shared<QethGames::KilnStudio::NodeLoader>(*loader_);
+    (void)BindNodeLoader(context_, presenter_, loader);
     kiln::Vec2 shown = size;
     if (presenter_ != nullptr && presenter_->GetLayer() != nullptr)
     {
@@ -82,7 +84,10 @@ kiln::Node* LayerFactory::Create(const kiln::Vec2& size) const
         if (layer.width > 0.0f && layer.height > 0.0f)
             shown = kiln::Vec2(layer.width, layer.height);
     }
-    return loader_->Create(kLayerLayout, shown);
+    kiln::Node* root = loader->Create(kLayerLayout, shown);
+    if (root != nullptr)
+        QethGames::Kiln::KeepAlive(root, loader);
+    return root;
 }
 
 std::shared_ptr<QethGames::KilnStudio::NodeLoader>

@@ -17,9 +17,9 @@ namespace QethGames::KilnStudio
 {
 class NodeLoader;
 }
-namespace Velmora::Scene
+namespace Velmora
 {
-class Presenter;
+class SceneContext;
 }
 
 namespace Velmora::FullVersion
@@ -33,7 +33,8 @@ struct FinanceScreenSources
 {
     // The features whose contexts the screens show; held by the layer factories.
     const FinanceFeatures* features = nullptr;
-    std::shared_ptr<Scene::Presenter> presenter;
+    // The presenter and the information dialogs; the screens show no dialog without it.
+    std::shared_ptr<SceneContext> scenes;
     std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader;
 };
 

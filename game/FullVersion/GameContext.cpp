@@ -250,7 +250,7 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes)
                                                      services ? services->text : nullptr, nodeLoader_,
                                                      gameState_->GetModelState());
     BuildItemsScreens(scenes, services);
-    RegisterFinanceScreens({finance_.get(), scenes ? scenes->presenter : nullptr, nodeLoader_},
+    RegisterFinanceScreens({finance_.get(), scenes, nodeLoader_},
                            [factory = sceneFactory_](Scene::Location location, FinanceLayerEntry entry)
                            { factory->Register(location, std::move(entry)); });
     if (services && settings)

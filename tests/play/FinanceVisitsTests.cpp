@@ -1,6 +1,7 @@
 // The finance screens of a play-through reached from the main screen of the real program: the business
-// screen where a business is bought and its income collected. Headless (label `play`); each screen is
-// written to the build's screens folder.
+// screen where a business is bought and its income collected, and the bank where a deposit is opened and
+// collected on the time server's clock (a local server the test runs). Headless (label `play`); each
+// screen is written to the build's screens folder.
 
 #if defined(__has_include)
 #if __has_include(<sanitizer/lsan_interface.h>) && defined(__SANITIZE_ADDRESS__)
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -26,7 +28,9 @@
 #include "app/play/Session.h"
 #include "engine/2d/Node.h"
 #include "engine/ui/Widget.h"
+#include "platform/foundation/Bundle.h"
 #include "tests/engine/platform/TempFolder.h"
+#include "tests/platform/http/TestServer.h"
 
 namespace
 {
@@ -52,15 +56,23 @@ std::string TextOf(const Velmora::Play::Player& player, const char* name, const 
 }
 
 // The coins the screen's balance label shows ("1.05K" is 1050); -1 without a number.
-double Coins(const Velmora::Play::Player& player)
+double Coins(const Velmora::Play::Player& player, const char* screen = "BusinessScene")
 {
-    const std::string text = Velmora::Play::Player::Text(player.Find("Balance", "BusinessScene"));
+    const std::string text = Velmora::Play::Player::Text(player.Find("Balance", screen));
     char* end = nullptr;
     const double value = std::strtod(text.c_str(), &end);
     if (end == text.c_str())
         return -1.0;
     const std::string suffix(end);
     return suffix == "K" ? value * 1e3 : suffix == "M" ? value * 1e6 : value;
+}
+
+// The game's time server from now on (asked when the application becomes active again).
+void UseTimeServer(const std::string& url)
+{
+    platform::foundation::BundleInfo bundle = platform::foundation::mainBundle();
+    bundle.info["RemoteTimerURL"] = url;
+    platform::foundation::setMainBundle(std::move(bundle));
 }
 
 // Days pass a frame each until `done` holds; false when it still does not after `days`.
@@ -75,23 +87,40 @@ bool PassDaysUntil(Velmora::Play::Player& player, const std::function<bool()>& d
     return done();
 }
 
-TEST(FinanceVisits, TheFirstBusinessIsBoughtAndItsIncomeCollectedAfterACycle)
+// A new game on the main screen, a day into its life.
+class FinanceVisits : public testing::Test
 {
+protected:
+    void SetUp() override
+    {
+        if (!HasFinanceLayouts())
+            GTEST_SKIP() << "the bundle has no finance layouts";
+        player = Velmora::Play::Player::Start(GameScreens(), FinanceOptions(save));
+        ASSERT_NE(player, nullptr);
+        std::string date;
+        ASSERT_TRUE(Velmora::Play::PlayNewGameVisits(*player, &screens, &date, 1));
+    }
+
+    // The screen the main screen's button leads to.
+    void Open(const char* button, const char* screen)
+    {
+        ASSERT_TRUE(player->Tap(button));
+        ASSERT_TRUE(player->WaitFor(screen));
+    }
+
 #if VELMORA_LEAK_CHECKED
+    // Known fault: a play-through still open when the program ends is held by the scene stack it holds,
+    // so the allocations of these visits are not leak-checked until that cycle is broken.
     const __lsan::ScopedDisabler unchecked;
 #endif
-    if (!HasFinanceLayouts())
-        GTEST_SKIP() << "the bundle has no business layouts";
     kiln::testing::TempFolder save;
-    std::unique_ptr<Velmora::Play::Player> player =
-        Velmora::Play::Player::Start(GameScreens(), FinanceOptions(save));
-    ASSERT_NE(player, nullptr);
+    std::unique_ptr<Velmora::Play::Player> player;
     std::vector<std::string> screens;
-    std::string date;
-    ASSERT_TRUE(Velmora::Play::PlayNewGameVisits(*player, &screens, &date, 1));
+};
 
-    ASSERT_TRUE(player->Tap("BusinessSceneButton"));
-    ASSERT_TRUE(player->WaitFor("BusinessScene"));
+TEST_F(FinanceVisits, TheFirstBusinessIsBoughtAndItsIncomeCollectedAfterACycle)
+{
+    ASSERT_NO_FATAL_FAILURE(Open("BusinessSceneButton", "BusinessScene"));
     ASSERT_TRUE(player->StepUntil([&] { return player->OnScreen("ButtonByu"); }, 120));
     player->Step(30);
     screens.push_back(player->Screenshot("20-business"));
@@ -122,6 +151,60 @@ TEST(FinanceVisits, TheFirstBusinessIsBoughtAndItsIncomeCollectedAfterACycle)
     EXPECT_EQ(player->Find("ButtonConsume"), nullptr) << "a new cycle starts";
     player->Step(30);
     screens.push_back(player->Screenshot("23-business-collected"));
+}
+
+TEST_F(FinanceVisits, ADepositIsOpenedThroughTheDialogCollectedWithInterestOnServerTimeAndWaitsWithoutIt)
+{
+    ASSERT_NO_FATAL_FAILURE(Open("DepositSceneButton", "DepositScene"));
+    ASSERT_TRUE(player->StepUntil([&] { return player->OnScreen("ButtonSet"); }, 120));
+    player->Step(30);
+    screens.push_back(player->Screenshot("30-bank"));
+    EXPECT_EQ(TextOf(*player, "TextCost", "Deposit0"), "0") << "a deposit never used pays nothing";
+
+    // Half of the largest amount, 0.7 of the coins, goes into the one-day deposit.
+    const double before = Coins(*player, "DepositScene");
+    ASSERT_TRUE(player->Tap(player->Find("ButtonSet", "Deposit0")));
+    ASSERT_TRUE(player->WaitFor("DepositDialog"));
+    player->Step(30);
+    ASSERT_TRUE(player->Tap(player->Find("Slider", "DepositDialog")));
+    player->Step(2);
+    const std::string amount = TextOf(*player, "TextDeposit", "DepositDialog");
+    EXPECT_NE(amount, "0");
+    screens.push_back(player->Screenshot("31-bank-dialog"));
+    ASSERT_TRUE(player->Tap(player->Find("Button", "DepositDialog")));
+    ASSERT_TRUE(player->StepUntil([&] { return player->Find("DepositDialog") == nullptr; }, 120));
+    ASSERT_TRUE(player->StepUntil([&] { return player->OnScreen("TextTimer"); }, 60)) << "the deposit runs";
+    EXPECT_LT(Coins(*player, "DepositScene"), before) << "the coins went into the deposit";
+    const std::string payout = TextOf(*player, "TextCost", "Deposit0");
+    EXPECT_NE(payout, "0");
+    screens.push_back(player->Screenshot("32-bank-running"));
+
+    // The time server says two days have passed; the application comes back and asks it.
+    velmora::test::TestServer server;
+    const auto now =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    server.reply("/time", 200, R"({"status":0,"data":)" + std::to_string(now + 2 * 86400) + "}");
+    UseTimeServer(server.url("/time"));
+    player->LeaveAndReturn();
+    ASSERT_TRUE(player->StepUntil([&] { return player->OnScreen("ButtonGet"); }, 600))
+        << "the deposit is done";
+    player->Step(2);
+    screens.push_back(player->Screenshot("33-bank-done"));
+    const double running = Coins(*player, "DepositScene");
+    ASSERT_TRUE(player->Tap(player->Find("ButtonGet", "Deposit0")));
+    ASSERT_TRUE(player->StepUntil([&] { return player->OnScreen("ButtonSet"); }, 60));
+    EXPECT_GT(Coins(*player, "DepositScene"), before) << "the deposit came back with its interest";
+    EXPECT_GT(Coins(*player, "DepositScene"), running);
+    EXPECT_EQ(TextOf(*player, "TextCost", "Deposit0"), payout) << "the last payout stays shown";
+
+    // Without an answer from the time server the bank cannot tell the time.
+    UseTimeServer(server.url("/gone"));
+    server.reply("/gone", 500, "");
+    player->LeaveAndReturn();
+    ASSERT_TRUE(player->StepUntil([&] { return player->OnScreen("NoInternetLabel"); }, 600));
+    player->Step(2);
+    screens.push_back(player->Screenshot("34-bank-no-internet"));
 }
 
 } // namespace

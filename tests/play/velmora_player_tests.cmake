@@ -39,7 +39,7 @@ endif()
 if(VELMORA_TESTS AND TARGET velmora_game_screens)
   add_executable(velmora_finance_play_tests ${CMAKE_CURRENT_LIST_DIR}/FinanceVisitsTests.cpp)
   target_link_libraries(velmora_finance_play_tests PRIVATE velmora_flags velmora_player velmora_game_screens
-    GTest::gtest_main)
+    PkgConfig::HTTPLIB Threads::Threads GTest::gtest_main)
   target_compile_definitions(velmora_finance_play_tests PRIVATE VELMORA_BUNDLE_DIR="${CMAKE_BINARY_DIR}/Resources"
     VELMORA_SCREENS_DIR="${CMAKE_BINARY_DIR}/screens")
   add_dependencies(velmora_finance_play_tests velmora_resources)
