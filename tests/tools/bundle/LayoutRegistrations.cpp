@@ -8,7 +8,12 @@
 #include "framework/Text/Formatter.h"
 #include "game/Animation/AnimationContext.h"
 #include "game/Application/ApplicationContext.h"
+#include "game/BusinessScene/Context.h"
+#include "game/BusinessScene/DialogFactory.h"
+#include "game/BusinessScene/LayerFactory.h"
 #include "game/CharacterComponent.h"
+#include "game/DepositScene/DialogFactory.h"
+#include "game/DepositScene/LayerFactory.h"
 #include "game/GameOverScene/Context.h"
 #include "game/GameOverScene/LayerFactory.h"
 #include "game/MainScene/Context.h"
@@ -132,17 +137,56 @@ std::shared_ptr<void> MainSceneLoader(QethGames::KilnStudio::NodeLoader& loader)
         std::move(services), std::move(money), std::move(context));
 }
 
+// ---- Finance screens ------------------------------------------------------------------------------------
+
+// The business screen and its dialogs, as its layer factory binds them over a context without a model.
+std::shared_ptr<void> BusinessLoader(QethGames::KilnStudio::NodeLoader& loader)
+{
+    std::shared_ptr<ApplicationContext> services = Services();
+    const std::shared_ptr<QethGames::KilnStudio::NodeLoader> shared = Borrowed(loader);
+    (void)SceneContext::BindNodeLoader(services, shared);
+    auto context = std::make_shared<BusinessScene::Context>(nullptr, nullptr, nullptr, services->text,
+                                                            std::weak_ptr<FullVersion::AdsContext>());
+    (void)BusinessScene::LayerFactory::BindNodeLoader(context, nullptr, shared);
+    (void)BusinessScene::DialogFactory::BindNodeLoader(context, shared);
+    return std::make_shared<
+        std::pair<std::shared_ptr<ApplicationContext>, std::shared_ptr<BusinessScene::Context>>>(
+        std::move(services), std::move(context));
+}
+
+// The bank and its dialog, over deposits without a balance or a server time.
+std::shared_ptr<void> DepositLoader(QethGames::KilnStudio::NodeLoader& loader)
+{
+    std::shared_ptr<ApplicationContext> services = Services();
+    const std::shared_ptr<QethGames::KilnStudio::NodeLoader> shared = Borrowed(loader);
+    (void)SceneContext::BindNodeLoader(services, shared);
+    auto context = std::make_shared<DepositScene::Context>(nullptr, nullptr, nullptr, services->text,
+                                                           std::make_shared<DepositScene::State>());
+    (void)DepositScene::LayerFactory::BindNodeLoader(context, nullptr, nullptr, shared);
+    (void)DepositScene::DialogFactory::BindNodeLoader(context, nullptr, shared);
+    return std::make_shared<
+        std::pair<std::shared_ptr<ApplicationContext>, std::shared_ptr<DepositScene::Context>>>(
+        std::move(services), std::move(context));
+}
+
 } // namespace
 
 const std::vector<LayoutRegistration>& LayoutRegistrations()
 {
     static const std::vector<LayoutRegistration> registrations = {
         // Screens add their rows here, above the rows that follow.
-        {"Scenes/MainScene/*.ksb", MainSceneLoader}, {"Scenes/GUI/AnimationGain.ksb", MoneyShowLoader},
-        {"Scenes/GUI/*.ksb", SceneLoader},           {"Scenes/Dialog/*.ksb", SceneLoader},
-        {"Scenes/StartScene/*.ksb", SceneLoader},    {"Scenes/NewGameScene/*.ksb", NewGameLoader},
-        {"Scenes/LoadGameScene/*.ksb", SceneLoader}, {"Scenes/GameOverScene/*.ksb", GameOverLoader},
-        {"Scenes/Kit/*.ksb", PlainLoader},           {"*", PlainLoader},
+        {"Scenes/BusinessScene/*.ksb", BusinessLoader},
+        {"Scenes/DepositScene/*.ksb", DepositLoader},
+        {"Scenes/MainScene/*.ksb", MainSceneLoader},
+        {"Scenes/GUI/AnimationGain.ksb", MoneyShowLoader},
+        {"Scenes/GUI/*.ksb", SceneLoader},
+        {"Scenes/Dialog/*.ksb", SceneLoader},
+        {"Scenes/StartScene/*.ksb", SceneLoader},
+        {"Scenes/NewGameScene/*.ksb", NewGameLoader},
+        {"Scenes/LoadGameScene/*.ksb", SceneLoader},
+        {"Scenes/GameOverScene/*.ksb", GameOverLoader},
+        {"Scenes/Kit/*.ksb", PlainLoader},
+        {"*", PlainLoader},
     };
     return registrations;
 }
