@@ -1,12 +1,35 @@
 #include "game/FullVersion/FinanceScreens.h"
 
 #include "game/BusinessScene/LayerFactory.h"
+#include "game/DeathYearsDialog/AlertLayer.h"
 #include "game/DepositScene/LayerFactory.h"
 #include "game/FullVersion/FinanceFeatures.h"
+#include "game/FullVersion/GameLoopExecutor.h"
+#include "game/Game/Context.h"
 #include "game/SceneContext.h"
 
 namespace Velmora::FullVersion
 {
+
+namespace
+{
+
+// The days the warning pauses, while the play-through's executor lasts.
+DeathYearsDialog::GamePause PauseOf(const std::weak_ptr<GameLoopExecutor>& executor)
+{
+    return {[executor]
+            {
+                if (const std::shared_ptr<GameLoopExecutor> locked = executor.lock())
+                    locked->Pause();
+            },
+            [executor]
+            {
+                if (const std::shared_ptr<GameLoopExecutor> locked = executor.lock())
+                    locked->Resume();
+            }};
+}
+
+} // namespace
 
 void RegisterFinanceScreens(const FinanceScreenSources& sources,
                             const std::function<void(Scene::Location, FinanceLayerEntry)>& registerEntry)
@@ -26,6 +49,26 @@ void RegisterFinanceScreens(const FinanceScreenSources& sources,
         auto bank = std::make_shared<DepositScene::LayerFactory>(features.deposits, presenter, sources.scenes,
                                                                  sources.loader);
         registerEntry(Scene::Location::DepositScene, FinanceLayerEntry(std::move(bank)));
+    }
+    if (sources.game != nullptr && features.deathYearsFlags != nullptr)
+    {
+        const std::weak_ptr<QethGames::KilnStudio::NodeLoader> loader = sources.loader;
+        MainScene::DeathYearsAlertComponent::BindNodeLoader(
+            [game = std::weak_ptr<Game::Context>(sources.game), text = sources.text,
+             executor = sources.executor, flags = features.deathYearsFlags, loader]
+            {
+                const std::shared_ptr<Game::Context> locked = game.lock();
+                MainScene::DeathYearsAlertComponent::Sources made;
+                // The play-through's advertising wiring is not part of this program yet: no video.
+                made.lifeTime = locked ? locked->lifeTime : nullptr;
+                made.actionFactory = locked ? locked->actionFactory : nullptr;
+                made.text = text;
+                made.pause = PauseOf(executor);
+                made.flags = flags;
+                made.loader = loader.lock();
+                return made;
+            },
+            sources.loader);
     }
 }
 

@@ -20,12 +20,18 @@ class NodeLoader;
 namespace Velmora
 {
 class SceneContext;
+class TextContext;
+} // namespace Velmora
+namespace Velmora::Game
+{
+class Context;
 }
 
 namespace Velmora::FullVersion
 {
 
 class FinanceFeatures;
+class GameLoopExecutor;
 
 using FinanceLayerEntry = QethGames::Utils::Factory<kiln::Node*, const kiln::Vec2&>;
 
@@ -36,9 +42,14 @@ struct FinanceScreenSources
     // The presenter and the information dialogs; the screens show no dialog without it.
     std::shared_ptr<SceneContext> scenes;
     std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader;
+    // The death-years warning's life, texts and the days it pauses; the executor is held weakly.
+    std::shared_ptr<Game::Context> game;
+    std::shared_ptr<TextContext> text;
+    std::weak_ptr<GameLoopExecutor> executor;
 };
 
-// Registers the screens whose features exist; nothing without a loader.
+// Registers the screens whose features exist, and on the loader the main screen's death-years panel;
+// nothing without a loader.
 void RegisterFinanceScreens(const FinanceScreenSources& sources,
                             const std::function<void(Scene::Location, FinanceLayerEntry)>& registerEntry);
 

@@ -250,9 +250,10 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes)
                                                      services ? services->text : nullptr, nodeLoader_,
                                                      gameState_->GetModelState());
     BuildItemsScreens(scenes, services);
-    RegisterFinanceScreens({finance_.get(), scenes, nodeLoader_},
-                           [factory = sceneFactory_](Scene::Location location, FinanceLayerEntry entry)
-                           { factory->Register(location, std::move(entry)); });
+    RegisterFinanceScreens(
+        {finance_.get(), scenes, nodeLoader_, game_, services ? services->text : nullptr, executor_},
+        [factory = sceneFactory_](Scene::Location location, FinanceLayerEntry entry)
+        { factory->Register(location, std::move(entry)); });
     if (services && settings)
         soundContext_ = std::make_shared<GameSoundContext>(services->soundPlayer, *game_, *settings);
 }

@@ -28,6 +28,16 @@
 #include "app/play/Session.h"
 #include "engine/2d/Node.h"
 #include "engine/ui/Widget.h"
+#include "game/Application/ApplicationContext.h"
+#include "game/FullVersion/ApplicationState.h"
+#include "game/FullVersion/GameFactory.h"
+#include "game/FullVersion/GameState.h"
+#include "game/Game/ApplicationContext.h"
+#include "game/Game/State.h"
+#include "game/Settings/SettingsContext.h"
+#include "game/Storage/Serializer.h"
+#include "game/Storage/Storage.h"
+#include "platform/filesystem/Bundle.h"
 #include "platform/foundation/Bundle.h"
 #include "tests/engine/platform/TempFolder.h"
 #include "tests/platform/http/TestServer.h"
@@ -205,6 +215,71 @@ TEST_F(FinanceVisits, ADepositIsOpenedThroughTheDialogCollectedWithInterestOnSer
     ASSERT_TRUE(player->StepUntil([&] { return player->OnScreen("NoInternetLabel"); }, 600));
     player->Step(2);
     screens.push_back(player->Screenshot("34-bank-no-internet"));
+}
+
+// A saved game two days before the month ends with `months` of life left, written as the game writes it.
+void SaveGameWithLifeLeft(const std::string& folder, double months)
+{
+    // The content tables are read from the bundle.
+    const std::string root = platform::filesystem::resourceRoot();
+    platform::filesystem::setResourceRoot(VELMORA_BUNDLE_DIR);
+    auto tables = std::make_shared<Velmora::SettingsContext>(Velmora::Settings::kBuiltIn);
+    auto services = std::make_shared<Velmora::ApplicationContext>(tables, nullptr);
+    const Velmora::Game::ApplicationContext model(services);
+    const Velmora::FullVersion::GameFactory factory(model.GetSettings(), nullptr, {});
+    Velmora::FullVersion::GameSettings settings;
+    settings.model = Velmora::CharacterModel::Marcus;
+    settings.name = "Old Tom";
+    settings.nameLanguage = "en";
+    std::shared_ptr<Velmora::FullVersion::GameState> game =
+        factory.Create(1, settings, Velmora::Date{4, 0, 1950});
+    Velmora::Game::State& state = *game->GetModelState();
+    state.currentDate = Velmora::Date{28, 0, 2026};
+    state.age = 76;
+    state.life = months;
+    Velmora::FullVersion::ApplicationState application;
+    application.games = {game};
+    Velmora::Storage::FileSerializer file(folder + "/Save");
+    const bool written = file.Write(Velmora::Storage::MakeDocument(application));
+    platform::filesystem::setResourceRoot(root);
+    ASSERT_TRUE(written);
+}
+
+TEST(FinanceLifeVisits, TenYearsBeforeTheEndTheWarningStopsTheDaysUntilThePlayerGoesOn)
+{
+#if VELMORA_LEAK_CHECKED
+    // Known fault: a play-through still open when the program ends is not leak-checked (see above).
+    const __lsan::ScopedDisabler unchecked;
+#endif
+    if (!HasFinanceLayouts())
+        GTEST_SKIP() << "the bundle has no finance layouts";
+    kiln::testing::TempFolder save;
+    ASSERT_NO_FATAL_FAILURE(SaveGameWithLifeLeft(save.path(), 121.0));
+    std::vector<std::string> screens;
+    std::unique_ptr<Velmora::Play::Player> player =
+        Velmora::Play::Player::Start(GameScreens(), FinanceOptions(save));
+    ASSERT_NE(player, nullptr);
+    ASSERT_TRUE(
+        Velmora::Play::PlayContinueVisit(*player, &screens, kMainSceneNode, "40-main-ten-years-left"));
+    EXPECT_EQ(player->Find("VideoButton"), nullptr) << "more than ten years are left";
+
+    // The month ends within days: ten years are left, and a second later the warning opens.
+    ASSERT_TRUE(PassDaysUntil(
+        *player, [&] { return player->OnScreen("VideoButton"); }, 10))
+        << "the warning opens at ten years left";
+    player->Step(30);
+    screens.push_back(player->Screenshot("41-death-years-warning"));
+    EXPECT_NE(TextOf(*player, "MessageLabel", "DeathAlertLayer"), "");
+    EXPECT_EQ(TextOf(*player, "SixMonthLabel", "DeathAlertLayer"), "6 months");
+    const std::string paused = Velmora::Play::Player::Text(player->Find(kMainSceneNode));
+    player->PassSeconds(3);
+    EXPECT_EQ(Velmora::Play::Player::Text(player->Find(kMainSceneNode)), paused) << "no day passes";
+
+    ASSERT_TRUE(player->Tap(player->Find("CloseButton", "DeathAlertLayer")));
+    ASSERT_TRUE(player->StepUntil([&] { return player->Find("VideoButton") == nullptr; }, 60));
+    player->PassSeconds(3);
+    EXPECT_NE(Velmora::Play::Player::Text(player->Find(kMainSceneNode)), paused) << "the days go on";
+    screens.push_back(player->Screenshot("42-main-after-the-warning"));
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "game/BusinessScene/DialogFactory.h"
 #include "game/BusinessScene/LayerFactory.h"
 #include "game/CharacterComponent.h"
+#include "game/DeathYearsDialog/AlertLayer.h"
 #include "game/DepositScene/DialogFactory.h"
 #include "game/DepositScene/LayerFactory.h"
 #include "game/GameOverScene/Context.h"
@@ -169,6 +170,23 @@ std::shared_ptr<void> DepositLoader(QethGames::KilnStudio::NodeLoader& loader)
         std::move(services), std::move(context));
 }
 
+// The death-years warning, as the main screen's panel binds it, over a life of ten years.
+std::shared_ptr<void> DeathAlertLoader(QethGames::KilnStudio::NodeLoader& loader)
+{
+    std::shared_ptr<ApplicationContext> services = Services();
+    const std::shared_ptr<QethGames::KilnStudio::NodeLoader> shared = Borrowed(loader);
+    (void)SceneContext::BindNodeLoader(services, shared);
+    auto context = std::make_shared<DeathYearsDialog::Context>(
+        nullptr, nullptr, services->text, nullptr, std::make_shared<DeathYearsDialog::FiredFlags>());
+    auto factory = std::make_shared<DeathYearsDialog::DeathAlertDialogFactory>(
+        context, services->text, DeathYearsDialog::GamePause{}, shared);
+    (void)factory->BindNodeLoader(context, services->text, DeathYearsDialog::GamePause{}, shared);
+    return std::make_shared<
+        std::tuple<std::shared_ptr<ApplicationContext>, std::shared_ptr<DeathYearsDialog::Context>,
+                   std::shared_ptr<DeathYearsDialog::DeathAlertDialogFactory>>>(
+        std::move(services), std::move(context), std::move(factory));
+}
+
 } // namespace
 
 const std::vector<LayoutRegistration>& LayoutRegistrations()
@@ -176,6 +194,7 @@ const std::vector<LayoutRegistration>& LayoutRegistrations()
     static const std::vector<LayoutRegistration> registrations = {
         // Screens add their rows here, above the rows that follow.
         {"Scenes/BusinessScene/*.ksb", BusinessLoader},
+        {"Scenes/MessageScene/DeathAlertLayer.ksb", DeathAlertLoader},
         {"Scenes/DepositScene/*.ksb", DepositLoader},
         {"Scenes/MainScene/*.ksb", MainSceneLoader},
         {"Scenes/GUI/AnimationGain.ksb", MoneyShowLoader},
