@@ -57,6 +57,14 @@ void DeathYearsMessageComponent::OnLoad()
     owner->setVisible(false);
 }
 
+void DeathYearsMessageComponent::onEnter()
+{
+    QethGames::Kiln::Component<DeathYearsMessageComponent>::onEnter();
+    kiln::Node* owner = getOwner();
+    if (pending_ && owner != nullptr)
+        owner->scheduleOnce([this](float) { Open(); }, 1.0f, kOpenKey);
+}
+
 void DeathYearsMessageComponent::onExit()
 {
     QethGames::Kiln::Component<DeathYearsMessageComponent>::onExit();
@@ -77,8 +85,14 @@ void DeathYearsMessageComponent::Open()
 {
     kiln::Node* owner = getOwner();
     const std::shared_ptr<PouseController> controller = controller_.lock();
-    if (owner == nullptr || controller == nullptr || controller->paused || !owner->isRunning())
+    if (owner == nullptr || controller == nullptr || controller->paused)
         return;
+    if (!owner->isRunning())
+    {
+        pending_ = true;
+        return;
+    }
+    pending_ = false;
     controller->paused = true;
     owner->setVisible(true);
     if (pause_.pause)
@@ -88,14 +102,16 @@ void DeathYearsMessageComponent::Open()
 
 void DeathYearsMessageComponent::Close()
 {
+    // The close button's own handler may have given the pause back already; the warning still hides.
     const std::shared_ptr<PouseController> controller = controller_.lock();
-    if (controller == nullptr || !controller->paused)
-        return;
-    controller->paused = false;
-    if (pause_.resume)
-        pause_.resume();
+    if (controller != nullptr && controller->paused)
+    {
+        controller->paused = false;
+        if (pause_.resume)
+            pause_.resume();
+    }
     kiln::Node* owner = getOwner();
-    if (owner == nullptr)
+    if (owner == nullptr || !owner->isVisible())
         return;
     const std::shared_ptr<QethGames::Kiln::MasterComponent::WeakReferenceHandle> alive =
         QethGames::Kiln::GetWeakReference(owner);

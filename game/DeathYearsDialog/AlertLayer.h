@@ -45,12 +45,14 @@ public:
     ~DeathYearsMessageComponent() override;
 
     void OnLoad() override;
+    // A warning reported while the screen was away opens once it is back.
+    void onEnter() override;
     void onExit() override;
     // Sets the threshold's message and opens the warning a second later, while the screen is shown.
     void OnReport(int index) override;
     // A rewarded video; when it was watched, six months more and the warning closes.
     void ActivateAds();
-    // Gives back the pause the warning holds and hides it; nothing when it holds none.
+    // Gives back the pause the warning holds, if any, and hides it when shown.
     void Close();
 
 private:
@@ -61,6 +63,7 @@ private:
     void Open();
 
     std::weak_ptr<PouseController> controller_;
+    bool pending_ = false;
     std::shared_ptr<Context> context_;
     GamePause pause_;
 };
