@@ -1,8 +1,10 @@
 #include "game/FullVersion/FinanceScreens.h"
 
+#include "game/BalanceInfoScene/LayerFactory.h"
 #include "game/BusinessScene/LayerFactory.h"
 #include "game/DeathYearsDialog/AlertLayer.h"
 #include "game/DepositScene/LayerFactory.h"
+#include "game/FullVersion/BalanceInfoSceneContext.h"
 #include "game/FullVersion/FinanceFeatures.h"
 #include "game/FullVersion/GameLoopExecutor.h"
 #include "game/Game/Context.h"
@@ -49,6 +51,12 @@ void RegisterFinanceScreens(const FinanceScreenSources& sources,
         auto bank = std::make_shared<DepositScene::LayerFactory>(features.deposits, presenter, sources.scenes,
                                                                  sources.loader);
         registerEntry(Scene::Location::DepositScene, FinanceLayerEntry(std::move(bank)));
+    }
+    if (features.balanceInfo != nullptr)
+    {
+        // The information screen shows its balance section; the other two sections are not built yet.
+        auto balance = std::make_shared<BalanceInfoScene::LayerFactory>(features.balanceInfo, sources.loader);
+        registerEntry(Scene::Location::InfoScene, FinanceLayerEntry(std::move(balance)));
     }
     if (sources.game != nullptr && features.deathYearsFlags != nullptr)
     {

@@ -1,6 +1,7 @@
 #pragma once
 
-// The play-through's finance screens: the business screen and the bank, registered by location.
+// The play-through's finance screens: the business screen, the bank and the balance information,
+// registered by location.
 
 #include <functional>
 #include <memory>

@@ -163,6 +163,24 @@ TEST_F(FinanceVisits, TheFirstBusinessIsBoughtAndItsIncomeCollectedAfterACycle)
     screens.push_back(player->Screenshot("23-business-collected"));
 }
 
+TEST_F(FinanceVisits, TheInformationScreenShowsTheBalanceOfTheGameAndGoesBack)
+{
+    ASSERT_NO_FATAL_FAILURE(Open("InfoSceneButton", "BalanceInfoScene"));
+    ASSERT_TRUE(player->StepUntil([&] { return player->OnScreen("IncomePanel"); }, 120));
+    player->Step(30);
+    screens.push_back(player->Screenshot("50-balance-information"));
+    EXPECT_EQ(TextOf(*player, "CategoryLabel", "IncomeItem"), "Income");
+    EXPECT_EQ(TextOf(*player, "CategoryLabel", "ExpencesItem"), "Expenses");
+    EXPECT_EQ(TextOf(*player, "CategoryLabel", "Rurirode"), "Money clicker");
+    EXPECT_NE(TextOf(*player, "ValueLabel", "SlotsItem"), "");
+
+    ASSERT_TRUE(player->Tap(player->Find("BackButton", "BalanceInfoScene")));
+    ASSERT_TRUE(player->StepUntil([&] { return player->OnScreen("InfoSceneButton"); }, 120))
+        << "back on the main screen";
+    player->Step(30);
+    screens.push_back(player->Screenshot("51-main-after-the-balance"));
+}
+
 TEST_F(FinanceVisits, ADepositIsOpenedThroughTheDialogCollectedWithInterestOnServerTimeAndWaitsWithoutIt)
 {
     ASSERT_NO_FATAL_FAILURE(Open("DepositSceneButton", "DepositScene"));

@@ -8,6 +8,7 @@
 #include "framework/Text/Formatter.h"
 #include "game/Animation/AnimationContext.h"
 #include "game/Application/ApplicationContext.h"
+#include "game/BalanceInfoScene/LayerFactory.h"
 #include "game/BusinessScene/Context.h"
 #include "game/BusinessScene/DialogFactory.h"
 #include "game/BusinessScene/LayerFactory.h"
@@ -187,6 +188,25 @@ std::shared_ptr<void> DeathAlertLoader(QethGames::KilnStudio::NodeLoader& loader
         std::move(services), std::move(context), std::move(factory));
 }
 
+// The balance section and its rows, over a game that gives no snapshot.
+std::shared_ptr<void> BalanceInfoLoader(QethGames::KilnStudio::NodeLoader& loader)
+{
+    struct NoGame : BalanceInfoScene::GameContext
+    {
+        using GameContext::GameContext;
+        BalanceInfoScene::Statistics GetStatistics() const override { return {{}, {}}; }
+        BalanceInfoScene::IncomeBuff GetIncomeBuff() const override { return {}; }
+    };
+    std::shared_ptr<ApplicationContext> services = Services();
+    const std::shared_ptr<QethGames::KilnStudio::NodeLoader> shared = Borrowed(loader);
+    (void)SceneContext::BindNodeLoader(services, shared);
+    auto context =
+        std::make_shared<NoGame>(std::make_shared<BalanceInfoScene::ApplicationContext>(services->text));
+    (void)BalanceInfoScene::LayerFactory::BindNodeLoader(context, shared);
+    return std::make_shared<std::pair<std::shared_ptr<ApplicationContext>, std::shared_ptr<NoGame>>>(
+        std::move(services), std::move(context));
+}
+
 } // namespace
 
 const std::vector<LayoutRegistration>& LayoutRegistrations()
@@ -196,6 +216,7 @@ const std::vector<LayoutRegistration>& LayoutRegistrations()
         {"Scenes/BusinessScene/*.ksb", BusinessLoader},
         {"Scenes/MessageScene/DeathAlertLayer.ksb", DeathAlertLoader},
         {"Scenes/DepositScene/*.ksb", DepositLoader},
+        {"Scenes/BalanceInfoScene/*.ksb", BalanceInfoLoader},
         {"Scenes/MainScene/*.ksb", MainSceneLoader},
         {"Scenes/GUI/AnimationGain.ksb", MoneyShowLoader},
         {"Scenes/GUI/*.ksb", SceneLoader},
