@@ -54,8 +54,9 @@ void RegisterFinanceScreens(const FinanceScreenSources& sources,
     }
     if (features.balanceInfo != nullptr)
     {
-        // The information screen shows its balance section; the other two sections are not built yet.
         auto balance = std::make_shared<BalanceInfoScene::LayerFactory>(features.balanceInfo, sources.loader);
+        registerEntry(Scene::Location::BalanceInfoSection, FinanceLayerEntry(balance));
+        // Stand-in until the information screen with its sections exists: it shows the balance section.
         registerEntry(Scene::Location::InfoScene, FinanceLayerEntry(std::move(balance)));
     }
     if (sources.game != nullptr && features.deathYearsFlags != nullptr)
