@@ -236,7 +236,7 @@ TEST_F(FinanceVisits, ADepositIsOpenedThroughTheDialogCollectedWithInterestOnSer
 }
 
 // A saved game two days before the month ends with `months` of life left, written as the game writes it.
-void SaveGameWithLifeLeft(const std::string& folder, double months)
+void SaveGame(const std::string& folder, const std::function<void(Velmora::Game::State&)>& edit)
 {
     // The content tables are read from the bundle.
     const std::string root = platform::filesystem::resourceRoot();
@@ -254,7 +254,7 @@ void SaveGameWithLifeLeft(const std::string& folder, double months)
     Velmora::Game::State& state = *game->GetModelState();
     state.currentDate = Velmora::Date{28, 0, 2026};
     state.age = 76;
-    state.life = months;
+    edit(state);
     Velmora::FullVersion::ApplicationState application;
     application.games = {game};
     Velmora::Storage::FileSerializer file(folder + "/Save");
@@ -272,7 +272,7 @@ TEST(FinanceLifeVisits, TenYearsBeforeTheEndTheWarningStopsTheDaysUntilThePlayer
     if (!HasFinanceLayouts())
         GTEST_SKIP() << "the bundle has no finance layouts";
     kiln::testing::TempFolder save;
-    ASSERT_NO_FATAL_FAILURE(SaveGameWithLifeLeft(save.path(), 121.0));
+    ASSERT_NO_FATAL_FAILURE(SaveGame(save.path(), [](Velmora::Game::State& state) { state.life = 121.0; }));
     std::vector<std::string> screens;
     std::unique_ptr<Velmora::Play::Player> player =
         Velmora::Play::Player::Start(GameScreens(), FinanceOptions(save));
@@ -298,6 +298,37 @@ TEST(FinanceLifeVisits, TenYearsBeforeTheEndTheWarningStopsTheDaysUntilThePlayer
     player->PassSeconds(3);
     EXPECT_NE(Velmora::Play::Player::Text(player->Find(kMainSceneNode)), paused) << "the days go on";
     screens.push_back(player->Screenshot("42-main-after-the-warning"));
+}
+
+TEST(FinanceLifeVisits, TheBalanceOfAGameWithAJobAndFoodShowsBothPanels)
+{
+#if VELMORA_LEAK_CHECKED
+    // Known fault: a play-through still open when the program ends is not leak-checked (see above).
+    const __lsan::ScopedDisabler unchecked;
+#endif
+    if (!HasFinanceLayouts())
+        GTEST_SKIP() << "the bundle has no finance layouts";
+    kiln::testing::TempFolder save;
+    ASSERT_NO_FATAL_FAILURE(SaveGame(save.path(),
+                                     [](Velmora::Game::State& state)
+                                     {
+                                         state.life = 300.0;
+                                         state.items.push_back("Food2");
+                                         state.items.push_back("Job1.1");
+                                     }));
+    std::vector<std::string> screens;
+    std::unique_ptr<Velmora::Play::Player> player =
+        Velmora::Play::Player::Start(GameScreens(), FinanceOptions(save));
+    ASSERT_NE(player, nullptr);
+    ASSERT_TRUE(Velmora::Play::PlayContinueVisit(*player, &screens, kMainSceneNode, "52-main-with-job"));
+    ASSERT_TRUE(player->Tap("InfoSceneButton"));
+    ASSERT_TRUE(player->WaitFor("BalanceInfoScene"));
+    player->Step(30);
+    screens.push_back(player->Screenshot("53-balance-with-job-and-food"));
+    EXPECT_EQ(TextOf(*player, "ValueLabel", "IncomeItem").front(), '+');
+    EXPECT_EQ(TextOf(*player, "ValueLabel", "ExpencesItem").front(), '-');
+    EXPECT_EQ(TextOf(*player, "ItemLabel", "IncomePanel"), "Paper boy");
+    EXPECT_EQ(TextOf(*player, "ItemLabel", "ExpencesPanel"), "Sandwiches");
 }
 
 } // namespace
