@@ -263,22 +263,37 @@ void SaveGame(const std::string& folder, const std::function<void(Velmora::Game:
     ASSERT_TRUE(written);
 }
 
-TEST(FinanceLifeVisits, TenYearsBeforeTheEndTheWarningStopsTheDaysUntilThePlayerGoesOn)
+// A saved game the harness writes, continued on the main screen.
+class FinanceLifeVisits : public testing::Test
 {
+protected:
+    void SetUp() override
+    {
+        if (!HasFinanceLayouts())
+            GTEST_SKIP() << "the bundle has no finance layouts";
+    }
+
+    void Continue(const std::function<void(Velmora::Game::State&)>& edit, const char* shot)
+    {
+        ASSERT_NO_FATAL_FAILURE(SaveGame(save.path(), edit));
+        player = Velmora::Play::Player::Start(GameScreens(), FinanceOptions(save));
+        ASSERT_NE(player, nullptr);
+        ASSERT_TRUE(Velmora::Play::PlayContinueVisit(*player, &screens, kMainSceneNode, shot));
+    }
+
 #if VELMORA_LEAK_CHECKED
     // Known fault: a play-through still open when the program ends is not leak-checked (see above).
     const __lsan::ScopedDisabler unchecked;
 #endif
-    if (!HasFinanceLayouts())
-        GTEST_SKIP() << "the bundle has no finance layouts";
     kiln::testing::TempFolder save;
-    ASSERT_NO_FATAL_FAILURE(SaveGame(save.path(), [](Velmora::Game::State& state) { state.life = 121.0; }));
+    std::unique_ptr<Velmora::Play::Player> player;
     std::vector<std::string> screens;
-    std::unique_ptr<Velmora::Play::Player> player =
-        Velmora::Play::Player::Start(GameScreens(), FinanceOptions(save));
-    ASSERT_NE(player, nullptr);
-    ASSERT_TRUE(
-        Velmora::Play::PlayContinueVisit(*player, &screens, kMainSceneNode, "40-main-ten-years-left"));
+};
+
+TEST_F(FinanceLifeVisits, TenYearsBeforeTheEndTheWarningStopsTheDaysUntilThePlayerGoesOn)
+{
+    ASSERT_NO_FATAL_FAILURE(
+        Continue([](Velmora::Game::State& state) { state.life = 121.0; }, "40-main-ten-years-left"));
     EXPECT_EQ(player->Find("VideoButton"), nullptr) << "more than ten years are left";
 
     // The month ends within days: ten years are left, and a second later the warning opens.
@@ -300,27 +315,16 @@ TEST(FinanceLifeVisits, TenYearsBeforeTheEndTheWarningStopsTheDaysUntilThePlayer
     screens.push_back(player->Screenshot("42-main-after-the-warning"));
 }
 
-TEST(FinanceLifeVisits, TheBalanceOfAGameWithAJobAndFoodShowsBothPanels)
+TEST_F(FinanceLifeVisits, TheBalanceOfAGameWithAJobAndFoodShowsBothPanels)
 {
-#if VELMORA_LEAK_CHECKED
-    // Known fault: a play-through still open when the program ends is not leak-checked (see above).
-    const __lsan::ScopedDisabler unchecked;
-#endif
-    if (!HasFinanceLayouts())
-        GTEST_SKIP() << "the bundle has no finance layouts";
-    kiln::testing::TempFolder save;
-    ASSERT_NO_FATAL_FAILURE(SaveGame(save.path(),
-                                     [](Velmora::Game::State& state)
-                                     {
-                                         state.life = 300.0;
-                                         state.items.push_back("Food2");
-                                         state.items.push_back("Job1.1");
-                                     }));
-    std::vector<std::string> screens;
-    std::unique_ptr<Velmora::Play::Player> player =
-        Velmora::Play::Player::Start(GameScreens(), FinanceOptions(save));
-    ASSERT_NE(player, nullptr);
-    ASSERT_TRUE(Velmora::Play::PlayContinueVisit(*player, &screens, kMainSceneNode, "52-main-with-job"));
+    ASSERT_NO_FATAL_FAILURE(Continue(
+        [](Velmora::Game::State& state)
+        {
+            state.life = 300.0;
+            state.items.push_back("Food2");
+            state.items.push_back("Job1.1");
+        },
+        "52-main-with-job"));
     ASSERT_TRUE(player->Tap("InfoSceneButton"));
     ASSERT_TRUE(player->WaitFor("BalanceInfoScene"));
     player->Step(30);
