@@ -179,6 +179,13 @@ void Program::Turn()
         loop.refresh();
 }
 
+void Program::Turn(double seconds)
+{
+    if (clock_ == Clock::Stepped && !IsTerminated() && seconds > kFrameSeconds)
+        steppedClock_.advance(seconds - kFrameSeconds);
+    Turn();
+}
+
 int Program::Run()
 {
     if (clock_ == Clock::Stepped)

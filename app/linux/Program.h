@@ -48,6 +48,9 @@ public:
 
     // One turn of the loop: the clock a refresh on (stepped), the view's events, one display refresh.
     void Turn();
+    // One turn with the stepped clock moved on by `seconds` (at least a refresh) instead: timers due in
+    // that time fire within the one refresh. With the host's clock a plain turn.
+    void Turn(double seconds);
     // Turns until the frames are drawn, the window closes or the application ends (in a window at the
     // display's rate, headless as fast as frames draw); writes the screenshot. The exit status: 0, or 1
     // when the launch or the screenshot failed.

@@ -87,6 +87,12 @@ void Player::Step(int frames)
         program_->Turn();
 }
 
+void Player::PassSeconds(int seconds)
+{
+    for (int i = 0; i < seconds; ++i)
+        program_->Turn(1.0);
+}
+
 bool Player::StepUntil(const std::function<bool()>& done, int frames)
 {
     for (int i = 0; i < frames; ++i)
@@ -237,6 +243,18 @@ void Player::Close()
     Deliver(&event, 1);
     if (program_->GetWindow() != nullptr)
         Step();
+}
+
+void Player::LeaveAndReturn()
+{
+    for (const Uint8 change : {SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED})
+    {
+        SDL_Event event = {};
+        event.type = SDL_WINDOWEVENT;
+        event.window.event = change;
+        Deliver(&event, 1);
+        Step();
+    }
 }
 
 void Player::Deliver(SDL_Event* events, int count)

@@ -63,6 +63,9 @@ public:
 
     // One display refresh (1/60 s) per frame.
     void Step(int frames = 1);
+    // Game time without a frame for each refresh: one frame per second of it, each moving the program's
+    // clock on by a second, so a day of the play-through passes in one frame.
+    void PassSeconds(int seconds);
     // Steps until `done` holds, checking before each frame; false when it still does not after `frames`.
     [[nodiscard]] bool StepUntil(const std::function<bool()>& done, int frames = 600);
     // The same for a node of that name to be shown (see Find); logged when it never is.
@@ -87,6 +90,10 @@ public:
     [[nodiscard]] bool OnScreen(std::string_view name) const;
     // The back key (Escape) pressed and released, then a frame.
     void Back();
+
+    // The window iconified and restored, a frame each: the application resigns and goes to the
+    // background, then comes back and becomes active again, as a player switching away and back makes it.
+    void LeaveAndReturn();
 
     // The window's close: the application resigns, goes to the background and ends, as a player closing
     // the window makes it; nothing turns afterwards.

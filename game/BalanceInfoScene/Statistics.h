@@ -11,10 +11,18 @@
 #include <string_view>
 #include <vector>
 
+namespace kiln
+{
+class Node;
+}
 namespace Velmora
 {
 class TextContext;
 } // namespace Velmora
+namespace Velmora::Kiln
+{
+template <class T> class NodeCache;
+}
 
 namespace Velmora::BalanceInfoScene
 {
@@ -78,6 +86,8 @@ public:
     std::function<std::string(Coins)> signedCoinsFormatter;
     std::function<std::string(std::string_view)> itemTitleFormatter;
     std::function<std::string(SummaryCategory)> summaryCategoryFormatter;
+    // The row nodes every balance layer of the application reuses; the screen makes it on first use.
+    std::shared_ptr<Kiln::NodeCache<kiln::Node>> rowPool;
 };
 
 // The screen's window on the current game.

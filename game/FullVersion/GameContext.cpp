@@ -14,6 +14,7 @@
 #include "game/FullVersion/DailyFeatures.h"
 #include "game/FullVersion/DevelopmentInstrumentsContext.h"
 #include "game/FullVersion/FinanceFeatures.h"
+#include "game/FullVersion/FinanceScreens.h"
 #include "game/FullVersion/GameLoopExecutor.h"
 #include "game/FullVersion/GameSoundContext.h"
 #include "game/FullVersion/GameState.h"
@@ -267,6 +268,10 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes)
     store_->RegisterScreens(*sceneFactory_, nodeLoader_, services);
     store_->GrantPostponed(purchasePostponer_.get(), game_->iapTurnPerformer.get());
     BuildItemsScreens(scenes, services);
+    RegisterFinanceScreens(
+        {finance_.get(), scenes, nodeLoader_, game_, services ? services->text : nullptr, executor_},
+        [factory = sceneFactory_](Scene::Location location, FinanceLayerEntry entry)
+        { factory->Register(location, std::move(entry)); });
     if (services && settings)
         soundContext_ = std::make_shared<GameSoundContext>(services->soundPlayer, *game_, *settings);
 }

@@ -39,3 +39,16 @@ if(VELMORA_TESTS AND TARGET velmora_game_screens)
   gtest_discover_tests(velmora_game_play_window_tests DISCOVERY_MODE PRE_TEST TEST_PREFIX "window."
     PROPERTIES LABELS window ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
 endif()
+
+# The finance screens' visits: the business screen and the bank, from the main screen.
+if(VELMORA_TESTS AND TARGET velmora_game_screens)
+  add_executable(velmora_finance_play_tests ${CMAKE_CURRENT_LIST_DIR}/FinanceVisitsTests.cpp)
+  target_link_libraries(velmora_finance_play_tests PRIVATE velmora_flags velmora_player velmora_game_screens
+    PkgConfig::HTTPLIB Threads::Threads GTest::gtest_main)
+  target_compile_definitions(velmora_finance_play_tests PRIVATE VELMORA_BUNDLE_DIR="${CMAKE_BINARY_DIR}/Resources"
+    VELMORA_SCREENS_DIR="${CMAKE_BINARY_DIR}/screens")
+  add_dependencies(velmora_finance_play_tests velmora_resources)
+  velmora_record_links(velmora_finance_play_tests velmora_player velmora_game_screens)
+  gtest_discover_tests(velmora_finance_play_tests DISCOVERY_MODE PRE_TEST
+    PROPERTIES LABELS play ENVIRONMENT "TZ=UTC" ENVIRONMENT_MODIFICATION "${VELMORA_TEST_SANITIZER_OPTIONS}")
+endif()

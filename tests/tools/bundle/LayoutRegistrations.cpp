@@ -8,10 +8,17 @@
 #include "framework/Text/Formatter.h"
 #include "game/Animation/AnimationContext.h"
 #include "game/Application/ApplicationContext.h"
+#include "game/BalanceInfoScene/LayerFactory.h"
+#include "game/BusinessScene/Context.h"
+#include "game/BusinessScene/DialogFactory.h"
+#include "game/BusinessScene/LayerFactory.h"
 #include "game/CharacterComponent.h"
 #include "game/DailyBonusScene/Context.h"
 #include "game/DailyBonusScene/LayerFactory.h"
 #include "game/DailyChallenge/Screen.h"
+#include "game/DeathYearsDialog/AlertLayer.h"
+#include "game/DepositScene/DialogFactory.h"
+#include "game/DepositScene/LayerFactory.h"
 #include "game/GameOverScene/Context.h"
 #include "game/GameOverScene/LayerFactory.h"
 #include "game/ItemsScene/ItemDialog.h"
@@ -227,6 +234,74 @@ std::shared_ptr<void> SettingsLoader(QethGames::KilnStudio::NodeLoader& loader)
         std::move(services), std::move(dialogs));
 }
 
+// ---- Finance screens ------------------------------------------------------------------------------------
+
+// The business screen and its dialogs, as its layer factory binds them over a context without a model.
+std::shared_ptr<void> BusinessLoader(QethGames::KilnStudio::NodeLoader& loader)
+{
+    std::shared_ptr<ApplicationContext> services = Services();
+    const std::shared_ptr<QethGames::KilnStudio::NodeLoader> shared = Borrowed(loader);
+    (void)SceneContext::BindNodeLoader(services, shared);
+    auto context = std::make_shared<BusinessScene::Context>(nullptr, nullptr, nullptr, services->text,
+                                                            std::weak_ptr<FullVersion::AdsContext>());
+    (void)BusinessScene::LayerFactory::BindNodeLoader(context, nullptr, shared);
+    (void)BusinessScene::DialogFactory::BindNodeLoader(context, shared);
+    return std::make_shared<
+        std::pair<std::shared_ptr<ApplicationContext>, std::shared_ptr<BusinessScene::Context>>>(
+        std::move(services), std::move(context));
+}
+
+// The bank and its dialog, over deposits without a balance or a server time.
+std::shared_ptr<void> DepositLoader(QethGames::KilnStudio::NodeLoader& loader)
+{
+    std::shared_ptr<ApplicationContext> services = Services();
+    const std::shared_ptr<QethGames::KilnStudio::NodeLoader> shared = Borrowed(loader);
+    (void)SceneContext::BindNodeLoader(services, shared);
+    auto context = std::make_shared<DepositScene::Context>(nullptr, nullptr, nullptr, services->text,
+                                                           std::make_shared<DepositScene::State>());
+    (void)DepositScene::LayerFactory::BindNodeLoader(context, nullptr, nullptr, shared);
+    (void)DepositScene::DialogFactory::BindNodeLoader(context, nullptr, shared);
+    return std::make_shared<
+        std::pair<std::shared_ptr<ApplicationContext>, std::shared_ptr<DepositScene::Context>>>(
+        std::move(services), std::move(context));
+}
+
+// The death-years warning, as the main screen's panel binds it, over a life of ten years.
+std::shared_ptr<void> DeathAlertLoader(QethGames::KilnStudio::NodeLoader& loader)
+{
+    std::shared_ptr<ApplicationContext> services = Services();
+    const std::shared_ptr<QethGames::KilnStudio::NodeLoader> shared = Borrowed(loader);
+    (void)SceneContext::BindNodeLoader(services, shared);
+    auto context = std::make_shared<DeathYearsDialog::Context>(
+        nullptr, nullptr, services->text, nullptr, std::make_shared<DeathYearsDialog::FiredFlags>());
+    auto factory = std::make_shared<DeathYearsDialog::DeathAlertDialogFactory>(
+        context, services->text, DeathYearsDialog::GamePause{}, shared);
+    (void)factory->BindNodeLoader(context, services->text, DeathYearsDialog::GamePause{}, shared);
+    return std::make_shared<
+        std::tuple<std::shared_ptr<ApplicationContext>, std::shared_ptr<DeathYearsDialog::Context>,
+                   std::shared_ptr<DeathYearsDialog::DeathAlertDialogFactory>>>(
+        std::move(services), std::move(context), std::move(factory));
+}
+
+// The balance section and its rows, over a game that gives no snapshot.
+std::shared_ptr<void> BalanceInfoLoader(QethGames::KilnStudio::NodeLoader& loader)
+{
+    struct NoGame : BalanceInfoScene::GameContext
+    {
+        using GameContext::GameContext;
+        BalanceInfoScene::Statistics GetStatistics() const override { return {{}, {}}; }
+        BalanceInfoScene::IncomeBuff GetIncomeBuff() const override { return {}; }
+    };
+    std::shared_ptr<ApplicationContext> services = Services();
+    const std::shared_ptr<QethGames::KilnStudio::NodeLoader> shared = Borrowed(loader);
+    (void)SceneContext::BindNodeLoader(services, shared);
+    auto context =
+        std::make_shared<NoGame>(std::make_shared<BalanceInfoScene::ApplicationContext>(services->text));
+    (void)BalanceInfoScene::LayerFactory::BindNodeLoader(context, shared);
+    return std::make_shared<std::pair<std::shared_ptr<ApplicationContext>, std::shared_ptr<NoGame>>>(
+        std::move(services), std::move(context));
+}
+
 } // namespace
 
 const std::vector<LayoutRegistration>& LayoutRegistrations()
@@ -238,6 +313,10 @@ const std::vector<LayoutRegistration>& LayoutRegistrations()
         {"Scenes/ItemsScene/*.ksb", ItemsLoader},
         // The store screen and its cells.
         {"Scenes/StoreScene3/*.ksb", SceneLoader},
+        {"Scenes/BusinessScene/*.ksb", BusinessLoader},
+        {"Scenes/MessageScene/DeathAlertLayer.ksb", DeathAlertLoader},
+        {"Scenes/DepositScene/*.ksb", DepositLoader},
+        {"Scenes/BalanceInfoScene/*.ksb", BalanceInfoLoader},
         {"Scenes/MainScene/*.ksb", MainSceneLoader},
         {"Scenes/GUI/AnimationGain.ksb", MoneyShowLoader},
         {"Scenes/GUI/*.ksb", SceneLoader},

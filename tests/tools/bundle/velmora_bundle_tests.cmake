@@ -9,7 +9,9 @@ velmora_tests(velmora_bundle_tests
     velmora_newgamescene_kiln velmora_gameoverscene_kiln velmora_character
     velmora_dailybonusscene_kiln velmora_dailychallenge_kiln
     velmora_itemsscene_kiln
-    velmora_settingsdialog_kiln)
+    velmora_settingsdialog_kiln
+    velmora_businessscene_kiln velmora_depositscene_kiln velmora_deathyearsdialog_kiln
+    velmora_balanceinfoscene_kiln)
 
 # The bundle check reads the bundle the build makes, the sources it is made from and the code's text keys.
 if(TARGET velmora_bundle_tests)

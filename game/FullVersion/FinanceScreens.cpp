@@ -1,0 +1,84 @@
+#include "game/FullVersion/FinanceScreens.h"
+
+#include "game/BalanceInfoScene/LayerFactory.h"
+#include "game/BusinessScene/LayerFactory.h"
+#include "game/DeathYearsDialog/AlertLayer.h"
+#include "game/DepositScene/LayerFactory.h"
+#include "game/FullVersion/BalanceInfoSceneContext.h"
+#include "game/FullVersion/FinanceFeatures.h"
+#include "game/FullVersion/GameLoopExecutor.h"
+#include "game/Game/Context.h"
+#include "game/SceneContext.h"
+
+namespace Velmora::FullVersion
+{
+
+namespace
+{
+
+// The days the warning pauses, while the play-through's executor lasts.
+DeathYearsDialog::GamePause PauseOf(const std::weak_ptr<GameLoopExecutor>& executor)
+{
+    return {[executor]
+            {
+                if (const std::shared_ptr<GameLoopExecutor> locked = executor.lock())
+                    locked->Pause();
+            },
+            [executor]
+            {
+                if (const std::shared_ptr<GameLoopExecutor> locked = executor.lock())
+                    locked->Resume();
+            }};
+}
+
+} // namespace
+
+void RegisterFinanceScreens(const FinanceScreenSources& sources,
+                            const std::function<void(Scene::Location, FinanceLayerEntry)>& registerEntry)
+{
+    if (!registerEntry || sources.features == nullptr || sources.loader == nullptr)
+        return;
+    const FinanceFeatures& features = *sources.features;
+    const std::shared_ptr<Scene::Presenter> presenter = sources.scenes ? sources.scenes->presenter : nullptr;
+    if (features.business != nullptr)
+    {
+        auto business =
+            std::make_shared<BusinessScene::LayerFactory>(features.business, presenter, sources.loader);
+        registerEntry(Scene::Location::BusinessScene, FinanceLayerEntry(std::move(business)));
+    }
+    if (features.deposits != nullptr)
+    {
+        auto bank = std::make_shared<DepositScene::LayerFactory>(features.deposits, presenter, sources.scenes,
+                                                                 sources.loader);
+        registerEntry(Scene::Location::DepositScene, FinanceLayerEntry(std::move(bank)));
+    }
+    if (features.balanceInfo != nullptr)
+    {
+        auto balance = std::make_shared<BalanceInfoScene::LayerFactory>(features.balanceInfo, sources.loader);
+        registerEntry(Scene::Location::BalanceInfoSection, FinanceLayerEntry(balance));
+        // Stand-in until the information screen with its sections exists: it shows the balance section.
+        registerEntry(Scene::Location::InfoScene, FinanceLayerEntry(std::move(balance)));
+    }
+    if (sources.game != nullptr && features.deathYearsFlags != nullptr)
+    {
+        const std::weak_ptr<QethGames::KilnStudio::NodeLoader> loader = sources.loader;
+        MainScene::DeathYearsAlertComponent::BindNodeLoader(
+            [game = std::weak_ptr<Game::Context>(sources.game), text = sources.text,
+             executor = sources.executor, flags = features.deathYearsFlags, loader]
+            {
+                const std::shared_ptr<Game::Context> locked = game.lock();
+                MainScene::DeathYearsAlertComponent::Sources made;
+                // The play-through's advertising wiring is not part of this program yet: no video.
+                made.lifeTime = locked ? locked->lifeTime : nullptr;
+                made.actionFactory = locked ? locked->actionFactory : nullptr;
+                made.text = text;
+                made.pause = PauseOf(executor);
+                made.flags = flags;
+                made.loader = loader.lock();
+                return made;
+            },
+            sources.loader);
+    }
+}
+
+} // namespace Velmora::FullVersion

@@ -1,0 +1,57 @@
+#pragma once
+
+// The play-through's finance screens: the business screen, the bank and the balance information,
+// registered by location.
+
+#include <functional>
+#include <memory>
+
+#include "engine/math/Vec2.h"
+#include "framework/Utils/Factory.h"
+#include "game/Scene/Location.h"
+
+namespace kiln
+{
+class Node;
+}
+namespace QethGames::KilnStudio
+{
+class NodeLoader;
+}
+namespace Velmora
+{
+class SceneContext;
+class TextContext;
+} // namespace Velmora
+namespace Velmora::Game
+{
+class Context;
+}
+
+namespace Velmora::FullVersion
+{
+
+class FinanceFeatures;
+class GameLoopExecutor;
+
+using FinanceLayerEntry = QethGames::Utils::Factory<kiln::Node*, const kiln::Vec2&>;
+
+struct FinanceScreenSources
+{
+    // The features whose contexts the screens show; held by the layer factories.
+    const FinanceFeatures* features = nullptr;
+    // The presenter and the information dialogs; the screens show no dialog without it.
+    std::shared_ptr<SceneContext> scenes;
+    std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader;
+    // The death-years warning's life, texts and the days it pauses; the executor is held weakly.
+    std::shared_ptr<Game::Context> game;
+    std::shared_ptr<TextContext> text;
+    std::weak_ptr<GameLoopExecutor> executor;
+};
+
+// Registers the screens whose features exist, and on the loader the main screen's death-years panel;
+// nothing without a loader.
+void RegisterFinanceScreens(const FinanceScreenSources& sources,
+                            const std::function<void(Scene::Location, FinanceLayerEntry)>& registerEntry);
+
+} // namespace Velmora::FullVersion

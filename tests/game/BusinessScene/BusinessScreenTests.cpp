@@ -1,0 +1,262 @@
+// The business screen over the bundle's layouts and a business manager of three rows: the rows' states,
+// the total income, the collect panel of a full cycle, and the manager and upgrade dialogs with their
+// buttons following the coins.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/ui/Text.h"
+#include "engine/ui/Widget.h"
+#include "framework/Kiln/NodeUtils.h"
+#include "framework/KilnStudio/NodeLoader.h"
+#include "game/Balance.h"
+#include "game/BusinessScene/Context.h"
+#include "game/BusinessScene/DialogFactory.h"
+#include "game/BusinessScene/ItemComponent.h"
+#include "game/BusinessScene/LayerFactory.h"
+#include "game/Game/BusinessIncomeComponent.h"
+#include "game/Game/BusinessManager.h"
+#include "game/Game/BusinessState.h"
+#include "game/Kiln/List.h"
+#include "game/Remote/RemoteCalendar.h"
+#include "game/Scene/PresentableNode.h"
+#include "game/Scene/Presenter.h"
+#include "game/SceneContext.h"
+#include "game/Settings/BusinessSettings.h"
+#include "tests/game/BundleSceneTest.h"
+
+namespace Velmora::BusinessScene
+{
+namespace
+{
+
+// A free first business earning 50 a month, then 3500 earning 70 and 9000 earning 98; managers at 400,
+// 2000 and 5000.
+Settings::BusinessSettings ThreeBusinesses()
+{
+    return Settings::BusinessSettings({Settings::BusinessItem{0, "Business_1", 0, 50, 1, 200, 400},
+                                       Settings::BusinessItem{1, "Business_2", 3500, 70, 1, 300, 2000},
+                                       Settings::BusinessItem{2, "Business_3", 9000, 98, 1, 400, 5000}});
+}
+
+constexpr float kFit = 0.35f;
+
+class BusinessScreenTest : public Testing::BundleSceneTest
+{
+protected:
+    void SetUp() override
+    {
+        BundleSceneTest::SetUp();
+        remote->OnTimeReceived(2'000'000.0);
+        manager = std::make_shared<Game::BusinessManager>(ThreeBusinesses(), remote,
+                                                          std::make_shared<Game::BusinessState>());
+        income = std::make_unique<Game::BusinessIncomeComponent>(balance, manager);
+        context = std::make_shared<Context>(remote, manager, balance, services->text,
+                                            std::weak_ptr<FullVersion::AdsContext>());
+        dialogLayer = Scene::LoadablePresentableNode::create();
+        dialogLayer->setContentSize(kiln::Size(828, 1792));
+        scene->addChild(dialogLayer);
+        // The phone's screen fits the test's view, so that taps land where the layout puts buttons.
+        dialogLayer->setScale(kFit);
+        root->setScale(kFit);
+        presenter = std::make_shared<Scene::Presenter>(dialogLayer);
+        loader =
+            SceneContext::BindNodeLoader(services, std::make_shared<QethGames::KilnStudio::NodeLoader>());
+    }
+
+    void TearDown() override
+    {
+        if (screen != nullptr)
+            screen->removeFromParent();
+        presenter->ForceCloseAll();
+        presenter.reset();
+        context.reset();
+        income.reset();
+        loader.reset();
+        BundleSceneTest::TearDown();
+    }
+
+    void Open()
+    {
+        const LayerFactory factory(context, presenter, loader);
+        screen = factory.Create(kiln::Vec2(828, 1792));
+        ASSERT_NE(screen, nullptr);
+        root->addChild(screen);
+        frame(1.0f / 60.0f);
+    }
+
+    // The row of the business, among the rows the list made.
+    kiln::Node* Row(int index) const
+    {
+        auto* list = dynamic_cast<Kiln::List*>(QethGames::Kiln::FindNode(screen, "List"));
+        for (int at = 0; list != nullptr && at < list->GetCreatedCount(); ++at)
+        {
+            kiln::ui::Widget* row = list->GetCreatedItem(at);
+            auto* cell = QethGames::Kiln::GetComponent<ItemComponent>(row);
+            if (cell != nullptr && cell->GetIndex() == index)
+                return row;
+        }
+        return nullptr;
+    }
+
+    static std::string TextOf(const kiln::Node* within, const char* name)
+    {
+        const auto* text = dynamic_cast<const kiln::ui::Text*>(QethGames::Kiln::FindNode(within, name));
+        return text != nullptr ? text->getString() : "<none>";
+    }
+
+    // Shown with every parent up to `within`.
+    static bool Shown(const kiln::Node* within, const char* name)
+    {
+        const kiln::Node* node = QethGames::Kiln::FindNode(within, name);
+        for (; node != nullptr && node != within; node = node->getParent())
+            if (!node->isVisible())
+                return false;
+        return node != nullptr;
+    }
+
+    // The dialogs, bound as the screen binds its loader.
+    DialogFactory Dialogs()
+    {
+        (void)LayerFactory::BindNodeLoader(context, presenter, loader);
+        return DialogFactory(context, presenter, loader);
+    }
+
+    static bool Enabled(const kiln::Node* within, const char* name)
+    {
+        const auto* widget = dynamic_cast<const kiln::ui::Widget*>(QethGames::Kiln::FindNode(within, name));
+        return widget != nullptr && widget->isEnabled();
+    }
+
+    // A finger down and up at the middle of the named widget.
+    void Press(const kiln::Node* within, const char* name)
+    {
+        const kiln::Node* node = QethGames::Kiln::FindNode(within, name);
+        ASSERT_NE(node, nullptr) << name;
+        const kiln::Size size = node->getContentSize();
+        tap(node->convertToWorldSpace(kiln::Vec2(size.width / 2.0f, size.height / 2.0f)));
+        frame(1.0f / 60.0f);
+    }
+
+    // Days of the cycle for an owned business.
+    void PassDays(int days)
+    {
+        for (int day = 0; day < days; ++day)
+            manager->MakeTick();
+    }
+
+    std::shared_ptr<RemoteCalendar> remote = std::make_shared<RemoteCalendar>();
+    std::shared_ptr<Balance> balance = std::make_shared<Balance>(Coins(1000));
+    std::shared_ptr<Game::BusinessManager> manager;
+    std::unique_ptr<Game::BusinessIncomeComponent> income;
+    std::shared_ptr<Context> context;
+    Scene::PresentableNode* dialogLayer = nullptr;
+    std::shared_ptr<Scene::Presenter> presenter;
+    std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader;
+    kiln::Node* screen = nullptr;
+};
+
+TEST_F(BusinessScreenTest, TheFirstBusinessIsForSaleTheOthersLockedAndNothingEarnsYet)
+{
+    ASSERT_NO_FATAL_FAILURE(Open());
+    EXPECT_EQ(TextOf(screen, "IncomeLabel"), "0");
+    kiln::Node* first = Row(0);
+    kiln::Node* second = Row(1);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(TextOf(first, "Description"), "Lemonade stand");
+    EXPECT_TRUE(Shown(first, "ButtonByu"));
+    EXPECT_FALSE(Shown(first, "LockLabel"));
+    EXPECT_TRUE(Shown(second, "LockLabel")) << "not next in line";
+    EXPECT_FALSE(Shown(second, "ButtonByu"));
+    EXPECT_EQ(TextOf(second, "CostLabel"), "-3.5K") << "the price negated";
+    const kiln::Node* icon = QethGames::Kiln::FindNode(second, "Icon");
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->getColor(), kiln::Color3B(0, 0, 0)) << "a locked business is a silhouette";
+}
+
+TEST_F(BusinessScreenTest, BuyingRefreshesEveryRowAndTheTotalIsTheSumOfTheOwnedIncomes)
+{
+    ASSERT_NO_FATAL_FAILURE(Open());
+    ASSERT_TRUE(context->ActivateBusiness(0));
+    frame(1.0f / 60.0f);
+    EXPECT_EQ(TextOf(screen, "IncomeLabel"), "50");
+    EXPECT_TRUE(Shown(Row(0), "ProgressBar"));
+    EXPECT_TRUE(Shown(Row(1), "ButtonByu")) << "the next one is for sale now";
+
+    balance->Add(Coins(3000), false, false);
+    ASSERT_TRUE(context->ActivateBusiness(1));
+    frame(1.0f / 60.0f);
+    EXPECT_EQ(TextOf(screen, "IncomeLabel"), "120");
+    EXPECT_EQ(RawCoins(balance->GetCoins()), 500);
+}
+
+TEST_F(BusinessScreenTest, AFullCycleOffersItsIncomeAndCollectingStartsTheNextOne)
+{
+    ASSERT_TRUE(context->ActivateBusiness(0));
+    ASSERT_NO_FATAL_FAILURE(Open());
+    kiln::Node* row = Row(0);
+    ASSERT_NE(row, nullptr);
+    EXPECT_FALSE(Shown(row, "Btn"));
+    PassDays(15);
+    frame(1.0f); // the row's progress follows once a second
+    EXPECT_EQ(TextOf(row, "ProgressText"), "25/50") << "half the month's income so far";
+    PassDays(15);
+    EXPECT_TRUE(Shown(row, "Btn"));
+    EXPECT_TRUE(Shown(row, "Badge"));
+    EXPECT_TRUE(Shown(row, "ZZZ"));
+    EXPECT_EQ(TextOf(row, "RewardLabel"), "+50");
+    EXPECT_EQ(TextOf(row, "ProgressText"), "50/50");
+
+    ASSERT_NO_FATAL_FAILURE(Press(row, "ButtonConsume"));
+    EXPECT_EQ(RawCoins(balance->GetCoins()), 1050);
+    EXPECT_FALSE(Shown(row, "Btn"));
+    EXPECT_FALSE(Shown(row, "Badge"));
+    EXPECT_EQ(TextOf(row, "ProgressText"), "0/50");
+}
+
+TEST_F(BusinessScreenTest, TheManagerDialogHiresOnlyWhatTheCoinsCoverAndClosesAfterTheHire)
+{
+    ASSERT_TRUE(context->ActivateBusiness(0));
+    balance->Add(Coins(-601), false, false); // 399 coins, one short of the manager
+    const DialogFactory dialogs = Dialogs();
+    kiln::Node* dialog = dialogs.CreateManagerDialog(0);
+    ASSERT_NE(dialog, nullptr);
+    frame(1.0f / 60.0f);
+    EXPECT_EQ(TextOf(dialog, "TextCost"), "400");
+    EXPECT_FALSE(Enabled(dialog, "ButtonActivate"));
+    balance->Add(Coins(1), false, false);
+    EXPECT_TRUE(Enabled(dialog, "ButtonActivate")) << "a balance change reaches the open dialog";
+
+    ASSERT_NO_FATAL_FAILURE(Press(dialog, "ButtonActivate"));
+    EXPECT_TRUE(context->Get(0)->hasManager);
+    EXPECT_EQ(RawCoins(balance->GetCoins()), 0);
+    EXPECT_TRUE(presenter->GetOpenDialogs().empty()) << "the dialog closes after the hire";
+}
+
+TEST_F(BusinessScreenTest, TheUpgradeDialogPaysForTheNextLevelAndStaysOpenForTheOneAfter)
+{
+    ASSERT_TRUE(context->ActivateBusiness(0));
+    const DialogFactory dialogs = Dialogs();
+    kiln::Node* dialog = dialogs.CreateUpgradeDialog(0);
+    ASSERT_NE(dialog, nullptr);
+    frame(1.0f / 60.0f);
+    EXPECT_EQ(TextOf(dialog, "TitleLabel"), "Upgrade to level 1");
+    const long long price = context->Get(0)->GetUpgradePrice();
+    EXPECT_EQ(TextOf(dialog, "TextCost"), std::to_string(price));
+    EXPECT_TRUE(Enabled(dialog, "ButtonMoney"));
+
+    ASSERT_NO_FATAL_FAILURE(Press(dialog, "ButtonMoney"));
+    EXPECT_EQ(context->Get(0)->level, 1);
+    EXPECT_EQ(RawCoins(balance->GetCoins()), 1000 - price);
+    EXPECT_EQ(TextOf(dialog, "TitleLabel"), "Upgrade to level 2") << "the dialog stays for the next level";
+    ASSERT_EQ(presenter->GetOpenDialogs().size(), 1u);
+
+    balance->Add(Coins(-RawCoins(balance->GetCoins())), false, false);
+    EXPECT_FALSE(Enabled(dialog, "ButtonMoney")) << "no coins, no upgrade";
+}
+
+} // namespace
+} // namespace Velmora::BusinessScene
