@@ -16,6 +16,7 @@
 #include "game/FullVersion/GameSoundContext.h"
 #include "game/FullVersion/GameState.h"
 #include "game/FullVersion/GarageContext.h"
+#include "game/FullVersion/GarageScreens.h"
 #include "game/FullVersion/IdlePointerContext.h"
 #include "game/FullVersion/InvestitionContext.h"
 #include "game/FullVersion/ItemsContext.h"
@@ -248,6 +249,10 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes)
     garageContext_ = std::make_shared<GarageContext>(settings, game_->job, game_->garage, scenes, nullptr,
                                                      services ? services->text : nullptr, nodeLoader_,
                                                      gameState_->GetModelState());
+    RegisterGarageScreen(garageContext_, game_->balance, services ? services->text : nullptr, scenes,
+                         nodeLoader_,
+                         [factory = sceneFactory_](Scene::Location location, GarageLayerFactory entry)
+                         { factory->Register(location, std::move(entry)); });
     BuildItemsScreens(scenes, services);
     if (services && settings)
         soundContext_ = std::make_shared<GameSoundContext>(services->soundPlayer, *game_, *settings);

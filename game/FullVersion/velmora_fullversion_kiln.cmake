@@ -8,7 +8,7 @@
 velmora_library(velmora_fullversion_kiln
   SOURCES GameLoopExecutor.cpp GamePauseComponent.cpp SpeedUpComponent.cpp MusicComponent.cpp
     DevelopmentInstrumentsContext.cpp CurrentCharacterComponent.cpp ApplicationSoundContext.cpp
-    PlayThroughBindings.cpp ApplicationContext.cpp StratSceneOneCharFactory.cpp GarageContext.cpp
+    PlayThroughBindings.cpp ApplicationContext.cpp StratSceneOneCharFactory.cpp GarageContext.cpp GarageScreens.cpp
     IdlePointerContextImpl.cpp ItemsContext.cpp BadgeComponent.h JobBadge.cpp HintBadge.cpp BusinessBadge.cpp
     BusinessHintBadge.cpp ItemsSceneContext.cpp ItemsScreens.cpp GameContext.cpp ITransfer.h Transfer.cpp
     TransferGuard.cpp TransferBackActionHandler.cpp TransferContext.cpp TransitionSound.cpp WishBadge.cpp

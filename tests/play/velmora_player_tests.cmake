@@ -22,6 +22,7 @@ endif()
 if(VELMORA_TESTS AND TARGET velmora_game_screens)
   foreach(binary velmora_game_play_tests velmora_game_play_window_tests)
     add_executable(${binary} ${CMAKE_CURRENT_LIST_DIR}/GameVisitsTests.cpp)
+    target_sources(${binary} PRIVATE ${CMAKE_CURRENT_LIST_DIR}/GarageVisitsTests.cpp)
     target_link_libraries(${binary} PRIVATE velmora_flags velmora_player velmora_game_screens GTest::gtest_main)
     target_compile_definitions(${binary} PRIVATE VELMORA_BUNDLE_DIR="${CMAKE_BINARY_DIR}/Resources"
       VELMORA_SCREENS_DIR="${CMAKE_BINARY_DIR}/screens")
