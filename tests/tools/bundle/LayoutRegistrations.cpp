@@ -9,8 +9,15 @@
 #include "game/Animation/AnimationContext.h"
 #include "game/Application/ApplicationContext.h"
 #include "game/CharacterComponent.h"
+#include "game/Game/Garage.h"
 #include "game/GameOverScene/Context.h"
 #include "game/GameOverScene/LayerFactory.h"
+#include "game/GarageDialog/CollectionComponents.h"
+#include "game/GarageDialog/Context.h"
+#include "game/GarageDialog/DialogFactory.h"
+#include "game/GarageDialog/GarageDialogComponent.h"
+#include "game/GarageDialog/LayerFactory.h"
+#include "game/GarageDialog/TextContext.h"
 #include "game/MainScene/Context.h"
 #include "game/NewGameScene/Context.h"
 #include "game/NewGameScene/LayerFactory.h"
@@ -132,17 +139,49 @@ std::shared_ptr<void> MainSceneLoader(QethGames::KilnStudio::NodeLoader& loader)
         std::move(services), std::move(money), std::move(context));
 }
 
+// The garage screens, as the collection screen and its dialogs bind them over a garage of one car.
+std::shared_ptr<void> GarageLoader(QethGames::KilnStudio::NodeLoader& loader)
+{
+    std::shared_ptr<ApplicationContext> services = Services();
+    const std::shared_ptr<QethGames::KilnStudio::NodeLoader> shared = Borrowed(loader);
+    (void)SceneContext::BindNodeLoader(services, shared);
+    auto garage = std::make_shared<Game::Garage>(
+        std::vector<Game::GarageItem>{{"Collection1", Coins(100), Coins(50), Coins(80), "Job1.1", 1, 1}});
+    auto context = std::make_shared<GarageDialog::Context>(garage, nullptr);
+    (void)GarageDialog::LayerFactory::BindNodeLoader(context, services->text, nullptr, nullptr, shared);
+    const GarageDialog::DialogFactory dialogs(context, services->text, nullptr, nullptr, shared);
+    loader.RegisterFactory<GarageDialog::ColorText>("ColorText");
+    loader.RegisterHandler("GarageDialogComponent",
+                           [context, texts = std::make_shared<GarageDialog::TextContext>(services->text)](
+                               kiln::Node* node, std::string_view, std::string_view)
+                           {
+                               if (auto* component = GarageDialog::GarageDialogComponent::Create(
+                                       context, texts, "Collection1", GarageDialog::DialogType::Details))
+                                   node->addComponent(component);
+                           });
+    return std::make_shared<
+        std::pair<std::shared_ptr<ApplicationContext>, std::shared_ptr<GarageDialog::Context>>>(
+        std::move(services), std::move(context));
+}
+
 } // namespace
 
 const std::vector<LayoutRegistration>& LayoutRegistrations()
 {
     static const std::vector<LayoutRegistration> registrations = {
         // Screens add their rows here, above the rows that follow.
-        {"Scenes/MainScene/*.ksb", MainSceneLoader}, {"Scenes/GUI/AnimationGain.ksb", MoneyShowLoader},
-        {"Scenes/GUI/*.ksb", SceneLoader},           {"Scenes/Dialog/*.ksb", SceneLoader},
-        {"Scenes/StartScene/*.ksb", SceneLoader},    {"Scenes/NewGameScene/*.ksb", NewGameLoader},
-        {"Scenes/LoadGameScene/*.ksb", SceneLoader}, {"Scenes/GameOverScene/*.ksb", GameOverLoader},
-        {"Scenes/Kit/*.ksb", PlainLoader},           {"*", PlainLoader},
+        // The garage screens.
+        {"Scenes/GarageDialog/*.ksb", GarageLoader},
+        {"Scenes/MainScene/*.ksb", MainSceneLoader},
+        {"Scenes/GUI/AnimationGain.ksb", MoneyShowLoader},
+        {"Scenes/GUI/*.ksb", SceneLoader},
+        {"Scenes/Dialog/*.ksb", SceneLoader},
+        {"Scenes/StartScene/*.ksb", SceneLoader},
+        {"Scenes/NewGameScene/*.ksb", NewGameLoader},
+        {"Scenes/LoadGameScene/*.ksb", SceneLoader},
+        {"Scenes/GameOverScene/*.ksb", GameOverLoader},
+        {"Scenes/Kit/*.ksb", PlainLoader},
+        {"*", PlainLoader},
     };
     return registrations;
 }
