@@ -5,6 +5,7 @@
 
 #include "engine/base/Director.h"
 #include "framework/KilnStudio/NodeLoader.h"
+#include "game/Ads/Context.h"
 #include "game/Application/ApplicationContext.h"
 #include "game/BalanceInfoScene/Statistics.h"
 #include "game/FullVersion/ApplicationContext.h"
@@ -18,6 +19,7 @@
 #include "game/FullVersion/GarageContext.h"
 #include "game/FullVersion/GarageScreens.h"
 #include "game/FullVersion/IdlePointerContext.h"
+#include "game/FullVersion/InGameDialogs.h"
 #include "game/FullVersion/InvestitionContext.h"
 #include "game/FullVersion/ItemsContext.h"
 #include "game/FullVersion/ItemsSceneContext.h"
@@ -253,6 +255,10 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes)
                          nodeLoader_,
                          [factory = sceneFactory_](Scene::Location location, GarageLayerFactory entry)
                          { factory->Register(location, std::move(entry)); });
+    InstallLastChance(*game_, scenes,
+                      applicationContext_->adsContext ? applicationContext_->adsContext->GetRewardedVideo()
+                                                      : nullptr,
+                      services ? services->calendar : nullptr, nodeLoader_);
     BuildItemsScreens(scenes, services);
     if (services && settings)
         soundContext_ = std::make_shared<GameSoundContext>(services->soundPlayer, *game_, *settings);

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -58,9 +59,9 @@ Velmora::Play::PlayerOptions GarageOptions(const kiln::testing::TempFolder& save
     return options;
 }
 
-// A saved game in the middle of a long life whose career holds the job that unlocks the first car
-// ("Collection1", "Job1.6"), with a million coins.
-void WriteGarageSave(const std::string& folder)
+// A saved game of one life, born on the date, that `shape` sets up, as the game writes it.
+void WriteSave(const std::string& folder, const char* name, Velmora::Date birth,
+               const std::function<void(Velmora::Game::State&)>& shape)
 {
     auto tables = std::make_shared<Velmora::SettingsContext>(Velmora::Settings::kBuiltIn);
     auto services = std::make_shared<Velmora::ApplicationContext>(tables, nullptr);
@@ -68,17 +69,38 @@ void WriteGarageSave(const std::string& folder)
     const Velmora::FullVersion::GameFactory factory(model.GetSettings(), nullptr, {});
     Velmora::FullVersion::GameSettings settings;
     settings.model = Velmora::CharacterModel::Marcus;
-    settings.name = "Ada Garage";
+    settings.name = name;
     settings.nameLanguage = "en";
-    std::shared_ptr<Velmora::FullVersion::GameState> game =
-        factory.Create(1, settings, Velmora::Date{4, 0, 1990});
-    Velmora::Game::State& state = *game->GetModelState();
-    state.balance = 1000000;
-    state.items.push_back("Job1.6");
+    std::shared_ptr<Velmora::FullVersion::GameState> game = factory.Create(1, settings, birth);
+    shape(*game->GetModelState());
     Velmora::FullVersion::ApplicationState application;
     application.games = {game};
     Velmora::Storage::FileSerializer file(folder + "/Save");
     ASSERT_TRUE(file.Write(Velmora::Storage::MakeDocument(application)));
+}
+
+// In the middle of a long life whose career holds the job that unlocks the first car ("Collection1",
+// "Job1.6"), with a million coins.
+void WriteGarageSave(const std::string& folder)
+{
+    WriteSave(folder, "Ada Garage", Velmora::Date{4, 0, 1990},
+              [](Velmora::Game::State& state)
+              {
+                  state.balance = 1000000;
+                  state.items.push_back("Job1.6");
+              });
+}
+
+// On the last days of the life.
+void WriteLastDaysSave(const std::string& folder)
+{
+    WriteSave(folder, "Old Ada", Velmora::Date{4, 0, 1950},
+              [](Velmora::Game::State& state)
+              {
+                  state.currentDate = Velmora::Date{28, 0, 2036};
+                  state.age = 86;
+                  state.life = 0.01;
+              });
 }
 
 // The node's text within the first shown node named `within`.
@@ -158,6 +180,57 @@ TEST(GarageVisits, TheFirstCarIsCollectedForFreeThenUpgradedAndTheCollectionValu
     player->Back();
     ASSERT_TRUE(player->StepUntil([&] { return player->Find(kGarageSceneNode) == nullptr; }, 120));
     EXPECT_NE(player->Find(kMainSceneNode), nullptr);
+    for (const std::string& path : screens)
+        EXPECT_FALSE(path.empty());
+}
+
+// The last chance: a life that runs out is offered a video; watched, the life goes on with five more
+// years; left alone, the countdown ends the game and the game-over screen follows.
+TEST(GarageVisits, TheLastChanceSavesALifeWithAVideoAndItsCountdownEndsTheGame)
+{
+#if VELMORA_GARAGE_LEAK_CHECKED
+    const __lsan::ScopedDisabler unchecked;
+#endif
+    if (!GarageBundleReady())
+        GTEST_SKIP() << "the bundle has no main or garage layout";
+    std::vector<std::string> screens;
+    {
+        kiln::testing::TempFolder save;
+        WriteLastDaysSave(save.path());
+        std::unique_ptr<Velmora::Play::Player> player =
+            Velmora::Play::Player::Start(GameScreens(), GarageOptions(save));
+        ASSERT_NE(player, nullptr);
+        ASSERT_TRUE(Velmora::Play::PlayContinueVisit(*player, &screens, kMainSceneNode, "insurance-00-main"));
+        ASSERT_TRUE(player->WaitFor("LastChance", 10 * 60)) << "the life runs out within days";
+        player->Step(30);
+        // The countdown runs on the calendar: some of its ten seconds may have gone by now.
+        const std::string left = Velmora::Play::Player::Text(player->Find("Label", "Timer"));
+        EXPECT_TRUE(left.size() == 1 || left == "10") << left;
+        screens.push_back(player->Screenshot("insurance-01-last-chance"));
+        // The back key does nothing while the dialog is open.
+        player->Back();
+        EXPECT_NE(player->Find("LastChance"), nullptr);
+        ASSERT_TRUE(player->Tap("AcceptButton"));
+        ASSERT_TRUE(player->StepUntil([&] { return player->Find("LastChance") == nullptr; }, 20 * 60))
+            << "the video ends and the dialog closes";
+        player->Step(3 * 60);
+        EXPECT_EQ(player->Find(kGameOverSceneNode), nullptr) << "the life goes on";
+        EXPECT_NE(player->Find(kMainSceneNode), nullptr);
+        screens.push_back(player->Screenshot("insurance-02-saved"));
+    }
+    kiln::testing::TempFolder save;
+    WriteLastDaysSave(save.path());
+    std::unique_ptr<Velmora::Play::Player> player =
+        Velmora::Play::Player::Start(GameScreens(), GarageOptions(save));
+    ASSERT_NE(player, nullptr);
+    ASSERT_TRUE(Velmora::Play::PlayContinueVisit(*player, &screens, kMainSceneNode, "insurance-03-main"));
+    ASSERT_TRUE(player->WaitFor("LastChance", 10 * 60));
+    // Left alone, the countdown runs out and the game-over screen comes.
+    ASSERT_TRUE(player->WaitFor(kGameOverSceneNode, 40 * 60));
+    ASSERT_TRUE(player->StepUntil([&] { return player->OnScreen(kGameOverSceneNode); }, 120));
+    player->Step(60);
+    EXPECT_EQ(player->Find("LastChance"), nullptr) << "the game-over screen closed the dialog";
+    screens.push_back(player->Screenshot("insurance-04-game-over"));
     for (const std::string& path : screens)
         EXPECT_FALSE(path.empty());
 }

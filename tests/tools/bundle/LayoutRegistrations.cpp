@@ -18,7 +18,9 @@
 #include "game/GarageDialog/GarageDialogComponent.h"
 #include "game/GarageDialog/LayerFactory.h"
 #include "game/GarageDialog/TextContext.h"
+#include "game/Insurance/LastChanceDialog.h"
 #include "game/MainScene/Context.h"
+#include "game/MainScene/ProgressBars.h"
 #include "game/NewGameScene/Context.h"
 #include "game/NewGameScene/LayerFactory.h"
 #include "game/SceneContext.h"
@@ -164,6 +166,19 @@ std::shared_ptr<void> GarageLoader(QethGames::KilnStudio::NodeLoader& loader)
         std::move(services), std::move(context));
 }
 
+// The last-chance dialog: its frame and its countdown ring, over no services.
+std::shared_ptr<void> InsuranceLoader(QethGames::KilnStudio::NodeLoader& loader)
+{
+    std::shared_ptr<void> services = SceneLoader(loader);
+    loader.RegisterFactory<MainScene::MultiColorRadialProgressBar>("MultiColorRadialProgressBar");
+    struct Maker
+    {
+        kiln::Node* Create() const { return Insurance::PrNode::Create({}); }
+    };
+    loader.RegisterFactory("PresentableNode", QethGames::KilnStudio::Context::NodeFactory(Maker{}));
+    return services;
+}
+
 } // namespace
 
 const std::vector<LayoutRegistration>& LayoutRegistrations()
@@ -173,6 +188,9 @@ const std::vector<LayoutRegistration>& LayoutRegistrations()
         // The garage screens.
         {"Scenes/GarageDialog/*.ksb", GarageLoader},
         {"Scenes/MainScene/*.ksb", MainSceneLoader},
+        // The last-chance dialog.
+        {"Scenes/RateAppDialog/*.ksb", InsuranceLoader},
+        {"Scenes/Dialog/LastChance.ksb", InsuranceLoader},
         {"Scenes/GUI/AnimationGain.ksb", MoneyShowLoader},
         {"Scenes/GUI/*.ksb", SceneLoader},
         {"Scenes/Dialog/*.ksb", SceneLoader},
