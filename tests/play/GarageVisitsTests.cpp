@@ -180,6 +180,9 @@ TEST(GarageVisits, TheFirstCarIsCollectedForFreeThenUpgradedAndTheCollectionValu
     player->Back();
     ASSERT_TRUE(player->StepUntil([&] { return player->Find(kGarageSceneNode) == nullptr; }, 120));
     EXPECT_NE(player->Find(kMainSceneNode), nullptr);
+    // The window closes, as it ends the program: no back request of a later player reaches this one.
+    player->Close();
+    EXPECT_TRUE(player->GetProgram().IsTerminated());
     for (const std::string& path : screens)
         EXPECT_FALSE(path.empty());
 }
@@ -217,6 +220,7 @@ TEST(GarageVisits, TheLastChanceSavesALifeWithAVideoAndItsCountdownEndsTheGame)
         EXPECT_EQ(player->Find(kGameOverSceneNode), nullptr) << "the life goes on";
         EXPECT_NE(player->Find(kMainSceneNode), nullptr);
         screens.push_back(player->Screenshot("insurance-02-saved"));
+        player->Close();
     }
     kiln::testing::TempFolder save;
     WriteLastDaysSave(save.path());

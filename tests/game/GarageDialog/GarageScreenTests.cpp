@@ -79,9 +79,9 @@ TEST(GarageContext, UpgradesChargeOnlyOwnedCarsAndOnlyWhatTheAccountHasAndSalesC
     garage->RemoveHandler(&counter);
 
     // Without an account the garage changes the same and no coins move.
-    const Context free(garage, nullptr);
-    free.Upgrade("B");
-    free.Upgrade("B");
+    const Context unpaid(garage, nullptr);
+    unpaid.Upgrade("B");
+    unpaid.Upgrade("B");
     EXPECT_EQ(garage->Find("B")->level, 2);
     EXPECT_EQ(balance->GetCoins(), Coins(1600));
 }
