@@ -209,39 +209,39 @@ LastChanceDialogFactory::LastChanceDialogFactory(
     const std::shared_ptr<Game::IWelfare>& welfare, const std::shared_ptr<Game::LifeTime>& lifeTime,
     const std::shared_ptr<QethGames::System::ICalendar>& calendar,
     const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& loader)
-    : loader_(loader ? std::make_shared<QethGames::KilnStudio::NodeLoader>(*loader)
-                     : std::make_shared<QethGames::KilnStudio::NodeLoader>()),
-      scenes_(scenes)
+    : loader_(loader), hasLoader_(loader != nullptr), scenes_(scenes), video_(video), welfare_(welfare),
+      lifeTime_(lifeTime), calendar_(calendar)
 {
-    services_.video = video;
-    services_.welfare = welfare;
-    services_.lifeTime = lifeTime;
-    services_.calendar = calendar;
-    if (scenes_)
-    {
-        services_.backActions = scenes_->backActionDispatcher;
-        services_.sceneBackActions = scenes_->sceneBackActionDispatcher;
-    }
-    loader_->RegisterFactory<MainScene::MultiColorRadialProgressBar>("MultiColorRadialProgressBar");
-    struct PrNodeMaker
-    {
-        Services services;
-        kiln::Node* Create() const { return PrNode::Create(services); }
-    };
-    loader_->RegisterFactory("PresentableNode",
-                             QethGames::KilnStudio::Context::NodeFactory(PrNodeMaker{services_}));
 }
 
 kiln::Node* LastChanceDialogFactory::Create(int cause, std::function<void()> finish,
                                             std::function<void()> resume)
 {
     const std::function<void()> onDecline = Once(std::move(finish));
-    const std::shared_ptr<Scene::Presenter> presenter = scenes_ ? scenes_->presenter : nullptr;
+    const std::shared_ptr<SceneContext> scenes = scenes_.lock();
+    const std::shared_ptr<QethGames::KilnStudio::NodeLoader> base = loader_.lock();
+    const std::shared_ptr<Scene::Presenter> presenter = scenes ? scenes->presenter : nullptr;
     kiln::RefPtr<Scene::DialogComponent> dialog(
-        presenter && presenter->GetLayer() != nullptr
+        presenter && presenter->GetLayer() != nullptr && (base || !hasLoader_)
             ? Scene::DialogComponent::Create(presenter, "InsuranceDialog")
             : nullptr);
-    auto loader = std::make_shared<QethGames::KilnStudio::NodeLoader>(*loader_);
+    Services services;
+    services.video = video_;
+    services.welfare = welfare_.lock();
+    services.lifeTime = lifeTime_.lock();
+    services.calendar = calendar_;
+    services.backActions = scenes ? scenes->backActionDispatcher : nullptr;
+    services.sceneBackActions = scenes ? scenes->sceneBackActionDispatcher : nullptr;
+    auto loader = base ? std::make_shared<QethGames::KilnStudio::NodeLoader>(*base)
+                       : std::make_shared<QethGames::KilnStudio::NodeLoader>();
+    loader->RegisterFactory<MainScene::MultiColorRadialProgressBar>("MultiColorRadialProgressBar");
+    struct PrNodeMaker
+    {
+        Services services;
+        kiln::Node* Create() const { return PrNode::Create(services); }
+    };
+    loader->RegisterFactory("PresentableNode",
+                            QethGames::KilnStudio::Context::NodeFactory(PrNodeMaker{std::move(services)}));
     if (dialog)
         Scene::DialogContext::BindNodeLoader(dialog.get(), loader);
     auto* frame = dialog ? dynamic_cast<PrNode*>(

@@ -150,9 +150,14 @@ public:
     kiln::Node* Create(int cause, std::function<void()> finish, std::function<void()> resume) override;
 
 private:
-    std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader_;
-    std::shared_ptr<SceneContext> scenes_;
-    Services services_;
+    // Held weakly: the game-over watcher holds the factory, and the game's loader and model hold it.
+    std::weak_ptr<QethGames::KilnStudio::NodeLoader> loader_;
+    bool hasLoader_ = false;
+    std::weak_ptr<SceneContext> scenes_;
+    std::weak_ptr<Ads::IRewardedVideo> video_;
+    std::weak_ptr<Game::IWelfare> welfare_;
+    std::weak_ptr<Game::LifeTime> lifeTime_;
+    std::shared_ptr<QethGames::System::ICalendar> calendar_;
 };
 
 } // namespace Velmora::Insurance
