@@ -173,20 +173,27 @@ void PrNode::Accept()
                 [keep = kiln::RefPtr<PrNode>(this)](bool granted)
                 {
                     PrNode* node = keep.get();
-                    if (granted)
+                    if (!granted)
                     {
-                        if (node->type_ == CallType::Age)
-                        {
-                            if (node->services_.lifeTime)
-                                node->services_.lifeTime->AddLife(kAddedYears);
-                        }
-                        else if (node->services_.welfare)
-                        {
-                            const Parameter::Type parameter = node->type_ == CallType::Health
-                                                                  ? Parameter::Type::Health
-                                                                  : Parameter::Type::Happiness;
-                            node->services_.welfare->Add(Parameter{parameter, kRestoredPoints});
-                        }
+                        // An unwatched video saves nothing: resuming would leave a life that has run out.
+                        logger.warning("the last-chance video was not watched: the game ends");
+                        if (node->close_)
+                            node->close_();
+                        if (node->onDecline_)
+                            node->onDecline_();
+                        return;
+                    }
+                    if (node->type_ == CallType::Age)
+                    {
+                        if (node->services_.lifeTime)
+                            node->services_.lifeTime->AddLife(kAddedYears);
+                    }
+                    else if (node->services_.welfare)
+                    {
+                        const Parameter::Type parameter = node->type_ == CallType::Health
+                                                              ? Parameter::Type::Health
+                                                              : Parameter::Type::Happiness;
+                        node->services_.welfare->Add(Parameter{parameter, kRestoredPoints});
                     }
                     if (node->onAccept_)
                         node->onAccept_();

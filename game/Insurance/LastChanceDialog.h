@@ -106,6 +106,7 @@ public:
     // Stops the countdown, plays "Close", then calls the function.
     void Hide(std::function<void()> onHidden) override;
 
+    // Plays the video; watched, it grants the reward once; unwatched or missing, the game ends.
     void Accept();
     void Decline();
     void UpdateTimer(float delta);

@@ -131,14 +131,17 @@ TEST_F(LastChanceTest, AWatchedVideoRestoresTheParameterOnceAndClosesWithoutEndi
     }
 }
 
-TEST_F(LastChanceTest, AnUnwatchedVideoGrantsNothing)
+TEST_F(LastChanceTest, AnUnwatchedVideoGrantsNothingAndEndsTheGameOnce)
 {
     kiln::RefPtr<PrNode> node = Make(CallType::Health);
     node->Accept();
     ASSERT_TRUE(video->pending);
     video->pending(false);
+    node->Decline();
     EXPECT_TRUE(welfare->added.empty());
     EXPECT_EQ(calls.closes, 1);
+    EXPECT_EQ(calls.accepts, 0);
+    EXPECT_EQ(calls.declines, 1);
 }
 
 TEST_F(LastChanceTest, WithoutAVideoTheAcceptEndsTheGameOnce)
