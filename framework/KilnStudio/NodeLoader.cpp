@@ -156,6 +156,9 @@ kiln::Node* NodeLoader::Load(std::string_view path) const
         logger.warning("layout {} gave no node", path);
         return nullptr;
     }
+    // Only children reach the callback, and only a plain root's reader runs its handlers: a widget root
+    // runs them here (a node's handlers run once, their text is cleared).
+    context.ApplyHandlers(root);
     if (kilnstudio::timeline::ActionTimeline* timeline = kiln::StudioLoader::createTimeline(data, path))
         AttachAnimation(root, timeline);
     Kiln::RunLoadPass(root);

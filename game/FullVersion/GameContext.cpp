@@ -5,6 +5,7 @@
 
 #include "engine/base/Director.h"
 #include "framework/KilnStudio/NodeLoader.h"
+#include "game/Ads/Context.h"
 #include "game/Application/ApplicationContext.h"
 #include "game/BalanceInfoScene/Statistics.h"
 #include "game/DailyChallenge/Challenge.h"
@@ -19,7 +20,9 @@
 #include "game/FullVersion/GameSoundContext.h"
 #include "game/FullVersion/GameState.h"
 #include "game/FullVersion/GarageContext.h"
+#include "game/FullVersion/GarageScreens.h"
 #include "game/FullVersion/IdlePointerContext.h"
+#include "game/FullVersion/InGameDialogs.h"
 #include "game/FullVersion/InvestitionContext.h"
 #include "game/FullVersion/ItemsContext.h"
 #include "game/FullVersion/ItemsSceneContext.h"
@@ -267,6 +270,14 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes)
     store_ = std::make_shared<StoreFeatures>(applicationContext_, gameState_->GetId(), executor_);
     store_->RegisterScreens(*sceneFactory_, nodeLoader_, services);
     store_->GrantPostponed(purchasePostponer_.get(), game_->iapTurnPerformer.get());
+    RegisterGarageScreen(garageContext_, game_->balance, services ? services->text : nullptr, scenes,
+                         nodeLoader_,
+                         [factory = sceneFactory_](Scene::Location location, GarageLayerFactory entry)
+                         { factory->Register(location, std::move(entry)); });
+    InstallLastChance(*game_, scenes,
+                      applicationContext_->adsContext ? applicationContext_->adsContext->GetRewardedVideo()
+                                                      : nullptr,
+                      services ? services->calendar : nullptr, nodeLoader_);
     BuildItemsScreens(scenes, services);
     RegisterFinanceScreens(
         {finance_.get(), scenes, nodeLoader_, game_, services ? services->text : nullptr, executor_},

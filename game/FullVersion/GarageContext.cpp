@@ -35,7 +35,7 @@ GarageContext::GarageContext(const std::shared_ptr<SettingsContext>& settings,
                              const std::shared_ptr<Game::IJob>& job,
                              const std::shared_ptr<Game::Garage>& garage,
                              const std::shared_ptr<SceneContext>& sceneContext,
-                             const std::shared_ptr<StoreScene::Store>& store,
+                             const std::shared_ptr<GarageDialog::IStore>& store,
                              const std::shared_ptr<TextContext>& text,
                              const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& loader,
                              const std::shared_ptr<Game::State>& state)
@@ -83,9 +83,17 @@ std::shared_ptr<const GarageDialog::DialogFactory> GarageContext::MakeDialogFact
     std::shared_ptr<GarageContext> self = weak_from_this().lock();
     if (!self)
         return nullptr;
+    std::weak_ptr<const GarageContext> weak = self;
+    auto context = std::make_shared<GarageDialog::Context>(
+        garage_,
+        [weak](std::string_view jobId)
+        {
+            const std::shared_ptr<const GarageContext> locked = weak.lock();
+            return locked && locked->IsJobReached(jobId);
+        },
+        nullptr, std::move(self));
     return std::make_shared<const GarageDialog::DialogFactory>(
-        std::make_shared<GarageDialog::Context>(std::move(self)), text_, store_,
-        sceneContext_ ? sceneContext_->presenter : nullptr, loader_);
+        std::move(context), text_, store_, sceneContext_ ? sceneContext_->presenter : nullptr, loader_);
 }
 
 GarageContext::DialogFactory GarageContext::CreateDialogFactory()

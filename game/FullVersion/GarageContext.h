@@ -32,17 +32,13 @@ struct GarageItem;
 namespace Velmora::GarageDialog
 {
 class DialogFactory;
+class IStore;
 } // namespace Velmora::GarageDialog
 
 namespace Velmora::Scene
 {
 class PresentableNode;
 } // namespace Velmora::Scene
-
-namespace Velmora::StoreScene
-{
-class Store;
-} // namespace Velmora::StoreScene
 
 namespace Velmora::FullVersion
 {
@@ -61,7 +57,8 @@ public:
     GarageContext(const std::shared_ptr<SettingsContext>& settings, const std::shared_ptr<Game::IJob>& job,
                   const std::shared_ptr<Game::Garage>& garage,
                   const std::shared_ptr<SceneContext>& sceneContext,
-                  const std::shared_ptr<StoreScene::Store>& store, const std::shared_ptr<TextContext>& text,
+                  const std::shared_ptr<GarageDialog::IStore>& store,
+                  const std::shared_ptr<TextContext>& text,
                   const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& loader,
                   const std::shared_ptr<Game::State>& state);
     ~GarageContext() override;
@@ -77,9 +74,11 @@ public:
     // Whether a job is held and the current job does not come before the given one in catalogue order
     // (an id the catalogue does not know counts as reached).
     bool IsJobReached(std::string_view jobId) const;
+    const std::shared_ptr<Game::Garage>& GetGarage() const { return garage_; }
 
-    // The garage dialog for a car id, and the garage notification dialog with a callback. Each factory
-    // holds the garage context; made from a context that no shared pointer owns, it makes no dialog.
+    // The showcase dialog of a car id, and the garage notification dialog with a callback. Each factory
+    // holds the garage context and moves no coins; made from a context that no shared pointer owns, it
+    // makes no dialog.
     DialogFactory CreateDialogFactory();
     NotificationDialogFactory CreateNotificationDialogFactory();
 
@@ -92,7 +91,7 @@ private:
     std::shared_ptr<Game::IJob> job_;
     std::shared_ptr<Game::Garage> garage_;
     std::shared_ptr<SceneContext> sceneContext_;
-    std::shared_ptr<StoreScene::Store> store_;
+    std::shared_ptr<GarageDialog::IStore> store_;
     std::shared_ptr<TextContext> text_;
     std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader_;
     std::shared_ptr<Game::State> state_;

@@ -1,26 +1,57 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <utility>
 
-namespace Velmora::FullVersion
+namespace Velmora
 {
-class GarageContext;
-} // namespace Velmora::FullVersion
+class IBalance;
+} // namespace Velmora
+
+namespace Velmora::Game
+{
+class Garage;
+} // namespace Velmora::Game
 
 namespace Velmora::GarageDialog
 {
 
-// What the garage dialog reads of the play-through's garage; it keeps the garage context alive.
+// The garage screens' window on the car collection: the garage, whether a car's job has been reached,
+// and the two actions that change a car, charged to or credited on the coin account when there is one.
+// Shared by every screen, dialog and component working on the garage; main thread only.
 class Context
 {
 public:
-    explicit Context(std::shared_ptr<FullVersion::GarageContext> garage) : garage_(std::move(garage)) {}
+    using JobCheck = std::function<bool(std::string_view)>;
 
-    const std::shared_ptr<FullVersion::GarageContext>& GetGarage() const { return garage_; }
+    // `owner` is kept alive with the context (the play-through's garage context); a null job check
+    // answers that no job is reached.
+    Context(std::shared_ptr<Game::Garage> garage, JobCheck isJobReached,
+            std::shared_ptr<IBalance> balance = nullptr, std::shared_ptr<const void> owner = nullptr)
+        : garage_(std::move(garage)), isJobReached_(std::move(isJobReached)), balance_(std::move(balance)),
+          owner_(std::move(owner))
+    {
+    }
+
+    const std::shared_ptr<Game::Garage>& GetGarage() const { return garage_; }
+    const std::shared_ptr<IBalance>& GetBalance() const { return balance_; }
+    bool IsJobReached(std::string_view jobId) const { return isJobReached_ && isJobReached_(jobId); }
+
+    // Raises the car one level; with an account, a car already owned costs its upgrade price and one the
+    // account cannot pay for is left as it is. Payment comes before the garage's notice.
+    void Upgrade(const std::string& carId) const;
+    // Lowers the car one level and pays out what that level was worth (the upgrade value at level 2,
+    // the value below it).
+    void Sell(const std::string& carId) const;
 
 private:
-    std::shared_ptr<FullVersion::GarageContext> garage_;
+    std::shared_ptr<Game::Garage> garage_;
+    JobCheck isJobReached_;
+    std::shared_ptr<IBalance> balance_;
+    std::shared_ptr<const void> owner_;
 };
 
 } // namespace Velmora::GarageDialog

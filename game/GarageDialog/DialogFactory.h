@@ -1,11 +1,22 @@
 #pragma once
 
-#include "game/GarageDialog/Context.h"
-
 #include <functional>
 #include <memory>
 #include <string>
-#include <utility>
+#include <string_view>
+
+#include "game/GarageDialog/Context.h"
+#include "game/GarageDialog/GarageDialogComponent.h"
+
+namespace kiln
+{
+class Node;
+} // namespace kiln
+
+namespace QethGames::Kiln
+{
+class ISpriteAtlas;
+} // namespace QethGames::Kiln
 
 namespace QethGames::KilnStudio
 {
@@ -23,48 +34,53 @@ class PresentableNode;
 class Presenter;
 } // namespace Velmora::Scene
 
-namespace Velmora::StoreScene
-{
-class Store;
-} // namespace Velmora::StoreScene
-
 namespace Velmora::GarageDialog
 {
 
-// Makes the garage dialog "GarageDialog" for a car and the notification dialog "GarageNotificationDialog"
-// with a callback. The dialogs' layouts join with the garage dialog itself; until then both make no
-// dialog and answer null.
+class IStore;
+
+// The garage icons' atlas: "CollectionIcons.plist", a variant's frame named "<variant>.png".
+std::shared_ptr<QethGames::Kiln::ISpriteAtlas> CollectionIconAtlas();
+
+// Opens the garage's three dialogs through the presenter: the car dialog (an upgrade or sale offer), the
+// showcase of a car, and the garage notification. Each is the frame "Dialog.ksb" with a panel in its
+// "Anchor". Nothing of an open dialog depends on the factory, which may go once Create returns. Teaches
+// the given loader "GarageHardIcon" (an icon named by the handler's argument). Main thread only.
 class DialogFactory
 {
 public:
-    DialogFactory(std::shared_ptr<Context> context, std::shared_ptr<TextContext> text,
-                  std::shared_ptr<StoreScene::Store> store, std::shared_ptr<Scene::Presenter> presenter,
-                  std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader)
-        : context_(std::move(context)), text_(std::move(text)), store_(std::move(store)),
-          presenter_(std::move(presenter)), loader_(std::move(loader))
-    {
-    }
+    static constexpr std::string_view kFrame = "Scenes/GarageDialog/Dialog.ksb";
+    static constexpr std::string_view kPanel = "Scenes/GarageDialog/DialogPanel.ksb";
+    static constexpr std::string_view kShowcasePanel = "Scenes/GarageDialog/AnimatedDialogPanel.ksb";
+    static constexpr std::string_view kNotificationPanel = "Scenes/GarageDialog/NotifiDialogPanel.ksb";
 
-    // Borrowed: the presenter holds what it shows.
-    Scene::PresentableNode* Create(const std::string& carId) const
-    {
-        (void)carId; // no dialog to open yet
-        return nullptr;
-    }
-    Scene::PresentableNode* Create(const std::function<void()>& callback) const
-    {
-        (void)callback; // no dialog to open yet, so it never closes
-        return nullptr;
-    }
+    DialogFactory(std::shared_ptr<Context> context, std::shared_ptr<Velmora::TextContext> text,
+                  std::shared_ptr<IStore> store, std::shared_ptr<Scene::Presenter> presenter,
+                  const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& loader);
+
+    // The dialog's root (borrowed: the presenter's layer holds it), or null when its frame does not load.
+    Scene::PresentableNode* Create(const std::string& carId, DialogType type) const;
+    // The showcase of the car.
+    Scene::PresentableNode* Create(const std::string& carId) const;
+    // The notification; onClose runs once, when it hides.
+    Scene::PresentableNode* Create(const std::function<void()>& onClose) const;
+
+    // The icon's celebration on the panel's particles and timelines; uses nothing of the factory.
+    static void IconAnimation(kiln::Node* panel);
 
     const std::shared_ptr<Context>& GetContext() const { return context_; }
 
 private:
-    std::shared_ptr<Context> context_;
-    std::shared_ptr<TextContext> text_;
-    std::shared_ptr<StoreScene::Store> store_;
-    std::shared_ptr<Scene::Presenter> presenter_;
+    struct Opened;
+    // The frame and panel of a dialog on a loader of its own; the handler of the panel's component is
+    // bound first when a type is given.
+    Opened Open(std::string_view name, std::string_view panel, const std::string& carId,
+                const DialogType* type) const;
+
     std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader_;
+    std::shared_ptr<Scene::Presenter> presenter_;
+    std::shared_ptr<Context> context_;
+    std::shared_ptr<Velmora::TextContext> text_;
 };
 
 } // namespace Velmora::GarageDialog

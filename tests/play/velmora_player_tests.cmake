@@ -27,6 +27,7 @@ if(VELMORA_TESTS AND TARGET velmora_game_screens)
       ${CMAKE_CURRENT_LIST_DIR}/ItemsVisitsTests.cpp
       ${CMAKE_CURRENT_LIST_DIR}/StoreVisitsTests.cpp)
     target_sources(${binary} PRIVATE ${CMAKE_CURRENT_LIST_DIR}/SettingsVisitsTests.cpp)
+    target_sources(${binary} PRIVATE ${CMAKE_CURRENT_LIST_DIR}/GarageVisitsTests.cpp)
     target_link_libraries(${binary} PRIVATE velmora_flags velmora_player velmora_game_screens GTest::gtest_main)
     target_compile_definitions(${binary} PRIVATE VELMORA_BUNDLE_DIR="${CMAKE_BINARY_DIR}/Resources"
       VELMORA_SCREENS_DIR="${CMAKE_BINARY_DIR}/screens")

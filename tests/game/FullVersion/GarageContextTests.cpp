@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/base/Log.h"
+
 #include <memory>
 #include <vector>
 
@@ -92,7 +94,7 @@ TEST_F(GarageContextTest, ASaveStoresEveryCarInGarageOrderWithItsLevelAndGain)
     EXPECT_EQ(state->GetGarage(), expected);
 }
 
-TEST_F(GarageContextTest, TheDialogFactoriesHoldTheContextAndMakeNoDialogYet)
+TEST_F(GarageContextTest, TheDialogFactoriesHoldTheContextAndMakeNoDialogWithoutAPresenter)
 {
     std::shared_ptr<GarageContext> garage = Make();
     const std::weak_ptr<GarageContext> weak = garage;
@@ -101,6 +103,7 @@ TEST_F(GarageContextTest, TheDialogFactoriesHoldTheContextAndMakeNoDialogYet)
     garage.reset();
     ASSERT_FALSE(weak.expired()) << "the dialogs' context keeps the garage context";
     bool called = false;
+    const kiln::ScopedLogCapture refused; // no scene context: nothing shows the dialogs
     EXPECT_EQ(dialog("Collection1"), nullptr);
     EXPECT_EQ(notification([&called]() { called = true; }), nullptr);
     EXPECT_FALSE(called);

@@ -19,13 +19,22 @@
 #include "game/DeathYearsDialog/AlertLayer.h"
 #include "game/DepositScene/DialogFactory.h"
 #include "game/DepositScene/LayerFactory.h"
+#include "game/Game/Garage.h"
 #include "game/GameOverScene/Context.h"
 #include "game/GameOverScene/LayerFactory.h"
+#include "game/GarageDialog/CollectionComponents.h"
+#include "game/GarageDialog/Context.h"
+#include "game/GarageDialog/DialogFactory.h"
+#include "game/GarageDialog/GarageDialogComponent.h"
+#include "game/GarageDialog/LayerFactory.h"
+#include "game/GarageDialog/TextContext.h"
+#include "game/Insurance/LastChanceDialog.h"
 #include "game/ItemsScene/ItemDialog.h"
 #include "game/ItemsScene/JobPages.h"
 #include "game/ItemsScene/ListSources.h"
 #include "game/Kiln/List.h"
 #include "game/MainScene/Context.h"
+#include "game/MainScene/ProgressBars.h"
 #include "game/NewGameScene/Context.h"
 #include "game/NewGameScene/LayerFactory.h"
 #include "game/SceneContext.h"
@@ -302,6 +311,44 @@ std::shared_ptr<void> BalanceInfoLoader(QethGames::KilnStudio::NodeLoader& loade
         std::move(services), std::move(context));
 }
 
+// The garage screens, as the collection screen and its dialogs bind them over a garage of one car.
+std::shared_ptr<void> GarageLoader(QethGames::KilnStudio::NodeLoader& loader)
+{
+    std::shared_ptr<ApplicationContext> services = Services();
+    const std::shared_ptr<QethGames::KilnStudio::NodeLoader> shared = Borrowed(loader);
+    (void)SceneContext::BindNodeLoader(services, shared);
+    auto garage = std::make_shared<Game::Garage>(
+        std::vector<Game::GarageItem>{{"Collection1", Coins(100), Coins(50), Coins(80), "Job1.1", 1, 1}});
+    auto context = std::make_shared<GarageDialog::Context>(garage, nullptr);
+    (void)GarageDialog::LayerFactory::BindNodeLoader(context, services->text, nullptr, nullptr, shared);
+    const GarageDialog::DialogFactory dialogs(context, services->text, nullptr, nullptr, shared);
+    loader.RegisterFactory<GarageDialog::ColorText>("ColorText");
+    loader.RegisterHandler("GarageDialogComponent",
+                           [context, texts = std::make_shared<GarageDialog::TextContext>(services->text)](
+                               kiln::Node* node, std::string_view, std::string_view)
+                           {
+                               if (auto* component = GarageDialog::GarageDialogComponent::Create(
+                                       context, texts, "Collection1", GarageDialog::DialogType::Details))
+                                   node->addComponent(component);
+                           });
+    return std::make_shared<
+        std::pair<std::shared_ptr<ApplicationContext>, std::shared_ptr<GarageDialog::Context>>>(
+        std::move(services), std::move(context));
+}
+
+// The last-chance dialog: its frame and its countdown ring, over no services.
+std::shared_ptr<void> InsuranceLoader(QethGames::KilnStudio::NodeLoader& loader)
+{
+    std::shared_ptr<void> services = SceneLoader(loader);
+    loader.RegisterFactory<MainScene::MultiColorRadialProgressBar>("MultiColorRadialProgressBar");
+    struct Maker
+    {
+        kiln::Node* Create() const { return Insurance::PrNode::Create({}); }
+    };
+    loader.RegisterFactory("PresentableNode", QethGames::KilnStudio::Context::NodeFactory(Maker{}));
+    return services;
+}
+
 } // namespace
 
 const std::vector<LayoutRegistration>& LayoutRegistrations()
@@ -317,7 +364,10 @@ const std::vector<LayoutRegistration>& LayoutRegistrations()
         {"Scenes/MessageScene/DeathAlertLayer.ksb", DeathAlertLoader},
         {"Scenes/DepositScene/*.ksb", DepositLoader},
         {"Scenes/BalanceInfoScene/*.ksb", BalanceInfoLoader},
+        {"Scenes/GarageDialog/*.ksb", GarageLoader},
         {"Scenes/MainScene/*.ksb", MainSceneLoader},
+        {"Scenes/RateAppDialog/*.ksb", InsuranceLoader},
+        {"Scenes/Dialog/LastChance.ksb", InsuranceLoader},
         {"Scenes/GUI/AnimationGain.ksb", MoneyShowLoader},
         {"Scenes/GUI/*.ksb", SceneLoader},
         {"Scenes/Dialog/*.ksb", SceneLoader},

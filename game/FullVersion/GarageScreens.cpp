@@ -1,0 +1,38 @@
+#include "game/FullVersion/GarageScreens.h"
+
+#include <string_view>
+#include <utility>
+
+#include "game/FullVersion/GarageContext.h"
+#include "game/GarageDialog/Context.h"
+#include "game/GarageDialog/LayerFactory.h"
+#include "game/SceneContext.h"
+
+namespace Velmora::FullVersion
+{
+
+void RegisterGarageScreen(const std::shared_ptr<GarageContext>& garage,
+                          const std::shared_ptr<IBalance>& balance, const std::shared_ptr<TextContext>& text,
+                          const std::shared_ptr<SceneContext>& scenes,
+                          const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& loader,
+                          const std::function<void(Scene::Location, GarageLayerFactory)>& registerScreen)
+{
+    if (!garage || !registerScreen)
+        return;
+    const std::weak_ptr<const GarageContext> weak = garage;
+    auto context = std::make_shared<GarageDialog::Context>(
+        garage->GetGarage(),
+        [weak](std::string_view jobId)
+        {
+            const std::shared_ptr<const GarageContext> locked = weak.lock();
+            return locked && locked->IsJobReached(jobId);
+        },
+        balance, garage);
+    // The in-app store joins the play-through with its own screens; until then the cars' store buttons
+    // show nothing and buy nothing.
+    auto screen = std::make_shared<const GarageDialog::LayerFactory>(
+        std::move(context), text, nullptr, scenes ? scenes->presenter : nullptr, loader);
+    registerScreen(Scene::Location::GarageScene, GarageLayerFactory(screen));
+}
+
+} // namespace Velmora::FullVersion

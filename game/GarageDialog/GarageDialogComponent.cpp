@@ -1,0 +1,193 @@
+#include "game/GarageDialog/GarageDialogComponent.h"
+
+#include <new>
+#include <utility>
+#include <vector>
+
+#include "engine/base/RefPtr.h"
+#include "framework/Kiln/AnimationComponent.h"
+#include "framework/Text/Format.h"
+#include "game/GarageDialog/Context.h"
+#include "game/GarageDialog/Support.h"
+#include "game/GarageDialog/TextContext.h"
+#include "game/Kiln/Creation.h"
+#include "game/Kiln/ItemComponents.h"
+#include "game/Text/Localization.h"
+#include "game/Text/TextContext.h"
+
+namespace Velmora::GarageDialog
+{
+
+namespace
+{
+
+Coins SellAmount(const Game::GarageItem& car)
+{
+    return car.level == 2 ? car.upgradeSalePrice : car.salePrice;
+}
+
+} // namespace
+
+GarageDialogComponent* GarageDialogComponent::Create(std::shared_ptr<Context> context,
+                                                     std::shared_ptr<TextContext> texts, std::string carId,
+                                                     DialogType type)
+{
+    return Kiln::Initialized(new (std::nothrow) GarageDialogComponent(std::move(context), std::move(texts),
+                                                                      std::move(carId), type));
+}
+
+GarageDialogComponent::GarageDialogComponent(std::shared_ptr<Context> context,
+                                             std::shared_ptr<TextContext> texts, std::string carId,
+                                             DialogType type)
+    : carId_(std::move(carId)), context_(std::move(context)), texts_(std::move(texts)), type_(type),
+      garageRegistration_(context_ ? context_->GetGarage() : nullptr,
+                          static_cast<Game::IGarageItemHandler*>(this)),
+      balanceRegistration_(context_ ? context_->GetBalance() : nullptr, static_cast<IBalanceHandler*>(this))
+{
+}
+
+void GarageDialogComponent::OnLoad()
+{
+    kiln::Node* node = getOwner();
+    if (node == nullptr)
+        return;
+    icon_ = QethGames::Kiln::FindNode(node, "Icon");
+    sell_ = QethGames::Kiln::FindNode(node, "ButtonSell");
+    upgrade_ = QethGames::Kiln::FindNode(node, "ButtonUpdate");
+    purchase_ = QethGames::Kiln::FindNode(node, "ButtonPurchase");
+    garage_ = QethGames::Kiln::FindNode(node, "ButtonGarage");
+    // The buttons hold the component weakly through their node: a click reaches it while the panel lives.
+    Support::OnClick(upgrade_, [this] { Perform(1); });
+    Support::OnClick(sell_, [this] { Perform(2); });
+    ShowPrices();
+    Refresh();
+    QethGames::Kiln::RunLayoutPass(node);
+}
+
+void GarageDialogComponent::OnChanged(const Game::GarageItem& item, int /*kind*/)
+{
+    if (item.id == carId_)
+        Callback();
+}
+
+void GarageDialogComponent::OnBalanceChanged(IBalance& /*balance*/, bool /*handlerFlag*/)
+{
+    if (context_ && context_->GetGarage() && context_->GetGarage()->Find(carId_) != nullptr)
+        Refresh();
+}
+
+void GarageDialogComponent::Perform(int action)
+{
+    const kiln::RefPtr<GarageDialogComponent> keep(this);
+    if (context_ && action == 1)
+        context_->Upgrade(carId_);
+    else if (context_ && action == 2)
+        context_->Sell(carId_);
+    Callback();
+}
+
+void GarageDialogComponent::Callback()
+{
+    if (!callback_)
+        return;
+    // The callback may close the dialog and replace itself; a copy runs to its end.
+    const std::function<void()> callback = callback_;
+    callback();
+}
+
+void GarageDialogComponent::ShowPrices()
+{
+    const Game::GarageItem* car =
+        context_ && context_->GetGarage() ? context_->GetGarage()->Find(carId_) : nullptr;
+    if (car == nullptr)
+        return;
+    if (auto* item = QethGames::Kiln::GetComponent<Kiln::ItemComponent>(icon_))
+        item->Set(Game::GetGarageVariantId(*car));
+    Support::SetTitleCoins(sell_, SellAmount(*car));
+    Support::SetTitleCoins(upgrade_, car->level == 1 ? car->price : Coins(0));
+}
+
+void GarageDialogComponent::SetTexts(const std::string& title, const std::string& details)
+{
+    kiln::Node* node = getOwner();
+    std::vector<kiln::Node*> found;
+    for (kiln::Node* label : QethGames::Kiln::FindNodes(node, "TitleLabel", found))
+        Support::SetText(label, title);
+    found.clear();
+    for (kiln::Node* label : QethGames::Kiln::FindNodes(node, "DetailsLabel", found))
+        Support::SetText(label, details);
+}
+
+void GarageDialogComponent::Refresh()
+{
+    const Game::GarageItem* car =
+        context_ && context_->GetGarage() ? context_->GetGarage()->Find(carId_) : nullptr;
+    kiln::Node* node = getOwner();
+    if (car == nullptr || node == nullptr)
+        return;
+    for (kiln::Node* button : {sell_, upgrade_, purchase_, garage_})
+        Support::SetVisible(button, false);
+
+    const std::shared_ptr<IBalance>& balance = context_->GetBalance();
+    const Coins needed = car->level >= 1 ? car->price : Coins(0);
+    Support::SetEnabled(upgrade_, !balance || balance->GetCoins() >= needed);
+    QethGames::Kiln::PlayAnimation(node, "Enable", false);
+
+    const Coins sellAmount = SellAmount(*car);
+    const std::string name = texts_ ? texts_->Localize(car->id) : car->id;
+    const auto localize = [this](std::string_view key)
+    { return texts_ ? texts_->Localize(key) : std::string(key); };
+    switch (type_)
+    {
+    case DialogType::Details:
+        Support::SetVisible(sell_, sellAmount > Coins(0));
+        SetTexts(name, localize("Garage.Details"));
+        break;
+    case DialogType::Upgrade:
+        if (car->level == 2 && car->gain == 2)
+        {
+            Support::SetVisible(garage_, true);
+            Support::SetVisible(QethGames::Kiln::FindNode(node, "LayoutDetails"), false);
+            return;
+        }
+        Support::SetVisible(upgrade_, car->level == car->gain && car->level <= 1);
+        Support::SetVisible(purchase_, true);
+        SetTexts(localize("Garage.Upgrade"), localize("Garage.UpgradeDetail"));
+        break;
+    case DialogType::Sell:
+        Support::SetVisible(sell_, sellAmount > Coins(0));
+        SetTexts(localize("Garage.Sell"), localize("Garage.SellDetail"));
+        break;
+    case DialogType::Showcase:
+        if (car->level == 0)
+        {
+            if (!context_->IsJobReached(car->job))
+                QethGames::Kiln::PlayAnimation(node, "Disable", false);
+            Support::SetVisible(purchase_, true);
+        }
+        else if (car->level == 1)
+        {
+            Support::SetVisible(sell_, true);
+            Support::SetVisible(purchase_, true);
+        }
+        else
+        {
+            Support::SetVisible(sell_, car->upgradeSalePrice > Coins(0));
+        }
+        SetTexts(name, localize("Garage.Details"));
+        break;
+    case DialogType::Description:
+    {
+        QethGames::Kiln::PlayAnimation(node, "Disable", false);
+        Support::SetVisible(purchase_, true);
+        std::string jobTitle;
+        if (texts_ && texts_->localization)
+            jobTitle = std::string(Text::Find(texts_->localization->GetMap("ItemsTitles"), car->job));
+        const std::string pattern = localize("Garage.ItemDescr");
+        SetTexts(name, QethGames::Text::Format::Parsed(pattern).Print(jobTitle));
+        break;
+    }
+    }
+}
+
+} // namespace Velmora::GarageDialog

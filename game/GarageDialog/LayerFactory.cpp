@@ -1,0 +1,239 @@
+#include "game/GarageDialog/LayerFactory.h"
+
+#include <utility>
+
+#include "engine/ui/Widget.h"
+#include "framework/Kiln/NodeUtils.h"
+#include "framework/KilnStudio/NodeLoader.h"
+#include "framework/Text/Format.h"
+#include "game/Game/Garage.h"
+#include "game/GarageDialog/CollectionComponents.h"
+#include "game/GarageDialog/Context.h"
+#include "game/GarageDialog/DialogFactory.h"
+#include "game/GarageDialog/StoreComponent.h"
+#include "game/GarageDialog/TextContext.h"
+#include "game/Kiln/FormatterComponent.h"
+#include "game/Kiln/ItemComponents.h"
+#include "game/Kiln/List.h"
+#include "game/Scene/Presenter.h"
+
+namespace Velmora::GarageDialog
+{
+
+namespace
+{
+
+using Loader = QethGames::KilnStudio::NodeLoader;
+
+// 0 reads as the localized "Garage.Collect", any other amount as coins.
+struct CollectFormat
+{
+    std::shared_ptr<const TextContext> texts;
+    std::string Print(Coins coins) const
+    {
+        return coins == Coins(0) ? texts->Localize("Garage.Collect") : texts->FormatCoins(coins);
+    }
+};
+
+// The coins in the placeholder of a pattern parsed once.
+struct PatternFormat
+{
+    std::shared_ptr<const TextContext> texts;
+    QethGames::Text::Format::Parsed pattern;
+    std::string Print(Coins coins) const { return pattern.Print(texts->FormatCoins(coins)); }
+};
+
+// A label, one space and the coins.
+struct LabelledFormat
+{
+    std::shared_ptr<const TextContext> texts;
+    std::string label;
+    std::string Print(Coins coins) const { return label + " " + texts->FormatCoins(coins); }
+};
+
+template <class Format> void AttachFormatter(kiln::Node* node, Format format)
+{
+    if (auto* component = Kiln::FormatterComponent<Coins>::Create(QethGames::Text::Formatter<Coins>(format)))
+        node->addComponent(component);
+}
+
+struct ListMaker
+{
+    std::weak_ptr<Context> context;
+    std::weak_ptr<Loader> loader;
+    kiln::Node* Create() const
+    {
+        std::shared_ptr<Context> locked = context.lock();
+        std::shared_ptr<Loader> rows = loader.lock();
+        if (!locked || !rows)
+            return nullptr;
+        return Kiln::List::Create(std::make_shared<TestListItemsSource>(std::move(locked), std::move(rows)));
+    }
+};
+
+} // namespace
+
+// ---- TestListItemsSource --------------------------------------------------------------------------------
+
+TestListItemsSource::TestListItemsSource(std::shared_ptr<Context> context, std::shared_ptr<Loader> loader)
+    : context_(std::move(context)), loader_(std::move(loader))
+{
+}
+
+int TestListItemsSource::GetCount()
+{
+    return context_ && context_->GetGarage() ? static_cast<int>(context_->GetGarage()->GetItems().size()) : 0;
+}
+
+kiln::ui::Widget* TestListItemsSource::CreateItem(int index, float width)
+{
+    if (!loader_ || index < 0 || index >= GetCount())
+        return nullptr;
+    auto* row = dynamic_cast<kiln::ui::Widget*>(loader_->Create(kRow, width));
+    if (row == nullptr)
+        return nullptr;
+    const std::string carId = context_->GetGarage()->GetItems()[static_cast<std::size_t>(index)].id;
+    if (auto* item = QethGames::Kiln::GetComponent<GarageItemComponent>(row))
+    {
+        item->SetCar(carId);
+        item->SetSizeChanged(
+            [this, index](const kiln::Size& previous) {
+                handlers_.Notify([&](Kiln::IItemsHandler* handler)
+                                 { handler->OnItemResized(index, previous); });
+            });
+    }
+    if (auto* store =
+            QethGames::Kiln::GetComponent<StoreComponent>(QethGames::Kiln::FindNode(row, "ButtonPurchase")))
+        store->SetCar(carId);
+    return row;
+}
+
+// ---- TextGenerator --------------------------------------------------------------------------------------
+
+TextGenerator::TextGenerator(const std::shared_ptr<Loader>& loader)
+    : loader_(loader ? std::make_shared<Loader>(*loader) : std::make_shared<Loader>())
+{
+    loader_->RegisterFactory<ColorText>("ColorText");
+}
+
+kiln::Node* TextGenerator::Create(const std::string& first, const std::string& second) const
+{
+    kiln::Node* node = loader_->Create(kLayout);
+    if (auto* line = dynamic_cast<ColorText*>(node))
+        line->SetTexts(first, second);
+    return node;
+}
+
+// ---- LayerFactory ---------------------------------------------------------------------------------------
+
+LayerFactory::LayerFactory(std::shared_ptr<Context> context, std::shared_ptr<Velmora::TextContext> text,
+                           std::shared_ptr<IStore> store, std::shared_ptr<Scene::Presenter> presenter,
+                           const std::shared_ptr<Loader>& parent)
+    : loader_(BindNodeLoader(context, text, store, presenter,
+                             parent ? std::make_shared<Loader>(*parent) : std::make_shared<Loader>())),
+      presenter_(std::move(presenter)), context_(std::move(context))
+{
+}
+
+std::shared_ptr<Loader> LayerFactory::BindNodeLoader(const std::shared_ptr<Context>& context,
+                                                     const std::shared_ptr<Velmora::TextContext>& text,
+                                                     const std::shared_ptr<IStore>& store,
+                                                     const std::shared_ptr<Scene::Presenter>& presenter,
+                                                     std::shared_ptr<Loader> loader)
+{
+    if (!loader)
+        return loader;
+    auto texts = std::make_shared<TextContext>(text);
+    const std::weak_ptr<Context> weakContext = context;
+    const std::weak_ptr<Velmora::TextContext> weakText = text;
+    const std::weak_ptr<IStore> weakStore = store;
+    const std::weak_ptr<Scene::Presenter> weakPresenter = presenter;
+    const std::weak_ptr<Loader> weakLoader = loader;
+
+    loader->RegisterHandler(
+        "GarageItemComponent",
+        [=](kiln::Node* node, std::string_view, std::string_view)
+        {
+            std::shared_ptr<Context> locked = weakContext.lock();
+            if (!locked)
+                return;
+            auto dialogs = std::make_shared<const DialogFactory>(locked, weakText.lock(), weakStore.lock(),
+                                                                 weakPresenter.lock(), weakLoader.lock());
+            GarageItemComponent* component = GarageItemComponent::Create(
+                locked, texts,
+                [dialogs](const std::string& carId, DialogType type) -> kiln::Node*
+                { return dialogs->Create(carId, type); },
+                [dialogs](const std::string& carId) -> kiln::Node* { return dialogs->Create(carId); });
+            if (component != nullptr)
+                node->addComponent(component);
+        });
+    loader->RegisterHandler("StoreComponent",
+                            [=](kiln::Node* node, std::string_view, std::string_view)
+                            {
+                                if (StoreComponent* component =
+                                        StoreComponent::Create(weakContext.lock(), weakStore.lock(), {}))
+                                    node->addComponent(component);
+                            });
+    loader->RegisterHandler("CoinsFormat",
+                            [=](kiln::Node* node, std::string_view, std::string_view)
+                            {
+                                if (!weakContext.expired())
+                                    AttachFormatter(node, CollectFormat{texts});
+                            });
+    loader->RegisterHandler(
+        "SellFormat",
+        [=](kiln::Node* node, std::string_view, std::string_view)
+        {
+            if (!weakContext.expired())
+                AttachFormatter(node, PatternFormat{texts, QethGames::Text::Format::Parsed(
+                                                               texts->Localize("DailyBonus.CoinsFormat"))});
+        });
+    loader->RegisterFactory("List",
+                            QethGames::KilnStudio::Context::NodeFactory(ListMaker{weakContext, weakLoader}));
+    loader->RegisterHandler("GarageIcon",
+                            [](kiln::Node* node, std::string_view, std::string_view)
+                            {
+                                if (auto* image = Kiln::ImageComponent::Create(CollectionIconAtlas()))
+                                    node->addComponent(image);
+                            });
+    loader->RegisterHandler(
+        "TotalCollectionCostFormat",
+        [=](kiln::Node* node, std::string_view, std::string_view)
+        {
+            if (!weakContext.expired())
+                AttachFormatter(node, LabelledFormat{texts, texts->Localize("Garage.TotalCollectionCost")});
+        });
+    loader->RegisterHandler("TotalCollectionCostComponent",
+                            [=](kiln::Node* node, std::string_view, std::string_view)
+                            {
+                                if (TotalCostComponent* component =
+                                        TotalCostComponent::Create(weakContext.lock()))
+                                    node->addComponent(component);
+                            });
+    loader->RegisterHandler("InfoPanelCollection",
+                            [=](kiln::Node* node, std::string_view, std::string_view)
+                            {
+                                std::shared_ptr<Context> locked = weakContext.lock();
+                                std::shared_ptr<Loader> rows = weakLoader.lock();
+                                if (!locked || !rows)
+                                    return;
+                                auto lines = std::make_shared<const TextGenerator>(rows);
+                                GarageInfoComponent* component = GarageInfoComponent::Create(
+                                    locked, texts,
+                                    [lines](const std::string& first, const std::string& second)
+                                    { return lines->Create(first, second); });
+                                if (component != nullptr)
+                                    node->addComponent(component);
+                            });
+    return loader;
+}
+
+kiln::Node* LayerFactory::Create(const kiln::Vec2& /*size*/) const
+{
+    const kiln::Vec2 size = presenter_ && presenter_->GetLayer() != nullptr
+                                ? kiln::Vec2(presenter_->GetLayer()->getContentSize())
+                                : kiln::Vec2::ZERO;
+    return loader_->Create(kLayout, size);
+}
+
+} // namespace Velmora::GarageDialog

@@ -1,0 +1,104 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/math/Vec2.h"
+#include "game/HandlerList.h"
+#include "game/Kiln/IListItemsSource.h"
+
+namespace kiln
+{
+class Node;
+} // namespace kiln
+
+namespace QethGames::KilnStudio
+{
+class NodeLoader;
+} // namespace QethGames::KilnStudio
+
+namespace Velmora
+{
+class TextContext;
+} // namespace Velmora
+
+namespace Velmora::Scene
+{
+class Presenter;
+} // namespace Velmora::Scene
+
+namespace Velmora::GarageDialog
+{
+
+class Context;
+class IStore;
+
+// The collection list's model: one row per car of the garage, in the garage's order. Holds the context
+// and the screen's loader.
+class TestListItemsSource : public Kiln::IListItemsSource
+{
+public:
+    static constexpr std::string_view kRow = "Scenes/GarageDialog/ItemNew/ItemNew.ksb";
+
+    TestListItemsSource(std::shared_ptr<Context> context,
+                        std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader);
+
+    int GetCount() override;
+    // The row of the car, its store button set to the car; null when the layout does not load.
+    kiln::ui::Widget* CreateItem(int index, float width) override;
+    void AddHandler(Kiln::IItemsHandler* handler) override { handlers_.Add(handler, 0); }
+    void RemoveHandler(Kiln::IItemsHandler* handler) override { handlers_.Remove(handler); }
+
+private:
+    HandlerList<Kiln::IItemsHandler> handlers_;
+    std::shared_ptr<Context> context_;
+    std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader_;
+};
+
+// One characteristic line of the details panel, loaded with a loader that makes "ColorText" widgets.
+class TextGenerator
+{
+public:
+    static constexpr std::string_view kLayout = "Scenes/GarageDialog/Item/ColorText.ksb";
+
+    explicit TextGenerator(const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& loader);
+
+    // Autoreleased; null when the layout does not load.
+    kiln::Node* Create(const std::string& first, const std::string& second) const;
+
+private:
+    std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader_;
+};
+
+// The garage collection screen: the scrolling list of cars, the collection's total and each row's
+// variants, characteristics and actions, on a loader of its own. Main thread only.
+class LayerFactory
+{
+public:
+    static constexpr std::string_view kLayout = "Scenes/GarageDialog/Layer.ksb";
+
+    LayerFactory(std::shared_ptr<Context> context, std::shared_ptr<Velmora::TextContext> text,
+                 std::shared_ptr<IStore> store, std::shared_ptr<Scene::Presenter> presenter,
+                 const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& parent);
+
+    // The screen's registrations ("GarageItemComponent", "StoreComponent", "CoinsFormat", "SellFormat",
+    // "List", "GarageIcon", "TotalCollectionCostFormat", "TotalCollectionCostComponent",
+    // "InfoPanelCollection"), each holding the context, store, presenter and loader weakly; returns the
+    // loader.
+    static std::shared_ptr<QethGames::KilnStudio::NodeLoader>
+    BindNodeLoader(const std::shared_ptr<Context>& context, const std::shared_ptr<Velmora::TextContext>& text,
+                   const std::shared_ptr<IStore>& store, const std::shared_ptr<Scene::Presenter>& presenter,
+                   std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader);
+
+    // The screen at the size of the presenter's dialog layer (the argument is not used); autoreleased,
+    // null when the layout does not load.
+    [[nodiscard]] kiln::Node* Create(const kiln::Vec2& size) const;
+
+private:
+    std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader_;
+    std::shared_ptr<Scene::Presenter> presenter_;
+    std::shared_ptr<Context> context_;
+};
+
+} // namespace Velmora::GarageDialog

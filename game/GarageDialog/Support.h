@@ -1,0 +1,51 @@
+#pragma once
+
+// Small node helpers the garage components share; every one skips a null node.
+
+#include <string_view>
+
+#include "engine/2d/Node.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Widget.h"
+#include "framework/Kiln/NodeUtils.h"
+#include "game/Coins.h"
+#include "game/Kiln/FormatterComponent.h"
+
+namespace Velmora::GarageDialog::Support
+{
+
+inline void SetVisible(kiln::Node* node, bool visible)
+{
+    if (node != nullptr)
+        node->setVisible(visible);
+}
+
+inline void SetText(kiln::Node* node, std::string_view text)
+{
+    if (auto* label = dynamic_cast<kiln::ui::Text*>(node))
+        label->setString(std::string(text));
+}
+
+inline void SetEnabled(kiln::Node* node, bool enabled)
+{
+    if (auto* widget = dynamic_cast<kiln::ui::Widget*>(node))
+        widget->setEnabled(enabled);
+}
+
+// A click on the node when it is a widget.
+template <class F> void OnClick(kiln::Node* node, F callback)
+{
+    if (auto* widget = dynamic_cast<kiln::ui::Widget*>(node))
+        widget->addClickEventListener([callback = std::move(callback)](kiln::Ref*) mutable { callback(); });
+}
+
+// The coins on the coins formatter of the node's descendant "Title".
+inline void SetTitleCoins(kiln::Node* button, Coins coins)
+{
+    if (button == nullptr)
+        return;
+    if (auto* formatter = Kiln::FormatterComponent<Coins>::Of(QethGames::Kiln::FindNode(button, "Title")))
+        formatter->Set(coins);
+}
+
+} // namespace Velmora::GarageDialog::Support

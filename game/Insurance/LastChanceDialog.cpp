@@ -1,0 +1,287 @@
+#include "game/Insurance/LastChanceDialog.h"
+
+#include <new>
+#include <utility>
+
+#include "engine/base/Log.h"
+#include "engine/base/RefPtr.h"
+#include "engine/ui/Widget.h"
+#include "framework/Kiln/AnimationComponent.h"
+#include "framework/Kiln/NodeUtils.h"
+#include "framework/KilnStudio/NodeLoader.h"
+#include "framework/System/Calendar.h"
+#include "game/Ads/IRewardedVideo.h"
+#include "game/Game/IWelfare.h"
+#include "game/Game/LifeTime.h"
+#include "game/Kiln/Creation.h"
+#include "game/MainScene/ProgressBars.h"
+#include "game/Scene/Dialogs.h"
+#include "game/Scene/Presenter.h"
+#include "game/SceneContext.h"
+
+namespace Velmora::Insurance
+{
+
+namespace
+{
+
+constexpr kiln::Logger logger{"INSURANCE"};
+
+constexpr double kRestoredPoints = 10.0;
+constexpr int kAddedYears = 5;
+
+// A function that runs its inner one at most once, whichever copy is called.
+std::function<void()> Once(std::function<void()> inner)
+{
+    return [inner = std::move(inner), called = std::make_shared<bool>(false)]
+    {
+        if (*called || !inner)
+            return;
+        *called = true;
+        inner();
+    };
+}
+
+} // namespace
+
+CallType ToCallType(Parameter::Type type)
+{
+    switch (type)
+    {
+    case Parameter::Type::Health:
+        return CallType::Health;
+    case Parameter::Type::Happiness:
+        return CallType::Happiness;
+    default:
+        return CallType::Age;
+    }
+}
+
+// ---- BackActionHandler ----------------------------------------------------------------------------------
+
+BackActionHandler::BackActionHandler(std::shared_ptr<Scene::BackActionDispatcher> first,
+                                     std::shared_ptr<Scene::BackActionDispatcher> second)
+    : first_(std::move(first)), second_(std::move(second))
+{
+    if (first_)
+        first_->Add(this);
+    if (second_ && second_ != first_)
+        second_->Add(this);
+}
+
+BackActionHandler::~BackActionHandler()
+{
+    if (first_)
+        first_->Remove(this);
+    if (second_ && second_ != first_)
+        second_->Remove(this);
+}
+
+// ---- PrNode ---------------------------------------------------------------------------------------------
+
+PrNode* PrNode::Create(Services services)
+{
+    return Kiln::Initialized(new (std::nothrow) PrNode(std::move(services)));
+}
+
+PrNode::PrNode(Services services)
+    : services_(std::move(services)),
+      backAction_(std::make_shared<BackActionHandler>(services_.backActions, services_.sceneBackActions))
+{
+}
+
+void PrNode::SetCallbacks(CallType type, std::function<void()> onDecline, std::function<void()> close,
+                          std::function<void()> onAccept)
+{
+    type_ = type;
+    onDecline_ = Once(std::move(onDecline));
+    close_ = Once(std::move(close));
+    onAccept_ = std::move(onAccept);
+}
+
+void PrNode::Show()
+{
+    if (shown_)
+        return;
+    shown_ = true;
+    if (auto* accept = dynamic_cast<kiln::ui::Widget*>(QethGames::Kiln::FindNode(this, "AcceptButton")))
+        accept->addClickEventListener([this](kiln::Ref*) { Accept(); });
+    if (auto* decline = dynamic_cast<kiln::ui::Widget*>(QethGames::Kiln::FindNode(this, "DeclineButton")))
+        decline->addClickEventListener([this](kiln::Ref*) { Decline(); });
+    timer_ = dynamic_cast<MainScene::MultiColorRadialProgressBar*>(QethGames::Kiln::FindNode(this, "Timer"));
+    start_ = services_.calendar ? services_.calendar->Now() : 0;
+    schedule([this](float delta) { UpdateTimer(delta); }, kTick, std::string(kSchedule));
+    if (timer_ != nullptr)
+        timer_->SetValue(false, 100.0f);
+    QethGames::Kiln::PlayAnimation(this, "Open", false);
+}
+
+void PrNode::Hide(std::function<void()> onHidden)
+{
+    StopTimer();
+    Scene::PlayThen(this, "Close", std::move(onHidden));
+}
+
+void PrNode::StopTimer()
+{
+    unschedule(std::string(kSchedule));
+}
+
+void PrNode::EndGame()
+{
+    answered_ = true;
+    if (onDecline_)
+        onDecline_();
+}
+
+void PrNode::UpdateTimer(float /*delta*/)
+{
+    const long long now = services_.calendar ? services_.calendar->Now() : start_ + kSeconds + 1;
+    const long long remaining = start_ + kSeconds - now;
+    if (remaining >= 0)
+    {
+        if (timer_ != nullptr)
+            timer_->SetValue(true, static_cast<float>(remaining * 10));
+        return;
+    }
+    StopTimer();
+    const kiln::RefPtr<PrNode> keep(this);
+    if (close_)
+        close_();
+    EndGame();
+}
+
+void PrNode::Accept()
+{
+    if (answered_)
+        return;
+    answered_ = true;
+    StopTimer();
+    const std::shared_ptr<Ads::IRewardedVideo> video = services_.video.lock();
+    if (!video)
+    {
+        // Nothing can save the life without its video: the accept ends the game, as a decline would.
+        logger.warning("no rewarded video for the last chance: the game ends");
+        const kiln::RefPtr<PrNode> keep(this);
+        if (close_)
+            close_();
+        if (onDecline_)
+            onDecline_();
+        return;
+    }
+    video->Show(std::string(kPlacement),
+                [keep = kiln::RefPtr<PrNode>(this)](bool granted)
+                {
+                    PrNode* node = keep.get();
+                    if (!granted)
+                    {
+                        // An unwatched video saves nothing: resuming would leave a life that has run out.
+                        logger.warning("the last-chance video was not watched: the game ends");
+                        if (node->close_)
+                            node->close_();
+                        if (node->onDecline_)
+                            node->onDecline_();
+                        return;
+                    }
+                    if (node->type_ == CallType::Age)
+                    {
+                        if (node->services_.lifeTime)
+                            node->services_.lifeTime->AddLife(kAddedYears);
+                    }
+                    else if (node->services_.welfare)
+                    {
+                        const Parameter::Type parameter = node->type_ == CallType::Health
+                                                              ? Parameter::Type::Health
+                                                              : Parameter::Type::Happiness;
+                        node->services_.welfare->Add(Parameter{parameter, kRestoredPoints});
+                    }
+                    if (node->onAccept_)
+                        node->onAccept_();
+                    if (node->close_)
+                        node->close_();
+                });
+}
+
+void PrNode::Decline()
+{
+    if (answered_)
+        return;
+    EndGame();
+}
+
+// ---- LastChanceDialogFactory ----------------------------------------------------------------------------
+
+LastChanceDialogFactory::LastChanceDialogFactory(
+    const std::shared_ptr<SceneContext>& scenes, const std::shared_ptr<Ads::IRewardedVideo>& video,
+    const std::shared_ptr<Game::IWelfare>& welfare, const std::shared_ptr<Game::LifeTime>& lifeTime,
+    const std::shared_ptr<QethGames::System::ICalendar>& calendar,
+    const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& loader)
+    : loader_(loader), hasLoader_(loader != nullptr), scenes_(scenes), video_(video), welfare_(welfare),
+      lifeTime_(lifeTime), calendar_(calendar)
+{
+}
+
+kiln::Node* LastChanceDialogFactory::Create(int cause, std::function<void()> finish,
+                                            std::function<void()> resume)
+{
+    const std::function<void()> onDecline = Once(std::move(finish));
+    const std::shared_ptr<SceneContext> scenes = scenes_.lock();
+    const std::shared_ptr<QethGames::KilnStudio::NodeLoader> base = loader_.lock();
+    const std::shared_ptr<Scene::Presenter> presenter = scenes ? scenes->presenter : nullptr;
+    kiln::RefPtr<Scene::DialogComponent> dialog(
+        presenter && presenter->GetLayer() != nullptr && (base || !hasLoader_)
+            ? Scene::DialogComponent::Create(presenter, "InsuranceDialog")
+            : nullptr);
+    Services services;
+    services.video = video_;
+    services.welfare = welfare_.lock();
+    services.lifeTime = lifeTime_.lock();
+    services.calendar = calendar_;
+    services.backActions = scenes ? scenes->backActionDispatcher : nullptr;
+    services.sceneBackActions = scenes ? scenes->sceneBackActionDispatcher : nullptr;
+    auto loader = base ? std::make_shared<QethGames::KilnStudio::NodeLoader>(*base)
+                       : std::make_shared<QethGames::KilnStudio::NodeLoader>();
+    loader->RegisterFactory<MainScene::MultiColorRadialProgressBar>("MultiColorRadialProgressBar");
+    struct PrNodeMaker
+    {
+        Services services;
+        kiln::Node* Create() const { return PrNode::Create(services); }
+    };
+    loader->RegisterFactory("PresentableNode",
+                            QethGames::KilnStudio::Context::NodeFactory(PrNodeMaker{std::move(services)}));
+    if (dialog)
+        Scene::DialogContext::BindNodeLoader(dialog.get(), loader);
+    auto* frame = dialog ? dynamic_cast<PrNode*>(
+                               loader->Create(kFrame, kiln::Vec2(presenter->GetLayer()->getContentSize())))
+                         : nullptr;
+    kiln::Node* content = frame != nullptr ? loader->Create(kContent) : nullptr;
+    if (frame == nullptr || content == nullptr)
+    {
+        // A life left pending with no way to answer would freeze the game: it ends now.
+        logger.warning("the last-chance dialog could not be shown: the game ends");
+        onDecline();
+        return nullptr;
+    }
+    const CallType type = cause == 0 ? CallType::Health : cause == 1 ? CallType::Happiness : CallType::Age;
+    Scene::DialogComponent* component = dialog.get();
+    const auto alive = QethGames::Kiln::GetWeakReference(frame);
+    frame->SetCallbacks(
+        type, onDecline,
+        [component, weak = std::weak_ptr<QethGames::Kiln::MasterComponent::WeakReferenceHandle>(alive)]
+        {
+            if (!weak.expired())
+                component->Close();
+        },
+        std::move(resume));
+    frame->addComponent(component);
+    content->setAnchorPoint(kiln::Vec2(0.5f, 0.5f));
+    content->setNormalizedPosition(kiln::Vec2(0.5f, 0.5f));
+    if (kiln::Node* anchor = QethGames::Kiln::FindNode(frame, "Anchor"))
+        anchor->addChild(content);
+    else
+        frame->addChild(content);
+    component->Show();
+    return frame;
+}
+
+} // namespace Velmora::Insurance

@@ -1,0 +1,353 @@
+// The garage screens over the bundle's own layouts: the model facade's charges and credits, the row's
+// offer for each level and collection state, the free collect with its showcase, the upgrade and sale
+// dialogs, the collection's total, and the close of a dialog that runs once.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Widget.h"
+#include "framework/Kiln/NodeUtils.h"
+#include "framework/KilnStudio/NodeLoader.h"
+#include "game/Balance.h"
+#include "game/Game/Garage.h"
+#include "game/GarageDialog/CollectionComponents.h"
+#include "game/GarageDialog/Context.h"
+#include "game/GarageDialog/DialogFactory.h"
+#include "game/GarageDialog/GarageDialogComponent.h"
+#include "game/GarageDialog/LayerFactory.h"
+#include "game/GarageDialog/StoreComponent.h"
+#include "game/GarageDialog/TextContext.h"
+#include "game/Kiln/List.h"
+#include "game/Scene/PresentableNode.h"
+#include "game/Scene/Presenter.h"
+#include "game/SceneContext.h"
+#include "tests/game/BundleSceneTest.h"
+
+namespace Velmora::GarageDialog
+{
+namespace
+{
+
+using Game::GarageItem;
+
+// Upgrade price 500, value 1000, upgrade value 400; unlocked by "Job1.1".
+GarageItem Car(std::string id, int level, int gain, long long upgradeValue = 400)
+{
+    return GarageItem{std::move(id), Coins(500), Coins(1000), Coins(upgradeValue), "Job1.1", level, gain};
+}
+
+struct Counter : Game::IGarageItemHandler
+{
+    std::vector<int> kinds;
+    void OnChanged(const GarageItem&, int kind) override { kinds.push_back(kind); }
+};
+
+TEST(GarageContext, UpgradesChargeOnlyOwnedCarsAndOnlyWhatTheAccountHasAndSalesCreditTheLevelsWorth)
+{
+    auto garage = std::make_shared<Game::Garage>(std::vector<GarageItem>{Car("A", 0, 0), Car("B", 1, 1)});
+    auto balance = std::make_shared<Balance>(Coins(700));
+    const Context context(garage, nullptr, balance);
+
+    context.Upgrade("A"); // a first acquisition is free
+    EXPECT_EQ(balance->GetCoins(), Coins(700));
+    EXPECT_EQ(garage->Find("A")->level, 1);
+    EXPECT_EQ(garage->Find("A")->gain, 1);
+
+    context.Upgrade("B");
+    EXPECT_EQ(balance->GetCoins(), Coins(200));
+    EXPECT_EQ(garage->Find("B")->level, 2);
+
+    // An upgrade the account cannot pay for changes nothing and tells nobody.
+    Counter counter;
+    garage->AddHandler(&counter);
+    context.Upgrade("A");
+    EXPECT_EQ(balance->GetCoins(), Coins(200));
+    EXPECT_EQ(garage->Find("A")->level, 1);
+    EXPECT_TRUE(counter.kinds.empty());
+
+    context.Sell("B"); // level 2: the upgrade value
+    EXPECT_EQ(balance->GetCoins(), Coins(600));
+    EXPECT_EQ(garage->Find("B")->level, 1);
+    context.Sell("B"); // level 1: the value
+    EXPECT_EQ(balance->GetCoins(), Coins(1600));
+    EXPECT_EQ(garage->Find("B")->level, 0);
+    EXPECT_EQ(garage->Find("B")->gain, 2);
+    garage->RemoveHandler(&counter);
+
+    // Without an account the garage changes the same and no coins move.
+    const Context unpaid(garage, nullptr);
+    unpaid.Upgrade("B");
+    unpaid.Upgrade("B");
+    EXPECT_EQ(garage->Find("B")->level, 2);
+    EXPECT_EQ(balance->GetCoins(), Coins(1600));
+}
+
+class GarageScreenTest : public Testing::BundleSceneTest
+{
+protected:
+    void SetUp() override
+    {
+        BundleSceneTest::SetUp();
+        // The bare dialog layer has no opening or closing of its own.
+        log = std::make_unique<kiln::ScopedLogCapture>();
+        scenes =
+            SceneContext::BindNodeLoader(services, std::make_shared<QethGames::KilnStudio::NodeLoader>());
+        dialogLayer = Scene::LoadablePresentableNode::create();
+        dialogLayer->setContentSize(kiln::Size(828, 1792));
+        scene->addChild(dialogLayer);
+        presenter = std::make_shared<Scene::Presenter>(dialogLayer);
+    }
+
+    void TearDown() override
+    {
+        presenter->ForceCloseAll();
+        rows.clear();
+        factory.reset();
+        context.reset();
+        presenter.reset();
+        scenes.reset();
+        log.reset();
+        BundleSceneTest::TearDown();
+    }
+
+    void Open(std::vector<GarageItem> cars, long long coins, bool jobReached)
+    {
+        garage = std::make_shared<Game::Garage>(std::move(cars));
+        balance = std::make_shared<Balance>(Coins(coins));
+        context = std::make_shared<Context>(
+            garage, [jobReached](std::string_view) { return jobReached; }, balance);
+        factory = std::make_shared<LayerFactory>(context, services->text, nullptr, presenter, scenes);
+    }
+
+    // The row of the car at the index, through the screen's list source, shown in the scene.
+    kiln::ui::Widget* Row(int index)
+    {
+        source = std::make_shared<TestListItemsSource>(context, RowLoader());
+        kiln::ui::Widget* row = source->CreateItem(index, 780.0f);
+        EXPECT_NE(row, nullptr);
+        if (row != nullptr)
+        {
+            rows.emplace_back(row);
+            root->addChild(row);
+        }
+        return row;
+    }
+
+    // A loader bound as the screen's, which its list loads the rows with.
+    std::shared_ptr<QethGames::KilnStudio::NodeLoader> RowLoader()
+    {
+        return LayerFactory::BindNodeLoader(context, services->text, nullptr, presenter,
+                                            std::make_shared<QethGames::KilnStudio::NodeLoader>(*scenes));
+    }
+
+    static bool Shown(kiln::Node* within, const char* name)
+    {
+        kiln::Node* node = QethGames::Kiln::FindNode(within, name);
+        return node != nullptr && node->isVisible();
+    }
+
+    static std::string TextOf(kiln::Node* within, const char* name, const char* under = nullptr)
+    {
+        kiln::Node* parent = under != nullptr ? QethGames::Kiln::FindNode(within, under) : within;
+        auto* text = dynamic_cast<kiln::ui::Text*>(QethGames::Kiln::FindNode(parent, name));
+        return text != nullptr ? text->getString() : "<none>";
+    }
+
+    // A finger down and up at the middle of the widget.
+    void Click(kiln::Node* within, const char* name, const char* under = nullptr)
+    {
+        kiln::Node* parent = under != nullptr ? QethGames::Kiln::FindNode(within, under) : within;
+        auto* widget = dynamic_cast<kiln::ui::Widget*>(QethGames::Kiln::FindNode(parent, name));
+        ASSERT_NE(widget, nullptr) << name;
+        const kiln::Size size = widget->getContentSize();
+        tap(widget->convertToWorldSpace(kiln::Vec2(size.width / 2.0f, size.height / 2.0f)));
+    }
+
+    Scene::PresentableNode* TopDialog() const
+    {
+        return presenter->GetTop() != nullptr ? presenter->GetTop()->GetNode() : nullptr;
+    }
+
+    std::unique_ptr<kiln::ScopedLogCapture> log;
+    std::shared_ptr<QethGames::KilnStudio::NodeLoader> scenes;
+    Scene::PresentableNode* dialogLayer = nullptr;
+    std::shared_ptr<Scene::Presenter> presenter;
+    std::shared_ptr<Game::Garage> garage;
+    std::shared_ptr<Balance> balance;
+    std::shared_ptr<Context> context;
+    std::shared_ptr<LayerFactory> factory;
+    std::shared_ptr<TestListItemsSource> source;
+    std::vector<kiln::RefPtr<kiln::Node>> rows;
+};
+
+TEST_F(GarageScreenTest, EachRowOffersTheOneActionItsLevelAndCollectionStateAllow)
+{
+    const struct
+    {
+        int level;
+        int gain;
+        bool jobReached;
+        long long upgradeValue;
+        bool right; // shown after the right arrow, when the car has two variants
+        const char* update;
+        bool sell;
+        bool purchase;
+    } cases[] = {
+        {0, 0, true, 400, false, "Collect", false, false}, {0, 0, false, 400, false, nullptr, false, true},
+        {0, 1, true, 400, false, nullptr, false, true},    {1, 1, true, 400, false, nullptr, true, false},
+        {1, 1, true, 400, true, "Upgrade", false, false},  {1, 2, true, 400, true, nullptr, false, true},
+        {2, 2, true, 400, false, nullptr, true, false},    {2, 2, true, 0, false, nullptr, false, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "level " << c.level << ", state " << c.gain << ", job "
+                                        << c.jobReached << ", variant two " << c.right);
+        Open({Car("Collection1", c.level, c.gain, c.upgradeValue)}, 0, c.jobReached);
+        kiln::ui::Widget* row = Row(0);
+        ASSERT_NE(row, nullptr);
+        if (c.right)
+            Click(row, "ButtonRight");
+        EXPECT_EQ(Shown(row, "ButtonUpdate"), c.update != nullptr);
+        if (c.update != nullptr)
+        {
+            EXPECT_EQ(TextOf(row, "Title", "ButtonUpdate"), c.update);
+        }
+        EXPECT_EQ(Shown(row, "ButtonSell"), c.sell);
+        EXPECT_EQ(Shown(row, "ButtonPurchase"), c.purchase);
+    }
+}
+
+TEST_F(GarageScreenTest, CollectingIsFreeShowsTheOwnedVariantAndOpensTheShowcaseOnce)
+{
+    Open({Car("Collection1", 0, 0), Car("Collection2", 0, 0)}, 300, true);
+    kiln::ui::Widget* row = Row(0);
+    ASSERT_NE(row, nullptr);
+    EXPECT_FALSE(Shown(row, "Icon"));
+    EXPECT_TRUE(Shown(row, "IconDisable"));
+    EXPECT_EQ(TextOf(row, "TextClosed"), "Vintage coupé: not in your garage yet");
+
+    Click(row, "ButtonUpdate");
+    EXPECT_EQ(balance->GetCoins(), Coins(300));
+    EXPECT_EQ(garage->Find("Collection1")->level, 1);
+    EXPECT_TRUE(Shown(row, "Icon"));
+    EXPECT_TRUE(Shown(row, "ButtonSell"));
+    EXPECT_EQ(TextOf(row, "Text1"), "Vintage coupé");
+    ASSERT_EQ(presenter->GetOpenDialogs().size(), 1u) << "the showcase of the new car";
+    EXPECT_EQ(TextOf(TopDialog(), "TitleLabel"), "Vintage coupé");
+    EXPECT_NE(QethGames::Kiln::FindNode(TopDialog(), "AnimatedDialogPanel"), nullptr);
+
+    // A sale changes the car: the showcase closes, and no second one opens.
+    garage->Sell("Collection1");
+    EXPECT_TRUE(presenter->GetOpenDialogs().empty());
+    EXPECT_TRUE(Shown(row, "ButtonPurchase")) << "a car sold is bought back in the store";
+    garage->Set("Collection1");
+    EXPECT_TRUE(presenter->GetOpenDialogs().empty()) << "only a first acquisition is celebrated";
+}
+
+TEST_F(GarageScreenTest, TheUpgradeDialogChargesStaysOpenAndTheCollectionTotalFollows)
+{
+    Open({Car("Collection1", 1, 1)}, 600, true);
+    kiln::Node* screen = factory->Create(kiln::Vec2::ZERO);
+    ASSERT_NE(screen, nullptr);
+    root->addChild(screen);
+    EXPECT_EQ(screen->getContentSize(), dialogLayer->getContentSize());
+    const TextContext texts(services->text);
+    EXPECT_EQ(TextOf(screen, "Title", "TotalCost"), "Collection value: " + texts.FormatCoins(Coins(1000)));
+
+    const DialogFactory dialogs(context, services->text, nullptr, presenter, RowLoader());
+    ASSERT_NE(dialogs.Create("Collection1", DialogType::Upgrade), nullptr);
+    kiln::Node* dialog = TopDialog();
+    EXPECT_EQ(TextOf(dialog, "TitleLabel"), "Upgrade");
+    EXPECT_EQ(TextOf(dialog, "Title", "ButtonUpdate"), texts.FormatCoins(Coins(500)));
+    EXPECT_FALSE(Shown(dialog, "ButtonGarage"));
+
+    Click(dialog, "ButtonUpdate", "DialogPanel");
+    EXPECT_EQ(balance->GetCoins(), Coins(100));
+    EXPECT_EQ(garage->Find("Collection1")->level, 2);
+    EXPECT_EQ(presenter->GetTop() != nullptr ? presenter->GetTop()->GetNode() : nullptr, dialog)
+        << "the upgrade dialog stays open";
+    EXPECT_TRUE(Shown(dialog, "ButtonGarage"));
+    EXPECT_FALSE(Shown(dialog, "ButtonUpdate"));
+    EXPECT_EQ(TextOf(screen, "Title", "TotalCost"), "Collection value: " + texts.FormatCoins(Coins(1400)));
+}
+
+TEST_F(GarageScreenTest, AnUpgradeTheAccountCannotPayShowsDisabledUntilCoinsArrive)
+{
+    Open({Car("Collection1", 1, 1)}, 100, true);
+    const DialogFactory dialogs(context, services->text, nullptr, presenter, RowLoader());
+    ASSERT_NE(dialogs.Create("Collection1", DialogType::Upgrade), nullptr);
+    auto* button = dynamic_cast<kiln::ui::Widget*>(QethGames::Kiln::FindNode(TopDialog(), "ButtonUpdate"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_FALSE(button->isEnabled());
+    balance->Add(Coins(400), false, false);
+    EXPECT_TRUE(button->isEnabled());
+}
+
+TEST_F(GarageScreenTest, TheSaleDialogCreditsAndClosesOnceThoughTheCallbackComesTwice)
+{
+    Open({Car("Collection1", 2, 2)}, 0, true);
+    const DialogFactory dialogs(context, services->text, nullptr, presenter, RowLoader());
+    ASSERT_NE(dialogs.Create("Collection1", DialogType::Sell), nullptr);
+    kiln::Node* dialog = TopDialog();
+    EXPECT_EQ(TextOf(dialog, "TitleLabel"), "Sell");
+    EXPECT_EQ(TextOf(dialog, "Title", "ButtonSell"),
+              "+" + TextContext(services->text).FormatCoins(Coins(400)));
+    int hidden = 0;
+    presenter->GetTop()->SetOnHide([&hidden] { ++hidden; });
+    Click(dialog, "ButtonSell", "DialogPanel");
+    EXPECT_EQ(balance->GetCoins(), Coins(400));
+    EXPECT_EQ(garage->Find("Collection1")->level, 1);
+    EXPECT_TRUE(presenter->GetOpenDialogs().empty());
+    EXPECT_EQ(hidden, 1);
+
+    // A car whose sale brings nothing offers no button.
+    Open({Car("Collection1", 2, 2, 0)}, 0, true);
+    const DialogFactory none(context, services->text, nullptr, presenter, RowLoader());
+    ASSERT_NE(none.Create("Collection1", DialogType::Sell), nullptr);
+    for (const char* button : {"ButtonSell", "ButtonUpdate", "ButtonPurchase", "ButtonGarage"})
+        EXPECT_FALSE(Shown(TopDialog(), button)) << button;
+}
+
+TEST_F(GarageScreenTest, TheNotificationTellsOfItsCloseOnceAndADialogWithoutAPresenterIsNone)
+{
+    Open({Car("Collection1", 1, 1)}, 0, true);
+    const DialogFactory dialogs(context, services->text, nullptr, presenter, RowLoader());
+    int closed = 0;
+    ASSERT_NE(dialogs.Create([&closed] { ++closed; }), nullptr);
+    presenter->GetTop()->Hide();
+    presenter->CloseAll();
+    EXPECT_EQ(closed, 1);
+
+    const DialogFactory nowhere(context, services->text, nullptr, nullptr, scenes);
+    EXPECT_EQ(nowhere.Create("Collection1"), nullptr);
+    EXPECT_EQ(nowhere.Create("Collection1", DialogType::Sell), nullptr);
+}
+
+TEST_F(GarageScreenTest, TheDetailsPanelShowsSevenLinesOfAReachedLevelAndTheClosedPanelOtherwise)
+{
+    Open({Car("Collection1", 1, 1)}, 0, true);
+    kiln::ui::Widget* row = Row(0);
+    ASSERT_NE(row, nullptr);
+    kiln::Node* details = QethGames::Kiln::FindNode(row, "PanelDetails");
+    ASSERT_NE(details, nullptr);
+    ASSERT_EQ(details->getChildrenCount(), 7u);
+    EXPECT_EQ(TextOf(details->getChildren().at(0), "Text1"), "Power");
+    EXPECT_EQ(TextOf(details->getChildren().at(0), "Text2"), "90 hp");
+    EXPECT_EQ(TextOf(details->getChildren().at(6), "Text2"),
+              TextContext(services->text).FormatCoins(Coins(1000)));
+    EXPECT_GT(details->getChildren().at(0)->getPositionY(), details->getChildren().at(6)->getPositionY())
+        << "the lines stack downwards";
+    EXPECT_FALSE(Shown(row, "PanelClosed"));
+
+    Click(row, "ButtonRight");
+    EXPECT_TRUE(Shown(row, "PanelClosed"));
+    EXPECT_FALSE(Shown(row, "PanelTytle"));
+    EXPECT_EQ(details->getChildrenCount(), 0u);
+}
+
+} // namespace
+} // namespace Velmora::GarageDialog

@@ -1,0 +1,214 @@
+// The last-chance dialog's node: which call a parameter makes, the reward a watched video grants once,
+// the end of the game when no video can save the life or the countdown runs out, and the back key it
+// holds while it lives.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/base/RefPtr.h"
+#include "framework/System/Calendar.h"
+#include "game/Ads/IRewardedVideo.h"
+#include "game/Game/IWelfare.h"
+#include "game/Insurance/LastChanceDialog.h"
+#include "game/Scene/BackAction.h"
+#include "tests/engine/ui/UITestSupport.h"
+
+namespace Velmora::Insurance
+{
+namespace
+{
+
+class ManualCalendar : public QethGames::System::DefaultCalendar
+{
+public:
+    long long Now() override { return now; }
+    long long now = 5000;
+};
+
+class Video : public Ads::IRewardedVideo
+{
+public:
+    bool IsAvailable() override { return true; }
+    void Show(std::string placement, std::function<void(bool)> completion) override
+    {
+        placements.push_back(std::move(placement));
+        pending = std::move(completion);
+    }
+    void AddHandler(Ads::IVideoHandler*) override {}
+    void RemoveHandler(Ads::IVideoHandler*) override {}
+
+    std::vector<std::string> placements;
+    std::function<void(bool)> pending;
+};
+
+class Welfare : public Game::IWelfare
+{
+public:
+    Parameter Get(Parameter::Type type) const override { return Parameter{type, 0.0}; }
+    void Add(Parameter parameter) override { added.push_back(parameter); }
+    void AddHandler(Game::IWelfareHandler*) override {}
+    void RemoveHandler(Game::IWelfareHandler*) override {}
+
+    std::vector<Parameter> added;
+};
+
+struct Calls
+{
+    int declines = 0;
+    int closes = 0;
+    int accepts = 0;
+};
+
+class LastChanceTest : public kiln::testing::UITest
+{
+protected:
+    kiln::RefPtr<PrNode> Make(CallType type, bool withVideo = true)
+    {
+        Services services;
+        if (withVideo)
+            services.video = video;
+        services.welfare = welfare;
+        services.calendar = calendar;
+        services.backActions = backActions;
+        services.sceneBackActions = sceneBackActions;
+        kiln::RefPtr<PrNode> node(PrNode::Create(services));
+        node->SetCallbacks(
+            type, [this] { ++calls.declines; }, [this] { ++calls.closes; }, [this] { ++calls.accepts; });
+        return node;
+    }
+
+    std::shared_ptr<Video> video = std::make_shared<Video>();
+    std::shared_ptr<Welfare> welfare = std::make_shared<Welfare>();
+    std::shared_ptr<ManualCalendar> calendar = std::make_shared<ManualCalendar>();
+    std::shared_ptr<Scene::BackActionDispatcher> backActions =
+        std::make_shared<Scene::BackActionDispatcher>();
+    std::shared_ptr<Scene::BackActionDispatcher> sceneBackActions =
+        std::make_shared<Scene::BackActionDispatcher>();
+    Calls calls;
+};
+
+TEST(LastChanceCall, HealthAndHappinessKeepTheirCallAndEveryOtherParameterIsTheEndOfTheLife)
+{
+    const struct
+    {
+        Parameter::Type parameter;
+        CallType call;
+    } cases[] = {
+        {Parameter::Type::Health, CallType::Health},
+        {Parameter::Type::Happiness, CallType::Happiness},
+        {static_cast<Parameter::Type>(2), CallType::Age},
+        {static_cast<Parameter::Type>(-1), CallType::Age},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ToCallType(c.parameter), c.call) << static_cast<int>(c.parameter);
+}
+
+TEST_F(LastChanceTest, AWatchedVideoRestoresTheParameterOnceAndClosesWithoutEndingTheGame)
+{
+    for (const CallType type : {CallType::Health, CallType::Happiness})
+    {
+        welfare->added.clear();
+        calls = {};
+        kiln::RefPtr<PrNode> node = Make(type);
+        node->Accept();
+        node->Accept(); // a second tap while the video plays does nothing
+        node->Decline();
+        ASSERT_EQ(video->placements.size(), 1u);
+        EXPECT_EQ(video->placements[0], "InsuranceAds");
+        video->placements.clear();
+        auto finish = std::move(video->pending);
+        finish(true);
+        ASSERT_EQ(welfare->added.size(), 1u);
+        EXPECT_EQ(welfare->added[0].type,
+                  type == CallType::Health ? Parameter::Type::Health : Parameter::Type::Happiness);
+        EXPECT_DOUBLE_EQ(welfare->added[0].value, 10.0);
+        EXPECT_EQ(calls.accepts, 1);
+        EXPECT_EQ(calls.closes, 1);
+        EXPECT_EQ(calls.declines, 0);
+    }
+}
+
+TEST_F(LastChanceTest, AnUnwatchedVideoGrantsNothingAndEndsTheGameOnce)
+{
+    kiln::RefPtr<PrNode> node = Make(CallType::Health);
+    node->Accept();
+    ASSERT_TRUE(video->pending);
+    video->pending(false);
+    node->Decline();
+    EXPECT_TRUE(welfare->added.empty());
+    EXPECT_EQ(calls.closes, 1);
+    EXPECT_EQ(calls.accepts, 0);
+    EXPECT_EQ(calls.declines, 1);
+}
+
+TEST_F(LastChanceTest, WithoutAVideoTheAcceptEndsTheGameOnce)
+{
+    kiln::RefPtr<PrNode> node = Make(CallType::Age, false);
+    node->Accept();
+    node->Accept();
+    node->Decline();
+    EXPECT_EQ(calls.closes, 1);
+    EXPECT_EQ(calls.declines, 1);
+    EXPECT_EQ(calls.accepts, 0);
+    EXPECT_TRUE(welfare->added.empty());
+}
+
+TEST_F(LastChanceTest, TheCountdownEndsTheGameOnceAfterTenSecondsAndNotAfterAnAnswer)
+{
+    kiln::RefPtr<PrNode> node = Make(CallType::Health);
+    scene->addChild(node.get());
+    node->Show();
+    calendar->now += 10;
+    node->UpdateTimer(0.1f);
+    EXPECT_EQ(calls.declines, 0);
+    calendar->now += 1;
+    node->UpdateTimer(0.1f);
+    node->UpdateTimer(0.1f);
+    EXPECT_EQ(calls.closes, 1);
+    EXPECT_EQ(calls.declines, 1);
+    node->Accept(); // too late
+    EXPECT_TRUE(video->placements.empty());
+
+    // Answered in time, the countdown no longer runs out.
+    calls = {};
+    kiln::RefPtr<PrNode> answered = Make(CallType::Health);
+    scene->addChild(answered.get());
+    answered->Show();
+    answered->Accept();
+    calendar->now += 60;
+    for (int i = 0; i < 30; ++i)
+        frame(0.1f);
+    EXPECT_EQ(calls.declines, 0);
+    EXPECT_EQ(calls.closes, 0);
+    node->removeFromParent();
+    answered->removeFromParent();
+}
+
+TEST_F(LastChanceTest, TheDialogTakesEveryBackActionWhileItLives)
+{
+    struct Taker : Scene::IBackActionHandler
+    {
+        int taken = 0;
+        bool HandleBackAction() override { return ++taken > 0; }
+    } earlier;
+    backActions->Add(&earlier);
+    sceneBackActions->Add(&earlier);
+    {
+        kiln::RefPtr<PrNode> node = Make(CallType::Age);
+        EXPECT_TRUE(backActions->HandleBackAction());
+        EXPECT_TRUE(sceneBackActions->HandleBackAction());
+        EXPECT_EQ(earlier.taken, 0);
+        EXPECT_EQ(calls.declines, 0);
+    }
+    frame(1.0f / 60.0f); // the autorelease pool lets the node go
+    EXPECT_TRUE(backActions->HandleBackAction());
+    EXPECT_EQ(earlier.taken, 1);
+    backActions->Remove(&earlier);
+    sceneBackActions->Remove(&earlier);
+}
+
+} // namespace
+} // namespace Velmora::Insurance
