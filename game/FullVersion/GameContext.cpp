@@ -7,6 +7,7 @@
 #include "framework/KilnStudio/NodeLoader.h"
 #include "game/Application/ApplicationContext.h"
 #include "game/BalanceInfoScene/Statistics.h"
+#include "game/FullVersion/AlertsScreens.h"
 #include "game/FullVersion/ApplicationContext.h"
 #include "game/FullVersion/BuffManager.h"
 #include "game/FullVersion/CharactersContext.h"
@@ -251,6 +252,9 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes)
     BuildItemsScreens(scenes, services);
     if (services && settings)
         soundContext_ = std::make_shared<GameSoundContext>(services->soundPlayer, *game_, *settings);
+    alerts_ = std::make_unique<AlertsScreens>(
+        *gameState_, AlertsScreens::Sources{services, scenes, game_, predicateFactory_, portrait_,
+                                            finance_->wishes, transfer_, nodeLoader_});
 }
 
 void GameContext::BuildItemsScreens(const std::shared_ptr<SceneContext>& scenes,
@@ -295,6 +299,7 @@ GameContext::~GameContext()
     }
     developmentInstruments_.reset();
 
+    alerts_.reset();
     soundContext_.reset();
     garageContext_.reset();
     itemsContext_.reset();

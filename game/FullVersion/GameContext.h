@@ -49,6 +49,7 @@ class Saver;
 namespace Velmora::FullVersion
 {
 
+class AlertsScreens;
 class ApplicationContext;
 class BuffManager;
 class CharacterInfo;
@@ -178,6 +179,8 @@ private:
     std::shared_ptr<ItemsContext> itemsContext_;
     std::shared_ptr<GarageContext> garageContext_;
     std::shared_ptr<GameSoundContext> soundContext_;
+    // The alerts, journal, mail and quests with their dialogs and the notification manager.
+    std::unique_ptr<AlertsScreens> alerts_;
     std::unique_ptr<PendingPurchases> pendingPurchases_;
     std::shared_ptr<DevelopmentInstrumentsContext> developmentInstruments_;
     // Not a member of the table: what the factories and contexts load their layouts with.

@@ -12,8 +12,10 @@ velmora_library(velmora_fullversion_kiln
     IdlePointerContextImpl.cpp ItemsContext.cpp BadgeComponent.h JobBadge.cpp HintBadge.cpp BusinessBadge.cpp
     BusinessHintBadge.cpp ItemsSceneContext.cpp ItemsScreens.cpp GameContext.cpp ITransfer.h Transfer.cpp
     TransferGuard.cpp TransferBackActionHandler.cpp TransferContext.cpp TransitionSound.cpp WishBadge.cpp
+    MessageSceneContext.cpp AlertPerformer.cpp AlertsScreens.cpp
   DEPS velmora_fullversion velmora_testersdialog velmora_tutorialv3 velmora_kiln velmora_character qeth_kiln
     qeth_kilnstudio qeth_system qeth_utils velmora_model velmora_storage velmora_application_state
     velmora_scene_context velmora_settingsdialog velmora_ads velmora_gdpr_idfa velmora_loadgamescene
     velmora_garagedialog_kiln velmora_itemsscene velmora_itemsscene_kiln velmora_settings_context
-    velmora_mainscene_kiln kiln_2d kiln_ui velmora_store velmora_scene_kiln)
+    velmora_mainscene_kiln kiln_2d kiln_ui velmora_store velmora_scene_kiln
+    velmora_messagescene_kiln velmora_mailscene_kiln velmora_useridentifier)
