@@ -54,14 +54,21 @@ LayerFactory::LayerFactory(std::shared_ptr<Mail::Context> mail, std::shared_ptr<
                      : std::make_shared<QethGames::KilnStudio::NodeLoader>()),
       mail_(std::move(mail)), presenter_(std::move(presenter))
 {
-    loader_->RegisterHandler(
+    BindNodeLoader(mail_, text, *loader_);
+}
+
+void LayerFactory::BindNodeLoader(const std::shared_ptr<Mail::Context>& mail,
+                                  const std::shared_ptr<TextContext>& text,
+                                  QethGames::KilnStudio::NodeLoader& loader)
+{
+    loader.RegisterHandler(
         "MailDialogComponent",
-        [weak = std::weak_ptr<Mail::Context>(mail_)](kiln::Node* node, std::string_view, std::string_view)
+        [weak = std::weak_ptr<Mail::Context>(mail)](kiln::Node* node, std::string_view, std::string_view)
         {
             if (auto* component = MailDialogComponent::Create(weak.lock()))
                 (void)node->addComponent(component);
         });
-    loader_->RegisterHandler(
+    loader.RegisterHandler(
         "CoinsFormatter",
         [coins = text ? text->ResolveCoinsFormatter() : QethGames::Text::Formatter<Coins>()](
             kiln::Node* node, std::string_view, std::string_view)

@@ -54,6 +54,11 @@ public:
                  std::shared_ptr<Scene::Presenter> presenter,
                  const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& loader);
 
+    // "MailDialogComponent" over the mail, held weakly, and "CoinsFormatter" with the texts' coins.
+    static void BindNodeLoader(const std::shared_ptr<Mail::Context>& mail,
+                               const std::shared_ptr<TextContext>& text,
+                               QethGames::KilnStudio::NodeLoader& loader);
+
     // Shows the dialog; closing it takes the first letter (its coins paid) and then runs the callback.
     // Null when the layout cannot be loaded: nothing is paid and the callback runs at once.
     Scene::PresentableNode* Create(const std::function<void()>& onClosed) const;

@@ -185,7 +185,8 @@ TEST(AlertsVisits, AMonthEndThatLowersHealthOpensTheAlertDialogWhichClosesOnItsL
 constexpr const char* kTwoLetters =
     R"({"status":0,"data":{"m_Letters":[)"
     R"({"m_id":"17","m_Title":"t","m_Body":"b","m_RewardsCollection":{"m_Rewards":[{"m_count":[500]}]}},)"
-    R"({"m_id":"18","m_Title":"t","m_Body":"b","m_RewardsCollection":{"m_Rewards":[{"m_count":["1000"]}]}}]}})";
+    R"({"m_id":"18","m_Title":"t","m_Body":"b",)"
+    R"("m_RewardsCollection":{"m_Rewards":[{"m_count":["1000"]}]}}]}})";
 
 // Waits for the mail dialog, checks the amount it shows, closes it and gives the coins it paid.
 long long CollectLetter(Player& player, const std::string& amount, const std::string& screen)

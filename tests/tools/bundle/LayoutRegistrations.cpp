@@ -11,7 +11,9 @@
 #include "game/CharacterComponent.h"
 #include "game/GameOverScene/Context.h"
 #include "game/GameOverScene/LayerFactory.h"
+#include "game/MailScene/LayerFactory.h"
 #include "game/MainScene/Context.h"
+#include "game/MessageScene/Layer.h"
 #include "game/NewGameScene/Context.h"
 #include "game/NewGameScene/LayerFactory.h"
 #include "game/SceneContext.h"
@@ -132,17 +134,41 @@ std::shared_ptr<void> MainSceneLoader(QethGames::KilnStudio::NodeLoader& loader)
         std::move(services), std::move(money), std::move(context));
 }
 
+// The message screen's dialogs, as their factories bind them; the mail dialog, as its factory binds it.
+std::shared_ptr<void> MessageLoader(QethGames::KilnStudio::NodeLoader& loader)
+{
+    std::shared_ptr<ApplicationContext> services = Services();
+    (void)SceneContext::BindNodeLoader(services, Borrowed(loader));
+    (void)MessageScene::BindLoader(nullptr, nullptr, Borrowed(loader));
+    return services;
+}
+std::shared_ptr<void> MailLoader(QethGames::KilnStudio::NodeLoader& loader)
+{
+    std::shared_ptr<ApplicationContext> services = Services();
+    (void)SceneContext::BindNodeLoader(services, Borrowed(loader));
+    MailScene::LayerFactory::BindNodeLoader(nullptr, services->text, loader);
+    return services;
+}
+
 } // namespace
 
 const std::vector<LayoutRegistration>& LayoutRegistrations()
 {
     static const std::vector<LayoutRegistration> registrations = {
         // Screens add their rows here, above the rows that follow.
-        {"Scenes/MainScene/*.ksb", MainSceneLoader}, {"Scenes/GUI/AnimationGain.ksb", MoneyShowLoader},
-        {"Scenes/GUI/*.ksb", SceneLoader},           {"Scenes/Dialog/*.ksb", SceneLoader},
-        {"Scenes/StartScene/*.ksb", SceneLoader},    {"Scenes/NewGameScene/*.ksb", NewGameLoader},
-        {"Scenes/LoadGameScene/*.ksb", SceneLoader}, {"Scenes/GameOverScene/*.ksb", GameOverLoader},
-        {"Scenes/Kit/*.ksb", PlainLoader},           {"*", PlainLoader},
+        // clang-format off
+        {"Scenes/MessageScene/*.ksb", MessageLoader}, {"Scenes/MailScene/*.ksb", MailLoader},
+        // clang-format on
+        {"Scenes/MainScene/*.ksb", MainSceneLoader},
+        {"Scenes/GUI/AnimationGain.ksb", MoneyShowLoader},
+        {"Scenes/GUI/*.ksb", SceneLoader},
+        {"Scenes/Dialog/*.ksb", SceneLoader},
+        {"Scenes/StartScene/*.ksb", SceneLoader},
+        {"Scenes/NewGameScene/*.ksb", NewGameLoader},
+        {"Scenes/LoadGameScene/*.ksb", SceneLoader},
+        {"Scenes/GameOverScene/*.ksb", GameOverLoader},
+        {"Scenes/Kit/*.ksb", PlainLoader},
+        {"*", PlainLoader},
     };
     return registrations;
 }
