@@ -45,7 +45,7 @@ public:
         std::shared_ptr<Vibration::IVibration> vibration;
         std::shared_ptr<RemoteTimerTask> remoteTimer;
         // The game server's client; none: no mail.
-        std::shared_ptr<RemoteServerContext> remoteServer;
+        std::shared_ptr<RemoteServerContext> remoteServer = nullptr;
     };
 
     // Builds every service in this order: the tables, the platform application, the texts, sound and
