@@ -98,7 +98,7 @@ velmora_layer(game_mainscene TARGETS velmora_mainscene_kiln ON game_scene)
 # to the engine (the executor, the music's component), which every feature's engine-bound half may use.
 velmora_layer(game_shell TARGETS velmora_application_kiln velmora_scene_context velmora_fullversion_kiln
   velmora_garagedialog_kiln velmora_itemsscene_kiln
-  velmora_messagescene_kiln velmora_mailscene_kiln
+  velmora_messagescene_kiln velmora_mailscene_kiln velmora_questdialog_kiln
   ON game_scene game_vocabulary game_mainscene)
 
 # The features' screens on the play-through services: the new-game screen, the replace-game confirmation,

@@ -16,6 +16,7 @@
 #include "game/Mail/Context.h"
 #include "game/MailScene/LayerFactory.h"
 #include "game/MessageScene/AlertDialog.h"
+#include "game/QuestDialog/LayerFactory.h"
 #include "game/QuestDialog/State.h"
 #include "game/Scene/Stack.h"
 #include "game/SceneContext.h"
@@ -73,6 +74,17 @@ namespace
 {
 
 constexpr const char* kMailKey = "MailStateKey";
+
+// A screen the scene factory reaches weakly: the screen's transfers hold the scene factory.
+template <class Screen> struct WeakScreen
+{
+    std::weak_ptr<Screen> screen;
+    kiln::Node* Create(const kiln::Vec2& size) const
+    {
+        const std::shared_ptr<Screen> locked = screen.lock();
+        return locked ? locked->Create(size) : nullptr;
+    }
+};
 
 // The mail's record is a map of its own under its key of the game's record; written back there whole.
 class MailRecordLink : public Storage::IStateHandler
@@ -205,12 +217,19 @@ AlertsScreens::AlertsScreens(const GameState& record, const Sources& sources)
     { return mailDialog_ && mailDialog_->Create(onClosed) != nullptr; };
     features_ = std::make_unique<AlertsComposition>(std::move(inputs));
     mailDialog_ = std::make_shared<MailScene::LayerFactory>(features_->mail, text, presenter, sources.loader);
+    questDialog_ = std::make_shared<QuestDialog::LayerFactory>(features_->quests, presenter, sources.loader,
+                                                               transfer, sources.model, scenes, text);
+    if (sources.registerScreen)
+        sources.registerScreen(Scene::Location::QuestScene,
+                               QethGames::Utils::Factory<kiln::Node*, const kiln::Vec2&>(
+                                   WeakScreen<QuestDialog::LayerFactory>{questDialog_}));
     transferHandler_ = std::make_unique<TransferHandler>(stack, features_->notifications);
 }
 
 AlertsScreens::~AlertsScreens()
 {
     transferHandler_.reset();
+    questDialog_.reset();
     features_.reset();
     mailDialog_.reset();
     performer_.reset();

@@ -7,8 +7,17 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "engine/math/Vec2.h"
+#include "framework/Utils/Factory.h"
+#include "game/Scene/Location.h"
+
+namespace kiln
+{
+class Node;
+}
 namespace QethGames::KilnStudio
 {
 class NodeLoader;
@@ -24,6 +33,10 @@ class Context;
 class PredicateFactory;
 } // namespace Velmora::Game
 namespace Velmora::MailScene
+{
+class LayerFactory;
+}
+namespace Velmora::QuestDialog
 {
 class LayerFactory;
 }
@@ -65,6 +78,11 @@ public:
         // Held weakly: the wish button's jump does nothing once the transfer is gone.
         std::weak_ptr<ITransfer> transfer;
         std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader;
+        // The character model's name, for the quests' clothes icons.
+        std::string model;
+        // Puts a screen's layer factory into the play-through's scene factory.
+        std::function<void(Scene::Location, QethGames::Utils::Factory<kiln::Node*, const kiln::Vec2&>)>
+            registerScreen;
     };
 
     AlertsScreens(const GameState& record, const Sources& sources);
@@ -91,6 +109,7 @@ private:
     std::shared_ptr<MessageScene::ConfirmDialogFactory> confirmDialog_;
     std::shared_ptr<AlertPerformer> performer_;
     std::shared_ptr<MailScene::LayerFactory> mailDialog_;
+    std::shared_ptr<QuestDialog::LayerFactory> questDialog_;
     std::unique_ptr<AlertsComposition> features_;
     std::unique_ptr<TransferHandler> transferHandler_;
     std::vector<std::unique_ptr<Storage::IStateHandler>> links_;

@@ -253,8 +253,12 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes)
     if (services && settings)
         soundContext_ = std::make_shared<GameSoundContext>(services->soundPlayer, *game_, *settings);
     alerts_ = std::make_unique<AlertsScreens>(
-        *gameState_, AlertsScreens::Sources{services, scenes, game_, predicateFactory_, portrait_,
-                                            finance_->wishes, transfer_, nodeLoader_});
+        *gameState_,
+        AlertsScreens::Sources{
+            services, scenes, game_, predicateFactory_, portrait_, finance_->wishes, transfer_, nodeLoader_,
+            character_ ? ToString(character_->GetModel()) : "Jordan",
+            [factory = sceneFactory_](Scene::Location location, SceneFactory::LayerFactory entry)
+            { factory->Register(location, std::move(entry)); }});
 }
 
 void GameContext::BuildItemsScreens(const std::shared_ptr<SceneContext>& scenes,

@@ -18,4 +18,4 @@ velmora_library(velmora_fullversion_kiln
     velmora_scene_context velmora_settingsdialog velmora_ads velmora_gdpr_idfa velmora_loadgamescene
     velmora_garagedialog_kiln velmora_itemsscene velmora_itemsscene_kiln velmora_settings_context
     velmora_mainscene_kiln kiln_2d kiln_ui velmora_store velmora_scene_kiln
-    velmora_messagescene_kiln velmora_mailscene_kiln velmora_useridentifier)
+    velmora_messagescene_kiln velmora_mailscene_kiln velmora_questdialog_kiln velmora_useridentifier)

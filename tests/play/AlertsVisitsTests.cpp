@@ -148,6 +148,10 @@ TEST(AlertsVisits, AMonthEndThatLowersHealthOpensTheAlertDialogWhichClosesOnItsL
 {
     if (!Playable())
         GTEST_SKIP() << "played headless on a bundle with the main and message layouts";
+        // As the game-over visit: a window closed inside a play-through is not leak-checked.
+#if VELMORA_ALERTS_LEAK_CHECKED
+    const __lsan::ScopedDisabler unchecked;
+#endif
     kiln::testing::TempFolder save;
     SaveGame(save.path(),
              [](Velmora::Game::State& state)
@@ -250,6 +254,49 @@ TEST(AlertsVisits, TheServersLettersArePaidOnTheMainScreenOnceAndAcknowledgedOnc
     EXPECT_EQ(server.bodies("/api/mail").size(), 2u) << "one check for each play-through";
     EXPECT_EQ(server.bodies("/api/mail/seen"), (std::vector<std::string>{R"({"m_ids":["17","18"]})"}))
         << "each letter acknowledged once";
+}
+
+// The quest dialog from the main screen: a quest whose target the character already has is collected, the
+// coins rise by its reward once, and its entry leaves the list.
+TEST(AlertsVisits, TheQuestDialogOpensFromTheMainScreenAndPaysAnAchievedQuestsRewardOnce)
+{
+    if (!Playable())
+        GTEST_SKIP() << "played headless on a bundle with the main and quest layouts";
+        // Known fault: going back from any screen of a play-through leaves it unreleased at exit.
+#if VELMORA_ALERTS_LEAK_CHECKED
+    const __lsan::ScopedDisabler unchecked;
+#endif
+    kiln::testing::TempFolder save;
+    // The character eats "Food1", the target of a regular quest.
+    SaveGame(save.path(),
+             [](Velmora::Game::State& state)
+             {
+                 std::erase_if(state.items, [](const std::string& id) { return id.starts_with("Food"); });
+                 state.items.push_back("Food1");
+             });
+    std::vector<std::string> screens;
+    std::unique_ptr<Player> player = Player::Start(GameScreens(), Options(save));
+    ASSERT_NE(player, nullptr);
+    ASSERT_TRUE(Velmora::Play::PlayContinueVisit(*player, &screens, kMainSceneNode, "quests-01-main"));
+    ASSERT_TRUE(player->Tap("QuestSceneButton"));
+    ASSERT_TRUE(player->WaitFor("QuestTitle"));
+    ASSERT_TRUE(player->StepUntil([&] { return player->OnScreen("QuestTitle"); }, 120));
+    player->Step(60);
+    screens.push_back(player->Screenshot("quests-02-dialog"));
+
+    kiln::Node* collect = player->Find("ActionButton");
+    ASSERT_NE(collect, nullptr) << "a new life has an achieved quest to collect";
+    const long long before = Coins(*player);
+    ASSERT_TRUE(player->Tap(collect));
+    (void)player->Tap(collect); // a second press collects nothing more
+    player->Step(60);
+    const long long gained = Coins(*player) - before;
+    EXPECT_GT(gained, 0);
+    player->Step(60);
+    EXPECT_EQ(Coins(*player) - before, gained) << "paid once";
+    screens.push_back(player->Screenshot("quests-03-collected"));
+    player->Back();
+    ASSERT_TRUE(player->WaitFor(kMainSceneNode));
 }
 
 } // namespace

@@ -16,10 +16,13 @@
 #include "game/MessageScene/Layer.h"
 #include "game/NewGameScene/Context.h"
 #include "game/NewGameScene/LayerFactory.h"
+#include "game/QuestDialog/LayerFactory.h"
+#include "game/QuestDialog/State.h"
 #include "game/SceneContext.h"
 #include "game/Settings/SettingsContext.h"
 #include "game/Text/TextContext.h"
 #include "tests/game/MainScene/FakeContext.h"
+#include "tests/game/QuestDialog/QuestTestSupport.h"
 #include "tests/game/TestApplication.h"
 
 namespace Velmora::Bundle::testing
@@ -150,6 +153,28 @@ std::shared_ptr<void> MailLoader(QethGames::KilnStudio::NodeLoader& loader)
     return services;
 }
 
+// The quest dialog's layer and items, as its layer factory binds them over a new game's quests.
+std::shared_ptr<void> QuestLoader(QethGames::KilnStudio::NodeLoader& loader)
+{
+    struct Kept
+    {
+        std::shared_ptr<ApplicationContext> services = Services();
+        QuestDialog::Testing::QuestGame game;
+        std::shared_ptr<QuestDialog::Context> quests;
+        std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader;
+    };
+    auto kept = std::make_shared<Kept>();
+    kept->loader = Borrowed(loader);
+    (void)SceneContext::BindNodeLoader(kept->services, kept->loader);
+    kept->quests =
+        std::make_shared<QuestDialog::Context>(kept->game.tables, kept->services->text, kept->game.game,
+                                               kept->game.predicates, std::make_shared<QuestDialog::State>());
+    (void)QuestDialog::ItemsFactory::Factory(kept->quests, kept->loader, nullptr, "Jordan", nullptr, nullptr);
+    QuestDialog::LayerFactory::BindNodeLoader(kept->quests, kept->loader, nullptr, "Jordan", nullptr,
+                                              nullptr);
+    return kept;
+}
+
 } // namespace
 
 const std::vector<LayoutRegistration>& LayoutRegistrations()
@@ -158,6 +183,7 @@ const std::vector<LayoutRegistration>& LayoutRegistrations()
         // Screens add their rows here, above the rows that follow.
         // clang-format off
         {"Scenes/MessageScene/*.ksb", MessageLoader}, {"Scenes/MailScene/*.ksb", MailLoader},
+        {"Scenes/QuestScene/*.ksb", QuestLoader},
         // clang-format on
         {"Scenes/MainScene/*.ksb", MainSceneLoader},
         {"Scenes/GUI/AnimationGain.ksb", MoneyShowLoader},

@@ -7,7 +7,7 @@ velmora_tests(velmora_bundle_tests
   DEPS velmora_bundle velmora_scene_context velmora_mainscene_kiln velmora_text velmora_settings qeth_kilnstudio kiln_studio kiln_director kiln_audio
     kiln_backend_metal kiln_platform kiln_image Freetype::Freetype PNG::PNG pugixml::pugixml velmora_rapidjson
     velmora_newgamescene_kiln velmora_gameoverscene_kiln velmora_character
-    velmora_messagescene_kiln velmora_mailscene_kiln)
+    velmora_messagescene_kiln velmora_mailscene_kiln velmora_questdialog_kiln)
 
 # The bundle check reads the bundle the build makes, the sources it is made from and the code's text keys.
 if(TARGET velmora_bundle_tests)
