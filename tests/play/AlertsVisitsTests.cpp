@@ -123,6 +123,20 @@ long long Coins(const Player& player)
     return playThrough ? Velmora::RawCoins(playThrough->GetGame()->balance->GetCoins()) : -1;
 }
 
+// A player over the save changed by `change`, continued to the main screen; null (a failure added) when
+// it does not get there.
+std::unique_ptr<Player> ContinueOnMain(const kiln::testing::TempFolder& save,
+                                       const std::function<void(Velmora::Game::State&)>& change,
+                                       std::vector<std::string>& screens, const char* png)
+{
+    SaveGame(save.path(), change);
+    std::unique_ptr<Player> player = Player::Start(GameScreens(), Options(save));
+    if (player && Velmora::Play::PlayContinueVisit(*player, &screens, kMainSceneNode, png))
+        return player;
+    ADD_FAILURE() << "the saved life does not reach the main screen";
+    return nullptr;
+}
+
 bool NoDialog(const Player& player)
 {
     const auto scenes = Scenes(player);
@@ -146,23 +160,23 @@ void UseServer(Player& player, const velmora::test::TestServer& server)
 
 TEST(AlertsVisits, AMonthEndThatLowersHealthOpensTheAlertDialogWhichClosesOnItsLastMessage)
 {
-    if (!Playable())
-        GTEST_SKIP() << "played headless on a bundle with the main and message layouts";
-        // As the game-over visit: a window closed inside a play-through is not leak-checked.
+    // As the game-over visit: a window closed inside a play-through is not leak-checked.
 #if VELMORA_ALERTS_LEAK_CHECKED
     const __lsan::ScopedDisabler unchecked;
 #endif
+    if (!Playable())
+        GTEST_SKIP() << "played headless on a bundle with the main and message layouts";
     kiln::testing::TempFolder save;
-    SaveGame(save.path(),
-             [](Velmora::Game::State& state)
-             {
-                 state.currentDate = Velmora::Date{28, 0, 2019}; // two days before the month's end
-                 state.health = 50.5;
-             });
     std::vector<std::string> screens;
-    std::unique_ptr<Player> player = Player::Start(GameScreens(), Options(save));
+    const std::unique_ptr<Player> player = ContinueOnMain(
+        save,
+        [](Velmora::Game::State& state)
+        {
+            state.currentDate = Velmora::Date{28, 0, 2019}; // two days before the month's end
+            state.health = 50.5;
+        },
+        screens, "alerts-01-main");
     ASSERT_NE(player, nullptr);
-    ASSERT_TRUE(Velmora::Play::PlayContinueVisit(*player, &screens, kMainSceneNode, "alerts-01-main"));
     EXPECT_TRUE(NoDialog(*player)) << "nothing to tell before the month ends";
 
     ASSERT_TRUE(player->WaitFor("AlertDialog", 10 * 60)) << "the month's end lowers health below half";
@@ -207,12 +221,12 @@ long long CollectLetter(Player& player, const std::string& amount, const std::st
 
 TEST(AlertsVisits, TheServersLettersArePaidOnTheMainScreenOnceAndAcknowledgedOnceAcrossARestart)
 {
-    if (!Playable())
-        GTEST_SKIP() << "played headless on a bundle with the main and mail layouts";
-        // As the game-over visit: a window closed inside a play-through is not leak-checked.
+    // As the game-over visit: a window closed inside a play-through is not leak-checked.
 #if VELMORA_ALERTS_LEAK_CHECKED
     const __lsan::ScopedDisabler unchecked;
 #endif
+    if (!Playable())
+        GTEST_SKIP() << "played headless on a bundle with the main and mail layouts";
     velmora::test::TestServer server;
     server.reply("/api/data/get", 200, R"({"status":0,"data":{"player_id":"P1"}})");
     server.reply("/api/mail", 200, kTwoLetters);
@@ -260,24 +274,24 @@ TEST(AlertsVisits, TheServersLettersArePaidOnTheMainScreenOnceAndAcknowledgedOnc
 // coins rise by its reward once, and its entry leaves the list.
 TEST(AlertsVisits, TheQuestDialogOpensFromTheMainScreenAndPaysAnAchievedQuestsRewardOnce)
 {
-    if (!Playable())
-        GTEST_SKIP() << "played headless on a bundle with the main and quest layouts";
-        // Known fault: going back from any screen of a play-through leaves it unreleased at exit.
+    // Known fault: going back from any screen of a play-through leaves it unreleased at exit.
 #if VELMORA_ALERTS_LEAK_CHECKED
     const __lsan::ScopedDisabler unchecked;
 #endif
+    if (!Playable())
+        GTEST_SKIP() << "played headless on a bundle with the main and quest layouts";
     kiln::testing::TempFolder save;
     // The character eats "Food1", the target of a regular quest.
-    SaveGame(save.path(),
-             [](Velmora::Game::State& state)
-             {
-                 std::erase_if(state.items, [](const std::string& id) { return id.starts_with("Food"); });
-                 state.items.push_back("Food1");
-             });
     std::vector<std::string> screens;
-    std::unique_ptr<Player> player = Player::Start(GameScreens(), Options(save));
+    const std::unique_ptr<Player> player = ContinueOnMain(
+        save,
+        [](Velmora::Game::State& state)
+        {
+            std::erase_if(state.items, [](const std::string& id) { return id.starts_with("Food"); });
+            state.items.push_back("Food1");
+        },
+        screens, "quests-01-main");
     ASSERT_NE(player, nullptr);
-    ASSERT_TRUE(Velmora::Play::PlayContinueVisit(*player, &screens, kMainSceneNode, "quests-01-main"));
     ASSERT_TRUE(player->Tap("QuestSceneButton"));
     ASSERT_TRUE(player->WaitFor("QuestTitle"));
     ASSERT_TRUE(player->StepUntil([&] { return player->OnScreen("QuestTitle"); }, 120));
