@@ -11,6 +11,7 @@
 #include "game/FullVersion/MultiApplicationContext.h"
 #include "game/Launch/LauncherLayer.h"
 #include "game/Remote/RemoteTimerTask.h"
+#include "game/RemoteServer/RemoteServerContext.h"
 #include "game/Vibration/Vibration.h"
 #include "platform/ads/AppLovinHelper.h"
 
@@ -51,6 +52,9 @@ AppDelegate::Screens GameScreens()
         platform.vibration = std::make_shared<Velmora::Vibration::Vibration>(true);
         platform.remoteTimer =
             std::make_shared<Velmora::RemoteTimerTask>(Velmora::MainThreadQueue::Poster(queue));
+        // The game server's replies come back through the same queue.
+        platform.remoteServer = std::make_shared<Velmora::RemoteServerContext>(
+            Velmora::RemoteServerContext::ConfiguredURL(), Velmora::MainThreadQueue::Poster(queue));
         kiln::Node* root = Velmora::CreateRootWidget(std::move(platform));
         if (root == nullptr)
             return nullptr;

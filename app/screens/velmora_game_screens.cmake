@@ -2,7 +2,7 @@
 # application's root); the program "velmora" and its scripted session "velmora_play" start on them.
 velmora_library(velmora_game_screens
   SOURCES Screens.cpp
-  DEPS velmora_app velmora_launch_kiln velmora_scene_context velmora_vibration velmora_remote
+  DEPS velmora_app velmora_launch_kiln velmora_scene_context velmora_vibration velmora_remote velmora_remoteserver
     velmora_application_kiln
     velmora_composition platform_ads kiln_director)
 

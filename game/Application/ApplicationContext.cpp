@@ -26,6 +26,7 @@ ApplicationContext::ApplicationContext(Platform platform)
     sharedResources = std::make_shared<SharedResources>(settings);
     remoteCalendar =
         std::make_shared<RemoteCalendar>(application, scheduler, std::move(platform.remoteTimer));
+    remoteServer = std::move(platform.remoteServer);
 }
 
 } // namespace Velmora

@@ -23,6 +23,7 @@ namespace Velmora
 {
 
 class TextContext;
+class RemoteServerContext;
 
 namespace Vibration
 {
@@ -43,6 +44,8 @@ public:
         std::shared_ptr<QethGames::System::IApplication> application;
         std::shared_ptr<Vibration::IVibration> vibration;
         std::shared_ptr<RemoteTimerTask> remoteTimer;
+        // The game server's client; none: no mail.
+        std::shared_ptr<RemoteServerContext> remoteServer = nullptr;
     };
 
     // Builds every service in this order: the tables, the platform application, the texts, sound and
@@ -69,6 +72,7 @@ public:
     std::shared_ptr<QethGames::System::IScheduler> scheduler;
     std::shared_ptr<QethGames::System::ICalendar> calendar;
     std::shared_ptr<RemoteCalendar> remoteCalendar;
+    std::shared_ptr<RemoteServerContext> remoteServer;
 };
 
 } // namespace Velmora

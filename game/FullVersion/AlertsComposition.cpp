@@ -19,6 +19,8 @@ AlertsComposition::AlertsComposition(Inputs inputs)
     quests = std::make_shared<QuestDialog::Context>(inputs.settings, inputs.text, inputs.game,
                                                     inputs.predicates, inputs.questState);
     notifications = NotificationsManager::Create(inputs.topLocation, inputs.game->loop, inputs.game->job);
+    if (inputs.addAlerts)
+        inputs.addAlerts(*notifications, alertSystem->GetQueue());
     notifications->Add(std::make_shared<MailNotification>(mail, inputs.openMailDialog), 0);
     mailComponent = AppMailComponent::Create(mail, inputs.server, inputs.userId);
     mailComponent->Start();

@@ -26,7 +26,8 @@ class PredicateFactory;
 namespace Velmora::AlertSystem
 {
 class Context;
-}
+class Queue;
+} // namespace Velmora::AlertSystem
 namespace Velmora::Journal
 {
 class Context;
@@ -66,6 +67,8 @@ struct AlertsComposition
         AlertSystem::WishAlertReporter::OpenWishes openWishes;
         // Shows the mail dialog with its on-closed function; false when nothing showed.
         std::function<bool(INotification::OnClosed)> openMailDialog;
+        // Registers the alert notifications with the manager, ahead of the mail's.
+        std::function<void(NotificationsManager&, const std::shared_ptr<AlertSystem::Queue>&)> addAlerts;
     };
 
     // Builds the alert system, the journal, the mail, the quests and the manager with the mail

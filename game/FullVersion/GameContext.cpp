@@ -9,6 +9,7 @@
 #include "game/Application/ApplicationContext.h"
 #include "game/BalanceInfoScene/Statistics.h"
 #include "game/DailyChallenge/Challenge.h"
+#include "game/FullVersion/AlertsScreens.h"
 #include "game/FullVersion/ApplicationContext.h"
 #include "game/FullVersion/BuffManager.h"
 #include "game/FullVersion/CharactersContext.h"
@@ -285,6 +286,13 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes)
         { factory->Register(location, std::move(entry)); });
     if (services && settings)
         soundContext_ = std::make_shared<GameSoundContext>(services->soundPlayer, *game_, *settings);
+    alerts_ = std::make_unique<AlertsScreens>(
+        *gameState_,
+        AlertsScreens::Sources{
+            services, scenes, game_, predicateFactory_, portrait_, finance_->wishes, transfer_, nodeLoader_,
+            character_ ? ToString(character_->GetModel()) : "Jordan",
+            [factory = sceneFactory_](Scene::Location location, SceneFactory::LayerFactory entry)
+            { factory->Register(location, std::move(entry)); }});
 }
 
 void GameContext::BuildItemsScreens(const std::shared_ptr<SceneContext>& scenes,
@@ -330,6 +338,7 @@ GameContext::~GameContext()
     developmentInstruments_.reset();
     miniGames_.reset();
 
+    alerts_.reset();
     soundContext_.reset();
     store_.reset();
     garageContext_.reset();

@@ -49,6 +49,7 @@ class Saver;
 namespace Velmora::FullVersion
 {
 
+class AlertsScreens;
 class ApplicationContext;
 class BuffManager;
 class CharacterInfo;
@@ -187,6 +188,8 @@ private:
     // The purchases of the play-through, its premium status and the store screen.
     std::shared_ptr<StoreFeatures> store_;
     std::shared_ptr<GameSoundContext> soundContext_;
+    // The alerts, journal, mail and quests with their dialogs and the notification manager.
+    std::unique_ptr<AlertsScreens> alerts_;
     std::unique_ptr<PendingPurchases> pendingPurchases_;
     // The return reward.
     std::unique_ptr<MiniGamesFeatures> miniGames_;

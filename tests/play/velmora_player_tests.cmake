@@ -28,7 +28,9 @@ if(VELMORA_TESTS AND TARGET velmora_game_screens)
       ${CMAKE_CURRENT_LIST_DIR}/StoreVisitsTests.cpp)
     target_sources(${binary} PRIVATE ${CMAKE_CURRENT_LIST_DIR}/SettingsVisitsTests.cpp)
     target_sources(${binary} PRIVATE ${CMAKE_CURRENT_LIST_DIR}/GarageVisitsTests.cpp)
-    target_link_libraries(${binary} PRIVATE velmora_flags velmora_player velmora_game_screens GTest::gtest_main)
+    target_sources(${binary} PRIVATE ${CMAKE_CURRENT_LIST_DIR}/AlertsVisitsTests.cpp)
+    target_link_libraries(${binary} PRIVATE velmora_flags velmora_player velmora_game_screens GTest::gtest_main
+      PkgConfig::HTTPLIB Threads::Threads)
     target_compile_definitions(${binary} PRIVATE VELMORA_BUNDLE_DIR="${CMAKE_BINARY_DIR}/Resources"
       VELMORA_SCREENS_DIR="${CMAKE_BINARY_DIR}/screens")
     add_dependencies(${binary} velmora_resources)

@@ -24,7 +24,7 @@
 #include "game/Scene/Presenter.h"
 #include "game/SceneContext.h"
 #include "game/Text/Languages.h"
-#include "tests/game/BundleSceneTest.h"
+#include "tests/game/DialogSceneTest.h"
 #include "tests/game/FullVersion/CompositionTestSupport.h"
 #include "tests/game/Game/ModelCoreFixtures.h"
 
@@ -33,29 +33,19 @@ namespace Velmora::LoadGameScene
 namespace
 {
 
-class ConfirmDialogTest : public Testing::BundleSceneTest
+class ConfirmDialogTest : public Testing::DialogSceneTest
 {
 protected:
     void SetUp() override
     {
-        BundleSceneTest::SetUp();
-        loader =
-            SceneContext::BindNodeLoader(services, std::make_shared<QethGames::KilnStudio::NodeLoader>());
-        layer = Scene::LoadablePresentableNode::create();
-        layer->setContentSize(kiln::Size(828.0f, 1792.0f));
-        // Small enough to lie inside the test's view, so taps reach the buttons.
-        layer->setScale(0.35f);
-        scene->addChild(layer);
-        presenter = std::make_shared<Scene::Presenter>(layer);
+        DialogSceneTest::SetUp();
         factory = std::make_shared<ConfirmDialogFactory>(services->text, presenter, loader);
     }
 
     void TearDown() override
     {
         factory.reset();
-        presenter.reset();
-        loader.reset();
-        BundleSceneTest::TearDown();
+        DialogSceneTest::TearDown();
     }
 
     std::shared_ptr<FullVersion::GameState> SavedGame(long long balance, std::string language = "en")
@@ -76,21 +66,10 @@ protected:
         return dynamic_cast<kiln::ui::Text*>(QethGames::Kiln::FindNode(dialog, name));
     }
 
-    void Press(kiln::Node* dialog, const char* name)
-    {
-        auto* button = dynamic_cast<kiln::ui::Widget*>(QethGames::Kiln::FindNode(dialog, name));
-        ASSERT_NE(button, nullptr) << name;
-        const kiln::Size size = button->getContentSize();
-        tap(button->convertToWorldSpace(kiln::Vec2(size.width / 2.0f, size.height / 2.0f)));
-    }
-
     std::shared_ptr<Velmora::ApplicationContext> model = Testing::MakeApplicationContext();
     std::shared_ptr<Velmora::Game::ApplicationContext> gameModel =
         std::make_shared<Velmora::Game::ApplicationContext>(model);
     FullVersion::GameFactory gameFactory{gameModel->GetSettings(), nullptr, {}};
-    std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader;
-    Scene::PresentableNode* layer = nullptr;
-    std::shared_ptr<Scene::Presenter> presenter;
     std::shared_ptr<ConfirmDialogFactory> factory;
     std::vector<bool> answers;
 };

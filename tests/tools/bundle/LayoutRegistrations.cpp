@@ -33,16 +33,21 @@
 #include "game/ItemsScene/JobPages.h"
 #include "game/ItemsScene/ListSources.h"
 #include "game/Kiln/List.h"
+#include "game/MailScene/LayerFactory.h"
 #include "game/MainScene/Context.h"
 #include "game/MainScene/ProgressBars.h"
+#include "game/MessageScene/Layer.h"
 #include "game/NewGameScene/Context.h"
 #include "game/NewGameScene/LayerFactory.h"
+#include "game/QuestDialog/LayerFactory.h"
+#include "game/QuestDialog/State.h"
 #include "game/SceneContext.h"
 #include "game/Settings/SettingsContext.h"
 #include "game/SettingsDialog/Context.h"
 #include "game/SettingsDialog/Dialogs.h"
 #include "game/Text/TextContext.h"
 #include "tests/game/MainScene/FakeContext.h"
+#include "tests/game/QuestDialog/QuestTestSupport.h"
 #include "tests/game/TestApplication.h"
 
 namespace Velmora::Bundle::testing
@@ -349,6 +354,44 @@ std::shared_ptr<void> InsuranceLoader(QethGames::KilnStudio::NodeLoader& loader)
     return services;
 }
 
+// The message screen's dialogs, as their factories bind them; the mail dialog, as its factory binds it.
+std::shared_ptr<void> MessageLoader(QethGames::KilnStudio::NodeLoader& loader)
+{
+    std::shared_ptr<ApplicationContext> services = Services();
+    (void)SceneContext::BindNodeLoader(services, Borrowed(loader));
+    (void)MessageScene::BindLoader(nullptr, nullptr, Borrowed(loader));
+    return services;
+}
+std::shared_ptr<void> MailLoader(QethGames::KilnStudio::NodeLoader& loader)
+{
+    std::shared_ptr<ApplicationContext> services = Services();
+    (void)SceneContext::BindNodeLoader(services, Borrowed(loader));
+    MailScene::LayerFactory::BindNodeLoader(nullptr, services->text, loader);
+    return services;
+}
+
+// The quest dialog's layer and items, as its layer factory binds them over a new game's quests.
+std::shared_ptr<void> QuestLoader(QethGames::KilnStudio::NodeLoader& loader)
+{
+    struct Kept
+    {
+        std::shared_ptr<ApplicationContext> services = Services();
+        QuestDialog::Testing::QuestGame game;
+        std::shared_ptr<QuestDialog::Context> quests;
+        std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader;
+    };
+    auto kept = std::make_shared<Kept>();
+    kept->loader = Borrowed(loader);
+    (void)SceneContext::BindNodeLoader(kept->services, kept->loader);
+    kept->quests =
+        std::make_shared<QuestDialog::Context>(kept->game.tables, kept->services->text, kept->game.game,
+                                               kept->game.predicates, std::make_shared<QuestDialog::State>());
+    (void)QuestDialog::ItemsFactory::Factory(kept->quests, kept->loader, nullptr, "Jordan", nullptr, nullptr);
+    QuestDialog::LayerFactory::BindNodeLoader(kept->quests, kept->loader, nullptr, "Jordan", nullptr,
+                                              nullptr);
+    return kept;
+}
+
 } // namespace
 
 const std::vector<LayoutRegistration>& LayoutRegistrations()
@@ -364,6 +407,9 @@ const std::vector<LayoutRegistration>& LayoutRegistrations()
         {"Scenes/MessageScene/DeathAlertLayer.ksb", DeathAlertLoader},
         {"Scenes/DepositScene/*.ksb", DepositLoader},
         {"Scenes/BalanceInfoScene/*.ksb", BalanceInfoLoader},
+        {"Scenes/MessageScene/*.ksb", MessageLoader},
+        {"Scenes/MailScene/*.ksb", MailLoader},
+        {"Scenes/QuestScene/*.ksb", QuestLoader},
         {"Scenes/GarageDialog/*.ksb", GarageLoader},
         {"Scenes/MainScene/*.ksb", MainSceneLoader},
         {"Scenes/RateAppDialog/*.ksb", InsuranceLoader},

@@ -1,0 +1,10 @@
+velmora_tests(velmora_mailscene_kiln_tests
+  SOURCES MailDialogTests.cpp
+  DEPS velmora_mailscene_kiln velmora_scene_context velmora_model velmora_kiln velmora_text qeth_kilnstudio
+    kiln_studio kiln_studio_timeline kiln_ui kiln_director kiln_backend_metal platform_filesystem)
+
+# The dialog loads the layout of the bundle the build makes.
+if(TARGET velmora_mailscene_kiln_tests)
+  add_dependencies(velmora_mailscene_kiln_tests velmora_resources)
+  target_compile_definitions(velmora_mailscene_kiln_tests PRIVATE VELMORA_BUNDLE_DIR="${CMAKE_BINARY_DIR}/Resources")
+endif()

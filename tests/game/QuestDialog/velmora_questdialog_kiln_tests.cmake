@@ -1,0 +1,1 @@
+velmora_tests(velmora_questdialog_kiln_tests SOURCES ListSourcesTests.cpp DEPS velmora_questdialog_kiln)

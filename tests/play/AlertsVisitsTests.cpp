@@ -1,0 +1,316 @@
+// The alerts and the mail in a play-through of the real program, headless on the build's bundle: a month
+// end that takes health below half opens the alert dialog over the main screen, and the letters of a
+// local game server are shown and paid on the main screen, once, also across a restart.
+
+#if defined(__has_include)
+#if __has_include(<sanitizer/lsan_interface.h>) && defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#define VELMORA_ALERTS_LEAK_CHECKED 1
+#endif
+#endif
+#ifndef VELMORA_ALERTS_LEAK_CHECKED
+#define VELMORA_ALERTS_LEAK_CHECKED 0
+#endif
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/linux/Screens.h"
+#include "app/play/Player.h"
+#include "app/play/Session.h"
+#include "engine/2d/Scene.h"
+#include "engine/base/Director.h"
+#include "engine/base/Scheduler.h"
+#include "game/Application/ApplicationContext.h"
+#include "game/FullVersion/ApplicationContext.h"
+#include "game/FullVersion/ApplicationState.h"
+#include "game/FullVersion/GameContext.h"
+#include "game/FullVersion/GameFactory.h"
+#include "game/FullVersion/GameState.h"
+#include "game/FullVersion/MultiApplicationContext.h"
+#include "game/Game/ApplicationContext.h"
+#include "game/Game/Context.h"
+#include "game/Game/State.h"
+#include "game/IBalance.h"
+#include "game/RemoteServer/RemoteServerContext.h"
+#include "game/RootWidget.h"
+#include "game/Scene/Presenter.h"
+#include "game/Scene/Stack.h"
+#include "game/SceneContext.h"
+#include "game/Settings/SettingsContext.h"
+#include "game/Storage/Serializer.h"
+#include "game/Storage/Storage.h"
+#include "tests/engine/platform/TempFolder.h"
+#include "tests/platform/http/TestServer.h"
+
+namespace
+{
+
+using Velmora::Play::Player;
+
+bool Playable()
+{
+#ifdef VELMORA_PLAY_IN_WINDOW
+    return false;
+#else
+    return std::filesystem::exists(std::filesystem::path(VELMORA_BUNDLE_DIR) /
+                                   "Scenes/MainScene/Layer.ksb") &&
+           std::filesystem::exists(std::filesystem::path(VELMORA_BUNDLE_DIR) /
+                                   "Scenes/MessageScene/AlertDialog.ksb");
+#endif
+}
+
+Velmora::Play::PlayerOptions Options(const kiln::testing::TempFolder& save)
+{
+    Velmora::Play::PlayerOptions options;
+    options.bundle = VELMORA_BUNDLE_DIR;
+    options.saveFolder = save.path();
+    options.screens = VELMORA_SCREENS_DIR;
+    return options;
+}
+
+// One saved game, written as the game writes it, after the change.
+void SaveGame(const std::string& folder, const std::function<void(Velmora::Game::State&)>& change)
+{
+    auto tables = std::make_shared<Velmora::SettingsContext>(Velmora::Settings::kBuiltIn);
+    auto services = std::make_shared<Velmora::ApplicationContext>(tables, nullptr);
+    const Velmora::Game::ApplicationContext model(services);
+    const Velmora::FullVersion::GameFactory factory(model.GetSettings(), nullptr, {});
+    Velmora::FullVersion::GameSettings settings;
+    settings.model = Velmora::CharacterModel::Jordan;
+    settings.name = "Ann";
+    settings.nameLanguage = "en";
+    std::shared_ptr<Velmora::FullVersion::GameState> game =
+        factory.Create(1, settings, Velmora::Date{4, 0, 2000});
+    change(*game->GetModelState());
+    Velmora::FullVersion::ApplicationState application;
+    application.games = {game};
+    Velmora::Storage::FileSerializer file(folder + "/Save");
+    ASSERT_TRUE(file.Write(Velmora::Storage::MakeDocument(application)));
+}
+
+Velmora::RootWidget* FindRoot(kiln::Node* scene)
+{
+    if (scene == nullptr)
+        return nullptr;
+    for (kiln::Node* child : scene->getChildren())
+        if (auto* root = dynamic_cast<Velmora::RootWidget*>(child))
+            return root;
+    return nullptr;
+}
+
+std::shared_ptr<Velmora::FullVersion::MultiApplicationContext> Composition(const Player& player)
+{
+    Velmora::RootWidget* root = FindRoot(player.GetScene());
+    return root != nullptr ? root->GetComposition() : nullptr;
+}
+
+std::shared_ptr<Velmora::SceneContext> Scenes(const Player& player)
+{
+    Velmora::RootWidget* root = FindRoot(player.GetScene());
+    return root != nullptr ? root->GetSceneContext() : nullptr;
+}
+
+long long Coins(const Player& player)
+{
+    const auto composition = Composition(player);
+    const auto& playThrough = composition ? composition->GetGameLauncher()->GetPlayThrough() : nullptr;
+    return playThrough ? Velmora::RawCoins(playThrough->GetGame()->balance->GetCoins()) : -1;
+}
+
+// A player over the save changed by `change`, continued to the main screen; null (a failure added) when
+// it does not get there.
+std::unique_ptr<Player> ContinueOnMain(const kiln::testing::TempFolder& save,
+                                       const std::function<void(Velmora::Game::State&)>& change,
+                                       std::vector<std::string>& screens, const char* png)
+{
+    SaveGame(save.path(), change);
+    std::unique_ptr<Player> player = Player::Start(GameScreens(), Options(save));
+    if (player && Velmora::Play::PlayContinueVisit(*player, &screens, kMainSceneNode, png))
+        return player;
+    ADD_FAILURE() << "the saved life does not reach the main screen";
+    return nullptr;
+}
+
+bool NoDialog(const Player& player)
+{
+    const auto scenes = Scenes(player);
+    return scenes && scenes->presenter->GetOpenDialogs().empty();
+}
+
+// The game server at the local server's address, answering on the main thread.
+void UseServer(Player& player, const velmora::test::TestServer& server)
+{
+    const auto composition = Composition(player);
+    ASSERT_NE(composition, nullptr);
+    composition->GetApplicationContext()->GetApplicationContext()->remoteServer =
+        std::make_shared<Velmora::RemoteServerContext>(
+            server.url(""),
+            [](std::function<void()> function)
+            {
+                if (kiln::Director* director = kiln::Director::getInstance())
+                    director->getScheduler()->runOnMainThread(std::move(function));
+            });
+}
+
+TEST(AlertsVisits, AMonthEndThatLowersHealthOpensTheAlertDialogWhichClosesOnItsLastMessage)
+{
+    // As the game-over visit: a window closed inside a play-through is not leak-checked.
+#if VELMORA_ALERTS_LEAK_CHECKED
+    const __lsan::ScopedDisabler unchecked;
+#endif
+    if (!Playable())
+        GTEST_SKIP() << "played headless on a bundle with the main and message layouts";
+    kiln::testing::TempFolder save;
+    std::vector<std::string> screens;
+    const std::unique_ptr<Player> player = ContinueOnMain(
+        save,
+        [](Velmora::Game::State& state)
+        {
+            state.currentDate = Velmora::Date{28, 0, 2019}; // two days before the month's end
+            state.health = 50.5;
+        },
+        screens, "alerts-01-main");
+    ASSERT_NE(player, nullptr);
+    EXPECT_TRUE(NoDialog(*player)) << "nothing to tell before the month ends";
+
+    ASSERT_TRUE(player->WaitFor("AlertDialog", 10 * 60)) << "the month's end lowers health below half";
+    player->Step(60);
+    EXPECT_EQ(Player::Text(player->Find("TitleLabel", "AlertDialog")), "Health");
+    EXPECT_EQ(Player::Text(player->Find("MessageLabel", "AlertDialog")),
+              "Your health is below 50%. Take care of yourself!");
+    EXPECT_NE(player->Find("HealthControl", "AlertDialog"), nullptr) << "the control of a health message";
+    EXPECT_NE(player->Find("HealthIcon", "AlertDialog"), nullptr) << "the health icon";
+    screens.push_back(player->Screenshot("alerts-02-alert-dialog"));
+
+    // One press per message: the last one closes the dialog.
+    for (int press = 0; press < 6 && player->Find("AlertDialog") != nullptr; ++press)
+    {
+        ASSERT_TRUE(player->Tap(player->Find("CloseButton", "AlertDialog")));
+        (void)player->StepUntil([&] { return player->Find("AlertDialog") == nullptr; }, 90);
+    }
+    EXPECT_EQ(player->Find("AlertDialog"), nullptr);
+    ASSERT_TRUE(player->StepUntil([&] { return NoDialog(*player); }, 120));
+    EXPECT_NE(player->Find(kMainSceneNode), nullptr) << "back on the main screen";
+    screens.push_back(player->Screenshot("alerts-03-main-after-alerts"));
+}
+
+constexpr const char* kTwoLetters =
+    R"({"status":0,"data":{"m_Letters":[)"
+    R"({"m_id":"17","m_Title":"t","m_Body":"b","m_RewardsCollection":{"m_Rewards":[{"m_count":[500]}]}},)"
+    R"({"m_id":"18","m_Title":"t","m_Body":"b",)"
+    R"("m_RewardsCollection":{"m_Rewards":[{"m_count":["1000"]}]}}]}})";
+
+// Waits for the mail dialog, checks the amount it shows, closes it and gives the coins it paid.
+long long CollectLetter(Player& player, const std::string& amount, const std::string& screen)
+{
+    EXPECT_TRUE(player.WaitFor("MailDialog", 5 * 60));
+    player.Step(40);
+    EXPECT_EQ(Player::Text(player.Find("CoinsText", "MailDialog")), amount);
+    player.Screenshot(screen);
+    const long long before = Coins(player);
+    EXPECT_TRUE(player.Tap(player.Find("CloseButton", "MailDialog")));
+    EXPECT_TRUE(player.StepUntil([&] { return NoDialog(player); }, 120));
+    return Coins(player) - before;
+}
+
+TEST(AlertsVisits, TheServersLettersArePaidOnTheMainScreenOnceAndAcknowledgedOnceAcrossARestart)
+{
+    // As the game-over visit: a window closed inside a play-through is not leak-checked.
+#if VELMORA_ALERTS_LEAK_CHECKED
+    const __lsan::ScopedDisabler unchecked;
+#endif
+    if (!Playable())
+        GTEST_SKIP() << "played headless on a bundle with the main and mail layouts";
+    velmora::test::TestServer server;
+    server.reply("/api/data/get", 200, R"({"status":0,"data":{"player_id":"P1"}})");
+    server.reply("/api/mail", 200, kTwoLetters);
+    server.reply("/api/mail/seen", 200, R"({"status":0})");
+    kiln::testing::TempFolder save;
+    SaveGame(save.path(), [](Velmora::Game::State&) {});
+    std::vector<std::string> screens;
+    long long coins = 0;
+    {
+        std::unique_ptr<Player> player = Player::Start(GameScreens(), Options(save));
+        ASSERT_NE(player, nullptr);
+        ASSERT_TRUE(player->WaitFor(kStartSceneNode));
+        UseServer(*player, server);
+        ASSERT_TRUE(Velmora::Play::PlayContinueVisit(*player, &screens, kMainSceneNode, "mail-01-main"));
+        EXPECT_EQ(CollectLetter(*player, "500", "mail-02-first-letter"), 500);
+
+        // The second letter waits for the next arrival at the main screen.
+        player->Step(30);
+        EXPECT_EQ(player->Find("MailDialog"), nullptr);
+        ASSERT_TRUE(player->Tap("HealthSceneButton"));
+        ASSERT_TRUE(player->StepUntil(
+            [&]
+            { return Scenes(*player)->stack->GetTop()->location == Velmora::Scene::Location::HealthScene; }));
+        player->Step(60);
+        player->Back();
+        EXPECT_EQ(CollectLetter(*player, "1K", "mail-03-second-letter"), 1000);
+        coins = Coins(*player);
+        player->Close();
+    }
+
+    std::unique_ptr<Player> player = Player::Start(GameScreens(), Options(save));
+    ASSERT_NE(player, nullptr);
+    ASSERT_TRUE(player->WaitFor(kStartSceneNode));
+    UseServer(*player, server);
+    ASSERT_TRUE(Velmora::Play::PlayContinueVisit(*player, &screens, kMainSceneNode, "mail-04-main-again"));
+    player->Step(3 * 60);
+    EXPECT_EQ(player->Find("MailDialog"), nullptr) << "the letters were taken";
+    EXPECT_EQ(Coins(*player), coins) << "nothing is paid again";
+    EXPECT_EQ(server.bodies("/api/mail").size(), 2u) << "one check for each play-through";
+    EXPECT_EQ(server.bodies("/api/mail/seen"), (std::vector<std::string>{R"({"m_ids":["17","18"]})"}))
+        << "each letter acknowledged once";
+}
+
+// The quest dialog from the main screen: a quest whose target the character already has is collected, the
+// coins rise by its reward once, and its entry leaves the list.
+TEST(AlertsVisits, TheQuestDialogOpensFromTheMainScreenAndPaysAnAchievedQuestsRewardOnce)
+{
+    // Known fault: going back from any screen of a play-through leaves it unreleased at exit.
+#if VELMORA_ALERTS_LEAK_CHECKED
+    const __lsan::ScopedDisabler unchecked;
+#endif
+    if (!Playable())
+        GTEST_SKIP() << "played headless on a bundle with the main and quest layouts";
+    kiln::testing::TempFolder save;
+    // The character eats "Food1", the target of a regular quest.
+    std::vector<std::string> screens;
+    const std::unique_ptr<Player> player = ContinueOnMain(
+        save,
+        [](Velmora::Game::State& state)
+        {
+            std::erase_if(state.items, [](const std::string& id) { return id.starts_with("Food"); });
+            state.items.push_back("Food1");
+        },
+        screens, "quests-01-main");
+    ASSERT_NE(player, nullptr);
+    ASSERT_TRUE(player->Tap("QuestSceneButton"));
+    ASSERT_TRUE(player->WaitFor("QuestTitle"));
+    ASSERT_TRUE(player->StepUntil([&] { return player->OnScreen("QuestTitle"); }, 120));
+    player->Step(60);
+    screens.push_back(player->Screenshot("quests-02-dialog"));
+
+    kiln::Node* collect = player->Find("ActionButton");
+    ASSERT_NE(collect, nullptr) << "a new life has an achieved quest to collect";
+    const long long before = Coins(*player);
+    ASSERT_TRUE(player->Tap(collect));
+    (void)player->Tap(collect); // a second press collects nothing more
+    player->Step(60);
+    const long long gained = Coins(*player) - before;
+    EXPECT_GT(gained, 0);
+    player->Step(60);
+    EXPECT_EQ(Coins(*player) - before, gained) << "paid once";
+    screens.push_back(player->Screenshot("quests-03-collected"));
+    player->Back();
+    ASSERT_TRUE(player->WaitFor(kMainSceneNode));
+}
+
+} // namespace
