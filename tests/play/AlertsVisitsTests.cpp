@@ -2,16 +2,6 @@
 // end that takes health below half opens the alert dialog over the main screen, and the letters of a
 // local game server are shown and paid on the main screen, once, also across a restart.
 
-#if defined(__has_include)
-#if __has_include(<sanitizer/lsan_interface.h>) && defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#define VELMORA_ALERTS_LEAK_CHECKED 1
-#endif
-#endif
-#ifndef VELMORA_ALERTS_LEAK_CHECKED
-#define VELMORA_ALERTS_LEAK_CHECKED 0
-#endif
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -160,10 +150,6 @@ void UseServer(Player& player, const velmora::test::TestServer& server)
 
 TEST(AlertsVisits, AMonthEndThatLowersHealthOpensTheAlertDialogWhichClosesOnItsLastMessage)
 {
-    // As the game-over visit: a window closed inside a play-through is not leak-checked.
-#if VELMORA_ALERTS_LEAK_CHECKED
-    const __lsan::ScopedDisabler unchecked;
-#endif
     if (!Playable())
         GTEST_SKIP() << "played headless on a bundle with the main and message layouts";
     kiln::testing::TempFolder save;
@@ -221,10 +207,6 @@ long long CollectLetter(Player& player, const std::string& amount, const std::st
 
 TEST(AlertsVisits, TheServersLettersArePaidOnTheMainScreenOnceAndAcknowledgedOnceAcrossARestart)
 {
-    // As the game-over visit: a window closed inside a play-through is not leak-checked.
-#if VELMORA_ALERTS_LEAK_CHECKED
-    const __lsan::ScopedDisabler unchecked;
-#endif
     if (!Playable())
         GTEST_SKIP() << "played headless on a bundle with the main and mail layouts";
     velmora::test::TestServer server;
@@ -274,10 +256,6 @@ TEST(AlertsVisits, TheServersLettersArePaidOnTheMainScreenOnceAndAcknowledgedOnc
 // coins rise by its reward once, and its entry leaves the list.
 TEST(AlertsVisits, TheQuestDialogOpensFromTheMainScreenAndPaysAnAchievedQuestsRewardOnce)
 {
-    // Known fault: going back from any screen of a play-through leaves it unreleased at exit.
-#if VELMORA_ALERTS_LEAK_CHECKED
-    const __lsan::ScopedDisabler unchecked;
-#endif
     if (!Playable())
         GTEST_SKIP() << "played headless on a bundle with the main and quest layouts";
     kiln::testing::TempFolder save;

@@ -3,16 +3,6 @@
 // collected on the time server's clock (a local server the test runs). Headless (label `play`); each
 // screen is written to the build's screens folder.
 
-#if defined(__has_include)
-#if __has_include(<sanitizer/lsan_interface.h>) && defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#define VELMORA_LEAK_CHECKED 1
-#endif
-#endif
-#ifndef VELMORA_LEAK_CHECKED
-#define VELMORA_LEAK_CHECKED 0
-#endif
-
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -118,11 +108,6 @@ protected:
         ASSERT_TRUE(player->WaitFor(screen));
     }
 
-#if VELMORA_LEAK_CHECKED
-    // Known fault: a play-through still open when the program ends is held by the scene stack it holds,
-    // so the allocations of these visits are not leak-checked until that cycle is broken.
-    const __lsan::ScopedDisabler unchecked;
-#endif
     kiln::testing::TempFolder save;
     std::unique_ptr<Velmora::Play::Player> player;
     std::vector<std::string> screens;
@@ -281,10 +266,6 @@ protected:
         ASSERT_TRUE(Velmora::Play::PlayContinueVisit(*player, &screens, kMainSceneNode, shot));
     }
 
-#if VELMORA_LEAK_CHECKED
-    // Known fault: a play-through still open when the program ends is not leak-checked (see above).
-    const __lsan::ScopedDisabler unchecked;
-#endif
     kiln::testing::TempFolder save;
     std::unique_ptr<Velmora::Play::Player> player;
     std::vector<std::string> screens;

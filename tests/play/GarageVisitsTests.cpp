@@ -2,16 +2,6 @@
 // the main screen's garage button opens the collection; the first car is collected for free (its showcase
 // opens), its upgraded variant is upgraded through the upgrade dialog, and the collection's value follows.
 
-#if defined(__has_include)
-#if __has_include(<sanitizer/lsan_interface.h>) && defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#define VELMORA_GARAGE_LEAK_CHECKED 1
-#endif
-#endif
-#ifndef VELMORA_GARAGE_LEAK_CHECKED
-#define VELMORA_GARAGE_LEAK_CHECKED 0
-#endif
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -111,11 +101,6 @@ std::string TextIn(const Velmora::Play::Player& player, const char* name, const 
 
 TEST(GarageVisits, TheFirstCarIsCollectedForFreeThenUpgradedAndTheCollectionValueFollows)
 {
-    // Known fault: a player that ends while a play-through is open leaves the scene stack and the
-    // play-through holding each other (the same without the garage), so this visit is not leak-checked.
-#if VELMORA_GARAGE_LEAK_CHECKED
-    const __lsan::ScopedDisabler unchecked;
-#endif
     if (!GarageBundleReady())
         GTEST_SKIP() << "the bundle has no main or garage layout";
     kiln::testing::TempFolder save;
@@ -192,9 +177,6 @@ TEST(GarageVisits, TheFirstCarIsCollectedForFreeThenUpgradedAndTheCollectionValu
 // follows.
 TEST(GarageVisits, TheLastChanceOffersAVideoAndItsCountdownEndsTheGame)
 {
-#if VELMORA_GARAGE_LEAK_CHECKED
-    const __lsan::ScopedDisabler unchecked;
-#endif
     if (!GarageBundleReady())
         GTEST_SKIP() << "the bundle has no main or garage layout";
     std::vector<std::string> screens;

@@ -4,16 +4,6 @@
 // back after an hour collecting the return reward once; the casino's slot machine reached from the main
 // screen, its stake raised and a spin settled on the line the reels stop on.
 
-#if defined(__has_include)
-#if __has_include(<sanitizer/lsan_interface.h>) && defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#define VELMORA_SETTINGS_LEAK_CHECKED 1
-#endif
-#endif
-#ifndef VELMORA_SETTINGS_LEAK_CHECKED
-#define VELMORA_SETTINGS_LEAK_CHECKED 0
-#endif
-
 #include <gtest/gtest.h>
 
 #include <array>
@@ -232,11 +222,6 @@ long long Coins(Player& player)
 
 TEST(SettingsVisits, APlayerBackAfterAnHourCollectsTheReturnRewardOnce)
 {
-    // Known fault: the window closed while a play-through is open can leave the scene stack and the
-    // play-through holding each other, so the allocations of this visit are not leak-checked.
-#if VELMORA_SETTINGS_LEAK_CHECKED
-    const __lsan::ScopedDisabler unchecked;
-#endif
     if (kInWindow)
         GTEST_SKIP() << "played headless: in the window the player visits the first screens";
     if (!std::filesystem::exists(std::filesystem::path(VELMORA_BUNDLE_DIR) / "Scenes/MainScene/Layer.ksb"))
@@ -267,11 +252,6 @@ TEST(SettingsVisits, APlayerBackAfterAnHourCollectsTheReturnRewardOnce)
 
 TEST(SettingsVisits, TheSlotMachineTakesTheRaisedStakeAndPaysTheLineItsReelsStopOn)
 {
-    // Known fault: the window closed while a play-through is open can leave the scene stack and the
-    // play-through holding each other, so the allocations of this visit are not leak-checked.
-#if VELMORA_SETTINGS_LEAK_CHECKED
-    const __lsan::ScopedDisabler unchecked;
-#endif
     if (kInWindow)
         GTEST_SKIP() << "played headless: in the window the player visits the first screens";
     if (!std::filesystem::exists(std::filesystem::path(VELMORA_BUNDLE_DIR) / "Scenes/Slots/Layer2.ksb"))

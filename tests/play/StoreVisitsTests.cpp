@@ -3,16 +3,6 @@
 // purchase whose game is killed after the report and before the finish granted once after the restart,
 // and a restore in a fresh save returning an owned item.
 
-#if defined(__has_include)
-#if __has_include(<sanitizer/lsan_interface.h>) && defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#define VELMORA_STORE_LEAK_CHECKED 1
-#endif
-#endif
-#ifndef VELMORA_STORE_LEAK_CHECKED
-#define VELMORA_STORE_LEAK_CHECKED 0
-#endif
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -121,8 +111,7 @@ void OpenStore(Player& player, std::vector<std::string>& screens, const char* ma
     player.Step(30);
 }
 
-// Each visit closes the window with a play-through open, whose known cycle with the scene stack keeps the
-// allocations from being leak-checked.
+// Each visit closes the window with a play-through open.
 class StoreVisits : public ::testing::Test
 {
 protected:
@@ -131,10 +120,6 @@ protected:
         if (!HasStoreLayout())
             GTEST_SKIP() << "the bundle has no store layout";
     }
-
-#if VELMORA_STORE_LEAK_CHECKED
-    const __lsan::ScopedDisabler unchecked_;
-#endif
 };
 
 TEST_F(StoreVisits, TheStoreOpensFromTheMainScreenATabJumpsAndACoinPackIsBoughtWithTheIndicator)
