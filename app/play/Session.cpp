@@ -77,7 +77,12 @@ bool CloseArrivalDialogs(Player& player, int frames)
         return false;
     }
     // The coins' show plays over the main screen for a moment.
-    player.Step(90);
+    if (!player.StepUntil([&] { return player.Find("AnimationGain") == nullptr; }, frames))
+    {
+        kiln::log("PLAY: the daily bonus's coins show does not end");
+        return false;
+    }
+    player.Step(30);
     return true;
 }
 

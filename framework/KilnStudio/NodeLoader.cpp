@@ -95,7 +95,10 @@ NodeLoader::NodeLoader() : context_(std::make_shared<Context>())
     RegisterFactory<kiln::ui::ListView>("ListView");
 }
 
-NodeLoader::NodeLoader(const NodeLoader& parent) : context_(std::make_shared<Context>(parent.context_)) {}
+NodeLoader::NodeLoader(const NodeLoader& parent)
+    : context_(std::make_shared<Context>(parent.context_)), runRootHandlers_(parent.runRootHandlers_)
+{
+}
 
 // ---- Registration
 // -------------------------------------------------------------------------------------------
@@ -156,9 +159,10 @@ kiln::Node* NodeLoader::Load(std::string_view path) const
         logger.warning("layout {} gave no node", path);
         return nullptr;
     }
-    // Only children reach the callback, and only a plain root's reader runs its handlers: a widget root
-    // runs them here (a node's handlers run once, their text is cleared).
-    context.ApplyHandlers(root);
+    // Only children reach the callback, and only a plain root's reader runs its handlers; a loader that
+    // asks for it runs a widget root's here (a node's handlers run once, their text is cleared).
+    if (runRootHandlers_)
+        context.ApplyHandlers(root);
     if (kilnstudio::timeline::ActionTimeline* timeline = kiln::StudioLoader::createTimeline(data, path))
         AttachAnimation(root, timeline);
     Kiln::RunLoadPass(root);

@@ -89,8 +89,14 @@ public:
     [[nodiscard]] kiln::Node* Create(std::string_view path, float width) const override;
     [[nodiscard]] kiln::Node* Create(std::string_view path) const override;
 
+    // A file root whose class has a table reader never runs its handlers; a loader that runs them
+    // anyway (after the tree is built) serves layouts whose root widget carries its own component.
+    // Child loaders made from this one inherit the choice.
+    void RunRootHandlers(bool run) { runRootHandlers_ = run; }
+
 private:
     std::shared_ptr<Context> context_;
+    bool runRootHandlers_ = false;
 };
 
 } // namespace QethGames::KilnStudio

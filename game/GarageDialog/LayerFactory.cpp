@@ -143,6 +143,8 @@ std::shared_ptr<Loader> LayerFactory::BindNodeLoader(const std::shared_ptr<Conte
 {
     if (!loader)
         return loader;
+    // The row and the dialog panels are widgets that carry their own components.
+    loader->RunRootHandlers(true);
     auto texts = std::make_shared<TextContext>(text);
     const std::weak_ptr<Context> weakContext = context;
     const std::weak_ptr<Velmora::TextContext> weakText = text;

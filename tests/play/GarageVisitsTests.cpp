@@ -183,8 +183,10 @@ TEST(GarageVisits, TheLastChanceOffersAVideoAndItsCountdownEndsTheGame)
     {
         kiln::testing::TempFolder save;
         WriteLastDaysSave(save.path());
-        std::unique_ptr<Velmora::Play::Player> player =
-            Velmora::Play::Player::Start(GameScreens(), GarageOptions(save));
+        Velmora::Play::PlayerOptions options = GarageOptions(save);
+        // The life runs out within days: no time goes to collecting the bonus offered on arrival.
+        options.keepArrivalDialogs = true;
+        std::unique_ptr<Velmora::Play::Player> player = Velmora::Play::Player::Start(GameScreens(), options);
         ASSERT_NE(player, nullptr);
         ASSERT_TRUE(Velmora::Play::PlayContinueVisit(*player, &screens, kMainSceneNode, "insurance-00-main"));
         ASSERT_TRUE(player->WaitFor("LastChance", 10 * 60)) << "the life runs out within days";
@@ -218,8 +220,9 @@ TEST(GarageVisits, TheLastChanceOffersAVideoAndItsCountdownEndsTheGame)
     }
     kiln::testing::TempFolder save;
     WriteLastDaysSave(save.path());
-    std::unique_ptr<Velmora::Play::Player> player =
-        Velmora::Play::Player::Start(GameScreens(), GarageOptions(save));
+    Velmora::Play::PlayerOptions options = GarageOptions(save);
+    options.keepArrivalDialogs = true;
+    std::unique_ptr<Velmora::Play::Player> player = Velmora::Play::Player::Start(GameScreens(), options);
     ASSERT_NE(player, nullptr);
     ASSERT_TRUE(Velmora::Play::PlayContinueVisit(*player, &screens, kMainSceneNode, "insurance-03-main"));
     ASSERT_TRUE(player->WaitFor("LastChance", 10 * 60));

@@ -109,10 +109,10 @@ protected:
 
 TEST_F(MainSceneVisits, AMonthAndAYearMoveTheDateAgeYearsLeftAndCoinsAsTheModelDoes)
 {
-    // A new life: its name, 17 years, 1000 coins and full bars.
+    // A new life: its name, 17 years, 1000 coins and the first day's bonus of 500, and full bars.
     EXPECT_EQ(Shown("Name"), playThrough->GetGameState()->GetCharacter()->GetName());
     EXPECT_EQ(Game().lifeTime->GetAge(), 17);
-    EXPECT_EQ(Game().balance->GetCoins(), Velmora::Coins(1000));
+    EXPECT_EQ(Game().balance->GetCoins(), Velmora::Coins(1500));
     EXPECT_EQ(Velmora::Play::Player::Text(player->Find("Procent", "HealthPanel")), "100%");
     EXPECT_EQ(Velmora::Play::Player::Text(player->Find("Procent", "HappinessPanel")), "100%");
     ExpectHeaderFollowsTheModel();
