@@ -86,6 +86,24 @@ bool CloseArrivalDialogs(Player& player, int frames)
     return true;
 }
 
+bool CloseAlerts(Player& player, int presses)
+{
+    constexpr const char* kAlertDialog = "AlertDialog";
+    for (int press = 0; press < presses && player.Find(kAlertDialog) != nullptr; ++press)
+    {
+        if (!player.Tap(player.Find("CloseButton", kAlertDialog)))
+            return false;
+        // Each press shows the next message, or closes the dialog after the last.
+        (void)player.StepUntil([&] { return player.Find(kAlertDialog) == nullptr; }, 90);
+    }
+    if (player.Find(kAlertDialog) != nullptr)
+    {
+        kiln::log("PLAY: the alert dialog is still open after {} presses", presses);
+        return false;
+    }
+    return true;
+}
+
 bool PlayFirstVisits(Player& player, std::vector<std::string>* screens, int frames)
 {
     // The launch layer goes once its two loads end, which can be within the first frame: it is visited
@@ -129,7 +147,8 @@ bool PlayNewGameVisits(Player& player, std::vector<std::string>* screens, std::s
     if (!player.Tap("ModelButton"))
         return false;
     player.Step(30);
-    if (!player.Tap("StartButton") || !Visit(player, kMainSceneNode, frames, "06-main", screens, true))
+    if (!player.Tap("StartButton") || !Visit(player, kMainSceneNode, frames, "06-main", screens, true) ||
+        !CloseArrivalDialogs(player, frames))
         return false;
     const std::string first = Player::Text(player.Find(kMainSceneNode));
     player.Step(days * 60);
@@ -143,7 +162,7 @@ bool PlayNewGameVisits(Player& player, std::vector<std::string>* screens, std::s
     if (path.empty())
         return false;
     screens->push_back(std::move(path));
-    return CloseArrivalDialogs(player, frames);
+    return true;
 }
 
 bool PlayContinueVisit(Player& player, std::vector<std::string>* screens, const char* shown,
@@ -158,11 +177,9 @@ bool PlayContinueVisit(Player& player, std::vector<std::string>* screens, const 
     }
     if (!Visit(player, kStartSceneNode, frames, "08-start-saved", screens, true))
         return false;
-    if (!player.Tap("ContinueButton") || !Visit(player, shown, frames, screen, screens, true))
-        return false;
-    // A dialog offered on arrival opens once the screen has come.
-    player.Step(30);
-    return CloseArrivalDialogs(player, frames);
+    // A dialog offered on arrival is open once the screen has come.
+    return player.Tap("ContinueButton") && Visit(player, shown, frames, screen, screens, true) &&
+           CloseArrivalDialogs(player, frames);
 }
 
 } // namespace Velmora::Play

@@ -18,7 +18,8 @@ class Player;
 // A first launch with no save through to a running game: the consent dialog closed, the start screen
 // with its buttons enabled, the new-game screen with a character picked and its proposed name, the main
 // screen, then `days` game days (a second each). `date` gets the main screen's date once they passed.
-// The daily bonus offered on arrival is then collected, unless the player's options keep it.
+// The daily bonus offered on arriving at the main screen is collected first, unless the player's
+// options keep it.
 [[nodiscard]] bool PlayNewGameVisits(Player& player, std::vector<std::string>* screens, std::string* date,
                                      int days = 3, int frames = 600);
 
@@ -27,6 +28,10 @@ class Player;
 // offered on arrival is collected as above.
 [[nodiscard]] bool PlayContinueVisit(Player& player, std::vector<std::string>* screens, const char* shown,
                                      const char* screen, int frames = 600);
+
+// Closes the alert dialog, message by message, when one is open; false (logged) when it is still open
+// after `presses` presses.
+[[nodiscard]] bool CloseAlerts(Player& player, int presses = 8);
 
 // Collects the daily bonus when it is offered on arriving at the main screen (see PlayerOptions).
 [[nodiscard]] bool CloseArrivalDialogs(Player& player, int frames = 600);

@@ -37,6 +37,8 @@
 #include "game/Storage/Storage.h"
 #include "tests/engine/platform/TempFolder.h"
 #include "tests/platform/http/TestServer.h"
+#include "tests/play/PlayTestSupport.h"
+#include "tests/play/SavedGames.h"
 
 namespace
 {
@@ -67,42 +69,19 @@ Velmora::Play::PlayerOptions Options(const kiln::testing::TempFolder& save)
 // One saved game, written as the game writes it, after the change.
 void SaveGame(const std::string& folder, const std::function<void(Velmora::Game::State&)>& change)
 {
-    auto tables = std::make_shared<Velmora::SettingsContext>(Velmora::Settings::kBuiltIn);
-    auto services = std::make_shared<Velmora::ApplicationContext>(tables, nullptr);
-    const Velmora::Game::ApplicationContext model(services);
-    const Velmora::FullVersion::GameFactory factory(model.GetSettings(), nullptr, {});
-    Velmora::FullVersion::GameSettings settings;
-    settings.model = Velmora::CharacterModel::Jordan;
-    settings.name = "Ann";
-    settings.nameLanguage = "en";
-    std::shared_ptr<Velmora::FullVersion::GameState> game =
-        factory.Create(1, settings, Velmora::Date{4, 0, 2000});
-    change(*game->GetModelState());
-    Velmora::FullVersion::ApplicationState application;
-    application.games = {game};
-    Velmora::Storage::FileSerializer file(folder + "/Save");
-    ASSERT_TRUE(file.Write(Velmora::Storage::MakeDocument(application)));
-}
-
-Velmora::RootWidget* FindRoot(kiln::Node* scene)
-{
-    if (scene == nullptr)
-        return nullptr;
-    for (kiln::Node* child : scene->getChildren())
-        if (auto* root = dynamic_cast<Velmora::RootWidget*>(child))
-            return root;
-    return nullptr;
+    Velmora::Play::Testing::WriteSavedGame(folder, "Ann", Velmora::Date{4, 0, 2000}, change,
+                                           Velmora::CharacterModel::Jordan);
 }
 
 std::shared_ptr<Velmora::FullVersion::MultiApplicationContext> Composition(const Player& player)
 {
-    Velmora::RootWidget* root = FindRoot(player.GetScene());
+    Velmora::RootWidget* root = Velmora::Play::Testing::FindRoot(player.GetScene());
     return root != nullptr ? root->GetComposition() : nullptr;
 }
 
 std::shared_ptr<Velmora::SceneContext> Scenes(const Player& player)
 {
-    Velmora::RootWidget* root = FindRoot(player.GetScene());
+    Velmora::RootWidget* root = Velmora::Play::Testing::FindRoot(player.GetScene());
     return root != nullptr ? root->GetSceneContext() : nullptr;
 }
 

@@ -264,6 +264,9 @@ TEST_F(DailyVisits, TheChallengeOpensFromTheMainScreenStartsItsCountdownAndPaysI
     game->GetGame()->turnPerformer->Perform(challenge->GetJobId());
     ASSERT_EQ(challenge->GetState(), Velmora::DailyChallenge::ChallengeState::Reward);
     player->Step(70);
+    // The new job may open a wish's alert over the main screen.
+    ASSERT_TRUE(Velmora::Play::CloseAlerts(*player));
+    player->Step(30);
     EXPECT_EQ(Velmora::Play::Player::Text(player->Find("ButtonLabel", "DailyChallenge")), "Take the reward");
     screens.push_back(player->Screenshot("daily-12-challenge-reward"));
     const long long before = Coins(*game);

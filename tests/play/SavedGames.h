@@ -21,17 +21,18 @@
 namespace Velmora::Play::Testing
 {
 
-// One game of Marcus, born on `born`, named `name`, its model state changed by `change`, saved as the
-// folder's only game.
+// One game of `character` (Marcus unless said), born on `born`, named `name`, its model state changed by
+// `change`, saved as the folder's only game.
 inline void WriteSavedGame(const std::string& folder, const std::string& name, const Date& born,
-                           const std::function<void(Game::State&)>& change)
+                           const std::function<void(Game::State&)>& change,
+                           CharacterModel character = CharacterModel::Marcus)
 {
     auto tables = std::make_shared<SettingsContext>(Settings::kBuiltIn);
     auto services = std::make_shared<ApplicationContext>(tables, nullptr);
     const Game::ApplicationContext model(services);
     const FullVersion::GameFactory factory(model.GetSettings(), nullptr, {});
     FullVersion::GameSettings settings;
-    settings.model = CharacterModel::Marcus;
+    settings.model = character;
     settings.name = name;
     settings.nameLanguage = "en";
     std::shared_ptr<FullVersion::GameState> game = factory.Create(1, settings, born);

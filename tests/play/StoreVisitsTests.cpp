@@ -28,6 +28,7 @@
 #include "game/Storage/Storage.h"
 #include "platform/storekit/PaymentQueue.h"
 #include "tests/engine/platform/TempFolder.h"
+#include "tests/play/SavedGames.h"
 
 namespace
 {
@@ -56,20 +57,8 @@ bool HasStoreLayout()
 // A saved game of a young character, written as the game writes it.
 void SaveGame(const std::string& folder)
 {
-    auto tables = std::make_shared<Velmora::SettingsContext>(Velmora::Settings::kBuiltIn);
-    auto services = std::make_shared<Velmora::ApplicationContext>(tables, nullptr);
-    const Velmora::Game::ApplicationContext model(services);
-    const Velmora::FullVersion::GameFactory factory(model.GetSettings(), nullptr, {});
-    Velmora::FullVersion::GameSettings settings;
-    settings.model = Velmora::CharacterModel::Marcus;
-    settings.name = "Sam Buyer";
-    settings.nameLanguage = "en";
-    std::shared_ptr<Velmora::FullVersion::GameState> game =
-        factory.Create(1, settings, Velmora::Date{4, 0, 1990});
-    Velmora::FullVersion::ApplicationState application;
-    application.games = {game};
-    Velmora::Storage::FileSerializer file(folder + "/Save");
-    ASSERT_TRUE(file.Write(Velmora::Storage::MakeDocument(application)));
+    Velmora::Play::Testing::WriteSavedGame(folder, "Sam Buyer", Velmora::Date{4, 0, 1990},
+                                           [](Velmora::Game::State&) {});
 }
 
 // The balance of the saved game as it is on disk now.
