@@ -1,0 +1,100 @@
+// The victory's visits in the game itself: a game whose victory was shown continues on the win dialog,
+// whose close button returns to the start screen; continuing again opens the win dialog again.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/linux/Screens.h"
+#include "app/play/Player.h"
+#include "app/play/Session.h"
+#include "engine/base/Value.h"
+#include "game/Application/ApplicationContext.h"
+#include "game/FullVersion/ApplicationState.h"
+#include "game/FullVersion/GameFactory.h"
+#include "game/FullVersion/GameState.h"
+#include "game/Game/ApplicationContext.h"
+#include "game/Game/State.h"
+#include "game/Settings/SettingsContext.h"
+#include "game/Storage/KeptRecord.h"
+#include "game/Storage/Serializer.h"
+#include "game/Storage/Storage.h"
+#include "tests/engine/platform/TempFolder.h"
+#include "tests/play/PlayTestSupport.h"
+
+namespace
+{
+
+constexpr const char* kWinDialogNode = "ButtonStart";
+
+bool VictoryBundleReady()
+{
+    const std::filesystem::path bundle(VELMORA_BUNDLE_DIR);
+    return std::filesystem::exists(bundle / "Scenes/Dialog/WinDialog.ksb");
+}
+
+Velmora::Play::PlayerOptions VictoryOptions(const kiln::testing::TempFolder& save)
+{
+    Velmora::Play::PlayerOptions options;
+    options.bundle = VELMORA_BUNDLE_DIR;
+    options.saveFolder = save.path();
+    options.screens = VELMORA_SCREENS_DIR;
+    return options;
+}
+
+// A long, won life whose win-game dialog was presented, as the game writes it.
+void WriteWonSave(const std::string& folder)
+{
+    auto tables = std::make_shared<Velmora::SettingsContext>(Velmora::Settings::kBuiltIn);
+    auto services = std::make_shared<Velmora::ApplicationContext>(tables, nullptr);
+    const Velmora::Game::ApplicationContext model(services);
+    const Velmora::FullVersion::GameFactory factory(model.GetSettings(), nullptr, {});
+    Velmora::FullVersion::GameSettings settings;
+    settings.model = Velmora::CharacterModel::Marcus;
+    settings.name = "Ada Victor";
+    settings.nameLanguage = "en";
+    std::shared_ptr<Velmora::FullVersion::GameState> game =
+        factory.Create(1, settings, Velmora::Date{4, 0, 1970});
+    game->GetModelState()->balance = 5000000;
+    const std::shared_ptr<Velmora::Storage::KeptRecord> victory = game->GetKeptRecord("WinGameKey");
+    ASSERT_NE(victory, nullptr);
+    victory->document["WinGameWasPresented"] = kiln::Value(true);
+    Velmora::FullVersion::ApplicationState application;
+    application.games = {game};
+    Velmora::Storage::FileSerializer file(folder + "/Save");
+    ASSERT_TRUE(file.Write(Velmora::Storage::MakeDocument(application)));
+}
+
+TEST(VictoryVisits, AWonGameContinuesOnTheWinDialogWhoseCloseReturnsToTheStartScreen)
+{
+    if (!VictoryBundleReady())
+        GTEST_SKIP() << "the bundle has no win dialog";
+    kiln::testing::TempFolder save;
+    WriteWonSave(save.path());
+    std::vector<std::string> screens;
+    std::unique_ptr<Velmora::Play::Player> player =
+        Velmora::Play::Player::Start(GameScreens(), VictoryOptions(save));
+    ASSERT_NE(player, nullptr);
+    ASSERT_TRUE(Velmora::Play::PlayContinueVisit(*player, &screens, kWinDialogNode, "victory-00-win-dialog"));
+    EXPECT_FALSE(player->OnScreen(kMainSceneNode)) << "a won game does not open on its main screen";
+    EXPECT_EQ(Velmora::Play::Player::Text(player->Find("Label", "CloseButton")), "Close");
+
+    ASSERT_TRUE(player->Tap("CloseButton"));
+    ASSERT_TRUE(player->WaitFor(kStartSceneNode));
+    ASSERT_TRUE(player->StepUntil([&] { return !player->OnScreen(kWinDialogNode); }, 120));
+    screens.push_back(player->Screenshot("victory-01-start-after-close"));
+
+    // Continuing again opens the win dialog again.
+    ASSERT_TRUE(player->Tap("ContinueButton"));
+    ASSERT_TRUE(player->WaitFor(kWinDialogNode));
+    ASSERT_TRUE(player->StepUntil([&] { return player->OnScreen(kWinDialogNode); }, 120));
+    EXPECT_FALSE(player->OnScreen(kMainSceneNode));
+    player->Step(30);
+    screens.push_back(player->Screenshot("victory-02-win-dialog-again"));
+    Velmora::Play::Testing::ExpectPhoneScreens(screens);
+}
+
+} // namespace
