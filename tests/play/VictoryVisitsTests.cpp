@@ -12,18 +12,12 @@
 #include "app/play/Player.h"
 #include "app/play/Session.h"
 #include "engine/base/Value.h"
-#include "game/Application/ApplicationContext.h"
-#include "game/FullVersion/ApplicationState.h"
-#include "game/FullVersion/GameFactory.h"
 #include "game/FullVersion/GameState.h"
-#include "game/Game/ApplicationContext.h"
 #include "game/Game/State.h"
-#include "game/Settings/SettingsContext.h"
 #include "game/Storage/KeptRecord.h"
-#include "game/Storage/Serializer.h"
-#include "game/Storage/Storage.h"
 #include "tests/engine/platform/TempFolder.h"
 #include "tests/play/PlayTestSupport.h"
+#include "tests/play/SavedGames.h"
 
 namespace
 {
@@ -48,24 +42,15 @@ Velmora::Play::PlayerOptions VictoryOptions(const kiln::testing::TempFolder& sav
 // A long, won life whose win-game dialog was presented, as the game writes it.
 void WriteWonSave(const std::string& folder)
 {
-    auto tables = std::make_shared<Velmora::SettingsContext>(Velmora::Settings::kBuiltIn);
-    auto services = std::make_shared<Velmora::ApplicationContext>(tables, nullptr);
-    const Velmora::Game::ApplicationContext model(services);
-    const Velmora::FullVersion::GameFactory factory(model.GetSettings(), nullptr, {});
-    Velmora::FullVersion::GameSettings settings;
-    settings.model = Velmora::CharacterModel::Marcus;
-    settings.name = "Ada Victor";
-    settings.nameLanguage = "en";
-    std::shared_ptr<Velmora::FullVersion::GameState> game =
-        factory.Create(1, settings, Velmora::Date{4, 0, 1970});
-    game->GetModelState()->balance = 5000000;
-    const std::shared_ptr<Velmora::Storage::KeptRecord> victory = game->GetKeptRecord("WinGameKey");
-    ASSERT_NE(victory, nullptr);
-    victory->document["WinGameWasPresented"] = kiln::Value(true);
-    Velmora::FullVersion::ApplicationState application;
-    application.games = {game};
-    Velmora::Storage::FileSerializer file(folder + "/Save");
-    ASSERT_TRUE(file.Write(Velmora::Storage::MakeDocument(application)));
+    Velmora::Play::Testing::WriteSavedGame(
+        folder, "Ada Victor", Velmora::Date{4, 0, 1970},
+        [](Velmora::Game::State& state) { state.balance = 5000000; },
+        [](Velmora::FullVersion::GameState& game)
+        {
+            const std::shared_ptr<Velmora::Storage::KeptRecord> victory = game.GetKeptRecord("WinGameKey");
+            ASSERT_NE(victory, nullptr);
+            victory->document["WinGameWasPresented"] = kiln::Value(true);
+        });
 }
 
 TEST(VictoryVisits, AWonGameContinuesOnTheWinDialogWhoseCloseReturnsToTheStartScreen)
