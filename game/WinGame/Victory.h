@@ -6,8 +6,8 @@
 
 #include <functional>
 #include <memory>
-#include <utility>
 #include <optional>
+#include <utility>
 
 namespace Velmora::WinGame
 {
