@@ -70,6 +70,7 @@ TEST(VictoryVisits, AWonGameContinuesOnTheWinDialogWhoseCloseReturnsToTheStartSc
     ASSERT_TRUE(player->Tap("CloseButton"));
     ASSERT_TRUE(player->WaitFor(kStartSceneNode));
     ASSERT_TRUE(player->StepUntil([&] { return !player->OnScreen(kWinDialogNode); }, 120));
+    player->Step(60); // the rest of the slide
     screens.push_back(player->Screenshot("victory-01-start-after-close"));
 
     // Continuing again opens the win dialog again.
