@@ -46,6 +46,11 @@ namespace Velmora::Storage
 class Saver;
 }
 
+namespace Velmora::WinGame
+{
+class DialogFactory;
+}
+
 namespace Velmora::FullVersion
 {
 
@@ -138,6 +143,7 @@ public:
     // The daily bonus with its dialog.
     const DailyFeatures& GetDaily() const { return *daily_; }
     const std::shared_ptr<ITransfer>& GetTransfer() const { return transfer_; }
+    const std::shared_ptr<WinGame::DialogFactory>& GetWinGameDialogFactory() const { return winGameDialog_; }
     const std::shared_ptr<SceneFactory>& GetSceneFactory() const { return sceneFactory_; }
     const std::shared_ptr<PortraitValue>& GetPortrait() const { return portrait_; }
     // The play-through's own child of the application's loader.
@@ -188,6 +194,8 @@ private:
     // The purchases of the play-through, its premium status and the store screen.
     std::shared_ptr<StoreFeatures> store_;
     std::shared_ptr<GameSoundContext> soundContext_;
+    // The win-game dialog, which the win notification opens.
+    std::shared_ptr<WinGame::DialogFactory> winGameDialog_;
     // The alerts, journal, mail and quests with their dialogs and the notification manager.
     std::unique_ptr<AlertsScreens> alerts_;
     std::unique_ptr<PendingPurchases> pendingPurchases_;

@@ -31,6 +31,7 @@
 #include "game/FullVersion/NewGameSceneContext.h"
 #include "game/FullVersion/PurchasePerforming.h"
 #include "game/FullVersion/PurchasePostponer.h"
+#include "game/FullVersion/WinDialog.h"
 #include "game/GameOverScene/Context.h"
 #include "game/LoadGameScene/ConfirmDialogFactory.h"
 #include "game/NewGameScene/LayerFactory.h"
@@ -582,7 +583,10 @@ MultiApplicationContext::MultiApplicationContext(const std::shared_ptr<SceneCont
                                                                  game, newGameFromFinished),
                                             Location::GameOverScene, kGameOverLevel);
                        });
-    // 15. The victory screen joins with its feature.
+    // 15. The victory screen; the game is not used.
+    auto winDialog = std::make_shared<WinDialog::LayerFactory>(childLoader_, sceneContext, stack.lock());
+    sceneFactory_->Set(Location::WinGameScene, [winDialog](const std::shared_ptr<GameState>&)
+                       { return MakeScene(winDialog, Location::WinGameScene, kVictoryLevel); });
     // 16. The purchase postponer over the "PromotedKey" record.
     purchasePostponer_ = std::make_shared<PurchasePostponer>(saver_, applicationState_->promotedState);
     // 17. The menu controller.

@@ -4,8 +4,10 @@
 #include "game/HandlerRegistration.h"
 #include "game/Storage/State.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace Velmora::WinGame
 {
@@ -37,11 +39,19 @@ public:
 
     bool IsPresented() const { return presented_; }
     void MarkPresented();
+    // The steps of the victory path go to the analytics' "End_Game" event; none while no reporter is set.
+    void SetEndGameReporter(std::function<void(int)> reporter) { endGameReporter_ = std::move(reporter); }
+    void ReportEndGameStep(int step) const
+    {
+        if (endGameReporter_)
+            endGameReporter_(step);
+    }
     void SaveState() override;
 
 private:
     std::shared_ptr<State> state_;
     bool presented_ = false;
+    std::function<void(int)> endGameReporter_;
     HandlerRegistration<Storage::IState, Storage::IStateHandler> registration_;
 };
 

@@ -69,7 +69,7 @@ Velmora::Play::PlayerOptions Options(const kiln::testing::TempFolder& save)
 // One saved game, written as the game writes it, after the change.
 void SaveGame(const std::string& folder, const std::function<void(Velmora::Game::State&)>& change)
 {
-    Velmora::Play::Testing::WriteSavedGame(folder, "Ann", Velmora::Date{4, 0, 2000}, change,
+    Velmora::Play::Testing::WriteSavedGame(folder, "Ann", Velmora::Date{4, 0, 2000}, change, {},
                                            Velmora::CharacterModel::Jordan);
 }
 

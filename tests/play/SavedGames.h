@@ -22,9 +22,10 @@ namespace Velmora::Play::Testing
 {
 
 // One game of `character` (Marcus unless said), born on `born`, named `name`, its model state changed by
-// `change`, saved as the folder's only game.
+// `change`, saved as the folder's only game; `changeGame` may change the game's other records.
 inline void WriteSavedGame(const std::string& folder, const std::string& name, const Date& born,
                            const std::function<void(Game::State&)>& change,
+                           const std::function<void(FullVersion::GameState&)>& changeGame = {},
                            CharacterModel character = CharacterModel::Marcus)
 {
     auto tables = std::make_shared<SettingsContext>(Settings::kBuiltIn);
@@ -37,6 +38,8 @@ inline void WriteSavedGame(const std::string& folder, const std::string& name, c
     settings.nameLanguage = "en";
     std::shared_ptr<FullVersion::GameState> game = factory.Create(1, settings, born);
     change(*game->GetModelState());
+    if (changeGame)
+        changeGame(*game);
     FullVersion::ApplicationState application;
     application.games = {game};
     Storage::FileSerializer file(folder + "/Save");

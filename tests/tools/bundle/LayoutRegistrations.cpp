@@ -19,6 +19,8 @@
 #include "game/DeathYearsDialog/AlertLayer.h"
 #include "game/DepositScene/DialogFactory.h"
 #include "game/DepositScene/LayerFactory.h"
+#include "game/FullVersion/PlayThroughBindings.h"
+#include "game/FullVersion/WinDialog.h"
 #include "game/Game/Garage.h"
 #include "game/GameOverScene/Context.h"
 #include "game/GameOverScene/LayerFactory.h"
@@ -354,6 +356,17 @@ std::shared_ptr<void> InsuranceLoader(QethGames::KilnStudio::NodeLoader& loader)
     return services;
 }
 
+// The victory screens: the win-game dialog and the plot over the scene context's vocabulary, and the win
+// dialog as both compositions bind it (the portrait without a play-through).
+std::shared_ptr<void> VictoryLoader(QethGames::KilnStudio::NodeLoader& loader)
+{
+    std::shared_ptr<void> services = SceneLoader(loader);
+    const std::shared_ptr<QethGames::KilnStudio::NodeLoader> shared = Borrowed(loader);
+    WinDialog::LayerFactory factory(shared, nullptr, nullptr);
+    FullVersion::BindPauseAndPortrait(loader, nullptr, nullptr);
+    return services;
+}
+
 // The message screen's dialogs, as their factories bind them; the mail dialog, as its factory binds it.
 std::shared_ptr<void> MessageLoader(QethGames::KilnStudio::NodeLoader& loader)
 {
@@ -414,6 +427,9 @@ const std::vector<LayoutRegistration>& LayoutRegistrations()
         {"Scenes/MainScene/*.ksb", MainSceneLoader},
         {"Scenes/RateAppDialog/*.ksb", InsuranceLoader},
         {"Scenes/Dialog/LastChance.ksb", InsuranceLoader},
+        // The victory: the win-game dialog, the plot and the win dialog.
+        {"Scenes/WinGame/*.ksb", VictoryLoader},
+        {"Scenes/Dialog/WinDialog.ksb", VictoryLoader},
         {"Scenes/GUI/AnimationGain.ksb", MoneyShowLoader},
         {"Scenes/GUI/*.ksb", SceneLoader},
         {"Scenes/Dialog/*.ksb", SceneLoader},
