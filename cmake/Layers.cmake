@@ -106,6 +106,7 @@ velmora_layer(game_shell TARGETS velmora_application_kiln velmora_scene_context 
   velmora_store_kiln velmora_storescene_kiln
   velmora_returnreward_kiln velmora_minigames_features velmora_slots_kiln
   velmora_businessscene_kiln velmora_depositscene_kiln velmora_deathyearsdialog_kiln velmora_balanceinfoscene_kiln
+  velmora_wishesscene_kiln
   velmora_insurance_kiln
   velmora_messagescene_kiln velmora_mailscene_kiln velmora_questdialog_kiln
   ON game_scene game_vocabulary game_mainscene game_daily_screens)

@@ -41,6 +41,7 @@
 #include "game/FullVersion/TransferBackActionHandler.h"
 #include "game/FullVersion/TransferContext.h"
 #include "game/FullVersion/VictoryScreens.h"
+#include "game/FullVersion/WishesScreens.h"
 #include "game/Game/Context.h"
 #include "game/Game/PredicateFactory.h"
 #include "game/ItemsScene/ApplicationContext.h"
@@ -289,6 +290,10 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes)
         RegisterVictoryScreens(finance_->victory, scenes, transfer_, nodeLoader_,
                                [factory = sceneFactory_](Scene::Location location, VictoryLayerEntry entry)
                                { factory->Register(location, std::move(entry)); });
+    RegisterWishesScreen({services ? services->text : nullptr, finance_->wishes, game_,
+                          portrait_ ? QethGames::Utils::Value<Portrait>(portrait_) : Portrait{}, nodeLoader_},
+                         [factory = sceneFactory_](Scene::Location location, WishesLayerEntry entry)
+                         { factory->Register(location, std::move(entry)); });
     if (services && settings)
         soundContext_ = std::make_shared<GameSoundContext>(services->soundPlayer, *game_, *settings);
     alerts_ = std::make_unique<AlertsScreens>(

@@ -16,6 +16,7 @@ velmora_library(velmora_fullversion_kiln
     WinDialog.cpp VictoryScreens.cpp
     StoreFeatures.cpp
     FinanceScreens.cpp
+    WishesSceneContext.cpp WishesScreens.cpp
     MessageSceneContext.cpp AlertPerformer.cpp AlertsScreens.cpp
   DEPS velmora_fullversion velmora_testersdialog velmora_tutorialv3 velmora_kiln velmora_character qeth_kiln
     qeth_kilnstudio qeth_system qeth_utils velmora_model velmora_storage velmora_application_state
@@ -25,6 +26,6 @@ velmora_library(velmora_fullversion_kiln
     velmora_scene_kiln velmora_dailybonus velmora_dailybonusscene_kiln velmora_dailychallenge_kiln
     velmora_minigames_features velmora_slots_kiln
     velmora_businessscene_kiln velmora_depositscene_kiln velmora_deathyearsdialog_kiln
-    velmora_balanceinfoscene_kiln velmora_insurance_kiln
+    velmora_balanceinfoscene_kiln velmora_wishesscene_kiln velmora_insurance_kiln
     velmora_messagescene_kiln velmora_mailscene_kiln velmora_questdialog_kiln velmora_useridentifier
     velmora_ads_ios)

@@ -11,6 +11,7 @@ velmora_library(velmora_kiln
     # Lists and their sources, scroll views and their touches, pages and sections, sprite atlases, the node
     # pool, stack layers, markers, the text field and two-colour text.
     AggregateListItemsSource.cpp
+    PlaceholderListItemsSource.cpp
     IListItemsSource.h
     List.cpp
     Marker.cpp

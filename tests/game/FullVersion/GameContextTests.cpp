@@ -27,9 +27,11 @@
 #include "game/FullVersion/ITransfer.h"
 #include "game/FullVersion/JobBadge.h"
 #include "game/FullVersion/PurchasePostponer.h"
+#include "game/FullVersion/WishesSceneContext.h"
 #include "game/Game/ApplicationContext.h"
 #include "game/Game/Context.h"
 #include "game/Game/IBusinessManager.h"
+#include "game/Game/LifeTime.h"
 #include "game/Game/Loop.h"
 #include "game/Game/State.h"
 #include "game/IBalance.h"
@@ -549,6 +551,20 @@ TEST_F(GameContextTest, EachPlayThroughHasItsOwnLoader)
     ASSERT_NE(ShowMain(), nullptr);
     EXPECT_EQ(seen, seenByFirst) << "the second play-through falls back to the application's Probe";
     EXPECT_EQ(probeClicks, 0);
+}
+
+// The wishes page: registered for the play-through, and a new life of seventeen has nothing on it.
+TEST_F(GameContextTest, TheWishesPageIsRegisteredAndANewLifeOfSeventeenListsNothing)
+{
+    context = Make(state);
+    const std::shared_ptr<Scene::Scene> made =
+        context->GetSceneFactory()->Create(Scene::Location::WishesInfoSection);
+    ASSERT_NE(made, nullptr);
+    EXPECT_TRUE(static_cast<bool>(made->factory));
+    const WishesSceneContext wishes(std::make_shared<WishesScene::ApplicationContext>(services->text),
+                                    context->GetFinance().wishes, context->GetGame(), Portrait{});
+    EXPECT_EQ(context->GetGame()->lifeTime->GetAge(), 17);
+    EXPECT_EQ(wishes.GetItems()->GetCount(), 0);
 }
 
 } // namespace

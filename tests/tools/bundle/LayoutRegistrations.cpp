@@ -48,6 +48,7 @@
 #include "game/SettingsDialog/Context.h"
 #include "game/SettingsDialog/Dialogs.h"
 #include "game/Text/TextContext.h"
+#include "game/WishesScene/LayerFactory.h"
 #include "tests/game/MainScene/FakeContext.h"
 #include "tests/game/QuestDialog/QuestTestSupport.h"
 #include "tests/game/TestApplication.h"
@@ -318,6 +319,28 @@ std::shared_ptr<void> BalanceInfoLoader(QethGames::KilnStudio::NodeLoader& loade
         std::move(services), std::move(context));
 }
 
+// The wishes page and its rows, over a game with no rows.
+std::shared_ptr<void> WishesLoader(QethGames::KilnStudio::NodeLoader& loader)
+{
+    struct NoWishes : WishesScene::GameContext
+    {
+        using GameContext::GameContext;
+        QethGames::Utils::Value<Portrait> GetPortrait() const override { return Portrait{}; }
+        std::shared_ptr<WishesScene::Items> GetItems() const override
+        {
+            return std::make_shared<QethGames::Utils::VectorList<WishesScene::Item>>();
+        }
+    };
+    std::shared_ptr<ApplicationContext> services = Services();
+    const std::shared_ptr<QethGames::KilnStudio::NodeLoader> shared = Borrowed(loader);
+    (void)SceneContext::BindNodeLoader(services, shared);
+    auto context =
+        std::make_shared<NoWishes>(std::make_shared<WishesScene::ApplicationContext>(services->text));
+    (void)WishesScene::LayerFactory::BindNodeLoader(context, shared);
+    return std::make_shared<std::pair<std::shared_ptr<ApplicationContext>, std::shared_ptr<NoWishes>>>(
+        std::move(services), std::move(context));
+}
+
 // The garage screens, as the collection screen and its dialogs bind them over a garage of one car.
 std::shared_ptr<void> GarageLoader(QethGames::KilnStudio::NodeLoader& loader)
 {
@@ -420,6 +443,7 @@ const std::vector<LayoutRegistration>& LayoutRegistrations()
         {"Scenes/MessageScene/DeathAlertLayer.ksb", DeathAlertLoader},
         {"Scenes/DepositScene/*.ksb", DepositLoader},
         {"Scenes/BalanceInfoScene/*.ksb", BalanceInfoLoader},
+        {"Scenes/WishesScene/*.ksb", WishesLoader},
         {"Scenes/MessageScene/*.ksb", MessageLoader},
         {"Scenes/MailScene/*.ksb", MailLoader},
         {"Scenes/QuestScene/*.ksb", QuestLoader},

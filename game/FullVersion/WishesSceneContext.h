@@ -1,0 +1,53 @@
+#pragma once
+
+// The wishes page's model over one play-through: the portrait and the rows as the game stands when asked.
+
+#include <memory>
+
+#include "framework/Utils/Value.h"
+#include "game/WishesScene/ApplicationContext.h"
+
+namespace QethGames::KilnStudio
+{
+class NodeLoader;
+}
+namespace Velmora::Game
+{
+class Context;
+class FireDetector;
+} // namespace Velmora::Game
+namespace Velmora::WishesSystem
+{
+class Context;
+class Library;
+} // namespace Velmora::WishesSystem
+
+namespace Velmora::FullVersion
+{
+
+class WishesSceneContext : public WishesScene::GameContext
+{
+public:
+    WishesSceneContext(std::shared_ptr<WishesScene::ApplicationContext> application,
+                       const std::shared_ptr<WishesSystem::Context>& wishes,
+                       const std::shared_ptr<Game::Context>& game,
+                       QethGames::Utils::Value<Portrait> portrait);
+
+    QethGames::Utils::Value<Portrait> GetPortrait() const override { return portrait_; }
+    // The job warning when the held jobs miss an inventory category, then each kind's current wish.
+    std::shared_ptr<WishesScene::Items> GetItems() const override;
+
+    // The page's "DebuffLabel" handler; the alert summary has no indicator yet, so "AlertSummary"
+    // attaches nothing. Returns the loader.
+    static std::shared_ptr<QethGames::KilnStudio::NodeLoader>
+    BindNodeLoader(const std::shared_ptr<WishesSceneContext>& context,
+                   std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader);
+
+private:
+    QethGames::Utils::Value<Portrait> portrait_;
+    std::shared_ptr<Game::FireDetector> fireDetector_;
+    std::shared_ptr<WishesScene::ItemsComposer> composer_;
+    std::shared_ptr<WishesSystem::Library> library_;
+};
+
+} // namespace Velmora::FullVersion

@@ -1,0 +1,25 @@
+#include "game/FullVersion/WishesScreens.h"
+
+#include "framework/KilnStudio/NodeLoader.h"
+#include "game/FullVersion/WishesSceneContext.h"
+#include "game/WishesScene/LayerFactory.h"
+
+namespace Velmora::FullVersion
+{
+
+void RegisterWishesScreen(const WishesScreenSources& sources,
+                          const std::function<void(Scene::Location, WishesLayerEntry)>& registerEntry)
+{
+    if (!registerEntry || sources.wishes == nullptr || sources.game == nullptr || sources.loader == nullptr)
+        return;
+    auto application = std::make_shared<WishesScene::ApplicationContext>(sources.text);
+    auto context = std::make_shared<WishesSceneContext>(std::move(application), sources.wishes, sources.game,
+                                                        sources.portrait);
+    // The page's own handlers go on a child, so the play-through's loader stays as it was.
+    auto loader = WishesSceneContext::BindNodeLoader(
+        context, std::make_shared<QethGames::KilnStudio::NodeLoader>(*sources.loader));
+    registerEntry(Scene::Location::WishesInfoSection,
+                  WishesLayerEntry(std::make_shared<WishesScene::LayerFactory>(context, std::move(loader))));
+}
+
+} // namespace Velmora::FullVersion

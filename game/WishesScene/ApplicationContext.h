@@ -1,0 +1,84 @@
+#pragma once
+
+// The wishes page's model: its rows, the texts they show and the interface a play-through implements.
+// Main thread only.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "framework/Text/Formatter.h"
+#include "framework/Utils/EnumSet.h"
+#include "framework/Utils/List.h"
+#include "framework/Utils/Value.h"
+#include "game/InventoryCategory.h"
+#include "game/Portrait.h"
+
+namespace kiln::ui
+{
+class Widget;
+}
+namespace Velmora
+{
+class TextContext;
+}
+namespace Velmora::Kiln
+{
+template <class T> class NodeCache;
+}
+
+namespace Velmora::WishesScene
+{
+
+using CategorySet = QethGames::Utils::EnumSet<InventoryCategory, 5>;
+
+struct Item
+{
+    // The wish's debuff value; none on the job warning.
+    std::optional<int> value;
+    bool isJobWarning = false;
+    std::string message;
+};
+
+struct ItemsComposer
+{
+    std::function<std::string(std::string_view)> wishText;
+    std::function<std::string(CategorySet, int)> warningText;
+
+    Item CreateWarning(CategorySet missing, int months) const;
+    Item CreateWish(std::string_view name, int value) const;
+};
+
+struct ApplicationContext
+{
+    // Texts come from the text context's localization at the time they are asked for.
+    explicit ApplicationContext(const std::shared_ptr<TextContext>& text);
+
+    std::shared_ptr<ItemsComposer> composer;
+    std::function<std::string(int)> valueFormatter;
+
+    // The value formatter for a label's formatter component; empty when it is.
+    QethGames::Text::Formatter<int> GetValueFormatter() const;
+};
+
+using Items = QethGames::Utils::IList<const Item&>;
+
+class GameContext
+{
+public:
+    explicit GameContext(std::shared_ptr<ApplicationContext> application);
+    virtual ~GameContext() = default;
+
+    virtual QethGames::Utils::Value<Portrait> GetPortrait() const = 0;
+    // The rows as the game stands now.
+    virtual std::shared_ptr<Items> GetItems() const = 0;
+
+    std::shared_ptr<Kiln::NodeCache<kiln::ui::Widget>> jobPool;
+    std::shared_ptr<Kiln::NodeCache<kiln::ui::Widget>> oddPool;
+    std::shared_ptr<Kiln::NodeCache<kiln::ui::Widget>> evenPool;
+    std::shared_ptr<ApplicationContext> applicationContext;
+};
+
+} // namespace Velmora::WishesScene

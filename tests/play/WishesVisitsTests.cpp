@@ -1,0 +1,103 @@
+// The wishes page in the game itself: from the main screen of a new game its button opens the page, which
+// lists the character's current wishes with their debuffs and closes the list with the notice; the back
+// button returns to the main screen. Each screen is written to the build's screens folder.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/linux/Screens.h"
+#include "app/play/Player.h"
+#include "app/play/Session.h"
+#include "engine/2d/Node.h"
+#include "tests/engine/platform/TempFolder.h"
+
+namespace
+{
+
+bool WishesBundleReady()
+{
+    return std::filesystem::exists(std::filesystem::path(VELMORA_BUNDLE_DIR) /
+                                   "Scenes/WishesScene/Layer.ksb");
+}
+
+Velmora::Play::PlayerOptions WishesOptions(const kiln::testing::TempFolder& save)
+{
+    Velmora::Play::PlayerOptions options;
+    options.bundle = VELMORA_BUNDLE_DIR;
+    options.saveFolder = save.path();
+    options.screens = VELMORA_SCREENS_DIR;
+    return options;
+}
+
+std::string TextOf(const Velmora::Play::Player& player, const char* name, const char* within)
+{
+    return Velmora::Play::Player::Text(player.Find(name, within));
+}
+
+} // namespace
+
+TEST(WishesVisits, ThePageListsNothingAtSeventeenAndTheHomeWishFromEighteen)
+{
+    if (!WishesBundleReady())
+        GTEST_SKIP() << "the bundle has no wishes layouts";
+    kiln::testing::TempFolder save;
+    std::vector<std::string> screens;
+    std::unique_ptr<Velmora::Play::Player> player =
+        Velmora::Play::Player::Start(GameScreens(), WishesOptions(save));
+    ASSERT_NE(player, nullptr);
+    std::string date;
+    ASSERT_TRUE(Velmora::Play::PlayNewGameVisits(*player, &screens, &date, 1));
+    // The collected bonus's coins fly to the balance over the screen first.
+    player->Step(120);
+
+    ASSERT_TRUE(player->Tap("WishesButton"));
+    ASSERT_TRUE(player->WaitFor("WishesScene"));
+    ASSERT_TRUE(player->StepUntil([&] { return player->OnScreen("Placeholder"); }, 120))
+        << "a life of seventeen has no open wish and no job to lose";
+    player->Step(60);
+    screens.push_back(player->Screenshot("60-wishes-none"));
+    EXPECT_EQ(player->Find("DebuffNotify"), nullptr);
+    EXPECT_EQ(player->Find("EvenDebuffItem"), nullptr);
+    EXPECT_EQ(TextOf(*player, "Title", "WishesScene"), "Wishes");
+    ASSERT_TRUE(player->Tap(player->Find("BackButton", "WishesScene")));
+    ASSERT_TRUE(player->StepUntil([&] { return player->OnScreen("WishesButton"); }, 120));
+    player->Step(60);
+
+    // A day a frame until the eighteenth birthday, when a home of one's own is wished for.
+    bool adult = false;
+    for (int second = 0; second < 4000 && !adult; ++second)
+    {
+        player->PassSeconds(1);
+        adult = Velmora::Play::Player::Text(player->Find("Age")).rfind("18", 0) == 0;
+    }
+    ASSERT_TRUE(adult) << Velmora::Play::Player::Text(player->Find("Age"));
+    // The year's alerts wait on the main screen; they are read and closed first.
+    player->Step(60);
+    for (int press = 0; press < 20 && player->Find("AlertDialog") != nullptr; ++press)
+    {
+        ASSERT_TRUE(player->Tap(player->Find("CloseButton", "AlertDialog")));
+        (void)player->StepUntil([&] { return player->Find("AlertDialog") == nullptr; }, 90);
+    }
+    screens.push_back(player->Screenshot("61-main-at-eighteen"));
+    ASSERT_TRUE(player->Tap("WishesButton"));
+    ASSERT_TRUE(player->WaitFor("WishesScene"));
+    ASSERT_TRUE(player->StepUntil([&] { return player->OnScreen("DebuffNotify"); }, 120))
+        << "the notice closes the list of wishes";
+    player->Step(60);
+    screens.push_back(player->Screenshot("62-wishes-home"));
+    EXPECT_EQ(player->Find("Placeholder"), nullptr);
+    EXPECT_EQ(player->Find("JobItem"), nullptr) << "no job is held, so none can be lost";
+    // Without a warning the first wish stands at index 0, on the even layout.
+    EXPECT_EQ(TextOf(*player, "MsgLabel", "EvenDebuffItem"), "I dream of a better home.");
+    const std::string value = TextOf(*player, "ValueLabel", "EvenDebuffItem");
+    EXPECT_TRUE(value.size() > 1 && value[0] == 'x') << value;
+
+    ASSERT_TRUE(player->Tap(player->Find("BackButton", "WishesScene")));
+    ASSERT_TRUE(player->StepUntil([&] { return player->OnScreen("WishesButton"); }, 120))
+        << "back on the main screen";
+    screens.push_back(player->Screenshot("63-main-after-the-wishes"));
+}
