@@ -68,8 +68,10 @@ bool WaitForStartButtons(Player& player, bool continues, int frames)
 bool CloseArrivalDialogs(Player& player, int frames)
 {
     constexpr const char* kDailyBonus = "DailyBonusDialog";
-    if (player.GetOptions().keepArrivalDialogs || player.Find(kDailyBonus) == nullptr)
+    if (player.GetOptions().keepArrivalDialogs)
         return true;
+    if (player.Find(kDailyBonus) == nullptr)
+        return CloseAlerts(player);
     if (!player.Tap(player.Find("CollectButton", kDailyBonus)) ||
         !player.StepUntil([&] { return player.Find(kDailyBonus) == nullptr; }, frames))
     {
@@ -83,7 +85,8 @@ bool CloseArrivalDialogs(Player& player, int frames)
         return false;
     }
     player.Step(30);
-    return true;
+    // A saved game's news opens its alerts once the bonus is gone.
+    return CloseAlerts(player);
 }
 
 bool CloseAlerts(Player& player, int presses)

@@ -137,7 +137,8 @@ TEST(AlertsVisits, AMonthEndThatLowersHealthOpensTheAlertDialogWhichClosesOnItsL
         save,
         [](Velmora::Game::State& state)
         {
-            state.currentDate = Velmora::Date{28, 0, 2019}; // two days before the month's end
+            // A week before the month's end: a few days go by while the arrival's bonus is collected.
+            state.currentDate = Velmora::Date{24, 0, 2019};
             state.health = 50.5;
         },
         screens, "alerts-01-main");

@@ -306,6 +306,7 @@ TEST_F(FinanceLifeVisits, TheBalanceOfAGameWithAJobAndFoodShowsBothPanels)
             state.items.push_back("Job1.1");
         },
         "52-main-with-job"));
+    ASSERT_TRUE(Velmora::Play::CloseAlerts(*player));
     ASSERT_TRUE(player->Tap("InfoSceneButton"));
     ASSERT_TRUE(player->WaitFor("BalanceInfoScene"));
     player->Step(30);

@@ -90,6 +90,8 @@ protected:
     // Opens a category from the main screen and waits for its list to slide in.
     void Open(const char* button)
     {
+        // What the last purchase changed may have opened an alert (a new wish) over the screen.
+        ASSERT_TRUE(Velmora::Play::CloseAlerts(*player)) << button;
         ASSERT_TRUE(player->Tap(button)) << button;
         ASSERT_TRUE(player->WaitFor("ListPlacement")) << button;
         ASSERT_TRUE(player->StepUntil([&] { return player->OnScreen("Title"); }, 120)) << button;
@@ -105,6 +107,7 @@ protected:
 
     void BackToMain()
     {
+        ASSERT_TRUE(Velmora::Play::CloseAlerts(*player));
         ASSERT_TRUE(player->Tap("BackButton"));
         ASSERT_TRUE(player->StepUntil([&] { return player->Find("ListPlacement") == nullptr; }, 240));
         ASSERT_TRUE(player->WaitFor(kMainSceneNode));
