@@ -246,10 +246,10 @@ TEST_F(RichItemsVisits, ACourseStartedRunsAsDaysPassAndItsFeeIsAnExpense)
     Shot("items-education-started");
     BackToMain();
     EXPECT_NE(Player::Text(player->Find("Expenses")), expenses) << "the course's fee is an expense";
-    // The month ends within days: a month of the course is done.
+    // A month ends within 31 days: a month of the course is done.
     Open("EducationSceneButton");
     const bool ran =
-        player->StepUntil([&] { return Player::Text(player->Find("ProgressValue")) != months; }, 10 * 60);
+        player->StepUntil([&] { return Player::Text(player->Find("ProgressValue")) != months; }, 32 * 60);
     Shot("items-education-a-month-later");
     EXPECT_TRUE(ran) << "the months left count down: still " << months;
 }

@@ -242,7 +242,8 @@ TEST(SettingsVisits, APlayerBackAfterAnHourCollectsTheReturnRewardOnce)
     EXPECT_FALSE(player->Screenshot("return-reward-01-dialog").empty());
     kiln::Node* activate = player->Find("ActivateButton", "ReturnRewardDialog");
     ASSERT_TRUE(player->Tap(activate));
-    (void)player->Tap(activate);
+    // A second tap, while the dialog may still be there, pays nothing more.
+    (void)player->Tap(player->Find("ActivateButton", "ReturnRewardDialog"));
     ASSERT_TRUE(player->StepUntil([&] { return player->Find("ReturnRewardDialog") == nullptr; }));
     player->Step(120);
     EXPECT_EQ(Coins(*player), before + 500);
