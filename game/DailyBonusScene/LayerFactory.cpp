@@ -90,4 +90,11 @@ void LayerFactory::ShowGainAnimation() const
         (void)animation_->ShowMoneyLayer();
 }
 
+QethGames::Utils::Value<bool> GetActiveValue(const std::shared_ptr<DailyBonusSceneLauncher>& launcher)
+{
+    if (launcher == nullptr || launcher->GetContext() == nullptr)
+        return QethGames::Utils::Value<bool>(false);
+    return launcher->GetContext()->ActiveValue();
+}
+
 } // namespace Velmora::DailyBonusScene

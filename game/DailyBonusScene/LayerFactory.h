@@ -4,6 +4,8 @@
 #include <memory>
 #include <string_view>
 
+#include "framework/Utils/Value.h"
+
 namespace kiln
 {
 class Node;
@@ -79,5 +81,8 @@ private:
     std::shared_ptr<Context> context_;
     std::function<kiln::Node*()> factory_;
 };
+
+// The launcher's "next day still pays" value; false without a launcher or context.
+QethGames::Utils::Value<bool> GetActiveValue(const std::shared_ptr<DailyBonusSceneLauncher>& launcher);
 
 } // namespace Velmora::DailyBonusScene

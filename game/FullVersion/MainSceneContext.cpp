@@ -1,5 +1,6 @@
 #include "game/FullVersion/MainSceneContext.h"
 
+#include "game/DailyBonusScene/LayerFactory.h"
 #include "game/FullVersion/DepositValue.h"
 #include "game/FullVersion/GameState.h"
 #include "game/FullVersion/PortraitValue.h"
@@ -74,6 +75,25 @@ std::string NameLanguageOf(const std::shared_ptr<CharacterInfo>& character)
     return character != nullptr ? character->GetNameLanguage() : std::string();
 }
 
+// Opens the daily-bonus dialog's node through the launcher while it lives; no launcher, no node.
+class DailyBonusNodeFactory
+{
+public:
+    explicit DailyBonusNodeFactory(std::weak_ptr<DailyBonusScene::DailyBonusSceneLauncher> launcher)
+        : launcher_(std::move(launcher))
+    {
+    }
+
+    kiln::Node* Create() const
+    {
+        const std::shared_ptr<DailyBonusScene::DailyBonusSceneLauncher> launcher = launcher_.lock();
+        return launcher != nullptr ? launcher->Create() : nullptr;
+    }
+
+private:
+    std::weak_ptr<DailyBonusScene::DailyBonusSceneLauncher> launcher_;
+};
+
 } // namespace
 
 MainSceneContext::MainSceneContext(
@@ -85,9 +105,8 @@ MainSceneContext::MainSceneContext(
     const std::shared_ptr<DepositScene::Context>& deposits, const std::weak_ptr<AdsContext>& ads,
     const std::shared_ptr<GameLoopExecutor>& gameLoopExecutor,
     const std::shared_ptr<DailyBonusScene::DailyBonusSceneLauncher>& dailyBonusLauncher)
-    // The daily-bonus layer comes with its feature; until then the factory makes no node.
-    : MainScene::Context(applicationContext, gameContext, NodeFactory(static_cast<kiln::Node*>(nullptr)),
-                         gameLoopExecutor),
+    : MainScene::Context(applicationContext, gameContext,
+                         NodeFactory(DailyBonusNodeFactory(dailyBonusLauncher)), gameLoopExecutor),
       inventory_{{{InventoryCategory::Marital, nullptr},
                   {InventoryCategory::Transport, nullptr},
                   {InventoryCategory::Food, nullptr},
@@ -123,6 +142,7 @@ MainSceneContext::MainSceneContext(
         std::make_shared<PremiumIsActiveValue>(premium, Store::IPremium::WelfareSubscription));
     immortality_ = QethGames::Utils::Value<bool>(
         std::make_shared<PremiumIsActiveValue>(premium, Store::IPremium::LifeForeverPremium));
+    dailyBonusAvailable_ = DailyBonusScene::GetActiveValue(dailyBonusLauncher);
     if (deposits != nullptr)
         deposit_ = QethGames::Utils::Value<bool>(std::make_shared<DepositValue>(deposits));
 

@@ -4,7 +4,7 @@
 # mini-game guard, purchase performing, the postponed purchases, the end-of-game report, the investments
 # and family characters of a play-through, and the buffs of income and welfare with the premium
 # subscriptions behind them; the items screen's row states and its two career-hint detectors; the idle
-# pointer's day count; the main scene's context over the model; the premium price of an item; the finance
+# pointer's day count; the premium price of an item; the finance
 # features' records; the alerts, in-game notifications and mail of a play-through.
 velmora_library(velmora_fullversion
   SOURCES GameState.cpp GameFactory.cpp InvestitionContext.cpp CharactersContext.cpp BequestCounter.cpp
@@ -13,7 +13,7 @@ velmora_library(velmora_fullversion
     SoundSettings.cpp AudioAdsPerformer.cpp PurchasePostponer.cpp BuffManager.cpp BuffedBalance.cpp
     BuffedValueFormatter.cpp PremiumBuffSources.cpp IItemStateValue.h ItemStateValue.cpp JobStateValue.cpp
     CareerHint.cpp NextJobDetector.cpp HintDetector.cpp IdlePointerContext.h IdlePointerContext.cpp AdsContext.h
-    StoreContext.h PremiumIsActiveValue.cpp PremiumPricingValue.cpp MainSceneContext.cpp
+    StoreContext.h PremiumIsActiveValue.cpp PremiumPricingValue.cpp
     BalanceInfoSceneContext.cpp FinanceFeatures.cpp DepositValue.cpp
     Predicate.cpp Notifications.cpp AppMailComponent.cpp MailNotification.cpp AlertsComposition.cpp
   DEPS velmora_model velmora_statistics velmora_gameoverscene velmora_loadgamescene velmora_settings

@@ -2,9 +2,10 @@
 # pause and speed-up components, the music's layout component, the tester instruments, the current
 # character's portrait on a layout, the full game's application-scope objects over the scene context, the
 # start screen, the play-through's garage with its dialogs, the idle pointer's observer of days, dialogs,
-# transfers and advertisements, the items context with its badges, the items screen's context over a
-# play-through with the defaults of its lists and the registration of its nine layers, and the
-# composition root of one play-through with its transfers.
+# transfers and advertisements, the items context with its badges, the main scene's context over the
+# model and its daily-bonus launcher, the items screen's context over a play-through with the defaults of
+# its lists and the registration of its nine layers, and the composition root of one play-through with
+# its transfers.
 velmora_library(velmora_fullversion_kiln
   SOURCES GameLoopExecutor.cpp GamePauseComponent.cpp SpeedUpComponent.cpp MusicComponent.cpp
     DevelopmentInstrumentsContext.cpp CurrentCharacterComponent.cpp ApplicationSoundContext.cpp
@@ -12,7 +13,7 @@ velmora_library(velmora_fullversion_kiln
     IdlePointerContextImpl.cpp ItemsContext.cpp BadgeComponent.h JobBadge.cpp HintBadge.cpp BusinessBadge.cpp
     BusinessHintBadge.cpp ItemsSceneContext.cpp ItemsScreens.cpp GameContext.cpp ITransfer.h Transfer.cpp
     TransferGuard.cpp TransferBackActionHandler.cpp TransferContext.cpp TransitionSound.cpp WishBadge.cpp
-    DailyFeatures.cpp
+    DailyFeatures.cpp MainSceneContext.cpp
     WinDialog.cpp VictoryScreens.cpp
     StoreFeatures.cpp
     FinanceScreens.cpp

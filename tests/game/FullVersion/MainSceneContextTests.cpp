@@ -2,6 +2,10 @@
 // reads the model anew; income, profit and premium values follow the model and the premium status.
 #include "game/FullVersion/MainSceneContext.h"
 
+#include "engine/2d/Node.h"
+#include "engine/base/RefPtr.h"
+#include "game/DailyBonusScene/Context.h"
+#include "game/DailyBonusScene/LayerFactory.h"
 #include "game/DailyChallenge/Context.h"
 #include "game/FullVersion/GameState.h"
 #include "game/FullVersion/IdlePointerContext.h"
@@ -20,6 +24,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -197,7 +202,7 @@ TEST_F(MainSceneContextTest, TheScreensOtherValues)
     EXPECT_FALSE(context->IsDailyBonusAvailable().Get());
     EXPECT_EQ(context->GetDailyChallenge(), challenge);
     EXPECT_EQ(context->GetIdlePointer(), idle);
-    EXPECT_EQ(context->GetNodeFactory()(), nullptr) << "no daily-bonus layer before its feature";
+    EXPECT_EQ(context->GetNodeFactory()(), nullptr) << "no launcher, no daily-bonus dialog";
 }
 
 TEST_F(MainSceneContextTest, WithoutAStoreNothingPremiumIsActive)
@@ -217,6 +222,46 @@ TEST_F(MainSceneContextTest, NoSelectedCharacterReadsAnEmptyCollection)
         std::make_shared<MainSceneContext>(fresh.application, fresh.game, nullptr, character, nullptr,
                                            nullptr, nullptr, std::weak_ptr<AdsContext>(), nullptr, nullptr);
     EXPECT_EQ(other->GetCollectionImage().Get(), "");
+}
+
+// A bonus ladder whose last-rung day the test sets.
+class LastRungBonus : public DailyBonusScene::IDailyBonus
+{
+public:
+    int GetNextDay() const override { return 0; }
+    std::optional<int> GetToday() const override { return std::nullopt; }
+    bool IsActive() const override { return false; }
+    void Activate() override {}
+    bool IsNextDayRewarded() const override { return !lastRung; }
+    void AddHandler(DailyBonusScene::IBonusHandler*) override {}
+    void RemoveHandler(DailyBonusScene::IBonusHandler*) override {}
+
+    bool lastRung = false;
+};
+
+TEST_F(MainSceneContextTest, TheDailyBonusValueAndDialogComeFromTheLauncher)
+{
+    const auto bonus = std::make_shared<LastRungBonus>();
+    int opened = 0;
+    const auto dialog = kiln::RefPtr<kiln::Node>(kiln::Node::create());
+    const auto launcher = std::make_shared<DailyBonusScene::DailyBonusSceneLauncher>(
+        std::make_shared<DailyBonusScene::Context>(bonus, nullptr, nullptr),
+        [&opened, node = dialog.get()]
+        {
+            ++opened;
+            return node;
+        });
+    const auto withBonus =
+        std::make_shared<MainSceneContext>(play.application, play.game, store, character, challenge, idle,
+                                           nullptr, std::weak_ptr<AdsContext>(), nullptr, launcher);
+
+    const QethGames::Utils::Value<bool> available = withBonus->IsDailyBonusAvailable();
+    EXPECT_TRUE(available.Get());
+    bonus->lastRung = true;
+    EXPECT_FALSE(available.Get()) << "read anew: the last rung's day pays nothing next";
+
+    EXPECT_EQ(withBonus->GetNodeFactory()(), dialog.get());
+    EXPECT_EQ(opened, 1);
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 velmora_tests(velmora_fullversion_tests SOURCES FullVersionTests.cpp GameStateTests.cpp CompositionRulesTests.cpp
   MusicTests.cpp SoundTests.cpp TransferRejectionTests.cpp PurchasePerformingTests.cpp AudioAdsPerformerTests.cpp
   InvestitionContextTests.cpp BuffTests.cpp CharactersContextTests.cpp ItemStateValueTests.cpp
-  CareerHintTests.cpp MainSceneContextTests.cpp
+  CareerHintTests.cpp
   FinanceFeaturesTests.cpp DepositValueTests.cpp
   PredicateTests.cpp NotificationsTests.cpp MailComponentTests.cpp AlertsCompositionTests.cpp
   DEPS velmora_fullversion platform_foundation)
