@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -39,16 +41,19 @@ void CollectShown(kiln::Node* node, std::string_view name, std::vector<kiln::Nod
         CollectShown(child, name, found);
 }
 
-// A saved game of a grown-up with money to spend, written as the game writes it.
-void SaveARichGame(const std::string& folder)
+// A saved game of a grown-up with money to spend, written as the game writes it; `career` may add
+// to what the life has reached.
+void SaveARichGame(const std::string& folder, const std::function<void(Velmora::Game::State&)>& career)
 {
     Velmora::Play::Testing::WriteSavedGame(folder, "Rich Ray", Velmora::Date{4, 0, 2000},
-                                           [](Velmora::Game::State& state)
+                                           [&career](Velmora::Game::State& state)
                                            {
                                                // days before the month's end
                                                state.currentDate = Velmora::Date{27, 0, 2030};
                                                state.age = 30;
                                                state.balance = 50'000'000;
+                                               if (career)
+                                                   career(state);
                                            });
 }
 
@@ -67,7 +72,7 @@ protected:
         if (!HasItemsLayouts())
             GTEST_SKIP() << "the bundle has no items layouts";
         if (Rich())
-            SaveARichGame(save.path());
+            SaveARichGame(save.path(), [this](Velmora::Game::State& state) { Career(state); });
         Velmora::Play::PlayerOptions options;
         options.bundle = VELMORA_BUNDLE_DIR;
         options.saveFolder = save.path();
@@ -86,6 +91,8 @@ protected:
 
     // Whether the visit continues a saved game with money instead of starting a new one.
     virtual bool Rich() const { return false; }
+    // What the rich game's life has reached besides its money.
+    virtual void Career(Velmora::Game::State&) const {}
 
     // Opens a category from the main screen and waits for its list to slide in.
     void Open(const char* button)
@@ -321,6 +328,49 @@ TEST_F(RichItemsVisits, AHomeBoughtOpensTheFirstJobWhichIsTakenAndPays)
     Shot("items-job-taken");
     BackToMain();
     EXPECT_NE(Player::Text(player->Find("Income")), income) << "the job's salary is an income";
+}
+
+class TopOfCareerItemsVisits : public ItemsVisits
+{
+protected:
+    bool Rich() const override { return true; }
+    void Career(Velmora::Game::State& state) const override { state.items.push_back("Job7.9"); }
+};
+
+// The titles of the shown job rows, in drawing order.
+std::vector<std::string> RowTitles(const std::vector<kiln::Node*>& rows)
+{
+    std::vector<std::string> titles;
+    for (kiln::Node* row : rows)
+        if (const std::string title = Player::Text(row->getChildByName("Title")); !title.empty())
+            titles.push_back(title);
+    return titles;
+}
+
+TEST_F(TopOfCareerItemsVisits, AtTheTopOfTheLadderEveryJobPageIsCompleteAndOpensItsOwnJobs)
+{
+    Open("JobSceneButton");
+    kiln::Node* buttons = player->Find("Buttons");
+    ASSERT_NE(buttons, nullptr);
+    ASSERT_EQ(buttons->getChildren().size(), 7u);
+    std::set<std::vector<std::string>> pages;
+    for (std::size_t page = 0; page < 7; ++page)
+    {
+        kiln::Node* tab = buttons->getChildren().at(page);
+        std::vector<kiln::Node*> complete;
+        CollectShown(tab, "Complete", &complete);
+        EXPECT_FALSE(complete.empty()) << "page " << page + 1 << " is finished";
+        // The top job asks for more than this life has: its warning may come up over the list.
+        ASSERT_TRUE(Velmora::Play::CloseAlerts(*player));
+        ASSERT_TRUE(player->Tap(tab)) << "page " << page + 1;
+        player->Step(60);
+        const std::vector<std::string> titles = RowTitles(Shown("Content"));
+        EXPECT_FALSE(titles.empty()) << "page " << page + 1 << " lists its jobs";
+        pages.insert(titles);
+        Shot("items-job-page-" + std::to_string(page + 1));
+    }
+    EXPECT_EQ(pages.size(), 7u) << "each tab shows a page of its own";
+    BackToMain();
 }
 
 } // namespace
