@@ -18,19 +18,11 @@
 #include "app/play/Session.h"
 #include "engine/2d/Node.h"
 #include "engine/ui/Widget.h"
-#include "game/Application/ApplicationContext.h"
-#include "game/FullVersion/ApplicationState.h"
-#include "game/FullVersion/GameFactory.h"
-#include "game/FullVersion/GameState.h"
-#include "game/Game/ApplicationContext.h"
 #include "game/Game/State.h"
-#include "game/Settings/SettingsContext.h"
-#include "game/Storage/Serializer.h"
-#include "game/Storage/Storage.h"
-#include "platform/filesystem/Bundle.h"
 #include "platform/foundation/Bundle.h"
 #include "tests/engine/platform/TempFolder.h"
 #include "tests/platform/http/TestServer.h"
+#include "tests/play/SavedGames.h"
 
 namespace
 {
@@ -220,32 +212,16 @@ TEST_F(FinanceVisits, ADepositIsOpenedThroughTheDialogCollectedWithInterestOnSer
     screens.push_back(player->Screenshot("34-bank-no-internet"));
 }
 
-// A saved game two days before the month ends with `months` of life left, written as the game writes it.
+// A saved game two days before the month ends of a man of 76, changed by `edit`.
 void SaveGame(const std::string& folder, const std::function<void(Velmora::Game::State&)>& edit)
 {
-    // The content tables are read from the bundle.
-    const std::string root = platform::filesystem::resourceRoot();
-    platform::filesystem::setResourceRoot(VELMORA_BUNDLE_DIR);
-    auto tables = std::make_shared<Velmora::SettingsContext>(Velmora::Settings::kBuiltIn);
-    auto services = std::make_shared<Velmora::ApplicationContext>(tables, nullptr);
-    const Velmora::Game::ApplicationContext model(services);
-    const Velmora::FullVersion::GameFactory factory(model.GetSettings(), nullptr, {});
-    Velmora::FullVersion::GameSettings settings;
-    settings.model = Velmora::CharacterModel::Marcus;
-    settings.name = "Old Tom";
-    settings.nameLanguage = "en";
-    std::shared_ptr<Velmora::FullVersion::GameState> game =
-        factory.Create(1, settings, Velmora::Date{4, 0, 1950});
-    Velmora::Game::State& state = *game->GetModelState();
-    state.currentDate = Velmora::Date{28, 0, 2026};
-    state.age = 76;
-    edit(state);
-    Velmora::FullVersion::ApplicationState application;
-    application.games = {game};
-    Velmora::Storage::FileSerializer file(folder + "/Save");
-    const bool written = file.Write(Velmora::Storage::MakeDocument(application));
-    platform::filesystem::setResourceRoot(root);
-    ASSERT_TRUE(written);
+    Velmora::Play::Testing::WriteSavedGame(folder, "Old Tom", Velmora::Date{4, 0, 1950},
+                                           [&edit](Velmora::Game::State& state)
+                                           {
+                                               state.currentDate = Velmora::Date{28, 0, 2026};
+                                               state.age = 76;
+                                               edit(state);
+                                           });
 }
 
 // A saved game the harness writes, continued on the main screen.

@@ -17,6 +17,7 @@
 #include "game/Settings/SettingsContext.h"
 #include "game/Storage/Serializer.h"
 #include "game/Storage/Storage.h"
+#include "platform/filesystem/Bundle.h"
 
 namespace Velmora::Play::Testing
 {
@@ -28,6 +29,16 @@ inline void WriteSavedGame(const std::string& folder, const std::string& name, c
                            const std::function<void(FullVersion::GameState&)>& changeGame = {},
                            CharacterModel character = CharacterModel::Marcus)
 {
+    // The content tables are read from the bundle the game plays.
+    struct BundleRoot
+    {
+        BundleRoot() : previous(platform::filesystem::resourceRoot())
+        {
+            platform::filesystem::setResourceRoot(VELMORA_BUNDLE_DIR);
+        }
+        ~BundleRoot() { platform::filesystem::setResourceRoot(previous); }
+        std::string previous;
+    } root;
     auto tables = std::make_shared<SettingsContext>(Settings::kBuiltIn);
     auto services = std::make_shared<ApplicationContext>(tables, nullptr);
     const Game::ApplicationContext model(services);
