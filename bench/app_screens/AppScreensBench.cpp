@@ -5,7 +5,9 @@
 // - a frame of the start screen and of the main screen, drawn every time (unchanged frames are not
 //   skipped), on the software renderer (run with LP_NUM_THREADS=8), timed by the wall clock: the drawing
 //   runs on the renderer's threads;
-// - continuing the saved game: from the tap's call to the main screen's first frame drawn.
+// - continuing the saved game: from the tap's call to the main screen's first frame drawn;
+// - one game day of the fully wired play-through with the main screen, or the job screen over it, open:
+//   the loop's tick and everything bound to it, nothing drawn.
 // The first opening of each (files, sheets and fonts read) is left out of the timing.
 #include <benchmark/benchmark.h>
 
@@ -15,14 +17,18 @@
 
 #include "app/linux/Screens.h"
 #include "app/play/Player.h"
+#include "app/play/Session.h"
 #include "engine/2d/Scene.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/RefPtr.h"
 #include "framework/Utils/Factory.h"
 #include "game/FullVersion/ApplicationContext.h"
 #include "game/FullVersion/ApplicationState.h"
+#include "game/FullVersion/GameContext.h"
 #include "game/FullVersion/GameState.h"
 #include "game/FullVersion/MultiApplicationContext.h"
+#include "game/Game/Context.h"
+#include "game/Game/Loop.h"
 #include "game/RootWidget.h"
 #include "game/Scene/Stack.h"
 #include "platform/metal/Metal.h"
@@ -62,14 +68,17 @@ struct Program
         return root != nullptr ? root->GetComposition() : nullptr;
     }
 
-    // A saved game to continue: one new game of the composition's factory.
-    bool HasSavedGame()
+    // A saved game to continue: one new game of the composition's factory; `fresh` replaces a game
+    // played before.
+    bool HasSavedGame(bool fresh = false)
     {
         const std::shared_ptr<Velmora::FullVersion::MultiApplicationContext> composition = Composition();
         if (composition == nullptr)
             return false;
         std::vector<std::shared_ptr<Velmora::FullVersion::GameState>>& games =
             composition->GetApplicationState()->games;
+        if (fresh)
+            games.clear();
         if (games.empty())
         {
             Velmora::FullVersion::GameSettings settings;
@@ -199,5 +208,59 @@ void MainScreenFrame(benchmark::State& state)
     player.Step(30);
 }
 BENCHMARK(MainScreenFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+
+// Arg 0: the main screen; arg 1: the job screen opened from it.
+void DayTickOnScreen(benchmark::State& state)
+{
+    Program& program = Running();
+    // A new life each time: a life left alone runs out within a few years.
+    if (program.player == nullptr || !program.HasSavedGame(true))
+    {
+        state.SkipWithError("no saved game");
+        return;
+    }
+    const auto composition = program.Composition();
+    Velmora::Play::Player& player = *program.player;
+    composition->GetStartSceneDelegate()->ContinueGame();
+    // The main screen found, its slide in played out, what its arrival opens closed.
+    if (!player.StepUntil([&] { return player.Find(kMainSceneNode) != nullptr; }, 120) ||
+        (player.Step(60), !Velmora::Play::CloseArrivalDialogs(player)))
+    {
+        state.SkipWithError("the main screen did not come");
+        return;
+    }
+    const bool jobs = state.range(0) == 1;
+    if (jobs && (!Velmora::Play::CloseAlerts(player) || !player.Tap("JobSceneButton") ||
+                 !player.WaitFor("ListPlacement")))
+    {
+        state.SkipWithError(player.Find("JobSceneButton") == nullptr ? "no job button"
+                                                                     : "the job screen did not come");
+        return;
+    }
+    player.Step(60);
+    const auto& playThrough = composition->GetGameLauncher()->GetPlayThrough();
+    const std::shared_ptr<Velmora::Game::Context> game =
+        playThrough != nullptr ? playThrough->GetGame() : nullptr;
+    if (game == nullptr || game->loop == nullptr)
+    {
+        state.SkipWithError("no play-through");
+        return;
+    }
+    for (auto _ : state)
+    {
+        if (game->loop->IsFinished())
+        {
+            state.SkipWithError("the life ran out");
+            break;
+        }
+        game->loop->Tick();
+    }
+    state.SetLabel(jobs ? "job screen" : "main screen");
+    composition->GetGameLauncher()->LeaveAndSave();
+    (void)player.StepUntil([&] { return player.Find(kMainSceneNode) == nullptr; }, 240);
+    player.Step(30);
+    kiln::PoolManager::getInstance()->getCurrentPool()->clear();
+}
+BENCHMARK(DayTickOnScreen)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(500);
 
 } // namespace
