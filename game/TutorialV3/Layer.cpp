@@ -27,6 +27,14 @@ template <class T> T* Find(kiln::Node* root, std::string_view name)
     return dynamic_cast<T*>(QethGames::Kiln::FindNode(root, name));
 }
 
+bool IsAncestorOf(const kiln::Node* ancestor, const kiln::Node* node)
+{
+    for (; node != nullptr; node = node->getParent())
+        if (node == ancestor)
+            return true;
+    return false;
+}
+
 } // namespace
 
 std::vector<kiln::ui::Widget*> FindConfirmButtons(kiln::Node* root)
@@ -131,6 +139,9 @@ void Highlighter::visit(kiln::Renderer* renderer, const kiln::Mat4& parentTransf
         return;
     for (kiln::Node* node : GetNodes())
     {
+        // An ancestor would draw this highlighter again, without end.
+        if (IsAncestorOf(node, this))
+            continue;
         kiln::Node* parent = node->getParent();
         const kiln::Mat4 transform =
             parent != nullptr ? parent->getNodeToWorldTransform() : kiln::Mat4::IDENTITY;

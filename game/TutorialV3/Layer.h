@@ -60,8 +60,8 @@ private:
     bool block_ = false;
 };
 
-// Draws the highlighted node a second time, in its own drawing order. A node destroyed meanwhile is
-// skipped.
+// Draws the highlighted node a second time, in its own drawing order. A node destroyed meanwhile, and one
+// that holds the highlighter itself, is skipped.
 class Highlighter : public kiln::ui::Widget
 {
 public:

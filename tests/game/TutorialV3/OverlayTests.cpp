@@ -190,6 +190,10 @@ TEST_F(OverlayTest, TheHighlighterLetsGoOfANodeThatIsDestroyed)
     frame();
     EXPECT_TRUE(layer->GetHighlighter()->GetNodes().empty());
     frame();
+    // The screen holds the highlighter: it is drawn once, not again from inside itself.
+    layer->Highlight(screen);
+    frame();
+    EXPECT_EQ(layer->GetHighlighter()->GetNodes(), std::vector<kiln::Node*>{screen});
 }
 
 // ---- Blocker --------------------------------------------------------------------------------------------
