@@ -84,10 +84,12 @@ void ClearHighlightOn(Highlighter* highlighter, Shadow* shadow, bool& shown)
             highlighter->setVisible(false);
         return;
     }
+    // The flag belongs to the layer that holds both; a highlight shown again meanwhile stays.
     shadow->Hide(
-        [weak = WeakNode(highlighter)]
+        [weak = WeakNode(highlighter), flag = &shown]
         {
-            if (kiln::Node* node = weak.Get())
+            kiln::Node* node = weak.Get();
+            if (node != nullptr && !*flag)
                 node->setVisible(false);
         },
         true);

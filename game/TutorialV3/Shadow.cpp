@@ -89,6 +89,8 @@ void Shadow::OnLoad()
     light_ = QethGames::Kiln::FindNode(this, "Light");
     fill_ = QethGames::Kiln::FindNode(this, "Fill");
     SetWindow(kiln::Rect::ZERO);
+    // Not drawn at all until shown: its cover would cost a full-screen blend every frame.
+    setVisible(false);
 }
 
 void Shadow::SetWindow(const kiln::Rect& window)
@@ -123,6 +125,7 @@ void Shadow::Set(kiln::Node* node)
     if (!shown_ && QethGames::Kiln::HasAnimation(this, "Show"))
     {
         shown_ = true;
+        setVisible(true);
         QethGames::Kiln::PlayAnimationOnTrack(0, this, "Show", false);
     }
 }
@@ -137,6 +140,7 @@ void Shadow::Hide(std::function<void()> onHidden, bool animated)
         QethGames::Kiln::PlayAnimationOnTrack(0, this, "Hide", false);
         QethGames::Kiln::ShowAnimationEnd(this, "Hide");
         SetWindow(kiln::Rect::ZERO);
+        setVisible(false);
         if (onHidden)
             onHidden();
         return;
@@ -145,7 +149,12 @@ void Shadow::Hide(std::function<void()> onHidden, bool animated)
     QethGames::Kiln::PlayAnimationWithCallback(this, "Hide",
                                                [this, onHidden = std::move(onHidden)]
                                                {
-                                                   SetWindow(kiln::Rect::ZERO);
+                                                   // Shown again meanwhile: the new window stays.
+                                                   if (!shown_)
+                                                   {
+                                                       SetWindow(kiln::Rect::ZERO);
+                                                       setVisible(false);
+                                                   }
                                                    if (onHidden)
                                                        onHidden();
                                                });

@@ -43,7 +43,8 @@ enum class StartDialogType : int
 std::optional<std::string_view> StartDialogTimeline(StartDialogType type);
 
 // A dark cover with a window of light: "Mask" and "Light" take the window's place and size, and "Fill"
-// (when the layout has one) covers everything while there is no window. Timelines "Show" and "Hide".
+// (when the layout has one) covers everything while there is no window. Timelines "Show" and "Hide"; the
+// node is invisible from its load until it is shown and again once its hiding ends.
 class Shadow : public kiln::ui::Widget, public QethGames::Kiln::ILoadable
 {
 public:

@@ -175,6 +175,16 @@ TEST_F(OverlayTest, ClearingHidesTheHighlighterOnlyWhenTheShadowHasFadedAndASeco
     layer->GetShadow()->Hide([&] { ++hidden; }, true);
     Run(0.5f);
     EXPECT_EQ(hidden, 0);
+    EXPECT_FALSE(layer->GetShadow()->isVisible()) << "a hidden shadow is not drawn";
+
+    // Highlighted again while the shade fades: the highlight and its window stay.
+    layer->Highlight(target);
+    layer->ClearHighlights();
+    layer->Highlight(target);
+    Run(0.5f);
+    EXPECT_TRUE(layer->GetHighlighter()->isVisible());
+    EXPECT_TRUE(layer->GetShadow()->isVisible());
+    EXPECT_EQ(layer->GetShadow()->GetWindow(), kiln::Rect(0.0f, 0.0f, 80.0f, 80.0f));
 }
 
 TEST_F(OverlayTest, TheHighlighterLetsGoOfANodeThatIsDestroyed)
