@@ -10,6 +10,7 @@
 
 #include "engine/base/Log.h"
 #include "framework/KilnStudio/NodeLoader.h"
+#include "game/Scene/Presenter.h"
 #include "game/SceneContext.h"
 #include "game/Text/Localization.h"
 #include "game/TutorialV3/DialogLayer.h"
@@ -30,7 +31,8 @@ protected:
         ASSERT_NE(sceneContext, nullptr);
         texts = std::make_shared<Text::Localization>();
         texts->LoadText(R"({"Tutorial.Go": "Let's go!",
-                            "TutorialV3Details": {"Start.1": "Welcome!", "Accommodation.1": "Find a home."}})");
+                            "TutorialV3Details": {"Start.1": "Welcome!",
+                                                  "Accommodation.1": "Find a home."}})");
         context = std::make_shared<OverlayContext>();
         context->details = std::make_shared<const Text::TextDictionary>(texts->GetMap("TutorialV3Details"));
         context->localization = texts;
