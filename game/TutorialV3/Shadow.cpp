@@ -201,11 +201,13 @@ void ShrampLayer::SetMessage(const std::string& key, StartDialogType type)
                       static_cast<int>(type));
     if (messageText_ != nullptr)
         messageText_->setString(context_ ? context_->Detail(key) : std::string());
-    QethGames::Kiln::PlayAnimation(this, *timeline, false);
+    // "Show" first and the presentation on a track of its own, applied after it: a play sets its first
+    // frame at once, and the opening's frames would hide the presentation's figures again.
+    Show();
+    QethGames::Kiln::PlayAnimationOnTrack(1, this, *timeline, false);
     if (leaderBoard_ != nullptr)
         leaderBoard_->setVisible(type == StartDialogType::CharacterLeaderBoard);
     QethGames::Kiln::RunLayoutPass(this);
-    Show();
 }
 
 // ---- Start layer ----------------------------------------------------------------------------------------

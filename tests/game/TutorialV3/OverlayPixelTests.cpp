@@ -101,5 +101,34 @@ TEST_F(OverlayPixelTest, AHighlightWithoutANodeDimsTheWholeScreenUnderTheMessage
                  "ground, shaded");
 }
 
+TEST_F(OverlayPixelTest, TheStartPanelTellsTheStoryInItsBubbleOverTheShade)
+{
+    kiln::Node* page = ShowPage();
+    Layer* layer = AddOverlays(*loader, sceneContext, page, kiln::Vec2(828.0f, 1792.0f));
+    ASSERT_NE(layer, nullptr);
+    layer->BlockTouches(true);
+    layer->Highlight(nullptr);
+    layer->ShowStartLayer();
+    struct Case
+    {
+        StartDialogType type;
+        const char* frame;
+    };
+    for (const Case& c : {Case{StartDialogType::ShrampCenter, "tutorial_start_guide"},
+                          Case{StartDialogType::CharacterStart, "tutorial_start_picture"},
+                          Case{StartDialogType::CharacterLeaderBoard, "tutorial_start_leader_board"}})
+    {
+        layer->ShowStartPanelMessage("Start.1", c.type);
+        startup()->step(30);
+        const kiln::backend::PixelBuffer frame = Velmora::Testing::CaptureScreen(*startup(), c.frame);
+        // The bubble's surface (the kit's panel colour, a light cream) and the shade beside it.
+        const kiln::Color4B bubble = Velmora::Testing::PixelAt(frame, 700.0f, 250.0f);
+        EXPECT_GT(bubble.r, 230) << c.frame;
+        EXPECT_GT(bubble.g, 220) << c.frame;
+        ExpectColour(Velmora::Testing::PixelAt(frame, 20.0f, 1500.0f), Dimmed(200), Dimmed(200), Dimmed(200),
+                     c.frame);
+    }
+}
+
 } // namespace
 } // namespace Velmora::TutorialV3
