@@ -81,12 +81,10 @@ TEST_F(OverlayTest, TheLayoutsGiveBothLayersEveryChildAndOneDialogLayerBelongsTo
     EXPECT_EQ(layer->GetDialogLayer(), secondLayer->GetDialogLayer());
 }
 
-TEST_F(OverlayTest, ALoaderWithoutTheOverlaysVocabularyGivesNoLayerAndTouchesNothing)
+TEST_F(OverlayTest, TheParentLoaderLacksTheOverlaysVocabularyAndGivesNoLayer)
 {
-    auto plain =
-        SceneContext::BindNodeLoader(services, std::make_shared<QethGames::KilnStudio::NodeLoader>());
     kiln::ScopedLogCapture log;
-    EXPECT_EQ(AddOverlays(*plain, sceneContext, screen, kiln::Vec2(414.0f, 896.0f)), nullptr);
+    EXPECT_EQ(AddOverlays(*parentLoader, sceneContext, screen, kiln::Vec2(414.0f, 896.0f)), nullptr);
     EXPECT_EQ(screen->getChildrenCount(), 0);
     EXPECT_EQ(sceneContext->tutorialLayer->getChildrenCount(), 0);
     EXPECT_TRUE(log.contains("TUTORIAL: no tutorial layer"));
@@ -288,8 +286,13 @@ TEST_F(OverlayTest, ThePointerStandsOnTheAskedSideAndFadesInOnce)
         EXPECT_FLOAT_EQ(arrow->getRotation(), c.rotation) << static_cast<int>(c.edge);
         EXPECT_TRUE(arrow->isVisible());
     }
-    // Moved while shown: no new fade, so the arrow is fully in view after one fade's time.
+    // The hand nods towards the tip; moved while shown the arrow fades in no more, so it is fully in view
+    // after one fade's time.
+    kiln::Node* hand = QethGames::Kiln::FindNode(arrow, "Hand");
+    ASSERT_NE(hand, nullptr);
+    const float rest = hand->getPositionY();
     Run(0.3f);
+    EXPECT_GT(hand->getPositionY(), rest + 5.0f);
     EXPECT_EQ(arrow->getOpacity(), 255);
     layer->SetPointer(target, PointerEdge::Top);
     EXPECT_EQ(arrow->getOpacity(), 255);

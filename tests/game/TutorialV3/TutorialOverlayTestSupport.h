@@ -39,8 +39,9 @@ protected:
         context->characterName = "Alex";
         context->portrait = QethGames::Utils::Value<Portrait>(Portrait{});
         context->skipStart = [this] { ++skips; };
-        loader = std::make_shared<QethGames::KilnStudio::NodeLoader>(
-            *SceneContext::BindNodeLoader(services, std::make_shared<QethGames::KilnStudio::NodeLoader>()));
+        parentLoader =
+            SceneContext::BindNodeLoader(services, std::make_shared<QethGames::KilnStudio::NodeLoader>());
+        loader = std::make_shared<QethGames::KilnStudio::NodeLoader>(*parentLoader);
         loader->RegisterHandler("ScriptManagerComponent",
                                 [this](kiln::Node* node, std::string_view, std::string_view)
                                 { scriptManagerNodes.push_back(node->getName()); });
@@ -62,6 +63,7 @@ protected:
     {
         sceneContext->presenter->ForceCloseAll();
         loader.reset();
+        parentLoader.reset();
         sceneContext.reset();
         BundleSceneTest::TearDown();
     }
@@ -75,6 +77,8 @@ protected:
     std::shared_ptr<SceneContext> sceneContext;
     std::shared_ptr<Text::Localization> texts;
     std::shared_ptr<OverlayContext> context;
+    // The screen's loader, and the tutorial's child of it that holds the overlays' vocabulary.
+    std::shared_ptr<QethGames::KilnStudio::NodeLoader> parentLoader;
     std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader;
     std::vector<std::string> scriptManagerNodes;
     kiln::Node* screen = nullptr;
