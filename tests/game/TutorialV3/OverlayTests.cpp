@@ -381,6 +381,31 @@ TEST_F(OverlayTest, AMessageReplacesThePanelUnderItsPlaceAndShowsTheLayerOnce)
     EXPECT_FALSE(QethGames::Kiln::FindNode(panel, "ConfirmButton")->isVisible());
 }
 
+TEST_F(OverlayTest, EachMessageTypeShowsItsOwnFigureOnThePanel)
+{
+    Layer* layer = AddLayer();
+    ASSERT_NE(layer, nullptr);
+    struct Case
+    {
+        MessageType type;
+        bool character, portrait, guide;
+    };
+    // Shown in turn, so that each type's frames follow another type's.
+    for (const Case& c :
+         {Case{MessageType::Shramp, false, false, true}, Case{MessageType::Left, true, false, false},
+          Case{MessageType::LeftBubble, false, true, false}, Case{MessageType::Center, false, false, false}})
+    {
+        layer->ShowMessage("Start.1", MsgPosition::Center, c.type, MessageBtnStyle::Confirm);
+        Run(0.2f);
+        kiln::Node* panel = layer->GetMessageLayer()->GetPanel();
+        ASSERT_NE(panel, nullptr);
+        const int type = static_cast<int>(c.type);
+        EXPECT_EQ(QethGames::Kiln::FindNode(panel, "Character")->isVisible(), c.character) << type;
+        EXPECT_EQ(QethGames::Kiln::FindNode(panel, "Portrait")->isVisible(), c.portrait) << type;
+        EXPECT_EQ(QethGames::Kiln::FindNode(panel, "Guide")->isVisible(), c.guide) << type;
+    }
+}
+
 TEST_F(OverlayTest, AMessageOutsideTheTablesIsRefusedAndHidingWhileHiddenCallsNothing)
 {
     Layer* layer = AddLayer();
@@ -476,6 +501,34 @@ TEST_F(OverlayTest, TheStartPanelTellsTheStoryWithTheLeaderBoardOnlyForItsTypeAn
     EXPECT_FALSE(panel->IsShown());
     layer->HideStartLayer();
     EXPECT_FALSE(panel->isVisible());
+}
+
+TEST_F(OverlayTest, EachStartTypeShowsItsFiguresAlsoOnThePanelsFirstMessage)
+{
+    struct Case
+    {
+        StartDialogType type;
+        bool guide, character, picture;
+    };
+    for (const Case& c : {Case{StartDialogType::Character, false, true, false},
+                          Case{StartDialogType::Shramp, true, false, false},
+                          Case{StartDialogType::ShrampCenter, true, false, false},
+                          Case{StartDialogType::CharacterStart, false, false, true},
+                          Case{StartDialogType::CharacterLeaderBoard, false, true, false}})
+    {
+        Layer* layer = AddLayer();
+        ASSERT_NE(layer, nullptr);
+        layer->ShowStartLayer();
+        layer->ShowStartPanelMessage("Start.1", c.type);
+        Run(0.3f);
+        ShrampLayer* panel = layer->GetStartPanel();
+        const int type = static_cast<int>(c.type);
+        EXPECT_EQ(QethGames::Kiln::FindNode(panel, "Guide")->isVisible(), c.guide) << type;
+        EXPECT_EQ(QethGames::Kiln::FindNode(panel, "Character")->isVisible(), c.character) << type;
+        EXPECT_EQ(QethGames::Kiln::FindNode(panel, "StartLayer")->isVisible(), c.picture) << type;
+        EXPECT_EQ(panel->getChildren().front()->getOpacity(), 255) << type;
+        layer->removeFromParent();
+    }
 }
 
 TEST_F(OverlayTest, TheCharacterPicturesFollowTheModel)
