@@ -8,6 +8,7 @@
 #include <set>
 
 #include "tools/bundle/BundleError.h"
+#include "tools/bundle/Pictures.h"
 
 namespace Velmora::Bundle
 {
@@ -17,7 +18,7 @@ namespace
 
 const std::vector<std::string_view> kShapes{"panel",  "dialog",  "button", "checkbox",  "bar",
                                             "slider", "tab",     "badge",  "separator", "background",
-                                            "emoji",  "spinner", "logo"};
+                                            "emoji",  "spinner", "logo",   "portrait"};
 
 // Shapes stretched as nine-slice pictures need their cap insets.
 bool stretched(const std::string& shape)
@@ -129,6 +130,8 @@ ArtKit::ArtKit(const JsonTable& kit, Style style) : _style(std::move(style))
             (void)_style.colour(row.shade);
         if ((row.shape == "emoji" || row.shape == "logo") && row.emoji.empty())
             kit.fail(where, "the shape \"" + row.shape + "\" needs an \"emoji\"");
+        if (row.shape == "portrait" && !isCharacterModel(row.text))
+            kit.fail(where, "a portrait needs a character model as its \"text\"");
         if (row.shape == "slider" && row.knob <= 0)
             kit.fail(where, "a slider needs its \"knob\" diameter");
         if (row.shape == "dialog" && row.header <= 0)
@@ -382,6 +385,10 @@ std::vector<SheetFrame> ArtKit::draw(const KitRow& row, float scale, const Glyph
         const float thickness = w * 0.12f;
         strokeArc(canvas, w * 0.5f, h * 0.5f, w * 0.5f - thickness, thickness, 0.0f, 5.6f, colour);
         add(std::move(canvas));
+    }
+    else if (row.shape == "portrait")
+    {
+        add(drawPortrait(_style, glyphs, row.text, width, height, colour));
     }
     else if (row.shape == "logo")
     {

@@ -1,5 +1,6 @@
 #include "tools/bundle/Pictures.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -34,6 +35,28 @@ const Model kModels[] = {
 const char* const kAges[] = {"Young", "Mature", "Old"};
 const char* const kMoods[] = {"Sad", "Neutral", "Happy"};
 const char* const kMoodEmoji[] = {"😟", "😐", "😄"};
+
+// Hair behind a face of the model's skin, the mood's face, and hair over the forehead, thinner with age.
+void drawHead(Canvas& canvas, const Glyphs& glyphs, const Model& model, int age, int mood, float cx, float cy,
+              float r)
+{
+    fillCircle(canvas, cx, cy - r * 0.18f, r * 1.08f, model.hair[age]);
+    fillCircle(canvas, cx, cy, r, model.skin);
+    const int face = static_cast<int>(r * 1.7f);
+    canvas.draw(glyphs.emoji(kMoodEmoji[mood], face), static_cast<int>(cx) - face / 2,
+                static_cast<int>(cy) - face / 2);
+    const float fringe = r * (0.42f - 0.1f * static_cast<float>(age));
+    fillRoundedRect(canvas, Rect{cx - r * 0.9f, cy - r * 1.12f, r * 1.8f, fringe}, fringe * 0.5f,
+                    model.hair[age], model.hair[age]);
+}
+
+const Model* findModel(const std::string& name)
+{
+    for (const Model& model : kModels)
+        if (name == model.name)
+            return &model;
+    return nullptr;
+}
 
 } // namespace
 
@@ -98,20 +121,9 @@ std::vector<SheetFrame> drawCharacterFrames(const Style& style, const Glyphs& gl
         for (int age = 0; age < 3; ++age)
             for (int mood = 0; mood < 3; ++mood)
             {
-                // The head sits in the top half: hair behind a face of the model's skin, the mood's face.
+                // The head sits in the top half.
                 Canvas head(side, side);
-                const float cx = s * 0.5f;
-                const float cy = s * 0.27f;
-                const float r = s * 0.17f;
-                fillCircle(head, cx, cy - r * 0.18f, r * 1.08f, model.hair[age]);
-                fillCircle(head, cx, cy, r, model.skin);
-                const int face = static_cast<int>(r * 1.7f);
-                head.draw(glyphs.emoji(kMoodEmoji[mood], face), static_cast<int>(cx) - face / 2,
-                          static_cast<int>(cy) - face / 2);
-                // Hair over the forehead, thinner with age.
-                const float fringe = r * (0.42f - 0.1f * static_cast<float>(age));
-                fillRoundedRect(head, Rect{cx - r * 0.9f, cy - r * 1.12f, r * 1.8f, fringe}, fringe * 0.5f,
-                                model.hair[age], model.hair[age]);
+                drawHead(head, glyphs, model, age, mood, s * 0.5f, s * 0.27f, s * 0.17f);
                 frames.push_back(
                     {std::string("Head") + model.name + kAges[age] + kMoods[mood] + ".png", std::move(head)});
             }
@@ -137,6 +149,30 @@ std::vector<SheetFrame> drawCharacterFrames(const Style& style, const Glyphs& gl
             clothes(item, emoji);
     }
     return frames;
+}
+
+bool isCharacterModel(const std::string& name)
+{
+    return findModel(name) != nullptr;
+}
+
+Canvas drawPortrait(const Style& style, const Glyphs& glyphs, const std::string& modelName, int width,
+                    int height, const Colour& ground)
+{
+    Canvas canvas(width, height);
+    const Model* model = findModel(modelName);
+    if (model == nullptr)
+        throw BundleError("no character model \"" + modelName + "\"");
+    const float w = static_cast<float>(width);
+    const float h = static_cast<float>(height);
+    const float side = std::min(w, h);
+    // A round ground, the shoulders in the model's shirt, the young and happy head above them.
+    fillCircle(canvas, w * 0.5f, h * 0.5f, side * 0.48f, ground);
+    const Colour shirt = style.colour("secondary");
+    fillRoundedRect(canvas, Rect{w * 0.5f - side * 0.3f, h * 0.5f + side * 0.12f, side * 0.6f, side * 0.36f},
+                    side * 0.14f, shirt, shirt.scaled(0.85f));
+    drawHead(canvas, glyphs, *model, 0, 2, w * 0.5f, h * 0.5f - side * 0.08f, side * 0.22f);
+    return canvas;
 }
 
 } // namespace Velmora::Bundle

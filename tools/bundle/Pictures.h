@@ -27,4 +27,10 @@ void writeJpeg(const std::filesystem::path& path, const Canvas& picture, const C
 std::vector<SheetFrame> drawCharacterFrames(const Style& style, const Glyphs& glyphs, float scale,
                                             const std::map<std::string, std::string>& clothesEmoji);
 
+// Whether the name is one of the character models ("Jordan", "Marcus").
+bool isCharacterModel(const std::string& name);
+// The model's bust on a round ground of the colour; throws a BundleError for an unknown model.
+Canvas drawPortrait(const Style& style, const Glyphs& glyphs, const std::string& model, int width, int height,
+                    const Colour& ground);
+
 } // namespace Velmora::Bundle

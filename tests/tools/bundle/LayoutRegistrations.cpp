@@ -48,6 +48,7 @@
 #include "game/SettingsDialog/Context.h"
 #include "game/SettingsDialog/Dialogs.h"
 #include "game/Text/TextContext.h"
+#include "game/TutorialV3/OverlayNodes.h"
 #include "game/WishesScene/LayerFactory.h"
 #include "tests/game/MainScene/FakeContext.h"
 #include "tests/game/QuestDialog/QuestTestSupport.h"
@@ -428,12 +429,33 @@ std::shared_ptr<void> QuestLoader(QethGames::KilnStudio::NodeLoader& loader)
     return kept;
 }
 
+// The tutorial's overlays, as the tutorial binds them over its texts; the script manager's handler is a
+// stand-in.
+std::shared_ptr<void> TutorialLoader(QethGames::KilnStudio::NodeLoader& loader)
+{
+    std::shared_ptr<ApplicationContext> services = Services();
+    const std::shared_ptr<QethGames::KilnStudio::NodeLoader> shared = Borrowed(loader);
+    (void)SceneContext::BindNodeLoader(services, shared);
+    auto context = std::make_shared<TutorialV3::OverlayContext>();
+    context->localization = services->text->GetLocalization();
+    context->details = std::make_shared<const Text::TextDictionary>(
+        services->text->GetLocalization()->GetMap("TutorialV3Details"));
+    context->portrait = QethGames::Utils::Value<Portrait>(Portrait{});
+    loader.RegisterHandler("ScriptManagerComponent", [](kiln::Node*, std::string_view, std::string_view) {});
+    TutorialV3::BindOverlayNodes(shared, context, nullptr);
+    return std::make_shared<
+        std::pair<std::shared_ptr<ApplicationContext>, std::shared_ptr<TutorialV3::OverlayContext>>>(
+        std::move(services), std::move(context));
+}
+
 } // namespace
 
 const std::vector<LayoutRegistration>& LayoutRegistrations()
 {
     static const std::vector<LayoutRegistration> registrations = {
         // Screens add their rows here, above the rows that follow.
+        // The main tutorial's overlays.
+        {"Scenes/TutorialV3/*.ksb", TutorialLoader},
         {"Scenes/DailyBonusScene/*.ksb", DailyBonusLoader},
         {"Scenes/DailyChallenge/*.ksb", DailyChallengeLoader},
         {"Scenes/ItemsScene/*.ksb", ItemsLoader},

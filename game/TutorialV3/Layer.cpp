@@ -1,0 +1,518 @@
+#include "game/TutorialV3/Layer.h"
+
+#include <utility>
+
+#include "engine/2d/ActionInstant.h"
+#include "engine/2d/ActionInterval.h"
+#include "engine/2d/PropertyActions.h"
+#include "engine/base/Log.h"
+#include "framework/Kiln/AnimationComponent.h"
+#include "framework/Kiln/NodeUtils.h"
+#include "game/Kiln/List.h"
+#include "game/Kiln/Marker.h"
+#include "game/SceneContext.h"
+#include "game/TutorialV3/DialogLayer.h"
+
+namespace Velmora::TutorialV3
+{
+
+namespace
+{
+
+constexpr kiln::Logger logger{"TUTORIAL"};
+constexpr float kFadeSeconds = 0.25f;
+
+template <class T> T* Find(kiln::Node* root, std::string_view name)
+{
+    return dynamic_cast<T*>(QethGames::Kiln::FindNode(root, name));
+}
+
+bool IsAncestorOf(const kiln::Node* ancestor, const kiln::Node* node)
+{
+    for (; node != nullptr; node = node->getParent())
+        if (node == ancestor)
+            return true;
+    return false;
+}
+
+} // namespace
+
+std::vector<kiln::ui::Widget*> FindConfirmButtons(kiln::Node* root)
+{
+    std::vector<kiln::Node*> nodes;
+    QethGames::Kiln::FindNodes(root, "ConfirmButton", nodes);
+    std::vector<kiln::ui::Widget*> buttons;
+    for (kiln::Node* node : nodes)
+        if (auto* widget = dynamic_cast<kiln::ui::Widget*>(node))
+            buttons.push_back(widget);
+    return buttons;
+}
+
+void SetConfirmButtons(const std::vector<kiln::ui::Widget*>& buttons, const Action& action)
+{
+    for (kiln::ui::Widget* button : buttons)
+    {
+        button->setTouchEnabled(static_cast<bool>(action));
+        if (action)
+            button->addClickEventListener([action](kiln::Ref*) { action(); });
+        else
+            button->addClickEventListener(nullptr);
+    }
+}
+
+void HighlightOn(Highlighter* highlighter, Shadow* shadow, bool& shown, kiln::Node* node)
+{
+    if (highlighter != nullptr)
+        highlighter->Set(node);
+    if (shadow != nullptr)
+        shadow->Set(node);
+    if (shown)
+        return;
+    shown = true;
+    if (highlighter != nullptr)
+        highlighter->setVisible(true);
+}
+
+void ClearHighlightOn(Highlighter* highlighter, Shadow* shadow, bool& shown)
+{
+    if (!shown)
+        return;
+    shown = false;
+    if (shadow == nullptr)
+    {
+        if (highlighter != nullptr)
+            highlighter->setVisible(false);
+        return;
+    }
+    // The flag belongs to the layer that holds both; a highlight shown again meanwhile stays.
+    shadow->Hide(
+        [weak = WeakNode(highlighter), flag = &shown]
+        {
+            kiln::Node* node = weak.Get();
+            if (node != nullptr && !*flag)
+                node->setVisible(false);
+        },
+        true);
+}
+
+// ---- Back actions ---------------------------------------------------------------------------------------
+
+BackActionHandler::BackActionHandler(std::shared_ptr<Scene::BackActionDispatcher> dispatcher)
+    : dispatcher_(std::move(dispatcher))
+{
+    if (dispatcher_)
+        dispatcher_->Add(this);
+}
+
+BackActionHandler::~BackActionHandler()
+{
+    if (dispatcher_)
+        dispatcher_->Remove(this);
+}
+
+// ---- Highlighter ----------------------------------------------------------------------------------------
+
+Highlighter* Highlighter::create()
+{
+    return Kiln::Initialized(new (std::nothrow) Highlighter());
+}
+
+void Highlighter::Set(kiln::Node* node)
+{
+    nodes_.clear();
+    if (node != nullptr)
+        nodes_.emplace_back(node);
+}
+
+std::vector<kiln::Node*> Highlighter::GetNodes() const
+{
+    std::vector<kiln::Node*> nodes;
+    for (const WeakNode& weak : nodes_)
+        if (kiln::Node* node = weak.Get())
+            nodes.push_back(node);
+    return nodes;
+}
+
+void Highlighter::visit(kiln::Renderer* renderer, const kiln::Mat4& parentTransform,
+                        std::uint32_t parentFlags)
+{
+    kiln::ui::Widget::visit(renderer, parentTransform, parentFlags);
+    if (!isVisible())
+        return;
+    for (kiln::Node* node : GetNodes())
+    {
+        // An ancestor would draw this highlighter again, without end.
+        if (IsAncestorOf(node, this))
+            continue;
+        kiln::Node* parent = node->getParent();
+        const kiln::Mat4 transform =
+            parent != nullptr ? parent->getNodeToWorldTransform() : kiln::Mat4::IDENTITY;
+        node->visit(renderer, transform, parentFlags | 1u);
+    }
+}
+
+// ---- Blocker --------------------------------------------------------------------------------------------
+
+Blocker* Blocker::create()
+{
+    return Kiln::Initialized(new (std::nothrow) Blocker());
+}
+
+bool Blocker::init()
+{
+    if (!kiln::ui::Widget::init())
+        return false;
+    setAnchorPoint(kiln::Vec2::ZERO);
+    setTouchEnabled(true);
+    return true;
+}
+
+void Blocker::SetTarget(kiln::ui::Widget* target, const Action& action)
+{
+    target_ = WeakNode(target);
+    tapAction_ = action;
+    forwarding_ = false;
+}
+
+kiln::ui::Widget* Blocker::GetTarget() const
+{
+    return static_cast<kiln::ui::Widget*>(target_.Get());
+}
+
+bool Blocker::onTouchBegan(kiln::Touch* touch, kiln::Event* event)
+{
+    const bool accepted = kiln::ui::Widget::onTouchBegan(touch, event);
+    kiln::ui::Widget* target = GetTarget();
+    forwarding_ = accepted && target != nullptr && target->onTouchBegan(touch, event);
+    return true;
+}
+
+void Blocker::onTouchMoved(kiln::Touch* touch, kiln::Event* event)
+{
+    kiln::ui::Widget::onTouchMoved(touch, event);
+    if (kiln::ui::Widget* target = forwarding_ ? GetTarget() : nullptr)
+        target->onTouchMoved(touch, event);
+}
+
+void Blocker::onTouchEnded(kiln::Touch* touch, kiln::Event* event)
+{
+    kiln::ui::Widget::onTouchEnded(touch, event);
+    kiln::ui::Widget* target = forwarding_ ? GetTarget() : nullptr;
+    forwarding_ = false;
+    if (target == nullptr)
+        return;
+    const bool pressed = target->isHighlighted();
+    // Copied: the target's click may set another target and action.
+    const Action tap = tapAction_;
+    target->onTouchEnded(touch, event);
+    if (tap && pressed)
+        tap();
+}
+
+void Blocker::onTouchCancelled(kiln::Touch* touch, kiln::Event* event)
+{
+    kiln::ui::Widget::onTouchCancelled(touch, event);
+    kiln::ui::Widget* target = forwarding_ ? GetTarget() : nullptr;
+    forwarding_ = false;
+    if (target != nullptr)
+        target->onTouchCancelled(touch, event);
+}
+
+// ---- Pointer --------------------------------------------------------------------------------------------
+
+Pointer* Pointer::create()
+{
+    return Kiln::Initialized(new (std::nothrow) Pointer());
+}
+
+void Pointer::OnLoad()
+{
+    arrow_ = QethGames::Kiln::FindNode(this, "Pointer");
+    if (arrow_ != nullptr)
+        arrow_->setVisible(false);
+    shown_ = 0;
+}
+
+void Pointer::SetPointer(kiln::Node* node, PointerEdge edge)
+{
+    if (arrow_ == nullptr || node == nullptr || arrow_->getParent() == nullptr)
+        return;
+    const kiln::Rect bounds = QethGames::Kiln::GetBoundsIn(node, arrow_->getParent());
+    switch (edge)
+    {
+    case PointerEdge::Left:
+        arrow_->setPosition(bounds.getMinX(), bounds.getMidY());
+        arrow_->setRotation(90.0f);
+        break;
+    case PointerEdge::Top:
+        arrow_->setPosition(bounds.getMidX(), bounds.getMaxY());
+        arrow_->setRotation(180.0f);
+        break;
+    case PointerEdge::Right:
+        arrow_->setPosition(bounds.getMaxX(), bounds.getMidY());
+        arrow_->setRotation(-90.0f);
+        break;
+    case PointerEdge::Bottom:
+        arrow_->setPosition(bounds.getMidX(), bounds.getMinY());
+        arrow_->setRotation(0.0f);
+        break;
+    default:
+        arrow_->setPosition(bounds.getMidX(), bounds.getMidY());
+        break;
+    }
+    if (shown_ != 0)
+        return;
+    shown_ = 1;
+    const int tag = QethGames::Kiln::ActionTagOf(arrow_);
+    arrow_->stopActionByTag(tag);
+    arrow_->setVisible(true);
+    arrow_->setOpacity(0);
+    arrow_->runAction(kiln::FadeIn::create(kFadeSeconds))->setTag(tag);
+}
+
+void Pointer::Remove(bool animated)
+{
+    if (shown_ < 1 || arrow_ == nullptr)
+        return;
+    --shown_;
+    const int tag = QethGames::Kiln::ActionTagOf(arrow_);
+    arrow_->stopActionByTag(tag);
+    if (animated)
+        arrow_
+            ->runAction(kiln::Sequence::createWithTwoActions(kiln::FadeOut::create(kFadeSeconds),
+                                                             kiln::Hide::create()))
+            ->setTag(tag);
+    else
+        arrow_->setVisible(false);
+}
+
+// ---- Layer ----------------------------------------------------------------------------------------------
+
+Layer* Layer::create(std::shared_ptr<SceneContext> sceneContext,
+                     std::shared_ptr<Scene::BackActionDispatcher> dispatcher)
+{
+    return Kiln::Creation::Make<Layer>(std::move(sceneContext), std::move(dispatcher));
+}
+
+Layer::Layer(std::shared_ptr<SceneContext> sceneContext,
+             std::shared_ptr<Scene::BackActionDispatcher> dispatcher)
+    : sceneContext_(std::move(sceneContext)),
+      backActionHandler_(std::make_unique<BackActionHandler>(std::move(dispatcher)))
+{
+}
+
+void Layer::OnLoad()
+{
+    confirmButtons_ = FindConfirmButtons(this);
+    shadow_ = Find<Shadow>(this, "Shadow");
+    highlighter_ = Find<Highlighter>(this, "Highlighter");
+    blocker_ = Find<Blocker>(this, "Blocker");
+    pointer_ = Find<Pointer>(this, "Pointer");
+    messageLayer_ = Find<MessageLayer>(this, "MessageLayer");
+    startPanel_ = Find<ShrampLayer>(this, "StartStepLayer");
+    if (blocker_ != nullptr)
+        blocker_->setTouchEnabled(false);
+    if (highlighter_ != nullptr)
+        highlighter_->setVisible(false);
+    if (!IsComplete())
+        logger.warning(
+            "tutorial layer \"{}\" lacks one of Shadow, Highlighter, Blocker, Pointer, MessageLayer, "
+            "StartStepLayer",
+            getName());
+}
+
+bool Layer::IsComplete() const
+{
+    return shadow_ != nullptr && highlighter_ != nullptr && blocker_ != nullptr && pointer_ != nullptr &&
+           messageLayer_ != nullptr && startPanel_ != nullptr;
+}
+
+void Layer::Highlight(kiln::Node* node)
+{
+    HighlightOn(highlighter_, shadow_, highlightShown_, node);
+}
+
+void Layer::ClearHighlights()
+{
+    ClearHighlightOn(highlighter_, shadow_, highlightShown_);
+}
+
+void Layer::SetConfirmAction(const Action& action)
+{
+    SetConfirmButtons(confirmButtons_, action);
+    if (messageLayer_ != nullptr)
+        messageLayer_->SetConfirmAction(action);
+}
+
+void Layer::SetBlockerTarget(kiln::ui::Widget* widget, const Action& action)
+{
+    if (blocker_ != nullptr)
+        blocker_->SetTarget(widget, action);
+}
+
+void Layer::TouchActionControl(kiln::ui::Widget* widget, const Action& action)
+{
+    if (widget == nullptr)
+        return;
+    widget->addTouchEventListener(
+        [widget, action](kiln::Ref*, kiln::ui::Widget::TouchEventType type)
+        {
+            if (type != kiln::ui::Widget::TouchEventType::ENDED)
+                return;
+            // Copied first: clearing the listener destroys this closure.
+            const Action call = action;
+            kiln::ui::Widget* self = widget;
+            self->addTouchEventListener(nullptr);
+            if (call)
+                call();
+        });
+}
+
+void Layer::BlockBackActions(bool block)
+{
+    backActionHandler_->SetBlock(block);
+}
+
+void Layer::BlockTouches(bool block)
+{
+    if (blocker_ != nullptr)
+        blocker_->setTouchEnabled(block);
+}
+
+void Layer::ShowMessage(const std::string& key, MsgPosition position, MessageType type, MessageBtnStyle style)
+{
+    if (messageLayer_ != nullptr)
+        messageLayer_->ShowMessage(key, position, type, style);
+}
+
+void Layer::HideMessage()
+{
+    if (messageLayer_ != nullptr)
+        messageLayer_->Hide(nullptr);
+}
+
+void Layer::ShowStartLayer()
+{
+    if (startPanel_ == nullptr)
+        return;
+    startPanel_->setVisible(true);
+    QethGames::Kiln::PlayAnimation(startPanel_, "PreStart", false);
+}
+
+void Layer::ShowStartPanelMessage(const std::string& key, StartDialogType type)
+{
+    if (startPanel_ != nullptr)
+        startPanel_->SetMessage(key, type);
+}
+
+void Layer::HideStartPanelMessage()
+{
+    if (startPanel_ != nullptr)
+        startPanel_->Hide(nullptr);
+}
+
+void Layer::HideStartLayer()
+{
+    if (startPanel_ != nullptr)
+        startPanel_->setVisible(false);
+}
+
+void Layer::SetPointer(kiln::Node* node, PointerEdge edge)
+{
+    if (pointer_ != nullptr)
+        pointer_->SetPointer(node, edge);
+}
+
+void Layer::RemovePointer()
+{
+    if (pointer_ != nullptr)
+        pointer_->Remove(true);
+}
+
+void Layer::ListFocusOn(int index, bool animated)
+{
+    auto* list = Find<Kiln::List>(screen_.Get(), "List");
+    if (list == nullptr)
+        return;
+    if (animated)
+        list->ScrollToItemAnimated(index);
+    else
+        list->ScrollToItem(index);
+}
+
+void Layer::SetCloseBtnsEnabled(bool enabled)
+{
+    kiln::Node* screen = screen_.Get();
+    if (screen == nullptr)
+        return;
+    std::vector<kiln::Node*> buttons;
+    Kiln::FindMarkedNodes(QethGames::Kiln::GetRoot(screen), {"BackButton", "Tutorial"}, buttons);
+    for (kiln::Node* node : buttons)
+        if (auto* widget = dynamic_cast<kiln::ui::Widget*>(node))
+            widget->setEnabled(enabled);
+}
+
+DialogLayer* Layer::GetDialogLayer() const
+{
+    kiln::Node* overlay = sceneContext_ ? sceneContext_->tutorialLayer : nullptr;
+    if (overlay == nullptr || overlay->getChildrenCount() == 0)
+        return nullptr;
+    return dynamic_cast<DialogLayer*>(overlay->getChildren().front());
+}
+
+void Layer::DialogSceneStart()
+{
+    if (DialogLayer* layer = GetDialogLayer())
+        layer->BlockTouches(true);
+}
+
+void Layer::DialogSceneFinish()
+{
+    if (DialogLayer* layer = GetDialogLayer())
+        layer->BlockTouches(false);
+}
+
+void Layer::DialogSceneShowMessage(const std::string& key, MsgPosition position, MessageType type,
+                                   MessageBtnStyle style)
+{
+    if (DialogLayer* layer = GetDialogLayer())
+        layer->ShowMessage(key, position, type, style);
+}
+
+void Layer::DialogSceneHideMessage()
+{
+    if (DialogLayer* layer = GetDialogLayer())
+        layer->HideMessage();
+}
+
+void Layer::DialogSceneHighlight(kiln::Node* node)
+{
+    if (DialogLayer* layer = GetDialogLayer())
+        layer->Highlight(node);
+}
+
+void Layer::DialogSceneClearHighlights()
+{
+    if (DialogLayer* layer = GetDialogLayer())
+        layer->ClearHighlights();
+}
+
+kiln::Node* Layer::DialogSceneFindMarkedNode(const std::string_view* markers, std::size_t count) const
+{
+    DialogLayer* layer = GetDialogLayer();
+    return layer != nullptr ? layer->FindMarkedNode(markers, count) : nullptr;
+}
+
+void Layer::DialogSceneSetConfirmAction(const Action& action)
+{
+    if (DialogLayer* layer = GetDialogLayer())
+        layer->SetConfirmAction(action);
+}
+
+void Layer::DialogSceneSetBlockerTarget(kiln::ui::Widget* widget, const Action& action)
+{
+    if (DialogLayer* layer = GetDialogLayer())
+        layer->SetBlockerTarget(widget, action);
+}
+
+} // namespace Velmora::TutorialV3

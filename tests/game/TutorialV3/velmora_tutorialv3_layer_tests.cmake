@@ -1,0 +1,10 @@
+velmora_tests(velmora_tutorialv3_layer_tests
+  SOURCES OverlayTests.cpp OverlayPixelTests.cpp
+  DEPS velmora_tutorialv3_layer velmora_scene_context velmora_kiln velmora_text qeth_kilnstudio kiln_studio
+    kiln_studio_timeline kiln_ui kiln_director kiln_backend_metal platform_filesystem PNG::PNG)
+
+# The overlays load the layouts of the bundle the build makes.
+if(TARGET velmora_tutorialv3_layer_tests)
+  add_dependencies(velmora_tutorialv3_layer_tests velmora_resources)
+  target_compile_definitions(velmora_tutorialv3_layer_tests PRIVATE VELMORA_BUNDLE_DIR="${CMAKE_BINARY_DIR}/Resources")
+endif()
