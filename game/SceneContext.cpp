@@ -120,7 +120,7 @@ bool SceneContext::Build(kiln::Node* root)
 
     animationContext = AnimationContext::Create(scenesLayer.get(), presenter);
 
-    tutorialLayer = kiln::Node::create();
+    tutorialLayer = kiln::RefPtr<kiln::Node>(kiln::Node::create());
     tutorialLayer->setContentSize(size);
     root->addChild(tutorialLayer, kTutorialZ);
     return true;

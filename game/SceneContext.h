@@ -10,6 +10,7 @@
 #include <optional>
 #include <string_view>
 
+#include "engine/base/RefPtr.h"
 #include "framework/Utils/Factory.h"
 
 namespace kiln
@@ -99,8 +100,9 @@ public:
     std::unique_ptr<Scene::SceneBackActionHandler> sceneBackActionHandler;
     std::unique_ptr<Scene::SystemBackActionPerformer> systemBackActionPerformer;
     std::shared_ptr<AnimationContext> animationContext;
-    // The layer above the dialogs that tutorials show themselves in (the node tree holds it).
-    kiln::Node* tutorialLayer = nullptr;
+    // The layer above the dialogs that tutorials show themselves in; held, so it outlives a root that
+    // goes before the context.
+    kiln::RefPtr<kiln::Node> tutorialLayer;
 
 private:
     explicit SceneContext(std::shared_ptr<ApplicationContext> services);

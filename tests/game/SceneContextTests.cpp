@@ -88,6 +88,19 @@ TEST_F(SceneContextTest, FourLayersGoOnTheRootAtTheirOrdersAndSizes)
     EXPECT_NE(context->systemBackActionPerformer, nullptr);
 }
 
+TEST_F(SceneContextTest, TheTutorialLayerOutlivesTheRootsChildren)
+{
+    context = SceneContext::Create(root, services);
+    ASSERT_NE(context, nullptr);
+    // The root empties before the context goes, as when the window's scene is replaced.
+    root->removeAllChildren();
+    ASSERT_NE(context->tutorialLayer, nullptr);
+    EXPECT_EQ(context->tutorialLayer->getParent(), nullptr);
+    EXPECT_EQ(context->tutorialLayer->getContentSize(), kiln::Size(414.0f, 896.0f));
+    context->tutorialLayer->addChild(kiln::Node::create());
+    EXPECT_EQ(context->tutorialLayer->getChildrenCount(), 1u);
+}
+
 TEST_F(SceneContextTest, TheLoaderMakesPresentableNodesAndLocalizedTexts)
 {
     context = SceneContext::Create(root, services);
