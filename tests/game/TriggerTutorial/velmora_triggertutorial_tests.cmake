@@ -1,0 +1,1 @@
+velmora_tests(velmora_triggertutorial_tests SOURCES StateTests.cpp DEPS velmora_triggertutorial velmora_storage)
