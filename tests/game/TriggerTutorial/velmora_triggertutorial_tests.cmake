@@ -1,1 +1,3 @@
 velmora_tests(velmora_triggertutorial_tests SOURCES StateTests.cpp DEPS velmora_triggertutorial velmora_storage)
+velmora_tests(velmora_triggertutorial_kiln_tests SOURCES ScriptTests.cpp ScriptManagerTests.cpp
+  DEPS velmora_triggertutorial_kiln velmora_application kiln_ui kiln_director kiln_backend_metal)
