@@ -1,10 +1,11 @@
-#The triggered tutorials' stages, saved record and progress, as the game model reads them.
-velmora_library(velmora_triggertutorial SOURCES Stage.cpp State.cpp Progress.cpp DEPS velmora_base
-                    velmora_storage kiln_core)
+# The triggered tutorials' stages, saved record and progress, as the game model reads them.
+velmora_library(velmora_triggertutorial SOURCES Stage.cpp State.cpp Progress.cpp
+  DEPS velmora_base velmora_storage kiln_core)
 
-#The triggered tutorials on the screens : scripts and steps, triggers, the script manager, the row
-#inserters, the list and control components and the context of a play - through.
-    velmora_library(velmora_triggertutorial_kiln SOURCES Step.cpp Script.cpp Values.cpp ScriptManager
-                        .cpp ScriptManagerComponent.cpp Components.cpp TutorialScriptFactory.cpp Context
-                        .cpp DEPS velmora_triggertutorial velmora_scene_kiln velmora_scene velmora_kiln
-                            velmora_model velmora_text qeth_kiln qeth_utils kiln_ui kiln_2d)
+# The triggered tutorials on the screens: scripts and steps, triggers, the script manager, the row
+# inserters, the list and control components and the context of a play-through.
+velmora_library(velmora_triggertutorial_kiln
+  SOURCES Step.cpp Script.cpp Values.cpp ScriptManager.cpp ScriptManagerComponent.cpp Components.cpp
+          TutorialScriptFactory.cpp Context.cpp
+  DEPS velmora_triggertutorial velmora_scene_kiln velmora_scene velmora_kiln velmora_model velmora_text
+       qeth_kiln qeth_utils kiln_ui kiln_2d)
