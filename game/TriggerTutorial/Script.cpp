@@ -1,5 +1,9 @@
 #include "game/TriggerTutorial/Script.h"
 
+#include "game/TriggerTutorial/Blocker.h"
+#include "game/TriggerTutorial/Layer.h"
+
+#include <cmath>
 #include <utility>
 
 namespace Velmora::TriggerTutorial
@@ -25,6 +29,11 @@ kiln::Node* Script::GetLayer() const
     return layerAlive_.expired() ? nullptr : layer_;
 }
 
+Layer* Script::GetTutorialLayer() const
+{
+    return dynamic_cast<Layer*>(GetLayer());
+}
+
 void Script::AddStep(std::unique_ptr<Step> step)
 {
     if (!step)
@@ -42,10 +51,21 @@ void Script::Update(float dt)
 {
     if (steps_.empty())
         return;
+    if (waitTarget_.IsGone())
+        stalled_ = true;
+    if (stalled_ && !givenUp_)
+    {
+        stallSeconds_ += std::isnan(dt) ? 0.0f : dt;
+        if (stallSeconds_ >= kGiveUpSeconds)
+            GiveUp();
+    }
     steps_.front()->Update(dt);
     while (steps_.front()->IsDone())
     {
         steps_.pop_front();
+        waitTarget_ = nullptr;
+        stalled_ = false;
+        stallSeconds_ = 0.0f;
         if (steps_.empty())
             return;
         steps_.front()->Run();
@@ -54,13 +74,22 @@ void Script::Update(float dt)
 
 void Script::ManualStepCall()
 {
-    if (GetLayer() == nullptr)
+    if (GetTutorialLayer() == nullptr)
         return;
     AddStep(Step::Wait(
         [this](std::function<void()> done)
         {
             stepHandlers_.Notify(&IScriptStepHandler::OnManualStep);
             manualContinuation_ = std::move(done);
+            // Behind a blocker that lets nothing through, nothing can continue the step.
+            if (const Layer* layer = GetTutorialLayer(); layer && layer->GetBlocker())
+            {
+                const Blocker* blocker = layer->GetBlocker();
+                if (blocker->GetTarget() != nullptr)
+                    WatchWaitTarget(blocker->GetTarget());
+                else if (blocker->isTouchEnabled())
+                    Stall();
+            }
         },
         "Manual"));
 }

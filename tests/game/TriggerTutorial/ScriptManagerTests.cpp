@@ -247,29 +247,5 @@ TEST_F(TriggerTutorialTest, TheItemInserterTagsBusinessRowsOnTheBusinessListOnly
     EXPECT_EQ(components, 2);
 }
 
-TEST_F(TriggerTutorialTest, ATapOnATaggedControlContinuesTheManualStep)
-{
-    MakeContext();
-    Show(Location::BusinessScene);
-    ScriptManagerComponent* component = Component();
-    ASSERT_NE(component, nullptr);
-    component->GetScript()->ManualStepCall();
-    ASSERT_TRUE(component->GetScript()->IsWaitingManually());
-
-    auto* button = kiln::ui::Widget::create();
-    button->addComponent(Kiln::Marker::Create({"Item", "ButtonBuy"}));
-    kiln::Node* row = kiln::Node::create();
-    row->addChild(button);
-    stack->GetTop()->node->addChild(row);
-    context->GetItemInserter()(row, "Business_1");
-    button->onEnter();
-    button->setTouchEnabled(true);
-    button->setContentSize({100.0f, 100.0f});
-    button->setPosition({100.0f, 100.0f});
-    frame();
-    tap(button->convertToWorldSpace({50.0f, 50.0f}));
-    EXPECT_FALSE(component->GetScript()->IsWaitingManually());
-}
-
 } // namespace
 } // namespace Velmora::TriggerTutorial

@@ -1,6 +1,7 @@
 #include "engine/2d/Node.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/RefPtr.h"
+#include "game/TriggerTutorial/Layer.h"
 #include "game/TriggerTutorial/Script.h"
 
 #include <gtest/gtest.h>
@@ -101,7 +102,7 @@ TEST(TriggerTutorialScript, AManualStepWaitsForItsContinuationOnItsLayerOnly)
     detached.ManualStepCall();
     EXPECT_TRUE(detached.IsEmpty());
 
-    kiln::RefPtr<kiln::Node> layer(kiln::Node::create());
+    kiln::RefPtr<Layer> layer(Layer::create({}));
     Script script("Manual", layer.get());
     CountingStepHandler handler;
     script.AddStepHandler(&handler);
@@ -125,7 +126,7 @@ TEST(TriggerTutorialScript, AManualStepWaitsForItsContinuationOnItsLayerOnly)
 
 TEST(TriggerTutorialScript, TheLayerAndPromisesLetGoOfNodesThatAreGone)
 {
-    auto* layer = kiln::Node::create();
+    Layer* layer = Layer::create({});
     layer->retain();
     Script script("Layer", layer);
     auto& promise = script.MakePromise();
