@@ -124,6 +124,10 @@ kiln::Node* LayerFactory::Create(const kiln::Vec2& size) const
     }
     screen->addChild(layer, kLayerZ);
     layer->SetRoot(screen);
+    // A layout without the script handler still plays the tutorials.
+    if (QethGames::Kiln::GetComponent<ScriptManagerComponent>(layer) == nullptr)
+        if (auto* component = ScriptManagerComponent::Create(context_->GetScriptManager()))
+            layer->addComponent(component);
     kiln::Node* overlay = services_.overlay.Get();
     if (overlay == nullptr)
         return screen;
