@@ -307,7 +307,7 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes)
     triggerTutorial_ = std::make_unique<TriggerTutorialComposition>(
         *gameState_,
         TriggerTutorialComposition::Inputs{scenes, game_, services ? services->text : nullptr, portrait_,
-                                           nodeLoader_, nullptr, sceneFactory_.get()});
+                                           nodeLoader_, nullptr, sceneFactory_.get(), finance_->business});
 }
 
 void GameContext::BuildItemsScreens(const std::shared_ptr<SceneContext>& scenes,

@@ -1,5 +1,6 @@
 #include "game/FullVersion/TriggerTutorialComposition.h"
 
+#include "game/BusinessScene/Context.h"
 #include "game/FullVersion/GameState.h"
 #include "game/Game/Context.h"
 #include "game/Scene/Stack.h"
@@ -58,6 +59,17 @@ TriggerTutorialComposition::TriggerTutorialComposition(const GameState& gameStat
         inputs_.game->triggerTutorialProgress = context_->GetProgress();
     if (inputs_.mainTutorial)
         context_->SetMainTutorial(inputs_.mainTutorial);
+    if (inputs_.business)
+    {
+        inputs_.business->rowInserter = context_->GetItemInserter();
+        inputs_.business->tutorialStage = [progress = std::weak_ptr<TriggerTutorial::Progress>(
+                                               context_->GetProgress())]() -> std::optional<int>
+        {
+            const auto locked = progress.lock();
+            const auto running = locked ? locked->GetRunningStage() : std::nullopt;
+            return running ? std::optional<int>(static_cast<int>(*running)) : std::nullopt;
+        };
+    }
     if (inputs_.screens != nullptr)
         DecorateScreens(*inputs_.screens);
 }
@@ -66,6 +78,11 @@ TriggerTutorialComposition::~TriggerTutorialComposition()
 {
     if (context_ && inputs_.game && inputs_.game->triggerTutorialProgress == context_->GetProgress())
         inputs_.game->triggerTutorialProgress.reset();
+    if (context_ && inputs_.business)
+    {
+        inputs_.business->rowInserter = nullptr;
+        inputs_.business->tutorialStage = nullptr;
+    }
     // The last write happens while the context still feeds the record.
     writer_.reset();
     context_.reset();

@@ -14,6 +14,11 @@ class SceneContext;
 class TextContext;
 } // namespace Velmora
 
+namespace Velmora::BusinessScene
+{
+class Context;
+} // namespace Velmora::BusinessScene
+
 namespace Velmora::Storage
 {
 class KeptRecord;
@@ -51,6 +56,8 @@ public:
         std::shared_ptr<TutorialV3::ITutorialContext> mainTutorial;
         // The host screens registered here get the tutorial layer.
         GameContext::SceneFactory* screens = nullptr;
+        // The business list, whose rows the business tutorial points at.
+        std::shared_ptr<BusinessScene::Context> business;
     };
 
     // The screens that host the triggered tutorials: the business list, the transport list, the jobs and

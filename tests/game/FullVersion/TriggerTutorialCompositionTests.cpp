@@ -38,8 +38,8 @@ protected:
     {
         game = std::make_shared<Game::Context>(application, nullptr, record->GetModelState());
         return std::make_unique<TriggerTutorialComposition>(
-            *record,
-            TriggerTutorialComposition::Inputs{nullptr, game, nullptr, nullptr, nullptr, nullptr, nullptr});
+            *record, TriggerTutorialComposition::Inputs{nullptr, game, nullptr, nullptr, nullptr, nullptr,
+                                                        nullptr, nullptr});
     }
 
     static const kiln::ValueMap& Record(const kiln::ValueMap& saved)
