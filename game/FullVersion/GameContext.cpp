@@ -305,9 +305,9 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes)
             [factory = sceneFactory_](Scene::Location location, SceneFactory::LayerFactory entry)
             { factory->Register(location, std::move(entry)); }});
     triggerTutorial_ = std::make_unique<TriggerTutorialComposition>(
-        *gameState_,
-        TriggerTutorialComposition::Inputs{scenes, game_, services ? services->text : nullptr, portrait_,
-                                           nodeLoader_, nullptr, sceneFactory_.get(), finance_->business});
+        *gameState_, TriggerTutorialComposition::Inputs{scenes, game_, services ? services->text : nullptr,
+                                                        portrait_, nodeLoader_, nullptr, sceneFactory_.get(),
+                                                        finance_->business, garageContext_});
 }
 
 void GameContext::BuildItemsScreens(const std::shared_ptr<SceneContext>& scenes,

@@ -2,6 +2,7 @@
 
 #include "game/BusinessScene/Context.h"
 #include "game/FullVersion/GameState.h"
+#include "game/FullVersion/GarageContext.h"
 #include "game/Game/Context.h"
 #include "game/Scene/Stack.h"
 #include "game/SceneContext.h"
@@ -70,6 +71,8 @@ TriggerTutorialComposition::TriggerTutorialComposition(const GameState& gameStat
             return running ? std::optional<int>(static_cast<int>(*running)) : std::nullopt;
         };
     }
+    if (inputs_.garage)
+        inputs_.garage->rowInserter = context_->GetGarageInserter();
     if (inputs_.screens != nullptr)
         DecorateScreens(*inputs_.screens);
 }
@@ -83,6 +86,8 @@ TriggerTutorialComposition::~TriggerTutorialComposition()
         inputs_.business->rowInserter = nullptr;
         inputs_.business->tutorialStage = nullptr;
     }
+    if (context_ && inputs_.garage)
+        inputs_.garage->rowInserter = nullptr;
     // The last write happens while the context still feeds the record.
     writer_.reset();
     context_.reset();

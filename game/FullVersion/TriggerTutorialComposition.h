@@ -40,6 +40,7 @@ namespace Velmora::FullVersion
 {
 
 class GameState;
+class GarageContext;
 class PortraitValue;
 
 class TriggerTutorialComposition
@@ -58,6 +59,8 @@ public:
         GameContext::SceneFactory* screens = nullptr;
         // The business list, whose rows the business tutorial points at.
         std::shared_ptr<BusinessScene::Context> business;
+        // The garage list, whose rows the collection tutorial points at.
+        std::shared_ptr<GarageContext> garage;
     };
 
     // The screens that host the triggered tutorials: the business list, the transport list, the jobs and

@@ -1,6 +1,9 @@
 #include "game/FullVersion/TriggerTutorialComposition.h"
 
+#include "game/BusinessScene/Context.h"
+#include "game/FullVersion/AdsContext.h"
 #include "game/FullVersion/GameState.h"
+#include "game/FullVersion/GarageContext.h"
 #include "game/Game/ApplicationContext.h"
 #include "game/Game/Context.h"
 #include "game/Game/Settings.h"
@@ -34,12 +37,14 @@ protected:
         return std::make_shared<GameState>(std::move(made));
     }
 
-    std::unique_ptr<TriggerTutorialComposition> Open(const std::shared_ptr<GameState>& record)
+    std::unique_ptr<TriggerTutorialComposition>
+    Open(const std::shared_ptr<GameState>& record, std::shared_ptr<BusinessScene::Context> business = nullptr,
+         std::shared_ptr<GarageContext> garage = nullptr)
     {
         game = std::make_shared<Game::Context>(application, nullptr, record->GetModelState());
         return std::make_unique<TriggerTutorialComposition>(
             *record, TriggerTutorialComposition::Inputs{nullptr, game, nullptr, nullptr, nullptr, nullptr,
-                                                        nullptr, nullptr});
+                                                        nullptr, std::move(business), std::move(garage)});
     }
 
     static const kiln::ValueMap& Record(const kiln::ValueMap& saved)
@@ -101,6 +106,31 @@ TEST_F(TriggerTutorialCompositionTest, NoContextWithoutTheTutorialOrOnceEverySta
     ASSERT_EQ(stages.getType() & kiln::Value::KindMask, kiln::Value::Map);
     for (const char* name : {"TransportSell", "Business", "Collection"})
         EXPECT_TRUE(Storage::Get(stages.asValueMap(), name).asBool()) << name;
+}
+
+TEST_F(TriggerTutorialCompositionTest, TheListsRowHooksAreSetWhileTheTutorialRunsAndClearedAfter)
+{
+    const auto record = NewRecord(true);
+    auto business = std::make_shared<BusinessScene::Context>(nullptr, nullptr, nullptr, nullptr,
+                                                             std::weak_ptr<AdsContext>());
+    auto garage = std::make_shared<GarageContext>(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                                  nullptr, record->GetModelState());
+    auto composition = Open(record, business, garage);
+    ASSERT_NE(composition->GetContext(), nullptr);
+    EXPECT_TRUE(business->rowInserter);
+    EXPECT_TRUE(business->tutorialStage);
+    EXPECT_TRUE(garage->rowInserter);
+    EXPECT_EQ(business->tutorialStage(), std::nullopt) << "no stage runs yet";
+
+    composition.reset();
+    EXPECT_FALSE(business->rowInserter);
+    EXPECT_FALSE(business->tutorialStage);
+    EXPECT_FALSE(garage->rowInserter);
+
+    // Without the tutorial the lists get no hooks.
+    composition = Open(NewRecord(false), business, garage);
+    EXPECT_FALSE(business->rowInserter);
+    EXPECT_FALSE(garage->rowInserter);
 }
 
 } // namespace
