@@ -110,6 +110,7 @@ velmora_layer(game_shell TARGETS velmora_application_kiln velmora_scene_context 
   velmora_insurance_kiln
   velmora_messagescene_kiln velmora_mailscene_kiln velmora_questdialog_kiln
   velmora_tutorialv3_layer
+  velmora_triggertutorial_kiln
   ON game_scene game_vocabulary game_mainscene game_daily_screens)
 
 # The features' screens on the play-through services: the new-game screen, the replace-game confirmation,

@@ -10,6 +10,11 @@
 #include <string>
 #include <unordered_map>
 
+namespace kiln
+{
+class Node;
+} // namespace kiln
+
 namespace Velmora
 {
 class IBalance;
@@ -77,6 +82,8 @@ public:
     QethGames::Text::Formatter<double> timeFormatter;
     // The running stage of the play-through's triggered tutorials; empty when it has none.
     std::function<std::optional<int>()> tutorialStage;
+    // Called with every row built and its business's name; empty without triggered tutorials.
+    std::function<void(kiln::Node*, std::string)> rowInserter;
     std::shared_ptr<Game::IBusinessManager> businessManager;
     std::weak_ptr<FullVersion::AdsContext> adsContext;
     std::shared_ptr<const std::unordered_map<std::string, std::string>> businessNames;

@@ -182,6 +182,8 @@ kiln::ui::Widget* ListSource::CreateItem(int index, float width)
     if (auto* cell = QethGames::Kiln::GetComponent<ItemComponent>(row);
         cell != nullptr && business != nullptr)
         cell->Set(*business);
+    if (context_->rowInserter && business != nullptr)
+        context_->rowInserter(row, business->name);
     return row;
 }
 

@@ -40,6 +40,7 @@
 #include "game/FullVersion/StoreFeatures.h"
 #include "game/FullVersion/TransferBackActionHandler.h"
 #include "game/FullVersion/TransferContext.h"
+#include "game/FullVersion/TriggerTutorialComposition.h"
 #include "game/FullVersion/VictoryScreens.h"
 #include "game/FullVersion/WishesScreens.h"
 #include "game/Game/Context.h"
@@ -303,6 +304,10 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes)
             character_ ? ToString(character_->GetModel()) : "Jordan",
             [factory = sceneFactory_](Scene::Location location, SceneFactory::LayerFactory entry)
             { factory->Register(location, std::move(entry)); }});
+    triggerTutorial_ = std::make_unique<TriggerTutorialComposition>(
+        *gameState_, TriggerTutorialComposition::Inputs{scenes, game_, services ? services->text : nullptr,
+                                                        portrait_, nodeLoader_, nullptr, sceneFactory_.get(),
+                                                        finance_->business, garageContext_});
 }
 
 void GameContext::BuildItemsScreens(const std::shared_ptr<SceneContext>& scenes,
@@ -349,6 +354,7 @@ GameContext::~GameContext()
     miniGames_.reset();
 
     winGameDialog_.reset();
+    triggerTutorial_.reset();
     alerts_.reset();
     soundContext_.reset();
     store_.reset();

@@ -77,6 +77,7 @@ class PendingPurchases;
 class PortraitValue;
 class PurchasePostponer;
 class TransferBackActionHandler;
+class TriggerTutorialComposition;
 
 class GameContext
 {
@@ -198,6 +199,8 @@ private:
     std::shared_ptr<WinGame::DialogFactory> winGameDialog_;
     // The alerts, journal, mail and quests with their dialogs and the notification manager.
     std::unique_ptr<AlertsScreens> alerts_;
+    // The triggered tutorials over the business, transport, jobs and garage screens.
+    std::unique_ptr<TriggerTutorialComposition> triggerTutorial_;
     std::unique_ptr<PendingPurchases> pendingPurchases_;
     // The return reward.
     std::unique_ptr<MiniGamesFeatures> miniGames_;

@@ -9,6 +9,11 @@
 #include <string>
 #include <string_view>
 
+namespace kiln
+{
+class Node;
+} // namespace kiln
+
 namespace QethGames::KilnStudio
 {
 class NodeLoader;
@@ -83,6 +88,9 @@ public:
     NotificationDialogFactory CreateNotificationDialogFactory();
 
     void SaveState() override;
+
+    // Tags the garage list's rows for the garage tutorial; empty when none runs.
+    std::function<void(kiln::Node*, const std::string&)> rowInserter;
 
 private:
     std::shared_ptr<const GarageDialog::DialogFactory> MakeDialogFactory();

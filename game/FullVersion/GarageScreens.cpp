@@ -28,6 +28,13 @@ void RegisterGarageScreen(const std::shared_ptr<GarageContext>& garage,
             return locked && locked->IsJobReached(jobId);
         },
         balance, garage);
+    context->SetRowInserter(
+        [weak](kiln::Node* row, const std::string& id)
+        {
+            const std::shared_ptr<const GarageContext> locked = weak.lock();
+            if (locked && locked->rowInserter)
+                locked->rowInserter(row, id);
+        });
     // The in-app store joins the play-through with its own screens; until then the cars' store buttons
     // show nothing and buy nothing.
     auto screen = std::make_shared<const GarageDialog::LayerFactory>(

@@ -19,6 +19,7 @@ velmora_library(velmora_fullversion_kiln
     FinanceScreens.cpp
     WishesSceneContext.cpp WishesScreens.cpp
     MessageSceneContext.cpp AlertPerformer.cpp AlertsScreens.cpp
+    TriggerTutorialComposition.cpp
   DEPS velmora_fullversion velmora_testersdialog velmora_tutorialv3 velmora_kiln velmora_character qeth_kiln
     qeth_kilnstudio qeth_system qeth_utils velmora_model velmora_storage velmora_application_state
     velmora_scene_context velmora_settingsdialog velmora_ads velmora_gdpr_idfa velmora_loadgamescene
@@ -29,4 +30,5 @@ velmora_library(velmora_fullversion_kiln
     velmora_businessscene_kiln velmora_depositscene_kiln velmora_deathyearsdialog_kiln
     velmora_balanceinfoscene_kiln velmora_wishesscene_kiln velmora_insurance_kiln
     velmora_messagescene_kiln velmora_mailscene_kiln velmora_questdialog_kiln velmora_useridentifier
-    velmora_ads_ios)
+    velmora_ads_ios
+    velmora_triggertutorial_kiln)

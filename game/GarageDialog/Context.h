@@ -6,6 +6,11 @@
 #include <string_view>
 #include <utility>
 
+namespace kiln
+{
+class Node;
+} // namespace kiln
+
 namespace Velmora
 {
 class IBalance;
@@ -26,6 +31,7 @@ class Context
 {
 public:
     using JobCheck = std::function<bool(std::string_view)>;
+    using RowInserter = std::function<void(kiln::Node*, const std::string&)>;
 
     // `owner` is kept alive with the context (the play-through's garage context); a null job check
     // answers that no job is reached.
@@ -47,11 +53,21 @@ public:
     // the value below it).
     void Sell(const std::string& carId) const;
 
+    // Each row the list builds goes to the inserter with its id ("Collection" and its 1-based place);
+    // none by default.
+    void SetRowInserter(RowInserter inserter) { rowInserter_ = std::move(inserter); }
+    void InsertRow(kiln::Node* row, const std::string& id) const
+    {
+        if (rowInserter_ && row != nullptr)
+            rowInserter_(row, id);
+    }
+
 private:
     std::shared_ptr<Game::Garage> garage_;
     JobCheck isJobReached_;
     std::shared_ptr<IBalance> balance_;
     std::shared_ptr<const void> owner_;
+    RowInserter rowInserter_;
 };
 
 } // namespace Velmora::GarageDialog

@@ -1,5 +1,6 @@
 #include "game/GarageDialog/LayerFactory.h"
 
+#include <string>
 #include <utility>
 
 #include "engine/ui/Widget.h"
@@ -105,6 +106,7 @@ kiln::ui::Widget* TestListItemsSource::CreateItem(int index, float width)
     if (auto* store =
             QethGames::Kiln::GetComponent<StoreComponent>(QethGames::Kiln::FindNode(row, "ButtonPurchase")))
         store->SetCar(carId);
+    context_->InsertRow(row, "Collection" + std::to_string(index + 1));
     return row;
 }
 

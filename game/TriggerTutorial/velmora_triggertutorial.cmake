@@ -1,2 +1,13 @@
-# The tutorial's progress as the game model reads it.
-velmora_library(velmora_triggertutorial INTERFACE)
+# The triggered tutorials' stages, saved record and progress, as the game model reads them.
+velmora_library(velmora_triggertutorial SOURCES Stage.cpp State.cpp Progress.cpp
+  DEPS velmora_base velmora_storage kiln_core)
+
+# The triggered tutorials on the screens: scripts and their commands, triggers, the script manager, the
+# stage scripts and row inserters, the tutorial layers and their factory, the list and control components
+# and the context of a play-through.
+velmora_library(velmora_triggertutorial_kiln
+  SOURCES Step.cpp Script.cpp ScriptCommands.cpp Values.cpp ScriptManager.cpp ScriptManagerComponent.cpp
+          Components.cpp TutorialScriptFactory.cpp Context.cpp Highlighter.cpp Blocker.cpp PointerAndShadow.cpp
+          MessageLayer.cpp Overlay.cpp Layer.cpp LayerFactory.cpp ITutorialContext.h LayerTypes.h NodeHandle.h
+  DEPS velmora_triggertutorial velmora_scene_kiln velmora_scene velmora_kiln velmora_model velmora_text
+       velmora_character velmora_fullversion qeth_kiln qeth_kilnstudio qeth_utils kiln_ui kiln_2d)

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/base/Log.h"
@@ -22,6 +23,7 @@
 #include "game/GarageDialog/StoreComponent.h"
 #include "game/GarageDialog/TextContext.h"
 #include "game/Kiln/List.h"
+#include "game/Kiln/Marker.h"
 #include "game/Scene/PresentableNode.h"
 #include "game/Scene/Presenter.h"
 #include "game/SceneContext.h"
@@ -347,6 +349,35 @@ TEST_F(GarageScreenTest, TheDetailsPanelShowsSevenLinesOfAReachedLevelAndTheClos
     EXPECT_TRUE(Shown(row, "PanelClosed"));
     EXPECT_FALSE(Shown(row, "PanelTytle"));
     EXPECT_EQ(details->getChildrenCount(), 0u);
+}
+
+TEST_F(GarageScreenTest, EachBuiltRowGoesToTheInserterWithItsPlaceAndCarriesTheTutorialsMarkers)
+{
+    Open({Car("Collection1", 1, 1), Car("Collection2", 1, 1)}, 0, true);
+    std::vector<std::pair<kiln::Node*, std::string>> inserted;
+    context->SetRowInserter([&inserted](kiln::Node* row, const std::string& id)
+                            { inserted.emplace_back(row, id); });
+    kiln::ui::Widget* second = Row(1);
+    kiln::ui::Widget* first = Row(0);
+    ASSERT_EQ(inserted.size(), 2u);
+    EXPECT_EQ(inserted[0], (std::pair<kiln::Node*, std::string>(second, "Collection2")));
+    EXPECT_EQ(inserted[1], (std::pair<kiln::Node*, std::string>(first, "Collection1")));
+
+    const struct
+    {
+        const char* marker;
+        const char* node;
+    } marked[] = {{"Right", "ButtonRight"}, {"Update", "ButtonUpdate"}, {"Highlight", "GarageInfoComponent"}};
+    for (const auto& m : marked)
+    {
+        EXPECT_EQ(Kiln::FindMarkedNode(first, {"Item", m.marker}), QethGames::Kiln::FindNode(first, m.node))
+            << m.marker;
+    }
+
+    // Past the list's end nothing is built and nothing inserted.
+    source = std::make_shared<TestListItemsSource>(context, RowLoader());
+    EXPECT_EQ(source->CreateItem(2, 780.0f), nullptr);
+    EXPECT_EQ(inserted.size(), 2u);
 }
 
 } // namespace

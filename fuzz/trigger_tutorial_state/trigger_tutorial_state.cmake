@@ -1,0 +1,2 @@
+velmora_fuzz_target(trigger_tutorial_state SOURCES TriggerTutorialStateFuzz.cpp
+  DEPS velmora_triggertutorial velmora_storage kiln_platform)

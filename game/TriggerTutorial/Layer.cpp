@@ -1,0 +1,202 @@
+#include "game/TriggerTutorial/Layer.h"
+
+#include "engine/ui/Widget.h"
+#include "framework/Kiln/NodeUtils.h"
+#include "game/Kiln/Creation.h"
+#include "game/Kiln/List.h"
+#include "game/Kiln/Marker.h"
+#include "game/Scene/Presenter.h"
+#include "game/TriggerTutorial/Blocker.h"
+#include "game/TriggerTutorial/PointerAndShadow.h"
+
+#include <new>
+#include <utility>
+
+namespace Velmora::TriggerTutorial
+{
+
+kiln::Node* GetTopDialogNode(const Scene::Presenter* presenter)
+{
+    const Scene::DialogComponent* top = presenter != nullptr ? presenter->GetTop() : nullptr;
+    return top != nullptr ? top->getOwner() : nullptr;
+}
+
+DialogLayer* DialogLayer::create(std::shared_ptr<Scene::Presenter> presenter)
+{
+    return Kiln::Initialized(new (std::nothrow) DialogLayer(std::move(presenter)));
+}
+
+DialogLayer::DialogLayer(std::shared_ptr<Scene::Presenter> presenter)
+    : Overlay(true), presenter_(std::move(presenter))
+{
+}
+
+kiln::Node* DialogLayer::FindInTopDialog(const std::vector<std::string>& names) const
+{
+    return FindMarked(GetTopDialogNode(presenter_.get()), names);
+}
+
+Layer* Layer::create(LayerServices services)
+{
+    return Kiln::Initialized(new (std::nothrow) Layer(std::move(services)));
+}
+
+Layer::Layer(LayerServices services)
+    : Overlay(false), services_(std::move(services)), backActionHandler_(std::make_unique<BackActionHandler>(
+                                                          services_.backActions, services_.nestedBackActions))
+{
+}
+
+Layer::~Layer() = default;
+
+DialogLayer* Layer::GetDialogLayer() const
+{
+    kiln::Node* overlay = services_.overlay.Get();
+    if (overlay == nullptr || overlay->getChildren().empty())
+        return nullptr;
+    return dynamic_cast<DialogLayer*>(overlay->getChildren().front());
+}
+
+void Layer::TouchActionControl(kiln::ui::Widget* widget, const std::function<void()>& action)
+{
+    if (widget == nullptr)
+        return;
+    widget->addTouchEventListener(
+        [alive = NodeHandle<kiln::ui::Widget>(widget), action](kiln::Ref*,
+                                                               kiln::ui::Widget::TouchEventType type)
+        {
+            if (type != kiln::ui::Widget::TouchEventType::ENDED)
+                return;
+            // Clearing the listener destroys this closure: run from copies.
+            const std::function<void()> run = action;
+            const NodeHandle<kiln::ui::Widget> self = alive;
+            if (run)
+                run();
+            if (kiln::ui::Widget* node = self.Get())
+                node->addTouchEventListener(nullptr);
+        });
+}
+
+void Layer::BlockBackActions(bool blocked)
+{
+    backActionHandler_->blocked = blocked;
+}
+
+bool Layer::AreBackActionsBlocked() const
+{
+    return backActionHandler_->blocked;
+}
+
+void Layer::ListFocusOn(int index, bool animated)
+{
+    auto* list = dynamic_cast<Kiln::List*>(QethGames::Kiln::FindNode(root_.Get(), "List"));
+    if (list == nullptr)
+        return;
+    if (animated)
+        list->ScrollToItemAnimated(index);
+    else
+        list->ScrollToItem(index);
+}
+
+void Layer::SetCloseBtnsEnabled(bool enabled)
+{
+    kiln::Node* root = root_.Get();
+    if (root == nullptr)
+        return;
+    std::vector<kiln::Node*> buttons;
+    Kiln::FindMarkedNodes(QethGames::Kiln::GetRoot(root), {"Tutorial", "BackButton"}, buttons);
+    for (kiln::Node* node : buttons)
+        if (auto* widget = dynamic_cast<kiln::ui::Widget*>(node))
+            widget->setEnabled(enabled);
+}
+
+void Layer::DialogSceneStart()
+{
+    if (DialogLayer* dialog = GetDialogLayer())
+        dialog->BlockTouches(true);
+}
+
+void Layer::DialogSceneFinish()
+{
+    if (DialogLayer* dialog = GetDialogLayer())
+        dialog->BlockTouches(false);
+}
+
+void Layer::DialogSceneShowMessage(std::string key, MsgPosition position, MessageType type,
+                                   MessageBtnStyle style)
+{
+    if (DialogLayer* dialog = GetDialogLayer())
+        dialog->ShowMessage(std::move(key), position, type, style);
+}
+
+void Layer::DialogSceneHideMessage()
+{
+    if (DialogLayer* dialog = GetDialogLayer())
+        dialog->HideMessage();
+}
+
+void Layer::DialogSceneHighlight(kiln::Node* node)
+{
+    if (DialogLayer* dialog = GetDialogLayer())
+        dialog->Highlight(node != nullptr ? HighlightPartOf(node) : nullptr);
+}
+
+void Layer::DialogSceneClearHighlights()
+{
+    if (DialogLayer* dialog = GetDialogLayer())
+        dialog->ClearHighlights();
+}
+
+kiln::Node* Layer::DialogSceneFind(const std::vector<std::string>& names) const
+{
+    DialogLayer* dialog = GetDialogLayer();
+    return dialog != nullptr ? dialog->FindInTopDialog(names) : nullptr;
+}
+
+void Layer::DialogSceneSetConfirmAction(const std::function<void()>& action)
+{
+    if (DialogLayer* dialog = GetDialogLayer())
+        dialog->SetConfirmAction(action);
+}
+
+void Layer::DialogSceneBlockerInsertTarget(kiln::ui::Widget* target, std::function<void()> onTap)
+{
+    if (DialogLayer* dialog = GetDialogLayer())
+        dialog->BlockerInsertTarget(target, std::move(onTap));
+}
+
+kiln::Node* Layer::FindInTopDialog(const std::vector<std::string>& names) const
+{
+    if (names.empty())
+        return nullptr;
+    return FindMarked(GetTopDialogNode(services_.presenter.get()), names);
+}
+
+void Layer::ZDialogSceneHighlight(const std::vector<std::string>& names)
+{
+    kiln::Node* node = FindInTopDialog(names);
+    DialogLayer* dialog = GetDialogLayer();
+    if (node != nullptr && dialog != nullptr)
+        dialog->Highlight(HighlightPartOf(node));
+}
+
+void Layer::ZDialogScenePoint(const std::vector<std::string>& names, PointerEdge edge)
+{
+    DialogLayer* dialog = GetDialogLayer();
+    if (dialog == nullptr)
+        return;
+    if (kiln::Node* node = FindInTopDialog(names))
+        dialog->SetPointer(node, edge);
+    else
+        dialog->RemovePointer();
+}
+
+void Layer::ZDialogSceneWait(const std::vector<std::string>& names, std::function<void()> onTap)
+{
+    auto* widget = dynamic_cast<kiln::ui::Widget*>(FindInTopDialog(names));
+    DialogLayer* dialog = GetDialogLayer();
+    if (widget != nullptr && dialog != nullptr)
+        dialog->BlockerInsertTarget(widget, std::move(onTap));
+}
+
+} // namespace Velmora::TriggerTutorial

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace Velmora::TriggerTutorial
+{
+
+enum class Stage : std::int32_t
+{
+    TransportSell = 0,
+    Business = 1,
+    Collection = 2,
+};
+
+inline constexpr std::array<Stage, 3> kAllStages{Stage::TransportSell, Stage::Business, Stage::Collection};
+
+// The stage's index into per-stage tables, or nothing for a value outside the enumeration.
+constexpr std::optional<std::size_t> IndexOf(Stage stage)
+{
+    const auto value = static_cast<std::int32_t>(stage);
+    if (value < 0 || value >= static_cast<std::int32_t>(kAllStages.size()))
+        return std::nullopt;
+    return static_cast<std::size_t>(value);
+}
+
+// "TransportSell", "Business", "Collection"; empty for a value outside the enumeration.
+std::string_view GetStageName(Stage stage);
+std::optional<Stage> ParseStage(std::string_view name);
+
+} // namespace Velmora::TriggerTutorial

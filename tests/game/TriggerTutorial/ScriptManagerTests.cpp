@@ -1,0 +1,251 @@
+#include "engine/ui/Widget.h"
+#include "framework/Kiln/NodeUtils.h"
+#include "game/Game/Garage.h"
+#include "game/Game/IBusinessManager.h"
+#include "game/Game/Transport.h"
+#include "game/Kiln/Marker.h"
+#include "game/Scene/Stack.h"
+#include "game/Storage/Storage.h"
+#include "game/TriggerTutorial/Components.h"
+#include "game/TriggerTutorial/Context.h"
+#include "game/TriggerTutorial/Progress.h"
+#include "game/TriggerTutorial/ScriptManager.h"
+#include "game/TriggerTutorial/ScriptManagerComponent.h"
+#include "game/TriggerTutorial/State.h"
+#include "game/TutorialV3/ITutorialContext.h"
+#include "tests/game/Events/EventsTestSupport.h"
+#include "tests/game/Scene/SceneTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace Velmora::TriggerTutorial
+{
+namespace
+{
+
+using Scene::Location;
+
+class MainTutorial : public TutorialV3::ITutorialContext
+{
+public:
+    bool IsStageFinished(int) const override { return !active; }
+    bool IsStageRunning(int) const override { return false; }
+    bool IsActive() const override { return active; }
+    bool active = true;
+};
+
+class StageLog : public IStageHandler
+{
+public:
+    void OnStageStarted(Stage stage) override
+    {
+        lines.push_back("started " + std::string(GetStageName(stage)));
+    }
+    void OnStageFinished(Stage stage) override
+    {
+        lines.push_back("finished " + std::string(GetStageName(stage)));
+    }
+    void OnStageCleared(Stage stage) override
+    {
+        lines.push_back("cleared " + std::string(GetStageName(stage)));
+    }
+    std::vector<std::string> lines;
+};
+
+// Holds the manager weakly, as the stack's records would otherwise keep it and the stack alive together.
+struct ScreenFactory
+{
+    std::weak_ptr<ScriptManager> manager;
+
+    kiln::Node* Create(const kiln::Vec2&) const
+    {
+        kiln::Node* screen = kiln::Node::create();
+        kiln::Node* tutorial = kiln::Node::create();
+        tutorial->setName("TutorialLayer");
+        if (auto* component = ScriptManagerComponent::Create(manager.lock()))
+            tutorial->addComponent(component);
+        screen->addChild(tutorial);
+        return screen;
+    }
+};
+
+class TriggerTutorialTest : public Scene::testing::SceneTest
+{
+protected:
+    void SetUp() override
+    {
+        SceneTest::SetUp();
+        layer = Hold(Scene::testing::ManualStackLayer::Create(log));
+        scene->addChild(layer);
+        stack = std::make_shared<Scene::Stack>(layer);
+    }
+
+    void TearDown() override
+    {
+        context.reset();
+        stack.reset();
+        SceneTest::TearDown();
+    }
+
+    void MakeContext()
+    {
+        context = std::make_shared<Context>(stack, fixture.game, nullptr, nullptr, state);
+        context->GetProgress()->AddHandler(&stages);
+    }
+
+    // A screen whose layer carries a tutorial layer with the script component, like the decorated screens.
+    void Show(Location location)
+    {
+        auto made = std::make_shared<Scene::Scene>();
+        made->location = location;
+        made->factory = ScreenFactory{context->GetScriptManager()};
+        stack->Replace(made, nullptr);
+        if (stack->IsBusy())
+            layer->OnAnimationFinished();
+    }
+
+    ScriptManagerComponent* Component() const
+    {
+        const auto top = stack->GetTop();
+        return top ? ScriptManagerComponent::Find(top->node, "TutorialLayer") : nullptr;
+    }
+    std::string ScriptName() const
+    {
+        ScriptManagerComponent* component = Component();
+        return component && component->GetScript() ? component->GetScript()->GetName() : "none";
+    }
+
+    Events::Testing::GameFixture fixture;
+    std::shared_ptr<State> state = std::make_shared<State>();
+    Scene::testing::ManualStackLayer* layer = nullptr;
+    std::shared_ptr<Scene::Stack> stack;
+    std::shared_ptr<Context> context;
+    StageLog stages;
+};
+
+TEST_F(TriggerTutorialTest, TheBusinessListStartsTheBusinessTutorialAndLeavingGivesItUp)
+{
+    MakeContext();
+    Show(Location::MainScene);
+    EXPECT_EQ(ScriptName(), "none");
+    EXPECT_TRUE(context->IsNoStageRunning());
+
+    Show(Location::BusinessScene);
+    EXPECT_TRUE(context->IsStageRunning(Stage::Business));
+    EXPECT_EQ(ScriptName(), "Business");
+
+    Show(Location::MainScene);
+    EXPECT_TRUE(context->IsNoStageRunning());
+    EXPECT_FALSE(context->IsStageFinished(Stage::Business));
+    EXPECT_EQ(stages.lines, (std::vector<std::string>{"started Business", "cleared Business"}));
+
+    Show(Location::BusinessScene);
+    EXPECT_EQ(ScriptName(), "Business");
+    context->GetProgress()->SetFinishState(Stage::Business);
+    Show(Location::MainScene);
+    Show(Location::BusinessScene);
+    EXPECT_TRUE(context->IsNoStageRunning());
+}
+
+TEST_F(TriggerTutorialTest, AnActiveMainTutorialFinishesATriggeredTutorialInsteadOfStartingIt)
+{
+    MakeContext();
+    const auto main = std::make_shared<MainTutorial>();
+    context->SetMainTutorial(main);
+    Show(Location::BusinessScene);
+    EXPECT_TRUE(context->IsStageFinished(Stage::Business));
+    EXPECT_TRUE(context->IsNoStageRunning());
+
+    main->active = false;
+    fixture.game->transport->Add("Transport_a");
+    fixture.game->transport->Add("Transport_b");
+    Show(Location::TransportScene);
+    EXPECT_TRUE(context->IsStageRunning(Stage::TransportSell));
+}
+
+TEST_F(TriggerTutorialTest, ASingleTransportDoesNotTriggerTheSellingTutorial)
+{
+    MakeContext();
+    fixture.game->transport->Add("Transport_a");
+    Show(Location::TransportScene);
+    EXPECT_TRUE(context->IsNoStageRunning());
+}
+
+TEST_F(TriggerTutorialTest, ACarSetOnTheGarageListStartsTheCollectionTutorialAtOnce)
+{
+    const auto& items = fixture.game->garage->GetItems();
+    ASSERT_FALSE(items.empty());
+    MakeContext();
+    Show(Location::GarageScene);
+    EXPECT_TRUE(context->IsNoStageRunning());
+    EXPECT_EQ(ScriptName(), "none");
+
+    fixture.game->garage->Set(items.front().id, 1);
+    EXPECT_TRUE(context->IsStageRunning(Stage::Collection));
+    EXPECT_EQ(ScriptName(), "Collection");
+    EXPECT_EQ(context->GetScriptManager()->FindFirstGarageCar(), 0);
+}
+
+TEST_F(TriggerTutorialTest, AGarageHoldingACarWhenTheGameOpensNeverGetsTheCollectionTutorial)
+{
+    const auto& items = fixture.game->garage->GetItems();
+    ASSERT_FALSE(items.empty());
+    fixture.game->garage->Set(items.front().id, 1);
+    MakeContext();
+    EXPECT_TRUE(context->IsStageFinished(Stage::Collection));
+    EXPECT_FALSE(context->IsStageFinished(Stage::Business));
+}
+
+TEST_F(TriggerTutorialTest, EveryStageFinishedGivesTheFinishScriptAndTheSaveCarriesTheFlags)
+{
+    state->SetFinished(Stage::TransportSell, true);
+    state->SetFinished(Stage::Collection, true);
+    MakeContext();
+    Show(Location::BusinessScene);
+    context->GetProgress()->SetFinishState(Stage::Business);
+    EXPECT_FALSE(context->HasUnfinishedStages());
+    EXPECT_FALSE(state->IsFinished(Stage::Business));
+    Component()->ReplaceScript();
+    EXPECT_EQ(ScriptName(), "Finish");
+
+    const kiln::ValueMap saved = Storage::MakeDocument(*state);
+    EXPECT_FALSE(State::Load(saved)->HasUnfinishedStages());
+    EXPECT_TRUE(context->IsStageFinished(static_cast<Stage>(5)));
+    EXPECT_TRUE(context->IsStageRunning(static_cast<Stage>(5)));
+}
+
+TEST_F(TriggerTutorialTest, TheItemInserterTagsBusinessRowsOnTheBusinessListOnly)
+{
+    MakeContext();
+    const auto makeRow = [this]
+    {
+        kiln::Node* row = Hold(kiln::Node::create());
+        for (const char* name : {"ButtonBuy", "ButtonConsume"})
+        {
+            auto* button = kiln::ui::Widget::create();
+            button->addComponent(Kiln::Marker::Create({"Item", name}));
+            row->addChild(button);
+        }
+        return row;
+    };
+    const auto inserter = context->GetItemInserter();
+    Show(Location::MainScene);
+    kiln::Node* elsewhere = makeRow();
+    inserter(elsewhere, "Business_1");
+    EXPECT_EQ(QethGames::Kiln::GetComponent<Kiln::Marker>(elsewhere), nullptr);
+
+    Show(Location::BusinessScene);
+    kiln::Node* row = makeRow();
+    inserter(row, "Business_1");
+    ASSERT_EQ(Kiln::FindMarkedNode(row, {"Tutorial", "Item", "BusinessBusiness_1"}), row);
+    int components = 0;
+    for (kiln::Node* child : row->getChildren())
+        components += QethGames::Kiln::GetComponent<ControlTutorialComponent>(child) != nullptr;
+    EXPECT_EQ(components, 2);
+}
+
+} // namespace
+} // namespace Velmora::TriggerTutorial
