@@ -129,6 +129,7 @@ FullscreenUnit::FullscreenUnit(AdFormat format, std::string unitId, double reloa
     : format_(format), unitId_(std::move(unitId)), reloadAttemptCooldown_(reloadAttemptCooldown),
       poster_(std::move(poster))
 {
+    script_.showDuration = VelmoraAppLovinHelper::shared().settings().displaySeconds;
 }
 
 FullscreenUnit::~FullscreenUnit()
