@@ -333,7 +333,8 @@ std::function<void()> PresentCard(platform::ads::AdFormat format, float seconds,
     }
     if (kiln::ui::Layout* button = kiln::ui::Layout::create())
     {
-        button->setName("AdSkipButton");
+        // Skipping a rewarded video closes it without its reward.
+        button->setName(format == platform::ads::AdFormat::Rewarded ? "AdCloseButton" : "AdSkipButton");
         button->setBackgroundColorType(kiln::ui::Layout::BackgroundColorType::SOLID);
         button->setBackgroundColor(kiln::Color3B(70, 80, 104));
         button->setContentSize(kiln::Size(size.width * 0.3f, size.width * 0.11f));
@@ -341,7 +342,8 @@ std::function<void()> PresentCard(platform::ads::AdFormat format, float seconds,
         button->setPosition(kiln::Vec2(size.width * 0.8f, size.height - size.width * 0.12f));
         button->setTouchEnabled(true);
         button->addClickEventListener([skip](kiln::Ref*) { skip(); });
-        if (kiln::Label* text = MakeLabel("Skip", size.width * 0.05f))
+        if (kiln::Label* text =
+                MakeLabel(format == platform::ads::AdFormat::Rewarded ? "Close" : "Skip", size.width * 0.05f))
         {
             text->setPosition(button->getContentSize().width / 2, button->getContentSize().height / 2);
             button->addChild(text);

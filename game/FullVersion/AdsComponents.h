@@ -180,7 +180,8 @@ private:
 };
 
 // The stand-in ad client's pictures over the running scene: a full-screen card ("Advertisement", the
-// seconds left, a skip button "AdSkipButton") while a display runs, and a plain strip ("AdBannerStrip")
+// seconds left, a skip button: "AdSkipButton" on an interstitial, "AdCloseButton" on a rewarded video,
+// which closes it unrewarded) while a display runs, and a plain strip ("AdBannerStrip")
 // where a banner is visible. Installed for the process; `Uninstall` takes both presenters away.
 void InstallAdStandInPictures();
 void UninstallAdStandInPictures();

@@ -27,6 +27,7 @@
 #include "game/Kiln/ValueBinder.h"
 #include "game/Scene/Dialogs.h"
 #include "game/SceneContext.h"
+#include "game/Store/IPremium.h"
 #include "game/Text/Localization.h"
 #include "game/Text/TextContext.h"
 #include "game/Utils/ValueDispatcher.h"
@@ -162,6 +163,38 @@ private:
     std::weak_ptr<Ads::IRewardPerformer> performer_;
 };
 
+// Applies the ad products the player owns to the ad policy, at once and whenever one becomes active.
+class AdsFeatures::PremiumSwitch : public Store::IPremiumHandler
+{
+public:
+    PremiumSwitch(std::shared_ptr<Store::IPremium> premium, std::shared_ptr<Ads::Context> ads)
+        : premium_(std::move(premium)), ads_(std::move(ads))
+    {
+        premium_->AddHandler(this);
+        Apply(Store::IPremium::AdsDisablerSubscription);
+        Apply(Store::IPremium::AdsPriorityPassSubscription);
+    }
+    ~PremiumSwitch() override { premium_->RemoveHandler(this); }
+    PremiumSwitch(const PremiumSwitch&) = delete;
+    PremiumSwitch& operator=(const PremiumSwitch&) = delete;
+
+    void OnStatusChanged(const Store::IPremium&, std::string_view name) override { Apply(name); }
+
+private:
+    void Apply(std::string_view name)
+    {
+        if (!premium_->IsActive(name))
+            return;
+        if (name == Store::IPremium::AdsDisablerSubscription)
+            ads_->DisableAds();
+        else if (name == Store::IPremium::AdsPriorityPassSubscription)
+            ads_->EnableRewardedVideoSkip();
+    }
+
+    std::shared_ptr<Store::IPremium> premium_;
+    std::shared_ptr<Ads::Context> ads_;
+};
+
 AdsFeatures::AdsFeatures(const Services& services) : game_(services.game), ads_(services.ads)
 {
     if (!ads_)
@@ -222,13 +255,11 @@ AdsFeatures::AdsFeatures(const Services& services) : game_(services.game), ads_(
             loop, RewardDialog(scenes, kJobSpeedUpDialog, false));
 
     coinsText_ = std::make_shared<CoinsText>(game ? game->job : nullptr, coinsPerformer_);
+    if (services.premium)
+        premium_ = std::make_unique<PremiumSwitch>(services.premium, ads_);
 }
 
-AdsFeatures::~AdsFeatures()
-{
-    // The banner stays with the application; this play-through's screens no longer switch it.
-    bannerSwitcher_.reset();
-}
+AdsFeatures::~AdsFeatures() = default;
 
 std::shared_ptr<Ads::InterstitialExecutor> AdsFeatures::GetInterstitialExecutor() const
 {

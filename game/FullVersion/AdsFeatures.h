@@ -45,6 +45,10 @@ namespace Velmora::Game
 {
 class Context;
 }
+namespace Velmora::Store
+{
+class IPremium;
+}
 namespace Velmora::Settings
 {
 class Library;
@@ -93,6 +97,9 @@ public:
         std::shared_ptr<QethGames::Sound::IMusic> music;
         std::shared_ptr<TextContext> text;
         std::shared_ptr<const Settings::Library> library;
+        // The store's premium status: the ad-free subscription switches interstitials and the banner off,
+        // the priority pass grants rewards without a video; may be empty.
+        std::shared_ptr<Store::IPremium> premium;
     };
 
     // Placements of the screens' rewarded actions that no handler argument names.
@@ -133,6 +140,7 @@ public:
 
 private:
     class CoinsText;
+    class PremiumSwitch;
 
     std::shared_ptr<CoinsText> coinsText_;
     std::shared_ptr<Game::Context> game_;
@@ -145,6 +153,7 @@ private:
     std::shared_ptr<Ads::IInterstitial> interstitial_;
     std::unique_ptr<BannerSwitcher> bannerSwitcher_;
     std::shared_ptr<Ads::IBanner> banner_;
+    std::unique_ptr<PremiumSwitch> premium_;
 };
 
 } // namespace Velmora::FullVersion

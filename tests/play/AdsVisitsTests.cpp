@@ -44,6 +44,8 @@ Velmora::Play::PlayerOptions AdsOptions(const kiln::testing::TempFolder& save)
     options.bundle = VELMORA_BUNDLE_DIR;
     options.saveFolder = save.path();
     options.screens = std::string(VELMORA_SCREENS_DIR) + (kInWindow ? "/window" : "");
+    // These visits play the ads themselves.
+    options.keepAds = true;
     return options;
 }
 
@@ -105,15 +107,15 @@ TEST_F(AdsVisits, TheMainScreensVideoPlaysTheStandInAndItsCoinsDialogPaysOnceAls
         ASSERT_NE(video, nullptr);
         const int amount = video->GetAmount();
         ASSERT_GT(amount, 0);
-        ASSERT_TRUE(player->WaitFor("VideoButton"));
-        EXPECT_EQ(Velmora::Play::Player::Text(player->Find("Value", "VideoButton")),
+        ASSERT_TRUE(player->WaitFor("MainVideoButton"));
+        EXPECT_EQ(Velmora::Play::Player::Text(player->Find("Value", "MainVideoButton")),
                   "+" + std::to_string(amount) + "$");
         // The client has started and the video has loaded before the player presses.
         player->PassSeconds(2);
 
         game->GetExecutor()->Pause(); // no day's income while the payment is counted
         const long long before = Balance(*game);
-        ASSERT_TRUE(player->Tap("VideoButton"));
+        ASSERT_TRUE(player->Tap("MainVideoButton"));
         ASSERT_TRUE(player->WaitFor("AdCard", 30)) << "the stand-in's card covers the game";
         EXPECT_EQ(game->GetExecutor()->GetPauseCount(), 2) << "the video holds the days";
         player->Step(10);
@@ -165,7 +167,7 @@ TEST_F(AdsVisits, AnInterstitialAfterItsCooldownHoldsTheDaysOnTheNextArrivalAtTh
     ASSERT_TRUE(player->Tap("JobSceneButton"));
     player->Step(60);
     player->Back();
-    ASSERT_TRUE(player->StepUntil([&] { return player->OnScreen("VideoButton"); }));
+    ASSERT_TRUE(player->StepUntil([&] { return player->OnScreen("MainVideoButton"); }));
     player->Step(10);
     EXPECT_EQ(player->Find("AdCard"), nullptr);
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "game/FullVersion/AdsComponents.h"
 #include "game/FullVersion/GameLoopExecutor.h"
 #include "game/Kiln/Creation.h"
+#include "game/Store/IPremium.h"
 #include "tests/engine/ui/UITestSupport.h"
 #include "tests/game/Ads/AdsFakes.h"
 
@@ -330,6 +332,41 @@ TEST_F(AdsFeaturesTest, TheInterstitialShowsOnlyOutsideItsCooldownAndHoldsTheDay
     EXPECT_EQ(closed, 2);
     EXPECT_FALSE(executor->IsPaused());
     EXPECT_FALSE(notification.IsReady()) << "a shown interstitial starts the next cooldown";
+}
+
+class OwnedProducts : public Store::IPremium
+{
+public:
+    bool IsActive(std::string_view name) const override { return active.count(std::string(name)) != 0; }
+    void AddHandler(Store::IPremiumHandler* handler) override { handlers.push_back(handler); }
+    void RemoveHandler(Store::IPremiumHandler* handler) override { std::erase(handlers, handler); }
+    void Activate(const std::string& name)
+    {
+        active.insert(name);
+        for (Store::IPremiumHandler* handler : std::vector(handlers))
+            handler->OnStatusChanged(*this, name);
+    }
+    std::set<std::string> active;
+    std::vector<Store::IPremiumHandler*> handlers;
+};
+
+TEST_F(AdsFeaturesTest, OwnedAdProductsSwitchTheAdsOffAtOnceAndWhenBought)
+{
+    auto premium = std::make_shared<OwnedProducts>();
+    premium->active.insert(Store::IPremium::AdsDisablerSubscription);
+    AdsFeatures::Services services;
+    services.ads = ads;
+    services.premium = premium;
+    {
+        AdsFeatures owned(services);
+        EXPECT_FALSE(ads->IsAdsEnabled()) << "owned before the game opened";
+        EXPECT_TRUE(ads->IsRewardedVideoShown());
+        premium->Activate("IncomeSubscription");
+        EXPECT_TRUE(ads->IsRewardedVideoShown()) << "another product changes nothing";
+        premium->Activate(Store::IPremium::AdsPriorityPassSubscription);
+        EXPECT_FALSE(ads->IsRewardedVideoShown()) << "bought during play";
+    }
+    EXPECT_EQ(premium->handlers.size(), 0u) << "the closed game no longer listens";
 }
 
 } // namespace
