@@ -285,6 +285,17 @@ kiln::Node* Picture(const std::string& name)
     return scene != nullptr ? scene->getChildByName(name) : nullptr;
 }
 
+// Marks its node's end, so that a dismissal coming later (even after the engine has gone) does nothing.
+class NodeLife : public kiln::Component
+{
+public:
+    explicit NodeLife(std::shared_ptr<bool> alive) : alive_(std::move(alive)) {}
+    ~NodeLife() override { *alive_ = false; }
+
+private:
+    std::shared_ptr<bool> alive_;
+};
+
 std::function<void()> PresentCard(platform::ads::AdFormat format, float seconds, std::function<void()> skip)
 {
     kiln::Director* director = kiln::Director::getInstance();
@@ -293,10 +304,13 @@ std::function<void()> PresentCard(platform::ads::AdFormat format, float seconds,
         return nullptr;
     const kiln::Size size = director->getVisibleSize();
     const kiln::Vec2 origin = director->getVisibleOrigin();
-    kiln::RefPtr<kiln::LayerColor> card(
-        kiln::LayerColor::create(kiln::Color4B(24, 28, 40, 255), size.width, size.height));
-    if (!card)
+    kiln::LayerColor* card =
+        kiln::LayerColor::create(kiln::Color4B(24, 28, 40, 255), size.width, size.height);
+    auto alive = std::make_shared<bool>(true);
+    NodeLife* life = Kiln::Creation::Make<NodeLife>(alive);
+    if (card == nullptr || life == nullptr)
         return nullptr;
+    card->addComponent(life);
     card->setName("AdCard");
     card->setPosition(origin);
 
@@ -357,10 +371,11 @@ std::function<void()> PresentCard(platform::ads::AdFormat format, float seconds,
         shield->setTouchEnabled(true);
         card->addChild(shield, -1);
     }
-    scene->addChild(card.get(), kPictureZOrder);
-    return [card]
+    scene->addChild(card, kPictureZOrder);
+    // The scene owns the card; the dismissal only takes it down while it still exists.
+    return [card, alive]
     {
-        if (card->getParent() != nullptr)
+        if (*alive && card->getParent() != nullptr)
             card->removeFromParent();
     };
 }
