@@ -111,7 +111,9 @@ velmora_layer(game_shell TARGETS velmora_application_kiln velmora_scene_context 
   velmora_messagescene_kiln velmora_mailscene_kiln velmora_questdialog_kiln
   velmora_tutorialv3_layer
   velmora_triggertutorial_kiln
-  ON game_scene game_vocabulary game_mainscene game_daily_screens)
+  ON game_scene game_vocabulary game_mainscene game_daily_screens
+  # the play-through's ad wiring builds the game's ad chains
+  game_ads_wiring)
 
 # The features' screens on the play-through services: the new-game screen, the replace-game confirmation,
 # the game-over screen, and the composition's halves of the first and the last.

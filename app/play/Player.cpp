@@ -26,6 +26,8 @@ namespace
 // The finger the player puts down (SDL's touch device and finger numbers).
 constexpr SDL_TouchID kTouchDevice = 1;
 constexpr SDL_FingerID kFinger = 0;
+// The stand-in ad client's skip button on an interstitial's card.
+constexpr std::string_view kAdSkipButton = "AdSkipButton";
 
 bool Shown(const kiln::Node* node)
 {
@@ -90,7 +92,10 @@ void Player::Step(int frames)
 void Player::PassSeconds(int seconds)
 {
     for (int i = 0; i < seconds; ++i)
+    {
+        SkipInterstitial();
         program_->Turn(1.0);
+    }
 }
 
 bool Player::StepUntil(const std::function<bool()>& done, int frames)
@@ -182,6 +187,8 @@ bool Player::Tap(const kiln::Node* node)
         kiln::log("PLAY: tap: {} is hidden", node->getName());
         return false;
     }
+    if (node->getName() != kAdSkipButton)
+        SkipInterstitial();
     double x = 0;
     double y = 0;
     if (!ViewPoint(node, &x, &y))
@@ -206,6 +213,14 @@ bool Player::Tap(const kiln::Node* node)
     Deliver(&events[1], 1);
     Step();
     return true;
+}
+
+void Player::SkipInterstitial()
+{
+    if (options_.keepAds)
+        return;
+    if (const kiln::Node* skip = Find(kAdSkipButton))
+        (void)Tap(skip);
 }
 
 bool Player::Tap(std::string_view name)

@@ -49,6 +49,9 @@ struct PlayerOptions
     // Whether the sessions leave the dialogs that open on arriving at the main screen (the daily bonus)
     // for the caller; by default they are closed, so visits start on the main screen itself.
     bool keepArrivalDialogs = false;
+    // Whether the stand-in ad client's interstitial card ("AdSkipButton") is left for the caller; by
+    // default the player skips one that is up before a tap or while game time passes.
+    bool keepAds = false;
 };
 
 class Player
@@ -111,6 +114,8 @@ private:
     bool ViewPoint(const kiln::Node* node, double* x, double* y) const;
     // Events the view handles as the window's own: queued in the window, handed over headless.
     void Deliver(SDL_Event* events, int count);
+    // Skips an interstitial card that is up, unless the options keep ads.
+    void SkipInterstitial();
 
     PlayerOptions options_;
     std::unique_ptr<Program> program_;

@@ -50,16 +50,17 @@ public:
     void OnTransferStarted(const std::shared_ptr<Scene::Scene>&,
                            const std::shared_ptr<Scene::Scene>&) override
     {
-        started_ = true;
+        ++started_;
         manager_->OnTransferStarted();
     }
     void OnTransferFinished(const std::shared_ptr<Scene::Scene>&,
                             const std::shared_ptr<Scene::Scene>& newTop) override
     {
-        // A transfer under way when the play-through began was never counted.
-        if (!started_)
+        // A transfer under way when the play-through began was never counted. A change started while
+        // another runs finishes the running one first, so starts and finishes nest.
+        if (started_ == 0)
             return;
-        started_ = false;
+        --started_;
         manager_->OnTransferFinished(newTop ? std::optional<Scene::Location>(newTop->location)
                                             : std::nullopt);
     }
@@ -67,7 +68,7 @@ public:
 private:
     std::shared_ptr<Scene::Stack> stack_;
     std::shared_ptr<NotificationsManager> manager_;
-    bool started_ = false;
+    int started_ = 0;
 };
 
 namespace

@@ -8,6 +8,7 @@
 #include "game/Ads/Context.h"
 #include "game/Ads/InterstitialAppResumeTrigger.h"
 #include "game/Application/ApplicationContext.h"
+#include "game/FullVersion/AdsFeatures.h"
 #include "game/FullVersion/ApplicationSoundContext.h"
 #include "game/FullVersion/ApplicationState.h"
 #include "game/FullVersion/BequestCounter.h"
@@ -59,7 +60,7 @@ ApplicationContext::ApplicationContext(std::shared_ptr<SceneContext> scenes,
     else
         storeApplicationContext = std::make_shared<Store::ApplicationContext>();
     sceneContext = scenes;
-    adsContext = std::make_shared<Ads::Context>();
+    adsContext = MakeAdsPolicy(state != nullptr ? state->adsState : nullptr);
     if (services != nullptr && state != nullptr)
         vibrationContext = std::make_shared<ApplicationVibrationContext>(services->vibration, state);
 

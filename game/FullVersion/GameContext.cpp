@@ -9,6 +9,8 @@
 #include "game/Application/ApplicationContext.h"
 #include "game/BalanceInfoScene/Statistics.h"
 #include "game/DailyChallenge/Challenge.h"
+#include "game/FullVersion/AdsFeatures.h"
+#include "game/FullVersion/AlertsComposition.h"
 #include "game/FullVersion/AlertsScreens.h"
 #include "game/FullVersion/ApplicationContext.h"
 #include "game/FullVersion/BuffManager.h"
@@ -43,6 +45,7 @@
 #include "game/FullVersion/TriggerTutorialComposition.h"
 #include "game/FullVersion/VictoryScreens.h"
 #include "game/FullVersion/WishesScreens.h"
+#include "game/Game/ApplicationContext.h"
 #include "game/Game/Context.h"
 #include "game/Game/PredicateFactory.h"
 #include "game/ItemsScene/ApplicationContext.h"
@@ -247,6 +250,11 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes)
     daily_ = std::make_unique<DailyFeatures>(
         *gameState_,
         DailyFeatures::Services{services, scenes, game_->iapTurnPerformer, game_, nodeLoader_, nullptr});
+    ads_ = std::make_shared<AdsFeatures>(AdsFeatures::Services{
+        scenes, game_, applicationContext_->adsContext, executor_, services ? services->music : nullptr,
+        services ? services->text : nullptr, applicationContext_->gameApplicationContext->GetLibrary(),
+        StorePremium(applicationContext_)});
+    (void)ads_->BindNodeLoader(nodeLoader_);
 
     // The confirmation of a straining purchase comes with the message screen; until then items are
     // performed at once.
@@ -255,11 +263,11 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes)
     (void)itemsContext_->BindNodeLoader(nodeLoader_);
 
     // The main screen's context lives as long as the handlers it registers on the play-through's loader.
-    auto idlePointer = std::make_shared<IdlePointerContext>(game_->loop, std::weak_ptr<AdsContext>(), scenes,
-                                                            IdlePointerContext::kIdleLimit);
+    auto idlePointer = std::make_shared<IdlePointerContext>(game_->loop, std::weak_ptr<AdsContext>(ads_),
+                                                            scenes, IdlePointerContext::kIdleLimit);
     auto mainScene = std::make_shared<MainSceneContext>(
         services, game_, nullptr, character_, daily_->GetChallenge(), idlePointer, finance_->deposits,
-        std::weak_ptr<AdsContext>(), executor_, daily_->GetLauncher());
+        std::weak_ptr<AdsContext>(ads_), executor_, daily_->GetLauncher());
     (void)MainScene::Context::BindNodeLoader(mainScene, scenes ? scenes->animationContext : nullptr,
                                              nodeLoader_);
     sceneFactory_->Register(Scene::Location::MainScene, LayoutFactory{nodeLoader_, MainSceneLayout});
@@ -308,6 +316,7 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes)
         *gameState_, TriggerTutorialComposition::Inputs{scenes, game_, services ? services->text : nullptr,
                                                         portrait_, nodeLoader_, nullptr, sceneFactory_.get(),
                                                         finance_->business, garageContext_});
+    ads_->RegisterNotifications(*alerts_->GetFeatures().notifications);
 }
 
 void GameContext::BuildItemsScreens(const std::shared_ptr<SceneContext>& scenes,
@@ -360,6 +369,7 @@ GameContext::~GameContext()
     store_.reset();
     garageContext_.reset();
     itemsContext_.reset();
+    ads_.reset();
     daily_.reset();
     predicateFactory_.reset();
     portrait_.reset();

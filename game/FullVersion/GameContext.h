@@ -62,6 +62,7 @@ class CharactersContext;
 class GarageContext;
 class InvestitionContext;
 class ItemsContext;
+class AdsFeatures;
 class DailyFeatures;
 class DevelopmentInstrumentsContext;
 class FinanceFeatures;
@@ -143,6 +144,7 @@ public:
     const std::shared_ptr<GameLoopExecutor>& GetExecutor() const { return executor_; }
     // The daily bonus with its dialog.
     const DailyFeatures& GetDaily() const { return *daily_; }
+    const std::shared_ptr<AdsFeatures>& GetAds() const { return ads_; }
     const std::shared_ptr<ITransfer>& GetTransfer() const { return transfer_; }
     const std::shared_ptr<WinGame::DialogFactory>& GetWinGameDialogFactory() const { return winGameDialog_; }
     const std::shared_ptr<SceneFactory>& GetSceneFactory() const { return sceneFactory_; }
@@ -190,6 +192,7 @@ private:
     std::shared_ptr<Game::PredicateFactory> predicateFactory_;
     // The daily bonus with its dialog and notification.
     std::unique_ptr<DailyFeatures> daily_;
+    std::shared_ptr<AdsFeatures> ads_;
     std::shared_ptr<ItemsContext> itemsContext_;
     std::shared_ptr<GarageContext> garageContext_;
     // The purchases of the play-through, its premium status and the store screen.

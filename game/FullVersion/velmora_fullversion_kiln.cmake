@@ -14,6 +14,7 @@ velmora_library(velmora_fullversion_kiln
     BusinessHintBadge.cpp ItemsSceneContext.cpp ItemsScreens.cpp GameContext.cpp ITransfer.h Transfer.cpp
     TransferGuard.cpp TransferBackActionHandler.cpp TransferContext.cpp TransitionSound.cpp WishBadge.cpp
     DailyFeatures.cpp MainSceneContext.cpp
+    AdsFeatures.cpp AdsComponents.cpp
     WinDialog.cpp VictoryScreens.cpp
     StoreFeatures.cpp
     FinanceScreens.cpp
@@ -31,4 +32,5 @@ velmora_library(velmora_fullversion_kiln
     velmora_balanceinfoscene_kiln velmora_wishesscene_kiln velmora_insurance_kiln
     velmora_messagescene_kiln velmora_mailscene_kiln velmora_questdialog_kiln velmora_useridentifier
     velmora_ads_ios
-    velmora_triggertutorial_kiln)
+    velmora_triggertutorial_kiln
+    velmora_fullversion_ads platform_ads)

@@ -12,6 +12,7 @@ ClientSettings settingsFromMainBundle()
     settings.sdkKey = foundation::mainBundleInfoValue("AppLovinSdkKey");
     settings.privacyPolicyUrl = foundation::mainBundleInfoValue("PrivacyPolicyUrl");
     settings.termsOfUseUrl = foundation::mainBundleInfoValue("TermsOfUseUrl");
+    settings.displaySeconds = 3.0f;
     return settings;
 }
 

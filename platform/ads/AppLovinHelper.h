@@ -25,12 +25,14 @@ struct ClientSettings
     bool consentApplies = true;
     bool trackingAllowed = true;
     float answerDelay = 0.5f;
+    // How long the stand-in's displays run unless skipped; units take it when they are made.
+    float displaySeconds = 0.5f;
     // A client that never answers.
     bool answers = true;
 };
 
 // The configured client's keys from the main bundle's information dictionary ("AppLovinSdkKey",
-// "PrivacyPolicyUrl", "TermsOfUseUrl").
+// "PrivacyPolicyUrl", "TermsOfUseUrl"), with displays of a few seconds a player can see.
 ClientSettings settingsFromMainBundle();
 
 class VelmoraAppLovinHelper
@@ -45,6 +47,8 @@ public:
 
     void configure(ClientSettings settings, MainThreadPoster poster);
     const ClientSettings& settings() const { return settings_; }
+    // The poster the client answers through; empty until configured.
+    const MainThreadPoster& poster() const { return poster_; }
 
     // Starts the client; the completion comes on the main thread once it answers. A later call replaces
     // the pending completion. Without a poster the client cannot answer and nothing is called.

@@ -39,7 +39,28 @@ void Later(const MainThreadPoster& poster, float delay, const std::shared_ptr<Un
                    ((*locked).*member)();
            });
 }
+DisplayPresenter& Presenter()
+{
+    static DisplayPresenter presenter;
+    return presenter;
+}
+
+BannerPresenter& StripPresenter()
+{
+    static BannerPresenter presenter;
+    return presenter;
+}
 } // namespace
+
+void setDisplayPresenter(DisplayPresenter presenter)
+{
+    Presenter() = std::move(presenter);
+}
+
+void setBannerPresenter(BannerPresenter presenter)
+{
+    StripPresenter() = std::move(presenter);
+}
 
 const char* formatName(AdFormat format)
 {
@@ -108,11 +129,15 @@ FullscreenUnit::FullscreenUnit(AdFormat format, std::string unitId, double reloa
     : format_(format), unitId_(std::move(unitId)), reloadAttemptCooldown_(reloadAttemptCooldown),
       poster_(std::move(poster))
 {
+    script_.showDuration = VelmoraAppLovinHelper::shared().settings().displaySeconds;
 }
 
 FullscreenUnit::~FullscreenUnit()
 {
     foundation::NotificationCenter::defaultCenter().removeObserver(this);
+    // A card still up goes with its unit.
+    if (dismiss_)
+        dismiss_();
 }
 
 void FullscreenUnit::sdkInitialized()
@@ -165,9 +190,54 @@ void FullscreenUnit::show()
     const std::shared_ptr<FullscreenUnit> self = shared_from_this();
     if (script_.revenueReport)
         Later(poster_, 0.0f, self, &FullscreenUnit::revenuePaid);
-    if (format_ == AdFormat::Rewarded && script_.rewards)
-        Later(poster_, script_.showDuration, self, &FullscreenUnit::userRewarded);
-    Later(poster_, script_.showDuration, self, &FullscreenUnit::adHidden);
+    const unsigned display = ++display_;
+    if (poster_)
+        poster_(script_.showDuration,
+                [weak = std::weak_ptr<FullscreenUnit>(self), display,
+                 rewarded = format_ == AdFormat::Rewarded && script_.rewards]
+                {
+                    if (const std::shared_ptr<FullscreenUnit> locked = weak.lock())
+                        locked->displayEnded(display, rewarded);
+                });
+    if (const DisplayPresenter& presenter = Presenter())
+        dismiss_ = presenter(format_, script_.showDuration,
+                             [weak = std::weak_ptr<FullscreenUnit>(self), display]
+                             {
+                                 const std::shared_ptr<FullscreenUnit> locked = weak.lock();
+                                 if (locked && locked->display_ == display)
+                                     locked->skip();
+                             });
+}
+
+void FullscreenUnit::displayEnded(unsigned display, bool rewarded)
+{
+    if (display != display_ || !showing_)
+        return;
+    if (rewarded)
+        userRewarded();
+    adHidden();
+}
+
+void FullscreenUnit::skip()
+{
+    if (!showing_)
+        return;
+    // The display's posted end finds a later display number and is dropped.
+    ++display_;
+    adHidden();
+}
+
+void FullscreenUnit::endDisplay(bool shown)
+{
+    showing_ = false;
+    if (std::function<void()> dismiss = std::move(dismiss_))
+    {
+        dismiss_ = nullptr;
+        dismiss();
+    }
+    if (onFinish)
+        onFinish(shown);
+    load();
 }
 
 void FullscreenUnit::adLoaded()
@@ -203,18 +273,12 @@ void FullscreenUnit::adHidden()
 {
     if (!showing_)
         return;
-    showing_ = false;
-    if (onFinish)
-        onFinish(true);
-    load();
+    endDisplay(true);
 }
 
 void FullscreenUnit::adDisplayFailed()
 {
-    showing_ = false;
-    if (onFinish)
-        onFinish(false);
-    load();
+    endDisplay(false);
 }
 
 void FullscreenUnit::revenuePaid()
@@ -313,6 +377,8 @@ void BannerUnit::setLocation(int location)
 {
     location_ = location;
     frame_.y = location == 0 ? 0.0f : windowHeight_ - frame_.height;
+    if (const BannerPresenter& presenter = StripPresenter(); presenter && visible_)
+        presenter(true, frame_.x, frame_.y, frame_.width, frame_.height);
 }
 
 void BannerUnit::adLoaded()
@@ -340,6 +406,8 @@ void BannerUnit::updateVisibility(bool visible)
     if (visible_ == visible)
         return;
     visible_ = visible;
+    if (const BannerPresenter& presenter = StripPresenter())
+        presenter(visible, frame_.x, frame_.y, frame_.width, frame_.height);
     if (onChangeVisibility)
         onChangeVisibility(visible);
 }

@@ -51,6 +51,14 @@ std::string loadRecord(bool loaded, AdFormat format, const std::string& unitId, 
 // The revenue record of one impression.
 std::string revenueRecord(AdFormat format, const std::string& unitId, const AdScript& script);
 
+// The stand-in's full-screen card over the game while a display runs: called with the format, the
+// display's length in seconds and a skip callback that closes the display early (a rewarded video
+// skipped earns nothing). Returns the dismissal that the unit calls once the display ends, however it
+// ends. Without a presenter a display ends after its length unseen.
+using DisplayPresenter =
+    std::function<std::function<void()>(AdFormat format, float seconds, std::function<void()> skip)>;
+void setDisplayPresenter(DisplayPresenter presenter);
+
 // An interstitial or rewarded unit. Loading starts once both the client has started and the game
 // allows it; a failed load retries after the reload cooldown; every end of a display loads again.
 class FullscreenUnit : public std::enable_shared_from_this<FullscreenUnit>
@@ -88,12 +96,17 @@ public:
     void adDisplayFailed();
     void revenuePaid();
     void userRewarded();
+    // The viewer closes the running display before its end.
+    void skip();
 
 private:
     FullscreenUnit(AdFormat format, std::string unitId, double reloadAttemptCooldown,
                    MainThreadPoster poster);
     void sdkInitialized();
     void scheduleRetry();
+    void endDisplay(bool shown);
+    // The end of display `display`, unless that display has already ended.
+    void displayEnded(unsigned display, bool rewarded);
 
     AdFormat format_;
     std::string unitId_;
@@ -106,10 +119,18 @@ private:
     bool ready_ = false;
     bool showing_ = false;
     int loads_ = 0;
+    // Counts displays, so that the posted end of one that was skipped is dropped.
+    unsigned display_ = 0;
+    std::function<void()> dismiss_;
     // The revenue record of the running rewarded display; empty until the client reports one.
     std::string revenueJson_;
     double revenue_ = 0.0;
 };
+
+// The stand-in's strip where a banner is visible: called with the visibility and the frame (points, from
+// the window's top left) on every change.
+using BannerPresenter = std::function<void(bool visible, float x, float y, float width, float height)>;
+void setBannerPresenter(BannerPresenter presenter);
 
 // The banner: a strip across the top or the bottom of the window, shown once it has both a show request
 // and a loaded ad.

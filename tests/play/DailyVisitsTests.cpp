@@ -29,6 +29,7 @@
 #include "game/SceneContext.h"
 #include "game/Storage/Serializer.h"
 #include "tests/engine/platform/TempFolder.h"
+#include "tests/play/PlayThroughSupport.h"
 
 namespace
 {
@@ -53,18 +54,7 @@ Velmora::Play::PlayerOptions Options(const kiln::testing::TempFolder& save)
     return options;
 }
 
-std::shared_ptr<Velmora::FullVersion::GameContext> PlayThrough(Velmora::Play::Player& player)
-{
-    kiln::Node* scene = player.GetScene();
-    if (scene == nullptr)
-        return nullptr;
-    for (kiln::Node* child : scene->getChildren())
-        if (auto* root = dynamic_cast<Velmora::RootWidget*>(child))
-            if (const auto composition = root->GetComposition())
-                if (composition->GetGameLauncher())
-                    return composition->GetGameLauncher()->GetPlayThrough();
-    return nullptr;
-}
+using Velmora::Play::Testing::NoDialogOpen;
 
 // The daily-bonus record of the first saved game.
 kiln::ValueMap SavedBonus(const std::string& folder)
@@ -88,15 +78,6 @@ kiln::ValueMap SavedBonus(const std::string& folder)
 bool ShowsActive(Velmora::Play::Player& player, const char* day)
 {
     return player.Find("RewardLabelActive", day) != nullptr;
-}
-
-// No dialog is open, the money-gain layer included.
-bool NoDialogOpen(Velmora::Play::Player& player)
-{
-    for (kiln::Node* child : player.GetScene()->getChildren())
-        if (auto* root = dynamic_cast<Velmora::RootWidget*>(child))
-            return root->GetSceneContext() && root->GetSceneContext()->presenter->GetOpenDialogs().empty();
-    return false;
 }
 
 // A first launch played through to the main screen, where the daily bonus is offered; null (with a
@@ -160,7 +141,8 @@ TEST_F(DailyVisits, TheFirstArrivalOffersTheBonusItsCloseToPaysOnceAndADayLaterT
         EXPECT_EQ(reward.rfind('+', 0), 0u) << reward;
         EXPECT_NE(reward.find("500"), std::string::npos) << reward;
 
-        const std::shared_ptr<Velmora::FullVersion::GameContext> game = PlayThrough(*player);
+        const std::shared_ptr<Velmora::FullVersion::GameContext> game =
+            Velmora::Play::Testing::OpenPlayThrough(*player);
         ASSERT_NE(game, nullptr);
         // No day passes while the payment is counted.
         game->GetExecutor()->Pause();
@@ -230,7 +212,8 @@ TEST_F(DailyVisits, TheChallengeOpensFromTheMainScreenStartsItsCountdownAndPaysI
     ASSERT_TRUE(Collect(*player));
     player->Step(30);
 
-    const std::shared_ptr<Velmora::FullVersion::GameContext> game = PlayThrough(*player);
+    const std::shared_ptr<Velmora::FullVersion::GameContext> game =
+        Velmora::Play::Testing::OpenPlayThrough(*player);
     ASSERT_NE(game, nullptr);
     const std::shared_ptr<Velmora::DailyChallenge::TimedChallenge> challenge =
         game->GetDaily().GetChallenge();

@@ -57,3 +57,16 @@ if(VELMORA_TESTS AND TARGET velmora_game_screens)
   gtest_discover_tests(velmora_finance_play_tests DISCOVERY_MODE PRE_TEST
     PROPERTIES LABELS play ENVIRONMENT "TZ=UTC" ENVIRONMENT_MODIFICATION "${VELMORA_TEST_SANITIZER_OPTIONS}")
 endif()
+
+# Advertising in play: the rewarded video, the interstitial and the banner through the stand-in client.
+if(VELMORA_TESTS AND TARGET velmora_game_screens)
+  add_executable(velmora_ads_play_tests ${CMAKE_CURRENT_LIST_DIR}/AdsVisitsTests.cpp)
+  target_link_libraries(velmora_ads_play_tests PRIVATE velmora_flags velmora_player velmora_game_screens
+    PkgConfig::HTTPLIB Threads::Threads GTest::gtest_main)
+  target_compile_definitions(velmora_ads_play_tests PRIVATE VELMORA_BUNDLE_DIR="${CMAKE_BINARY_DIR}/Resources"
+    VELMORA_SCREENS_DIR="${CMAKE_BINARY_DIR}/screens")
+  add_dependencies(velmora_ads_play_tests velmora_resources)
+  velmora_record_links(velmora_ads_play_tests velmora_player velmora_game_screens)
+  gtest_discover_tests(velmora_ads_play_tests DISCOVERY_MODE PRE_TEST
+    PROPERTIES LABELS play ENVIRONMENT "TZ=UTC" ENVIRONMENT_MODIFICATION "${VELMORA_TEST_SANITIZER_OPTIONS}")
+endif()

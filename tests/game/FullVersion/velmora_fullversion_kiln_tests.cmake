@@ -6,6 +6,7 @@ velmora_tests(velmora_fullversion_kiln_tests
     WishBadgeTests.cpp DailyFeaturesTests.cpp StoreFeaturesTests.cpp AlertPerformerTests.cpp
     VictoryScreensTests.cpp MainSceneContextTests.cpp
     TriggerTutorialCompositionTests.cpp
+    AdsFeaturesTests.cpp
   DEPS velmora_fullversion_kiln velmora_kiln velmora_text qeth_kilnstudio kiln_studio kiln_studio_timeline
     kiln_ui kiln_director kiln_backend_metal platform_filesystem velmora_gdpr_idfa velmora_character PNG::PNG)
 

@@ -161,6 +161,46 @@ TEST_F(UnitsTest, InterstitialPassesRevenueAtOnceAndShowWithoutAdFails)
     EXPECT_EQ(events, (std::vector<std::string>{"revenue", "closed", "loading"}));
 }
 
+TEST_F(UnitsTest, CardIsDismissedOnceAndASkippedVideoEarnsNothing)
+{
+    int presented = 0;
+    int dismissed = 0;
+    std::vector<std::function<void()>> skips;
+    setDisplayPresenter(
+        [&](AdFormat format, float seconds, std::function<void()> skipDisplay) -> std::function<void()>
+        {
+            EXPECT_EQ(format, AdFormat::Rewarded);
+            EXPECT_EQ(seconds, 0.5f);
+            ++presented;
+            skips.push_back(std::move(skipDisplay));
+            return [&] { ++dismissed; };
+        });
+    auto unit = Make(AdFormat::Rewarded);
+    unit->setLoadEnable(true);
+    queue.Advance(0.5);
+    events.clear();
+
+    unit->show();
+    queue.Advance(0.1);
+    skips.at(0)();
+    skips.at(0)(); // the display has ended already
+    EXPECT_EQ(events, (std::vector<std::string>{"closed", "loading"}));
+    EXPECT_EQ(dismissed, 1);
+
+    // The next display runs to its end: the skipped display's posted end was dropped, not this one's.
+    queue.Advance(0.5);
+    events.clear();
+    unit->show();
+    skips.at(0)(); // a stale skip of the first display: this display goes on
+    queue.Advance(0.45);
+    EXPECT_TRUE(events.empty()) << events.front();
+    queue.Advance(0.1);
+    EXPECT_EQ(events, (std::vector<std::string>{"reward", "revenue", "closed", "loading"}));
+    EXPECT_EQ(presented, 2);
+    EXPECT_EQ(dismissed, 2);
+    setDisplayPresenter(nullptr);
+}
+
 TEST_F(UnitsTest, BannerShowsOnceLoadedAndSitsAtItsLocation)
 {
     auto banner = BannerUnit::create("banner-1", 5.0, queue.Poster(), 414.0f, 896.0f, false);

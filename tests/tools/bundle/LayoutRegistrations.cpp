@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "framework/Text/Formatter.h"
+#include "game/Ads/Context.h"
 #include "game/Animation/AnimationContext.h"
 #include "game/Application/ApplicationContext.h"
 #include "game/BalanceInfoScene/LayerFactory.h"
@@ -19,6 +20,7 @@
 #include "game/DeathYearsDialog/AlertLayer.h"
 #include "game/DepositScene/DialogFactory.h"
 #include "game/DepositScene/LayerFactory.h"
+#include "game/FullVersion/AdsFeatures.h"
 #include "game/FullVersion/PlayThroughBindings.h"
 #include "game/FullVersion/WinDialog.h"
 #include "game/Game/Garage.h"
@@ -164,9 +166,14 @@ std::shared_ptr<void> MainSceneLoader(QethGames::KilnStudio::NodeLoader& loader)
     // The daily-bonus button is bound by the play-through's daily bonus.
     loader.RegisterHandler("DailyBonusSceneButton", [](kiln::Node*, std::string_view, std::string_view) {});
     DailyChallenge::LayerFactory::BindMainScreen(nullptr, loader);
+    // The banner panel and the reward button, as a play-through's advertising binds them.
+    FullVersion::AdsFeatures::Services adsServices;
+    adsServices.ads = std::make_shared<Ads::Context>();
+    auto ads = std::make_shared<FullVersion::AdsFeatures>(adsServices);
+    (void)ads->BindNodeLoader(shared);
     return std::make_shared<std::tuple<std::shared_ptr<ApplicationContext>, std::shared_ptr<AnimationContext>,
-                                       std::shared_ptr<MainScene::Context>>>(
-        std::move(services), std::move(money), std::move(context));
+                                       std::shared_ptr<MainScene::Context>, std::shared_ptr<void>>>(
+        std::move(services), std::move(money), std::move(context), std::move(ads));
 }
 
 // The daily-bonus dialog and its day cells, over a ladder on the day of its third rung.
@@ -472,6 +479,8 @@ const std::vector<LayoutRegistration>& LayoutRegistrations()
         {"Scenes/GarageDialog/*.ksb", GarageLoader},
         {"Scenes/MainScene/*.ksb", MainSceneLoader},
         {"Scenes/RateAppDialog/*.ksb", InsuranceLoader},
+        // The rewarded videos' reward dialogs.
+        {"Scenes/RewardedVideo/*.ksb", SceneLoader},
         {"Scenes/Dialog/LastChance.ksb", InsuranceLoader},
         // The victory: the win-game dialog, the plot and the win dialog.
         {"Scenes/WinGame/*.ksb", VictoryLoader},

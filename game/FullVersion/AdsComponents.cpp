@@ -1,0 +1,430 @@
+#include "game/FullVersion/AdsComponents.h"
+
+#include <cmath>
+#include <string>
+#include <utility>
+
+#include "engine/2d/Label.h"
+#include "engine/2d/LayerColor.h"
+#include "engine/2d/Scene.h"
+#include "engine/base/Director.h"
+#include "engine/platform/GLView.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/Widget.h"
+#include "game/Kiln/Creation.h"
+#include "platform/ads/Units.h"
+
+namespace Velmora::Ads
+{
+
+class VideoButtonComponent::Handler : public IVideoHandler
+{
+public:
+    Handler(VideoButtonComponent& owner, std::shared_ptr<IRewardedVideo> video)
+        : owner_(owner), video_(std::move(video))
+    {
+        if (video_)
+        {
+            video_->AddHandler(this);
+            registered_ = true;
+        }
+    }
+    ~Handler() override
+    {
+        if (registered_)
+            video_->RemoveHandler(this);
+    }
+    Handler(const Handler&) = delete;
+    Handler& operator=(const Handler&) = delete;
+
+    void OnStatusChanged(bool available) override { owner_.SetEnabled(available); }
+
+private:
+    VideoButtonComponent& owner_;
+    std::shared_ptr<IRewardedVideo> video_;
+    bool registered_ = false;
+};
+
+VideoButtonComponent* VideoButtonComponent::Create(std::shared_ptr<IRewardedVideo> video,
+                                                   std::shared_ptr<IRewardPerformer> performer,
+                                                   std::string placement)
+{
+    return Kiln::Creation::Make<VideoButtonComponent>(std::move(video), std::move(performer),
+                                                      std::move(placement));
+}
+
+VideoButtonComponent::VideoButtonComponent(std::shared_ptr<IRewardedVideo> video,
+                                           std::shared_ptr<IRewardPerformer> performer, std::string placement)
+    : video_(std::move(video)), performer_(std::move(performer)), placement_(std::move(placement))
+{
+    handler_ = std::make_unique<Handler>(*this, video_);
+}
+
+VideoButtonComponent::~VideoButtonComponent() = default;
+
+void VideoButtonComponent::onAdd()
+{
+    ItemComponent::onAdd();
+    button_ = dynamic_cast<kiln::ui::Widget*>(getOwner());
+    if (button_ == nullptr)
+        return;
+    // The owner holds the component, so the listener never outlives it.
+    button_->addClickEventListener([this](kiln::Ref*) { Activate(); });
+    SetEnabled(video_ && video_->IsAvailable());
+}
+
+void VideoButtonComponent::SetEnabled(bool enabled)
+{
+    if (button_ != nullptr)
+        button_->setEnabled(enabled);
+}
+
+void VideoButtonComponent::Activate()
+{
+    if (!video_)
+        return;
+    const std::string adName = !placement_.empty() ? placement_ : itemName_;
+    std::string rewardName = !itemName_.empty() ? itemName_ : placement_;
+    video_->Show(adName,
+                 [performer = performer_, rewardName = std::move(rewardName)](bool rewarded)
+                 {
+                     if (rewarded && performer)
+                         performer->Perform(rewardName);
+                 });
+}
+
+} // namespace Velmora::Ads
+
+namespace Velmora::FullVersion
+{
+namespace
+{
+float HeightOf(const BannerHeight& height, Ads::IBanner& banner)
+{
+    const float value = height ? height(banner) : 0.0f;
+    return std::isfinite(value) ? value : 0.0f;
+}
+} // namespace
+
+// ---- Layout ---------------------------------------------------------------------------------------------
+
+ResizeAccordingToAdsBanner* ResizeAccordingToAdsBanner::Create(std::shared_ptr<Ads::IBanner> banner,
+                                                               BannerHeight height)
+{
+    return Kiln::Creation::Make<ResizeAccordingToAdsBanner>(std::move(banner), std::move(height));
+}
+
+bool ResizeAccordingToAdsBanner::Layout()
+{
+    kiln::Node* owner = getOwner();
+    if (owner == nullptr || !banner_ || !banner_->IsVisible())
+        return false;
+    const float h = HeightOf(height_, *banner_);
+    const kiln::Size size = owner->getContentSize();
+    kiln::Vec2 position = owner->getPosition();
+    owner->setContentSize(kiln::Size(size.width, size.height - h));
+    if (banner_->GetLocation() == 1)
+        position.y += h;
+    owner->setPosition(position);
+    return true;
+}
+
+MoveAccordingToAdsBanner* MoveAccordingToAdsBanner::Create(std::shared_ptr<Ads::IBanner> banner,
+                                                           BannerHeight height, float offset)
+{
+    return Kiln::Creation::Make<MoveAccordingToAdsBanner>(std::move(banner), std::move(height), offset);
+}
+
+MoveAccordingToAdsBanner::MoveAccordingToAdsBanner(std::shared_ptr<Ads::IBanner> banner, BannerHeight height,
+                                                   float offset)
+    : banner_(std::move(banner)), height_(std::move(height)), offset_(std::isfinite(offset) ? offset : 0.0f)
+{
+}
+
+bool MoveAccordingToAdsBanner::Layout()
+{
+    kiln::Node* owner = getOwner();
+    if (owner == nullptr || !banner_ || !banner_->IsVisible())
+        return false;
+    const float d = HeightOf(height_, *banner_) + offset_;
+    kiln::Vec2 position = owner->getPosition();
+    position.y += banner_->GetLocation() == 1 ? d : -d;
+    owner->setPosition(position);
+    return true;
+}
+
+BannerAutoLayout* BannerAutoLayout::Create(std::shared_ptr<Ads::IBanner> banner, BannerHeight height)
+{
+    return Kiln::Creation::Make<BannerAutoLayout>(std::move(banner), std::move(height));
+}
+
+BannerAutoLayout::BannerAutoLayout(std::shared_ptr<Ads::IBanner> banner, BannerHeight height)
+    : banner_(std::move(banner)), height_(std::move(height))
+{
+    if (banner_)
+    {
+        banner_->AddHandler(this);
+        registered_ = true;
+    }
+}
+
+BannerAutoLayout::~BannerAutoLayout()
+{
+    if (registered_)
+        banner_->RemoveHandler(this);
+}
+
+void BannerAutoLayout::onAdd()
+{
+    Component::onAdd();
+    kiln::Node* owner = getOwner();
+    if (owner == nullptr || !banner_)
+        return;
+    attachHeight_ = HeightOf(height_, *banner_);
+    // The node owns the schedule and this component, so neither outlives the other.
+    owner->schedule(
+        [this](float)
+        {
+            if (HeightOf(height_, *banner_) != attachHeight_)
+                Relayout();
+        },
+        3.0f, "BannerScheduleUpdate");
+}
+
+void BannerAutoLayout::Relayout()
+{
+    if (kiln::Node* owner = getOwner())
+        QethGames::Kiln::RunLayoutPass(owner);
+}
+
+BannerHiderComponent* BannerHiderComponent::Create(std::shared_ptr<Ads::IBanner> banner)
+{
+    return Kiln::Creation::Make<BannerHiderComponent>(std::move(banner));
+}
+
+void BannerHiderComponent::onEnter()
+{
+    Component::onEnter();
+    if (!banner_)
+        return;
+    wasVisible_ = banner_->IsVisible();
+    banner_->Hide();
+}
+
+void BannerHiderComponent::onExit()
+{
+    Component::onExit();
+    if (banner_ && wasVisible_)
+        banner_->Show();
+}
+
+// ---- Switcher -------------------------------------------------------------------------------------------
+
+BannerSwitcher::BannerSwitcher(std::shared_ptr<Ads::IBanner> banner, std::shared_ptr<Scene::Stack> stack,
+                               std::uint64_t mask)
+    : locationMask_(mask), banner_(std::move(banner)), connection_(stack, this)
+{
+    if (!stack || !banner_)
+        return;
+    if (const std::optional<Scene::Location> top = stack->GetLocation(0); top && Shows(*top))
+        banner_->Show();
+}
+
+bool BannerSwitcher::Shows(Scene::Location location) const
+{
+    const auto bit = static_cast<unsigned>(static_cast<int>(location) % 64 + 64) % 64u;
+    return ((locationMask_ >> bit) & 1u) != 0;
+}
+
+void BannerSwitcher::OnTransferStarted(const std::shared_ptr<Scene::Scene>&,
+                                       const std::shared_ptr<Scene::Scene>& to)
+{
+    if (banner_ && to && !Shows(to->location))
+        banner_->Hide();
+}
+
+void BannerSwitcher::OnTransferFinished(const std::shared_ptr<Scene::Scene>&,
+                                        const std::shared_ptr<Scene::Scene>& to)
+{
+    if (banner_ && to && Shows(to->location))
+        banner_->Show();
+}
+
+// ---- Stand-in pictures ----------------------------------------------------------------------------------
+
+namespace
+{
+constexpr int kPictureZOrder = 100000;
+constexpr const char* kFont = "Fonts/RobotoCondensed-Bold.ttf";
+
+kiln::Label* MakeLabel(const std::string& text, float size)
+{
+    kiln::Label* label = kiln::Label::createWithTTF(text, kFont, size);
+    if (label == nullptr)
+        label = kiln::Label::createWithSystemFont(text, "DejaVu Sans", size);
+    return label;
+}
+
+// Design units per window point: the visible height over the window's height in points.
+float DesignPerPoint()
+{
+    kiln::Director* director = kiln::Director::getInstance();
+    kiln::GLView* view = director->getOpenGLView();
+    if (view == nullptr)
+        return 1.0f;
+    const float scale = view->getContentScaleFactor();
+    const float points = scale > 0.0f ? view->getFrameSize().height / scale : 0.0f;
+    const float ratio = points > 0.0f ? director->getVisibleSize().height / points : 1.0f;
+    return std::isfinite(ratio) && ratio > 0.0f ? ratio : 1.0f;
+}
+
+// The running scene's node of that name made for the stand-in, or null.
+kiln::Node* Picture(const std::string& name)
+{
+    kiln::Scene* scene = kiln::Director::getInstance()->getRunningScene();
+    return scene != nullptr ? scene->getChildByName(name) : nullptr;
+}
+
+// Marks its node's end, so that a dismissal coming later (even after the engine has gone) does nothing.
+class NodeLife : public kiln::Component
+{
+public:
+    explicit NodeLife(std::shared_ptr<bool> alive) : alive_(std::move(alive)) {}
+    ~NodeLife() override { *alive_ = false; }
+
+private:
+    std::shared_ptr<bool> alive_;
+};
+
+std::function<void()> PresentCard(platform::ads::AdFormat format, float seconds, std::function<void()> skip)
+{
+    kiln::Director* director = kiln::Director::getInstance();
+    kiln::Scene* scene = director->getRunningScene();
+    if (scene == nullptr)
+        return nullptr;
+    const kiln::Size size = director->getVisibleSize();
+    const kiln::Vec2 origin = director->getVisibleOrigin();
+    kiln::LayerColor* card =
+        kiln::LayerColor::create(kiln::Color4B(24, 28, 40, 255), size.width, size.height);
+    auto alive = std::make_shared<bool>(true);
+    NodeLife* life = Kiln::Creation::Make<NodeLife>(alive);
+    if (card == nullptr || life == nullptr)
+        return nullptr;
+    card->addComponent(life);
+    card->setName("AdCard");
+    card->setPosition(origin);
+
+    if (kiln::Label* title = MakeLabel("Advertisement", size.width * 0.08f))
+    {
+        title->setName("AdCardTitle");
+        title->setPosition(size.width / 2, size.height * 0.58f);
+        card->addChild(title);
+    }
+    const std::string kind = format == platform::ads::AdFormat::Rewarded ? "Rewarded video" : "Interstitial";
+    if (kiln::Label* subtitle = MakeLabel(kind, size.width * 0.045f))
+    {
+        subtitle->setPosition(size.width / 2, size.height * 0.52f);
+        subtitle->setColor(kiln::Color3B(170, 180, 200));
+        card->addChild(subtitle);
+    }
+    kiln::Label* countdown = MakeLabel("", size.width * 0.05f);
+    if (countdown != nullptr)
+    {
+        countdown->setName("AdCardCountdown");
+        countdown->setPosition(size.width / 2, size.height * 0.44f);
+        card->addChild(countdown);
+        auto left = std::make_shared<float>(seconds);
+        const auto show = [countdown, left]
+        { countdown->setString(std::to_string(static_cast<int>(std::ceil(std::max(0.0f, *left))))); };
+        show();
+        countdown->schedule(
+            [show, left](float delta)
+            {
+                *left -= delta;
+                show();
+            },
+            0.1f, "AdCardCountdown");
+    }
+    if (kiln::ui::Layout* button = kiln::ui::Layout::create())
+    {
+        // Skipping a rewarded video closes it without its reward.
+        button->setName(format == platform::ads::AdFormat::Rewarded ? "AdCloseButton" : "AdSkipButton");
+        button->setBackgroundColorType(kiln::ui::Layout::BackgroundColorType::SOLID);
+        button->setBackgroundColor(kiln::Color3B(70, 80, 104));
+        button->setContentSize(kiln::Size(size.width * 0.3f, size.width * 0.11f));
+        button->setAnchorPoint(kiln::Vec2(0.5f, 0.5f));
+        button->setPosition(kiln::Vec2(size.width * 0.8f, size.height - size.width * 0.12f));
+        button->setTouchEnabled(true);
+        button->addClickEventListener([skip](kiln::Ref*) { skip(); });
+        if (kiln::Label* text =
+                MakeLabel(format == platform::ads::AdFormat::Rewarded ? "Close" : "Skip", size.width * 0.05f))
+        {
+            text->setPosition(button->getContentSize().width / 2, button->getContentSize().height / 2);
+            button->addChild(text);
+        }
+        card->addChild(button);
+    }
+    // The card swallows every touch that its buttons do not take.
+    if (kiln::ui::Layout* shield = kiln::ui::Layout::create())
+    {
+        shield->setContentSize(size);
+        shield->setTouchEnabled(true);
+        card->addChild(shield, -1);
+    }
+    scene->addChild(card, kPictureZOrder);
+    // The scene owns the card; the dismissal only takes it down while it still exists.
+    return [card, alive]
+    {
+        if (*alive && card->getParent() != nullptr)
+            card->removeFromParent();
+    };
+}
+
+void PresentStrip(bool visible, float x, float y, float width, float height)
+{
+    kiln::Node* strip = Picture("AdBannerStrip");
+    if (!visible)
+    {
+        if (strip != nullptr)
+            strip->removeFromParent();
+        return;
+    }
+    kiln::Scene* scene = kiln::Director::getInstance()->getRunningScene();
+    if (scene == nullptr)
+        return;
+    const float ratio = DesignPerPoint();
+    const kiln::Size visibleSize = kiln::Director::getInstance()->getVisibleSize();
+    const kiln::Vec2 origin = kiln::Director::getInstance()->getVisibleOrigin();
+    if (strip == nullptr)
+    {
+        strip = kiln::LayerColor::create(kiln::Color4B(236, 238, 242, 255), width * ratio, height * ratio);
+        if (strip == nullptr)
+            return;
+        strip->setName("AdBannerStrip");
+        if (kiln::Label* label = MakeLabel("Ad", height * ratio * 0.45f))
+        {
+            label->setColor(kiln::Color3B(90, 96, 110));
+            label->setPosition(width * ratio / 2, height * ratio / 2);
+            strip->addChild(label);
+        }
+        scene->addChild(strip, kPictureZOrder - 1);
+    }
+    strip->setContentSize(kiln::Size(width * ratio, height * ratio));
+    // The frame is measured from the window's top; the scene's y grows upwards.
+    strip->setPosition(origin.x + x * ratio, origin.y + visibleSize.height - (y + height) * ratio);
+}
+} // namespace
+
+void InstallAdStandInPictures()
+{
+    platform::ads::setDisplayPresenter(PresentCard);
+    platform::ads::setBannerPresenter(PresentStrip);
+}
+
+void UninstallAdStandInPictures()
+{
+    platform::ads::setDisplayPresenter(nullptr);
+    platform::ads::setBannerPresenter(nullptr);
+}
+
+} // namespace Velmora::FullVersion

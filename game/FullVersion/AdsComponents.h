@@ -1,0 +1,189 @@
+#pragma once
+
+// The node components of advertising: the rewarded-video button, the panels that give up the banner's
+// strip or move by its height, the hider of the banner while a dialog shows, the switcher that shows the
+// banner on some screens only, and the stand-in's card and strip drawn over the running scene. Components
+// hold the ad objects they were given by shared reference. Main thread only.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "framework/Kiln/Component.h"
+#include "game/Ads/IBanner.h"
+#include "game/Ads/IRewardPerformer.h"
+#include "game/Ads/IRewardedVideo.h"
+#include "game/HandlerRegistration.h"
+#include "game/Kiln/ItemComponents.h"
+#include "game/Scene/Stack.h"
+
+namespace kiln::ui
+{
+class Widget;
+}
+
+namespace Velmora::Kiln
+{
+struct Creation;
+}
+
+namespace Velmora::Ads
+{
+
+// A button that shows the rewarded video and, once it was watched to the end, performs the reward. In a
+// list row it also takes the row's item name: the video is shown under the placement (else the item
+// name) and rewards the item name (else the placement).
+class VideoButtonComponent : public Kiln::ItemComponent
+{
+public:
+    // Autoreleased; null when allocation or init fails.
+    [[nodiscard]] static VideoButtonComponent* Create(std::shared_ptr<IRewardedVideo> video,
+                                                      std::shared_ptr<IRewardPerformer> performer,
+                                                      std::string placement);
+    ~VideoButtonComponent() override;
+
+    void onAdd() override;
+    void Set(std::string_view itemName) override { itemName_ = std::string(itemName); }
+    void Activate();
+
+private:
+    friend struct Kiln::Creation;
+    class Handler;
+    VideoButtonComponent(std::shared_ptr<IRewardedVideo> video, std::shared_ptr<IRewardPerformer> performer,
+                         std::string placement);
+    void SetEnabled(bool enabled);
+
+    std::unique_ptr<Handler> handler_;
+    std::shared_ptr<IRewardedVideo> video_;
+    kiln::ui::Widget* button_ = nullptr;
+    std::shared_ptr<IRewardPerformer> performer_;
+    std::string placement_;
+    std::string itemName_;
+};
+
+} // namespace Velmora::Ads
+
+namespace Velmora::FullVersion
+{
+
+// The banner's height in design units, as the ad policy converts it.
+using BannerHeight = std::function<float(Ads::IBanner&)>;
+
+// In the layout pass: the owner gives up the banner's strip of its height while the banner is visible,
+// its lower edge moving up when the banner sits at the bottom.
+class ResizeAccordingToAdsBanner : public QethGames::Kiln::Component<ResizeAccordingToAdsBanner>,
+                                   public QethGames::Kiln::ILayout
+{
+public:
+    [[nodiscard]] static ResizeAccordingToAdsBanner* Create(std::shared_ptr<Ads::IBanner> banner,
+                                                            BannerHeight height);
+    bool Layout() override;
+
+private:
+    friend struct Kiln::Creation;
+    ResizeAccordingToAdsBanner(std::shared_ptr<Ads::IBanner> banner, BannerHeight height)
+        : banner_(std::move(banner)), height_(std::move(height))
+    {
+    }
+
+    std::shared_ptr<Ads::IBanner> banner_;
+    BannerHeight height_;
+};
+
+// In the layout pass: the owner moves away from the visible banner by its height plus the offset (up from
+// a bottom banner, down from a top one).
+class MoveAccordingToAdsBanner : public QethGames::Kiln::Component<MoveAccordingToAdsBanner>,
+                                 public QethGames::Kiln::ILayout
+{
+public:
+    // A non-finite offset counts as 0.
+    [[nodiscard]] static MoveAccordingToAdsBanner* Create(std::shared_ptr<Ads::IBanner> banner,
+                                                          BannerHeight height, float offset);
+    bool Layout() override;
+    float GetOffset() const { return offset_; }
+
+private:
+    friend struct Kiln::Creation;
+    MoveAccordingToAdsBanner(std::shared_ptr<Ads::IBanner> banner, BannerHeight height, float offset);
+
+    std::shared_ptr<Ads::IBanner> banner_;
+    BannerHeight height_;
+    float offset_;
+};
+
+// Runs the owner's layout pass when the banner shows, hides or changes; a height change is noticed by
+// polling every 3 seconds while the owner runs.
+class BannerAutoLayout : public QethGames::Kiln::Component<BannerAutoLayout>, public Ads::IBannerHandler
+{
+public:
+    [[nodiscard]] static BannerAutoLayout* Create(std::shared_ptr<Ads::IBanner> banner, BannerHeight height);
+    ~BannerAutoLayout() override;
+
+    void onAdd() override;
+    void OnStatusChanged(bool) override { Relayout(); }
+    void OnChangeVisibility(bool) override { Relayout(); }
+
+private:
+    friend struct Kiln::Creation;
+    BannerAutoLayout(std::shared_ptr<Ads::IBanner> banner, BannerHeight height);
+    void Relayout();
+
+    float attachHeight_ = 0.0f;
+    std::shared_ptr<Ads::IBanner> banner_;
+    BannerHeight height_;
+    bool registered_ = false;
+};
+
+// Hides a visible banner while the owner is on screen and shows it again when the owner leaves.
+class BannerHiderComponent : public QethGames::Kiln::Component<BannerHiderComponent>
+{
+public:
+    [[nodiscard]] static BannerHiderComponent* Create(std::shared_ptr<Ads::IBanner> banner);
+    void onEnter() override;
+    void onExit() override;
+
+private:
+    friend struct Kiln::Creation;
+    explicit BannerHiderComponent(std::shared_ptr<Ads::IBanner> banner) : banner_(std::move(banner)) {}
+
+    bool wasVisible_ = false;
+    std::shared_ptr<Ads::IBanner> banner_;
+};
+
+// Shows the banner after a change to a screen whose location bit is set in the mask and hides it before a
+// change to one whose bit is clear.
+class BannerSwitcher : public Scene::ITransferHandler
+{
+public:
+    // Bit n: the banner shows on screens of location n (tested modulo 64).
+    static constexpr std::uint64_t kLocationMask = 0x94070180FF0ull;
+
+    BannerSwitcher(std::shared_ptr<Ads::IBanner> banner, std::shared_ptr<Scene::Stack> stack,
+                   std::uint64_t mask = kLocationMask);
+    BannerSwitcher(const BannerSwitcher&) = delete;
+    BannerSwitcher& operator=(const BannerSwitcher&) = delete;
+
+    void SetBanner(std::shared_ptr<Ads::IBanner> banner) { banner_ = std::move(banner); }
+    bool Shows(Scene::Location location) const;
+
+    void OnTransferStarted(const std::shared_ptr<Scene::Scene>& from,
+                           const std::shared_ptr<Scene::Scene>& to) override;
+    void OnTransferFinished(const std::shared_ptr<Scene::Scene>& from,
+                            const std::shared_ptr<Scene::Scene>& to) override;
+
+private:
+    std::uint64_t locationMask_;
+    std::shared_ptr<Ads::IBanner> banner_;
+    HandlerRegistration<Scene::Stack, Scene::ITransferHandler> connection_;
+};
+
+// The stand-in ad client's pictures over the running scene: a full-screen card ("Advertisement", the
+// seconds left, a skip button: "AdSkipButton" on an interstitial, "AdCloseButton" on a rewarded video,
+// which closes it unrewarded) while a display runs, and a plain strip ("AdBannerStrip")
+// where a banner is visible. Installed for the process; `Uninstall` takes both presenters away.
+void InstallAdStandInPictures();
+void UninstallAdStandInPictures();
+
+} // namespace Velmora::FullVersion

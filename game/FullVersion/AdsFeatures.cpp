@@ -1,0 +1,427 @@
+#include "game/FullVersion/AdsFeatures.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <utility>
+
+#include "engine/base/Director.h"
+#include "engine/platform/GLView.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Widget.h"
+#include "framework/KilnStudio/NodeLoader.h"
+#include "framework/Sound/IMusic.h"
+#include "game/Ads/Context.h"
+#include "game/Ads/Cooldown.h"
+#include "game/Ads/State.h"
+#include "game/Ads/iOS/Bridge.h"
+#include "game/Application/ApplicationContext.h"
+#include "game/FullVersion/AdsComponents.h"
+#include "game/FullVersion/AdsDecorators.h"
+#include "game/FullVersion/GameLoopExecutor.h"
+#include "game/FullVersion/RewardPerformers.h"
+#include "game/Game/Context.h"
+#include "game/Game/IJob.h"
+#include "game/Game/JobItem.h"
+#include "game/Game/Settings.h"
+#include "game/Kiln/ValueBinder.h"
+#include "game/Scene/Dialogs.h"
+#include "game/SceneContext.h"
+#include "game/Store/IPremium.h"
+#include "game/Text/Localization.h"
+#include "game/Text/TextContext.h"
+#include "game/Utils/ValueDispatcher.h"
+#include "platform/ads/AppLovinHelper.h"
+
+namespace Velmora::FullVersion
+{
+namespace
+{
+constexpr std::string_view kCoinsDialog = "Scenes/RewardedVideo/CoinsDialog.ksb";
+constexpr std::string_view kSpeedUpDialog = "Scenes/RewardedVideo/SpeedUpDialog.ksb";
+constexpr std::string_view kJobSpeedUpDialog = "Scenes/RewardedVideo/JobSpeedUpDialog.ksb";
+
+using Loader = std::shared_ptr<QethGames::KilnStudio::NodeLoader>;
+
+LoopPause PauseOf(const std::shared_ptr<GameLoopExecutor>& executor)
+{
+    if (!executor)
+        return {};
+    return {[executor] { executor->Pause(); }, [executor] { executor->Resume(); }};
+}
+
+std::string TextOf(const std::shared_ptr<TextContext>& text, std::string_view key)
+{
+    const std::optional<std::string_view> found =
+        text && text->GetLocalization() ? text->GetLocalization()->Find(key) : std::nullopt;
+    return std::string(found.value_or(key));
+}
+
+// A reward dialog of its layout: the coins one says the amount, the others nothing. A dialog that cannot
+// be shown closes at once, so the reward is still paid and the game goes on.
+RewardPerformerDialogDecorator::Dialog RewardDialog(const std::shared_ptr<SceneContext>& scenes,
+                                                    std::string_view layout, bool withAmount)
+{
+    std::shared_ptr<Scene::InfoDialogFactory> factory;
+    if (scenes && scenes->presenter && scenes->nodeLoader)
+        factory = std::make_shared<Scene::InfoDialogFactory>(scenes->presenter, scenes->nodeLoader,
+                                                             std::string(layout));
+    return [factory, withAmount](const std::string& amount, std::function<void()> onClosed)
+    {
+        if (!factory || factory->Create("", withAmount ? amount : std::string(), onClosed) == nullptr)
+            onClosed();
+    };
+}
+
+std::shared_ptr<QethGames::System::ITime>& PolicyClock()
+{
+    static std::shared_ptr<QethGames::System::ITime> time;
+    return time;
+}
+
+float ParseOffset(std::string_view argument)
+{
+    // The leading decimal number, as the C library reads it; anything else is 0.
+    const std::string text(argument);
+    char* end = nullptr;
+    const float value = std::strtof(text.c_str(), &end);
+    return end != text.c_str() && std::isfinite(value) ? value : 0.0f;
+}
+} // namespace
+
+void SetAdsPolicyClock(std::shared_ptr<QethGames::System::ITime> time)
+{
+    PolicyClock() = std::move(time);
+}
+
+std::shared_ptr<Ads::Context> MakeAdsPolicy(std::shared_ptr<Ads::State> state)
+{
+    if (!state)
+        state = std::make_shared<Ads::State>();
+    const platform::ads::MainThreadPoster& poster = platform::ads::VelmoraAppLovinHelper::shared().poster();
+    kiln::GLView* view = kiln::Director::getInstance()->getOpenGLView();
+    if (!poster || view == nullptr)
+        return std::make_shared<Ads::Context>(Ads::Context::Platform{}, std::move(state));
+    const float scale = view->getContentScaleFactor() > 0.0f ? view->getContentScaleFactor() : 1.0f;
+    const kiln::Size frame = view->getFrameSize();
+    Ads::Context::Platform platform =
+        Ads::iOS::MakeContextPlatform(poster, frame.width / scale, frame.height / scale, false);
+    platform.time = PolicyClock();
+    platform.screen = []
+    {
+        kiln::Director* director = kiln::Director::getInstance();
+        const kiln::GLView* current = director->getOpenGLView();
+        if (current == nullptr)
+            return Ads::Context::Screen{};
+        return Ads::Context::Screen{director->getVisibleSize().height, current->getFrameSize().height,
+                                    current->getContentScaleFactor()};
+    };
+    InstallAdStandInPictures();
+    return std::make_shared<Ads::Context>(std::move(platform), std::move(state));
+}
+
+void InterstitialNotification::Show(OnClosed onClosed)
+{
+    if (!interstitial_)
+    {
+        if (onClosed)
+            onClosed();
+        return;
+    }
+    if (!onClosed)
+        onClosed = [] {};
+    interstitial_->Show(std::move(onClosed));
+}
+
+// "+<coins>$" of the coins reward for the current job; told again on every change of job.
+class AdsFeatures::CoinsText : public Utils::ValueDispatcher, public Game::IJobHandler
+{
+public:
+    CoinsText(std::shared_ptr<Game::IJob> jobs, std::weak_ptr<Ads::IRewardPerformer> performer)
+        : jobs_(std::move(jobs)), performer_(std::move(performer))
+    {
+        if (jobs_)
+            jobs_->AddHandler(this);
+    }
+    ~CoinsText() override
+    {
+        if (jobs_)
+            jobs_->RemoveHandler(this);
+    }
+    CoinsText(const CoinsText&) = delete;
+    CoinsText& operator=(const CoinsText&) = delete;
+
+    std::string Get() const
+    {
+        const std::shared_ptr<Ads::IRewardPerformer> performer = performer_.lock();
+        return performer ? "+" + std::to_string(performer->GetAmount()) + "$" : std::string();
+    }
+    void OnChanged(Game::IJob&) override { Notify(); }
+
+private:
+    std::shared_ptr<Game::IJob> jobs_;
+    std::weak_ptr<Ads::IRewardPerformer> performer_;
+};
+
+// Applies the ad products the player owns to the ad policy, at once and whenever one becomes active.
+class AdsFeatures::PremiumSwitch : public Store::IPremiumHandler
+{
+public:
+    PremiumSwitch(std::shared_ptr<Store::IPremium> premium, std::shared_ptr<Ads::Context> ads)
+        : premium_(std::move(premium)), ads_(std::move(ads))
+    {
+        premium_->AddHandler(this);
+        Apply(Store::IPremium::AdsDisablerSubscription);
+        Apply(Store::IPremium::AdsPriorityPassSubscription);
+    }
+    ~PremiumSwitch() override { premium_->RemoveHandler(this); }
+    PremiumSwitch(const PremiumSwitch&) = delete;
+    PremiumSwitch& operator=(const PremiumSwitch&) = delete;
+
+    void OnStatusChanged(const Store::IPremium&, std::string_view name) override { Apply(name); }
+
+private:
+    void Apply(std::string_view name)
+    {
+        if (!premium_->IsActive(name))
+            return;
+        if (name == Store::IPremium::AdsDisablerSubscription)
+            ads_->DisableAds();
+        else if (name == Store::IPremium::AdsPriorityPassSubscription)
+            ads_->EnableRewardedVideoSkip();
+    }
+
+    std::shared_ptr<Store::IPremium> premium_;
+    std::shared_ptr<Ads::Context> ads_;
+};
+
+AdsFeatures::AdsFeatures(const Services& services) : game_(services.game), ads_(services.ads)
+{
+    if (!ads_)
+        ads_ = std::make_shared<Ads::Context>();
+    const LoopPause loop = PauseOf(services.executor);
+    const std::shared_ptr<SceneContext>& scenes = services.scenes;
+
+    // The banner: at the bottom, kept as it is by the tutorials, switched by the screens.
+    if (std::shared_ptr<Ads::IBanner> banner = ads_->GetBanner())
+    {
+        banner->SetLocation(1);
+        // No tutorial of this play-through holds the banner back yet.
+        auto tutorial = std::make_shared<TutorialBannerDecorator>([] { return true; }, banner);
+        banner_ = std::make_shared<TriggerTutorialBannerDecorator>(tutorial, [] { return true; });
+        bannerSwitcher_ = std::make_unique<BannerSwitcher>(banner_, scenes ? scenes->stack : nullptr);
+    }
+
+    if (std::shared_ptr<Ads::IInterstitial> interstitial = ads_->GetInterstitial())
+        interstitial_ = std::make_shared<InterstitialPauseDecorator>(
+            std::make_shared<InterstitialMusicDecorator>(interstitial, services.music), loop);
+
+    const std::string title = TextOf(services.text, "Video.Unavailable.Title");
+    const std::string message = TextOf(services.text, "Video.Unavailable");
+    std::shared_ptr<Scene::InfoDialogFactory> unavailable;
+    if (scenes && scenes->presenter && scenes->nodeLoader)
+        unavailable = std::make_shared<Scene::InfoDialogFactory>(scenes->presenter, scenes->nodeLoader);
+    RewardedVideoAvailabilityDialogDecorator::Dialog unavailableDialog =
+        [unavailable, title, message](std::function<void()> onClosed)
+    {
+        if (!unavailable || unavailable->Create(title, message, onClosed) == nullptr)
+            onClosed();
+    };
+    std::shared_ptr<Ads::IRewardedVideo> video = ads_->GetRewardedVideo();
+    video = std::make_shared<RewardedVideoMusicDecorator>(video, services.music);
+    video = std::make_shared<RewardedVideoAvailabilityDialogDecorator>(std::move(unavailableDialog), video);
+    rewardedVideo_ = std::make_shared<RewardedVideoPauseDecorator>(video, loop);
+
+    const std::shared_ptr<Game::Context>& game = services.game;
+    if (game && game->job && game->balance && game->settings)
+        coinsPerformer_ = std::make_shared<RewardPerformerDialogDecorator>(
+            std::make_shared<CoinsRewardPerformer>(game->job, game->balance, game->settings->GetAdsRewards(),
+                                                   services.library),
+            loop, RewardDialog(scenes, kCoinsDialog, true));
+    if (game && game->education)
+        speedUpPerformer_ = std::make_shared<RewardPerformerDialogDecorator>(
+            std::make_shared<SpeedUpRewardPerformer>(game->education), loop,
+            RewardDialog(scenes, kSpeedUpDialog, false));
+    cooldownPerformer_ = std::make_shared<ActionRewardPerformer>(
+        [ads = std::weak_ptr<Ads::Context>(ads_)](std::string)
+        {
+            if (const std::shared_ptr<Ads::Context> locked = ads.lock())
+                locked->StartRewardedVideoCooldown();
+        });
+    if (game && game->experience)
+        experiencePerformer_ = std::make_shared<RewardPerformerDialogDecorator>(
+            std::make_shared<RewardedVideoIntestitialCooldownDecorator>(
+                std::make_shared<ExperienceUpRewardPerformer>(game->experience), ads_->GetCooldownManager()),
+            loop, RewardDialog(scenes, kJobSpeedUpDialog, false));
+
+    coinsText_ = std::make_shared<CoinsText>(game ? game->job : nullptr, coinsPerformer_);
+    if (services.premium)
+        premium_ = std::make_unique<PremiumSwitch>(services.premium, ads_);
+}
+
+AdsFeatures::~AdsFeatures() = default;
+
+std::shared_ptr<Ads::InterstitialExecutor> AdsFeatures::GetInterstitialExecutor() const
+{
+    return ads_->GetInterstitialExecutor();
+}
+
+void AdsFeatures::ShowInterstitial(std::function<void()> completion)
+{
+    if (interstitial_ && interstitial_->IsAvailable())
+    {
+        if (!completion)
+            completion = [] {};
+        interstitial_->Show(std::move(completion));
+        return;
+    }
+    if (completion)
+        completion();
+}
+
+void AdsFeatures::ActionActivateAds(std::string_view placement, std::function<void()> action)
+{
+    if (!rewardedVideo_)
+        return;
+    rewardedVideo_->Show(std::string(placement),
+                         [action = std::move(action), ads = std::weak_ptr<Ads::Context>(ads_)](bool rewarded)
+                         {
+                             if (!rewarded)
+                                 return;
+                             if (action)
+                                 action();
+                             if (const std::shared_ptr<Ads::Context> locked = ads.lock())
+                                 locked->StartInterstitialCooldown();
+                         });
+}
+
+void AdsFeatures::RegisterNotifications(NotificationsManager& notifications) const
+{
+    if (interstitial_)
+        notifications.Add(std::make_shared<InterstitialNotification>(interstitial_), 0);
+}
+
+Loader AdsFeatures::BindNodeLoader(Loader loader)
+{
+    if (!loader)
+        return loader;
+    const BannerHeight height = [ads = std::weak_ptr<Ads::Context>(ads_)](Ads::IBanner& banner)
+    {
+        const std::shared_ptr<Ads::Context> locked = ads.lock();
+        return locked ? locked->GetBannerHeight(banner) : 0.0f;
+    };
+
+    // ---- Banner ---------------------------------------------------------------------------------------
+    if (banner_)
+    {
+        const std::weak_ptr<Ads::IBanner> banner = banner_;
+        loader->RegisterHandler("HandleAdsBanner",
+                                [banner, height](kiln::Node* node, std::string_view, std::string_view)
+                                {
+                                    const std::shared_ptr<Ads::IBanner> locked = banner.lock();
+                                    if (!locked || node == nullptr)
+                                        return;
+                                    if (auto* resize = ResizeAccordingToAdsBanner::Create(locked, height))
+                                        node->addComponent(resize);
+                                    if (auto* relayout = BannerAutoLayout::Create(locked, height))
+                                        node->addComponent(relayout);
+                                });
+        loader->RegisterHandler(
+            "MoveByAdsBanner",
+            [banner, height](kiln::Node* node, std::string_view, std::string_view argument)
+            {
+                const std::shared_ptr<Ads::IBanner> locked = banner.lock();
+                if (!locked || node == nullptr)
+                    return;
+                if (auto* move = MoveAccordingToAdsBanner::Create(locked, height, ParseOffset(argument)))
+                    node->addComponent(move);
+                if (auto* relayout = BannerAutoLayout::Create(locked, height))
+                    node->addComponent(relayout);
+            });
+        loader->RegisterHandler("BannerHide",
+                                [banner](kiln::Node* node, std::string_view, std::string_view)
+                                {
+                                    const std::shared_ptr<Ads::IBanner> locked = banner.lock();
+                                    if (!locked || node == nullptr)
+                                        return;
+                                    if (auto* hider = BannerHiderComponent::Create(locked))
+                                        node->addComponent(hider);
+                                });
+    }
+
+    // ---- Rewards --------------------------------------------------------------------------------------
+    const std::weak_ptr<Ads::IRewardedVideo> video = rewardedVideo_;
+    const std::weak_ptr<Ads::Context> ads = ads_;
+    const auto addButton = [video](kiln::Node* node, std::shared_ptr<Ads::IRewardPerformer> performer,
+                                   std::string_view placement)
+    {
+        const std::shared_ptr<Ads::IRewardedVideo> locked = video.lock();
+        if (!locked || !performer || node == nullptr)
+            return;
+        if (auto* button =
+                Ads::VideoButtonComponent::Create(locked, std::move(performer), std::string(placement)))
+            node->addComponent(button);
+    };
+    // A watched coins video pays through its dialog; the interstitial cooldown starts at once.
+    const auto coinsButton = [addButton, coins = std::weak_ptr<Ads::IRewardPerformer>(coinsPerformer_),
+                              ads](kiln::Node* node, std::string_view, std::string_view placement)
+    {
+        addButton(node,
+                  std::make_shared<ActionRewardPerformer>(
+                      [coins, ads](std::string name)
+                      {
+                          const std::shared_ptr<Ads::IRewardPerformer> performer = coins.lock();
+                          const std::shared_ptr<Ads::Context> policy = ads.lock();
+                          if (!performer || !policy)
+                              return;
+                          performer->Perform(name);
+                          policy->StartInterstitialCooldown();
+                      }),
+                  placement);
+    };
+    loader->RegisterHandler("VideoButton", coinsButton);
+    loader->RegisterHandler("VideoPauseButton", coinsButton);
+    loader->RegisterHandler<kiln::ui::Text>(
+        "AdsVideorewardValue",
+        [text = std::weak_ptr<CoinsText>(coinsText_)](kiln::ui::Text* label, std::string_view,
+                                                      std::string_view)
+        {
+            if (const std::shared_ptr<CoinsText> locked = text.lock())
+                Kiln::BindLabel(label, QethGames::Utils::Value<std::string>(locked));
+        });
+    loader->RegisterHandler("EducationVideoButton",
+                            [addButton, speedUp = std::weak_ptr<Ads::IRewardPerformer>(speedUpPerformer_)](
+                                kiln::Node* node, std::string_view, std::string_view placement)
+                            { addButton(node, speedUp.lock(), placement); });
+    loader->RegisterHandler("JobSpeedUp",
+                            [addButton, game = std::weak_ptr<Game::Context>(game_),
+                             experience = std::weak_ptr<Ads::IRewardPerformer>(experiencePerformer_),
+                             ads](kiln::Node* node, std::string_view, std::string_view placement)
+                            {
+                                const std::shared_ptr<Game::Context> model = game.lock();
+                                const Game::JobItem* job =
+                                    model && model->job ? Game::GetCurrentJob(*model->job) : nullptr;
+                                if (job == nullptr)
+                                    return;
+                                addButton(node,
+                                          std::make_shared<ActionRewardPerformer>(
+                                              [experience, ads, id = job->id](std::string)
+                                              {
+                                                  const std::shared_ptr<Ads::IRewardPerformer> performer =
+                                                      experience.lock();
+                                                  const std::shared_ptr<Ads::Context> policy = ads.lock();
+                                                  if (!performer || !policy)
+                                                      return;
+                                                  performer->Perform(id);
+                                                  policy->StartInterstitialCooldown();
+                                              }),
+                                          placement);
+                            });
+    loader->RegisterHandler("CooldownVideoButton",
+                            [addButton, cooldown = std::weak_ptr<Ads::IRewardPerformer>(cooldownPerformer_)](
+                                kiln::Node* node, std::string_view, std::string_view)
+                            { addButton(node, cooldown.lock(), kCooldownPlacement); });
+    return loader;
+}
+
+} // namespace Velmora::FullVersion

@@ -1,0 +1,159 @@
+#pragma once
+
+// The advertising wiring of one play-through over the application's ad policy: the game's rewarded-video,
+// interstitial and banner chains (the game loop and the music paused while an ad shows, a dialog instead
+// of a video that is not ready), the reward performers with their dialogs (coins by the job, an
+// education's point, job experience, the rewarded cooldown), the banner's switcher over the screens, and
+// the handlers that layouts name for banner panels and reward buttons. Members are destroyed in reverse
+// order: the chains before the performers and the policy they wrap. Main thread only.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "game/Ads/IInterstitial.h"
+#include "game/FullVersion/AdsContext.h"
+#include "game/FullVersion/Notifications.h"
+
+namespace QethGames::KilnStudio
+{
+class NodeLoader;
+}
+namespace QethGames::Sound
+{
+class IMusic;
+}
+namespace QethGames::System
+{
+class ITime;
+}
+namespace Velmora
+{
+class SceneContext;
+class TextContext;
+} // namespace Velmora
+namespace Velmora::Ads
+{
+class Context;
+class IBanner;
+class IRewardPerformer;
+class InterstitialExecutor;
+class State;
+} // namespace Velmora::Ads
+namespace Velmora::Game
+{
+class Context;
+}
+namespace Velmora::Store
+{
+class IPremium;
+}
+namespace Velmora::Settings
+{
+class Library;
+}
+
+namespace Velmora::FullVersion
+{
+
+class BannerSwitcher;
+class GameLoopExecutor;
+
+// The application's ad policy over the ad client's units (the stand-in's, answering through the client's
+// main-thread poster) and the saved record, with the stand-in's card and strip drawn over the running
+// scene; a policy that never shows an ad when the client has no poster. The banner's window is the view's
+// size in points.
+std::shared_ptr<Ads::Context> MakeAdsPolicy(std::shared_ptr<Ads::State> state);
+// The clock of the cooldowns of policies made from here on; the system clock when empty (tests and the
+// scripted player move their own).
+void SetAdsPolicyClock(std::shared_ptr<QethGames::System::ITime> time);
+
+// The interstitial offered on arriving at the main screen whenever it may show.
+class InterstitialNotification : public INotification
+{
+public:
+    explicit InterstitialNotification(std::shared_ptr<Ads::IInterstitial> interstitial)
+        : interstitial_(std::move(interstitial))
+    {
+    }
+    bool IsReady() override { return interstitial_ && interstitial_->IsAvailable(); }
+    // The interstitial's completion is the on-closed function; with none, it is called at once.
+    void Show(OnClosed onClosed) override;
+
+private:
+    std::shared_ptr<Ads::IInterstitial> interstitial_;
+};
+
+class AdsFeatures : public AdsContext
+{
+public:
+    struct Services
+    {
+        std::shared_ptr<SceneContext> scenes;
+        std::shared_ptr<Game::Context> game;
+        std::shared_ptr<Ads::Context> ads;
+        std::shared_ptr<GameLoopExecutor> executor;
+        std::shared_ptr<QethGames::Sound::IMusic> music;
+        std::shared_ptr<TextContext> text;
+        std::shared_ptr<const Settings::Library> library;
+        // The store's premium status: the ad-free subscription switches interstitials and the banner off,
+        // the priority pass grants rewards without a video; may be empty.
+        std::shared_ptr<Store::IPremium> premium;
+    };
+
+    // Placements of the screens' rewarded actions that no handler argument names.
+    static constexpr std::string_view kCooldownPlacement = "NoAds";
+
+    explicit AdsFeatures(const Services& services);
+    ~AdsFeatures() override;
+    AdsFeatures(const AdsFeatures&) = delete;
+    AdsFeatures& operator=(const AdsFeatures&) = delete;
+
+    std::shared_ptr<Ads::IRewardedVideo> GetRewardedVideo() const override { return rewardedVideo_; }
+    std::shared_ptr<Ads::IInterstitial> GetInterstitial() const override { return interstitial_; }
+    // The banner chain; empty without a banner in the policy.
+    const std::shared_ptr<Ads::IBanner>& GetBanner() const { return banner_; }
+    std::shared_ptr<Ads::InterstitialExecutor> GetInterstitialExecutor() const;
+    const std::shared_ptr<Ads::IRewardPerformer>& GetCoinsPerformer() const { return coinsPerformer_; }
+    const std::shared_ptr<Ads::IRewardPerformer>& GetSpeedUpPerformer() const { return speedUpPerformer_; }
+    const std::shared_ptr<Ads::IRewardPerformer>& GetExperiencePerformer() const
+    {
+        return experiencePerformer_;
+    }
+
+    // Registers the banner handlers ("HandleAdsBanner", "MoveByAdsBanner", "BannerHide") when there is a
+    // banner, then the reward handlers ("VideoButton", "VideoPauseButton", "AdsVideorewardValue",
+    // "EducationVideoButton", "JobSpeedUp", "CooldownVideoButton"); returns the loader.
+    std::shared_ptr<QethGames::KilnStudio::NodeLoader>
+    BindNodeLoader(std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader);
+
+    // Shows the interstitial when it may show; nothing otherwise. The completion (may be empty) runs once
+    // in either case.
+    void ShowInterstitial(std::function<void()> completion);
+    // Shows a rewarded video at once; a watched one runs the action, then the 60-second interstitial
+    // cooldown starts. The action and its performer live until the video completes.
+    void ActionActivateAds(std::string_view placement, std::function<void()> action);
+
+    // Offers the interstitial on arriving at the main screen (level 0).
+    void RegisterNotifications(NotificationsManager& notifications) const;
+
+private:
+    class CoinsText;
+    class PremiumSwitch;
+
+    std::shared_ptr<CoinsText> coinsText_;
+    std::shared_ptr<Game::Context> game_;
+    std::shared_ptr<Ads::Context> ads_;
+    std::shared_ptr<Ads::IRewardPerformer> speedUpPerformer_;
+    std::shared_ptr<Ads::IRewardPerformer> coinsPerformer_;
+    std::shared_ptr<Ads::IRewardPerformer> experiencePerformer_;
+    std::shared_ptr<Ads::IRewardPerformer> cooldownPerformer_;
+    std::shared_ptr<Ads::IRewardedVideo> rewardedVideo_;
+    std::shared_ptr<Ads::IInterstitial> interstitial_;
+    std::unique_ptr<BannerSwitcher> bannerSwitcher_;
+    std::shared_ptr<Ads::IBanner> banner_;
+    std::unique_ptr<PremiumSwitch> premium_;
+};
+
+} // namespace Velmora::FullVersion

@@ -1,0 +1,225 @@
+// Advertising in play, through the stand-in ad client: the main screen's rewarded video plays its card,
+// its coins dialog pays once when it closes and the payment survives a restart without a second one; an
+// interstitial waits out its cooldown and then, on the next arrival at the main screen, holds the days
+// while it shows; the banner sits under the main screen's bar of screens and goes on a screen outside its
+// set.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/linux/Screens.h"
+#include "app/play/Player.h"
+#include "app/play/Session.h"
+#include "game/Ads/IBanner.h"
+#include "game/Ads/IInterstitial.h"
+#include "game/Ads/IRewardPerformer.h"
+#include "game/Coins.h"
+#include "game/FullVersion/AdsFeatures.h"
+#include "game/FullVersion/GameContext.h"
+#include "game/FullVersion/GameLoopExecutor.h"
+#include "game/Game/Calendar.h"
+#include "game/Game/Context.h"
+#include "game/IBalance.h"
+#include "tests/engine/platform/TempFolder.h"
+#include "tests/game/Ads/AdsFakes.h"
+#include "tests/play/PlayThroughSupport.h"
+
+namespace
+{
+
+#ifdef VELMORA_PLAY_IN_WINDOW
+constexpr bool kInWindow = true;
+#else
+constexpr bool kInWindow = false;
+#endif
+
+Velmora::Play::PlayerOptions AdsOptions(const kiln::testing::TempFolder& save)
+{
+    Velmora::Play::PlayerOptions options;
+    options.window = kInWindow;
+    options.bundle = VELMORA_BUNDLE_DIR;
+    options.saveFolder = save.path();
+    options.screens = std::string(VELMORA_SCREENS_DIR) + (kInWindow ? "/window" : "");
+    // These visits play the ads themselves.
+    options.keepAds = true;
+    return options;
+}
+
+long long Balance(const Velmora::FullVersion::GameContext& game)
+{
+    return Velmora::RawCoins(game.GetGame()->balance->GetCoins());
+}
+
+class AdsVisits : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (kInWindow)
+            GTEST_SKIP() << "played headless: in the window the player visits the first screens";
+        if (!std::filesystem::exists(std::filesystem::path(VELMORA_BUNDLE_DIR) /
+                                     "Scenes/RewardedVideo/CoinsDialog.ksb"))
+            GTEST_SKIP() << "the bundle has no reward dialogs";
+        Velmora::FullVersion::SetAdsPolicyClock(time);
+    }
+    void TearDown() override { Velmora::FullVersion::SetAdsPolicyClock(nullptr); }
+
+    // A new game played to the main screen, with the ad client started and its units loaded.
+    std::unique_ptr<Velmora::Play::Player> NewGame(std::vector<std::string>& screens)
+    {
+        std::unique_ptr<Velmora::Play::Player> player =
+            Velmora::Play::Player::Start(GameScreens(), AdsOptions(save));
+        std::string date;
+        if (!player || !Velmora::Play::PlayNewGameVisits(*player, &screens, &date, 1))
+        {
+            ADD_FAILURE() << "no new game reached the main screen";
+            return nullptr;
+        }
+        const std::shared_ptr<Velmora::FullVersion::GameContext> game =
+            Velmora::Play::Testing::OpenPlayThrough(*player);
+        if (!game || !game->GetAds())
+        {
+            ADD_FAILURE() << "the new game has no advertising";
+            return nullptr;
+        }
+        return player;
+    }
+
+    // The ad policy's clock, which the visits move past the interstitial cooldown.
+    std::shared_ptr<Velmora::Ads::Testing::ManualTime> time =
+        std::make_shared<Velmora::Ads::Testing::ManualTime>();
+    kiln::testing::TempFolder save;
+};
+
+TEST_F(AdsVisits, TheMainScreensVideoPlaysTheStandInAndItsCoinsDialogPaysOnceAlsoAcrossARestart)
+{
+    std::vector<std::string> screens;
+    long long after = 0;
+    {
+        std::unique_ptr<Velmora::Play::Player> player = NewGame(screens);
+        ASSERT_NE(player, nullptr);
+        const auto game = Velmora::Play::Testing::OpenPlayThrough(*player);
+        const auto video = game->GetAds()->GetCoinsPerformer();
+        ASSERT_NE(video, nullptr);
+        const int amount = video->GetAmount();
+        ASSERT_GT(amount, 0);
+        ASSERT_TRUE(player->WaitFor("MainVideoButton"));
+        EXPECT_EQ(Velmora::Play::Player::Text(player->Find("Value", "MainVideoButton")),
+                  "+" + std::to_string(amount) + "$");
+        // The client has started and the video has loaded before the player presses.
+        player->PassSeconds(2);
+
+        game->GetExecutor()->Pause(); // no day's income while the payment is counted
+        const long long before = Balance(*game);
+        ASSERT_TRUE(player->Tap("MainVideoButton"));
+        ASSERT_TRUE(player->WaitFor("AdCard", 30)) << "the stand-in's card covers the game";
+        EXPECT_EQ(game->GetExecutor()->GetPauseCount(), 2) << "the video holds the days";
+        player->Step(10);
+        screens.push_back(player->Screenshot("ads-01-rewarded-video-card"));
+        ASSERT_TRUE(player->StepUntil([&] { return player->Find("AdCard") == nullptr; }, 400));
+
+        ASSERT_TRUE(player->WaitFor("CoinsDialog"));
+        player->Step(20);
+        EXPECT_EQ(Velmora::Play::Player::Text(player->Find("MessageText", "CoinsDialog")),
+                  std::to_string(amount));
+        EXPECT_EQ(Balance(*game), before) << "paid when the dialog closes, not when the video ends";
+        screens.push_back(player->Screenshot("ads-02-coins-dialog"));
+        ASSERT_TRUE(player->Tap(player->Find("OkButton", "CoinsDialog")));
+        ASSERT_TRUE(player->StepUntil([&] { return Velmora::Play::Testing::NoDialogOpen(*player); }));
+        EXPECT_EQ(Balance(*game) - before, amount);
+        EXPECT_EQ(game->GetExecutor()->GetPauseCount(), 1) << "the video and its dialog let the days go";
+        player->Step(30);
+        EXPECT_EQ(Balance(*game) - before, amount) << "paid once";
+        after = Balance(*game);
+        player->Close();
+    }
+    // Killed and started again: the coins are in the save, and nothing pays them a second time.
+    std::unique_ptr<Velmora::Play::Player> player =
+        Velmora::Play::Player::Start(GameScreens(), AdsOptions(save));
+    ASSERT_NE(player, nullptr);
+    ASSERT_TRUE(
+        Velmora::Play::PlayContinueVisit(*player, &screens, "MainScene", "ads-03-main-after-restart"));
+    const std::shared_ptr<Velmora::FullVersion::GameContext> game =
+        Velmora::Play::Testing::OpenPlayThrough(*player);
+    ASSERT_NE(game, nullptr);
+    EXPECT_EQ(Balance(*game), after);
+    EXPECT_EQ(player->Find("CoinsDialog"), nullptr) << "no reward waits to be paid again";
+    for (const std::string& path : screens)
+        EXPECT_FALSE(path.empty());
+}
+
+TEST_F(AdsVisits, AnInterstitialAfterItsCooldownHoldsTheDaysOnTheNextArrivalAtTheMainScreen)
+{
+    std::vector<std::string> screens;
+    std::unique_ptr<Velmora::Play::Player> player = NewGame(screens);
+    ASSERT_NE(player, nullptr);
+    const auto game = Velmora::Play::Testing::OpenPlayThrough(*player);
+    const std::shared_ptr<Velmora::Ads::IInterstitial> interstitial = game->GetAds()->GetInterstitial();
+    ASSERT_NE(interstitial, nullptr);
+    player->PassSeconds(2);
+    EXPECT_FALSE(interstitial->IsAvailable()) << "the launch cooldown holds it back";
+
+    // Within the cooldown a return to the main screen shows nothing.
+    ASSERT_TRUE(player->Tap("JobSceneButton"));
+    player->Step(60);
+    player->Back();
+    ASSERT_TRUE(player->StepUntil([&] { return player->OnScreen("MainVideoButton"); }));
+    player->Step(10);
+    EXPECT_EQ(player->Find("AdCard"), nullptr);
+
+    time->now += 61.0;
+    ASSERT_TRUE(interstitial->IsAvailable());
+    ASSERT_TRUE(player->Tap("JobSceneButton"));
+    player->Step(60);
+    player->Back();
+    ASSERT_TRUE(player->WaitFor("AdCard", 120)) << "offered on arriving at the main screen";
+    const long long day = game->GetGame()->calendar->GetDayCount();
+    EXPECT_TRUE(game->GetExecutor()->IsPaused());
+    screens.push_back(player->Screenshot("ads-04-interstitial-card"));
+    player->PassSeconds(2);
+    EXPECT_EQ(game->GetGame()->calendar->GetDayCount(), day) << "no day passes under the ad";
+
+    ASSERT_TRUE(player->Tap("AdSkipButton")) << "an interstitial may be skipped";
+    ASSERT_TRUE(player->StepUntil([&] { return player->Find("AdCard") == nullptr; }, 10));
+    EXPECT_FALSE(game->GetExecutor()->IsPaused());
+    EXPECT_FALSE(interstitial->IsAvailable()) << "a shown interstitial starts a new cooldown";
+    player->PassSeconds(3);
+    EXPECT_GT(game->GetGame()->calendar->GetDayCount(), day) << "the days go on after it";
+    for (const std::string& path : screens)
+        EXPECT_FALSE(path.empty());
+}
+
+TEST_F(AdsVisits, TheBannerSitsUnderTheMainScreensBarAndGoesOnAScreenOutsideItsSet)
+{
+    std::vector<std::string> screens;
+    std::unique_ptr<Velmora::Play::Player> player = NewGame(screens);
+    ASSERT_NE(player, nullptr);
+    const auto game = Velmora::Play::Testing::OpenPlayThrough(*player);
+    const std::shared_ptr<Velmora::Ads::IBanner> banner = game->GetAds()->GetBanner();
+    ASSERT_NE(banner, nullptr);
+    ASSERT_TRUE(player->StepUntil([&] { return banner->IsVisible(); }, 300)) << "the banner loads and shows";
+    ASSERT_TRUE(player->WaitFor("AdBannerStrip", 30));
+    player->Step(10);
+    kiln::Node* bar = player->Find("Screens");
+    ASSERT_NE(bar, nullptr);
+    // 50 points of a 896-point window on a 1792-unit screen.
+    EXPECT_NEAR(bar->getPositionY(), 10.0f + 100.0f, 0.01f) << "the bar gives up the banner's strip";
+    EXPECT_NEAR(player->Find("AdBannerStrip")->getContentSize().height, 100.0f, 0.5f);
+    screens.push_back(player->Screenshot("ads-05-main-with-banner"));
+
+    ASSERT_TRUE(player->Tap("CasinoSceneButton"));
+    player->Step(60);
+    EXPECT_FALSE(banner->IsVisible()) << "the waiting screen is outside the banner's set";
+    EXPECT_EQ(player->Find("AdBannerStrip"), nullptr);
+    screens.push_back(player->Screenshot("ads-06-waiting-without-banner"));
+    player->Back();
+    ASSERT_TRUE(player->StepUntil([&] { return banner->IsVisible(); }, 120)) << "back on the main screen";
+    for (const std::string& path : screens)
+        EXPECT_FALSE(path.empty());
+}
+
+} // namespace
