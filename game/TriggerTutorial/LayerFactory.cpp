@@ -49,7 +49,7 @@ struct PanelMaker
 LayerServices MakeLayerServices(const SceneContext& sceneContext)
 {
     return {sceneContext.presenter, sceneContext.backActionDispatcher, sceneContext.sceneBackActionDispatcher,
-            sceneContext.tutorialLayer};
+            NodeHandle<kiln::Node>(sceneContext.tutorialLayer.get())};
 }
 
 LayerFactory::LayerFactory(std::shared_ptr<Context> context,
