@@ -10,14 +10,19 @@
 #include "framework/Utils/Randomizer.h"
 #include "game/Application/ApplicationContext.h"
 #include "game/Coins.h"
+#include "game/FullVersion/AdsContext.h"
 #include "game/FullVersion/FinanceFeatures.h"
 #include "game/FullVersion/GameState.h"
 #include "game/FullVersion/ITransfer.h"
+#include "game/FullVersion/MiniGameContexts.h"
 #include "game/FullVersion/MinigameState.h"
 #include "game/FullVersion/ReturnRewardNotification.h"
+#include "game/Game/Context.h"
+#include "game/Game/State.h"
 #include "game/RateApp/RateApp.h"
 #include "game/ReturnReward/Context.h"
 #include "game/ReturnReward/LayerFactory.h"
+#include "game/RurirodeScene/LayerFactory.h"
 #include "game/Settings/SettingsContext.h"
 #include "game/Slots/GameContext.h"
 #include "game/Slots/SlotScreen.h"
@@ -49,6 +54,7 @@ MiniGamesFeatures::MiniGamesFeatures(const GameState& record, Services services)
         returnReward);
     BuildSlots(record);
     BuildRateApp(record);
+    BuildClicker();
     if (app != nullptr && app->application != nullptr)
         app->application->AddHandler(this);
     OfferLater();
@@ -58,8 +64,8 @@ void MiniGamesFeatures::BuildSlots(const GameState& record)
 {
     const std::shared_ptr<Velmora::ApplicationContext>& app = services_.application;
     const std::shared_ptr<Storage::KeptRecord> kept = record.GetKeptRecord("MinigameKey");
-    const std::shared_ptr<MinigameState> state =
-        MinigameState::Load(kept != nullptr ? kept->document : kiln::ValueMap());
+    minigameState = MinigameState::Load(kept != nullptr ? kept->document : kiln::ValueMap());
+    const std::shared_ptr<MinigameState>& state = minigameState;
     slots = std::make_shared<OLSlots::Session>();
     slots->context = std::make_shared<OLSlots::GameContext>(app != nullptr ? app->calendar : nullptr, state,
                                                             services_.balance);
@@ -83,6 +89,34 @@ void MiniGamesFeatures::BuildSlots(const GameState& record)
                 return coins(Coins(amount));
         return std::to_string(amount);
     };
+}
+
+namespace
+{
+// The rewarded video of the application's ad chain, as the mini-games' screens ask for it.
+class RewardedVideoAds : public AdsContext
+{
+public:
+    explicit RewardedVideoAds(std::shared_ptr<Ads::IRewardedVideo> video) : video_(std::move(video)) {}
+    std::shared_ptr<Ads::IRewardedVideo> GetRewardedVideo() const override { return video_; }
+
+private:
+    std::shared_ptr<Ads::IRewardedVideo> video_;
+};
+} // namespace
+
+void MiniGamesFeatures::BuildClicker()
+{
+    const std::shared_ptr<Velmora::ApplicationContext>& app = services_.application;
+    const std::shared_ptr<Game::Context>& game = services_.game;
+    if (game == nullptr || app == nullptr)
+        return;
+    ads_ = std::make_shared<RewardedVideoAds>(services_.rewardedVideo);
+    clicker = std::make_shared<RurirodeSceneContext>(app->settings, app->calendar, services_.balance,
+                                                     game->loop, game->job, minigameState, app->scheduler,
+                                                     services_.achievements, game->state);
+    clickerScreens = std::make_shared<RurirodeScene::LayerFactory>(clicker, app->text, ads_, app->vibration,
+                                                                   services_.presenter, services_.loader);
 }
 
 MiniGamesFeatures::~MiniGamesFeatures()
@@ -161,6 +195,14 @@ struct WaitingScreen
 
     std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader;
 };
+
+// The clicker's screen is as large as the dialog layer, whatever size it is asked for.
+struct ClickerScreen
+{
+    kiln::Node* Create(const kiln::Vec2&) const { return screens->Create(); }
+
+    std::shared_ptr<RurirodeScene::LayerFactory> screens;
+};
 } // namespace
 
 void MiniGamesFeatures::RegisterScreens(const ScreenRegistration& registration) const
@@ -169,6 +211,8 @@ void MiniGamesFeatures::RegisterScreens(const ScreenRegistration& registration) 
         return;
     registration(Scene::Location::WaitingScene, WaitingScreen{services_.loader});
     registration(Scene::Location::SlotsScene, OLSlots::LayerFactory(slots, services_.loader));
+    if (clickerScreens != nullptr)
+        registration(Scene::Location::RurirodeScene, ClickerScreen{clickerScreens});
 }
 
 } // namespace Velmora::FullVersion

@@ -43,6 +43,8 @@
 #include "game/NewGameScene/LayerFactory.h"
 #include "game/QuestDialog/LayerFactory.h"
 #include "game/QuestDialog/State.h"
+#include "game/RurirodeScene/Context.h"
+#include "game/RurirodeScene/LayerFactory.h"
 #include "game/SceneContext.h"
 #include "game/Settings/SettingsContext.h"
 #include "game/SettingsDialog/Context.h"
@@ -428,6 +430,21 @@ std::shared_ptr<void> QuestLoader(QethGames::KilnStudio::NodeLoader& loader)
     return kept;
 }
 
+// The money clicker's screen and its video question, as its layer factory binds them over a clicker
+// without a play-through.
+std::shared_ptr<void> ClickerLoader(QethGames::KilnStudio::NodeLoader& loader)
+{
+    std::shared_ptr<ApplicationContext> services = Services();
+    (void)SceneContext::BindNodeLoader(services, Borrowed(loader));
+    auto clicker = std::make_shared<RurirodeScene::Context>(services->settings, nullptr, nullptr, nullptr,
+                                                            nullptr, nullptr, nullptr);
+    RurirodeScene::LayerFactory::BindNodeLoader(Borrowed(loader), clicker, services->text, {}, nullptr,
+                                                nullptr);
+    return std::make_shared<
+        std::pair<std::shared_ptr<ApplicationContext>, std::shared_ptr<RurirodeScene::Context>>>(
+        std::move(services), std::move(clicker));
+}
+
 } // namespace
 
 const std::vector<LayoutRegistration>& LayoutRegistrations()
@@ -465,6 +482,8 @@ const std::vector<LayoutRegistration>& LayoutRegistrations()
         // Settings and the return reward.
         {"Scenes/SettingsDialog/*.ksb", SettingsLoader},
         {"Scenes/ReturnRewardScene/*.ksb", SceneLoader},
+        // The other mini-games.
+        {"Scenes/RurirodeScene/*.ksb", ClickerLoader},
         {"*", PlainLoader},
     };
     return registrations;

@@ -15,7 +15,8 @@ velmora_tests(velmora_bundle_tests
     velmora_wishesscene_kiln
     velmora_garagedialog_kiln velmora_insurance_kiln
     velmora_messagescene_kiln velmora_mailscene_kiln velmora_questdialog_kiln
-    velmora_fullversion_kiln)
+    velmora_fullversion_kiln
+    velmora_rurirodescene_kiln)
 
 # The bundle check reads the bundle the build makes, the sources it is made from and the code's text keys.
 if(TARGET velmora_bundle_tests)
