@@ -3,8 +3,19 @@
 #include <limits>
 #include <utility>
 
+#include <cmath>
+
 #include "game/Achievements/Achievements.h"
+#include "game/FullVersion/BuffedBalance.h"
+#include "game/FullVersion/MinigameState.h"
+#include "game/Game/Calendar.h"
+#include "game/Game/Context.h"
+#include "game/Game/Findings.h"
+#include "game/Game/IEducation.h"
+#include "game/Game/IWelfare.h"
+#include "game/MiniGameInfoScene/ApplicationContext.h"
 #include "game/RurirodeScene/GameManager.h"
+#include "game/Text/TextContext.h"
 
 namespace Velmora::FullVersion
 {
@@ -30,6 +41,105 @@ RurirodeSceneContext::~RurirodeSceneContext()
 {
     bankerRegistration_.Release();
     decorator_.reset();
+}
+
+// ---- Card game ------------------------------------------------------------------------------------------
+
+MiniGameBuff::MiniGameBuff(std::shared_ptr<Game::IEducation> education) : education_(std::move(education))
+{
+    educations_[static_cast<std::size_t>(MiniGame::Slots)] = "PremiumEducation1";
+}
+
+bool MiniGameBuff::IsActive(MiniGame game) const
+{
+    const auto index = static_cast<std::size_t>(game);
+    if (index >= educations_.size() || !educations_[index] || education_ == nullptr)
+        return false;
+    return education_->Find(*educations_[index]) != nullptr;
+}
+
+namespace
+{
+// The buff's bonus: 5 % of a gain, rounded half away from zero, while the card game's buff is active.
+CoinsBonus CardGameBonus(std::shared_ptr<MiniGameBuff> buff)
+{
+    return [buff = std::move(buff)](const Coins& amount)
+    {
+        if (RawCoins(amount) <= 0 || buff == nullptr || !buff->IsActive(MiniGame::FindGirl))
+            return Coins(0);
+        return Coins(
+            TruncateToInt64(std::round(static_cast<double>(RawCoins(amount)) * static_cast<double>(0.05f))));
+    };
+}
+} // namespace
+
+FindGirlSceneContext::FindGirlSceneContext(const std::shared_ptr<TextContext>& text,
+                                           const Game::Context& game,
+                                           const std::shared_ptr<Achievements::Context>& achievements,
+                                           std::shared_ptr<MiniGameBuff> buff,
+                                           std::shared_ptr<MinigameState> state)
+    : FindGirl::GameContext(std::move(state)), welfare_(game.welfare), findings_(game.findings),
+      calendar_(game.calendar)
+{
+    std::shared_ptr<IBalance> buffed =
+        std::make_shared<BuffedBalance>(game.balance, CardGameBonus(std::move(buff)));
+    balance_ = achievements != nullptr ? std::make_shared<Achievements::MiniGamesStatisticsBalanceDecorator>(
+                                             achievements->GetStatistics(), achievements->GetLibrary(),
+                                             buffed, MiniGame::FindGirl)
+                                       : buffed;
+    KeepScore();
+    QethGames::Text::Formatter<Coins> plain;
+    if (text != nullptr)
+        plain = text->ResolveCoinsFormatter();
+    coins_ = MakeSignedCoinsFormatter(plain);
+}
+
+FindGirlSceneContext::~FindGirlSceneContext()
+{
+    KeepScore();
+}
+
+void FindGirlSceneContext::KeepScore()
+{
+    if (GetState() != nullptr && findings_ != nullptr)
+        GetState()->findGirlScore = findings_->Get();
+}
+
+void FindGirlSceneContext::ChangeHappiness(int change)
+{
+    if (welfare_ == nullptr)
+        return;
+    const double happiness = welfare_->Get(Parameter::Type::Happiness).value;
+    if (change >= 0 || happiness >= -static_cast<double>(change))
+    {
+        welfare_->Add({Parameter::Type::Happiness, static_cast<double>(change)});
+        return;
+    }
+    welfare_->Add({Parameter::Type::Happiness, 0.17 - happiness});
+    if (calendar_ == nullptr)
+        return;
+    // At most a month of days: the loop stops at the month's last day.
+    for (int day = 0; day < 31; ++day)
+    {
+        const Date& today = calendar_->GetCurrentDate();
+        if (today.dayIndex >= Game::GetDaysInMonth(today) - 1)
+            break;
+        calendar_->NextDay();
+    }
+}
+
+void FindGirlSceneContext::AddCoins(int amount)
+{
+    if (balance_ != nullptr)
+        balance_->Add(Coins(amount), false, false);
+}
+
+void FindGirlSceneContext::AddFinding()
+{
+    if (findings_ == nullptr)
+        return;
+    findings_->Add(1);
+    KeepScore();
 }
 
 } // namespace Velmora::FullVersion

@@ -10,6 +10,7 @@
 #include "framework/Utils/Randomizer.h"
 #include "game/Application/ApplicationContext.h"
 #include "game/Coins.h"
+#include "game/FindGirl/LayerFactory.h"
 #include "game/FullVersion/AdsContext.h"
 #include "game/FullVersion/FinanceFeatures.h"
 #include "game/FullVersion/GameState.h"
@@ -55,6 +56,7 @@ MiniGamesFeatures::MiniGamesFeatures(const GameState& record, Services services)
     BuildSlots(record);
     BuildRateApp(record);
     BuildClicker();
+    BuildCardGame();
     if (app != nullptr && app->application != nullptr)
         app->application->AddHandler(this);
     OfferLater();
@@ -117,6 +119,19 @@ void MiniGamesFeatures::BuildClicker()
                                                      services_.achievements, game->state);
     clickerScreens = std::make_shared<RurirodeScene::LayerFactory>(clicker, app->text, ads_, app->vibration,
                                                                    services_.presenter, services_.loader);
+}
+
+void MiniGamesFeatures::BuildCardGame()
+{
+    const std::shared_ptr<Velmora::ApplicationContext>& app = services_.application;
+    const std::shared_ptr<Game::Context>& game = services_.game;
+    if (game == nullptr || app == nullptr)
+        return;
+    buff = std::make_shared<MiniGameBuff>(game->education);
+    cardGame =
+        std::make_shared<FindGirlSceneContext>(app->text, *game, services_.achievements, buff, minigameState);
+    auto session = std::make_shared<FindGirl::SessionContext>(cardGame, ads_, game->loop, game->job);
+    cardGameScreens = std::make_shared<FindGirl::LayerFactory>(std::move(session), services_.loader);
 }
 
 MiniGamesFeatures::~MiniGamesFeatures()
@@ -203,6 +218,13 @@ struct ClickerScreen
 
     std::shared_ptr<RurirodeScene::LayerFactory> screens;
 };
+
+struct CardGameScreen
+{
+    kiln::Node* Create(const kiln::Vec2& size) const { return screens->Create(size); }
+
+    std::shared_ptr<FindGirl::LayerFactory> screens;
+};
 } // namespace
 
 void MiniGamesFeatures::RegisterScreens(const ScreenRegistration& registration) const
@@ -213,6 +235,8 @@ void MiniGamesFeatures::RegisterScreens(const ScreenRegistration& registration) 
     registration(Scene::Location::SlotsScene, OLSlots::LayerFactory(slots, services_.loader));
     if (clickerScreens != nullptr)
         registration(Scene::Location::RurirodeScene, ClickerScreen{clickerScreens});
+    if (cardGameScreens != nullptr)
+        registration(Scene::Location::FindGirlScene, CardGameScreen{cardGameScreens});
 }
 
 } // namespace Velmora::FullVersion

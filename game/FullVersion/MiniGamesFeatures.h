@@ -41,6 +41,11 @@ class Context;
 class Income;
 } // namespace Velmora::Game
 
+namespace Velmora::FindGirl
+{
+class LayerFactory;
+}
+
 namespace Velmora::RurirodeScene
 {
 class LayerFactory;
@@ -82,6 +87,8 @@ class GameState;
 class ITransfer;
 class MinigameState;
 class RurirodeSceneContext;
+class FindGirlSceneContext;
+class MiniGameBuff;
 class RecordLink;
 class ReturnRewardNotification;
 
@@ -140,12 +147,16 @@ public:
     std::shared_ptr<MinigameState> minigameState;
     std::shared_ptr<RurirodeSceneContext> clicker;
     std::shared_ptr<RurirodeScene::LayerFactory> clickerScreens;
+    std::shared_ptr<MiniGameBuff> buff;
+    std::shared_ptr<FindGirlSceneContext> cardGame;
+    std::shared_ptr<FindGirl::LayerFactory> cardGameScreens;
 
 private:
     void OfferLater();
     void BuildSlots(const GameState& record);
     void BuildRateApp(const GameState& record);
     void BuildClicker();
+    void BuildCardGame();
 
     Services services_;
     // The rewarded video as the mini-games' screens reach it, held weakly by them.

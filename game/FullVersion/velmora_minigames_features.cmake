@@ -4,5 +4,5 @@
 velmora_library(velmora_minigames_features
   SOURCES MiniGamesFeatures.cpp ReturnRewardNotification.cpp MiniGameContexts.cpp
   DEPS velmora_returnreward velmora_returnreward_kiln velmora_slots_kiln velmora_minigame_state
-    velmora_rateapp velmora_fullversion velmora_rurirodescene_kiln velmora_achievements velmora_scene_kiln
+    velmora_rateapp velmora_fullversion velmora_rurirodescene_kiln velmora_findgirl_kiln velmora_minigameinfoscene_kiln velmora_achievements velmora_scene_kiln
     qeth_system qeth_kiln platform_foundation)

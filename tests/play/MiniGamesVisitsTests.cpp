@@ -15,9 +15,11 @@
 #include "engine/2d/Node.h"
 #include "engine/2d/Scene.h"
 #include "framework/Kiln/NodeUtils.h"
+#include "game/FindGirl/LayerFactory.h"
 #include "game/FullVersion/GameContext.h"
 #include "game/FullVersion/MultiApplicationContext.h"
 #include "game/Game/Context.h"
+#include "game/Game/Findings.h"
 #include "game/Game/IJob.h"
 #include "game/Game/JobItem.h"
 #include "game/IBalance.h"
@@ -132,6 +134,71 @@ TEST(MiniGamesVisits, TheMoneyClickerEarnsByTapAndHeldFingerAndBanksTheCoinsOnce
     ASSERT_TRUE(player->WaitFor("WaitingScene"));
     player->Step(120);
     EXPECT_EQ(Balance(*player), before + 10);
+    Testing::ExpectPhoneScreens(shots);
+}
+
+bool AdsPanelShown(const kiln::Node& layer)
+{
+    const kiln::Node* panel = QethGames::Kiln::FindNode(&layer, "FindGirlAdsPanel");
+    return panel != nullptr && panel->isVisible();
+}
+
+TEST(MiniGamesVisits, TheCardGameTakesOneCardPerDealUntilItPays)
+{
+    if (kInWindow)
+        GTEST_SKIP() << "played headless: in the window the player visits the first screens";
+    if (!std::filesystem::exists(std::filesystem::path(VELMORA_BUNDLE_DIR) / "Scenes/FindGirl/Layer.ksb"))
+        GTEST_SKIP() << "the bundle has no card game layout";
+    kiln::testing::TempFolder save;
+    std::vector<std::string> shots;
+    std::unique_ptr<Player> player = StartAtTheCasino(save, shots);
+    ASSERT_NE(player, nullptr);
+    ASSERT_TRUE(player->Tap("FindGirlButton"));
+    ASSERT_TRUE(player->WaitFor("FindGirlScene"));
+    player->Step(40);
+    shots.push_back(player->Screenshot("minigames-05-cards-dealt"));
+    const auto* layer = dynamic_cast<FindGirl::FindGirlGameLayer*>(player->Find("FindGirlScene"));
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->GetDeck().GetCount(), FindGirl::kCards);
+    EXPECT_FALSE(AdsPanelShown(*layer)) << "no video before a pick";
+
+    Game::Context* game = Played(*player);
+    ASSERT_NE(game, nullptr);
+    const int found = game->findings->Get();
+    bool paid = false;
+    for (int deal = 0; deal < 30 && !paid; ++deal)
+    {
+        const long long before = Balance(*player);
+        ASSERT_TRUE(player->Tap("Panel_1"));
+        player->Step(30);
+        const long long after = Balance(*player);
+        // A second card of the same deal is refused.
+        ASSERT_TRUE(player->Tap("Panel_4"));
+        player->Step(10);
+        EXPECT_EQ(Balance(*player), after);
+        EXPECT_EQ(layer->GetDeck().GetCount(), FindGirl::kCards - 1);
+        EXPECT_TRUE(AdsPanelShown(*layer));
+        paid = after > before;
+        if (deal == 0 || paid)
+            shots.push_back(
+                player->Screenshot(paid ? "minigames-07-cards-paid" : "minigames-06-cards-picked"));
+        if (!paid)
+        {
+            ASSERT_TRUE(player->Tap("RestartButton"));
+            player->Step(30);
+            EXPECT_EQ(layer->GetDeck().GetCount(), FindGirl::kCards);
+            EXPECT_FALSE(AdsPanelShown(*layer));
+        }
+        else
+        {
+            const long long gain = after - before;
+            EXPECT_TRUE(gain == FindGirl::kLoveCoins || gain == FindGirl::kCashCoins) << gain;
+            EXPECT_EQ(game->findings->Get(), found + (gain == FindGirl::kLoveCoins ? 1 : 0));
+        }
+    }
+    EXPECT_TRUE(paid) << "three cards in six pay";
+    ASSERT_TRUE(player->Tap("BackButton"));
+    ASSERT_TRUE(player->WaitFor("WaitingScene"));
     Testing::ExpectPhoneScreens(shots);
 }
 

@@ -19,6 +19,8 @@
 #include "game/DeathYearsDialog/AlertLayer.h"
 #include "game/DepositScene/DialogFactory.h"
 #include "game/DepositScene/LayerFactory.h"
+#include "game/FindGirl/Game.h"
+#include "game/FindGirl/LayerFactory.h"
 #include "game/FullVersion/PlayThroughBindings.h"
 #include "game/FullVersion/WinDialog.h"
 #include "game/Game/Garage.h"
@@ -445,6 +447,32 @@ std::shared_ptr<void> ClickerLoader(QethGames::KilnStudio::NodeLoader& loader)
         std::move(services), std::move(clicker));
 }
 
+// A card game without a play-through: no balance, no findings, nothing changes.
+class IdleCardGame : public FindGirl::GameContext
+{
+public:
+    IdleCardGame() : FindGirl::GameContext(nullptr) {}
+    QethGames::Text::Formatter<Coins> GetCoinsFormatter() const override { return {}; }
+    std::shared_ptr<IBalance> GetBalance() const override { return nullptr; }
+    std::shared_ptr<Game::IFindings> GetFindings() const override { return nullptr; }
+    void ChangeHappiness(int) override {}
+    void AddCoins(int) override {}
+    void AddFinding() override {}
+};
+
+// The card game's screen and its parts, as its layer factory binds them.
+std::shared_ptr<void> CardGameLoader(QethGames::KilnStudio::NodeLoader& loader)
+{
+    std::shared_ptr<ApplicationContext> services = Services();
+    (void)SceneContext::BindNodeLoader(services, Borrowed(loader));
+    auto session = std::make_shared<FindGirl::SessionContext>(
+        std::make_shared<IdleCardGame>(), std::weak_ptr<FullVersion::AdsContext>(), nullptr, nullptr);
+    FindGirl::LayerFactory::BindNodeLoader(loader, session, std::make_shared<FindGirl::Blocker>());
+    return std::make_shared<
+        std::pair<std::shared_ptr<ApplicationContext>, std::shared_ptr<FindGirl::SessionContext>>>(
+        std::move(services), std::move(session));
+}
+
 } // namespace
 
 const std::vector<LayoutRegistration>& LayoutRegistrations()
@@ -484,6 +512,7 @@ const std::vector<LayoutRegistration>& LayoutRegistrations()
         {"Scenes/ReturnRewardScene/*.ksb", SceneLoader},
         // The other mini-games.
         {"Scenes/RurirodeScene/*.ksb", ClickerLoader},
+        {"Scenes/FindGirl/*.ksb", CardGameLoader},
         {"*", PlainLoader},
     };
     return registrations;
