@@ -9,7 +9,6 @@
 #include "game/FullVersion/BuffedBalance.h"
 #include "game/FullVersion/MinigameState.h"
 #include "game/Game/Calendar.h"
-#include "game/Game/Context.h"
 #include "game/Game/Findings.h"
 #include "game/Game/IEducation.h"
 #include "game/Game/IWelfare.h"
@@ -73,20 +72,23 @@ CoinsBonus CardGameBonus(std::shared_ptr<MiniGameBuff> buff)
 }
 } // namespace
 
-FindGirlSceneContext::FindGirlSceneContext(const std::shared_ptr<TextContext>& text,
-                                           const Game::Context& game,
+FindGirlSceneContext::FindGirlSceneContext(const std::shared_ptr<TextContext>& text, Parts parts,
                                            const std::shared_ptr<Achievements::Context>& achievements,
                                            std::shared_ptr<MiniGameBuff> buff,
                                            std::shared_ptr<MinigameState> state)
-    : FindGirl::GameContext(std::move(state)), welfare_(game.welfare), findings_(game.findings),
-      calendar_(game.calendar)
+    : FindGirl::GameContext(std::move(state)), welfare_(std::move(parts.welfare)),
+      findings_(std::move(parts.findings)), calendar_(std::move(parts.calendar))
 {
-    std::shared_ptr<IBalance> buffed =
-        std::make_shared<BuffedBalance>(game.balance, CardGameBonus(std::move(buff)));
-    balance_ = achievements != nullptr ? std::make_shared<Achievements::MiniGamesStatisticsBalanceDecorator>(
-                                             achievements->GetStatistics(), achievements->GetLibrary(),
-                                             buffed, MiniGame::FindGirl)
-                                       : buffed;
+    if (parts.balance != nullptr)
+    {
+        std::shared_ptr<IBalance> buffed =
+            std::make_shared<BuffedBalance>(std::move(parts.balance), CardGameBonus(std::move(buff)));
+        balance_ =
+            achievements != nullptr
+                ? std::make_shared<Achievements::MiniGamesStatisticsBalanceDecorator>(
+                      achievements->GetStatistics(), achievements->GetLibrary(), buffed, MiniGame::FindGirl)
+                : buffed;
+    }
     KeepScore();
     QethGames::Text::Formatter<Coins> plain;
     if (text != nullptr)

@@ -27,7 +27,6 @@ class Context;
 namespace Velmora::Game
 {
 class Calendar;
-class Context;
 class IEducation;
 class IWelfare;
 } // namespace Velmora::Game
@@ -83,7 +82,16 @@ private:
 class FindGirlSceneContext : public FindGirl::GameContext
 {
 public:
-    FindGirlSceneContext(const std::shared_ptr<TextContext>& text, const Game::Context& game,
+    // The play-through's parts, each of which may be null.
+    struct Parts
+    {
+        std::shared_ptr<IBalance> balance;
+        std::shared_ptr<Game::IWelfare> welfare;
+        std::shared_ptr<Game::IFindings> findings;
+        std::shared_ptr<Game::Calendar> calendar;
+    };
+
+    FindGirlSceneContext(const std::shared_ptr<TextContext>& text, Parts parts,
                          const std::shared_ptr<Achievements::Context>& achievements,
                          std::shared_ptr<MiniGameBuff> buff, std::shared_ptr<MinigameState> state);
     // The record's score follows the findings once more.

@@ -128,8 +128,10 @@ void MiniGamesFeatures::BuildCardGame()
     if (game == nullptr || app == nullptr)
         return;
     buff = std::make_shared<MiniGameBuff>(game->education);
-    cardGame =
-        std::make_shared<FindGirlSceneContext>(app->text, *game, services_.achievements, buff, minigameState);
+    cardGame = std::make_shared<FindGirlSceneContext>(
+        app->text,
+        FindGirlSceneContext::Parts{services_.balance, game->welfare, game->findings, game->calendar},
+        services_.achievements, buff, minigameState);
     auto session = std::make_shared<FindGirl::SessionContext>(cardGame, ads_, game->loop, game->job);
     cardGameScreens = std::make_shared<FindGirl::LayerFactory>(std::move(session), services_.loader);
 }

@@ -1,3 +1,6 @@
 velmora_tests(velmora_findgirl_tests
   SOURCES FindGirlTests.cpp
   DEPS velmora_findgirl velmora_minigame_state velmora_storage)
+velmora_tests(velmora_card_game_context_tests
+  SOURCES CardGameContextTests.cpp
+  DEPS velmora_minigames_features velmora_model velmora_minigame_state)
