@@ -144,4 +144,37 @@ void FindGirlSceneContext::AddFinding()
     KeepScore();
 }
 
+// ---- Mini-game page -------------------------------------------------------------------------------------
+
+MiniGameInfoSceneContext::MiniGameInfoSceneContext(
+    std::shared_ptr<MiniGameInfoScene::ApplicationContext> application,
+    std::shared_ptr<Achievements::Context> achievements, std::shared_ptr<MinigameState> state)
+    : MiniGameInfoScene::GameContext(std::move(application)), achievements_(std::move(achievements)),
+      state_(std::move(state))
+{
+}
+
+MiniGameInfoScene::Statistics MiniGameInfoSceneContext::GetStatistics() const
+{
+    MiniGameInfoScene::Statistics statistics;
+    for (std::size_t i = 0; i < statistics.size(); ++i)
+        statistics[i].category = static_cast<MiniGameInfoScene::SummaryCategory>(i);
+    const std::shared_ptr<Achievements::MiniGamesStatistics> kept =
+        achievements_ != nullptr ? achievements_->GetStatistics() : nullptr;
+    if (kept == nullptr)
+        return statistics;
+    for (const auto& [game, coins] : *kept)
+    {
+        const auto index = static_cast<std::size_t>(game);
+        if (index < statistics.size())
+            statistics[index].value = coins;
+    }
+    return statistics;
+}
+
+Coins MiniGameInfoSceneContext::GetScore() const
+{
+    return Coins(state_ != nullptr ? state_->findGirlScore : 0);
+}
+
 } // namespace Velmora::FullVersion

@@ -11,6 +11,7 @@
 
 #include "game/FindGirl/Game.h"
 #include "game/HandlerRegistration.h"
+#include "game/MiniGameInfoScene/ApplicationContext.h"
 #include "game/RurirodeScene/Context.h"
 #include "game/Settings/MiniGame.h"
 
@@ -113,6 +114,23 @@ private:
     std::shared_ptr<Game::IWelfare> welfare_;
     std::shared_ptr<Game::IFindings> findings_;
     std::shared_ptr<Game::Calendar> calendar_;
+};
+
+// The mini-game page's figures: each mini-game's net coins from the achievements' statistics and the
+// card game's score from the mini-game record, read when asked.
+class MiniGameInfoSceneContext : public MiniGameInfoScene::GameContext
+{
+public:
+    MiniGameInfoSceneContext(std::shared_ptr<MiniGameInfoScene::ApplicationContext> application,
+                             std::shared_ptr<Achievements::Context> achievements,
+                             std::shared_ptr<MinigameState> state);
+
+    MiniGameInfoScene::Statistics GetStatistics() const override;
+    Coins GetScore() const override;
+
+private:
+    std::shared_ptr<Achievements::Context> achievements_;
+    std::shared_ptr<MinigameState> state_;
 };
 
 } // namespace Velmora::FullVersion

@@ -20,6 +20,7 @@
 #include "game/FullVersion/ReturnRewardNotification.h"
 #include "game/Game/Context.h"
 #include "game/Game/State.h"
+#include "game/MiniGameInfoScene/LayerFactory.h"
 #include "game/RateApp/RateApp.h"
 #include "game/ReturnReward/Context.h"
 #include "game/ReturnReward/LayerFactory.h"
@@ -134,6 +135,10 @@ void MiniGamesFeatures::BuildCardGame()
         services_.achievements, buff, minigameState);
     auto session = std::make_shared<FindGirl::SessionContext>(cardGame, ads_, game->loop, game->job);
     cardGameScreens = std::make_shared<FindGirl::LayerFactory>(std::move(session), services_.loader);
+    auto page = std::make_shared<MiniGameInfoSceneContext>(
+        std::make_shared<MiniGameInfoScene::ApplicationContext>(app->text), services_.achievements,
+        minigameState);
+    infoPages = std::make_shared<MiniGameInfoScene::LayerFactory>(std::move(page), services_.loader);
 }
 
 MiniGamesFeatures::~MiniGamesFeatures()
@@ -227,6 +232,13 @@ struct CardGameScreen
 
     std::shared_ptr<FindGirl::LayerFactory> screens;
 };
+
+struct InfoPage
+{
+    kiln::Node* Create(const kiln::Vec2& size) const { return pages->Create(size); }
+
+    std::shared_ptr<MiniGameInfoScene::LayerFactory> pages;
+};
 } // namespace
 
 void MiniGamesFeatures::RegisterScreens(const ScreenRegistration& registration) const
@@ -239,6 +251,8 @@ void MiniGamesFeatures::RegisterScreens(const ScreenRegistration& registration) 
         registration(Scene::Location::RurirodeScene, ClickerScreen{clickerScreens});
     if (cardGameScreens != nullptr)
         registration(Scene::Location::FindGirlScene, CardGameScreen{cardGameScreens});
+    if (infoPages != nullptr)
+        registration(Scene::Location::MiniGameInfoSection, InfoPage{infoPages});
 }
 
 } // namespace Velmora::FullVersion

@@ -46,6 +46,11 @@ namespace Velmora::FindGirl
 class LayerFactory;
 }
 
+namespace Velmora::MiniGameInfoScene
+{
+class LayerFactory;
+}
+
 namespace Velmora::RurirodeScene
 {
 class LayerFactory;
@@ -150,6 +155,7 @@ public:
     std::shared_ptr<MiniGameBuff> buff;
     std::shared_ptr<FindGirlSceneContext> cardGame;
     std::shared_ptr<FindGirl::LayerFactory> cardGameScreens;
+    std::shared_ptr<MiniGameInfoScene::LayerFactory> infoPages;
 
 private:
     void OfferLater();

@@ -76,6 +76,8 @@ public:
     virtual ~GameContext() = default;
 
     virtual Statistics GetStatistics() const = 0;
+    // The girls the card game found.
+    virtual Coins GetScore() const = 0;
     const std::shared_ptr<ApplicationContext>& GetApplicationContext() const { return application_; }
 
 private:

@@ -1,6 +1,7 @@
 // The other mini-games in the running game: from the start screen through the casino's waiting screen to
 // the money clicker, played with taps and a held finger and banked once; the card game played to a
-// payout. Every screen visited is written to <build>/screens.
+// payout, then its coins and score on the information screen's mini-game page. Every screen visited is
+// written to <build>/screens.
 
 #include <gtest/gtest.h>
 
@@ -165,6 +166,7 @@ TEST(MiniGamesVisits, TheCardGameTakesOneCardPerDealUntilItPays)
     Game::Context* game = Played(*player);
     ASSERT_NE(game, nullptr);
     const int found = game->findings->Get();
+    const long long start = Balance(*player);
     bool paid = false;
     for (int deal = 0; deal < 30 && !paid; ++deal)
     {
@@ -197,8 +199,30 @@ TEST(MiniGamesVisits, TheCardGameTakesOneCardPerDealUntilItPays)
         }
     }
     EXPECT_TRUE(paid) << "three cards in six pay";
+    const long long won = Balance(*player) - start;
     ASSERT_TRUE(player->Tap("BackButton"));
     ASSERT_TRUE(player->WaitFor("WaitingScene"));
+
+    // The information screen's mini-game page shows the card game's net coins and its score.
+    player->Step(30);
+    ASSERT_TRUE(player->Tap(player->Find("BackButton", "WaitingScene")));
+    ASSERT_TRUE(player->WaitFor("InfoSceneButton"));
+    player->Step(20);
+    ASSERT_TRUE(player->Tap("InfoSceneButton"));
+    ASSERT_TRUE(player->WaitFor("BalanceInfoScene"));
+    player->Step(30);
+    ASSERT_TRUE(player->Tap("MiniGamesButton"));
+    ASSERT_TRUE(player->WaitFor("MiniGameInfoScene"));
+    player->Step(30);
+    shots.push_back(player->Screenshot("minigames-08-information"));
+    EXPECT_EQ(Player::Text(player->Find("CategoryLabel", "FindGirlItem")), "Find the girl");
+    EXPECT_EQ(Player::Text(player->Find("ValueLabel", "FindGirlItem")), "+" + std::to_string(won));
+    EXPECT_EQ(Player::Text(player->Find("ScoreFGLabel", "FindGirlItem")),
+              "Girls found: " + std::to_string(game->findings->Get()));
+    EXPECT_EQ(Player::Text(player->Find("ValueLabel", "CasinoItem")), "0");
+    EXPECT_EQ(Player::Text(player->Find("ScoreFGLabel", "CasinoItem")), "");
+    ASSERT_TRUE(player->Tap(player->Find("BackButton", "MiniGameInfoScene")));
+    ASSERT_TRUE(player->WaitFor("InfoSceneButton")) << "back on the main screen";
     Testing::ExpectPhoneScreens(shots);
 }
 

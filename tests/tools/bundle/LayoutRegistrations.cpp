@@ -513,6 +513,7 @@ const std::vector<LayoutRegistration>& LayoutRegistrations()
         // The other mini-games.
         {"Scenes/RurirodeScene/*.ksb", ClickerLoader},
         {"Scenes/FindGirl/*.ksb", CardGameLoader},
+        {"Scenes/MiniGameInfoScene/*.ksb", SceneLoader},
         {"*", PlainLoader},
     };
     return registrations;
