@@ -37,6 +37,21 @@ std::string FormatShortCoins(Coins amount, int digits)
     return out.str();
 }
 
+CoinsTexts MakeCoinsTexts(const std::shared_ptr<TextContext>& text)
+{
+    CoinsTexts texts;
+    QethGames::Text::Formatter<Coins> coins;
+    if (text != nullptr)
+        coins = text->ResolveCoinsFormatter();
+    if (coins)
+        texts.coins = coins;
+    else
+        texts.coins = [](Coins amount) { return std::to_string(RawCoins(amount)); };
+    texts.shortCoins = [](Coins amount) { return FormatShortCoins(amount, 1); };
+    texts.signedCoins = MakeSignedCoinsFormatter(coins);
+    return texts;
+}
+
 } // namespace Velmora
 
 namespace Velmora::MiniGameInfoScene

@@ -28,6 +28,16 @@ namespace Velmora
 QethGames::Text::Formatter<Coins> MakeSignedCoinsFormatter(QethGames::Text::Formatter<Coins> coins);
 // The amount shortened with at most `digits` fraction digits, cut, not rounded: 1999 gives "1.9K".
 std::string FormatShortCoins(Coins amount, int digits);
+
+// The coins text of the text context (the plain number without one), the short one with one fraction
+// digit and the signed one over a copy of the first.
+struct CoinsTexts
+{
+    std::function<std::string(Coins)> coins;
+    std::function<std::string(Coins)> shortCoins;
+    std::function<std::string(Coins)> signedCoins;
+};
+CoinsTexts MakeCoinsTexts(const std::shared_ptr<TextContext>& text);
 } // namespace Velmora
 
 namespace Velmora::MiniGameInfoScene

@@ -1,5 +1,6 @@
 // The mini-game page over the bundle's layout: each row's title, its signed net coins and the card
-// game's score; the shared coin texts; a missing score pattern shows its key.
+// game's score; the shared coin texts, also as the casino's and the spin wheel's contexts carry them; a
+// missing score pattern shows its key.
 
 #include <gtest/gtest.h>
 
@@ -9,9 +10,11 @@
 
 #include "engine/ui/Text.h"
 #include "framework/Kiln/NodeUtils.h"
+#include "game/CasinoScene/ApplicationContext.h"
 #include "game/MiniGameInfoScene/ApplicationContext.h"
 #include "game/MiniGameInfoScene/LayerFactory.h"
 #include "game/SceneContext.h"
+#include "game/SpinWeel/ApplicationContext.h"
 #include "game/Text/TextContext.h"
 #include "tests/game/BundleSceneTest.h"
 
@@ -115,6 +118,34 @@ TEST_F(InfoPageTest, EveryRowShowsItsTitleAndItsNetCoinsSignedOnlyAboveZero)
 TEST_F(InfoPageTest, WithoutAPlayThroughNoPageOpens)
 {
     EXPECT_EQ(LayerFactory(nullptr, scenes->nodeLoader).Create(kiln::Vec2(828, 1792)), nullptr);
+}
+
+TEST_F(InfoPageTest, TheCasinoAndTheSpinWheelCarryTheShortAndTheSignedCoinsTexts)
+{
+    const auto casino = std::make_shared<CasinoScene::ApplicationContext>(services);
+    const auto wheel = std::make_shared<SpinWeel::ApplicationContext>(services);
+    EXPECT_EQ(casino->cellAnimations->GetPooledCount(), 0u);
+    EXPECT_EQ(casino->historyNodes->GetPooledCount(), 0u);
+    const auto coins = services->text->ResolveCoinsFormatter();
+    struct Case
+    {
+        long long amount;
+        std::string shortText;
+    };
+    const std::vector<Case> cases{{999, "999"}, {1000, "1K"},     {1234, "1.2K"},   {1999, "1.9K"},
+                                  {1050, "1K"}, {12345, "12.3K"}, {-1500, "-1.5K"}, {1000000, "1M"}};
+    for (const auto& formatters : {std::pair{casino->shortCoinsFormatter, casino->signedCoinsFormatter},
+                                   std::pair{wheel->shortCoinsFormatter, wheel->signedCoinsFormatter}})
+    {
+        for (const Case& c : cases)
+            EXPECT_EQ(formatters.first(Coins(c.amount)), c.shortText) << c.amount;
+        EXPECT_EQ(formatters.second(Coins(0)), coins(Coins(0)));
+        EXPECT_EQ(formatters.second(Coins(-1)), coins(Coins(-1)));
+        EXPECT_EQ(formatters.second(Coins(1)), "+" + coins(Coins(1)));
+    }
+    // Without texts the coins are the plain number.
+    EXPECT_EQ(SpinWeel::ApplicationContext(nullptr).coinsFormatter(Coins(-42)), "-42");
+    EXPECT_EQ(CasinoScene::ApplicationContext(nullptr).signedCoinsFormatter(Coins(42)), "+42");
 }
 
 TEST(InfoPageTexts, ShortCoinsAreCutNotRoundedAndAMissingPatternShowsItsKey)
