@@ -43,6 +43,11 @@ int DeviceRandom::Next(int lo, int hi)
 
 // ---- Deck -------------------------------------------------------------------------------------------------
 
+namespace
+{
+constexpr int kDrawAttempts = 1000;
+} // namespace
+
 void Deck::Build(IRandom& random)
 {
     count_ = kCards;
@@ -51,28 +56,35 @@ void Deck::Build(IRandom& random)
     int mine = 2;
     int coins = 1;
     for (Outcome& card : cards_)
-        for (;;)
+    {
+        // A source that keeps answering a spent kind cannot hang the deal: after enough draws the
+        // first kind left is taken.
+        int r = 0;
+        for (int attempt = 0; attempt < kDrawAttempts; ++attempt)
         {
-            const int r = random.Next(1, 5);
-            if (r == 1 && notMine > 0)
-            {
-                card = Outcome::NotMyGirl;
-                --notMine;
+            r = random.Next(1, 5);
+            if ((r == 1 && notMine > 0) || (r == 2 && mine > 0) || (r == 3 && coins > 0))
                 break;
-            }
-            if (r == 2 && mine > 0)
-            {
-                card = Outcome::MyGirl;
-                --mine;
-                break;
-            }
-            if (r == 3 && coins > 0)
-            {
-                card = Outcome::Coins;
-                coins = 0;
-                break;
-            }
+            r = 0;
         }
+        if (r == 0)
+            r = notMine > 0 ? 1 : (mine > 0 ? 2 : 3);
+        if (r == 1)
+        {
+            card = Outcome::NotMyGirl;
+            --notMine;
+        }
+        else if (r == 2)
+        {
+            card = Outcome::MyGirl;
+            --mine;
+        }
+        else
+        {
+            card = Outcome::Coins;
+            coins = 0;
+        }
+    }
 }
 
 Outcome Deck::Draw(IRandom& random)
@@ -108,6 +120,7 @@ Outcome Game::ApplyPick(Outcome kind)
     if (kind != Outcome::MyGirl && kind != Outcome::Coins)
         kind = Outcome::NotMyGirl;
     context_->SetOutcome(kind);
+    bonusPaid_ = false;
     switch (kind)
     {
     case Outcome::MyGirl:
@@ -127,6 +140,9 @@ Outcome Game::ApplyPick(Outcome kind)
 
 void Game::ApplyVideoBonus()
 {
+    if (bonusPaid_ || context_->GetOutcome() == Outcome::None)
+        return;
+    bonusPaid_ = true;
     switch (context_->GetOutcome())
     {
     case Outcome::NotMyGirl:

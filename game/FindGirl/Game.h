@@ -75,7 +75,8 @@ private:
 class Deck
 {
 public:
-    // Three NotMyGirl, two MyGirl and one Coins at positions drawn from 1 to 5.
+    // Three NotMyGirl, two MyGirl and one Coins at positions drawn from 1 to 5; a source stuck on a spent
+    // kind gets the kinds left in order after 1000 draws.
     void Build(IRandom& random);
     // A card drawn uniformly from those left, removed; None from an empty deck.
     Outcome Draw(IRandom& random);
@@ -130,13 +131,15 @@ public:
     // Sets the outcome and applies its immediate effects: coins, then happiness, then the finding. A kind
     // outside the table counts as NotMyGirl.
     Outcome ApplyPick(Outcome kind);
-    // The video's bonus for the current outcome; nothing for None. The outcome stays.
+    // The video's bonus for the current outcome, once per pick (two videos watched for one pick pay
+    // once); nothing for None. The outcome stays.
     void ApplyVideoBonus();
 
     const std::shared_ptr<GameContext>& GetContext() const { return context_; }
 
 private:
     std::shared_ptr<GameContext> context_;
+    bool bonusPaid_ = false;
 };
 
 // Whether a card has been taken since the last deal.

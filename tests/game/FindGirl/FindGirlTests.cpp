@@ -99,6 +99,12 @@ TEST(FindGirlDeck, EveryDeckHoldsThreeTurnDownsTwoGirlsAndOneCoinPile)
     EXPECT_EQ(deck.GetCards(),
               (std::array<Outcome, kCards>{Outcome::NotMyGirl, Outcome::NotMyGirl, Outcome::NotMyGirl,
                                            Outcome::MyGirl, Outcome::Coins, Outcome::MyGirl}));
+    // A source stuck on 1 cannot hang the deal: the kinds left follow in order.
+    ScriptedRandom stuck({});
+    deck.Build(stuck);
+    EXPECT_EQ(deck.GetCards(),
+              (std::array<Outcome, kCards>{Outcome::NotMyGirl, Outcome::NotMyGirl, Outcome::NotMyGirl,
+                                           Outcome::MyGirl, Outcome::MyGirl, Outcome::Coins}));
 }
 
 TEST(FindGirlDeck, APickDrawsFromTheWholeDeckWithTheTablesChances)
@@ -164,6 +170,13 @@ TEST(FindGirlGame, EachOutcomePaysAtOnceAndItsVideoOnTop)
         EXPECT_EQ(context->happiness, c.happiness) << static_cast<int>(c.kind);
         EXPECT_EQ(context->findings, c.findings) << static_cast<int>(c.kind);
         EXPECT_EQ(context->GetOutcome(), taken) << "the bonus keeps the outcome";
+        // A second video for the same pick pays nothing; the next pick's video pays again.
+        game.ApplyVideoBonus();
+        EXPECT_EQ(context->calls, c.calls) << static_cast<int>(c.kind);
+        (void)game.ApplyPick(c.kind);
+        const std::size_t picked = context->calls.size();
+        game.ApplyVideoBonus();
+        EXPECT_GT(context->calls.size(), picked) << static_cast<int>(c.kind);
     }
     // A video after a restart grants nothing.
     auto context = std::make_shared<RecordingContext>();
