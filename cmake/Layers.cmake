@@ -77,6 +77,7 @@ velmora_layer(game_composition TARGETS velmora_fullversion velmora_text
   velmora_questdialog
   velmora_returnreward
   velmora_minigame_state velmora_slots velmora_rateapp
+  velmora_rurirodescene velmora_findgirl
   ON game_model)
 velmora_layer(game_records TARGETS velmora_application_state ON game_composition)
 # The game's ad wiring of a play-through over the composition's model.
@@ -105,6 +106,7 @@ velmora_layer(game_shell TARGETS velmora_application_kiln velmora_scene_context 
   velmora_garagedialog_kiln velmora_itemsscene_kiln
   velmora_store_kiln velmora_storescene_kiln
   velmora_returnreward_kiln velmora_minigames_features velmora_slots_kiln
+  velmora_rurirodescene_kiln velmora_findgirl_kiln velmora_minigameinfoscene_kiln velmora_casinoscene_kiln velmora_spinweel
   velmora_businessscene_kiln velmora_depositscene_kiln velmora_deathyearsdialog_kiln velmora_balanceinfoscene_kiln
   velmora_wishesscene_kiln
   velmora_insurance_kiln

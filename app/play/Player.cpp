@@ -234,6 +234,41 @@ bool Player::Tap(std::string_view name)
     return Tap(node);
 }
 
+bool Player::Hold(const kiln::Node* node, int frames, const std::function<void()>& held)
+{
+    double x = 0;
+    double y = 0;
+    if (node == nullptr || !Shown(node) || !ViewPoint(node, &x, &y))
+    {
+        kiln::log("PLAY: hold: {} is not on the screen", node != nullptr ? node->getName() : "no node");
+        return false;
+    }
+    const auto& frame = program_->GetView()->frame();
+    const auto finger = [&](Uint32 type, double offset)
+    {
+        SDL_Event event = {};
+        event.type = type;
+        event.tfinger.touchId = kTouchDevice;
+        event.tfinger.fingerId = kFinger;
+        event.tfinger.x = static_cast<float>((x + offset) / frame.size.width);
+        event.tfinger.y = static_cast<float>(y / frame.size.height);
+        event.tfinger.pressure = 1.f;
+        Deliver(&event, 1);
+    };
+    finger(SDL_FINGERDOWN, 0.0);
+    for (int i = 1; i <= frames; ++i)
+    {
+        Step();
+        if (i % 6 == 0)
+            finger(SDL_FINGERMOTION, (i / 6) % 2 == 0 ? 0.0 : 2.0);
+    }
+    if (held)
+        held();
+    finger(SDL_FINGERUP, 0.0);
+    Step();
+    return true;
+}
+
 void Player::Back()
 {
     SDL_Event events[2] = {};

@@ -89,6 +89,10 @@ public:
     // false (logged) when the node is null, hidden or its middle is off the screen.
     [[nodiscard]] bool Tap(const kiln::Node* node);
     [[nodiscard]] bool Tap(std::string_view name);
+    // A finger put down at the middle of the node, moved a little every tenth of a second while it is held
+    // for `frames` frames, then lifted; `held`, when set, runs once just before the lift (a screenshot of
+    // the held screen). False (logged) as Tap.
+    [[nodiscard]] bool Hold(const kiln::Node* node, int frames, const std::function<void()>& held = {});
     // Whether a node of that name is shown with its middle on the screen (a screen sliding in is not yet).
     [[nodiscard]] bool OnScreen(std::string_view name) const;
     // The back key (Escape) pressed and released, then a frame.

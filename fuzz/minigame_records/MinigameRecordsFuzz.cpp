@@ -2,12 +2,16 @@
 // ("MinigameKey"), the return reward's time ("ReturnRewardTime") and the rate-app record ("RateApp") over
 // it, as a play-through does: a damaged record never fails, the slot context over it saves a record that
 // loads back to the same values, the return reward is never due for a time no clock can reach, and a
-// rate-app record that loads saves one that loads back with the same status and times.
+// rate-app record that loads saves one that loads back with the same status and times; the money
+// clicker restored from the record has its bar, its refill wait and its reward within their bounds, and
+// what it saves back restores within them too.
 #include "engine/platform/FileUtils.h"
 #include "framework/System/Calendar.h"
 #include "game/FullVersion/MinigameState.h"
 #include "game/RateApp/RateApp.h"
 #include "game/ReturnReward/Context.h"
+#include "game/RurirodeScene/Context.h"
+#include "game/RurirodeScene/GameManager.h"
 #include "game/Slots/GameContext.h"
 #include "game/Slots/Jackpot.h"
 #include "game/Storage/Storage.h"
@@ -35,6 +39,16 @@ bool Same(const Velmora::FullVersion::MinigameState& a, const Velmora::FullVersi
            a.slotAdsCount == b.slotAdsCount && a.x2Count == b.x2Count && a.jackpot3Index == b.jackpot3Index &&
            a.jackpot3Spins == b.jackpot3Spins && a.rurirodeAdsTime == b.rurirodeAdsTime &&
            a.rurirodeEnergy == b.rurirodeEnergy;
+}
+
+// The clicker's figures within their bounds: a damaged record neither locks nor speeds it for good.
+bool Bounded(const Velmora::RurirodeScene::GameManager& manager)
+{
+    using Constants = Velmora::RurirodeScene::Constants;
+    return manager.GetEnergy() >= 0 && manager.GetEnergy() <= Constants::energyCapacity &&
+           manager.GetEnergyRestoreSecondsLeft() <= Constants::energyRestoreDelay &&
+           manager.GetRewardSecondsLeft() <= static_cast<int>(Constants::rewardDuration) &&
+           manager.GetPendingCoins() >= 0;
 }
 
 bool SameTime(std::optional<double> a, std::optional<double> b)
@@ -69,6 +83,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto reloaded = FullVersion::MinigameState::Load(saved);
     if (!Same(*record, *reloaded))
         std::abort();
+
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        const auto clicked = FullVersion::MinigameState::Load(saved);
+        RurirodeScene::Context clicker(nullptr, calendar, nullptr, nullptr, nullptr, clicked, nullptr);
+        const std::shared_ptr<RurirodeScene::GameManager>& manager = clicker.GetManager();
+        if (manager == nullptr || !Bounded(*manager))
+            std::abort();
+        manager->SetClick(true);
+        manager->SetClick(false);
+        manager->ApplySecondTick();
+        if (!Bounded(*manager))
+            std::abort();
+        clicker.SaveState();
+        saved = Storage::MakeDocument(*clicked);
+    }
 
     const auto state = ReturnReward::State::Load(dictionary, calendar);
     const ReturnReward::Context reward(nullptr, calendar, nullptr, state);

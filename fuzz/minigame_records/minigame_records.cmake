@@ -1,2 +1,2 @@
 velmora_fuzz_target(minigame_records SOURCES MinigameRecordsFuzz.cpp
-  DEPS velmora_slots velmora_minigame_state velmora_returnreward velmora_rateapp kiln_platform platform_foundation)
+  DEPS velmora_slots velmora_minigame_state velmora_returnreward velmora_rateapp velmora_rurirodescene kiln_platform platform_foundation)

@@ -10,14 +10,21 @@
 #include "framework/Utils/Randomizer.h"
 #include "game/Application/ApplicationContext.h"
 #include "game/Coins.h"
+#include "game/FindGirl/LayerFactory.h"
+#include "game/FullVersion/AdsContext.h"
 #include "game/FullVersion/FinanceFeatures.h"
 #include "game/FullVersion/GameState.h"
 #include "game/FullVersion/ITransfer.h"
+#include "game/FullVersion/MiniGameContexts.h"
 #include "game/FullVersion/MinigameState.h"
 #include "game/FullVersion/ReturnRewardNotification.h"
+#include "game/Game/Context.h"
+#include "game/Game/State.h"
+#include "game/MiniGameInfoScene/LayerFactory.h"
 #include "game/RateApp/RateApp.h"
 #include "game/ReturnReward/Context.h"
 #include "game/ReturnReward/LayerFactory.h"
+#include "game/RurirodeScene/LayerFactory.h"
 #include "game/Settings/SettingsContext.h"
 #include "game/Slots/GameContext.h"
 #include "game/Slots/SlotScreen.h"
@@ -49,6 +56,8 @@ MiniGamesFeatures::MiniGamesFeatures(const GameState& record, Services services)
         returnReward);
     BuildSlots(record);
     BuildRateApp(record);
+    BuildClicker();
+    BuildCardGame();
     if (app != nullptr && app->application != nullptr)
         app->application->AddHandler(this);
     OfferLater();
@@ -58,8 +67,8 @@ void MiniGamesFeatures::BuildSlots(const GameState& record)
 {
     const std::shared_ptr<Velmora::ApplicationContext>& app = services_.application;
     const std::shared_ptr<Storage::KeptRecord> kept = record.GetKeptRecord("MinigameKey");
-    const std::shared_ptr<MinigameState> state =
-        MinigameState::Load(kept != nullptr ? kept->document : kiln::ValueMap());
+    minigameState = MinigameState::Load(kept != nullptr ? kept->document : kiln::ValueMap());
+    const std::shared_ptr<MinigameState>& state = minigameState;
     slots = std::make_shared<OLSlots::Session>();
     slots->context = std::make_shared<OLSlots::GameContext>(app != nullptr ? app->calendar : nullptr, state,
                                                             services_.balance);
@@ -83,6 +92,53 @@ void MiniGamesFeatures::BuildSlots(const GameState& record)
                 return coins(Coins(amount));
         return std::to_string(amount);
     };
+}
+
+namespace
+{
+// The rewarded video of the application's ad chain, as the mini-games' screens ask for it.
+class RewardedVideoAds : public AdsContext
+{
+public:
+    explicit RewardedVideoAds(std::shared_ptr<Ads::IRewardedVideo> video) : video_(std::move(video)) {}
+    std::shared_ptr<Ads::IRewardedVideo> GetRewardedVideo() const override { return video_; }
+
+private:
+    std::shared_ptr<Ads::IRewardedVideo> video_;
+};
+} // namespace
+
+void MiniGamesFeatures::BuildClicker()
+{
+    const std::shared_ptr<Velmora::ApplicationContext>& app = services_.application;
+    const std::shared_ptr<Game::Context>& game = services_.game;
+    if (game == nullptr || app == nullptr)
+        return;
+    ads_ = std::make_shared<RewardedVideoAds>(services_.rewardedVideo);
+    clicker = std::make_shared<RurirodeSceneContext>(app->settings, app->calendar, services_.balance,
+                                                     game->loop, game->job, minigameState, app->scheduler,
+                                                     services_.achievements, game->state);
+    clickerScreens = std::make_shared<RurirodeScene::LayerFactory>(clicker, app->text, ads_, app->vibration,
+                                                                   services_.presenter, services_.loader);
+}
+
+void MiniGamesFeatures::BuildCardGame()
+{
+    const std::shared_ptr<Velmora::ApplicationContext>& app = services_.application;
+    const std::shared_ptr<Game::Context>& game = services_.game;
+    if (game == nullptr || app == nullptr)
+        return;
+    buff = std::make_shared<MiniGameBuff>(game->education);
+    cardGame = std::make_shared<FindGirlSceneContext>(
+        app->text,
+        FindGirlSceneContext::Parts{services_.balance, game->welfare, game->findings, game->calendar},
+        services_.achievements, buff, minigameState);
+    auto session = std::make_shared<FindGirl::SessionContext>(cardGame, ads_, game->loop, game->job);
+    cardGameScreens = std::make_shared<FindGirl::LayerFactory>(std::move(session), services_.loader);
+    auto page = std::make_shared<MiniGameInfoSceneContext>(
+        std::make_shared<MiniGameInfoScene::ApplicationContext>(app->text), services_.achievements,
+        minigameState);
+    infoPages = std::make_shared<MiniGameInfoScene::LayerFactory>(std::move(page), services_.loader);
 }
 
 MiniGamesFeatures::~MiniGamesFeatures()
@@ -161,6 +217,28 @@ struct WaitingScreen
 
     std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader;
 };
+
+// The clicker's screen is as large as the dialog layer, whatever size it is asked for.
+struct ClickerScreen
+{
+    kiln::Node* Create(const kiln::Vec2&) const { return screens->Create(); }
+
+    std::shared_ptr<RurirodeScene::LayerFactory> screens;
+};
+
+struct CardGameScreen
+{
+    kiln::Node* Create(const kiln::Vec2& size) const { return screens->Create(size); }
+
+    std::shared_ptr<FindGirl::LayerFactory> screens;
+};
+
+struct InfoPage
+{
+    kiln::Node* Create(const kiln::Vec2& size) const { return pages->Create(size); }
+
+    std::shared_ptr<MiniGameInfoScene::LayerFactory> pages;
+};
 } // namespace
 
 void MiniGamesFeatures::RegisterScreens(const ScreenRegistration& registration) const
@@ -169,6 +247,12 @@ void MiniGamesFeatures::RegisterScreens(const ScreenRegistration& registration) 
         return;
     registration(Scene::Location::WaitingScene, WaitingScreen{services_.loader});
     registration(Scene::Location::SlotsScene, OLSlots::LayerFactory(slots, services_.loader));
+    if (clickerScreens != nullptr)
+        registration(Scene::Location::RurirodeScene, ClickerScreen{clickerScreens});
+    if (cardGameScreens != nullptr)
+        registration(Scene::Location::FindGirlScene, CardGameScreen{cardGameScreens});
+    if (infoPages != nullptr)
+        registration(Scene::Location::MiniGameInfoSection, InfoPage{infoPages});
 }
 
 } // namespace Velmora::FullVersion

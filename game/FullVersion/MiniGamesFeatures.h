@@ -25,9 +25,35 @@ class ApplicationContext;
 class IBalance;
 } // namespace Velmora
 
+namespace Velmora::Achievements
+{
+class Context;
+}
+
+namespace Velmora::Ads
+{
+class IRewardedVideo;
+}
+
 namespace Velmora::Game
 {
+class Context;
 class Income;
+} // namespace Velmora::Game
+
+namespace Velmora::FindGirl
+{
+class LayerFactory;
+}
+
+namespace Velmora::MiniGameInfoScene
+{
+class LayerFactory;
+}
+
+namespace Velmora::RurirodeScene
+{
+class LayerFactory;
 }
 
 namespace Velmora::OLSlots
@@ -61,8 +87,13 @@ class Node;
 namespace Velmora::FullVersion
 {
 
+class AdsContext;
 class GameState;
 class ITransfer;
+class MinigameState;
+class RurirodeSceneContext;
+class FindGirlSceneContext;
+class MiniGameBuff;
 class RecordLink;
 class ReturnRewardNotification;
 
@@ -85,6 +116,11 @@ public:
         std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader;
         // Its location tells whether the main screen is the one on top.
         std::weak_ptr<ITransfer> transfer;
+        // The money clicker and the card game play on the model, count into the achievements' mini-game
+        // statistics and offer the rewarded video (each may be empty).
+        std::shared_ptr<Game::Context> game;
+        std::shared_ptr<Achievements::Context> achievements;
+        std::shared_ptr<Ads::IRewardedVideo> rewardedVideo;
     };
 
     MiniGamesFeatures(const GameState& record, Services services);
@@ -100,7 +136,7 @@ public:
     static constexpr std::string_view kWaitingLayout = "Scenes/WaitingScene/Layer.ksb";
 
     // The casino's waiting screen, which opens the slot machine at once (no store grants a VIP wait
-    // yet), and the slot machine's screen.
+    // yet), the slot machine's screen, the money clicker and the card game.
     void RegisterScreens(const ScreenRegistration& registration) const;
 
     // Shows the return reward when it is ready and the main screen is on top.
@@ -113,13 +149,24 @@ public:
     std::shared_ptr<OLSlots::Session> slots;
     std::shared_ptr<RateAppDialog::State> rateAppState;
     std::shared_ptr<RateAppDialog::Context> rateApp;
+    std::shared_ptr<MinigameState> minigameState;
+    std::shared_ptr<RurirodeSceneContext> clicker;
+    std::shared_ptr<RurirodeScene::LayerFactory> clickerScreens;
+    std::shared_ptr<MiniGameBuff> buff;
+    std::shared_ptr<FindGirlSceneContext> cardGame;
+    std::shared_ptr<FindGirl::LayerFactory> cardGameScreens;
+    std::shared_ptr<MiniGameInfoScene::LayerFactory> infoPages;
 
 private:
     void OfferLater();
     void BuildSlots(const GameState& record);
     void BuildRateApp(const GameState& record);
+    void BuildClicker();
+    void BuildCardGame();
 
     Services services_;
+    // The rewarded video as the mini-games' screens reach it, held weakly by them.
+    std::shared_ptr<AdsContext> ads_;
     std::vector<std::unique_ptr<RecordLink>> links_;
     std::unique_ptr<QethGames::System::ITimer> offer_;
 };

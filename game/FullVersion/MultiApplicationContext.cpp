@@ -7,6 +7,8 @@
 // Main thread only.
 
 #include "game/FullVersion/MultiApplicationContext.h"
+#include "game/CasinoScene/ApplicationContext.h"
+#include "game/SpinWeel/ApplicationContext.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -510,6 +512,8 @@ MultiApplicationContext::MultiApplicationContext(const std::shared_ptr<SceneCont
         text->SetLanguage(applicationState_->preferredLanguage);
     // 6. The screens' application context.
     applicationContext_ = std::make_shared<ApplicationContext>(sceneContext, applicationState_);
+    casinoContext_ = std::make_shared<CasinoScene::ApplicationContext>(services);
+    spinWheelContext_ = std::make_shared<SpinWeel::ApplicationContext>(services);
     // 7. The game defaults.
     auto defaults = std::make_shared<GameDefaults>(applicationState_->defaults);
     // 8. The application's child loader.

@@ -66,6 +66,16 @@ namespace Velmora::Store
 class Queue;
 }
 
+namespace Velmora::CasinoScene
+{
+class ApplicationContext;
+}
+
+namespace Velmora::SpinWeel
+{
+class ApplicationContext;
+}
+
 namespace Velmora::FullVersion
 {
 
@@ -297,6 +307,9 @@ private:
     std::weak_ptr<Scene::Stack> stack_;
     // The settings dialogs of the start screen and of every play-through.
     std::shared_ptr<SettingsDialog::DialogFactory> settingsDialogs_;
+    // Kept for the casino's and the spin wheel's screens, which nothing builds yet.
+    std::shared_ptr<CasinoScene::ApplicationContext> casinoContext_;
+    std::shared_ptr<SpinWeel::ApplicationContext> spinWheelContext_;
 };
 
 } // namespace Velmora::FullVersion

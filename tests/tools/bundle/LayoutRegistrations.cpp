@@ -20,6 +20,8 @@
 #include "game/DeathYearsDialog/AlertLayer.h"
 #include "game/DepositScene/DialogFactory.h"
 #include "game/DepositScene/LayerFactory.h"
+#include "game/FindGirl/Game.h"
+#include "game/FindGirl/LayerFactory.h"
 #include "game/FullVersion/AdsFeatures.h"
 #include "game/FullVersion/PlayThroughBindings.h"
 #include "game/FullVersion/WinDialog.h"
@@ -45,6 +47,8 @@
 #include "game/NewGameScene/LayerFactory.h"
 #include "game/QuestDialog/LayerFactory.h"
 #include "game/QuestDialog/State.h"
+#include "game/RurirodeScene/Context.h"
+#include "game/RurirodeScene/LayerFactory.h"
 #include "game/SceneContext.h"
 #include "game/Settings/SettingsContext.h"
 #include "game/SettingsDialog/Context.h"
@@ -455,6 +459,47 @@ std::shared_ptr<void> TutorialLoader(QethGames::KilnStudio::NodeLoader& loader)
         std::move(services), std::move(context));
 }
 
+// The money clicker's screen and its video question, as its layer factory binds them over a clicker
+// without a play-through.
+std::shared_ptr<void> ClickerLoader(QethGames::KilnStudio::NodeLoader& loader)
+{
+    std::shared_ptr<ApplicationContext> services = Services();
+    (void)SceneContext::BindNodeLoader(services, Borrowed(loader));
+    auto clicker = std::make_shared<RurirodeScene::Context>(services->settings, nullptr, nullptr, nullptr,
+                                                            nullptr, nullptr, nullptr);
+    RurirodeScene::LayerFactory::BindNodeLoader(Borrowed(loader), clicker, services->text, {}, nullptr,
+                                                nullptr);
+    return std::make_shared<
+        std::pair<std::shared_ptr<ApplicationContext>, std::shared_ptr<RurirodeScene::Context>>>(
+        std::move(services), std::move(clicker));
+}
+
+// A card game without a play-through: no balance, no findings, nothing changes.
+class IdleCardGame : public FindGirl::GameContext
+{
+public:
+    IdleCardGame() : FindGirl::GameContext(nullptr) {}
+    QethGames::Text::Formatter<Coins> GetCoinsFormatter() const override { return {}; }
+    std::shared_ptr<IBalance> GetBalance() const override { return nullptr; }
+    std::shared_ptr<Game::IFindings> GetFindings() const override { return nullptr; }
+    void ChangeHappiness(int) override {}
+    void AddCoins(int) override {}
+    void AddFinding() override {}
+};
+
+// The card game's screen and its parts, as its layer factory binds them.
+std::shared_ptr<void> CardGameLoader(QethGames::KilnStudio::NodeLoader& loader)
+{
+    std::shared_ptr<ApplicationContext> services = Services();
+    (void)SceneContext::BindNodeLoader(services, Borrowed(loader));
+    auto session = std::make_shared<FindGirl::SessionContext>(
+        std::make_shared<IdleCardGame>(), std::weak_ptr<FullVersion::AdsContext>(), nullptr, nullptr);
+    FindGirl::LayerFactory::BindNodeLoader(loader, session, std::make_shared<FindGirl::Blocker>());
+    return std::make_shared<
+        std::pair<std::shared_ptr<ApplicationContext>, std::shared_ptr<FindGirl::SessionContext>>>(
+        std::move(services), std::move(session));
+}
+
 } // namespace
 
 const std::vector<LayoutRegistration>& LayoutRegistrations()
@@ -496,6 +541,10 @@ const std::vector<LayoutRegistration>& LayoutRegistrations()
         // Settings and the return reward.
         {"Scenes/SettingsDialog/*.ksb", SettingsLoader},
         {"Scenes/ReturnRewardScene/*.ksb", SceneLoader},
+        // The other mini-games.
+        {"Scenes/RurirodeScene/*.ksb", ClickerLoader},
+        {"Scenes/FindGirl/*.ksb", CardGameLoader},
+        {"Scenes/MiniGameInfoScene/*.ksb", SceneLoader},
         {"*", PlainLoader},
     };
     return registrations;

@@ -1,0 +1,136 @@
+#pragma once
+
+// The play-through's sides of the mini-games: the money clicker's context, whose banked coins count as
+// the clicker's mini-game income, and the card game's, whose coins carry the mini-game buff's bonus and
+// count as the card game's income. Main thread only.
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "game/FindGirl/Game.h"
+#include "game/HandlerRegistration.h"
+#include "game/MiniGameInfoScene/ApplicationContext.h"
+#include "game/RurirodeScene/Context.h"
+#include "game/Settings/MiniGame.h"
+
+namespace Velmora
+{
+class TextContext;
+}
+
+namespace Velmora::Achievements
+{
+class Context;
+}
+
+namespace Velmora::Game
+{
+class Calendar;
+class IEducation;
+class IWelfare;
+} // namespace Velmora::Game
+
+namespace Velmora::FullVersion
+{
+
+class RurirodeSceneContext : public RurirodeScene::Context
+{
+public:
+    // The coins go through the achievements' statistics of the clicker when they are given. The model
+    // record, when given, has the pending coins banked before the balance is written into it.
+    RurirodeSceneContext(const std::shared_ptr<SettingsContext>& settings,
+                         std::shared_ptr<QethGames::System::ICalendar> calendar,
+                         const std::shared_ptr<IBalance>& balance, std::shared_ptr<Game::Loop> gameLoop,
+                         std::shared_ptr<Game::IJob> jobModel, std::shared_ptr<MinigameState> minigameState,
+                         const std::shared_ptr<QethGames::System::IScheduler>& scheduler,
+                         const std::shared_ptr<Achievements::Context>& achievements,
+                         std::shared_ptr<Storage::IState> modelRecord);
+    ~RurirodeSceneContext() override;
+
+private:
+    // Runs before the model's own handler of its record, which copies the balance.
+    class Banker : public Storage::IStateHandler
+    {
+    public:
+        explicit Banker(RurirodeSceneContext& context) : context_(context) {}
+        void SaveState() override { context_.BankPending(); }
+
+    private:
+        RurirodeSceneContext& context_;
+    };
+
+    std::shared_ptr<IBalance> decorator_;
+    Banker banker_{*this};
+    HandlerRegistration<Storage::IState, Storage::IStateHandler> bankerRegistration_;
+};
+
+// Which education earns a mini-game its bonus: only the slot machine's, "PremiumEducation1".
+class MiniGameBuff
+{
+public:
+    explicit MiniGameBuff(std::shared_ptr<Game::IEducation> education);
+
+    // Whether the character has the mini-game's education; false for a mini-game without one.
+    bool IsActive(MiniGame game) const;
+
+private:
+    std::array<std::optional<std::string>, kMiniGameCount> educations_;
+    std::shared_ptr<Game::IEducation> education_;
+};
+
+class FindGirlSceneContext : public FindGirl::GameContext
+{
+public:
+    // The play-through's parts, each of which may be null.
+    struct Parts
+    {
+        std::shared_ptr<IBalance> balance;
+        std::shared_ptr<Game::IWelfare> welfare;
+        std::shared_ptr<Game::IFindings> findings;
+        std::shared_ptr<Game::Calendar> calendar;
+    };
+
+    FindGirlSceneContext(const std::shared_ptr<TextContext>& text, Parts parts,
+                         const std::shared_ptr<Achievements::Context>& achievements,
+                         std::shared_ptr<MiniGameBuff> buff, std::shared_ptr<MinigameState> state);
+    // The record's score follows the findings once more.
+    ~FindGirlSceneContext() override;
+
+    QethGames::Text::Formatter<Coins> GetCoinsFormatter() const override { return coins_; }
+    std::shared_ptr<IBalance> GetBalance() const override { return balance_; }
+    std::shared_ptr<Game::IFindings> GetFindings() const override { return findings_; }
+    // A loss larger than the happiness leaves 0.17 and moves the calendar to the month's last day.
+    void ChangeHappiness(int change) override;
+    void AddCoins(int amount) override;
+    void AddFinding() override;
+
+private:
+    void KeepScore();
+
+    QethGames::Text::Formatter<Coins> coins_;
+    std::shared_ptr<IBalance> balance_;
+    std::shared_ptr<Game::IWelfare> welfare_;
+    std::shared_ptr<Game::IFindings> findings_;
+    std::shared_ptr<Game::Calendar> calendar_;
+};
+
+// The mini-game page's figures: each mini-game's net coins from the achievements' statistics and the
+// card game's score from the mini-game record, read when asked.
+class MiniGameInfoSceneContext : public MiniGameInfoScene::GameContext
+{
+public:
+    MiniGameInfoSceneContext(std::shared_ptr<MiniGameInfoScene::ApplicationContext> application,
+                             std::shared_ptr<Achievements::Context> achievements,
+                             std::shared_ptr<MinigameState> state);
+
+    MiniGameInfoScene::Statistics GetStatistics() const override;
+    Coins GetScore() const override;
+
+private:
+    std::shared_ptr<Achievements::Context> achievements_;
+    std::shared_ptr<MinigameState> state_;
+};
+
+} // namespace Velmora::FullVersion
