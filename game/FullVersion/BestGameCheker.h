@@ -5,7 +5,7 @@
 
 namespace Velmora
 {
-class SettingsContext;
+struct SettingsContext;
 }
 
 namespace Velmora::FullVersion

@@ -9,7 +9,7 @@
 
 namespace Velmora::Settings
 {
-class Balance;
+struct Balance;
 } // namespace Velmora::Settings
 
 namespace Velmora::Game

@@ -15,7 +15,7 @@
 
 namespace Velmora::Settings
 {
-class Balance;
+struct Balance;
 class Library;
 } // namespace Velmora::Settings
 

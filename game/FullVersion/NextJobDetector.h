@@ -13,7 +13,7 @@
 
 namespace Velmora::Settings
 {
-class Balance;
+struct Balance;
 } // namespace Velmora::Settings
 
 namespace Velmora::Game

@@ -4,7 +4,7 @@
 
 namespace Velmora
 {
-struct ApplicationContext;
+class ApplicationContext;
 } // namespace Velmora
 
 namespace Velmora::Settings

@@ -18,7 +18,7 @@ class IScheduler;
 namespace Velmora
 {
 class IBalance;
-class SettingsContext;
+struct SettingsContext;
 } // namespace Velmora
 
 namespace Velmora::Game

@@ -22,7 +22,7 @@ class ITimer;
 namespace Velmora
 {
 class IBalance;
-class SettingsContext;
+struct SettingsContext;
 } // namespace Velmora
 
 namespace Velmora::Game
