@@ -89,6 +89,7 @@ void MiniGamesFeatures::BuildSlots(const GameState& record)
     if (slots->context->GetJackpotContext() != nullptr)
         slots->jackpotFeeder = std::make_unique<OLSlots::JackpotBalanceComponent>(
             services_.balance, slots->context->GetJackpotContext());
+    slots->rewardedVideo = services_.rewardedVideo;
     slots->coins = [text = app != nullptr ? app->text : nullptr](long long amount)
     {
         if (text != nullptr)
@@ -270,7 +271,8 @@ void MiniGamesFeatures::RegisterScreens(const ScreenRegistration& registration) 
     if (!registration)
         return;
     registration(Scene::Location::WaitingScene, WaitingScreen{services_.loader});
-    registration(Scene::Location::SlotsScene, OLSlots::LayerFactory(slots, services_.loader));
+    registration(Scene::Location::SlotsScene,
+                 OLSlots::LayerFactory(slots, services_.loader, services_.presenter));
     if (clickerScreens != nullptr)
         registration(Scene::Location::RurirodeScene, ClickerScreen{clickerScreens});
     if (cardGameScreens != nullptr)

@@ -37,6 +37,7 @@
 #include "game/Storage/Storage.h"
 #include "platform/uikit/UIApplication.h"
 #include "tests/engine/platform/TempFolder.h"
+#include "tests/play/PlayThroughSupport.h"
 
 namespace
 {
@@ -348,7 +349,18 @@ TEST(SettingsVisits, ATestersGameOpensItsDialogWhoseSkipAndCoinsLastAcrossAResta
         ReachStart(*player);
         ASSERT_TRUE(player->Tap("ContinueButton"));
         ASSERT_TRUE(player->WaitFor(kMainSceneNode));
-        player->Step(60);
+        // The day's bonus comes first.
+        ASSERT_TRUE(player->WaitFor("DailyBonusDialog"));
+        player->Step(40);
+        ASSERT_TRUE(player->Tap(player->Find("CollectButton", "DailyBonusDialog")));
+        ASSERT_TRUE(player->StepUntil([&] { return player->Find("DailyBonusDialog") == nullptr; }));
+        // Then its money show.
+        ASSERT_TRUE(player->StepUntil([&] { return Velmora::Play::Testing::NoDialogOpen(*player); }));
+        player->Step(30);
+        Velmora::RootWidget* root = FindRootWidget(player->GetScene());
+        ASSERT_NE(root, nullptr);
+        const auto& game = root->GetComposition()->GetGameLauncher()->GetPlayThrough()->GetGameState();
+        ASSERT_TRUE(game->IsDevelopmentMode());
         ASSERT_TRUE(player->Tap("Testers"));
         ASSERT_TRUE(player->WaitFor("TestersDialog"));
         player->Step(40);
@@ -361,9 +373,6 @@ TEST(SettingsVisits, ATestersGameOpensItsDialogWhoseSkipAndCoinsLastAcrossAResta
         player->Step(10);
         coins = Coins(*player);
         EXPECT_EQ(coins, before + 100000);
-        Velmora::RootWidget* root = FindRootWidget(player->GetScene());
-        ASSERT_NE(root, nullptr);
-        const auto& game = root->GetComposition()->GetGameLauncher()->GetPlayThrough()->GetGameState();
         EXPECT_EQ(game->GetTimeShift(), 7200.0);
         ASSERT_TRUE(player->Tap(player->Find("CloseButton", "TestersDialog")));
         ASSERT_TRUE(player->StepUntil([&] { return player->Find("TestersDialog") == nullptr; }));

@@ -571,6 +571,7 @@ const std::vector<LayoutRegistration>& LayoutRegistrations()
         {"Scenes/RurirodeScene/*.ksb", ClickerLoader},
         {"Scenes/FindGirl/*.ksb", CardGameLoader},
         {"Scenes/MiniGameInfoScene/*.ksb", SceneLoader},
+        {"Scenes/Slots/Dialogs/*.ksb", SceneLoader},
         {"*", PlainLoader},
     };
     return registrations;
