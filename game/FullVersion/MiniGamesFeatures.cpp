@@ -90,6 +90,7 @@ void MiniGamesFeatures::BuildSlots(const GameState& record)
         slots->jackpotFeeder = std::make_unique<OLSlots::JackpotBalanceComponent>(
             services_.balance, slots->context->GetJackpotContext());
     slots->rewardedVideo = services_.rewardedVideo;
+    slots->interstitial = services_.interstitial;
     slots->coins = [text = app != nullptr ? app->text : nullptr](long long amount)
     {
         if (text != nullptr)

@@ -32,8 +32,9 @@ class Context;
 
 namespace Velmora::Ads
 {
+class IInterstitial;
 class IRewardedVideo;
-}
+} // namespace Velmora::Ads
 
 namespace Velmora::Game
 {
@@ -124,6 +125,7 @@ public:
         std::shared_ptr<Game::Context> game;
         std::shared_ptr<Achievements::Context> achievements;
         std::shared_ptr<Ads::IRewardedVideo> rewardedVideo;
+        std::shared_ptr<Ads::IInterstitial> interstitial;
     };
 
     MiniGamesFeatures(const GameState& record, Services services);

@@ -11,6 +11,7 @@
 #include "engine/ui/Widget.h"
 #include "framework/Kiln/NodeUtils.h"
 #include "framework/KilnStudio/NodeLoader.h"
+#include "game/Ads/IInterstitial.h"
 #include "game/Ads/IRewardedVideo.h"
 #include "game/Kiln/Creation.h"
 #include "game/Scene/Dialogs.h"
@@ -71,6 +72,14 @@ Scene::PresentableNode* OpenResultDialog(const std::shared_ptr<Scene::Presenter>
     dialog->SetResultCallback(std::move(result));
     dialog->Show();
     return root;
+}
+
+// An interstitial when one may be shown now.
+void OfferInterstitial(const std::weak_ptr<Ads::IInterstitial>& weak)
+{
+    if (const std::shared_ptr<Ads::IInterstitial> interstitial = weak.lock())
+        if (interstitial->IsAvailable())
+            interstitial->Show({});
 }
 
 } // namespace
@@ -150,8 +159,10 @@ bool WinX2TriggerComponent::Trigger(const Line& line)
 // ---- Dialogs --------------------------------------------------------------------------------------------
 
 SlotDialogs::SlotDialogs(std::shared_ptr<Session> session, std::shared_ptr<Scene::Presenter> presenter,
-                         std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader)
-    : session_(std::move(session)), presenter_(std::move(presenter)), loader_(std::move(loader))
+                         std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader,
+                         std::function<void()> leave)
+    : session_(std::move(session)), presenter_(std::move(presenter)), loader_(std::move(loader)),
+      leave_(std::move(leave))
 {
 }
 
@@ -159,13 +170,17 @@ bool SlotDialogs::CreateWinX2Dialog() const
 {
     const std::shared_ptr<Game> game = session_->game;
     *session_->awaitingResult = true;
-    Scene::PresentableNode* root =
-        OpenResultDialog(presenter_, loader_, "SlotWinX2Dialog", kX2Layout,
-                         [game, awaiting = session_->awaitingResult](std::optional<bool> result)
-                         {
-                             *awaiting = false;
-                             game->OnDialogAction(result.value_or(false));
-                         });
+    Scene::PresentableNode* root = OpenResultDialog(
+        presenter_, loader_, "SlotWinX2Dialog", kX2Layout,
+        [game, awaiting = session_->awaitingResult,
+         ads = std::weak_ptr<Ads::IInterstitial>(session_->interstitial)](std::optional<bool> result)
+        {
+            *awaiting = false;
+            const bool accepted = result.value_or(false);
+            game->OnDialogAction(accepted);
+            if (!accepted)
+                OfferInterstitial(ads);
+        });
     if (root == nullptr)
     {
         *session_->awaitingResult = false;
@@ -218,6 +233,61 @@ bool SlotDialogs::CreateJackpotDialog() const
     SetText(root, "CoinsText", Signed(*session_, game->GetJackpot()));
     if (auto* button = dynamic_cast<kiln::ui::Widget*>(QethGames::Kiln::FindNode(root, "Button")))
         button->addClickEventListener([root](kiln::Ref*) { Accept(root); });
+    return true;
+}
+
+bool SlotDialogs::CreateCashbackDialog(bool closing) const
+{
+    kiln::RefPtr<Scene::DialogComponent> dialog(
+        Scene::DialogComponent::Create(presenter_, "SlotCashbackDialog"));
+    KILN_CHECK_RETURN(dialog != nullptr, false, logger, "the slot cashback dialog could not be made");
+    const std::shared_ptr<Game> game = session_->game;
+    const std::function<void()> leave = closing ? leave_ : std::function<void()>();
+    const std::weak_ptr<Scene::Presenter> presenter = presenter_;
+    // "CloseButton" offers an interstitial first; both ways close every dialog, then leave when closing.
+    const auto finish = [presenter, leave](bool collected, const std::weak_ptr<Ads::IInterstitial>& ads)
+    {
+        if (const std::shared_ptr<Scene::Presenter> locked = presenter.lock())
+            locked->CloseAll();
+        if (!collected)
+            OfferInterstitial(ads);
+        if (leave)
+            leave();
+    };
+    const std::weak_ptr<Ads::IInterstitial> ads = session_->interstitial;
+    Scene::PresentableNode* root = Scene::LoadDialogLayout(
+        presenter_, loader_, kCashbackLayout,
+        [&](const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& child)
+        {
+            Scene::DialogContext::BindNodeLoader(dialog.get(), child);
+            child->RegisterHandler<kiln::ui::Widget>(
+                "CloseButton", [finish, ads](kiln::ui::Widget* button, std::string_view, std::string_view)
+                { button->addClickEventListener([finish, ads](kiln::Ref*) { finish(false, ads); }); });
+        });
+    KILN_CHECK_RETURN(root != nullptr, false, logger, "the slot dialog {} could not be loaded",
+                      kCashbackLayout);
+    (void)root->addComponent(dialog.get());
+    SetText(root, "CoinsText", Signed(*session_, game->GetCashback()));
+    if (auto* button = dynamic_cast<kiln::ui::Widget*>(QethGames::Kiln::FindNode(root, "Button")))
+        button->addClickEventListener(
+            [video = session_->rewardedVideo, weak = std::weak_ptr<Game>(game), finish, ads](kiln::Ref*)
+            {
+                if (video == nullptr)
+                {
+                    logger.warningOnce("no rewarded video for the cashback");
+                    return;
+                }
+                video->Show(std::string(kCashbackPlacement),
+                            [weak, finish, ads](bool rewarded)
+                            {
+                                const std::shared_ptr<Game> locked = weak.lock();
+                                if (!rewarded || locked == nullptr)
+                                    return;
+                                locked->CollectCashback();
+                                finish(true, ads);
+                            });
+            });
+    dialog->Show();
     return true;
 }
 

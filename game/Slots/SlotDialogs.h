@@ -78,22 +78,30 @@ class SlotDialogs
 public:
     static constexpr std::string_view kX2Layout = "Scenes/Slots/Dialogs/X2Dialog.ksb";
     static constexpr std::string_view kJackpotLayout = "Scenes/Slots/Dialogs/JackpotDialog.ksb";
+    static constexpr std::string_view kCashbackLayout = "Scenes/Slots/Dialogs/CashbackDialog.ksb";
+    static constexpr std::string_view kCashbackPlacement = "SlotsCashback";
 
+    // leave: takes the player off the slot screen (may be empty).
     SlotDialogs(std::shared_ptr<Session> session, std::shared_ptr<Scene::Presenter> presenter,
-                std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader);
+                std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader, std::function<void()> leave = {});
 
     // "CoinsText" the win and "PriceLabel" the doubled win; "Button" plays the "SlotsX2" video, whose
     // reward accepts. Accepted pays twice the win; anything else pays the win and offers an interstitial
-    // (none here). False when the dialog could not be shown: the win is paid at once.
+    // when one may be shown. False when the dialog could not be shown: the win is paid at once.
     bool CreateWinX2Dialog() const;
     // "CoinsText" the jackpot; "Button" accepts. However it closes, the jackpot is collected; collected at
     // once when the dialog cannot be shown.
     bool CreateJackpotDialog() const;
+    // "CoinsText" the cashback of the losing spins; "Button" plays the "SlotsCashback" video, whose reward
+    // collects it, "CloseButton" offers an interstitial instead. Either way every dialog closes and, when
+    // closing (the player is leaving the slot screen), the player leaves. False when it cannot be shown.
+    bool CreateCashbackDialog(bool closing) const;
 
 private:
     std::shared_ptr<Session> session_;
     std::shared_ptr<Scene::Presenter> presenter_;
     std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader_;
+    std::function<void()> leave_;
 };
 
 } // namespace Velmora::OLSlots

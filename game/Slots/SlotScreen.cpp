@@ -74,6 +74,12 @@ kiln::Node* LayerFactory::Create(const kiln::Vec2& size) const
                         JackpotTrigger::Create(game, [dialogs] { (void)dialogs->CreateJackpotDialog(); }))
                     (void)node->addComponent(trigger);
             });
+        child->RegisterHandler<kiln::ui::Widget>(
+            "SlotCashbackButton",
+            [dialogs = dialogs_](kiln::ui::Widget* button, std::string_view, std::string_view) {
+                button->addClickEventListener([dialogs](kiln::Ref*)
+                                              { (void)dialogs->CreateCashbackDialog(false); });
+            });
         child->RegisterHandler(
             "WinX2TriggerComponent",
             [session = session_, dialogs = dialogs_](kiln::Node* node, std::string_view, std::string_view)

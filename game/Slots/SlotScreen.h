@@ -33,8 +33,9 @@ class NodeLoader;
 
 namespace Velmora::Ads
 {
+class IInterstitial;
 class IRewardedVideo;
-}
+} // namespace Velmora::Ads
 
 namespace Velmora::Scene
 {
@@ -65,6 +66,8 @@ struct Session
     std::function<std::string(long long)> coins;
     // Plays the double win's video; may be empty.
     std::shared_ptr<Ads::IRewardedVideo> rewardedVideo;
+    // Offered after a declined double win and a cashback dialog closed without its video; may be empty.
+    std::shared_ptr<Ads::IInterstitial> interstitial;
     // Set while a spin waits for a slot dialog's answer.
     std::shared_ptr<bool> awaitingResult = std::make_shared<bool>(false);
 };

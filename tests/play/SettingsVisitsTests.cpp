@@ -449,6 +449,21 @@ TEST(SettingsVisits, TheSlotMachineTakesTheRaisedStakeAndPaysTheLineItsReelsStop
     }
     EXPECT_FALSE(player->Screenshot("slots-04-settled").empty());
 
+    // The cashback dialog shows what the losing spins gave back; closed, it pays nothing.
+    const long long cashback = slots.GetCashback();
+    ASSERT_TRUE(player->Tap("CashbackButton"));
+    ASSERT_TRUE(player->WaitFor("SlotCashbackDialog"));
+    player->Step(40);
+    EXPECT_EQ(Player::Text(player->Find("CoinsText", "SlotCashbackDialog")),
+              cashback >= 1 ? "+" + std::to_string(cashback) : "0");
+    EXPECT_FALSE(player->Screenshot("slots-05-cashback").empty());
+    const long long withCashback = Coins(*player);
+    ASSERT_TRUE(player->Tap(player->Find("CloseButton", "SlotCashbackDialog")));
+    ASSERT_TRUE(player->StepUntil([&] { return Velmora::Play::Testing::NoDialogOpen(*player); }));
+    player->Step(10);
+    EXPECT_EQ(Coins(*player), withCashback);
+    EXPECT_EQ(slots.GetCashback(), cashback);
+
     // Leaving while the reels run still settles that spin on its line.
     const long long second = Coins(*player);
     ASSERT_TRUE(player->Tap("SpinButton"));

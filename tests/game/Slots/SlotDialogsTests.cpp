@@ -1,6 +1,6 @@
 // The slot machine's result triggers and dialogs: the double-win window, the jackpot line, the win-x2
 // dialog settled once by its buttons, its video or its closing, the jackpot collected however its dialog
-// closes, and a dialog that cannot be shown settling its spin at once.
+// closes, the cashback paid only for its video, and a dialog that cannot be shown settling its spin at once.
 #include "game/Slots/SlotDialogs.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +13,7 @@
 #include "engine/ui/Widget.h"
 #include "framework/Kiln/NodeUtils.h"
 #include "framework/Utils/Randomizer.h"
+#include "game/Ads/IInterstitial.h"
 #include "game/Ads/IRewardedVideo.h"
 #include "game/Balance.h"
 #include "game/FullVersion/MinigameState.h"
@@ -51,6 +52,20 @@ struct ScriptedVideo : Ads::IRewardedVideo
     void RemoveHandler(Ads::IVideoHandler*) override {}
     std::vector<std::string> placements;
     bool grant = true;
+};
+
+struct CountingInterstitial : Ads::IInterstitial
+{
+    bool IsAvailable() override { return true; }
+    void Show(std::function<void()> completion) override
+    {
+        ++shown;
+        if (completion)
+            completion();
+    }
+    void AddHandler(Ads::IInterstitialHandler*) override {}
+    void RemoveHandler(Ads::IInterstitialHandler*) override {}
+    int shown = 0;
 };
 
 std::shared_ptr<Session> MakeSession(const std::shared_ptr<Balance>& balance)
@@ -120,7 +135,8 @@ protected:
         DialogSceneTest::SetUp();
         services->text->SetLanguage("");
         session->rewardedVideo = video;
-        dialogs = std::make_shared<SlotDialogs>(session, presenter, loader);
+        session->interstitial = interstitial;
+        dialogs = std::make_shared<SlotDialogs>(session, presenter, loader, [this] { ++leaves; });
     }
 
     void TearDown() override
@@ -164,6 +180,8 @@ protected:
     std::shared_ptr<Balance> balance = std::make_shared<Balance>(Coins(100000));
     std::shared_ptr<Session> session = MakeSession(balance);
     std::shared_ptr<ScriptedVideo> video = std::make_shared<ScriptedVideo>();
+    std::shared_ptr<CountingInterstitial> interstitial = std::make_shared<CountingInterstitial>();
+    int leaves = 0;
     std::shared_ptr<SlotDialogs> dialogs;
     long long coinsBefore = 0;
 };
@@ -176,6 +194,7 @@ TEST_F(SlotDialogsTest, TheDoubleWinIsSettledOnceByItsAnswer)
         std::function<void(kiln::Node*)> answer;
         long long factor;
     };
+    // Anything but a doubled win offers an interstitial.
     const Case cases[] = {
         {"no thanks", [this](kiln::Node* d) { Press(d, "CancelButton"); }, 1},
         {"closed", [this](kiln::Node*) { presenter->ForceCloseAll(); }, 1},
@@ -194,6 +213,7 @@ TEST_F(SlotDialogsTest, TheDoubleWinIsSettledOnceByItsAnswer)
     {
         SCOPED_TRACE(c.name);
         video->grant = true;
+        const int interstitials = interstitial->shown;
         const long long win = SpinToAWin(40);
         ASSERT_TRUE(dialogs->CreateWinX2Dialog());
         EXPECT_TRUE(*session->awaitingResult);
@@ -207,6 +227,7 @@ TEST_F(SlotDialogsTest, TheDoubleWinIsSettledOnceByItsAnswer)
         EXPECT_EQ(balance->GetCoins().Get(), coinsBefore + c.factor * win);
         EXPECT_FALSE(*session->awaitingResult);
         EXPECT_EQ(presenter->GetTop(), nullptr);
+        EXPECT_EQ(interstitial->shown - interstitials, c.factor == 2 ? 0 : 1);
         // Nothing more is paid however the dialog goes.
         presenter->ForceCloseAll();
         EXPECT_EQ(balance->GetCoins().Get(), coinsBefore + c.factor * win);
@@ -239,6 +260,60 @@ TEST_F(SlotDialogsTest, TheJackpotIsCollectedHoweverItsDialogCloses)
     }
 }
 
+TEST_F(SlotDialogsTest, TheCashbackIsCollectedOnlyForAWatchedVideoAndLeavingTheScreenLeavesAfterIt)
+{
+    struct Case
+    {
+        const char* name;
+        bool closing;
+        const char* button;
+        bool grant;
+        bool paid;
+        bool closed;
+        int interstitials;
+    };
+    const Case cases[] = {
+        {"video", false, "Button", true, true, true, 0},
+        {"video, leaving", true, "Button", true, true, true, 0},
+        {"video refused", false, "Button", false, false, false, 0},
+        {"closed", false, "CloseButton", true, false, true, 1},
+        {"closed, leaving", true, "CloseButton", true, false, true, 1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        session->game->SetBet(250);
+        while (session->game->Spin()->GetMultiplier() != 0)
+            session->game->ClearSpinning();
+        session->game->FinishSpin();
+        session->game->ClearSpinning();
+        const long long cashback = session->game->GetCashback();
+        ASSERT_GE(cashback, 25);
+        const long long before = balance->GetCoins().Get();
+        const int leftBefore = leaves;
+        const int interstitials = interstitial->shown;
+        video->grant = c.grant;
+        ASSERT_TRUE(dialogs->CreateCashbackDialog(c.closing));
+        Run(0.5f);
+        kiln::Node* dialog = Top();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->getName(), "SlotCashbackDialog");
+        EXPECT_EQ(TextOf(dialog, "CoinsText"), "+" + std::to_string(cashback));
+        Press(dialog, c.button);
+        Run(0.6f);
+        EXPECT_EQ(balance->GetCoins().Get(), before + (c.paid ? cashback : 0));
+        EXPECT_EQ(session->game->GetCashback(), c.paid ? 0 : cashback);
+        EXPECT_EQ(presenter->GetTop() == nullptr, c.closed);
+        EXPECT_EQ(leaves - leftBefore, c.closing && c.closed ? 1 : 0);
+        EXPECT_EQ(interstitial->shown - interstitials, c.interstitials);
+        presenter->ForceCloseAll();
+        Run(0.1f);
+        EXPECT_EQ(leaves - leftBefore, c.closing && c.closed ? 1 : 0) << "left once";
+        session->game->CollectCashback();
+    }
+    EXPECT_EQ(video->placements.back(), "SlotsCashback");
+}
+
 TEST_F(SlotDialogsTest, ADialogThatCannotBeShownSettlesItsSpinAtOnce)
 {
     kiln::ScopedLogCapture capture;
@@ -254,6 +329,8 @@ TEST_F(SlotDialogsTest, ADialogThatCannotBeShownSettlesItsSpinAtOnce)
     EXPECT_EQ(balance->GetCoins().Get(), before + jackpot) << "collected";
     EXPECT_TRUE(
         capture.contains("SLOTS: the slot dialog Scenes/Slots/Dialogs/X2Dialog.ksb could not be loaded"));
+    EXPECT_FALSE(dialogs->CreateCashbackDialog(true));
+    EXPECT_EQ(leaves, 0) << "no dialog, no leaving";
 }
 
 } // namespace
