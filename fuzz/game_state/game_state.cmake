@@ -1,1 +1,2 @@
-velmora_fuzz_target(game_state SOURCES GameStateFuzz.cpp DEPS velmora_fullversion kiln_platform)
+velmora_fuzz_target(game_state SOURCES GameStateFuzz.cpp DEPS velmora_fullversion velmora_remote qeth_system kiln_platform
+  platform_foundation)

@@ -6,7 +6,7 @@
 #include "game/FullVersion/GameLoopExecutor.h"
 #include "game/FullVersion/PlayThroughBindings.h"
 #include "game/FullVersion/SpeedUpComponent.h"
-#include "game/TestersDialog/DialogFactory.h"
+#include "game/TestersDialog/IDialogFactory.h"
 #include "game/TutorialV3/Context.h"
 
 namespace Velmora::FullVersion
@@ -63,7 +63,7 @@ std::shared_ptr<QethGames::KilnStudio::NodeLoader> DevelopmentInstrumentsContext
     loader->RegisterHandler("DevelopmentSpeedUpButton", AttachingHandler<SpeedUpComponent>(executor_));
     loader->RegisterHandler<kiln::ui::Widget>(
         "DevelopmentTestersDialogButton",
-        [factory = std::weak_ptr<TestersDialog::DialogFactory>(dialogFactory_)](
+        [factory = std::weak_ptr<TestersDialog::IDialogFactory>(dialogFactory_)](
             kiln::ui::Widget* widget, std::string_view, std::string_view)
         {
             widget->addClickEventListener(

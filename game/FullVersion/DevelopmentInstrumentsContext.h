@@ -7,7 +7,7 @@
 
 namespace Velmora::TestersDialog
 {
-class DialogFactory;
+class IDialogFactory;
 }
 namespace Velmora::TutorialV3
 {
@@ -26,7 +26,7 @@ class DevelopmentInstrumentsContext : public std::enable_shared_from_this<Develo
 {
 public:
     // Makes the testers dialog factory over the instruments context under construction; null fails.
-    using DialogFactoryMaker = std::function<std::shared_ptr<TestersDialog::DialogFactory>(
+    using DialogFactoryMaker = std::function<std::shared_ptr<TestersDialog::IDialogFactory>(
         DevelopmentInstrumentsContext& instruments)>;
 
     // Null when making the testers dialog factory fails (with a maker given) or the executor is null.
@@ -39,14 +39,14 @@ public:
     BindNodeLoader(const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& loader,
                    bool developmentMode) const;
 
-    const std::shared_ptr<TestersDialog::DialogFactory>& GetDialogFactory() const { return dialogFactory_; }
+    const std::shared_ptr<TestersDialog::IDialogFactory>& GetDialogFactory() const { return dialogFactory_; }
     const std::shared_ptr<GameLoopExecutor>& GetExecutor() const { return executor_; }
 
 private:
     DevelopmentInstrumentsContext(std::shared_ptr<GameLoopExecutor> executor,
                                   std::weak_ptr<TutorialV3::Context> tutorial);
 
-    std::shared_ptr<TestersDialog::DialogFactory> dialogFactory_;
+    std::shared_ptr<TestersDialog::IDialogFactory> dialogFactory_;
     std::shared_ptr<GameLoopExecutor> executor_;
     std::weak_ptr<TutorialV3::Context> tutorial_;
 };

@@ -52,6 +52,7 @@
 #include "game/Scene/Stack.h"
 #include "game/SceneContext.h"
 #include "game/Settings/SettingsContext.h"
+#include "game/TestersDialog/DialogFactory.h"
 
 namespace Velmora::FullVersion
 {
@@ -225,7 +226,8 @@ void GameContext::BuildFeatures(const std::shared_ptr<SceneContext>& scenes,
         MiniGamesFeatures::Services{
             applicationContext_->GetApplicationContext(), game_->balance, game_->income,
             scenes ? scenes->presenter : nullptr, nodeLoader_, transfer_, game_, finance_->achievements,
-            applicationContext_->adsContext ? applicationContext_->adsContext->GetRewardedVideo() : nullptr});
+            applicationContext_->adsContext ? applicationContext_->adsContext->GetRewardedVideo() : nullptr,
+            applicationContext_->adsContext ? applicationContext_->adsContext->GetInterstitial() : nullptr});
     predicateFactory_ = std::make_shared<Game::PredicateFactory>(
         game_->balance, game_->lifeTime, game_->education, game_->propertyManager, game_->welfare,
         game_->experience, game_->scheduler, game_->calendar, game_->businessManager);
@@ -319,6 +321,8 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes)
                                                         portrait_, nodeLoader_, nullptr, sceneFactory_.get(),
                                                         finance_->business, garageContext_});
     ads_->RegisterNotifications(*alerts_->GetFeatures().notifications);
+    if (miniGames_ != nullptr)
+        miniGames_->RegisterNotifications(*alerts_->GetFeatures().notifications);
 }
 
 void GameContext::BuildItemsScreens(const std::shared_ptr<SceneContext>& scenes,
@@ -342,10 +346,18 @@ void GameContext::BuildItemsScreens(const std::shared_ptr<SceneContext>& scenes,
                          { factory->Register(location, std::move(entry)); });
 }
 
-void GameContext::BuildTools(const std::shared_ptr<SceneContext>& /*scenes*/)
+void GameContext::BuildTools(const std::shared_ptr<SceneContext>& scenes)
 {
-    // The testers dialog is not part of this program yet: the instruments work without it.
-    developmentInstruments_ = DevelopmentInstrumentsContext::Create(nullptr, executor_, {});
+    TestersDialog::DialogFactory::Services testers{applicationContext_->adsContext,
+                                                   scenes,
+                                                   daily_ != nullptr ? daily_->GetChallenge() : nullptr,
+                                                   game_,
+                                                   nodeLoader_,
+                                                   gameState_};
+    developmentInstruments_ = DevelopmentInstrumentsContext::Create(
+        [&testers](DevelopmentInstrumentsContext&)
+        { return std::make_shared<TestersDialog::DialogFactory>(testers); },
+        executor_, {});
     if (developmentInstruments_)
         (void)developmentInstruments_->BindNodeLoader(nodeLoader_, gameState_->IsDevelopmentMode());
 }

@@ -10,6 +10,7 @@
 #include "framework/Utils/Randomizer.h"
 #include "game/Application/ApplicationContext.h"
 #include "game/Coins.h"
+#include "game/Device.h"
 #include "game/FindGirl/LayerFactory.h"
 #include "game/FullVersion/AdsContext.h"
 #include "game/FullVersion/FinanceFeatures.h"
@@ -17,10 +18,13 @@
 #include "game/FullVersion/ITransfer.h"
 #include "game/FullVersion/MiniGameContexts.h"
 #include "game/FullVersion/MinigameState.h"
+#include "game/FullVersion/Notifications.h"
+#include "game/FullVersion/RateAppNotification.h"
 #include "game/FullVersion/ReturnRewardNotification.h"
 #include "game/Game/Context.h"
 #include "game/Game/State.h"
 #include "game/MiniGameInfoScene/LayerFactory.h"
+#include "game/RateApp/Dialog.h"
 #include "game/RateApp/RateApp.h"
 #include "game/ReturnReward/Context.h"
 #include "game/ReturnReward/LayerFactory.h"
@@ -85,6 +89,8 @@ void MiniGamesFeatures::BuildSlots(const GameState& record)
     if (slots->context->GetJackpotContext() != nullptr)
         slots->jackpotFeeder = std::make_unique<OLSlots::JackpotBalanceComponent>(
             services_.balance, slots->context->GetJackpotContext());
+    slots->rewardedVideo = services_.rewardedVideo;
+    slots->interstitial = services_.interstitial;
     slots->coins = [text = app != nullptr ? app->text : nullptr](long long amount)
     {
         if (text != nullptr)
@@ -191,7 +197,6 @@ void MiniGamesFeatures::BuildRateApp(const GameState& record)
     if (rateAppState->IsDontAskAnymore())
         return;
     const std::shared_ptr<Velmora::ApplicationContext>& app = services_.application;
-    // The support message's body comes with the rate-app dialog; until then the link carries none.
     auto performer = std::make_shared<RateAppDialog::Performer>(
         platform::foundation::mainBundleInfoValue("AppRateUrl"),
         platform::foundation::mainBundleInfoValue("SupportUrl"),
@@ -200,10 +205,31 @@ void MiniGamesFeatures::BuildRateApp(const GameState& record)
             kiln::Application* application = kiln::Application::getInstance();
             return application != nullptr && application->openURL(url);
         },
-        nullptr);
+        [] { return EncodeQueryValue(DescribeDevice(CurrentDevice())); });
     rateApp = std::make_shared<RateAppDialog::Context>(
         app != nullptr && app->settings != nullptr ? app->settings->library : nullptr, rateAppState,
         std::move(performer));
+    rateAppDialogs = std::make_shared<RateAppDialog::DialogFactory>(services_.presenter, services_.loader);
+    rateAppNotification = std::make_shared<RateAppDialogNotification>(
+        services_.game != nullptr ? services_.game->job : nullptr,
+        [dialogs = std::weak_ptr<RateAppDialog::DialogFactory>(rateAppDialogs)](
+            std::string_view panel, RateAppDialogNotification::ResultCallback callback)
+        {
+            const std::shared_ptr<RateAppDialog::DialogFactory> locked = dialogs.lock();
+            if (locked == nullptr)
+            {
+                callback(std::nullopt);
+                return;
+            }
+            (void)locked->Create(std::nullopt, panel, callback);
+        },
+        app != nullptr ? app->calendar : nullptr, rateApp->GetScheduler(), rateApp->GetPerformer());
+}
+
+void MiniGamesFeatures::RegisterNotifications(NotificationsManager& notifications) const
+{
+    if (rateAppNotification != nullptr)
+        notifications.Add(rateAppNotification, 1);
 }
 
 namespace
@@ -246,7 +272,8 @@ void MiniGamesFeatures::RegisterScreens(const ScreenRegistration& registration) 
     if (!registration)
         return;
     registration(Scene::Location::WaitingScene, WaitingScreen{services_.loader});
-    registration(Scene::Location::SlotsScene, OLSlots::LayerFactory(slots, services_.loader));
+    registration(Scene::Location::SlotsScene,
+                 OLSlots::LayerFactory(slots, services_.loader, services_.presenter));
     if (clickerScreens != nullptr)
         registration(Scene::Location::RurirodeScene, ClickerScreen{clickerScreens});
     if (cardGameScreens != nullptr)

@@ -32,8 +32,9 @@ class Context;
 
 namespace Velmora::Ads
 {
+class IInterstitial;
 class IRewardedVideo;
-}
+} // namespace Velmora::Ads
 
 namespace Velmora::Game
 {
@@ -64,6 +65,7 @@ struct Session;
 namespace Velmora::RateAppDialog
 {
 class Context;
+class DialogFactory;
 class State;
 } // namespace Velmora::RateAppDialog
 
@@ -94,13 +96,15 @@ class MinigameState;
 class RurirodeSceneContext;
 class FindGirlSceneContext;
 class MiniGameBuff;
+class NotificationsManager;
+class RateAppDialogNotification;
 class RecordLink;
 class ReturnRewardNotification;
 
 // The settings-side features of one play-through: the return reward with its record
 // ("ReturnRewardTime"), its dialog and its notification; the slot machine with its record
-// ("MinigameKey"); the rate-app rules with their record ("RateApp"), built unless the player asked never to
-// be asked again. Until the play-through has a notification
+// ("MinigameKey"); the rate-app rules with their record ("RateApp"), their dialog and notification, built
+// unless the player asked never to be asked again. Until the play-through has a notification
 // manager, the notification is offered on the main screen on the scheduler's next turn after the
 // play-through opens and after every return of the application. Main thread only.
 class MiniGamesFeatures : public QethGames::System::IApplicationHandler
@@ -121,6 +125,7 @@ public:
         std::shared_ptr<Game::Context> game;
         std::shared_ptr<Achievements::Context> achievements;
         std::shared_ptr<Ads::IRewardedVideo> rewardedVideo;
+        std::shared_ptr<Ads::IInterstitial> interstitial;
     };
 
     MiniGamesFeatures(const GameState& record, Services services);
@@ -141,6 +146,8 @@ public:
 
     // Shows the return reward when it is ready and the main screen is on top.
     void OfferDue();
+    // The rate-app request, offered on the main screen after a change of job.
+    void RegisterNotifications(NotificationsManager& notifications) const;
 
     std::shared_ptr<ReturnReward::State> returnRewardState;
     std::shared_ptr<ReturnReward::Context> returnReward;
@@ -149,6 +156,8 @@ public:
     std::shared_ptr<OLSlots::Session> slots;
     std::shared_ptr<RateAppDialog::State> rateAppState;
     std::shared_ptr<RateAppDialog::Context> rateApp;
+    std::shared_ptr<RateAppDialog::DialogFactory> rateAppDialogs;
+    std::shared_ptr<RateAppDialogNotification> rateAppNotification;
     std::shared_ptr<MinigameState> minigameState;
     std::shared_ptr<RurirodeSceneContext> clicker;
     std::shared_ptr<RurirodeScene::LayerFactory> clickerScreens;

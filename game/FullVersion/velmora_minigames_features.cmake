@@ -2,7 +2,7 @@
 # machine's objects over the mini-game record, the rate-app rules over their record, the money clicker's
 # context and screen.
 velmora_library(velmora_minigames_features
-  SOURCES MiniGamesFeatures.cpp ReturnRewardNotification.cpp MiniGameContexts.cpp
+  SOURCES MiniGamesFeatures.cpp ReturnRewardNotification.cpp RateAppNotification.cpp MiniGameContexts.cpp
   DEPS velmora_returnreward velmora_returnreward_kiln velmora_slots_kiln velmora_minigame_state
-    velmora_rateapp velmora_fullversion velmora_rurirodescene_kiln velmora_findgirl_kiln velmora_minigameinfoscene_kiln velmora_achievements velmora_scene_kiln
+    velmora_rateapp velmora_rateapp_kiln velmora_fullversion velmora_rurirodescene_kiln velmora_findgirl_kiln velmora_minigameinfoscene_kiln velmora_achievements velmora_scene_kiln
     qeth_system qeth_kiln platform_foundation)

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "game/Crashlytic.h"
+
 namespace Velmora::Game
 {
 
@@ -30,6 +32,7 @@ void FireDetector::NextMonth()
     count_ = count_ < limit_ ? count_ + 1 : limit_;
     if (count_ < limit_)
         return;
+    Test::Crashlytic::Instance().Notify();
     const InventoryCategorySet missing = GetMissingCategories();
     if (property_)
         property_->Reset();

@@ -46,15 +46,23 @@ public:
     RemoteCalendar(const RemoteCalendar&) = delete;
     RemoteCalendar& operator=(const RemoteCalendar&) = delete;
 
-    // Whole seconds; 0 before the first answer and for negative or non-finite times.
+    // Whole seconds, the tester shift included; 0 before the first answer and for negative or non-finite
+    // times.
     unsigned long long GetTime() const
     {
         if (!(time_ > 0.0))
             return 0;
-        if (time_ >= 18446744073709551615.0)
+        const double shifted = time_ + shift_;
+        if (!(shifted > 0.0))
+            return 0;
+        if (shifted >= 18446744073709551615.0)
             return std::numeric_limits<unsigned long long>::max();
-        return static_cast<unsigned long long>(time_);
+        return static_cast<unsigned long long>(shifted);
     }
+
+    // The testers' move of the clock, in seconds (a non-finite value counts as none).
+    void SetTesterShift(double seconds) { shift_ = std::isfinite(seconds) ? seconds : 0.0; }
+    double GetTesterShift() const { return shift_; }
 
     // A new request is on its way: not synchronised until it is answered.
     void OnResumeApplication() override
@@ -98,6 +106,7 @@ private:
     std::unique_ptr<QethGames::System::ITimer> timer_;
     std::shared_ptr<RemoteTimerTask> task_;
     double time_ = -1.0;
+    double shift_ = 0.0;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     HandlerRegistration<QethGames::System::IApplication, QethGames::System::IApplicationHandler> connection_;
 };

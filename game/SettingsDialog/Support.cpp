@@ -1,14 +1,12 @@
 #include "game/SettingsDialog/Support.h"
 
-#include <sys/utsname.h>
-
 #include <cctype>
 #include <string_view>
 #include <utility>
 
 #include "engine/base/Log.h"
 #include "engine/platform/Application.h"
-#include "game/BundleVersion.h"
+#include "game/Device.h"
 
 namespace Velmora::SettingsDialog
 {
@@ -18,12 +16,6 @@ namespace
 
 constexpr kiln::Logger logger{"SETTINGS"};
 
-bool StaysAsIs(unsigned char c)
-{
-    return std::isalnum(c) != 0 ||
-           std::string_view("-._~!$'()*,:[]").find(static_cast<char>(c)) != std::string_view::npos;
-}
-
 bool OpenWithApplication(const std::string& url)
 {
     kiln::Application* application = kiln::Application::getInstance();
@@ -31,26 +23,6 @@ bool OpenWithApplication(const std::string& url)
 }
 
 } // namespace
-
-std::string EncodeQueryValue(const std::string& text)
-{
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(text.size() * 3);
-    for (const char byte : text)
-    {
-        const auto c = static_cast<unsigned char>(byte);
-        if (c < 0x80 && StaysAsIs(c))
-            out += static_cast<char>(c);
-        else
-        {
-            out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 0x0F];
-        }
-    }
-    return out;
-}
 
 bool HasScheme(const std::string& url, std::initializer_list<const char*> schemes)
 {
@@ -74,23 +46,13 @@ Support::Support(std::string url, DeviceSource device, Opener opener)
 
 DeviceInfo Support::CurrentDevice()
 {
-    DeviceInfo info;
-    utsname name{};
-    if (::uname(&name) == 0)
-    {
-        info.model = name.machine;
-        info.systemName = name.sysname;
-        info.systemVersion = name.release;
-    }
-    return info;
+    return Velmora::CurrentDevice();
 }
 
 std::string Support::ComposeBody() const
 {
     const DeviceInfo device = device_();
-    std::string body = "Version: " + GetBundleVersion() + "\n";
-    body += "Device: " + device.model + "\n";
-    body += "OS: " + device.systemName + " " + device.systemVersion + "\n";
+    std::string body = DescribeDevice(device);
     body += "DeviceId: " + device.deviceId + "\n";
     return EncodeQueryValue(body);
 }

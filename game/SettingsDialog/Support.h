@@ -4,17 +4,13 @@
 #include <memory>
 #include <string>
 
+#include "game/Device.h"
+
 namespace Velmora::SettingsDialog
 {
 
-// What the support message tells about the player's device.
-struct DeviceInfo
-{
-    std::string model;
-    std::string systemName;
-    std::string systemVersion;
-    std::string deviceId;
-};
+using Velmora::DeviceInfo;
+using Velmora::EncodeQueryValue;
 
 // The support contact of the settings dialog: the bundle's "SupportUrl" opened with a message body that
 // names the application's version, the device, its system and its identifier. Main thread only.
@@ -43,10 +39,6 @@ private:
     DeviceSource device_;
     Opener opener_;
 };
-
-// Percent-encodes every byte but ASCII letters, digits and -._~!$'()*,:[] (what a URL host allows, less
-// the characters that end or split a query field).
-std::string EncodeQueryValue(const std::string& text);
 
 // Whether the URL's scheme (case-insensitive) is one of those given, e.g. {"http", "https"}.
 bool HasScheme(const std::string& url, std::initializer_list<const char*> schemes);

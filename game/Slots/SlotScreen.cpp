@@ -13,6 +13,7 @@
 #include "framework/KilnStudio/NodeLoader.h"
 #include "game/Kiln/Creation.h"
 #include "game/Slots/GameContext.h"
+#include "game/Slots/SlotDialogs.h"
 
 namespace Velmora::OLSlots
 {
@@ -40,9 +41,12 @@ template <class T> T* Find(kiln::Node* node, const std::string& name)
 // ---- Factory ----------------------------------------------------------------------------------------------
 
 LayerFactory::LayerFactory(std::shared_ptr<Session> session,
-                           std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader)
+                           std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader,
+                           std::shared_ptr<Scene::Presenter> presenter)
     : session_(std::move(session)), loader_(std::move(loader))
 {
+    if (presenter != nullptr && session_ != nullptr && session_->game != nullptr)
+        dialogs_ = std::make_shared<SlotDialogs>(session_, std::move(presenter), loader_);
 }
 
 kiln::Node* LayerFactory::Create(const kiln::Vec2& size) const
@@ -60,6 +64,33 @@ kiln::Node* LayerFactory::Create(const kiln::Vec2& size) const
             if (SlotGameLayer* layer = SlotGameLayer::Create(session, cells))
                 (void)node->addComponent(layer);
         });
+    if (dialogs_ != nullptr)
+    {
+        child->RegisterHandler(
+            "JackpotTrigger",
+            [game = session_->game, dialogs = dialogs_](kiln::Node* node, std::string_view, std::string_view)
+            {
+                if (JackpotTrigger* trigger =
+                        JackpotTrigger::Create(game, [dialogs] { (void)dialogs->CreateJackpotDialog(); }))
+                    (void)node->addComponent(trigger);
+            });
+        child->RegisterHandler<kiln::ui::Widget>(
+            "SlotCashbackButton",
+            [dialogs = dialogs_](kiln::ui::Widget* button, std::string_view, std::string_view) {
+                button->addClickEventListener([dialogs](kiln::Ref*)
+                                              { (void)dialogs->CreateCashbackDialog(false); });
+            });
+        child->RegisterHandler(
+            "WinX2TriggerComponent",
+            [session = session_, dialogs = dialogs_](kiln::Node* node, std::string_view, std::string_view)
+            {
+                // No double win during the main tutorial.
+                const std::function<bool()> offer = [session, dialogs]
+                { return !session->game->IsTutorialActive() && dialogs->CreateWinX2Dialog(); };
+                if (WinX2TriggerComponent* trigger = WinX2TriggerComponent::Create(session, offer))
+                    (void)node->addComponent(trigger);
+            });
+    }
     kiln::Node* root = child->Create(kLayout, size);
     KILN_CHECK_RETURN(root != nullptr, nullptr, logger, "the slot screen {} could not be loaded", kLayout);
     return root;
@@ -244,9 +275,20 @@ void SlotGameLayer::Tick(float dt)
     kiln::Node* owner = getOwner();
     owner->unschedule(kTickKey);
     session_->game->FinishSpin();
-    owner->scheduleOnce(
+    ScheduleEndOfSpin();
+}
+
+void SlotGameLayer::ScheduleEndOfSpin()
+{
+    getOwner()->scheduleOnce(
         [this](float)
         {
+            // A dialog's answer settles the spin first.
+            if (*session_->awaitingResult)
+            {
+                ScheduleEndOfSpin();
+                return;
+            }
             session_->game->ClearSpinning();
             running_ = false;
             if (spinButton_ != nullptr)

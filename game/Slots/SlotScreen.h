@@ -31,6 +31,17 @@ namespace QethGames::KilnStudio
 class NodeLoader;
 }
 
+namespace Velmora::Ads
+{
+class IInterstitial;
+class IRewardedVideo;
+} // namespace Velmora::Ads
+
+namespace Velmora::Scene
+{
+class Presenter;
+}
+
 namespace QethGames::Text
 {
 template <class... Args> class Formatter;
@@ -40,6 +51,7 @@ namespace Velmora::OLSlots
 {
 
 class GameContext;
+class SlotDialogs;
 
 // The slot objects of one play-through.
 struct Session
@@ -52,6 +64,12 @@ struct Session
     std::shared_ptr<BetController> bets;
     std::unique_ptr<JackpotBalanceComponent> jackpotFeeder;
     std::function<std::string(long long)> coins;
+    // Plays the double win's video; may be empty.
+    std::shared_ptr<Ads::IRewardedVideo> rewardedVideo;
+    // Offered after a declined double win and a cashback dialog closed without its video; may be empty.
+    std::shared_ptr<Ads::IInterstitial> interstitial;
+    // Set while a spin waits for a slot dialog's answer.
+    std::shared_ptr<bool> awaitingResult = std::make_shared<bool>(false);
 };
 
 class LayerFactory
@@ -60,14 +78,20 @@ public:
     static constexpr std::string_view kLayout = "Scenes/Slots/Layer2.ksb";
     static constexpr std::string_view kCellLayout = "Scenes/Slots/Cell.ksb";
 
-    LayerFactory(std::shared_ptr<Session> session, std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader);
+    // Without a presenter the result triggers open no dialog: every win is paid at once.
+    LayerFactory(std::shared_ptr<Session> session, std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader,
+                 std::shared_ptr<Scene::Presenter> presenter = nullptr);
 
-    // A new visit: the game and the stake start over; null (logged) when the layout cannot load.
+    // A new visit: the game and the stake start over; null (logged) when the layout cannot load. The
+    // layout's "JackpotTrigger" and "WinX2TriggerComponent" open the slot dialogs.
     kiln::Node* Create(const kiln::Vec2& size) const;
+
+    const std::shared_ptr<SlotDialogs>& GetDialogs() const { return dialogs_; }
 
 private:
     std::shared_ptr<Session> session_;
     std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader_;
+    std::shared_ptr<SlotDialogs> dialogs_;
 };
 
 class SlotGameLayer : public QethGames::Kiln::Component<SlotGameLayer>,
@@ -111,6 +135,7 @@ private:
 
     void Unsubscribe();
     void Tick(float dt);
+    void ScheduleEndOfSpin();
     void ShowSymbol(int reel, int row, int symbol);
     int IdleSymbol() const;
     void Refresh();

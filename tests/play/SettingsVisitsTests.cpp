@@ -1,14 +1,16 @@
 // The settings dialog in the running game: opened on the start screen (no character section), music
 // switched off and found off after a restart, the second language picked and the texts in it after the
 // restart; inside a play-through, the character section leading back to the start screen; a player
-// back after an hour collecting the return reward once; the casino's slot machine reached from the main
-// screen, its stake raised and a spin settled on the line the reels stop on.
+// back after an hour collecting the return reward once, and not again after a restart; the rate-app
+// dialog offered after a change of job, its five stars leading to the store page; the casino's slot
+// machine reached from the main screen, its stake raised and a spin settled on the line the reels stop on.
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,7 +35,9 @@
 #include "game/Slots/SlotScreen.h"
 #include "game/Storage/Serializer.h"
 #include "game/Storage/Storage.h"
+#include "platform/uikit/UIApplication.h"
 #include "tests/engine/platform/TempFolder.h"
+#include "tests/play/PlayThroughSupport.h"
 
 namespace
 {
@@ -184,8 +188,8 @@ Velmora::RootWidget* FindRootWidget(kiln::Node* scene)
     return nullptr;
 }
 
-// A saved game whose last save was an hour ago, written as the game writes it.
-void SaveGameLeftAnHourAgo(const std::string& folder)
+// A saved game of a new life, written as the game writes it after the edit of its dictionary.
+void SaveGame(const std::string& folder, const std::function<void(kiln::ValueMap&)>& edit)
 {
     auto tables = std::make_shared<Velmora::SettingsContext>(Velmora::Settings::kBuiltIn);
     auto services = std::make_shared<Velmora::ApplicationContext>(tables, nullptr);
@@ -200,9 +204,16 @@ void SaveGameLeftAnHourAgo(const std::string& folder)
     kiln::ValueMap document = Velmora::Storage::MakeDocument(application);
     kiln::ValueVector& games = document["Games"].asValueVector();
     ASSERT_EQ(games.size(), 1u);
-    games[0].asValueMap()["ReturnRewardTime"] = kiln::Value(static_cast<double>(std::time(nullptr) - 3600));
+    edit(games[0].asValueMap());
     Velmora::Storage::FileSerializer file(folder + "/Save");
     ASSERT_TRUE(file.Write(document));
+}
+
+// A saved game whose last save was an hour ago.
+void SaveGameLeftAnHourAgo(const std::string& folder)
+{
+    SaveGame(folder, [](kiln::ValueMap& game)
+             { game["ReturnRewardTime"] = kiln::Value(static_cast<double>(std::time(nullptr) - 3600)); });
 }
 
 Velmora::Game::Context* PlayedGame(Player& player)
@@ -212,6 +223,14 @@ Velmora::Game::Context* PlayedGame(Player& player)
     const auto& launcher = composition != nullptr ? composition->GetGameLauncher() : nullptr;
     const auto& playThrough = launcher != nullptr ? launcher->GetPlayThrough() : nullptr;
     return playThrough != nullptr ? playThrough->GetGame().get() : nullptr;
+}
+
+void GiveJob(Velmora::Game::Context& game, const char* id, long long salary)
+{
+    Velmora::Game::JobItem job;
+    job.id = id;
+    job.salary = Velmora::Coins(salary);
+    game.job->Set(job);
 }
 
 long long Coins(Player& player)
@@ -249,6 +268,129 @@ TEST(SettingsVisits, APlayerBackAfterAnHourCollectsTheReturnRewardOnce)
     EXPECT_EQ(Coins(*player), before + 500);
     EXPECT_EQ(player->Find("ReturnRewardDialog"), nullptr) << "offered once";
     EXPECT_FALSE(player->Screenshot("return-reward-02-collected").empty());
+    player->Close();
+    player.reset();
+
+    // Opened again at once: the reward was saved with the coins and is not due again.
+    player = Player::Start(GameScreens(), SettingsOptions(save));
+    ASSERT_NE(player, nullptr);
+    ReachStart(*player);
+    ASSERT_TRUE(player->Tap("ContinueButton"));
+    ASSERT_TRUE(player->WaitFor(kMainSceneNode));
+    player->Step(180);
+    EXPECT_EQ(player->Find("ReturnRewardDialog"), nullptr) << "not due again after the restart";
+    EXPECT_EQ(Coins(*player), before + 500) << "paid once across the restart";
+    EXPECT_FALSE(player->Screenshot("return-reward-03-after-restart").empty());
+}
+
+TEST(SettingsVisits, AJobChangeBringsTheRateAppDialogAndFiveStarsOpenTheStorePage)
+{
+    if (kInWindow)
+        GTEST_SKIP() << "played headless: in the window the player visits the first screens";
+    if (!std::filesystem::exists(std::filesystem::path(VELMORA_BUNDLE_DIR) /
+                                 "Scenes/RateAppDialog/RateLikePanel.ksb"))
+        GTEST_SKIP() << "the bundle has no rate-app panels";
+    std::vector<std::string> opened;
+    platform::uikit::setURLOpener(
+        [&](const std::string& url)
+        {
+            opened.push_back(url);
+            return true;
+        });
+    kiln::testing::TempFolder save;
+    std::unique_ptr<Player> player = StartNewLife(save);
+    ASSERT_NE(player, nullptr);
+    player->Step(60);
+    EXPECT_EQ(player->Find("RateLikePanel"), nullptr) << "never before a change of job";
+    Velmora::Game::Context* game = PlayedGame(*player);
+    ASSERT_NE(game, nullptr);
+    GiveJob(*game, "Job1.6", 900);
+    ASSERT_TRUE(player->WaitFor("RateLikePanel"));
+    player->Step(40);
+    EXPECT_FALSE(player->Screenshot("rate-app-01-like").empty());
+    ASSERT_TRUE(player->Tap(player->Find("ButtonYes", "RateLikePanel")));
+    ASSERT_TRUE(player->WaitFor("RateStarsDialogPanel"));
+    player->Step(40);
+    kiln::Node* stars = player->Find("RateStarsDialogPanel");
+    kiln::Node* fifth = QethGames::Kiln::FindNode(QethGames::Kiln::FindNode(stars, "Star5"), "Panel");
+    ASSERT_NE(fifth, nullptr);
+    ASSERT_TRUE(player->Tap(fifth));
+    player->Step(40);
+    EXPECT_FALSE(player->Screenshot("rate-app-02-five-stars").empty());
+    ASSERT_TRUE(player->Tap(player->Find("ButtonYes", "RateStarsDialogPanel")));
+    ASSERT_TRUE(player->WaitFor("RateEndDialogPanel"));
+    player->Step(40);
+    EXPECT_EQ(opened, std::vector<std::string>{"https://velmora.example/rate"});
+    EXPECT_FALSE(player->Screenshot("rate-app-03-thanks").empty());
+    ASSERT_TRUE(player->Tap(player->Find("ButtonYes", "RateEndDialogPanel")));
+    ASSERT_TRUE(player->StepUntil([&] { return player->Find("RateEndDialogPanel") == nullptr; }));
+
+    // A final answer: the next job change asks nothing.
+    GiveJob(*game, "Job1.7", 1000);
+    player->Step(120);
+    EXPECT_EQ(player->Find("RateLikePanel"), nullptr);
+    EXPECT_EQ(opened.size(), 1u);
+    platform::uikit::setURLOpener(nullptr);
+}
+
+TEST(SettingsVisits, ATestersGameOpensItsDialogWhoseSkipAndCoinsLastAcrossARestart)
+{
+    if (kInWindow)
+        GTEST_SKIP() << "played headless: in the window the player visits the first screens";
+    if (!std::filesystem::exists(std::filesystem::path(VELMORA_BUNDLE_DIR) /
+                                 "Scenes/TestersDialog/Dialog.ksb"))
+        GTEST_SKIP() << "the bundle has no testers dialog";
+    kiln::testing::TempFolder save;
+    SaveGame(save.path(), [](kiln::ValueMap& game) { game["DevelopmentMode"] = kiln::Value(true); });
+    long long coins = 0;
+    {
+        std::unique_ptr<Player> player = Player::Start(GameScreens(), SettingsOptions(save));
+        ASSERT_NE(player, nullptr);
+        ReachStart(*player);
+        ASSERT_TRUE(player->Tap("ContinueButton"));
+        ASSERT_TRUE(player->WaitFor(kMainSceneNode));
+        // The day's bonus comes first.
+        ASSERT_TRUE(player->WaitFor("DailyBonusDialog"));
+        player->Step(40);
+        ASSERT_TRUE(player->Tap(player->Find("CollectButton", "DailyBonusDialog")));
+        ASSERT_TRUE(player->StepUntil([&] { return player->Find("DailyBonusDialog") == nullptr; }));
+        // Then its money show.
+        ASSERT_TRUE(player->StepUntil([&] { return Velmora::Play::Testing::NoDialogOpen(*player); }));
+        player->Step(30);
+        Velmora::RootWidget* root = FindRootWidget(player->GetScene());
+        ASSERT_NE(root, nullptr);
+        const auto& game = root->GetComposition()->GetGameLauncher()->GetPlayThrough()->GetGameState();
+        ASSERT_TRUE(game->IsDevelopmentMode());
+        ASSERT_TRUE(player->Tap("Testers"));
+        ASSERT_TRUE(player->WaitFor("TestersDialog"));
+        player->Step(40);
+        EXPECT_FALSE(Player::Text(player->Find("VersionLabel", "TestersDialog")).empty());
+        EXPECT_FALSE(player->Screenshot("testers-01-dialog").empty());
+        const long long before = Coins(*player);
+        ASSERT_TRUE(player->Tap(player->Find("DevAddMoney", "TestersDialog")));
+        ASSERT_TRUE(player->Tap(player->Find("1hSkip", "TestersDialog")));
+        ASSERT_TRUE(player->Tap(player->Find("1hSkip", "TestersDialog")));
+        player->Step(10);
+        coins = Coins(*player);
+        EXPECT_EQ(coins, before + 100000);
+        EXPECT_EQ(game->GetTimeShift(), 7200.0);
+        ASSERT_TRUE(player->Tap(player->Find("CloseButton", "TestersDialog")));
+        ASSERT_TRUE(player->StepUntil([&] { return player->Find("TestersDialog") == nullptr; }));
+        EXPECT_FALSE(player->Screenshot("testers-02-closed").empty());
+        player->Close();
+    }
+
+    std::unique_ptr<Player> player = Player::Start(GameScreens(), SettingsOptions(save));
+    ASSERT_NE(player, nullptr);
+    ReachStart(*player);
+    ASSERT_TRUE(player->Tap("ContinueButton"));
+    ASSERT_TRUE(player->WaitFor(kMainSceneNode));
+    player->Step(30);
+    Velmora::RootWidget* root = FindRootWidget(player->GetScene());
+    ASSERT_NE(root, nullptr);
+    const auto& game = root->GetComposition()->GetGameLauncher()->GetPlayThrough()->GetGameState();
+    EXPECT_EQ(game->GetTimeShift(), 7200.0) << "the shift is kept with the game";
+    EXPECT_GE(Coins(*player), coins);
 }
 
 TEST(SettingsVisits, TheSlotMachineTakesTheRaisedStakeAndPaysTheLineItsReelsStopOn)
@@ -263,10 +405,7 @@ TEST(SettingsVisits, TheSlotMachineTakesTheRaisedStakeAndPaysTheLineItsReelsStop
     // Stakes follow the salary: the new life is given a job paying 2000 and coins to play with.
     Velmora::Game::Context* game = PlayedGame(*player);
     ASSERT_NE(game, nullptr);
-    Velmora::Game::JobItem job;
-    job.id = "slots-visit-job";
-    job.salary = Velmora::Coins(2000);
-    game->job->Set(job);
+    GiveJob(*game, "slots-visit-job", 2000);
     game->balance->Add(Velmora::Coins(5000), true, false);
     player->Step(10);
 
@@ -309,6 +448,21 @@ TEST(SettingsVisits, TheSlotMachineTakesTheRaisedStakeAndPaysTheLineItsReelsStop
         EXPECT_EQ(Player::Text(player->Find("WinLabel")), "0");
     }
     EXPECT_FALSE(player->Screenshot("slots-04-settled").empty());
+
+    // The cashback dialog shows what the losing spins gave back; closed, it pays nothing.
+    const long long cashback = slots.GetCashback();
+    ASSERT_TRUE(player->Tap("CashbackButton"));
+    ASSERT_TRUE(player->WaitFor("SlotCashbackDialog"));
+    player->Step(40);
+    EXPECT_EQ(Player::Text(player->Find("CoinsText", "SlotCashbackDialog")),
+              cashback >= 1 ? "+" + std::to_string(cashback) : "0");
+    EXPECT_FALSE(player->Screenshot("slots-05-cashback").empty());
+    const long long withCashback = Coins(*player);
+    ASSERT_TRUE(player->Tap(player->Find("CloseButton", "SlotCashbackDialog")));
+    ASSERT_TRUE(player->StepUntil([&] { return Velmora::Play::Testing::NoDialogOpen(*player); }));
+    player->Step(10);
+    EXPECT_EQ(Coins(*player), withCashback);
+    EXPECT_EQ(slots.GetCashback(), cashback);
 
     // Leaving while the reels run still settles that spin on its line.
     const long long second = Coins(*player);

@@ -9,7 +9,7 @@
 #include "game/FullVersion/DevelopmentInstrumentsContext.h"
 #include "game/FullVersion/GameLoopExecutor.h"
 #include "game/FullVersion/SpeedUpComponent.h"
-#include "game/TestersDialog/DialogFactory.h"
+#include "game/TestersDialog/IDialogFactory.h"
 #include "game/TutorialV3/Context.h"
 #include "tests/game/Kiln/ToolkitTestSupport.h"
 
@@ -20,10 +20,14 @@ namespace
 
 using ::testing::ElementsAre;
 
-struct SpyDialogFactory : TestersDialog::DialogFactory
+struct SpyDialogFactory : TestersDialog::IDialogFactory
 {
     explicit SpyDialogFactory(DevelopmentInstrumentsContext* instruments) : owner(instruments) {}
-    void Create() override { ++opened; }
+    kiln::Node* Create() override
+    {
+        ++opened;
+        return nullptr;
+    }
     DevelopmentInstrumentsContext* owner;
     int opened = 0;
 };

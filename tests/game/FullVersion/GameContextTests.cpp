@@ -78,8 +78,8 @@ std::string MainLayout()
            Button("AfterRelease", "Probe;TransferAfter(StoreScene)", 3) +
            Button("Replaced", "Probe;Transfer(StoreScene)", 4) + Button("Back", "BackButton", 5) +
            Button("Settings", "SettingsButton", 6) + Button("SpeedUp", "DevelopmentSpeedUpButton", 7) +
-           Plain("Pause", "PauseGame") + Plain("Portrait", "CurrentCharacterComponent") +
-           Plain("Badge", "JobBadge") +
+           Button("Testers", "DevelopmentTestersDialogButton", 8) + Plain("Pause", "PauseGame") +
+           Plain("Portrait", "CurrentCharacterComponent") + Plain("Badge", "JobBadge") +
            R"(<AbstractNodeData Name="Name" UserData="NameLabel" LabelText="-" ctype="TextObjectData">)"
            R"(<Position X="300" Y="800"/></AbstractNodeData>)" +
            "</Children></ObjectData>";
@@ -510,6 +510,13 @@ TEST_F(GameContextTest, TesterControlsStayOnlyInDevelopmentModeAndActOnThisPlayT
     Tap(main, "SpeedUp");
     EXPECT_NE(fast, before);
     EXPECT_FLOAT_EQ(context->GetExecutor()->GetInterval(), before);
+
+    // The testers button opens the testers dialog over the screen.
+    Tap(main, "Testers");
+    Run(0.5f);
+    const auto open = scenes->presenter->GetOpenDialogs();
+    ASSERT_EQ(open.size(), 1u);
+    EXPECT_EQ(open[0]->GetNode()->getName(), "TestersDialog");
 }
 
 TEST_F(GameContextTest, ThePlayThroughsFinanceAndLifeFeaturesAreBuiltAndSavedWithItsRecord)

@@ -1,3 +1,15 @@
 velmora_tests(velmora_slots_tests
   SOURCES SlotsTests.cpp BetsTests.cpp
   DEPS velmora_slots velmora_minigame_state velmora_model velmora_storage platform_foundation qeth_system qeth_utils)
+
+velmora_tests(velmora_slots_kiln_tests
+  SOURCES SlotDialogsTests.cpp
+  DEPS velmora_slots_kiln velmora_minigame_state velmora_scene_context velmora_kiln velmora_text
+    qeth_kilnstudio kiln_studio kiln_studio_timeline kiln_ui kiln_director kiln_backend_metal platform_filesystem
+    platform_foundation)
+
+# The dialogs load the layouts of the bundle the build makes.
+if(TARGET velmora_slots_kiln_tests)
+  add_dependencies(velmora_slots_kiln_tests velmora_resources)
+  target_compile_definitions(velmora_slots_kiln_tests PRIVATE VELMORA_BUNDLE_DIR="${CMAKE_BINARY_DIR}/Resources")
+endif()

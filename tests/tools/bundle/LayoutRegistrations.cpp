@@ -47,12 +47,14 @@
 #include "game/NewGameScene/LayerFactory.h"
 #include "game/QuestDialog/LayerFactory.h"
 #include "game/QuestDialog/State.h"
+#include "game/RateApp/Dialog.h"
 #include "game/RurirodeScene/Context.h"
 #include "game/RurirodeScene/LayerFactory.h"
 #include "game/SceneContext.h"
 #include "game/Settings/SettingsContext.h"
 #include "game/SettingsDialog/Context.h"
 #include "game/SettingsDialog/Dialogs.h"
+#include "game/TestersDialog/DialogFactory.h"
 #include "game/Text/TextContext.h"
 #include "game/TutorialV3/OverlayNodes.h"
 #include "game/WishesScene/LayerFactory.h"
@@ -263,6 +265,18 @@ std::shared_ptr<void> SettingsLoader(QethGames::KilnStudio::NodeLoader& loader)
         std::move(services), std::move(dialogs));
 }
 
+// The testers dialog, its controls bound over nothing (no play-through).
+std::shared_ptr<void> TestersLoader(QethGames::KilnStudio::NodeLoader& loader)
+{
+    std::shared_ptr<ApplicationContext> services = Services();
+    (void)SceneContext::BindNodeLoader(services, Borrowed(loader));
+    auto dialogs = std::make_shared<TestersDialog::DialogFactory>(TestersDialog::DialogFactory::Services{});
+    dialogs->Bind(loader);
+    return std::make_shared<
+        std::pair<std::shared_ptr<ApplicationContext>, std::shared_ptr<TestersDialog::DialogFactory>>>(
+        std::move(services), std::move(dialogs));
+}
+
 // ---- Finance screens ------------------------------------------------------------------------------------
 
 // The business screen and its dialogs, as its layer factory binds them over a context without a model.
@@ -389,6 +403,16 @@ std::shared_ptr<void> InsuranceLoader(QethGames::KilnStudio::NodeLoader& loader)
     };
     loader.RegisterFactory("PresentableNode", QethGames::KilnStudio::Context::NodeFactory(Maker{}));
     return services;
+}
+
+// The rate-app panels as the dialog factory binds them, over the frame's vocabulary.
+std::shared_ptr<void> RateAppLoader(QethGames::KilnStudio::NodeLoader& loader)
+{
+    auto dialogs = std::make_shared<RateAppDialog::DialogFactory>(nullptr, nullptr);
+    dialogs->Bind(loader);
+    loader.RunRootHandlers(true);
+    return std::make_shared<std::pair<std::shared_ptr<void>, std::shared_ptr<void>>>(InsuranceLoader(loader),
+                                                                                     dialogs);
 }
 
 // The victory screens: the win-game dialog and the plot over the scene context's vocabulary, and the win
@@ -523,6 +547,7 @@ const std::vector<LayoutRegistration>& LayoutRegistrations()
         {"Scenes/QuestScene/*.ksb", QuestLoader},
         {"Scenes/GarageDialog/*.ksb", GarageLoader},
         {"Scenes/MainScene/*.ksb", MainSceneLoader},
+        {"Scenes/RateAppDialog/Rate*.ksb", RateAppLoader},
         {"Scenes/RateAppDialog/*.ksb", InsuranceLoader},
         // The rewarded videos' reward dialogs.
         {"Scenes/RewardedVideo/*.ksb", SceneLoader},
@@ -540,11 +565,13 @@ const std::vector<LayoutRegistration>& LayoutRegistrations()
         {"Scenes/Kit/*.ksb", PlainLoader},
         // Settings and the return reward.
         {"Scenes/SettingsDialog/*.ksb", SettingsLoader},
+        {"Scenes/TestersDialog/*.ksb", TestersLoader},
         {"Scenes/ReturnRewardScene/*.ksb", SceneLoader},
         // The other mini-games.
         {"Scenes/RurirodeScene/*.ksb", ClickerLoader},
         {"Scenes/FindGirl/*.ksb", CardGameLoader},
         {"Scenes/MiniGameInfoScene/*.ksb", SceneLoader},
+        {"Scenes/Slots/Dialogs/*.ksb", SceneLoader},
         {"*", PlainLoader},
     };
     return registrations;
