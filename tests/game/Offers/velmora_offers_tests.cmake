@@ -1,0 +1,2 @@
+velmora_tests(velmora_offers_tests SOURCES OffersTests.cpp
+  DEPS velmora_offers velmora_storage qeth_scheduler_testing platform_foundation qeth_system)
