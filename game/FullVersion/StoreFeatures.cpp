@@ -104,6 +104,16 @@ std::shared_ptr<Store::IPremium> StoreFeatures::GetPremium() const
     return store_ != nullptr ? store_->premium : nullptr;
 }
 
+std::shared_ptr<BillingLib::Store::IProductsList> StoreFeatures::GetProductsList() const
+{
+    return store_ != nullptr ? store_->productsList : nullptr;
+}
+
+std::shared_ptr<Store::PremiumItemsCatalog> StoreFeatures::GetPremiumItemsCatalog() const
+{
+    return store_ != nullptr ? store_->premiumItemsCatalog : nullptr;
+}
+
 void StoreFeatures::RegisterScreens(GameContext::SceneFactory& factory,
                                     const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& loader,
                                     const std::shared_ptr<Velmora::ApplicationContext>& services) const

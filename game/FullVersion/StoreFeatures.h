@@ -64,10 +64,12 @@ public:
 
     std::shared_ptr<Store::IPremium> GetPremium() const override;
     // The play-through's purchase chain; empty without a store.
-    const std::shared_ptr<BillingLib::Store::IPurchaseProcessor>& GetPurchaseProcessor() const
+    std::shared_ptr<BillingLib::Store::IPurchaseProcessor> GetPurchaseProcessor() const override
     {
         return processor_;
     }
+    std::shared_ptr<BillingLib::Store::IProductsList> GetProductsList() const override;
+    std::shared_ptr<Store::PremiumItemsCatalog> GetPremiumItemsCatalog() const override;
 
     // The postponed products granted to the play-through (see GrantPostponed).
     void GrantPostponed(PurchasePostponer* postponer, Game::ITurnPerformer* performer) const;

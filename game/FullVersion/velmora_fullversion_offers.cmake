@@ -1,0 +1,7 @@
+# The timed offers of a play-through as the game composes them: the launch conditions and the launcher,
+# the performer over the purchase chain, the dialog context whose listeners end offers after a purchase
+# or the end of advertising, and the offer notification.
+velmora_library(velmora_fullversion_offers
+  SOURCES OfferLauncher.cpp OfferDialogContext.cpp OfferNotification.cpp
+  DEPS velmora_offers velmora_fullversion velmora_store velmora_storescene_kiln velmora_dailybonusscene_kiln
+    velmora_ads velmora_model qeth_billing qeth_system kiln_core)
