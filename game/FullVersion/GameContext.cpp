@@ -33,6 +33,7 @@
 #include "game/FullVersion/LoopGameover.h"
 #include "game/FullVersion/MainSceneContext.h"
 #include "game/FullVersion/MiniGamesFeatures.h"
+#include "game/FullVersion/OfferFeatures.h"
 #include "game/FullVersion/PlayThroughBindings.h"
 #include "game/FullVersion/PortraitValue.h"
 #include "game/FullVersion/PremiumBuffSources.h"
@@ -319,6 +320,35 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes)
                                                         portrait_, nodeLoader_, nullptr, sceneFactory_.get(),
                                                         finance_->business, garageContext_});
     ads_->RegisterNotifications(*alerts_->GetFeatures().notifications);
+    BuildOffers(scenes, services);
+}
+
+namespace
+{
+// The offers screen built through the features while they live.
+struct OffersScreen
+{
+    kiln::Node* Create(const kiln::Vec2& size) const { return make ? make(size) : nullptr; }
+    OfferFeatures::ScreenFactory make;
+};
+} // namespace
+
+void GameContext::BuildOffers(const std::shared_ptr<SceneContext>& scenes,
+                              const std::shared_ptr<Velmora::ApplicationContext>& services)
+{
+    OfferFeatures::Services inputs;
+    inputs.application = services;
+    inputs.store = store_;
+    inputs.jobs = game_->job;
+    inputs.interstitial = ads_ != nullptr ? ads_->GetInterstitial() : nullptr;
+    inputs.days = daily_ != nullptr ? daily_->GetDays() : nullptr;
+    if (const std::shared_ptr<Ads::Context> ads = applicationContext_->adsContext)
+        inputs.adsEnabled = [ads] { return ads->GetAdsEnabledValue(); };
+    inputs.presenter = scenes ? scenes->presenter : nullptr;
+    inputs.loader = nodeLoader_;
+    offers_ = std::make_unique<OfferFeatures>(*gameState_, inputs);
+    sceneFactory_->Register(Scene::Location::OffersScene, OffersScreen{offers_->GetScreenFactory()});
+    offers_->RegisterNotifications(*alerts_->GetFeatures().notifications);
 }
 
 void GameContext::BuildItemsScreens(const std::shared_ptr<SceneContext>& scenes,
@@ -366,6 +396,7 @@ GameContext::~GameContext()
 
     winGameDialog_.reset();
     triggerTutorial_.reset();
+    offers_.reset();
     alerts_.reset();
     soundContext_.reset();
     store_.reset();

@@ -71,6 +71,7 @@ class GameLoopExecutor;
 class GameSoundContext;
 class GameState;
 class StoreFeatures;
+class OfferFeatures;
 class ITransfer;
 class LoopGameover;
 class MenuControllerComponent;
@@ -165,6 +166,10 @@ private:
                        const std::shared_ptr<SettingsDialog::DialogFactory>& settingsDialogFactory);
     void BuildScreens(const std::shared_ptr<SceneContext>& scenes);
     // The nine items screens in the scene factory, over the items context.
+    // The timed offers over the store, the jobs, the interstitial and the bonus days, with their screens and
+    // their notification.
+    void BuildOffers(const std::shared_ptr<SceneContext>& scenes,
+                     const std::shared_ptr<Velmora::ApplicationContext>& services);
     void BuildItemsScreens(const std::shared_ptr<SceneContext>& scenes,
                            const std::shared_ptr<Velmora::ApplicationContext>& services);
     void BuildTools(const std::shared_ptr<SceneContext>& scenes);
@@ -202,6 +207,7 @@ private:
     std::shared_ptr<WinGame::DialogFactory> winGameDialog_;
     // The alerts, journal, mail and quests with their dialogs and the notification manager.
     std::unique_ptr<AlertsScreens> alerts_;
+    std::unique_ptr<OfferFeatures> offers_;
     // The triggered tutorials over the business, transport, jobs and garage screens.
     std::unique_ptr<TriggerTutorialComposition> triggerTutorial_;
     std::unique_ptr<PendingPurchases> pendingPurchases_;

@@ -164,7 +164,10 @@ void OfferDialogContext::HandleProduct(const std::string& productName)
 {
     Offers::OffersManager& offers = *GetOffersManager();
     if (const std::optional<Offers::OfferName> offer = Offers::FindName(productName))
+    {
+        logger.info("the offer \"{}\" ends: bought", productName);
         offers.Deactivate(*offer);
+    }
     const std::shared_ptr<Store::PremiumItemsCatalog> catalog =
         store_ != nullptr ? store_->GetPremiumItemsCatalog() : nullptr;
     if (catalog != nullptr && (catalog->IsPurchased("PremiumTransport3") ||
