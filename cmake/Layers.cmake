@@ -104,7 +104,7 @@ velmora_layer(game_daily_screens TARGETS velmora_dailybonusscene_kiln velmora_da
 # to the engine (the executor, the music's component), which every feature's engine-bound half may use.
 velmora_layer(game_shell TARGETS velmora_application_kiln velmora_scene_context velmora_fullversion_kiln
   velmora_garagedialog_kiln velmora_itemsscene_kiln
-  velmora_store_kiln velmora_storescene_kiln velmora_fullversion_offers velmora_offerscene_kiln
+  velmora_store_kiln velmora_storescene_kiln velmora_fullversion_offers velmora_offerscene_kiln velmora_promoteddialog_kiln
   velmora_returnreward_kiln velmora_minigames_features velmora_slots_kiln
   velmora_rurirodescene_kiln velmora_findgirl_kiln velmora_minigameinfoscene_kiln velmora_casinoscene_kiln velmora_spinweel
   velmora_businessscene_kiln velmora_depositscene_kiln velmora_deathyearsdialog_kiln velmora_balanceinfoscene_kiln

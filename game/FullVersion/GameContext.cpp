@@ -38,6 +38,7 @@
 #include "game/FullVersion/PortraitValue.h"
 #include "game/FullVersion/PremiumBuffSources.h"
 #include "game/FullVersion/PurchasePerforming.h"
+#include "game/FullVersion/PurchasePostponedNotification.h"
 #include "game/FullVersion/PurchasePostponer.h"
 #include "game/FullVersion/StoreContext.h"
 #include "game/FullVersion/StoreFeatures.h"
@@ -50,9 +51,11 @@
 #include "game/Game/Context.h"
 #include "game/Game/PredicateFactory.h"
 #include "game/ItemsScene/ApplicationContext.h"
+#include "game/PromotedDialog/PromotedDialog.h"
 #include "game/Scene/Stack.h"
 #include "game/SceneContext.h"
 #include "game/Settings/SettingsContext.h"
+#include "game/Text/TextContext.h"
 
 namespace Velmora::FullVersion
 {
@@ -284,7 +287,7 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes)
                                                      gameState_->GetModelState());
     store_ = std::make_shared<StoreFeatures>(applicationContext_, gameState_->GetId(), executor_);
     store_->RegisterScreens(*sceneFactory_, nodeLoader_, services);
-    store_->GrantPostponed(purchasePostponer_.get(), game_->iapTurnPerformer.get());
+    postponedGranted_ = store_->GrantPostponed(purchasePostponer_.get(), game_->iapTurnPerformer.get());
     RegisterGarageScreen(garageContext_, game_->balance, services ? services->text : nullptr, scenes,
                          nodeLoader_,
                          [factory = sceneFactory_](Scene::Location location, GarageLayerFactory entry)
@@ -349,6 +352,21 @@ void GameContext::BuildOffers(const std::shared_ptr<SceneContext>& scenes,
     offers_ = std::make_unique<OfferFeatures>(*gameState_, inputs);
     sceneFactory_->Register(Scene::Location::OffersScene, OffersScreen{offers_->GetScreenFactory()});
     offers_->RegisterNotifications(*alerts_->GetFeatures().notifications);
+
+    promotedDialog_ = std::make_shared<PromotedDialog::LayerFactory>(
+        nodeLoader_, inputs.presenter,
+        services != nullptr && services->text != nullptr ? services->text->GetLocalization() : nullptr);
+    alerts_->GetFeatures().notifications->Add(
+        std::make_shared<PurchasePostponedNotification>(
+            std::move(postponedGranted_),
+            [dialogs = std::weak_ptr<PromotedDialog::LayerFactory>(promotedDialog_)](
+                const std::vector<std::string>& names) -> kiln::Node*
+            {
+                const std::shared_ptr<PromotedDialog::LayerFactory> locked = dialogs.lock();
+                return locked != nullptr ? locked->Create(names) : nullptr;
+            },
+            inputs.presenter),
+        1);
 }
 
 void GameContext::BuildItemsScreens(const std::shared_ptr<SceneContext>& scenes,
@@ -397,6 +415,7 @@ GameContext::~GameContext()
     winGameDialog_.reset();
     triggerTutorial_.reset();
     offers_.reset();
+    promotedDialog_.reset();
     alerts_.reset();
     soundContext_.reset();
     store_.reset();

@@ -8,7 +8,9 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/math/Vec2.h"
 #include "framework/System/ITimer.h"
@@ -33,6 +35,11 @@ namespace Velmora::Game
 class Context;
 class PredicateFactory;
 } // namespace Velmora::Game
+namespace Velmora::PromotedDialog
+{
+class LayerFactory;
+} // namespace Velmora::PromotedDialog
+
 namespace Velmora::Scene
 {
 struct Scene;
@@ -208,6 +215,9 @@ private:
     // The alerts, journal, mail and quests with their dialogs and the notification manager.
     std::unique_ptr<AlertsScreens> alerts_;
     std::unique_ptr<OfferFeatures> offers_;
+    // The purchases granted when the play-through opened, shown once in the promoted dialog.
+    std::vector<std::string> postponedGranted_;
+    std::shared_ptr<PromotedDialog::LayerFactory> promotedDialog_;
     // The triggered tutorials over the business, transport, jobs and garage screens.
     std::unique_ptr<TriggerTutorialComposition> triggerTutorial_;
     std::unique_ptr<PendingPurchases> pendingPurchases_;

@@ -3,7 +3,8 @@
 // purchase whose game is killed after the report and before the finish granted once after the restart,
 // and a restore in a fresh save returning an owned item; the timed offers: one started by a purchase
 // opening its dialog at the main screen and bought there, and a running one counting on the main screen,
-// bought on the offers screen and granted once across a restart.
+// bought on the offers screen and granted once across a restart; purchases kept while no game ran granted
+// to the next game and shown in their dialog.
 
 #include <gtest/gtest.h>
 
@@ -351,6 +352,49 @@ TEST_F(StoreVisits, ARunningOfferCountsOnTheMainScreenIsBoughtOnTheOffersScreenA
     EXPECT_LT(SavedBalance(restarted.path()) - before, 2400000) << "granted once";
     EXPECT_TRUE(Unfinished(restarted.path()).empty());
     player->Close();
+}
+
+TEST_F(StoreVisits, PurchasesKeptWhileNoGameRanAreGrantedOnceAndShownInTheirDialog)
+{
+    kiln::testing::TempFolder save;
+    SaveGame(save.path());
+    const long long before = SavedBalance(save.path());
+    {
+        // As the postponer leaves the save: two products, and one the store does not sell.
+        Velmora::Storage::FileSerializer file(save.path() + "/Save");
+        const std::shared_ptr<Velmora::FullVersion::ApplicationState> state =
+            Velmora::FullVersion::ApplicationState::Open(file);
+        ASSERT_NE(state, nullptr);
+        state->promotedState->document["PromotedInappsKey"] = kiln::Value(
+            kiln::ValueVector{kiln::Value("Coins1"), kiln::Value("Coins2"), kiln::Value("Coins1000000")});
+        ASSERT_TRUE(file.Write(Velmora::Storage::MakeDocument(*state)));
+    }
+    std::vector<std::string> screens;
+    std::unique_ptr<Player> player = Player::Start(GameScreens(), Options(save.path()));
+    ASSERT_NE(player, nullptr);
+    ASSERT_TRUE(Velmora::Play::PlayContinueVisit(*player, &screens, kMainSceneNode, "promoted-01-continued"));
+    ASSERT_TRUE(player->WaitFor("PromotedDialog", 600));
+    player->Step(30);
+    EXPECT_NE(player->Find("PromotedCoins1", "PromotedDialog"), nullptr);
+    EXPECT_NE(player->Find("PromotedCoins2", "PromotedDialog"), nullptr);
+    EXPECT_EQ(player->Find("PromotedCoins1000000", "PromotedDialog"), nullptr) << "not sold: not granted";
+    screens.push_back(player->Screenshot("promoted-02-dialog"));
+    ASSERT_TRUE(player->Tap(player->Find("CloseButton", "PromotedDialog")));
+    player->Step(120);
+    player->Close();
+    player.reset();
+    // 10,000 and 35,000 coins, once.
+    const long long gained = SavedBalance(save.path()) - before;
+    EXPECT_GE(gained, 45000);
+    EXPECT_LT(gained, 90000);
+
+    std::unique_ptr<Player> again = Player::Start(GameScreens(), Options(save.path()));
+    ASSERT_NE(again, nullptr);
+    ASSERT_TRUE(Velmora::Play::PlayContinueVisit(*again, &screens, kMainSceneNode, "promoted-03-again"));
+    again->Step(240);
+    EXPECT_EQ(again->Find("PromotedDialog"), nullptr) << "shown once";
+    again->Close();
+    EXPECT_LT(SavedBalance(save.path()) - before, 90000) << "granted once";
 }
 
 } // namespace

@@ -527,6 +527,8 @@ const std::vector<LayoutRegistration>& LayoutRegistrations()
         // The offer dialog, the offers screen and its rows.
         {"Scenes/OfferDialog/*.ksb", OffersLoader},
         {"Scenes/OfferScene/*.ksb", OffersLoader},
+        // The promoted-purchases dialog and its cells.
+        {"Scenes/StoreScene2/*.ksb", SceneLoader},
         {"Scenes/BusinessScene/*.ksb", BusinessLoader},
         {"Scenes/MessageScene/DeathAlertLayer.ksb", DeathAlertLoader},
         {"Scenes/DepositScene/*.ksb", DepositLoader},
