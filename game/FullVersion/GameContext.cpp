@@ -259,7 +259,8 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes)
     ads_ = std::make_shared<AdsFeatures>(AdsFeatures::Services{
         scenes, game_, applicationContext_->adsContext, executor_, services ? services->music : nullptr,
         services ? services->text : nullptr, applicationContext_->gameApplicationContext->GetLibrary(),
-        StorePremium(applicationContext_)});
+        StorePremium(applicationContext_), gameState_->GetKeptRecord("PPassGameKey"),
+        services ? services->calendar : nullptr});
     (void)ads_->BindNodeLoader(nodeLoader_);
 
     // The confirmation of a straining purchase comes with the message screen; until then items are
