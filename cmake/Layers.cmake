@@ -55,7 +55,7 @@ velmora_layer(game_model
     velmora_tutorialv3 velmora_triggertutorial velmora_application velmora_statistics
     velmora_gameoverscene velmora_loadgamescene velmora_gdpr_idfa
     velmora_testersdialog velmora_scene velmora_vibration
-    velmora_store
+    velmora_store velmora_offers velmora_ppass
     velmora_settingsdialog
     velmora_itemsscene
     velmora_events
@@ -107,6 +107,7 @@ velmora_layer(game_shell TARGETS velmora_application_kiln velmora_scene_context 
   velmora_store_kiln velmora_storescene_kiln
   velmora_returnreward_kiln velmora_rateapp_kiln velmora_minigames_features velmora_slots_kiln
   velmora_testersdialog_kiln
+  velmora_fullversion_offers velmora_offerscene_kiln velmora_promoteddialog_kiln
   velmora_rurirodescene_kiln velmora_findgirl_kiln velmora_minigameinfoscene_kiln velmora_casinoscene_kiln velmora_spinweel
   velmora_businessscene_kiln velmora_depositscene_kiln velmora_deathyearsdialog_kiln velmora_balanceinfoscene_kiln
   velmora_wishesscene_kiln

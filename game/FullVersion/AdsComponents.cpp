@@ -8,10 +8,14 @@
 #include "engine/2d/LayerColor.h"
 #include "engine/2d/Scene.h"
 #include "engine/base/Director.h"
+#include "engine/base/RefPtr.h"
 #include "engine/platform/GLView.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Widget.h"
+#include "framework/Kiln/AnimationComponent.h"
+#include "framework/Kiln/NodeUtils.h"
 #include "game/Kiln/Creation.h"
+#include "game/Kiln/FormatterComponent.h"
 #include "platform/ads/Units.h"
 
 namespace Velmora::Ads
@@ -37,7 +41,11 @@ public:
     Handler(const Handler&) = delete;
     Handler& operator=(const Handler&) = delete;
 
-    void OnStatusChanged(bool available) override { owner_.SetEnabled(available); }
+    void OnStatusChanged(bool available) override
+    {
+        owner_.available_ = available;
+        owner_.Refresh();
+    }
 
 private:
     VideoButtonComponent& owner_;
@@ -60,7 +68,70 @@ VideoButtonComponent::VideoButtonComponent(std::shared_ptr<IRewardedVideo> video
     handler_ = std::make_unique<Handler>(*this, video_);
 }
 
-VideoButtonComponent::~VideoButtonComponent() = default;
+VideoButtonComponent::~VideoButtonComponent()
+{
+    if (cooldown_ != nullptr && cooldown_->dispatcher != nullptr)
+        cooldown_->dispatcher->RemoveHandler(this);
+}
+
+void VideoButtonComponent::SetCooldown(std::shared_ptr<PassCooldown> cooldown)
+{
+    if (cooldown_ != nullptr && cooldown_->dispatcher != nullptr)
+        cooldown_->dispatcher->RemoveHandler(this);
+    cooldown_ = std::move(cooldown);
+    if (cooldown_ != nullptr && (cooldown_->state == nullptr || cooldown_->calendar == nullptr))
+        cooldown_.reset();
+    if (cooldown_ != nullptr && cooldown_->dispatcher != nullptr)
+        cooldown_->dispatcher->AddHandler(this);
+}
+
+double VideoButtonComponent::GetCooldownLeft() const
+{
+    if (cooldown_ == nullptr)
+        return 0.0;
+    const double left =
+        cooldown_->state->Get(CooldownName()) - static_cast<double>(cooldown_->calendar->Now());
+    // An end further away than a whole cooldown (the clock was set back) counts as none.
+    return left > 0.0 && left <= cooldown_->seconds ? left : 0.0;
+}
+
+void VideoButtonComponent::Refresh()
+{
+    const double left = GetCooldownLeft();
+    SetEnabled(available_ && left <= 0.0);
+    kiln::Node* owner = getOwner();
+    if (owner == nullptr || cooldown_ == nullptr)
+        return;
+    if (auto* label = Kiln::Details::FormatterComponent::Of(QethGames::Kiln::FindNode(owner, "TimeLeft")))
+        if (auto* seconds = dynamic_cast<Kiln::FormatterComponent<double>*>(label))
+            seconds->Set(left);
+    const std::string key = "PPassCooldown" + CooldownName();
+    if (left > 0.0)
+    {
+        if (!owner->isScheduled(key))
+        {
+            QethGames::Kiln::PlayAnimation(owner, "Cooldown", false);
+            owner->schedule([this](float) { Refresh(); }, 1.0f, key);
+        }
+    }
+    else if (owner->isScheduled(key))
+    {
+        owner->unschedule(key);
+        QethGames::Kiln::PlayAnimation(owner, "Ready", false);
+    }
+}
+
+void VideoButtonComponent::StartCooldown()
+{
+    if (cooldown_ == nullptr)
+        return;
+    cooldown_->state->Set(CooldownName(),
+                          static_cast<double>(cooldown_->calendar->Now()) + cooldown_->seconds);
+    if (cooldown_->dispatcher != nullptr)
+        cooldown_->dispatcher->Notify();
+    else
+        Refresh();
+}
 
 void VideoButtonComponent::onAdd()
 {
@@ -70,7 +141,8 @@ void VideoButtonComponent::onAdd()
         return;
     // The owner holds the component, so the listener never outlives it.
     button_->addClickEventListener([this](kiln::Ref*) { Activate(); });
-    SetEnabled(video_ && video_->IsAvailable());
+    available_ = video_ && video_->IsAvailable();
+    Refresh();
 }
 
 void VideoButtonComponent::SetEnabled(bool enabled)
@@ -81,15 +153,27 @@ void VideoButtonComponent::SetEnabled(bool enabled)
 
 void VideoButtonComponent::Activate()
 {
-    if (!video_)
+    // A press during the cooldown gets nothing: the pass pays once per cooldown.
+    if (!video_ || GetCooldownLeft() > 0.0)
         return;
     const std::string adName = !placement_.empty() ? placement_ : itemName_;
     std::string rewardName = !itemName_.empty() ? itemName_ : placement_;
+    if (cooldown_ != nullptr && cooldown_->showsVideo && !cooldown_->showsVideo())
+    {
+        if (performer_)
+            performer_->Perform(rewardName);
+        return;
+    }
+    const bool skipped = cooldown_ != nullptr && cooldown_->skipsVideos && cooldown_->skipsVideos();
+    // The button's owner holds the component; the completion may come after the button has gone.
     video_->Show(adName,
-                 [performer = performer_, rewardName = std::move(rewardName)](bool rewarded)
+                 [performer = performer_, rewardName = std::move(rewardName), skipped,
+                  self = kiln::RefPtr<VideoButtonComponent>(this)](bool rewarded)
                  {
                      if (rewarded && performer)
                          performer->Perform(rewardName);
+                     if (skipped)
+                         self->StartCooldown();
                  });
 }
 

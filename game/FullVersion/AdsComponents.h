@@ -12,11 +12,13 @@
 #include <string_view>
 
 #include "framework/Kiln/Component.h"
+#include "framework/System/Calendar.h"
 #include "game/Ads/IBanner.h"
 #include "game/Ads/IRewardPerformer.h"
 #include "game/Ads/IRewardedVideo.h"
 #include "game/HandlerRegistration.h"
 #include "game/Kiln/ItemComponents.h"
+#include "game/PPass/State.h"
 #include "game/Scene/Stack.h"
 
 namespace kiln::ui
@@ -32,10 +34,27 @@ struct Creation;
 namespace Velmora::Ads
 {
 
+// The priority pass's cooldown of reward buttons: while videos are skipped, each use starts 30 seconds
+// in which the button takes no press, kept per button in the game's record.
+struct PassCooldown
+{
+    std::shared_ptr<PPass::State> state;
+    std::shared_ptr<PPass::PPassDispatcher> dispatcher;
+    std::shared_ptr<QethGames::System::ICalendar> calendar;
+    // Whether rewards come without a video now: a use then starts the cooldown.
+    std::function<bool()> skipsVideos;
+    // Whether a press shows the video; when it answers false the reward is performed at once, without
+    // a video and without a cooldown. Empty: always.
+    std::function<bool()> showsVideo;
+    double seconds = PPass::kCooldownSeconds;
+};
+
 // A button that shows the rewarded video and, once it was watched to the end, performs the reward. In a
 // list row it also takes the row's item name: the video is shown under the placement (else the item
-// name) and rewards the item name (else the placement).
-class VideoButtonComponent : public Kiln::ItemComponent
+// name) and rewards the item name (else the placement). With the pass's cooldown, a use without a video
+// starts it; during it the button is disabled, plays "Cooldown" and counts down on "TimeLeft", then
+// plays "Ready".
+class VideoButtonComponent : public Kiln::ItemComponent, public PPass::IPPassHandler
 {
 public:
     // Autoreleased; null when allocation or init fails.
@@ -48,12 +67,22 @@ public:
     void Set(std::string_view itemName) override { itemName_ = std::string(itemName); }
     void Activate();
 
+    // Before the component is added.
+    void SetCooldown(std::shared_ptr<PassCooldown> cooldown);
+    // Seconds left of the button's cooldown; 0 when none runs.
+    double GetCooldownLeft() const;
+    void OnChanged() override { Refresh(); }
+
 private:
     friend struct Kiln::Creation;
     class Handler;
     VideoButtonComponent(std::shared_ptr<IRewardedVideo> video, std::shared_ptr<IRewardPerformer> performer,
                          std::string placement);
     void SetEnabled(bool enabled);
+    void Refresh();
+    void StartCooldown();
+    // The record's key of the button.
+    std::string CooldownName() const { return !placement_.empty() ? placement_ : itemName_; }
 
     std::unique_ptr<Handler> handler_;
     std::shared_ptr<IRewardedVideo> video_;
@@ -61,6 +90,8 @@ private:
     std::shared_ptr<IRewardPerformer> performer_;
     std::string placement_;
     std::string itemName_;
+    std::shared_ptr<PassCooldown> cooldown_;
+    bool available_ = false;
 };
 
 } // namespace Velmora::Ads

@@ -25,8 +25,11 @@
 #include "game/Game/JobItem.h"
 #include "game/Game/Settings.h"
 #include "game/Kiln/ValueBinder.h"
+#include "game/PPass/State.h"
 #include "game/Scene/Dialogs.h"
 #include "game/SceneContext.h"
+#include "game/Storage/KeptRecord.h"
+#include "game/Storage/Storage.h"
 #include "game/Store/IPremium.h"
 #include "game/Text/Localization.h"
 #include "game/Text/TextContext.h"
@@ -195,8 +198,35 @@ private:
     std::shared_ptr<Ads::Context> ads_;
 };
 
-AdsFeatures::AdsFeatures(const Services& services) : game_(services.game), ads_(services.ads)
+// The cooldowns are written back whole into their nested record when the play-through is saved.
+class AdsFeatures::PassLink : public Storage::IStateHandler
 {
+public:
+    PassLink(std::shared_ptr<Storage::KeptRecord> kept, std::shared_ptr<PPass::State> state)
+        : kept_(std::move(kept)), state_(std::move(state))
+    {
+        kept_->AddHandler(this);
+    }
+    ~PassLink() override { kept_->RemoveHandler(this); }
+    PassLink(const PassLink&) = delete;
+    PassLink& operator=(const PassLink&) = delete;
+
+    void SaveState() override { kept_->document = Storage::MakeDocument(*state_); }
+
+private:
+    std::shared_ptr<Storage::KeptRecord> kept_;
+    std::shared_ptr<PPass::State> state_;
+};
+
+AdsFeatures::AdsFeatures(const Services& services)
+    : calendar_(services.calendar), game_(services.game), ads_(services.ads)
+{
+    if (services.passRecord != nullptr)
+    {
+        passState_ = PPass::State::Load(services.passRecord->document);
+        passDispatcher_ = std::make_shared<PPass::PPassDispatcher>();
+        passLink_ = std::make_unique<PassLink>(services.passRecord, passState_);
+    }
     if (!ads_)
         ads_ = std::make_shared<Ads::Context>();
     const LoopPause loop = PauseOf(services.executor);
@@ -352,15 +382,32 @@ Loader AdsFeatures::BindNodeLoader(Loader loader)
     // ---- Rewards --------------------------------------------------------------------------------------
     const std::weak_ptr<Ads::IRewardedVideo> video = rewardedVideo_;
     const std::weak_ptr<Ads::Context> ads = ads_;
-    const auto addButton = [video](kiln::Node* node, std::shared_ptr<Ads::IRewardPerformer> performer,
-                                   std::string_view placement)
+    std::shared_ptr<Ads::PassCooldown> cooldown;
+    if (passState_ != nullptr && calendar_ != nullptr)
+    {
+        cooldown = std::make_shared<Ads::PassCooldown>();
+        cooldown->state = passState_;
+        cooldown->dispatcher = passDispatcher_;
+        cooldown->calendar = calendar_;
+        cooldown->skipsVideos = [ads]
+        {
+            const std::shared_ptr<Ads::Context> policy = ads.lock();
+            return policy != nullptr && !policy->IsRewardedVideoShown();
+        };
+    }
+    const auto addButton = [video, cooldown](kiln::Node* node,
+                                             std::shared_ptr<Ads::IRewardPerformer> performer,
+                                             std::string_view placement)
     {
         const std::shared_ptr<Ads::IRewardedVideo> locked = video.lock();
         if (!locked || !performer || node == nullptr)
             return;
         if (auto* button =
                 Ads::VideoButtonComponent::Create(locked, std::move(performer), std::string(placement)))
+        {
+            button->SetCooldown(cooldown);
             node->addComponent(button);
+        }
     };
     // A watched coins video pays through its dialog; the interstitial cooldown starts at once.
     const auto coinsButton = [addButton, coins = std::weak_ptr<Ads::IRewardPerformer>(coinsPerformer_),

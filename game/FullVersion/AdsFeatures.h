@@ -16,6 +16,22 @@
 #include "game/FullVersion/AdsContext.h"
 #include "game/FullVersion/Notifications.h"
 
+namespace QethGames::System
+{
+class ICalendar;
+}
+
+namespace Velmora::Storage
+{
+class KeptRecord;
+}
+
+namespace Velmora::PPass
+{
+class State;
+class PPassDispatcher;
+} // namespace Velmora::PPass
+
 namespace QethGames::KilnStudio
 {
 class NodeLoader;
@@ -100,6 +116,10 @@ public:
         // The store's premium status: the ad-free subscription switches interstitials and the banner off,
         // the priority pass grants rewards without a video; may be empty.
         std::shared_ptr<Store::IPremium> premium;
+        // The play-through's "PPassGameKey" record and the clock of the reward buttons' cooldowns while
+        // videos are skipped; without either, no cooldown runs.
+        std::shared_ptr<Storage::KeptRecord> passRecord;
+        std::shared_ptr<QethGames::System::ICalendar> calendar;
     };
 
     // Placements of the screens' rewarded actions that no handler argument names.
@@ -141,7 +161,12 @@ public:
 private:
     class CoinsText;
     class PremiumSwitch;
+    class PassLink;
 
+    std::shared_ptr<PPass::State> passState_;
+    std::shared_ptr<PPass::PPassDispatcher> passDispatcher_;
+    std::unique_ptr<PassLink> passLink_;
+    std::shared_ptr<QethGames::System::ICalendar> calendar_;
     std::shared_ptr<CoinsText> coinsText_;
     std::shared_ptr<Game::Context> game_;
     std::shared_ptr<Ads::Context> ads_;

@@ -163,6 +163,8 @@ public:
 
     const std::shared_ptr<DailyBonus::Context>& GetDailyBonus() const { return dailyBonus_; }
     const std::shared_ptr<DailyBonusScene::DailyBonusSceneLauncher>& GetLauncher() const { return launcher_; }
+    // The bonus days as the play-through's observers see them; may be empty.
+    const std::shared_ptr<DailyBonusScene::DayList>& GetDays() const { return observedDays_; }
     const std::shared_ptr<DailyBonusNotification>& GetNotification() const { return notification_; }
     // The timed job challenge; empty without the game model.
     const std::shared_ptr<DailyChallenge::TimedChallenge>& GetChallenge() const { return challenge_; }

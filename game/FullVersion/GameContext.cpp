@@ -33,10 +33,12 @@
 #include "game/FullVersion/LoopGameover.h"
 #include "game/FullVersion/MainSceneContext.h"
 #include "game/FullVersion/MiniGamesFeatures.h"
+#include "game/FullVersion/OfferFeatures.h"
 #include "game/FullVersion/PlayThroughBindings.h"
 #include "game/FullVersion/PortraitValue.h"
 #include "game/FullVersion/PremiumBuffSources.h"
 #include "game/FullVersion/PurchasePerforming.h"
+#include "game/FullVersion/PurchasePostponedNotification.h"
 #include "game/FullVersion/PurchasePostponer.h"
 #include "game/FullVersion/StoreContext.h"
 #include "game/FullVersion/StoreFeatures.h"
@@ -49,10 +51,12 @@
 #include "game/Game/Context.h"
 #include "game/Game/PredicateFactory.h"
 #include "game/ItemsScene/ApplicationContext.h"
+#include "game/PromotedDialog/PromotedDialog.h"
 #include "game/Scene/Stack.h"
 #include "game/SceneContext.h"
 #include "game/Settings/SettingsContext.h"
 #include "game/TestersDialog/DialogFactory.h"
+#include "game/Text/TextContext.h"
 
 namespace Velmora::FullVersion
 {
@@ -257,7 +261,8 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes)
     ads_ = std::make_shared<AdsFeatures>(AdsFeatures::Services{
         scenes, game_, applicationContext_->adsContext, executor_, services ? services->music : nullptr,
         services ? services->text : nullptr, applicationContext_->gameApplicationContext->GetLibrary(),
-        StorePremium(applicationContext_)});
+        StorePremium(applicationContext_), gameState_->GetKeptRecord("PPassGameKey"),
+        services ? services->calendar : nullptr});
     (void)ads_->BindNodeLoader(nodeLoader_);
 
     // The confirmation of a straining purchase comes with the message screen; until then items are
@@ -285,7 +290,7 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes)
                                                      gameState_->GetModelState());
     store_ = std::make_shared<StoreFeatures>(applicationContext_, gameState_->GetId(), executor_);
     store_->RegisterScreens(*sceneFactory_, nodeLoader_, services);
-    store_->GrantPostponed(purchasePostponer_.get(), game_->iapTurnPerformer.get());
+    postponedGranted_ = store_->GrantPostponed(purchasePostponer_.get(), game_->iapTurnPerformer.get());
     RegisterGarageScreen(garageContext_, game_->balance, services ? services->text : nullptr, scenes,
                          nodeLoader_,
                          [factory = sceneFactory_](Scene::Location location, GarageLayerFactory entry)
@@ -323,6 +328,50 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes)
     ads_->RegisterNotifications(*alerts_->GetFeatures().notifications);
     if (miniGames_ != nullptr)
         miniGames_->RegisterNotifications(*alerts_->GetFeatures().notifications);
+    BuildOffers(scenes, services);
+}
+
+namespace
+{
+// The offers screen built through the features while they live.
+struct OffersScreen
+{
+    kiln::Node* Create(const kiln::Vec2& size) const { return make ? make(size) : nullptr; }
+    OfferFeatures::ScreenFactory make;
+};
+} // namespace
+
+void GameContext::BuildOffers(const std::shared_ptr<SceneContext>& scenes,
+                              const std::shared_ptr<Velmora::ApplicationContext>& services)
+{
+    OfferFeatures::Services inputs;
+    inputs.application = services;
+    inputs.store = store_;
+    inputs.jobs = game_->job;
+    inputs.interstitial = ads_ != nullptr ? ads_->GetInterstitial() : nullptr;
+    inputs.days = daily_ != nullptr ? daily_->GetDays() : nullptr;
+    if (const std::shared_ptr<Ads::Context> ads = applicationContext_->adsContext)
+        inputs.adsEnabled = [ads] { return ads->GetAdsEnabledValue(); };
+    inputs.presenter = scenes ? scenes->presenter : nullptr;
+    inputs.loader = nodeLoader_;
+    offers_ = std::make_unique<OfferFeatures>(*gameState_, inputs);
+    sceneFactory_->Register(Scene::Location::OffersScene, OffersScreen{offers_->GetScreenFactory()});
+    offers_->RegisterNotifications(*alerts_->GetFeatures().notifications);
+
+    promotedDialog_ = std::make_shared<PromotedDialog::LayerFactory>(
+        nodeLoader_, inputs.presenter,
+        services != nullptr && services->text != nullptr ? services->text->GetLocalization() : nullptr);
+    alerts_->GetFeatures().notifications->Add(
+        std::make_shared<PurchasePostponedNotification>(
+            std::move(postponedGranted_),
+            [dialogs = std::weak_ptr<PromotedDialog::LayerFactory>(promotedDialog_)](
+                const std::vector<std::string>& names) -> kiln::Node*
+            {
+                const std::shared_ptr<PromotedDialog::LayerFactory> locked = dialogs.lock();
+                return locked != nullptr ? locked->Create(names) : nullptr;
+            },
+            inputs.presenter),
+        1);
 }
 
 void GameContext::BuildItemsScreens(const std::shared_ptr<SceneContext>& scenes,
@@ -378,6 +427,8 @@ GameContext::~GameContext()
 
     winGameDialog_.reset();
     triggerTutorial_.reset();
+    offers_.reset();
+    promotedDialog_.reset();
     alerts_.reset();
     soundContext_.reset();
     store_.reset();

@@ -8,7 +8,9 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/math/Vec2.h"
 #include "framework/System/ITimer.h"
@@ -33,6 +35,11 @@ namespace Velmora::Game
 class Context;
 class PredicateFactory;
 } // namespace Velmora::Game
+namespace Velmora::PromotedDialog
+{
+class LayerFactory;
+} // namespace Velmora::PromotedDialog
+
 namespace Velmora::Scene
 {
 struct Scene;
@@ -71,6 +78,7 @@ class GameLoopExecutor;
 class GameSoundContext;
 class GameState;
 class StoreFeatures;
+class OfferFeatures;
 class ITransfer;
 class LoopGameover;
 class MenuControllerComponent;
@@ -165,6 +173,10 @@ private:
                        const std::shared_ptr<SettingsDialog::DialogFactory>& settingsDialogFactory);
     void BuildScreens(const std::shared_ptr<SceneContext>& scenes);
     // The nine items screens in the scene factory, over the items context.
+    // The timed offers over the store, the jobs, the interstitial and the bonus days, with their screens and
+    // their notification.
+    void BuildOffers(const std::shared_ptr<SceneContext>& scenes,
+                     const std::shared_ptr<Velmora::ApplicationContext>& services);
     void BuildItemsScreens(const std::shared_ptr<SceneContext>& scenes,
                            const std::shared_ptr<Velmora::ApplicationContext>& services);
     void BuildTools(const std::shared_ptr<SceneContext>& scenes);
@@ -202,6 +214,10 @@ private:
     std::shared_ptr<WinGame::DialogFactory> winGameDialog_;
     // The alerts, journal, mail and quests with their dialogs and the notification manager.
     std::unique_ptr<AlertsScreens> alerts_;
+    std::unique_ptr<OfferFeatures> offers_;
+    // The purchases granted when the play-through opened, shown once in the promoted dialog.
+    std::vector<std::string> postponedGranted_;
+    std::shared_ptr<PromotedDialog::LayerFactory> promotedDialog_;
     // The triggered tutorials over the business, transport, jobs and garage screens.
     std::unique_ptr<TriggerTutorialComposition> triggerTutorial_;
     std::unique_ptr<PendingPurchases> pendingPurchases_;

@@ -51,25 +51,30 @@ void PurchaseProcessorPauseDecorator::Purchase(const BillingLib::Store::Product&
                                          });
 }
 
-void GrantPostponed(const BillingLib::Store::Configuration* configuration, PurchasePostponer& postponer,
-                    Game::ITurnPerformer& performer)
+std::vector<std::string> GrantPostponed(const BillingLib::Store::Configuration* configuration,
+                                        PurchasePostponer& postponer, Game::ITurnPerformer& performer)
 {
+    std::vector<std::string> granted;
     if (postponer.Count() == 0)
-        return;
+        return granted;
     if (configuration == nullptr)
     {
         logger.info("{} postponed purchases wait for the store", postponer.Count());
-        return;
+        return granted;
     }
     const std::vector<std::string> names = postponer.GetProductNames();
     for (const std::string& name : names)
     {
         if (configuration->FindIdentifier(name))
+        {
             performer.Perform(name);
+            granted.push_back(name);
+        }
         else
             logger.warning("the postponed purchase \"{}\" is no product of the store; it is dropped", name);
     }
     postponer.Clear();
+    return granted;
 }
 
 std::shared_ptr<Store::IPremium> StorePremium(const std::shared_ptr<ApplicationContext>& application)
@@ -92,16 +97,28 @@ StoreFeatures::StoreFeatures(const std::shared_ptr<ApplicationContext>& applicat
 
 StoreFeatures::~StoreFeatures() = default;
 
-void StoreFeatures::GrantPostponed(PurchasePostponer* postponer, Game::ITurnPerformer* performer) const
+std::vector<std::string> StoreFeatures::GrantPostponed(PurchasePostponer* postponer,
+                                                       Game::ITurnPerformer* performer) const
 {
-    if (postponer != nullptr && performer != nullptr)
-        FullVersion::GrantPostponed(store_ != nullptr ? store_->platform.configuration.get() : nullptr,
-                                    *postponer, *performer);
+    if (postponer == nullptr || performer == nullptr)
+        return {};
+    return FullVersion::GrantPostponed(store_ != nullptr ? store_->platform.configuration.get() : nullptr,
+                                       *postponer, *performer);
 }
 
 std::shared_ptr<Store::IPremium> StoreFeatures::GetPremium() const
 {
     return store_ != nullptr ? store_->premium : nullptr;
+}
+
+std::shared_ptr<BillingLib::Store::IProductsList> StoreFeatures::GetProductsList() const
+{
+    return store_ != nullptr ? store_->productsList : nullptr;
+}
+
+std::shared_ptr<Store::PremiumItemsCatalog> StoreFeatures::GetPremiumItemsCatalog() const
+{
+    return store_ != nullptr ? store_->premiumItemsCatalog : nullptr;
 }
 
 void StoreFeatures::RegisterScreens(GameContext::SceneFactory& factory,

@@ -4,7 +4,9 @@
 // the premium status, and the store screen at its locations. Main thread only.
 
 #include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "game/FullVersion/GameContext.h"
 #include "game/FullVersion/StoreContext.h"
@@ -46,9 +48,10 @@ private:
 
 // Performs the products kept for a later game on the play-through at once, then empties the list with
 // one save of the whole document, so the grants and the emptied list reach the disk together. Only
-// products of the configuration are performed; without one nothing is and the list is kept.
-void GrantPostponed(const BillingLib::Store::Configuration* configuration, PurchasePostponer& postponer,
-                    Game::ITurnPerformer& performer);
+// products of the configuration are performed; without one nothing is and the list is kept. Returns the
+// products performed, in order.
+std::vector<std::string> GrantPostponed(const BillingLib::Store::Configuration* configuration,
+                                        PurchasePostponer& postponer, Game::ITurnPerformer& performer);
 
 // The premium status of the application's store; empty without one.
 std::shared_ptr<Store::IPremium> StorePremium(const std::shared_ptr<ApplicationContext>& application);
@@ -64,13 +67,16 @@ public:
 
     std::shared_ptr<Store::IPremium> GetPremium() const override;
     // The play-through's purchase chain; empty without a store.
-    const std::shared_ptr<BillingLib::Store::IPurchaseProcessor>& GetPurchaseProcessor() const
+    std::shared_ptr<BillingLib::Store::IPurchaseProcessor> GetPurchaseProcessor() const override
     {
         return processor_;
     }
+    std::shared_ptr<BillingLib::Store::IProductsList> GetProductsList() const override;
+    std::shared_ptr<Store::PremiumItemsCatalog> GetPremiumItemsCatalog() const override;
 
-    // The postponed products granted to the play-through (see GrantPostponed).
-    void GrantPostponed(PurchasePostponer* postponer, Game::ITurnPerformer* performer) const;
+    // The postponed products granted to the play-through (see GrantPostponed), in order.
+    std::vector<std::string> GrantPostponed(PurchasePostponer* postponer,
+                                            Game::ITurnPerformer* performer) const;
     // The store screen at "StoreScene" and the store sections that open it at their tab.
     void RegisterScreens(GameContext::SceneFactory& factory,
                          const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& loader,

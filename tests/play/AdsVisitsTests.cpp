@@ -2,10 +2,11 @@
 // its coins dialog pays once when it closes and the payment survives a restart without a second one; an
 // interstitial waits out its cooldown and then, on the next arrival at the main screen, holds the days
 // while it shows; the banner sits under the main screen's bar of screens and goes on a screen outside its
-// set.
+// set; a reward button's cooldown kept in the save holds the button on the main screen until it ends.
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -14,6 +15,7 @@
 #include "app/linux/Screens.h"
 #include "app/play/Player.h"
 #include "app/play/Session.h"
+#include "engine/ui/Widget.h"
 #include "game/Ads/IBanner.h"
 #include "game/Ads/IInterstitial.h"
 #include "game/Ads/IRewardPerformer.h"
@@ -21,12 +23,15 @@
 #include "game/FullVersion/AdsFeatures.h"
 #include "game/FullVersion/GameContext.h"
 #include "game/FullVersion/GameLoopExecutor.h"
+#include "game/FullVersion/GameState.h"
 #include "game/Game/Calendar.h"
 #include "game/Game/Context.h"
 #include "game/IBalance.h"
+#include "game/Storage/KeptRecord.h"
 #include "tests/engine/platform/TempFolder.h"
 #include "tests/game/Ads/AdsFakes.h"
 #include "tests/play/PlayThroughSupport.h"
+#include "tests/play/SavedGames.h"
 
 namespace
 {
@@ -218,6 +223,40 @@ TEST_F(AdsVisits, TheBannerSitsUnderTheMainScreensBarAndGoesOnAScreenOutsideItsS
     screens.push_back(player->Screenshot("ads-06-waiting-without-banner"));
     player->Back();
     ASSERT_TRUE(player->StepUntil([&] { return banner->IsVisible(); }, 120)) << "back on the main screen";
+    for (const std::string& path : screens)
+        EXPECT_FALSE(path.empty());
+}
+
+TEST_F(AdsVisits, ARewardButtonsCooldownFromTheSaveHoldsItOnTheMainScreenUntilItEnds)
+{
+    // The cooldown's end is wall-clock time, which the player's stepped clock does not move.
+    const long long end = static_cast<long long>(std::time(nullptr)) + 30;
+    Velmora::Play::Testing::WriteSavedGame(
+        save.path(), "Sam Watcher", Velmora::Date{4, 0, 1990}, [](Velmora::Game::State&) {},
+        [&](Velmora::FullVersion::GameState& game)
+        {
+            game.GetKeptRecord("PPassGameKey")->document["PPassComponentCooldownMainScene"] =
+                kiln::Value(static_cast<double>(end));
+        });
+    std::vector<std::string> screens;
+    std::unique_ptr<Velmora::Play::Player> player =
+        Velmora::Play::Player::Start(GameScreens(), AdsOptions(save));
+    ASSERT_NE(player, nullptr);
+    ASSERT_TRUE(Velmora::Play::PlayContinueVisit(*player, &screens, "MainScene", "ppass-01-continued"));
+    ASSERT_TRUE(player->WaitFor("MainVideoButton"));
+    player->PassSeconds(2); // the client starts and the video loads
+    auto* button = dynamic_cast<kiln::ui::Widget*>(player->Find("MainVideoButton"));
+    ASSERT_NE(button, nullptr);
+    if (std::time(nullptr) + 1 >= end)
+        GTEST_SKIP() << "the saved cooldown ran out before the main screen showed";
+    EXPECT_FALSE(button->isEnabled()) << "the saved cooldown runs";
+    screens.push_back(player->Screenshot("ppass-02-main-cooldown"));
+
+    while (std::time(nullptr) <= end)
+        player->Step(6);
+    player->PassSeconds(2);
+    EXPECT_TRUE(button->isEnabled()) << "the tick after the end leaves the cooldown";
+    screens.push_back(player->Screenshot("ppass-03-main-ready"));
     for (const std::string& path : screens)
         EXPECT_FALSE(path.empty());
 }

@@ -1,10 +1,15 @@
 // The store's visits on the build's bundle, each with a save folder of its own: the store opened from the
 // main screen with a tab that jumps to its section, a coin pack bought while the indicator shows, a
 // purchase whose game is killed after the report and before the finish granted once after the restart,
-// and a restore in a fresh save returning an owned item.
+// and a restore in a fresh save returning an owned item; the timed offers: one started by a purchase
+// opening its dialog at the main screen and bought there, and a running one counting on the main screen,
+// bought on the offers screen and granted once across a restart; purchases kept while no game ran granted
+// to the next game and shown in their dialog.
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -15,15 +20,18 @@
 #include "app/play/Player.h"
 #include "app/play/Session.h"
 #include "engine/2d/Scene.h"
+#include "framework/Kiln/NodeUtils.h"
 #include "game/FullVersion/ApplicationState.h"
 #include "game/FullVersion/GameFactory.h"
 #include "game/FullVersion/GameState.h"
 #include "game/Game/ApplicationContext.h"
 #include "game/Game/State.h"
+#include "game/Offers/Offers.h"
 #include "game/RootWidget.h"
 #include "game/Scene/ActivityIndicator.h"
 #include "game/SceneContext.h"
 #include "game/Settings/SettingsContext.h"
+#include "game/Storage/KeptRecord.h"
 #include "game/Storage/Serializer.h"
 #include "game/Storage/Storage.h"
 #include "platform/storekit/PaymentQueue.h"
@@ -59,6 +67,32 @@ void SaveGame(const std::string& folder)
 {
     Velmora::Play::Testing::WriteSavedGame(folder, "Sam Buyer", Velmora::Date{4, 0, 1990},
                                            [](Velmora::Game::State&) {});
+}
+
+// The same with the timed offer started `ago` seconds before now.
+void SaveGameWithOffer(const std::string& folder, Velmora::Offers::OfferName offer, long long ago)
+{
+    Velmora::Play::Testing::WriteSavedGame(
+        folder, "Sam Buyer", Velmora::Date{4, 0, 1990}, [](Velmora::Game::State&) {},
+        [&](Velmora::FullVersion::GameState& game)
+        {
+            Velmora::Offers::State timers;
+            timers.timers[static_cast<std::size_t>(offer)] = static_cast<double>(std::time(nullptr) - ago);
+            timers.Save(game.GetKeptFlatRecords()->document);
+        });
+}
+
+// The offer's saved start time as it is on disk now; NaN without a saved game.
+double SavedOfferTime(const std::string& folder, Velmora::Offers::OfferName offer)
+{
+    Velmora::Storage::FileSerializer file(folder + "/Save");
+    const std::shared_ptr<Velmora::FullVersion::ApplicationState> state =
+        Velmora::FullVersion::ApplicationState::Open(file);
+    if (state == nullptr || state->games.empty() || state->games.front() == nullptr)
+        return std::nan("");
+    const std::shared_ptr<Velmora::Storage::KeptRecord>& flat = state->games.front()->GetKeptFlatRecords();
+    return Velmora::Offers::State::Load(flat != nullptr ? flat->document : kiln::ValueMap())
+        ->timers[static_cast<std::size_t>(offer)];
 }
 
 // The balance of the saved game as it is on disk now.
@@ -220,6 +254,147 @@ TEST_F(StoreVisits, RestoreInAFreshSaveReturnsTheOwnedItem)
         << "restored";
     screens.push_back(player->Screenshot("store-10-restored"));
     player->Close();
+}
+
+TEST_F(StoreVisits, APurchaseStartsTheDoubleOfferWhoseDialogOpensAtTheMainScreenAndIsBoughtThere)
+{
+    kiln::testing::TempFolder save;
+    SaveGame(save.path());
+    std::vector<std::string> screens;
+    std::unique_ptr<Player> player = Player::Start(GameScreens(), Options(save.path()));
+    ASSERT_NE(player, nullptr);
+    OpenStore(*player, screens, "offers-01-main");
+    EXPECT_EQ(player->Find("OfferButton"), nullptr) << "no offer runs yet";
+    ASSERT_TRUE(player->Tap("SectionButton1"));
+    player->Step(10);
+    const long long before = SavedBalance(save.path());
+    ASSERT_TRUE(player->Tap("BuyCoins1"));
+    ASSERT_TRUE(player->StepUntil([&] { return SavedBalance(save.path()) - before >= 10000; }, 240));
+    player->Step(180);
+    player->Back();
+    // Arriving at the main screen, the offer the purchase started shows its dialog.
+    ASSERT_TRUE(player->WaitFor("OfferDialog", 600));
+    player->Step(30);
+    EXPECT_EQ(Player::Text(player->Find("TitleLabel", "OfferDialog")), "Double offer");
+    EXPECT_FALSE(Player::Text(player->Find("TimeLabel", "OfferDialog")).empty());
+    screens.push_back(player->Screenshot("offers-02-dialog"));
+    kiln::Node* buyPass = player->Find("ButtonDouble2", "OfferDialog");
+    ASSERT_NE(buyPass, nullptr);
+    ASSERT_FALSE(Player::Text(QethGames::Kiln::FindNode(buyPass, "PriceLabel")).empty()) << "the price";
+    ASSERT_TRUE(player->Tap(QethGames::Kiln::FindNode(buyPass, "ActivateButton")));
+    const std::shared_ptr<Velmora::SceneContext> scenes = Scenes(*player);
+    ASSERT_NE(scenes, nullptr);
+    player->Step(2);
+    ASSERT_TRUE(player->StepUntil([&] { return scenes->activityIndicator->GetCount() == 0; }, 600));
+    screens.push_back(player->Screenshot("offers-03-dialog-bought"));
+    ASSERT_TRUE(player->Tap(player->Find("CloseButton", "OfferDialog")));
+    ASSERT_TRUE(player->StepUntil([&] { return player->Find("OfferButton") == nullptr; }, 240))
+        << "buying the double product ended the offer: none runs any more";
+    player->Close();
+    EXPECT_EQ(SavedOfferTime(save.path(), Velmora::Offers::OfferName::Offer6), Velmora::Offers::kClosed);
+}
+
+TEST_F(StoreVisits, ARunningOfferCountsOnTheMainScreenIsBoughtOnTheOffersScreenAndGrantedOnce)
+{
+    using Velmora::Offers::OfferName;
+    kiln::testing::TempFolder save;
+    kiln::testing::TempFolder restarted;
+    SaveGameWithOffer(save.path(), OfferName::Offer2, 600);
+    std::vector<std::string> screens;
+    long long before = 0;
+    {
+        std::unique_ptr<Player> player = Player::Start(GameScreens(), Options(save.path()));
+        ASSERT_NE(player, nullptr);
+        ASSERT_TRUE(
+            Velmora::Play::PlayContinueVisit(*player, &screens, kMainSceneNode, "offers-04-continued"));
+        ASSERT_TRUE(player->WaitFor("OfferButton", 240)) << "shown while an offer runs";
+        // Three hours from ten minutes ago: 2 h 50 min left, counting down.
+        ASSERT_TRUE(player->StepUntil(
+            [&] { return Player::Text(player->Find("ButtonLabel", "OfferButton")).rfind("02:4", 0) == 0; },
+            240));
+        screens.push_back(player->Screenshot("offers-05-main-counting"));
+        before = SavedBalance(save.path());
+
+        ASSERT_TRUE(player->Tap("OfferButton"));
+        ASSERT_TRUE(player->WaitFor("TextHead"));
+        player->Step(30);
+        EXPECT_EQ(Player::Text(player->Find("TextHead")), "Treasure chest");
+        ASSERT_TRUE(player->StepUntil([&] { return !Player::Text(player->Find("PriceLabel")).empty(); }));
+        EXPECT_FALSE(Player::Text(player->Find("OldPriceLabel")).empty()) << "the crossed-out price";
+        screens.push_back(player->Screenshot("offers-06-screen"));
+        ASSERT_TRUE(player->Tap("ActivateButton"));
+        ASSERT_TRUE(player->StepUntil([&] { return SavedBalance(save.path()) - before >= 1200000; }, 600))
+            << "the offer's coins are added and saved";
+        // The purchase, made while ads show, starts the double offer, which takes the bought one's place.
+        ASSERT_TRUE(
+            player->StepUntil([&] { return Player::Text(player->Find("TextHead")) == "Double offer"; }, 240))
+            << "the bought offer leaves the list";
+        player->Step(30);
+        screens.push_back(player->Screenshot("offers-07-screen-bought"));
+        // Back at the main screen the double offer shows its dialog; closing it keeps it running.
+        player->Back();
+        ASSERT_TRUE(player->WaitFor("OfferDialog", 600));
+        ASSERT_TRUE(player->Tap(player->Find("CloseButton", "OfferDialog")));
+        player->Step(30);
+        player->Close();
+    }
+    EXPECT_EQ(SavedOfferTime(save.path(), OfferName::Offer2), Velmora::Offers::kClosed) << "saved on leaving";
+    std::filesystem::copy(save.path(), restarted.path(),
+                          std::filesystem::copy_options::recursive |
+                              std::filesystem::copy_options::overwrite_existing);
+    std::unique_ptr<Player> player = Player::Start(GameScreens(), Options(restarted.path()));
+    ASSERT_NE(player, nullptr);
+    ASSERT_TRUE(Velmora::Play::PlayContinueVisit(*player, &screens, kMainSceneNode, "offers-08-restarted"));
+    player->Step(180);
+    EXPECT_EQ(SavedOfferTime(restarted.path(), OfferName::Offer2), Velmora::Offers::kClosed)
+        << "the bought offer stays closed";
+    EXPECT_TRUE(player->OnScreen("OfferButton")) << "the double offer still runs";
+    EXPECT_LT(SavedBalance(restarted.path()) - before, 2400000) << "granted once";
+    EXPECT_TRUE(Unfinished(restarted.path()).empty());
+    player->Close();
+}
+
+TEST_F(StoreVisits, PurchasesKeptWhileNoGameRanAreGrantedOnceAndShownInTheirDialog)
+{
+    kiln::testing::TempFolder save;
+    SaveGame(save.path());
+    const long long before = SavedBalance(save.path());
+    {
+        // As the postponer leaves the save: two products, and one the store does not sell.
+        Velmora::Storage::FileSerializer file(save.path() + "/Save");
+        const std::shared_ptr<Velmora::FullVersion::ApplicationState> state =
+            Velmora::FullVersion::ApplicationState::Open(file);
+        ASSERT_NE(state, nullptr);
+        state->promotedState->document["PromotedInappsKey"] = kiln::Value(
+            kiln::ValueVector{kiln::Value("Coins1"), kiln::Value("Coins2"), kiln::Value("Coins1000000")});
+        ASSERT_TRUE(file.Write(Velmora::Storage::MakeDocument(*state)));
+    }
+    std::vector<std::string> screens;
+    std::unique_ptr<Player> player = Player::Start(GameScreens(), Options(save.path()));
+    ASSERT_NE(player, nullptr);
+    ASSERT_TRUE(Velmora::Play::PlayContinueVisit(*player, &screens, kMainSceneNode, "promoted-01-continued"));
+    ASSERT_TRUE(player->WaitFor("PromotedDialog", 600));
+    player->Step(30);
+    EXPECT_NE(player->Find("PromotedCoins1", "PromotedDialog"), nullptr);
+    EXPECT_NE(player->Find("PromotedCoins2", "PromotedDialog"), nullptr);
+    EXPECT_EQ(player->Find("PromotedCoins1000000", "PromotedDialog"), nullptr) << "not sold: not granted";
+    screens.push_back(player->Screenshot("promoted-02-dialog"));
+    ASSERT_TRUE(player->Tap(player->Find("CloseButton", "PromotedDialog")));
+    player->Step(120);
+    player->Close();
+    player.reset();
+    // 10,000 and 35,000 coins, once.
+    const long long gained = SavedBalance(save.path()) - before;
+    EXPECT_GE(gained, 45000);
+    EXPECT_LT(gained, 90000);
+
+    std::unique_ptr<Player> again = Player::Start(GameScreens(), Options(save.path()));
+    ASSERT_NE(again, nullptr);
+    ASSERT_TRUE(Velmora::Play::PlayContinueVisit(*again, &screens, kMainSceneNode, "promoted-03-again"));
+    again->Step(240);
+    EXPECT_EQ(again->Find("PromotedDialog"), nullptr) << "shown once";
+    again->Close();
+    EXPECT_LT(SavedBalance(save.path()) - before, 90000) << "granted once";
 }
 
 } // namespace

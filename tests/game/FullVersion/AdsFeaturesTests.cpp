@@ -17,9 +17,11 @@
 #include "game/FullVersion/AdsComponents.h"
 #include "game/FullVersion/GameLoopExecutor.h"
 #include "game/Kiln/Creation.h"
+#include "game/PPass/State.h"
 #include "game/Store/IPremium.h"
 #include "tests/engine/ui/UITestSupport.h"
 #include "tests/game/Ads/AdsFakes.h"
+#include "tests/game/Offers/OffersClock.h"
 
 namespace Velmora::FullVersion
 {
@@ -252,6 +254,124 @@ TEST_F(VideoButtonTest, ShowsUnderThePlacementAndRewardsTheItemOnlyWhenWatched)
     kiln::ui::Button* button = kiln::ui::Button::create();
     button->addComponent(Ads::VideoButtonComponent::Create(video, performer, "MainScene"));
     EXPECT_FALSE(button->isEnabled()) << "no video to show yet";
+}
+
+// Reward buttons of one screen under the pass's cooldown, on a clock moved by hand.
+class PassCooldownTest : public VideoButtonTest
+{
+protected:
+    void SetUp() override
+    {
+        VideoButtonTest::SetUp();
+        video->available = true;
+        cooldown->state = state;
+        cooldown->dispatcher = dispatcher;
+        cooldown->calendar = clock.calendar;
+        cooldown->skipsVideos = [this] { return skips; };
+    }
+
+    Ads::VideoButtonComponent* AddButton(kiln::ui::Button*& button, const char* placement)
+    {
+        button = kiln::ui::Button::create();
+        auto* component = Ads::VideoButtonComponent::Create(video, performer, placement);
+        component->SetCooldown(cooldown);
+        button->addComponent(component);
+        scene->addChild(button);
+        return component;
+    }
+
+    // Presses and lets the video end as given.
+    void Press(Ads::VideoButtonComponent* component, bool watched)
+    {
+        video->pending = nullptr;
+        component->Activate();
+        if (video->pending)
+            video->pending(watched);
+    }
+
+    Offers::Testing::Clock clock;
+    std::shared_ptr<PPass::State> state = std::make_shared<PPass::State>();
+    std::shared_ptr<PPass::PPassDispatcher> dispatcher = std::make_shared<PPass::PPassDispatcher>();
+    std::shared_ptr<Ads::PassCooldown> cooldown = std::make_shared<Ads::PassCooldown>();
+    bool skips = true;
+};
+
+TEST_F(PassCooldownTest, AUseWhileVideosAreSkippedStartsThirtySecondsSharedByTheButtonsOfThatName)
+{
+    kiln::ui::Button* first = nullptr;
+    kiln::ui::Button* twin = nullptr;
+    kiln::ui::Button* other = nullptr;
+    auto* component = AddButton(first, "MainScene");
+    auto* twinComponent = AddButton(twin, "MainScene");
+    auto* otherComponent = AddButton(other, "Education");
+
+    Press(component, true);
+    EXPECT_EQ(performer->performed, std::vector<std::string>{"MainScene"});
+    EXPECT_DOUBLE_EQ(state->GetValues().at("PPassComponentCooldownMainScene"),
+                     static_cast<double>(Offers::Testing::k2024March5At10) + 30.0);
+    EXPECT_DOUBLE_EQ(component->GetCooldownLeft(), 30.0);
+    EXPECT_FALSE(first->isEnabled());
+    EXPECT_FALSE(twin->isEnabled()) << "told through the dispatcher";
+    EXPECT_TRUE(other->isEnabled());
+    EXPECT_DOUBLE_EQ(otherComponent->GetCooldownLeft(), 0.0);
+
+    Press(twinComponent, true);
+    EXPECT_EQ(performer->performed.size(), 1U) << "a press during the cooldown pays nothing";
+
+    clock.clock->Move(29);
+    frame(1.0f);
+    EXPECT_FALSE(first->isEnabled());
+    clock.clock->Move(2);
+    frame(1.0f);
+    frame(1.0f);
+    EXPECT_TRUE(first->isEnabled()) << "the tick ends the cooldown";
+    EXPECT_TRUE(twin->isEnabled());
+    Press(twinComponent, false);
+    EXPECT_EQ(performer->performed.size(), 1U) << "an unwatched end pays nothing";
+    EXPECT_FALSE(first->isEnabled()) << "but starts the cooldown all the same";
+}
+
+TEST_F(PassCooldownTest, NoCooldownWithoutThePassAndARewardAtOnceWhenNoVideoIsToBeShown)
+{
+    kiln::ui::Button* button = nullptr;
+    auto* component = AddButton(button, "EducationRow");
+    component->Set("Course1");
+
+    skips = false;
+    Press(component, true);
+    EXPECT_EQ(performer->performed, std::vector<std::string>{"Course1"});
+    EXPECT_TRUE(state->GetValues().empty());
+    EXPECT_TRUE(button->isEnabled());
+
+    skips = true;
+    cooldown->showsVideo = [] { return false; };
+    video->placements.clear();
+    Press(component, true);
+    EXPECT_EQ(performer->performed, (std::vector<std::string>{"Course1", "Course1"}))
+        << "the reward goes to the item name";
+    EXPECT_TRUE(video->placements.empty());
+    EXPECT_TRUE(state->GetValues().empty());
+}
+
+TEST_F(PassCooldownTest, ARecordedEndIsKeptOnlyWithinOneCooldownOfNow)
+{
+    struct Case
+    {
+        double endFromNow;
+        double left;
+        bool enabled;
+    };
+    const Case cases[] = {
+        {12.0, 12.0, false}, {30.0, 30.0, false}, {-1.0, 0.0, true}, {31.0, 0.0, true}, {1e9, 0.0, true}};
+    for (const Case& entry : cases)
+    {
+        state->Set("Daily", static_cast<double>(Offers::Testing::k2024March5At10) + entry.endFromNow);
+        kiln::ui::Button* button = nullptr;
+        auto* component = AddButton(button, "Daily");
+        EXPECT_DOUBLE_EQ(component->GetCooldownLeft(), entry.left) << entry.endFromNow;
+        EXPECT_EQ(button->isEnabled(), entry.enabled) << entry.endFromNow;
+        button->removeFromParent();
+    }
 }
 
 class AdsFeaturesTest : public ::testing::Test

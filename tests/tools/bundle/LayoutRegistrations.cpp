@@ -45,6 +45,7 @@
 #include "game/MessageScene/Layer.h"
 #include "game/NewGameScene/Context.h"
 #include "game/NewGameScene/LayerFactory.h"
+#include "game/OfferScene/OfferScene.h"
 #include "game/QuestDialog/LayerFactory.h"
 #include "game/QuestDialog/State.h"
 #include "game/RateApp/Dialog.h"
@@ -94,6 +95,14 @@ std::shared_ptr<void> SceneLoader(QethGames::KilnStudio::NodeLoader& loader)
 {
     std::shared_ptr<ApplicationContext> services = Services();
     (void)SceneContext::BindNodeLoader(services, Borrowed(loader));
+    return services;
+}
+
+// The offer screens: the scene context's vocabulary and the offers' countdown labels.
+std::shared_ptr<void> OffersLoader(QethGames::KilnStudio::NodeLoader& loader)
+{
+    std::shared_ptr<void> services = SceneLoader(loader);
+    OfferScene::LayerFactory::BindNodeLoader({}, loader);
     return services;
 }
 
@@ -172,6 +181,8 @@ std::shared_ptr<void> MainSceneLoader(QethGames::KilnStudio::NodeLoader& loader)
     // The daily-bonus button is bound by the play-through's daily bonus.
     loader.RegisterHandler("DailyBonusSceneButton", [](kiln::Node*, std::string_view, std::string_view) {});
     DailyChallenge::LayerFactory::BindMainScreen(nullptr, loader);
+    // The offers button and its countdown, as a play-through's offers bind them.
+    OfferScene::LayerFactory::BindNodeLoader({}, loader);
     // The banner panel and the reward button, as a play-through's advertising binds them.
     FullVersion::AdsFeatures::Services adsServices;
     adsServices.ads = std::make_shared<Ads::Context>();
@@ -537,6 +548,11 @@ const std::vector<LayoutRegistration>& LayoutRegistrations()
         {"Scenes/ItemsScene/*.ksb", ItemsLoader},
         // The store screen and its cells.
         {"Scenes/StoreScene3/*.ksb", SceneLoader},
+        // The offer dialog, the offers screen and its rows.
+        {"Scenes/OfferDialog/*.ksb", OffersLoader},
+        {"Scenes/OfferScene/*.ksb", OffersLoader},
+        // The promoted-purchases dialog and its cells.
+        {"Scenes/StoreScene2/*.ksb", SceneLoader},
         {"Scenes/BusinessScene/*.ksb", BusinessLoader},
         {"Scenes/MessageScene/DeathAlertLayer.ksb", DeathAlertLoader},
         {"Scenes/DepositScene/*.ksb", DepositLoader},

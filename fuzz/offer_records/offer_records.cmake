@@ -1,0 +1,1 @@
+velmora_fuzz_target(offer_records SOURCES OfferRecordsFuzz.cpp DEPS velmora_offers kiln_platform)

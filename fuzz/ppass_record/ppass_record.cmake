@@ -1,0 +1,1 @@
+velmora_fuzz_target(ppass_record SOURCES PPassRecordFuzz.cpp DEPS velmora_ppass velmora_storage kiln_platform)

@@ -1,0 +1,1 @@
+velmora_tests(velmora_ppass_tests SOURCES PPassStateTests.cpp DEPS velmora_ppass velmora_storage)
