@@ -21,6 +21,9 @@
 #include "game/Game/Settings.h"
 #include "game/Scene/Presenter.h"
 #include "game/SceneContext.h"
+#include "game/Statistics/FirebaseReporter.h"
+#include "game/Statistics/GameEventReporter.h"
+#include "game/Statistics/UserIdentifier.h"
 #include "game/Store/ApplicationContext.h"
 #include "game/Store/Store.h"
 
@@ -63,6 +66,16 @@ ApplicationContext::ApplicationContext(std::shared_ptr<SceneContext> scenes,
     adsContext = MakeAdsPolicy(state != nullptr ? state->adsState : nullptr);
     if (services != nullptr && state != nullptr)
         vibrationContext = std::make_shared<ApplicationVibrationContext>(services->vibration, state);
+
+    // The identifier is read from the keychain only when the first event goes out.
+    auto identifier = std::make_shared<Statistics::iOS::KeychainStorageUserIdentifierProvider>(
+        Statistics::kUserIdentifierKeyName,
+        std::make_unique<Statistics::iOS::OpenUDIDUserIdentifierProvider>());
+    auto measurement = std::make_shared<Statistics::iOS::FirebaseReporter>(
+        [identifier] { return identifier->GetUserIdentifier(); });
+    gameEvents = std::make_shared<Statistics::AggregateGameReporter>(
+        std::initializer_list<std::shared_ptr<Statistics::IGameReporter>>{
+            std::make_shared<Statistics::GameEventReporter>(std::move(measurement))});
 
     auto bequest = std::make_shared<BequestCounter>(0, 0.25f);
     const std::shared_ptr<Game::Settings>& settings = gameApplicationContext->GetSettings();

@@ -398,6 +398,7 @@ void GameContext::BuildPause(const std::shared_ptr<SceneContext>& scenes)
     services.executor = std::make_shared<PauseExecutor>(executor_);
     services.interstitials = ads_ ? ads_->GetInterstitialExecutor() : nullptr;
     services.purchases = purchases_;
+    services.reporter = applicationContext_->gameEvents;
     // A watched video runs the action, then the interstitial cooldown starts, as for every rewarded action.
     services.actionAds = [video =
                               std::weak_ptr<Ads::IRewardedVideo>(ads_ ? ads_->GetRewardedVideo() : nullptr),

@@ -34,4 +34,5 @@ velmora_library(velmora_fullversion_kiln
     velmora_messagescene_kiln velmora_mailscene_kiln velmora_questdialog_kiln velmora_useridentifier
     velmora_ads_ios
     velmora_triggertutorial_kiln
-    velmora_fullversion_ads platform_ads velmora_pausedialog_kiln velmora_infoscene_kiln)
+    velmora_fullversion_ads platform_ads velmora_pausedialog_kiln velmora_infoscene_kiln
+    velmora_statistics_reporters)

@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,6 +24,8 @@
 #include "game/Game/Calendar.h"
 #include "game/Game/Context.h"
 #include "game/PauseDialog/Context.h"
+#include "game/Statistics/UserIdentifier.h"
+#include "platform/security/Keychain.h"
 #include "tests/engine/platform/TempFolder.h"
 #include "tests/play/PlayThroughSupport.h"
 
@@ -64,6 +69,18 @@ long long Day(const Velmora::FullVersion::GameContext& game)
     return game.GetGame()->calendar->GetDayCount();
 }
 
+// The analytics log's lines that the measurement client logged as events of that name.
+std::vector<std::string> EventLines(const std::string& log, const std::string& event)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(log);
+    for (std::string line; std::getline(in, line);)
+        if (line.find("\"call\":\"logEvent\"") != std::string::npos &&
+            line.find("\"event\":\"" + event + "\"") != std::string::npos)
+            lines.push_back(line);
+    return lines;
+}
+
 class PauseVisits : public ::testing::Test
 {
 protected:
@@ -71,7 +88,20 @@ protected:
     {
         if (!BundleReady())
             GTEST_SKIP() << "the bundle has no pause dialog or info screen";
+        log = save.path() + "/analytics.jsonl";
+        ::setenv("VELMORA_ANALYTICS_LOG", log.c_str(), 1);
     }
+    void TearDown() override { ::unsetenv("VELMORA_ANALYTICS_LOG"); }
+
+    std::string ReadLog() const
+    {
+        std::ifstream in(log);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    std::string log;
 
     kiln::testing::TempFolder save;
     std::vector<std::string> screens;
@@ -148,6 +178,26 @@ TEST_F(PauseVisits, TheVideoPausesTheDaysAndThePauseOutlivesARestartUntilPlay)
     ASSERT_TRUE(player->StepUntil([&] { return player->Find("PauseDialog") == nullptr; }, 120));
     player->PassSeconds(3);
     EXPECT_GT(Day(*game), day) << "the days go on";
+
+    // The analytics heard time stop with the video, stop again as the paused game opened, and go.
+    const std::string analytics = ReadLog();
+    std::vector<std::string> stops = EventLines(analytics, "Time_stop");
+    ASSERT_EQ(stops.size(), 3u) << analytics;
+    EXPECT_NE(stops[0].find("\"status\":\"stop\""), std::string::npos);
+    EXPECT_NE(stops[1].find("\"status\":\"stop\""), std::string::npos);
+    EXPECT_NE(stops[2].find("\"status\":\"go\""), std::string::npos);
+    EXPECT_NE(analytics.find("{\"client\":\"measurement\",\"call\":\"setUserID\",\"arguments\":{\"userID\":"
+                             "\"present\"}}"),
+              std::string::npos);
+    // The identifier is kept in the keychain's file, readable by its owner alone, and is never logged.
+    const std::string identifier = Velmora::Statistics::iOS::KeychainStorageUserIdentifierProvider(
+                                       Velmora::Statistics::kUserIdentifierKeyName, nullptr)
+                                       .GetUserIdentifier();
+    ASSERT_FALSE(identifier.empty()) << "the identifier was made and kept";
+    EXPECT_EQ(analytics.find(identifier), std::string::npos);
+    const auto permissions = std::filesystem::status(platform::security::keychainPath()).permissions();
+    EXPECT_EQ(permissions & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     for (const std::string& path : screens)
         EXPECT_FALSE(path.empty());
 }

@@ -1,1 +1,3 @@
 velmora_tests(velmora_useridentifier_tests SOURCES UserIdentifierTests.cpp DEPS velmora_useridentifier)
+velmora_tests(velmora_statistics_reporters_tests SOURCES GameEventReporterTests.cpp
+  DEPS velmora_statistics_reporters platform_analytics)
