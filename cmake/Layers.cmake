@@ -64,7 +64,7 @@ velmora_layer(game_model
     velmora_wingame
     velmora_dailybonus velmora_dailychallenge velmora_dailychallenge2 velmora_ads_ios
     velmora_alertsystem velmora_journal velmora_mail velmora_remoteserver velmora_useridentifier
-    velmora_statistics_reporters
+    velmora_statistics_reporters velmora_statistics_state
   ON game_storage)
 # The main screen's window on a play-through (velmora_mainscene) sits beside the composition, which
 # implements it.
