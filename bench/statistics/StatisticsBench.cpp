@@ -1,9 +1,12 @@
 // 100,000 game events through the reporter graph (the fan-out, the event reporter, the measurement
-// client's reporter) into the recording stand-in, with allocations per event.
+// client's reporter) into the recording stand-in, with allocations per event; the conversion of a paid
+// impression's information into the attribution client's revenue record.
 #include "bench/support/CountingAllocator.h"
+#include "game/Statistics/AppsFlyerReporter.h"
 #include "game/Statistics/FirebaseReporter.h"
 #include "game/Statistics/GameEventReporter.h"
 #include "game/Statistics/IGameReporter.h"
+#include "platform/ads/Units.h"
 #include "platform/analytics/CallRecord.h"
 
 #include <benchmark/benchmark.h>
@@ -49,6 +52,16 @@ void Report(IGameReporter& reporter, const CharacterSnapshot& character, int i)
     }
 }
 
+// Untimed: the stand-in's record emptied; the allocations so far.
+long long EmptyRecord(benchmark::State& state)
+{
+    state.PauseTiming();
+    platform::analytics::clearRecordedCalls();
+    const long long before = CountedAllocations();
+    state.ResumeTiming();
+    return before;
+}
+
 void EventsThroughTheGraph(benchmark::State& state)
 {
     const int count = static_cast<int>(state.range(0));
@@ -57,10 +70,7 @@ void EventsThroughTheGraph(benchmark::State& state)
     long long allocations = 0;
     for (auto _ : state)
     {
-        state.PauseTiming();
-        platform::analytics::clearRecordedCalls();
-        const long long before = CountedAllocations();
-        state.ResumeTiming();
+        const long long before = EmptyRecord(state);
         for (int i = 0; i < count; ++i)
             Report(*reporter, character, i);
         allocations += CountedAllocations() - before;
@@ -72,5 +82,23 @@ void EventsThroughTheGraph(benchmark::State& state)
                                                         static_cast<double>(state.iterations() * count));
 }
 BENCHMARK(EventsThroughTheGraph)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void AdRecordConversion(benchmark::State& state)
+{
+    const std::string info = platform::ads::revenueRecord(platform::ads::AdFormat::Rewarded, "rewarded-unit",
+                                                          platform::ads::AdScript{});
+    iOS::AppsFlyerReporter reporter;
+    long long allocations = 0;
+    for (auto _ : state)
+    {
+        const long long before = EmptyRecord(state);
+        reporter.ReportRevenue(info, 0.01);
+        allocations += CountedAllocations() - before;
+    }
+    platform::analytics::clearRecordedCalls();
+    state.counters["allocs/record"] =
+        benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
+}
+BENCHMARK(AdRecordConversion)->Unit(benchmark::kMicrosecond);
 
 } // namespace

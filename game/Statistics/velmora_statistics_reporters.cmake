@@ -1,6 +1,8 @@
 # The reporters of game events to the analytics clients: the game events by name, the engine's values as
 # the clients take them, the measurement client's reporter and the product-analytics client's country
-# switch.
+# switch, the install-attribution client's ad revenue.
 velmora_library(velmora_statistics_reporters
-  SOURCES GameEventReporter.cpp ClientValues.cpp FirebaseReporter.cpp AmplitudeSwitcher.cpp IStatisticsReporter.h
-  DEPS velmora_statistics velmora_model kiln_core platform_analytics platform_http velmora_rapidjson)
+  SOURCES GameEventReporter.cpp ClientValues.cpp FirebaseReporter.cpp AmplitudeSwitcher.cpp AppsFlyerReporter.cpp
+    IStatisticsReporter.h IRevenueReporter.h
+  DEPS velmora_statistics velmora_model kiln_core platform_analytics platform_attribution platform_http
+    velmora_rapidjson)
