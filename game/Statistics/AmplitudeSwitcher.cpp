@@ -12,19 +12,8 @@ AmplitudeSwitcher::AmplitudeSwitcher(std::shared_ptr<IStatisticsReporter> events
                                      const std::string& countryCheckURL, MainQueue mainQueue)
     : events_(std::move(events)), tracking_(std::move(tracking))
 {
-    RemoteSettingsLoaderImplementation::loadWithCompletionHandler(
-        countryCheckURL,
-        [mainQueue = std::move(mainQueue), flag = std::weak_ptr<bool>(enabled_)](bool enabled)
-        {
-            if (!mainQueue)
-                return;
-            mainQueue(
-                [flag, enabled]
-                {
-                    if (const auto stored = flag.lock())
-                        *stored = enabled;
-                });
-        });
+    RemoteSettingsLoaderImplementation::loadWithCompletionHandler(countryCheckURL,
+                                                                  enabled_.Answer(std::move(mainQueue)));
 }
 
 void AmplitudeSwitcher::Report(bool trackingAllowed)
@@ -35,19 +24,19 @@ void AmplitudeSwitcher::Report(bool trackingAllowed)
 
 void AmplitudeSwitcher::ReportEvent(const std::string& name, const kiln::ValueMap& params)
 {
-    if (*enabled_ && events_)
+    if (enabled_.IsOn() && events_)
         events_->ReportEvent(name, params);
 }
 
 void AmplitudeSwitcher::ReportEventJson(const std::string& name, const std::string& paramsJson)
 {
-    if (*enabled_ && events_)
+    if (enabled_.IsOn() && events_)
         events_->ReportEventJson(name, paramsJson);
 }
 
 void AmplitudeSwitcher::SetUserProperties(const kiln::ValueMap& properties)
 {
-    if (*enabled_ && events_)
+    if (enabled_.IsOn() && events_)
         events_->SetUserProperties(properties);
 }
 

@@ -6,6 +6,7 @@
 
 #include "game/Statistics/IAdsTrackingReporter.h"
 #include "game/Statistics/IStatisticsReporter.h"
+#include "game/Statistics/RemoteFlag.h"
 
 namespace Velmora::Statistics::iOS
 {
@@ -16,7 +17,7 @@ namespace Velmora::Statistics::iOS
 class AmplitudeSwitcher : public IAdsTrackingReporter, public IStatisticsReporter
 {
 public:
-    using MainQueue = std::function<void(std::function<void()> function)>;
+    using MainQueue = RemoteFlag::MainQueue;
 
     // Starts the check of the URL; its answer is handed to the main queue before it is stored, and an
     // answer arriving after the switcher is gone is dropped. No queue: the answer is lost.
@@ -24,7 +25,7 @@ public:
                       std::shared_ptr<IAdsTrackingReporter> tracking, const std::string& countryCheckURL,
                       MainQueue mainQueue);
 
-    bool IsEnabled() const { return *enabled_; }
+    bool IsEnabled() const { return enabled_.IsOn(); }
 
     void Report(bool trackingAllowed) override;
     void ReportEvent(const std::string& name, const kiln::ValueMap& params) override;
@@ -34,7 +35,7 @@ public:
 private:
     std::shared_ptr<IStatisticsReporter> events_;
     std::shared_ptr<IAdsTrackingReporter> tracking_;
-    std::shared_ptr<bool> enabled_ = std::make_shared<bool>(false);
+    RemoteFlag enabled_;
 };
 
 } // namespace Velmora::Statistics::iOS

@@ -1,4 +1,5 @@
 #include "game/Statistics/AmplitudeSwitcher.h"
+#include "game/Statistics/FBRemoteAdsRewenue.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/foundation/Bundle.h"
 #include "platform/http/Http.h"
 #include "tests/platform/http/TestServer.h"
 
@@ -145,6 +147,71 @@ TEST_F(AmplitudeSwitcherTest, MissingClientsAreSkipped)
     ASSERT_TRUE(queue.RunAnswer());
     EXPECT_TRUE(switcher.IsEnabled());
     CallAll(switcher);
+}
+
+// What reaches the social platform's revenue reporter.
+struct RevenueClient : Velmora::Statistics::IRevenueReporter
+{
+    void ReportRevenue(std::string info, double revenue) override
+    {
+        calls.push_back(info + " " + std::to_string(revenue));
+    }
+    std::vector<std::string> calls;
+};
+
+class FBRemoteAdsRewenueTest : public ::testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        platform::http::shutdown();
+        platform::foundation::setMainBundle({});
+    }
+
+    std::unique_ptr<Velmora::Statistics::FBRemoteAdsRewenue> Make(const std::string& body)
+    {
+        server.reply("/ads", 200, body);
+        return std::make_unique<Velmora::Statistics::FBRemoteAdsRewenue>(inner, server.url("/ads"),
+                                                                         queue.Get());
+    }
+
+    TestServer server;
+    MainQueue queue;
+    std::shared_ptr<RevenueClient> inner = std::make_shared<RevenueClient>();
+};
+
+TEST_F(FBRemoteAdsRewenueTest, RevenueBeforeAYesIsLostAndAfterItPasses)
+{
+    const auto revenue = Make(R"({"adRevenueToFacebook":1})");
+    revenue->ReportRevenue("{}", 0.5);
+    ASSERT_TRUE(queue.RunAnswer());
+    EXPECT_TRUE(revenue->IsEnabled());
+    revenue->ReportRevenue(R"({"adFormat":"REWARDED"})", 0.25);
+    EXPECT_EQ(inner->calls, std::vector<std::string>{R"({"adFormat":"REWARDED"} 0.250000)"});
+}
+
+TEST_F(FBRemoteAdsRewenueTest, ANoOrALateAnswerKeepsRevenueBack)
+{
+    for (const char* body : {R"({})", R"({"adRevenueToFacebook":false})", "oops"})
+    {
+        const auto revenue = Make(body);
+        ASSERT_TRUE(queue.RunAnswer()) << body;
+        revenue->ReportRevenue("{}", 1.0);
+        EXPECT_FALSE(revenue->IsEnabled()) << body;
+    }
+    auto gone = Make(R"({"adRevenueToFacebook":true})");
+    gone.reset();
+    ASSERT_TRUE(queue.RunAnswer());
+    EXPECT_TRUE(inner->calls.empty());
+}
+
+TEST_F(FBRemoteAdsRewenueTest, TheFlagsAddressComesFromTheBundle)
+{
+    EXPECT_EQ(Velmora::Statistics::iOS::GetFBAdsInfoURL(), "") << "no entry, no address";
+    platform::foundation::setMainBundle(
+        {"com.example.velmora", {{"FBAdsInfoURL", "https://example.org/ads"}}});
+    EXPECT_EQ(Velmora::Statistics::iOS::GetFBAdsInfoURL(),
+              "https://example.org/ads?version=ios&bundle_id=com.example.velmora");
 }
 
 } // namespace
