@@ -49,6 +49,7 @@ class ApplicationState;
 class ApplicationVibrationContext;
 class GamePreviewComposer;
 class GameState;
+class StatisticsAdsReporter;
 struct GameSettings;
 
 class ApplicationContext
@@ -80,6 +81,8 @@ public:
     // The events of the play-throughs as the analytics clients receive them: the measurement client's
     // named events under the installation's identifier.
     std::shared_ptr<Statistics::IGameReporter> gameEvents;
+    // The paid impressions of the interstitial and the rewarded video to the install-attribution client.
+    std::unique_ptr<StatisticsAdsReporter> statisticsAds;
     // New games, numbered after the games counted so far.
     NewGameFactory gameFactory;
     std::shared_ptr<GamePreviewComposer> gamePreviewComposer;

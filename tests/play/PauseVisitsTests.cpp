@@ -186,6 +186,12 @@ TEST_F(PauseVisits, TheVideoPausesTheDaysAndThePauseOutlivesARestartUntilPlay)
     EXPECT_NE(stops[0].find("\"status\":\"stop\""), std::string::npos);
     EXPECT_NE(stops[1].find("\"status\":\"stop\""), std::string::npos);
     EXPECT_NE(stops[2].find("\"status\":\"go\""), std::string::npos);
+    // The video's paid impression went to the install-attribution client.
+    const std::size_t revenue = analytics.find("\"call\":\"logAdRevenue\"");
+    ASSERT_NE(revenue, std::string::npos) << analytics;
+    const std::string revenueLine = analytics.substr(revenue, analytics.find('\n', revenue) - revenue);
+    EXPECT_NE(revenueLine.find("\"ad_type\":\"REWARDED\""), std::string::npos) << revenueLine;
+    EXPECT_NE(revenueLine.find("\"currency\":\"USD\""), std::string::npos) << revenueLine;
     EXPECT_NE(analytics.find("{\"client\":\"measurement\",\"call\":\"setUserID\",\"arguments\":{\"userID\":"
                              "\"present\"}}"),
               std::string::npos);
