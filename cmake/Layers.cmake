@@ -64,6 +64,7 @@ velmora_layer(game_model
     velmora_wingame
     velmora_dailybonus velmora_dailychallenge velmora_dailychallenge2 velmora_ads_ios
     velmora_alertsystem velmora_journal velmora_mail velmora_remoteserver velmora_useridentifier
+    velmora_statistics_reporters velmora_statistics_state
   ON game_storage)
 # The main screen's window on a play-through (velmora_mainscene) sits beside the composition, which
 # implements it.
@@ -111,7 +112,7 @@ velmora_layer(game_shell TARGETS velmora_application_kiln velmora_scene_context 
   velmora_rurirodescene_kiln velmora_findgirl_kiln velmora_minigameinfoscene_kiln velmora_casinoscene_kiln velmora_spinweel
   velmora_businessscene_kiln velmora_depositscene_kiln velmora_deathyearsdialog_kiln velmora_balanceinfoscene_kiln
   velmora_wishesscene_kiln
-  velmora_insurance_kiln
+  velmora_insurance_kiln velmora_pausedialog_kiln velmora_infoscene_kiln
   velmora_messagescene_kiln velmora_mailscene_kiln velmora_questdialog_kiln
   velmora_tutorialv3_layer
   velmora_triggertutorial_kiln

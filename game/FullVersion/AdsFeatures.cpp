@@ -293,7 +293,7 @@ AdsFeatures::~AdsFeatures() = default;
 
 std::shared_ptr<Ads::InterstitialExecutor> AdsFeatures::GetInterstitialExecutor() const
 {
-    return ads_->GetInterstitialExecutor();
+    return ads_ ? ads_->GetInterstitialExecutor() : nullptr;
 }
 
 void AdsFeatures::ShowInterstitial(std::function<void()> completion)

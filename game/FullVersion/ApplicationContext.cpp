@@ -14,6 +14,7 @@
 #include "game/FullVersion/BequestCounter.h"
 #include "game/FullVersion/GameFactory.h"
 #include "game/FullVersion/GamePreviewComposer.h"
+#include "game/FullVersion/StatisticsAdsReporter.h"
 #include "game/GDPR_IDFA/AplovinLauncher.h"
 #include "game/GDPR_IDFA/Context.h"
 #include "game/GDPR_IDFA/TrackingListener.h"
@@ -21,6 +22,10 @@
 #include "game/Game/Settings.h"
 #include "game/Scene/Presenter.h"
 #include "game/SceneContext.h"
+#include "game/Statistics/AppsFlyerReporter.h"
+#include "game/Statistics/FirebaseReporter.h"
+#include "game/Statistics/GameEventReporter.h"
+#include "game/Statistics/UserIdentifier.h"
 #include "game/Store/ApplicationContext.h"
 #include "game/Store/Store.h"
 
@@ -63,6 +68,20 @@ ApplicationContext::ApplicationContext(std::shared_ptr<SceneContext> scenes,
     adsContext = MakeAdsPolicy(state != nullptr ? state->adsState : nullptr);
     if (services != nullptr && state != nullptr)
         vibrationContext = std::make_shared<ApplicationVibrationContext>(services->vibration, state);
+
+    // The identifier is read from the keychain only when the first event goes out.
+    auto identifier = std::make_shared<Statistics::iOS::KeychainStorageUserIdentifierProvider>(
+        Statistics::kUserIdentifierKeyName,
+        std::make_unique<Statistics::iOS::OpenUDIDUserIdentifierProvider>());
+    auto measurement = std::make_shared<Statistics::iOS::FirebaseReporter>(
+        [identifier] { return identifier->GetUserIdentifier(); });
+    gameEvents = std::make_shared<Statistics::AggregateGameReporter>(
+        std::initializer_list<std::shared_ptr<Statistics::IGameReporter>>{
+            std::make_shared<Statistics::GameEventReporter>(std::move(measurement))});
+    if (adsContext != nullptr)
+        statisticsAds = std::make_unique<StatisticsAdsReporter>(
+            std::make_shared<Statistics::iOS::AppsFlyerReporter>(), adsContext->GetInterstitial(),
+            adsContext->GetRewardedVideo());
 
     auto bequest = std::make_shared<BequestCounter>(0, 0.25f);
     const std::shared_ptr<Game::Settings>& settings = gameApplicationContext->GetSettings();

@@ -32,7 +32,8 @@ class Context;
 namespace Statistics
 {
 class GameReporter;
-}
+class IGameReporter;
+} // namespace Statistics
 
 namespace Store
 {
@@ -48,6 +49,7 @@ class ApplicationState;
 class ApplicationVibrationContext;
 class GamePreviewComposer;
 class GameState;
+class StatisticsAdsReporter;
 struct GameSettings;
 
 class ApplicationContext
@@ -76,6 +78,11 @@ public:
     // The analytics' view of new games (their count); until the analytics join, the count kept in the
     // analytics record.
     std::shared_ptr<Statistics::GameReporter> gameReporter;
+    // The events of the play-throughs as the analytics clients receive them: the measurement client's
+    // named events under the installation's identifier.
+    std::shared_ptr<Statistics::IGameReporter> gameEvents;
+    // The paid impressions of the interstitial and the rewarded video to the install-attribution client.
+    std::unique_ptr<StatisticsAdsReporter> statisticsAds;
     // New games, numbered after the games counted so far.
     NewGameFactory gameFactory;
     std::shared_ptr<GamePreviewComposer> gamePreviewComposer;

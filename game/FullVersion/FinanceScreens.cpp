@@ -55,9 +55,7 @@ void RegisterFinanceScreens(const FinanceScreenSources& sources,
     if (features.balanceInfo != nullptr)
     {
         auto balance = std::make_shared<BalanceInfoScene::LayerFactory>(features.balanceInfo, sources.loader);
-        registerEntry(Scene::Location::BalanceInfoSection, FinanceLayerEntry(balance));
-        // Stand-in until the information screen with its sections exists: it shows the balance section.
-        registerEntry(Scene::Location::InfoScene, FinanceLayerEntry(std::move(balance)));
+        registerEntry(Scene::Location::BalanceInfoSection, FinanceLayerEntry(std::move(balance)));
     }
     if (sources.game != nullptr && features.deathYearsFlags != nullptr)
     {

@@ -6,9 +6,11 @@
 #include "engine/base/Director.h"
 #include "framework/KilnStudio/NodeLoader.h"
 #include "game/Ads/Context.h"
+#include "game/Ads/Cooldown.h"
 #include "game/Application/ApplicationContext.h"
 #include "game/BalanceInfoScene/Statistics.h"
 #include "game/DailyChallenge/Challenge.h"
+#include "game/FullVersion/AdsComponents.h"
 #include "game/FullVersion/AdsFeatures.h"
 #include "game/FullVersion/AlertsComposition.h"
 #include "game/FullVersion/AlertsScreens.h"
@@ -40,8 +42,10 @@
 #include "game/FullVersion/PurchasePerforming.h"
 #include "game/FullVersion/PurchasePostponedNotification.h"
 #include "game/FullVersion/PurchasePostponer.h"
+#include "game/FullVersion/RewardPerformers.h"
 #include "game/FullVersion/StoreContext.h"
 #include "game/FullVersion/StoreFeatures.h"
+#include "game/FullVersion/StoreSceneContext.h"
 #include "game/FullVersion/TransferBackActionHandler.h"
 #include "game/FullVersion/TransferContext.h"
 #include "game/FullVersion/TriggerTutorialComposition.h"
@@ -50,7 +54,9 @@
 #include "game/Game/ApplicationContext.h"
 #include "game/Game/Context.h"
 #include "game/Game/PredicateFactory.h"
+#include "game/InfoScene/LayerFactory.h"
 #include "game/ItemsScene/ApplicationContext.h"
+#include "game/PauseDialog/DialogFactory.h"
 #include "game/PromotedDialog/PromotedDialog.h"
 #include "game/Scene/Stack.h"
 #include "game/SceneContext.h"
@@ -112,6 +118,11 @@ void GameContext::SceneFactory::Register(Scene::Location location, LayerFactory 
 bool GameContext::SceneFactory::IsRegistered(Scene::Location location) const
 {
     return IsLocation(location) && static_cast<bool>(entries_[IndexOf(location)]);
+}
+
+GameContext::SceneFactory::LayerFactory GameContext::SceneFactory::Get(Scene::Location location) const
+{
+    return IsLocation(location) ? entries_[IndexOf(location)] : LayerFactory();
 }
 
 std::shared_ptr<Scene::Scene> GameContext::SceneFactory::Create(Scene::Location location) const
@@ -291,6 +302,7 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes)
     store_ = std::make_shared<StoreFeatures>(applicationContext_, gameState_->GetId(), executor_);
     store_->RegisterScreens(*sceneFactory_, nodeLoader_, services);
     postponedGranted_ = store_->GrantPostponed(purchasePostponer_.get(), game_->iapTurnPerformer.get());
+    BuildPause(scenes);
     RegisterGarageScreen(garageContext_, game_->balance, services ? services->text : nullptr, scenes,
                          nodeLoader_,
                          [factory = sceneFactory_](Scene::Location location, GarageLayerFactory entry)
@@ -329,6 +341,35 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes)
     if (miniGames_ != nullptr)
         miniGames_->RegisterNotifications(*alerts_->GetFeatures().notifications);
     BuildOffers(scenes, services);
+    BuildInfoScreen();
+}
+
+void GameContext::BuildInfoScreen()
+{
+    // The pages are the sections' own screens; the info screen then takes the sections' places.
+    std::array<SceneFactory::LayerFactory, InfoScene::LayerFactory::kPageCount> pages = {
+        sceneFactory_->Get(Scene::Location::BalanceInfoSection),
+        sceneFactory_->Get(Scene::Location::MiniGameInfoSection),
+        sceneFactory_->Get(Scene::Location::WishesInfoSection)};
+    auto info = std::make_shared<InfoScene::LayerFactory>(
+        [pages](int page, const kiln::Vec2& size) -> kiln::Node*
+        {
+            if (page < 0 || page >= InfoScene::LayerFactory::kPageCount)
+                return nullptr;
+            const SceneFactory::LayerFactory& factory = pages[static_cast<std::size_t>(page)];
+            return factory ? factory.Create(size) : nullptr;
+        },
+        nodeLoader_);
+    struct InfoEntry
+    {
+        std::shared_ptr<InfoScene::LayerFactory> info;
+        int page = 0;
+        kiln::Node* Create(const kiln::Vec2& size) const { return info->Create(page, size); }
+    };
+    sceneFactory_->Register(Scene::Location::InfoScene, InfoEntry{info, 0});
+    sceneFactory_->Register(Scene::Location::BalanceInfoSection, InfoEntry{info, 0});
+    sceneFactory_->Register(Scene::Location::MiniGameInfoSection, InfoEntry{info, 1});
+    sceneFactory_->Register(Scene::Location::WishesInfoSection, InfoEntry{info, 2});
 }
 
 namespace
@@ -372,6 +413,67 @@ void GameContext::BuildOffers(const std::shared_ptr<SceneContext>& scenes,
             },
             inputs.presenter),
         1);
+}
+
+namespace
+{
+// The game days of the pause, on the executor while it lives.
+class PauseExecutor final : public PauseDialog::ILoopExecutor
+{
+public:
+    explicit PauseExecutor(std::weak_ptr<GameLoopExecutor> executor) : executor_(std::move(executor)) {}
+
+    void Pause() override
+    {
+        if (const std::shared_ptr<GameLoopExecutor> locked = executor_.lock())
+            locked->Pause();
+    }
+    void Resume() override
+    {
+        if (const std::shared_ptr<GameLoopExecutor> locked = executor_.lock())
+            locked->Resume();
+    }
+    void SetInterval(float secondsPerDay) override
+    {
+        if (const std::shared_ptr<GameLoopExecutor> locked = executor_.lock())
+            locked->SetInterval(secondsPerDay);
+    }
+
+private:
+    std::weak_ptr<GameLoopExecutor> executor_;
+};
+} // namespace
+
+void GameContext::BuildPause(const std::shared_ptr<SceneContext>& scenes)
+{
+    purchases_ = std::make_shared<StoreSceneContext::PurchaseProcessor>(StorePremium(applicationContext_));
+    PauseDialog::Context::Services services;
+    services.executor = std::make_shared<PauseExecutor>(executor_);
+    services.interstitials = ads_ ? ads_->GetInterstitialExecutor() : nullptr;
+    services.purchases = purchases_;
+    services.reporter = applicationContext_->gameEvents;
+    // A watched video runs the action, then the interstitial cooldown starts, as for every rewarded action.
+    services.actionAds = [video =
+                              std::weak_ptr<Ads::IRewardedVideo>(ads_ ? ads_->GetRewardedVideo() : nullptr),
+                          policy = std::weak_ptr<Ads::Context>(applicationContext_->adsContext)](
+                             std::string_view placement, std::function<void()> action) -> kiln::Component*
+    {
+        const std::shared_ptr<Ads::IRewardedVideo> locked = video.lock();
+        if (!locked)
+            return nullptr;
+        auto performer = std::make_shared<ActionRewardPerformer>(
+            [action = std::move(action), policy](std::string)
+            {
+                if (action)
+                    action();
+                if (const std::shared_ptr<Ads::Context> ads = policy.lock())
+                    ads->StartInterstitialCooldown();
+            });
+        return Ads::VideoButtonComponent::Create(locked, std::move(performer), std::string(placement));
+    };
+    pause_ = std::make_shared<PauseDialog::Context>(std::move(services), gameState_);
+    (void)PauseDialog::DialogFactory::BindNodeLoader(pause_, nodeLoader_,
+                                                     scenes ? scenes->presenter : nullptr);
 }
 
 void GameContext::BuildItemsScreens(const std::shared_ptr<SceneContext>& scenes,
@@ -431,6 +533,8 @@ GameContext::~GameContext()
     promotedDialog_.reset();
     alerts_.reset();
     soundContext_.reset();
+    pause_.reset();
+    purchases_.reset();
     store_.reset();
     garageContext_.reset();
     itemsContext_.reset();

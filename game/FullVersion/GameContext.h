@@ -44,6 +44,14 @@ namespace Velmora::Scene
 {
 struct Scene;
 }
+namespace Velmora::PauseDialog
+{
+class Context;
+} // namespace Velmora::PauseDialog
+namespace Velmora::StoreScene
+{
+class IPurchaseProcessor;
+} // namespace Velmora::StoreScene
 namespace Velmora::SettingsDialog
 {
 class DialogFactory;
@@ -108,6 +116,8 @@ public:
         void Register(Scene::Location location, LayerFactory factory);
         // A new scene of the location with its priority, or empty when nothing is registered for it.
         std::shared_ptr<Scene::Scene> Create(Scene::Location location) const;
+        // The location's layer factory; empty when nothing is registered for it.
+        LayerFactory Get(Scene::Location location) const;
         bool IsRegistered(Scene::Location location) const;
 
     private:
@@ -153,6 +163,8 @@ public:
     // The daily bonus with its dialog.
     const DailyFeatures& GetDaily() const { return *daily_; }
     const std::shared_ptr<AdsFeatures>& GetAds() const { return ads_; }
+    // The game's speed and pause; empty before the screens are built.
+    const std::shared_ptr<PauseDialog::Context>& GetPause() const { return pause_; }
     const std::shared_ptr<ITransfer>& GetTransfer() const { return transfer_; }
     const std::shared_ptr<WinGame::DialogFactory>& GetWinGameDialogFactory() const { return winGameDialog_; }
     const std::shared_ptr<SceneFactory>& GetSceneFactory() const { return sceneFactory_; }
@@ -180,6 +192,10 @@ private:
     void BuildItemsScreens(const std::shared_ptr<SceneContext>& scenes,
                            const std::shared_ptr<Velmora::ApplicationContext>& services);
     void BuildTools(const std::shared_ptr<SceneContext>& scenes);
+    // The info screen over the balance, mini-game and wishes sections, which it replaces.
+    void BuildInfoScreen();
+    // The pause context over the executor, the ads and the game's record; its handlers on the loader.
+    void BuildPause(const std::shared_ptr<SceneContext>& scenes);
 
     // Members in the order the play-through is built; released in reverse.
     std::shared_ptr<ApplicationContext> applicationContext_;
@@ -209,6 +225,9 @@ private:
     std::shared_ptr<GarageContext> garageContext_;
     // The purchases of the play-through, its premium status and the store screen.
     std::shared_ptr<StoreFeatures> store_;
+    // The speed of the days with its saved pause, and the owned items its speed-up button asks about.
+    std::shared_ptr<StoreScene::IPurchaseProcessor> purchases_;
+    std::shared_ptr<PauseDialog::Context> pause_;
     std::shared_ptr<GameSoundContext> soundContext_;
     // The win-game dialog, which the win notification opens.
     std::shared_ptr<WinGame::DialogFactory> winGameDialog_;

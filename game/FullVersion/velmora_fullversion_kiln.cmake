@@ -21,6 +21,7 @@ velmora_library(velmora_fullversion_kiln
     WishesSceneContext.cpp WishesScreens.cpp
     MessageSceneContext.cpp AlertPerformer.cpp AlertsScreens.cpp
     TriggerTutorialComposition.cpp
+    StoreSceneContext.cpp
   DEPS velmora_fullversion velmora_testersdialog velmora_testersdialog_kiln velmora_tutorialv3 velmora_kiln velmora_character qeth_kiln
     qeth_kilnstudio qeth_system qeth_utils velmora_model velmora_storage velmora_application_state
     velmora_scene_context velmora_settingsdialog velmora_ads velmora_gdpr_idfa velmora_loadgamescene
@@ -33,4 +34,5 @@ velmora_library(velmora_fullversion_kiln
     velmora_messagescene_kiln velmora_mailscene_kiln velmora_questdialog_kiln velmora_useridentifier
     velmora_ads_ios
     velmora_triggertutorial_kiln
-    velmora_fullversion_ads platform_ads)
+    velmora_fullversion_ads platform_ads velmora_pausedialog_kiln velmora_infoscene_kiln
+    velmora_statistics_reporters)

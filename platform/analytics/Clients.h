@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <variant>
 
 namespace platform::analytics
 {
@@ -26,11 +27,24 @@ private:
     bool _initialized = false;
 };
 
+// The values a client dictionary holds, and the dictionary.
+using Object = std::variant<int, float, double, bool, std::string>;
+using Dictionary = std::map<std::string, Object>;
+
+// An object as the record writes it: numbers in their shortest decimal form, true and false, a string as
+// it is.
+std::string describe(const Object& object);
+
 class Measurement
 {
 public:
     // The client's default configuration.
     static void configure();
+    // Recorded as present or absent.
+    static void setUserID(const std::optional<std::string>& userID);
+    // Recorded as "event" with the name, then each parameter under its key; none for an absent dictionary.
+    static void logEvent(const std::string& name, const std::optional<Dictionary>& parameters);
+    static void setUserProperty(const std::string& value, const std::string& name);
 };
 
 class SocialAppEvents

@@ -3,6 +3,8 @@
 #include "platform/analytics/CallRecord.h"
 
 #include <cstdio>
+#include <string>
+#include <utility>
 
 namespace platform::attribution
 {
@@ -45,6 +47,22 @@ void Attribution::crossPromotion(const std::optional<std::string>& appID,
                 {{"appID", presence(appID.has_value())}, {"campaign", presence(campaign.has_value())}}});
     if (openStore)
         openStore(_crossPromotionLink);
+}
+
+void Attribution::logAdRevenue(const std::string& monetizationNetwork, int mediationNetwork, double revenue,
+                               const std::string& currency,
+                               const std::vector<std::pair<std::string, std::string>>& additional)
+{
+    char amount[32];
+    std::snprintf(amount, sizeof amount, "%.17g", revenue);
+    analytics::RecordedCall call{"attribution",
+                                 "logAdRevenue",
+                                 {{"monetizationNetwork", monetizationNetwork},
+                                  {"mediationNetwork", std::to_string(mediationNetwork)},
+                                  {"revenue", amount},
+                                  {"currency", currency}}};
+    call.arguments.insert(call.arguments.end(), additional.begin(), additional.end());
+    recordCall(std::move(call));
 }
 
 } // namespace platform::attribution

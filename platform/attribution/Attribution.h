@@ -6,6 +6,8 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace platform::attribution
 {
@@ -28,6 +30,12 @@ public:
     // The link the stand-in answers.
     void setCrossPromotionLink(std::optional<std::string> link) { _crossPromotionLink = std::move(link); }
     int crossPromotionCount() const { return _crossPromotions; }
+
+    // One paid impression through the client's ad-revenue module: the network, the mediation network's
+    // code, the revenue in the currency, and the additional parameters in order.
+    void logAdRevenue(const std::string& monetizationNetwork, int mediationNetwork, double revenue,
+                      const std::string& currency,
+                      const std::vector<std::pair<std::string, std::string>>& additional);
 
     bool hasDeveloperKey() const { return _hasDeveloperKey; }
     bool hasAppleAppID() const { return _hasAppleAppID; }

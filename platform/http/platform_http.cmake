@@ -1,5 +1,5 @@
 # GET requests over libcurl on a worker thread (http and https only, bounded, capped), the local time
-# source, and the time server's client.
+# source, the time server's client and the analytics switches' two loaders.
 velmora_library(platform_http
-  SOURCES Http.cpp RemoteTimerImplementation.cpp HttpLog.h
+  SOURCES Http.cpp RemoteTimerImplementation.cpp SwitchReplies.cpp HttpLog.h
   PRIVATE_DEPS CURL::libcurl velmora_rapidjson Threads::Threads)

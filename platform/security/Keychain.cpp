@@ -10,7 +10,6 @@
 #include <fstream>
 #include <map>
 #include <optional>
-#include <sstream>
 #include <utility>
 
 namespace platform::security
@@ -72,11 +71,16 @@ Items Read()
     std::string line;
     while (std::getline(in, line))
     {
-        std::istringstream fields(line);
-        std::string service, account, data;
-        if (!(fields >> service >> account))
+        // Fields split by one space each, so an empty service or account is an empty field; a line
+        // without its data field holds empty data.
+        const std::size_t first = line.find(' ');
+        if (first == std::string::npos)
             continue;
-        fields >> data;
+        const std::size_t second = line.find(' ', first + 1);
+        const std::string service = line.substr(0, first);
+        const std::string account =
+            line.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
+        const std::string data = second == std::string::npos ? std::string() : line.substr(second + 1);
         const auto s = FromHex(service);
         const auto a = FromHex(account);
         const auto d = FromHex(data);

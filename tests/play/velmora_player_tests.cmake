@@ -46,28 +46,26 @@ if(VELMORA_TESTS AND TARGET velmora_game_screens)
     PROPERTIES LABELS window ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
 endif()
 
-# The finance screens' visits: the business screen and the bank, from the main screen.
-if(VELMORA_TESTS AND TARGET velmora_game_screens)
-  add_executable(velmora_finance_play_tests ${CMAKE_CURRENT_LIST_DIR}/FinanceVisitsTests.cpp)
-  target_link_libraries(velmora_finance_play_tests PRIVATE velmora_flags velmora_player velmora_game_screens
+# A binary of the game's visits headless: the program's screens on the build's bundle, its shots in
+# <build>/screens.
+function(velmora_game_visits binary source)
+  add_executable(${binary} ${CMAKE_CURRENT_LIST_DIR}/${source})
+  target_link_libraries(${binary} PRIVATE velmora_flags velmora_player velmora_game_screens
     PkgConfig::HTTPLIB Threads::Threads GTest::gtest_main)
-  target_compile_definitions(velmora_finance_play_tests PRIVATE VELMORA_BUNDLE_DIR="${CMAKE_BINARY_DIR}/Resources"
+  target_compile_definitions(${binary} PRIVATE VELMORA_BUNDLE_DIR="${CMAKE_BINARY_DIR}/Resources"
     VELMORA_SCREENS_DIR="${CMAKE_BINARY_DIR}/screens")
-  add_dependencies(velmora_finance_play_tests velmora_resources)
-  velmora_record_links(velmora_finance_play_tests velmora_player velmora_game_screens)
-  gtest_discover_tests(velmora_finance_play_tests DISCOVERY_MODE PRE_TEST
+  add_dependencies(${binary} velmora_resources)
+  velmora_record_links(${binary} velmora_player velmora_game_screens)
+  gtest_discover_tests(${binary} DISCOVERY_MODE PRE_TEST
     PROPERTIES LABELS play ENVIRONMENT "TZ=UTC" ENVIRONMENT_MODIFICATION "${VELMORA_TEST_SANITIZER_OPTIONS}")
-endif()
+endfunction()
 
-# Advertising in play: the rewarded video, the interstitial and the banner through the stand-in client.
 if(VELMORA_TESTS AND TARGET velmora_game_screens)
-  add_executable(velmora_ads_play_tests ${CMAKE_CURRENT_LIST_DIR}/AdsVisitsTests.cpp)
-  target_link_libraries(velmora_ads_play_tests PRIVATE velmora_flags velmora_player velmora_game_screens
-    PkgConfig::HTTPLIB Threads::Threads GTest::gtest_main)
-  target_compile_definitions(velmora_ads_play_tests PRIVATE VELMORA_BUNDLE_DIR="${CMAKE_BINARY_DIR}/Resources"
-    VELMORA_SCREENS_DIR="${CMAKE_BINARY_DIR}/screens")
-  add_dependencies(velmora_ads_play_tests velmora_resources)
-  velmora_record_links(velmora_ads_play_tests velmora_player velmora_game_screens)
-  gtest_discover_tests(velmora_ads_play_tests DISCOVERY_MODE PRE_TEST
-    PROPERTIES LABELS play ENVIRONMENT "TZ=UTC" ENVIRONMENT_MODIFICATION "${VELMORA_TEST_SANITIZER_OPTIONS}")
+  # The finance screens' visits: the business screen and the bank, from the main screen.
+  velmora_game_visits(velmora_finance_play_tests FinanceVisitsTests.cpp)
+  # Advertising in play: the rewarded video, the interstitial and the banner through the stand-in client.
+  velmora_game_visits(velmora_ads_play_tests AdsVisitsTests.cpp)
+  # The game's speed and the info screen: the pause dialog from the main screen with its video and the
+  # saved pause, and the info screen's pages.
+  velmora_game_visits(velmora_pause_play_tests PauseVisitsTests.cpp)
 endif()

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <tuple>
 
 namespace
 {
@@ -68,3 +69,21 @@ TEST_F(KeychainFixture, ADamagedLineIsSkipped)
 }
 
 } // namespace
+
+// A bundle without an identifier keeps its items under an empty service: they are found again.
+TEST_F(KeychainFixture, EmptyServicesAndAccountsAreFoundAgain)
+{
+    using platform::security::Status;
+    EXPECT_EQ(platform::security::addItem("", "key", "one"), Status::success);
+    EXPECT_EQ(platform::security::addItem("app", "", "two"), Status::success);
+    EXPECT_EQ(platform::security::addItem("", "", "three"), Status::success);
+    for (const auto& [service, account, expected] :
+         {std::tuple{"", "key", "one"}, std::tuple{"app", "", "two"}, std::tuple{"", "", "three"}})
+    {
+        std::string data;
+        ASSERT_EQ(platform::security::copyItem(service, account, data), Status::success)
+            << service << account;
+        EXPECT_EQ(data, expected);
+    }
+    EXPECT_EQ(platform::security::addItem("", "key", "again"), Status::duplicateItem);
+}

@@ -39,6 +39,7 @@
 #include "game/ItemsScene/JobPages.h"
 #include "game/ItemsScene/ListSources.h"
 #include "game/Kiln/List.h"
+#include "game/Kiln/PageView.h"
 #include "game/MailScene/LayerFactory.h"
 #include "game/MainScene/Context.h"
 #include "game/MainScene/ProgressBars.h"
@@ -46,6 +47,7 @@
 #include "game/NewGameScene/Context.h"
 #include "game/NewGameScene/LayerFactory.h"
 #include "game/OfferScene/OfferScene.h"
+#include "game/PauseDialog/DialogFactory.h"
 #include "game/QuestDialog/LayerFactory.h"
 #include "game/QuestDialog/State.h"
 #include "game/RateApp/Dialog.h"
@@ -188,9 +190,13 @@ std::shared_ptr<void> MainSceneLoader(QethGames::KilnStudio::NodeLoader& loader)
     adsServices.ads = std::make_shared<Ads::Context>();
     auto ads = std::make_shared<FullVersion::AdsFeatures>(adsServices);
     (void)ads->BindNodeLoader(shared);
+    // The game-speed group and its speed-up button, as a play-through's pause binds them.
+    auto pause = std::make_shared<PauseDialog::Context>(PauseDialog::Context::Services{}, nullptr);
+    (void)PauseDialog::DialogFactory::BindNodeLoader(pause, shared, nullptr);
     return std::make_shared<std::tuple<std::shared_ptr<ApplicationContext>, std::shared_ptr<AnimationContext>,
-                                       std::shared_ptr<MainScene::Context>, std::shared_ptr<void>>>(
-        std::move(services), std::move(money), std::move(context), std::move(ads));
+                                       std::shared_ptr<MainScene::Context>, std::shared_ptr<void>,
+                                       std::shared_ptr<PauseDialog::Context>>>(
+        std::move(services), std::move(money), std::move(context), std::move(ads), std::move(pause));
 }
 
 // The daily-bonus dialog and its day cells, over a ladder on the day of its third rung.
@@ -426,6 +432,34 @@ std::shared_ptr<void> RateAppLoader(QethGames::KilnStudio::NodeLoader& loader)
                                                                                      dialogs);
 }
 
+// The info screen with empty pages, as its factory binds it, its tabs above the banner.
+std::shared_ptr<void> InfoSceneLoader(QethGames::KilnStudio::NodeLoader& loader)
+{
+    std::shared_ptr<void> services = SceneLoader(loader);
+    FullVersion::AdsFeatures::Services adsServices;
+    adsServices.ads = std::make_shared<Ads::Context>();
+    auto ads = std::make_shared<FullVersion::AdsFeatures>(adsServices);
+    (void)ads->BindNodeLoader(Borrowed(loader));
+    struct Maker
+    {
+        kiln::Node* Create() const
+        {
+            Kiln::PageView* view =
+                Kiln::PageView::Create([](int, const kiln::Vec2&) -> kiln::Node* { return nullptr; }, 3, 0);
+            return view != nullptr && view->init() ? view : nullptr;
+        }
+    };
+    loader.RegisterFactory("PageView", QethGames::KilnStudio::Context::NodeFactory(Maker{}));
+    loader.RegisterHandler("SectionsSwitcher",
+                           [](kiln::Node* node, std::string_view, std::string_view)
+                           {
+                               if (auto* switcher = Kiln::PageSwitcherComponent::Create(0, true))
+                                   (void)node->addComponent(switcher);
+                           });
+    return std::make_shared<std::pair<std::shared_ptr<void>, std::shared_ptr<FullVersion::AdsFeatures>>>(
+        std::move(services), std::move(ads));
+}
+
 // The victory screens: the win-game dialog and the plot over the scene context's vocabulary, and the win
 // dialog as both compositions bind it (the portrait without a play-through).
 std::shared_ptr<void> VictoryLoader(QethGames::KilnStudio::NodeLoader& loader)
@@ -583,6 +617,8 @@ const std::vector<LayoutRegistration>& LayoutRegistrations()
         {"Scenes/SettingsDialog/*.ksb", SettingsLoader},
         {"Scenes/TestersDialog/*.ksb", TestersLoader},
         {"Scenes/ReturnRewardScene/*.ksb", SceneLoader},
+        {"Scenes/PauseDialog/*.ksb", SceneLoader},
+        {"Scenes/InfoScene/*.ksb", InfoSceneLoader},
         // The other mini-games.
         {"Scenes/RurirodeScene/*.ksb", ClickerLoader},
         {"Scenes/FindGirl/*.ksb", CardGameLoader},

@@ -13,7 +13,7 @@ velmora_tests(velmora_bundle_tests
     velmora_businessscene_kiln velmora_depositscene_kiln velmora_deathyearsdialog_kiln
     velmora_balanceinfoscene_kiln
     velmora_wishesscene_kiln
-    velmora_garagedialog_kiln velmora_insurance_kiln
+    velmora_garagedialog_kiln velmora_insurance_kiln velmora_pausedialog_kiln
     velmora_messagescene_kiln velmora_mailscene_kiln velmora_questdialog_kiln
     velmora_fullversion_kiln velmora_offerscene_kiln
     velmora_tutorialv3_layer

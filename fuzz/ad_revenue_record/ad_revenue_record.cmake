@@ -1,0 +1,1 @@
+velmora_fuzz_target(ad_revenue_record SOURCES AdRevenueRecordFuzz.cpp DEPS velmora_statistics_reporters)

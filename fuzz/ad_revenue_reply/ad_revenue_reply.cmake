@@ -1,0 +1,1 @@
+velmora_fuzz_target(ad_revenue_reply SOURCES AdRevenueReplyFuzz.cpp DEPS platform_http)

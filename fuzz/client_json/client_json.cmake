@@ -1,0 +1,2 @@
+velmora_fuzz_target(client_json SOURCES ClientJsonFuzz.cpp DEPS velmora_statistics_reporters platform_analytics
+  velmora_rapidjson)

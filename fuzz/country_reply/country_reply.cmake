@@ -1,0 +1,1 @@
+velmora_fuzz_target(country_reply SOURCES CountryReplyFuzz.cpp DEPS platform_http)

@@ -1,0 +1,1 @@
+velmora_fuzz_target(keychain_file SOURCES KeychainFileFuzz.cpp DEPS velmora_useridentifier platform_security)

@@ -1,0 +1,2 @@
+velmora_fuzz_target(statistics_record SOURCES StatisticsRecordFuzz.cpp
+  DEPS velmora_statistics_state kiln_platform platform_foundation)

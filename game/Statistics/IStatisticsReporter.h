@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+#include "engine/base/Value.h"
+
+namespace Velmora::Statistics
+{
+
+// One analytics client: named events with parameters, and user properties. Main thread only.
+class IStatisticsReporter
+{
+public:
+    virtual ~IStatisticsReporter() = default;
+    virtual void ReportEvent(const std::string& name, const kiln::ValueMap& params) = 0;
+    // The parameters as the text of a JSON object; other texts send nothing.
+    virtual void ReportEventJson(const std::string& name, const std::string& paramsJson) = 0;
+    virtual void SetUserProperties(const kiln::ValueMap& properties) = 0;
+};
+
+} // namespace Velmora::Statistics
