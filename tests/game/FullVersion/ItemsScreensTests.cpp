@@ -1,5 +1,6 @@
 // The registration of the play-through's items screens: nine locations in order, the wraps where they
-// belong, and entries that build their category's layer.
+// belong, and entries that build their category's layer. Then the bundle's job screen under a bottom
+// banner: the list area gives up the banner's strip, and drags turn the pages and scroll their lists.
 #include "game/FullVersion/ItemsScreens.h"
 
 #include "engine/ui/PageView.h"
