@@ -196,21 +196,9 @@ bool Player::Tap(const kiln::Node* node)
         kiln::log("PLAY: tap: the middle of {} is off the screen", node->getName());
         return false;
     }
-    const auto& frame = program_->GetView()->frame();
-    SDL_Event events[2] = {};
-    for (SDL_Event& event : events)
-    {
-        event.tfinger.touchId = kTouchDevice;
-        event.tfinger.fingerId = kFinger;
-        event.tfinger.x = static_cast<float>(x / frame.size.width);
-        event.tfinger.y = static_cast<float>(y / frame.size.height);
-        event.tfinger.pressure = 1.f;
-    }
-    events[0].type = SDL_FINGERDOWN;
-    events[1].type = SDL_FINGERUP;
-    Deliver(&events[0], 1);
+    Finger(SDL_FINGERDOWN, x, y);
     Step();
-    Deliver(&events[1], 1);
+    Finger(SDL_FINGERUP, x, y);
     Step();
     return true;
 }
@@ -243,28 +231,37 @@ bool Player::Hold(const kiln::Node* node, int frames, const std::function<void()
         kiln::log("PLAY: hold: {} is not on the screen", node != nullptr ? node->getName() : "no node");
         return false;
     }
-    const auto& frame = program_->GetView()->frame();
-    const auto finger = [&](Uint32 type, double offset)
-    {
-        SDL_Event event = {};
-        event.type = type;
-        event.tfinger.touchId = kTouchDevice;
-        event.tfinger.fingerId = kFinger;
-        event.tfinger.x = static_cast<float>((x + offset) / frame.size.width);
-        event.tfinger.y = static_cast<float>(y / frame.size.height);
-        event.tfinger.pressure = 1.f;
-        Deliver(&event, 1);
-    };
-    finger(SDL_FINGERDOWN, 0.0);
+    Finger(SDL_FINGERDOWN, x, y);
     for (int i = 1; i <= frames; ++i)
     {
         Step();
         if (i % 6 == 0)
-            finger(SDL_FINGERMOTION, (i / 6) % 2 == 0 ? 0.0 : 2.0);
+            Finger(SDL_FINGERMOTION, (i / 6) % 2 == 0 ? x : x + 2.0, y);
     }
     if (held)
         held();
-    finger(SDL_FINGERUP, 0.0);
+    Finger(SDL_FINGERUP, x, y);
+    Step();
+    return true;
+}
+
+bool Player::Drag(const kiln::Node* node, double dy, int frames)
+{
+    double x = 0;
+    double y = 0;
+    if (node == nullptr || !Shown(node) || !ViewPoint(node, &x, &y) || frames < 1)
+    {
+        kiln::log("PLAY: drag: {} is not on the screen", node != nullptr ? node->getName() : "no node");
+        return false;
+    }
+    Finger(SDL_FINGERDOWN, x, y);
+    for (int i = 1; i <= frames; ++i)
+    {
+        Step();
+        Finger(SDL_FINGERMOTION, x, y + dy * i / frames);
+    }
+    Step();
+    Finger(SDL_FINGERUP, x, y + dy);
     Step();
     return true;
 }
@@ -305,6 +302,19 @@ void Player::LeaveAndReturn()
         Deliver(&event, 1);
         Step();
     }
+}
+
+void Player::Finger(std::uint32_t type, double x, double y)
+{
+    const auto& frame = program_->GetView()->frame();
+    SDL_Event event = {};
+    event.type = type;
+    event.tfinger.touchId = kTouchDevice;
+    event.tfinger.fingerId = kFinger;
+    event.tfinger.x = static_cast<float>(x / frame.size.width);
+    event.tfinger.y = static_cast<float>(y / frame.size.height);
+    event.tfinger.pressure = 1.f;
+    Deliver(&event, 1);
 }
 
 void Player::Deliver(SDL_Event* events, int count)

@@ -14,6 +14,7 @@
 // What fails is logged ("PLAY: ...") and answered false. Headless by default; with `window` set the same
 // plays in an SDL window (a display is needed). One lives at a time. Main thread only.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -93,6 +94,9 @@ public:
     // for `frames` frames, then lifted; `held`, when set, runs once just before the lift (a screenshot of
     // the held screen). False (logged) as Tap.
     [[nodiscard]] bool Hold(const kiln::Node* node, int frames, const std::function<void()>& held = {});
+    // A finger put down at the middle of the node, moved evenly by `dy` view points (down when positive)
+    // over `frames` frames, then lifted: a swipe that scrolls a list. False (logged) as Tap.
+    [[nodiscard]] bool Drag(const kiln::Node* node, double dy, int frames);
     // Whether a node of that name is shown with its middle on the screen (a screen sliding in is not yet).
     [[nodiscard]] bool OnScreen(std::string_view name) const;
     // The back key (Escape) pressed and released, then a frame.
@@ -116,6 +120,8 @@ private:
     Player() = default;
     // The point on the view (in points, top left origin) that shows the middle of the node.
     bool ViewPoint(const kiln::Node* node, double* x, double* y) const;
+    // The finger event of the type at the view point (in points, top left origin), delivered.
+    void Finger(std::uint32_t type, double x, double y);
     // Events the view handles as the window's own: queued in the window, handed over headless.
     void Deliver(SDL_Event* events, int count);
     // Skips an interstitial card that is up, unless the options keep ads.

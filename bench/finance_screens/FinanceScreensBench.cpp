@@ -1,7 +1,10 @@
-// Opening the finance screens on the built bundle at the phone's surface (1242 x 2688 pixels, design
-// width 828): the layout load, the bindings over stand-in models, the load and layout passes; no drawing.
-// The business screen lists the game's 25 businesses, the bank its four deposits, the balance section a
-// job, two expenses and the eight summary rows.
+// The finance and life screens on the built bundle at the phone's surface (1242 x 2688 pixels, design
+// width 828), shown through the scene context's presenter. Opening them: the layout load, the bindings
+// over stand-in models, the load and layout passes; no drawing. The business screen lists the game's 25
+// businesses, the bank its four deposits, the balance section a job, two expenses and the eight summary rows,
+// the wishes page a job warning and a wish of each kind. On an open screen: a balance change refreshing the
+// business cells, the bank's second (its timers and labels), and a frame of the business screen with its
+// cells refreshing, drawn by Mesa (the label gives the machine's cores and LP_NUM_THREADS).
 #include <benchmark/benchmark.h>
 
 #include <functional>
@@ -9,6 +12,7 @@
 
 #include "bench/support/DeviceSupport.h"
 #include "bench/support/GameStage.h"
+#include "engine/base/Director.h"
 #include "engine/base/RefPtr.h"
 #include "engine/renderer/backend/Device.h"
 #include "framework/KilnStudio/NodeLoader.h"
@@ -23,6 +27,8 @@
 #include "game/Remote/RemoteCalendar.h"
 #include "game/SceneContext.h"
 #include "game/Settings/BusinessSettings.h"
+#include "game/WishesScene/ApplicationContext.h"
+#include "game/WishesScene/LayerFactory.h"
 #include "platform/foundation/TimeZone.h"
 #include "platform/metal/Recording.h"
 
@@ -44,11 +50,21 @@ public:
     BalanceInfoScene::IncomeBuff GetIncomeBuff() const override { return {}; }
 };
 
+using Loader = std::shared_ptr<QethGames::KilnStudio::NodeLoader>;
+using ScreenMaker = std::function<std::function<kiln::Node*(const kiln::Vec2&)>(
+    velmora::bench::GameStage&, const std::shared_ptr<SceneContext>&, const Loader&)>;
+
+// The stage's loader with the scene context's vocabulary; null when the scene context cannot load.
+std::shared_ptr<QethGames::KilnStudio::NodeLoader> ScreenLoader(velmora::bench::GameStage& stage,
+                                                                std::shared_ptr<SceneContext>& shell)
+{
+    shell = SceneContext::Create(stage.Root(), stage.Services());
+    return shell != nullptr ? std::make_shared<QethGames::KilnStudio::NodeLoader>(*shell->nodeLoader)
+                            : nullptr;
+}
+
 // Opens a screen made by `open` until the figure settles; the first opening warms the caches.
-void OpenRepeatedly(
-    benchmark::State& state,
-    const std::function<std::function<kiln::Node*(const kiln::Vec2&)>(
-        velmora::bench::GameStage&, const std::shared_ptr<QethGames::KilnStudio::NodeLoader>&)>& make)
+void OpenRepeatedly(benchmark::State& state, const ScreenMaker& make)
 {
     if (!velmora::bench::useDevice(platform::metal::createRecordingDevice()))
     {
@@ -58,14 +74,14 @@ void OpenRepeatedly(
     {
         velmora::bench::GameStage stage(static_cast<float>(velmora::bench::kPhoneWidth),
                                         static_cast<float>(velmora::bench::kPhoneHeight), VELMORA_BUNDLE_DIR);
-        const std::shared_ptr<SceneContext> shell = SceneContext::Create(stage.Root(), stage.Services());
-        if (shell == nullptr)
+        std::shared_ptr<SceneContext> shell;
+        const auto loader = ScreenLoader(stage, shell);
+        if (loader == nullptr)
         {
             state.SkipWithError("the scene context cannot load its layers: build velmora_resources");
             return;
         }
-        const auto loader = std::make_shared<QethGames::KilnStudio::NodeLoader>(*shell->nodeLoader);
-        const std::function<kiln::Node*(const kiln::Vec2&)> open = make(stage, loader);
+        const std::function<kiln::Node*(const kiln::Vec2&)> open = make(stage, shell, loader);
         const kiln::Vec2 size(stage.Root()->getContentSize());
         stage.Run();
         stage.Step(0.0f);
@@ -90,57 +106,178 @@ void OpenRepeatedly(
     kiln::backend::Device::destroyInstance();
 }
 
+// The business screen over the game's 25 businesses and the balance, which the caller may change.
+ScreenMaker BusinessScreen(std::shared_ptr<Balance> balance)
+{
+    return [balance](velmora::bench::GameStage& stage, const std::shared_ptr<SceneContext>& shell,
+                     const Loader& loader)
+    {
+        auto remote = std::make_shared<RemoteCalendar>();
+        remote->OnTimeReceived(2'000'000.0);
+        auto manager = std::make_shared<Game::BusinessManager>(
+            Settings::BusinessSettings(Settings::kBuiltIn), remote, std::make_shared<Game::BusinessState>());
+        auto context = std::make_shared<BusinessScene::Context>(
+            remote, manager, balance, stage.Services()->text, std::weak_ptr<FullVersion::AdsContext>());
+        auto factory = std::make_shared<BusinessScene::LayerFactory>(context, shell->presenter, loader);
+        return [factory, context](const kiln::Vec2& size) { return factory->Create(size); };
+    };
+}
+
+// The bank over four empty deposits, a known server time and a wall clock.
+std::function<kiln::Node*(const kiln::Vec2&)>
+BankScreen(velmora::bench::GameStage& stage, const std::shared_ptr<SceneContext>& shell, const Loader& loader)
+{
+    auto remote = std::make_shared<RemoteCalendar>();
+    remote->OnTimeReceived(1'700'000'000.0);
+    auto calendar = std::make_shared<QethGames::System::DefaultCalendar>(
+        platform::foundation::fixedOffsetTimeZone(0), platform::foundation::systemWallClock());
+    auto context = std::make_shared<DepositScene::Context>(
+        calendar, remote, std::make_shared<Balance>(Coins(1000)), stage.Services()->text,
+        std::make_shared<DepositScene::State>());
+    auto factory = std::make_shared<DepositScene::LayerFactory>(context, shell->presenter, shell, loader);
+    return [factory, context](const kiln::Vec2& size) { return factory->Create(size); };
+}
+
 void BM_OpenBusinessScreen(benchmark::State& state)
 {
-    OpenRepeatedly(
-        state,
-        [](velmora::bench::GameStage& stage, const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& loader)
-        {
-            auto remote = std::make_shared<RemoteCalendar>();
-            remote->OnTimeReceived(2'000'000.0);
-            auto manager =
-                std::make_shared<Game::BusinessManager>(Settings::BusinessSettings(Settings::kBuiltIn),
-                                                        remote, std::make_shared<Game::BusinessState>());
-            auto context = std::make_shared<BusinessScene::Context>(
-                remote, manager, std::make_shared<Balance>(Coins(1000)), stage.Services()->text,
-                std::weak_ptr<FullVersion::AdsContext>());
-            auto factory = std::make_shared<BusinessScene::LayerFactory>(context, nullptr, loader);
-            return [factory, context](const kiln::Vec2& size) { return factory->Create(size); };
-        });
+    OpenRepeatedly(state, BusinessScreen(std::make_shared<Balance>(Coins(1000))));
 }
 BENCHMARK(BM_OpenBusinessScreen)->Unit(benchmark::kMillisecond);
 
 void BM_OpenBankScreen(benchmark::State& state)
 {
-    OpenRepeatedly(
-        state,
-        [](velmora::bench::GameStage& stage, const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& loader)
-        {
-            auto remote = std::make_shared<RemoteCalendar>();
-            remote->OnTimeReceived(1'700'000'000.0);
-            auto calendar = std::make_shared<QethGames::System::DefaultCalendar>(
-                platform::foundation::fixedOffsetTimeZone(0), platform::foundation::systemWallClock());
-            auto context = std::make_shared<DepositScene::Context>(
-                calendar, remote, std::make_shared<Balance>(Coins(1000)), stage.Services()->text,
-                std::make_shared<DepositScene::State>());
-            auto factory = std::make_shared<DepositScene::LayerFactory>(context, nullptr, nullptr, loader);
-            return [factory, context](const kiln::Vec2& size) { return factory->Create(size); };
-        });
+    OpenRepeatedly(state, BankScreen);
 }
 BENCHMARK(BM_OpenBankScreen)->Unit(benchmark::kMillisecond);
+
+// A job warning and a wish of each of the five kinds.
+class FixedWishes : public WishesScene::GameContext
+{
+public:
+    using GameContext::GameContext;
+    QethGames::Utils::Value<Portrait> GetPortrait() const override { return Portrait{}; }
+    std::shared_ptr<WishesScene::Items> GetItems() const override
+    {
+        const WishesScene::ItemsComposer& compose = *applicationContext->composer;
+        std::vector<WishesScene::Item> rows{compose.CreateWarning(WishesScene::CategorySet(), 2)};
+        for (const char* wish : {"Food2", "Transport2", "Accommodation2", "Clothes2", "Marital2"})
+            rows.push_back(compose.CreateWish(wish, -5));
+        return std::make_shared<QethGames::Utils::VectorList<WishesScene::Item>>(std::move(rows));
+    }
+};
+
+// A screen whose factory takes a stand-in game over the texts, and the loader.
+template <class Game, class Texts, class Factory> ScreenMaker OverTexts()
+{
+    return [](velmora::bench::GameStage& stage, const std::shared_ptr<SceneContext>&, const Loader& loader)
+    {
+        auto game = std::make_shared<Game>(std::make_shared<Texts>(stage.Services()->text));
+        auto factory = std::make_shared<Factory>(game, loader);
+        return [factory, game](const kiln::Vec2& size) { return factory->Create(size); };
+    };
+}
 
 void BM_OpenBalanceScreen(benchmark::State& state)
 {
     OpenRepeatedly(
         state,
-        [](velmora::bench::GameStage& stage, const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& loader)
-        {
-            auto game = std::make_shared<FixedBalance>(
-                std::make_shared<BalanceInfoScene::ApplicationContext>(stage.Services()->text));
-            auto factory = std::make_shared<BalanceInfoScene::LayerFactory>(game, loader);
-            return [factory](const kiln::Vec2& size) { return factory->Create(size); };
-        });
+        OverTexts<FixedBalance, BalanceInfoScene::ApplicationContext, BalanceInfoScene::LayerFactory>());
 }
 BENCHMARK(BM_OpenBalanceScreen)->Unit(benchmark::kMillisecond);
+
+void BM_OpenWishesScreen(benchmark::State& state)
+{
+    OpenRepeatedly(state,
+                   OverTexts<FixedWishes, WishesScene::ApplicationContext, WishesScene::LayerFactory>());
+}
+BENCHMARK(BM_OpenWishesScreen)->Unit(benchmark::kMillisecond);
+
+// Runs `iteration` on a screen made by `make`, shown on the stage's running scene, on the given device.
+void OnOpenScreen(benchmark::State& state, const ScreenMaker& make, bool mesa,
+                  const std::function<void(velmora::bench::GameStage&)>& iteration)
+{
+    const auto width = static_cast<std::size_t>(velmora::bench::kPhoneWidth);
+    const auto height = static_cast<std::size_t>(velmora::bench::kPhoneHeight);
+    if (!(mesa ? velmora::bench::useDevice(platform::metal::createOpenGLDevice(), width, height)
+               : velmora::bench::useDevice(platform::metal::createRecordingDevice())))
+    {
+        state.SkipWithError(mesa ? "no headless OpenGL context" : "no recording device");
+        return;
+    }
+    {
+        velmora::bench::GameStage stage(static_cast<float>(width), static_cast<float>(height),
+                                        VELMORA_BUNDLE_DIR);
+        std::shared_ptr<SceneContext> shell;
+        const auto loader = ScreenLoader(stage, shell);
+        // The opener holds the screen's contexts, which its nodes reach weakly.
+        const std::function<kiln::Node*(const kiln::Vec2&)> open =
+            loader != nullptr ? make(stage, shell, loader) : nullptr;
+        kiln::Node* screen = open ? open(kiln::Vec2(stage.Root()->getContentSize())) : nullptr;
+        if (screen == nullptr)
+        {
+            state.SkipWithError("no layout: build velmora_resources");
+            return;
+        }
+        stage.Root()->addChild(screen);
+        stage.Run();
+        // The scene enters at once: its nodes start their timers and scheduled updates.
+        kiln::Director::getInstance()->setNextScene();
+        stage.Step(1.0f / 60.0f);
+        if (mesa)
+        {
+            stage.Draw(); // warm-up: pipelines and attachments
+            velmora::bench::waitForTheDevice();
+        }
+        for (auto _ : state)
+            iteration(stage);
+    }
+    if (mesa)
+    {
+        state.counters["fps"] =
+            benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+        state.SetLabel(velmora::bench::softwareRendererLabel(width, height));
+    }
+    kiln::backend::Device::destroyInstance();
+}
+
+// The balance swings across every business's price: each cell's buttons and labels refresh.
+void SwingBalance(Balance& balance, bool& rich)
+{
+    balance.Add(Coins(rich ? -1'000'000'000'000LL : 1'000'000'000'000LL), false, false);
+    rich = !rich;
+}
+
+void BM_BusinessBalanceChange(benchmark::State& state)
+{
+    auto balance = std::make_shared<Balance>(Coins(1000));
+    bool rich = false;
+    OnOpenScreen(state, BusinessScreen(balance), false,
+                 [&](velmora::bench::GameStage&) { SwingBalance(*balance, rich); });
+}
+BENCHMARK(BM_BusinessBalanceChange)->Unit(benchmark::kMicrosecond);
+
+// One second of the bank's clock: its timers run and the deposits' labels follow.
+void BM_DepositScreenSecond(benchmark::State& state)
+{
+    OnOpenScreen(state, BankScreen, false, [](velmora::bench::GameStage& stage) { stage.Step(1.0f); });
+}
+BENCHMARK(BM_DepositScreenSecond)->Unit(benchmark::kMicrosecond);
+
+// A frame (1/60 s of timelines and actions, the screen drawn and waited for) of the business screen in
+// which the balance swings, so that the cells on screen (about eight) refresh.
+void BM_BusinessFrameMesa(benchmark::State& state)
+{
+    auto balance = std::make_shared<Balance>(Coins(1000));
+    bool rich = false;
+    OnOpenScreen(state, BusinessScreen(balance), true,
+                 [&](velmora::bench::GameStage& stage)
+                 {
+                     SwingBalance(*balance, rich);
+                     stage.Step(1.0f / 60.0f);
+                     stage.Draw();
+                     velmora::bench::waitForTheDevice();
+                 });
+}
+BENCHMARK(BM_BusinessFrameMesa)->Unit(benchmark::kMillisecond);
 
 } // namespace

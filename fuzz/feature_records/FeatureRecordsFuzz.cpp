@@ -1,7 +1,7 @@
 // Reads the input as one saved game's dictionary (an XML property list) and opens the finance and life
-// features over it: the deposit, events, achievements and mini-game records must never fail the game.
-// When the game's record loads, the features are built over a play-through of it, saved, and the saved
-// dictionary must load again with the same achievements and deposits.
+// features over it: the deposit, events, achievements, mini-game and victory records must never fail the
+// game. When the game's record loads, the features are built over a play-through of it, saved, and the
+// saved dictionary must load again with the same achievements, deposits and victory.
 #include "engine/platform/FileUtils.h"
 #include "game/Achievements/Achievements.h"
 #include "game/DepositScene/Deposits.h"
@@ -12,6 +12,7 @@
 #include "game/Game/Context.h"
 #include "game/Remote/RemoteCalendar.h"
 #include "game/Storage/Storage.h"
+#include "game/WinGame/Victory.h"
 #include "tests/game/Game/ModelCoreFixtures.h"
 
 #include <cstdint>
@@ -19,6 +20,13 @@
 
 namespace
 {
+
+// The victory record as the play-through reads it: the dictionary under its key (empty for another kind).
+std::shared_ptr<Velmora::WinGame::State> Victory(const kiln::ValueMap& dictionary)
+{
+    using Velmora::WinGame::State;
+    return State::Load(Velmora::Storage::Get(dictionary, State::kKey).asValueMap());
+}
 
 void CheckRecords(const kiln::ValueMap& dictionary)
 {
@@ -29,6 +37,8 @@ void CheckRecords(const kiln::ValueMap& dictionary)
     (void)Events::State::Load(dictionary);
     const auto deposits = DepositScene::State::FromValue(Storage::Get(dictionary, DepositScene::State::kKey));
     if (deposits == nullptr || deposits->coins.size() != 4 || deposits->timers.size() != 4)
+        std::abort();
+    if (Victory(dictionary) == nullptr)
         std::abort();
 }
 
@@ -63,6 +73,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckRecords(saved);
     if (Achievements::State::Read(saved) == nullptr || Events::State::Load(saved) == nullptr ||
         FullVersion::GameState::Load(saved) == nullptr)
+        std::abort();
+    // A victory flag that was read is saved as it was; an unreadable one is saved as none.
+    const auto before = Victory(dictionary);
+    const auto after = Victory(saved);
+    if (after == nullptr || (before->presented.has_value() && after->presented != before->presented))
         std::abort();
     return 0;
 }

@@ -260,6 +260,8 @@ kiln::Node* GarageItemFactory::Create(std::string_view id, float width) const
     if (!loader_)
         return nullptr;
     auto rowLoader = std::make_shared<NodeLoader>(*loader_);
+    // The row's root widget carries the state component and the state timelines.
+    rowLoader->RunRootHandlers(true);
     const kiln::RefPtr<GarageItemContext> context(GarageItemContext::Create(gameContext_, id, accept_));
     if (!context)
         return nullptr;

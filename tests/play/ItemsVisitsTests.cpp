@@ -373,4 +373,51 @@ TEST_F(TopOfCareerItemsVisits, AtTheTopOfTheLadderEveryJobPageIsCompleteAndOpens
     BackToMain();
 }
 
+// The bottom of the node in the scene.
+float WorldBottom(const kiln::Node* node)
+{
+    return node->convertToWorldSpace(kiln::Vec2::ZERO).y;
+}
+
+float WorldTop(const kiln::Node* node)
+{
+    return node->convertToWorldSpace(kiln::Vec2(0, node->getContentSize().height)).y;
+}
+
+TEST_F(TopOfCareerItemsVisits, TheLastPagesCarRowScrollsWhollyAboveTheBannerAndIsTakenIntoTheGarage)
+{
+    Open("JobSceneButton");
+    kiln::Node* buttons = player->Find("Buttons");
+    ASSERT_NE(buttons, nullptr);
+    ASSERT_TRUE(Velmora::Play::CloseAlerts(*player));
+    ASSERT_TRUE(player->Tap(buttons->getChildren().at(6)));
+    player->Step(60);
+
+    // The top job's car closes the last page: swiped up until the whole row is in view.
+    const auto rowInView = [&]
+    {
+        const kiln::Node* row = player->Find("Content", "GarageItem");
+        const kiln::Node* pages = player->Find("PageView");
+        const kiln::Node* strip = player->Find("AdBannerStrip");
+        return row != nullptr && pages != nullptr && WorldTop(row) <= WorldTop(pages) &&
+               WorldBottom(row) >= (strip != nullptr ? WorldTop(strip) : 0.0f);
+    };
+    for (int swipe = 0; swipe < 8 && !rowInView(); ++swipe)
+    {
+        ASSERT_TRUE(player->Drag(player->Find("PageView"), -300, 20));
+        player->Step(90);
+    }
+    Shot("items-job-garage-row");
+    ASSERT_TRUE(rowInView()) << "the car's row lies wholly between the page's top and the banner";
+    kiln::Node* take = player->Find("AvailableStateButton", "GarageItem");
+    ASSERT_NE(take, nullptr) << "a car never taken whose job is held offers its take button";
+    EXPECT_EQ(player->Find("Closed", "GarageItem"), nullptr) << "the row plays its reached state";
+
+    ASSERT_TRUE(player->Tap(take));
+    player->Step(60);
+    Shot("items-job-garage-row-taken");
+    EXPECT_EQ(player->Find("AvailableStateButton", "GarageItem"), nullptr) << "taken once";
+    EXPECT_NE(player->Find("Owned", "GarageItem"), nullptr) << "the car is in the garage";
+}
+
 } // namespace

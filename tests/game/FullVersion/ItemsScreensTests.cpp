@@ -1,13 +1,20 @@
 // The registration of the play-through's items screens: nine locations in order, the wraps where they
-// belong, and entries that build their category's layer.
+// belong, and entries that build their category's layer. Then the bundle's job screen under a bottom
+// banner: the list area gives up the banner's strip, and drags turn the pages and scroll their lists.
 #include "game/FullVersion/ItemsScreens.h"
 
+#include "engine/ui/PageView.h"
 #include "engine/ui/Text.h"
+#include "framework/Kiln/Component.h"
 #include "framework/Kiln/NodeUtils.h"
+#include "game/FullVersion/AdsComponents.h"
 #include "game/FullVersion/ItemsContext.h"
 #include "game/FullVersion/ItemsSceneContext.h"
 #include "game/FullVersion/StoreContext.h"
 #include "game/ItemsScene/ApplicationContext.h"
+#include "game/Kiln/List.h"
+#include "game/KilnContext.h"
+#include "tests/game/Ads/AdsFakes.h"
 #include "tests/game/FullVersion/SceneContextTestSupport.h"
 #include "tests/game/ItemsScene/ItemsScreenTestSupport.h"
 #include "tests/game/Kiln/ToolkitTestSupport.h"
@@ -28,7 +35,35 @@ using Testing::Element;
 using Testing::Panel;
 using Testing::Sized;
 
-class ItemsScreensTest : public Testing::ToolkitTest
+// The items screens' sources over a play-through model, without neighbours, on the fixture's loader.
+class ItemsScreensFixture : public Testing::ToolkitTest
+{
+protected:
+    void Serve(const Testing::PlayThroughModel& play)
+    {
+        screen = std::make_shared<ItemsScene::ApplicationContext>(play.application);
+        items = std::make_shared<ItemsContext>(ItemsContext::DialogFactory(), play.application->settings,
+                                               play.game, nullptr, play.predicates, nullptr);
+        sources.itemsSceneContext =
+            std::make_shared<ItemsSceneContext>(screen, play.game, items, std::make_shared<StoreContext>(),
+                                                nullptr, nullptr, nullptr, nullptr, nullptr);
+        sources.cache = std::make_shared<ItemsScene::Cache>();
+        sources.loader = loader;
+    }
+    void TearDown() override
+    {
+        sources = {};
+        kiln::FileUtils::destroyInstance();
+        platform::filesystem::setResourceRoot("");
+        ToolkitTest::TearDown();
+    }
+
+    std::shared_ptr<ItemsScene::ApplicationContext> screen;
+    std::shared_ptr<ItemsContext> items;
+    ItemsScreenSources sources;
+};
+
+class ItemsScreensTest : public ItemsScreensFixture
 {
 protected:
     void SetUp() override
@@ -50,28 +85,11 @@ protected:
                         {Testing::Label("Title", "Title"), Sized(Panel("ListPlacement"), 400, 600)}),
                   960, 640));
         Testing::UseItemsBundle(*play.application, bundle.path());
-        screen = std::make_shared<ItemsScene::ApplicationContext>(play.application);
-        items = std::make_shared<ItemsContext>(ItemsContext::DialogFactory(), play.application->settings,
-                                               play.game, nullptr, play.predicates, nullptr);
-        sources.itemsSceneContext =
-            std::make_shared<ItemsSceneContext>(screen, play.game, items, std::make_shared<StoreContext>(),
-                                                nullptr, nullptr, nullptr, nullptr, nullptr);
-        sources.cache = std::make_shared<ItemsScene::Cache>();
-        sources.loader = loader;
-    }
-    void TearDown() override
-    {
-        sources = {};
-        kiln::FileUtils::destroyInstance();
-        platform::filesystem::setResourceRoot("");
-        ToolkitTest::TearDown();
+        Serve(play);
     }
 
     kiln::testing::TempFolder bundle;
     Testing::PlayThroughModel play;
-    std::shared_ptr<ItemsScene::ApplicationContext> screen;
-    std::shared_ptr<ItemsContext> items;
-    ItemsScreenSources sources;
 };
 
 TEST_F(ItemsScreensTest, NineLocationsInOrderWithTheTriggerWrapOnTransportAndJobOnly)
@@ -132,6 +150,150 @@ TEST_F(ItemsScreensTest, AnEntryBuildsItsCategorysLayerAndNothingWithoutAContext
     EXPECT_EQ(CreateItemsLayerFactory(sources, ItemCategory::Food).Create(kiln::Vec2(960, 640)), nullptr);
     sources.loader.reset();
     EXPECT_EQ(CreateItemsLayerFactory(sources, ItemCategory::Food).Create(kiln::Vec2(960, 640)), nullptr);
+}
+
+// The bundle's job screen at the design size under a banner at the bottom of the screen, with the
+// handler the play-through's advertising registers.
+class ItemsScreenBannerTest : public ItemsScreensFixture
+{
+protected:
+    static constexpr float kBannerHeight = 100.0f;
+    static constexpr float kScreenWidth = 828.0f;
+    static constexpr float kScreenHeight = 1792.0f;
+
+    void SetUp() override
+    {
+        ToolkitTest::SetUp();
+        Testing::UseItemsBundle(*play.application, VELMORA_BUNDLE_DIR);
+        ASSERT_EQ(KilnContext::BindNodeLoader(loader), loader);
+        const BannerHeight height = [](Ads::IBanner&) { return kBannerHeight; };
+        loader->RegisterHandler("HandleAdsBanner",
+                                [this, height](kiln::Node* node, std::string_view, std::string_view)
+                                {
+                                    node->addComponent(ResizeAccordingToAdsBanner::Create(banner, height));
+                                    node->addComponent(BannerAutoLayout::Create(banner, height));
+                                });
+        Serve(play);
+    }
+
+    // The banner shown or hidden, as its platform view reports it.
+    void SetBanner(bool visible)
+    {
+        banner->visible = visible;
+        for (Ads::IBannerHandler* handler : std::vector<Ads::IBannerHandler*>(banner->handlers))
+            handler->OnChangeVisibility(visible);
+    }
+
+    static kiln::Rect WorldBounds(kiln::Node* node)
+    {
+        const kiln::Vec2 origin = node->convertToWorldSpace(kiln::Vec2::ZERO);
+        return kiln::Rect(origin, node->getContentSize());
+    }
+
+    // The job screen at the design size in the scene, laid out once; null when it cannot be made.
+    kiln::RefPtr<kiln::Node> OpenJobScreen()
+    {
+        kiln::RefPtr<kiln::Node> layer(CreateItemsLayerFactory(sources, ItemCategory::Job)
+                                           .Create(kiln::Vec2(kScreenWidth, kScreenHeight)));
+        if (layer)
+        {
+            scene->addChild(layer.get());
+            QethGames::Kiln::RunLayoutPass(layer.get());
+        }
+        return layer;
+    }
+
+    // The first loaded list under the node, null when there is none.
+    static Kiln::List* ShownList(kiln::Node* layer)
+    {
+        std::vector<kiln::Node*> found;
+        for (kiln::Node* node : QethGames::Kiln::FindNodes(layer, "List", found))
+            if (auto* list = dynamic_cast<Kiln::List*>(node);
+                list != nullptr && list->GetScrollView() != nullptr)
+                return list;
+        return nullptr;
+    }
+
+    // The shipped career, whose pages are taller than the screen.
+    static void ShippedTables(Settings::Balance& balance) { balance = Settings::Balance(Settings::kBuiltIn); }
+
+    Testing::PlayThroughModel play{ShippedTables};
+    std::shared_ptr<Ads::Testing::FakeBanner> banner = std::make_shared<Ads::Testing::FakeBanner>();
+};
+
+TEST_F(ItemsScreenBannerTest, TheListEndsAboveTheBannerSoThatAJobPagesLastRowScrollsWhollyIntoView)
+{
+    banner->visible = true;
+    const kiln::RefPtr<kiln::Node> layer = OpenJobScreen();
+    ASSERT_NE(layer, nullptr);
+    kiln::Node* placement = QethGames::Kiln::FindNode(layer, "ListPlacement");
+    kiln::Node* tabs = QethGames::Kiln::FindNode(layer, "ButtonsPanel");
+    kiln::Node* pages = QethGames::Kiln::FindNode(layer, "PageView");
+    ASSERT_NE(placement, nullptr);
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_NE(pages, nullptr);
+    const float top = WorldBounds(placement).getMaxY();
+
+    // Shown, hidden and shown again: each pass starts from the designed geometry.
+    for (const bool visible : {true, false, true})
+    {
+        SCOPED_TRACE(visible ? "banner shown" : "banner hidden");
+        SetBanner(visible);
+        const float bottom = visible ? kBannerHeight : 0.0f;
+        EXPECT_FLOAT_EQ(WorldBounds(placement).getMinY(), bottom);
+        EXPECT_FLOAT_EQ(WorldBounds(placement).getMaxY(), top) << "the list area keeps its top";
+        EXPECT_FLOAT_EQ(WorldBounds(tabs).getMaxY(), top) << "the page tabs stay at the top";
+        EXPECT_FLOAT_EQ(WorldBounds(pages).getMinY(), bottom) << "the pages stretch down to the banner";
+        EXPECT_LT(WorldBounds(pages).getMaxY(), WorldBounds(tabs).getMinY()) << "below the tabs";
+
+        Kiln::List* list = ShownList(layer.get());
+        ASSERT_NE(list, nullptr);
+        const int count = list->GetSource()->GetCount();
+        ASSERT_GT(count, 3) << "the investments, the separator and the jobs";
+        list->ScrollToItem(count - 1);
+        ASSERT_GT(list->GetCreatedCount(), 0);
+        kiln::Node* last = list->GetCreatedItem(list->GetCreatedCount() - 1);
+        ASSERT_EQ(list->GetFirstIndex() + list->GetCreatedCount(), count) << "the last row is made";
+        const kiln::Rect row = WorldBounds(last);
+        EXPECT_GE(row.getMinY(), bottom) << "the last row's foot is above the banner";
+        EXPECT_LE(row.getMaxY(), WorldBounds(pages).getMaxY()) << "and its head within the page";
+    }
+}
+
+TEST_F(ItemsScreenBannerTest, AFingerDrawnSidewaysTurnsTheJobPageAndOneDrawnUpScrollsItsList)
+{
+    const kiln::RefPtr<kiln::Node> layer = OpenJobScreen();
+    ASSERT_NE(layer, nullptr);
+    auto* pages = dynamic_cast<kiln::ui::PageView*>(QethGames::Kiln::FindNode(layer, "PageView"));
+    ASSERT_NE(pages, nullptr);
+    ASSERT_EQ(pages->getCurrentPageIndex(), 0);
+
+    // Rows lie under the finger: the page view and the list take the moves all the same.
+    const auto draw = [this](kiln::Vec2 from, kiln::Vec2 by)
+    {
+        kiln::Touch* touch = touchAt(from);
+        dispatch(kiln::EventTouch::EventCode::BEGAN, touch);
+        for (int step = 1; step <= 10; ++step)
+        {
+            frame();
+            moveTouch(touch, from + by * (static_cast<float>(step) / 10.0f));
+            dispatch(kiln::EventTouch::EventCode::MOVED, touch);
+        }
+        dispatch(kiln::EventTouch::EventCode::ENDED, touch);
+        Run(1.5f);
+    };
+    draw(kiln::Vec2(kScreenWidth - 100, 400), kiln::Vec2(-600, 0));
+    EXPECT_EQ(pages->getCurrentPageIndex(), 1) << "the next page";
+
+    // The last group's page is taller than the view.
+    pages->setCurrentPageIndex(6);
+    Run(0.1f);
+    Kiln::List* list = ShownList(pages->getItem(6));
+    ASSERT_NE(list, nullptr);
+    const float offset = list->GetOffset();
+    draw(kiln::Vec2(kScreenWidth / 2, 300), kiln::Vec2(0, 300));
+    EXPECT_LT(list->GetOffset(), offset) << "the rows below came up";
+    EXPECT_EQ(pages->getCurrentPageIndex(), 6);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // investments, typed handlers on nodes of other types, and the row factory.
 #include "game/ItemsScene/ItemContext.h"
 
+#include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/ui/Text.h"
 #include "game/Application/ApplicationContext.h"
@@ -277,6 +278,43 @@ TEST_F(ItemContextTest, IconColoursAndTheWashedOutLookFollowTheItem)
     ASSERT_NE(unknown, nullptr);
     EXPECT_EQ(QethGames::Kiln::GetComponent<Kiln::ItemComponent>(Find(unknown, "Icon")), nullptr);
     EXPECT_EQ(QethGames::Kiln::GetComponent<Kiln::ColorShaderComponent>(Find(unknown, "Icon")), nullptr);
+}
+
+TEST_F(ItemContextTest, TheItemHandlerHandsTheIdOnlyToAWidgetsItemComponent)
+{
+    // Two handlers that give a node an item component, named before "Item" as a layout would.
+    const auto visibility = [](bool inverted)
+    {
+        return [inverted](kiln::Node* node, std::string_view, std::string_view)
+        {
+            if (Kiln::VisibilityComponent* component = Kiln::VisibilityComponent::Create(inverted))
+                (void)node->addComponent(component);
+        };
+    };
+    loader->RegisterHandler("Shown", visibility(false));
+    loader->RegisterHandler("Hidden", visibility(true));
+    const kiln::ScopedLogCapture log;
+    const Testing::Element root = Panel("Row", "",
+                                        {Panel("Shown", "Shown;Item"), Panel("Inverted", "Hidden;Item"),
+                                         Panel("Bare", "Item"), Plain("Plain", "Hidden;Item")});
+    kiln::RefPtr<kiln::Node> row(LoadRow("Food2", root, static_cast<int>(ItemCategory::Food)));
+    ASSERT_NE(row, nullptr);
+    // An inverted component hides its node for an id, a plain one shows it.
+    EXPECT_TRUE(Find(row, "Shown")->isVisible());
+    EXPECT_FALSE(Find(row, "Inverted")->isVisible());
+    // Without an item component the widget is left as the layout made it.
+    EXPECT_TRUE(Find(row, "Bare")->isVisible());
+    EXPECT_EQ(QethGames::Kiln::GetComponent<Kiln::ItemComponent>(Find(row, "Bare")), nullptr);
+    // A node that is no widget is refused, and its component is never told the id.
+    EXPECT_TRUE(log.contains("handler \"Item\" skipped: node \"Plain\""));
+    EXPECT_NE(QethGames::Kiln::GetComponent<Kiln::ItemComponent>(Find(row, "Plain")), nullptr);
+    EXPECT_TRUE(Find(row, "Plain")->isVisible());
+
+    // A row without an id hands the empty id on: the plain component hides its node.
+    kiln::RefPtr<kiln::Node> empty(LoadRow("", root, -1));
+    ASSERT_NE(empty, nullptr);
+    EXPECT_FALSE(Find(empty, "Shown")->isVisible());
+    EXPECT_TRUE(Find(empty, "Inverted")->isVisible());
 }
 
 TEST_F(ItemContextTest, TheRowFactoryLoadsTheRuledLayoutAndTellsTheInserterOnce)

@@ -207,6 +207,29 @@ TEST_F(JobPagesTest, GarageRowsShowTheCarsLevelAndReach)
     EXPECT_EQ(game->cars->Find("Car1")->level, 1);
 }
 
+TEST_F(JobPagesTest, AGarageRowWhoseRootWidgetCarriesTheStateGetsItsComponent)
+{
+    Element accept = Testing::Button("AvailableStateButton");
+    accept.handlers = "AcceptButton";
+    accept.children = {Plain("AcceptGray")};
+    WriteLayout(
+        "GarageItem/Item.ksb",
+        Sized(Panel("GarageRow", "GarageItem", {accept, Plain("Layout"), Panel("Content")}), 300, 100));
+    GarageItemFactory factory(game, loader, [](kiln::Node*, std::string_view) {}, {});
+    kiln::RefPtr<kiln::Node> row(factory.Create("Car1", 300));
+    ASSERT_NE(row, nullptr);
+    EXPECT_NE(QethGames::Kiln::GetComponent<GarageItemComponent>(row.get()), nullptr);
+    auto* button = dynamic_cast<kiln::ui::Widget*>(QethGames::Kiln::FindNode(row, "AvailableStateButton"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->isVisible());
+    EXPECT_FALSE(button->isEnabled()) << "out of reach";
+
+    game->reached = true;
+    jobs->Set(JobOf("Job1.2"));
+    EXPECT_TRUE(button->isEnabled());
+    EXPECT_FALSE(QethGames::Kiln::FindNode(button, "AcceptGray")->isVisible());
+}
+
 TEST_F(JobPagesTest, PageButtonsShowFinishedOpenAndLockedPages)
 {
     kiln::RefPtr<kiln::Node> switcher(kiln::Node::create());
