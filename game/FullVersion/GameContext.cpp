@@ -9,6 +9,7 @@
 #include "game/Application/ApplicationContext.h"
 #include "game/BalanceInfoScene/Statistics.h"
 #include "game/DailyChallenge/Challenge.h"
+#include "game/DailyChallenge2/Screen.h"
 #include "game/FullVersion/AdsFeatures.h"
 #include "game/FullVersion/AlertsComposition.h"
 #include "game/FullVersion/AlertsScreens.h"
@@ -24,6 +25,7 @@
 #include "game/FullVersion/GameState.h"
 #include "game/FullVersion/GarageContext.h"
 #include "game/FullVersion/GarageScreens.h"
+#include "game/FullVersion/ITransfer.h"
 #include "game/FullVersion/IdlePointerContext.h"
 #include "game/FullVersion/InGameDialogs.h"
 #include "game/FullVersion/InvestitionContext.h"
@@ -257,6 +259,7 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes)
         services ? services->text : nullptr, applicationContext_->gameApplicationContext->GetLibrary(),
         StorePremium(applicationContext_)});
     (void)ads_->BindNodeLoader(nodeLoader_);
+    BuildCampaign(services, scenes);
 
     // The confirmation of a straining purchase comes with the message screen; until then items are
     // performed at once.
@@ -319,6 +322,34 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes)
                                                         portrait_, nodeLoader_, nullptr, sceneFactory_.get(),
                                                         finance_->business, garageContext_});
     ads_->RegisterNotifications(*alerts_->GetFeatures().notifications);
+}
+
+void GameContext::BuildCampaign(const std::shared_ptr<Velmora::ApplicationContext>& services,
+                                const std::shared_ptr<SceneContext>& scenes)
+{
+    DailyFeatures::CampaignServices campaign;
+    campaign.rewardedVideo =
+        [ads = std::weak_ptr<AdsFeatures>(ads_)](const std::string& placement, std::function<void()> action)
+    {
+        if (const std::shared_ptr<AdsFeatures> locked = ads.lock())
+            locked->ActionActivateAds(placement, std::move(action));
+    };
+    campaign.openStage = [transfer = std::weak_ptr<ITransfer>(transfer_)]
+    {
+        if (const std::shared_ptr<ITransfer> locked = transfer.lock())
+            locked->GoOn(Scene::Location::DailyChallenge2Scene);
+    };
+    daily_->BuildCampaign(
+        *gameState_,
+        DailyFeatures::Services{services, scenes, game_->iapTurnPerformer, game_, nodeLoader_, nullptr},
+        std::move(campaign));
+    if (const std::shared_ptr<DailyChallenge2::LayerFactory>& screens = daily_->GetCampaignScreens())
+    {
+        sceneFactory_->Register(Scene::Location::DailyChallenge2Scene, SceneFactory::LayerFactory(screens));
+        sceneFactory_->Register(
+            Scene::Location::ChallengesScene,
+            LayoutFactory{daily_->GetChallengesLoader(), DailyChallenge2::LayerFactory::kScreenLayout});
+    }
 }
 
 void GameContext::BuildItemsScreens(const std::shared_ptr<SceneContext>& scenes,
