@@ -46,28 +46,25 @@ if(VELMORA_TESTS AND TARGET velmora_game_screens)
     PROPERTIES LABELS window ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
 endif()
 
-# The finance screens' visits: the business screen and the bank, from the main screen.
-if(VELMORA_TESTS AND TARGET velmora_game_screens)
-  add_executable(velmora_finance_play_tests ${CMAKE_CURRENT_LIST_DIR}/FinanceVisitsTests.cpp)
-  target_link_libraries(velmora_finance_play_tests PRIVATE velmora_flags velmora_player velmora_game_screens
+# A binary of visits that run against local servers (time, mail), headless (label `play`).
+function(velmora_server_play_tests binary source)
+  if(NOT (VELMORA_TESTS AND TARGET velmora_game_screens))
+    return()
+  endif()
+  add_executable(${binary} ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/${source})
+  target_link_libraries(${binary} PRIVATE velmora_flags velmora_player velmora_game_screens
     PkgConfig::HTTPLIB Threads::Threads GTest::gtest_main)
-  target_compile_definitions(velmora_finance_play_tests PRIVATE VELMORA_BUNDLE_DIR="${CMAKE_BINARY_DIR}/Resources"
+  target_compile_definitions(${binary} PRIVATE VELMORA_BUNDLE_DIR="${CMAKE_BINARY_DIR}/Resources"
     VELMORA_SCREENS_DIR="${CMAKE_BINARY_DIR}/screens")
-  add_dependencies(velmora_finance_play_tests velmora_resources)
-  velmora_record_links(velmora_finance_play_tests velmora_player velmora_game_screens)
-  gtest_discover_tests(velmora_finance_play_tests DISCOVERY_MODE PRE_TEST
+  add_dependencies(${binary} velmora_resources)
+  velmora_record_links(${binary} velmora_player velmora_game_screens)
+  gtest_discover_tests(${binary} DISCOVERY_MODE PRE_TEST
     PROPERTIES LABELS play ENVIRONMENT "TZ=UTC" ENVIRONMENT_MODIFICATION "${VELMORA_TEST_SANITIZER_OPTIONS}")
-endif()
+endfunction()
 
+# The finance screens' visits: the business screen and the bank, from the main screen.
+velmora_server_play_tests(velmora_finance_play_tests FinanceVisitsTests.cpp)
 # Advertising in play: the rewarded video, the interstitial and the banner through the stand-in client.
-if(VELMORA_TESTS AND TARGET velmora_game_screens)
-  add_executable(velmora_ads_play_tests ${CMAKE_CURRENT_LIST_DIR}/AdsVisitsTests.cpp)
-  target_link_libraries(velmora_ads_play_tests PRIVATE velmora_flags velmora_player velmora_game_screens
-    PkgConfig::HTTPLIB Threads::Threads GTest::gtest_main)
-  target_compile_definitions(velmora_ads_play_tests PRIVATE VELMORA_BUNDLE_DIR="${CMAKE_BINARY_DIR}/Resources"
-    VELMORA_SCREENS_DIR="${CMAKE_BINARY_DIR}/screens")
-  add_dependencies(velmora_ads_play_tests velmora_resources)
-  velmora_record_links(velmora_ads_play_tests velmora_player velmora_game_screens)
-  gtest_discover_tests(velmora_ads_play_tests DISCOVERY_MODE PRE_TEST
-    PROPERTIES LABELS play ENVIRONMENT "TZ=UTC" ENVIRONMENT_MODIFICATION "${VELMORA_TEST_SANITIZER_OPTIONS}")
-endif()
+velmora_server_play_tests(velmora_ads_play_tests AdsVisitsTests.cpp)
+# The quiz campaign in play: the challenges screen, a mission won and the next one a server day later.
+velmora_server_play_tests(velmora_quiz_play_tests QuizVisitsTests.cpp)
