@@ -30,6 +30,8 @@
 #include "game/Store/IPremium.h"
 #include "game/Text/Localization.h"
 #include "game/Text/TextContext.h"
+#include "game/TriggerTutorial/ITutorialContext.h"
+#include "game/TutorialV3/ITutorialContext.h"
 #include "game/Utils/ValueDispatcher.h"
 #include "platform/ads/AppLovinHelper.h"
 
@@ -206,9 +208,13 @@ AdsFeatures::AdsFeatures(const Services& services) : game_(services.game), ads_(
     if (std::shared_ptr<Ads::IBanner> banner = ads_->GetBanner())
     {
         banner->SetLocation(1);
-        // No tutorial of this play-through holds the banner back yet.
-        auto tutorial = std::make_shared<TutorialBannerDecorator>([] { return true; }, banner);
-        banner_ = std::make_shared<TriggerTutorialBannerDecorator>(tutorial, [] { return true; });
+        const std::shared_ptr<BannersDelegate> tutorials = bannersDelegate_;
+        auto tutorial = std::make_shared<TutorialBannerDecorator>(
+            [tutorials]
+            { return !tutorials->main || tutorials->main->IsStageFinished(kLastMainTutorialStage); },
+            banner);
+        banner_ = std::make_shared<TriggerTutorialBannerDecorator>(
+            tutorial, [tutorials] { return !tutorials->trigger || tutorials->trigger->IsNoStageRunning(); });
         bannerSwitcher_ = std::make_unique<BannerSwitcher>(banner_, scenes ? scenes->stack : nullptr);
     }
 
@@ -264,6 +270,37 @@ AdsFeatures::~AdsFeatures() = default;
 std::shared_ptr<Ads::InterstitialExecutor> AdsFeatures::GetInterstitialExecutor() const
 {
     return ads_->GetInterstitialExecutor();
+}
+
+void AdsFeatures::SetMainTutorial(std::shared_ptr<TutorialV3::ITutorialContext> tutorial)
+{
+    if (!tutorial)
+        return;
+    bannersDelegate_->main = tutorial;
+    const std::weak_ptr<TutorialV3::ITutorialContext> weak = tutorial;
+    const TutorialHold holds = [weak]
+    {
+        const std::shared_ptr<TutorialV3::ITutorialContext> locked = weak.lock();
+        return locked && locked->IsActive() && !locked->IsStageFinished(kLastMainTutorialStage);
+    };
+    if (interstitial_)
+        interstitial_ = std::make_shared<InterstitialTutorialDecorator>(
+            [weak]
+            {
+                const std::shared_ptr<TutorialV3::ITutorialContext> locked = weak.lock();
+                return locked && locked->IsActive();
+            },
+            interstitial_);
+    rewardedVideo_ = std::make_shared<VideoTutorialDecortor>(holds, rewardedVideo_);
+    if (experiencePerformer_ && game_ && game_->experience)
+        experiencePerformer_ =
+            std::make_shared<ExperienceTutorialDecorator>(holds, experiencePerformer_, game_->experience);
+}
+
+void AdsFeatures::SetTriggerTutorial(std::shared_ptr<TriggerTutorial::ITutorialContext> tutorial)
+{
+    if (tutorial)
+        bannersDelegate_->trigger = std::move(tutorial);
 }
 
 void AdsFeatures::ShowInterstitial(std::function<void()> completion)

@@ -53,6 +53,14 @@ namespace Velmora::Settings
 {
 class Library;
 }
+namespace Velmora::TutorialV3
+{
+class ITutorialContext;
+}
+namespace Velmora::TriggerTutorial
+{
+class ITutorialContext;
+}
 
 namespace Velmora::FullVersion
 {
@@ -122,6 +130,16 @@ public:
         return experiencePerformer_;
     }
 
+    // The main tutorial's last stage: until it is finished the banner keeps its state.
+    static constexpr int kLastMainTutorialStage = 13;
+
+    // While the main tutorial runs, no interstitial shows; until its last stage is finished rewards come
+    // without a video and a job speed-up adds 3 more experience points. The banner asks it at every call.
+    // An empty tutorial is ignored. Before BindNodeLoader, whose handlers keep the chains of that moment.
+    void SetMainTutorial(std::shared_ptr<TutorialV3::ITutorialContext> tutorial);
+    // While one of its stages runs, no new banner shows. An empty tutorial is ignored.
+    void SetTriggerTutorial(std::shared_ptr<TriggerTutorial::ITutorialContext> tutorial);
+
     // Registers the banner handlers ("HandleAdsBanner", "MoveByAdsBanner", "BannerHide") when there is a
     // banner, then the reward handlers ("VideoButton", "VideoPauseButton", "AdsVideorewardValue",
     // "EducationVideoButton", "JobSpeedUp", "CooldownVideoButton"); returns the loader.
@@ -141,9 +159,16 @@ public:
 private:
     class CoinsText;
     class PremiumSwitch;
+    // The tutorials the banner chain asks at every call; empty entries count as no tutorial.
+    struct BannersDelegate
+    {
+        std::shared_ptr<TutorialV3::ITutorialContext> main;
+        std::shared_ptr<TriggerTutorial::ITutorialContext> trigger;
+    };
 
     std::shared_ptr<CoinsText> coinsText_;
     std::shared_ptr<Game::Context> game_;
+    std::shared_ptr<BannersDelegate> bannersDelegate_ = std::make_shared<BannersDelegate>();
     std::shared_ptr<Ads::Context> ads_;
     std::shared_ptr<Ads::IRewardPerformer> speedUpPerformer_;
     std::shared_ptr<Ads::IRewardPerformer> coinsPerformer_;

@@ -54,6 +54,7 @@
 #include "game/Scene/Stack.h"
 #include "game/SceneContext.h"
 #include "game/Settings/SettingsContext.h"
+#include "game/TriggerTutorial/Context.h"
 
 namespace Velmora::FullVersion
 {
@@ -321,6 +322,9 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes)
         *gameState_, TriggerTutorialComposition::Inputs{scenes, game_, services ? services->text : nullptr,
                                                         portrait_, nodeLoader_, nullptr, sceneFactory_.get(),
                                                         finance_->business, garageContext_});
+    if (const std::shared_ptr<TriggerTutorial::Context>& tutorial = triggerTutorial_->GetContext();
+        tutorial && tutorial->HasUnfinishedStages())
+        ads_->SetTriggerTutorial(tutorial);
     ads_->RegisterNotifications(*alerts_->GetFeatures().notifications);
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/2d/Node.h"
@@ -18,6 +19,8 @@
 #include "game/FullVersion/GameLoopExecutor.h"
 #include "game/Kiln/Creation.h"
 #include "game/Store/IPremium.h"
+#include "game/TriggerTutorial/ITutorialContext.h"
+#include "game/TutorialV3/ITutorialContext.h"
 #include "tests/engine/ui/UITestSupport.h"
 #include "tests/game/Ads/AdsFakes.h"
 
@@ -264,6 +267,7 @@ protected:
         { return video; };
         platform.createInterstitial = [this](double) -> std::shared_ptr<Ads::IInterstitial>
         { return interstitial; };
+        platform.createBanner = [this](double) -> std::shared_ptr<Ads::IBanner> { return banner; };
         platform.time = time;
         ads = std::make_shared<Ads::Context>(std::move(platform), std::make_shared<Ads::State>());
         AdsFeatures::Services services;
@@ -275,6 +279,7 @@ protected:
     std::shared_ptr<ManualTime> time = std::make_shared<ManualTime>();
     std::shared_ptr<FakeRewardedVideo> video = std::make_shared<FakeRewardedVideo>();
     std::shared_ptr<FakeInterstitial> interstitial = std::make_shared<FakeInterstitial>();
+    std::shared_ptr<FakeBanner> banner = std::make_shared<FakeBanner>();
     std::shared_ptr<GameLoopExecutor> executor = std::make_shared<GameLoopExecutor>(nullptr, nullptr, 1.0f);
     std::shared_ptr<Ads::Context> ads;
     std::unique_ptr<AdsFeatures> features;
@@ -332,6 +337,117 @@ TEST_F(AdsFeaturesTest, TheInterstitialShowsOnlyOutsideItsCooldownAndHoldsTheDay
     EXPECT_EQ(closed, 2);
     EXPECT_FALSE(executor->IsPaused());
     EXPECT_FALSE(notification.IsReady()) << "a shown interstitial starts the next cooldown";
+}
+
+class MainTutorial : public TutorialV3::ITutorialContext
+{
+public:
+    bool IsStageFinished(int stage) const override { return stage == 13 ? lastFinished : false; }
+    bool IsStageRunning(int) const override { return false; }
+    bool IsActive() const override { return active; }
+    bool active = true;
+    bool lastFinished = false;
+};
+
+class TriggeredTutorial : public TriggerTutorial::ITutorialContext
+{
+public:
+    bool IsStageFinished(TriggerTutorial::Stage) const override { return false; }
+    bool IsStageRunning(TriggerTutorial::Stage) const override { return running; }
+    bool HasUnfinishedStages() const override { return true; }
+    bool IsNoStageRunning() const override { return !running; }
+    std::shared_ptr<TriggerTutorial::Progress> GetProgress() const override { return nullptr; }
+    std::shared_ptr<TriggerTutorial::ScriptManager> GetScriptManager() const override { return nullptr; }
+    std::function<void(kiln::Node*, std::string)> GetItemInserter() const override { return {}; }
+    std::function<void(kiln::Node*, std::string)> GetGarageInserter() const override { return {}; }
+    bool running = true;
+};
+
+TEST_F(AdsFeaturesTest, TheMainTutorialHoldsTheInterstitialWhileActiveAndTheVideoUntilItsLastStage)
+{
+    struct Case
+    {
+        bool active;
+        bool lastFinished;
+        bool interstitialShown;
+        bool videoShown;
+    };
+    const Case cases[] = {
+        {true, false, false, false},
+        {true, true, false, true},
+        {false, true, true, true},
+        {false, false, true, true},
+    };
+    for (const Case& entry : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "active " << entry.active << ", last " << entry.lastFinished);
+        time->now += 200.0; // past every cooldown
+        video->available = false;
+        video->placements.clear();
+        const int shows = interstitial->shows;
+        AdsFeatures::Services services;
+        services.ads = ads;
+        AdsFeatures held(services);
+        auto tutorial = std::make_shared<MainTutorial>();
+        tutorial->active = entry.active;
+        tutorial->lastFinished = entry.lastFinished;
+        held.SetMainTutorial(tutorial);
+        held.SetMainTutorial(nullptr); // ignored
+
+        int closed = 0;
+        held.ShowInterstitial([&] { ++closed; });
+        EXPECT_EQ(interstitial->shows - shows, entry.interstitialShown ? 1 : 0);
+        if (entry.interstitialShown)
+            interstitial->Close();
+        EXPECT_EQ(closed, 1);
+
+        video->available = true;
+        int rewards = 0;
+        held.ActionActivateAds("Clicker", [&] { ++rewards; });
+        EXPECT_EQ(video->placements.empty(), !entry.videoShown);
+        if (video->pending)
+            std::exchange(video->pending, {})(true);
+        EXPECT_EQ(rewards, 1);
+    }
+}
+
+TEST_F(AdsFeaturesTest, TheBannerAsksTheTutorialsAtEveryCall)
+{
+    ads->CreateBanner();
+    const std::shared_ptr<Ads::IBanner>& chain = features->GetBanner();
+    ASSERT_NE(chain, nullptr);
+    auto main = std::make_shared<MainTutorial>();
+    auto trigger = std::make_shared<TriggeredTutorial>();
+    features->SetMainTutorial(main);
+    features->SetTriggerTutorial(trigger);
+    features->SetTriggerTutorial(nullptr); // ignored
+
+    struct Step
+    {
+        bool mainFinished;
+        bool triggerRunning;
+        bool show;
+        bool visible;
+        const char* why;
+    };
+    const Step steps[] = {
+        {false, false, true, false, "the main tutorial is not finished"},
+        {true, true, true, false, "a trigger stage runs"},
+        {true, false, true, true, "no tutorial holds it"},
+        {true, true, true, true, "a banner on screen stays"},
+        {false, true, false, true, "kept as it is during the main tutorial"},
+        {true, true, false, false, "hidden whatever the trigger tutorial"},
+    };
+    for (const Step& step : steps)
+    {
+        main->lastFinished = step.mainFinished;
+        trigger->running = step.triggerRunning;
+        if (step.show)
+            chain->Show();
+        else
+            chain->Hide();
+        EXPECT_EQ(banner->visible, step.visible) << step.why;
+    }
 }
 
 class OwnedProducts : public Store::IPremium
