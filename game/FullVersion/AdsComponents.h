@@ -63,6 +63,41 @@ private:
     std::string itemName_;
 };
 
+class CooldownManager;
+
+// Shows the time left of an interstitial cooldown earned by a rewarded video: its "Content" descendant is
+// visible while such a cooldown runs and its "CooldownLabel" descendant's time formatter gets the remaining
+// seconds once a second. The kind is looked at only when the cooldown starts or ends.
+class InterstitialCooldownIndicator : public QethGames::Kiln::Component<InterstitialCooldownIndicator>,
+                                      public QethGames::Kiln::ILoadable
+{
+public:
+    static constexpr const char* kUpdateKey = "InterstitialCooldownIndicatorUpdate";
+
+    // Autoreleased; null without a cooldown manager or when init fails.
+    [[nodiscard]] static InterstitialCooldownIndicator* Create(std::shared_ptr<CooldownManager> cooldown);
+
+    void OnLoad() override;
+    void onEnter() override;
+    void onExit() override;
+    void onRemove() override;
+    void Update();
+    bool IsShown() const { return shown_; }
+
+private:
+    friend struct Kiln::Creation;
+    explicit InterstitialCooldownIndicator(std::shared_ptr<CooldownManager> cooldown)
+        : cooldown_(std::move(cooldown))
+    {
+    }
+    void SetShown(bool shown);
+    void Refresh();
+
+    kiln::Node* label_ = nullptr;
+    std::shared_ptr<CooldownManager> cooldown_;
+    bool shown_ = false;
+};
+
 } // namespace Velmora::Ads
 
 namespace Velmora::FullVersion

@@ -454,10 +454,19 @@ Loader AdsFeatures::BindNodeLoader(Loader loader)
                                               }),
                                           placement);
                             });
-    loader->RegisterHandler("CooldownVideoButton",
-                            [addButton, cooldown = std::weak_ptr<Ads::IRewardPerformer>(cooldownPerformer_)](
-                                kiln::Node* node, std::string_view, std::string_view)
-                            { addButton(node, cooldown.lock(), kCooldownPlacement); });
+    // The video button, then the time left of the cooldown its video earns.
+    loader->RegisterHandler(
+        "CooldownVideoButton",
+        [addButton, cooldown = std::weak_ptr<Ads::IRewardPerformer>(cooldownPerformer_),
+         ads](kiln::Node* node, std::string_view, std::string_view)
+        {
+            const std::shared_ptr<Ads::Context> policy = ads.lock();
+            if (!policy || node == nullptr)
+                return;
+            addButton(node, cooldown.lock(), kCooldownPlacement);
+            if (auto* indicator = Ads::InterstitialCooldownIndicator::Create(policy->GetCooldownManager()))
+                node->addComponent(indicator);
+        });
     return loader;
 }
 

@@ -11,13 +11,18 @@
 #include <vector>
 
 #include "engine/2d/Node.h"
+#include "engine/base/Director.h"
+#include "engine/base/Scheduler.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "framework/Kiln/Component.h"
 #include "game/Ads/Context.h"
 #include "game/Ads/Cooldown.h"
 #include "game/Ads/State.h"
 #include "game/FullVersion/AdsComponents.h"
 #include "game/FullVersion/GameLoopExecutor.h"
 #include "game/Kiln/Creation.h"
+#include "game/Kiln/FormatterComponent.h"
 #include "game/Store/IPremium.h"
 #include "game/TriggerTutorial/ITutorialContext.h"
 #include "game/TutorialV3/ITutorialContext.h"
@@ -255,6 +260,87 @@ TEST_F(VideoButtonTest, ShowsUnderThePlacementAndRewardsTheItemOnlyWhenWatched)
     kiln::ui::Button* button = kiln::ui::Button::create();
     button->addComponent(Ads::VideoButtonComponent::Create(video, performer, "MainScene"));
     EXPECT_FALSE(button->isEnabled()) << "no video to show yet";
+}
+
+struct Seconds
+{
+    std::string Print(double seconds) const { return std::to_string(static_cast<int>(seconds)); }
+};
+
+class CooldownIndicatorTest : public kiln::testing::UITest
+{
+protected:
+    // A panel with its "Content" holding the "CooldownLabel" text and the indicator, loaded.
+    kiln::Node* Panel(const std::shared_ptr<Ads::CooldownManager>& cooldown)
+    {
+        kiln::Node* root = kiln::Node::create();
+        content = kiln::Node::create();
+        content->setName("Content");
+        label = kiln::ui::Text::create();
+        label->setName("CooldownLabel");
+        label->addComponent(Kiln::FormatterComponent<double>::Create(Seconds{}));
+        content->addChild(label);
+        root->addChild(content);
+        indicator = Ads::InterstitialCooldownIndicator::Create(cooldown);
+        root->addComponent(indicator);
+        QethGames::Kiln::RunLoadPass(root);
+        scene->addChild(root);
+        kiln::Director::getInstance()->getScheduler()->update(0.0f); // a new timer's first tick starts it
+        return root;
+    }
+    void Second()
+    {
+        time->now += 1.0;
+        kiln::Director::getInstance()->getScheduler()->update(1.0f);
+    }
+
+    std::shared_ptr<ManualTime> time = std::make_shared<ManualTime>();
+    kiln::Node* content = nullptr;
+    kiln::ui::Text* label = nullptr;
+    Ads::InterstitialCooldownIndicator* indicator = nullptr;
+};
+
+TEST_F(CooldownIndicatorTest, ShowsOnlyAVideosCooldownAndCountsItDownOnceASecond)
+{
+    EXPECT_EQ(Ads::InterstitialCooldownIndicator::Create(nullptr), nullptr);
+    // A saved cooldown taken over at launch: only the rewarded video's length shows.
+    for (const double length : {60.0, 180.0})
+    {
+        SCOPED_TRACE(length);
+        auto cooldown = std::make_shared<Ads::CooldownManager>(time, time->now - 10.0, length);
+        kiln::Node* root = Panel(cooldown);
+        EXPECT_EQ(indicator->IsShown(), length == 180.0);
+        EXPECT_EQ(content->isVisible(), length == 180.0);
+        root->removeFromParent();
+    }
+    auto cooldown = std::make_shared<Ads::CooldownManager>(time, time->now - 10.0, 180.0);
+    kiln::Node* root = Panel(cooldown);
+    EXPECT_EQ(label->getString(), "170");
+    ASSERT_TRUE(root->isScheduled(Ads::InterstitialCooldownIndicator::kUpdateKey));
+    Second();
+    EXPECT_EQ(label->getString(), "169");
+
+    time->now += 118.0; // 50 seconds left
+    cooldown->Start(Ads::CooldownManager::kDefaultKind, 60.0);
+    Second();
+    EXPECT_TRUE(indicator->IsShown()) << "the kind counts only when the cooldown starts or ends";
+    EXPECT_EQ(label->getString(), "59");
+
+    time->now += 60.0;
+    Second();
+    EXPECT_FALSE(indicator->IsShown());
+    EXPECT_FALSE(content->isVisible());
+    cooldown->Start(Ads::CooldownManager::kDefaultKind, 60.0);
+    Second();
+    EXPECT_FALSE(indicator->IsShown()) << "an ordinary cooldown";
+    cooldown->Start(Ads::CooldownManager::kRewardedKind, 180.0);
+    Second();
+    EXPECT_TRUE(indicator->IsShown()) << "a watched video extends it";
+    EXPECT_TRUE(content->isVisible());
+    EXPECT_EQ(label->getString(), "179");
+
+    root->removeFromParent();
+    EXPECT_FALSE(root->isScheduled(Ads::InterstitialCooldownIndicator::kUpdateKey));
 }
 
 class AdsFeaturesTest : public ::testing::Test
