@@ -135,6 +135,45 @@ void InterstitialNotification::Show(OnClosed onClosed)
     interstitial_->Show(std::move(onClosed));
 }
 
+RewardedVideoPriorityInappDecorator::RewardedVideoPriorityInappDecorator(
+    std::shared_ptr<Ads::IRewardedVideo> inner, std::shared_ptr<Store::IPremium> premium)
+    : ForwardingRewardedVideo(std::move(inner)), premium_(std::move(premium))
+{
+    if (!premium_)
+        return;
+    passOwned_ = premium_->IsActive(Store::IPremium::AdsPriorityPassSubscription);
+    premium_->AddHandler(this);
+}
+
+RewardedVideoPriorityInappDecorator::~RewardedVideoPriorityInappDecorator()
+{
+    if (premium_)
+        premium_->RemoveHandler(this);
+}
+
+bool RewardedVideoPriorityInappDecorator::IsAvailable()
+{
+    return passOwned_ || ForwardingRewardedVideo::IsAvailable();
+}
+
+void RewardedVideoPriorityInappDecorator::Show(std::string placement, std::function<void(bool)> completion)
+{
+    if (!passOwned_)
+    {
+        ForwardingRewardedVideo::Show(std::move(placement), std::move(completion));
+        return;
+    }
+    if (completion)
+        completion(true);
+}
+
+void RewardedVideoPriorityInappDecorator::OnStatusChanged(const Store::IPremium& premium,
+                                                          std::string_view name)
+{
+    if (name == Store::IPremium::AdsPriorityPassSubscription && premium.IsActive(name))
+        passOwned_ = true;
+}
+
 // "+<coins>$" of the coins reward for the current job; told again on every change of job.
 class AdsFeatures::CoinsText : public Utils::ValueDispatcher, public Game::IJobHandler
 {
@@ -237,6 +276,9 @@ AdsFeatures::AdsFeatures(const Services& services) : game_(services.game), ads_(
     video = std::make_shared<RewardedVideoMusicDecorator>(video, services.music);
     video = std::make_shared<RewardedVideoAvailabilityDialogDecorator>(std::move(unavailableDialog), video);
     rewardedVideo_ = std::make_shared<RewardedVideoPauseDecorator>(video, loop);
+    if (services.premium)
+        rewardedVideo_ =
+            std::make_shared<RewardedVideoPriorityInappDecorator>(rewardedVideo_, services.premium);
 
     const std::shared_ptr<Game::Context>& game = services.game;
     if (game && game->job && game->balance && game->settings)

@@ -12,9 +12,11 @@
 #include <string>
 #include <string_view>
 
+#include "game/Ads/ForwardingDecorators.h"
 #include "game/Ads/IInterstitial.h"
 #include "game/FullVersion/AdsContext.h"
 #include "game/FullVersion/Notifications.h"
+#include "game/Store/IPremium.h"
 
 namespace QethGames::KilnStudio
 {
@@ -44,10 +46,6 @@ class State;
 namespace Velmora::Game
 {
 class Context;
-}
-namespace Velmora::Store
-{
-class IPremium;
 }
 namespace Velmora::Settings
 {
@@ -93,6 +91,26 @@ private:
     std::shared_ptr<Ads::IInterstitial> interstitial_;
 };
 
+// Rewards without a video while the priority pass is owned: owned from the start or from its activation
+// on, never taken back during the play-through. Otherwise the inner video answers.
+class RewardedVideoPriorityInappDecorator : public Ads::ForwardingRewardedVideo, public Store::IPremiumHandler
+{
+public:
+    RewardedVideoPriorityInappDecorator(std::shared_ptr<Ads::IRewardedVideo> inner,
+                                        std::shared_ptr<Store::IPremium> premium);
+    ~RewardedVideoPriorityInappDecorator() override;
+    RewardedVideoPriorityInappDecorator(const RewardedVideoPriorityInappDecorator&) = delete;
+    RewardedVideoPriorityInappDecorator& operator=(const RewardedVideoPriorityInappDecorator&) = delete;
+
+    bool IsAvailable() override;
+    void Show(std::string placement, std::function<void(bool)> completion) override;
+    void OnStatusChanged(const Store::IPremium& premium, std::string_view name) override;
+
+private:
+    std::shared_ptr<Store::IPremium> premium_;
+    bool passOwned_ = false;
+};
+
 class AdsFeatures : public AdsContext
 {
 public:
@@ -106,7 +124,8 @@ public:
         std::shared_ptr<TextContext> text;
         std::shared_ptr<const Settings::Library> library;
         // The store's premium status: the ad-free subscription switches interstitials and the banner off,
-        // the priority pass grants rewards without a video; may be empty.
+        // the priority pass grants rewards without a video, the game loop's pause or a dialog; may be
+        // empty.
         std::shared_ptr<Store::IPremium> premium;
     };
 

@@ -28,6 +28,7 @@
 #include "game/TutorialV3/ITutorialContext.h"
 #include "tests/engine/ui/UITestSupport.h"
 #include "tests/game/Ads/AdsFakes.h"
+#include "tests/game/FullVersion/SoundTestSupport.h"
 
 namespace Velmora::FullVersion
 {
@@ -569,6 +570,49 @@ TEST_F(AdsFeaturesTest, OwnedAdProductsSwitchTheAdsOffAtOnceAndWhenBought)
         EXPECT_FALSE(ads->IsRewardedVideoShown()) << "bought during play";
     }
     EXPECT_EQ(premium->handlers.size(), 0u) << "the closed game no longer listens";
+}
+
+TEST_F(AdsFeaturesTest, ThePriorityPassGrantsRewardsWithoutAVideoOnceOwned)
+{
+    // The pass is owned from the start or bought during play; another product changes nothing.
+    auto premium = std::make_shared<OwnedProducts>();
+    auto music = std::make_shared<Testing::RecordingMusic>();
+    music->enabled = true;
+    AdsFeatures::Services services;
+    services.ads = ads;
+    services.executor = executor;
+    services.music = music;
+    services.premium = premium;
+    time->now += 100.0;
+    for (const bool ownedAtStart : {false, true})
+    {
+        SCOPED_TRACE(ownedAtStart);
+        if (ownedAtStart)
+            premium->active.insert(Store::IPremium::AdsPriorityPassSubscription);
+        AdsFeatures owned(services);
+        int rewards = 0;
+        if (!ownedAtStart)
+        {
+            premium->Activate("IncomeSubscription");
+            video->available = true;
+            owned.ActionActivateAds("Clicker", [&] { ++rewards; });
+            ASSERT_TRUE(video->pending) << "a video is shown";
+            std::exchange(video->pending, {})(true);
+            EXPECT_EQ(music->calls, (std::vector<std::string>{"Pause", "Resume"}));
+            premium->Activate(Store::IPremium::AdsPriorityPassSubscription);
+        }
+        video->available = false;
+        video->placements.clear();
+        music->calls.clear();
+        EXPECT_TRUE(owned.GetRewardedVideo()->IsAvailable());
+        owned.ActionActivateAds("Clicker", [&] { ++rewards; });
+        owned.ActionActivateAds("Clicker", [&] { ++rewards; });
+        EXPECT_EQ(rewards, ownedAtStart ? 2 : 3);
+        EXPECT_TRUE(video->placements.empty());
+        EXPECT_TRUE(music->calls.empty()) << "neither the music nor the days stop";
+        EXPECT_FALSE(executor->IsPaused());
+    }
+    EXPECT_TRUE(premium->handlers.empty());
 }
 
 } // namespace
