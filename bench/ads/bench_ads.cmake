@@ -1,0 +1,1 @@
+velmora_bench(bench_ads SOURCES AdsBench.cpp DEPS velmora_fullversion_ads velmora_utils)
