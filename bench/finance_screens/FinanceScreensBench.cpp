@@ -7,10 +7,8 @@
 #include <functional>
 #include <memory>
 
-#include "bench/support/DeviceSupport.h"
 #include "bench/support/GameStage.h"
-#include "engine/base/RefPtr.h"
-#include "engine/renderer/backend/Device.h"
+#include "bench/support/ScreenOpening.h"
 #include "framework/KilnStudio/NodeLoader.h"
 #include "framework/System/Calendar.h"
 #include "game/Balance.h"
@@ -24,7 +22,6 @@
 #include "game/SceneContext.h"
 #include "game/Settings/BusinessSettings.h"
 #include "platform/foundation/TimeZone.h"
-#include "platform/metal/Recording.h"
 
 namespace
 {
@@ -44,69 +41,25 @@ public:
     BalanceInfoScene::IncomeBuff GetIncomeBuff() const override { return {}; }
 };
 
-// Opens a screen made by `open` until the figure settles; the first opening warms the caches.
-void OpenRepeatedly(
-    benchmark::State& state,
-    const std::function<std::function<kiln::Node*(const kiln::Vec2&)>(
-        velmora::bench::GameStage&, const std::shared_ptr<QethGames::KilnStudio::NodeLoader>&)>& make)
-{
-    if (!velmora::bench::useDevice(platform::metal::createRecordingDevice()))
-    {
-        state.SkipWithError("no recording device");
-        return;
-    }
-    {
-        velmora::bench::GameStage stage(static_cast<float>(velmora::bench::kPhoneWidth),
-                                        static_cast<float>(velmora::bench::kPhoneHeight), VELMORA_BUNDLE_DIR);
-        const std::shared_ptr<SceneContext> shell = SceneContext::Create(stage.Root(), stage.Services());
-        if (shell == nullptr)
-        {
-            state.SkipWithError("the scene context cannot load its layers: build velmora_resources");
-            return;
-        }
-        const auto loader = std::make_shared<QethGames::KilnStudio::NodeLoader>(*shell->nodeLoader);
-        const std::function<kiln::Node*(const kiln::Vec2&)> open = make(stage, loader);
-        const kiln::Vec2 size(stage.Root()->getContentSize());
-        stage.Run();
-        stage.Step(0.0f);
-        kiln::RefPtr<kiln::Node> warm(open(size));
-        if (warm == nullptr)
-        {
-            state.SkipWithError("no layout: build velmora_resources");
-            return;
-        }
-        warm = nullptr;
-        stage.Step(0.0f);
-        for (auto _ : state)
-        {
-            kiln::RefPtr<kiln::Node> screen(open(size));
-            benchmark::DoNotOptimize(screen.get());
-            state.PauseTiming();
-            screen = nullptr;
-            stage.Step(0.0f);
-            state.ResumeTiming();
-        }
-    }
-    kiln::backend::Device::destroyInstance();
-}
+using velmora::bench::OpenRepeatedly;
 
 void BM_OpenBusinessScreen(benchmark::State& state)
 {
-    OpenRepeatedly(
-        state,
-        [](velmora::bench::GameStage& stage, const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& loader)
-        {
-            auto remote = std::make_shared<RemoteCalendar>();
-            remote->OnTimeReceived(2'000'000.0);
-            auto manager =
-                std::make_shared<Game::BusinessManager>(Settings::BusinessSettings(Settings::kBuiltIn),
-                                                        remote, std::make_shared<Game::BusinessState>());
-            auto context = std::make_shared<BusinessScene::Context>(
-                remote, manager, std::make_shared<Balance>(Coins(1000)), stage.Services()->text,
-                std::weak_ptr<FullVersion::AdsContext>());
-            auto factory = std::make_shared<BusinessScene::LayerFactory>(context, nullptr, loader);
-            return [factory, context](const kiln::Vec2& size) { return factory->Create(size); };
-        });
+    OpenRepeatedly(state,
+                   [](velmora::bench::GameStage& stage, const std::shared_ptr<SceneContext>&,
+                      const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& loader)
+                   {
+                       auto remote = std::make_shared<RemoteCalendar>();
+                       remote->OnTimeReceived(2'000'000.0);
+                       auto manager = std::make_shared<Game::BusinessManager>(
+                           Settings::BusinessSettings(Settings::kBuiltIn), remote,
+                           std::make_shared<Game::BusinessState>());
+                       auto context = std::make_shared<BusinessScene::Context>(
+                           remote, manager, std::make_shared<Balance>(Coins(1000)), stage.Services()->text,
+                           std::weak_ptr<FullVersion::AdsContext>());
+                       auto factory = std::make_shared<BusinessScene::LayerFactory>(context, nullptr, loader);
+                       return [factory, context](const kiln::Vec2& size) { return factory->Create(size); };
+                   });
 }
 BENCHMARK(BM_OpenBusinessScreen)->Unit(benchmark::kMillisecond);
 
@@ -114,7 +67,8 @@ void BM_OpenBankScreen(benchmark::State& state)
 {
     OpenRepeatedly(
         state,
-        [](velmora::bench::GameStage& stage, const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& loader)
+        [](velmora::bench::GameStage& stage, const std::shared_ptr<SceneContext>&,
+           const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& loader)
         {
             auto remote = std::make_shared<RemoteCalendar>();
             remote->OnTimeReceived(1'700'000'000.0);
@@ -131,15 +85,15 @@ BENCHMARK(BM_OpenBankScreen)->Unit(benchmark::kMillisecond);
 
 void BM_OpenBalanceScreen(benchmark::State& state)
 {
-    OpenRepeatedly(
-        state,
-        [](velmora::bench::GameStage& stage, const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& loader)
-        {
-            auto game = std::make_shared<FixedBalance>(
-                std::make_shared<BalanceInfoScene::ApplicationContext>(stage.Services()->text));
-            auto factory = std::make_shared<BalanceInfoScene::LayerFactory>(game, loader);
-            return [factory](const kiln::Vec2& size) { return factory->Create(size); };
-        });
+    OpenRepeatedly(state,
+                   [](velmora::bench::GameStage& stage, const std::shared_ptr<SceneContext>&,
+                      const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& loader)
+                   {
+                       auto game = std::make_shared<FixedBalance>(
+                           std::make_shared<BalanceInfoScene::ApplicationContext>(stage.Services()->text));
+                       auto factory = std::make_shared<BalanceInfoScene::LayerFactory>(game, loader);
+                       return [factory](const kiln::Vec2& size) { return factory->Create(size); };
+                   });
 }
 BENCHMARK(BM_OpenBalanceScreen)->Unit(benchmark::kMillisecond);
 
