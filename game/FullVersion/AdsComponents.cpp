@@ -281,6 +281,19 @@ void BannerHiderComponent::onExit()
         banner_->Show();
 }
 
+std::function<void()> BannerControlRelease(std::weak_ptr<Ads::IBanner> banner,
+                                           std::function<std::optional<bool>()> businessTutorialFinished)
+{
+    return [banner = std::move(banner), finished = std::move(businessTutorialFinished)]
+    {
+        const std::shared_ptr<Ads::IBanner> locked = banner.lock();
+        if (!locked || !finished)
+            return;
+        if (const std::optional<bool> done = finished(); done && !*done)
+            locked->Hide();
+    };
+}
+
 // ---- Switcher -------------------------------------------------------------------------------------------
 
 BannerSwitcher::BannerSwitcher(std::shared_ptr<Ads::IBanner> banner, std::shared_ptr<Scene::Stack> stack,

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -186,6 +187,12 @@ private:
     bool wasVisible_ = false;
     std::shared_ptr<Ads::IBanner> banner_;
 };
+
+// The release callback of a "BannerControl" button: hides the banner while the business screen's
+// triggered tutorial is not finished. `businessTutorialFinished` is empty without a trigger tutorial;
+// nothing happens then, nor once the banner is gone.
+std::function<void()> BannerControlRelease(std::weak_ptr<Ads::IBanner> banner,
+                                           std::function<std::optional<bool>()> businessTutorialFinished);
 
 // Shows the banner after a change to a screen whose location bit is set in the mask and hides it before a
 // change to one whose bit is clear.

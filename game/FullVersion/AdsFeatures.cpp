@@ -9,6 +9,7 @@
 #include "engine/platform/GLView.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
+#include "framework/KilnStudio/ExtendedWidget.h"
 #include "framework/KilnStudio/NodeLoader.h"
 #include "framework/Sound/IMusic.h"
 #include "game/Ads/Context.h"
@@ -426,6 +427,23 @@ Loader AdsFeatures::BindNodeLoader(Loader loader)
                                     if (auto* hider = BannerHiderComponent::Create(locked))
                                         node->addComponent(hider);
                                 });
+        // The trigger tutorial is asked at each release: it may be attached after the layouts' handlers.
+        loader->RegisterHandler<kiln::ui::Widget>(
+            "BannerControl",
+            [banner, tutorials = std::weak_ptr<BannersDelegate>(bannersDelegate_)](
+                kiln::ui::Widget* widget, std::string_view, std::string_view)
+            {
+                QethGames::KilnStudio::AddReleaseHandler(
+                    widget, BannerControlRelease(
+                                banner,
+                                [tutorials]() -> std::optional<bool>
+                                {
+                                    const std::shared_ptr<BannersDelegate> locked = tutorials.lock();
+                                    if (!locked || !locked->trigger)
+                                        return std::nullopt;
+                                    return locked->trigger->IsStageFinished(TriggerTutorial::Stage::Business);
+                                }));
+            });
     }
 
     // ---- Rewards --------------------------------------------------------------------------------------

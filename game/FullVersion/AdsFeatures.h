@@ -159,9 +159,10 @@ public:
     // While one of its stages runs, no new banner shows. An empty tutorial is ignored.
     void SetTriggerTutorial(std::shared_ptr<TriggerTutorial::ITutorialContext> tutorial);
 
-    // Registers the banner handlers ("HandleAdsBanner", "MoveByAdsBanner", "BannerHide") when there is a
-    // banner, then the reward handlers ("VideoButton", "VideoPauseButton", "AdsVideorewardValue",
-    // "EducationVideoButton", "JobSpeedUp", "CooldownVideoButton"); returns the loader.
+    // Registers the banner handlers ("HandleAdsBanner", "MoveByAdsBanner", "BannerHide", "BannerControl")
+    // when there is a banner, then the reward handlers ("VideoButton", "VideoPauseButton",
+    // "AdsVideorewardValue", "EducationVideoButton", "JobSpeedUp", "CooldownVideoButton"); returns the
+    // loader.
     std::shared_ptr<QethGames::KilnStudio::NodeLoader>
     BindNodeLoader(std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader);
 

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -173,6 +175,25 @@ TEST_F(BannerLayoutTest, ADialogHidesAVisibleBannerWhileItShowsAndLeavesAHiddenO
         dialog->removeFromParent();
         EXPECT_EQ(banner->visible, visible);
     }
+}
+
+TEST_F(BannerLayoutTest, ABannerControlReleaseHidesTheBannerOnlyWhileTheBusinessTutorialIsUnfinished)
+{
+    using Finished = std::function<std::optional<bool>()>;
+    const std::pair<Finished, bool> cases[] = {
+        {[] { return std::optional<bool>(false); }, false},
+        {[] { return std::optional<bool>(true); }, true},
+        {[] { return std::optional<bool>(); }, true}, // no trigger tutorial
+        {Finished(), true},
+    };
+    for (const auto& [finished, visible] : cases)
+    {
+        banner->visible = true;
+        BannerControlRelease(banner, finished)();
+        EXPECT_EQ(banner->visible, visible);
+    }
+    std::function<void()> release = BannerControlRelease(std::weak_ptr<Ads::IBanner>(), cases[0].first);
+    release(); // the banner is gone: nothing
 }
 
 TEST(BannerSwitcherTest, ShowsOnTheScreensOfItsSetAndHidesBeforeTheOthers)
