@@ -99,7 +99,8 @@ velmora_layer(game_scene TARGETS velmora_scene_kiln velmora_launch_kiln velmora_
 # The main screen's node classes and handlers.
 velmora_layer(game_mainscene TARGETS velmora_mainscene_kiln ON game_scene)
 # The daily-bonus dialog and the daily challenge's screens.
-velmora_layer(game_daily_screens TARGETS velmora_dailybonusscene_kiln velmora_dailychallenge_kiln ON game_scene)
+velmora_layer(game_daily_screens TARGETS velmora_dailybonusscene_kiln velmora_dailychallenge_kiln
+  velmora_dailychallenge2_kiln ON game_scene)
 # The application's screen root: the services over the platform, the scene context with the root layers
 # and loader over them, the full game's application-scope objects, and the play-through services bound
 # to the engine (the executor, the music's component), which every feature's engine-bound half may use.

@@ -260,4 +260,16 @@ void Context::TakeStageReward()
     controller_->NextStage();
 }
 
+BalanceValue::BalanceValue(std::shared_ptr<IBalance> balance) : balance_(std::move(balance))
+{
+    if (balance_)
+        balance_->AddHandler(this);
+}
+
+BalanceValue::~BalanceValue()
+{
+    if (balance_)
+        balance_->RemoveHandler(this);
+}
+
 } // namespace Velmora::DailyChallenge2

@@ -10,6 +10,7 @@
 #include "game/DailyChallenge2/State.h"
 #include "game/HandlerRegistration.h"
 #include "game/Remote/RemoteCalendar.h"
+#include "game/Utils/ValueDispatcher.h"
 
 namespace Velmora::DailyChallenge2
 {
@@ -125,6 +126,7 @@ public:
     double GetNextStart() const { return nextStart_; }
     const std::shared_ptr<QuestionController>& GetQuestionController() const { return controller_; }
     const std::shared_ptr<State>& GetState() const { return state_; }
+    const std::shared_ptr<RemoteCalendar>& GetCalendar() const { return services_.calendar; }
 
 private:
     friend class QuestionController;
@@ -138,6 +140,22 @@ private:
     std::shared_ptr<QuestionController> controller_;
     std::shared_ptr<State> state_;
     Utils::HandlerConnection<Storage::IState, Storage::IStateHandler> stateConnection_;
+};
+
+// An observable value over a coin balance: every change of the balance notifies its handlers.
+class BalanceValue : public Utils::ValueDispatcher, public IBalanceHandler
+{
+public:
+    explicit BalanceValue(std::shared_ptr<IBalance> balance);
+    ~BalanceValue() override;
+    BalanceValue(const BalanceValue&) = delete;
+    BalanceValue& operator=(const BalanceValue&) = delete;
+
+    void OnBalanceChanged(IBalance&, bool) override { Notify(); }
+    const std::shared_ptr<IBalance>& GetBalance() const { return balance_; }
+
+private:
+    std::shared_ptr<IBalance> balance_;
 };
 
 } // namespace Velmora::DailyChallenge2

@@ -14,6 +14,7 @@
 #include "engine/ui/Widget.h"
 #include "framework/Kiln/AnimationComponent.h"
 #include "framework/Kiln/NodeUtils.h"
+#include "game/Ads/Cooldown.h"
 #include "game/Kiln/Creation.h"
 #include "game/Kiln/FormatterComponent.h"
 #include "platform/ads/Units.h"
@@ -177,6 +178,66 @@ void VideoButtonComponent::Activate()
                  });
 }
 
+// ---- Cooldown indicator -----------------------------------------------------------------------------------
+
+InterstitialCooldownIndicator*
+InterstitialCooldownIndicator::Create(std::shared_ptr<CooldownManager> cooldown)
+{
+    if (!cooldown)
+        return nullptr;
+    return Kiln::Creation::Make<InterstitialCooldownIndicator>(std::move(cooldown));
+}
+
+void InterstitialCooldownIndicator::OnLoad()
+{
+    label_ = QethGames::Kiln::FindNode(getOwner(), "CooldownLabel");
+}
+
+void InterstitialCooldownIndicator::onEnter()
+{
+    Component::onEnter();
+    if (kiln::Node* owner = getOwner())
+        owner->schedule([this](float) { Update(); }, 1.0f, kUpdateKey);
+    SetShown(cooldown_->IsActive() && cooldown_->GetKind() == 1);
+}
+
+void InterstitialCooldownIndicator::onExit()
+{
+    Component::onExit();
+    if (kiln::Node* owner = getOwner())
+        owner->unschedule(kUpdateKey);
+}
+
+void InterstitialCooldownIndicator::onRemove()
+{
+    if (kiln::Node* owner = getOwner())
+        owner->unschedule(kUpdateKey);
+    Component::onRemove();
+}
+
+void InterstitialCooldownIndicator::Update()
+{
+    if (cooldown_->IsActive() != shown_)
+        SetShown(shown_ ? false : cooldown_->GetKind() == 1);
+    else if (shown_)
+        Refresh();
+}
+
+void InterstitialCooldownIndicator::SetShown(bool shown)
+{
+    shown_ = shown;
+    if (kiln::Node* content = QethGames::Kiln::FindNode(getOwner(), "Content"))
+        content->setVisible(shown);
+    if (shown)
+        Refresh();
+}
+
+void InterstitialCooldownIndicator::Refresh()
+{
+    if (auto* formatter = label_ != nullptr ? Kiln::FormatterComponent<double>::Of(label_) : nullptr)
+        formatter->Set(cooldown_->GetRemainingTime());
+}
+
 } // namespace Velmora::Ads
 
 namespace Velmora::FullVersion
@@ -300,6 +361,19 @@ void BannerHiderComponent::onExit()
     Component::onExit();
     if (banner_ && wasVisible_)
         banner_->Show();
+}
+
+std::function<void()> BannerControlRelease(std::weak_ptr<Ads::IBanner> banner,
+                                           std::function<std::optional<bool>()> businessTutorialFinished)
+{
+    return [banner = std::move(banner), finished = std::move(businessTutorialFinished)]
+    {
+        const std::shared_ptr<Ads::IBanner> locked = banner.lock();
+        if (!locked || !finished)
+            return;
+        if (const std::optional<bool> done = finished(); done && !*done)
+            locked->Hide();
+    };
 }
 
 // ---- Switcher -------------------------------------------------------------------------------------------

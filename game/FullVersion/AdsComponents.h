@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -92,6 +93,41 @@ private:
     std::string itemName_;
     std::shared_ptr<PassCooldown> cooldown_;
     bool available_ = false;
+};
+
+class CooldownManager;
+
+// Shows the time left of an interstitial cooldown earned by a rewarded video: its "Content" descendant is
+// visible while such a cooldown runs and its "CooldownLabel" descendant's time formatter gets the remaining
+// seconds once a second. The kind is looked at only when the cooldown starts or ends.
+class InterstitialCooldownIndicator : public QethGames::Kiln::Component<InterstitialCooldownIndicator>,
+                                      public QethGames::Kiln::ILoadable
+{
+public:
+    static constexpr const char* kUpdateKey = "InterstitialCooldownIndicatorUpdate";
+
+    // Autoreleased; null without a cooldown manager or when init fails.
+    [[nodiscard]] static InterstitialCooldownIndicator* Create(std::shared_ptr<CooldownManager> cooldown);
+
+    void OnLoad() override;
+    void onEnter() override;
+    void onExit() override;
+    void onRemove() override;
+    void Update();
+    bool IsShown() const { return shown_; }
+
+private:
+    friend struct Kiln::Creation;
+    explicit InterstitialCooldownIndicator(std::shared_ptr<CooldownManager> cooldown)
+        : cooldown_(std::move(cooldown))
+    {
+    }
+    void SetShown(bool shown);
+    void Refresh();
+
+    kiln::Node* label_ = nullptr;
+    std::shared_ptr<CooldownManager> cooldown_;
+    bool shown_ = false;
 };
 
 } // namespace Velmora::Ads
@@ -182,6 +218,12 @@ private:
     bool wasVisible_ = false;
     std::shared_ptr<Ads::IBanner> banner_;
 };
+
+// The release callback of a "BannerControl" button: hides the banner while the business screen's
+// triggered tutorial is not finished. `businessTutorialFinished` is empty without a trigger tutorial;
+// nothing happens then, nor once the banner is gone.
+std::function<void()> BannerControlRelease(std::weak_ptr<Ads::IBanner> banner,
+                                           std::function<std::optional<bool>()> businessTutorialFinished);
 
 // Shows the banner after a change to a screen whose location bit is set in the mask and hides it before a
 // change to one whose bit is clear.

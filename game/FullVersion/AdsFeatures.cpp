@@ -9,6 +9,7 @@
 #include "engine/platform/GLView.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
+#include "framework/KilnStudio/ExtendedWidget.h"
 #include "framework/KilnStudio/NodeLoader.h"
 #include "framework/Sound/IMusic.h"
 #include "game/Ads/Context.h"
@@ -33,6 +34,8 @@
 #include "game/Store/IPremium.h"
 #include "game/Text/Localization.h"
 #include "game/Text/TextContext.h"
+#include "game/TriggerTutorial/ITutorialContext.h"
+#include "game/TutorialV3/ITutorialContext.h"
 #include "game/Utils/ValueDispatcher.h"
 #include "platform/ads/AppLovinHelper.h"
 
@@ -136,6 +139,45 @@ void InterstitialNotification::Show(OnClosed onClosed)
     interstitial_->Show(std::move(onClosed));
 }
 
+RewardedVideoPriorityInappDecorator::RewardedVideoPriorityInappDecorator(
+    std::shared_ptr<Ads::IRewardedVideo> inner, std::shared_ptr<Store::IPremium> premium)
+    : ForwardingRewardedVideo(std::move(inner)), premium_(std::move(premium))
+{
+    if (!premium_)
+        return;
+    passOwned_ = premium_->IsActive(Store::IPremium::AdsPriorityPassSubscription);
+    premium_->AddHandler(this);
+}
+
+RewardedVideoPriorityInappDecorator::~RewardedVideoPriorityInappDecorator()
+{
+    if (premium_)
+        premium_->RemoveHandler(this);
+}
+
+bool RewardedVideoPriorityInappDecorator::IsAvailable()
+{
+    return passOwned_ || ForwardingRewardedVideo::IsAvailable();
+}
+
+void RewardedVideoPriorityInappDecorator::Show(std::string placement, std::function<void(bool)> completion)
+{
+    if (!passOwned_)
+    {
+        ForwardingRewardedVideo::Show(std::move(placement), std::move(completion));
+        return;
+    }
+    if (completion)
+        completion(true);
+}
+
+void RewardedVideoPriorityInappDecorator::OnStatusChanged(const Store::IPremium& premium,
+                                                          std::string_view name)
+{
+    if (name == Store::IPremium::AdsPriorityPassSubscription && premium.IsActive(name))
+        passOwned_ = true;
+}
+
 // "+<coins>$" of the coins reward for the current job; told again on every change of job.
 class AdsFeatures::CoinsText : public Utils::ValueDispatcher, public Game::IJobHandler
 {
@@ -236,9 +278,13 @@ AdsFeatures::AdsFeatures(const Services& services)
     if (std::shared_ptr<Ads::IBanner> banner = ads_->GetBanner())
     {
         banner->SetLocation(1);
-        // No tutorial of this play-through holds the banner back yet.
-        auto tutorial = std::make_shared<TutorialBannerDecorator>([] { return true; }, banner);
-        banner_ = std::make_shared<TriggerTutorialBannerDecorator>(tutorial, [] { return true; });
+        const std::shared_ptr<BannersDelegate> tutorials = bannersDelegate_;
+        auto tutorial = std::make_shared<TutorialBannerDecorator>(
+            [tutorials]
+            { return !tutorials->main || tutorials->main->IsStageFinished(kLastMainTutorialStage); },
+            banner);
+        banner_ = std::make_shared<TriggerTutorialBannerDecorator>(
+            tutorial, [tutorials] { return !tutorials->trigger || tutorials->trigger->IsNoStageRunning(); });
         bannerSwitcher_ = std::make_unique<BannerSwitcher>(banner_, scenes ? scenes->stack : nullptr);
     }
 
@@ -261,6 +307,9 @@ AdsFeatures::AdsFeatures(const Services& services)
     video = std::make_shared<RewardedVideoMusicDecorator>(video, services.music);
     video = std::make_shared<RewardedVideoAvailabilityDialogDecorator>(std::move(unavailableDialog), video);
     rewardedVideo_ = std::make_shared<RewardedVideoPauseDecorator>(video, loop);
+    if (services.premium)
+        rewardedVideo_ =
+            std::make_shared<RewardedVideoPriorityInappDecorator>(rewardedVideo_, services.premium);
 
     const std::shared_ptr<Game::Context>& game = services.game;
     if (game && game->job && game->balance && game->settings)
@@ -294,6 +343,37 @@ AdsFeatures::~AdsFeatures() = default;
 std::shared_ptr<Ads::InterstitialExecutor> AdsFeatures::GetInterstitialExecutor() const
 {
     return ads_ ? ads_->GetInterstitialExecutor() : nullptr;
+}
+
+void AdsFeatures::SetMainTutorial(std::shared_ptr<TutorialV3::ITutorialContext> tutorial)
+{
+    if (!tutorial)
+        return;
+    bannersDelegate_->main = tutorial;
+    const std::weak_ptr<TutorialV3::ITutorialContext> weak = tutorial;
+    const TutorialHold holds = [weak]
+    {
+        const std::shared_ptr<TutorialV3::ITutorialContext> locked = weak.lock();
+        return locked && locked->IsActive() && !locked->IsStageFinished(kLastMainTutorialStage);
+    };
+    if (interstitial_)
+        interstitial_ = std::make_shared<InterstitialTutorialDecorator>(
+            [weak]
+            {
+                const std::shared_ptr<TutorialV3::ITutorialContext> locked = weak.lock();
+                return locked && locked->IsActive();
+            },
+            interstitial_);
+    rewardedVideo_ = std::make_shared<VideoTutorialDecortor>(holds, rewardedVideo_);
+    if (experiencePerformer_ && game_ && game_->experience)
+        experiencePerformer_ =
+            std::make_shared<ExperienceTutorialDecorator>(holds, experiencePerformer_, game_->experience);
+}
+
+void AdsFeatures::SetTriggerTutorial(std::shared_ptr<TriggerTutorial::ITutorialContext> tutorial)
+{
+    if (tutorial)
+        bannersDelegate_->trigger = std::move(tutorial);
 }
 
 void AdsFeatures::ShowInterstitial(std::function<void()> completion)
@@ -377,6 +457,23 @@ Loader AdsFeatures::BindNodeLoader(Loader loader)
                                     if (auto* hider = BannerHiderComponent::Create(locked))
                                         node->addComponent(hider);
                                 });
+        // The trigger tutorial is asked at each release: it may be attached after the layouts' handlers.
+        loader->RegisterHandler<kiln::ui::Widget>(
+            "BannerControl",
+            [banner, tutorials = std::weak_ptr<BannersDelegate>(bannersDelegate_)](
+                kiln::ui::Widget* widget, std::string_view, std::string_view)
+            {
+                QethGames::KilnStudio::AddReleaseHandler(
+                    widget, BannerControlRelease(
+                                banner,
+                                [tutorials]() -> std::optional<bool>
+                                {
+                                    const std::shared_ptr<BannersDelegate> locked = tutorials.lock();
+                                    if (!locked || !locked->trigger)
+                                        return std::nullopt;
+                                    return locked->trigger->IsStageFinished(TriggerTutorial::Stage::Business);
+                                }));
+            });
     }
 
     // ---- Rewards --------------------------------------------------------------------------------------
@@ -464,10 +561,19 @@ Loader AdsFeatures::BindNodeLoader(Loader loader)
                                               }),
                                           placement);
                             });
-    loader->RegisterHandler("CooldownVideoButton",
-                            [addButton, cooldown = std::weak_ptr<Ads::IRewardPerformer>(cooldownPerformer_)](
-                                kiln::Node* node, std::string_view, std::string_view)
-                            { addButton(node, cooldown.lock(), kCooldownPlacement); });
+    // The video button, then the time left of the cooldown its video earns.
+    loader->RegisterHandler(
+        "CooldownVideoButton",
+        [addButton, cooldown = std::weak_ptr<Ads::IRewardPerformer>(cooldownPerformer_),
+         ads](kiln::Node* node, std::string_view, std::string_view)
+        {
+            const std::shared_ptr<Ads::Context> policy = ads.lock();
+            if (!policy || node == nullptr)
+                return;
+            addButton(node, cooldown.lock(), kCooldownPlacement);
+            if (auto* indicator = Ads::InterstitialCooldownIndicator::Create(policy->GetCooldownManager()))
+                node->addComponent(indicator);
+        });
     return loader;
 }
 

@@ -12,9 +12,11 @@
 #include <string>
 #include <string_view>
 
+#include "game/Ads/ForwardingDecorators.h"
 #include "game/Ads/IInterstitial.h"
 #include "game/FullVersion/AdsContext.h"
 #include "game/FullVersion/Notifications.h"
+#include "game/Store/IPremium.h"
 
 namespace QethGames::System
 {
@@ -61,13 +63,17 @@ namespace Velmora::Game
 {
 class Context;
 }
-namespace Velmora::Store
-{
-class IPremium;
-}
 namespace Velmora::Settings
 {
 class Library;
+}
+namespace Velmora::TutorialV3
+{
+class ITutorialContext;
+}
+namespace Velmora::TriggerTutorial
+{
+class ITutorialContext;
 }
 
 namespace Velmora::FullVersion
@@ -101,6 +107,26 @@ private:
     std::shared_ptr<Ads::IInterstitial> interstitial_;
 };
 
+// Rewards without a video while the priority pass is owned: owned from the start or from its activation
+// on, never taken back during the play-through. Otherwise the inner video answers.
+class RewardedVideoPriorityInappDecorator : public Ads::ForwardingRewardedVideo, public Store::IPremiumHandler
+{
+public:
+    RewardedVideoPriorityInappDecorator(std::shared_ptr<Ads::IRewardedVideo> inner,
+                                        std::shared_ptr<Store::IPremium> premium);
+    ~RewardedVideoPriorityInappDecorator() override;
+    RewardedVideoPriorityInappDecorator(const RewardedVideoPriorityInappDecorator&) = delete;
+    RewardedVideoPriorityInappDecorator& operator=(const RewardedVideoPriorityInappDecorator&) = delete;
+
+    bool IsAvailable() override;
+    void Show(std::string placement, std::function<void(bool)> completion) override;
+    void OnStatusChanged(const Store::IPremium& premium, std::string_view name) override;
+
+private:
+    std::shared_ptr<Store::IPremium> premium_;
+    bool passOwned_ = false;
+};
+
 class AdsFeatures : public AdsContext
 {
 public:
@@ -114,7 +140,8 @@ public:
         std::shared_ptr<TextContext> text;
         std::shared_ptr<const Settings::Library> library;
         // The store's premium status: the ad-free subscription switches interstitials and the banner off,
-        // the priority pass grants rewards without a video; may be empty.
+        // the priority pass grants rewards without a video, the game loop's pause or a dialog; may be
+        // empty.
         std::shared_ptr<Store::IPremium> premium;
         // The play-through's "PPassGameKey" record and the clock of the reward buttons' cooldowns while
         // videos are skipped; without either, no cooldown runs.
@@ -142,9 +169,20 @@ public:
         return experiencePerformer_;
     }
 
-    // Registers the banner handlers ("HandleAdsBanner", "MoveByAdsBanner", "BannerHide") when there is a
-    // banner, then the reward handlers ("VideoButton", "VideoPauseButton", "AdsVideorewardValue",
-    // "EducationVideoButton", "JobSpeedUp", "CooldownVideoButton"); returns the loader.
+    // The main tutorial's last stage: until it is finished the banner keeps its state.
+    static constexpr int kLastMainTutorialStage = 13;
+
+    // While the main tutorial runs, no interstitial shows; until its last stage is finished rewards come
+    // without a video and a job speed-up adds 3 more experience points. The banner asks it at every call.
+    // An empty tutorial is ignored. Before BindNodeLoader, whose handlers keep the chains of that moment.
+    void SetMainTutorial(std::shared_ptr<TutorialV3::ITutorialContext> tutorial);
+    // While one of its stages runs, no new banner shows. An empty tutorial is ignored.
+    void SetTriggerTutorial(std::shared_ptr<TriggerTutorial::ITutorialContext> tutorial);
+
+    // Registers the banner handlers ("HandleAdsBanner", "MoveByAdsBanner", "BannerHide", "BannerControl")
+    // when there is a banner, then the reward handlers ("VideoButton", "VideoPauseButton",
+    // "AdsVideorewardValue", "EducationVideoButton", "JobSpeedUp", "CooldownVideoButton"); returns the
+    // loader.
     std::shared_ptr<QethGames::KilnStudio::NodeLoader>
     BindNodeLoader(std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader);
 
@@ -162,6 +200,12 @@ private:
     class CoinsText;
     class PremiumSwitch;
     class PassLink;
+    // The tutorials the banner chain asks at every call; empty entries count as no tutorial.
+    struct BannersDelegate
+    {
+        std::shared_ptr<TutorialV3::ITutorialContext> main;
+        std::shared_ptr<TriggerTutorial::ITutorialContext> trigger;
+    };
 
     std::shared_ptr<PPass::State> passState_;
     std::shared_ptr<PPass::PPassDispatcher> passDispatcher_;
@@ -169,6 +213,7 @@ private:
     std::shared_ptr<QethGames::System::ICalendar> calendar_;
     std::shared_ptr<CoinsText> coinsText_;
     std::shared_ptr<Game::Context> game_;
+    std::shared_ptr<BannersDelegate> bannersDelegate_ = std::make_shared<BannersDelegate>();
     std::shared_ptr<Ads::Context> ads_;
     std::shared_ptr<Ads::IRewardPerformer> speedUpPerformer_;
     std::shared_ptr<Ads::IRewardPerformer> coinsPerformer_;

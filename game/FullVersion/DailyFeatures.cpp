@@ -17,7 +17,11 @@
 #include "game/DailyChallenge/Challenge.h"
 #include "game/DailyChallenge/Screen.h"
 #include "game/DailyChallenge/State.h"
+#include "game/DailyChallenge2/Context.h"
+#include "game/DailyChallenge2/Screen.h"
+#include "game/DailyChallenge2/TextContext.h"
 #include "game/FullVersion/GameState.h"
+#include "game/Game/ActionFactory.h"
 #include "game/Game/Context.h"
 #include "game/Game/Settings.h"
 #include "game/Game/TurnPerformer.h"
@@ -379,8 +383,50 @@ void DailyFeatures::BuildChallenge(const GameState& record, const Services& serv
         DailyChallenge::LayerFactory::BindMainScreen(challengeScreen_, *services.loader);
 }
 
+void DailyFeatures::BuildCampaign(const GameState& record, const Services& services,
+                                  CampaignServices campaign)
+{
+    const std::shared_ptr<Game::Context>& game = services.game;
+    const Velmora::ApplicationContext* application = services.application.get();
+    if (!application || !application->remoteCalendar || !game || !game->actionFactory)
+    {
+        logger.warning("no quiz campaign: the server clock or the game model is missing");
+        return;
+    }
+    const std::shared_ptr<Storage::KeptRecord> kept = record.GetKeptRecord("DC2StateKey");
+    std::shared_ptr<DailyChallenge2::State> state =
+        DailyChallenge2::State::Load(kept ? kiln::Value(kept->document) : kiln::Value());
+    DailyChallenge2::Context::Services model;
+    model.calendar = application->remoteCalendar;
+    model.pay = [actions = std::weak_ptr<Game::IActionFactory>(game->actionFactory)](Coins coins)
+    {
+        if (const std::shared_ptr<Game::IActionFactory> locked = actions.lock())
+            if (const auto action = locked->Add(coins, false))
+                action();
+    };
+    model.rewardedVideo = std::move(campaign.rewardedVideo);
+    model.reportStage = std::move(campaign.reportStage);
+    campaign_ = std::make_shared<DailyChallenge2::Context>(std::move(model), state);
+    campaignLink_ = std::make_unique<RecordLink>(kept, state);
+
+    const std::shared_ptr<SceneContext>& scenes = services.scenes;
+    campaignScreens_ = std::make_shared<DailyChallenge2::LayerFactory>(
+        campaign_, scenes ? scenes->stack : nullptr, scenes ? scenes->presenter : nullptr, services.loader,
+        std::make_shared<DailyChallenge2::TextContext>(application->text));
+    challengesLoader_ = services.loader
+                            ? std::make_shared<QethGames::KilnStudio::NodeLoader>(*services.loader)
+                            : std::make_shared<QethGames::KilnStudio::NodeLoader>();
+    campaignScreens_->BindLoader(*challengesLoader_, std::move(campaign.openStage));
+}
+
 DailyFeatures::~DailyFeatures()
 {
+    campaignScreens_.reset();
+    challengesLoader_.reset();
+    if (campaignLink_)
+        campaignLink_->SaveState();
+    campaignLink_.reset();
+    campaign_.reset();
     challengeFactory_.reset();
     challengeScreen_.reset();
     if (challengeLink_)

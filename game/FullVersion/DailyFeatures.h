@@ -4,10 +4,13 @@
 // dialog's view of it, the payment of a taken rung, the dialog with the component that takes the reward
 // when it closes, and the notification that opens the dialog once per opening of the game while a reward
 // waits. The timed job challenge over the "DailyChallenge" record, with its dialog and main-screen buttons.
+// The quiz campaign over the "DC2StateKey" record on server time, its stage screen and the challenges
+// screen's entry.
 
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "game/DailyBonus/Bonus.h"
@@ -45,6 +48,11 @@ class DailyBonusSceneLauncher;
 class DayList;
 class LayerFactory;
 } // namespace Velmora::DailyBonusScene
+namespace Velmora::DailyChallenge2
+{
+class Context;
+class LayerFactory;
+} // namespace Velmora::DailyChallenge2
 namespace Velmora::DailyChallenge
 {
 class LayerFactory;
@@ -158,6 +166,20 @@ public:
     DailyFeatures(const DailyFeatures&) = delete;
     DailyFeatures& operator=(const DailyFeatures&) = delete;
 
+    struct CampaignServices
+    {
+        // Shows a rewarded video for the placement and runs the action when it was earned; may be empty.
+        std::function<void(const std::string&, std::function<void()>)> rewardedVideo;
+        // Opens the stage screen; may be empty.
+        std::function<void()> openStage;
+        // Told the number of each completed stage; may be empty.
+        std::function<void(int)> reportStage;
+    };
+
+    // The quiz campaign and its screens, registered on a child of the loader (the challenges screen's);
+    // without the server clock, the texts or the game model there is none (logged).
+    void BuildCampaign(const GameState& record, const Services& services, CampaignServices campaign);
+
     // A reward waits: a pending day that is not the rest day.
     static bool IsAvailable(const DailyBonus::Bonus& bonus);
 
@@ -171,6 +193,17 @@ public:
     const std::shared_ptr<DailyChallenge::ScreenContext>& GetChallengeScreen() const
     {
         return challengeScreen_;
+    }
+    // The quiz campaign; empty until built or without its services.
+    const std::shared_ptr<DailyChallenge2::Context>& GetCampaign() const { return campaign_; }
+    const std::shared_ptr<DailyChallenge2::LayerFactory>& GetCampaignScreens() const
+    {
+        return campaignScreens_;
+    }
+    // The challenges screen's loader, on which the campaign's entry is bound.
+    const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& GetChallengesLoader() const
+    {
+        return challengesLoader_;
     }
 
 private:
@@ -193,6 +226,10 @@ private:
     std::unique_ptr<RecordLink> challengeLink_;
     std::shared_ptr<DailyChallenge::ScreenContext> challengeScreen_;
     std::shared_ptr<DailyChallenge::LayerFactory> challengeFactory_;
+    std::shared_ptr<DailyChallenge2::Context> campaign_;
+    std::unique_ptr<RecordLink> campaignLink_;
+    std::shared_ptr<DailyChallenge2::LayerFactory> campaignScreens_;
+    std::shared_ptr<QethGames::KilnStudio::NodeLoader> challengesLoader_;
 };
 
 } // namespace Velmora::FullVersion

@@ -10,6 +10,7 @@
 #include "game/Application/ApplicationContext.h"
 #include "game/BalanceInfoScene/Statistics.h"
 #include "game/DailyChallenge/Challenge.h"
+#include "game/DailyChallenge2/Screen.h"
 #include "game/FullVersion/AdsComponents.h"
 #include "game/FullVersion/AdsFeatures.h"
 #include "game/FullVersion/AlertsComposition.h"
@@ -26,6 +27,7 @@
 #include "game/FullVersion/GameState.h"
 #include "game/FullVersion/GarageContext.h"
 #include "game/FullVersion/GarageScreens.h"
+#include "game/FullVersion/ITransfer.h"
 #include "game/FullVersion/IdlePointerContext.h"
 #include "game/FullVersion/InGameDialogs.h"
 #include "game/FullVersion/InvestitionContext.h"
@@ -63,6 +65,7 @@
 #include "game/Settings/SettingsContext.h"
 #include "game/TestersDialog/DialogFactory.h"
 #include "game/Text/TextContext.h"
+#include "game/TriggerTutorial/Context.h"
 
 namespace Velmora::FullVersion
 {
@@ -275,6 +278,7 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes)
         StorePremium(applicationContext_), gameState_->GetKeptRecord("PPassGameKey"),
         services ? services->calendar : nullptr});
     (void)ads_->BindNodeLoader(nodeLoader_);
+    BuildCampaign(services, scenes);
 
     // The confirmation of a straining purchase comes with the message screen; until then items are
     // performed at once.
@@ -337,6 +341,9 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes)
         *gameState_, TriggerTutorialComposition::Inputs{scenes, game_, services ? services->text : nullptr,
                                                         portrait_, nodeLoader_, nullptr, sceneFactory_.get(),
                                                         finance_->business, garageContext_});
+    if (const std::shared_ptr<TriggerTutorial::Context>& tutorial = triggerTutorial_->GetContext();
+        tutorial && tutorial->HasUnfinishedStages())
+        ads_->SetTriggerTutorial(tutorial);
     ads_->RegisterNotifications(*alerts_->GetFeatures().notifications);
     if (miniGames_ != nullptr)
         miniGames_->RegisterNotifications(*alerts_->GetFeatures().notifications);
@@ -474,6 +481,34 @@ void GameContext::BuildPause(const std::shared_ptr<SceneContext>& scenes)
     pause_ = std::make_shared<PauseDialog::Context>(std::move(services), gameState_);
     (void)PauseDialog::DialogFactory::BindNodeLoader(pause_, nodeLoader_,
                                                      scenes ? scenes->presenter : nullptr);
+}
+
+void GameContext::BuildCampaign(const std::shared_ptr<Velmora::ApplicationContext>& services,
+                                const std::shared_ptr<SceneContext>& scenes)
+{
+    DailyFeatures::CampaignServices campaign;
+    campaign.rewardedVideo =
+        [ads = std::weak_ptr<AdsFeatures>(ads_)](const std::string& placement, std::function<void()> action)
+    {
+        if (const std::shared_ptr<AdsFeatures> locked = ads.lock())
+            locked->ActionActivateAds(placement, std::move(action));
+    };
+    campaign.openStage = [transfer = std::weak_ptr<ITransfer>(transfer_)]
+    {
+        if (const std::shared_ptr<ITransfer> locked = transfer.lock())
+            locked->GoOn(Scene::Location::DailyChallenge2Scene);
+    };
+    daily_->BuildCampaign(
+        *gameState_,
+        DailyFeatures::Services{services, scenes, game_->iapTurnPerformer, game_, nodeLoader_, nullptr},
+        std::move(campaign));
+    if (const std::shared_ptr<DailyChallenge2::LayerFactory>& screens = daily_->GetCampaignScreens())
+    {
+        sceneFactory_->Register(Scene::Location::DailyChallenge2Scene, SceneFactory::LayerFactory(screens));
+        sceneFactory_->Register(
+            Scene::Location::ChallengesScene,
+            LayoutFactory{daily_->GetChallengesLoader(), DailyChallenge2::LayerFactory::kScreenLayout});
+    }
 }
 
 void GameContext::BuildItemsScreens(const std::shared_ptr<SceneContext>& scenes,

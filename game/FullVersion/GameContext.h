@@ -184,6 +184,9 @@ private:
     void BuildFeatures(const std::shared_ptr<SceneContext>& scenes,
                        const std::shared_ptr<SettingsDialog::DialogFactory>& settingsDialogFactory);
     void BuildScreens(const std::shared_ptr<SceneContext>& scenes);
+    // The quiz campaign with its stage screen and the challenges screen, once the ads exist.
+    void BuildCampaign(const std::shared_ptr<Velmora::ApplicationContext>& services,
+                       const std::shared_ptr<SceneContext>& scenes);
     // The nine items screens in the scene factory, over the items context.
     // The timed offers over the store, the jobs, the interstitial and the bonus days, with their screens and
     // their notification.

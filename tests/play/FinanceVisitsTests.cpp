@@ -19,9 +19,9 @@
 #include "engine/2d/Node.h"
 #include "engine/ui/Widget.h"
 #include "game/Game/State.h"
-#include "platform/foundation/Bundle.h"
 #include "tests/engine/platform/TempFolder.h"
 #include "tests/platform/http/TestServer.h"
+#include "tests/play/PlayThroughSupport.h"
 #include "tests/play/SavedGames.h"
 
 namespace
@@ -57,14 +57,6 @@ double Coins(const Velmora::Play::Player& player, const char* screen = "Business
         return -1.0;
     const std::string suffix(end);
     return suffix == "K" ? value * 1e3 : suffix == "M" ? value * 1e6 : value;
-}
-
-// The game's time server from now on (asked when the application becomes active again).
-void UseTimeServer(const std::string& url)
-{
-    platform::foundation::BundleInfo bundle = platform::foundation::mainBundle();
-    bundle.info["RemoteTimerURL"] = url;
-    platform::foundation::setMainBundle(std::move(bundle));
 }
 
 // Days pass a frame each until `done` holds; false when it still does not after `days`.
@@ -190,7 +182,7 @@ TEST_F(FinanceVisits, ADepositIsOpenedThroughTheDialogCollectedWithInterestOnSer
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
             .count();
     server.reply("/time", 200, R"({"status":0,"data":)" + std::to_string(now + 2 * 86400) + "}");
-    UseTimeServer(server.url("/time"));
+    Velmora::Play::Testing::UseTimeServer(server.url("/time"));
     player->LeaveAndReturn();
     ASSERT_TRUE(player->StepUntil([&] { return player->OnScreen("ButtonGet"); }, 600))
         << "the deposit is done";
@@ -204,7 +196,7 @@ TEST_F(FinanceVisits, ADepositIsOpenedThroughTheDialogCollectedWithInterestOnSer
     EXPECT_EQ(TextOf(*player, "TextCost", "Deposit0"), payout) << "the last payout stays shown";
 
     // Without an answer from the time server the bank cannot tell the time.
-    UseTimeServer(server.url("/gone"));
+    Velmora::Play::Testing::UseTimeServer(server.url("/gone"));
     server.reply("/gone", 500, "");
     player->LeaveAndReturn();
     ASSERT_TRUE(player->StepUntil([&] { return player->OnScreen("NoInternetLabel"); }, 600));

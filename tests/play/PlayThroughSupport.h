@@ -3,6 +3,8 @@
 // What the game's visits read of the program they play: its open play-through and its dialogs.
 
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "app/play/Player.h"
 #include "engine/2d/Scene.h"
@@ -11,6 +13,7 @@
 #include "game/RootWidget.h"
 #include "game/Scene/Presenter.h"
 #include "game/SceneContext.h"
+#include "platform/foundation/Bundle.h"
 
 namespace Velmora::Play::Testing
 {
@@ -36,6 +39,14 @@ inline bool NoDialogOpen(Player& player)
         if (auto* root = dynamic_cast<RootWidget*>(child))
             return root->GetSceneContext() && root->GetSceneContext()->presenter->GetOpenDialogs().empty();
     return false;
+}
+
+// The game's time server from now on (asked when the application becomes active again); "" for none.
+inline void UseTimeServer(const std::string& url)
+{
+    platform::foundation::BundleInfo bundle = platform::foundation::mainBundle();
+    bundle.info["RemoteTimerURL"] = url;
+    platform::foundation::setMainBundle(std::move(bundle));
 }
 
 } // namespace Velmora::Play::Testing

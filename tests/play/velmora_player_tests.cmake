@@ -68,4 +68,6 @@ if(VELMORA_TESTS AND TARGET velmora_game_screens)
   # The game's speed and the info screen: the pause dialog from the main screen with its video and the
   # saved pause, and the info screen's pages.
   velmora_game_visits(velmora_pause_play_tests PauseVisitsTests.cpp)
+  # The quiz campaign in play: the challenges screen, a mission won and the next one a server day later.
+  velmora_game_visits(velmora_quiz_play_tests QuizVisitsTests.cpp)
 endif()

@@ -3,24 +3,35 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/2d/Node.h"
+#include "engine/base/Director.h"
+#include "engine/base/Scheduler.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "framework/Kiln/Component.h"
 #include "game/Ads/Context.h"
 #include "game/Ads/Cooldown.h"
 #include "game/Ads/State.h"
 #include "game/FullVersion/AdsComponents.h"
 #include "game/FullVersion/GameLoopExecutor.h"
 #include "game/Kiln/Creation.h"
+#include "game/Kiln/FormatterComponent.h"
 #include "game/PPass/State.h"
 #include "game/Store/IPremium.h"
+#include "game/TriggerTutorial/ITutorialContext.h"
+#include "game/TutorialV3/ITutorialContext.h"
 #include "tests/engine/ui/UITestSupport.h"
 #include "tests/game/Ads/AdsFakes.h"
+#include "tests/game/FullVersion/SoundTestSupport.h"
 #include "tests/game/Offers/OffersClock.h"
 
 namespace Velmora::FullVersion
@@ -166,6 +177,25 @@ TEST_F(BannerLayoutTest, ADialogHidesAVisibleBannerWhileItShowsAndLeavesAHiddenO
         dialog->removeFromParent();
         EXPECT_EQ(banner->visible, visible);
     }
+}
+
+TEST_F(BannerLayoutTest, ABannerControlReleaseHidesTheBannerOnlyWhileTheBusinessTutorialIsUnfinished)
+{
+    using Finished = std::function<std::optional<bool>()>;
+    const std::pair<Finished, bool> cases[] = {
+        {[] { return std::optional<bool>(false); }, false},
+        {[] { return std::optional<bool>(true); }, true},
+        {[] { return std::optional<bool>(); }, true}, // no trigger tutorial
+        {Finished(), true},
+    };
+    for (const auto& [finished, visible] : cases)
+    {
+        banner->visible = true;
+        BannerControlRelease(banner, finished)();
+        EXPECT_EQ(banner->visible, visible);
+    }
+    std::function<void()> release = BannerControlRelease(std::weak_ptr<Ads::IBanner>(), cases[0].first);
+    release(); // the banner is gone: nothing
 }
 
 TEST(BannerSwitcherTest, ShowsOnTheScreensOfItsSetAndHidesBeforeTheOthers)
@@ -374,6 +404,87 @@ TEST_F(PassCooldownTest, ARecordedEndIsKeptOnlyWithinOneCooldownOfNow)
     }
 }
 
+struct Seconds
+{
+    std::string Print(double seconds) const { return std::to_string(static_cast<int>(seconds)); }
+};
+
+class CooldownIndicatorTest : public kiln::testing::UITest
+{
+protected:
+    // A panel with its "Content" holding the "CooldownLabel" text and the indicator, loaded.
+    kiln::Node* Panel(const std::shared_ptr<Ads::CooldownManager>& cooldown)
+    {
+        kiln::Node* root = kiln::Node::create();
+        content = kiln::Node::create();
+        content->setName("Content");
+        label = kiln::ui::Text::create();
+        label->setName("CooldownLabel");
+        label->addComponent(Kiln::FormatterComponent<double>::Create(Seconds{}));
+        content->addChild(label);
+        root->addChild(content);
+        indicator = Ads::InterstitialCooldownIndicator::Create(cooldown);
+        root->addComponent(indicator);
+        QethGames::Kiln::RunLoadPass(root);
+        scene->addChild(root);
+        kiln::Director::getInstance()->getScheduler()->update(0.0f); // a new timer's first tick starts it
+        return root;
+    }
+    void Second()
+    {
+        time->now += 1.0;
+        kiln::Director::getInstance()->getScheduler()->update(1.0f);
+    }
+
+    std::shared_ptr<ManualTime> time = std::make_shared<ManualTime>();
+    kiln::Node* content = nullptr;
+    kiln::ui::Text* label = nullptr;
+    Ads::InterstitialCooldownIndicator* indicator = nullptr;
+};
+
+TEST_F(CooldownIndicatorTest, ShowsOnlyAVideosCooldownAndCountsItDownOnceASecond)
+{
+    EXPECT_EQ(Ads::InterstitialCooldownIndicator::Create(nullptr), nullptr);
+    // A saved cooldown taken over at launch: only the rewarded video's length shows.
+    for (const double length : {60.0, 180.0})
+    {
+        SCOPED_TRACE(length);
+        auto cooldown = std::make_shared<Ads::CooldownManager>(time, time->now - 10.0, length);
+        kiln::Node* root = Panel(cooldown);
+        EXPECT_EQ(indicator->IsShown(), length == 180.0);
+        EXPECT_EQ(content->isVisible(), length == 180.0);
+        root->removeFromParent();
+    }
+    auto cooldown = std::make_shared<Ads::CooldownManager>(time, time->now - 10.0, 180.0);
+    kiln::Node* root = Panel(cooldown);
+    EXPECT_EQ(label->getString(), "170");
+    ASSERT_TRUE(root->isScheduled(Ads::InterstitialCooldownIndicator::kUpdateKey));
+    Second();
+    EXPECT_EQ(label->getString(), "169");
+
+    time->now += 118.0; // 50 seconds left
+    cooldown->Start(Ads::CooldownManager::kDefaultKind, 60.0);
+    Second();
+    EXPECT_TRUE(indicator->IsShown()) << "the kind counts only when the cooldown starts or ends";
+    EXPECT_EQ(label->getString(), "59");
+
+    time->now += 60.0;
+    Second();
+    EXPECT_FALSE(indicator->IsShown());
+    EXPECT_FALSE(content->isVisible());
+    cooldown->Start(Ads::CooldownManager::kDefaultKind, 60.0);
+    Second();
+    EXPECT_FALSE(indicator->IsShown()) << "an ordinary cooldown";
+    cooldown->Start(Ads::CooldownManager::kRewardedKind, 180.0);
+    Second();
+    EXPECT_TRUE(indicator->IsShown()) << "a watched video extends it";
+    EXPECT_TRUE(content->isVisible());
+    EXPECT_EQ(label->getString(), "179");
+
+    root->removeFromParent();
+    EXPECT_FALSE(root->isScheduled(Ads::InterstitialCooldownIndicator::kUpdateKey));
+}
+
 class AdsFeaturesTest : public ::testing::Test
 {
 protected:
@@ -384,6 +495,7 @@ protected:
         { return video; };
         platform.createInterstitial = [this](double) -> std::shared_ptr<Ads::IInterstitial>
         { return interstitial; };
+        platform.createBanner = [this](double) -> std::shared_ptr<Ads::IBanner> { return banner; };
         platform.time = time;
         ads = std::make_shared<Ads::Context>(std::move(platform), std::make_shared<Ads::State>());
         AdsFeatures::Services services;
@@ -395,6 +507,7 @@ protected:
     std::shared_ptr<ManualTime> time = std::make_shared<ManualTime>();
     std::shared_ptr<FakeRewardedVideo> video = std::make_shared<FakeRewardedVideo>();
     std::shared_ptr<FakeInterstitial> interstitial = std::make_shared<FakeInterstitial>();
+    std::shared_ptr<FakeBanner> banner = std::make_shared<FakeBanner>();
     std::shared_ptr<GameLoopExecutor> executor = std::make_shared<GameLoopExecutor>(nullptr, nullptr, 1.0f);
     std::shared_ptr<Ads::Context> ads;
     std::unique_ptr<AdsFeatures> features;
@@ -454,6 +567,117 @@ TEST_F(AdsFeaturesTest, TheInterstitialShowsOnlyOutsideItsCooldownAndHoldsTheDay
     EXPECT_FALSE(notification.IsReady()) << "a shown interstitial starts the next cooldown";
 }
 
+class MainTutorial : public TutorialV3::ITutorialContext
+{
+public:
+    bool IsStageFinished(int stage) const override { return stage == 13 ? lastFinished : false; }
+    bool IsStageRunning(int) const override { return false; }
+    bool IsActive() const override { return active; }
+    bool active = true;
+    bool lastFinished = false;
+};
+
+class TriggeredTutorial : public TriggerTutorial::ITutorialContext
+{
+public:
+    bool IsStageFinished(TriggerTutorial::Stage) const override { return false; }
+    bool IsStageRunning(TriggerTutorial::Stage) const override { return running; }
+    bool HasUnfinishedStages() const override { return true; }
+    bool IsNoStageRunning() const override { return !running; }
+    std::shared_ptr<TriggerTutorial::Progress> GetProgress() const override { return nullptr; }
+    std::shared_ptr<TriggerTutorial::ScriptManager> GetScriptManager() const override { return nullptr; }
+    std::function<void(kiln::Node*, std::string)> GetItemInserter() const override { return {}; }
+    std::function<void(kiln::Node*, std::string)> GetGarageInserter() const override { return {}; }
+    bool running = true;
+};
+
+TEST_F(AdsFeaturesTest, TheMainTutorialHoldsTheInterstitialWhileActiveAndTheVideoUntilItsLastStage)
+{
+    struct Case
+    {
+        bool active;
+        bool lastFinished;
+        bool interstitialShown;
+        bool videoShown;
+    };
+    const Case cases[] = {
+        {true, false, false, false},
+        {true, true, false, true},
+        {false, true, true, true},
+        {false, false, true, true},
+    };
+    for (const Case& entry : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "active " << entry.active << ", last " << entry.lastFinished);
+        time->now += 200.0; // past every cooldown
+        video->available = false;
+        video->placements.clear();
+        const int shows = interstitial->shows;
+        AdsFeatures::Services services;
+        services.ads = ads;
+        AdsFeatures held(services);
+        auto tutorial = std::make_shared<MainTutorial>();
+        tutorial->active = entry.active;
+        tutorial->lastFinished = entry.lastFinished;
+        held.SetMainTutorial(tutorial);
+        held.SetMainTutorial(nullptr); // ignored
+
+        int closed = 0;
+        held.ShowInterstitial([&] { ++closed; });
+        EXPECT_EQ(interstitial->shows - shows, entry.interstitialShown ? 1 : 0);
+        if (entry.interstitialShown)
+            interstitial->Close();
+        EXPECT_EQ(closed, 1);
+
+        video->available = true;
+        int rewards = 0;
+        held.ActionActivateAds("Clicker", [&] { ++rewards; });
+        EXPECT_EQ(video->placements.empty(), !entry.videoShown);
+        if (video->pending)
+            std::exchange(video->pending, {})(true);
+        EXPECT_EQ(rewards, 1);
+    }
+}
+
+TEST_F(AdsFeaturesTest, TheBannerAsksTheTutorialsAtEveryCall)
+{
+    ads->CreateBanner();
+    const std::shared_ptr<Ads::IBanner>& chain = features->GetBanner();
+    ASSERT_NE(chain, nullptr);
+    auto main = std::make_shared<MainTutorial>();
+    auto trigger = std::make_shared<TriggeredTutorial>();
+    features->SetMainTutorial(main);
+    features->SetTriggerTutorial(trigger);
+    features->SetTriggerTutorial(nullptr); // ignored
+
+    struct Step
+    {
+        bool mainFinished;
+        bool triggerRunning;
+        bool show;
+        bool visible;
+        const char* why;
+    };
+    const Step steps[] = {
+        {false, false, true, false, "the main tutorial is not finished"},
+        {true, true, true, false, "a trigger stage runs"},
+        {true, false, true, true, "no tutorial holds it"},
+        {true, true, true, true, "a banner on screen stays"},
+        {false, true, false, true, "kept as it is during the main tutorial"},
+        {true, true, false, false, "hidden whatever the trigger tutorial"},
+    };
+    for (const Step& step : steps)
+    {
+        main->lastFinished = step.mainFinished;
+        trigger->running = step.triggerRunning;
+        if (step.show)
+            chain->Show();
+        else
+            chain->Hide();
+        EXPECT_EQ(banner->visible, step.visible) << step.why;
+    }
+}
+
 class OwnedProducts : public Store::IPremium
 {
 public:
@@ -487,6 +711,49 @@ TEST_F(AdsFeaturesTest, OwnedAdProductsSwitchTheAdsOffAtOnceAndWhenBought)
         EXPECT_FALSE(ads->IsRewardedVideoShown()) << "bought during play";
     }
     EXPECT_EQ(premium->handlers.size(), 0u) << "the closed game no longer listens";
+}
+
+TEST_F(AdsFeaturesTest, ThePriorityPassGrantsRewardsWithoutAVideoOnceOwned)
+{
+    // The pass is owned from the start or bought during play; another product changes nothing.
+    auto premium = std::make_shared<OwnedProducts>();
+    auto music = std::make_shared<Testing::RecordingMusic>();
+    music->enabled = true;
+    AdsFeatures::Services services;
+    services.ads = ads;
+    services.executor = executor;
+    services.music = music;
+    services.premium = premium;
+    time->now += 100.0;
+    for (const bool ownedAtStart : {false, true})
+    {
+        SCOPED_TRACE(ownedAtStart);
+        if (ownedAtStart)
+            premium->active.insert(Store::IPremium::AdsPriorityPassSubscription);
+        AdsFeatures owned(services);
+        int rewards = 0;
+        if (!ownedAtStart)
+        {
+            premium->Activate("IncomeSubscription");
+            video->available = true;
+            owned.ActionActivateAds("Clicker", [&] { ++rewards; });
+            ASSERT_TRUE(video->pending) << "a video is shown";
+            std::exchange(video->pending, {})(true);
+            EXPECT_EQ(music->calls, (std::vector<std::string>{"Pause", "Resume"}));
+            premium->Activate(Store::IPremium::AdsPriorityPassSubscription);
+        }
+        video->available = false;
+        video->placements.clear();
+        music->calls.clear();
+        EXPECT_TRUE(owned.GetRewardedVideo()->IsAvailable());
+        owned.ActionActivateAds("Clicker", [&] { ++rewards; });
+        owned.ActionActivateAds("Clicker", [&] { ++rewards; });
+        EXPECT_EQ(rewards, ownedAtStart ? 2 : 3);
+        EXPECT_TRUE(video->placements.empty());
+        EXPECT_TRUE(music->calls.empty()) << "neither the music nor the days stop";
+        EXPECT_FALSE(executor->IsPaused());
+    }
+    EXPECT_TRUE(premium->handlers.empty());
 }
 
 } // namespace

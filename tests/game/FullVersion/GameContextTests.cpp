@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Log.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
 #include "extensions/kilnstudio/XmlLayoutConverter.h"
@@ -16,9 +17,11 @@
 #include "framework/Kiln/Scheduler.h"
 #include "framework/KilnStudio/NodeLoader.h"
 #include "game/BusinessScene/Context.h"
+#include "game/DailyChallenge2/Context.h"
 #include "game/FullVersion/ApplicationContext.h"
 #include "game/FullVersion/ApplicationState.h"
 #include "game/FullVersion/CurrentCharacterComponent.h"
+#include "game/FullVersion/DailyFeatures.h"
 #include "game/FullVersion/FinanceFeatures.h"
 #include "game/FullVersion/GameFactory.h"
 #include "game/FullVersion/GameLoopExecutor.h"
@@ -538,6 +541,37 @@ TEST_F(GameContextTest, ThePlayThroughsFinanceAndLifeFeaturesAreBuiltAndSavedWit
     const auto reopened = GameState::Load(saved);
     ASSERT_NE(reopened, nullptr);
     EXPECT_TRUE(reopened->WasVictoryPresented());
+}
+
+TEST_F(GameContextTest, TheQuizIsBuiltWithItsTwoScreensAndUnlocksAfterItsRecordIsSavedAndReadBack)
+{
+    {
+        kiln::ScopedLogCapture log;
+        context = Make(state);
+        EXPECT_EQ(context->GetDaily().GetCampaign(), nullptr);
+        EXPECT_TRUE(log.contains("no quiz campaign: the server clock or the game model is missing"));
+        context.reset();
+    }
+    services->remoteCalendar = std::make_shared<RemoteCalendar>();
+    context = Make(state);
+    const std::shared_ptr<DailyChallenge2::Context>& quiz = context->GetDaily().GetCampaign();
+    ASSERT_NE(quiz, nullptr);
+    EXPECT_TRUE(quiz->GetState()->firstTime);
+    EXPECT_TRUE(quiz->IsLocked()) << "a new game's quiz waits for the next opening";
+    EXPECT_TRUE(context->GetSceneFactory()->IsRegistered(Location::ChallengesScene));
+    EXPECT_TRUE(context->GetSceneFactory()->IsRegistered(Location::DailyChallenge2Scene));
+
+    const kiln::ValueMap saved = Storage::MakeDocument(*state);
+    const kiln::Value& record = Storage::Get(saved, "DC2StateKey");
+    ASSERT_EQ(record.getType(), kiln::Value::Map);
+    EXPECT_EQ(Storage::Get(record.asValueMap(), "DC2IsFirstTimeKey").asBool(), false);
+    context.reset();
+    const auto reopened = GameState::Load(saved);
+    ASSERT_NE(reopened, nullptr);
+    context = Make(reopened);
+    ASSERT_NE(context->GetDaily().GetCampaign(), nullptr);
+    EXPECT_FALSE(context->GetDaily().GetCampaign()->GetState()->firstTime);
+    EXPECT_EQ(context->GetDaily().GetCampaign()->GetStageIndex(), 0);
 }
 
 TEST_F(GameContextTest, EachPlayThroughHasItsOwnLoader)

@@ -17,6 +17,9 @@
 #include "game/DailyBonusScene/Context.h"
 #include "game/DailyBonusScene/LayerFactory.h"
 #include "game/DailyChallenge/Screen.h"
+#include "game/DailyChallenge2/Context.h"
+#include "game/DailyChallenge2/Screen.h"
+#include "game/DailyChallenge2/TextContext.h"
 #include "game/DeathYearsDialog/AlertLayer.h"
 #include "game/DepositScene/DialogFactory.h"
 #include "game/DepositScene/LayerFactory.h"
@@ -233,6 +236,25 @@ std::shared_ptr<void> DailyChallengeLoader(QethGames::KilnStudio::NodeLoader& lo
     (void)SceneContext::BindNodeLoader(services, Borrowed(loader));
     DailyChallenge::LayerFactory::BindNodeLoader(nullptr, loader);
     return services;
+}
+
+// The quiz's stage layouts, dialogs and challenges screen, over a campaign on its first stage.
+std::shared_ptr<void> QuizLoader(QethGames::KilnStudio::NodeLoader& loader)
+{
+    std::shared_ptr<ApplicationContext> services = Services();
+    const std::shared_ptr<QethGames::KilnStudio::NodeLoader> shared = Borrowed(loader);
+    (void)SceneContext::BindNodeLoader(services, shared);
+    DailyChallenge2::Context::Services campaign;
+    campaign.calendar = std::make_shared<RemoteCalendar>();
+    auto context = std::make_shared<DailyChallenge2::Context>(std::move(campaign), nullptr);
+    auto screens = std::make_shared<DailyChallenge2::LayerFactory>(
+        context, nullptr, nullptr, shared, std::make_shared<DailyChallenge2::TextContext>(services->text));
+    screens->BindScreenLoader(loader, nullptr);
+    screens->BindLoader(loader, nullptr);
+    return std::make_shared<std::tuple<std::shared_ptr<ApplicationContext>, std::shared_ptr<RemoteCalendar>,
+                                       std::shared_ptr<DailyChallenge2::Context>,
+                                       std::shared_ptr<DailyChallenge2::LayerFactory>>>(
+        std::move(services), context->GetCalendar(), std::move(context), std::move(screens));
 }
 
 // The items screens' layouts, with the node classes their factories make: the lists and pages over no
@@ -578,6 +600,7 @@ const std::vector<LayoutRegistration>& LayoutRegistrations()
         // The main tutorial's overlays.
         {"Scenes/TutorialV3/*.ksb", TutorialLoader},
         {"Scenes/DailyBonusScene/*.ksb", DailyBonusLoader},
+        {"Scenes/DailyChallengeV2/*.ksb", QuizLoader},
         {"Scenes/DailyChallenge/*.ksb", DailyChallengeLoader},
         {"Scenes/ItemsScene/*.ksb", ItemsLoader},
         // The store screen and its cells.

@@ -7,7 +7,7 @@ velmora_tests(velmora_bundle_tests
   DEPS velmora_bundle velmora_scene_context velmora_mainscene_kiln velmora_text velmora_settings qeth_kilnstudio kiln_studio kiln_director kiln_audio
     kiln_backend_metal kiln_platform kiln_image Freetype::Freetype PNG::PNG pugixml::pugixml velmora_rapidjson
     velmora_newgamescene_kiln velmora_gameoverscene_kiln velmora_character
-    velmora_dailybonusscene_kiln velmora_dailychallenge_kiln
+    velmora_dailybonusscene_kiln velmora_dailychallenge_kiln velmora_dailychallenge2_kiln
     velmora_itemsscene_kiln
     velmora_settingsdialog_kiln
     velmora_businessscene_kiln velmora_depositscene_kiln velmora_deathyearsdialog_kiln
