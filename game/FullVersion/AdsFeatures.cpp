@@ -30,6 +30,7 @@
 #include "game/Store/IPremium.h"
 #include "game/Text/Localization.h"
 #include "game/Text/TextContext.h"
+#include "game/TriggerTutorial/ITutorialContext.h"
 #include "game/Utils/ValueDispatcher.h"
 #include "platform/ads/AppLovinHelper.h"
 
@@ -206,9 +207,15 @@ AdsFeatures::AdsFeatures(const Services& services) : game_(services.game), ads_(
     if (std::shared_ptr<Ads::IBanner> banner = ads_->GetBanner())
     {
         banner->SetLocation(1);
-        // No tutorial of this play-through holds the banner back yet.
+        // The main tutorial holds nothing back yet; the triggered tutorials do once they are set.
         auto tutorial = std::make_shared<TutorialBannerDecorator>([] { return true; }, banner);
-        banner_ = std::make_shared<TriggerTutorialBannerDecorator>(tutorial, [] { return true; });
+        banner_ = std::make_shared<TriggerTutorialBannerDecorator>(
+            tutorial,
+            [delegate = std::weak_ptr<BannersDelegate>(bannersDelegate_)]
+            {
+                const std::shared_ptr<BannersDelegate> locked = delegate.lock();
+                return !locked || !locked->triggerTutorial || locked->triggerTutorial->IsNoStageRunning();
+            });
         bannerSwitcher_ = std::make_unique<BannerSwitcher>(banner_, scenes ? scenes->stack : nullptr);
     }
 
@@ -277,6 +284,12 @@ void AdsFeatures::ShowInterstitial(std::function<void()> completion)
     }
     if (completion)
         completion();
+}
+
+void AdsFeatures::SetTriggerTutorial(std::shared_ptr<TriggerTutorial::ITutorialContext> tutorial)
+{
+    if (tutorial && banner_)
+        bannersDelegate_->triggerTutorial = std::move(tutorial);
 }
 
 void AdsFeatures::ActionActivateAds(std::string_view placement, std::function<void()> action)

@@ -54,6 +54,11 @@ namespace Velmora::Settings
 class Library;
 }
 
+namespace Velmora::TriggerTutorial
+{
+class ITutorialContext;
+} // namespace Velmora::TriggerTutorial
+
 namespace Velmora::FullVersion
 {
 
@@ -138,9 +143,18 @@ public:
     // Offers the interstitial on arriving at the main screen (level 0).
     void RegisterNotifications(NotificationsManager& notifications) const;
 
+    // While a stage of the triggered tutorials runs no new banner shows; an empty reference changes
+    // nothing.
+    void SetTriggerTutorial(std::shared_ptr<TriggerTutorial::ITutorialContext> tutorial);
+
 private:
     class CoinsText;
     class PremiumSwitch;
+    // The tutorials the banner chain asks at every call, so one set after the chain was built counts.
+    struct BannersDelegate
+    {
+        std::shared_ptr<TriggerTutorial::ITutorialContext> triggerTutorial;
+    };
 
     std::shared_ptr<CoinsText> coinsText_;
     std::shared_ptr<Game::Context> game_;
@@ -152,6 +166,7 @@ private:
     std::shared_ptr<Ads::IRewardedVideo> rewardedVideo_;
     std::shared_ptr<Ads::IInterstitial> interstitial_;
     std::unique_ptr<BannerSwitcher> bannerSwitcher_;
+    std::shared_ptr<BannersDelegate> bannersDelegate_ = std::make_shared<BannersDelegate>();
     std::shared_ptr<Ads::IBanner> banner_;
     std::unique_ptr<PremiumSwitch> premium_;
 };

@@ -163,7 +163,8 @@ private:
     void BuildModel(const std::shared_ptr<SceneContext>& scenes, const std::function<void()>& onLeave);
     void BuildFeatures(const std::shared_ptr<SceneContext>& scenes,
                        const std::shared_ptr<SettingsDialog::DialogFactory>& settingsDialogFactory);
-    void BuildScreens(const std::shared_ptr<SceneContext>& scenes);
+    void BuildScreens(const std::shared_ptr<SceneContext>& scenes,
+                      const std::shared_ptr<Storage::Saver>& saver);
     // The nine items screens in the scene factory, over the items context.
     void BuildItemsScreens(const std::shared_ptr<SceneContext>& scenes,
                            const std::shared_ptr<Velmora::ApplicationContext>& services);
