@@ -8,6 +8,7 @@
 #include "game/Ads/Context.h"
 #include "game/Application/ApplicationContext.h"
 #include "game/BalanceInfoScene/Statistics.h"
+#include "game/BusinessScene/Context.h"
 #include "game/DailyChallenge/Challenge.h"
 #include "game/FullVersion/AdsFeatures.h"
 #include "game/FullVersion/AlertsComposition.h"
@@ -262,6 +263,9 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes,
         services ? services->text : nullptr, applicationContext_->gameApplicationContext->GetLibrary(),
         StorePremium(applicationContext_)});
     (void)ads_->BindNodeLoader(nodeLoader_);
+    // The business list's rewarded upgrade shows the play-through's video.
+    if (finance_->business)
+        finance_->business->adsContext = ads_;
 
     // The confirmation of a straining purchase comes with the message screen; until then items are
     // performed at once.

@@ -46,28 +46,24 @@ if(VELMORA_TESTS AND TARGET velmora_game_screens)
     PROPERTIES LABELS window ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
 endif()
 
-# The finance screens' visits: the business screen and the bank, from the main screen.
-if(VELMORA_TESTS AND TARGET velmora_game_screens)
-  add_executable(velmora_finance_play_tests ${CMAKE_CURRENT_LIST_DIR}/FinanceVisitsTests.cpp)
-  target_link_libraries(velmora_finance_play_tests PRIVATE velmora_flags velmora_player velmora_game_screens
-    PkgConfig::HTTPLIB Threads::Threads GTest::gtest_main)
-  target_compile_definitions(velmora_finance_play_tests PRIVATE VELMORA_BUNDLE_DIR="${CMAKE_BINARY_DIR}/Resources"
+# One binary of the game's visits over its screens (label `play`), from `source`, linking `ARGN` too.
+function(velmora_game_play_binary name source)
+  add_executable(${name} ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/${source})
+  target_link_libraries(${name} PRIVATE velmora_flags velmora_player velmora_game_screens GTest::gtest_main ${ARGN})
+  target_compile_definitions(${name} PRIVATE VELMORA_BUNDLE_DIR="${CMAKE_BINARY_DIR}/Resources"
     VELMORA_SCREENS_DIR="${CMAKE_BINARY_DIR}/screens")
-  add_dependencies(velmora_finance_play_tests velmora_resources)
-  velmora_record_links(velmora_finance_play_tests velmora_player velmora_game_screens)
-  gtest_discover_tests(velmora_finance_play_tests DISCOVERY_MODE PRE_TEST
+  add_dependencies(${name} velmora_resources)
+  velmora_record_links(${name} velmora_player velmora_game_screens)
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     PROPERTIES LABELS play ENVIRONMENT "TZ=UTC" ENVIRONMENT_MODIFICATION "${VELMORA_TEST_SANITIZER_OPTIONS}")
-endif()
+endfunction()
 
-# Advertising in play: the rewarded video, the interstitial and the banner through the stand-in client.
 if(VELMORA_TESTS AND TARGET velmora_game_screens)
-  add_executable(velmora_ads_play_tests ${CMAKE_CURRENT_LIST_DIR}/AdsVisitsTests.cpp)
-  target_link_libraries(velmora_ads_play_tests PRIVATE velmora_flags velmora_player velmora_game_screens
-    PkgConfig::HTTPLIB Threads::Threads GTest::gtest_main)
-  target_compile_definitions(velmora_ads_play_tests PRIVATE VELMORA_BUNDLE_DIR="${CMAKE_BINARY_DIR}/Resources"
-    VELMORA_SCREENS_DIR="${CMAKE_BINARY_DIR}/screens")
-  add_dependencies(velmora_ads_play_tests velmora_resources)
-  velmora_record_links(velmora_ads_play_tests velmora_player velmora_game_screens)
-  gtest_discover_tests(velmora_ads_play_tests DISCOVERY_MODE PRE_TEST
-    PROPERTIES LABELS play ENVIRONMENT "TZ=UTC" ENVIRONMENT_MODIFICATION "${VELMORA_TEST_SANITIZER_OPTIONS}")
+  # The finance screens' visits: the business screen and the bank, from the main screen.
+  velmora_game_play_binary(velmora_finance_play_tests FinanceVisitsTests.cpp PkgConfig::HTTPLIB Threads::Threads)
+  # Advertising in play: the rewarded video, the interstitial and the banner through the stand-in client.
+  velmora_game_play_binary(velmora_ads_play_tests AdsVisitsTests.cpp PkgConfig::HTTPLIB Threads::Threads)
+  # The triggered tutorials in play: the business, selling and collection tutorials followed on their
+  # screens.
+  velmora_game_play_binary(velmora_trigger_play_tests TriggerTutorialVisitsTests.cpp)
 endif()
