@@ -225,6 +225,7 @@ void BM_FinishEveryStage(benchmark::State& state)
     }
     state.counters["saves/finish"] = static_cast<double>(saves) / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_FinishEveryStage)->Arg(1)->Arg(10)->Unit(benchmark::kMicrosecond);
+// A fixed count: the set-up outside the timed part costs far more than the timed part.
+BENCHMARK(BM_FinishEveryStage)->Arg(1)->Arg(10)->Iterations(2000)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -200,11 +200,11 @@ protected:
         return progress && progress->IsFinished(stage);
     }
 
-    // Taps what the tutorial opens until its stage is finished, a PNG at each tap; `otherwise` handles a
-    // moment when the tutorial offers nothing (a dialog of the screen in front of it). False when the stage
-    // is still running after `taps` taps.
+    // Taps what the tutorial opens until its stage is finished, a PNG at each tap; `covering`, when set,
+    // gives a control of the screen's own dialog over the tutorial layer, tapped first (a dialog that a
+    // tapped control opened). False when the stage is still running after `taps` taps.
     bool FollowUntilFinished(Stage stage, const std::string& name, int taps,
-                             const std::function<bool()>& otherwise = {})
+                             const std::function<kiln::Node*()>& covering = {})
     {
         int shot = 0;
         for (int tap = 0; tap < taps && !Finished(stage); ++tap)
@@ -213,8 +213,6 @@ protected:
             if (!player->StepUntil([&] { return Finished(stage) || (target = TutorialTarget(*player)); },
                                    5 * 60))
             {
-                if (otherwise && otherwise())
-                    continue;
                 ADD_FAILURE() << name << ": the tutorial offers nothing to touch after " << tap << " taps";
                 return false;
             }
@@ -222,6 +220,14 @@ protected:
                 break;
             // The panel's own animation settles before the picture.
             player->Step(20);
+            if (kiln::Node* control = covering ? covering() : nullptr)
+            {
+                screens.push_back(player->Screenshot(name + "-" + std::to_string(++shot)));
+                if (!player->Tap(control))
+                    return false;
+                player->Step(30);
+                continue;
+            }
             target = TutorialTarget(*player);
             if (target == nullptr)
                 continue;
@@ -268,13 +274,15 @@ TEST_F(TriggerTutorialVisits, EachTriggeredTutorialIsFollowedOnItsScreenAndNoneR
     ASSERT_TRUE(player->Tap(player->Find("ButtonUpdate", "GarageItem")));
     ASSERT_TRUE(player->StepUntil([&] { return Running(Stage::Collection); }, 120));
     // The new car's showcase comes over the list first; closing it shows the tutorial.
-    const auto closeShowcase = [&]
-    {
-        kiln::Node* close =
-            player->Find("AnimatedDialogPanel") ? player->Find("CloseButton", "GarageDialog") : nullptr;
-        return close != nullptr && player->Tap(close);
-    };
-    EXPECT_TRUE(FollowUntilFinished(Stage::Collection, "trigger-30-garage", 30, closeShowcase));
+    ASSERT_TRUE(player->StepUntil([&] { return player->OnScreen("AnimatedDialogPanel"); }, 240));
+    player->Step(30);
+    screens.push_back(player->Screenshot("trigger-30-garage-showcase"));
+    ASSERT_TRUE(player->Tap(player->Find("CloseButton", "GarageDialog")));
+    ASSERT_TRUE(player->StepUntil([&] { return player->Find("AnimatedDialogPanel") == nullptr; }, 240));
+    // Tapping the row's "Update" opens its upgrade dialog over the tutorial's last messages; the player
+    // closes it to read them.
+    const auto upgradeClose = [&] { return player->Find("CloseButton", "GarageDialog"); };
+    EXPECT_TRUE(FollowUntilFinished(Stage::Collection, "trigger-31-garage", 30, upgradeClose));
     player->Step(30);
     screens.push_back(player->Screenshot("trigger-39-garage-done"));
 
