@@ -84,6 +84,8 @@ public:
     std::function<std::optional<int>()> tutorialStage;
     // Called with every row built and its business's name; empty without triggered tutorials.
     std::function<void(kiln::Node*, std::string)> rowInserter;
+    // Called with the business list once it is made; empty without triggered tutorials.
+    std::function<void(kiln::Node*)> listInserter;
     std::shared_ptr<Game::IBusinessManager> businessManager;
     std::weak_ptr<FullVersion::AdsContext> adsContext;
     std::shared_ptr<const std::unordered_map<std::string, std::string>> businessNames;

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <string_view>
 
 #include "framework/Kiln/Component.h"
 #include "game/IBalance.h"
@@ -97,9 +98,13 @@ public:
     [[nodiscard]] static UpgradeDialogComponent* Create(std::weak_ptr<Context> context);
     ~UpgradeDialogComponent() override;
 
+    static constexpr std::string_view kAdsPlacement = "UpgradeBusiness";
+
     void Set(int index);
     void Refresh();
     void OnBalanceChanged(IBalance& balance, bool handlerFlag) override;
+    // "ButtonAds": a free upgrade for a watched video, at once while a triggered tutorial runs.
+    void UpgradeForVideo();
 
 private:
     friend struct Kiln::Creation;

@@ -57,7 +57,12 @@ struct ListMaker
         // A screen built after its play-through has gone has no list.
         if (!locked || !rows)
             return nullptr;
-        return Kiln::List::Create(std::make_shared<ListSource>(std::move(locked), std::move(rows)));
+        const std::function<void(kiln::Node*)> inserter = locked->listInserter;
+        kiln::Node* list =
+            Kiln::List::Create(std::make_shared<ListSource>(std::move(locked), std::move(rows)));
+        if (inserter && list != nullptr)
+            inserter(list);
+        return list;
     }
 };
 

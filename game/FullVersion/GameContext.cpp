@@ -9,6 +9,7 @@
 #include "game/Ads/Cooldown.h"
 #include "game/Application/ApplicationContext.h"
 #include "game/BalanceInfoScene/Statistics.h"
+#include "game/BusinessScene/Context.h"
 #include "game/DailyChallenge/Challenge.h"
 #include "game/DailyChallenge2/Screen.h"
 #include "game/FullVersion/AdsComponents.h"
@@ -58,14 +59,17 @@
 #include "game/Game/PredicateFactory.h"
 #include "game/InfoScene/LayerFactory.h"
 #include "game/ItemsScene/ApplicationContext.h"
+#include "game/ItemsScene/Sections.h"
 #include "game/PauseDialog/DialogFactory.h"
 #include "game/PromotedDialog/PromotedDialog.h"
 #include "game/Scene/Stack.h"
 #include "game/SceneContext.h"
 #include "game/Settings/SettingsContext.h"
+#include "game/Storage/Saver.h"
 #include "game/TestersDialog/DialogFactory.h"
 #include "game/Text/TextContext.h"
 #include "game/TriggerTutorial/Context.h"
+#include "game/TriggerTutorial/Progress.h"
 
 namespace Velmora::FullVersion
 {
@@ -143,7 +147,7 @@ GameContext::GameContext(const std::shared_ptr<ApplicationContext>& applicationC
                          const std::shared_ptr<GameState>& gameState,
                          const std::shared_ptr<PurchasePostponer>& purchasePostponer,
                          const std::shared_ptr<MenuControllerComponent>& /*menuController*/,
-                         const std::shared_ptr<Storage::Saver>& /*saver*/,
+                         const std::shared_ptr<Storage::Saver>& saver,
                          const std::shared_ptr<SettingsDialog::DialogFactory>& settingsDialogFactory,
                          const std::function<void()>& onLeave)
     : applicationContext_(applicationContext), gameState_(gameState), purchasePostponer_(purchasePostponer)
@@ -155,7 +159,7 @@ GameContext::GameContext(const std::shared_ptr<ApplicationContext>& applicationC
         applicationContext_ ? applicationContext_->sceneContext : nullptr;
     BuildModel(scenes, onLeave);
     BuildFeatures(scenes, settingsDialogFactory);
-    BuildScreens(scenes);
+    BuildScreens(scenes, saver);
     BuildTools(scenes);
 }
 
@@ -263,7 +267,8 @@ struct LayoutFactory
 };
 } // namespace
 
-void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes)
+void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes,
+                               const std::shared_ptr<Storage::Saver>& saver)
 {
     const std::shared_ptr<Velmora::ApplicationContext> services =
         applicationContext_->GetApplicationContext();
@@ -279,6 +284,9 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes)
         services ? services->calendar : nullptr});
     (void)ads_->BindNodeLoader(nodeLoader_);
     BuildCampaign(services, scenes);
+    // The business list's rewarded upgrade shows the play-through's video.
+    if (finance_->business)
+        finance_->business->adsContext = ads_;
 
     // The confirmation of a straining purchase comes with the message screen; until then items are
     // performed at once.
@@ -303,6 +311,21 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes)
     garageContext_ = std::make_shared<GarageContext>(settings, game_->job, game_->garage, scenes, nullptr,
                                                      services ? services->text : nullptr, nodeLoader_,
                                                      gameState_->GetModelState());
+    // The triggered tutorials come before the screens that tag their rows for them; the host screens
+    // get the tutorial layer once they are all registered.
+    std::function<void()> save;
+    if (saver)
+        save = [weak = std::weak_ptr<Storage::Saver>(saver)]
+        {
+            // A failed write keeps the previous document; the saver's interval tries again.
+            if (const std::shared_ptr<Storage::Saver> locked = weak.lock())
+                (void)locked->Save();
+        };
+    triggerTutorial_ = std::make_unique<TriggerTutorialComposition>(
+        *gameState_,
+        TriggerTutorialComposition::Inputs{scenes, game_, services ? services->text : nullptr, portrait_,
+                                           nodeLoader_, nullptr, nullptr, finance_->business, garageContext_,
+                                           services ? services->scheduler : nullptr, std::move(save)});
     store_ = std::make_shared<StoreFeatures>(applicationContext_, gameState_->GetId(), executor_);
     store_->RegisterScreens(*sceneFactory_, nodeLoader_, services);
     postponedGranted_ = store_->GrantPostponed(purchasePostponer_.get(), game_->iapTurnPerformer.get());
@@ -311,10 +334,6 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes)
                          nodeLoader_,
                          [factory = sceneFactory_](Scene::Location location, GarageLayerFactory entry)
                          { factory->Register(location, std::move(entry)); });
-    InstallLastChance(*game_, scenes,
-                      applicationContext_->adsContext ? applicationContext_->adsContext->GetRewardedVideo()
-                                                      : nullptr,
-                      services ? services->calendar : nullptr, nodeLoader_);
     BuildItemsScreens(scenes, services);
     RegisterFinanceScreens(
         {finance_.get(), scenes, nodeLoader_, game_, services ? services->text : nullptr, executor_},
@@ -337,13 +356,18 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes)
             character_ ? ToString(character_->GetModel()) : "Jordan",
             [factory = sceneFactory_](Scene::Location location, SceneFactory::LayerFactory entry)
             { factory->Register(location, std::move(entry)); }});
-    triggerTutorial_ = std::make_unique<TriggerTutorialComposition>(
-        *gameState_, TriggerTutorialComposition::Inputs{scenes, game_, services ? services->text : nullptr,
-                                                        portrait_, nodeLoader_, nullptr, sceneFactory_.get(),
-                                                        finance_->business, garageContext_});
-    if (const std::shared_ptr<TriggerTutorial::Context>& tutorial = triggerTutorial_->GetContext();
-        tutorial && tutorial->HasUnfinishedStages())
-        ads_->SetTriggerTutorial(tutorial);
+    triggerTutorial_->DecorateScreens(*sceneFactory_);
+    const std::shared_ptr<TriggerTutorial::Context>& trigger = triggerTutorial_->GetContext();
+    const bool triggerPending = trigger && trigger->HasUnfinishedStages();
+    if (triggerPending)
+        ads_->SetTriggerTutorial(trigger);
+    InstallLastChance(
+        *game_, scenes,
+        applicationContext_->adsContext ? applicationContext_->adsContext->GetRewardedVideo() : nullptr,
+        services ? services->calendar : nullptr, nodeLoader_, trigger ? trigger->GetProgress() : nullptr);
+    // While a triggered-tutorial stage runs, no notification shows.
+    if (triggerPending && alerts_->GetFeatures().notifications)
+        alerts_->GetFeatures().notifications->SetTutorialGuard(trigger->GetProgress());
     ads_->RegisterNotifications(*alerts_->GetFeatures().notifications);
     if (miniGames_ != nullptr)
         miniGames_->RegisterNotifications(*alerts_->GetFeatures().notifications);
@@ -521,10 +545,14 @@ void GameContext::BuildItemsScreens(const std::shared_ptr<SceneContext>& scenes,
     ItemsScreenSources sources;
     sources.sceneContext = scenes;
     // The play-through's advertising wiring is not part of this program yet: rows offer no advertisement.
+    auto itemsApplication = std::make_shared<ItemsScene::ApplicationContext>(services);
+    if (triggerTutorial_)
+        triggerTutorial_->SetTransportList(itemsApplication->GetIds(ItemsScene::Section::Transport));
     sources.itemsSceneContext = std::make_shared<ItemsSceneContext>(
-        std::make_shared<ItemsScene::ApplicationContext>(services), game_, itemsContext_,
+        itemsApplication, game_, itemsContext_,
         store_ != nullptr ? std::static_pointer_cast<StoreContext>(store_) : std::make_shared<StoreContext>(),
-        investitionContext_, garageContext_, nullptr, nullptr, portrait_);
+        investitionContext_, garageContext_, nullptr,
+        triggerTutorial_ ? triggerTutorial_->GetContext() : nullptr, portrait_);
     sources.investments = investitionContext_;
     sources.cache = std::make_shared<ItemsScene::Cache>();
     sources.loader = nodeLoader_;

@@ -183,7 +183,8 @@ private:
     void BuildModel(const std::shared_ptr<SceneContext>& scenes, const std::function<void()>& onLeave);
     void BuildFeatures(const std::shared_ptr<SceneContext>& scenes,
                        const std::shared_ptr<SettingsDialog::DialogFactory>& settingsDialogFactory);
-    void BuildScreens(const std::shared_ptr<SceneContext>& scenes);
+    void BuildScreens(const std::shared_ptr<SceneContext>& scenes,
+                      const std::shared_ptr<Storage::Saver>& saver);
     // The quiz campaign with its stage screen and the challenges screen, once the ads exist.
     void BuildCampaign(const std::shared_ptr<Velmora::ApplicationContext>& services,
                        const std::shared_ptr<SceneContext>& scenes);

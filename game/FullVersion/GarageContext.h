@@ -91,6 +91,8 @@ public:
 
     // Tags the garage list's rows for the garage tutorial; empty when none runs.
     std::function<void(kiln::Node*, const std::string&)> rowInserter;
+    // Freezes the garage list while the tutorial runs; empty without triggered tutorials.
+    std::function<void(kiln::Node*)> listInserter;
 
 private:
     std::shared_ptr<const GarageDialog::DialogFactory> MakeDialogFactory();

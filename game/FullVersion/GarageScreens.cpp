@@ -35,6 +35,13 @@ void RegisterGarageScreen(const std::shared_ptr<GarageContext>& garage,
             if (locked && locked->rowInserter)
                 locked->rowInserter(row, id);
         });
+    context->SetListInserter(
+        [weak](kiln::Node* list)
+        {
+            const std::shared_ptr<const GarageContext> locked = weak.lock();
+            if (locked && locked->listInserter)
+                locked->listInserter(list);
+        });
     // The in-app store joins the play-through with its own screens; until then the cars' store buttons
     // show nothing and buy nothing.
     auto screen = std::make_shared<const GarageDialog::LayerFactory>(

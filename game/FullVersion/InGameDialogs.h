@@ -13,10 +13,12 @@ namespace Velmora::FullVersion
 {
 
 // The game-over watcher of the game gets the last-chance dialog: a life that runs out is offered a
-// video that saves it before the game ends. Without the game nothing is installed.
+// video that saves it before the game ends; a triggered-tutorial stage still running when its countdown
+// runs out is finished. Without the game nothing is installed.
 void InstallLastChance(const Game::Context& game, const std::shared_ptr<SceneContext>& scenes,
                        const std::shared_ptr<Ads::IRewardedVideo>& video,
                        const std::shared_ptr<QethGames::System::ICalendar>& calendar,
-                       const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& loader);
+                       const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& loader,
+                       const std::shared_ptr<TriggerTutorial::Progress>& triggerProgress = nullptr);
 
 } // namespace Velmora::FullVersion

@@ -9,9 +9,12 @@
 #include "game/Storage/KeptRecord.h"
 #include "game/Storage/Storage.h"
 #include "game/Text/TextContext.h"
+#include "game/TriggerTutorial/CoalescedSave.h"
+#include "game/TriggerTutorial/Components.h"
 #include "game/TriggerTutorial/Context.h"
 #include "game/TriggerTutorial/LayerFactory.h"
 #include "game/TriggerTutorial/Progress.h"
+#include "game/TriggerTutorial/ScriptManager.h"
 #include "game/TriggerTutorial/State.h"
 #include "game/TutorialV3/ITutorialContext.h"
 
@@ -44,6 +47,22 @@ private:
     std::shared_ptr<TriggerTutorial::State> state_;
 };
 
+namespace
+{
+// Gives a list the component that stops its scrolling while a stage runs.
+std::function<void(kiln::Node*)> FreezeWhileRunning(const std::shared_ptr<TriggerTutorial::Context>& context)
+{
+    return [weak = std::weak_ptr<TriggerTutorial::Context>(context)](kiln::Node* list)
+    {
+        const std::shared_ptr<TriggerTutorial::Context> locked = weak.lock();
+        if (!locked || list == nullptr)
+            return;
+        if (auto* component = TriggerTutorial::TutorialListComponent::Create(locked))
+            (void)list->addComponent(component);
+    };
+}
+} // namespace
+
 TriggerTutorialComposition::TriggerTutorialComposition(const GameState& gameState, const Inputs& inputs)
     : inputs_(inputs), record_(gameState.GetKeptRecord("TriggerTutoruailKey"))
 {
@@ -72,7 +91,22 @@ TriggerTutorialComposition::TriggerTutorialComposition(const GameState& gameStat
         };
     }
     if (inputs_.garage)
+    {
         inputs_.garage->rowInserter = context_->GetGarageInserter();
+        inputs_.garage->listInserter = FreezeWhileRunning(context_);
+    }
+    if (inputs_.business)
+        inputs_.business->listInserter = FreezeWhileRunning(context_);
+    if (inputs_.save)
+    {
+        save_ = std::make_shared<TriggerTutorial::CoalescedSave>(inputs_.scheduler, inputs_.save);
+        context_->GetProgress()->SetSaveRequest(
+            [save = std::weak_ptr<TriggerTutorial::CoalescedSave>(save_)]
+            {
+                if (const auto locked = save.lock())
+                    locked->Request();
+            });
+    }
     if (inputs_.screens != nullptr)
         DecorateScreens(*inputs_.screens);
 }
@@ -85,12 +119,34 @@ TriggerTutorialComposition::~TriggerTutorialComposition()
     {
         inputs_.business->rowInserter = nullptr;
         inputs_.business->tutorialStage = nullptr;
+        inputs_.business->listInserter = nullptr;
     }
     if (context_ && inputs_.garage)
+    {
         inputs_.garage->rowInserter = nullptr;
+        inputs_.garage->listInserter = nullptr;
+    }
+    // Lists still on screen keep the progress: its finished stages ask this play-through for nothing.
+    if (context_)
+        context_->GetProgress()->SetSaveRequest(nullptr);
     // The last write happens while the context still feeds the record.
     writer_.reset();
     context_.reset();
+}
+
+void TriggerTutorialComposition::SetTransportList(
+    std::shared_ptr<const QethGames::Utils::IList<std::string_view>> ids) const
+{
+    if (!context_ || !ids)
+        return;
+    context_->GetScriptManager()->SetTransportCatalogue(
+        [ids = std::move(ids)](const std::string& id) -> std::optional<int>
+        {
+            for (int i = 0; i < ids->GetCount(); ++i)
+                if (ids->Get(i) == id)
+                    return i;
+            return std::nullopt;
+        });
 }
 
 void TriggerTutorialComposition::DecorateScreens(GameContext::SceneFactory& screens) const

@@ -4,9 +4,12 @@
 // for a game with the tutorial while a stage is unfinished), its progress on the game model, and the
 // tutorial layer over the screens that host them.
 
+#include "framework/Utils/List.h"
 #include "game/FullVersion/GameContext.h"
 
+#include <functional>
 #include <memory>
+#include <string_view>
 
 namespace Velmora
 {
@@ -31,10 +34,16 @@ class ITutorialContext;
 
 namespace Velmora::TriggerTutorial
 {
+class CoalescedSave;
 class Context;
 class LayerFactory;
 class State;
 } // namespace Velmora::TriggerTutorial
+
+namespace QethGames::System
+{
+class IScheduler;
+} // namespace QethGames::System
 
 namespace Velmora::FullVersion
 {
@@ -61,6 +70,10 @@ public:
         std::shared_ptr<BusinessScene::Context> business;
         // The garage list, whose rows the collection tutorial points at.
         std::shared_ptr<GarageContext> garage;
+        // A finished stage asks for a save: the requests of one frame make one save on the scheduler's
+        // next turn (at once without a scheduler). No save without one.
+        std::shared_ptr<QethGames::System::IScheduler> scheduler;
+        std::function<void()> save;
     };
 
     // The screens that host the triggered tutorials: the business list, the transport list, the jobs and
@@ -78,8 +91,13 @@ public:
     // Puts the tutorial layer over the host screens registered so far; nothing without a context.
     void DecorateScreens(GameContext::SceneFactory& screens) const;
 
+    // The transport list's ids in list order, where the transport tutorial looks its rows up.
+    void SetTransportList(std::shared_ptr<const QethGames::Utils::IList<std::string_view>> ids) const;
+
     // Null when the play-through has no triggered tutorials.
     const std::shared_ptr<TriggerTutorial::Context>& GetContext() const { return context_; }
+    // Null without a context.
+    const std::shared_ptr<TriggerTutorial::CoalescedSave>& GetSave() const { return save_; }
     const std::shared_ptr<TriggerTutorial::State>& GetState() const { return state_; }
 
 private:
@@ -89,6 +107,7 @@ private:
     std::shared_ptr<TriggerTutorial::State> state_;
     std::shared_ptr<Storage::KeptRecord> record_;
     std::unique_ptr<RecordWriter> writer_;
+    std::shared_ptr<TriggerTutorial::CoalescedSave> save_;
     std::shared_ptr<TriggerTutorial::Context> context_;
 };
 

@@ -62,12 +62,21 @@ public:
             rowInserter_(row, id);
     }
 
+    // The list goes to the inserter once it is made; none by default.
+    void SetListInserter(std::function<void(kiln::Node*)> inserter) { listInserter_ = std::move(inserter); }
+    void InsertList(kiln::Node* list) const
+    {
+        if (listInserter_ && list != nullptr)
+            listInserter_(list);
+    }
+
 private:
     std::shared_ptr<Game::Garage> garage_;
     JobCheck isJobReached_;
     std::shared_ptr<IBalance> balance_;
     std::shared_ptr<const void> owner_;
     RowInserter rowInserter_;
+    std::function<void(kiln::Node*)> listInserter_;
 };
 
 } // namespace Velmora::GarageDialog

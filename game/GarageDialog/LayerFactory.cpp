@@ -68,7 +68,11 @@ struct ListMaker
         std::shared_ptr<Loader> rows = loader.lock();
         if (!locked || !rows)
             return nullptr;
-        return Kiln::List::Create(std::make_shared<TestListItemsSource>(std::move(locked), std::move(rows)));
+        const std::shared_ptr<const Context> owner = locked;
+        kiln::Node* list =
+            Kiln::List::Create(std::make_shared<TestListItemsSource>(std::move(locked), std::move(rows)));
+        owner->InsertList(list);
+        return list;
     }
 };
 

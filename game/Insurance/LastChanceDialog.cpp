@@ -18,6 +18,7 @@
 #include "game/Scene/Dialogs.h"
 #include "game/Scene/Presenter.h"
 #include "game/SceneContext.h"
+#include "game/TriggerTutorial/Progress.h"
 
 namespace Velmora::Insurance
 {
@@ -145,6 +146,9 @@ void PrNode::UpdateTimer(float /*delta*/)
         return;
     }
     StopTimer();
+    if (services_.triggerProgress)
+        if (const auto running = services_.triggerProgress->GetRunningStage())
+            services_.triggerProgress->SetFinishState(*running);
     const kiln::RefPtr<PrNode> keep(this);
     if (close_)
         close_();
@@ -215,9 +219,10 @@ LastChanceDialogFactory::LastChanceDialogFactory(
     const std::shared_ptr<SceneContext>& scenes, const std::shared_ptr<Ads::IRewardedVideo>& video,
     const std::shared_ptr<Game::IWelfare>& welfare, const std::shared_ptr<Game::LifeTime>& lifeTime,
     const std::shared_ptr<QethGames::System::ICalendar>& calendar,
-    const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& loader)
+    const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& loader,
+    const std::shared_ptr<TriggerTutorial::Progress>& triggerProgress)
     : loader_(loader), hasLoader_(loader != nullptr), scenes_(scenes), video_(video), welfare_(welfare),
-      lifeTime_(lifeTime), calendar_(calendar)
+      lifeTime_(lifeTime), calendar_(calendar), triggerProgress_(triggerProgress)
 {
 }
 
@@ -239,6 +244,7 @@ kiln::Node* LastChanceDialogFactory::Create(int cause, std::function<void()> fin
     services.calendar = calendar_;
     services.backActions = scenes ? scenes->backActionDispatcher : nullptr;
     services.sceneBackActions = scenes ? scenes->sceneBackActionDispatcher : nullptr;
+    services.triggerProgress = triggerProgress_.lock();
     auto loader = base ? std::make_shared<QethGames::KilnStudio::NodeLoader>(*base)
                        : std::make_shared<QethGames::KilnStudio::NodeLoader>();
     loader->RegisterFactory<MainScene::MultiColorRadialProgressBar>("MultiColorRadialProgressBar");

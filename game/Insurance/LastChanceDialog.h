@@ -41,6 +41,11 @@ class IWelfare;
 class LifeTime;
 } // namespace Velmora::Game
 
+namespace Velmora::TriggerTutorial
+{
+class Progress;
+} // namespace Velmora::TriggerTutorial
+
 namespace Velmora::MainScene
 {
 class MultiColorRadialProgressBar;
@@ -84,6 +89,8 @@ struct Services
     std::shared_ptr<QethGames::System::ICalendar> calendar;
     std::shared_ptr<Scene::BackActionDispatcher> backActions;
     std::shared_ptr<Scene::BackActionDispatcher> sceneBackActions;
+    // A triggered-tutorial stage still running when the countdown runs out is finished; may be empty.
+    std::shared_ptr<TriggerTutorial::Progress> triggerProgress;
 };
 
 // The dialog's presentable root: the countdown and the two answers.
@@ -145,7 +152,8 @@ public:
                             const std::shared_ptr<Game::IWelfare>& welfare,
                             const std::shared_ptr<Game::LifeTime>& lifeTime,
                             const std::shared_ptr<QethGames::System::ICalendar>& calendar,
-                            const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& loader);
+                            const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& loader,
+                            const std::shared_ptr<TriggerTutorial::Progress>& triggerProgress = nullptr);
 
     // The dialog's root (borrowed: the presenter's layer holds it), or null when it cannot be shown.
     kiln::Node* Create(int cause, std::function<void()> finish, std::function<void()> resume) override;
@@ -159,6 +167,7 @@ private:
     std::weak_ptr<Game::IWelfare> welfare_;
     std::weak_ptr<Game::LifeTime> lifeTime_;
     std::shared_ptr<QethGames::System::ICalendar> calendar_;
+    std::weak_ptr<TriggerTutorial::Progress> triggerProgress_;
 };
 
 } // namespace Velmora::Insurance

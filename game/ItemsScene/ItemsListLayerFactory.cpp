@@ -12,6 +12,7 @@
 #include "game/Kiln/List.h"
 #include "game/Settings/Library.h"
 #include "game/Settings/SettingsContext.h"
+#include "game/TriggerTutorial/Context.h"
 
 #include <algorithm>
 #include <utility>
@@ -23,14 +24,6 @@ namespace
 {
 
 constexpr int kInvestmentRows = 2;
-
-// The "List" node of a page: a list over the page's source. Without tutorial contexts the list carries
-// no tutorial component.
-struct ListMaker
-{
-    std::shared_ptr<Kiln::IListItemsSource> source;
-    kiln::Node* Create() const { return Kiln::List::Create(source); }
-};
 
 std::shared_ptr<const Velmora::Settings::Library> LibraryOf(const ApplicationContext* screen)
 {
@@ -165,7 +158,8 @@ ItemsListLayerFactory::ItemsListLayerFactory(
       source_(CreateListItemsSource(gameContext, adsContext, investments, loader, onActivate, rowFactory,
                                     section))
 {
-    loader_->RegisterFactory("List", QethGames::KilnStudio::Context::NodeFactory(ListMaker{source_}));
+    loader_->RegisterFactory("List", QethGames::KilnStudio::Context::NodeFactory(ListNodeMaker{
+                                         source_, gameContext ? gameContext->triggerTutorial : nullptr}));
 }
 
 kiln::Node* ItemsListLayerFactory::Create(const kiln::Vec2& size) const

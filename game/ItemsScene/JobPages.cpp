@@ -22,6 +22,7 @@
 #include "game/Settings/Balance.h"
 #include "game/Settings/Library.h"
 #include "game/Settings/SettingsContext.h"
+#include "game/TriggerTutorial/Context.h"
 
 #include <algorithm>
 #include <utility>
@@ -36,12 +37,6 @@ using QethGames::KilnStudio::NodeLoader;
 
 constexpr int kInvestmentRows = 2;
 constexpr int kPageCount = 7;
-
-struct ListMaker
-{
-    std::shared_ptr<Kiln::IListItemsSource> source;
-    kiln::Node* Create() const { return Kiln::List::Create(source); }
-};
 
 struct Make
 {
@@ -227,7 +222,8 @@ JobListLayerFactory::JobListLayerFactory(const std::shared_ptr<GameContext>& gam
       source_(CreateJobItemsSource(gameContext, adsContext, investments, loader, onActivate, itemInserter,
                                    section))
 {
-    loader_->RegisterFactory("List", QethGames::KilnStudio::Context::NodeFactory(ListMaker{source_}));
+    loader_->RegisterFactory("List", QethGames::KilnStudio::Context::NodeFactory(ListNodeMaker{
+                                         source_, gameContext ? gameContext->triggerTutorial : nullptr}));
 }
 
 kiln::Node* JobListLayerFactory::Create(const kiln::Vec2& size) const

@@ -6,6 +6,7 @@
 #include "game/ItemsScene/GameContext.h"
 #include "game/Kiln/List.h"
 #include "game/Kiln/NodeCache.h"
+#include "game/TriggerTutorial/Components.h"
 
 #include <string>
 #include <utility>
@@ -272,6 +273,15 @@ void ListItemsSourceDefaultsDecorator::OnTopItemChanged(int row)
     const int position = row * columns_;
     if (defaults_ && ids_ && row >= 0 && position < ids_->GetCount())
         defaults_->OnItemReached(section_, ids_->Get(position));
+}
+
+kiln::Node* ListNodeMaker::Create() const
+{
+    kiln::Node* list = Kiln::List::Create(source);
+    if (list != nullptr && tutorial)
+        if (auto* component = TriggerTutorial::TutorialListComponent::Create(tutorial))
+            (void)list->addComponent(component);
+    return list;
 }
 
 } // namespace Velmora::ItemsScene

@@ -13,6 +13,11 @@ namespace kiln
 class Node;
 } // namespace kiln
 
+namespace Velmora::TriggerTutorial
+{
+class ITutorialContext;
+} // namespace Velmora::TriggerTutorial
+
 namespace Velmora::ItemsScene
 {
 
@@ -139,6 +144,16 @@ private:
     Section section_;
     int columns_;
     int separatorIndex_;
+};
+
+// The "List" node of a page: a list over the page's source, frozen while a triggered tutorial runs when
+// the play-through has them.
+struct ListNodeMaker
+{
+    std::shared_ptr<Kiln::IListItemsSource> source;
+    // May be empty.
+    std::shared_ptr<TriggerTutorial::ITutorialContext> tutorial;
+    kiln::Node* Create() const;
 };
 
 } // namespace Velmora::ItemsScene

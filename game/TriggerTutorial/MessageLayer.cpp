@@ -111,13 +111,26 @@ void MessageLayer::Hide(std::function<void()> onHidden)
     if (!shown_)
         return;
     shown_ = false;
-    if (!QethGames::Kiln::HasAnimation(this, "Hide"))
+    // A panel on its way out takes no more taps: the confirm button of a faded message must not catch
+    // the taps meant for what lies below it. Once faded it is hidden.
+    const NodeHandle<kiln::Node> panel = panel_;
+    if (kiln::Node* leaving = panel.Get())
+        if (auto* confirm =
+                dynamic_cast<kiln::ui::Widget*>(QethGames::Kiln::FindNode(leaving, "ConfirmButton")))
+            confirm->setTouchEnabled(false);
+    const auto hidden = [panel, onHidden = std::move(onHidden)]
     {
+        if (kiln::Node* faded = panel.Get())
+            faded->setVisible(false);
         if (onHidden)
             onHidden();
+    };
+    if (!QethGames::Kiln::HasAnimation(this, "Hide"))
+    {
+        hidden();
         return;
     }
-    QethGames::Kiln::PlayAnimationWithCallback(this, "Hide", std::move(onHidden));
+    QethGames::Kiln::PlayAnimationWithCallback(this, "Hide", hidden);
 }
 
 void MessageLayer::SetConfirmAction(const std::function<void()>& action)

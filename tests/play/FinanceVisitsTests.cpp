@@ -18,7 +18,12 @@
 #include "app/play/Session.h"
 #include "engine/2d/Node.h"
 #include "engine/ui/Widget.h"
+#include "game/FullVersion/GameContext.h"
+#include "game/Game/Context.h"
 #include "game/Game/State.h"
+#include "game/TriggerTutorial/Progress.h"
+#include "game/TriggerTutorial/Stage.h"
+#include "platform/foundation/Bundle.h"
 #include "tests/engine/platform/TempFolder.h"
 #include "tests/platform/http/TestServer.h"
 #include "tests/play/PlayThroughSupport.h"
@@ -83,6 +88,13 @@ protected:
         ASSERT_NE(player, nullptr);
         std::string date;
         ASSERT_TRUE(Velmora::Play::PlayNewGameVisits(*player, &screens, &date, 1));
+        // The triggered tutorials have visits of their own; here they are done, as the main tutorial of a
+        // new game marks them.
+        const auto playThrough = Velmora::Play::Testing::OpenPlayThrough(*player);
+        ASSERT_TRUE(playThrough && playThrough->GetGame());
+        if (const auto& progress = playThrough->GetGame()->triggerTutorialProgress)
+            for (Velmora::TriggerTutorial::Stage stage : Velmora::TriggerTutorial::kAllStages)
+                progress->SetFinishState(stage);
     }
 
     // The screen the main screen's button leads to.

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "app/play/Player.h"
 #include "game/Application/ApplicationContext.h"
 #include "game/FullVersion/ApplicationState.h"
 #include "game/FullVersion/GameFactory.h"
@@ -56,5 +57,18 @@ inline void WriteSavedGame(const std::string& folder, const std::string& name, c
     Storage::FileSerializer file(folder + "/Save");
     ASSERT_TRUE(file.Write(Storage::MakeDocument(application)));
 }
+
+#ifdef VELMORA_SCREENS_DIR
+// A visit to the game on the build's bundle that saves into `folder` and writes its screens to the
+// build's screens folder.
+inline PlayerOptions VisitOptions(const std::string& folder)
+{
+    PlayerOptions options;
+    options.bundle = VELMORA_BUNDLE_DIR;
+    options.saveFolder = folder;
+    options.screens = VELMORA_SCREENS_DIR;
+    return options;
+}
+#endif
 
 } // namespace Velmora::Play::Testing

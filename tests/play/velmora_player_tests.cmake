@@ -70,4 +70,7 @@ if(VELMORA_TESTS AND TARGET velmora_game_screens)
   velmora_game_visits(velmora_pause_play_tests PauseVisitsTests.cpp)
   # The quiz campaign in play: the challenges screen, a mission won and the next one a server day later.
   velmora_game_visits(velmora_quiz_play_tests QuizVisitsTests.cpp)
+  # The triggered tutorials in play: the business, selling and collection tutorials followed on their
+  # screens.
+  velmora_game_visits(velmora_trigger_play_tests TriggerTutorialVisitsTests.cpp)
 endif()

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/ui/Text.h"
@@ -16,6 +18,7 @@
 #include "game/BusinessScene/DialogFactory.h"
 #include "game/BusinessScene/ItemComponent.h"
 #include "game/BusinessScene/LayerFactory.h"
+#include "game/FullVersion/AdsContext.h"
 #include "game/Game/BusinessIncomeComponent.h"
 #include "game/Game/BusinessManager.h"
 #include "game/Game/BusinessState.h"
@@ -25,6 +28,7 @@
 #include "game/Scene/Presenter.h"
 #include "game/SceneContext.h"
 #include "game/Settings/BusinessSettings.h"
+#include "tests/game/Ads/AdsFakes.h"
 #include "tests/game/BundleSceneTest.h"
 
 namespace Velmora::BusinessScene
@@ -42,6 +46,15 @@ Settings::BusinessSettings ThreeBusinesses()
 }
 
 constexpr float kFit = 0.35f;
+
+class VideoAds : public FullVersion::AdsContext
+{
+public:
+    std::shared_ptr<Ads::IRewardedVideo> GetRewardedVideo() const override { return video; }
+
+    std::shared_ptr<Ads::Testing::FakeRewardedVideo> video =
+        std::make_shared<Ads::Testing::FakeRewardedVideo>();
+};
 
 class BusinessScreenTest : public Testing::BundleSceneTest
 {
@@ -258,5 +271,45 @@ TEST_F(BusinessScreenTest, TheUpgradeDialogPaysForTheNextLevelAndStaysOpenForThe
     EXPECT_FALSE(Enabled(dialog, "ButtonMoney")) << "no coins, no upgrade";
 }
 
+TEST_F(BusinessScreenTest, TheAdsButtonUpgradesFreeAtOnceDuringATutorialElseOnlyAfterAWatchedVideo)
+{
+    ASSERT_TRUE(context->ActivateBusiness(0));
+    const auto ads = std::make_shared<VideoAds>();
+    context->adsContext = ads;
+    bool tutorialRunning = true;
+    context->tutorialStage = [&tutorialRunning]
+    { return tutorialRunning ? std::optional<int>(1) : std::nullopt; };
+    const DialogFactory dialogs = Dialogs();
+    kiln::Node* dialog = dialogs.CreateUpgradeDialog(0);
+    ASSERT_NE(dialog, nullptr);
+    frame(1.0f / 60.0f);
+    ASSERT_TRUE(Shown(dialog, "ButtonAds"));
+
+    ASSERT_NO_FATAL_FAILURE(Press(dialog, "ButtonAds"));
+    EXPECT_EQ(context->Get(0)->level, 1) << "during a tutorial the reward comes without a video";
+    EXPECT_TRUE(ads->video->placements.empty());
+    EXPECT_EQ(RawCoins(balance->GetCoins()), 1000);
+    EXPECT_EQ(TextOf(dialog, "TitleLabel"), "Upgrade to level 2");
+
+    tutorialRunning = false;
+    ASSERT_NO_FATAL_FAILURE(Press(dialog, "ButtonAds"));
+    ASSERT_EQ(ads->video->placements,
+              std::vector<std::string>{std::string(UpgradeDialogComponent::kAdsPlacement)});
+    EXPECT_EQ(context->Get(0)->level, 1) << "nothing before the video ends";
+    ASSERT_TRUE(ads->video->pending);
+    std::exchange(ads->video->pending, nullptr)(false);
+    EXPECT_EQ(context->Get(0)->level, 1) << "a video left early gives nothing";
+
+    ASSERT_NO_FATAL_FAILURE(Press(dialog, "ButtonAds"));
+    ASSERT_TRUE(ads->video->pending);
+    std::exchange(ads->video->pending, nullptr)(true);
+    EXPECT_EQ(context->Get(0)->level, 2);
+    EXPECT_EQ(RawCoins(balance->GetCoins()), 1000) << "the watched video pays for the level";
+    EXPECT_EQ(TextOf(dialog, "TitleLabel"), "Upgrade to level 3");
+
+    context->adsContext.reset();
+    ASSERT_NO_FATAL_FAILURE(Press(dialog, "ButtonAds"));
+    EXPECT_EQ(context->Get(0)->level, 2) << "no ads, no free level";
+}
 } // namespace
 } // namespace Velmora::BusinessScene

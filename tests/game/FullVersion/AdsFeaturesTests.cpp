@@ -756,5 +756,52 @@ TEST_F(AdsFeaturesTest, ThePriorityPassGrantsRewardsWithoutAVideoOnceOwned)
     EXPECT_TRUE(premium->handlers.empty());
 }
 
+// A triggered tutorial whose running stage the test sets.
+class TriggerTutorialStub : public TriggerTutorial::ITutorialContext
+{
+public:
+    bool IsStageFinished(TriggerTutorial::Stage) const override { return false; }
+    bool IsStageRunning(TriggerTutorial::Stage) const override { return running; }
+    bool HasUnfinishedStages() const override { return true; }
+    bool IsNoStageRunning() const override { return !running; }
+    std::shared_ptr<TriggerTutorial::Progress> GetProgress() const override { return nullptr; }
+    std::shared_ptr<TriggerTutorial::ScriptManager> GetScriptManager() const override { return nullptr; }
+    std::function<void(kiln::Node*, std::string)> GetItemInserter() const override { return {}; }
+    std::function<void(kiln::Node*, std::string)> GetGarageInserter() const override { return {}; }
+    bool running = false;
+};
+
+TEST(AdsFeaturesBannerTest, NoNewBannerShowsWhileATriggeredTutorialStageRuns)
+{
+    auto banner = std::make_shared<FakeBanner>();
+    Ads::Context::Platform platform;
+    platform.createBanner = [banner](double) -> std::shared_ptr<Ads::IBanner> { return banner; };
+    platform.time = std::make_shared<ManualTime>();
+    AdsFeatures::Services services;
+    services.ads = std::make_shared<Ads::Context>(std::move(platform), std::make_shared<Ads::State>());
+    AdsFeatures features(services);
+    ASSERT_NE(features.GetBanner(), nullptr);
+    // The policy makes its banner on the first show.
+    services.ads->CreateBanner();
+    features.GetBanner()->Hide();
+    ASSERT_FALSE(banner->visible);
+
+    auto tutorial = std::make_shared<TriggerTutorialStub>();
+    features.SetTriggerTutorial(nullptr);
+    features.SetTriggerTutorial(tutorial);
+    tutorial->running = true;
+    features.GetBanner()->Show();
+    EXPECT_FALSE(banner->visible) << "held back while the stage runs";
+    tutorial->running = false;
+    features.GetBanner()->Show();
+    EXPECT_TRUE(banner->visible);
+    // One on screen stays when a stage starts; hiding always goes through.
+    tutorial->running = true;
+    features.GetBanner()->Show();
+    EXPECT_TRUE(banner->visible);
+    features.GetBanner()->Hide();
+    EXPECT_FALSE(banner->visible);
+}
+
 } // namespace
 } // namespace Velmora::FullVersion

@@ -14,6 +14,7 @@
 #include "game/Game/IWelfare.h"
 #include "game/Insurance/LastChanceDialog.h"
 #include "game/Scene/BackAction.h"
+#include "game/TriggerTutorial/Progress.h"
 #include "tests/engine/ui/UITestSupport.h"
 
 namespace Velmora::Insurance
@@ -65,9 +66,11 @@ struct Calls
 class LastChanceTest : public kiln::testing::UITest
 {
 protected:
-    kiln::RefPtr<PrNode> Make(CallType type, bool withVideo = true)
+    kiln::RefPtr<PrNode> Make(CallType type, bool withVideo = true,
+                              std::shared_ptr<TriggerTutorial::Progress> triggerProgress = nullptr)
     {
         Services services;
+        services.triggerProgress = std::move(triggerProgress);
         if (withVideo)
             services.video = video;
         services.welfare = welfare;
@@ -183,6 +186,30 @@ TEST_F(LastChanceTest, TheCountdownEndsTheGameOnceAfterTenSecondsAndNotAfterAnAn
         frame(0.1f);
     EXPECT_EQ(calls.declines, 0);
     EXPECT_EQ(calls.closes, 0);
+    node->removeFromParent();
+    answered->removeFromParent();
+}
+
+TEST_F(LastChanceTest, ARunningTriggeredTutorialStageIsFinishedWhenTheCountdownRunsOutOnly)
+{
+    auto progress = std::make_shared<TriggerTutorial::Progress>();
+    progress->SetRunningStage(TriggerTutorial::Stage::Collection);
+    kiln::RefPtr<PrNode> answered = Make(CallType::Health, true, progress);
+    scene->addChild(answered.get());
+    answered->Show();
+    answered->Accept();
+    EXPECT_EQ(progress->GetRunningStage(), TriggerTutorial::Stage::Collection)
+        << "an answer finishes nothing";
+
+    kiln::RefPtr<PrNode> node = Make(CallType::Health, true, progress);
+    scene->addChild(node.get());
+    node->Show();
+    calendar->now += 11;
+    node->UpdateTimer(0.1f);
+    EXPECT_TRUE(progress->IsFinished(TriggerTutorial::Stage::Collection));
+    EXPECT_FALSE(progress->IsFinished(TriggerTutorial::Stage::Business));
+    EXPECT_EQ(progress->GetRunningStage(), std::nullopt);
+    EXPECT_EQ(calls.declines, 1);
     node->removeFromParent();
     answered->removeFromParent();
 }

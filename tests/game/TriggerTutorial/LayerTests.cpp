@@ -216,6 +216,19 @@ TEST_F(TriggerLayerTest, EveryMessageBuildsOneFreshPanel)
     EXPECT_EQ(messages->GetPanel(), nullptr);
     EXPECT_TRUE(center->getChildren().empty());
     EXPECT_EQ(confirmed, 0);
+
+    // A message on its way out takes no tap meant for what lies below it, and is gone once it faded.
+    layer->ShowMessage("Business.4", MsgPosition::Center, MessageType::Left, MessageBtnStyle::WithButton);
+    layer->SetConfirmAction([&] { ++confirmed; });
+    kiln::Node* leaving = messages->GetPanel();
+    ASSERT_NE(leaving, nullptr);
+    auto* confirm = QethGames::Kiln::GetComponent<DialogPanelComponent>(leaving)->GetConfirmButton();
+    ASSERT_TRUE(confirm->isTouchEnabled());
+    layer->HideMessage();
+    EXPECT_FALSE(confirm->isTouchEnabled());
+    Run(0.5f);
+    EXPECT_FALSE(leaving->isVisible());
+    EXPECT_EQ(confirmed, 0);
 }
 
 class TransportTutorialTest : public TriggerLayerTest

@@ -1,8 +1,13 @@
+#include "engine/base/RefPtr.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/Widget.h"
+#include "framework/Kiln/Component.h"
 #include "framework/Kiln/NodeUtils.h"
 #include "game/Game/Garage.h"
 #include "game/Game/IBusinessManager.h"
 #include "game/Game/Transport.h"
+#include "game/Kiln/IListItemsSource.h"
+#include "game/Kiln/List.h"
 #include "game/Kiln/Marker.h"
 #include "game/Scene/Stack.h"
 #include "game/Storage/Storage.h"
@@ -245,6 +250,51 @@ TEST_F(TriggerTutorialTest, TheItemInserterTagsBusinessRowsOnTheBusinessListOnly
     for (kiln::Node* child : row->getChildren())
         components += QethGames::Kiln::GetComponent<ControlTutorialComponent>(child) != nullptr;
     EXPECT_EQ(components, 2);
+}
+
+class NoRows : public Kiln::IListItemsSource
+{
+public:
+    int GetCount() override { return 0; }
+    kiln::ui::Widget* CreateItem(int, float) override { return nullptr; }
+};
+
+// A list with its inner scroll view and the tutorial's list component, through its load pass.
+kiln::RefPtr<Kiln::List> FrozenWhileRunning(const std::shared_ptr<ITutorialContext>& context)
+{
+    kiln::RefPtr<Kiln::List> list(Kiln::List::Create(std::make_shared<NoRows>()));
+    kiln::ui::ScrollView* scroll = kiln::ui::ScrollView::create();
+    scroll->setName("Scroll");
+    list->addChild(scroll);
+    list->addComponent(TutorialListComponent::Create(context));
+    QethGames::Kiln::RunLoadPass(list.get());
+    return list;
+}
+
+TEST_F(TriggerTutorialTest, AListScrollsOnlyWhileNoStageRunsWhetherTheStageFinishesOrIsGivenUp)
+{
+    MakeContext();
+    const kiln::RefPtr<Kiln::List> list = FrozenWhileRunning(context);
+    ASSERT_NE(list->GetScrollView(), nullptr);
+    const auto scrolls = [&] { return list->GetScrollView()->isTouchEnabled(); };
+    EXPECT_TRUE(scrolls());
+
+    // Started, finished; started again on the next visit, then given up by leaving the screen.
+    Show(Location::BusinessScene);
+    EXPECT_FALSE(scrolls());
+    context->GetProgress()->SetFinishState(Stage::Business);
+    EXPECT_TRUE(scrolls());
+    fixture.game->transport->Add("Transport_a");
+    fixture.game->transport->Add("Transport_b");
+    Show(Location::TransportScene);
+    EXPECT_FALSE(scrolls());
+    Show(Location::MainScene);
+    EXPECT_TRUE(scrolls()) << "a stage given up unfreezes the list";
+
+    // A list loaded while a stage runs starts frozen.
+    Show(Location::TransportScene);
+    const kiln::RefPtr<Kiln::List> late = FrozenWhileRunning(context);
+    EXPECT_FALSE(late->GetScrollView()->isTouchEnabled());
 }
 
 } // namespace

@@ -1,11 +1,14 @@
 #include "game/Storage/Storage.h"
+#include "game/TriggerTutorial/CoalescedSave.h"
 #include "game/TriggerTutorial/Progress.h"
 #include "game/TriggerTutorial/State.h"
+#include "tests/game/TriggerTutorial/ManualScheduler.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Velmora::TriggerTutorial
@@ -179,6 +182,64 @@ TEST(TriggerTutorialProgress, AHandlerAddedDuringANotificationWaitsForTheNext)
     first.onEvent = nullptr;
     progress.SetFinishState(Stage::TransportSell);
     EXPECT_EQ(late.lines, (std::vector<std::string>{"finished TransportSell"}));
+}
+
+TEST(TriggerTutorialSave, TheRequestsOfOneFrameMakeOneSaveOnTheNextTurn)
+{
+    auto scheduler = std::make_shared<Testing::ManualScheduler>();
+    int saves = 0;
+    CoalescedSave save(scheduler, [&saves] { ++saves; });
+    Progress progress;
+    progress.SetSaveRequest([&save] { save.Request(); });
+
+    // Every stage finished in one frame: nothing is written until the frame is over, then once.
+    for (Stage stage : kAllStages)
+        progress.SetFinishState(stage);
+    EXPECT_EQ(saves, 0);
+    EXPECT_TRUE(save.IsPending());
+    scheduler->Turn();
+    EXPECT_EQ(saves, 1);
+    EXPECT_FALSE(save.IsPending());
+    scheduler->Turn();
+    EXPECT_EQ(saves, 1) << "no request, no save";
+
+    // A later frame's request is a save of its own; one made by the save itself waits for the next turn.
+    bool again = true;
+    CoalescedSave chained(scheduler,
+                          [&]
+                          {
+                              ++saves;
+                              if (std::exchange(again, false))
+                                  chained.Request();
+                          });
+    chained.Request();
+    scheduler->Turn();
+    EXPECT_EQ(saves, 2);
+    EXPECT_TRUE(chained.IsPending());
+    scheduler->Turn();
+    EXPECT_EQ(saves, 3);
+    EXPECT_EQ(chained.GetRequestCount(), 2);
+    EXPECT_EQ(chained.GetSaveCount(), 2);
+}
+
+TEST(TriggerTutorialSave, WithoutASchedulerEachRequestSavesAtOnceAndAPendingSaveGoesWithItsOwner)
+{
+    int saves = 0;
+    CoalescedSave direct(nullptr, [&saves] { ++saves; });
+    direct.Request();
+    direct.Request();
+    EXPECT_EQ(saves, 2);
+
+    auto scheduler = std::make_shared<Testing::ManualScheduler>();
+    {
+        CoalescedSave dropped(scheduler, [&saves] { ++saves; });
+        dropped.Request();
+    }
+    scheduler->Turn();
+    EXPECT_EQ(saves, 2);
+    CoalescedSave nothing(scheduler, nullptr);
+    nothing.Request();
+    EXPECT_FALSE(nothing.IsPending());
 }
 
 } // namespace
