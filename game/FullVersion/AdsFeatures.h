@@ -227,7 +227,6 @@ private:
     std::shared_ptr<Ads::IRewardedVideo> rewardedVideo_;
     std::shared_ptr<Ads::IInterstitial> interstitial_;
     std::unique_ptr<BannerSwitcher> bannerSwitcher_;
-    std::shared_ptr<BannersDelegate> bannersDelegate_ = std::make_shared<BannersDelegate>();
     std::shared_ptr<Ads::IBanner> banner_;
     std::unique_ptr<PremiumSwitch> premium_;
 };
