@@ -1,5 +1,7 @@
 #include "game/FullVersion/ApplicationContext.h"
 
+#include "game/JournalScene/ApplicationContext.h"
+
 #include <string>
 #include <string_view>
 #include <utility>
@@ -90,6 +92,8 @@ ApplicationContext::ApplicationContext(std::shared_ptr<SceneContext> scenes,
         services != nullptr ? services->scheduler : nullptr, GDPR_IDFA::Context::Options{});
     interstitialAppResumeTrigger = std::make_shared<Ads::InterstitialAppResumeTrigger>(
         adsContext, services != nullptr ? services->application : nullptr);
+    journalSceneContext =
+        std::make_shared<JournalScene::ApplicationContext>(services != nullptr ? services->text : nullptr);
 }
 
 ApplicationContext::~ApplicationContext() = default;

@@ -40,6 +40,11 @@ class ApplicationContext;
 }
 } // namespace Velmora
 
+namespace Velmora::JournalScene
+{
+class ApplicationContext;
+}
+
 namespace Velmora::FullVersion
 {
 
@@ -83,6 +88,8 @@ public:
     std::shared_ptr<GDPR_IDFA::Context> gdprIdfaContext;
     std::shared_ptr<ApplicationVibrationContext> vibrationContext;
     std::shared_ptr<Ads::InterstitialAppResumeTrigger> interstitialAppResumeTrigger;
+    // The journal's texts and row pools, kept across play-throughs.
+    std::shared_ptr<JournalScene::ApplicationContext> journalSceneContext;
 };
 
 } // namespace Velmora::FullVersion

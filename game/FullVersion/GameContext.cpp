@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/base/Director.h"
+#include "engine/base/Log.h"
 #include "framework/KilnStudio/NodeLoader.h"
 #include "game/Ads/Context.h"
 #include "game/Application/ApplicationContext.h"
@@ -44,17 +45,24 @@
 #include "game/FullVersion/TransferContext.h"
 #include "game/FullVersion/TriggerTutorialComposition.h"
 #include "game/FullVersion/VictoryScreens.h"
+#include "game/FullVersion/WinGameDialogNotification.h"
 #include "game/FullVersion/WishesScreens.h"
 #include "game/Game/ApplicationContext.h"
 #include "game/Game/Context.h"
 #include "game/Game/PredicateFactory.h"
 #include "game/ItemsScene/ApplicationContext.h"
+#include "game/QuestDialog/Context.h"
 #include "game/Scene/Stack.h"
 #include "game/SceneContext.h"
 #include "game/Settings/SettingsContext.h"
 
 namespace Velmora::FullVersion
 {
+
+namespace
+{
+constexpr kiln::Logger logger{"GAME"};
+} // namespace
 
 int GameContext::SceneFactory::GetPriority(Scene::Location location)
 {
@@ -313,12 +321,36 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes)
             services, scenes, game_, predicateFactory_, portrait_, finance_->wishes, transfer_, nodeLoader_,
             character_ ? ToString(character_->GetModel()) : "Jordan",
             [factory = sceneFactory_](Scene::Location location, SceneFactory::LayerFactory entry)
-            { factory->Register(location, std::move(entry)); }});
+            { factory->Register(location, std::move(entry)); },
+            [this](NotificationsManager& manager, const QuestDialog::Context& quests)
+            { AddFeatureNotifications(manager, quests); },
+            applicationContext_->journalSceneContext});
     triggerTutorial_ = std::make_unique<TriggerTutorialComposition>(
         *gameState_, TriggerTutorialComposition::Inputs{scenes, game_, services ? services->text : nullptr,
                                                         portrait_, nodeLoader_, nullptr, sceneFactory_.get(),
                                                         finance_->business, garageContext_});
-    ads_->RegisterNotifications(*alerts_->GetFeatures().notifications);
+}
+
+void GameContext::AddFeatureNotifications(NotificationsManager& manager, const QuestDialog::Context& quests)
+{
+    if (ads_)
+        ads_->RegisterNotifications(manager);
+    if (finance_->victory == nullptr)
+        return;
+    if (quests.winQuests.empty())
+    {
+        logger.warning("no win quest: the victory is never offered");
+        return;
+    }
+    manager.Add(std::make_shared<WinGameDialogNotification>(
+                    transfer_, finance_->victory,
+                    [dialog = std::weak_ptr<WinGame::DialogFactory>(winGameDialog_)]
+                    {
+                        const std::shared_ptr<WinGame::DialogFactory> locked = dialog.lock();
+                        return locked != nullptr && locked->Create() != nullptr;
+                    },
+                    quests.winQuests.front()),
+                1);
 }
 
 void GameContext::BuildItemsScreens(const std::shared_ptr<SceneContext>& scenes,

@@ -37,6 +37,10 @@ namespace Velmora::Scene
 {
 struct Scene;
 }
+namespace Velmora::QuestDialog
+{
+class Context;
+}
 namespace Velmora::SettingsDialog
 {
 class DialogFactory;
@@ -73,6 +77,7 @@ class GameState;
 class StoreFeatures;
 class ITransfer;
 class LoopGameover;
+class NotificationsManager;
 class MenuControllerComponent;
 class PendingPurchases;
 class PortraitValue;
@@ -168,6 +173,8 @@ private:
     void BuildItemsScreens(const std::shared_ptr<SceneContext>& scenes,
                            const std::shared_ptr<Velmora::ApplicationContext>& services);
     void BuildTools(const std::shared_ptr<SceneContext>& scenes);
+    // The interstitial and the victory, registered between the alerts and the mail.
+    void AddFeatureNotifications(NotificationsManager& manager, const QuestDialog::Context& quests);
 
     // Members in the order the play-through is built; released in reverse.
     std::shared_ptr<ApplicationContext> applicationContext_;

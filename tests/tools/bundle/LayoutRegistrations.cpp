@@ -38,6 +38,7 @@
 #include "game/ItemsScene/ItemDialog.h"
 #include "game/ItemsScene/JobPages.h"
 #include "game/ItemsScene/ListSources.h"
+#include "game/JournalScene/LayerFactory.h"
 #include "game/Kiln/List.h"
 #include "game/MailScene/LayerFactory.h"
 #include "game/MainScene/Context.h"
@@ -327,6 +328,7 @@ std::shared_ptr<void> BalanceInfoLoader(QethGames::KilnStudio::NodeLoader& loade
     auto context =
         std::make_shared<NoGame>(std::make_shared<BalanceInfoScene::ApplicationContext>(services->text));
     (void)BalanceInfoScene::LayerFactory::BindNodeLoader(context, shared);
+    (void)JournalScene::DialogFactory::BindOpenButton(nullptr, shared);
     return std::make_shared<std::pair<std::shared_ptr<ApplicationContext>, std::shared_ptr<NoGame>>>(
         std::move(services), std::move(context));
 }
@@ -351,6 +353,32 @@ std::shared_ptr<void> WishesLoader(QethGames::KilnStudio::NodeLoader& loader)
     (void)WishesScene::LayerFactory::BindNodeLoader(context, shared);
     return std::make_shared<std::pair<std::shared_ptr<ApplicationContext>, std::shared_ptr<NoWishes>>>(
         std::move(services), std::move(context));
+}
+
+// The journal dialog and its rows, as the journal's factories bind them over no journal.
+std::shared_ptr<void> JournalLoader(QethGames::KilnStudio::NodeLoader& loader)
+{
+    struct NoJournal : JournalScene::GameContext
+    {
+        using GameContext::GameContext;
+        std::shared_ptr<JournalScene::Items> CreateList() const override { return nullptr; }
+    };
+    struct Kept
+    {
+        std::shared_ptr<ApplicationContext> services = Services();
+        std::shared_ptr<NoJournal> context;
+        std::shared_ptr<JournalScene::LayerFactory> layers;
+    };
+    auto kept = std::make_shared<Kept>();
+    const std::shared_ptr<QethGames::KilnStudio::NodeLoader> shared = Borrowed(loader);
+    (void)SceneContext::BindNodeLoader(kept->services, shared);
+    kept->context =
+        std::make_shared<NoJournal>(std::make_shared<JournalScene::ApplicationContext>(kept->services->text));
+    (void)JournalScene::BindItemsLoader(kept->context->applicationContext, shared);
+    (void)JournalScene::BindNodeLoader(kept->context, shared);
+    kept->layers = std::make_shared<JournalScene::LayerFactory>(kept->context, shared);
+    JournalScene::LayerFactory::BindList(kept->layers, loader);
+    return kept;
 }
 
 // The garage screens, as the collection screen and its dialogs bind them over a garage of one car.
@@ -518,6 +546,8 @@ const std::vector<LayoutRegistration>& LayoutRegistrations()
         {"Scenes/DepositScene/*.ksb", DepositLoader},
         {"Scenes/BalanceInfoScene/*.ksb", BalanceInfoLoader},
         {"Scenes/WishesScene/*.ksb", WishesLoader},
+        {"Scenes/JournalScene/*.ksb", JournalLoader},
+        {"Scenes/JournalPanel/*.ksb", JournalLoader},
         {"Scenes/MessageScene/*.ksb", MessageLoader},
         {"Scenes/MailScene/*.ksb", MailLoader},
         {"Scenes/QuestScene/*.ksb", QuestLoader},
