@@ -1,5 +1,6 @@
 #include "game/FullVersion/ApplicationContext.h"
 
+#include "game/FullVersion/LocalNotifications.h"
 #include "game/JournalScene/ApplicationContext.h"
 
 #include <string>
@@ -94,6 +95,8 @@ ApplicationContext::ApplicationContext(std::shared_ptr<SceneContext> scenes,
         adsContext, services != nullptr ? services->application : nullptr);
     journalSceneContext =
         std::make_shared<JournalScene::ApplicationContext>(services != nullptr ? services->text : nullptr);
+    if (services != nullptr)
+        notificationsApplicationContext = std::make_shared<NotificationsApplicationContext>(state, services);
 }
 
 ApplicationContext::~ApplicationContext() = default;

@@ -53,6 +53,7 @@ class ApplicationState;
 class ApplicationVibrationContext;
 class GamePreviewComposer;
 class GameState;
+class NotificationsApplicationContext;
 struct GameSettings;
 
 class ApplicationContext
@@ -90,6 +91,8 @@ public:
     std::shared_ptr<Ads::InterstitialAppResumeTrigger> interstitialAppResumeTrigger;
     // The journal's texts and row pools, kept across play-throughs.
     std::shared_ptr<JournalScene::ApplicationContext> journalSceneContext;
+    // The local notifications planned when the application is left; null without the services.
+    std::shared_ptr<NotificationsApplicationContext> notificationsApplicationContext;
 };
 
 } // namespace Velmora::FullVersion

@@ -31,6 +31,7 @@
 #include "game/FullVersion/ItemsContext.h"
 #include "game/FullVersion/ItemsSceneContext.h"
 #include "game/FullVersion/ItemsScreens.h"
+#include "game/FullVersion/LocalNotifications.h"
 #include "game/FullVersion/LoopGameover.h"
 #include "game/FullVersion/MainSceneContext.h"
 #include "game/FullVersion/MiniGamesFeatures.h"
@@ -260,6 +261,12 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes)
     daily_ = std::make_unique<DailyFeatures>(
         *gameState_,
         DailyFeatures::Services{services, scenes, game_->iapTurnPerformer, game_, nodeLoader_, nullptr});
+    if (const auto& local = applicationContext_->notificationsApplicationContext)
+    {
+        local->SetDailyBonus(daily_->GetDailyBonus());
+        local->SetDeposits(finance_->deposits);
+        local->SetBusinessManager(game_->businessManager);
+    }
     ads_ = std::make_shared<AdsFeatures>(AdsFeatures::Services{
         scenes, game_, applicationContext_->adsContext, executor_, services ? services->music : nullptr,
         services ? services->text : nullptr, applicationContext_->gameApplicationContext->GetLibrary(),

@@ -15,10 +15,10 @@ velmora_library(velmora_fullversion_kiln
     TransferGuard.cpp TransferBackActionHandler.cpp TransferContext.cpp TransitionSound.cpp WishBadge.cpp
     DailyFeatures.cpp MainSceneContext.cpp
     AdsFeatures.cpp AdsComponents.cpp
-    WinDialog.cpp VictoryScreens.cpp
+    WinDialog.cpp VictoryScreens.cpp WinGameDialogNotification.cpp
     StoreFeatures.cpp
     FinanceScreens.cpp
-    WishesSceneContext.cpp WishesScreens.cpp JournalSceneContext.cpp
+    WishesSceneContext.cpp WishesScreens.cpp JournalSceneContext.cpp LocalNotifications.cpp
     MessageSceneContext.cpp AlertPerformer.cpp AlertsScreens.cpp
     TriggerTutorialComposition.cpp
   DEPS velmora_fullversion velmora_testersdialog velmora_tutorialv3 velmora_kiln velmora_character qeth_kiln
@@ -29,7 +29,8 @@ velmora_library(velmora_fullversion_kiln
     velmora_scene_kiln velmora_dailybonus velmora_dailybonusscene_kiln velmora_dailychallenge_kiln
     velmora_minigames_features velmora_slots_kiln
     velmora_businessscene_kiln velmora_depositscene_kiln velmora_deathyearsdialog_kiln
-    velmora_balanceinfoscene_kiln velmora_wishesscene_kiln velmora_journalscene_kiln velmora_insurance_kiln
+    velmora_balanceinfoscene_kiln velmora_wishesscene_kiln velmora_journalscene_kiln velmora_notifications_ios
+    velmora_insurance_kiln
     velmora_messagescene_kiln velmora_mailscene_kiln velmora_questdialog_kiln velmora_useridentifier
     velmora_ads_ios
     velmora_triggertutorial_kiln

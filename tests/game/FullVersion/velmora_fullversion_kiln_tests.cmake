@@ -4,7 +4,8 @@ velmora_tests(velmora_fullversion_kiln_tests
     ApplicationContextTests.cpp StratSceneOneCharFactoryTests.cpp TransferTests.cpp GarageContextTests.cpp
     IdlePointerContextTests.cpp ItemsContextTests.cpp ItemsSceneContextTests.cpp ItemsScreensTests.cpp
     WishBadgeTests.cpp DailyFeaturesTests.cpp StoreFeaturesTests.cpp AlertPerformerTests.cpp
-    VictoryScreensTests.cpp MainSceneContextTests.cpp
+    VictoryScreensTests.cpp MainSceneContextTests.cpp LocalNotificationsTests.cpp
+    WinGameNotificationTests.cpp
     TriggerTutorialCompositionTests.cpp
     AdsFeaturesTests.cpp
   DEPS velmora_fullversion_kiln velmora_kiln velmora_text qeth_kilnstudio kiln_studio kiln_studio_timeline
