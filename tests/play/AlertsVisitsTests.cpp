@@ -38,6 +38,7 @@
 #include "game/Settings/SettingsContext.h"
 #include "game/Storage/Serializer.h"
 #include "game/Storage/Storage.h"
+#include "platform/usernotifications/UserNotifications.h"
 #include "tests/engine/platform/TempFolder.h"
 #include "tests/platform/http/TestServer.h"
 #include "tests/play/PlayTestSupport.h"
@@ -328,6 +329,51 @@ TEST(AlertsVisits, TheJournalOpensFromTheBalancePageWithTheSavedEntriesAndTheBir
     ASSERT_TRUE(player->Tap(player->Find("CloseButton", "JournalDialog")));
     ASSERT_TRUE(player->StepUntil([&] { return NoDialog(*player); }, 120));
     EXPECT_NE(player->Find("BalanceInfoScene"), nullptr) << "back on the balance page";
+}
+
+// Leaving the application with a business bought leaves the reminder, the daily bonus and the business
+// planned with the notification centre; coming back clears what was delivered and the badge.
+TEST(AlertsVisits, LeavingTheApplicationPlansTheRemindersAndReturningClearsTheDelivered)
+{
+    if (!Playable())
+        GTEST_SKIP() << "played headless on a bundle with the main and business layouts";
+    kiln::testing::TempFolder save;
+    platform::usernotifications::NotificationCenter& center =
+        platform::usernotifications::NotificationCenter::current();
+    center.reset();
+    center.setSchedulePath(save.path() + "/UserNotifications.txt");
+    std::vector<std::string> screens;
+    {
+        const std::unique_ptr<Player> player = ContinueOnMain(
+            save, [](Velmora::Game::State&) {}, screens, "notifications-01-main");
+        ASSERT_NE(player, nullptr);
+        player->LeaveAndReturn();
+        player->Step(2);
+        ASSERT_EQ(center.pending().size(), 2u) << "nothing bought yet: the reminder and the daily bonus";
+        EXPECT_EQ(center.pending()[0].identifier, "Reminder");
+        EXPECT_EQ(center.pending()[1].identifier, "DailyBonus");
+
+        ASSERT_TRUE(player->Tap("BusinessSceneButton"));
+        ASSERT_TRUE(player->StepUntil([&] { return player->OnScreen("ButtonByu"); }, 180));
+        ASSERT_TRUE(player->Tap("ButtonByu"));
+        player->Step(30);
+        ASSERT_TRUE(center.deliver("Reminder"));
+        EXPECT_EQ(center.badge(), 1);
+        player->LeaveAndReturn();
+        player->Step(2);
+        EXPECT_TRUE(center.delivered().empty()) << "returning clears the delivered";
+        EXPECT_EQ(center.badge(), 0);
+        std::vector<std::string> planned;
+        for (const auto& request : center.pending())
+            planned.push_back(request.identifier);
+        EXPECT_EQ(planned, (std::vector<std::string>{"Reminder", "DailyBonus", "BusinessContext"}));
+        const auto& reminder = center.pending()[0];
+        EXPECT_EQ(reminder.calendar.hour, 12);
+        EXPECT_TRUE(reminder.repeats);
+        EXPECT_EQ(center.resolve(reminder.titleKey), "Your life goes on");
+        player->Close();
+    }
+    center.reset();
 }
 
 // The quest dialog from the main screen: a quest whose target the character already has is collected, the
