@@ -4,7 +4,8 @@
 # start screen, the play-through's garage with its dialogs, the idle pointer's observer of days, dialogs,
 # transfers and advertisements, the items context with its badges, the main scene's context over the
 # model and its daily-bonus launcher, the items screen's context over a play-through with the defaults of
-# its lists and the registration of its nine layers, and the composition root of one play-through with
+# its lists and the registration of its nine layers, the alert summary over the wishes and the jobs with
+# its indicator, and the composition root of one play-through with
 # its transfers.
 velmora_library(velmora_fullversion_kiln
   SOURCES GameLoopExecutor.cpp GamePauseComponent.cpp SpeedUpComponent.cpp MusicComponent.cpp
@@ -18,7 +19,7 @@ velmora_library(velmora_fullversion_kiln
     WinDialog.cpp VictoryScreens.cpp WinGameDialogNotification.cpp
     StoreFeatures.cpp
     FinanceScreens.cpp
-    WishesSceneContext.cpp WishesScreens.cpp JournalSceneContext.cpp LocalNotifications.cpp
+    AlertSummary.cpp WishesSceneContext.cpp WishesScreens.cpp JournalSceneContext.cpp LocalNotifications.cpp
     MessageSceneContext.cpp AlertPerformer.cpp AlertsScreens.cpp
     TriggerTutorialComposition.cpp
   DEPS velmora_fullversion velmora_testersdialog velmora_tutorialv3 velmora_kiln velmora_character qeth_kiln

@@ -19,8 +19,10 @@
 #include "engine/base/Scheduler.h"
 #include "framework/Kiln/NodeUtils.h"
 #include "game/Application/ApplicationContext.h"
+#include "game/FullVersion/AlertSummary.h"
 #include "game/FullVersion/ApplicationContext.h"
 #include "game/FullVersion/ApplicationState.h"
+#include "game/FullVersion/FinanceFeatures.h"
 #include "game/FullVersion/GameContext.h"
 #include "game/FullVersion/GameFactory.h"
 #include "game/FullVersion/GameState.h"
@@ -28,6 +30,7 @@
 #include "game/Game/ApplicationContext.h"
 #include "game/Game/Calendar.h"
 #include "game/Game/Context.h"
+#include "game/Game/PropertyManager.h"
 #include "game/Game/State.h"
 #include "game/IBalance.h"
 #include "game/RemoteServer/RemoteServerContext.h"
@@ -38,6 +41,7 @@
 #include "game/Settings/SettingsContext.h"
 #include "game/Storage/Serializer.h"
 #include "game/Storage/Storage.h"
+#include "game/WishesSystem/Wishes.h"
 #include "platform/usernotifications/UserNotifications.h"
 #include "tests/engine/platform/TempFolder.h"
 #include "tests/platform/http/TestServer.h"
@@ -329,6 +333,76 @@ TEST(AlertsVisits, TheJournalOpensFromTheBalancePageWithTheSavedEntriesAndTheBir
     ASSERT_TRUE(player->Tap(player->Find("CloseButton", "JournalDialog")));
     ASSERT_TRUE(player->StepUntil([&] { return NoDialog(*player); }, 120));
     EXPECT_NE(player->Find("BalanceInfoScene"), nullptr) << "back on the balance page";
+}
+
+// At eighteen a character longs for a home: beside the wishes button the alert summary stands with the
+// debuff, and it shrinks away once the wishes no longer weigh.
+TEST(AlertsVisits, TheAlertSummaryBesideTheWishesButtonShowsTheOpenWishesDebuff)
+{
+    if (!Playable())
+        GTEST_SKIP() << "played headless on a bundle with the main layout";
+    kiln::testing::TempFolder save;
+    Velmora::Play::Testing::WriteSavedGame(
+        save.path(), "Ann", Velmora::Date{14, 0, 2000},
+        // Four days before the eighteenth birthday, which opens the wish of a home.
+        [](Velmora::Game::State& state) {
+            state.currentDate = Velmora::Date{10, 0, 2019};
+        },
+        {}, Velmora::CharacterModel::Jordan);
+    std::vector<std::string> screens;
+    std::unique_ptr<Player> player = Player::Start(GameScreens(), Options(save));
+    ASSERT_NE(player, nullptr);
+    ASSERT_TRUE(Velmora::Play::PlayContinueVisit(*player, &screens, kMainSceneNode, "summary-01-arrival"));
+    const auto composition = Composition(*player);
+    ASSERT_NE(composition, nullptr);
+    const auto& playThrough = composition->GetGameLauncher()->GetPlayThrough();
+    ASSERT_NE(playThrough, nullptr);
+    kiln::Node* summary = player->Find("AlertSummary", "WishesButton");
+    ASSERT_NE(summary, nullptr);
+    const auto* component =
+        QethGames::Kiln::GetComponent<Velmora::FullVersion::AlertSummaryComponent>(summary);
+    ASSERT_NE(component, nullptr);
+    EXPECT_FALSE(component->IsShown()) << "nothing weighs at 17";
+
+    constexpr Velmora::Date kAfterBirthday{15, 0, 2019};
+    for (int second = 0; second < 30 && playThrough->GetGame()->calendar->GetCurrentDate() < kAfterBirthday;
+         ++second)
+    {
+        if (player->Find("AlertDialog") != nullptr)
+            (void)player->Tap(player->Find("CloseButton", "AlertDialog"));
+        player->PassSeconds(1);
+    }
+    for (int press = 0; press < 6 && !NoDialog(*player); ++press)
+    {
+        (void)player->Tap(player->Find("CloseButton", "AlertDialog"));
+        (void)player->StepUntil([&] { return NoDialog(*player); }, 90);
+    }
+    ASSERT_TRUE(NoDialog(*player));
+    const auto& wishes = playThrough->GetFinance().wishes;
+    ASSERT_NE(wishes, nullptr);
+    const std::optional<int> debuff = wishes->GetLibrary()->GetDebuff();
+    ASSERT_TRUE(debuff.has_value()) << "a wish is open at 18";
+    EXPECT_TRUE(component->IsShown());
+    player->Step(30);
+    kiln::Node* body = QethGames::Kiln::FindNode(summary, "Body");
+    ASSERT_NE(body, nullptr);
+    EXPECT_FLOAT_EQ(body->getScaleX(), 1.0f) << "grown in";
+    if (*debuff >= 1)
+    {
+        EXPECT_EQ(Player::Text(QethGames::Kiln::FindNode(summary, "DebuffLabel")),
+                  "x" + std::to_string(*debuff));
+    }
+    screens.push_back(player->Screenshot("summary-02-main"));
+
+    // Every property reaching the top closes the wishes; the indicator hides.
+    for (int category = 0; category < Velmora::kPropertyCategoryCount; ++category)
+        playThrough->GetGame()->propertyManager->OnChanged(static_cast<Velmora::PropertyCategory>(category),
+                                                           Velmora::Level{99, 0});
+    wishes->GetDispatcher()->Changed();
+    ASSERT_FALSE(wishes->GetLibrary()->GetDebuff().has_value());
+    EXPECT_FALSE(component->IsShown());
+    player->Step(30);
+    EXPECT_FLOAT_EQ(body->getScaleX(), 0.0f) << "hidden";
 }
 
 // Leaving the application with a business bought leaves the reminder, the daily bonus and the business

@@ -25,6 +25,7 @@
 #include "game/FullVersion/AdsFeatures.h"
 #include "game/FullVersion/PlayThroughBindings.h"
 #include "game/FullVersion/WinDialog.h"
+#include "game/FullVersion/WishesSceneContext.h"
 #include "game/Game/Garage.h"
 #include "game/GameOverScene/Context.h"
 #include "game/GameOverScene/LayerFactory.h"
@@ -176,9 +177,14 @@ std::shared_ptr<void> MainSceneLoader(QethGames::KilnStudio::NodeLoader& loader)
     adsServices.ads = std::make_shared<Ads::Context>();
     auto ads = std::make_shared<FullVersion::AdsFeatures>(adsServices);
     (void)ads->BindNodeLoader(shared);
-    return std::make_shared<std::tuple<std::shared_ptr<ApplicationContext>, std::shared_ptr<AnimationContext>,
-                                       std::shared_ptr<MainScene::Context>, std::shared_ptr<void>>>(
-        std::move(services), std::move(money), std::move(context), std::move(ads));
+    // The alert summary beside the wishes button, over a play-through without wishes or jobs.
+    auto wishes = std::make_shared<FullVersion::WishesSceneContext>(
+        std::make_shared<WishesScene::ApplicationContext>(services->text), nullptr, nullptr, Portrait{});
+    (void)FullVersion::WishesSceneContext::BindNodeLoader(wishes, shared);
+    return std::make_shared<
+        std::tuple<std::shared_ptr<ApplicationContext>, std::shared_ptr<AnimationContext>,
+                   std::shared_ptr<MainScene::Context>, std::shared_ptr<void>, std::shared_ptr<void>>>(
+        std::move(services), std::move(money), std::move(context), std::move(ads), std::move(wishes));
 }
 
 // The daily-bonus dialog and its day cells, over a ladder on the day of its third rung.
