@@ -35,6 +35,7 @@
 #include "game/FullVersion/LoopGameover.h"
 #include "game/FullVersion/MainSceneContext.h"
 #include "game/FullVersion/MiniGamesFeatures.h"
+#include "game/FullVersion/NotificationsGameContext.h"
 #include "game/FullVersion/PlayThroughBindings.h"
 #include "game/FullVersion/PortraitValue.h"
 #include "game/FullVersion/PremiumBuffSources.h"
@@ -316,6 +317,13 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes)
         RegisterVictoryScreens(finance_->victory, scenes, transfer_, nodeLoader_,
                                [factory = sceneFactory_](Scene::Location location, VictoryLayerEntry entry)
                                { factory->Register(location, std::move(entry)); });
+    notifications_ = std::make_unique<NotificationsGameContext>(
+        NotificationsGameContext::Sources{scenes,
+                                          nodeLoader_,
+                                          game_->job,
+                                          applicationContext_->gameApplicationContext->GetLibrary(),
+                                          gameState_,
+                                          {}});
     RegisterWishesScreen({services ? services->text : nullptr, finance_->wishes, game_,
                           portrait_ ? QethGames::Utils::Value<Portrait>(portrait_) : Portrait{}, nodeLoader_},
                          [factory = sceneFactory_](Scene::Location location, WishesLayerEntry entry)

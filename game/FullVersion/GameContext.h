@@ -71,6 +71,7 @@ class DailyFeatures;
 class DevelopmentInstrumentsContext;
 class FinanceFeatures;
 class MiniGamesFeatures;
+class NotificationsGameContext;
 class GameLoopExecutor;
 class GameSoundContext;
 class GameState;
@@ -143,6 +144,7 @@ public:
                                       const std::shared_ptr<GameState>& saved, std::string_view productId);
 
     const std::shared_ptr<GameState>& GetGameState() const { return gameState_; }
+    const NotificationsGameContext* GetNotifications() const { return notifications_.get(); }
     const std::shared_ptr<Game::Context>& GetGame() const { return game_; }
     // The play-through's finance and life features; their records go back into the game's record.
     const FinanceFeatures& GetFinance() const { return *finance_; }
@@ -207,6 +209,8 @@ private:
     std::shared_ptr<GameSoundContext> soundContext_;
     // The win-game dialog, which the win notification opens.
     std::shared_ptr<WinGame::DialogFactory> winGameDialog_;
+    // The permission over local notifications, asked once the career has begun.
+    std::unique_ptr<NotificationsGameContext> notifications_;
     // The alerts, journal, mail and quests with their dialogs and the notification manager.
     std::unique_ptr<AlertsScreens> alerts_;
     // The triggered tutorials over the business, transport, jobs and garage screens.

@@ -19,7 +19,7 @@ velmora_library(velmora_fullversion_kiln
     WinDialog.cpp VictoryScreens.cpp WinGameDialogNotification.cpp
     StoreFeatures.cpp
     FinanceScreens.cpp
-    AlertSummary.cpp WishesSceneContext.cpp WishesScreens.cpp JournalSceneContext.cpp LocalNotifications.cpp
+    AlertSummary.cpp WishesSceneContext.cpp WishesScreens.cpp JournalSceneContext.cpp LocalNotifications.cpp NotificationsGameContext.cpp
     MessageSceneContext.cpp AlertPerformer.cpp AlertsScreens.cpp
     TriggerTutorialComposition.cpp
   DEPS velmora_fullversion velmora_testersdialog velmora_tutorialv3 velmora_kiln velmora_character qeth_kiln

@@ -4,7 +4,7 @@ velmora_tests(velmora_fullversion_kiln_tests
     ApplicationContextTests.cpp StratSceneOneCharFactoryTests.cpp TransferTests.cpp GarageContextTests.cpp
     IdlePointerContextTests.cpp ItemsContextTests.cpp ItemsSceneContextTests.cpp ItemsScreensTests.cpp
     WishBadgeTests.cpp AlertSummaryTests.cpp DailyFeaturesTests.cpp StoreFeaturesTests.cpp AlertPerformerTests.cpp
-    VictoryScreensTests.cpp MainSceneContextTests.cpp LocalNotificationsTests.cpp
+    VictoryScreensTests.cpp MainSceneContextTests.cpp LocalNotificationsTests.cpp NotificationsPermissionTests.cpp
     WinGameNotificationTests.cpp
     TriggerTutorialCompositionTests.cpp
     AdsFeaturesTests.cpp
