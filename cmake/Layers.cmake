@@ -54,7 +54,7 @@ velmora_layer(game_model
   TARGETS velmora_model velmora_settings velmora_settings_context velmora_remote velmora_ads velmora_insurance
     velmora_tutorialv3 velmora_triggertutorial velmora_application velmora_statistics
     velmora_gameoverscene velmora_loadgamescene velmora_gdpr_idfa
-    velmora_testersdialog velmora_scene velmora_vibration
+    velmora_testersdialog velmora_scene velmora_vibration velmora_notifications
     velmora_store velmora_offers velmora_ppass
     velmora_settingsdialog
     velmora_itemsscene
@@ -112,7 +112,7 @@ velmora_layer(game_shell TARGETS velmora_application_kiln velmora_scene_context 
   velmora_fullversion_offers velmora_offerscene_kiln velmora_promoteddialog_kiln
   velmora_rurirodescene_kiln velmora_findgirl_kiln velmora_minigameinfoscene_kiln velmora_casinoscene_kiln velmora_spinweel
   velmora_businessscene_kiln velmora_depositscene_kiln velmora_deathyearsdialog_kiln velmora_balanceinfoscene_kiln
-  velmora_wishesscene_kiln
+  velmora_wishesscene_kiln velmora_journalscene_kiln velmora_notifications_ios
   velmora_insurance_kiln velmora_pausedialog_kiln velmora_infoscene_kiln
   velmora_messagescene_kiln velmora_mailscene_kiln velmora_questdialog_kiln
   velmora_tutorialv3_layer

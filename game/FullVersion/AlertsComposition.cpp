@@ -21,6 +21,8 @@ AlertsComposition::AlertsComposition(Inputs inputs)
     notifications = NotificationsManager::Create(inputs.topLocation, inputs.game->loop, inputs.game->job);
     if (inputs.addAlerts)
         inputs.addAlerts(*notifications, alertSystem->GetQueue());
+    if (inputs.addFeatures)
+        inputs.addFeatures(*notifications, *quests);
     notifications->Add(std::make_shared<MailNotification>(mail, inputs.openMailDialog), 0);
     mailComponent = AppMailComponent::Create(mail, inputs.server, inputs.userId);
     mailComponent->Start();

@@ -69,6 +69,9 @@ struct AlertsComposition
         std::function<bool(INotification::OnClosed)> openMailDialog;
         // Registers the alert notifications with the manager, ahead of the mail's.
         std::function<void(NotificationsManager&, const std::shared_ptr<AlertSystem::Queue>&)> addAlerts;
+        // Registers the notifications that come between the alerts and the mail (the interstitial,
+        // the victory), in their order.
+        std::function<void(NotificationsManager&, const QuestDialog::Context&)> addFeatures;
     };
 
     // Builds the alert system, the journal, the mail, the quests and the manager with the mail

@@ -10,9 +10,12 @@
 #include "game/FullVersion/FinanceFeatures.h"
 #include "game/FullVersion/GameState.h"
 #include "game/FullVersion/ITransfer.h"
+#include "game/FullVersion/JournalSceneContext.h"
 #include "game/FullVersion/MessageSceneContext.h"
 #include "game/Game/Context.h"
+#include "game/Journal/Context.h"
 #include "game/Journal/State.h"
+#include "game/JournalScene/LayerFactory.h"
 #include "game/Mail/Context.h"
 #include "game/MailScene/LayerFactory.h"
 #include "game/MessageScene/AlertDialog.h"
@@ -214,12 +217,19 @@ AlertsScreens::AlertsScreens(const GameState& record, const Sources& sources)
         manager.Add(std::make_shared<PassiveAlertNotification>(performer_), 0);
         manager.Add(std::make_shared<ActiveAlertNotification>(queue, performer_), 2);
     };
+    inputs.addFeatures = sources.addFeatures;
     inputs.openMailDialog = [this](INotification::OnClosed onClosed)
     { return mailDialog_ && mailDialog_->Create(onClosed) != nullptr; };
     features_ = std::make_unique<AlertsComposition>(std::move(inputs));
     mailDialog_ = std::make_shared<MailScene::LayerFactory>(features_->mail, text, presenter, sources.loader);
     questDialog_ = std::make_shared<QuestDialog::LayerFactory>(features_->quests, presenter, sources.loader,
                                                                transfer, sources.model, scenes, text);
+    journalContext_ =
+        std::make_shared<JournalSceneContext>(sources.journalScene, features_->journal->journal);
+    (void)JournalScene::BindNodeLoader(journalContext_, sources.loader);
+    journalLayers_ = std::make_shared<JournalScene::LayerFactory>(journalContext_, sources.loader);
+    journalDialog_ = std::make_shared<JournalScene::DialogFactory>(journalLayers_, presenter);
+    (void)JournalScene::DialogFactory::BindOpenButton(journalDialog_, sources.loader);
     if (sources.registerScreen)
         sources.registerScreen(Scene::Location::QuestScene,
                                QethGames::Utils::Factory<kiln::Node*, const kiln::Vec2&>(
@@ -230,6 +240,9 @@ AlertsScreens::AlertsScreens(const GameState& record, const Sources& sources)
 AlertsScreens::~AlertsScreens()
 {
     transferHandler_.reset();
+    journalDialog_.reset();
+    journalLayers_.reset();
+    journalContext_.reset();
     questDialog_.reset();
     features_.reset();
     mailDialog_.reset();

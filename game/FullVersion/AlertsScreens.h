@@ -32,14 +32,21 @@ namespace Velmora::Game
 class Context;
 class PredicateFactory;
 } // namespace Velmora::Game
+namespace Velmora::JournalScene
+{
+class ApplicationContext;
+class DialogFactory;
+class LayerFactory;
+} // namespace Velmora::JournalScene
 namespace Velmora::MailScene
 {
 class LayerFactory;
 }
 namespace Velmora::QuestDialog
 {
+class Context;
 class LayerFactory;
-}
+} // namespace Velmora::QuestDialog
 namespace Velmora::MessageScene
 {
 class AlertDialogFactory;
@@ -61,7 +68,9 @@ struct AlertsComposition;
 class AlertPerformer;
 class GameState;
 class ITransfer;
+class JournalSceneContext;
 class MessageSceneContext;
+class NotificationsManager;
 class PortraitValue;
 
 class AlertsScreens
@@ -83,6 +92,10 @@ public:
         // Puts a screen's layer factory into the play-through's scene factory.
         std::function<void(Scene::Location, QethGames::Utils::Factory<kiln::Node*, const kiln::Vec2&>)>
             registerScreen;
+        // The notifications registered between the alerts and the mail.
+        std::function<void(NotificationsManager&, const QuestDialog::Context&)> addFeatures;
+        // The journal's texts and row pools of the application.
+        std::shared_ptr<JournalScene::ApplicationContext> journalScene;
     };
 
     AlertsScreens(const GameState& record, const Sources& sources);
@@ -100,6 +113,11 @@ public:
     {
         return confirmDialog_;
     }
+    // The journal dialog, opened by the "JournalButton" of any screen of the play-through.
+    const std::shared_ptr<JournalScene::DialogFactory>& GetJournalDialogFactory() const
+    {
+        return journalDialog_;
+    }
 
 private:
     class TransferHandler;
@@ -110,6 +128,9 @@ private:
     std::shared_ptr<AlertPerformer> performer_;
     std::shared_ptr<MailScene::LayerFactory> mailDialog_;
     std::shared_ptr<QuestDialog::LayerFactory> questDialog_;
+    std::shared_ptr<JournalSceneContext> journalContext_;
+    std::shared_ptr<JournalScene::LayerFactory> journalLayers_;
+    std::shared_ptr<JournalScene::DialogFactory> journalDialog_;
     std::unique_ptr<AlertsComposition> features_;
     std::unique_ptr<TransferHandler> transferHandler_;
     std::vector<std::unique_ptr<Storage::IStateHandler>> links_;

@@ -1,5 +1,8 @@
 #include "game/FullVersion/ApplicationContext.h"
 
+#include "game/FullVersion/LocalNotifications.h"
+#include "game/JournalScene/ApplicationContext.h"
+
 #include <string>
 #include <string_view>
 #include <utility>
@@ -109,6 +112,10 @@ ApplicationContext::ApplicationContext(std::shared_ptr<SceneContext> scenes,
         services != nullptr ? services->scheduler : nullptr, GDPR_IDFA::Context::Options{});
     interstitialAppResumeTrigger = std::make_shared<Ads::InterstitialAppResumeTrigger>(
         adsContext, services != nullptr ? services->application : nullptr);
+    journalSceneContext =
+        std::make_shared<JournalScene::ApplicationContext>(services != nullptr ? services->text : nullptr);
+    if (services != nullptr)
+        notificationsApplicationContext = std::make_shared<NotificationsApplicationContext>(state, services);
 }
 
 ApplicationContext::~ApplicationContext() = default;

@@ -41,6 +41,11 @@ class ApplicationContext;
 }
 } // namespace Velmora
 
+namespace Velmora::JournalScene
+{
+class ApplicationContext;
+}
+
 namespace Velmora::FullVersion
 {
 
@@ -50,6 +55,7 @@ class ApplicationVibrationContext;
 class GamePreviewComposer;
 class GameState;
 class StatisticsAdsReporter;
+class NotificationsApplicationContext;
 struct GameSettings;
 
 class ApplicationContext
@@ -90,6 +96,10 @@ public:
     std::shared_ptr<GDPR_IDFA::Context> gdprIdfaContext;
     std::shared_ptr<ApplicationVibrationContext> vibrationContext;
     std::shared_ptr<Ads::InterstitialAppResumeTrigger> interstitialAppResumeTrigger;
+    // The journal's texts and row pools, kept across play-throughs.
+    std::shared_ptr<JournalScene::ApplicationContext> journalSceneContext;
+    // The local notifications planned when the application is left; null without the services.
+    std::shared_ptr<NotificationsApplicationContext> notificationsApplicationContext;
 };
 
 } // namespace Velmora::FullVersion

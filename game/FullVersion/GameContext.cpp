@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/base/Director.h"
+#include "engine/base/Log.h"
 #include "framework/KilnStudio/NodeLoader.h"
 #include "game/Ads/Context.h"
 #include "game/Ads/Cooldown.h"
@@ -35,9 +36,11 @@
 #include "game/FullVersion/ItemsContext.h"
 #include "game/FullVersion/ItemsSceneContext.h"
 #include "game/FullVersion/ItemsScreens.h"
+#include "game/FullVersion/LocalNotifications.h"
 #include "game/FullVersion/LoopGameover.h"
 #include "game/FullVersion/MainSceneContext.h"
 #include "game/FullVersion/MiniGamesFeatures.h"
+#include "game/FullVersion/NotificationsGameContext.h"
 #include "game/FullVersion/OfferFeatures.h"
 #include "game/FullVersion/PlayThroughBindings.h"
 #include "game/FullVersion/PortraitValue.h"
@@ -53,6 +56,7 @@
 #include "game/FullVersion/TransferContext.h"
 #include "game/FullVersion/TriggerTutorialComposition.h"
 #include "game/FullVersion/VictoryScreens.h"
+#include "game/FullVersion/WinGameDialogNotification.h"
 #include "game/FullVersion/WishesScreens.h"
 #include "game/Game/ApplicationContext.h"
 #include "game/Game/Context.h"
@@ -62,6 +66,7 @@
 #include "game/ItemsScene/Sections.h"
 #include "game/PauseDialog/DialogFactory.h"
 #include "game/PromotedDialog/PromotedDialog.h"
+#include "game/QuestDialog/Context.h"
 #include "game/Scene/Stack.h"
 #include "game/SceneContext.h"
 #include "game/Settings/SettingsContext.h"
@@ -73,6 +78,11 @@
 
 namespace Velmora::FullVersion
 {
+
+namespace
+{
+constexpr kiln::Logger logger{"GAME"};
+} // namespace
 
 int GameContext::SceneFactory::GetPriority(Scene::Location location)
 {
@@ -277,6 +287,12 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes,
     daily_ = std::make_unique<DailyFeatures>(
         *gameState_,
         DailyFeatures::Services{services, scenes, game_->iapTurnPerformer, game_, nodeLoader_, nullptr});
+    if (const auto& local = applicationContext_->notificationsApplicationContext)
+    {
+        local->SetDailyBonus(daily_->GetDailyBonus());
+        local->SetDeposits(finance_->deposits);
+        local->SetBusinessManager(game_->businessManager);
+    }
     ads_ = std::make_shared<AdsFeatures>(AdsFeatures::Services{
         scenes, game_, applicationContext_->adsContext, executor_, services ? services->music : nullptr,
         services ? services->text : nullptr, applicationContext_->gameApplicationContext->GetLibrary(),
@@ -343,6 +359,13 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes,
         RegisterVictoryScreens(finance_->victory, scenes, transfer_, nodeLoader_,
                                [factory = sceneFactory_](Scene::Location location, VictoryLayerEntry entry)
                                { factory->Register(location, std::move(entry)); });
+    notifications_ = std::make_unique<NotificationsGameContext>(
+        NotificationsGameContext::Sources{scenes,
+                                          nodeLoader_,
+                                          game_->job,
+                                          applicationContext_->gameApplicationContext->GetLibrary(),
+                                          gameState_,
+                                          {}});
     RegisterWishesScreen({services ? services->text : nullptr, finance_->wishes, game_,
                           portrait_ ? QethGames::Utils::Value<Portrait>(portrait_) : Portrait{}, nodeLoader_},
                          [factory = sceneFactory_](Scene::Location location, WishesLayerEntry entry)
@@ -355,7 +378,10 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes,
             services, scenes, game_, predicateFactory_, portrait_, finance_->wishes, transfer_, nodeLoader_,
             character_ ? ToString(character_->GetModel()) : "Jordan",
             [factory = sceneFactory_](Scene::Location location, SceneFactory::LayerFactory entry)
-            { factory->Register(location, std::move(entry)); }});
+            { factory->Register(location, std::move(entry)); },
+            [this](NotificationsManager& manager, const QuestDialog::Context& quests)
+            { AddFeatureNotifications(manager, quests); },
+            applicationContext_->journalSceneContext});
     triggerTutorial_->DecorateScreens(*sceneFactory_);
     const std::shared_ptr<TriggerTutorial::Context>& trigger = triggerTutorial_->GetContext();
     const bool triggerPending = trigger && trigger->HasUnfinishedStages();
@@ -368,7 +394,6 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes,
     // While a triggered-tutorial stage runs, no notification shows.
     if (triggerPending && alerts_->GetFeatures().notifications)
         alerts_->GetFeatures().notifications->SetTutorialGuard(trigger->GetProgress());
-    ads_->RegisterNotifications(*alerts_->GetFeatures().notifications);
     if (miniGames_ != nullptr)
         miniGames_->RegisterNotifications(*alerts_->GetFeatures().notifications);
     BuildOffers(scenes, services);
@@ -533,6 +558,28 @@ void GameContext::BuildCampaign(const std::shared_ptr<Velmora::ApplicationContex
             Scene::Location::ChallengesScene,
             LayoutFactory{daily_->GetChallengesLoader(), DailyChallenge2::LayerFactory::kScreenLayout});
     }
+}
+
+void GameContext::AddFeatureNotifications(NotificationsManager& manager, const QuestDialog::Context& quests)
+{
+    if (ads_)
+        ads_->RegisterNotifications(manager);
+    if (finance_->victory == nullptr)
+        return;
+    if (quests.winQuests.empty())
+    {
+        logger.warning("no win quest: the victory is never offered");
+        return;
+    }
+    manager.Add(std::make_shared<WinGameDialogNotification>(
+                    transfer_, finance_->victory,
+                    [dialog = std::weak_ptr<WinGame::DialogFactory>(winGameDialog_)]
+                    {
+                        const std::shared_ptr<WinGame::DialogFactory> locked = dialog.lock();
+                        return locked != nullptr && locked->Create() != nullptr;
+                    },
+                    quests.winQuests.front()),
+                1);
 }
 
 void GameContext::BuildItemsScreens(const std::shared_ptr<SceneContext>& scenes,

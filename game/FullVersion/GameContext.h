@@ -52,6 +52,10 @@ namespace Velmora::StoreScene
 {
 class IPurchaseProcessor;
 } // namespace Velmora::StoreScene
+namespace Velmora::QuestDialog
+{
+class Context;
+}
 namespace Velmora::SettingsDialog
 {
 class DialogFactory;
@@ -82,6 +86,7 @@ class DailyFeatures;
 class DevelopmentInstrumentsContext;
 class FinanceFeatures;
 class MiniGamesFeatures;
+class NotificationsGameContext;
 class GameLoopExecutor;
 class GameSoundContext;
 class GameState;
@@ -89,6 +94,7 @@ class StoreFeatures;
 class OfferFeatures;
 class ITransfer;
 class LoopGameover;
+class NotificationsManager;
 class MenuControllerComponent;
 class PendingPurchases;
 class PortraitValue;
@@ -156,6 +162,7 @@ public:
                                       const std::shared_ptr<GameState>& saved, std::string_view productId);
 
     const std::shared_ptr<GameState>& GetGameState() const { return gameState_; }
+    const NotificationsGameContext* GetNotifications() const { return notifications_.get(); }
     const std::shared_ptr<Game::Context>& GetGame() const { return game_; }
     // The play-through's finance and life features; their records go back into the game's record.
     const FinanceFeatures& GetFinance() const { return *finance_; }
@@ -200,6 +207,8 @@ private:
     void BuildInfoScreen();
     // The pause context over the executor, the ads and the game's record; its handlers on the loader.
     void BuildPause(const std::shared_ptr<SceneContext>& scenes);
+    // The interstitial and the victory, registered between the alerts and the mail.
+    void AddFeatureNotifications(NotificationsManager& manager, const QuestDialog::Context& quests);
 
     // Members in the order the play-through is built; released in reverse.
     std::shared_ptr<ApplicationContext> applicationContext_;
@@ -235,6 +244,8 @@ private:
     std::shared_ptr<GameSoundContext> soundContext_;
     // The win-game dialog, which the win notification opens.
     std::shared_ptr<WinGame::DialogFactory> winGameDialog_;
+    // The permission over local notifications, asked once the career has begun.
+    std::unique_ptr<NotificationsGameContext> notifications_;
     // The alerts, journal, mail and quests with their dialogs and the notification manager.
     std::unique_ptr<AlertsScreens> alerts_;
     std::unique_ptr<OfferFeatures> offers_;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "framework/KilnStudio/NodeLoader.h"
+#include "game/FullVersion/AlertSummary.h"
 #include "game/Game/Context.h"
 #include "game/Game/FireDetector.h"
 #include "game/Kiln/FormatterComponent.h"
@@ -18,7 +19,9 @@ WishesSceneContext::WishesSceneContext(std::shared_ptr<WishesScene::ApplicationC
     : WishesScene::GameContext(std::move(application)), portrait_(std::move(portrait)),
       fireDetector_(game != nullptr ? game->fireDetector : nullptr),
       composer_(applicationContext != nullptr ? applicationContext->composer : nullptr),
-      library_(wishes != nullptr ? wishes->GetLibrary() : nullptr)
+      library_(wishes != nullptr ? wishes->GetLibrary() : nullptr),
+      alertSummary_(std::make_shared<AlertSummary>(
+          library_, game != nullptr ? game->propertyManager : nullptr, game != nullptr ? game->job : nullptr))
 {
 }
 
@@ -47,8 +50,16 @@ std::shared_ptr<QethGames::KilnStudio::NodeLoader>
 WishesSceneContext::BindNodeLoader(const std::shared_ptr<WishesSceneContext>& context,
                                    std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader)
 {
-    if (loader == nullptr || context == nullptr || context->applicationContext == nullptr ||
-        !context->applicationContext->valueFormatter)
+    if (loader == nullptr || context == nullptr)
+        return loader;
+    loader->RegisterHandler(
+        "AlertSummary",
+        [summary = context->alertSummary_](kiln::Node* node, std::string_view, std::string_view)
+        {
+            if (auto* component = AlertSummaryComponent::Create(summary))
+                node->addComponent(component);
+        });
+    if (context->applicationContext == nullptr || !context->applicationContext->valueFormatter)
         return loader;
     loader->RegisterHandler("DebuffLabel",
                             Kiln::AttachingFormatter(context->applicationContext->GetValueFormatter()));

@@ -25,6 +25,8 @@ class Library;
 namespace Velmora::FullVersion
 {
 
+class AlertSummary;
+
 class WishesSceneContext : public WishesScene::GameContext
 {
 public:
@@ -37,8 +39,11 @@ public:
     // The job warning when the held jobs miss an inventory category, then each kind's current wish.
     std::shared_ptr<WishesScene::Items> GetItems() const override;
 
-    // The page's "DebuffLabel" handler; the alert summary has no indicator yet, so "AlertSummary"
-    // attaches nothing. Returns the loader.
+    // The play-through's open wishes' debuff and held jobs' unmet requirements.
+    const std::shared_ptr<AlertSummary>& GetAlertSummary() const { return alertSummary_; }
+
+    // "AlertSummary", an indicator over the context's summary, and "DebuffLabel", a label written with
+    // the page's value formatter. Returns the loader.
     static std::shared_ptr<QethGames::KilnStudio::NodeLoader>
     BindNodeLoader(const std::shared_ptr<WishesSceneContext>& context,
                    std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader);
@@ -48,6 +53,7 @@ private:
     std::shared_ptr<Game::FireDetector> fireDetector_;
     std::shared_ptr<WishesScene::ItemsComposer> composer_;
     std::shared_ptr<WishesSystem::Library> library_;
+    std::shared_ptr<AlertSummary> alertSummary_;
 };
 
 } // namespace Velmora::FullVersion

@@ -15,11 +15,11 @@ void RegisterWishesScreen(const WishesScreenSources& sources,
     auto application = std::make_shared<WishesScene::ApplicationContext>(sources.text);
     auto context = std::make_shared<WishesSceneContext>(std::move(application), sources.wishes, sources.game,
                                                         sources.portrait);
-    // The page's own handlers go on a child, so the play-through's loader stays as it was.
-    auto loader = WishesSceneContext::BindNodeLoader(
-        context, std::make_shared<QethGames::KilnStudio::NodeLoader>(*sources.loader));
+    // Every layout of the play-through can carry the alert summary; the page itself loads through a child.
+    WishesSceneContext::BindNodeLoader(context, sources.loader);
     registerEntry(Scene::Location::WishesInfoSection,
-                  WishesLayerEntry(std::make_shared<WishesScene::LayerFactory>(context, std::move(loader))));
+                  WishesLayerEntry(std::make_shared<WishesScene::LayerFactory>(
+                      context, std::make_shared<QethGames::KilnStudio::NodeLoader>(*sources.loader))));
 }
 
 } // namespace Velmora::FullVersion

@@ -15,7 +15,8 @@ velmora_library(velmora_fullversion
     CareerHint.cpp NextJobDetector.cpp HintDetector.cpp IdlePointerContext.h IdlePointerContext.cpp AdsContext.h
     StoreContext.h PremiumIsActiveValue.cpp PremiumPricingValue.cpp
     BalanceInfoSceneContext.cpp FinanceFeatures.cpp DepositValue.cpp
-    Predicate.cpp Notifications.cpp AppMailComponent.cpp MailNotification.cpp AlertsComposition.cpp
+    Predicate.cpp Notifications.cpp AppMailComponent.cpp MailNotification.cpp
+    AlertsComposition.cpp
   DEPS velmora_model velmora_statistics velmora_gameoverscene velmora_loadgamescene velmora_settings
     velmora_settings_context velmora_text velmora_store velmora_itemsscene velmora_mainscene
     velmora_balanceinfoscene velmora_achievements velmora_events velmora_depositscene velmora_businessscene

@@ -4,7 +4,8 @@
 # start screen, the play-through's garage with its dialogs, the idle pointer's observer of days, dialogs,
 # transfers and advertisements, the items context with its badges, the main scene's context over the
 # model and its daily-bonus launcher, the items screen's context over a play-through with the defaults of
-# its lists and the registration of its nine layers, and the composition root of one play-through with
+# its lists and the registration of its nine layers, the alert summary over the wishes and the jobs with
+# its indicator, and the composition root of one play-through with
 # its transfers.
 velmora_library(velmora_fullversion_kiln
   SOURCES GameLoopExecutor.cpp GamePauseComponent.cpp SpeedUpComponent.cpp MusicComponent.cpp
@@ -15,10 +16,10 @@ velmora_library(velmora_fullversion_kiln
     TransferGuard.cpp TransferBackActionHandler.cpp TransferContext.cpp TransitionSound.cpp WishBadge.cpp
     DailyFeatures.cpp MainSceneContext.cpp
     AdsFeatures.cpp AdsComponents.cpp
-    WinDialog.cpp VictoryScreens.cpp
+    WinDialog.cpp VictoryScreens.cpp WinGameDialogNotification.cpp
     StoreFeatures.cpp
     FinanceScreens.cpp
-    WishesSceneContext.cpp WishesScreens.cpp
+    AlertSummary.cpp WishesSceneContext.cpp WishesScreens.cpp JournalSceneContext.cpp LocalNotifications.cpp NotificationsGameContext.cpp
     MessageSceneContext.cpp AlertPerformer.cpp AlertsScreens.cpp
     TriggerTutorialComposition.cpp
     StoreSceneContext.cpp
@@ -30,7 +31,8 @@ velmora_library(velmora_fullversion_kiln
     velmora_scene_kiln velmora_dailybonus velmora_dailybonusscene_kiln velmora_dailychallenge_kiln velmora_dailychallenge2_kiln
     velmora_minigames_features velmora_slots_kiln
     velmora_businessscene_kiln velmora_depositscene_kiln velmora_deathyearsdialog_kiln
-    velmora_balanceinfoscene_kiln velmora_wishesscene_kiln velmora_insurance_kiln
+    velmora_balanceinfoscene_kiln velmora_wishesscene_kiln velmora_journalscene_kiln velmora_notifications_ios
+    velmora_insurance_kiln
     velmora_messagescene_kiln velmora_mailscene_kiln velmora_questdialog_kiln velmora_useridentifier
     velmora_ads_ios
     velmora_triggertutorial_kiln

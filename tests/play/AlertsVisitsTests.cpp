@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -16,15 +17,20 @@
 #include "engine/2d/Scene.h"
 #include "engine/base/Director.h"
 #include "engine/base/Scheduler.h"
+#include "framework/Kiln/NodeUtils.h"
 #include "game/Application/ApplicationContext.h"
+#include "game/FullVersion/AlertSummary.h"
 #include "game/FullVersion/ApplicationContext.h"
 #include "game/FullVersion/ApplicationState.h"
+#include "game/FullVersion/FinanceFeatures.h"
 #include "game/FullVersion/GameContext.h"
 #include "game/FullVersion/GameFactory.h"
 #include "game/FullVersion/GameState.h"
 #include "game/FullVersion/MultiApplicationContext.h"
 #include "game/Game/ApplicationContext.h"
+#include "game/Game/Calendar.h"
 #include "game/Game/Context.h"
+#include "game/Game/PropertyManager.h"
 #include "game/Game/State.h"
 #include "game/IBalance.h"
 #include "game/RemoteServer/RemoteServerContext.h"
@@ -35,6 +41,8 @@
 #include "game/Settings/SettingsContext.h"
 #include "game/Storage/Serializer.h"
 #include "game/Storage/Storage.h"
+#include "game/WishesSystem/Wishes.h"
+#include "platform/usernotifications/UserNotifications.h"
 #include "tests/engine/platform/TempFolder.h"
 #include "tests/platform/http/TestServer.h"
 #include "tests/play/PlayTestSupport.h"
@@ -230,6 +238,216 @@ TEST(AlertsVisits, TheServersLettersArePaidOnTheMainScreenOnceAndAcknowledgedOnc
     EXPECT_EQ(server.bodies("/api/mail").size(), 2u) << "one check for each play-through";
     EXPECT_EQ(server.bodies("/api/mail/seen"), (std::vector<std::string>{R"({"m_ids":["17","18"]})"}))
         << "each letter acknowledged once";
+}
+
+// A dated journal entry as the game saves it.
+kiln::Value JournalEntry(const char* category, Velmora::Date date, const char* key, kiln::Value value)
+{
+    kiln::ValueMap day;
+    day["DayIndex"] = kiln::Value(date.dayIndex);
+    day["MonthIndex"] = kiln::Value(date.monthIndex);
+    day["YearIndex"] = kiln::Value(date.yearIndex);
+    kiln::ValueMap entry;
+    entry["Category"] = kiln::Value(category);
+    entry["Date"] = kiln::Value(day);
+    entry[key] = std::move(value);
+    return kiln::Value(entry);
+}
+
+// The journal from the main screen through the balance page: the saved entries and the birthday that
+// passes in play, newest first; the dialog closes back onto the balance page.
+TEST(AlertsVisits, TheJournalOpensFromTheBalancePageWithTheSavedEntriesAndTheBirthdayJustPassed)
+{
+    if (!Playable())
+        GTEST_SKIP() << "played headless on a bundle with the main and journal layouts";
+    kiln::testing::TempFolder save;
+    Velmora::Play::Testing::WriteSavedGame(
+        save.path(), "Ann", Velmora::Date{14, 0, 2000},
+        // Four days before the birthday, within three months of the saved entries.
+        [](Velmora::Game::State& state) {
+            state.currentDate = Velmora::Date{10, 0, 2019};
+        },
+        [](Velmora::FullVersion::GameState& game)
+        {
+            game.GetKeptFlatRecords()->document["Journal"] = kiln::Value(kiln::ValueVector{
+                JournalEntry("DailyBonus", Velmora::Date{1, 0, 2019}, "Value", kiln::Value(1000.0)),
+                JournalEntry("ItemLost", Velmora::Date{20, 11, 2018}, "ItemCategory",
+                             kiln::Value("Transport")),
+                JournalEntry("NoSuchCategory", Velmora::Date{21, 11, 2018}, "Value", kiln::Value(1))});
+        },
+        Velmora::CharacterModel::Jordan);
+    std::vector<std::string> screens;
+    std::unique_ptr<Player> player = Player::Start(GameScreens(), Options(save));
+    ASSERT_NE(player, nullptr);
+    ASSERT_TRUE(Velmora::Play::PlayContinueVisit(*player, &screens, kMainSceneNode, "journal-01-main"));
+    // Days pass until the birthday is behind; alerts that come meanwhile are read and closed.
+    const auto today = [&]
+    {
+        const auto composition = Composition(*player);
+        const auto& playThrough = composition ? composition->GetGameLauncher()->GetPlayThrough() : nullptr;
+        return playThrough ? playThrough->GetGame()->calendar->GetCurrentDate() : Velmora::Date{};
+    };
+    constexpr Velmora::Date kAfterBirthday{15, 0, 2019};
+    for (int second = 0; second < 30 && today() < kAfterBirthday; ++second)
+    {
+        if (player->Find("AlertDialog") != nullptr)
+            (void)player->Tap(player->Find("CloseButton", "AlertDialog"));
+        player->PassSeconds(1);
+    }
+    EXPECT_GE(today(), kAfterBirthday) << "the birthday has passed";
+    for (int press = 0; press < 6 && !NoDialog(*player); ++press)
+    {
+        (void)player->Tap(player->Find("CloseButton", "AlertDialog"));
+        (void)player->StepUntil([&] { return NoDialog(*player); }, 90);
+    }
+    ASSERT_TRUE(NoDialog(*player));
+
+    ASSERT_TRUE(player->Tap("InfoSceneButton"));
+    ASSERT_TRUE(player->WaitFor("BalanceInfoScene"));
+    ASSERT_TRUE(player->StepUntil([&] { return player->OnScreen("JournalButton"); }, 120));
+    ASSERT_TRUE(player->Tap("JournalButton"));
+    ASSERT_TRUE(player->WaitFor("JournalDialog"));
+    player->Step(60);
+    screens.push_back(player->Screenshot("journal-02-dialog"));
+
+    std::vector<std::string> messages;
+    std::vector<kiln::Node*> open{player->Find("JournalDialog")};
+    while (!open.empty())
+    {
+        kiln::Node* node = open.back();
+        open.pop_back();
+        if (node->getName() == "JournalItem")
+            messages.push_back(Player::Text(QethGames::Kiln::FindNode(node, "MsgLabel")));
+        for (kiln::Node* child : node->getChildren())
+            open.push_back(child);
+    }
+    EXPECT_EQ(messages.size(), 3u) << "the unreadable saved entry is skipped";
+    EXPECT_NE(std::find_if(messages.begin(), messages.end(),
+                           [](const std::string& text) { return text.ends_with("years left"); }),
+              messages.end())
+        << "the birthday that passed in play";
+    EXPECT_NE(std::find(messages.begin(), messages.end(), "You collected the daily bonus."), messages.end());
+    EXPECT_NE(std::find(messages.begin(), messages.end(), "You no longer have your vehicle."),
+              messages.end());
+
+    ASSERT_TRUE(player->Tap(player->Find("CloseButton", "JournalDialog")));
+    ASSERT_TRUE(player->StepUntil([&] { return NoDialog(*player); }, 120));
+    EXPECT_NE(player->Find("BalanceInfoScene"), nullptr) << "back on the balance page";
+}
+
+// At eighteen a character longs for a home: beside the wishes button the alert summary stands with the
+// debuff, and it shrinks away once the wishes no longer weigh.
+TEST(AlertsVisits, TheAlertSummaryBesideTheWishesButtonShowsTheOpenWishesDebuff)
+{
+    if (!Playable())
+        GTEST_SKIP() << "played headless on a bundle with the main layout";
+    kiln::testing::TempFolder save;
+    Velmora::Play::Testing::WriteSavedGame(
+        save.path(), "Ann", Velmora::Date{14, 0, 2000},
+        // Four days before the eighteenth birthday, which opens the wish of a home.
+        [](Velmora::Game::State& state) {
+            state.currentDate = Velmora::Date{10, 0, 2019};
+        },
+        {}, Velmora::CharacterModel::Jordan);
+    std::vector<std::string> screens;
+    std::unique_ptr<Player> player = Player::Start(GameScreens(), Options(save));
+    ASSERT_NE(player, nullptr);
+    ASSERT_TRUE(Velmora::Play::PlayContinueVisit(*player, &screens, kMainSceneNode, "summary-01-arrival"));
+    const auto composition = Composition(*player);
+    ASSERT_NE(composition, nullptr);
+    const auto& playThrough = composition->GetGameLauncher()->GetPlayThrough();
+    ASSERT_NE(playThrough, nullptr);
+    kiln::Node* summary = player->Find("AlertSummary", "WishesButton");
+    ASSERT_NE(summary, nullptr);
+    const auto* component =
+        QethGames::Kiln::GetComponent<Velmora::FullVersion::AlertSummaryComponent>(summary);
+    ASSERT_NE(component, nullptr);
+    EXPECT_FALSE(component->IsShown()) << "nothing weighs at 17";
+
+    constexpr Velmora::Date kAfterBirthday{15, 0, 2019};
+    for (int second = 0; second < 30 && playThrough->GetGame()->calendar->GetCurrentDate() < kAfterBirthday;
+         ++second)
+    {
+        if (player->Find("AlertDialog") != nullptr)
+            (void)player->Tap(player->Find("CloseButton", "AlertDialog"));
+        player->PassSeconds(1);
+    }
+    for (int press = 0; press < 6 && !NoDialog(*player); ++press)
+    {
+        (void)player->Tap(player->Find("CloseButton", "AlertDialog"));
+        (void)player->StepUntil([&] { return NoDialog(*player); }, 90);
+    }
+    ASSERT_TRUE(NoDialog(*player));
+    const auto& wishes = playThrough->GetFinance().wishes;
+    ASSERT_NE(wishes, nullptr);
+    const std::optional<int> debuff = wishes->GetLibrary()->GetDebuff();
+    ASSERT_TRUE(debuff.has_value()) << "a wish is open at 18";
+    EXPECT_TRUE(component->IsShown());
+    player->Step(30);
+    kiln::Node* body = QethGames::Kiln::FindNode(summary, "Body");
+    ASSERT_NE(body, nullptr);
+    EXPECT_FLOAT_EQ(body->getScaleX(), 1.0f) << "grown in";
+    if (*debuff >= 1)
+    {
+        EXPECT_EQ(Player::Text(QethGames::Kiln::FindNode(summary, "DebuffLabel")),
+                  "x" + std::to_string(*debuff));
+    }
+    screens.push_back(player->Screenshot("summary-02-main"));
+
+    // Every property reaching the top closes the wishes; the indicator hides.
+    for (int category = 0; category < Velmora::kPropertyCategoryCount; ++category)
+        playThrough->GetGame()->propertyManager->OnChanged(static_cast<Velmora::PropertyCategory>(category),
+                                                           Velmora::Level{99, 0});
+    wishes->GetDispatcher()->Changed();
+    ASSERT_FALSE(wishes->GetLibrary()->GetDebuff().has_value());
+    EXPECT_FALSE(component->IsShown());
+    player->Step(30);
+    EXPECT_FLOAT_EQ(body->getScaleX(), 0.0f) << "hidden";
+}
+
+// Leaving the application with a business bought leaves the reminder, the daily bonus and the business
+// planned with the notification centre; coming back clears what was delivered and the badge.
+TEST(AlertsVisits, LeavingTheApplicationPlansTheRemindersAndReturningClearsTheDelivered)
+{
+    if (!Playable())
+        GTEST_SKIP() << "played headless on a bundle with the main and business layouts";
+    kiln::testing::TempFolder save;
+    platform::usernotifications::NotificationCenter& center =
+        platform::usernotifications::NotificationCenter::current();
+    center.reset();
+    center.setSchedulePath(save.path() + "/UserNotifications.txt");
+    std::vector<std::string> screens;
+    {
+        const std::unique_ptr<Player> player = ContinueOnMain(
+            save, [](Velmora::Game::State&) {}, screens, "notifications-01-main");
+        ASSERT_NE(player, nullptr);
+        player->LeaveAndReturn();
+        player->Step(2);
+        ASSERT_EQ(center.pending().size(), 2u) << "nothing bought yet: the reminder and the daily bonus";
+        EXPECT_EQ(center.pending()[0].identifier, "Reminder");
+        EXPECT_EQ(center.pending()[1].identifier, "DailyBonus");
+
+        ASSERT_TRUE(player->Tap("BusinessSceneButton"));
+        ASSERT_TRUE(player->StepUntil([&] { return player->OnScreen("ButtonByu"); }, 180));
+        ASSERT_TRUE(player->Tap("ButtonByu"));
+        player->Step(30);
+        ASSERT_TRUE(center.deliver("Reminder"));
+        EXPECT_EQ(center.badge(), 1);
+        player->LeaveAndReturn();
+        player->Step(2);
+        EXPECT_TRUE(center.delivered().empty()) << "returning clears the delivered";
+        EXPECT_EQ(center.badge(), 0);
+        std::vector<std::string> planned;
+        for (const auto& request : center.pending())
+            planned.push_back(request.identifier);
+        EXPECT_EQ(planned, (std::vector<std::string>{"Reminder", "DailyBonus", "BusinessContext"}));
+        const auto& reminder = center.pending()[0];
+        EXPECT_EQ(reminder.calendar.hour, 12);
+        EXPECT_TRUE(reminder.repeats);
+        EXPECT_EQ(center.resolve(reminder.titleKey), "Your life goes on");
+        player->Close();
+    }
+    center.reset();
 }
 
 // The quest dialog from the main screen: a quest whose target the character already has is collected, the

@@ -29,15 +29,19 @@
 #include "game/FullVersion/GameState.h"
 #include "game/FullVersion/ITransfer.h"
 #include "game/FullVersion/JobBadge.h"
+#include "game/FullVersion/NotificationsGameContext.h"
 #include "game/FullVersion/PurchasePostponer.h"
 #include "game/FullVersion/WishesSceneContext.h"
 #include "game/Game/ApplicationContext.h"
 #include "game/Game/Context.h"
 #include "game/Game/IBusinessManager.h"
+#include "game/Game/IJob.h"
 #include "game/Game/LifeTime.h"
 #include "game/Game/Loop.h"
+#include "game/Game/Settings.h"
 #include "game/Game/State.h"
 #include "game/IBalance.h"
+#include "game/Notifications/Notifications.h"
 #include "game/Scene/BackAction.h"
 #include "game/Scene/Presenter.h"
 #include "game/Scene/Stack.h"
@@ -45,6 +49,7 @@
 #include "game/SettingsDialog/DialogFactory.h"
 #include "game/Storage/Storage.h"
 #include "game/WinGame/Victory.h"
+#include "platform/usernotifications/UserNotifications.h"
 #include "tests/engine/platform/TempFolder.h"
 #include "tests/extensions/kilnstudio/LayoutBuilder.h"
 #include "tests/game/BundleSceneTest.h"
@@ -606,6 +611,63 @@ TEST_F(GameContextTest, TheWishesPageIsRegisteredAndANewLifeOfSeventeenListsNoth
                                     context->GetFinance().wishes, context->GetGame(), Portrait{});
     EXPECT_EQ(context->GetGame()->lifeTime->GetAge(), 17);
     EXPECT_EQ(wishes.GetItems()->GetCount(), 0);
+}
+
+// The permission over notifications is asked in the game's dialog once the held job comes after the
+// fifth rung; declining there keeps the platform undecided, and the play-through asks no more.
+TEST_F(GameContextTest, AJobAfterTheFifthRungAsksForNotificationsOnceInTheGamesDialog)
+{
+    platform::usernotifications::NotificationCenter& center =
+        platform::usernotifications::NotificationCenter::current();
+    center.reset();
+    center.setStatus(platform::usernotifications::AuthorizationStatus::notDetermined);
+    context = Make(state);
+    ASSERT_NE(ShowMain(), nullptr);
+    ASSERT_NE(context->GetNotifications(), nullptr);
+    const auto& authorization = context->GetNotifications()->GetAuthorization();
+    ASSERT_NE(authorization, nullptr);
+    EXPECT_EQ(authorization->GetStatus(), Notifications::AuthorizationStatus::NotDetermined);
+    const auto hold = [&](std::string_view id)
+    {
+        const Game::JobItem* job = context->GetGame()->settings->FindJob(id);
+        ASSERT_NE(job, nullptr) << id;
+        context->GetGame()->job->Set(*job);
+        Run(1.0f);
+    };
+    // Whether an open dialog shows the request's title.
+    const auto asking = [&]
+    {
+        std::function<bool(kiln::Node*)> find = [&](kiln::Node* node)
+        {
+            if (auto* text = dynamic_cast<kiln::ui::Text*>(node))
+                if (text->getString() == "Stay informed")
+                    return true;
+            for (kiln::Node* child : node->getChildren())
+                if (find(child))
+                    return true;
+            return false;
+        };
+        for (const auto& dialog : scenes->presenter->GetOpenDialogs())
+            if (find(dialog->GetNode()))
+                return true;
+        return false;
+    };
+
+    hold("Job1.5");
+    EXPECT_FALSE(asking()) << "the fifth rung itself does not ask";
+    EXPECT_FALSE(state->IsPushChecked());
+    hold("Job1.6");
+    ASSERT_TRUE(asking());
+    EXPECT_TRUE(state->IsPushChecked());
+
+    EXPECT_TRUE(scenes->backActionDispatcher->HandleBackAction()) << "closed without a choice";
+    Run(1.0f);
+    EXPECT_FALSE(asking());
+    EXPECT_EQ(center.requestCount(), 0) << "declined: the platform never asks";
+    EXPECT_EQ(authorization->GetStatus(), Notifications::AuthorizationStatus::Denied);
+    hold("Job2.1");
+    EXPECT_FALSE(asking()) << "asked once per play-through";
+    center.reset();
 }
 
 } // namespace

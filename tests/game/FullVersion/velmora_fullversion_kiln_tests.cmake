@@ -3,8 +3,9 @@ velmora_tests(velmora_fullversion_kiln_tests
     CurrentCharacterComponentTests.cpp ApplicationSoundContextTests.cpp GameContextTests.cpp PlayThroughBindingsTests.cpp
     ApplicationContextTests.cpp StratSceneOneCharFactoryTests.cpp TransferTests.cpp GarageContextTests.cpp
     IdlePointerContextTests.cpp ItemsContextTests.cpp ItemsSceneContextTests.cpp ItemsScreensTests.cpp
-    WishBadgeTests.cpp DailyFeaturesTests.cpp StoreFeaturesTests.cpp AlertPerformerTests.cpp
-    VictoryScreensTests.cpp MainSceneContextTests.cpp
+    WishBadgeTests.cpp AlertSummaryTests.cpp DailyFeaturesTests.cpp StoreFeaturesTests.cpp AlertPerformerTests.cpp
+    VictoryScreensTests.cpp MainSceneContextTests.cpp LocalNotificationsTests.cpp NotificationsPermissionTests.cpp
+    WinGameNotificationTests.cpp
     TriggerTutorialCompositionTests.cpp
     AdsFeaturesTests.cpp
   DEPS velmora_fullversion_kiln velmora_kiln velmora_text qeth_kilnstudio kiln_studio kiln_studio_timeline

@@ -28,6 +28,7 @@
 #include "game/FullVersion/AdsFeatures.h"
 #include "game/FullVersion/PlayThroughBindings.h"
 #include "game/FullVersion/WinDialog.h"
+#include "game/FullVersion/WishesSceneContext.h"
 #include "game/Game/Garage.h"
 #include "game/GameOverScene/Context.h"
 #include "game/GameOverScene/LayerFactory.h"
@@ -41,6 +42,7 @@
 #include "game/ItemsScene/ItemDialog.h"
 #include "game/ItemsScene/JobPages.h"
 #include "game/ItemsScene/ListSources.h"
+#include "game/JournalScene/LayerFactory.h"
 #include "game/Kiln/List.h"
 #include "game/Kiln/PageView.h"
 #include "game/MailScene/LayerFactory.h"
@@ -196,10 +198,15 @@ std::shared_ptr<void> MainSceneLoader(QethGames::KilnStudio::NodeLoader& loader)
     // The game-speed group and its speed-up button, as a play-through's pause binds them.
     auto pause = std::make_shared<PauseDialog::Context>(PauseDialog::Context::Services{}, nullptr);
     (void)PauseDialog::DialogFactory::BindNodeLoader(pause, shared, nullptr);
+    // The alert summary beside the wishes button, over a play-through without wishes or jobs.
+    auto wishes = std::make_shared<FullVersion::WishesSceneContext>(
+        std::make_shared<WishesScene::ApplicationContext>(services->text), nullptr, nullptr, Portrait{});
+    (void)FullVersion::WishesSceneContext::BindNodeLoader(wishes, shared);
     return std::make_shared<std::tuple<std::shared_ptr<ApplicationContext>, std::shared_ptr<AnimationContext>,
                                        std::shared_ptr<MainScene::Context>, std::shared_ptr<void>,
-                                       std::shared_ptr<PauseDialog::Context>>>(
-        std::move(services), std::move(money), std::move(context), std::move(ads), std::move(pause));
+                                       std::shared_ptr<PauseDialog::Context>, std::shared_ptr<void>>>(
+        std::move(services), std::move(money), std::move(context), std::move(ads), std::move(pause),
+        std::move(wishes));
 }
 
 // The daily-bonus dialog and its day cells, over a ladder on the day of its third rung.
@@ -380,6 +387,7 @@ std::shared_ptr<void> BalanceInfoLoader(QethGames::KilnStudio::NodeLoader& loade
     auto context =
         std::make_shared<NoGame>(std::make_shared<BalanceInfoScene::ApplicationContext>(services->text));
     (void)BalanceInfoScene::LayerFactory::BindNodeLoader(context, shared);
+    (void)JournalScene::DialogFactory::BindOpenButton(nullptr, shared);
     return std::make_shared<std::pair<std::shared_ptr<ApplicationContext>, std::shared_ptr<NoGame>>>(
         std::move(services), std::move(context));
 }
@@ -404,6 +412,32 @@ std::shared_ptr<void> WishesLoader(QethGames::KilnStudio::NodeLoader& loader)
     (void)WishesScene::LayerFactory::BindNodeLoader(context, shared);
     return std::make_shared<std::pair<std::shared_ptr<ApplicationContext>, std::shared_ptr<NoWishes>>>(
         std::move(services), std::move(context));
+}
+
+// The journal dialog and its rows, as the journal's factories bind them over no journal.
+std::shared_ptr<void> JournalLoader(QethGames::KilnStudio::NodeLoader& loader)
+{
+    struct NoJournal : JournalScene::GameContext
+    {
+        using GameContext::GameContext;
+        std::shared_ptr<JournalScene::Items> CreateList() const override { return nullptr; }
+    };
+    struct Kept
+    {
+        std::shared_ptr<ApplicationContext> services = Services();
+        std::shared_ptr<NoJournal> context;
+        std::shared_ptr<JournalScene::LayerFactory> layers;
+    };
+    auto kept = std::make_shared<Kept>();
+    const std::shared_ptr<QethGames::KilnStudio::NodeLoader> shared = Borrowed(loader);
+    (void)SceneContext::BindNodeLoader(kept->services, shared);
+    kept->context =
+        std::make_shared<NoJournal>(std::make_shared<JournalScene::ApplicationContext>(kept->services->text));
+    (void)JournalScene::BindItemsLoader(kept->context->applicationContext, shared);
+    (void)JournalScene::BindNodeLoader(kept->context, shared);
+    kept->layers = std::make_shared<JournalScene::LayerFactory>(kept->context, shared);
+    JournalScene::LayerFactory::BindList(kept->layers, loader);
+    return kept;
 }
 
 // The garage screens, as the collection screen and its dialogs bind them over a garage of one car.
@@ -615,6 +649,8 @@ const std::vector<LayoutRegistration>& LayoutRegistrations()
         {"Scenes/DepositScene/*.ksb", DepositLoader},
         {"Scenes/BalanceInfoScene/*.ksb", BalanceInfoLoader},
         {"Scenes/WishesScene/*.ksb", WishesLoader},
+        {"Scenes/JournalScene/*.ksb", JournalLoader},
+        {"Scenes/JournalPanel/*.ksb", JournalLoader},
         {"Scenes/MessageScene/*.ksb", MessageLoader},
         {"Scenes/MailScene/*.ksb", MailLoader},
         {"Scenes/QuestScene/*.ksb", QuestLoader},

@@ -12,7 +12,7 @@ velmora_tests(velmora_bundle_tests
     velmora_settingsdialog_kiln
     velmora_businessscene_kiln velmora_depositscene_kiln velmora_deathyearsdialog_kiln
     velmora_balanceinfoscene_kiln
-    velmora_wishesscene_kiln
+    velmora_wishesscene_kiln velmora_journalscene_kiln
     velmora_garagedialog_kiln velmora_insurance_kiln velmora_pausedialog_kiln
     velmora_messagescene_kiln velmora_mailscene_kiln velmora_questdialog_kiln
     velmora_fullversion_kiln velmora_offerscene_kiln

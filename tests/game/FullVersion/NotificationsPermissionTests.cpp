@@ -1,0 +1,178 @@
+// The permission over local notifications within a play-through: asked once the held job comes after
+// "Job1.5", once per play-through, with every outcome reported.
+#include "game/FullVersion/NotificationsGameContext.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "game/FullVersion/GameState.h"
+#include "game/Game/ApplicationContext.h"
+#include "game/Game/Settings.h"
+#include "game/Settings/SettingsContext.h"
+#include "tests/game/FullVersion/SceneContextTestSupport.h"
+
+namespace Velmora::FullVersion
+{
+namespace
+{
+
+using Notifications::AuthorizationStatus;
+
+// A permission whose status the test sets and whose requests it answers.
+struct ScriptedAuthorization : Notifications::IAuthorization
+{
+    AuthorizationStatus GetStatus() const override { return status; }
+    void Request(Done done) override
+    {
+        ++requests;
+        pending = std::move(done);
+    }
+    void Answer(AuthorizationStatus answer)
+    {
+        status = answer == AuthorizationStatus::NotDetermined ? status : answer;
+        Done done = std::move(pending);
+        pending = nullptr;
+        if (done)
+            done(answer);
+    }
+
+    AuthorizationStatus status = AuthorizationStatus::NotDetermined;
+    int requests = 0;
+    Done pending;
+};
+
+std::shared_ptr<GameState> NewPermissionRecord(const Testing::PlayThroughModel& play)
+{
+    GameState::NewGame made;
+    made.character = std::make_shared<CharacterInfo>(CharacterModel::Marcus, "Ada", "en");
+    made.modelState = play.model->GetSettings()->CreateState({9, 2, 2023});
+    made.number = 1;
+    made.id = "1";
+    return std::make_shared<GameState>(std::move(made));
+}
+
+TEST(NotificationsAggregatorTest, AfterARequestTheStatusIsDecidedForThePlayThrough)
+{
+    Testing::PlayThroughModel play;
+    struct Case
+    {
+        bool asked;
+        AuthorizationStatus wrapped;
+        AuthorizationStatus seen;
+    };
+    const Case cases[] = {
+        {false, AuthorizationStatus::NotDetermined, AuthorizationStatus::NotDetermined},
+        {false, AuthorizationStatus::Authorized, AuthorizationStatus::Authorized},
+        {false, AuthorizationStatus::Denied, AuthorizationStatus::Denied},
+        {true, AuthorizationStatus::NotDetermined, AuthorizationStatus::Denied},
+        {true, AuthorizationStatus::Authorized, AuthorizationStatus::Authorized},
+        {true, AuthorizationStatus::Denied, AuthorizationStatus::Denied},
+    };
+    for (const Case& c : cases)
+    {
+        auto wrapped = std::make_shared<ScriptedAuthorization>();
+        wrapped->status = c.wrapped;
+        const std::shared_ptr<GameState> record = NewPermissionRecord(play);
+        record->SetPushChecked(c.asked);
+        const NotificationsAuthorizationAggregatorTrigger aggregator(wrapped, record);
+        EXPECT_EQ(aggregator.GetStatus(), c.seen) << c.asked << static_cast<int>(c.wrapped);
+    }
+
+    auto wrapped = std::make_shared<ScriptedAuthorization>();
+    const std::shared_ptr<GameState> record = NewPermissionRecord(play);
+    NotificationsAuthorizationAggregatorTrigger aggregator(wrapped, record);
+    std::optional<AuthorizationStatus> got;
+    aggregator.Request([&](AuthorizationStatus status) { got = status; });
+    EXPECT_TRUE(record->IsPushChecked()) << "set before the answer";
+    EXPECT_EQ(aggregator.GetStatus(), AuthorizationStatus::Denied);
+    wrapped->Answer(AuthorizationStatus::Authorized);
+    EXPECT_EQ(got, AuthorizationStatus::Authorized);
+    EXPECT_EQ(aggregator.GetStatus(), AuthorizationStatus::Authorized);
+
+    // The flag goes with the saved game.
+    kiln::ValueMap document;
+    record->Save(document);
+    const std::shared_ptr<GameState> read = GameState::Load(document);
+    ASSERT_NE(read, nullptr);
+    EXPECT_TRUE(read->IsPushChecked());
+}
+
+TEST(NotificationsStatisticsTest, EveryOutcomeIsReportedThenPassedOn)
+{
+    const std::pair<AuthorizationStatus, bool> outcomes[] = {{AuthorizationStatus::Authorized, true},
+                                                             {AuthorizationStatus::Denied, false},
+                                                             {AuthorizationStatus::NotDetermined, false}};
+    for (const auto& [outcome, enabled] : outcomes)
+    {
+        auto wrapped = std::make_shared<ScriptedAuthorization>();
+        std::vector<bool> reports;
+        NotificationsAuthorizationStatisticsDecorator decorator(wrapped,
+                                                                [&](bool on) { reports.push_back(on); });
+        std::optional<AuthorizationStatus> got;
+        decorator.Request([&](AuthorizationStatus status) { got = status; });
+        EXPECT_TRUE(reports.empty()) << "only once answered";
+        wrapped->Answer(outcome);
+        EXPECT_EQ(reports, std::vector<bool>{enabled}) << static_cast<int>(outcome);
+        EXPECT_EQ(got, outcome);
+        // An empty callback is reported too.
+        decorator.Request(nullptr);
+        wrapped->Answer(outcome);
+        EXPECT_EQ(reports.size(), 2u);
+    }
+    NotificationsAuthorizationStatisticsDecorator silent(std::make_shared<ScriptedAuthorization>(), nullptr);
+    silent.Request(nullptr);
+}
+
+class NotificationsTriggerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        // The small tables' ladder stands in for the catalogue: the trigger fires after its second rung.
+        for (const char* id : {"Job1.1", "Job1.2", "Job2.1"})
+            ASSERT_NE(play.game->settings->FindJob(id), nullptr) << id;
+        aggregator = std::make_shared<NotificationsAuthorizationAggregatorTrigger>(wrapped, record);
+        aggregator->AddTrigger(std::make_shared<NotificationsAuthorizationTrigger>(
+            play.application->settings->library, aggregator, "Job1.2", play.game->job));
+    }
+
+    Testing::PlayThroughModel play;
+    std::shared_ptr<ScriptedAuthorization> wrapped = std::make_shared<ScriptedAuthorization>();
+    std::shared_ptr<GameState> record = NewPermissionRecord(play);
+    std::shared_ptr<NotificationsAuthorizationAggregatorTrigger> aggregator;
+};
+
+TEST_F(NotificationsTriggerTest, AJobAfterTheGivenOneAsksOnceWhateverTheAnswer)
+{
+    play.TakeJob("Job1.1");
+    play.TakeJob("Job1.2");
+    EXPECT_EQ(wrapped->requests, 0) << "the job itself does not ask";
+    play.game->job->RemoveAll();
+    EXPECT_EQ(wrapped->requests, 0) << "no job";
+    play.TakeJob("Job2.1");
+    EXPECT_EQ(wrapped->requests, 1);
+    EXPECT_TRUE(record->IsPushChecked());
+    wrapped->Answer(AuthorizationStatus::NotDetermined);
+    play.game->job->RemoveAll();
+    play.TakeJob("Job2.1");
+    EXPECT_EQ(wrapped->requests, 1) << "declined: asked no more in this play-through";
+}
+
+TEST_F(NotificationsTriggerTest, ADecidedPlatformOrAnEarlierAskIsNotAskedAgain)
+{
+    wrapped->status = AuthorizationStatus::Authorized;
+    play.TakeJob("Job2.1");
+    EXPECT_EQ(wrapped->requests, 0) << "already authorized";
+
+    wrapped->status = AuthorizationStatus::NotDetermined;
+    record->SetPushChecked(true);
+    play.game->job->RemoveAll();
+    play.TakeJob("Job2.1");
+    EXPECT_EQ(wrapped->requests, 0) << "asked in this play-through before";
+}
+
+} // namespace
+} // namespace Velmora::FullVersion

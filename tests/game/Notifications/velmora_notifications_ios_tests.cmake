@@ -1,0 +1,2 @@
+velmora_tests(velmora_notifications_ios_tests SOURCES LocalNotificationsTests.cpp
+  DEPS velmora_notifications_ios qeth_system platform_usernotifications platform_foundation)

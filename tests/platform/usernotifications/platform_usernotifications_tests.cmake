@@ -1,0 +1,1 @@
+velmora_tests(platform_usernotifications_tests SOURCES UserNotificationsTests.cpp DEPS platform_usernotifications)
