@@ -52,6 +52,9 @@ struct PlayerOptions
     // Whether the stand-in ad client's interstitial card ("AdSkipButton") is left for the caller; by
     // default the player skips one that is up before a tap or while game time passes.
     bool keepAds = false;
+    // Whether a new game keeps the main tutorial; by default the sessions clear the new-game screen's
+    // tutorial box, so visits play the game without it.
+    bool tutorial = false;
 };
 
 class Player

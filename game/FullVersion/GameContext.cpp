@@ -4,10 +4,12 @@
 #include <utility>
 
 #include "engine/base/Director.h"
+#include "engine/base/Scheduler.h"
 #include "framework/KilnStudio/NodeLoader.h"
 #include "game/Ads/Context.h"
 #include "game/Application/ApplicationContext.h"
 #include "game/BalanceInfoScene/Statistics.h"
+#include "game/DailyBonusScene/LayerFactory.h"
 #include "game/DailyChallenge/Challenge.h"
 #include "game/FullVersion/AdsFeatures.h"
 #include "game/FullVersion/AlertsComposition.h"
@@ -32,6 +34,7 @@
 #include "game/FullVersion/ItemsScreens.h"
 #include "game/FullVersion/LoopGameover.h"
 #include "game/FullVersion/MainSceneContext.h"
+#include "game/FullVersion/MainTutorialComposition.h"
 #include "game/FullVersion/MiniGamesFeatures.h"
 #include "game/FullVersion/PlayThroughBindings.h"
 #include "game/FullVersion/PortraitValue.h"
@@ -52,6 +55,8 @@
 #include "game/Scene/Stack.h"
 #include "game/SceneContext.h"
 #include "game/Settings/SettingsContext.h"
+#include "game/Storage/Saver.h"
+#include "game/TutorialV3/Context.h"
 
 namespace Velmora::FullVersion
 {
@@ -124,10 +129,11 @@ GameContext::GameContext(const std::shared_ptr<ApplicationContext>& applicationC
                          const std::shared_ptr<GameState>& gameState,
                          const std::shared_ptr<PurchasePostponer>& purchasePostponer,
                          const std::shared_ptr<MenuControllerComponent>& /*menuController*/,
-                         const std::shared_ptr<Storage::Saver>& /*saver*/,
+                         const std::shared_ptr<Storage::Saver>& saver,
                          const std::shared_ptr<SettingsDialog::DialogFactory>& settingsDialogFactory,
                          const std::function<void()>& onLeave)
-    : applicationContext_(applicationContext), gameState_(gameState), purchasePostponer_(purchasePostponer)
+    : applicationContext_(applicationContext), gameState_(gameState), purchasePostponer_(purchasePostponer),
+      saver_(saver)
 {
     if (!applicationContext_ || !gameState_ || !gameState_->GetModelState())
         throw std::invalid_argument(
@@ -252,6 +258,27 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes)
     daily_ = std::make_unique<DailyFeatures>(
         *gameState_,
         DailyFeatures::Services{services, scenes, game_->iapTurnPerformer, game_, nodeLoader_, nullptr});
+    mainTutorial_ = std::make_unique<MainTutorialComposition>(
+        *gameState_,
+        MainTutorialComposition::Inputs{
+            scenes, game_, services ? services->text : nullptr, portrait_, nodeLoader_, executor_,
+            [saver = saver_]
+            {
+                if (const auto locked = saver.lock())
+                    (void)locked->Save();
+            },
+            [launcher = std::weak_ptr<DailyBonusScene::DailyBonusSceneLauncher>(daily_->GetLauncher())]
+            {
+                if (const auto locked = launcher.lock())
+                    (void)locked->Create();
+            },
+            [](std::function<void()> save)
+            {
+                if (kiln::Director* director = kiln::Director::getInstance())
+                    director->getScheduler()->runOnMainThread(std::move(save));
+                else
+                    save();
+            }});
     ads_ = std::make_shared<AdsFeatures>(AdsFeatures::Services{
         scenes, game_, applicationContext_->adsContext, executor_, services ? services->music : nullptr,
         services ? services->text : nullptr, applicationContext_->gameApplicationContext->GetLibrary(),
@@ -270,6 +297,7 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes)
     auto mainScene = std::make_shared<MainSceneContext>(
         services, game_, nullptr, character_, daily_->GetChallenge(), idlePointer, finance_->deposits,
         std::weak_ptr<AdsContext>(ads_), executor_, daily_->GetLauncher());
+    mainScene->SetTutorial(mainTutorial_->GetContext());
     (void)MainScene::Context::BindNodeLoader(mainScene, scenes ? scenes->animationContext : nullptr,
                                              nodeLoader_);
     sceneFactory_->Register(Scene::Location::MainScene, LayoutFactory{nodeLoader_, MainSceneLayout});
@@ -314,10 +342,12 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes)
             character_ ? ToString(character_->GetModel()) : "Jordan",
             [factory = sceneFactory_](Scene::Location location, SceneFactory::LayerFactory entry)
             { factory->Register(location, std::move(entry)); }});
+    mainTutorial_->DecorateScreens(*sceneFactory_);
     triggerTutorial_ = std::make_unique<TriggerTutorialComposition>(
-        *gameState_, TriggerTutorialComposition::Inputs{scenes, game_, services ? services->text : nullptr,
-                                                        portrait_, nodeLoader_, nullptr, sceneFactory_.get(),
-                                                        finance_->business, garageContext_});
+        *gameState_,
+        TriggerTutorialComposition::Inputs{scenes, game_, services ? services->text : nullptr, portrait_,
+                                           nodeLoader_, mainTutorial_->GetContext(), sceneFactory_.get(),
+                                           finance_->business, garageContext_});
     ads_->RegisterNotifications(*alerts_->GetFeatures().notifications);
 }
 
@@ -334,7 +364,8 @@ void GameContext::BuildItemsScreens(const std::shared_ptr<SceneContext>& scenes,
     sources.itemsSceneContext = std::make_shared<ItemsSceneContext>(
         std::make_shared<ItemsScene::ApplicationContext>(services), game_, itemsContext_,
         store_ != nullptr ? std::static_pointer_cast<StoreContext>(store_) : std::make_shared<StoreContext>(),
-        investitionContext_, garageContext_, nullptr, nullptr, portrait_);
+        investitionContext_, garageContext_, mainTutorial_ ? mainTutorial_->GetContext() : nullptr, nullptr,
+        portrait_);
     sources.investments = investitionContext_;
     sources.cache = std::make_shared<ItemsScene::Cache>();
     sources.loader = nodeLoader_;
@@ -345,7 +376,8 @@ void GameContext::BuildItemsScreens(const std::shared_ptr<SceneContext>& scenes,
 void GameContext::BuildTools(const std::shared_ptr<SceneContext>& /*scenes*/)
 {
     // The testers dialog is not part of this program yet: the instruments work without it.
-    developmentInstruments_ = DevelopmentInstrumentsContext::Create(nullptr, executor_, {});
+    developmentInstruments_ = DevelopmentInstrumentsContext::Create(
+        nullptr, executor_, mainTutorial_ ? mainTutorial_->GetContext() : nullptr);
     if (developmentInstruments_)
         (void)developmentInstruments_->BindNodeLoader(nodeLoader_, gameState_->IsDevelopmentMode());
 }
@@ -366,6 +398,7 @@ GameContext::~GameContext()
 
     winGameDialog_.reset();
     triggerTutorial_.reset();
+    mainTutorial_.reset();
     alerts_.reset();
     soundContext_.reset();
     store_.reset();

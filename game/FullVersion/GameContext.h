@@ -79,6 +79,7 @@ class PortraitValue;
 class PurchasePostponer;
 class TransferBackActionHandler;
 class TriggerTutorialComposition;
+class MainTutorialComposition;
 
 class GameContext
 {
@@ -202,6 +203,8 @@ private:
     std::shared_ptr<WinGame::DialogFactory> winGameDialog_;
     // The alerts, journal, mail and quests with their dialogs and the notification manager.
     std::unique_ptr<AlertsScreens> alerts_;
+    // The main tutorial over the screens it guides.
+    std::unique_ptr<MainTutorialComposition> mainTutorial_;
     // The triggered tutorials over the business, transport, jobs and garage screens.
     std::unique_ptr<TriggerTutorialComposition> triggerTutorial_;
     std::unique_ptr<PendingPurchases> pendingPurchases_;
@@ -210,6 +213,8 @@ private:
     std::shared_ptr<DevelopmentInstrumentsContext> developmentInstruments_;
     // Not a member of the table: what the factories and contexts load their layouts with.
     std::shared_ptr<QethGames::KilnStudio::NodeLoader> nodeLoader_;
+    // Writes the save document; the application owns it.
+    std::weak_ptr<Storage::Saver> saver_;
 };
 
 } // namespace Velmora::FullVersion
