@@ -178,6 +178,9 @@ bool PlayNewGameVisits(Player& player, std::vector<std::string>* screens, std::s
         !CloseArrivalDialogs(player, frames))
         return false;
     const std::string first = Player::Text(player.Find(kMainSceneNode));
+    *date = first;
+    if (days == 0)
+        return true;
     player.Step(days * 60);
     *date = Player::Text(player.Find(kMainSceneNode));
     if (*date == first)

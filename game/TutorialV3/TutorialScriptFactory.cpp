@@ -40,6 +40,36 @@ constexpr std::array<StartText, 9> kStartTexts{{
     {"Start.9", StartDialogType::Shramp, "Story.9"},
 }};
 
+// The main screen's part of a stage taught on an items screen: a message, then the pointer at the button
+// that opens that screen, the button highlighted (or its area) and the only control that takes touches.
+// Without the button the touches are given back after the message.
+struct MainScreenLead
+{
+    std::string message;
+    kiln::Node* button = nullptr;
+    kiln::Node* highlight = nullptr;
+    PointerEdge edge = PointerEdge::Top;
+};
+
+void LeadToScreen(Script& script, const MainScreenLead& lead)
+{
+    script.Highlight(nullptr);
+    script.BlockTouches(true);
+    script.Delay(kDelay, "");
+    script.ShowMessage(lead.message, MsgPosition::Center, MessageType::Center, MessageBtnStyle::Confirm);
+    script.Wait(std::function<void()>(), "");
+    script.HideMessage();
+    auto* button = dynamic_cast<kiln::ui::Widget*>(lead.button);
+    if (button == nullptr)
+    {
+        script.BlockTouches(false);
+        return;
+    }
+    script.SetPointer(button, lead.edge);
+    script.Highlight(lead.highlight != nullptr ? lead.highlight : button);
+    script.Wait(button, nullptr, "");
+}
+
 void AddMarker(kiln::Node* node, std::vector<std::string> names)
 {
     if (auto* marker = Kiln::Marker::Create(std::move(names)))
@@ -63,6 +93,18 @@ std::unique_ptr<Script> TutorialScriptFactory::Create(Stage stage, kiln::Node* l
     {
     case Stage::Start:
         CreateStartScript(*script);
+        break;
+    case Stage::Accommodation:
+        CreateAccommodationScript(location, *script);
+        break;
+    case Stage::Job1Get:
+        CreateJobScript(location, *script);
+        break;
+    case Stage::Food:
+        CreateFoodScript(location, *script);
+        break;
+    case Stage::Clothes:
+        CreateClothesScript(location, *script);
         break;
     case Stage::Ending:
         CreateEndingScript(location, *script);
@@ -116,6 +158,36 @@ void TutorialScriptFactory::CreateStartScript(Script& script) const
     FinishStage(script, Stage::Start);
     script.HideStartLayer();
     script.BlockTouches(false);
+}
+
+void TutorialScriptFactory::CreateAccommodationScript(Scene::Location location, Script& script) const
+{
+    script.HideStartLayer();
+    if (location == Scene::Location::MainScene)
+        LeadToScreen(script,
+                     {"Accommodation.1", script.FindMarkedNode({"Tutorial", "Control", "Accommodation"})});
+}
+
+void TutorialScriptFactory::CreateJobScript(Scene::Location location, Script& script) const
+{
+    script.BlockBackActions(false);
+    if (location == Scene::Location::MainScene)
+        LeadToScreen(script, {"Job1Get.1", script.FindMarkedNode({"Tutorial", "Control", "Job1"}),
+                              script.FindMarkedNode({"Tutorial", "Highlight", "Job1"}), PointerEdge::Bottom});
+}
+
+void TutorialScriptFactory::CreateFoodScript(Scene::Location location, Script& script) const
+{
+    script.BlockBackActions(false);
+    if (location == Scene::Location::MainScene)
+        LeadToScreen(script, {"Food.1", script.FindMarkedNode({"Tutorial", "Control", "Food"})});
+}
+
+void TutorialScriptFactory::CreateClothesScript(Scene::Location location, Script& script) const
+{
+    script.BlockBackActions(false);
+    if (location == Scene::Location::MainScene)
+        LeadToScreen(script, {"Clothes.1", script.FindMarkedNode({"Tutorial", "Control", "Clothes"})});
 }
 
 void TutorialScriptFactory::CreateEndingScript(Scene::Location location, Script& script) const

@@ -48,6 +48,10 @@ public:
 
 private:
     void CreateStartScript(Script& script) const;
+    void CreateAccommodationScript(Scene::Location location, Script& script) const;
+    void CreateJobScript(Scene::Location location, Script& script) const;
+    void CreateFoodScript(Scene::Location location, Script& script) const;
+    void CreateClothesScript(Scene::Location location, Script& script) const;
     void CreateEndingScript(Scene::Location location, Script& script) const;
     // A call step reporting the tag to the progress.
     void SendTag(Script& script, std::string tag) const;
