@@ -53,7 +53,7 @@ struct PlayerOptions
     // default the player skips one that is up before a tap or while game time passes.
     bool keepAds = false;
     // Whether a new game keeps the main tutorial; by default the sessions clear the new-game screen's
-    // tutorial box, so visits play the game without it.
+    // tutorial box, or skip the tutorial on arrival as the tester does, so visits play without it.
     bool tutorial = false;
 };
 
@@ -98,6 +98,8 @@ public:
     [[nodiscard]] bool Hold(const kiln::Node* node, int frames, const std::function<void()>& held = {});
     // Whether a node of that name is shown with its middle on the screen (a screen sliding in is not yet).
     [[nodiscard]] bool OnScreen(std::string_view name) const;
+    // The tester's skip of the open play-through's main tutorial; false when none runs.
+    bool FinishTutorial();
     // The back key (Escape) pressed and released, then a frame.
     void Back();
 
@@ -125,6 +127,7 @@ private:
     void SkipInterstitial();
 
     PlayerOptions options_;
+    std::function<bool(kiln::Node*)> finishTutorial_;
     std::unique_ptr<Program> program_;
 };
 

@@ -177,6 +177,9 @@ bool PlayNewGameVisits(Player& player, std::vector<std::string>* screens, std::s
     if (!player.Tap("StartButton") || !Visit(player, kMainSceneNode, frames, "06-main", screens, true) ||
         !CloseArrivalDialogs(player, frames))
         return false;
+    // Visits that do not play the tutorial skip it as the tester does, so that days pass.
+    if (!player.GetOptions().tutorial && player.FinishTutorial())
+        player.Step(30);
     const std::string first = Player::Text(player.Find(kMainSceneNode));
     *date = first;
     if (days == 0)

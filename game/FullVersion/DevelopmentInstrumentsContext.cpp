@@ -87,8 +87,7 @@ std::shared_ptr<QethGames::KilnStudio::NodeLoader> DevelopmentInstrumentsContext
                     const auto locked = tutorial.lock();
                     const auto progress = locked ? locked->GetProgress() : nullptr;
                     if (progress)
-                        for (std::size_t stage = 0; stage < TutorialV3::kStageCount; ++stage)
-                            progress->SetFinishState(static_cast<TutorialV3::Stage>(stage));
+                        progress->FinishAll();
                 });
         });
     return loader;

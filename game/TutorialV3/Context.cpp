@@ -99,8 +99,7 @@ void Context::UpdateScripts()
 
 void Context::FinishAllStages()
 {
-    for (std::size_t stage = 0; stage < kStageCount; ++stage)
-        progress_->SetFinishState(static_cast<Stage>(stage));
+    progress_->FinishAll();
 }
 
 } // namespace Velmora::TutorialV3

@@ -43,7 +43,7 @@ public:
     // Runs the action each time the daily bonus stage starts.
     void AddDailyBonusAction(const std::function<void()>& action);
     void UpdateScripts();
-    // Finishes every stage, in the order of their values.
+    // Finishes every stage, told in the order of their values; none starts meanwhile.
     void FinishAllStages();
 
     const std::shared_ptr<ScriptManager>& GetScriptManager() const { return scriptManager_; }

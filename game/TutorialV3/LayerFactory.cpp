@@ -44,7 +44,7 @@ LayerFactory::LayerFactory(const std::shared_ptr<Context>& context,
     : loader_(std::make_shared<QethGames::KilnStudio::NodeLoader>(*loader)), sceneContext_(sceneContext),
       screen_(std::move(screen)), context_(context)
 {
-    BindOverlayNodes(loader_, MakeOverlayContext(context_, std::move(portrait)), sceneContext_);
+    BindOverlayNodes(loader_, MakeOverlayContext(context_, std::move(portrait)), sceneContext);
     loader_->RegisterHandler(
         "ScriptManagerComponent",
         [weak = std::weak_ptr<Context>(context_)](kiln::Node* node, std::string_view, std::string_view)
@@ -62,7 +62,7 @@ kiln::Node* LayerFactory::Create(const kiln::Vec2& size) const
     if (screen == nullptr || !context_ || !context_->IsActive())
         return screen;
     // The layer's script component gets its first script on the transfer that shows the screen.
-    (void)AddOverlays(*loader_, sceneContext_, screen, size);
+    (void)AddOverlays(*loader_, sceneContext_.lock(), screen, size);
     return screen;
 }
 

@@ -50,7 +50,7 @@ public:
 
 private:
     std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader_;
-    std::shared_ptr<SceneContext> sceneContext_;
+    std::weak_ptr<SceneContext> sceneContext_;
     ScreenFactory screen_;
     std::shared_ptr<Context> context_;
 };

@@ -55,6 +55,21 @@ void Progress::SetFinishState(Stage stage)
         saveRequest_();
 }
 
+void Progress::FinishAll()
+{
+    for (Entry& entry : stages_)
+        entry.finished = true;
+    running_.reset();
+    TutorialProgress::SetRunning(false);
+    for (const Entry& entry : stages_)
+    {
+        const Stage stage = entry.stage;
+        handlers_.Notify([stage](IStageHandler* handler) { handler->OnStageFinished(stage); });
+    }
+    if (saveRequest_)
+        saveRequest_();
+}
+
 void Progress::SendStatisticTag(std::string tag)
 {
     if (tag.empty())

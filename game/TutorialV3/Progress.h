@@ -47,6 +47,9 @@ public:
     // Marks the stage finished; the running stage ends only when it is that stage. Requests a save.
     // Values outside the enumeration are ignored.
     void SetFinishState(Stage stage);
+    // Marks every stage finished before the handlers hear of the first, then tells them in the order of
+    // the values: no stage starts in between. Requests a save.
+    void FinishAll();
     // Reaches the handlers only when the tag is not empty.
     void SendStatisticTag(std::string tag);
 

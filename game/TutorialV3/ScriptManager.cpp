@@ -165,24 +165,26 @@ private:
 class ScriptManager::SceneHandler : public Scene::ITransferHandler, public Scene::IDialogHandler
 {
 public:
-    SceneHandler(ScriptManager& manager, std::shared_ptr<SceneContext> scenes)
-        : manager_(manager), scenes_(std::move(scenes))
+    SceneHandler(ScriptManager& manager, const std::weak_ptr<SceneContext>& scenes)
+        : manager_(manager), scenes_(scenes)
     {
-        if (!scenes_)
+        const std::shared_ptr<SceneContext> locked = scenes_.lock();
+        if (!locked)
             return;
-        if (scenes_->presenter)
-            scenes_->presenter->AddHandler(static_cast<Scene::IDialogHandler*>(this), 0);
-        if (scenes_->stack)
-            scenes_->stack->AddHandler(static_cast<Scene::ITransferHandler*>(this), 0);
+        if (locked->presenter)
+            locked->presenter->AddHandler(static_cast<Scene::IDialogHandler*>(this), 0);
+        if (locked->stack)
+            locked->stack->AddHandler(static_cast<Scene::ITransferHandler*>(this), 0);
     }
     ~SceneHandler() override
     {
-        if (!scenes_)
+        const std::shared_ptr<SceneContext> locked = scenes_.lock();
+        if (!locked)
             return;
-        if (scenes_->presenter)
-            scenes_->presenter->RemoveHandler(static_cast<Scene::IDialogHandler*>(this));
-        if (scenes_->stack)
-            scenes_->stack->RemoveHandler(static_cast<Scene::ITransferHandler*>(this));
+        if (locked->presenter)
+            locked->presenter->RemoveHandler(static_cast<Scene::IDialogHandler*>(this));
+        if (locked->stack)
+            locked->stack->RemoveHandler(static_cast<Scene::ITransferHandler*>(this));
     }
     SceneHandler(const SceneHandler&) = delete;
     SceneHandler& operator=(const SceneHandler&) = delete;
@@ -201,7 +203,7 @@ public:
 
 private:
     ScriptManager& manager_;
-    std::shared_ptr<SceneContext> scenes_;
+    std::weak_ptr<SceneContext> scenes_;
 };
 
 // Holds one pause of the game loop exactly while a stage runs.
@@ -302,8 +304,11 @@ void ScriptManager::BuildRules()
             return Game::HasJob(*game->job, id) || (library && library->IsBefore(id, current->id));
         };
     };
-    const auto onMainScreen = [stack = services_.scenes ? services_.scenes->stack : nullptr]
-    { return stack && stack->GetLocation(0) == Scene::Location::MainScene; };
+    const auto onMainScreen = [scenes = services_.scenes]
+    {
+        const std::shared_ptr<SceneContext> locked = scenes.lock();
+        return locked && locked->stack && locked->stack->GetLocation(0) == Scene::Location::MainScene;
+    };
 
     rules_ = {
         {Stage::Start, [] { return true; }, finished(Stage::Start)},
@@ -328,7 +333,15 @@ void ScriptManager::BuildRules()
 void ScriptManager::Update()
 {
     if (!progress_->IsActive())
+    {
+        // Every stage finished (also all at once): the layers switch to the finish script now.
+        if (current_)
+        {
+            current_.reset();
+            RestartScripts();
+        }
         return;
+    }
     FinishDoneStages();
     saver_->Request();
     SelectStage();
@@ -369,7 +382,8 @@ void ScriptManager::SelectStage()
 void ScriptManager::OnTransferFinished()
 {
     Update();
-    const auto& stack = services_.scenes ? services_.scenes->stack : nullptr;
+    const std::shared_ptr<SceneContext> scenes = services_.scenes.lock();
+    const std::shared_ptr<Scene::Stack> stack = scenes ? scenes->stack : nullptr;
     const std::shared_ptr<Scene::Scene> top = stack ? stack->GetTop() : nullptr;
     if (!top || top->node == nullptr)
         return;

@@ -88,7 +88,8 @@ class ScriptManager
 public:
     struct Services
     {
-        std::shared_ptr<SceneContext> scenes;
+        // Weak: the screens' records own the tutorial through their layer factories.
+        std::weak_ptr<SceneContext> scenes;
         std::shared_ptr<Game::Context> game;
         LoopControl loop;
         // Writes the save document; may be empty.

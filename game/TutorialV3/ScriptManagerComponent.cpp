@@ -2,6 +2,7 @@
 
 #include "framework/Kiln/NodeUtils.h"
 #include "game/Kiln/Creation.h"
+#include "game/TutorialV3/Layer.h"
 
 #include <new>
 #include <utility>
@@ -46,11 +47,29 @@ void ScriptManagerComponent::update(float dt)
         RestartScript();
 }
 
+namespace
+{
+// What a stage's script cut short by the tutorial's end left on its layer.
+void ClearLeftovers(Layer& layer)
+{
+    layer.HideStartPanelMessage();
+    layer.HideStartLayer();
+    layer.HideMessage();
+    layer.ClearHighlights();
+    layer.RemovePointer();
+    layer.BlockTouches(false);
+    layer.BlockBackActions(false);
+}
+} // namespace
+
 void ScriptManagerComponent::RestartScript()
 {
+    const bool cut = script_ != nullptr && !manager_->GetProgress()->IsActive();
     if (script_)
         script_->RemoveHandler(this);
     script_.reset();
+    if (auto* layer = cut ? dynamic_cast<Layer*>(getOwner()) : nullptr)
+        ClearLeftovers(*layer);
     script_ = manager_->CreateScript(getOwner());
     if (script_)
         script_->AddHandler(this, 0);

@@ -77,7 +77,7 @@ void AddMarker(kiln::Node* node, std::vector<std::string> names)
 }
 } // namespace
 
-TutorialScriptFactory::TutorialScriptFactory(std::shared_ptr<SceneContext> scenes,
+TutorialScriptFactory::TutorialScriptFactory(std::weak_ptr<SceneContext> scenes,
                                              std::shared_ptr<Progress> progress)
     : scenes_(std::move(scenes)), progress_(std::move(progress))
 {
@@ -85,7 +85,8 @@ TutorialScriptFactory::TutorialScriptFactory(std::shared_ptr<SceneContext> scene
 
 std::unique_ptr<Script> TutorialScriptFactory::Create(Stage stage, kiln::Node* layer) const
 {
-    const auto& stack = scenes_ ? scenes_->stack : nullptr;
+    const std::shared_ptr<SceneContext> scenes = scenes_.lock();
+    const std::shared_ptr<Scene::Stack> stack = scenes ? scenes->stack : nullptr;
     const Scene::Location location = stack ? stack->GetLocation(0).value_or(static_cast<Scene::Location>(0))
                                            : static_cast<Scene::Location>(0);
     auto script = std::make_unique<Script>(ToString(stage), layer);

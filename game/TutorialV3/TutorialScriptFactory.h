@@ -34,7 +34,7 @@ class Script;
 class TutorialScriptFactory
 {
 public:
-    TutorialScriptFactory(std::shared_ptr<SceneContext> scenes, std::shared_ptr<Progress> progress);
+    TutorialScriptFactory(std::weak_ptr<SceneContext> scenes, std::shared_ptr<Progress> progress);
 
     // The stage's script, named after it, for the topmost scene and dialog.
     std::unique_ptr<Script> Create(Stage stage, kiln::Node* layer) const;
@@ -57,7 +57,7 @@ private:
     void SendTag(Script& script, std::string tag) const;
     void FinishStage(Script& script, Stage stage) const;
 
-    std::shared_ptr<SceneContext> scenes_;
+    std::weak_ptr<SceneContext> scenes_;
     std::shared_ptr<Progress> progress_;
 };
 

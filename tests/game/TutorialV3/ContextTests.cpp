@@ -1,6 +1,8 @@
 #include "game/Game/Calendar.h"
 #include "game/Game/Context.h"
 #include "game/Kiln/Marker.h"
+#include "game/Scene/Stack.h"
+#include "game/SceneContext.h"
 #include "game/Storage/Storage.h"
 #include "game/TutorialV3/Context.h"
 #include "game/TutorialV3/LayerFactory.h"
@@ -80,9 +82,16 @@ TEST_F(TutorialContextTest, AnswersTheQueriesAndWritesTheProgressIntoTheRecord)
 
     context->UpdateScripts();
     EXPECT_TRUE(context->IsStageRunning(Stage::Accommodation));
+    EXPECT_EQ(pauses, 1);
     TagLog log;
     context->GetProgress()->AddHandler(&log);
+    int opened = 0;
+    context->AddDailyBonusAction([&opened] { ++opened; });
+    const Date today = fixture.game->calendar->GetCurrentDate();
+    // Finishing everything at once starts no stage on the way: no months skipped, no bonus opened.
     context->FinishAllStages();
+    EXPECT_EQ(fixture.game->calendar->GetCurrentDate(), today);
+    EXPECT_EQ(opened, 0);
     EXPECT_EQ(log.tags.size(), 14u);
     EXPECT_EQ(log.tags.front(), "finished Start");
     EXPECT_EQ(log.tags.back(), "finished Ending");
@@ -158,6 +167,39 @@ TEST_F(TutorialContextTest, TheLayerFactoryAddsTheTutorialOnlyWhileItIsActiveOnI
     EXPECT_EQ(QethGames::Kiln::FindNode(plain.get(), "TutorialLayer"), nullptr);
     EXPECT_EQ(reinterpret_cast<std::size_t>(sceneContext->tutorialLayer->getChildren().front()),
               overlayChild);
+}
+
+TEST_F(TutorialContextTest, AScreenOnTheStackDoesNotKeepItsSceneContextAlive)
+{
+    kiln::Node* host = kiln::Node::create();
+    host->setContentSize(root->getContentSize());
+    root->addChild(host);
+    std::shared_ptr<SceneContext> own = SceneContext::Create(host, services);
+    ASSERT_NE(own, nullptr);
+    std::swap(own, sceneContext);
+    state->SetFinished(Stage::Start, true);
+    Make();
+    int screens = 0;
+    auto record = std::make_shared<Scene::Scene>();
+    record->location = Scene::Location::MainScene;
+    record->factory = decltype(record->factory)(std::make_shared<LayerFactory>(
+        context, sceneContext, std::nullopt, parentLoader, PlainScreen{&screens}));
+    sceneContext->stack->Push(record, {});
+    ASSERT_EQ(screens, 1);
+    context->UpdateScripts();
+    EXPECT_EQ(pauses, 1);
+
+    // The stack holds the record, the record the tutorial; the tutorial must not hold the stack.
+    const std::weak_ptr<SceneContext> released = sceneContext;
+    record.reset();
+    context.reset();
+    std::swap(own, sceneContext);
+    own->presenter->ForceCloseAll();
+    host->removeFromParent();
+    Run(0.1f);
+    own.reset();
+    EXPECT_TRUE(released.expired());
+    EXPECT_EQ(pauses, 0) << "the running stage's pause is given back with the tutorial";
 }
 
 // ---- Stage scripts ----------------------------------------------------------------------------------------

@@ -232,6 +232,18 @@ TEST_F(ScriptManagerTest, AComponentSwitchesOnceItsScriptRunsOutAndRestartsAtOnc
     EXPECT_EQ(component->GetScript()->GetName(), "Accommodation");
     EXPECT_FALSE(component->IsSwitchRequested());
     EXPECT_EQ(ScriptManagerComponent::Find(screen, "TutorialLayer"), component);
+
+    // Finishing every stage at once ends the running script without waiting for it, and takes away
+    // what it left on the layer.
+    layer->BlockTouches(true);
+    layer->BlockBackActions(true);
+    layer->ShowMessage("Accommodation.1", MsgPosition::Bottom, MessageType::Center, MessageBtnStyle::None);
+    ASSERT_TRUE(layer->GetMessageLayer()->IsShown());
+    progress->FinishAll();
+    EXPECT_EQ(component->GetScript()->GetName(), "Finish");
+    EXPECT_FALSE(layer->GetBlocker()->isTouchEnabled());
+    EXPECT_FALSE(layer->GetBackActionHandler()->IsBlocking());
+    EXPECT_FALSE(layer->GetMessageLayer()->IsShown());
 }
 
 } // namespace
