@@ -25,8 +25,8 @@ public:
         std::function<kiln::Node*(const kiln::Vec2& size, std::function<void()> completion)> launchLayer;
         // The application's root node: scene context, application contexts and the start scene.
         std::function<kiln::Node*()> rootWidget;
-        // The tester's skip of the open play-through's main tutorial, from the running scene; false when
-        // no tutorial runs. Empty when the screens have none.
+        // The tester's skip of the open play-through's main and triggered tutorials, from the running
+        // scene; false when none is left. Empty when the screens have none.
         std::function<bool(kiln::Node* scene)> finishTutorial;
     };
 

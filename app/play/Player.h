@@ -98,7 +98,7 @@ public:
     [[nodiscard]] bool Hold(const kiln::Node* node, int frames, const std::function<void()>& held = {});
     // Whether a node of that name is shown with its middle on the screen (a screen sliding in is not yet).
     [[nodiscard]] bool OnScreen(std::string_view name) const;
-    // The tester's skip of the open play-through's main tutorial; false when none runs.
+    // The tester's skip of the open play-through's main and triggered tutorials; false when none is left.
     bool FinishTutorial();
     // The back key (Escape) pressed and released, then a frame.
     void Back();

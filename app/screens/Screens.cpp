@@ -15,6 +15,7 @@
 #include "game/Remote/RemoteTimerTask.h"
 #include "game/RemoteServer/RemoteServerContext.h"
 #include "game/RootWidget.h"
+#include "game/TriggerTutorial/Progress.h"
 #include "game/TutorialV3/Progress.h"
 #include "game/Vibration/Vibration.h"
 #include "platform/ads/AppLovinHelper.h"
@@ -77,11 +78,22 @@ AppDelegate::Screens GameScreens()
             const auto& launcher = composition ? composition->GetGameLauncher() : nullptr;
             const auto& playThrough = launcher ? launcher->GetPlayThrough() : nullptr;
             const auto& game = playThrough ? playThrough->GetGame() : nullptr;
-            const auto& progress = game ? game->mainTutorialProgress : nullptr;
-            if (progress == nullptr || !progress->IsActive())
+            if (game == nullptr)
                 continue;
-            progress->FinishAll();
-            return true;
+            bool finished = false;
+            if (const auto& main = game->mainTutorialProgress; main != nullptr && main->IsActive())
+            {
+                main->FinishAll();
+                finished = true;
+            }
+            if (const auto& triggered = game->triggerTutorialProgress;
+                triggered != nullptr && triggered->HasUnfinishedStages())
+            {
+                for (const Velmora::TriggerTutorial::Stage stage : Velmora::TriggerTutorial::kAllStages)
+                    triggered->SetFinishState(stage);
+                finished = true;
+            }
+            return finished;
         }
         return false;
     };
