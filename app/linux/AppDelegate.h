@@ -25,6 +25,9 @@ public:
         std::function<kiln::Node*(const kiln::Vec2& size, std::function<void()> completion)> launchLayer;
         // The application's root node: scene context, application contexts and the start scene.
         std::function<kiln::Node*()> rootWidget;
+        // The tester's skip of the open play-through's main and triggered tutorials, from the running
+        // scene; false when none is left. Empty when the screens have none.
+        std::function<bool(kiln::Node* scene)> finishTutorial;
     };
 
     explicit AppDelegate(Screens screens);

@@ -68,6 +68,7 @@ std::unique_ptr<Player> Player::Start(AppDelegate::Screens screens, PlayerOption
     program.height = player->options_.height;
     program.scale = player->options_.scale;
     program.headless = !player->options_.window;
+    player->finishTutorial_ = screens.finishTutorial;
     player->program_ = Program::Start(program, std::move(screens), Program::Clock::Stepped);
     if (player->program_ == nullptr)
         return nullptr;
@@ -280,6 +281,11 @@ void Player::Back()
     events[1].key.state = SDL_RELEASED;
     Deliver(events, 2);
     Step();
+}
+
+bool Player::FinishTutorial()
+{
+    return finishTutorial_ && finishTutorial_(GetScene());
 }
 
 void Player::Close()

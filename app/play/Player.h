@@ -53,6 +53,9 @@ struct PlayerOptions
     // Whether the stand-in ad client's interstitial card ("AdSkipButton") is left for the caller; by
     // default the player skips one that is up before a tap or while game time passes.
     bool keepAds = false;
+    // Whether a new game keeps the main tutorial; by default the sessions clear the new-game screen's
+    // tutorial box, or skip the tutorial on arrival as the tester does, so visits play without it.
+    bool tutorial = false;
 };
 
 class Player
@@ -99,6 +102,8 @@ public:
     [[nodiscard]] bool Drag(const kiln::Node* node, double dy, int frames);
     // Whether a node of that name is shown with its middle on the screen (a screen sliding in is not yet).
     [[nodiscard]] bool OnScreen(std::string_view name) const;
+    // The tester's skip of the open play-through's main and triggered tutorials; false when none is left.
+    bool FinishTutorial();
     // The back key (Escape) pressed and released, then a frame.
     void Back();
 
@@ -128,6 +133,7 @@ private:
     void SkipInterstitial();
 
     PlayerOptions options_;
+    std::function<bool(kiln::Node*)> finishTutorial_;
     std::unique_ptr<Program> program_;
 };
 

@@ -5,6 +5,7 @@
 #include "engine/2d/Node.h"
 #include "engine/base/Log.h"
 #include "engine/ui/Widget.h"
+#include "framework/Kiln/Selectable.h"
 
 namespace Velmora::Play
 {
@@ -133,6 +134,27 @@ bool PlayFirstVisits(Player& player, std::vector<std::string>* screens, int fram
     return true;
 }
 
+namespace
+{
+// Ticks or clears the new-game screen's tutorial box by tapping it; a screen without one is left alone.
+bool SetTutorialBox(Player& player, bool tutorial)
+{
+    kiln::Node* node = player.Find("TutorialCheckBox");
+    auto* box = dynamic_cast<QethGames::Kiln::ISelectable*>(node);
+    if (box == nullptr || box->IsSelected() == tutorial)
+        return true;
+    if (!player.Tap(node))
+        return false;
+    player.Step(5);
+    if (box->IsSelected() != tutorial)
+    {
+        kiln::log("PLAY: the tutorial box did not change");
+        return false;
+    }
+    return true;
+}
+} // namespace
+
 bool PlayNewGameVisits(Player& player, std::vector<std::string>* screens, std::string* date, int days,
                        int frames)
 {
@@ -150,10 +172,18 @@ bool PlayNewGameVisits(Player& player, std::vector<std::string>* screens, std::s
     if (!player.Tap("ModelButton"))
         return false;
     player.Step(30);
+    if (!SetTutorialBox(player, player.GetOptions().tutorial))
+        return false;
     if (!player.Tap("StartButton") || !Visit(player, kMainSceneNode, frames, "06-main", screens, true) ||
         !CloseArrivalDialogs(player, frames))
         return false;
+    // Visits that do not play the tutorial skip it as the tester does, so that days pass.
+    if (!player.GetOptions().tutorial && player.FinishTutorial())
+        player.Step(30);
     const std::string first = Player::Text(player.Find(kMainSceneNode));
+    *date = first;
+    if (days == 0)
+        return true;
     player.Step(days * 60);
     *date = Player::Text(player.Find(kMainSceneNode));
     if (*date == first)

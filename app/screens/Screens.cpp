@@ -8,10 +8,15 @@
 #include "engine/base/Director.h"
 #include "engine/base/Scheduler.h"
 #include "game/Application/MainThreadQueue.h"
+#include "game/FullVersion/GameContext.h"
 #include "game/FullVersion/MultiApplicationContext.h"
+#include "game/Game/Context.h"
 #include "game/Launch/LauncherLayer.h"
 #include "game/Remote/RemoteTimerTask.h"
 #include "game/RemoteServer/RemoteServerContext.h"
+#include "game/RootWidget.h"
+#include "game/TriggerTutorial/Progress.h"
+#include "game/TutorialV3/Progress.h"
 #include "game/Vibration/Vibration.h"
 #include "platform/ads/AppLovinHelper.h"
 
@@ -61,6 +66,36 @@ AppDelegate::Screens GameScreens()
         // The scheduled drain holds the queue as long as the root is scheduled.
         root->schedule([queue](float) { (void)queue->Drain(); }, "MainThreadQueue");
         return root;
+    };
+    screens.finishTutorial = [](kiln::Node* scene)
+    {
+        if (scene == nullptr)
+            return false;
+        for (kiln::Node* child : scene->getChildren())
+        {
+            const auto* root = dynamic_cast<Velmora::RootWidget*>(child);
+            const auto composition = root ? root->GetComposition() : nullptr;
+            const auto& launcher = composition ? composition->GetGameLauncher() : nullptr;
+            const auto& playThrough = launcher ? launcher->GetPlayThrough() : nullptr;
+            const auto& game = playThrough ? playThrough->GetGame() : nullptr;
+            if (game == nullptr)
+                continue;
+            bool finished = false;
+            if (const auto& main = game->mainTutorialProgress; main != nullptr && main->IsActive())
+            {
+                main->FinishAll();
+                finished = true;
+            }
+            if (const auto& triggered = game->triggerTutorialProgress;
+                triggered != nullptr && triggered->HasUnfinishedStages())
+            {
+                for (const Velmora::TriggerTutorial::Stage stage : Velmora::TriggerTutorial::kAllStages)
+                    triggered->SetFinishState(stage);
+                finished = true;
+            }
+            return finished;
+        }
+        return false;
     };
     return screens;
 }

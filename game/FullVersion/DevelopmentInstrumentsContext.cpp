@@ -6,8 +6,11 @@
 #include "game/FullVersion/GameLoopExecutor.h"
 #include "game/FullVersion/PlayThroughBindings.h"
 #include "game/FullVersion/SpeedUpComponent.h"
+#include "game/TestersDialog/DialogFactory.h"
 #include "game/TestersDialog/IDialogFactory.h"
 #include "game/TutorialV3/Context.h"
+#include "game/TutorialV3/ITutorialContext.h"
+#include "game/TutorialV3/Progress.h"
 
 namespace Velmora::FullVersion
 {
@@ -26,7 +29,7 @@ void RemoveSelf(kiln::Node* node, std::string_view, std::string_view)
 std::shared_ptr<DevelopmentInstrumentsContext>
 DevelopmentInstrumentsContext::Create(const DialogFactoryMaker& makeDialogFactory,
                                       std::shared_ptr<GameLoopExecutor> executor,
-                                      std::weak_ptr<TutorialV3::Context> tutorial)
+                                      std::weak_ptr<TutorialV3::ITutorialContext> tutorial)
 {
     if (!executor)
         return nullptr;
@@ -41,8 +44,8 @@ DevelopmentInstrumentsContext::Create(const DialogFactoryMaker& makeDialogFactor
     return instruments;
 }
 
-DevelopmentInstrumentsContext::DevelopmentInstrumentsContext(std::shared_ptr<GameLoopExecutor> executor,
-                                                             std::weak_ptr<TutorialV3::Context> tutorial)
+DevelopmentInstrumentsContext::DevelopmentInstrumentsContext(
+    std::shared_ptr<GameLoopExecutor> executor, std::weak_ptr<TutorialV3::ITutorialContext> tutorial)
     : executor_(std::move(executor)), tutorial_(std::move(tutorial))
 {
 }
@@ -83,9 +86,10 @@ std::shared_ptr<QethGames::KilnStudio::NodeLoader> DevelopmentInstrumentsContext
             widget->addClickEventListener(
                 [tutorial](kiln::Ref*)
                 {
-                    if (auto locked = tutorial.lock())
-                        for (int stage = 0; stage < TutorialV3::Context::StageCount; ++stage)
-                            locked->CompleteStage(stage);
+                    const auto locked = tutorial.lock();
+                    const auto progress = locked ? locked->GetProgress() : nullptr;
+                    if (progress)
+                        progress->FinishAll();
                 });
         });
     return loader;

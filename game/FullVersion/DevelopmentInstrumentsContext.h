@@ -11,7 +11,7 @@ class IDialogFactory;
 }
 namespace Velmora::TutorialV3
 {
-class Context;
+class ITutorialContext;
 }
 
 namespace Velmora::FullVersion
@@ -32,7 +32,7 @@ public:
     // Null when making the testers dialog factory fails (with a maker given) or the executor is null.
     [[nodiscard]] static std::shared_ptr<DevelopmentInstrumentsContext>
     Create(const DialogFactoryMaker& makeDialogFactory, std::shared_ptr<GameLoopExecutor> executor,
-           std::weak_ptr<TutorialV3::Context> tutorial);
+           std::weak_ptr<TutorialV3::ITutorialContext> tutorial);
 
     // Registers the four handlers on the loader; returns it.
     std::shared_ptr<QethGames::KilnStudio::NodeLoader>
@@ -44,11 +44,11 @@ public:
 
 private:
     DevelopmentInstrumentsContext(std::shared_ptr<GameLoopExecutor> executor,
-                                  std::weak_ptr<TutorialV3::Context> tutorial);
+                                  std::weak_ptr<TutorialV3::ITutorialContext> tutorial);
 
     std::shared_ptr<TestersDialog::IDialogFactory> dialogFactory_;
     std::shared_ptr<GameLoopExecutor> executor_;
-    std::weak_ptr<TutorialV3::Context> tutorial_;
+    std::weak_ptr<TutorialV3::ITutorialContext> tutorial_;
 };
 
 } // namespace Velmora::FullVersion

@@ -5,12 +5,14 @@
 
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
+#include "engine/base/Scheduler.h"
 #include "framework/KilnStudio/NodeLoader.h"
 #include "game/Ads/Context.h"
 #include "game/Ads/Cooldown.h"
 #include "game/Application/ApplicationContext.h"
 #include "game/BalanceInfoScene/Statistics.h"
 #include "game/BusinessScene/Context.h"
+#include "game/DailyBonusScene/LayerFactory.h"
 #include "game/DailyChallenge/Challenge.h"
 #include "game/DailyChallenge2/Screen.h"
 #include "game/FullVersion/AdsComponents.h"
@@ -39,6 +41,7 @@
 #include "game/FullVersion/LocalNotifications.h"
 #include "game/FullVersion/LoopGameover.h"
 #include "game/FullVersion/MainSceneContext.h"
+#include "game/FullVersion/MainTutorialComposition.h"
 #include "game/FullVersion/MiniGamesFeatures.h"
 #include "game/FullVersion/NotificationsGameContext.h"
 #include "game/FullVersion/OfferFeatures.h"
@@ -75,6 +78,7 @@
 #include "game/Text/TextContext.h"
 #include "game/TriggerTutorial/Context.h"
 #include "game/TriggerTutorial/Progress.h"
+#include "game/TutorialV3/Context.h"
 
 namespace Velmora::FullVersion
 {
@@ -160,7 +164,8 @@ GameContext::GameContext(const std::shared_ptr<ApplicationContext>& applicationC
                          const std::shared_ptr<Storage::Saver>& saver,
                          const std::shared_ptr<SettingsDialog::DialogFactory>& settingsDialogFactory,
                          const std::function<void()>& onLeave)
-    : applicationContext_(applicationContext), gameState_(gameState), purchasePostponer_(purchasePostponer)
+    : applicationContext_(applicationContext), gameState_(gameState), purchasePostponer_(purchasePostponer),
+      saver_(saver)
 {
     if (!applicationContext_ || !gameState_ || !gameState_->GetModelState())
         throw std::invalid_argument(
@@ -293,11 +298,34 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes,
         local->SetDeposits(finance_->deposits);
         local->SetBusinessManager(game_->businessManager);
     }
+    mainTutorial_ = std::make_unique<MainTutorialComposition>(
+        *gameState_,
+        MainTutorialComposition::Inputs{
+            scenes, game_, services ? services->text : nullptr, portrait_, nodeLoader_, executor_,
+            [saver = saver_]
+            {
+                if (const auto locked = saver.lock())
+                    (void)locked->Save();
+            },
+            [launcher = std::weak_ptr<DailyBonusScene::DailyBonusSceneLauncher>(daily_->GetLauncher())]
+            {
+                if (const auto locked = launcher.lock())
+                    (void)locked->Create();
+            },
+            [](std::function<void()> save)
+            {
+                if (kiln::Director* director = kiln::Director::getInstance())
+                    director->getScheduler()->runOnMainThread(std::move(save));
+                else
+                    save();
+            }});
     ads_ = std::make_shared<AdsFeatures>(AdsFeatures::Services{
         scenes, game_, applicationContext_->adsContext, executor_, services ? services->music : nullptr,
         services ? services->text : nullptr, applicationContext_->gameApplicationContext->GetLibrary(),
         StorePremium(applicationContext_), gameState_->GetKeptRecord("PPassGameKey"),
         services ? services->calendar : nullptr});
+    if (const auto& tutorial = mainTutorial_->GetContext(); tutorial && tutorial->IsActive())
+        ads_->SetMainTutorial(tutorial);
     (void)ads_->BindNodeLoader(nodeLoader_);
     BuildCampaign(services, scenes);
     // The business list's rewarded upgrade shows the play-through's video.
@@ -316,6 +344,7 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes,
     auto mainScene = std::make_shared<MainSceneContext>(
         services, game_, nullptr, character_, daily_->GetChallenge(), idlePointer, finance_->deposits,
         std::weak_ptr<AdsContext>(ads_), executor_, daily_->GetLauncher());
+    mainScene->SetTutorial(mainTutorial_->GetContext());
     (void)MainScene::Context::BindNodeLoader(mainScene, scenes ? scenes->animationContext : nullptr,
                                              nodeLoader_);
     sceneFactory_->Register(Scene::Location::MainScene, LayoutFactory{nodeLoader_, MainSceneLayout});
@@ -338,10 +367,10 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes,
                 (void)locked->Save();
         };
     triggerTutorial_ = std::make_unique<TriggerTutorialComposition>(
-        *gameState_,
-        TriggerTutorialComposition::Inputs{scenes, game_, services ? services->text : nullptr, portrait_,
-                                           nodeLoader_, nullptr, nullptr, finance_->business, garageContext_,
-                                           services ? services->scheduler : nullptr, std::move(save)});
+        *gameState_, TriggerTutorialComposition::Inputs{
+                         scenes, game_, services ? services->text : nullptr, portrait_, nodeLoader_,
+                         mainTutorial_->GetContext(), nullptr, finance_->business, garageContext_,
+                         services ? services->scheduler : nullptr, std::move(save)});
     store_ = std::make_shared<StoreFeatures>(applicationContext_, gameState_->GetId(), executor_);
     store_->RegisterScreens(*sceneFactory_, nodeLoader_, services);
     postponedGranted_ = store_->GrantPostponed(purchasePostponer_.get(), game_->iapTurnPerformer.get());
@@ -382,6 +411,7 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes,
             [this](NotificationsManager& manager, const QuestDialog::Context& quests)
             { AddFeatureNotifications(manager, quests); },
             applicationContext_->journalSceneContext});
+    mainTutorial_->DecorateScreens(*sceneFactory_);
     triggerTutorial_->DecorateScreens(*sceneFactory_);
     const std::shared_ptr<TriggerTutorial::Context>& trigger = triggerTutorial_->GetContext();
     const bool triggerPending = trigger && trigger->HasUnfinishedStages();
@@ -598,7 +628,7 @@ void GameContext::BuildItemsScreens(const std::shared_ptr<SceneContext>& scenes,
     sources.itemsSceneContext = std::make_shared<ItemsSceneContext>(
         itemsApplication, game_, itemsContext_,
         store_ != nullptr ? std::static_pointer_cast<StoreContext>(store_) : std::make_shared<StoreContext>(),
-        investitionContext_, garageContext_, nullptr,
+        investitionContext_, garageContext_, mainTutorial_ ? mainTutorial_->GetContext() : nullptr,
         triggerTutorial_ ? triggerTutorial_->GetContext() : nullptr, portrait_);
     sources.investments = investitionContext_;
     sources.cache = std::make_shared<ItemsScene::Cache>();
@@ -618,7 +648,7 @@ void GameContext::BuildTools(const std::shared_ptr<SceneContext>& scenes)
     developmentInstruments_ = DevelopmentInstrumentsContext::Create(
         [&testers](DevelopmentInstrumentsContext&)
         { return std::make_shared<TestersDialog::DialogFactory>(testers); },
-        executor_, {});
+        executor_, mainTutorial_ ? mainTutorial_->GetContext() : nullptr);
     if (developmentInstruments_)
         (void)developmentInstruments_->BindNodeLoader(nodeLoader_, gameState_->IsDevelopmentMode());
 }
@@ -641,6 +671,7 @@ GameContext::~GameContext()
     triggerTutorial_.reset();
     offers_.reset();
     promotedDialog_.reset();
+    mainTutorial_.reset();
     alerts_.reset();
     soundContext_.reset();
     pause_.reset();

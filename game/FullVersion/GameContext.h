@@ -101,6 +101,7 @@ class PortraitValue;
 class PurchasePostponer;
 class TransferBackActionHandler;
 class TriggerTutorialComposition;
+class MainTutorialComposition;
 
 class GameContext
 {
@@ -252,6 +253,8 @@ private:
     // The purchases granted when the play-through opened, shown once in the promoted dialog.
     std::vector<std::string> postponedGranted_;
     std::shared_ptr<PromotedDialog::LayerFactory> promotedDialog_;
+    // The main tutorial over the screens it guides.
+    std::unique_ptr<MainTutorialComposition> mainTutorial_;
     // The triggered tutorials over the business, transport, jobs and garage screens.
     std::unique_ptr<TriggerTutorialComposition> triggerTutorial_;
     std::unique_ptr<PendingPurchases> pendingPurchases_;
@@ -260,6 +263,8 @@ private:
     std::shared_ptr<DevelopmentInstrumentsContext> developmentInstruments_;
     // Not a member of the table: what the factories and contexts load their layouts with.
     std::shared_ptr<QethGames::KilnStudio::NodeLoader> nodeLoader_;
+    // Writes the save document; the application owns it.
+    std::weak_ptr<Storage::Saver> saver_;
 };
 
 } // namespace Velmora::FullVersion

@@ -5,6 +5,7 @@
 #include "game/Game/State.h"
 #include "game/Storage/Conversions.h"
 #include "game/Storage/Storage.h"
+#include "game/TutorialV3/State.h"
 
 #include <algorithm>
 #include <array>
@@ -106,6 +107,8 @@ GameState::GameState(NewGame game)
 {
     for (const char* key : kNestedKeys)
         nested_.push_back(Nested{key, std::make_shared<Storage::KeptRecord>()});
+    if (tutorial_)
+        mainTutorial_ = std::make_shared<TutorialV3::State>();
 }
 
 GameState::~GameState() = default;
@@ -132,6 +135,8 @@ std::shared_ptr<GameState> GameState::Load(const kiln::ValueMap& dictionary)
     game->id_ = id.asString();
     game->number_ = *number;
     game->tutorial_ = ReadFlag(dictionary, "Tutorial");
+    if (game->tutorial_)
+        game->mainTutorial_ = TutorialV3::State::Load(dictionary);
     game->developmentMode_ = ReadFlag(dictionary, "DevelopmentMode");
     game->pushCheck_ = ReadFlag(dictionary, "PushCheckKey");
     game->paused_ = ReadFlag(dictionary, "PauseGameKey");
@@ -153,8 +158,11 @@ std::shared_ptr<GameState> GameState::Load(const kiln::ValueMap& dictionary)
     const auto owned = [&](const std::string& key)
     {
         const auto named = [&](const char* own) { return key == own; };
+        const bool tutorialKey =
+            key == TutorialV3::State::kFinishedKey || key == TutorialV3::State::kMonthsSkippedKey;
         return modelKeys.count(key) != 0 || std::any_of(kOwnKeys.begin(), kOwnKeys.end(), named) ||
-               std::any_of(kNestedKeys.begin(), kNestedKeys.end(), named);
+               std::any_of(kNestedKeys.begin(), kNestedKeys.end(), named) ||
+               (tutorialKey && game->mainTutorial_ != nullptr);
     };
     for (const auto& [key, value] : dictionary)
         if (!owned(key))
@@ -177,7 +185,11 @@ void GameState::Save(kiln::ValueMap& document)
     document["GameNumber"] = kiln::Value(number_);
     document["ID"] = kiln::Value(id_);
     if (tutorial_)
+    {
         document["Tutorial"] = kiln::Value(true);
+        if (mainTutorial_ != nullptr)
+            Storage::WriteState(*mainTutorial_, document);
+    }
     if (developmentMode_)
         document["DevelopmentMode"] = kiln::Value(true);
     if (successorCreated_)
@@ -187,6 +199,12 @@ void GameState::Save(kiln::ValueMap& document)
     document["PushCheckKey"] = kiln::Value(pushCheck_);
     document["PauseGameKey"] = kiln::Value(paused_);
     document["Dev_TimeShift"] = kiln::Value(timeShift_);
+}
+
+bool GameState::IsMainTutorialPending() const
+{
+    return tutorial_ && mainTutorial_ != nullptr && mainTutorial_->IsActive() &&
+           !mainTutorial_->IsOldTutorial();
 }
 
 bool GameState::IsGameOver() const

@@ -18,6 +18,11 @@ class Settings;
 class State;
 } // namespace Velmora::Game
 
+namespace Velmora::TutorialV3
+{
+class State;
+} // namespace Velmora::TutorialV3
+
 namespace Velmora::FullVersion
 {
 
@@ -112,9 +117,11 @@ public:
     bool IsGameOver() const;
     // Whether the victory record says the victory was presented ("WinGameWasPresented" true).
     bool WasVictoryPresented() const;
-    // Whether the main tutorial is still to be played. Until the tutorial's own record is built, a game
-    // with the tutorial counts it as pending.
-    bool IsMainTutorialPending() const { return tutorial_; }
+    // Whether the main tutorial is still to be played: the game has it, a stage is unfinished and no
+    // record of another version of the tutorial was read.
+    bool IsMainTutorialPending() const;
+    // The main tutorial's record; null for a game without the tutorial.
+    const std::shared_ptr<TutorialV3::State>& GetMainTutorial() const { return mainTutorial_; }
     // The ids of every item the game has had, in order (the model record's "ItemsStatistics").
     const std::vector<std::string>& GetItemsStatistics() const;
 
@@ -138,6 +145,7 @@ private:
     std::shared_ptr<Game::State> modelState_;
     std::shared_ptr<Storage::KeptRecord> keptFlat_ = std::make_shared<Storage::KeptRecord>();
     std::shared_ptr<Storage::UserDefaults> defaults_ = std::make_shared<Storage::UserDefaults>();
+    std::shared_ptr<TutorialV3::State> mainTutorial_;
     std::vector<Nested> nested_;
     bool successorCreated_ = false;
     bool tutorial_ = false;

@@ -127,7 +127,7 @@ ItemsSceneContext::ItemsSceneContext(const std::shared_ptr<ItemsScene::Applicati
                                      const std::shared_ptr<StoreContext>& store,
                                      const std::shared_ptr<InvestitionContext>& investments_,
                                      const std::shared_ptr<GarageContext>& garage_,
-                                     const std::shared_ptr<TutorialV3::Context>& tutorial_,
+                                     const std::shared_ptr<TutorialV3::ITutorialContext>& tutorial_,
                                      const std::shared_ptr<TriggerTutorial::Context>& triggerTutorial_,
                                      const std::shared_ptr<PortraitValue>& portrait)
     : GameContext(application_, investments_, garage_, game ? game->transport : nullptr,

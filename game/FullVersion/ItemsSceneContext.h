@@ -81,7 +81,7 @@ public:
                       const std::shared_ptr<StoreContext>& store,
                       const std::shared_ptr<InvestitionContext>& investments,
                       const std::shared_ptr<GarageContext>& garage,
-                      const std::shared_ptr<TutorialV3::Context>& tutorial,
+                      const std::shared_ptr<TutorialV3::ITutorialContext>& tutorial,
                       const std::shared_ptr<TriggerTutorial::Context>& triggerTutorial,
                       const std::shared_ptr<PortraitValue>& portrait);
     ~ItemsSceneContext() override;

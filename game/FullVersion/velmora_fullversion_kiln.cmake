@@ -21,9 +21,9 @@ velmora_library(velmora_fullversion_kiln
     FinanceScreens.cpp
     AlertSummary.cpp WishesSceneContext.cpp WishesScreens.cpp JournalSceneContext.cpp LocalNotifications.cpp NotificationsGameContext.cpp
     MessageSceneContext.cpp AlertPerformer.cpp AlertsScreens.cpp
-    TriggerTutorialComposition.cpp
+    TriggerTutorialComposition.cpp MainTutorialComposition.cpp
     StoreSceneContext.cpp
-  DEPS velmora_fullversion velmora_testersdialog velmora_testersdialog_kiln velmora_tutorialv3 velmora_kiln velmora_character qeth_kiln
+  DEPS velmora_fullversion velmora_testersdialog velmora_testersdialog_kiln velmora_tutorialv3 velmora_tutorialv3_kiln velmora_kiln velmora_character qeth_kiln
     qeth_kilnstudio qeth_system qeth_utils velmora_model velmora_storage velmora_application_state
     velmora_scene_context velmora_settingsdialog velmora_ads velmora_gdpr_idfa velmora_loadgamescene
     velmora_garagedialog_kiln velmora_itemsscene velmora_itemsscene_kiln velmora_settings_context

@@ -13,7 +13,7 @@ GameContext::GameContext(std::shared_ptr<ApplicationContext> application_,
                          std::shared_ptr<FullVersion::InvestitionContext> investments_,
                          std::shared_ptr<FullVersion::GarageContext> garage_,
                          std::shared_ptr<Game::ITransport> transport_, std::shared_ptr<Game::IJob> job_,
-                         std::shared_ptr<TutorialV3::Context> tutorial_,
+                         std::shared_ptr<TutorialV3::ITutorialContext> tutorial_,
                          std::shared_ptr<TriggerTutorial::Context> triggerTutorial_)
     : application(std::move(application_)), investments(std::move(investments_)), garage(std::move(garage_)),
       transport(std::move(transport_)), job(std::move(job_)), tutorial(std::move(tutorial_)),

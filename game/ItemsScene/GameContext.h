@@ -32,7 +32,7 @@ class ITransport;
 
 namespace Velmora::TutorialV3
 {
-class Context;
+class ITutorialContext;
 } // namespace Velmora::TutorialV3
 
 namespace Velmora::TriggerTutorial
@@ -78,7 +78,7 @@ public:
                 std::shared_ptr<FullVersion::InvestitionContext> investments,
                 std::shared_ptr<FullVersion::GarageContext> garage,
                 std::shared_ptr<Game::ITransport> transport, std::shared_ptr<Game::IJob> job,
-                std::shared_ptr<TutorialV3::Context> tutorial,
+                std::shared_ptr<TutorialV3::ITutorialContext> tutorial,
                 std::shared_ptr<TriggerTutorial::Context> triggerTutorial);
     ~GameContext() override;
 
@@ -141,7 +141,7 @@ public:
     const std::shared_ptr<FullVersion::GarageContext> garage;
     const std::shared_ptr<Game::ITransport> transport;
     const std::shared_ptr<Game::IJob> job;
-    const std::shared_ptr<TutorialV3::Context> tutorial;
+    const std::shared_ptr<TutorialV3::ITutorialContext> tutorial;
     const std::shared_ptr<TriggerTutorial::Context> triggerTutorial;
 };
 

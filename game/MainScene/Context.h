@@ -41,7 +41,7 @@ class Context;
 
 namespace TutorialV3
 {
-class Context;
+class ITutorialContext;
 } // namespace TutorialV3
 
 namespace DailyChallenge
@@ -142,8 +142,11 @@ public:
     }
 
     // Set by the owner after BindNodeLoader; empty in a play-through without the main tutorial.
-    const std::shared_ptr<TutorialV3::Context>& GetTutorial() const { return tutorial_; }
-    void SetTutorial(std::shared_ptr<TutorialV3::Context> tutorial) { tutorial_ = std::move(tutorial); }
+    const std::shared_ptr<TutorialV3::ITutorialContext>& GetTutorial() const { return tutorial_; }
+    void SetTutorial(std::shared_ptr<TutorialV3::ITutorialContext> tutorial)
+    {
+        tutorial_ = std::move(tutorial);
+    }
 
 private:
     NameAgeAndYearsLeftFormatter nameAgeAndYearsLeftFormatter_;
@@ -152,7 +155,7 @@ private:
     std::shared_ptr<TextContext> textContext_;
     std::shared_ptr<Game::Context> gameContext_;
     NodeFactory nodeFactory_;
-    std::shared_ptr<TutorialV3::Context> tutorial_;
+    std::shared_ptr<TutorialV3::ITutorialContext> tutorial_;
     std::shared_ptr<FullVersion::GameLoopExecutor> gameLoopExecutor_;
 };
 

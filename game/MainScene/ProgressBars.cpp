@@ -17,7 +17,7 @@
 #include "framework/Kiln/NodeUtils.h"
 #include "game/Coins.h"
 #include "game/Kiln/Creation.h"
-#include "game/TutorialV3/Context.h"
+#include "game/TutorialV3/ITutorialContext.h"
 
 namespace Velmora::MainScene
 {
@@ -225,13 +225,13 @@ void MultiColorRadialProgressBar::SetValue(bool animated, float value)
 // ---- Pointer --------------------------------------------------------------------------------------------
 
 Pointer* Pointer::create(std::shared_ptr<FullVersion::IdlePointerContext> idle,
-                         std::shared_ptr<TutorialV3::Context> tutorial)
+                         std::shared_ptr<TutorialV3::ITutorialContext> tutorial)
 {
     return Kiln::Initialized(new (std::nothrow) Pointer(std::move(idle), std::move(tutorial)));
 }
 
 Pointer::Pointer(std::shared_ptr<FullVersion::IdlePointerContext> idle,
-                 std::shared_ptr<TutorialV3::Context> tutorial)
+                 std::shared_ptr<TutorialV3::ITutorialContext> tutorial)
     : tutorial_(std::move(tutorial)), idle_(std::move(idle))
 {
     if (idle_)
@@ -254,7 +254,7 @@ void Pointer::OnLoad()
 
 void Pointer::OnIdle()
 {
-    if (tutorial_ && tutorial_->IsRunning())
+    if (tutorial_ && tutorial_->IsActive())
         return;
     runAction(kiln::FadeIn::create(kFadeInSeconds));
 }

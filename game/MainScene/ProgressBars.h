@@ -21,7 +21,7 @@ class Sprite;
 
 namespace Velmora::TutorialV3
 {
-class Context;
+class ITutorialContext;
 } // namespace Velmora::TutorialV3
 
 namespace Velmora::MainScene
@@ -109,7 +109,7 @@ public:
 
     // Registers with the service, when there is one, at priority 0. Null when the widget's init fails.
     [[nodiscard]] static Pointer* create(std::shared_ptr<FullVersion::IdlePointerContext> idle,
-                                         std::shared_ptr<TutorialV3::Context> tutorial);
+                                         std::shared_ptr<TutorialV3::ITutorialContext> tutorial);
     ~Pointer() override;
 
     void OnLoad() override;
@@ -120,9 +120,9 @@ public:
 
 private:
     Pointer(std::shared_ptr<FullVersion::IdlePointerContext> idle,
-            std::shared_ptr<TutorialV3::Context> tutorial);
+            std::shared_ptr<TutorialV3::ITutorialContext> tutorial);
 
-    std::shared_ptr<TutorialV3::Context> tutorial_;
+    std::shared_ptr<TutorialV3::ITutorialContext> tutorial_;
     std::shared_ptr<FullVersion::IdlePointerContext> idle_;
     bool registered_ = false;
 };

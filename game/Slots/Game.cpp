@@ -142,7 +142,8 @@ void Game::SetBoost(int spins)
 {
     if (context_ == nullptr || spins < 1)
         return;
-    const bool tutorialWins = tutorial_ != nullptr && tutorial_->IsStageRunning(kSlotsTutorialStage);
+    const bool tutorialWins = tutorial_ != nullptr &&
+                              tutorial_->IsStageRunning(static_cast<TutorialV3::Stage>(kSlotsTutorialStage));
     const int winStep =
         tutorialWins
             ? spins

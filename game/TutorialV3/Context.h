@@ -1,19 +1,68 @@
 #pragma once
 
+// The main tutorial of one play-through: its progress, built from the saved record and copied back into
+// it before every save, the script manager, the tutorial's texts, the second job's skip of three months
+// (once per play-through) and the actions run when a stage starts.
+
+#include "game/Storage/State.h"
+#include "game/Text/Localization.h"
+#include "game/TutorialV3/ITutorialContext.h"
+#include "game/TutorialV3/ScriptManager.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
 namespace Velmora::TutorialV3
 {
 
-// The main tutorial of a play-through as the tester instruments and the main screen use it. The main
-// tutorial's own issue builds it.
-class Context
+class ProgressListenerAction;
+class State;
+
+class Context : public ITutorialContext, public Storage::IStateHandler
 {
 public:
-    static constexpr int StageCount = 14;
+    // The localization may be null (no texts).
+    Context(ScriptManager::Services services, std::shared_ptr<const Text::Localization> localization,
+            std::shared_ptr<State> state);
+    ~Context() override;
+    Context(const Context&) = delete;
+    Context& operator=(const Context&) = delete;
 
-    virtual ~Context() = default;
-    // While a stage of the main tutorial is not finished.
-    virtual bool IsRunning() const { return false; }
-    virtual void CompleteStage(int stage) = 0;
+    bool IsStageFinished(Stage stage) const override;
+    bool IsStageRunning(Stage stage) const override;
+    bool IsActive() const override;
+    bool IsCompleted() const override;
+    bool GetSecondJobFlag() const override { return secondJob_; }
+    void ClearSecondJobFlag() override { secondJob_ = false; }
+    std::shared_ptr<Progress> GetProgress() const override { return progress_; }
+
+    // Copies the finished stages into the saved record.
+    void SaveState() override;
+
+    // Runs the action each time the daily bonus stage starts.
+    void AddDailyBonusAction(const std::function<void()>& action);
+    void UpdateScripts();
+    // Finishes every stage, told in the order of their values; none starts meanwhile.
+    void FinishAllStages();
+
+    const std::shared_ptr<ScriptManager>& GetScriptManager() const { return scriptManager_; }
+    // The "TutorialV3Details" texts; they point into the localization, which they keep alive.
+    const std::shared_ptr<const Text::TextDictionary>& GetDetails() const { return details_; }
+    const std::shared_ptr<const Text::Localization>& GetLocalization() const { return localization_; }
+    const std::shared_ptr<State>& GetState() const { return state_; }
+
+private:
+    class ProgressHandler;
+
+    std::shared_ptr<const Text::Localization> localization_;
+    std::shared_ptr<const Text::TextDictionary> details_;
+    std::shared_ptr<State> state_;
+    std::shared_ptr<Progress> progress_;
+    std::shared_ptr<ScriptManager> scriptManager_;
+    std::vector<std::shared_ptr<ProgressListenerAction>> stageActions_;
+    std::unique_ptr<ProgressHandler> progressHandler_;
+    bool secondJob_ = true;
 };
 
 } // namespace Velmora::TutorialV3

@@ -79,12 +79,18 @@ void DialogLayer::HideMessage()
         messageLayer_->Hide(nullptr);
 }
 
-kiln::Node* DialogLayer::FindMarkedNode(const std::string_view* markers, std::size_t count) const
+kiln::Node* DialogLayer::GetTopDialog() const
 {
     Scene::DialogComponent* top = presenter_ ? presenter_->GetTop() : nullptr;
-    if (top == nullptr || top->getOwner() == nullptr)
+    return top != nullptr ? top->getOwner() : nullptr;
+}
+
+kiln::Node* DialogLayer::FindMarkedNode(const std::string_view* markers, std::size_t count) const
+{
+    kiln::Node* top = GetTopDialog();
+    if (top == nullptr)
         return nullptr;
-    return Kiln::FindMarkedNode(top->getOwner(), std::vector<std::string_view>(markers, markers + count));
+    return Kiln::FindMarkedNode(top, std::vector<std::string_view>(markers, markers + count));
 }
 
 } // namespace Velmora::TutorialV3

@@ -34,6 +34,8 @@ public:
     void BlockTouches(bool block);
     void ShowMessage(const std::string& key, MsgPosition position, MessageType type, MessageBtnStyle style);
     void HideMessage();
+    // The node of the topmost open dialog; null without one (borrowed).
+    kiln::Node* GetTopDialog() const;
     // The first node of the topmost dialog, its root included, carrying every marker; null without a
     // dialog (borrowed).
     kiln::Node* FindMarkedNode(const std::string_view* markers, std::size_t count) const;

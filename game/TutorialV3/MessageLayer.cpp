@@ -140,9 +140,18 @@ void MessageLayer::Hide(std::function<void()> onHidden)
     if (!shown_)
         return;
     shown_ = false;
+    // The fade reaches the layer alone; the panel goes once it has played, unless a new one came meanwhile.
     QethGames::Kiln::PlayAnimationWithCallback(this, "Hide",
-                                               [onHidden = std::move(onHidden)]
+                                               [this, onHidden = std::move(onHidden)]
                                                {
+                                                   if (!shown_)
+                                                   {
+                                                       for (kiln::Node* anchor : anchors_)
+                                                           if (anchor != nullptr)
+                                                               anchor->removeAllChildren();
+                                                       panel_ = nullptr;
+                                                       panelHandle_.reset();
+                                                   }
                                                    if (onHidden)
                                                        onHidden();
                                                });

@@ -48,17 +48,23 @@ void BindOverlayNodes(const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& 
     loader->RegisterFactory<Shadow>("TutorialShadow");
     loader->RegisterFactory("TutorialStartLayer", Factory([context] { return StartLayer::create(context); }));
     loader->RegisterFactory("ShrampLayer", Factory([context] { return ShrampLayer::create(context); }));
+    // Weak: the loader belongs to screen factories the scene context holds.
+    const std::weak_ptr<SceneContext> scenes = sceneContext;
     loader->RegisterFactory("TutorialLayer",
                             Factory(
-                                [sceneContext] {
-                                    return Layer::create(sceneContext,
-                                                         sceneContext ? sceneContext->backActionDispatcher
-                                                                      : nullptr);
+                                [scenes]
+                                {
+                                    const std::shared_ptr<SceneContext> locked = scenes.lock();
+                                    return Layer::create(locked,
+                                                         locked ? locked->backActionDispatcher : nullptr);
                                 }));
-    loader->RegisterFactory(
-        "DialogTutorialLayer",
-        Factory([sceneContext]
-                { return DialogLayer::create(sceneContext ? sceneContext->presenter : nullptr); }));
+    loader->RegisterFactory("DialogTutorialLayer",
+                            Factory(
+                                [scenes]
+                                {
+                                    const std::shared_ptr<SceneContext> locked = scenes.lock();
+                                    return DialogLayer::create(locked ? locked->presenter : nullptr);
+                                }));
     loader->RegisterHandler("DialogPanelComponent",
                             [weak = std::weak_ptr<const OverlayContext>(context)](
                                 kiln::Node* node, std::string_view, std::string_view)

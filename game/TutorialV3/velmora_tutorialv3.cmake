@@ -1,3 +1,4 @@
-# The tutorial's progress as the game model reads it, and the main tutorial as the tester instruments
-# use it.
-velmora_library(velmora_tutorialv3 INTERFACE SOURCES Progress.h Context.h ITutorialContext.h)
+# The main tutorial's stages, saved record and progress, as the game model reads them, and the query
+# interface through which the rest of the game sees the tutorial.
+velmora_library(velmora_tutorialv3 SOURCES Stage.cpp State.cpp Progress.cpp ITutorialContext.h
+  DEPS velmora_base velmora_storage kiln_core)

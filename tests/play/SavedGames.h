@@ -24,11 +24,12 @@ namespace Velmora::Play::Testing
 {
 
 // One game of `character` (Marcus unless said), born on `born`, named `name`, its model state changed by
-// `change`, saved as the folder's only game; `changeGame` may change the game's other records.
+// `change`, saved as the folder's only game; `changeGame` may change the game's other records. A game
+// with the tutorial starts with its main tutorial's record.
 inline void WriteSavedGame(const std::string& folder, const std::string& name, const Date& born,
                            const std::function<void(Game::State&)>& change,
                            const std::function<void(FullVersion::GameState&)>& changeGame = {},
-                           CharacterModel character = CharacterModel::Marcus)
+                           CharacterModel character = CharacterModel::Marcus, bool tutorial = false)
 {
     // The content tables are read from the bundle the game plays.
     struct BundleRoot
@@ -48,6 +49,7 @@ inline void WriteSavedGame(const std::string& folder, const std::string& name, c
     settings.model = character;
     settings.name = name;
     settings.nameLanguage = "en";
+    settings.tutorial = tutorial;
     std::shared_ptr<FullVersion::GameState> game = factory.Create(1, settings, born);
     change(*game->GetModelState());
     if (changeGame)

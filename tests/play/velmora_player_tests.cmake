@@ -32,6 +32,7 @@ if(VELMORA_TESTS AND TARGET velmora_game_screens)
     target_sources(${binary} PRIVATE ${CMAKE_CURRENT_LIST_DIR}/VictoryVisitsTests.cpp)
     target_sources(${binary} PRIVATE ${CMAKE_CURRENT_LIST_DIR}/WishesVisitsTests.cpp)
     target_sources(${binary} PRIVATE ${CMAKE_CURRENT_LIST_DIR}/MiniGamesVisitsTests.cpp)
+    target_sources(${binary} PRIVATE ${CMAKE_CURRENT_LIST_DIR}/TutorialVisitsTests.cpp)
     target_link_libraries(${binary} PRIVATE velmora_flags velmora_player velmora_game_screens GTest::gtest_main
       PkgConfig::HTTPLIB Threads::Threads)
     target_compile_definitions(${binary} PRIVATE VELMORA_BUNDLE_DIR="${CMAKE_BINARY_DIR}/Resources"

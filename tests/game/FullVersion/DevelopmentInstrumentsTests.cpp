@@ -9,9 +9,11 @@
 #include "game/FullVersion/DevelopmentInstrumentsContext.h"
 #include "game/FullVersion/GameLoopExecutor.h"
 #include "game/FullVersion/SpeedUpComponent.h"
+#include "game/TestersDialog/DialogFactory.h"
 #include "game/TestersDialog/IDialogFactory.h"
 #include "game/TutorialV3/Context.h"
 #include "tests/game/Kiln/ToolkitTestSupport.h"
+#include "tests/game/TutorialV3/MainTutorialStub.h"
 
 namespace Velmora::FullVersion
 {
@@ -32,9 +34,12 @@ struct SpyDialogFactory : TestersDialog::IDialogFactory
     int opened = 0;
 };
 
-struct SpyTutorial : TutorialV3::Context
+// Records the stages the instruments finish, in order.
+struct SpyTutorial : TutorialV3::MainTutorialStub, TutorialV3::IStageHandler
 {
-    void CompleteStage(int stage) override { completed.push_back(stage); }
+    SpyTutorial() { progress->AddHandler(this); }
+    ~SpyTutorial() override { progress->RemoveHandler(this); }
+    void OnStageFinished(TutorialV3::Stage stage) override { completed.push_back(static_cast<int>(stage)); }
     std::vector<int> completed;
 };
 

@@ -8,6 +8,7 @@
 #include "game/Game/State.h"
 #include "game/Statistics/GameReporter.h"
 #include "game/Storage/Storage.h"
+#include "game/TutorialV3/State.h"
 #include "tests/engine/base/SameValue.h"
 #include "tests/game/FullVersion/CompositionTestSupport.h"
 #include "tests/game/Game/ModelCoreFixtures.h"
@@ -162,6 +163,40 @@ TEST_F(GameStateTest, AGameRoundTripsWithEveryValueAndTheRecordsOfFeaturesNotBui
 
     // Written again, the dictionary is the one read, key for key.
     EXPECT_TRUE(kiln::testing::sameValue(kiln::Value(Saved(*loaded)), kiln::Value(dictionary)));
+}
+
+TEST_F(GameStateTest, TheMainTutorialRecordIsOwnedOnlyByAGameWithTheTutorial)
+{
+    const auto plain = factory.Create(1, Testing::Settings(CharacterModel::Jordan, "Ada", "en"));
+    EXPECT_EQ(plain->GetMainTutorial(), nullptr);
+    EXPECT_FALSE(plain->IsMainTutorialPending());
+    kiln::ValueMap without = Saved(*plain);
+    EXPECT_EQ(without.count("TutorialV4FinishedStages"), 0U);
+    // Without the game's tutorial flag the record is kept as it was read.
+    without["TutorialV4FinishedStages"] = kiln::Value(7);
+    const auto reloadedPlain = GameState::Load(without);
+    EXPECT_EQ(reloadedPlain->GetMainTutorial(), nullptr);
+    EXPECT_EQ(Storage::Get(Saved(*reloadedPlain), "TutorialV4FinishedStages").asInt(), 7);
+
+    const auto game = factory.Create(2, Testing::Settings(CharacterModel::Jordan, "Ada", "en", true));
+    ASSERT_NE(game->GetMainTutorial(), nullptr);
+    EXPECT_TRUE(game->IsMainTutorialPending());
+    game->GetMainTutorial()->SetFinished(TutorialV3::Stage::Start, true);
+    const kiln::ValueMap saved = Saved(*game);
+    EXPECT_EQ(Storage::Get(saved, "TutorialV4FinishedStages").asValueMap().size(), 14U);
+    const auto loaded = GameState::Load(saved);
+    ASSERT_NE(loaded->GetMainTutorial(), nullptr);
+    EXPECT_TRUE(loaded->GetMainTutorial()->IsFinished(TutorialV3::Stage::Start));
+    EXPECT_FALSE(loaded->GetMainTutorial()->IsFinished(TutorialV3::Stage::Food));
+    EXPECT_TRUE(loaded->GetKeptFlatRecords()->document.empty());
+    EXPECT_TRUE(loaded->IsMainTutorialPending());
+
+    kiln::ValueMap finished = saved;
+    finished["TutorialV4FinishedStages"] = kiln::Value(true);
+    EXPECT_FALSE(GameState::Load(finished)->IsMainTutorialPending());
+    kiln::ValueMap older = saved;
+    older["TutorialV3FinishedStages"] = kiln::Value(0);
+    EXPECT_FALSE(GameState::Load(older)->IsMainTutorialPending());
 }
 
 TEST_F(GameStateTest, MissingOptionalValuesFallBack)

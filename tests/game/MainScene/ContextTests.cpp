@@ -8,9 +8,9 @@
 #include "game/MainScene/Context.h"
 #include "game/Settings/SettingsContext.h"
 #include "game/Text/TextContext.h"
-#include "game/TutorialV3/Context.h"
 #include "tests/game/MainScene/FakeContext.h"
 #include "tests/game/Text/TextTestSupport.h"
+#include "tests/game/TutorialV3/MainTutorialStub.h"
 
 namespace Velmora::MainScene
 {
@@ -52,11 +52,7 @@ TEST(MainSceneContextTutorial, IsEmptyUntilTheOwnerSetsIt)
 {
     Testing::FakeContext context(nullptr);
     EXPECT_EQ(context.GetTutorial(), nullptr);
-    struct Tutorial : TutorialV3::Context
-    {
-        void CompleteStage(int) override {}
-    };
-    const auto tutorial = std::make_shared<Tutorial>();
+    const auto tutorial = std::make_shared<TutorialV3::MainTutorialStub>();
     context.SetTutorial(tutorial);
     EXPECT_EQ(context.GetTutorial(), tutorial);
 }

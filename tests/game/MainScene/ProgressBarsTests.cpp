@@ -9,8 +9,8 @@
 #include "engine/ui/Text.h"
 #include "framework/Kiln/Component.h"
 #include "game/MainScene/ProgressBars.h"
-#include "game/TutorialV3/Context.h"
 #include "tests/game/MainScene/MainSceneTestSupport.h"
+#include "tests/game/TutorialV3/MainTutorialStub.h"
 
 namespace Velmora::MainScene
 {
@@ -229,12 +229,7 @@ TEST_F(MultiColorTest, ACountdownPassesFromGreenToYellowToRed)
     EXPECT_EQ(LabelText(0), "0");
 }
 
-struct Tutorial : TutorialV3::Context
-{
-    bool IsRunning() const override { return running; }
-    void CompleteStage(int) override {}
-    bool running = true;
-};
+using Tutorial = TutorialV3::MainTutorialStub;
 
 TEST_F(ProgressBarsTest, ThePointerFadesInWhenIdleUnlessTheTutorialRunsAndHidesOnActivity)
 {
@@ -250,7 +245,7 @@ TEST_F(ProgressBarsTest, ThePointerFadesInWhenIdleUnlessTheTutorialRunsAndHidesO
     Run(0.5f);
     EXPECT_EQ(pointer->getOpacity(), 0) << "the main tutorial runs";
 
-    tutorial->running = false;
+    tutorial->active = false;
     pointer->OnIdle();
     Run(0.1f);
     EXPECT_GT(pointer->getOpacity(), 0);

@@ -18,9 +18,9 @@
 #include "game/Slots/GameContext.h"
 #include "game/Slots/Jackpot.h"
 #include "game/Storage/Storage.h"
-#include "game/TutorialV3/ITutorialContext.h"
 #include "platform/foundation/TimeZone.h"
 #include "tests/game/FullVersion/CompositionTestSupport.h"
+#include "tests/game/TutorialV3/MainTutorialStub.h"
 
 namespace Velmora::OLSlots
 {
@@ -59,11 +59,9 @@ struct Taker : ITriggerHandler
     std::vector<Line> seen;
 };
 
-struct SlotsStage : TutorialV3::ITutorialContext
+struct SlotsStage : TutorialV3::MainTutorialStub
 {
-    bool IsStageFinished(int) const override { return false; }
-    bool IsStageRunning(int stage) const override { return stage == Game::kSlotsTutorialStage; }
-    bool IsActive() const override { return true; }
+    SlotsStage() { running = TutorialV3::Stage::Slots; }
 };
 
 std::shared_ptr<NewLineGenerator> Generator(std::shared_ptr<QethGames::Utils::IRandomizer> random = nullptr)

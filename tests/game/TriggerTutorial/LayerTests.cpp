@@ -5,8 +5,8 @@
 #include "game/TriggerTutorial/PointerAndShadow.h"
 #include "game/TriggerTutorial/Progress.h"
 #include "game/TriggerTutorial/ScriptManagerComponent.h"
-#include "game/TutorialV3/ITutorialContext.h"
 #include "tests/game/TriggerTutorial/TriggerLayerTestSupport.h"
+#include "tests/game/TutorialV3/MainTutorialStub.h"
 
 #include <cmath>
 
@@ -15,14 +15,7 @@ namespace Velmora::TriggerTutorial::Testing
 namespace
 {
 
-class MainTutorial : public TutorialV3::ITutorialContext
-{
-public:
-    bool IsStageFinished(int) const override { return !active; }
-    bool IsStageRunning(int) const override { return false; }
-    bool IsActive() const override { return active; }
-    bool active = true;
-};
+using MainTutorial = TutorialV3::MainTutorialStub;
 
 Layer* TutorialLayerOf(kiln::Node* screen)
 {

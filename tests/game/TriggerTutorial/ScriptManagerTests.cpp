@@ -17,9 +17,9 @@
 #include "game/TriggerTutorial/ScriptManager.h"
 #include "game/TriggerTutorial/ScriptManagerComponent.h"
 #include "game/TriggerTutorial/State.h"
-#include "game/TutorialV3/ITutorialContext.h"
 #include "tests/game/Events/EventsTestSupport.h"
 #include "tests/game/Scene/SceneTestSupport.h"
+#include "tests/game/TutorialV3/MainTutorialStub.h"
 
 #include <gtest/gtest.h>
 
@@ -33,14 +33,7 @@ namespace
 
 using Scene::Location;
 
-class MainTutorial : public TutorialV3::ITutorialContext
-{
-public:
-    bool IsStageFinished(int) const override { return !active; }
-    bool IsStageRunning(int) const override { return false; }
-    bool IsActive() const override { return active; }
-    bool active = true;
-};
+using MainTutorial = TutorialV3::MainTutorialStub;
 
 class StageLog : public IStageHandler
 {

@@ -424,6 +424,29 @@ TEST_F(OverlayTest, AMessageOutsideTheTablesIsRefusedAndHidingWhileHiddenCallsNo
     EXPECT_EQ(hidden, 0);
 }
 
+TEST_F(OverlayTest, AHiddenMessageTakesItsPanelAwayOnceItsFadeHasPlayed)
+{
+    Layer* layer = AddLayer();
+    ASSERT_NE(layer, nullptr);
+    MessageLayer* messages = layer->GetMessageLayer();
+    layer->ShowMessage("Start.1", MsgPosition::Center, MessageType::Center, MessageBtnStyle::Confirm);
+    Run(0.5f);
+    ASSERT_NE(messages->GetPanel(), nullptr);
+    layer->HideMessage();
+    Run(0.5f);
+    EXPECT_EQ(messages->GetPanel(), nullptr);
+    EXPECT_FALSE(messages->IsShown());
+
+    // A message shown while the last one fades stays.
+    layer->ShowMessage("Start.1", MsgPosition::Center, MessageType::Center, MessageBtnStyle::Confirm);
+    Run(0.5f);
+    layer->HideMessage();
+    layer->ShowMessage("Accommodation.1", MsgPosition::Top, MessageType::Center, MessageBtnStyle::Confirm);
+    Run(0.5f);
+    EXPECT_NE(messages->GetPanel(), nullptr);
+    EXPECT_TRUE(messages->IsShown());
+}
+
 TEST_F(OverlayTest, APanelWithoutSizeIsAnchoredAtItsMiddleAndAMissingGoTextShowsItsKey)
 {
     context->localization.reset();

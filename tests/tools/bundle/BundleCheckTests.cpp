@@ -27,9 +27,11 @@
 #include "engine/base/Value.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Image.h"
+#include "engine/ui/Widget.h"
 #include "extensions/kilnstudio/schema/Layout_generated.h"
 #include "framework/KilnStudio/NodeLoader.h"
 #include "game/ItemCategory.h"
+#include "game/Kiln/Marker.h"
 #include "game/Settings/Balance.h"
 #include "game/Settings/MiniGame.h"
 #include "game/Settings/Store.h"
@@ -197,6 +199,45 @@ TEST_F(BundleCheck, EveryLayoutLoadsWithItsRegisteredLoaderWithoutARefusal)
         EXPECT_NE(root, nullptr);
         for (const std::string& line : capture.lines())
             ADD_FAILURE() << "logged while loading: " << line;
+    }
+}
+
+TEST_F(BundleCheck, EveryMarkerTheMainTutorialLooksUpIsOnItsScreen)
+{
+    struct Wanted
+    {
+        const char* layout;
+        std::vector<std::string_view> markers;
+    };
+    const std::vector<Wanted> table = {
+        {"Scenes/MainScene/Layer.ksb", {"Tutorial", "Control", "Accommodation"}},
+        {"Scenes/MainScene/Layer.ksb", {"Tutorial", "Control", "Food"}},
+        {"Scenes/MainScene/Layer.ksb", {"Tutorial", "Control", "Clothes"}},
+        {"Scenes/MainScene/Layer.ksb", {"Tutorial", "Control", "Job1"}},
+        {"Scenes/MainScene/Layer.ksb", {"Tutorial", "Highlight", "Job1"}},
+        {"Scenes/MainScene/Layer.ksb", {"Tutorial", "Highlight", "Education"}},
+        {"Scenes/MainScene/Layer.ksb", {"Tutorial", "Control", "Happiness"}},
+        {"Scenes/MainScene/Layer.ksb", {"Tutorial", "Highlight", "Happiness"}},
+        {"Scenes/MainScene/Layer.ksb", {"Tutorial", "Control", "Waiting"}},
+        {"Scenes/MainScene/Layer.ksb", {"Tutorial", "Highlight", "Waiting"}},
+        {"Scenes/MainScene/Layer.ksb", {"Tutorial", "Control", "Store"}},
+    };
+    const QethGames::KilnStudio::NodeLoader base;
+    for (const Wanted& wanted : table)
+    {
+        SCOPED_TRACE(std::string(wanted.layout) + " " + std::string(wanted.markers.back()));
+        const LayoutRegistration* registration = RegistrationFor(wanted.layout);
+        ASSERT_NE(registration, nullptr);
+        QethGames::KilnStudio::NodeLoader loader(base);
+        const std::shared_ptr<void> keepAlive = registration->setUp(loader);
+        const kiln::RefPtr<kiln::Node> root(loader.Load(wanted.layout));
+        ASSERT_NE(root, nullptr);
+        kiln::Node* found = Velmora::Kiln::FindMarkedNode(root.get(), wanted.markers);
+        ASSERT_NE(found, nullptr) << "no node carries the markers";
+        if (wanted.markers[1] == "Control")
+        {
+            EXPECT_NE(dynamic_cast<kiln::ui::Widget*>(found), nullptr) << "a control the tutorial waits on";
+        }
     }
 }
 

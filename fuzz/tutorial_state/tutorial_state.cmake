@@ -1,0 +1,2 @@
+velmora_fuzz_target(tutorial_state SOURCES TutorialStateFuzz.cpp
+  DEPS velmora_tutorialv3 velmora_storage kiln_platform)

@@ -1,0 +1,105 @@
+#include "game/TutorialV3/Context.h"
+
+#include "game/Game/Context.h"
+#include "game/Game/Loop.h"
+#include "game/TutorialV3/Progress.h"
+#include "game/TutorialV3/State.h"
+
+#include <utility>
+
+namespace Velmora::TutorialV3
+{
+
+// Skips three months of the player's life when the second job's stage starts, once per play-through.
+class Context::ProgressHandler : public IStageHandler
+{
+public:
+    ProgressHandler(std::shared_ptr<Progress> progress, std::shared_ptr<Game::Loop> loop,
+                    std::shared_ptr<State> state)
+        : progress_(std::move(progress)), loop_(std::move(loop)), state_(std::move(state))
+    {
+        progress_->AddHandler(this, 0);
+    }
+    ~ProgressHandler() override { progress_->RemoveHandler(this); }
+    ProgressHandler(const ProgressHandler&) = delete;
+    ProgressHandler& operator=(const ProgressHandler&) = delete;
+
+    void OnStageStarted(Stage stage) override
+    {
+        if (stage != Stage::Job2Get || !loop_ || state_->WereMonthsSkipped())
+            return;
+        state_->SetMonthsSkipped(true);
+        loop_->SkipMonths(3);
+    }
+
+private:
+    std::shared_ptr<Progress> progress_;
+    std::shared_ptr<Game::Loop> loop_;
+    std::shared_ptr<State> state_;
+};
+
+Context::Context(ScriptManager::Services services, std::shared_ptr<const Text::Localization> localization,
+                 std::shared_ptr<State> state)
+    : localization_(std::move(localization)), state_(state ? std::move(state) : std::make_shared<State>())
+{
+    state_->AddHandler(this);
+    details_ = std::make_shared<const Text::TextDictionary>(
+        localization_ ? localization_->GetMap("TutorialV3Details") : Text::TextDictionary());
+    progress_ = std::make_shared<Progress>(*state_);
+    std::shared_ptr<Game::Loop> loop = services.game ? services.game->loop : nullptr;
+    scriptManager_ = std::make_shared<ScriptManager>(std::move(services), progress_);
+    if (progress_->IsStageFinished(Stage::Job2Get))
+        secondJob_ = false;
+    progressHandler_ = std::make_unique<ProgressHandler>(progress_, std::move(loop), state_);
+}
+
+Context::~Context()
+{
+    progressHandler_.reset();
+    stageActions_.clear();
+    scriptManager_.reset();
+    state_->RemoveHandler(this);
+}
+
+bool Context::IsStageFinished(Stage stage) const
+{
+    return progress_->IsStageFinished(stage);
+}
+
+bool Context::IsStageRunning(Stage stage) const
+{
+    return !IndexOf(stage) || progress_->GetRunningStage() == stage;
+}
+
+bool Context::IsActive() const
+{
+    return progress_->IsActive();
+}
+
+bool Context::IsCompleted() const
+{
+    return progress_->IsStageFinished(Stage::Ending);
+}
+
+void Context::SaveState()
+{
+    for (const Progress::Entry& entry : progress_->GetEntries())
+        state_->SetFinished(entry.stage, entry.finished);
+}
+
+void Context::AddDailyBonusAction(const std::function<void()>& action)
+{
+    stageActions_.push_back(std::make_shared<ProgressListenerAction>(progress_, Stage::DailyBonus, action));
+}
+
+void Context::UpdateScripts()
+{
+    scriptManager_->Update();
+}
+
+void Context::FinishAllStages()
+{
+    progress_->FinishAll();
+}
+
+} // namespace Velmora::TutorialV3

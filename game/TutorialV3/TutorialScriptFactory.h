@@ -1,0 +1,64 @@
+#pragma once
+
+// Builds the script of a stage for the screen that is open, the "Default" and "Finish" scripts, and the
+// item inserter that marks the item cells the stage scripts point at.
+
+#include "game/Scene/Location.h"
+#include "game/TutorialV3/Stage.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace kiln
+{
+class Node;
+} // namespace kiln
+
+namespace Velmora
+{
+class SceneContext;
+} // namespace Velmora
+
+namespace Velmora::Scene
+{
+class DialogComponent;
+} // namespace Velmora::Scene
+
+namespace Velmora::TutorialV3
+{
+
+class Progress;
+class Script;
+
+class TutorialScriptFactory
+{
+public:
+    TutorialScriptFactory(std::weak_ptr<SceneContext> scenes, std::shared_ptr<Progress> progress);
+
+    // The stage's script, named after it, for the topmost scene and dialog.
+    std::unique_ptr<Script> Create(Stage stage, kiln::Node* layer) const;
+    // Takes away what a stage may have left on the screen.
+    static std::unique_ptr<Script> CreateDefaultScript(kiln::Node* layer);
+    static std::unique_ptr<Script> CreateFinishScript(kiln::Node* layer);
+
+    // Marks an item cell with "Tutorial", "Item" and the stage's item, and gives it a highlight area 1.3
+    // times the size of its first child marked "Tutorial", "Highlight" and the item.
+    std::function<void(kiln::Node*, std::string)> GetItemInserter() const;
+
+private:
+    void CreateStartScript(Script& script) const;
+    void CreateAccommodationScript(Scene::Location location, Script& script) const;
+    void CreateJobScript(Scene::Location location, Script& script) const;
+    void CreateFoodScript(Scene::Location location, Script& script) const;
+    void CreateClothesScript(Scene::Location location, Script& script) const;
+    void CreateEndingScript(Scene::Location location, Script& script) const;
+    // A call step reporting the tag to the progress.
+    void SendTag(Script& script, std::string tag) const;
+    void FinishStage(Script& script, Stage stage) const;
+
+    std::weak_ptr<SceneContext> scenes_;
+    std::shared_ptr<Progress> progress_;
+};
+
+} // namespace Velmora::TutorialV3

@@ -1,0 +1,1 @@
+velmora_tests(velmora_tutorialv3_tests SOURCES StateTests.cpp DEPS velmora_tutorialv3 velmora_storage)
