@@ -17,6 +17,7 @@
 #include "game/FullVersion/AdsContext.h"
 #include "game/FullVersion/Notifications.h"
 #include "game/Store/IPremium.h"
+#include "game/TutorialV3/Stage.h"
 
 namespace QethGames::System
 {
@@ -175,7 +176,7 @@ public:
     }
 
     // The main tutorial's last stage: until it is finished the banner keeps its state.
-    static constexpr int kLastMainTutorialStage = 13;
+    static constexpr TutorialV3::Stage kLastMainTutorialStage = TutorialV3::Stage::Ending;
 
     // While the main tutorial runs, no interstitial shows; until its last stage is finished rewards come
     // without a video and a job speed-up adds 3 more experience points. The banner asks it at every call.

@@ -570,9 +570,16 @@ TEST_F(AdsFeaturesTest, TheInterstitialShowsOnlyOutsideItsCooldownAndHoldsTheDay
 class MainTutorial : public TutorialV3::ITutorialContext
 {
 public:
-    bool IsStageFinished(int stage) const override { return stage == 13 ? lastFinished : false; }
-    bool IsStageRunning(int) const override { return false; }
+    bool IsStageFinished(TutorialV3::Stage stage) const override
+    {
+        return stage == TutorialV3::Stage::Ending ? lastFinished : false;
+    }
+    bool IsStageRunning(TutorialV3::Stage) const override { return false; }
     bool IsActive() const override { return active; }
+    bool IsCompleted() const override { return lastFinished; }
+    bool GetSecondJobFlag() const override { return false; }
+    void ClearSecondJobFlag() override {}
+    std::shared_ptr<TutorialV3::Progress> GetProgress() const override { return nullptr; }
     bool active = true;
     bool lastFinished = false;
 };
