@@ -19,7 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (state == nullptr || state->timers.size() != static_cast<std::size_t>(Offers::kOfferCount))
         std::abort();
     for (const double time : state->timers)
-        if (!(time == Offers::kClosed || time == Offers::kNeverStarted || (time > 0.0 && time == std::floor(time))))
+        if (!(time == Offers::kClosed || time == Offers::kNeverStarted ||
+              (time > 0.0 && time == std::floor(time))))
             std::abort();
     kiln::ValueMap written;
     state->Save(written);

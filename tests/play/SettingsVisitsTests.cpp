@@ -307,6 +307,13 @@ TEST(SettingsVisits, AJobChangeBringsTheRateAppDialogAndFiveStarsOpenTheStorePag
     GiveJob(*game, "Job1.6", 900);
     ASSERT_TRUE(player->WaitFor("RateLikePanel"));
     player->Step(40);
+    // The same change of job asks whether reminders may come; the player declines first.
+    if (kiln::Node* cancel = player->Find("CancelButton", "ConfirmDialog"))
+    {
+        ASSERT_TRUE(player->Tap(cancel));
+        ASSERT_TRUE(player->StepUntil([&] { return player->Find("ConfirmDialog") == nullptr; }, 120));
+        player->Step(10);
+    }
     EXPECT_FALSE(player->Screenshot("rate-app-01-like").empty());
     ASSERT_TRUE(player->Tap(player->Find("ButtonYes", "RateLikePanel")));
     ASSERT_TRUE(player->WaitFor("RateStarsDialogPanel"));

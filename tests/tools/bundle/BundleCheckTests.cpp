@@ -202,6 +202,25 @@ TEST_F(BundleCheck, EveryLayoutLoadsWithItsRegisteredLoaderWithoutARefusal)
     }
 }
 
+TEST_F(BundleCheck, EveryScrollViewOfTheLayoutsTakesTouchesSoAFingerScrollsIt)
+{
+    int scrollViews = 0;
+    for (const std::string& scene : filesUnder(kSources / "Scenes", ".xml", kSources))
+    {
+        pugi::xml_document document;
+        ASSERT_TRUE(document.load_file((kSources / scene).c_str())) << scene;
+        for (const pugi::xpath_node& found :
+             document.select_nodes("//AbstractNodeData[@ctype='ScrollViewObjectData']"))
+        {
+            ++scrollViews;
+            const pugi::xml_node scrollView = found.node();
+            EXPECT_STREQ(scrollView.attribute("TouchEnable").as_string(), "True")
+                << scene << ": " << scrollView.attribute("Name").as_string();
+        }
+    }
+    EXPECT_GT(scrollViews, 0);
+}
+
 TEST_F(BundleCheck, EveryMarkerTheMainTutorialLooksUpIsOnItsScreen)
 {
     struct Wanted
@@ -669,6 +688,10 @@ std::vector<Lookup> CodeLookups()
                     skipSpace(text, arg);
                 }
                 std::string key = literalAt(text, arg);
+                std::size_t after = arg;
+                skipSpace(text, after);
+                if (!key.empty() && text.compare(after, 1, "+") == 0)
+                    continue; // a key built at run time, checked with the tables' entries
                 if (key.empty() && text.compare(arg, 12, "Dictionary::") == 0)
                 {
                     arg += 12;
