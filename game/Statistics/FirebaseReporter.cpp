@@ -10,6 +10,10 @@
 namespace Velmora::Statistics::iOS
 {
 
+// The map's entry type is made complete here, before a call converts one: clang otherwise meets it first
+// while still completing it.
+static_assert(sizeof(kiln::ValueMap::value_type) > 0);
+
 FirebaseReporter::FirebaseReporter(VendorIdentifier vendorIdentifier)
     : vendorIdentifier_(std::move(vendorIdentifier))
 {
