@@ -105,6 +105,14 @@ bool CloseAlerts(Player& player, int presses)
         kiln::log("PLAY: the alert dialog is still open after {} presses", presses);
         return false;
     }
+    constexpr const char* kOfferDialog = "OfferDialog";
+    if (player.Find(kOfferDialog) != nullptr &&
+        (!player.Tap(player.Find("CloseButton", kOfferDialog)) ||
+         !player.StepUntil([&] { return player.Find(kOfferDialog) == nullptr; }, 120)))
+    {
+        kiln::log("PLAY: the offer's dialog does not close");
+        return false;
+    }
     return true;
 }
 

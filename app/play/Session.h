@@ -29,8 +29,9 @@ class Player;
 [[nodiscard]] bool PlayContinueVisit(Player& player, std::vector<std::string>* screens, const char* shown,
                                      const char* screen, int frames = 600);
 
-// Closes the alert dialog, message by message, when one is open; false (logged) when it is still open
-// after `presses` presses.
+// Closes the alert dialog, message by message, when one is open, then a timed offer's dialog that an
+// event of the play-through (a finished interstitial, a purchase) opened; false (logged) when the alert
+// dialog is still open after `presses` presses or the offer's dialog does not close.
 [[nodiscard]] bool CloseAlerts(Player& player, int presses = 8);
 
 // Collects the daily bonus when it is offered on arriving at the main screen (see PlayerOptions).
