@@ -100,7 +100,14 @@ protected:
         // What the last purchase changed may have opened an alert (a new wish) over the screen.
         ASSERT_TRUE(Velmora::Play::CloseAlerts(*player)) << button;
         ASSERT_TRUE(player->Tap(button)) << button;
-        ASSERT_TRUE(player->WaitFor("ListPlacement")) << button;
+        // A timed offer that a skipped interstitial started can open over the main screen as it is
+        // tapped: the player closes it and taps again.
+        if (!player->WaitFor("ListPlacement", 180))
+        {
+            ASSERT_TRUE(Velmora::Play::CloseAlerts(*player)) << button;
+            ASSERT_TRUE(player->Tap(button)) << button;
+            ASSERT_TRUE(player->WaitFor("ListPlacement")) << button;
+        }
         ASSERT_TRUE(player->StepUntil([&] { return player->OnScreen("Title"); }, 120)) << button;
         player->Step(60);
     }
