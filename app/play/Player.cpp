@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <unistd.h>
 
 #include "app/linux/FrameCapture.h"
 #include "engine/2d/Label.h"
@@ -348,7 +349,19 @@ std::string Player::Screenshot(const std::string& name)
         kiln::log("PLAY: screenshot {}: no frame was drawn", name);
         return {};
     }
-    return kiln::writePng(path, capture.GetPixels()) ? path : std::string();
+    // Visits run side by side and some share a screen's name: the picture is written aside, then moved
+    // into place whole, so a reader never meets a half-written one.
+    const std::string partial = path + "." + std::to_string(::getpid()) + ".part";
+    if (!kiln::writePng(partial, capture.GetPixels()))
+        return {};
+    std::filesystem::rename(partial, path, error);
+    if (error)
+    {
+        kiln::log("PLAY: screenshot {}: {}", name, error.message());
+        std::filesystem::remove(partial, error);
+        return {};
+    }
+    return path;
 }
 
 } // namespace Velmora::Play
