@@ -33,6 +33,7 @@ if(VELMORA_TESTS AND TARGET velmora_game_screens)
     target_sources(${binary} PRIVATE ${CMAKE_CURRENT_LIST_DIR}/WishesVisitsTests.cpp)
     target_sources(${binary} PRIVATE ${CMAKE_CURRENT_LIST_DIR}/MiniGamesVisitsTests.cpp)
     target_sources(${binary} PRIVATE ${CMAKE_CURRENT_LIST_DIR}/TutorialVisitsTests.cpp)
+    target_sources(${binary} PRIVATE ${CMAKE_CURRENT_LIST_DIR}/StillAdsClock.cpp)
     target_link_libraries(${binary} PRIVATE velmora_flags velmora_player velmora_game_screens GTest::gtest_main
       PkgConfig::HTTPLIB Threads::Threads)
     target_compile_definitions(${binary} PRIVATE VELMORA_BUNDLE_DIR="${CMAKE_BINARY_DIR}/Resources"
@@ -50,7 +51,7 @@ endif()
 # A binary of the game's visits headless: the program's screens on the build's bundle, its shots in
 # <build>/screens.
 function(velmora_game_visits binary source)
-  add_executable(${binary} ${CMAKE_CURRENT_LIST_DIR}/${source})
+  add_executable(${binary} ${CMAKE_CURRENT_LIST_DIR}/${source} ${CMAKE_CURRENT_LIST_DIR}/StillAdsClock.cpp)
   target_link_libraries(${binary} PRIVATE velmora_flags velmora_player velmora_game_screens
     PkgConfig::HTTPLIB Threads::Threads GTest::gtest_main)
   target_compile_definitions(${binary} PRIVATE VELMORA_BUNDLE_DIR="${CMAKE_BINARY_DIR}/Resources"
