@@ -62,6 +62,7 @@ velmora_layer(game_model
     velmora_achievements
     velmora_wishessystem
     velmora_wingame
+    velmora_storylinewithachoice
     velmora_dailybonus velmora_dailychallenge velmora_dailychallenge2 velmora_ads_ios
     velmora_alertsystem velmora_journal velmora_mail velmora_remoteserver velmora_useridentifier
     velmora_statistics_reporters velmora_statistics_state
@@ -74,7 +75,6 @@ velmora_layer(game_composition TARGETS velmora_fullversion velmora_text
   velmora_depositscene
   velmora_deathyearsdialog
   velmora_balanceinfoscene
-  velmora_stockmarketscene
   velmora_questdialog
   velmora_returnreward
   velmora_minigame_state velmora_slots velmora_rateapp
@@ -112,7 +112,7 @@ velmora_layer(game_shell TARGETS velmora_application_kiln velmora_scene_context 
   velmora_fullversion_offers velmora_offerscene_kiln velmora_promoteddialog_kiln
   velmora_rurirodescene_kiln velmora_findgirl_kiln velmora_minigameinfoscene_kiln velmora_casinoscene_kiln velmora_spinweel
   velmora_businessscene_kiln velmora_depositscene_kiln velmora_deathyearsdialog_kiln velmora_balanceinfoscene_kiln
-  velmora_wishesscene_kiln velmora_journalscene_kiln velmora_notifications_ios
+  velmora_wishesscene_kiln velmora_journalscene_kiln velmora_notifications_ios velmora_stockmarketscene
   velmora_insurance_kiln velmora_pausedialog_kiln velmora_infoscene_kiln
   velmora_messagescene_kiln velmora_mailscene_kiln velmora_questdialog_kiln
   velmora_tutorialv3_layer velmora_tutorialv3_kiln

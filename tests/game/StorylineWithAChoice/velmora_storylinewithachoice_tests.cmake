@@ -1,0 +1,1 @@
+velmora_tests(velmora_storylinewithachoice_tests SOURCES StorylinesTests.cpp DEPS velmora_storylinewithachoice)
