@@ -11,6 +11,7 @@
 #include "framework/Kiln/NodeUtils.h"
 #include "game/BusinessScene/Context.h"
 #include "game/BusinessScene/DialogFactory.h"
+#include "game/FullVersion/AdsContext.h"
 #include "game/Game/Business.h"
 #include "game/Kiln/FormatterComponent.h"
 #include "game/Kiln/ItemComponents.h"
@@ -67,6 +68,39 @@ std::string NameOf(const Context& context, const Game::Business& business)
 }
 
 } // namespace
+
+AdsButtonComponent* AdsButtonComponent::Create(std::weak_ptr<FullVersion::AdsContext> ads,
+                                               std::string placement, std::function<void()> action)
+{
+    return Kiln::Creation::Make<AdsButtonComponent>(std::move(ads), std::move(placement), std::move(action));
+}
+
+AdsButtonComponent::AdsButtonComponent(std::weak_ptr<FullVersion::AdsContext> ads, std::string placement,
+                                       std::function<void()> action)
+    : ads_(std::move(ads)), placement_(std::move(placement)), action_(std::move(action))
+{
+}
+
+void AdsButtonComponent::onAdd()
+{
+    QethGames::Kiln::Component<AdsButtonComponent>::onAdd();
+    // The owner holds the component, so the listener never outlives it.
+    OnClick(getOwner(), [this] { Activate(); });
+}
+
+void AdsButtonComponent::Activate() const
+{
+    if (const std::shared_ptr<FullVersion::AdsContext> ads = ads_.lock())
+        ads->ActionActivateAds(placement_, action_);
+}
+
+AdsButtonComponent* CreateAdsComponent(const Context& context, std::string_view placement,
+                                       std::function<void()> action)
+{
+    if (context.adsContext.expired())
+        return nullptr;
+    return AdsButtonComponent::Create(context.adsContext, std::string(placement), std::move(action));
+}
 
 ItemComponent* ItemComponent::Create(std::weak_ptr<Context> context, std::shared_ptr<DialogFactory> dialogs)
 {
@@ -154,6 +188,17 @@ void ItemComponent::OnLoad()
                 if (const std::shared_ptr<Context> locked = context_.lock())
                     (void)locked->ActivateBusiness(index_);
             });
+    // A watched video takes half an hour off the wait for the next business, whichever row it came from.
+    if (kiln::Node* ads = find("ButtonAds"))
+        if (const std::shared_ptr<Context> locked = context_.lock())
+            if (AdsButtonComponent* button = CreateAdsComponent(*locked, kAdsPlacement,
+                                                                [context = context_]
+                                                                {
+                                                                    if (const std::shared_ptr<Context> alive =
+                                                                            context.lock())
+                                                                        alive->DecreaseAdsTime();
+                                                                }))
+                (void)ads->addComponent(button);
 
     SetVisible(badge_, false);
     SetVisible(sleep_, false);

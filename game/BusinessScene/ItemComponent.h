@@ -1,11 +1,14 @@
 #pragma once
 
 // One row of the business list: picture, name, price, income, level, the cycle's progress, the collect,
-// buy, upgrade and manager buttons and the wait for the next business. Kept in step with the business
-// manager, the coins and the server time; the progress advances once a second while the row is shown.
-// Holds the screen's context weakly. Main thread only.
+// buy, upgrade and manager buttons and the wait for the next business, with the rewarded-video button that
+// shortens it. Kept in step with the business manager, the coins and the server time; the progress
+// advances once a second while the row is shown. Holds the screen's context weakly. Main thread only.
 
+#include <functional>
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "framework/Kiln/Component.h"
 #include "game/Game/IBusinessManager.h"
@@ -28,11 +31,44 @@ namespace Velmora::Game
 struct Business;
 }
 
+namespace Velmora::FullVersion
+{
+class AdsContext;
+}
+
 namespace Velmora::BusinessScene
 {
 
 class Context;
 class DialogFactory;
+
+// A rewarded-action button: a press shows a rewarded video of the placement and the action runs once the
+// video was watched to the end. Holds the advertising weakly: once it is gone a press does nothing.
+class AdsButtonComponent : public QethGames::Kiln::Component<AdsButtonComponent>
+{
+public:
+    // Autoreleased; null when allocation or init fails.
+    [[nodiscard]] static AdsButtonComponent* Create(std::weak_ptr<FullVersion::AdsContext> ads,
+                                                    std::string placement, std::function<void()> action);
+
+    void onAdd() override;
+    void Activate() const;
+    const std::string& GetPlacement() const { return placement_; }
+
+private:
+    friend struct Kiln::Creation;
+    AdsButtonComponent(std::weak_ptr<FullVersion::AdsContext> ads, std::string placement,
+                       std::function<void()> action);
+
+    std::weak_ptr<FullVersion::AdsContext> ads_;
+    std::string placement_;
+    std::function<void()> action_;
+};
+
+// The component of a rewarded-action button over the context's advertising; null when the advertising is
+// gone or the component cannot be made. The caller adds it to its button node.
+[[nodiscard]] AdsButtonComponent* CreateAdsComponent(const Context& context, std::string_view placement,
+                                                     std::function<void()> action);
 
 class ItemComponent : public QethGames::Kiln::Component<ItemComponent>,
                       public Game::IBusinessHandler,
@@ -42,6 +78,7 @@ class ItemComponent : public QethGames::Kiln::Component<ItemComponent>,
 {
 public:
     static constexpr int kAdsMinutes = 30;
+    static constexpr const char* kAdsPlacement = "DecreaseTimeBusiness";
     static constexpr const char* kUpdateKey = "UpdateDurationLabel";
 
     // Autoreleased; null when allocation or init fails.

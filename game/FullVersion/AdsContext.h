@@ -1,11 +1,16 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "game/Ads/IRewardedVideo.h"
 
 namespace Velmora::Ads
 {
 class IInterstitial;
-class IRewardedVideo;
 } // namespace Velmora::Ads
 
 namespace Velmora::FullVersion
@@ -22,6 +27,21 @@ public:
     virtual std::shared_ptr<Ads::IRewardedVideo> GetRewardedVideo() const { return nullptr; }
     // The decorated interstitial; may be empty.
     virtual std::shared_ptr<Ads::IInterstitial> GetInterstitial() const { return nullptr; }
+
+    // Shows a rewarded video of the placement at once; the action runs when it was watched to the end and
+    // is dropped otherwise, as it is without a video channel.
+    virtual void ActionActivateAds(std::string_view placement, std::function<void()> action)
+    {
+        const std::shared_ptr<Ads::IRewardedVideo> video = GetRewardedVideo();
+        if (!video)
+            return;
+        video->Show(std::string(placement),
+                    [action = std::move(action)](bool rewarded)
+                    {
+                        if (rewarded && action)
+                            action();
+                    });
+    }
 };
 
 } // namespace Velmora::FullVersion

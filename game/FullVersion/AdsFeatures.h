@@ -197,7 +197,7 @@ public:
     void ShowInterstitial(std::function<void()> completion);
     // Shows a rewarded video at once; a watched one runs the action, then the 60-second interstitial
     // cooldown starts. The action and its performer live until the video completes.
-    void ActionActivateAds(std::string_view placement, std::function<void()> action);
+    void ActionActivateAds(std::string_view placement, std::function<void()> action) override;
 
     // Offers the interstitial on arriving at the main screen (level 0).
     void RegisterNotifications(NotificationsManager& notifications) const;
