@@ -1,7 +1,11 @@
 #include "game/FullVersion/ApplicationContext.h"
 
+#include "game/BalanceInfoScene/Statistics.h"
 #include "game/FullVersion/LocalNotifications.h"
+#include "game/ItemsScene/ApplicationContext.h"
 #include "game/JournalScene/ApplicationContext.h"
+#include "game/StockMarketScene/ApplicationContext.h"
+#include "game/WishesScene/ApplicationContext.h"
 
 #include <string>
 #include <string_view>
@@ -55,6 +59,12 @@ ApplicationContext::ApplicationContext(std::shared_ptr<SceneContext> scenes,
 {
     const std::shared_ptr<Velmora::ApplicationContext> services =
         scenes != nullptr ? scenes->applicationContext : nullptr;
+    const std::shared_ptr<TextContext> text = services != nullptr ? services->text : nullptr;
+    stockMarketSceneContext = std::make_shared<StockMarketScene::ApplicationContext>(services);
+    wishesSceneContext = std::make_shared<WishesScene::ApplicationContext>(text);
+    balanceInfoSceneContext = std::make_shared<BalanceInfoScene::ApplicationContext>(text);
+    if (services != nullptr && services->settings != nullptr && text != nullptr)
+        itemsSceneContext = std::make_shared<ItemsScene::ApplicationContext>(services);
     gameApplicationContext = std::make_shared<Game::ApplicationContext>(services);
     if (services != nullptr)
         soundContext =

@@ -46,6 +46,26 @@ namespace Velmora::JournalScene
 class ApplicationContext;
 }
 
+namespace Velmora::BalanceInfoScene
+{
+class ApplicationContext;
+}
+
+namespace Velmora::ItemsScene
+{
+class ApplicationContext;
+}
+
+namespace Velmora::StockMarketScene
+{
+class ApplicationContext;
+}
+
+namespace Velmora::WishesScene
+{
+class ApplicationContext;
+}
+
 namespace Velmora::FullVersion
 {
 
@@ -75,6 +95,12 @@ public:
 
     // Released in reverse order. Built in another order: the sound and store contexts before the scene
     // context's place, the vibration context right after the advertising context.
+    // The screens' texts, tables and pools shared by every play-through; the items screen's needs the
+    // services' tables and texts and is null without them.
+    std::shared_ptr<StockMarketScene::ApplicationContext> stockMarketSceneContext;
+    std::shared_ptr<WishesScene::ApplicationContext> wishesSceneContext;
+    std::shared_ptr<BalanceInfoScene::ApplicationContext> balanceInfoSceneContext;
+    std::shared_ptr<ItemsScene::ApplicationContext> itemsSceneContext;
     std::shared_ptr<Game::ApplicationContext> gameApplicationContext;
     // The music, the sounding buttons, the screen-change sound and the two saved switches.
     std::shared_ptr<ApplicationSoundContext> soundContext;

@@ -194,7 +194,9 @@ void GameContext::BuildModel(const std::shared_ptr<SceneContext>& scenes,
         finance.calendar = services->calendar;
         finance.remoteCalendar = services->remoteCalendar;
         finance.text = services->text;
-        finance.balanceInfo = std::make_shared<BalanceInfoScene::ApplicationContext>(services->text);
+        finance.balanceInfo = applicationContext_->balanceInfoSceneContext != nullptr
+                                  ? applicationContext_->balanceInfoSceneContext
+                                  : std::make_shared<BalanceInfoScene::ApplicationContext>(services->text);
     }
     finance_ = std::make_unique<FinanceFeatures>(*gameState_, game_, finance);
 
@@ -394,7 +396,8 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes,
                                           gameState_,
                                           {}});
     RegisterWishesScreen({services ? services->text : nullptr, finance_->wishes, game_,
-                          portrait_ ? QethGames::Utils::Value<Portrait>(portrait_) : Portrait{}, nodeLoader_},
+                          portrait_ ? QethGames::Utils::Value<Portrait>(portrait_) : Portrait{}, nodeLoader_,
+                          applicationContext_->wishesSceneContext},
                          [factory = sceneFactory_](Scene::Location location, WishesLayerEntry entry)
                          { factory->Register(location, std::move(entry)); });
     if (services && settings)
@@ -620,7 +623,10 @@ void GameContext::BuildItemsScreens(const std::shared_ptr<SceneContext>& scenes,
     ItemsScreenSources sources;
     sources.sceneContext = scenes;
     // The play-through's advertising wiring is not part of this program yet: rows offer no advertisement.
-    auto itemsApplication = std::make_shared<ItemsScene::ApplicationContext>(services);
+    std::shared_ptr<ItemsScene::ApplicationContext> itemsApplication =
+        applicationContext_->itemsSceneContext != nullptr
+            ? applicationContext_->itemsSceneContext
+            : std::make_shared<ItemsScene::ApplicationContext>(services);
     if (triggerTutorial_)
         triggerTutorial_->SetTransportList(itemsApplication->GetIds(ItemsScene::Section::Transport));
     sources.itemsSceneContext = std::make_shared<ItemsSceneContext>(

@@ -2,6 +2,7 @@
 
 #include "framework/KilnStudio/NodeLoader.h"
 #include "game/FullVersion/WishesSceneContext.h"
+#include "game/WishesScene/ApplicationContext.h"
 #include "game/WishesScene/LayerFactory.h"
 
 namespace Velmora::FullVersion
@@ -12,7 +13,9 @@ void RegisterWishesScreen(const WishesScreenSources& sources,
 {
     if (!registerEntry || sources.wishes == nullptr || sources.game == nullptr || sources.loader == nullptr)
         return;
-    auto application = std::make_shared<WishesScene::ApplicationContext>(sources.text);
+    std::shared_ptr<WishesScene::ApplicationContext> application =
+        sources.application != nullptr ? sources.application
+                                       : std::make_shared<WishesScene::ApplicationContext>(sources.text);
     auto context = std::make_shared<WishesSceneContext>(std::move(application), sources.wishes, sources.game,
                                                         sources.portrait);
     // Every layout of the play-through can carry the alert summary; the page itself loads through a child.

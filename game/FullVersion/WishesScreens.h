@@ -31,6 +31,10 @@ namespace Velmora::WishesSystem
 {
 class Context;
 }
+namespace Velmora::WishesScene
+{
+class ApplicationContext;
+}
 
 namespace Velmora::FullVersion
 {
@@ -44,6 +48,8 @@ struct WishesScreenSources
     std::shared_ptr<Game::Context> game;
     QethGames::Utils::Value<Portrait> portrait;
     std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader;
+    // The page's texts and pools of the application; empty: the play-through makes its own over `text`.
+    std::shared_ptr<WishesScene::ApplicationContext> application;
 };
 
 // Nothing without the wishes, the game or a loader.

@@ -32,6 +32,7 @@ velmora_library(velmora_fullversion_kiln
     velmora_minigames_features velmora_slots_kiln
     velmora_businessscene_kiln velmora_depositscene_kiln velmora_deathyearsdialog_kiln
     velmora_balanceinfoscene_kiln velmora_wishesscene_kiln velmora_journalscene_kiln velmora_notifications_ios
+    velmora_stockmarketscene
     velmora_insurance_kiln
     velmora_messagescene_kiln velmora_mailscene_kiln velmora_questdialog_kiln velmora_useridentifier
     velmora_ads_ios

@@ -1,9 +1,11 @@
 #include "game/StockMarketScene/ApplicationContext.h"
 
+#include "game/Application/ApplicationContext.h"
 #include "game/Text/TextContext.h"
 
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 namespace Velmora::StockMarketScene
 {
@@ -22,8 +24,10 @@ std::string TimeValueFormatter::Print(double hours) const
     return text;
 }
 
-ApplicationContext::ApplicationContext(const std::shared_ptr<TextContext>& text)
+ApplicationContext::ApplicationContext(std::shared_ptr<Velmora::ApplicationContext> application_)
+    : application(std::move(application_)), historyPool(std::make_shared<Kiln::NodeCache<HistoryNode>>())
 {
+    const std::shared_ptr<TextContext> text = application != nullptr ? application->text : nullptr;
     if (text != nullptr)
         coinsFormatter = text->ResolveCoinsFormatter();
     else

@@ -1,7 +1,13 @@
 #pragma once
 
+// The stock-market screen's application-scope context: the application's services, the pool of its
+// history rows and its texts (coins, signed coins, decimals, times of day). Built once by the application
+// composition; no screen of this program reads it, so the pool stays empty. Main thread only.
+
+#include "engine/2d/Node.h"
 #include "framework/Text/Formatter.h"
 #include "game/Coins.h"
+#include "game/Kiln/NodeCache.h"
 
 #include <functional>
 #include <memory>
@@ -9,7 +15,7 @@
 
 namespace Velmora
 {
-class TextContext;
+class ApplicationContext;
 } // namespace Velmora
 
 namespace Velmora::StockMarketScene
@@ -26,12 +32,19 @@ private:
     double scale_;
 };
 
-// The stock-market screen's texts at application scope.
+// A row of the market's history, pooled between showings.
+class HistoryNode : public kiln::Node
+{
+};
+
 class ApplicationContext
 {
 public:
-    explicit ApplicationContext(const std::shared_ptr<TextContext>& text);
+    // The services may be null or lack their texts: the coins are then written as plain numbers.
+    explicit ApplicationContext(std::shared_ptr<Velmora::ApplicationContext> application);
 
+    std::shared_ptr<Velmora::ApplicationContext> application;
+    std::shared_ptr<Kiln::NodeCache<HistoryNode>> historyPool;
     std::function<std::string(Coins)> coinsFormatter;
     // " " before 0, "+" before a gain, nothing before a loss.
     std::function<std::string(Coins)> signedCoinsFormatter;

@@ -9,7 +9,9 @@
 #include "game/Ads/InterstitialAppResumeTrigger.h"
 #include "game/FullVersion/ApplicationState.h"
 #include "game/Game/ApplicationContext.h"
+#include "game/ItemsScene/ApplicationContext.h"
 #include "game/SceneContext.h"
+#include "game/StockMarketScene/ApplicationContext.h"
 #include "tests/game/BundleSceneTest.h"
 
 namespace Velmora::FullVersion
@@ -45,6 +47,15 @@ TEST_F(FullVersionContextTest, ItsObjectsWorkOverTheSceneContextsServices)
     EXPECT_NE(full->gameApplicationContext->GetSettings(), nullptr);
     EXPECT_NE(full->adsContext, nullptr);
     EXPECT_NE(full->interstitialAppResumeTrigger, nullptr);
+    // The screens' application-scope contexts, shared by every play-through of the run.
+    ASSERT_NE(full->stockMarketSceneContext, nullptr);
+    EXPECT_EQ(full->stockMarketSceneContext->application, services);
+    EXPECT_EQ(full->stockMarketSceneContext->historyPool->GetPooledCount(), 0u);
+    EXPECT_EQ(full->stockMarketSceneContext->signedCoinsFormatter(Coins(1500)), "+1.5K");
+    EXPECT_NE(full->wishesSceneContext, nullptr);
+    EXPECT_NE(full->balanceInfoSceneContext, nullptr);
+    ASSERT_NE(full->itemsSceneContext, nullptr);
+    EXPECT_EQ(full->itemsSceneContext->application, services);
 
     application->DispatchResume();
     // Gone with the context, the resume trigger no longer listens to the application.
@@ -59,6 +70,9 @@ TEST_F(FullVersionContextTest, WithoutASceneContextThereAreNoServicesToHandOut)
     EXPECT_EQ(full->GetApplicationContext(), nullptr);
     EXPECT_EQ(full->GetTextContext(), nullptr);
     EXPECT_NE(full->adsContext, nullptr);
+    EXPECT_EQ(full->itemsSceneContext, nullptr) << "no tables, no items screen";
+    ASSERT_NE(full->stockMarketSceneContext, nullptr);
+    EXPECT_EQ(full->stockMarketSceneContext->coinsFormatter(Coins(1500)), "1500");
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "game/StockMarketScene/ApplicationContext.h"
 
+#include "game/Application/ApplicationContext.h"
 #include "tests/game/Text/LocalizedTexts.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +28,13 @@ TEST(StockMarketTexts, TimesOfDayWrapAndTruncate)
 TEST(StockMarketTexts, SignedCoinsAndDecimals)
 {
     const Testing::LocalizedTexts texts("{}");
-    const ApplicationContext context(texts.context);
+    auto services =
+        std::make_shared<Velmora::ApplicationContext>(std::make_shared<SettingsContext>(), nullptr);
+    services->text = texts.context;
+    const ApplicationContext context(services);
+    EXPECT_EQ(context.application, services);
+    ASSERT_NE(context.historyPool, nullptr);
+    EXPECT_EQ(context.historyPool->GetPooledCount(), 0u) << "no screen hands rows back";
     const auto coins = texts.context->ResolveCoinsFormatter();
     EXPECT_EQ(context.signedCoinsFormatter(Coins(0)), " " + coins(Coins(0)));
     EXPECT_EQ(context.signedCoinsFormatter(Coins(1)), "+" + coins(Coins(1)));
@@ -36,6 +43,13 @@ TEST(StockMarketTexts, SignedCoinsAndDecimals)
     EXPECT_EQ(context.decimalFormatter(12.5), "12.5000");
     EXPECT_EQ(context.decimalFormatter(-3.14159), "-3.1416");
     EXPECT_EQ(context.timeFormatter(13.75), "13:45");
+}
+
+TEST(StockMarketTexts, WithoutTextsCoinsArePlainNumbers)
+{
+    const ApplicationContext context(nullptr);
+    EXPECT_EQ(context.coinsFormatter(Coins(1500)), "1500");
+    EXPECT_EQ(context.signedCoinsFormatter(Coins(-2)), "-2");
 }
 
 } // namespace
