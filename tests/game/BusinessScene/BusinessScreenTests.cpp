@@ -9,11 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
 #include "framework/Kiln/NodeUtils.h"
-#include "framework/KilnStudio/NodeLoader.h"
-#include "game/Balance.h"
 #include "game/BusinessScene/Context.h"
 #include "game/BusinessScene/DialogFactory.h"
 #include "game/BusinessScene/ItemComponent.h"
@@ -23,13 +20,9 @@
 #include "game/Game/BusinessManager.h"
 #include "game/Game/BusinessState.h"
 #include "game/Kiln/List.h"
-#include "game/Remote/RemoteCalendar.h"
-#include "game/Scene/PresentableNode.h"
-#include "game/Scene/Presenter.h"
-#include "game/SceneContext.h"
 #include "game/Settings/BusinessSettings.h"
 #include "tests/game/Ads/AdsFakes.h"
-#include "tests/game/BundleSceneTest.h"
+#include "tests/game/PhoneScreenTest.h"
 
 namespace Velmora::BusinessScene
 {
@@ -45,7 +38,13 @@ Settings::BusinessSettings ThreeBusinesses()
                                        Settings::BusinessItem{2, "Business_3", 9000, 98, 1, 400, 5000}});
 }
 
-constexpr float kFit = 0.35f;
+// The three and a fourth, for which the purchase of the third starts a wait of half an hour.
+Settings::BusinessSettings FourBusinesses()
+{
+    std::vector<Settings::BusinessItem> items = ThreeBusinesses().GetRows();
+    items.push_back(Settings::BusinessItem{3, "Business_4", 20000, 150, 1, 500, 8000});
+    return Settings::BusinessSettings(std::move(items));
+}
 
 class VideoAds : public FullVersion::AdsContext
 {
@@ -56,48 +55,31 @@ public:
         std::make_shared<Ads::Testing::FakeRewardedVideo>();
 };
 
-class BusinessScreenTest : public Testing::BundleSceneTest
+class BusinessScreenTest : public Testing::PhoneScreenTest
 {
 protected:
     void SetUp() override
     {
-        BundleSceneTest::SetUp();
+        PhoneScreenTest::SetUp();
         remote->OnTimeReceived(2'000'000.0);
         manager = std::make_shared<Game::BusinessManager>(ThreeBusinesses(), remote,
                                                           std::make_shared<Game::BusinessState>());
         income = std::make_unique<Game::BusinessIncomeComponent>(balance, manager);
         context = std::make_shared<Context>(remote, manager, balance, services->text,
                                             std::weak_ptr<FullVersion::AdsContext>());
-        dialogLayer = Scene::LoadablePresentableNode::create();
-        dialogLayer->setContentSize(kiln::Size(828, 1792));
-        scene->addChild(dialogLayer);
-        // The phone's screen fits the test's view, so that taps land where the layout puts buttons.
-        dialogLayer->setScale(kFit);
-        root->setScale(kFit);
-        presenter = std::make_shared<Scene::Presenter>(dialogLayer);
-        loader =
-            SceneContext::BindNodeLoader(services, std::make_shared<QethGames::KilnStudio::NodeLoader>());
     }
 
     void TearDown() override
     {
-        if (screen != nullptr)
-            screen->removeFromParent();
-        presenter->ForceCloseAll();
-        presenter.reset();
         context.reset();
         income.reset();
-        loader.reset();
-        BundleSceneTest::TearDown();
+        PhoneScreenTest::TearDown();
     }
 
     void Open()
     {
         const LayerFactory factory(context, presenter, loader);
-        screen = factory.Create(kiln::Vec2(828, 1792));
-        ASSERT_NE(screen, nullptr);
-        root->addChild(screen);
-        frame(1.0f / 60.0f);
+        ASSERT_NO_FATAL_FAILURE(Show(factory.Create(kiln::Vec2(828, 1792))));
     }
 
     // The row of the business, among the rows the list made.
@@ -114,43 +96,11 @@ protected:
         return nullptr;
     }
 
-    static std::string TextOf(const kiln::Node* within, const char* name)
-    {
-        const auto* text = dynamic_cast<const kiln::ui::Text*>(QethGames::Kiln::FindNode(within, name));
-        return text != nullptr ? text->getString() : "<none>";
-    }
-
-    // Shown with every parent up to `within`.
-    static bool Shown(const kiln::Node* within, const char* name)
-    {
-        const kiln::Node* node = QethGames::Kiln::FindNode(within, name);
-        for (; node != nullptr && node != within; node = node->getParent())
-            if (!node->isVisible())
-                return false;
-        return node != nullptr;
-    }
-
     // The dialogs, bound as the screen binds its loader.
     DialogFactory Dialogs()
     {
         (void)LayerFactory::BindNodeLoader(context, presenter, loader);
         return DialogFactory(context, presenter, loader);
-    }
-
-    static bool Enabled(const kiln::Node* within, const char* name)
-    {
-        const auto* widget = dynamic_cast<const kiln::ui::Widget*>(QethGames::Kiln::FindNode(within, name));
-        return widget != nullptr && widget->isEnabled();
-    }
-
-    // A finger down and up at the middle of the named widget.
-    void Press(const kiln::Node* within, const char* name)
-    {
-        const kiln::Node* node = QethGames::Kiln::FindNode(within, name);
-        ASSERT_NE(node, nullptr) << name;
-        const kiln::Size size = node->getContentSize();
-        tap(node->convertToWorldSpace(kiln::Vec2(size.width / 2.0f, size.height / 2.0f)));
-        frame(1.0f / 60.0f);
     }
 
     // Days of the cycle for an owned business.
@@ -160,15 +110,9 @@ protected:
             manager->MakeTick();
     }
 
-    std::shared_ptr<RemoteCalendar> remote = std::make_shared<RemoteCalendar>();
-    std::shared_ptr<Balance> balance = std::make_shared<Balance>(Coins(1000));
     std::shared_ptr<Game::BusinessManager> manager;
     std::unique_ptr<Game::BusinessIncomeComponent> income;
     std::shared_ptr<Context> context;
-    Scene::PresentableNode* dialogLayer = nullptr;
-    std::shared_ptr<Scene::Presenter> presenter;
-    std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader;
-    kiln::Node* screen = nullptr;
 };
 
 TEST_F(BusinessScreenTest, TheFirstBusinessIsForSaleTheOthersLockedAndNothingEarnsYet)
@@ -223,7 +167,7 @@ TEST_F(BusinessScreenTest, AFullCycleOffersItsIncomeAndCollectingStartsTheNextOn
     EXPECT_EQ(TextOf(row, "RewardLabel"), "+50");
     EXPECT_EQ(TextOf(row, "ProgressText"), "50/50");
 
-    ASSERT_NO_FATAL_FAILURE(Press(row, "ButtonConsume"));
+    ASSERT_NO_FATAL_FAILURE(PressAndStep(row, "ButtonConsume"));
     EXPECT_EQ(RawCoins(balance->GetCoins()), 1050);
     EXPECT_FALSE(Shown(row, "Btn"));
     EXPECT_FALSE(Shown(row, "Badge"));
@@ -243,7 +187,7 @@ TEST_F(BusinessScreenTest, TheManagerDialogHiresOnlyWhatTheCoinsCoverAndClosesAf
     balance->Add(Coins(1), false, false);
     EXPECT_TRUE(Enabled(dialog, "ButtonActivate")) << "a balance change reaches the open dialog";
 
-    ASSERT_NO_FATAL_FAILURE(Press(dialog, "ButtonActivate"));
+    ASSERT_NO_FATAL_FAILURE(PressAndStep(dialog, "ButtonActivate"));
     EXPECT_TRUE(context->Get(0)->hasManager);
     EXPECT_EQ(RawCoins(balance->GetCoins()), 0);
     EXPECT_TRUE(presenter->GetOpenDialogs().empty()) << "the dialog closes after the hire";
@@ -261,7 +205,7 @@ TEST_F(BusinessScreenTest, TheUpgradeDialogPaysForTheNextLevelAndStaysOpenForThe
     EXPECT_EQ(TextOf(dialog, "TextCost"), std::to_string(price));
     EXPECT_TRUE(Enabled(dialog, "ButtonMoney"));
 
-    ASSERT_NO_FATAL_FAILURE(Press(dialog, "ButtonMoney"));
+    ASSERT_NO_FATAL_FAILURE(PressAndStep(dialog, "ButtonMoney"));
     EXPECT_EQ(context->Get(0)->level, 1);
     EXPECT_EQ(RawCoins(balance->GetCoins()), 1000 - price);
     EXPECT_EQ(TextOf(dialog, "TitleLabel"), "Upgrade to level 2") << "the dialog stays for the next level";
@@ -285,14 +229,14 @@ TEST_F(BusinessScreenTest, TheAdsButtonUpgradesFreeAtOnceDuringATutorialElseOnly
     frame(1.0f / 60.0f);
     ASSERT_TRUE(Shown(dialog, "ButtonAds"));
 
-    ASSERT_NO_FATAL_FAILURE(Press(dialog, "ButtonAds"));
+    ASSERT_NO_FATAL_FAILURE(PressAndStep(dialog, "ButtonAds"));
     EXPECT_EQ(context->Get(0)->level, 1) << "during a tutorial the reward comes without a video";
     EXPECT_TRUE(ads->video->placements.empty());
     EXPECT_EQ(RawCoins(balance->GetCoins()), 1000);
     EXPECT_EQ(TextOf(dialog, "TitleLabel"), "Upgrade to level 2");
 
     tutorialRunning = false;
-    ASSERT_NO_FATAL_FAILURE(Press(dialog, "ButtonAds"));
+    ASSERT_NO_FATAL_FAILURE(PressAndStep(dialog, "ButtonAds"));
     ASSERT_EQ(ads->video->placements,
               std::vector<std::string>{std::string(UpgradeDialogComponent::kAdsPlacement)});
     EXPECT_EQ(context->Get(0)->level, 1) << "nothing before the video ends";
@@ -300,7 +244,7 @@ TEST_F(BusinessScreenTest, TheAdsButtonUpgradesFreeAtOnceDuringATutorialElseOnly
     std::exchange(ads->video->pending, nullptr)(false);
     EXPECT_EQ(context->Get(0)->level, 1) << "a video left early gives nothing";
 
-    ASSERT_NO_FATAL_FAILURE(Press(dialog, "ButtonAds"));
+    ASSERT_NO_FATAL_FAILURE(PressAndStep(dialog, "ButtonAds"));
     ASSERT_TRUE(ads->video->pending);
     std::exchange(ads->video->pending, nullptr)(true);
     EXPECT_EQ(context->Get(0)->level, 2);
@@ -308,8 +252,65 @@ TEST_F(BusinessScreenTest, TheAdsButtonUpgradesFreeAtOnceDuringATutorialElseOnly
     EXPECT_EQ(TextOf(dialog, "TitleLabel"), "Upgrade to level 3");
 
     context->adsContext.reset();
-    ASSERT_NO_FATAL_FAILURE(Press(dialog, "ButtonAds"));
+    ASSERT_NO_FATAL_FAILURE(PressAndStep(dialog, "ButtonAds"));
     EXPECT_EQ(context->Get(0)->level, 2) << "no ads, no free level";
 }
+TEST_F(BusinessScreenTest, EachWatchedVideoOfTheWaitingRowTakesHalfAnHourOffTheWaitForTheNextBusiness)
+{
+    manager = std::make_shared<Game::BusinessManager>(FourBusinesses(), remote,
+                                                      std::make_shared<Game::BusinessState>());
+    income = std::make_unique<Game::BusinessIncomeComponent>(balance, manager);
+    const auto ads = std::make_shared<VideoAds>();
+    context = std::make_shared<Context>(remote, manager, balance, services->text, ads);
+    balance->Add(Coins(20000), false, false);
+    for (int index = 0; index < 3; ++index)
+        ASSERT_TRUE(context->ActivateBusiness(index)) << index;
+    remote->OnTimeReceived(2'000'000.0 + 600.0);
+    ASSERT_NO_FATAL_FAILURE(Open());
+    kiln::Node* row = Row(3);
+    ASSERT_NE(row, nullptr);
+    ASSERT_TRUE(Shown(row, "ButtonAds")) << "the next business waits";
+    EXPECT_EQ(TextOf(row, "TextAds"), "-30 minutes");
+    EXPECT_EQ(TextOf(row, "TimerText"), "20:00");
+
+    ASSERT_NO_FATAL_FAILURE(PressAndStep(row, "ButtonAds"));
+    ASSERT_EQ(ads->video->placements, std::vector<std::string>{ItemComponent::kAdsPlacement});
+    ASSERT_TRUE(ads->video->pending);
+    std::exchange(ads->video->pending, nullptr)(false);
+    EXPECT_EQ(context->GetWaitSeconds(), 1200u) << "a video left early takes nothing off";
+
+    ASSERT_NO_FATAL_FAILURE(PressAndStep(row, "ButtonAds"));
+    ASSERT_TRUE(ads->video->pending);
+    std::exchange(ads->video->pending, nullptr)(true);
+    frame(1.0f / 60.0f);
+    EXPECT_EQ(context->GetWaitSeconds(), 0u);
+    EXPECT_FALSE(context->IsWaiting());
+    EXPECT_TRUE(Shown(row, "ButtonByu")) << "the wait is over: the business is for sale";
+    EXPECT_FALSE(Shown(row, "ButtonAds"));
+}
+
+TEST_F(BusinessScreenTest, WithoutAdvertisingTheWaitingRowsButtonShowsNoVideo)
+{
+    manager = std::make_shared<Game::BusinessManager>(FourBusinesses(), remote,
+                                                      std::make_shared<Game::BusinessState>());
+    auto ads = std::make_shared<VideoAds>();
+    context = std::make_shared<Context>(remote, manager, balance, services->text, ads);
+    EXPECT_NE(CreateAdsComponent(*context, ItemComponent::kAdsPlacement, [] {}), nullptr);
+    balance->Add(Coins(20000), false, false);
+    for (int index = 0; index < 3; ++index)
+        ASSERT_TRUE(context->ActivateBusiness(index)) << index;
+    ads.reset();
+    EXPECT_EQ(CreateAdsComponent(*context, ItemComponent::kAdsPlacement, [] {}), nullptr)
+        << "no advertising, no component";
+    ASSERT_NO_FATAL_FAILURE(Open());
+    kiln::Node* row = Row(3);
+    ASSERT_NE(row, nullptr);
+    ASSERT_TRUE(Shown(row, "ButtonAds"));
+    EXPECT_EQ(QethGames::Kiln::GetComponent<AdsButtonComponent>(QethGames::Kiln::FindNode(row, "ButtonAds")),
+              nullptr);
+    ASSERT_NO_FATAL_FAILURE(PressAndStep(row, "ButtonAds"));
+    EXPECT_EQ(context->GetWaitSeconds(), 1800u);
+}
+
 } // namespace
 } // namespace Velmora::BusinessScene

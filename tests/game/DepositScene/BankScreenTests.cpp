@@ -6,20 +6,13 @@
 #include <string>
 
 #include "engine/ui/Slider.h"
-#include "engine/ui/Text.h"
 #include "framework/Kiln/NodeUtils.h"
-#include "framework/KilnStudio/NodeLoader.h"
 #include "framework/System/Calendar.h"
-#include "game/Balance.h"
 #include "game/DepositScene/DialogFactory.h"
 #include "game/DepositScene/LayerFactory.h"
 #include "game/Kiln/TwoColorText.h"
-#include "game/Remote/RemoteCalendar.h"
-#include "game/Scene/PresentableNode.h"
-#include "game/Scene/Presenter.h"
-#include "game/SceneContext.h"
 #include "platform/foundation/TimeZone.h"
-#include "tests/game/BundleSceneTest.h"
+#include "tests/game/PhoneScreenTest.h"
 
 namespace Velmora::DepositScene
 {
@@ -27,43 +20,24 @@ namespace
 {
 
 constexpr double kStart = 1'700'000'000.0;
-constexpr float kFit = 0.35f;
 
-class BankScreenTest : public Testing::BundleSceneTest
+class BankScreenTest : public Testing::PhoneScreenTest
 {
 protected:
     void SetUp() override
     {
-        BundleSceneTest::SetUp();
+        PhoneScreenTest::SetUp();
         remote->OnTimeReceived(kStart);
         context =
             std::make_shared<Context>(calendar, remote, balance, services->text, std::make_shared<State>());
-        dialogLayer = Scene::LoadablePresentableNode::create();
-        dialogLayer->setContentSize(kiln::Size(828, 1792));
-        scene->addChild(dialogLayer);
-        // The phone's screen fits the test's view, so that taps land where the layout puts buttons.
-        dialogLayer->setScale(kFit);
-        root->setScale(kFit);
-        presenter = std::make_shared<Scene::Presenter>(dialogLayer);
-        loader =
-            SceneContext::BindNodeLoader(services, std::make_shared<QethGames::KilnStudio::NodeLoader>());
         const LayerFactory factory(context, presenter, nullptr, loader);
-        screen = factory.Create(kiln::Vec2(828, 1792));
-        ASSERT_NE(screen, nullptr);
-        root->addChild(screen);
-        frame(1.0f / 60.0f);
+        ASSERT_NO_FATAL_FAILURE(Show(factory.Create(kiln::Vec2(828, 1792))));
     }
 
     void TearDown() override
     {
-        if (screen != nullptr)
-            screen->removeFromParent();
-        if (presenter != nullptr)
-            presenter->ForceCloseAll();
-        presenter.reset();
         context.reset();
-        loader.reset();
-        BundleSceneTest::TearDown();
+        PhoneScreenTest::TearDown();
     }
 
     kiln::Node* Item(int index) const
@@ -71,50 +45,17 @@ protected:
         return QethGames::Kiln::FindNode(screen, "Deposit" + std::to_string(index));
     }
 
-    static std::string TextOf(const kiln::Node* within, const char* name)
-    {
-        const auto* text = dynamic_cast<const kiln::ui::Text*>(QethGames::Kiln::FindNode(within, name));
-        return text != nullptr ? text->getString() : "<none>";
-    }
-
-    // Shown with every parent up to `within`.
-    static bool Shown(const kiln::Node* within, const char* name)
-    {
-        const kiln::Node* node = QethGames::Kiln::FindNode(within, name);
-        for (; node != nullptr && node != within; node = node->getParent())
-            if (!node->isVisible())
-                return false;
-        return node != nullptr;
-    }
-
-    void Press(const kiln::Node* within, const char* name)
-    {
-        const kiln::Node* node = QethGames::Kiln::FindNode(within, name);
-        ASSERT_NE(node, nullptr) << name;
-        const kiln::Size size = node->getContentSize();
-        tap(node->convertToWorldSpace(kiln::Vec2(size.width / 2.0f, size.height / 2.0f)));
-        frame(1.0f / 60.0f);
-    }
-
     // The dialog of deposit 0 opened from its item.
     kiln::Node* OpenDialog()
     {
-        Press(Item(0), "ButtonSet");
+        PressAndStep(Item(0), "ButtonSet");
         return presenter->GetTop() != nullptr ? presenter->GetTop()->GetNode() : nullptr;
     }
-
-    long long Coins() const { return RawCoins(balance->GetCoins()); }
 
     std::shared_ptr<QethGames::System::ICalendar> calendar =
         std::make_shared<QethGames::System::DefaultCalendar>(platform::foundation::fixedOffsetTimeZone(0),
                                                              platform::foundation::systemWallClock());
-    std::shared_ptr<RemoteCalendar> remote = std::make_shared<RemoteCalendar>();
-    std::shared_ptr<Balance> balance = std::make_shared<Balance>(Velmora::Coins(1000));
     std::shared_ptr<Context> context;
-    Scene::PresentableNode* dialogLayer = nullptr;
-    std::shared_ptr<Scene::Presenter> presenter;
-    std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader;
-    kiln::Node* screen = nullptr;
 };
 
 TEST_F(BankScreenTest, ANewBankOffersFourEmptyDepositsWithTheirInterest)
@@ -141,15 +82,15 @@ TEST_F(BankScreenTest, TheSliderPicksAShareOfSeventyPercentAndTheDepositRunsUnti
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(TextOf(dialog, "TextMaxDeposit"), "700");
     EXPECT_EQ(TextOf(dialog, "TextDeposit"), "0");
-    ASSERT_NO_FATAL_FAILURE(Press(dialog, "Slider"));
+    ASSERT_NO_FATAL_FAILURE(PressAndStep(dialog, "Slider"));
     const auto* slider = dynamic_cast<const kiln::ui::Slider*>(QethGames::Kiln::FindNode(dialog, "Slider"));
     ASSERT_NE(slider, nullptr);
     const long long amount = 700LL * slider->getPercent() / 100;
     EXPECT_GT(amount, 0);
     EXPECT_EQ(TextOf(dialog, "TextDeposit"), std::to_string(amount));
 
-    ASSERT_NO_FATAL_FAILURE(Press(dialog, "Button"));
-    EXPECT_EQ(Coins(), 1000 - amount);
+    ASSERT_NO_FATAL_FAILURE(PressAndStep(dialog, "Button"));
+    EXPECT_EQ(CoinCount(), 1000 - amount);
     EXPECT_EQ(presenter->GetTop(), nullptr) << "the dialog closes once the deposit runs";
     kiln::Node* item = Item(0);
     EXPECT_TRUE(Shown(item, "TextTimer"));
@@ -159,13 +100,13 @@ TEST_F(BankScreenTest, TheSliderPicksAShareOfSeventyPercentAndTheDepositRunsUnti
     EXPECT_FALSE(Shown(Item(1), "TextTimer")) << "the others stay empty";
 
     // Collecting early does nothing; a day later on the server's clock it pays out with interest.
-    ASSERT_NO_FATAL_FAILURE(Press(item, "ButtonGet"));
-    EXPECT_EQ(Coins(), 1000 - amount);
+    ASSERT_NO_FATAL_FAILURE(PressAndStep(item, "ButtonGet"));
+    EXPECT_EQ(CoinCount(), 1000 - amount);
     remote->OnTimeReceived(kStart + 86400.0);
     frame(1.0f);
     EXPECT_TRUE(Shown(item, "ButtonGet"));
-    ASSERT_NO_FATAL_FAILURE(Press(item, "ButtonGet"));
-    EXPECT_EQ(Coins(), 1000 - amount + amount * 12 / 10);
+    ASSERT_NO_FATAL_FAILURE(PressAndStep(item, "ButtonGet"));
+    EXPECT_EQ(CoinCount(), 1000 - amount + amount * 12 / 10);
     EXPECT_TRUE(Shown(item, "ButtonSet"));
     EXPECT_EQ(TextOf(item, "TextCost"), payout) << "the last payout stays shown";
 }
@@ -174,8 +115,8 @@ TEST_F(BankScreenTest, AShareOfNothingStartsNoDepositAndKeepsTheDialogOpen)
 {
     kiln::Node* dialog = OpenDialog();
     ASSERT_NE(dialog, nullptr);
-    ASSERT_NO_FATAL_FAILURE(Press(dialog, "Button"));
-    EXPECT_EQ(Coins(), 1000);
+    ASSERT_NO_FATAL_FAILURE(PressAndStep(dialog, "Button"));
+    EXPECT_EQ(CoinCount(), 1000);
     EXPECT_EQ(context->GetStatus(0), Status::Empty);
     ASSERT_NE(presenter->GetTop(), nullptr);
     EXPECT_EQ(presenter->GetTop()->GetNode(), dialog);

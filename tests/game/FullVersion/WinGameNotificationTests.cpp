@@ -13,69 +13,16 @@
 
 #include "game/FullVersion/ITransfer.h"
 #include "game/FullVersion/Notifications.h"
-#include "game/Game/Calendar.h"
-#include "game/Game/Loop.h"
 #include "game/QuestDialog/Quest.h"
 #include "game/WinGame/Victory.h"
+#include "tests/game/FullVersion/NotificationsTestSupport.h"
 
 namespace Velmora::FullVersion
 {
 namespace
 {
 
-// Records its showings and keeps its on-closed function for the test.
-class OtherNotification : public INotification
-{
-public:
-    OtherNotification(std::string name, std::vector<std::string>& shown)
-        : name_(std::move(name)), shown_(shown)
-    {
-    }
-    bool IsReady() override { return ready; }
-    void Show(OnClosed onClosed) override
-    {
-        shown_.push_back(name_);
-        close = std::move(onClosed);
-    }
-    void Close()
-    {
-        auto closing = std::move(close);
-        close = nullptr;
-        if (closing)
-            closing();
-    }
-
-    bool ready = false;
-    OnClosed close;
-
-private:
-    std::string name_;
-    std::vector<std::string>& shown_;
-};
-
-struct ManagerFixture : ::testing::Test
-{
-    std::optional<Scene::Location> top = Scene::Location::MainScene;
-    std::shared_ptr<Game::Loop> loop =
-        std::make_shared<Game::Loop>(std::vector<std::shared_ptr<Game::ILoopComponent>>{},
-                                     std::make_shared<Game::Calendar>(Date{0, 0, 2024}, Date{0, 0, 2024}));
-    std::shared_ptr<NotificationsManager> manager =
-        NotificationsManager::Create([this] { return top; }, loop, nullptr);
-    std::vector<std::string> shown;
-
-    std::shared_ptr<OtherNotification> Register(std::string name, int level)
-    {
-        auto notification = std::make_shared<OtherNotification>(std::move(name), shown);
-        manager->Add(notification, level);
-        return notification;
-    }
-    void Visit(Scene::Location location)
-    {
-        manager->OnTransferStarted();
-        top = location;
-        manager->OnTransferFinished(location);
-    }
-};
+using Velmora::Testing::ManagerFixture;
 
 class WinQuestStandIn final : public QuestDialog::QuestBase<QuestDialog::QuestKind::Win>
 {
