@@ -10,11 +10,8 @@
 #include <functional>
 #include <memory>
 
-#include "bench/support/DeviceSupport.h"
 #include "bench/support/GameStage.h"
-#include "engine/base/Director.h"
-#include "engine/base/RefPtr.h"
-#include "engine/renderer/backend/Device.h"
+#include "bench/support/ScreenOpening.h"
 #include "framework/KilnStudio/NodeLoader.h"
 #include "framework/System/Calendar.h"
 #include "game/Balance.h"
@@ -30,7 +27,6 @@
 #include "game/WishesScene/ApplicationContext.h"
 #include "game/WishesScene/LayerFactory.h"
 #include "platform/foundation/TimeZone.h"
-#include "platform/metal/Recording.h"
 
 namespace
 {
@@ -51,60 +47,8 @@ public:
 };
 
 using Loader = std::shared_ptr<QethGames::KilnStudio::NodeLoader>;
-using ScreenMaker = std::function<std::function<kiln::Node*(const kiln::Vec2&)>(
-    velmora::bench::GameStage&, const std::shared_ptr<SceneContext>&, const Loader&)>;
-
-// The stage's loader with the scene context's vocabulary; null when the scene context cannot load.
-std::shared_ptr<QethGames::KilnStudio::NodeLoader> ScreenLoader(velmora::bench::GameStage& stage,
-                                                                std::shared_ptr<SceneContext>& shell)
-{
-    shell = SceneContext::Create(stage.Root(), stage.Services());
-    return shell != nullptr ? std::make_shared<QethGames::KilnStudio::NodeLoader>(*shell->nodeLoader)
-                            : nullptr;
-}
-
-// Opens a screen made by `open` until the figure settles; the first opening warms the caches.
-void OpenRepeatedly(benchmark::State& state, const ScreenMaker& make)
-{
-    if (!velmora::bench::useDevice(platform::metal::createRecordingDevice()))
-    {
-        state.SkipWithError("no recording device");
-        return;
-    }
-    {
-        velmora::bench::GameStage stage(static_cast<float>(velmora::bench::kPhoneWidth),
-                                        static_cast<float>(velmora::bench::kPhoneHeight), VELMORA_BUNDLE_DIR);
-        std::shared_ptr<SceneContext> shell;
-        const auto loader = ScreenLoader(stage, shell);
-        if (loader == nullptr)
-        {
-            state.SkipWithError("the scene context cannot load its layers: build velmora_resources");
-            return;
-        }
-        const std::function<kiln::Node*(const kiln::Vec2&)> open = make(stage, shell, loader);
-        const kiln::Vec2 size(stage.Root()->getContentSize());
-        stage.Run();
-        stage.Step(0.0f);
-        kiln::RefPtr<kiln::Node> warm(open(size));
-        if (warm == nullptr)
-        {
-            state.SkipWithError("no layout: build velmora_resources");
-            return;
-        }
-        warm = nullptr;
-        stage.Step(0.0f);
-        for (auto _ : state)
-        {
-            kiln::RefPtr<kiln::Node> screen(open(size));
-            benchmark::DoNotOptimize(screen.get());
-            state.PauseTiming();
-            screen = nullptr;
-            stage.Step(0.0f);
-            state.ResumeTiming();
-        }
-    }
-    kiln::backend::Device::destroyInstance();
-}
+using velmora::bench::OpenRepeatedly;
+using velmora::bench::ScreenMaker;
 
 // The business screen over the game's 25 businesses and the balance, which the caller may change.
 ScreenMaker BusinessScreen(std::shared_ptr<Balance> balance)
@@ -192,54 +136,6 @@ void BM_OpenWishesScreen(benchmark::State& state)
 }
 BENCHMARK(BM_OpenWishesScreen)->Unit(benchmark::kMillisecond);
 
-// Runs `iteration` on a screen made by `make`, shown on the stage's running scene, on the given device.
-void OnOpenScreen(benchmark::State& state, const ScreenMaker& make, bool mesa,
-                  const std::function<void(velmora::bench::GameStage&)>& iteration)
-{
-    const auto width = static_cast<std::size_t>(velmora::bench::kPhoneWidth);
-    const auto height = static_cast<std::size_t>(velmora::bench::kPhoneHeight);
-    if (!(mesa ? velmora::bench::useDevice(platform::metal::createOpenGLDevice(), width, height)
-               : velmora::bench::useDevice(platform::metal::createRecordingDevice())))
-    {
-        state.SkipWithError(mesa ? "no headless OpenGL context" : "no recording device");
-        return;
-    }
-    {
-        velmora::bench::GameStage stage(static_cast<float>(width), static_cast<float>(height),
-                                        VELMORA_BUNDLE_DIR);
-        std::shared_ptr<SceneContext> shell;
-        const auto loader = ScreenLoader(stage, shell);
-        // The opener holds the screen's contexts, which its nodes reach weakly.
-        const std::function<kiln::Node*(const kiln::Vec2&)> open =
-            loader != nullptr ? make(stage, shell, loader) : nullptr;
-        kiln::Node* screen = open ? open(kiln::Vec2(stage.Root()->getContentSize())) : nullptr;
-        if (screen == nullptr)
-        {
-            state.SkipWithError("no layout: build velmora_resources");
-            return;
-        }
-        stage.Root()->addChild(screen);
-        stage.Run();
-        // The scene enters at once: its nodes start their timers and scheduled updates.
-        kiln::Director::getInstance()->setNextScene();
-        stage.Step(1.0f / 60.0f);
-        if (mesa)
-        {
-            stage.Draw(); // warm-up: pipelines and attachments
-            velmora::bench::waitForTheDevice();
-        }
-        for (auto _ : state)
-            iteration(stage);
-    }
-    if (mesa)
-    {
-        state.counters["fps"] =
-            benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-        state.SetLabel(velmora::bench::softwareRendererLabel(width, height));
-    }
-    kiln::backend::Device::destroyInstance();
-}
-
 // The balance swings across every business's price: each cell's buttons and labels refresh.
 void SwingBalance(Balance& balance, bool& rich)
 {
@@ -251,15 +147,17 @@ void BM_BusinessBalanceChange(benchmark::State& state)
 {
     auto balance = std::make_shared<Balance>(Coins(1000));
     bool rich = false;
-    OnOpenScreen(state, BusinessScreen(balance), false,
-                 [&](velmora::bench::GameStage&) { SwingBalance(*balance, rich); });
+    velmora::bench::OnOpenScreen(state, BusinessScreen(balance), {},
+                                 [&](velmora::bench::GameStage&, kiln::Node*)
+                                 { SwingBalance(*balance, rich); });
 }
 BENCHMARK(BM_BusinessBalanceChange)->Unit(benchmark::kMicrosecond);
 
 // One second of the bank's clock: its timers run and the deposits' labels follow.
 void BM_DepositScreenSecond(benchmark::State& state)
 {
-    OnOpenScreen(state, BankScreen, false, [](velmora::bench::GameStage& stage) { stage.Step(1.0f); });
+    velmora::bench::OnOpenScreen(state, BankScreen, {},
+                                 [](velmora::bench::GameStage& stage, kiln::Node*) { stage.Step(1.0f); });
 }
 BENCHMARK(BM_DepositScreenSecond)->Unit(benchmark::kMicrosecond);
 
@@ -269,14 +167,12 @@ void BM_BusinessFrameMesa(benchmark::State& state)
 {
     auto balance = std::make_shared<Balance>(Coins(1000));
     bool rich = false;
-    OnOpenScreen(state, BusinessScreen(balance), true,
-                 [&](velmora::bench::GameStage& stage)
-                 {
-                     SwingBalance(*balance, rich);
-                     stage.Step(1.0f / 60.0f);
-                     stage.Draw();
-                     velmora::bench::waitForTheDevice();
-                 });
+    velmora::bench::OnOpenScreen(state, BusinessScreen(balance), {true},
+                                 [&](velmora::bench::GameStage& stage, kiln::Node*)
+                                 {
+                                     SwingBalance(*balance, rich);
+                                     velmora::bench::DrawFrame(stage);
+                                 });
 }
 BENCHMARK(BM_BusinessFrameMesa)->Unit(benchmark::kMillisecond);
 

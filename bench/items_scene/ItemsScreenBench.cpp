@@ -10,6 +10,7 @@
 
 #include "bench/support/DeviceSupport.h"
 #include "bench/support/GameStage.h"
+#include "bench/support/ScreenOpening.h"
 #include "engine/base/RefPtr.h"
 #include "engine/renderer/backend/Device.h"
 #include "engine/ui/ScrollView.h"
@@ -30,88 +31,30 @@ namespace
 
 using Velmora::ItemCategory;
 
-// The game stage with the scene context's loader, the items screen's objects over a stand-in model, and
-// a layer factory per category asked for.
-class ItemsStage
+// The Food or the Job screen's layer factory over a stand-in of the model.
+velmora::bench::ScreenMaker ItemsScreen(ItemCategory category)
 {
-public:
-    ItemsStage(float width, float height) : stage_(width, height, VELMORA_BUNDLE_DIR)
+    return [category](velmora::bench::GameStage& stage, const std::shared_ptr<Velmora::SceneContext>& shell,
+                      const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& loader)
     {
-        shell_ = Velmora::SceneContext::Create(stage_.Root(), stage_.Services());
-        if (shell_ == nullptr)
-            return;
-        loader_ = std::make_shared<QethGames::KilnStudio::NodeLoader>(*shell_->nodeLoader);
-        screen_ = std::make_shared<Velmora::ItemsScene::ApplicationContext>(stage_.Services());
-        game_ = std::make_shared<Velmora::Testing::FakeGameContext>(screen_);
-        stage_.Run();
-        stage_.Step(0.0f);
-    }
-
-    bool Ready() const { return shell_ != nullptr; }
-
-    kiln::Node* Open(ItemCategory category) const
-    {
-        const Velmora::ItemsScene::ItemsLayerFactory factory(shell_, nullptr, game_, nullptr, cache_, loader_,
-                                                             category, {});
-        return factory.Create(kiln::Vec2(stage_.Root()->getContentSize()));
-    }
-    Velmora::ItemsScene::ItemFactory Rows(ItemCategory category) const
-    {
-        return Velmora::ItemsScene::ItemFactory(
-            game_, stage_.Services()->settings->library, nullptr, loader_, {},
-            [category](bool advertising, std::optional<ItemCategory> row)
-            { return Velmora::ItemsScene::ItemsLayerFactory::GetRowLayout(category, advertising, row); });
-    }
-    kiln::Node* Root() const { return stage_.Root(); }
-    void Step(float seconds) { stage_.Step(seconds); }
-    void Draw() { stage_.Draw(); }
-
-private:
-    velmora::bench::GameStage stage_;
-    std::shared_ptr<Velmora::SceneContext> shell_;
-    std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader_;
-    std::shared_ptr<Velmora::ItemsScene::ApplicationContext> screen_;
-    std::shared_ptr<Velmora::Testing::FakeGameContext> game_;
-    std::shared_ptr<Velmora::ItemsScene::Cache> cache_ = std::make_shared<Velmora::ItemsScene::Cache>();
-};
-
-bool UseRecordingDevice(benchmark::State& state)
-{
-    if (velmora::bench::useDevice(platform::metal::createRecordingDevice()))
-        return true;
-    state.SkipWithError("no recording device");
-    return false;
+        auto screen = std::make_shared<Velmora::ItemsScene::ApplicationContext>(stage.Services());
+        auto game = std::make_shared<Velmora::Testing::FakeGameContext>(screen);
+        auto cache = std::make_shared<Velmora::ItemsScene::Cache>();
+        // The factory is made at every opening, as the screen's transfer makes it.
+        return [shell, game, cache, loader, category](const kiln::Vec2& size)
+        {
+            const Velmora::ItemsScene::ItemsLayerFactory factory(shell, nullptr, game, nullptr, cache, loader,
+                                                                 category, {});
+            return factory.Create(size);
+        };
+    };
 }
 
 void BM_OpenItemsScreen(benchmark::State& state)
 {
     const auto category = static_cast<ItemCategory>(state.range(0));
-    if (!UseRecordingDevice(state))
-        return;
-    {
-        ItemsStage stage(static_cast<float>(velmora::bench::kPhoneWidth),
-                         static_cast<float>(velmora::bench::kPhoneHeight));
-        // Warm: the layout files, the sheets and the fonts are cached by the first opening.
-        kiln::RefPtr<kiln::Node> warm(stage.Ready() ? stage.Open(category) : nullptr);
-        if (warm == nullptr)
-        {
-            state.SkipWithError("no items layout: build velmora_resources");
-            return;
-        }
-        warm = nullptr;
-        stage.Step(0.0f);
-        for (auto _ : state)
-        {
-            kiln::RefPtr<kiln::Node> screen(stage.Open(category));
-            benchmark::DoNotOptimize(screen.get());
-            state.PauseTiming();
-            screen = nullptr;
-            stage.Step(0.0f);
-            state.ResumeTiming();
-        }
-    }
+    velmora::bench::OpenRepeatedly(state, ItemsScreen(category));
     state.SetLabel(category == ItemCategory::Job ? "Job" : "Food");
-    kiln::backend::Device::destroyInstance();
 }
 BENCHMARK(BM_OpenItemsScreen)
     ->Arg(static_cast<int>(ItemCategory::Food))
@@ -122,17 +65,31 @@ BENCHMARK(BM_OpenItemsScreen)
 void BM_ItemRowCreate(benchmark::State& state)
 {
     const bool pooled = state.range(0) == 1;
-    if (!UseRecordingDevice(state))
-        return;
+    if (!velmora::bench::useDevice(platform::metal::createRecordingDevice()))
     {
-        ItemsStage stage(static_cast<float>(velmora::bench::kPhoneWidth),
-                         static_cast<float>(velmora::bench::kPhoneHeight));
-        if (!stage.Ready())
+        state.SkipWithError("no recording device");
+        return;
+    }
+    {
+        velmora::bench::GameStage stage(static_cast<float>(velmora::bench::kPhoneWidth),
+                                        static_cast<float>(velmora::bench::kPhoneHeight), VELMORA_BUNDLE_DIR);
+        std::shared_ptr<Velmora::SceneContext> shell;
+        const auto loader = velmora::bench::ScreenLoader(stage, shell);
+        if (loader == nullptr)
         {
             state.SkipWithError("the scene context cannot load its layers: build velmora_resources");
             return;
         }
-        const Velmora::ItemsScene::ItemFactory rows = stage.Rows(ItemCategory::Food);
+        stage.Run();
+        stage.Step(0.0f);
+        auto game = std::make_shared<Velmora::Testing::FakeGameContext>(
+            std::make_shared<Velmora::ItemsScene::ApplicationContext>(stage.Services()));
+        const Velmora::ItemsScene::ItemFactory rows(
+            game, stage.Services()->settings->library, nullptr, loader, {},
+            [](bool advertising, std::optional<ItemCategory> row) {
+                return Velmora::ItemsScene::ItemsLayerFactory::GetRowLayout(ItemCategory::Food, advertising,
+                                                                            row);
+            });
         auto pool = std::make_shared<Velmora::Kiln::NodeCache<kiln::Node>>();
         kiln::RefPtr<kiln::Node> warm(rows.Create("Food3", 828.0f));
         if (warm == nullptr)
@@ -162,44 +119,28 @@ BENCHMARK(BM_ItemRowCreate)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 // list scrolls a little every frame, rows coming in and going back to the pool.
 void BM_ItemsListFrameMesa(benchmark::State& state)
 {
-    const auto width = static_cast<std::size_t>(state.range(0));
-    const auto height = static_cast<std::size_t>(state.range(1));
-    if (!velmora::bench::useDevice(platform::metal::createOpenGLDevice(), width, height))
-    {
-        state.SkipWithError("no headless OpenGL context");
-        return;
-    }
-    {
-        ItemsStage stage(static_cast<float>(width), static_cast<float>(height));
-        kiln::Node* screen = stage.Ready() ? stage.Open(ItemCategory::Food) : nullptr;
-        auto* scroll = dynamic_cast<kiln::ui::ScrollView*>(
-            screen ? QethGames::Kiln::FindNode(screen, "Scroll") : nullptr);
-        if (scroll == nullptr)
+    const velmora::bench::ScreenSurface surface{true, static_cast<std::size_t>(state.range(0)),
+                                                static_cast<std::size_t>(state.range(1))};
+    int frame = 0;
+    kiln::ui::ScrollView* scroll = nullptr;
+    velmora::bench::OnOpenScreen(
+        state, ItemsScreen(ItemCategory::Food), surface,
+        [&](velmora::bench::GameStage& stage, kiln::Node* screen)
         {
-            state.SkipWithError("no items layout: build velmora_resources");
-            return;
-        }
-        stage.Root()->addChild(screen);
-        stage.Step(1.0f / 60.0f);
-        stage.Draw(); // warm-up: pipelines and attachments
-        velmora::bench::waitForTheDevice();
-        int frame = 0;
-        for (auto _ : state)
-        {
+            if (scroll == nullptr)
+                scroll = dynamic_cast<kiln::ui::ScrollView*>(QethGames::Kiln::FindNode(screen, "Scroll"));
+            if (scroll == nullptr)
+            {
+                state.SkipWithError("no items list: build velmora_resources");
+                return;
+            }
             // Down and back over 600 points.
             const float offset =
                 static_cast<float>((frame++ % 120) < 60 ? frame % 60 : 60 - frame % 60) * 10.0f;
             kiln::Node* inner = scroll->getInnerContainer();
             inner->setPositionY(inner->getPositionY() + (offset > 300.0f ? -10.0f : 10.0f));
-            stage.Step(1.0f / 60.0f);
-            stage.Draw();
-            velmora::bench::waitForTheDevice();
-        }
-    }
-    state.counters["fps"] =
-        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    state.SetLabel(velmora::bench::softwareRendererLabel(width, height));
-    kiln::backend::Device::destroyInstance();
+            velmora::bench::DrawFrame(stage);
+        });
 }
 BENCHMARK(BM_ItemsListFrameMesa)->Args({1242, 2688})->Unit(benchmark::kMillisecond);
 

@@ -9,13 +9,11 @@
 
 #include "bench/support/DeviceSupport.h"
 #include "bench/support/GameStage.h"
-#include "engine/base/RefPtr.h"
-#include "engine/renderer/backend/Device.h"
+#include "bench/support/ScreenOpening.h"
 #include "framework/KilnStudio/NodeLoader.h"
 #include "game/Animation/AnimationContext.h"
 #include "game/MainScene/Context.h"
 #include "game/SceneContext.h"
-#include "platform/metal/Recording.h"
 #include "tests/game/MainScene/FakeContext.h"
 
 namespace
@@ -23,76 +21,28 @@ namespace
 
 constexpr const char* kLayout = "Scenes/MainScene/Layer.ksb";
 
-// The game stage with the scene context's loader and a play-through's child loader bound with the main
-// screen's vocabulary.
-class MainStage
+// The main screen from the play-through's child loader bound with the main screen's vocabulary over a
+// stand-in context, which `context` receives.
+velmora::bench::ScreenMaker
+MainScreen(std::shared_ptr<Velmora::MainScene::Testing::FakeContext>* context = nullptr)
 {
-public:
-    MainStage(float width, float height) : stage_(width, height, VELMORA_BUNDLE_DIR)
+    return [context](velmora::bench::GameStage& stage, const std::shared_ptr<Velmora::SceneContext>& shell,
+                     const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& loader)
     {
-        shell_ = Velmora::SceneContext::Create(stage_.Root(), stage_.Services());
-        if (shell_ == nullptr)
-            return;
-        loader_ = std::make_shared<QethGames::KilnStudio::NodeLoader>(*shell_->nodeLoader);
-        context_ = std::make_shared<Velmora::MainScene::Testing::FakeContext>(stage_.Services());
-        context_->inventory[2]->value = "Food3";
-        context_->inventory[3]->value = "Accommodation1";
-        (void)Velmora::MainScene::Context::BindNodeLoader(context_, shell_->animationContext, loader_);
-        stage_.Run();
-        stage_.Step(0.0f);
-    }
-
-    bool Ready() const { return shell_ != nullptr; }
-
-    kiln::Node* Open() const { return loader_->Create(kLayout, kiln::Vec2(stage_.Root()->getContentSize())); }
-    kiln::Node* Root() const { return stage_.Root(); }
-    Velmora::MainScene::Testing::FakeContext& Context() { return *context_; }
-    void Step(float seconds) { stage_.Step(seconds); }
-    void Draw() { stage_.Draw(); }
-
-private:
-    velmora::bench::GameStage stage_;
-    std::shared_ptr<Velmora::SceneContext> shell_;
-    std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader_;
-    std::shared_ptr<Velmora::MainScene::Testing::FakeContext> context_;
-};
+        auto fake = std::make_shared<Velmora::MainScene::Testing::FakeContext>(stage.Services());
+        fake->inventory[2]->value = "Food3";
+        fake->inventory[3]->value = "Accommodation1";
+        (void)Velmora::MainScene::Context::BindNodeLoader(fake, shell->animationContext, loader);
+        if (context != nullptr)
+            *context = fake;
+        return [fake, loader](const kiln::Vec2& size) { return loader->Create(kLayout, size); };
+    };
+}
 
 void BM_OpenMainScreen(benchmark::State& state)
 {
-    if (!velmora::bench::useDevice(platform::metal::createRecordingDevice()))
-    {
-        state.SkipWithError("no recording device");
-        return;
-    }
-    {
-        MainStage stage(static_cast<float>(velmora::bench::kPhoneWidth),
-                        static_cast<float>(velmora::bench::kPhoneHeight));
-        if (!stage.Ready())
-        {
-            state.SkipWithError("the scene context cannot load its layers: build velmora_resources");
-            return;
-        }
-        // Warm: the layout file, the sheets, the pictures and the fonts are cached by the first opening.
-        kiln::RefPtr<kiln::Node> warm(stage.Open());
-        if (warm == nullptr)
-        {
-            state.SkipWithError("no main layout: build velmora_resources");
-            return;
-        }
-        warm = nullptr;
-        stage.Step(0.0f);
-        for (auto _ : state)
-        {
-            kiln::RefPtr<kiln::Node> screen(stage.Open());
-            benchmark::DoNotOptimize(screen.get());
-            state.PauseTiming();
-            screen = nullptr;
-            stage.Step(0.0f);
-            state.ResumeTiming();
-        }
-    }
+    velmora::bench::OpenRepeatedly(state, MainScreen());
     state.SetLabel(velmora::bench::softwareRendererLabel());
-    kiln::backend::Device::destroyInstance();
 }
 BENCHMARK(BM_OpenMainScreen)->Unit(benchmark::kMillisecond);
 
@@ -100,39 +50,17 @@ BENCHMARK(BM_OpenMainScreen)->Unit(benchmark::kMillisecond);
 // health changing every frame so that its bar, label and panel keep moving.
 void BM_MainScreenFrameMesa(benchmark::State& state)
 {
-    const auto width = static_cast<std::size_t>(state.range(0));
-    const auto height = static_cast<std::size_t>(state.range(1));
-    if (!velmora::bench::useDevice(platform::metal::createOpenGLDevice(), width, height))
-    {
-        state.SkipWithError("no headless OpenGL context");
-        return;
-    }
-    {
-        MainStage stage(static_cast<float>(width), static_cast<float>(height));
-        kiln::Node* screen = stage.Ready() ? stage.Open() : nullptr;
-        if (screen == nullptr)
-        {
-            state.SkipWithError("no main layout: build velmora_resources");
-            return;
-        }
-        stage.Root()->addChild(screen);
-        stage.Step(1.0f / 60.0f);
-        stage.Draw(); // warm-up: pipelines and attachments
-        velmora::bench::waitForTheDevice();
-        int frame = 0;
-        for (auto _ : state)
-        {
-            Velmora::MainScene::Testing::Change(stage.Context().health,
-                                                Velmora::HealthPoints(40.0 + (frame++ % 60)));
-            stage.Step(1.0f / 60.0f);
-            stage.Draw();
-            velmora::bench::waitForTheDevice();
-        }
-    }
-    state.counters["fps"] =
-        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    state.SetLabel(velmora::bench::softwareRendererLabel(width, height));
-    kiln::backend::Device::destroyInstance();
+    const velmora::bench::ScreenSurface surface{true, static_cast<std::size_t>(state.range(0)),
+                                                static_cast<std::size_t>(state.range(1))};
+    std::shared_ptr<Velmora::MainScene::Testing::FakeContext> context;
+    int frame = 0;
+    velmora::bench::OnOpenScreen(state, MainScreen(&context), surface,
+                                 [&](velmora::bench::GameStage& stage, kiln::Node*)
+                                 {
+                                     Velmora::MainScene::Testing::Change(
+                                         context->health, Velmora::HealthPoints(40.0 + (frame++ % 60)));
+                                     velmora::bench::DrawFrame(stage);
+                                 });
 }
 BENCHMARK(BM_MainScreenFrameMesa)
     ->Args({1242, 2688})
