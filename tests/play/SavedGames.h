@@ -7,8 +7,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "app/play/Player.h"
+#include "engine/base/Value.h"
 #include "game/Application/ApplicationContext.h"
 #include "game/FullVersion/ApplicationState.h"
 #include "game/FullVersion/GameFactory.h"
@@ -23,15 +25,31 @@
 namespace Velmora::Play::Testing
 {
 
-// One game of `character` (Marcus unless said), born on `born`, named `name`, its model state changed by
-// `change`, saved as the folder's only game; `changeGame` may change the game's other records. A game
-// with the tutorial starts with its main tutorial's record.
-inline void WriteSavedGame(const std::string& folder, const std::string& name, const Date& born,
-                           const std::function<void(Game::State&)>& change,
-                           const std::function<void(FullVersion::GameState&)>& changeGame = {},
-                           CharacterModel character = CharacterModel::Marcus, bool tutorial = false)
+// Writes the application state with its one game into the folder's save, the game's dictionary in the
+// document changed by `editRecord` when given.
+inline void WriteSaveDocument(const std::string& folder, std::shared_ptr<FullVersion::GameState> game,
+                              const std::function<void(kiln::ValueMap&)>& editRecord = {})
 {
-    // The content tables are read from the bundle the game plays.
+    FullVersion::ApplicationState application;
+    application.games = {std::move(game)};
+    kiln::ValueMap document = Storage::MakeDocument(application);
+    if (editRecord)
+    {
+        kiln::ValueVector& games = document["Games"].asValueVector();
+        ASSERT_EQ(games.size(), 1u);
+        editRecord(games[0].asValueMap());
+    }
+    Storage::FileSerializer file(folder + "/Save");
+    ASSERT_TRUE(file.Write(document));
+}
+
+// A new game of `character` born on `born`, named `name`, as the game's factory makes it; a game with the
+// tutorial starts with its main tutorial's record. The content tables are read from the bundle the game
+// plays.
+inline std::shared_ptr<FullVersion::GameState>
+MakeSavedGame(const std::string& name, const Date& born, CharacterModel character = CharacterModel::Marcus,
+              bool tutorial = false)
+{
     struct BundleRoot
     {
         BundleRoot() : previous(platform::filesystem::resourceRoot())
@@ -50,14 +68,30 @@ inline void WriteSavedGame(const std::string& folder, const std::string& name, c
     settings.name = name;
     settings.nameLanguage = "en";
     settings.tutorial = tutorial;
-    std::shared_ptr<FullVersion::GameState> game = factory.Create(1, settings, born);
+    return factory.Create(1, settings, born);
+}
+
+// One game of `character` (Marcus unless said), born on `born`, named `name`, its model state changed by
+// `change`, saved as the folder's only game; `changeGame` may change the game's other records. A game
+// with the tutorial starts with its main tutorial's record.
+inline void WriteSavedGame(const std::string& folder, const std::string& name, const Date& born,
+                           const std::function<void(Game::State&)>& change,
+                           const std::function<void(FullVersion::GameState&)>& changeGame = {},
+                           CharacterModel character = CharacterModel::Marcus, bool tutorial = false)
+{
+    std::shared_ptr<FullVersion::GameState> game = MakeSavedGame(name, born, character, tutorial);
     change(*game->GetModelState());
     if (changeGame)
         changeGame(*game);
-    FullVersion::ApplicationState application;
-    application.games = {game};
-    Storage::FileSerializer file(folder + "/Save");
-    ASSERT_TRUE(file.Write(Storage::MakeDocument(application)));
+    WriteSaveDocument(folder, std::move(game));
+}
+
+// A new game saved as the folder's only game, its dictionary in the save changed by `editRecord` (for
+// records the game writes but holds no object of, or values no object would write).
+inline void WriteEditedSavedGame(const std::string& folder, const std::string& name, const Date& born,
+                                 const std::function<void(kiln::ValueMap&)>& editRecord)
+{
+    WriteSaveDocument(folder, MakeSavedGame(name, born), editRecord);
 }
 
 #ifdef VELMORA_SCREENS_DIR

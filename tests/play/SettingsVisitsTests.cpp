@@ -21,23 +21,17 @@
 #include "engine/2d/Scene.h"
 #include "framework/Kiln/NodeUtils.h"
 #include "framework/Kiln/Selectable.h"
-#include "game/FullVersion/ApplicationState.h"
 #include "game/FullVersion/GameContext.h"
-#include "game/FullVersion/GameFactory.h"
-#include "game/FullVersion/GameState.h"
 #include "game/FullVersion/MultiApplicationContext.h"
-#include "game/Game/ApplicationContext.h"
 #include "game/Game/Context.h"
 #include "game/Game/JobItem.h"
 #include "game/IBalance.h"
 #include "game/RootWidget.h"
-#include "game/Settings/SettingsContext.h"
 #include "game/Slots/SlotScreen.h"
-#include "game/Storage/Serializer.h"
-#include "game/Storage/Storage.h"
 #include "platform/uikit/UIApplication.h"
 #include "tests/engine/platform/TempFolder.h"
 #include "tests/play/PlayThroughSupport.h"
+#include "tests/play/SavedGames.h"
 
 namespace
 {
@@ -191,22 +185,7 @@ Velmora::RootWidget* FindRootWidget(kiln::Node* scene)
 // A saved game of a new life, written as the game writes it after the edit of its dictionary.
 void SaveGame(const std::string& folder, const std::function<void(kiln::ValueMap&)>& edit)
 {
-    auto tables = std::make_shared<Velmora::SettingsContext>(Velmora::Settings::kBuiltIn);
-    auto services = std::make_shared<Velmora::ApplicationContext>(tables, nullptr);
-    const Velmora::Game::ApplicationContext model(services);
-    const Velmora::FullVersion::GameFactory factory(model.GetSettings(), nullptr, {});
-    Velmora::FullVersion::GameSettings settings;
-    settings.model = Velmora::CharacterModel::Marcus;
-    settings.name = "Ada Ash";
-    settings.nameLanguage = "en";
-    Velmora::FullVersion::ApplicationState application;
-    application.games = {factory.Create(1, settings, Velmora::Date{4, 0, 2000})};
-    kiln::ValueMap document = Velmora::Storage::MakeDocument(application);
-    kiln::ValueVector& games = document["Games"].asValueVector();
-    ASSERT_EQ(games.size(), 1u);
-    edit(games[0].asValueMap());
-    Velmora::Storage::FileSerializer file(folder + "/Save");
-    ASSERT_TRUE(file.Write(document));
+    Velmora::Play::Testing::WriteEditedSavedGame(folder, "Ada Ash", Velmora::Date{4, 0, 2000}, edit);
 }
 
 // A saved game whose last save was an hour ago.
