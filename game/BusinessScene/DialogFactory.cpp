@@ -11,6 +11,7 @@
 #include "game/BusinessScene/Context.h"
 #include "game/FullVersion/AdsContext.h"
 #include "game/Game/Business.h"
+#include "game/Kiln/ButtonsGroupComponent.h"
 #include "game/Kiln/FormatterComponent.h"
 #include "game/Scene/Dialogs.h"
 #include "game/Scene/PresentableNode.h"
@@ -60,6 +61,13 @@ DialogFactory::BindNodeLoader(const std::shared_ptr<Context>& context,
                             [context](kiln::Node* node, std::string_view, std::string_view)
                             {
                                 if (auto* component = UpgradeDialogComponent::Create(context))
+                                    (void)node->addComponent(component);
+                            });
+    loader->RegisterHandler("ButtonSwitcher",
+                            [](kiln::Node* node, std::string_view, std::string_view)
+                            {
+                                auto* target = QethGames::Kiln::GetComponent<BusinessDialogComponent>(node);
+                                if (auto* component = ButtonsSwitcherComponent::Create(target))
                                     (void)node->addComponent(component);
                             });
     return loader;
@@ -163,6 +171,56 @@ void BusinessDialogComponent::Refresh()
 void BusinessDialogComponent::OnBalanceChanged(IBalance&, bool)
 {
     Refresh();
+}
+
+void BusinessDialogComponent::OnSwitched(int)
+{
+    Refresh();
+}
+
+// ---- The manager dialog's switcher ----------------------------------------------------------------------
+
+ButtonsSwitcherComponent* ButtonsSwitcherComponent::Create(BusinessDialogComponent* target)
+{
+    return Kiln::Creation::Make<ButtonsSwitcherComponent>(target);
+}
+
+void ButtonsSwitcherComponent::OnLoad()
+{
+    group_ = QethGames::Kiln::GetComponent<Kiln::ButtonsGroupComponent>(
+        QethGames::Kiln::FindNode(getOwner(), "ButtonsPanel"));
+    if (group_ == nullptr)
+        return;
+    // Every button starts deselected, before anything listens.
+    group_->Select(0, true, false);
+    group_->Select(0, false, false);
+    group_->SetCanSelect([this](int index, bool selected) { return selected && CanSwitch(*group_, index); });
+    group_->AddSelectionHandler(
+        [this](int index, bool selected)
+        {
+            if (selected)
+                Switch(*group_, index);
+        });
+}
+
+bool ButtonsSwitcherComponent::CanSwitch(Kiln::ISectionButtons&, int) const
+{
+    return true;
+}
+
+void ButtonsSwitcherComponent::Switch(Kiln::ISectionButtons& group, int index)
+{
+    selected_ = index;
+    hasSelection_ = true;
+    if (group_ != nullptr && group_ != &group)
+        group_->Select(index, true, false);
+    if (target_ != nullptr)
+        target_->OnSwitched(index);
+}
+
+std::optional<int> ButtonsSwitcherComponent::GetSelected() const
+{
+    return hasSelection_ ? std::optional<int>(selected_) : std::nullopt;
 }
 
 // ---- Upgrade --------------------------------------------------------------------------------------------

@@ -2,10 +2,11 @@
 
 // The business screen's two dialogs for one business: hiring its manager, and raising it one level. Each
 // is loaded through a child of the screen's loader and shown through the presenter; its component on
-// "Panel" follows the coins. Main thread only.
+// "Panel" follows the coins, and the manager dialog's may carry a switcher of buttons. Main thread only.
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "framework/Kiln/Component.h"
@@ -30,6 +31,12 @@ namespace Velmora::Scene
 {
 class Presenter;
 }
+
+namespace Velmora::Kiln
+{
+class ButtonsGroupComponent;
+class ISectionButtons;
+} // namespace Velmora::Kiln
 
 namespace Velmora::BusinessScene
 {
@@ -76,6 +83,8 @@ public:
     void Refresh();
     void SetOnActivated(std::function<void()> onActivated) { onActivated_ = std::move(onActivated); }
     void OnBalanceChanged(IBalance& balance, bool handlerFlag) override;
+    // A new selection of the node's switcher; the index is not used.
+    void OnSwitched(int index);
 
 private:
     friend struct Kiln::Creation;
@@ -86,6 +95,32 @@ private:
     kiln::ui::Widget* activate_ = nullptr;
     std::function<void()> onActivated_;
     std::shared_ptr<IBalance> balance_;
+};
+
+// Turns the buttons group of the descendant "ButtonsPanel" into a selector: it starts with nothing
+// selected, refuses every deselection and tells the manager dialog's component on the same node (the
+// target, not owned; may be null) of every new selection.
+class ButtonsSwitcherComponent : public QethGames::Kiln::Component<ButtonsSwitcherComponent>,
+                                 public QethGames::Kiln::ILoadable
+{
+public:
+    // Autoreleased; null when allocation or init fails.
+    [[nodiscard]] static ButtonsSwitcherComponent* Create(BusinessDialogComponent* target);
+
+    void OnLoad() override;
+    bool CanSwitch(Kiln::ISectionButtons& group, int index) const;
+    void Switch(Kiln::ISectionButtons& group, int index);
+    // The index last switched to; nothing before the first switch.
+    std::optional<int> GetSelected() const;
+
+private:
+    friend struct Kiln::Creation;
+    explicit ButtonsSwitcherComponent(BusinessDialogComponent* target) : target_(target) {}
+
+    Kiln::ButtonsGroupComponent* group_ = nullptr;
+    BusinessDialogComponent* target_;
+    int selected_ = 0;
+    bool hasSelection_ = false;
 };
 
 // Raises the business one level for coins; shows the next level's income and the price.

@@ -9,8 +9,10 @@
 #include <utility>
 #include <vector>
 
+#include "engine/base/RefPtr.h"
 #include "engine/ui/Widget.h"
 #include "framework/Kiln/NodeUtils.h"
+#include "framework/Kiln/Selectable.h"
 #include "game/BusinessScene/Context.h"
 #include "game/BusinessScene/DialogFactory.h"
 #include "game/BusinessScene/ItemComponent.h"
@@ -19,6 +21,7 @@
 #include "game/Game/BusinessIncomeComponent.h"
 #include "game/Game/BusinessManager.h"
 #include "game/Game/BusinessState.h"
+#include "game/Kiln/ButtonsGroupComponent.h"
 #include "game/Kiln/List.h"
 #include "game/Settings/BusinessSettings.h"
 #include "tests/game/Ads/AdsFakes.h"
@@ -53,6 +56,20 @@ public:
 
     std::shared_ptr<Ads::Testing::FakeRewardedVideo> video =
         std::make_shared<Ads::Testing::FakeRewardedVideo>();
+};
+
+// A button of a switcher's group, built in code.
+class SwitchButton : public kiln::Node, public QethGames::Kiln::ISelectable
+{
+public:
+    static SwitchButton* Create()
+    {
+        auto* button = new SwitchButton();
+        button->setName("Button");
+        button->autorelease();
+        return button;
+    }
+    void ShowSelected(bool, int) override {}
 };
 
 class BusinessScreenTest : public Testing::PhoneScreenTest
@@ -310,6 +327,46 @@ TEST_F(BusinessScreenTest, WithoutAdvertisingTheWaitingRowsButtonShowsNoVideo)
               nullptr);
     ASSERT_NO_FATAL_FAILURE(PressAndStep(row, "ButtonAds"));
     EXPECT_EQ(context->GetWaitSeconds(), 1800u);
+}
+
+TEST_F(BusinessScreenTest, TheManagerDialogsSwitcherStartsEmptyKeepsASelectionAndRechecksTheHire)
+{
+    ASSERT_TRUE(context->ActivateBusiness(0));
+    balance->Add(Coins(-601), false, false); // 399 coins, one short of the manager
+    kiln::RefPtr<kiln::Node> panel(kiln::Node::create());
+    kiln::ui::Widget* hire = kiln::ui::Widget::create();
+    hire->setName("ButtonActivate");
+    panel->addChild(hire);
+    kiln::Node* buttonsPanel = kiln::Node::create();
+    buttonsPanel->setName("ButtonsPanel");
+    panel->addChild(buttonsPanel);
+    std::vector<SwitchButton*> buttons;
+    for (int i = 0; i < 3; ++i)
+        buttonsPanel->addChild(buttons.emplace_back(SwitchButton::Create()));
+    auto* group = Kiln::ButtonsGroupComponent::Create("Button", 1);
+    ASSERT_TRUE(buttonsPanel->addComponent(group));
+    auto* dialog = BusinessDialogComponent::Create(context);
+    ASSERT_TRUE(panel->addComponent(dialog));
+    dialog->Set(0);
+    auto* switcher = ButtonsSwitcherComponent::Create(dialog);
+    ASSERT_TRUE(panel->addComponent(switcher));
+    group->OnLoad();
+    switcher->OnLoad();
+    for (const SwitchButton* button : buttons)
+        EXPECT_FALSE(button->IsSelected()) << "nothing selected after load";
+    EXPECT_EQ(switcher->GetSelected(), std::nullopt);
+
+    hire->setEnabled(true); // as if the coins had covered the price
+    buttons[2]->Toggle();
+    EXPECT_TRUE(buttons[2]->IsSelected());
+    EXPECT_EQ(switcher->GetSelected(), 2);
+    EXPECT_FALSE(hire->isEnabled()) << "the switch re-checks the hire against the coins";
+
+    buttons[2]->Toggle();
+    EXPECT_TRUE(buttons[2]->IsSelected()) << "a deselection is refused";
+    buttons[0]->Toggle();
+    EXPECT_EQ(switcher->GetSelected(), 0);
+    EXPECT_FALSE(buttons[2]->IsSelected());
 }
 
 } // namespace
