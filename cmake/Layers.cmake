@@ -117,6 +117,7 @@ velmora_layer(game_shell TARGETS velmora_application_kiln velmora_scene_context 
   velmora_messagescene_kiln velmora_mailscene_kiln velmora_questdialog_kiln
   velmora_tutorialv3_layer velmora_tutorialv3_kiln
   velmora_triggertutorial_kiln
+  velmora_fullversion_statistics
   ON game_scene game_vocabulary game_mainscene game_daily_screens
   # the play-through's ad wiring builds the game's ad chains
   game_ads_wiring)

@@ -60,6 +60,8 @@ AppDelegate::Screens GameScreens()
         // The game server's replies come back through the same queue.
         platform.remoteServer = std::make_shared<Velmora::RemoteServerContext>(
             Velmora::RemoteServerContext::ConfiguredURL(), Velmora::MainThreadQueue::Poster(queue));
+        // The analytics' launch requests answer through it too.
+        platform.mainQueue = Velmora::MainThreadQueue::Poster(queue);
         kiln::Node* root = Velmora::CreateRootWidget(std::move(platform));
         if (root == nullptr)
             return nullptr;

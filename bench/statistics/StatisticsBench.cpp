@@ -4,7 +4,7 @@
 #include "bench/support/CountingAllocator.h"
 #include "game/Statistics/AppsFlyerReporter.h"
 #include "game/Statistics/FirebaseReporter.h"
-#include "game/Statistics/GameEventReporter.h"
+#include "game/Statistics/GameReporter.h"
 #include "game/Statistics/IGameReporter.h"
 #include "platform/ads/Units.h"
 #include "platform/analytics/CallRecord.h"
@@ -23,7 +23,7 @@ std::shared_ptr<IGameReporter> MakeGraph()
 {
     auto client = std::make_shared<iOS::FirebaseReporter>([] { return std::string("vendor"); });
     return std::make_shared<AggregateGameReporter>(
-        std::initializer_list<std::shared_ptr<IGameReporter>>{std::make_shared<GameEventReporter>(client)});
+        std::initializer_list<std::shared_ptr<IGameReporter>>{std::make_shared<GameReporter>(client)});
 }
 
 // Event i of a mix: time stops and goes, businesses, deposits, items, ages.

@@ -27,6 +27,7 @@ ApplicationContext::ApplicationContext(Platform platform)
     remoteCalendar =
         std::make_shared<RemoteCalendar>(application, scheduler, std::move(platform.remoteTimer));
     remoteServer = std::move(platform.remoteServer);
+    mainQueue = std::move(platform.mainQueue);
 }
 
 } // namespace Velmora

@@ -4,6 +4,7 @@
 #include "game/Settings/SettingsContext.h"
 #include "game/SharedResources.h"
 
+#include <functional>
 #include <memory>
 
 namespace QethGames::Sound
@@ -46,6 +47,8 @@ public:
         std::shared_ptr<RemoteTimerTask> remoteTimer;
         // The game server's client; none: no mail.
         std::shared_ptr<RemoteServerContext> remoteServer = nullptr;
+        // Hands functions from other threads to the main thread; none: their answers are dropped.
+        std::function<void(std::function<void()>)> mainQueue = nullptr;
     };
 
     // Builds every service in this order: the tables, the platform application, the texts, sound and
@@ -73,6 +76,8 @@ public:
     std::shared_ptr<QethGames::System::ICalendar> calendar;
     std::shared_ptr<RemoteCalendar> remoteCalendar;
     std::shared_ptr<RemoteServerContext> remoteServer;
+    // Any thread may post; the posted functions run on the main thread.
+    std::function<void(std::function<void()>)> mainQueue;
 };
 
 } // namespace Velmora

@@ -21,7 +21,7 @@
 #include "game/FullVersion/BequestCounter.h"
 #include "game/FullVersion/GameFactory.h"
 #include "game/FullVersion/GamePreviewComposer.h"
-#include "game/FullVersion/StatisticsAdsReporter.h"
+#include "game/FullVersion/StatisticsContexts.h"
 #include "game/GDPR_IDFA/AplovinLauncher.h"
 #include "game/GDPR_IDFA/Context.h"
 #include "game/GDPR_IDFA/TrackingListener.h"
@@ -29,10 +29,8 @@
 #include "game/Game/Settings.h"
 #include "game/Scene/Presenter.h"
 #include "game/SceneContext.h"
-#include "game/Statistics/AppsFlyerReporter.h"
-#include "game/Statistics/FirebaseReporter.h"
-#include "game/Statistics/GameEventReporter.h"
-#include "game/Statistics/UserIdentifier.h"
+#include "game/Statistics/Context.h"
+#include "game/Statistics/State.h"
 #include "game/Store/ApplicationContext.h"
 #include "game/Store/Store.h"
 
@@ -66,6 +64,10 @@ ApplicationContext::ApplicationContext(std::shared_ptr<SceneContext> scenes,
     if (services != nullptr && services->settings != nullptr && text != nullptr)
         itemsSceneContext = std::make_shared<ItemsScene::ApplicationContext>(services);
     gameApplicationContext = std::make_shared<Game::ApplicationContext>(services);
+    statisticsContext =
+        std::make_shared<Statistics::Context>(services, state != nullptr ? state->statisticsState : nullptr);
+    if (state != nullptr)
+        CountSavedGames(*statisticsContext->GetGameStatistics(), state->games);
     if (services != nullptr)
         soundContext =
             std::make_shared<ApplicationSoundContext>(services->application, state, services->soundPlayer,
@@ -82,19 +84,15 @@ ApplicationContext::ApplicationContext(std::shared_ptr<SceneContext> scenes,
     if (services != nullptr && state != nullptr)
         vibrationContext = std::make_shared<ApplicationVibrationContext>(services->vibration, state);
 
-    // The identifier is read from the keychain only when the first event goes out.
-    auto identifier = std::make_shared<Statistics::iOS::KeychainStorageUserIdentifierProvider>(
-        Statistics::kUserIdentifierKeyName,
-        std::make_unique<Statistics::iOS::OpenUDIDUserIdentifierProvider>());
-    auto measurement = std::make_shared<Statistics::iOS::FirebaseReporter>(
-        [identifier] { return identifier->GetUserIdentifier(); });
-    gameEvents = std::make_shared<Statistics::AggregateGameReporter>(
-        std::initializer_list<std::shared_ptr<Statistics::IGameReporter>>{
-            std::make_shared<Statistics::GameEventReporter>(std::move(measurement))});
-    if (adsContext != nullptr)
-        statisticsAds = std::make_unique<StatisticsAdsReporter>(
-            std::make_shared<Statistics::iOS::AppsFlyerReporter>(), adsContext->GetInterstitial(),
-            adsContext->GetRewardedVideo());
+    statisticsApplicationContext = std::make_shared<StatisticsApplicationContext>(
+        statisticsContext,
+        StatisticsApplicationContext::Sources{
+            storeApplicationContext->purchaseProcessor, storeApplicationContext->queue,
+            adsContext != nullptr ? adsContext->GetInterstitial() : nullptr,
+            adsContext != nullptr ? adsContext->GetRewardedVideo() : nullptr,
+            adsContext != nullptr ? adsContext->GetAdsEnabledValue() : QethGames::Utils::Value<bool>(),
+            services != nullptr ? services->application : nullptr,
+            scenes != nullptr ? scenes->stack : nullptr});
 
     auto bequest = std::make_shared<BequestCounter>(0, 0.25f);
     const std::shared_ptr<Game::Settings>& settings = gameApplicationContext->GetSettings();
@@ -102,10 +100,8 @@ ApplicationContext::ApplicationContext(std::shared_ptr<SceneContext> scenes,
     {
         auto factory = std::make_shared<GameFactory>(
             settings, services != nullptr ? services->calendar : nullptr, std::vector<std::string>{});
-        gameReporter = std::make_shared<GameCountReporter>(
-            state != nullptr ? state->statisticsState : nullptr,
-            state != nullptr ? state->games : std::vector<std::shared_ptr<GameState>>{});
-        gameFactory = NewGameFactory(std::make_shared<GameFactoryStatisticsDecorator>(factory, gameReporter));
+        gameFactory = NewGameFactory(std::make_shared<GameFactoryStatisticsDecorator>(
+            factory, statisticsContext->GetGameStatistics(), statisticsContext->GetGameReporter()));
         // {start age, start age + remaining life in years} of a new game: 17 and 103.
         const std::pair<int, int> range{Game::Settings::kNewGameAge,
                                         Game::Settings::kNewGameAge +
@@ -116,7 +112,8 @@ ApplicationContext::ApplicationContext(std::shared_ptr<SceneContext> scenes,
     }
 
     gdprIdfaContext = std::make_shared<GDPR_IDFA::Context>(
-        ConsentDialog(scenes), std::make_shared<GDPR_IDFA::TrackingListener>(nullptr),
+        ConsentDialog(scenes),
+        std::make_shared<GDPR_IDFA::TrackingListener>(statisticsContext->GetAdsTrackingReporter()),
         services != nullptr ? services->application : nullptr, adsContext,
         state != nullptr && state->loadedFromSave, std::make_unique<GDPR_IDFA::iOS::AplovinLauncher>(),
         services != nullptr ? services->scheduler : nullptr, GDPR_IDFA::Context::Options{});

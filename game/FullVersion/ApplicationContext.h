@@ -31,8 +31,7 @@ class Context;
 
 namespace Statistics
 {
-class GameReporter;
-class IGameReporter;
+class Context;
 } // namespace Statistics
 
 namespace Store
@@ -74,7 +73,7 @@ class ApplicationState;
 class ApplicationVibrationContext;
 class GamePreviewComposer;
 class GameState;
-class StatisticsAdsReporter;
+class StatisticsApplicationContext;
 class NotificationsApplicationContext;
 struct GameSettings;
 
@@ -93,8 +92,9 @@ public:
 
     using NewGameFactory = QethGames::Utils::Factory<std::shared_ptr<GameState>, const GameSettings&>;
 
-    // Released in reverse order. Built in another order: the sound and store contexts before the scene
-    // context's place, the vibration context right after the advertising context.
+    // Released in reverse order. Built in another order: the analytics, the sound and store contexts
+    // before the scene context's place, the vibration context right after the advertising context, the
+    // analytics' listeners after it.
     // The screens' texts, tables and pools shared by every play-through; the items screen's needs the
     // services' tables and texts and is null without them.
     std::shared_ptr<StockMarketScene::ApplicationContext> stockMarketSceneContext;
@@ -102,19 +102,18 @@ public:
     std::shared_ptr<BalanceInfoScene::ApplicationContext> balanceInfoSceneContext;
     std::shared_ptr<ItemsScene::ApplicationContext> itemsSceneContext;
     std::shared_ptr<Game::ApplicationContext> gameApplicationContext;
+    // The analytics' listeners of the purchases, the ads and the screen, and of the daily bonus of the
+    // game opened last.
+    std::shared_ptr<StatisticsApplicationContext> statisticsApplicationContext;
+    // The analytics graph of the run over the application state's analytics record.
+    std::shared_ptr<Statistics::Context> statisticsContext;
     // The music, the sounding buttons, the screen-change sound and the two saved switches.
     std::shared_ptr<ApplicationSoundContext> soundContext;
     std::shared_ptr<Store::ApplicationContext> storeApplicationContext;
     std::shared_ptr<SceneContext> sceneContext;
     std::shared_ptr<Ads::Context> adsContext;
-    // The analytics' view of new games (their count); until the analytics join, the count kept in the
-    // analytics record.
-    std::shared_ptr<Statistics::GameReporter> gameReporter;
-    // The events of the play-throughs as the analytics clients receive them: the measurement client's
-    // named events under the installation's identifier.
-    std::shared_ptr<Statistics::IGameReporter> gameEvents;
-    // The paid impressions of the interstitial and the rewarded video to the install-attribution client.
-    std::unique_ptr<StatisticsAdsReporter> statisticsAds;
+    // Whether the new-game screen lets the player choose the tutorial; not offered.
+    std::shared_ptr<bool> tutorialChoice = std::make_shared<bool>(false);
     // New games, numbered after the games counted so far.
     NewGameFactory gameFactory;
     std::shared_ptr<GamePreviewComposer> gamePreviewComposer;

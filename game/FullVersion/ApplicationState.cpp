@@ -19,15 +19,23 @@ std::shared_ptr<Storage::KeptRecord> LoadRecord(const kiln::ValueMap& document, 
 }
 } // namespace
 
-ApplicationState::ApplicationState(std::shared_ptr<QethGames::System::ICalendar> calendar_)
-    : calendar(std::move(calendar_))
+ApplicationState::ApplicationState(std::shared_ptr<QethGames::System::ICalendar> calendar_,
+                                   std::shared_ptr<Statistics::State> statistics)
+    : statisticsState(statistics != nullptr ? std::move(statistics)
+                                            : std::make_shared<Statistics::State>(calendar_)),
+      calendar(std::move(calendar_))
 {
 }
 
 std::shared_ptr<ApplicationState>
 ApplicationState::Load(const kiln::ValueMap& document, std::shared_ptr<QethGames::System::ICalendar> calendar)
 {
-    auto state = std::make_shared<ApplicationState>(std::move(calendar));
+    // The analytics record of the document when it has one, else a new one.
+    const kiln::Value& statistics = Storage::Get(document, "Statistics");
+    auto state = std::make_shared<ApplicationState>(
+        calendar, statistics.getType() == kiln::Value::Map
+                      ? Statistics::State::Load(calendar, statistics.asValueMap())
+                      : nullptr);
     const kiln::Value& games = Storage::Get(document, "Games");
     if (games.getType() == kiln::Value::Vector)
     {
@@ -46,7 +54,6 @@ ApplicationState::Load(const kiln::ValueMap& document, std::shared_ptr<QethGames
     if (const kiln::Value& defaults = Storage::Get(document, "Defaults");
         defaults.getType() == kiln::Value::Map)
         *state->defaults = defaults.asValueMap();
-    state->statisticsState = LoadRecord(document, "Statistics");
     state->storeState = LoadRecord(document, "Store");
     const kiln::Value& ads = Storage::Get(document, "Ads");
     if (ads.getType() == kiln::Value::Map)

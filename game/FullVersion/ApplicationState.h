@@ -4,6 +4,7 @@
 #include "game/Ads/State.h"
 #include "game/FullVersion/GameState.h"
 #include "game/HandlerRegistration.h"
+#include "game/Statistics/State.h"
 #include "game/Storage/Serializer.h"
 #include "game/Storage/State.h"
 
@@ -29,8 +30,10 @@ namespace Velmora::FullVersion
 class ApplicationState : public Storage::IState
 {
 public:
-    // A fresh record over the device calendar, which the records that count days are built with.
-    explicit ApplicationState(std::shared_ptr<QethGames::System::ICalendar> calendar = nullptr);
+    // A fresh record over the device calendar, which the records that count days are built with; the
+    // analytics record is the one given, or a new one.
+    explicit ApplicationState(std::shared_ptr<QethGames::System::ICalendar> calendar = nullptr,
+                              std::shared_ptr<Statistics::State> statistics = nullptr);
     // What can be read of a save document; missing or wrongly typed values keep the fresh value.
     static std::shared_ptr<ApplicationState>
     Load(const kiln::ValueMap& document, std::shared_ptr<QethGames::System::ICalendar> calendar = nullptr);
@@ -54,7 +57,7 @@ public:
     const std::shared_ptr<QethGames::System::ICalendar>& GetCalendar() const { return calendar; }
 
     std::vector<std::shared_ptr<GameState>> games;
-    std::shared_ptr<Storage::KeptRecord> statisticsState = std::make_shared<Storage::KeptRecord>();
+    std::shared_ptr<Statistics::State> statisticsState;
     std::shared_ptr<Storage::KeptRecord> storeState = std::make_shared<Storage::KeptRecord>();
     std::shared_ptr<Ads::State> adsState = std::make_shared<Ads::State>();
     std::shared_ptr<Storage::UserDefaults> defaults = std::make_shared<Storage::UserDefaults>();

@@ -12,6 +12,7 @@
 #include "game/Application/ApplicationContext.h"
 #include "game/BalanceInfoScene/Statistics.h"
 #include "game/BusinessScene/Context.h"
+#include "game/DailyBonus/Context.h"
 #include "game/DailyBonusScene/LayerFactory.h"
 #include "game/DailyChallenge/Challenge.h"
 #include "game/DailyChallenge2/Screen.h"
@@ -52,6 +53,7 @@
 #include "game/FullVersion/PurchasePostponedNotification.h"
 #include "game/FullVersion/PurchasePostponer.h"
 #include "game/FullVersion/RewardPerformers.h"
+#include "game/FullVersion/StatisticsContexts.h"
 #include "game/FullVersion/StoreContext.h"
 #include "game/FullVersion/StoreFeatures.h"
 #include "game/FullVersion/StoreSceneContext.h"
@@ -73,12 +75,15 @@
 #include "game/Scene/Stack.h"
 #include "game/SceneContext.h"
 #include "game/Settings/SettingsContext.h"
+#include "game/Statistics/Context.h"
 #include "game/Storage/Saver.h"
+#include "game/Store/ApplicationContext.h"
 #include "game/TestersDialog/DialogFactory.h"
 #include "game/Text/TextContext.h"
 #include "game/TriggerTutorial/Context.h"
 #include "game/TriggerTutorial/Progress.h"
 #include "game/TutorialV3/Context.h"
+#include "game/WinGame/Victory.h"
 
 namespace Velmora::FullVersion
 {
@@ -294,6 +299,7 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes,
     daily_ = std::make_unique<DailyFeatures>(
         *gameState_,
         DailyFeatures::Services{services, scenes, game_->iapTurnPerformer, game_, nodeLoader_, nullptr});
+    BuildStatistics(scenes);
     if (const auto& local = applicationContext_->notificationsApplicationContext)
     {
         local->SetDailyBonus(daily_->GetDailyBonus());
@@ -348,6 +354,9 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes,
     (void)MainScene::Context::BindNodeLoader(mainScene, scenes ? scenes->animationContext : nullptr,
                                              nodeLoader_);
     sceneFactory_->Register(Scene::Location::MainScene, LayoutFactory{nodeLoader_, MainSceneLayout});
+    // The tutorial's stages are reported only for a game whose tutorial still runs.
+    if (statistics_ && mainTutorial_->GetContext() && mainTutorial_->GetContext()->IsActive())
+        statistics_->BindTutorial(mainTutorial_->GetContext());
     if (miniGames_ != nullptr)
         miniGames_->RegisterScreens(
             [factory = sceneFactory_](Scene::Location location, MiniGamesFeatures::ScreenFactory entry)
@@ -388,13 +397,14 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes,
         RegisterVictoryScreens(finance_->victory, scenes, transfer_, nodeLoader_,
                                [factory = sceneFactory_](Scene::Location location, VictoryLayerEntry entry)
                                { factory->Register(location, std::move(entry)); });
-    notifications_ = std::make_unique<NotificationsGameContext>(
-        NotificationsGameContext::Sources{scenes,
-                                          nodeLoader_,
-                                          game_->job,
-                                          applicationContext_->gameApplicationContext->GetLibrary(),
-                                          gameState_,
-                                          {}});
+    // The permission's every outcome goes to the analytics' application reporter.
+    NotificationsAuthorizationStatisticsDecorator::Report pushReport;
+    if (const auto& statistics = applicationContext_->statisticsContext)
+        pushReport = [reporter = statistics->GetReporter()](bool enabled)
+        { reporter->ReportPushNotifications(enabled); };
+    notifications_ = std::make_unique<NotificationsGameContext>(NotificationsGameContext::Sources{
+        scenes, nodeLoader_, game_->job, applicationContext_->gameApplicationContext->GetLibrary(),
+        gameState_, std::move(pushReport)});
     RegisterWishesScreen({services ? services->text : nullptr, finance_->wishes, game_,
                           portrait_ ? QethGames::Utils::Value<Portrait>(portrait_) : Portrait{}, nodeLoader_,
                           applicationContext_->wishesSceneContext},
@@ -538,7 +548,9 @@ void GameContext::BuildPause(const std::shared_ptr<SceneContext>& scenes)
     services.executor = std::make_shared<PauseExecutor>(executor_);
     services.interstitials = ads_ ? ads_->GetInterstitialExecutor() : nullptr;
     services.purchases = purchases_;
-    services.reporter = applicationContext_->gameEvents;
+    services.reporter = applicationContext_->statisticsContext
+                            ? applicationContext_->statisticsContext->GetGameReporter()
+                            : nullptr;
     // A watched video runs the action, then the interstitial cooldown starts, as for every rewarded action.
     services.actionAds = [video =
                               std::weak_ptr<Ads::IRewardedVideo>(ads_ ? ads_->GetRewardedVideo() : nullptr),
@@ -563,6 +575,25 @@ void GameContext::BuildPause(const std::shared_ptr<SceneContext>& scenes)
                                                      scenes ? scenes->presenter : nullptr);
 }
 
+void GameContext::BuildStatistics(const std::shared_ptr<SceneContext>& scenes)
+{
+    const std::shared_ptr<Statistics::Context>& statistics = applicationContext_->statisticsContext;
+    if (!statistics)
+        return;
+    // The daily bonus of this game from now on; then the listeners of the game.
+    if (applicationContext_->statisticsApplicationContext && daily_->GetDailyBonus())
+        applicationContext_->statisticsApplicationContext->BindDailyBonus(
+            daily_->GetDailyBonus()->GetBonus());
+    const auto& store = applicationContext_->storeApplicationContext;
+    statistics_ = std::make_unique<StatisticsGameContext>(
+        statistics, StatisticsGameContext::Sources{
+                        scenes ? scenes->stack : nullptr, store ? store->queue : nullptr, game_,
+                        daily_->GetChallenge(), finance_->deposits, gameState_->GetNumber()});
+    if (finance_->victory)
+        finance_->victory->SetEndGameReporter([reporter = statistics->GetGameReporter()](int step)
+                                              { reporter->ReportEndGame(step); });
+}
+
 void GameContext::BuildCampaign(const std::shared_ptr<Velmora::ApplicationContext>& services,
                                 const std::shared_ptr<SceneContext>& scenes)
 {
@@ -578,6 +609,9 @@ void GameContext::BuildCampaign(const std::shared_ptr<Velmora::ApplicationContex
         if (const std::shared_ptr<ITransfer> locked = transfer.lock())
             locked->GoOn(Scene::Location::DailyChallenge2Scene);
     };
+    if (const auto& statistics = applicationContext_->statisticsContext)
+        campaign.reportStage = [reporter = statistics->GetDailyChallengeReporter()](int stage)
+        { reporter->ReportStageStep(stage); };
     daily_->BuildCampaign(
         *gameState_,
         DailyFeatures::Services{services, scenes, game_->iapTurnPerformer, game_, nodeLoader_, nullptr},

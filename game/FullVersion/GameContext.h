@@ -91,6 +91,7 @@ class GameLoopExecutor;
 class GameSoundContext;
 class GameState;
 class StoreFeatures;
+class StatisticsGameContext;
 class OfferFeatures;
 class ITransfer;
 class LoopGameover;
@@ -204,6 +205,8 @@ private:
     void BuildItemsScreens(const std::shared_ptr<SceneContext>& scenes,
                            const std::shared_ptr<Velmora::ApplicationContext>& services);
     void BuildTools(const std::shared_ptr<SceneContext>& scenes);
+    // The analytics' listeners of the play-through, and the daily bonus it reports from now on.
+    void BuildStatistics(const std::shared_ptr<SceneContext>& scenes);
     // The info screen over the balance, mini-game and wishes sections, which it replaces.
     void BuildInfoScreen();
     // The pause context over the executor, the ads and the game's record; its handlers on the loader.
@@ -234,6 +237,8 @@ private:
     std::shared_ptr<Game::PredicateFactory> predicateFactory_;
     // The daily bonus with its dialog and notification.
     std::unique_ptr<DailyFeatures> daily_;
+    // The analytics' listeners of this game's model and features.
+    std::unique_ptr<StatisticsGameContext> statistics_;
     std::shared_ptr<AdsFeatures> ads_;
     std::shared_ptr<ItemsContext> itemsContext_;
     std::shared_ptr<GarageContext> garageContext_;

@@ -4,10 +4,7 @@
 #include "game/Game/Calendar.h"
 #include "game/Game/Settings.h"
 #include "game/Game/State.h"
-#include "game/Statistics/GameReporter.h"
-#include "game/Storage/Conversions.h"
-#include "game/Storage/KeptRecord.h"
-#include "game/Storage/Storage.h"
+#include "game/Statistics/State.h"
 
 #include <algorithm>
 #include <limits>
@@ -47,40 +44,32 @@ std::shared_ptr<GameState> GameFactory::Create(int number, const GameSettings& s
 }
 
 GameFactoryStatisticsDecorator::GameFactoryStatisticsDecorator(
-    std::shared_ptr<const GameFactory> factory, std::shared_ptr<Statistics::GameReporter> reporter)
-    : factory_(std::move(factory)), reporter_(std::move(reporter))
+    std::shared_ptr<const GameFactory> factory, std::shared_ptr<const Statistics::GameStatistics> counters,
+    std::shared_ptr<Statistics::IGameReporter> reporter)
+    : factory_(std::move(factory)), counters_(std::move(counters)), reporter_(std::move(reporter))
 {
 }
 
 std::shared_ptr<GameState> GameFactoryStatisticsDecorator::Create(const GameSettings& settings) const
 {
-    const int count = reporter_->GetGameCount();
+    const int count = counters_ != nullptr ? counters_->games : 0;
     const int number = count < std::numeric_limits<int>::max() ? count + 1 : count;
     std::shared_ptr<GameState> game = factory_->Create(number, settings);
     const Game::State& model = *game->GetModelState();
-    reporter_->ReportNewGame(Statistics::NewGameRecord{number, model.age, std::string(), model.balance},
-                             settings.model, game->IsMainTutorialPending());
+    if (reporter_ != nullptr)
+        reporter_->ReportCharacterCreated(
+            Statistics::CharacterSnapshot{number, model.age, std::string(), model.balance}, settings.model,
+            game->IsMainTutorialPending());
     return game;
 }
 
-GameCountReporter::GameCountReporter(std::shared_ptr<Storage::KeptRecord> record,
-                                     const std::vector<std::shared_ptr<GameState>>& savedGames)
-    : record_(std::move(record))
+void CountSavedGames(Statistics::GameStatistics& counters,
+                     const std::vector<std::shared_ptr<GameState>>& saved)
 {
-    if (record_ != nullptr)
-        count_ = static_cast<int>(std::clamp<long long>(
-            Utils::ToOptionalInt64(Storage::Get(record_->document, "TotalGamesCount")).value_or(0), 0,
-            std::numeric_limits<int>::max()));
-    for (const std::shared_ptr<GameState>& game : savedGames)
+    counters.games = std::max(counters.games, 0);
+    for (const std::shared_ptr<GameState>& game : saved)
         if (game != nullptr)
-            count_ = std::max(count_, game->GetNumber());
-}
-
-void GameCountReporter::ReportNewGame(const Statistics::NewGameRecord& record, CharacterModel, bool)
-{
-    count_ = std::max(count_, record.gameNumber);
-    if (record_ != nullptr)
-        record_->document["TotalGamesCount"] = kiln::Value(count_);
+            counters.games = std::max(counters.games, game->GetNumber());
 }
 
 } // namespace Velmora::FullVersion

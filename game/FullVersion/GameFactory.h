@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/FullVersion/GameState.h"
-#include "game/Statistics/GameReporter.h"
+#include "game/Statistics/IGameReporter.h"
 
 #include <memory>
 #include <string>
@@ -17,9 +17,9 @@ namespace Velmora::Game
 class Settings;
 }
 
-namespace Velmora::Storage
+namespace Velmora::Statistics
 {
-class KeptRecord;
+struct GameStatistics;
 }
 
 namespace Velmora::FullVersion
@@ -48,37 +48,26 @@ private:
 };
 
 // Numbers each new game after the games the analytics counted (one more than their count), makes it
-// with the wrapped factory and reports it: {number, age, "", coins}, the model and whether its tutorial
-// runs.
+// with the wrapped factory and reports it as a new character: {number, age, no job, coins}, the model
+// and whether its tutorial runs; the report counts it.
 class GameFactoryStatisticsDecorator
 {
 public:
     GameFactoryStatisticsDecorator(std::shared_ptr<const GameFactory> factory,
-                                   std::shared_ptr<Statistics::GameReporter> reporter);
+                                   std::shared_ptr<const Statistics::GameStatistics> counters,
+                                   std::shared_ptr<Statistics::IGameReporter> reporter);
 
     [[nodiscard]] std::shared_ptr<GameState> Create(const GameSettings& settings) const;
 
 private:
     std::shared_ptr<const GameFactory> factory_;
-    std::shared_ptr<Statistics::GameReporter> reporter_;
+    std::shared_ptr<const Statistics::GameStatistics> counters_;
+    std::shared_ptr<Statistics::IGameReporter> reporter_;
 };
 
-// The count of games started in this installation, kept as "TotalGamesCount" in the analytics record
-// of the save document until the analytics join: read when built (never below the highest number of
-// the saved games, so a new game's number is new) and written back on every new game.
-class GameCountReporter : public Statistics::GameReporter
-{
-public:
-    GameCountReporter(std::shared_ptr<Storage::KeptRecord> record,
-                      const std::vector<std::shared_ptr<GameState>>& savedGames);
-
-    int GetGameCount() const override { return count_; }
-    void ReportNewGame(const Statistics::NewGameRecord& record, CharacterModel model,
-                       bool tutorialRunning) override;
-
-private:
-    std::shared_ptr<Storage::KeptRecord> record_;
-    int count_ = 0;
-};
+// Raises the count of games started to every saved game's number, and a negative one to 0, so a new
+// game's number is new also when the analytics record was lost or damaged.
+void CountSavedGames(Statistics::GameStatistics& counters,
+                     const std::vector<std::shared_ptr<GameState>>& saved);
 
 } // namespace Velmora::FullVersion

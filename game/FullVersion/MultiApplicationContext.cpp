@@ -33,6 +33,7 @@
 #include "game/FullVersion/NewGameSceneContext.h"
 #include "game/FullVersion/PurchasePerforming.h"
 #include "game/FullVersion/PurchasePostponer.h"
+#include "game/FullVersion/StatisticsAppListeners.h"
 #include "game/FullVersion/WinDialog.h"
 #include "game/GameOverScene/Context.h"
 #include "game/LoadGameScene/ConfirmDialogFactory.h"
@@ -44,7 +45,7 @@
 #include "game/SettingsDialog/Composition.h"
 #include "game/SettingsDialog/DialogFactory.h"
 #include "game/SettingsDialog/Dialogs.h"
-#include "game/Statistics/GameReporter.h"
+#include "game/Statistics/Context.h"
 #include "game/Storage/Saver.h"
 #include "game/Storage/Serializer.h"
 #include "game/Storage/Storage.h"
@@ -562,11 +563,7 @@ MultiApplicationContext::MultiApplicationContext(const std::shared_ptr<SceneCont
     { (void)confirmDialogs->Create(game, answer); }; // answers false itself when it cannot be shown
 
     // 12.-14. The new-game and game-over screens.
-    const std::shared_ptr<const bool> tutorialChoice =
-        applicationContext_->gameReporter != nullptr
-            ? std::shared_ptr<const bool>(applicationContext_->gameReporter,
-                                          &applicationContext_->gameReporter->tutorialChoice)
-            : nullptr;
+    const std::shared_ptr<const bool> tutorialChoice = applicationContext_->tutorialChoice;
     sceneFactory_->Set(Location::NewGameScene,
                        [services, tutorialChoice, state, gameFactory = applicationContext_->gameFactory,
                         openGame, loader = childLoader_](const std::shared_ptr<GameState>& previous)
@@ -629,7 +626,12 @@ MultiApplicationContext::MultiApplicationContext(const std::shared_ptr<SceneCont
     // 28. The purchase handler.
     purchaseHandler_ = std::make_shared<PurchaseHandler>(applicationContext_, purchasePostponer_,
                                                          applicationState_, gameLauncher_, saver_);
-    // 29. The purchase statistics join with the analytics.
+    // 29. The restores reach the analytics.
+    if (applicationContext_->storeApplicationContext != nullptr &&
+        applicationContext_->statisticsContext != nullptr)
+        statisticsPurchaseReporter_ = std::make_shared<StatisticsPurchaseReporter>(
+            applicationContext_->storeApplicationContext->purchaseProcessor,
+            applicationContext_->statisticsContext->GetPurchaseReporter());
     // 30. The music rests while an advertisement with sound plays.
     audioAdsPerformer_ = std::make_shared<AudioAdsPerformer>(
         nullptr, applicationContext_->soundContext != nullptr ? applicationContext_->soundContext->GetMusic()

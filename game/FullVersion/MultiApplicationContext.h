@@ -82,6 +82,7 @@ namespace Velmora::FullVersion
 class ApplicationContext;
 class ApplicationState;
 class AudioAdsPerformer;
+class StatisticsPurchaseReporter;
 class GameContext;
 class GameState;
 class MenuControllerComponent;
@@ -295,6 +296,8 @@ private:
     std::shared_ptr<ApplicationContext> applicationContext_;
     std::shared_ptr<SceneFactory> sceneFactory_;
     std::shared_ptr<GameLauncher> gameLauncher_;
+    // The analytics' report of each restore run.
+    std::shared_ptr<StatisticsPurchaseReporter> statisticsPurchaseReporter_;
     std::shared_ptr<AudioAdsPerformer> audioAdsPerformer_;
     std::shared_ptr<Storage::Saver> saver_;
     // Held by the members above as well; kept here for the accessors.

@@ -3,7 +3,7 @@
 # purchase handler, the menu controller, and the root node that owns them.
 velmora_library(velmora_composition
   SOURCES MultiApplicationContext.cpp MenuControllerComponent.cpp
-  DEPS velmora_fullversion_kiln velmora_fullversion_screens velmora_loadgamescene_kiln velmora_newgamescene_kiln
+  DEPS velmora_fullversion_kiln velmora_fullversion_statistics velmora_fullversion_screens velmora_loadgamescene_kiln velmora_newgamescene_kiln
     velmora_gameoverscene_kiln velmora_scene_context velmora_scene_kiln velmora_store velmora_store_kiln
     velmora_settingsdialog velmora_settingsdialog_kiln
     velmora_application_state velmora_casinoscene_kiln velmora_spinweel qeth_kilnstudio kiln_ui kiln_director)

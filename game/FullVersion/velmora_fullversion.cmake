@@ -17,7 +17,7 @@ velmora_library(velmora_fullversion
     BalanceInfoSceneContext.cpp FinanceFeatures.cpp DepositValue.cpp
     Predicate.cpp Notifications.cpp AppMailComponent.cpp MailNotification.cpp
     AlertsComposition.cpp
-  DEPS velmora_model velmora_statistics velmora_gameoverscene velmora_loadgamescene velmora_settings
+  DEPS velmora_model velmora_statistics velmora_statistics_state velmora_gameoverscene velmora_loadgamescene velmora_settings
     velmora_settings_context velmora_text velmora_store velmora_itemsscene velmora_mainscene
     velmora_balanceinfoscene velmora_achievements velmora_events velmora_depositscene velmora_businessscene
     velmora_deathyearsdialog velmora_wishessystem velmora_wingame qeth_system qeth_sound qeth_utils

@@ -38,4 +38,4 @@ velmora_library(velmora_fullversion_kiln
     velmora_ads_ios
     velmora_triggertutorial_kiln
     velmora_fullversion_ads platform_ads velmora_pausedialog_kiln velmora_infoscene_kiln
-    velmora_statistics_reporters)
+    velmora_statistics_reporters velmora_fullversion_statistics)

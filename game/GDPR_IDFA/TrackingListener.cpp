@@ -12,7 +12,7 @@ TrackingListener::TrackingListener(std::shared_ptr<Statistics::IAdsTrackingRepor
 void TrackingListener::Report(bool trackingAllowed)
 {
     if (analytics_)
-        analytics_->Report(trackingAllowed);
+        analytics_->ReportAdvertiserTrackingEnabled(trackingAllowed);
     if (next_)
         next_->Report(trackingAllowed);
 }

@@ -7,37 +7,54 @@
 namespace Velmora::Statistics::iOS
 {
 
-AmplitudeSwitcher::AmplitudeSwitcher(std::shared_ptr<IStatisticsReporter> events,
-                                     std::shared_ptr<IAdsTrackingReporter> tracking,
+AmplitudeSwitcher::AmplitudeSwitcher(std::shared_ptr<AmplitudeReporter> inner,
                                      const std::string& countryCheckURL, MainQueue mainQueue)
-    : events_(std::move(events)), tracking_(std::move(tracking))
+    : inner_(std::move(inner))
 {
     RemoteSettingsLoaderImplementation::loadWithCompletionHandler(countryCheckURL,
                                                                   enabled_.Answer(std::move(mainQueue)));
 }
 
-void AmplitudeSwitcher::Report(bool trackingAllowed)
+void AmplitudeSwitcher::ReportPurchase(const PurchaseInfo& purchase)
 {
-    if (tracking_)
-        tracking_->Report(trackingAllowed);
+    if (Passes())
+        inner_->ReportPurchase(purchase);
+}
+
+void AmplitudeSwitcher::ReportRestore()
+{
+    if (Passes())
+        inner_->ReportRestore();
+}
+
+void AmplitudeSwitcher::ReportAdvertiserTrackingEnabled(bool enabled)
+{
+    if (inner_)
+        inner_->ReportAdvertiserTrackingEnabled(enabled);
 }
 
 void AmplitudeSwitcher::ReportEvent(const std::string& name, const kiln::ValueMap& params)
 {
-    if (enabled_.IsOn() && events_)
-        events_->ReportEvent(name, params);
+    if (Passes())
+        inner_->ReportEvent(name, params);
 }
 
 void AmplitudeSwitcher::ReportEventJson(const std::string& name, const std::string& paramsJson)
 {
-    if (enabled_.IsOn() && events_)
-        events_->ReportEventJson(name, paramsJson);
+    if (Passes())
+        inner_->ReportEventJson(name, paramsJson);
 }
 
 void AmplitudeSwitcher::SetUserProperties(const kiln::ValueMap& properties)
 {
-    if (enabled_.IsOn() && events_)
-        events_->SetUserProperties(properties);
+    if (Passes())
+        inner_->SetUserProperties(properties);
+}
+
+void AmplitudeSwitcher::SetUserPropertiesJson(std::string propertiesJson)
+{
+    if (Passes())
+        inner_->SetUserPropertiesJson(std::move(propertiesJson));
 }
 
 } // namespace Velmora::Statistics::iOS

@@ -1,5 +1,7 @@
 #include "game/Statistics/AppsFlyerReporter.h"
 
+#include "framework/BillingLib/Billing.h"
+#include "framework/Statistics/AppsFlyerHelper.h"
 #include "game/Statistics/ClientValues.h"
 #include "platform/attribution/Attribution.h"
 
@@ -33,6 +35,32 @@ std::optional<AdRevenueRecord> ReadAdRevenueRecord(const std::string& infoJson)
         return std::nullopt;
     return AdRevenueRecord{Text(*members, "networkName"), Text(*members, "countryCode"),
                            Text(*members, "adFormat"), Text(*members, "adUnitId")};
+}
+
+void AppsFlyerReporter::ReportPurchase(const PurchaseInfo& purchase)
+{
+    platform::attribution::Values values{{"af_revenue", std::isfinite(purchase.price) ? purchase.price : 0.0},
+                                         {"af_content_id", purchase.productId},
+                                         {"af_currency", purchase.currency}};
+    if (purchase.transaction && !purchase.transaction->identifier.empty())
+        values.emplace("af_receipt_id", purchase.transaction->identifier);
+    if (const std::string customer = CustomerUserId(); !customer.empty())
+        values.emplace("af_customer_user_id", customer);
+    if (purchase.transaction && !purchase.transaction->localIdentifier.empty())
+        values.emplace("unique_id", purchase.transaction->localIdentifier);
+    platform::attribution::Attribution::sharedInstance().logEvent("af_purchase", values);
+}
+
+void AppsFlyerReporter::ReportAdvertiserTrackingEnabled(bool)
+{
+    QethGamesStatisticsAppsFlyerHelper::start();
+}
+
+void AppsFlyerReporter::ReportEvent(const std::string& name, const kiln::ValueMap& params)
+{
+    platform::attribution::Values values = MakeDictionary(params).value_or(platform::analytics::Dictionary{});
+    values["af_customer_user_id"] = CustomerUserId();
+    platform::attribution::Attribution::sharedInstance().logEvent(name, values);
 }
 
 void AppsFlyerReporter::ReportRevenue(std::string infoJson, double revenue)

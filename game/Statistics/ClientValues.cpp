@@ -1,9 +1,16 @@
 #include "game/Statistics/ClientValues.h"
 
+#include <array>
+#include <chrono>
+#include <cmath>
 #include <limits>
 #include <string>
 
 #include <rapidjson/document.h>
+
+#include "engine/platform/FileUtils.h"
+#include "platform/analytics/Device.h"
+#include "platform/foundation/Bundle.h"
 
 namespace Velmora::Statistics::iOS
 {
@@ -59,6 +66,70 @@ std::optional<platform::analytics::Dictionary> MakeDictionaryFromJson(const std:
             dictionary.emplace(std::move(key), std::string(value.GetString(), value.GetStringLength()));
     }
     return dictionary;
+}
+
+platform::analytics::Dictionary MakeSessionTimeParameters(int sessionNumber, const LocationTimes& times,
+                                                          double sessionSeconds)
+{
+    struct Row
+    {
+        Scene::Location location;
+        const char* key;
+    };
+    static constexpr std::array<Row, 6> kRows = {{{Scene::Location::CasinoScene, "casino"},
+                                                  {Scene::Location::StockMarketScene, "stockMarket"},
+                                                  {Scene::Location::SlotsScene, "slots"},
+                                                  {Scene::Location::FindGirlScene, "findGirl"},
+                                                  {Scene::Location::SpinWheelScene, "spinWheel"},
+                                                  {Scene::Location::RurirodeScene, "rurirode"}}};
+    platform::analytics::Dictionary parameters{{"session", sessionNumber}, {"total", sessionSeconds}};
+    for (const Row& row : kRows)
+        if (const double seconds = times[static_cast<std::size_t>(row.location)].seconds; seconds > 0.0)
+            parameters.emplace(row.key, seconds);
+    return parameters;
+}
+
+std::string GetDeviceId()
+{
+    return platform::analytics::ProductAnalytics::sharedInstance().deviceId();
+}
+
+std::string GetAdvertisingIdentifier()
+{
+    return platform::analytics::advertisingIdentifier();
+}
+
+double GetCurrentTime()
+{
+    return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+PriceTable PricesInUSD(const kiln::ValueMap& configuration)
+{
+    PriceTable prices;
+    const auto found = configuration.find("InAppPurchasesPricesInUSD");
+    if (found == configuration.end() || found->second.getType() != kiln::Value::Map)
+        return prices;
+    for (const auto& [product, price] : found->second.asValueMap())
+    {
+        const std::uint32_t kind = price.getType() & kiln::Value::KindMask;
+        const bool number =
+            kind == kiln::Value::Int || kind == kiln::Value::Float || kind == kiln::Value::Double;
+        if (number && std::isfinite(price.asDouble()))
+            prices.emplace_back(product, price.asDouble());
+    }
+    return prices;
+}
+
+PriceTable LoadInAppPurchasesPricesInUSD()
+{
+    kiln::ValueMap configuration;
+    kiln::FileUtils* files = kiln::FileUtils::getInstance();
+    const std::string path = platform::foundation::mainBundleInfoPath();
+    if (files == nullptr || path.empty() ||
+        files->readValueMapChecked(path, configuration) != kiln::PlistReadStatus::Ok)
+        return {};
+    return PricesInUSD(configuration);
 }
 
 } // namespace Velmora::Statistics::iOS

@@ -1,11 +1,10 @@
 #include "game/Statistics/FirebaseReporter.h"
 
+#include <cmath>
 #include <optional>
 #include <type_traits>
 #include <utility>
 #include <variant>
-
-#include "game/Statistics/ClientValues.h"
 
 namespace Velmora::Statistics::iOS
 {
@@ -14,34 +13,48 @@ namespace Velmora::Statistics::iOS
 // while still completing it.
 static_assert(sizeof(kiln::ValueMap::value_type) > 0);
 
-FirebaseReporter::FirebaseReporter(VendorIdentifier vendorIdentifier)
-    : vendorIdentifier_(std::move(vendorIdentifier))
+namespace
+{
+void SetUserId(const std::optional<std::string>& identifier)
+{
+    platform::analytics::Measurement::setUserID(identifier);
+}
+} // namespace
+
+FirebaseReporter::FirebaseReporter(VendorIdentifier vendorIdentifier) : userId_(std::move(vendorIdentifier))
 {
 }
 
-void FirebaseReporter::Identify()
+void FirebaseReporter::Log(const std::string& name,
+                           const std::optional<platform::analytics::Dictionary>& params)
 {
-    if (identified_)
-        return;
-    identified_ = true;
-    const std::string identifier = vendorIdentifier_ ? vendorIdentifier_() : std::string();
-    platform::analytics::Measurement::setUserID(identifier.empty() ? std::nullopt
-                                                                   : std::optional(identifier));
+    userId_.Apply(SetUserId);
+    platform::analytics::Measurement::logEvent(name, params);
+}
+
+void FirebaseReporter::ReportLocationTimes(int sessionNumber, const LocationTimes& times,
+                                           double sessionSeconds)
+{
+    Log("GameSessionTimeLog", MakeSessionTimeParameters(sessionNumber, times, sessionSeconds));
+}
+
+void FirebaseReporter::ReportPurchase(const PurchaseInfo& purchase)
+{
+    Log("InAppPurchase",
+        platform::analytics::Dictionary{{"productName", purchase.productId},
+                                        {"currency", purchase.currency},
+                                        {"value", std::isfinite(purchase.price) ? purchase.price : 0.0}});
 }
 
 void FirebaseReporter::ReportEvent(const std::string& name, const kiln::ValueMap& params)
 {
-    Identify();
-    platform::analytics::Measurement::logEvent(name, MakeDictionary(params));
+    Log(name, MakeDictionary(params));
 }
 
 void FirebaseReporter::ReportEventJson(const std::string& name, const std::string& paramsJson)
 {
-    std::optional<platform::analytics::Dictionary> params = MakeDictionaryFromJson(paramsJson);
-    if (!params)
-        return;
-    Identify();
-    platform::analytics::Measurement::logEvent(name, params);
+    if (std::optional<platform::analytics::Dictionary> params = MakeDictionaryFromJson(paramsJson))
+        Log(name, params);
 }
 
 void FirebaseReporter::SetUserProperties(const kiln::ValueMap& properties)
@@ -49,7 +62,7 @@ void FirebaseReporter::SetUserProperties(const kiln::ValueMap& properties)
     const std::optional<platform::analytics::Dictionary> dictionary = MakeDictionary(properties);
     if (!dictionary)
         return;
-    Identify();
+    userId_.Apply(SetUserId);
     for (const auto& [key, value] : *dictionary)
     {
         // A boolean is a number to the client: 1 or 0.

@@ -3,20 +3,33 @@
 #include <functional>
 #include <string>
 
+#include "game/Statistics/ClientValues.h"
+#include "game/Statistics/ILocationReporter.h"
+#include "game/Statistics/IPurchaseReporter.h"
+#include "game/Statistics/IRevenueReporter.h"
 #include "game/Statistics/IStatisticsReporter.h"
 
 namespace Velmora::Statistics::iOS
 {
 
-// The measurement client's events and user properties. Main thread only.
-class FirebaseReporter : public IStatisticsReporter
+// The measurement client: play sessions, purchases, events and user properties, under the identifier
+// for the vendor. Main thread only.
+class FirebaseReporter final : public ILocationTimeReporter,
+                               public IPurchaseReporter,
+                               public IRevenueReporter,
+                               public IStatisticsReporter
 {
 public:
-    // The installation's identifier for the vendor, asked once, before the first call reaches the client
-    // (an empty one is given as none): the identifier's file is read only once analytics are sent.
-    using VendorIdentifier = std::function<std::string()>;
+    using VendorIdentifier = UserIdOnce::Source;
+    // The source of the identifier for the vendor; none: no identifier.
     explicit FirebaseReporter(VendorIdentifier vendorIdentifier);
 
+    // "GameSessionTimeLog".
+    void ReportLocationTimes(int sessionNumber, const LocationTimes& times, double sessionSeconds) override;
+    // "InAppPurchase" with "productName", "currency" and "value".
+    void ReportPurchase(const PurchaseInfo& purchase) override;
+    void ReportRestore() override {}
+    void ReportRevenue(std::string, double) override {}
     // The event with its parameters that convert; none for an empty map.
     void ReportEvent(const std::string& name, const kiln::ValueMap& params) override;
     // Nothing when the text is not a JSON object.
@@ -25,10 +38,9 @@ public:
     void SetUserProperties(const kiln::ValueMap& properties) override;
 
 private:
-    void Identify();
+    void Log(const std::string& name, const std::optional<platform::analytics::Dictionary>& params);
 
-    VendorIdentifier vendorIdentifier_;
-    bool identified_ = false;
+    UserIdOnce userId_;
 };
 
 } // namespace Velmora::Statistics::iOS

@@ -1,18 +1,15 @@
 #pragma once
 
-// The analytics' view of the events of a play-through, and the fan-out of one call to several reporters.
-// Every operation returns nothing and reports no failure. Main thread only.
+// The analytics' view of the events of a play-through. Every operation returns nothing and reports no
+// failure. Main thread only.
 
 #include <cstdint>
-#include <initializer_list>
-#include <memory>
 #include <string>
 #include <string_view>
-#include <utility>
-#include <vector>
 
 #include "game/CharacterModel.h"
 #include "game/ItemCategory.h"
+#include "game/Statistics/Aggregate.h"
 
 namespace Velmora::Statistics
 {
@@ -63,18 +60,10 @@ public:
     virtual void ReportTimeStop(bool stop) = 0;
 };
 
-// Calls every member in order with the same arguments; a text taken by value is copied for each member.
-// Empty members are skipped.
-class AggregateGameReporter final : public IGameReporter
+class AggregateGameReporter final : public Aggregate<IGameReporter>
 {
 public:
-    AggregateGameReporter(std::initializer_list<std::shared_ptr<IGameReporter>> members) : members_(members)
-    {
-    }
-    explicit AggregateGameReporter(std::vector<std::shared_ptr<IGameReporter>> members)
-        : members_(std::move(members))
-    {
-    }
+    using Aggregate::Aggregate;
 
     void ReportCharacterCreated(const CharacterSnapshot& character, CharacterModel model,
                                 bool tutorial) override
@@ -142,16 +131,6 @@ public:
     {
         Each([&](IGameReporter& r) { r.ReportTimeStop(stop); });
     }
-
-private:
-    template <class F> void Each(const F& call)
-    {
-        for (const std::shared_ptr<IGameReporter>& member : members_)
-            if (member)
-                call(*member);
-    }
-
-    std::vector<std::shared_ptr<IGameReporter>> members_;
 };
 
 } // namespace Velmora::Statistics

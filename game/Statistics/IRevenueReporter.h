@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "game/Statistics/Aggregate.h"
+
 namespace Velmora::Statistics
 {
 
@@ -12,6 +14,17 @@ class IRevenueReporter
 public:
     virtual ~IRevenueReporter() = default;
     virtual void ReportRevenue(std::string infoJson, double revenue) = 0;
+};
+
+class AggregateRevenueReporter final : public Aggregate<IRevenueReporter>
+{
+public:
+    using Aggregate::Aggregate;
+
+    void ReportRevenue(std::string infoJson, double revenue) override
+    {
+        Each([&](IRevenueReporter& r) { r.ReportRevenue(infoJson, revenue); });
+    }
 };
 
 } // namespace Velmora::Statistics

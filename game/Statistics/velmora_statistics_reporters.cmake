@@ -1,10 +1,12 @@
-# The reporters of game events to the analytics clients: the game events by name, the engine's values as
-# the clients take them, the measurement client's reporter and the product-analytics client's country
-# switch, the install-attribution client's ad revenue and the social platform's ad-revenue switch.
+# The analytics graph: the reporters of every event family, the decorators that count into the saved
+# record, the platform reporters of the four clients with the two launch switches and the conversion
+# data, and the context that builds the graph.
 velmora_library(velmora_statistics_reporters
-  SOURCES GameEventReporter.cpp ClientValues.cpp FirebaseReporter.cpp AmplitudeSwitcher.cpp AppsFlyerReporter.cpp
-    FBRemoteAdsRewenue.cpp RemoteFlag.h
-    IStatisticsReporter.h IRevenueReporter.h
-  DEPS velmora_statistics velmora_model kiln_core platform_analytics platform_attribution platform_foundation
-    platform_http
+  SOURCES GameReporter.cpp LocationReporters.cpp PurchaseReporters.cpp ApplicationReporters.cpp
+    AdsReporters.cpp AmplitudeGameReporter.cpp AttributionReporters.cpp ClientValues.cpp
+    AmplitudeReporter.cpp AmplitudeSwitcher.cpp AppsFlyerReporter.cpp FBReporter.cpp FirebaseReporter.cpp
+    UserPropsTask.cpp FBRemoteAdsRewenue.cpp Context.cpp RemoteFlag.h
+  DEPS velmora_statistics velmora_statistics_state velmora_model velmora_settings velmora_settings_context
+    velmora_application kiln_core kiln_platform qeth_system qeth_statistics qeth_billing platform_analytics
+    platform_attribution platform_foundation platform_http
     velmora_rapidjson)

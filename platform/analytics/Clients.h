@@ -4,6 +4,7 @@
 // (CallRecord.h): the product-analytics client, the measurement client and the social platform's
 // app-events client. The analytics reporters add their events to these. Main thread only.
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -15,6 +16,16 @@ namespace platform::analytics
 // The launch options the platform hands to the application; none on this platform.
 using LaunchOptions = std::map<std::string, std::string>;
 
+// The values a client dictionary holds, and the dictionary.
+using Object = std::variant<int, float, double, bool, std::string>;
+using Dictionary = std::map<std::string, Object>;
+
+// An object as the record writes it: numbers in their shortest decimal form, true and false, a string as
+// it is.
+std::string describe(const Object& object);
+
+// The product-analytics client. Its device identifier is the identifier for the vendor; the
+// advertising identifier's provider is recorded as installed or removed, never asked here.
 class ProductAnalytics
 {
 public:
@@ -23,17 +34,21 @@ public:
     void initializeWithApiKey(const std::optional<std::string>& apiKey);
     bool isInitialized() const { return _initialized; }
 
+    // Recorded as "event" with the name, then each property under its key.
+    void logEvent(const std::string& name, const std::optional<Dictionary>& properties);
+    void setUserProperties(const std::optional<Dictionary>& properties);
+    // A revenue record with only the product and the price.
+    void logRevenue(const std::string& productId, double price);
+    // An empty provider removes the one installed.
+    using AdvertisingIdProvider = std::function<std::string()>;
+    void setAdvertisingIdProvider(AdvertisingIdProvider provider);
+    bool hasAdvertisingIdProvider() const { return static_cast<bool>(_advertisingIdProvider); }
+    std::string deviceId() const;
+
 private:
     bool _initialized = false;
+    AdvertisingIdProvider _advertisingIdProvider;
 };
-
-// The values a client dictionary holds, and the dictionary.
-using Object = std::variant<int, float, double, bool, std::string>;
-using Dictionary = std::map<std::string, Object>;
-
-// An object as the record writes it: numbers in their shortest decimal form, true and false, a string as
-// it is.
-std::string describe(const Object& object);
 
 class Measurement
 {
@@ -50,6 +65,16 @@ public:
 class SocialAppEvents
 {
 public:
+    // Recorded as present or absent.
+    static void setUserID(const std::optional<std::string>& userID);
+    static void logEvent(const std::string& name, const std::optional<Dictionary>& parameters);
+    static void logPurchase(double amount, const std::string& currency);
+    static void setAdvertiserTrackingEnabled(bool enabled);
+    // The client's predefined names.
+    static std::string adImpressionEventName() { return "ad_impression"; }
+    static std::string adClickEventName() { return "ad_click"; }
+    static std::string adTypeParameterName() { return "ad_type"; }
+
     static void applicationDidFinishLaunching(const LaunchOptions& options);
     // The application became active (its activation event).
     static void activateApp();

@@ -65,4 +65,53 @@ void Attribution::logAdRevenue(const std::string& monetizationNetwork, int media
     recordCall(std::move(call));
 }
 
+namespace
+{
+// Identifiers of the player and of the purchase are never written out.
+bool isIdentifier(const std::string& key)
+{
+    return key == "af_customer_user_id" || key == "af_receipt_id" || key == "unique_id";
+}
+
+} // namespace
+
+void Attribution::logEvent(const std::string& name, const Values& values)
+{
+    analytics::RecordedCall call{"attribution", "logEvent", {{"event", name}}};
+    for (const auto& [key, value] : values)
+        call.arguments.emplace_back(key, isIdentifier(key) ? presence(!analytics::describe(value).empty())
+                                                           : analytics::describe(value));
+    recordCall(std::move(call));
+}
+
+void Attribution::startAdRevenueModule()
+{
+    recordCall({"attribution", "startAdRevenueModule", {}});
+}
+
+void Attribution::start(const std::function<void(const std::optional<std::string>& error)>& completion)
+{
+    ++_starts;
+    recordCall({"attribution", "start", {}});
+    if (completion)
+        completion(_startError);
+    if (_conversionAnswered)
+        return;
+    const std::shared_ptr<ConversionDelegate> delegate = _conversionDelegate.lock();
+    if (delegate == nullptr)
+        return;
+    _conversionAnswered = true;
+    if (_conversionAnswer)
+        delegate->onConversionDataSuccess(*_conversionAnswer);
+    else
+        delegate->onConversionDataFail("no conversion data");
+}
+
+void Attribution::setConversionDelegate(std::weak_ptr<ConversionDelegate> delegate)
+{
+    _conversionDelegate = std::move(delegate);
+    _conversionAnswered = false;
+    recordCall({"attribution", "setConversionDelegate", {}});
+}
+
 } // namespace platform::attribution

@@ -14,6 +14,8 @@
 #include "game/Game/TurnPerformer.h"
 #include "game/IBalance.h"
 #include "game/LoadGameScene/Game.h"
+#include "game/Statistics/GameReporter.h"
+#include "game/Statistics/State.h"
 #include "game/Storage/KeptRecord.h"
 #include "tests/game/FullVersion/CompositionTestSupport.h"
 #include "tests/game/Game/ModelCoreFixtures.h"
@@ -207,36 +209,36 @@ TEST_F(SavedGamesTest, NewGamesAreNumberedAfterTheGamesCountedAndTheSavedOnes)
     const struct
     {
         const char* name;
-        std::optional<kiln::Value> counted; // "TotalGamesCount" in the analytics record
+        int counted; // the analytics' count of games started
         std::vector<int> saved;
         int next;
     } cases[] = {
-        {"a first installation", std::nullopt, {}, 1},
-        {"the count kept", kiln::Value(4), {2}, 5},
-        {"a saved game above the count", kiln::Value(1), {7}, 8},
-        {"a damaged count", kiln::Value("many"), {3}, 4},
-        {"a negative count", kiln::Value(-5), {}, 1},
+        {"a first installation", 0, {}, 1},
+        {"the count kept", 4, {2}, 5},
+        {"a saved game above the count", 1, {7}, 8},
+        {"a negative count", -5, {}, 1},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
-        auto record = std::make_shared<Storage::KeptRecord>();
-        if (c.counted)
-            record->document["TotalGamesCount"] = *c.counted;
+        auto counters = std::make_shared<Statistics::GameStatistics>();
+        counters->games = c.counted;
         std::vector<std::shared_ptr<GameState>> saved;
         for (int number : c.saved)
             saved.push_back(Game({}, number));
-        auto counter = std::make_shared<GameCountReporter>(record, saved);
+        CountSavedGames(*counters, saved);
+        // The analytics' decorator counts each new game it is told of.
         const GameFactoryStatisticsDecorator numbered(
             std::make_shared<GameFactory>(model->GetSettings(), Testing::CalendarAt(Testing::k2024March5),
                                           std::vector<std::string>{}),
-            counter);
+            counters,
+            std::make_shared<Statistics::GameReporterStatisticsDecorator>(nullptr, counters, nullptr, nullptr,
+                                                                          nullptr));
         const std::shared_ptr<GameState> game =
             numbered.Create(Testing::Settings(CharacterModel::Marcus, "Bo"));
         EXPECT_EQ(game->GetNumber(), c.next);
         EXPECT_EQ(game->GetId(), std::to_string(c.next));
-        EXPECT_EQ(counter->GetGameCount(), c.next);
-        EXPECT_EQ(record->document["TotalGamesCount"].asInt(), c.next) << "kept for the next run";
+        EXPECT_EQ(counters->games, c.next) << "counted for the next game";
     }
 }
 

@@ -7,6 +7,7 @@
 #include "game/Game/Settings.h"
 #include "game/Game/State.h"
 #include "game/Statistics/GameReporter.h"
+#include "game/Statistics/State.h"
 #include "game/Storage/Storage.h"
 #include "game/TutorialV3/State.h"
 #include "tests/engine/base/SameValue.h"
@@ -283,42 +284,48 @@ TEST_F(GameStateTest, AChangedClothesVariantNotifiesOnce)
     character.RemoveHandler(&counter);
 }
 
-class RecordingReporter : public Statistics::GameReporter
+// The new characters the decorator reports.
+class NewCharacters : public Statistics::GameReporter
 {
 public:
-    int GetGameCount() const override { return count; }
-    void ReportNewGame(const Statistics::NewGameRecord& record, CharacterModel model, bool tutorial) override
+    NewCharacters() : Statistics::GameReporter(nullptr) {}
+    void ReportCharacterCreated(const Statistics::CharacterSnapshot& character, CharacterModel model,
+                                bool tutorial) override
     {
-        reports.push_back({record, model, tutorial});
-        ++count;
+        reports.push_back({character, model, tutorial});
     }
 
     struct Report
     {
-        Statistics::NewGameRecord record;
+        Statistics::CharacterSnapshot character;
         CharacterModel model;
         bool tutorial;
     };
-    int count = 4;
     std::vector<Report> reports;
 };
 
 TEST_F(GameStateTest, TheStatisticsDecoratorNumbersAfterTheCountedGamesAndReportsEach)
 {
-    auto reporter = std::make_shared<RecordingReporter>();
-    const GameFactoryStatisticsDecorator decorator(std::make_shared<GameFactory>(factory), reporter);
+    auto counters = std::make_shared<Statistics::GameStatistics>();
+    counters->games = 4;
+    auto reported = std::make_shared<NewCharacters>();
+    const GameFactoryStatisticsDecorator decorator(
+        std::make_shared<GameFactory>(factory), counters,
+        std::make_shared<Statistics::GameReporterStatisticsDecorator>(nullptr, counters, nullptr, reported,
+                                                                      nullptr));
     const auto first = decorator.Create(Testing::Settings(CharacterModel::Marcus, "Ada", "en", true));
     const auto second = decorator.Create(Testing::Settings(CharacterModel::Jordan, "Bo", "en", false));
     EXPECT_EQ(first->GetId(), "5");
     EXPECT_EQ(second->GetId(), "6");
-    ASSERT_EQ(reporter->reports.size(), 2U);
-    EXPECT_EQ(reporter->reports[0].record.gameNumber, 5);
-    EXPECT_EQ(reporter->reports[0].record.age, 17);
-    EXPECT_EQ(reporter->reports[0].record.coins, 1000);
-    EXPECT_EQ(reporter->reports[0].record.text, "");
-    EXPECT_EQ(reporter->reports[0].model, CharacterModel::Marcus);
-    EXPECT_TRUE(reporter->reports[0].tutorial);
-    EXPECT_FALSE(reporter->reports[1].tutorial);
+    ASSERT_EQ(reported->reports.size(), 2U);
+    const Statistics::CharacterSnapshot& character = reported->reports[0].character;
+    EXPECT_EQ(character.characterNumber, 5);
+    EXPECT_EQ(character.age, 17);
+    EXPECT_EQ(character.balance, 1000);
+    EXPECT_EQ(character.job, "") << "a new character has no job";
+    EXPECT_EQ(reported->reports[0].model, CharacterModel::Marcus);
+    EXPECT_TRUE(reported->reports[0].tutorial);
+    EXPECT_FALSE(reported->reports[1].tutorial);
 }
 
 } // namespace

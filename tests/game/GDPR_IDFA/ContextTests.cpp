@@ -60,7 +60,7 @@ struct RecordingAds : Ads::Context
 struct RecordingAnalytics : Statistics::IAdsTrackingReporter
 {
     explicit RecordingAnalytics(Log& into) : log(into) {}
-    void Report(bool allowed) override
+    void ReportAdvertiserTrackingEnabled(bool allowed) override
     {
         log.lines.push_back(allowed ? "tracking allowed" : "tracking denied");
     }

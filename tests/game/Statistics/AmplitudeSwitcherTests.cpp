@@ -14,6 +14,7 @@
 
 #include "platform/foundation/Bundle.h"
 #include "platform/http/Http.h"
+#include "tests/game/Statistics/StatisticsTestSupport.h"
 #include "tests/platform/http/TestServer.h"
 
 namespace
@@ -23,8 +24,13 @@ using Velmora::Statistics::iOS::AmplitudeSwitcher;
 using velmora::test::TestServer;
 
 // What reaches the product-analytics client, one line a call.
-struct Client : Velmora::Statistics::IStatisticsReporter, Velmora::Statistics::IAdsTrackingReporter
+struct Client : Velmora::Statistics::iOS::AmplitudeReporter
 {
+    void ReportPurchase(const Velmora::Statistics::PurchaseInfo& purchase) override
+    {
+        calls.push_back("purchase " + purchase.productId);
+    }
+    void ReportRestore() override { calls.push_back("restore"); }
     void ReportEvent(const std::string& name, const kiln::ValueMap&) override
     {
         calls.push_back("event " + name);
@@ -37,41 +43,19 @@ struct Client : Velmora::Statistics::IStatisticsReporter, Velmora::Statistics::I
     {
         calls.push_back("properties " + std::to_string(properties.size()));
     }
-    void Report(bool allowed) override { calls.push_back(allowed ? "tracking yes" : "tracking no"); }
+    void SetUserPropertiesJson(std::string json) override { calls.push_back("properties json " + json); }
+    void ReportAdvertiserTrackingEnabled(bool allowed) override
+    {
+        calls.push_back(allowed ? "tracking yes" : "tracking no");
+    }
 
     std::vector<std::string> calls;
 };
 
-// The main queue: tasks handed over by the transfer's worker, run on the test's thread.
-class MainQueue
+// The main queue of the tests; RunAnswer waits for the one answer, then runs it.
+struct MainQueue : Velmora::Statistics::Testing::MainQueue
 {
-public:
-    AmplitudeSwitcher::MainQueue Get()
-    {
-        return [this](std::function<void()> task)
-        {
-            const std::lock_guard lock(mutex_);
-            tasks_.push_back(std::move(task));
-            arrived_.notify_all();
-        };
-    }
-    // Waits for the one answer, then runs it.
-    bool RunAnswer()
-    {
-        std::unique_lock lock(mutex_);
-        if (!arrived_.wait_for(lock, std::chrono::seconds(15), [&] { return !tasks_.empty(); }))
-            return false;
-        auto task = std::move(tasks_.front());
-        tasks_.pop_front();
-        lock.unlock();
-        task();
-        return true;
-    }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable arrived_;
-    std::deque<std::function<void()>> tasks_;
+    bool RunAnswer() { return RunOne(); }
 };
 
 class AmplitudeSwitcherTest : public ::testing::Test
@@ -82,7 +66,7 @@ protected:
     std::unique_ptr<AmplitudeSwitcher> Make(const std::string& body)
     {
         server.reply("/country", 200, body);
-        return std::make_unique<AmplitudeSwitcher>(client, client, server.url("/country"), queue.Get());
+        return std::make_unique<AmplitudeSwitcher>(client, server.url("/country"), queue.Get());
     }
 
     // Every kind of call once.
@@ -91,7 +75,10 @@ protected:
         switcher.ReportEvent("CharacterNewAge", {{"age", kiln::Value(30)}});
         switcher.ReportEventJson("Deposit", R"({"id":30})");
         switcher.SetUserProperties({{"age", kiln::Value(30)}, {"job", kiln::Value("Job1")}});
-        switcher.Report(true);
+        switcher.SetUserPropertiesJson(R"({"media_source":"organic"})");
+        switcher.ReportPurchase({0.99, "USD", "game.velmora.coins1", nullptr});
+        switcher.ReportRestore();
+        switcher.ReportAdvertiserTrackingEnabled(true);
     }
 
     TestServer server;
@@ -110,8 +97,10 @@ TEST_F(AmplitudeSwitcherTest, CallsBeforeTheAnswerAreLostAndAnAmericanAnswerLets
     EXPECT_TRUE(switcher->IsEnabled());
     client->calls.clear();
     CallAll(*switcher);
-    EXPECT_EQ(client->calls, (std::vector<std::string>{"event CharacterNewAge", R"(json Deposit {"id":30})",
-                                                       "properties 2", "tracking yes"}));
+    EXPECT_EQ(client->calls,
+              (std::vector<std::string>{"event CharacterNewAge", R"(json Deposit {"id":30})", "properties 2",
+                                        R"(properties json {"media_source":"organic"})",
+                                        "purchase game.velmora.coins1", "restore", "tracking yes"}));
 }
 
 TEST_F(AmplitudeSwitcherTest, AnotherCountryOrNoAnswerKeepsTheClientOff)
@@ -127,7 +116,7 @@ TEST_F(AmplitudeSwitcherTest, AnotherCountryOrNoAnswerKeepsTheClientOff)
     }
     // Without a main queue the answer never arrives.
     server.reply("/country", 200, R"({"data":{"countryCode":"US"}})");
-    AmplitudeSwitcher unqueued(client, client, server.url("/country"), nullptr);
+    AmplitudeSwitcher unqueued(client, server.url("/country"), nullptr);
     platform::http::shutdown();
     EXPECT_FALSE(unqueued.IsEnabled());
 }
@@ -143,7 +132,7 @@ TEST_F(AmplitudeSwitcherTest, AnAnswerAfterTheSwitcherIsGoneIsDropped)
 TEST_F(AmplitudeSwitcherTest, MissingClientsAreSkipped)
 {
     server.reply("/country", 200, R"({"data":{"countryCode":"US"}})");
-    AmplitudeSwitcher switcher(nullptr, nullptr, server.url("/country"), queue.Get());
+    AmplitudeSwitcher switcher(nullptr, server.url("/country"), queue.Get());
     ASSERT_TRUE(queue.RunAnswer());
     EXPECT_TRUE(switcher.IsEnabled());
     CallAll(switcher);

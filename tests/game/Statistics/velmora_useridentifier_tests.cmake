@@ -1,7 +1,7 @@
 velmora_tests(velmora_useridentifier_tests SOURCES UserIdentifierTests.cpp DEPS velmora_useridentifier)
-velmora_tests(velmora_statistics_reporters_tests SOURCES GameEventReporterTests.cpp AmplitudeSwitcherTests.cpp
+velmora_tests(velmora_statistics_reporters_tests SOURCES GameReporterTests.cpp AmplitudeSwitcherTests.cpp
   AppsFlyerReporterTests.cpp
   DEPS velmora_statistics_reporters platform_analytics platform_ads platform_foundation platform_http
-  PkgConfig::HTTPLIB Threads::Threads)
+    PkgConfig::HTTPLIB Threads::Threads)
 velmora_tests(velmora_statistics_state_tests SOURCES StatisticsStateTests.cpp
   DEPS velmora_statistics_state platform_foundation)

@@ -1,6 +1,6 @@
 // The game events by name and parameter kinds, the engine's values as the clients take them, and the
 // measurement client's reporter as its stand-in records it.
-#include "game/Statistics/GameEventReporter.h"
+#include "game/Statistics/GameReporter.h"
 
 #include <gtest/gtest.h>
 
@@ -14,74 +14,36 @@
 #include "game/Statistics/ClientValues.h"
 #include "game/Statistics/FirebaseReporter.h"
 #include "platform/analytics/CallRecord.h"
+#include "tests/game/Statistics/StatisticsTestSupport.h"
 
 namespace Velmora::Statistics
 {
 namespace
 {
 
-struct Sent
-{
-    std::string name;
-    kiln::ValueMap params;
-};
-
-class RecordingClient : public IStatisticsReporter
-{
-public:
-    void ReportEvent(const std::string& name, const kiln::ValueMap& params) override
-    {
-        sent.push_back({name, params});
-    }
-    void ReportEventJson(const std::string&, const std::string&) override {}
-    void SetUserProperties(const kiln::ValueMap&) override {}
-    std::vector<Sent> sent;
-};
-
-// A parameter's kind as a word, for comparing whole events at once.
-std::string KindOf(const kiln::Value& value)
-{
-    switch (value.getType())
-    {
-    case kiln::Value::Int32Word:
-        return "int " + std::to_string(value.asInt());
-    case kiln::Value::Double:
-        return "double " + std::to_string(value.asDouble());
-    case kiln::Value::Bool:
-        return value.asBool() ? "bool true" : "bool false";
-    case kiln::Value::String:
-        return "text " + value.asString();
-    default:
-        return "other";
-    }
-}
-
-std::map<std::string, std::string> Described(const kiln::ValueMap& params)
-{
-    std::map<std::string, std::string> described;
-    for (const auto& [key, value] : params)
-        described[key] = KindOf(value);
-    return described;
-}
+using Testing::Call;
+using Testing::Described;
+using Testing::Event;
+using Testing::RecordingClient;
 
 const CharacterSnapshot kAda{3, 42, "Job1.6", 1'500'000};
-const std::map<std::string, std::string> kAdaParams = {{"characterNumber", "int 3"},
-                                                       {"balance", "double 1500000.000000"},
-                                                       {"age", "int 42"},
-                                                       {"job", "text Job1.6"}};
+const Described kAdaParams = {{"characterNumber", "int 3"},
+                              {"balance", "double 1500000.000000"},
+                              {"age", "int 42"},
+                              {"job", "text Job1.6"}};
 
-std::map<std::string, std::string> AdaWith(std::map<std::string, std::string> added)
+Described AdaWith(Described added)
 {
     added.insert(kAdaParams.begin(), kAdaParams.end());
     return added;
 }
 
-TEST(GameEventReporterTest, EveryEventHasItsNameAndParameterKinds)
+TEST(GameReporterTest, EveryEventHasItsNameAndParameterKinds)
 {
     struct Case
     {
         std::function<void(IGameReporter&)> call;
-        std::vector<std::pair<std::string, std::map<std::string, std::string>>> events;
+        std::vector<Call> events;
     };
     const std::vector<Case> cases = {
         {[](IGameReporter& r) { r.ReportCharacterCreated(kAda, CharacterModel::Marcus, true); },
@@ -130,27 +92,21 @@ TEST(GameEventReporterTest, EveryEventHasItsNameAndParameterKinds)
     {
         SCOPED_TRACE(i);
         auto client = std::make_shared<RecordingClient>();
-        GameEventReporter reporter(client);
+        GameReporter reporter(client);
         cases[i].call(reporter);
-        ASSERT_EQ(client->sent.size(), cases[i].events.size());
-        for (std::size_t e = 0; e < client->sent.size(); ++e)
-        {
-            EXPECT_EQ(client->sent[e].name, cases[i].events[e].first);
-            EXPECT_EQ(Described(client->sent[e].params), cases[i].events[e].second);
-        }
+        EXPECT_EQ(client->calls, cases[i].events);
     }
 }
 
-TEST(GameEventReporterTest, AReasonOutsideTheThreeSendsAnEmptyName)
+TEST(GameReporterTest, AReasonOutsideTheThreeSendsAnEmptyName)
 {
     auto client = std::make_shared<RecordingClient>();
-    GameEventReporter reporter(client);
+    GameReporter reporter(client);
     reporter.ReportGameOver(kAda, static_cast<GameOverReason>(7));
-    ASSERT_EQ(client->sent.size(), 1u);
-    EXPECT_EQ(client->sent[0].params.at("reason").asString(), "");
-    GameEventReporter silent(nullptr);
+    EXPECT_EQ(client->calls, (std::vector<Call>{Event("CharacterGameOver", AdaWith({{"reason", "text "}}))}));
+    GameReporter silent(nullptr);
     silent.ReportTimeStop(true);
-    EXPECT_EQ(client->sent.size(), 1u);
+    EXPECT_EQ(client->calls.size(), 1u);
 }
 
 TEST(ClientValuesTest, OnlyTheKindsTheClientsTakeConvert)
