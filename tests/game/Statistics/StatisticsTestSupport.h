@@ -13,7 +13,14 @@
 #include <utility>
 #include <vector>
 
+#include "framework/System/Calendar.h"
+#include "framework/System/Time.h"
+#include "game/Settings/Library.h"
+#include "game/Settings/SettingsContext.h"
 #include "game/Statistics/IStatisticsReporter.h"
+#include "game/Statistics/State.h"
+#include "game/Statistics/UserIdentifier.h"
+#include "platform/foundation/TimeZone.h"
 
 namespace Velmora::Statistics::Testing
 {
@@ -154,5 +161,65 @@ private:
     std::condition_variable arrived_;
     std::deque<std::function<void()>> tasks_;
 };
+
+// ---- Clocks and records ---------------------------------------------------------------------------------
+
+inline constexpr long long kMarch5Midnight = 1709596800; // 2024-03-05 00:00:00 UTC
+
+// The wall clock of a calendar in UTC, set by the test.
+class SettableClock : public platform::foundation::WallClock
+{
+public:
+    long long seconds() const override { return now; }
+    long long microseconds() const override { return now * 1000000; }
+    long long now = kMarch5Midnight + 10 * 3600;
+};
+
+// A duration clock set by the test.
+class ManualTime : public QethGames::System::ITime
+{
+public:
+    double ToSeconds(unsigned long long units) override { return static_cast<double>(units); }
+    unsigned long long FromSeconds(double seconds) override
+    {
+        return static_cast<unsigned long long>(seconds);
+    }
+    double Now() override { return now; }
+    double now = 1000.0;
+};
+
+class FixedIdentifierProvider : public IUserIdentifierProvider
+{
+public:
+    std::string GetUserIdentifier() override { return "installation-id"; }
+};
+
+inline State::IdentifierSource FixedIdentifier()
+{
+    return [] { return std::make_unique<FixedIdentifierProvider>(); };
+}
+
+// A calendar in UTC over the clock.
+inline std::shared_ptr<QethGames::System::ICalendar> CalendarOver(std::shared_ptr<SettableClock> clock)
+{
+    return std::make_shared<QethGames::System::DefaultCalendar>(platform::foundation::fixedOffsetTimeZone(0),
+                                                                std::move(clock));
+}
+
+// A record loaded from the saved keys, with a fixed identifier.
+inline std::shared_ptr<State> LoadedState(const std::shared_ptr<QethGames::System::ICalendar>& calendar,
+                                          const kiln::ValueMap& saved = {})
+{
+    return State::Load(calendar, saved, FixedIdentifier());
+}
+
+// The game's own jobs and items, without the tower table's file.
+inline std::shared_ptr<SettingsContext> BuiltInTables()
+{
+    auto tables = std::make_shared<SettingsContext>();
+    tables->balance = std::make_shared<Settings::Balance>(Settings::kBuiltIn);
+    tables->library = std::make_shared<Settings::Library>(*tables->balance, *tables->towers);
+    return tables;
+}
 
 } // namespace Velmora::Statistics::Testing

@@ -1,7 +1,8 @@
 velmora_tests(velmora_useridentifier_tests SOURCES UserIdentifierTests.cpp DEPS velmora_useridentifier)
 velmora_tests(velmora_statistics_reporters_tests SOURCES GameReporterTests.cpp AmplitudeSwitcherTests.cpp
-  AppsFlyerReporterTests.cpp
+  AppsFlyerReporterTests.cpp GameReportersTests.cpp LocationReportersTests.cpp FamilyReportersTests.cpp
+  PlatformReportersTests.cpp ContextTests.cpp
   DEPS velmora_statistics_reporters platform_analytics platform_ads platform_foundation platform_http
-    PkgConfig::HTTPLIB Threads::Threads)
+    velmora_settings_context PkgConfig::HTTPLIB Threads::Threads)
 velmora_tests(velmora_statistics_state_tests SOURCES StatisticsStateTests.cpp
   DEPS velmora_statistics_state platform_foundation)
