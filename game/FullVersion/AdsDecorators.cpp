@@ -1,5 +1,7 @@
 #include "game/FullVersion/AdsDecorators.h"
 
+#include <cmath>
+
 #include <utility>
 
 namespace Velmora::FullVersion
@@ -80,6 +82,47 @@ void InterstitialPauseDecorator::Show(std::function<void()> completion)
             Call(resume);
             Call(completion);
         });
+}
+
+VideoStatisticsDecorator::VideoStatisticsDecorator(std::shared_ptr<Statistics::IAdsReporter> adsReporter,
+                                                   std::shared_ptr<Ads::IRewardedVideo> video)
+    : ForwardingRewardedVideo(std::move(video)), adsReporter_(std::move(adsReporter))
+{
+    if (Inner())
+        Inner()->AddHandler(this);
+}
+
+VideoStatisticsDecorator::~VideoStatisticsDecorator()
+{
+    if (Inner())
+        Inner()->RemoveHandler(this);
+}
+
+void VideoStatisticsDecorator::Show(std::string placement, std::function<void(bool)> completion)
+{
+    if (adsReporter_)
+        adsReporter_->ReportRewardedVideoRequested(placement);
+    Inner()->Show(placement,
+                  [reporter = adsReporter_, placement, completion = std::move(completion),
+                   video = Inner()](bool watched)
+                  {
+                      if (watched && reporter)
+                      {
+                          const double seconds = video->GetLoadTime();
+                          reporter->ReportRewardedVideoWatched(placement, std::isfinite(seconds) &&
+                                                                                  std::fabs(seconds) < 1e30
+                                                                              ? static_cast<float>(seconds)
+                                                                              : 0.0f);
+                      }
+                      if (completion)
+                          completion(watched);
+                  });
+}
+
+void VideoStatisticsDecorator::OnClicked()
+{
+    if (adsReporter_)
+        adsReporter_->ReportAdClicked(Statistics::kAdKindRewardedVideo);
 }
 
 RewardedVideoPauseDecorator::RewardedVideoPauseDecorator(std::shared_ptr<Ads::IRewardedVideo> inner,

@@ -12,6 +12,7 @@
 #include "game/Ads/IRewardedVideo.h"
 #include "game/Game/Experience.h"
 #include "game/HandlerList.h"
+#include "game/Statistics/IAdsReporter.h"
 
 namespace Velmora::FullVersion
 {
@@ -47,6 +48,24 @@ public:
 
 private:
     std::shared_ptr<QethGames::Sound::IMusic> music_;
+};
+
+// Reports the rewarded videos to the analytics: each request with its placement, each one watched to
+// its reward with the load time, each tap. A request in flight keeps the reporter and the video alive.
+class VideoStatisticsDecorator final : public Ads::ForwardingRewardedVideo, public Ads::IVideoHandler
+{
+public:
+    VideoStatisticsDecorator(std::shared_ptr<Statistics::IAdsReporter> adsReporter,
+                             std::shared_ptr<Ads::IRewardedVideo> video);
+    ~VideoStatisticsDecorator() override;
+    VideoStatisticsDecorator(const VideoStatisticsDecorator&) = delete;
+    VideoStatisticsDecorator& operator=(const VideoStatisticsDecorator&) = delete;
+
+    void Show(std::string placement, std::function<void(bool)> completion) override;
+    void OnClicked() override;
+
+private:
+    std::shared_ptr<Statistics::IAdsReporter> adsReporter_;
 };
 
 // The game loop paused while the interstitial shows.

@@ -304,6 +304,8 @@ AdsFeatures::AdsFeatures(const Services& services)
             onClosed();
     };
     std::shared_ptr<Ads::IRewardedVideo> video = ads_->GetRewardedVideo();
+    if (video)
+        video = std::make_shared<VideoStatisticsDecorator>(services.adsReporter, video);
     video = std::make_shared<RewardedVideoMusicDecorator>(video, services.music);
     video = std::make_shared<RewardedVideoAvailabilityDialogDecorator>(std::move(unavailableDialog), video);
     rewardedVideo_ = std::make_shared<RewardedVideoPauseDecorator>(video, loop);

@@ -29,6 +29,11 @@ namespace Velmora::Storage
 class KeptRecord;
 }
 
+namespace Velmora::Statistics
+{
+class IAdsReporter;
+}
+
 namespace Velmora::PPass
 {
 class State;
@@ -153,6 +158,8 @@ public:
         // videos are skipped; without either, no cooldown runs.
         std::shared_ptr<Storage::KeptRecord> passRecord;
         std::shared_ptr<QethGames::System::ICalendar> calendar;
+        // The analytics' advertising reporter, told of the rewarded videos; may be empty.
+        std::shared_ptr<Statistics::IAdsReporter> adsReporter = nullptr;
     };
 
     // Placements of the screens' rewarded actions that no handler argument names.

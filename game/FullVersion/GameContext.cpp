@@ -331,7 +331,9 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes,
         scenes, game_, applicationContext_->adsContext, executor_, services ? services->music : nullptr,
         services ? services->text : nullptr, applicationContext_->gameApplicationContext->GetLibrary(),
         StorePremium(applicationContext_), gameState_->GetKeptRecord("PPassGameKey"),
-        services ? services->calendar : nullptr});
+        services ? services->calendar : nullptr,
+        applicationContext_->statisticsContext ? applicationContext_->statisticsContext->GetAdsReporter()
+                                               : nullptr});
     (void)ads_->BindNodeLoader(nodeLoader_);
     BuildCampaign(services, scenes);
     // The business list's rewarded upgrade shows the play-through's video.

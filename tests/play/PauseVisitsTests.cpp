@@ -25,6 +25,7 @@
 #include "game/Game/Context.h"
 #include "game/PauseDialog/Context.h"
 #include "game/Statistics/UserIdentifier.h"
+#include "platform/analytics/Device.h"
 #include "platform/security/Keychain.h"
 #include "tests/engine/platform/TempFolder.h"
 #include "tests/play/PlayThroughSupport.h"
@@ -69,13 +70,14 @@ long long Day(const Velmora::FullVersion::GameContext& game)
     return game.GetGame()->calendar->GetDayCount();
 }
 
-// The analytics log's lines that the measurement client logged as events of that name.
-std::vector<std::string> EventLines(const std::string& log, const std::string& event)
+// The analytics log's lines that the client logged as events of that name.
+std::vector<std::string> EventLines(const std::string& log, const std::string& event,
+                                    const std::string& client = "measurement")
 {
     std::vector<std::string> lines;
     std::istringstream in(log);
     for (std::string line; std::getline(in, line);)
-        if (line.find("\"call\":\"logEvent\"") != std::string::npos &&
+        if (line.find("{\"client\":\"" + client + "\",\"call\":\"logEvent\"") == 0 &&
             line.find("\"event\":\"" + event + "\"") != std::string::npos)
             lines.push_back(line);
     return lines;
@@ -195,6 +197,21 @@ TEST_F(PauseVisits, TheVideoPausesTheDaysAndThePauseOutlivesARestartUntilPlay)
     EXPECT_NE(analytics.find("{\"client\":\"measurement\",\"call\":\"setUserID\",\"arguments\":{\"userID\":"
                              "\"present\"}}"),
               std::string::npos);
+    // The session's events: the new character, the video asked for and watched with its placement, the
+    // time stopping on the social platform's client too, and the play session reported when the first
+    // run was left.
+    EXPECT_EQ(EventLines(analytics, "CharacterCreated").size(), 1u) << analytics;
+    EXPECT_EQ(EventLines(analytics, "Time_stop", "social-app-events").size(), 3u);
+    const std::vector<std::string> watched = EventLines(analytics, "RewardedVideoWatched");
+    ASSERT_FALSE(watched.empty()) << analytics;
+    EXPECT_NE(watched.front().find("\"location\":\"ButtonPause\""), std::string::npos) << watched.front();
+    EXPECT_FALSE(EventLines(analytics, "RewardedVideoRequested", "social-app-events").empty());
+    EXPECT_FALSE(EventLines(analytics, "GameSessionTimeLog").empty()) << analytics;
+    EXPECT_FALSE(EventLines(analytics, "af_ad_view_rewarded", "attribution").empty()) << analytics;
+    // Without a country check the product-analytics client hears nothing but its launch.
+    EXPECT_EQ(analytics.find("{\"client\":\"product-analytics\",\"call\":\"logEvent\""), std::string::npos);
+    EXPECT_EQ(analytics.find(platform::analytics::identifierForVendor()), std::string::npos)
+        << "no vendor identifier in the log";
     // The identifier is kept in the keychain's file, readable by its owner alone, and is never logged.
     const std::string identifier = Velmora::Statistics::iOS::KeychainStorageUserIdentifierProvider(
                                        Velmora::Statistics::kUserIdentifierKeyName, nullptr)

@@ -178,5 +178,59 @@ TEST_F(GameChainTest, TutorialExperienceAndBanners)
     EXPECT_TRUE(banner->visible);
 }
 
+// The rewarded videos as the analytics' advertising reporter hears them, one line each.
+struct VideoReports : Statistics::IAdsReporter
+{
+    void ReportAdsDisabled() override {}
+    void ReportRewardedVideoRequested(std::string placement) override
+    {
+        lines.push_back("requested " + placement);
+    }
+    void ReportRewardedVideoWatched(std::string placement, float seconds) override
+    {
+        lines.push_back("watched " + placement + " " + std::to_string(seconds));
+    }
+    void ReportInterstitialWatched(float) override {}
+    void ReportAdClicked(int kind) override { lines.push_back("clicked " + std::to_string(kind)); }
+    void ReportRewardedVideoLoadTime(float) override {}
+    void ReportInterstitialLoadTime(float) override {}
+    void ReportAdRequest(std::string) override {}
+    void ReportAdLoad(std::string) override {}
+    std::vector<std::string> lines;
+};
+
+struct TimedVideo : FakeRewardedVideo
+{
+    double GetLoadTime() override { return 2.5; }
+    void AddHandler(Ads::IVideoHandler* handler) override { handlers.push_back(handler); }
+    void RemoveHandler(Ads::IVideoHandler* handler) override { std::erase(handlers, handler); }
+    std::vector<Ads::IVideoHandler*> handlers;
+};
+
+TEST(VideoStatisticsDecoratorTest, RequestsWatchedVideosAndTapsAreReportedAndTheCallerIsToldEitherWay)
+{
+    auto reports = std::make_shared<VideoReports>();
+    auto video = std::make_shared<TimedVideo>();
+    auto decorator = std::make_unique<VideoStatisticsDecorator>(reports, video);
+    std::vector<bool> told;
+    decorator->Show("ButtonPause", [&told](bool watched) { told.push_back(watched); });
+    video->pending(true);
+    decorator->Show("InsuranceAds", [&told](bool watched) { told.push_back(watched); });
+    decorator.reset();
+    EXPECT_TRUE(video->handlers.empty()) << "it leaves the video's handlers when destroyed";
+    video->pending(false);
+    EXPECT_EQ(told, (std::vector<bool>{true, false})) << "a request in flight outlives the decorator";
+
+    VideoStatisticsDecorator again(reports, video);
+    again.Show("Shop", nullptr);
+    video->pending(true);
+    for (Ads::IVideoHandler* handler : video->handlers)
+        handler->OnClicked();
+    EXPECT_EQ(reports->lines,
+              (std::vector<std::string>{"requested ButtonPause", "watched ButtonPause 2.500000",
+                                        "requested InsuranceAds", "requested Shop", "watched Shop 2.500000",
+                                        "clicked 1"}));
+}
+
 } // namespace
 } // namespace Velmora::FullVersion
