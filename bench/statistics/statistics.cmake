@@ -1,2 +1,4 @@
 velmora_bench(bench_statistics SOURCES StatisticsBench.cpp ../support/CountingAllocator.cpp
   DEPS velmora_statistics_reporters platform_analytics platform_ads)
+velmora_bench(bench_statistics_day SOURCES StatisticsDayTickBench.cpp
+  DEPS velmora_fullversion_statistics velmora_model platform_analytics)

@@ -11,6 +11,9 @@ AmplitudeSwitcher::AmplitudeSwitcher(std::shared_ptr<AmplitudeReporter> inner,
                                      const std::string& countryCheckURL, MainQueue mainQueue)
     : inner_(std::move(inner))
 {
+    // Without an address the client stays off for the run; nothing is asked.
+    if (countryCheckURL.empty())
+        return;
     RemoteSettingsLoaderImplementation::loadWithCompletionHandler(countryCheckURL,
                                                                   enabled_.Answer(std::move(mainQueue)));
 }

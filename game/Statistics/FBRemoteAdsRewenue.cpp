@@ -10,6 +10,9 @@ namespace Velmora::Statistics
 
 void FBRemoteTask::Load(RemoteFlag::MainQueue mainQueue)
 {
+    // Without an address the flag stays off for the run; nothing is asked.
+    if (url_.empty())
+        return;
     FBInfoLoaderImplementation::loadWithURL(url_, flag_.Answer(std::move(mainQueue)));
 }
 
