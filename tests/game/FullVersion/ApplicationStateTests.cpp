@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 namespace Velmora::FullVersion
 {
@@ -160,6 +161,45 @@ TEST_F(ApplicationStateTest, WrongKindsKeepFreshValues)
     EXPECT_EQ(state->pushNotificationTime, 0.0);
     EXPECT_EQ(state->preferredLanguage, "");
 }
+TEST_F(ApplicationStateTest, TheAnalyticsRecordIsReadWhenItIsADictionaryAndNewOtherwise)
+{
+    const struct
+    {
+        const char* name;
+        std::optional<kiln::Value> saved;
+        int games;
+        bool firstLaunch;
+    } cases[] = {
+        {"a saved record",
+         kiln::Value(kiln::ValueMap{{"TotalGamesCount", kiln::Value(4)},
+                                    {"UserIdentifierKey", kiln::Value("saved-id")}}),
+         4, false},
+        {"no record", std::nullopt, 0, true},
+        {"a record of another kind", kiln::Value("damaged"), 0, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        kiln::ValueMap document;
+        if (c.saved)
+            document["Statistics"] = *c.saved;
+        const auto state = ApplicationState::Load(document, calendar);
+        ASSERT_NE(state->statisticsState, nullptr);
+        EXPECT_EQ(state->statisticsState->GetGame()->games, c.games);
+        EXPECT_EQ(state->statisticsState->IsFirstLaunch(), c.firstLaunch);
+        EXPECT_FALSE(state->statisticsState->GetCharacter()->userIdentifier.empty());
+
+        state->statisticsState->GetGame()->wins = 2;
+        kiln::ValueMap saved;
+        state->Save(saved);
+        const kiln::ValueMap& statistics = saved.at("Statistics").asValueMap();
+        EXPECT_EQ(statistics.at("WinGameCountKey").asInt(), 2) << "saved under its key";
+        EXPECT_EQ(ApplicationState::Load(saved, calendar)->statisticsState->GetGame()->wins, 2);
+    }
+    EXPECT_TRUE(ApplicationState(calendar).statisticsState->IsFirstLaunch())
+        << "a fresh state's record is new";
+}
+
 TEST_F(ApplicationStateTest, FindGameTakesTheFirstGameOfExactlyThatIdentifier)
 {
     auto state = std::make_shared<ApplicationState>(calendar);

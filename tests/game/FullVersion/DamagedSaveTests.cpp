@@ -40,11 +40,13 @@ std::string Fixture(const std::string& name)
     return TempFolder::read(std::string(VELMORA_FIXTURES_DIR) + "/damaged/" + name);
 }
 
+// The folder's files but the keychain's, which the analytics record's identifier is kept in.
 Strings Entries(const std::string& folder)
 {
     Strings names;
     for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
+        if (entry.path().filename() != "Keychain")
+            names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
 }
