@@ -1,1 +1,1 @@
-velmora_tests(platform_analytics_tests SOURCES CallRecordTests.cpp DEPS platform_analytics)
+velmora_tests(platform_analytics_tests SOURCES CallRecordTests.cpp DeviceTests.cpp DEPS platform_analytics)
