@@ -1,1 +1,1 @@
-velmora_tests(qeth_statistics_tests SOURCES AppsFlyerHelperTests.cpp DEPS qeth_statistics)
+velmora_tests(qeth_statistics_tests SOURCES AppsFlyerHelperTests.cpp DEPS qeth_statistics kiln_core)
