@@ -102,13 +102,15 @@ void VideoStatisticsDecorator::Show(std::string placement, std::function<void(bo
 {
     if (adsReporter_)
         adsReporter_->ReportRewardedVideoRequested(placement);
+    // The video is held weakly: one that keeps its last completion would otherwise keep itself.
     Inner()->Show(placement,
                   [reporter = adsReporter_, placement, completion = std::move(completion),
-                   video = Inner()](bool watched)
+                   video = std::weak_ptr<Ads::IRewardedVideo>(Inner())](bool watched)
                   {
                       if (watched && reporter)
                       {
-                          const double seconds = video->GetLoadTime();
+                          const std::shared_ptr<Ads::IRewardedVideo> shown = video.lock();
+                          const double seconds = shown ? shown->GetLoadTime() : 0.0;
                           reporter->ReportRewardedVideoWatched(placement, std::isfinite(seconds) &&
                                                                                   std::fabs(seconds) < 1e30
                                                                               ? static_cast<float>(seconds)

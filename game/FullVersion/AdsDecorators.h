@@ -51,7 +51,7 @@ private:
 };
 
 // Reports the rewarded videos to the analytics: each request with its placement, each one watched to
-// its reward with the load time, each tap. A request in flight keeps the reporter and the video alive.
+// its reward with the load time, each tap. A request in flight keeps the reporter alive.
 class VideoStatisticsDecorator final : public Ads::ForwardingRewardedVideo, public Ads::IVideoHandler
 {
 public:
