@@ -324,6 +324,8 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes,
         services ? services->text : nullptr, applicationContext_->gameApplicationContext->GetLibrary(),
         StorePremium(applicationContext_), gameState_->GetKeptRecord("PPassGameKey"),
         services ? services->calendar : nullptr});
+    if (const auto& tutorial = mainTutorial_->GetContext(); tutorial && tutorial->IsActive())
+        ads_->SetMainTutorial(tutorial);
     (void)ads_->BindNodeLoader(nodeLoader_);
     BuildCampaign(services, scenes);
     // The business list's rewarded upgrade shows the play-through's video.
