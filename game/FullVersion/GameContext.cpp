@@ -295,6 +295,7 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes,
     if (const auto& local = applicationContext_->notificationsApplicationContext)
     {
         local->SetDailyBonus(daily_->GetDailyBonus());
+        local->SetDailyChallenge(daily_->GetChallenge());
         local->SetDeposits(finance_->deposits);
         local->SetBusinessManager(game_->businessManager);
     }
@@ -594,6 +595,8 @@ void GameContext::AddFeatureNotifications(NotificationsManager& manager, const Q
 {
     if (ads_)
         ads_->RegisterNotifications(manager);
+    if (notifications_)
+        notifications_->RegisterNotifications(manager);
     if (finance_->victory == nullptr)
         return;
     if (quests.winQuests.empty())
