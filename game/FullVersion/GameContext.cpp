@@ -593,6 +593,8 @@ void GameContext::BuildCampaign(const std::shared_ptr<Velmora::ApplicationContex
 
 void GameContext::AddFeatureNotifications(NotificationsManager& manager, const QuestDialog::Context& quests)
 {
+    if (daily_)
+        daily_->RegisterNotifications(manager);
     if (ads_)
         ads_->RegisterNotifications(manager);
     if (notifications_)
