@@ -64,15 +64,19 @@ bool WaitForStartButtons(Player& player, bool continues, int frames)
 }
 } // namespace
 
-// The daily bonus offered on arriving at the main screen is collected, so that the visit goes on from the
-// main screen itself; nothing happens when the caller keeps it or none is open.
+// The daily bonus and the saved game's news offered on arriving at the main screen, one after the other in
+// the game's order, are collected and closed, so that the visit goes on from the main screen itself;
+// nothing happens when the caller keeps them or none is open.
 bool CloseArrivalDialogs(Player& player, int frames)
 {
     constexpr const char* kDailyBonus = "DailyBonusDialog";
     if (player.GetOptions().keepArrivalDialogs)
         return true;
+    // The news first, then the bonus; news that waited for the bonus come after it.
+    if (!CloseAlerts(player))
+        return false;
     if (player.Find(kDailyBonus) == nullptr)
-        return CloseAlerts(player);
+        return true;
     if (!player.Tap(player.Find("CollectButton", kDailyBonus)) ||
         !player.StepUntil([&] { return player.Find(kDailyBonus) == nullptr; }, frames))
     {
@@ -86,7 +90,6 @@ bool CloseArrivalDialogs(Player& player, int frames)
         return false;
     }
     player.Step(30);
-    // A saved game's news opens its alerts once the bonus is gone.
     return CloseAlerts(player);
 }
 

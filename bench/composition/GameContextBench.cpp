@@ -1,8 +1,11 @@
 // A whole play-through's composition over the scene context of the built bundle, on the recording
-// device: building and tearing down the game context of a saved game, and one game day of the bound
-// play-through against a bare loop tick of a game over the same tables.
+// device: building and tearing down the game context of a saved game, one game day of the bound
+// play-through against a bare loop tick of a game over the same tables, and opening the play-through's
+// dialogs (the daily bonus, the job challenge, the quests, the alerts and the mail: layout load, bindings,
+// layout pass; no drawing), each closed again outside the timing.
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -12,15 +15,26 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/RefPtr.h"
 #include "engine/platform/FileUtils.h"
+#include "framework/System/Calendar.h"
 #include "game/Application/ApplicationContext.h"
+#include "game/DailyBonusScene/LayerFactory.h"
+#include "game/DailyChallenge/Screen.h"
+#include "game/FullVersion/AlertsComposition.h"
+#include "game/FullVersion/AlertsScreens.h"
 #include "game/FullVersion/ApplicationContext.h"
 #include "game/FullVersion/ApplicationState.h"
+#include "game/FullVersion/DailyFeatures.h"
 #include "game/FullVersion/GameContext.h"
 #include "game/FullVersion/GameFactory.h"
 #include "game/FullVersion/GameState.h"
 #include "game/Game/ApplicationContext.h"
 #include "game/Game/Context.h"
 #include "game/Game/Loop.h"
+#include "game/Mail/Context.h"
+#include "game/MailScene/LayerFactory.h"
+#include "game/MessageScene/AlertDialog.h"
+#include "game/Scene/Location.h"
+#include "game/Scene/Presenter.h"
 #include "game/SceneContext.h"
 #include "game/Settings/SettingsContext.h"
 #include "game/Text/TextContext.h"
@@ -46,6 +60,8 @@ struct Application
         services->application = std::make_shared<Testing::TestApplication>();
         services->text = std::make_shared<TextContext>(services->settings, services->application);
         services->scheduler = scheduler;
+        // The device calendar: the daily features are bound as in play.
+        services->calendar = std::make_shared<QethGames::System::DefaultCalendar>();
         scene = kiln::RefPtr<kiln::Scene>(kiln::Scene::create());
         kiln::Node* root = kiln::Node::create();
         root->setContentSize(kiln::Size(828.0f, 1792.0f));
@@ -161,5 +177,119 @@ void BM_GameContextDay(benchmark::State& state)
     RunDays(state, true);
 }
 BENCHMARK(BM_GameContextDay)->Unit(benchmark::kMicrosecond);
+
+// ---- Dialogs
+// -----------------------------------------------------------------------------------------------
+
+// One message, again at every opening.
+class OneMessage : public MessageScene::IMessageQueue
+{
+public:
+    bool IsEmpty() override { return false; }
+    MessageScene::Message Pop() override
+    {
+        return MessageScene::Message("Health", "Your health is falling: see a doctor soon.", 10);
+    }
+};
+
+// Opens the dialog of the open play-through once per iteration; the open dialogs go outside the timing.
+void OpenDialogs(benchmark::State& state,
+                 const std::function<kiln::Node*(const FullVersion::GameContext&)>& open)
+{
+    if (!App().full)
+    {
+        state.SkipWithError("no scene context");
+        return;
+    }
+    const std::shared_ptr<FullVersion::GameContext> context = Open(App().NewGame());
+    const auto closeAll = []
+    {
+        App().scenes->presenter->ForceCloseAll();
+        App().scheduler->Advance(0.0);
+        kiln::PoolManager::getInstance()->getCurrentPool()->clear();
+    };
+    closeAll();
+    kiln::RefPtr<kiln::Node> warm(open(*context)); // the first opening fills the caches
+    if (warm == nullptr)
+    {
+        state.SkipWithError("no dialog: build velmora_resources");
+        return;
+    }
+    warm = nullptr;
+    closeAll();
+    for (auto _ : state)
+    {
+        kiln::RefPtr<kiln::Node> dialog(open(*context));
+        benchmark::DoNotOptimize(dialog.get());
+        state.PauseTiming();
+        dialog = nullptr;
+        closeAll();
+        state.ResumeTiming();
+    }
+}
+
+void BM_OpenDailyBonusDialog(benchmark::State& state)
+{
+    OpenDialogs(state,
+                [](const FullVersion::GameContext& game) -> kiln::Node* {
+                    return game.GetDaily().GetLauncher() ? game.GetDaily().GetLauncher()->Create() : nullptr;
+                });
+}
+BENCHMARK(BM_OpenDailyBonusDialog)->Unit(benchmark::kMillisecond);
+
+void BM_OpenDailyChallengeDialog(benchmark::State& state)
+{
+    OpenDialogs(state,
+                [](const FullVersion::GameContext& game) -> kiln::Node*
+                {
+                    const auto& screen = game.GetDaily().GetChallengeScreen();
+                    return screen ? screen->OpenDialog() : nullptr;
+                });
+}
+BENCHMARK(BM_OpenDailyChallengeDialog)->Unit(benchmark::kMillisecond);
+
+void BM_OpenQuestDialog(benchmark::State& state)
+{
+    OpenDialogs(state,
+                [](const FullVersion::GameContext& game) -> kiln::Node*
+                {
+                    const auto factory = game.GetSceneFactory()->Get(Scene::Location::QuestScene);
+                    return factory ? factory(kiln::Vec2(828.0f, 1792.0f)) : nullptr;
+                });
+}
+BENCHMARK(BM_OpenQuestDialog)->Unit(benchmark::kMillisecond);
+
+void BM_OpenAlertDialog(benchmark::State& state)
+{
+    const auto messages = std::make_shared<OneMessage>();
+    OpenDialogs(state,
+                [messages](const FullVersion::GameContext& game) -> kiln::Node*
+                {
+                    const FullVersion::AlertsScreens* alerts = game.GetAlerts();
+                    return alerts && alerts->GetAlertDialogFactory()
+                               ? alerts->GetAlertDialogFactory()->Create(messages, [] {})
+                               : nullptr;
+                });
+}
+BENCHMARK(BM_OpenAlertDialog)->Unit(benchmark::kMillisecond);
+
+void BM_OpenMailDialog(benchmark::State& state)
+{
+    int letter = 0;
+    OpenDialogs(state,
+                [&letter](const FullVersion::GameContext& game) -> kiln::Node*
+                {
+                    const FullVersion::AlertsScreens* alerts = game.GetAlerts();
+                    if (alerts == nullptr || !alerts->GetMailDialogFactory())
+                        return nullptr;
+                    // A new letter for every opening: closing a dialog takes one, and a taken id stays taken.
+                    (void)alerts->GetFeatures().mail->AddLetters(
+                        R"([{"m_id":")" + std::to_string(++letter) +
+                        R"(","m_Title":"Hello","m_Body":"A gift from us.",)"
+                        R"("m_RewardsCollection":{"m_Rewards":[{"m_count":[500]}]}}])");
+                    return alerts->GetMailDialogFactory()->Create([] {});
+                });
+}
+BENCHMARK(BM_OpenMailDialog)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -70,6 +70,8 @@ public:
 
     ChallengeState GetState() const;
     QethGames::Utils::Value<ChallengeState> GetChallengeState() const override;
+    double GetChallengeRemaining() const override { return scheduler_->GetChallengeRemaining(); }
+    long long GetChallengeNow() const override { return scheduler_->Now().seconds; }
 
     void StartChallenge();
     // Pays the reward of a completed challenge once; the fourth one also completes the super-challenge.

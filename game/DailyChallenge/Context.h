@@ -30,6 +30,10 @@ public:
     {
         return ChallengeState::Unavailable;
     }
+    // Seconds left until the running challenge's time is up; 0 when none runs.
+    virtual double GetChallengeRemaining() const { return 0.0; }
+    // The moment the challenge's clock reads now, in seconds since 1970.
+    virtual long long GetChallengeNow() const { return 0; }
 };
 
 } // namespace Velmora::DailyChallenge

@@ -60,8 +60,10 @@ public:
     void OnResumeApplication() override { Check(); }
     void OnPauseApplication() override;
 
-private:
+    // The calendar's now, in local time.
     QethGames::System::DateTime Now() const;
+
+private:
     double RemainingUntil(const QethGames::System::DateTime& start,
                           const QethGames::System::Duration& duration) const;
     void ArmChallengeTimer();

@@ -249,6 +249,32 @@ float HeightOf(const BannerHeight& height, Ads::IBanner& banner)
     const float value = height ? height(banner) : 0.0f;
     return std::isfinite(value) ? value : 0.0f;
 }
+
+// The owner's geometry without the banner's share. Position and size each: as the last pass found it when
+// the owner still has what that pass left, else as it is now (its layout restored the design, or something
+// changed it since).
+void Unshare(const kiln::Node& owner, BannerShare& share, kiln::Vec2& position, kiln::Size& size)
+{
+    position = owner.getPosition();
+    size = owner.getContentSize();
+    if (share.applied && position == share.position)
+        position = share.basePosition;
+    if (share.applied && size == share.size)
+        size = share.baseSize;
+    share = BannerShare{};
+}
+
+// Sets the owner's geometry where it changes and remembers the share when there is one.
+void Share(kiln::Node& owner, BannerShare& share, const kiln::Vec2& base, const kiln::Size& baseSize,
+           const kiln::Vec2& position, const kiln::Size& size)
+{
+    if (owner.getContentSize() != size)
+        owner.setContentSize(size);
+    if (owner.getPosition() != position)
+        owner.setPosition(position);
+    if (position != base || size != baseSize)
+        share = BannerShare{base, baseSize, owner.getPosition(), owner.getContentSize(), true};
+}
 } // namespace
 
 // ---- Layout ---------------------------------------------------------------------------------------------
@@ -262,16 +288,16 @@ ResizeAccordingToAdsBanner* ResizeAccordingToAdsBanner::Create(std::shared_ptr<A
 bool ResizeAccordingToAdsBanner::Layout()
 {
     kiln::Node* owner = getOwner();
-    if (owner == nullptr || !banner_ || !banner_->IsVisible())
+    if (owner == nullptr)
         return false;
-    const float h = HeightOf(height_, *banner_);
-    const kiln::Size size = owner->getContentSize();
-    kiln::Vec2 position = owner->getPosition();
-    owner->setContentSize(kiln::Size(size.width, size.height - h));
-    if (banner_->GetLocation() == 1)
-        position.y += h;
-    owner->setPosition(position);
-    return true;
+    kiln::Vec2 base;
+    kiln::Size baseSize;
+    Unshare(*owner, share_, base, baseSize);
+    const bool visible = banner_ && banner_->IsVisible();
+    const float h = visible ? HeightOf(height_, *banner_) : 0.0f;
+    const kiln::Vec2 position(base.x, visible && banner_->GetLocation() == 1 ? base.y + h : base.y);
+    Share(*owner, share_, base, baseSize, position, kiln::Size(baseSize.width, baseSize.height - h));
+    return visible;
 }
 
 MoveAccordingToAdsBanner* MoveAccordingToAdsBanner::Create(std::shared_ptr<Ads::IBanner> banner,
@@ -289,13 +315,20 @@ MoveAccordingToAdsBanner::MoveAccordingToAdsBanner(std::shared_ptr<Ads::IBanner>
 bool MoveAccordingToAdsBanner::Layout()
 {
     kiln::Node* owner = getOwner();
-    if (owner == nullptr || !banner_ || !banner_->IsVisible())
+    if (owner == nullptr)
         return false;
-    const float d = HeightOf(height_, *banner_) + offset_;
-    kiln::Vec2 position = owner->getPosition();
-    position.y += banner_->GetLocation() == 1 ? d : -d;
-    owner->setPosition(position);
-    return true;
+    kiln::Vec2 base;
+    kiln::Size size;
+    Unshare(*owner, share_, base, size);
+    const bool visible = banner_ && banner_->IsVisible();
+    kiln::Vec2 position = base;
+    if (visible)
+    {
+        const float d = HeightOf(height_, *banner_) + offset_;
+        position.y += banner_->GetLocation() == 1 ? d : -d;
+    }
+    Share(*owner, share_, base, size, position, size);
+    return visible;
 }
 
 BannerAutoLayout* BannerAutoLayout::Create(std::shared_ptr<Ads::IBanner> banner, BannerHeight height)

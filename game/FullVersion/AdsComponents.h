@@ -138,8 +138,20 @@ namespace Velmora::FullVersion
 // The banner's height in design units, as the ad policy converts it.
 using BannerHeight = std::function<float(Ads::IBanner&)>;
 
+// The banner's share that one layout pass gave a node: the geometry before and after it. A later pass
+// that finds the node's position or size as this one left it (no layout restored the design in between)
+// starts from the one before, so the share is applied once however many passes run.
+struct BannerShare
+{
+    kiln::Vec2 basePosition;
+    kiln::Size baseSize;
+    kiln::Vec2 position;
+    kiln::Size size;
+    bool applied = false;
+};
+
 // In the layout pass: the owner gives up the banner's strip of its height while the banner is visible,
-// its lower edge moving up when the banner sits at the bottom.
+// its lower edge moving up when the banner sits at the bottom. Repeated passes take the strip once.
 class ResizeAccordingToAdsBanner : public QethGames::Kiln::Component<ResizeAccordingToAdsBanner>,
                                    public QethGames::Kiln::ILayout
 {
@@ -157,10 +169,11 @@ private:
 
     std::shared_ptr<Ads::IBanner> banner_;
     BannerHeight height_;
+    BannerShare share_;
 };
 
 // In the layout pass: the owner moves away from the visible banner by its height plus the offset (up from
-// a bottom banner, down from a top one).
+// a bottom banner, down from a top one). Repeated passes move it once.
 class MoveAccordingToAdsBanner : public QethGames::Kiln::Component<MoveAccordingToAdsBanner>,
                                  public QethGames::Kiln::ILayout
 {
@@ -178,6 +191,7 @@ private:
     std::shared_ptr<Ads::IBanner> banner_;
     BannerHeight height_;
     float offset_;
+    BannerShare share_;
 };
 
 // Runs the owner's layout pass when the banner shows, hides or changes; a height change is noticed by

@@ -272,14 +272,32 @@ TutorialBannerDecorator::TutorialBannerDecorator(TutorialHold finished, std::sha
 
 void TutorialBannerDecorator::Show()
 {
-    if (!finished_ || finished_())
-        Inner()->Show();
+    Pass(Request::Show);
 }
 
 void TutorialBannerDecorator::Hide()
 {
-    if (!finished_ || finished_())
+    Pass(Request::Hide);
+}
+
+void TutorialBannerDecorator::Pass(Request request)
+{
+    if (!Finished())
+    {
+        held_ = request;
+        return;
+    }
+    held_ = Request::None;
+    if (request == Request::Show)
+        Inner()->Show();
+    else if (request == Request::Hide)
         Inner()->Hide();
+}
+
+void TutorialBannerDecorator::Release()
+{
+    if (held_ != Request::None && Finished())
+        Pass(held_);
 }
 
 TriggerTutorialBannerDecorator::TriggerTutorialBannerDecorator(std::shared_ptr<Ads::IBanner> inner,

@@ -179,7 +179,8 @@ private:
     std::shared_ptr<Game::Experience> experience_;
 };
 
-// The banner kept as it is while the main tutorial has not finished its last stage.
+// The banner kept as it is while the main tutorial has not finished its last stage. The last request
+// held back is remembered, and reaches the banner once the hold ends (`Release`).
 class TutorialBannerDecorator : public Ads::ForwardingBanner
 {
 public:
@@ -187,9 +188,22 @@ public:
     TutorialBannerDecorator(TutorialHold finished, std::shared_ptr<Ads::IBanner> inner);
     void Show() override;
     void Hide() override;
+    // Told when the tutorial may have ended: once the hold is over, the last request held back (if any)
+    // is passed on, once. While the hold lasts it changes nothing.
+    void Release();
 
 private:
+    enum class Request
+    {
+        None,
+        Show,
+        Hide,
+    };
+    bool Finished() const { return !finished_ || finished_(); }
+    void Pass(Request request);
+
     TutorialHold finished_;
+    Request held_ = Request::None;
 };
 
 // No new banner while a trigger-tutorial stage runs: one on screen stays, one still loading is withdrawn.

@@ -36,6 +36,7 @@
 #include "game/Text/TextContext.h"
 #include "game/TriggerTutorial/ITutorialContext.h"
 #include "game/TutorialV3/ITutorialContext.h"
+#include "game/TutorialV3/Progress.h"
 #include "game/Utils/ValueDispatcher.h"
 #include "platform/ads/AppLovinHelper.h"
 
@@ -260,6 +261,31 @@ private:
     std::shared_ptr<PPass::State> state_;
 };
 
+// Every finished stage of the main tutorial lets the banner pass what it held back, once the last one is
+// finished too.
+class AdsFeatures::TutorialEnd : public TutorialV3::IStageHandler
+{
+public:
+    TutorialEnd(std::shared_ptr<TutorialV3::Progress> progress, std::weak_ptr<TutorialBannerDecorator> banner)
+        : progress_(std::move(progress)), banner_(std::move(banner))
+    {
+        progress_->AddHandler(this);
+    }
+    ~TutorialEnd() override { progress_->RemoveHandler(this); }
+    TutorialEnd(const TutorialEnd&) = delete;
+    TutorialEnd& operator=(const TutorialEnd&) = delete;
+
+    void OnStageFinished(TutorialV3::Stage) override
+    {
+        if (const std::shared_ptr<TutorialBannerDecorator> banner = banner_.lock())
+            banner->Release();
+    }
+
+private:
+    std::shared_ptr<TutorialV3::Progress> progress_;
+    std::weak_ptr<TutorialBannerDecorator> banner_;
+};
+
 AdsFeatures::AdsFeatures(const Services& services)
     : calendar_(services.calendar), game_(services.game), ads_(services.ads)
 {
@@ -279,12 +305,13 @@ AdsFeatures::AdsFeatures(const Services& services)
     {
         banner->SetLocation(1);
         const std::shared_ptr<BannersDelegate> tutorials = bannersDelegate_;
-        auto tutorial = std::make_shared<TutorialBannerDecorator>(
+        tutorialBanner_ = std::make_shared<TutorialBannerDecorator>(
             [tutorials]
             { return !tutorials->main || tutorials->main->IsStageFinished(kLastMainTutorialStage); },
             banner);
         banner_ = std::make_shared<TriggerTutorialBannerDecorator>(
-            tutorial, [tutorials] { return !tutorials->trigger || tutorials->trigger->IsNoStageRunning(); });
+            tutorialBanner_,
+            [tutorials] { return !tutorials->trigger || tutorials->trigger->IsNoStageRunning(); });
         bannerSwitcher_ = std::make_unique<BannerSwitcher>(banner_, scenes ? scenes->stack : nullptr);
     }
 
@@ -352,6 +379,9 @@ void AdsFeatures::SetMainTutorial(std::shared_ptr<TutorialV3::ITutorialContext> 
     if (!tutorial)
         return;
     bannersDelegate_->main = tutorial;
+    if (const std::shared_ptr<TutorialV3::Progress> progress = tutorial->GetProgress();
+        progress && tutorialBanner_)
+        tutorialEnd_ = std::make_unique<TutorialEnd>(progress, tutorialBanner_);
     const std::weak_ptr<TutorialV3::ITutorialContext> weak = tutorial;
     const TutorialHold holds = [weak]
     {

@@ -92,6 +92,7 @@ namespace Velmora::FullVersion
 
 class BannerSwitcher;
 class GameLoopExecutor;
+class TutorialBannerDecorator;
 
 // The application's ad policy over the ad client's units (the stand-in's, answering through the client's
 // main-thread poster) and the saved record, with the stand-in's card and strip drawn over the running
@@ -186,8 +187,9 @@ public:
     static constexpr TutorialV3::Stage kLastMainTutorialStage = TutorialV3::Stage::Ending;
 
     // While the main tutorial runs, no interstitial shows; until its last stage is finished rewards come
-    // without a video and a job speed-up adds 3 more experience points. The banner asks it at every call.
-    // An empty tutorial is ignored. Before BindNodeLoader, whose handlers keep the chains of that moment.
+    // without a video and a job speed-up adds 3 more experience points. The banner asks it at every call
+    // and, when its last stage is finished, gets the last show or hide request it held back. An empty
+    // tutorial is ignored. Before BindNodeLoader, whose handlers keep the chains of that moment.
     void SetMainTutorial(std::shared_ptr<TutorialV3::ITutorialContext> tutorial);
     // While one of its stages runs, no new banner shows. An empty tutorial is ignored.
     void SetTriggerTutorial(std::shared_ptr<TriggerTutorial::ITutorialContext> tutorial);
@@ -213,6 +215,7 @@ private:
     class CoinsText;
     class PremiumSwitch;
     class PassLink;
+    class TutorialEnd;
     // The tutorials the banner chain asks at every call; empty entries count as no tutorial.
     struct BannersDelegate
     {
@@ -235,8 +238,11 @@ private:
     std::shared_ptr<Ads::IRewardedVideo> rewardedVideo_;
     std::shared_ptr<Ads::IInterstitial> interstitial_;
     std::unique_ptr<BannerSwitcher> bannerSwitcher_;
+    std::shared_ptr<TutorialBannerDecorator> tutorialBanner_;
     std::shared_ptr<Ads::IBanner> banner_;
     std::unique_ptr<PremiumSwitch> premium_;
+    // Leaves the main tutorial's progress first.
+    std::unique_ptr<TutorialEnd> tutorialEnd_;
 };
 
 } // namespace Velmora::FullVersion

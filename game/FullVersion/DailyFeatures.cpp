@@ -278,6 +278,14 @@ private:
     std::weak_ptr<DailyBonusNotification> notification_;
 };
 
+void DailyFeatures::RegisterNotifications(NotificationsManager& notifications)
+{
+    if (notification_ == nullptr)
+        return;
+    notifications.Add(notification_, 1);
+    arrival_.reset();
+}
+
 bool DailyFeatures::IsAvailable(const DailyBonus::Bonus& bonus)
 {
     const std::optional<int> pending = bonus.GetPendingDay();

@@ -188,6 +188,9 @@ public:
     // The bonus days as the play-through's observers see them; may be empty.
     const std::shared_ptr<DailyBonusScene::DayList>& GetDays() const { return observedDays_; }
     const std::shared_ptr<DailyBonusNotification>& GetNotification() const { return notification_; }
+    // The bonus is offered among the play-through's interruptions (on the main screen, level 1) from now
+    // on, no longer on its own at each arrival there.
+    void RegisterNotifications(NotificationsManager& notifications);
     // The timed job challenge; empty without the game model.
     const std::shared_ptr<DailyChallenge::TimedChallenge>& GetChallenge() const { return challenge_; }
     const std::shared_ptr<DailyChallenge::ScreenContext>& GetChallengeScreen() const

@@ -303,6 +303,7 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes,
     if (const auto& local = applicationContext_->notificationsApplicationContext)
     {
         local->SetDailyBonus(daily_->GetDailyBonus());
+        local->SetDailyChallenge(daily_->GetChallenge());
         local->SetDeposits(finance_->deposits);
         local->SetBusinessManager(game_->businessManager);
     }
@@ -334,6 +335,8 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes,
         services ? services->calendar : nullptr,
         applicationContext_->statisticsContext ? applicationContext_->statisticsContext->GetAdsReporter()
                                                : nullptr});
+    if (const auto& tutorial = mainTutorial_->GetContext(); tutorial && tutorial->IsActive())
+        ads_->SetMainTutorial(tutorial);
     (void)ads_->BindNodeLoader(nodeLoader_);
     BuildCampaign(services, scenes);
     // The business list's rewarded upgrade shows the play-through's video.
@@ -629,8 +632,12 @@ void GameContext::BuildCampaign(const std::shared_ptr<Velmora::ApplicationContex
 
 void GameContext::AddFeatureNotifications(NotificationsManager& manager, const QuestDialog::Context& quests)
 {
+    if (daily_)
+        daily_->RegisterNotifications(manager);
     if (ads_)
         ads_->RegisterNotifications(manager);
+    if (notifications_)
+        notifications_->RegisterNotifications(manager);
     if (finance_->victory == nullptr)
         return;
     if (quests.winQuests.empty())

@@ -165,6 +165,8 @@ public:
 
     const std::shared_ptr<GameState>& GetGameState() const { return gameState_; }
     const NotificationsGameContext* GetNotifications() const { return notifications_.get(); }
+    // The alert, mail, quest and journal dialogs; null before the screens are built.
+    const AlertsScreens* GetAlerts() const { return alerts_.get(); }
     const std::shared_ptr<Game::Context>& GetGame() const { return game_; }
     // The play-through's finance and life features; their records go back into the game's record.
     const FinanceFeatures& GetFinance() const { return *finance_; }

@@ -11,6 +11,7 @@
 #include "game/Application/ApplicationContext.h"
 #include "game/DailyBonus/Bonus.h"
 #include "game/DailyBonus/Context.h"
+#include "game/DailyChallenge/Context.h"
 #include "game/DepositScene/Deposits.h"
 #include "game/FullVersion/ApplicationState.h"
 #include "game/Game/IBusinessManager.h"
@@ -128,6 +129,16 @@ void NotificationsApplicationContext::OnPauseApplication()
         if (AtNight(universal))
             time = static_cast<double>(calendar_->Reset(universal, kDayMask).seconds + 10 * kHourSeconds);
         Schedule(kDailyBonusNotification, time);
+    }
+
+    if (const std::shared_ptr<DailyChallenge::Context> challenge = dailyChallenge_.lock();
+        challenge != nullptr &&
+        challenge->GetChallengeState().Get() != DailyChallenge::ChallengeState::Unavailable)
+    {
+        const double remaining = challenge->GetChallengeRemaining();
+        if (std::isfinite(remaining) && remaining > 0.0 && remaining < 1e12)
+            Schedule(kDailyChallengeNotification,
+                     OutOfTheNight(challenge->GetChallengeNow() + static_cast<long long>(remaining), 8));
     }
 
     if (deposits_ != nullptr)

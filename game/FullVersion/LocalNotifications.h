@@ -1,7 +1,8 @@
 #pragma once
 
 // The local notifications the game leaves behind when the player leaves the application: whenever it is
-// paused, the daily reminder and the open play-through's daily bonus, deposits and business are planned
+// paused, the daily reminder and the open play-through's daily bonus, daily challenge, deposits and
+// business are planned
 // again (each identifier's new request replaces its pending one); whenever it becomes active, the
 // delivered ones and the badge are cleared. The business reminder comes on the first two pauses of a day,
 // counted in the application state. Lives as long as the application; main thread only.
@@ -21,6 +22,10 @@ namespace Velmora
 class ApplicationContext;
 }
 namespace Velmora::DailyBonus
+{
+class Context;
+}
+namespace Velmora::DailyChallenge
 {
 class Context;
 }
@@ -57,6 +62,9 @@ inline constexpr PushNotification kReminderNotification{"Reminder", "PushNotific
                                                         "PushNotification.Reminder.Details"};
 inline constexpr PushNotification kDailyBonusNotification{"DailyBonus", "PushNotification.DailyBonus.Title",
                                                           "PushNotification.DailyBonus.Details"};
+// The daily challenge has no texts of its own: it says what the deposit's reminder says.
+inline constexpr PushNotification kDailyChallengeNotification{
+    "DailyChallenge", "PushNotification.Deposit.Title", "PushNotification.Deposit.Details"};
 inline constexpr PushNotification kDepositNotification{"DepositContext", "PushNotification.Deposit.Title",
                                                        "PushNotification.Deposit.Details"};
 inline constexpr PushNotification kBusinessNotification{"BusinessContext", "PushNotification.Business.Title",
@@ -81,6 +89,11 @@ public:
     // The play-through opened last: its bonus timer (only while the ladder has a reward left), its
     // deposits and its businesses. Kept until another play-through replaces them.
     void SetDailyBonus(const std::shared_ptr<DailyBonus::Context>& bonus);
+    // Held only while its play-through is open.
+    void SetDailyChallenge(std::weak_ptr<DailyChallenge::Context> challenge)
+    {
+        dailyChallenge_ = std::move(challenge);
+    }
     void SetDeposits(std::shared_ptr<DepositScene::Context> deposits) { deposits_ = std::move(deposits); }
     void SetBusinessManager(std::shared_ptr<Game::IBusinessManager> businesses)
     {
@@ -100,6 +113,7 @@ private:
     std::shared_ptr<Utils::Timer> bonusTimer_;
     std::shared_ptr<ApplicationState> state_;
     std::shared_ptr<Notifications::IScheduler> scheduler_;
+    std::weak_ptr<DailyChallenge::Context> dailyChallenge_;
     std::shared_ptr<DepositScene::Context> deposits_;
     std::shared_ptr<Game::IBusinessManager> businesses_;
     std::shared_ptr<QethGames::System::ICalendar> calendar_;

@@ -80,6 +80,52 @@ void NotificationsAuthorizationStatisticsDecorator::Request(Done done)
         report(AuthorizationStatus::NotDetermined);
 }
 
+// ---- One interruption at a time -------------------------------------------------------------------------
+
+NotificationsAuthorizationQueue::NotificationsAuthorizationQueue(
+    std::shared_ptr<Notifications::IAuthorization> wrapped)
+    : wrapped_(std::move(wrapped))
+{
+}
+
+AuthorizationStatus NotificationsAuthorizationQueue::GetStatus() const
+{
+    return wrapped_ != nullptr ? wrapped_->GetStatus() : AuthorizationStatus::NotDetermined;
+}
+
+void NotificationsAuthorizationQueue::Request(Done done)
+{
+    if (!queued_)
+    {
+        if (wrapped_ != nullptr)
+            wrapped_->Request(std::move(done));
+        else if (done)
+            done(AuthorizationStatus::NotDetermined);
+        return;
+    }
+    const bool first = waiting_.empty();
+    waiting_.push_back(std::move(done));
+    if (first)
+        OnGetReady();
+}
+
+void NotificationsAuthorizationQueue::Show(OnClosed onClosed)
+{
+    auto answer =
+        [waiting = std::exchange(waiting_, {}), onClosed = std::move(onClosed)](AuthorizationStatus status)
+    {
+        for (const Done& done : waiting)
+            if (done)
+                done(status);
+        if (onClosed)
+            onClosed();
+    };
+    if (wrapped_ != nullptr)
+        wrapped_->Request(std::move(answer));
+    else
+        answer(AuthorizationStatus::NotDetermined);
+}
+
 // ---- The job trigger ------------------------------------------------------------------------------------
 
 NotificationsAuthorizationTrigger::NotificationsAuthorizationTrigger(
@@ -152,9 +198,17 @@ NotificationsGameContext::NotificationsGameContext(const Sources& sources)
         std::make_shared<NotificationsAuthorizationStatisticsDecorator>(std::move(decorator), sources.report);
     auto aggregator =
         std::make_shared<NotificationsAuthorizationAggregatorTrigger>(std::move(statistics), sources.game);
+    // The job's question sets the asked flag only when its turn comes.
+    queue_ = std::make_shared<NotificationsAuthorizationQueue>(aggregator);
     aggregator->AddTrigger(std::make_shared<NotificationsAuthorizationTrigger>(
-        sources.library, aggregator, std::string(kTriggerJob), sources.jobs));
+        sources.library, queue_, std::string(kTriggerJob), sources.jobs));
     authorization_ = aggregator;
+}
+
+void NotificationsGameContext::RegisterNotifications(NotificationsManager& manager) const
+{
+    queue_->SetQueued();
+    manager.Add(queue_, 2);
 }
 
 } // namespace Velmora::FullVersion

@@ -2,13 +2,15 @@
 
 // The permission over local notifications within one play-through: asked once the held job comes after
 // "Job1.5", at most once per play-through (the flag is saved with the game), through the game's own dialog
-// before the platform's prompt, with every outcome reported. Main thread only.
+// before the platform's prompt, with every outcome reported. The job's question waits its turn among the
+// game's other interruptions. Main thread only.
 
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "game/FullVersion/Notifications.h"
 #include "game/Game/IJob.h"
 #include "game/Notifications/Notifications.h"
 
@@ -74,6 +76,28 @@ private:
     Report report_;
 };
 
+// A request that waits its turn among the game's interruptions: once given to a notification manager, a
+// request becomes ready there and reaches the wrapped permission when the manager shows it, the showing
+// lasting until the decision. Requests made while one waits join it. Before that, requests pass at once.
+class NotificationsAuthorizationQueue : public Notifications::IAuthorization, public Notification
+{
+public:
+    explicit NotificationsAuthorizationQueue(std::shared_ptr<Notifications::IAuthorization> wrapped);
+
+    Notifications::AuthorizationStatus GetStatus() const override;
+    void Request(Done done) override;
+
+    // Requests from now on wait for their turn; the caller has added this notification to a manager.
+    void SetQueued() { queued_ = true; }
+    bool IsReady() override { return !waiting_.empty(); }
+    void Show(OnClosed onClosed) override;
+
+private:
+    std::shared_ptr<Notifications::IAuthorization> wrapped_;
+    std::vector<Done> waiting_;
+    bool queued_ = false;
+};
+
 // Asks once the current job comes after the given one in the catalogue, while the status is undecided.
 class NotificationsAuthorizationTrigger : public Game::IJobHandler, public INotificationTrigger
 {
@@ -113,10 +137,14 @@ public:
     // The game's dialog, then the notification centre's prompt.
     explicit NotificationsGameContext(const Sources& sources);
 
+    // The play-through's permission; a request through it asks at once.
     const std::shared_ptr<Notifications::IAuthorization>& GetAuthorization() const { return authorization_; }
+    // The job's question waits for the others from now on: it shows anywhere, one interruption at a time.
+    void RegisterNotifications(NotificationsManager& manager) const;
 
 private:
     std::shared_ptr<Notifications::IAuthorization> authorization_;
+    std::shared_ptr<NotificationsAuthorizationQueue> queue_;
     std::shared_ptr<SceneContext> scenes_;
     std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader_;
 };

@@ -2,7 +2,8 @@
 // its coins dialog pays once when it closes and the payment survives a restart without a second one; an
 // interstitial waits out its cooldown and then, on the next arrival at the main screen, holds the days
 // while it shows; the banner sits under the main screen's bar of screens and goes on a screen outside its
-// set; a reward button's cooldown kept in the save holds the button on the main screen until it ends.
+// set, and in a new game with the main tutorial it waits for the tutorial's end; a reward button's
+// cooldown kept in the save holds the button on the main screen until it ends.
 
 #include <gtest/gtest.h>
 
@@ -28,6 +29,7 @@
 #include "game/Game/Context.h"
 #include "game/IBalance.h"
 #include "game/Storage/KeptRecord.h"
+#include "game/TutorialV3/Progress.h"
 #include "tests/engine/platform/TempFolder.h"
 #include "tests/game/Ads/AdsFakes.h"
 #include "tests/play/PlayThroughSupport.h"
@@ -223,6 +225,40 @@ TEST_F(AdsVisits, TheBannerSitsUnderTheMainScreensBarAndGoesOnAScreenOutsideItsS
     screens.push_back(player->Screenshot("ads-06-waiting-without-banner"));
     player->Back();
     ASSERT_TRUE(player->StepUntil([&] { return banner->IsVisible(); }, 120)) << "back on the main screen";
+    for (const std::string& path : screens)
+        EXPECT_FALSE(path.empty());
+}
+
+TEST_F(AdsVisits, TheBannerWaitsForTheMainTutorialsEndAndThenShowsUnderTheBar)
+{
+    std::vector<std::string> screens;
+    Velmora::Play::PlayerOptions options = AdsOptions(save);
+    options.tutorial = true;
+    std::unique_ptr<Velmora::Play::Player> player = Velmora::Play::Player::Start(GameScreens(), options);
+    ASSERT_NE(player, nullptr);
+    std::string date;
+    ASSERT_TRUE(Velmora::Play::PlayNewGameVisits(*player, &screens, &date, 0));
+    const auto game = Velmora::Play::Testing::OpenPlayThrough(*player);
+    ASSERT_NE(game, nullptr);
+    const auto& progress = game->GetGame()->mainTutorialProgress;
+    ASSERT_TRUE(progress != nullptr && progress->IsActive()) << "a new game with the tutorial runs it";
+    const std::shared_ptr<Velmora::Ads::IBanner> banner = game->GetAds()->GetBanner();
+    ASSERT_NE(banner, nullptr);
+    player->PassSeconds(3); // the client starts and the banner loads
+    player->Step(120);
+    EXPECT_FALSE(banner->IsVisible()) << "the tutorial keeps the banner as it found it";
+    EXPECT_EQ(player->Find("AdBannerStrip"), nullptr);
+    screens.push_back(player->Screenshot("ads-07-tutorial-without-banner"));
+
+    ASSERT_TRUE(player->FinishTutorial());
+    ASSERT_TRUE(player->StepUntil([&] { return banner->IsVisible(); }, 300))
+        << "asked again when the tutorial ends";
+    ASSERT_TRUE(player->WaitFor("AdBannerStrip", 30));
+    player->Step(30);
+    kiln::Node* bar = player->Find("Screens");
+    ASSERT_NE(bar, nullptr);
+    EXPECT_NEAR(bar->getPositionY(), 10.0f + 100.0f, 0.01f) << "the bar gives up the banner's strip once";
+    screens.push_back(player->Screenshot("ads-08-main-with-banner-after-tutorial"));
     for (const std::string& path : screens)
         EXPECT_FALSE(path.empty());
 }

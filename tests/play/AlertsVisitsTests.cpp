@@ -1,6 +1,7 @@
 // The alerts and the mail in a play-through of the real program, headless on the build's bundle: a month
 // end that takes health below half opens the alert dialog over the main screen, and the letters of a
-// local game server are shown and paid on the main screen, once, also across a restart.
+// local game server are shown and paid on the main screen, one arrival after the day's bonus, once, also
+// across a restart.
 
 #include <gtest/gtest.h>
 
@@ -210,18 +211,28 @@ TEST(AlertsVisits, TheServersLettersArePaidOnTheMainScreenOnceAndAcknowledgedOnc
         ASSERT_NE(player, nullptr);
         ASSERT_TRUE(player->WaitFor(kStartSceneNode));
         UseServer(*player, server);
+        const auto arriveAgain = [&]
+        {
+            ASSERT_TRUE(player->Tap("HealthSceneButton"));
+            ASSERT_TRUE(player->StepUntil(
+                [&] {
+                    return Scenes(*player)->stack->GetTop()->location ==
+                           Velmora::Scene::Location::HealthScene;
+                }));
+            player->Step(60);
+            player->Back();
+        };
         ASSERT_TRUE(Velmora::Play::PlayContinueVisit(*player, &screens, kMainSceneNode, "mail-01-main"));
+        // The day's bonus came first on this arrival, one dialog at a time: the letters wait for the next.
+        player->Step(3 * 60);
+        EXPECT_EQ(player->Find("MailDialog"), nullptr);
+        arriveAgain();
         EXPECT_EQ(CollectLetter(*player, "500", "mail-02-first-letter"), 500);
 
         // The second letter waits for the next arrival at the main screen.
         player->Step(30);
         EXPECT_EQ(player->Find("MailDialog"), nullptr);
-        ASSERT_TRUE(player->Tap("HealthSceneButton"));
-        ASSERT_TRUE(player->StepUntil(
-            [&]
-            { return Scenes(*player)->stack->GetTop()->location == Velmora::Scene::Location::HealthScene; }));
-        player->Step(60);
-        player->Back();
+        arriveAgain();
         EXPECT_EQ(CollectLetter(*player, "1K", "mail-03-second-letter"), 1000);
         coins = Coins(*player);
         player->Close();

@@ -286,13 +286,8 @@ TEST(SettingsVisits, AJobChangeBringsTheRateAppDialogAndFiveStarsOpenTheStorePag
     GiveJob(*game, "Job1.6", 900);
     ASSERT_TRUE(player->WaitFor("RateLikePanel"));
     player->Step(40);
-    // The same change of job asks whether reminders may come; the player declines first.
-    if (kiln::Node* cancel = player->Find("CancelButton", "ConfirmDialog"))
-    {
-        ASSERT_TRUE(player->Tap(cancel));
-        ASSERT_TRUE(player->StepUntil([&] { return player->Find("ConfirmDialog") == nullptr; }, 120));
-        player->Step(10);
-    }
+    // The same change of job asks whether reminders may come, once the rate-app dialog is done.
+    EXPECT_EQ(player->Find("ConfirmDialog"), nullptr) << "one dialog at a time";
     EXPECT_FALSE(player->Screenshot("rate-app-01-like").empty());
     ASSERT_TRUE(player->Tap(player->Find("ButtonYes", "RateLikePanel")));
     ASSERT_TRUE(player->WaitFor("RateStarsDialogPanel"));
@@ -310,11 +305,17 @@ TEST(SettingsVisits, AJobChangeBringsTheRateAppDialogAndFiveStarsOpenTheStorePag
     EXPECT_FALSE(player->Screenshot("rate-app-03-thanks").empty());
     ASSERT_TRUE(player->Tap(player->Find("ButtonYes", "RateEndDialogPanel")));
     ASSERT_TRUE(player->StepUntil([&] { return player->Find("RateEndDialogPanel") == nullptr; }));
+    ASSERT_TRUE(player->WaitFor("ConfirmDialog")) << "the reminders question comes next";
+    player->Step(40);
+    EXPECT_FALSE(player->Screenshot("rate-app-04-reminders-question").empty());
+    ASSERT_TRUE(player->Tap(player->Find("CancelButton", "ConfirmDialog")));
+    ASSERT_TRUE(player->StepUntil([&] { return player->Find("ConfirmDialog") == nullptr; }, 120));
 
     // A final answer: the next job change asks nothing.
     GiveJob(*game, "Job1.7", 1000);
     player->Step(120);
     EXPECT_EQ(player->Find("RateLikePanel"), nullptr);
+    EXPECT_EQ(player->Find("ConfirmDialog"), nullptr) << "the reminders were asked once in this game";
     EXPECT_EQ(opened.size(), 1u);
     platform::uikit::setURLOpener(nullptr);
 }

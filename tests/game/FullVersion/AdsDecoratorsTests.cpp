@@ -232,5 +232,56 @@ TEST(VideoStatisticsDecoratorTest, RequestsWatchedVideosAndTapsAreReportedAndThe
                                         "clicked 1"}));
 }
 
+TEST(TutorialBannerReleaseTest, TheLastRequestHeldBackPassesOnceWhenTheHoldEnds)
+{
+    // A banner that counts the requests reaching it.
+    class CountingBanner : public FakeBanner
+    {
+    public:
+        void Show() override
+        {
+            ++requests;
+            FakeBanner::Show();
+        }
+        void Hide() override
+        {
+            ++requests;
+            FakeBanner::Hide();
+        }
+        int requests = 0;
+    };
+    struct Case
+    {
+        const char* name;
+        bool visibleBefore;
+        std::vector<bool> shows; // true: Show, false: Hide, in order during the hold
+        bool visibleAfter;
+        int passed;
+    };
+    const Case cases[] = {
+        {"nothing asked", true, {}, true, 0},
+        {"a show", false, {true}, true, 1},
+        {"a show, then a hide", true, {true, false}, false, 1},
+        {"a hide, then a show", true, {false, true}, true, 1},
+    };
+    for (const Case& entry : cases)
+    {
+        auto banner = std::make_shared<CountingBanner>();
+        banner->visible = entry.visibleBefore;
+        bool finished = false;
+        TutorialBannerDecorator held([&] { return finished; }, banner);
+        for (const bool show : entry.shows)
+            show ? held.Show() : held.Hide();
+        held.Release();
+        EXPECT_EQ(banner->requests, 0) << entry.name << ": released while the tutorial still runs";
+        EXPECT_EQ(banner->visible, entry.visibleBefore) << entry.name;
+        finished = true;
+        held.Release();
+        held.Release();
+        EXPECT_EQ(banner->visible, entry.visibleAfter) << entry.name;
+        EXPECT_EQ(banner->requests, entry.passed) << entry.name << ": passed once";
+    }
+}
+
 } // namespace
 } // namespace Velmora::FullVersion

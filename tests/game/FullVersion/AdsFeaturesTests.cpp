@@ -29,6 +29,7 @@
 #include "game/Store/IPremium.h"
 #include "game/TriggerTutorial/ITutorialContext.h"
 #include "game/TutorialV3/ITutorialContext.h"
+#include "game/TutorialV3/Progress.h"
 #include "tests/engine/ui/UITestSupport.h"
 #include "tests/game/Ads/AdsFakes.h"
 #include "tests/game/FullVersion/SoundTestSupport.h"
@@ -131,6 +132,57 @@ TEST_F(BannerLayoutTest, PanelsGiveUpTheBannersStripOrMoveAwayFromIt)
         QethGames::Kiln::RunLayoutPass(node);
         EXPECT_EQ(node->getPosition(), entry.position) << entry.name;
         EXPECT_EQ(node->getContentSize(), entry.size) << entry.name;
+        node->removeFromParent();
+    }
+}
+
+TEST_F(BannerLayoutTest, WithoutALayoutOfItsOwnANodeTakesTheBannersShareOncePerPass)
+{
+    // No designed geometry is restored between passes: the components take back their own share.
+    struct Case
+    {
+        const char* name;
+        std::optional<float> offset;
+        kiln::Vec2 shown;
+        kiln::Size shownSize;
+    };
+    const Case cases[] = {
+        {"resized", std::nullopt, {10, 120}, {600, 800}},
+        {"moved", 20.0f, {10, 140}, {600, 900}},
+    };
+    for (const Case& entry : cases)
+    {
+        banner->visible = true;
+        banner->location = 1;
+        kiln::Node* node = kiln::Node::create();
+        node->setAnchorPoint(kiln::Vec2(0.0f, 0.0f));
+        node->setPosition(kiln::Vec2(10.0f, 20.0f));
+        node->setContentSize(kiln::Size(600.0f, 900.0f));
+        scene->addChild(node);
+        if (entry.offset)
+            node->addComponent(
+                MoveAccordingToAdsBanner::Create(banner, FixedHeight(kBannerUnits), *entry.offset));
+        else
+            node->addComponent(ResizeAccordingToAdsBanner::Create(banner, FixedHeight(kBannerUnits)));
+        for (int pass = 0; pass < 3; ++pass)
+            QethGames::Kiln::RunLayoutPass(node);
+        EXPECT_EQ(node->getPosition(), entry.shown) << entry.name;
+        EXPECT_EQ(node->getContentSize(), entry.shownSize) << entry.name;
+
+        banner->visible = false;
+        QethGames::Kiln::RunLayoutPass(node);
+        QethGames::Kiln::RunLayoutPass(node);
+        EXPECT_EQ(node->getPosition(), kiln::Vec2(10, 20)) << entry.name << ": the banner hidden";
+        EXPECT_EQ(node->getContentSize(), kiln::Size(600, 900)) << entry.name;
+
+        // Moved elsewhere between passes: the new place is where the share is taken from.
+        banner->visible = true;
+        QethGames::Kiln::RunLayoutPass(node);
+        node->setPosition(kiln::Vec2(50.0f, 300.0f));
+        QethGames::Kiln::RunLayoutPass(node);
+        QethGames::Kiln::RunLayoutPass(node);
+        EXPECT_EQ(node->getPosition(), kiln::Vec2(50, 300 + entry.shown.y - 20)) << entry.name;
+        EXPECT_EQ(node->getContentSize(), entry.shownSize) << entry.name;
         node->removeFromParent();
     }
 }
@@ -683,6 +735,47 @@ TEST_F(AdsFeaturesTest, TheBannerAsksTheTutorialsAtEveryCall)
             chain->Hide();
         EXPECT_EQ(banner->visible, step.visible) << step.why;
     }
+}
+
+// The main tutorial as its progress has it.
+class ProgressTutorial : public MainTutorial
+{
+public:
+    bool IsStageFinished(TutorialV3::Stage stage) const override { return progress->IsStageFinished(stage); }
+    bool IsActive() const override { return progress->IsActive(); }
+    std::shared_ptr<TutorialV3::Progress> GetProgress() const override { return progress; }
+    std::shared_ptr<TutorialV3::Progress> progress = std::make_shared<TutorialV3::Progress>();
+};
+
+TEST_F(AdsFeaturesTest, ABannerHeldByTheMainTutorialIsAskedAgainWhenItsLastStageIsFinished)
+{
+    ads->CreateBanner();
+    auto tutorial = std::make_shared<ProgressTutorial>();
+    features->SetMainTutorial(tutorial);
+    const std::shared_ptr<Ads::IBanner>& chain = features->GetBanner();
+    ASSERT_NE(chain, nullptr);
+    chain->Show(); // the main screen asks while the tutorial runs
+    EXPECT_FALSE(banner->visible);
+    tutorial->progress->SetFinishState(TutorialV3::Stage::Start);
+    EXPECT_FALSE(banner->visible) << "an earlier stage ends the hold of nothing";
+    tutorial->progress->FinishAll();
+    EXPECT_TRUE(banner->visible) << "the held request passes when the tutorial ends";
+    chain->Hide();
+    EXPECT_FALSE(banner->visible) << "then every request passes";
+
+    // A game closed before the tutorial ends leaves nothing behind on the progress.
+    auto later = std::make_shared<ProgressTutorial>();
+    {
+        AdsFeatures::Services services;
+        services.ads = ads;
+        AdsFeatures closed(services);
+        closed.SetMainTutorial(later);
+        closed.GetBanner()->Show();
+        EXPECT_EQ(later->progress->GetHandlers().Count(), 1u);
+    }
+    EXPECT_EQ(later->progress->GetHandlers().Count(), 0u);
+    later->progress->FinishAll();
+    EXPECT_FALSE(banner->visible);
 }
 
 class OwnedProducts : public Store::IPremium

@@ -656,7 +656,24 @@ TEST_F(GameContextTest, AJobAfterTheFifthRungAsksForNotificationsOnceInTheGamesD
     hold("Job1.5");
     EXPECT_FALSE(asking()) << "the fifth rung itself does not ask";
     EXPECT_FALSE(state->IsPushChecked());
+    // The change of job also tells of the new job in the alert dialog: the question waits for it.
+    const auto alertOpen = [&]
+    {
+        for (const auto& dialog : scenes->presenter->GetOpenDialogs())
+            if (dialog->GetNode()->getName() == "AlertDialog")
+                return true;
+        return false;
+    };
     hold("Job1.6");
+    ASSERT_TRUE(alertOpen());
+    EXPECT_FALSE(asking()) << "one dialog at a time";
+    EXPECT_FALSE(state->IsPushChecked()) << "not asked yet";
+    for (int close = 0; close < 10 && alertOpen(); ++close)
+    {
+        EXPECT_TRUE(scenes->backActionDispatcher->HandleBackAction());
+        Run(1.0f);
+    }
+    ASSERT_FALSE(alertOpen());
     ASSERT_TRUE(asking());
     EXPECT_TRUE(state->IsPushChecked());
 

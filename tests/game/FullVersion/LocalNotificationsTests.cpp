@@ -1,10 +1,11 @@
-// What the game leaves behind when the player leaves: the reminder, the daily bonus, the deposits and
-// the business planned at every pause with their night rules, the per-day count of pauses, and the
-// delivered notifications cleared on return.
+// What the game leaves behind when the player leaves: the reminder, the daily bonus, the daily challenge,
+// the deposits and the business planned at every pause with their night rules, the per-day count of
+// pauses, and the delivered notifications cleared on return.
 #include "game/FullVersion/LocalNotifications.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@
 #include "framework/System/Calendar.h"
 #include "game/Application/ApplicationContext.h"
 #include "game/DailyBonus/Context.h"
+#include "game/DailyChallenge/Context.h"
 #include "game/DepositScene/Deposits.h"
 #include "game/FullVersion/ApplicationState.h"
 #include "game/Game/Business.h"
@@ -227,6 +229,74 @@ TEST_F(PlanningTest, DepositsAndTheDailyBonusAreMovedOutOfTheNight)
     context.SetDeposits(night);
     Pause();
     EXPECT_EQ(Pending("DepositContext")->calendar, At(kMarch5 + 32 * kHour));
+}
+
+// A daily challenge whose timer and clock the test sets.
+class TimedChallenge : public DailyChallenge::Context
+{
+public:
+    QethGames::Utils::Value<DailyChallenge::ChallengeState> GetChallengeState() const override
+    {
+        return state;
+    }
+    double GetChallengeRemaining() const override { return remaining; }
+    long long GetChallengeNow() const override { return now; }
+
+    DailyChallenge::ChallengeState state = DailyChallenge::ChallengeState::Running;
+    double remaining = 0.0;
+    long long now = kMarch5 + 12 * kHour;
+};
+
+TEST_F(PlanningTest, TheDailyChallengesEndIsPlannedOutOfTheNightWhileOneRuns)
+{
+    using DailyChallenge::ChallengeState;
+    struct Case
+    {
+        const char* name;
+        ChallengeState state;
+        double remaining;
+        long long expected; // 0: nothing planned
+    };
+    const Case cases[] = {
+        {"ends at 03:00: 08:00 of that day", ChallengeState::Running, 15.0 * kHour, kMarch5 + 32 * kHour},
+        {"ends at 08:00: unchanged", ChallengeState::Running, 20.0 * kHour, kMarch5 + 32 * kHour},
+        {"ends at 14:30", ChallengeState::Running, 2.5 * kHour, kMarch5 + 14 * kHour + 1800},
+        {"no time left", ChallengeState::Cooldown, 0.0, 0},
+        {"no challenge to offer", ChallengeState::Unavailable, 2.0 * kHour, 0},
+        {"a time that is no number", ChallengeState::Running, std::nan(""), 0},
+    };
+    for (const Case& each : cases)
+    {
+        SCOPED_TRACE(each.name);
+        center.removeAllPending();
+        auto challenge = std::make_shared<TimedChallenge>();
+        challenge->state = each.state;
+        challenge->remaining = each.remaining;
+        NotificationsApplicationContext context(state, services);
+        context.SetDailyChallenge(challenge);
+        Pause();
+        const auto* planned = Pending("DailyChallenge");
+        if (each.expected == 0)
+        {
+            EXPECT_EQ(planned, nullptr);
+            continue;
+        }
+        ASSERT_NE(planned, nullptr);
+        EXPECT_EQ(planned->calendar, At(each.expected));
+        EXPECT_EQ(planned->titleKey, "PushNotification.Deposit.Title") << "it has no texts of its own";
+        EXPECT_EQ(planned->bodyKey, "PushNotification.Deposit.Details");
+    }
+
+    // Its play-through closed: nothing is planned for it any more.
+    center.removeAllPending();
+    NotificationsApplicationContext context(state, services);
+    {
+        auto challenge = std::make_shared<TimedChallenge>();
+        challenge->remaining = 2.0 * kHour;
+        context.SetDailyChallenge(challenge);
+    }
+    Pause();
+    EXPECT_EQ(Pending("DailyChallenge"), nullptr);
 }
 
 TEST_F(PlanningTest, ReturningClearsTheDeliveredAndTheTestIsAMinuteAway)

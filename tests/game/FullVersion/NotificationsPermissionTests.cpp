@@ -1,5 +1,5 @@
 // The permission over local notifications within a play-through: asked once the held job comes after
-// "Job1.5", once per play-through, with every outcome reported.
+// "Job1.5", once per play-through, with every outcome reported, and in its turn among the interruptions.
 #include "game/FullVersion/NotificationsGameContext.h"
 
 #include <gtest/gtest.h>
@@ -172,6 +172,74 @@ TEST_F(NotificationsTriggerTest, ADecidedPlatformOrAnEarlierAskIsNotAskedAgain)
     play.game->job->RemoveAll();
     play.TakeJob("Job2.1");
     EXPECT_EQ(wrapped->requests, 0) << "asked in this play-through before";
+}
+
+// An interruption the test announces and closes.
+class HeldNotification : public Notification
+{
+public:
+    bool IsReady() override { return ready; }
+    void Show(OnClosed closed) override
+    {
+        ready = false;
+        ++shows;
+        onClosed = std::move(closed);
+    }
+    void Announce()
+    {
+        ready = true;
+        OnGetReady();
+    }
+    bool ready = false;
+    int shows = 0;
+    OnClosed onClosed;
+};
+
+TEST(NotificationsQueueTest, TheJobsQuestionWaitsForTheInterruptionOnScreenAndHoldsTheNextOne)
+{
+    Testing::PlayThroughModel play;
+    auto wrapped = std::make_shared<ScriptedAuthorization>();
+    const std::shared_ptr<GameState> record = NewPermissionRecord(play);
+    auto aggregator = std::make_shared<NotificationsAuthorizationAggregatorTrigger>(wrapped, record);
+    auto queue = std::make_shared<NotificationsAuthorizationQueue>(aggregator);
+    aggregator->AddTrigger(std::make_shared<NotificationsAuthorizationTrigger>(
+        play.application->settings->library, queue, "Job1.2", play.game->job));
+
+    const std::shared_ptr<NotificationsManager> manager = NotificationsManager::Create(
+        [] { return std::optional<Scene::Location>(Scene::Location::MainScene); }, nullptr, play.game->job);
+    auto rateApp = std::make_shared<HeldNotification>();
+    auto next = std::make_shared<HeldNotification>();
+    manager->Add(rateApp, 1);
+    queue->SetQueued();
+    manager->Add(queue, 2);
+    manager->Add(next, 2);
+
+    rateApp->Announce();
+    ASSERT_EQ(rateApp->shows, 1);
+    play.TakeJob("Job2.1"); // the same change of job asks for the permission
+    EXPECT_EQ(wrapped->requests, 0) << "not over the dialog on screen";
+    EXPECT_FALSE(record->IsPushChecked()) << "a question not yet asked is not remembered";
+    play.game->job->RemoveAll();
+    play.TakeJob("Job2.1");
+    EXPECT_EQ(wrapped->requests, 0);
+
+    rateApp->onClosed();
+    EXPECT_EQ(wrapped->requests, 1) << "asked once, when its turn comes";
+    EXPECT_TRUE(record->IsPushChecked());
+    next->Announce();
+    EXPECT_EQ(next->shows, 0) << "the question is on screen until it is answered";
+    wrapped->Answer(AuthorizationStatus::NotDetermined);
+    EXPECT_EQ(next->shows, 1);
+    EXPECT_FALSE(queue->IsReady());
+
+    // Not given to a manager, a request asks at once.
+    auto direct = std::make_shared<ScriptedAuthorization>();
+    NotificationsAuthorizationQueue unqueued(direct);
+    std::optional<AuthorizationStatus> got;
+    unqueued.Request([&](AuthorizationStatus status) { got = status; });
+    EXPECT_EQ(direct->requests, 1);
+    direct->Answer(AuthorizationStatus::Authorized);
+    EXPECT_EQ(got, AuthorizationStatus::Authorized);
 }
 
 } // namespace
