@@ -266,7 +266,8 @@ void GameContext::BuildFeatures(const std::shared_ptr<SceneContext>& scenes,
             applicationContext_->GetApplicationContext(), game_->balance, game_->income,
             scenes ? scenes->presenter : nullptr, nodeLoader_, transfer_, game_, finance_->achievements,
             applicationContext_->adsContext ? applicationContext_->adsContext->GetRewardedVideo() : nullptr,
-            applicationContext_->adsContext ? applicationContext_->adsContext->GetInterstitial() : nullptr});
+            applicationContext_->adsContext ? applicationContext_->adsContext->GetInterstitial() : nullptr,
+            scenes});
     predicateFactory_ = std::make_shared<Game::PredicateFactory>(
         game_->balance, game_->lifeTime, game_->education, game_->propertyManager, game_->welfare,
         game_->experience, game_->scheduler, game_->calendar, game_->businessManager);
