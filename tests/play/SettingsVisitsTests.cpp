@@ -437,14 +437,17 @@ TEST(SettingsVisits, TheSlotMachineTakesTheRaisedStakeAndPaysTheLineItsReelsStop
         ASSERT_TRUE(player->Tap("ConsumeButton"));
         player->Step(5);
     }
-    // Spins until a losing line leaves cashback to offer.
+    // Spins, stopping the reels at once, until a losing line leaves cashback to offer.
     for (int spin = 0; spin < 20 && slots.GetCashback() == 0; ++spin)
     {
         ASSERT_TRUE(player->Tap("SpinButton"));
+        ASSERT_TRUE(player->Tap("StopButton"));
         ASSERT_TRUE(player->StepUntil([&] { return !machine->IsRunning(); }));
         player->Step(5);
         if (player->Find("ConsumeButton")->isVisible())
+        {
             ASSERT_TRUE(player->Tap("ConsumeButton"));
+        }
         player->Step(5);
     }
     const long long cashback = slots.GetCashback();

@@ -1,0 +1,270 @@
+// The slot machine: its deck work over a million spins (with the return the tables give), the handler
+// calls a balance change sets off through the stake's policies and controller, the screen opened on the
+// built bundle at the phone's surface (layout load, bindings, load and layout passes; no drawing), a reel
+// cell made by a layout load, and a frame of the spinning screen drawn by Mesa.
+#include <benchmark/benchmark.h>
+
+#include <functional>
+#include <memory>
+
+#include "bench/support/DeviceSupport.h"
+#include "bench/support/GameStage.h"
+#include "engine/base/Director.h"
+#include "engine/base/RefPtr.h"
+#include "engine/renderer/backend/Device.h"
+#include "framework/KilnStudio/NodeLoader.h"
+#include "framework/System/Calendar.h"
+#include "framework/Utils/Randomizer.h"
+#include "game/Balance.h"
+#include "game/FullVersion/MinigameState.h"
+#include "game/SceneContext.h"
+#include "game/Slots/ApplicationContext.h"
+#include "game/Slots/Bets.h"
+#include "game/Slots/GameContext.h"
+#include "game/Slots/Jackpot.h"
+#include "game/Slots/SlotScreen.h"
+#include "platform/foundation/TimeZone.h"
+#include "platform/metal/Recording.h"
+
+namespace
+{
+
+using namespace Velmora;
+
+// Stakes of a salary of 1000: a step of 50, a default of 100, at most 1000.
+class SalaryPolicy : public OLSlots::IBetPolicy
+{
+public:
+    long long GetStep() const override { return 50; }
+    long long GetDefaultBet() const override { return 100; }
+    long long GetMaxBet() const override { return 1000; }
+    void AddHandler(OLSlots::IPolicyHandler* handler) override { handlers_.Add(handler); }
+    void RemoveHandler(OLSlots::IPolicyHandler* handler) override { handlers_.Remove(handler); }
+    void Check()
+    {
+        handlers_.Notify([this](OLSlots::IPolicyHandler* handler) { handler->OnPolicyChanged(*this); });
+    }
+
+private:
+    HandlerList<OLSlots::IPolicyHandler> handlers_;
+};
+
+class StageContext : public OLSlots::GameContext
+{
+public:
+    StageContext(std::shared_ptr<IBalance> balance, std::shared_ptr<OLSlots::ApplicationContext> application)
+        : GameContext(
+              std::make_shared<QethGames::System::DefaultCalendar>(
+                  platform::foundation::fixedOffsetTimeZone(0), platform::foundation::systemWallClock()),
+              std::make_shared<FullVersion::MinigameState>(), std::move(balance), nullptr,
+              std::move(application))
+    {
+    }
+    std::shared_ptr<OLSlots::IBetPolicy> GetBetPolicy() const override { return policy; }
+    std::shared_ptr<OLSlots::IBetPolicy> GetWinBetPolicy() const override { return policy; }
+
+    std::shared_ptr<SalaryPolicy> policy = std::make_shared<SalaryPolicy>();
+};
+
+void BM_SlotDeckMillionSpins(benchmark::State& state)
+{
+    long long wins = 0;
+    long long multipliers = 0;
+    long long spins = 0;
+    for (auto _ : state)
+    {
+        OLSlots::NewLineGenerator lines(
+            std::make_shared<QethGames::Utils::UniformDefaultRandomizer>(0.0, 1.0, 5u),
+            std::make_shared<OLSlots::NewTableRandom>(OLSlots::GetWinTables(), 3u));
+        for (int spin = 0; spin < 1'000'000; ++spin)
+        {
+            const OLSlots::Line line = lines.NextLine(false);
+            const int multiplier = line->GetMultiplier();
+            wins += multiplier > 0 ? 1 : 0;
+            multipliers += multiplier;
+        }
+        spins += 1'000'000;
+    }
+    // Per 600 spins the tables pay 97 wins with multipliers adding up to 570.
+    state.counters["wins_per_600"] = static_cast<double>(wins) * 600.0 / static_cast<double>(spins);
+    state.counters["multiplier_per_600"] =
+        static_cast<double>(multipliers) * 600.0 / static_cast<double>(spins);
+}
+BENCHMARK(BM_SlotDeckMillionSpins)->Unit(benchmark::kMillisecond);
+
+// Counts what the controller tells its listeners.
+struct BetCounter : OLSlots::IBetHanlder
+{
+    void OnBetChanged(const OLSlots::BetController&) override { ++calls; }
+    void OnAvailabilityChanged(const OLSlots::BetController&) override { ++calls; }
+    long long calls = 0;
+};
+
+// 100,000 balance changes through the coin account with the stake's controller, two policies and the
+// jackpot's feed on it: the coins swing between above and below the stake, so the limits move.
+void BM_SlotBalanceChanges(benchmark::State& state)
+{
+    auto balance = std::make_shared<Balance>(Coins(5000));
+    auto context = std::make_shared<StageContext>(balance, nullptr);
+    OLSlots::SessionContext session(context, nullptr, nullptr, nullptr);
+    OLSlots::JackpotBalanceComponent feed(balance, context->GetJackpotContext());
+    BetCounter counter;
+    session.betController->AddHandler(&counter);
+    struct PolicyCounter : IBalanceHandler
+    {
+        explicit PolicyCounter(SalaryPolicy& policy_) : policy(policy_) {}
+        void OnBalanceChanged(IBalance&, bool) override { policy.Check(); }
+        SalaryPolicy& policy;
+    } policyFeed(*context->policy);
+    balance->AddHandler(&policyFeed);
+    long long changes = 0;
+    for (auto _ : state)
+    {
+        for (int change = 0; change < 100'000; ++change)
+            balance->Add(Coins(change % 2 == 0 ? -4950 : 4950), change % 4 == 0, false);
+        changes += 100'000;
+    }
+    balance->RemoveHandler(&policyFeed);
+    session.betController->RemoveHandler(&counter);
+    state.counters["bet_calls_per_change"] =
+        static_cast<double>(counter.calls) / static_cast<double>(changes);
+}
+BENCHMARK(BM_SlotBalanceChanges)->Unit(benchmark::kMillisecond);
+
+// The slot screen's factory over a stand-in play-through on the stage's scene context.
+struct SlotScreen
+{
+    SlotScreen(velmora::bench::GameStage& stage, const std::shared_ptr<SceneContext>& shell)
+    {
+        auto application = std::make_shared<OLSlots::ApplicationContext>(stage.Services(), shell);
+        context = std::make_shared<StageContext>(balance, application);
+        session = std::make_shared<OLSlots::SessionContext>(context, nullptr, nullptr, nullptr);
+        factory = OLSlots::LayerFactory::Make(
+            session, shell->presenter,
+            std::make_shared<QethGames::KilnStudio::NodeLoader>(*shell->nodeLoader), [] {});
+    }
+
+    std::shared_ptr<Balance> balance = std::make_shared<Balance>(Coins(1'000'000));
+    std::shared_ptr<StageContext> context;
+    std::shared_ptr<OLSlots::SessionContext> session;
+    std::shared_ptr<OLSlots::LayerFactory> factory;
+};
+
+// Runs `body` on a stage of the phone's surface with the slot screen's factory.
+void OnStage(benchmark::State& state, bool mesa,
+             const std::function<void(velmora::bench::GameStage&, SlotScreen&)>& body)
+{
+    const auto width = static_cast<std::size_t>(velmora::bench::kPhoneWidth);
+    const auto height = static_cast<std::size_t>(velmora::bench::kPhoneHeight);
+    if (!(mesa ? velmora::bench::useDevice(platform::metal::createOpenGLDevice(), width, height)
+               : velmora::bench::useDevice(platform::metal::createRecordingDevice())))
+    {
+        state.SkipWithError(mesa ? "no headless OpenGL context" : "no recording device");
+        return;
+    }
+    {
+        velmora::bench::GameStage stage(static_cast<float>(width), static_cast<float>(height),
+                                        VELMORA_BUNDLE_DIR);
+        std::shared_ptr<SceneContext> shell = SceneContext::Create(stage.Root(), stage.Services());
+        if (shell == nullptr)
+        {
+            state.SkipWithError("the scene context cannot load its layers: build velmora_resources");
+            return;
+        }
+        SlotScreen screen(stage, shell);
+        stage.Run();
+        stage.Step(0.0f);
+        body(stage, screen);
+    }
+    if (mesa)
+        state.SetLabel(velmora::bench::softwareRendererLabel(width, height));
+    kiln::backend::Device::destroyInstance();
+}
+
+void BM_OpenSlotScreen(benchmark::State& state)
+{
+    OnStage(state, false,
+            [&state](velmora::bench::GameStage& stage, SlotScreen& slots)
+            {
+                const kiln::Vec2 size(stage.Root()->getContentSize());
+                kiln::RefPtr<kiln::Node> warm(slots.factory->Create(size));
+                if (warm == nullptr)
+                {
+                    state.SkipWithError("no layout: build velmora_resources");
+                    return;
+                }
+                warm = nullptr;
+                stage.Step(0.0f);
+                for (auto _ : state)
+                {
+                    kiln::RefPtr<kiln::Node> screen(slots.factory->Create(size));
+                    benchmark::DoNotOptimize(screen.get());
+                    state.PauseTiming();
+                    screen = nullptr;
+                    stage.Step(0.0f);
+                    state.ResumeTiming();
+                }
+            });
+}
+BENCHMARK(BM_OpenSlotScreen)->Unit(benchmark::kMillisecond);
+
+// A cell as a spinning reel asks for one: the cell layout loaded, its icon set.
+void BM_SlotCellLoad(benchmark::State& state)
+{
+    OnStage(state, false,
+            [&state](velmora::bench::GameStage& stage, SlotScreen&)
+            {
+                auto loader = std::make_shared<QethGames::KilnStudio::NodeLoader>();
+                loader->RegisterFactory("SlotCell",
+                                        QethGames::KilnStudio::Context::NodeFactory(
+                                            QethGames::KilnStudio::StandardCreation<OLSlots::SlotCell>()));
+                int symbol = 0;
+                for (auto _ : state)
+                {
+                    kiln::RefPtr<kiln::Node> cell(loader->Create(OLSlots::LayerFactory::kCellLayout));
+                    if (auto* slot = dynamic_cast<OLSlots::SlotCell*>(cell.get()))
+                        slot->SetSymbol(symbol++ % 7);
+                    benchmark::DoNotOptimize(cell.get());
+                }
+                stage.Step(0.0f);
+            });
+}
+BENCHMARK(BM_SlotCellLoad)->Unit(benchmark::kMicrosecond);
+
+// A frame of the screen while its reels run (1/60 s of actions, the screen drawn and waited for); a new
+// spin starts whenever one ends.
+void BM_SlotSpinningFrameMesa(benchmark::State& state)
+{
+    OnStage(state, true,
+            [&state](velmora::bench::GameStage& stage, SlotScreen& slots)
+            {
+                auto* layer = dynamic_cast<OLSlots::SlotGameLayer*>(
+                    slots.factory->Create(kiln::Vec2(stage.Root()->getContentSize())));
+                if (layer == nullptr)
+                {
+                    state.SkipWithError("no layout: build velmora_resources");
+                    return;
+                }
+                stage.Root()->addChild(layer);
+                kiln::Director::getInstance()->setNextScene();
+                stage.Step(1.0f / 60.0f);
+                stage.Draw();
+                velmora::bench::waitForTheDevice();
+                for (auto _ : state)
+                {
+                    if (!layer->IsRunning())
+                    {
+                        layer->Consume();
+                        layer->PerformAction();
+                    }
+                    stage.Step(1.0f / 60.0f);
+                    stage.Draw();
+                    velmora::bench::waitForTheDevice();
+                }
+                state.counters["fps"] =
+                    benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+            });
+}
+BENCHMARK(BM_SlotSpinningFrameMesa)->Unit(benchmark::kMillisecond);
+
+} // namespace
