@@ -381,7 +381,7 @@ LayerFactory::Make(std::shared_ptr<SessionContext> session, std::shared_ptr<Scen
 {
     auto factory = std::make_shared<LayerFactory>(std::move(session), std::move(presenter), loader,
                                                   std::move(closeAction));
-    factory->Register();
+    factory->BindNodeLoader(factory->loader_);
     return factory;
 }
 
@@ -395,19 +395,19 @@ LayerFactory::LayerFactory(std::shared_ptr<SessionContext> session,
 {
 }
 
-void LayerFactory::Register()
+void LayerFactory::BindNodeLoader(const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& target)
 {
-    if (loader_ == nullptr || session_ == nullptr)
+    if (target == nullptr || session_ == nullptr)
         return;
     using QethGames::KilnStudio::Context;
     const std::weak_ptr<LayerFactory> self = weak_from_this();
     const std::weak_ptr<SessionContext> session = session_;
-    const std::weak_ptr<QethGames::KilnStudio::NodeLoader> loader = loader_;
+    const std::weak_ptr<QethGames::KilnStudio::NodeLoader> loader = target;
     const std::weak_ptr<Blocker> blocker = blocker_;
     const std::weak_ptr<Scene::Presenter> presenter = presenter_;
-    const auto click = [this, self](std::string_view name, std::function<void(const LayerFactory&)> action)
+    const auto click = [&target, self](std::string_view name, std::function<void(const LayerFactory&)> action)
     {
-        loader_->RegisterHandler<kiln::ui::Widget>(
+        target->RegisterHandler<kiln::ui::Widget>(
             name,
             [self, action](kiln::ui::Widget* widget, std::string_view, std::string_view)
             {
@@ -419,9 +419,9 @@ void LayerFactory::Register()
                     });
             });
     };
-    const auto handler = [this](std::string_view name, auto make)
+    const auto handler = [&target](std::string_view name, auto make)
     {
-        loader_->RegisterHandler(name,
+        target->RegisterHandler(name,
                                  [make](kiln::Node* node, std::string_view, std::string_view)
                                  {
                                      if (kiln::Component* component = make())
@@ -434,16 +434,15 @@ void LayerFactory::Register()
     // 1.
     click("SlotCloseAction", [](const LayerFactory& factory) { factory.CloseAction(); });
     // 2.
-    loader_->RegisterFactory("SlotCell", Context::NodeFactory(Maker{[] { return SlotCell::create(); }}));
+    target->RegisterFactory("SlotCell", Context::NodeFactory(Maker{[] { return SlotCell::create(); }}));
     // 3.
-    loader_->RegisterFactory(
+    target->RegisterFactory(
         "SlotGameLayer",
         Context::NodeFactory(Maker{
             [session, loader, blocker]() -> kiln::Node*
             {
                 const std::shared_ptr<SessionContext> locked = session.lock();
-                const std::shared_ptr<QethGames::KilnStudio::NodeLoader> cells = loader.lock();
-                if (locked == nullptr || cells == nullptr)
+                if (locked == nullptr)
                     return nullptr;
                 const CellFactory cellFactory(Maker{
                     [loader]() -> SlotCell*
@@ -464,7 +463,7 @@ void LayerFactory::Register()
                                              locked->betController);
             }}));
     // 4.
-    loader_->RegisterFactory(
+    target->RegisterFactory(
         "SlotBetPanel",
         Context::NodeFactory(Maker{[session, blocker]() -> kiln::Node*
                                    {
@@ -479,15 +478,15 @@ void LayerFactory::Register()
         application != nullptr ? application->shortCoinsFormatter : std::function<std::string(Coins)>();
     if (shortCoins)
     {
-        loader_->RegisterHandler("BetLabel", CoinsLabel(shortCoins));
-        loader_->RegisterHandler<kiln::ui::Text>(
+        target->RegisterHandler("BetLabel", CoinsLabel(shortCoins));
+        target->RegisterHandler<kiln::ui::Text>(
             "WinLabel",
             [attach = CoinsLabel(shortCoins)](kiln::ui::Text* label, std::string_view name,
                                               std::string_view argument) { attach(label, name, argument); });
     }
     // 10.
     if (application != nullptr && application->coinsFormatter)
-        loader_->RegisterHandler("CoinsFormatter", CoinsLabel(application->coinsFormatter));
+        target->RegisterHandler("CoinsFormatter", CoinsLabel(application->coinsFormatter));
     // 11.
     handler("JobValueListener",
             [session]() -> kiln::Component*
@@ -560,7 +559,7 @@ void LayerFactory::Register()
                            : nullptr;
             });
     // 18.
-    loader_->RegisterHandler("JackpotCoinsFormatter",
+    target->RegisterHandler("JackpotCoinsFormatter",
                              CoinsLabel([](Coins amount) { return GroupDigits(amount.Get()); }));
 }
 

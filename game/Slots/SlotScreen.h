@@ -184,8 +184,10 @@ public:
 
     const std::shared_ptr<Blocker>& GetBlocker() const { return blocker_; }
 
+    // Registers the slot layouts' names on the loader: the screen's own at `Make`, a layout check's.
+    void BindNodeLoader(const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& loader);
+
 private:
-    void Register();
 
     std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader_;
     std::shared_ptr<Blocker> blocker_;
