@@ -428,7 +428,7 @@ TEST(SettingsVisits, TheSlotMachineTakesTheRaisedStakeAndPaysTheLineItsReelsStop
     EXPECT_EQ(Coins(*player), before - 300 + win) << "one spin, paid once";
     // A losing line returns a tenth of the stake as cashback, which its button offers.
     EXPECT_EQ(slots.GetCashback(), win == 0 ? 30 : 0);
-    EXPECT_EQ(player->Find("ButtonCashback")->isVisible(), win == 0);
+    EXPECT_EQ(player->Find("ButtonCashback") != nullptr, win == 0) << "shown only with cashback";
     player->Step(40);
     EXPECT_FALSE(player->Screenshot("slots-04-settled").empty());
     if (win > 0)
@@ -444,7 +444,7 @@ TEST(SettingsVisits, TheSlotMachineTakesTheRaisedStakeAndPaysTheLineItsReelsStop
         ASSERT_TRUE(player->Tap("StopButton"));
         ASSERT_TRUE(player->StepUntil([&] { return !machine->IsRunning(); }));
         player->Step(5);
-        if (player->Find("ConsumeButton")->isVisible())
+        if (player->Find("ConsumeButton") != nullptr)
         {
             ASSERT_TRUE(player->Tap("ConsumeButton"));
         }
