@@ -422,11 +422,11 @@ void LayerFactory::BindNodeLoader(const std::shared_ptr<QethGames::KilnStudio::N
     const auto handler = [&target](std::string_view name, auto make)
     {
         target->RegisterHandler(name,
-                                 [make](kiln::Node* node, std::string_view, std::string_view)
-                                 {
-                                     if (kiln::Component* component = make())
-                                         (void)node->addComponent(component);
-                                 });
+                                [make](kiln::Node* node, std::string_view, std::string_view)
+                                {
+                                    if (kiln::Component* component = make())
+                                        (void)node->addComponent(component);
+                                });
     };
     const ApplicationContext* application =
         session_->gameContext != nullptr ? session_->gameContext->GetApplicationContext().get() : nullptr;
@@ -560,7 +560,7 @@ void LayerFactory::BindNodeLoader(const std::shared_ptr<QethGames::KilnStudio::N
             });
     // 18.
     target->RegisterHandler("JackpotCoinsFormatter",
-                             CoinsLabel([](Coins amount) { return GroupDigits(amount.Get()); }));
+                            CoinsLabel([](Coins amount) { return GroupDigits(amount.Get()); }));
 }
 
 kiln::Node* LayerFactory::Create(const kiln::Vec2& size) const

@@ -188,7 +188,6 @@ public:
     void BindNodeLoader(const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& loader);
 
 private:
-
     std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader_;
     std::shared_ptr<Blocker> blocker_;
     std::shared_ptr<Scene::Presenter> presenter_;
