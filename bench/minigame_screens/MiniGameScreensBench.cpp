@@ -1,8 +1,8 @@
 // The other mini-games' screens on the built bundle at the phone's surface (1242 x 2688 pixels, design
 // width 828): the money clicker, the card game, the information screen's mini-game page and the rate-app
-// dialog with its first panel. Opening each: the layout load, the bindings over stand-in play-throughs, the
-// load and layout passes; no drawing. And a frame of the clicker under a held finger that moves, drawn by
-// Mesa.
+// dialog with its first panel, and the settings dialog. Opening each: the layout load, the bindings over
+// stand-in play-throughs, the load and layout passes; no drawing. And a frame of the clicker under a held
+// finger that moves, drawn by Mesa.
 #include <benchmark/benchmark.h>
 
 #include <functional>
@@ -30,6 +30,9 @@
 #include "game/RurirodeScene/LayerFactory.h"
 #include "game/Scene/Presenter.h"
 #include "game/SceneContext.h"
+#include "game/SettingsDialog/Context.h"
+#include "game/SettingsDialog/Dialogs.h"
+#include "game/SettingsDialog/ISoundSettings.h"
 #include "platform/metal/Recording.h"
 
 namespace
@@ -139,6 +142,25 @@ private:
     kiln::RefPtr<kiln::Touch> touch_;
 };
 
+struct Switches : SettingsDialog::ISoundSettings
+{
+    bool IsEnabled(int) const override { return true; }
+    void SetEnabled(int, bool) override {}
+};
+
+// The start screen's settings dialog (no character section), taken off the presenter before the next.
+Opener SettingsScreen(velmora::bench::GameStage& stage, const std::shared_ptr<SceneContext>& shell)
+{
+    auto context = std::make_shared<SettingsDialog::Context>(
+        shell, stage.Services()->text, std::make_shared<Switches>(), nullptr, nullptr, nullptr);
+    auto dialogs = std::make_shared<SettingsDialog::SettingsDialogs>(context, shell->nodeLoader);
+    return [dialogs, context, presenter = shell->presenter](const kiln::Vec2&) -> kiln::Node*
+    {
+        presenter->ForceCloseAll();
+        return dialogs->Create();
+    };
+}
+
 void OnStage(
     benchmark::State& state, bool mesa,
     const std::function<void(velmora::bench::GameStage&, const std::shared_ptr<SceneContext>&)>& body)
@@ -216,6 +238,12 @@ void BM_OpenMiniGameInfoPage(benchmark::State& state)
     OpenRepeatedly(state, InfoPage);
 }
 BENCHMARK(BM_OpenMiniGameInfoPage)->Unit(benchmark::kMillisecond);
+
+void BM_OpenSettingsDialog(benchmark::State& state)
+{
+    OpenRepeatedly(state, SettingsScreen);
+}
+BENCHMARK(BM_OpenSettingsDialog)->Unit(benchmark::kMillisecond);
 
 void BM_OpenRateAppDialog(benchmark::State& state)
 {
