@@ -10,11 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "bench/support/DeviceSupport.h"
-#include "bench/support/GameStage.h"
+#include "bench/support/ScreenOpening.h"
 #include "engine/base/Director.h"
 #include "engine/base/RefPtr.h"
-#include "engine/renderer/backend/Device.h"
 #include "framework/Kiln/NodeUtils.h"
 #include "framework/KilnStudio/NodeLoader.h"
 #include "framework/System/Calendar.h"
@@ -33,14 +31,16 @@
 #include "game/Scene/Presenter.h"
 #include "game/SceneContext.h"
 #include "platform/foundation/TimeZone.h"
-#include "platform/metal/Recording.h"
 
 namespace
 {
 
 using namespace Velmora;
-using Opener = std::function<kiln::Node*(const kiln::Vec2&)>;
-using Maker = std::function<Opener(velmora::bench::GameStage&, const std::shared_ptr<SceneContext>&)>;
+using velmora::bench::OnOpenScreen;
+using velmora::bench::OpenRepeatedly;
+using Opener = velmora::bench::ScreenOpener;
+using Maker = velmora::bench::ScreenMaker;
+using Loader = std::shared_ptr<QethGames::KilnStudio::NodeLoader>;
 
 // The catalogue's first cars, or made-up ones past its end: every other one owned.
 std::vector<Game::GarageItem> Cars(int count)
@@ -54,13 +54,14 @@ std::vector<Game::GarageItem> Cars(int count)
 
 Maker Garage(int count)
 {
-    return [count](velmora::bench::GameStage& stage, const std::shared_ptr<SceneContext>& shell) -> Opener
+    return [count](velmora::bench::GameStage& stage, const std::shared_ptr<SceneContext>& shell,
+                   const Loader& loader) -> Opener
     {
         auto garage = std::make_shared<Game::Garage>(Cars(count));
         auto context = std::make_shared<GarageDialog::Context>(
             garage, [](std::string_view) { return true; }, std::make_shared<Balance>(Coins(100000)));
         auto factory = std::make_shared<GarageDialog::LayerFactory>(context, stage.Services()->text, nullptr,
-                                                                    shell->presenter, shell->nodeLoader);
+                                                                    shell->presenter, loader);
         return [factory, context, garage](const kiln::Vec2& size) { return factory->Create(size); };
     };
 }
@@ -72,12 +73,12 @@ struct NoExecutor : PauseDialog::ILoopExecutor
     void SetInterval(float) override {}
 };
 
-Opener Pause(velmora::bench::GameStage&, const std::shared_ptr<SceneContext>& shell)
+Opener Pause(velmora::bench::GameStage&, const std::shared_ptr<SceneContext>& shell, const Loader& base)
 {
     PauseDialog::Context::Services services;
     services.executor = std::make_shared<NoExecutor>();
     auto context = std::make_shared<PauseDialog::Context>(std::move(services), nullptr);
-    auto loader = std::make_shared<QethGames::KilnStudio::NodeLoader>(*shell->nodeLoader);
+    const Loader& loader = base;
     (void)PauseDialog::DialogFactory::BindNodeLoader(context, loader, shell->presenter);
     auto factory = std::make_shared<PauseDialog::DialogFactory>(context, loader, shell->presenter);
     return [factory, context, presenter = shell->presenter](const kiln::Vec2&) -> kiln::Node*
@@ -87,7 +88,7 @@ Opener Pause(velmora::bench::GameStage&, const std::shared_ptr<SceneContext>& sh
     };
 }
 
-Opener Insurance(velmora::bench::GameStage&, const std::shared_ptr<SceneContext>& shell)
+Opener Insurance(velmora::bench::GameStage&, const std::shared_ptr<SceneContext>& shell, const Loader& loader)
 {
     auto welfare = std::make_shared<Game::Welfare>(5, 50);
     auto lifeTime = std::make_shared<Game::LifeTime>(std::make_shared<Game::Calendar>(Date{}, Date{}), 30,
@@ -95,7 +96,7 @@ Opener Insurance(velmora::bench::GameStage&, const std::shared_ptr<SceneContext>
     auto calendar = std::make_shared<QethGames::System::DefaultCalendar>(
         platform::foundation::fixedOffsetTimeZone(0), platform::foundation::systemWallClock());
     auto factory = std::make_shared<Insurance::LastChanceDialogFactory>(shell, nullptr, welfare, lifeTime,
-                                                                        calendar, shell->nodeLoader);
+                                                                        calendar, loader);
     return [factory, welfare, lifeTime, presenter = shell->presenter](const kiln::Vec2&) -> kiln::Node*
     {
         presenter->ForceCloseAll();
@@ -104,7 +105,7 @@ Opener Insurance(velmora::bench::GameStage&, const std::shared_ptr<SceneContext>
     };
 }
 
-Opener Info(velmora::bench::GameStage&, const std::shared_ptr<SceneContext>& shell)
+Opener Info(velmora::bench::GameStage&, const std::shared_ptr<SceneContext>&, const Loader& loader)
 {
     auto factory = std::make_shared<InfoScene::LayerFactory>(
         [](int, const kiln::Vec2& size) -> kiln::Node*
@@ -113,67 +114,8 @@ Opener Info(velmora::bench::GameStage&, const std::shared_ptr<SceneContext>& she
             page->setContentSize(kiln::Size(size.x, size.y));
             return page;
         },
-        shell->nodeLoader);
+        loader);
     return [factory](const kiln::Vec2& size) { return factory->Create(1, size); };
-}
-
-void OnStage(
-    benchmark::State& state, bool mesa,
-    const std::function<void(velmora::bench::GameStage&, const std::shared_ptr<SceneContext>&)>& body)
-{
-    const auto width = static_cast<std::size_t>(velmora::bench::kPhoneWidth);
-    const auto height = static_cast<std::size_t>(velmora::bench::kPhoneHeight);
-    if (!(mesa ? velmora::bench::useDevice(platform::metal::createOpenGLDevice(), width, height)
-               : velmora::bench::useDevice(platform::metal::createRecordingDevice())))
-    {
-        state.SkipWithError(mesa ? "no headless OpenGL context" : "no recording device");
-        return;
-    }
-    {
-        velmora::bench::GameStage stage(static_cast<float>(width), static_cast<float>(height),
-                                        VELMORA_BUNDLE_DIR);
-        std::shared_ptr<SceneContext> shell = SceneContext::Create(stage.Root(), stage.Services());
-        if (shell == nullptr)
-        {
-            state.SkipWithError("the scene context cannot load its layers: build velmora_resources");
-            return;
-        }
-        stage.Run();
-        stage.Step(0.0f);
-        body(stage, shell);
-        shell->presenter->ForceCloseAll();
-        stage.Step(0.0f);
-    }
-    if (mesa)
-        state.SetLabel(velmora::bench::softwareRendererLabel(width, height));
-    kiln::backend::Device::destroyInstance();
-}
-
-void OpenRepeatedly(benchmark::State& state, const Maker& make)
-{
-    OnStage(state, false,
-            [&](velmora::bench::GameStage& stage, const std::shared_ptr<SceneContext>& shell)
-            {
-                const Opener open = make(stage, shell);
-                const kiln::Vec2 size(stage.Root()->getContentSize());
-                kiln::RefPtr<kiln::Node> warm(open(size));
-                if (warm == nullptr)
-                {
-                    state.SkipWithError("no layout: build velmora_resources");
-                    return;
-                }
-                warm = nullptr;
-                stage.Step(0.0f);
-                for (auto _ : state)
-                {
-                    kiln::RefPtr<kiln::Node> screen(open(size));
-                    benchmark::DoNotOptimize(screen.get());
-                    state.PauseTiming();
-                    screen = nullptr;
-                    stage.Step(0.0f);
-                    state.ResumeTiming();
-                }
-            });
 }
 
 void BM_OpenGarageScreen(benchmark::State& state)
@@ -204,36 +146,16 @@ BENCHMARK(BM_OpenInfoScreen)->Unit(benchmark::kMillisecond);
 // made and dropped as they pass, the screen drawn and waited for).
 void BM_GarageListScrollFrameMesa(benchmark::State& state)
 {
-    OnStage(state, true,
-            [&state](velmora::bench::GameStage& stage, const std::shared_ptr<SceneContext>& shell)
-            {
-                const Opener open = Garage(50)(stage, shell);
-                kiln::Node* screen = open(kiln::Vec2(stage.Root()->getContentSize()));
-                auto* list = screen != nullptr
-                                 ? dynamic_cast<Kiln::List*>(QethGames::Kiln::FindNode(screen, "List"))
-                                 : nullptr;
-                if (list == nullptr)
-                {
-                    state.SkipWithError("no layout: build velmora_resources");
-                    return;
-                }
-                stage.Root()->addChild(screen);
-                kiln::Director::getInstance()->setNextScene();
-                stage.Step(1.0f / 60.0f);
-                stage.Draw();
-                velmora::bench::waitForTheDevice();
-                int frame = 0;
-                for (auto _ : state)
-                {
-                    if (frame++ % 60 == 0)
-                        list->ScrollToItemAnimated((frame / 60) % 2 == 0 ? 49 : 0);
-                    stage.Step(1.0f / 60.0f);
-                    stage.Draw();
-                    velmora::bench::waitForTheDevice();
-                }
-                state.counters["fps"] =
-                    benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-            });
+    auto frame = std::make_shared<int>(0);
+    OnOpenScreen(state, Garage(50), {true},
+                 [frame](velmora::bench::GameStage& stage, kiln::Node* screen)
+                 {
+                     if ((*frame)++ % 60 == 0)
+                         if (auto* list =
+                                 dynamic_cast<Kiln::List*>(QethGames::Kiln::FindNode(screen, "List")))
+                             list->ScrollToItemAnimated((*frame / 60) % 2 == 0 ? 49 : 0);
+                     velmora::bench::DrawFrame(stage);
+                 });
 }
 BENCHMARK(BM_GarageListScrollFrameMesa)->Unit(benchmark::kMillisecond);
 

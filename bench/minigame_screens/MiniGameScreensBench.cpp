@@ -9,14 +9,12 @@
 #include <memory>
 #include <new>
 
-#include "bench/support/DeviceSupport.h"
-#include "bench/support/GameStage.h"
+#include "bench/support/ScreenOpening.h"
 #include "engine/base/Director.h"
 #include "engine/base/Event.h"
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/RefPtr.h"
 #include "engine/base/Touch.h"
-#include "engine/renderer/backend/Device.h"
 #include "framework/Kiln/NodeUtils.h"
 #include "framework/KilnStudio/NodeLoader.h"
 #include "game/Balance.h"
@@ -33,14 +31,15 @@
 #include "game/SettingsDialog/Context.h"
 #include "game/SettingsDialog/Dialogs.h"
 #include "game/SettingsDialog/ISoundSettings.h"
-#include "platform/metal/Recording.h"
 
 namespace
 {
 
 using namespace Velmora;
-using Opener = std::function<kiln::Node*(const kiln::Vec2&)>;
-using Maker = std::function<Opener(velmora::bench::GameStage&, const std::shared_ptr<SceneContext>&)>;
+using velmora::bench::OnOpenScreen;
+using velmora::bench::OpenRepeatedly;
+using Opener = velmora::bench::ScreenOpener;
+using Loader = std::shared_ptr<QethGames::KilnStudio::NodeLoader>;
 
 // A card game that plays on nothing.
 class IdleCardGame : public FindGirl::GameContext
@@ -73,37 +72,38 @@ public:
     Coins GetScore() const override { return Coins(12); }
 };
 
-Opener Clicker(velmora::bench::GameStage& stage, const std::shared_ptr<SceneContext>& shell)
+Opener Clicker(velmora::bench::GameStage& stage, const std::shared_ptr<SceneContext>& shell,
+               const Loader& loader)
 {
     auto context = std::make_shared<RurirodeScene::Context>(
         stage.Services()->settings, nullptr, std::make_shared<Balance>(Coins(1000)), nullptr, nullptr,
         std::make_shared<FullVersion::MinigameState>(), nullptr);
-    auto factory = std::make_shared<RurirodeScene::LayerFactory>(
-        context, stage.Services()->text, std::weak_ptr<FullVersion::AdsContext>(), nullptr, shell->presenter,
-        shell->nodeLoader);
+    auto factory = std::make_shared<RurirodeScene::LayerFactory>(context, stage.Services()->text,
+                                                                 std::weak_ptr<FullVersion::AdsContext>(),
+                                                                 nullptr, shell->presenter, loader);
     return [factory, context](const kiln::Vec2&) { return factory->Create(); };
 }
 
-Opener CardGame(velmora::bench::GameStage&, const std::shared_ptr<SceneContext>& shell)
+Opener CardGame(velmora::bench::GameStage&, const std::shared_ptr<SceneContext>&, const Loader& loader)
 {
     auto session = std::make_shared<FindGirl::SessionContext>(
         std::make_shared<IdleCardGame>(), std::weak_ptr<FullVersion::AdsContext>(), nullptr, nullptr);
-    auto factory = std::make_shared<FindGirl::LayerFactory>(session, shell->nodeLoader);
+    auto factory = std::make_shared<FindGirl::LayerFactory>(session, loader);
     return [factory](const kiln::Vec2& size) { return factory->Create(size); };
 }
 
-Opener InfoPage(velmora::bench::GameStage& stage, const std::shared_ptr<SceneContext>& shell)
+Opener InfoPage(velmora::bench::GameStage& stage, const std::shared_ptr<SceneContext>&, const Loader& loader)
 {
     auto figures = std::make_shared<Figures>(
         std::make_shared<MiniGameInfoScene::ApplicationContext>(stage.Services()->text));
-    auto factory = std::make_shared<MiniGameInfoScene::LayerFactory>(figures, shell->nodeLoader);
+    auto factory = std::make_shared<MiniGameInfoScene::LayerFactory>(figures, loader);
     return [factory](const kiln::Vec2& size) { return factory->Create(size); };
 }
 
 // The dialog with its first panel, taken off the presenter again before the next opening.
-Opener RateApp(velmora::bench::GameStage&, const std::shared_ptr<SceneContext>& shell)
+Opener RateApp(velmora::bench::GameStage&, const std::shared_ptr<SceneContext>& shell, const Loader& loader)
 {
-    auto factory = std::make_shared<RateAppDialog::DialogFactory>(shell->presenter, shell->nodeLoader);
+    auto factory = std::make_shared<RateAppDialog::DialogFactory>(shell->presenter, loader);
     return [factory, presenter = shell->presenter](const kiln::Vec2&) -> kiln::Node*
     {
         presenter->ForceCloseAll();
@@ -149,76 +149,17 @@ struct Switches : SettingsDialog::ISoundSettings
 };
 
 // The start screen's settings dialog (no character section), taken off the presenter before the next.
-Opener SettingsScreen(velmora::bench::GameStage& stage, const std::shared_ptr<SceneContext>& shell)
+Opener SettingsScreen(velmora::bench::GameStage& stage, const std::shared_ptr<SceneContext>& shell,
+                      const Loader& loader)
 {
     auto context = std::make_shared<SettingsDialog::Context>(
         shell, stage.Services()->text, std::make_shared<Switches>(), nullptr, nullptr, nullptr);
-    auto dialogs = std::make_shared<SettingsDialog::SettingsDialogs>(context, shell->nodeLoader);
+    auto dialogs = std::make_shared<SettingsDialog::SettingsDialogs>(context, loader);
     return [dialogs, context, presenter = shell->presenter](const kiln::Vec2&) -> kiln::Node*
     {
         presenter->ForceCloseAll();
         return dialogs->Create();
     };
-}
-
-void OnStage(
-    benchmark::State& state, bool mesa,
-    const std::function<void(velmora::bench::GameStage&, const std::shared_ptr<SceneContext>&)>& body)
-{
-    const auto width = static_cast<std::size_t>(velmora::bench::kPhoneWidth);
-    const auto height = static_cast<std::size_t>(velmora::bench::kPhoneHeight);
-    if (!(mesa ? velmora::bench::useDevice(platform::metal::createOpenGLDevice(), width, height)
-               : velmora::bench::useDevice(platform::metal::createRecordingDevice())))
-    {
-        state.SkipWithError(mesa ? "no headless OpenGL context" : "no recording device");
-        return;
-    }
-    {
-        velmora::bench::GameStage stage(static_cast<float>(width), static_cast<float>(height),
-                                        VELMORA_BUNDLE_DIR);
-        std::shared_ptr<SceneContext> shell = SceneContext::Create(stage.Root(), stage.Services());
-        if (shell == nullptr)
-        {
-            state.SkipWithError("the scene context cannot load its layers: build velmora_resources");
-            return;
-        }
-        stage.Run();
-        stage.Step(0.0f);
-        body(stage, shell);
-        if (shell->presenter != nullptr)
-            shell->presenter->ForceCloseAll();
-    }
-    if (mesa)
-        state.SetLabel(velmora::bench::softwareRendererLabel(width, height));
-    kiln::backend::Device::destroyInstance();
-}
-
-// Opens the screen until the figure settles; the first opening warms the caches.
-void OpenRepeatedly(benchmark::State& state, const Maker& make)
-{
-    OnStage(state, false,
-            [&](velmora::bench::GameStage& stage, const std::shared_ptr<SceneContext>& shell)
-            {
-                const Opener open = make(stage, shell);
-                const kiln::Vec2 size(stage.Root()->getContentSize());
-                kiln::RefPtr<kiln::Node> warm(open(size));
-                if (warm == nullptr)
-                {
-                    state.SkipWithError("no layout: build velmora_resources");
-                    return;
-                }
-                warm = nullptr;
-                stage.Step(0.0f);
-                for (auto _ : state)
-                {
-                    kiln::RefPtr<kiln::Node> screen(open(size));
-                    benchmark::DoNotOptimize(screen.get());
-                    state.PauseTiming();
-                    screen = nullptr;
-                    stage.Step(0.0f);
-                    state.ResumeTiming();
-                }
-            });
 }
 
 void BM_OpenClickerScreen(benchmark::State& state)
@@ -255,41 +196,23 @@ BENCHMARK(BM_OpenRateAppDialog)->Unit(benchmark::kMillisecond);
 // bills and coins flying, the screen drawn and waited for).
 void BM_ClickerHeldFingerFrameMesa(benchmark::State& state)
 {
-    OnStage(state, true,
-            [&state](velmora::bench::GameStage& stage, const std::shared_ptr<SceneContext>& shell)
-            {
-                const Opener open = Clicker(stage, shell);
-                kiln::Node* screen = open(kiln::Vec2(stage.Root()->getContentSize()));
-                kiln::Node* button =
-                    screen != nullptr ? QethGames::Kiln::FindNode(screen, "PanelTouch") : nullptr;
-                if (button == nullptr)
-                {
-                    state.SkipWithError("no layout: build velmora_resources");
-                    return;
-                }
-                stage.Root()->addChild(screen);
-                kiln::Director::getInstance()->setNextScene();
-                stage.Step(1.0f / 60.0f);
-                const kiln::Size area = button->getContentSize();
-                const kiln::Vec2 middle =
-                    button->convertToWorldSpace(kiln::Vec2(area.width / 2, area.height / 2));
-                Finger finger;
-                finger.Send(kiln::EventTouch::EventCode::BEGAN, middle);
-                stage.Draw();
-                velmora::bench::waitForTheDevice();
-                int frame = 0;
-                for (auto _ : state)
-                {
-                    const float offset = static_cast<float>(frame++ % 20) - 10.0f;
-                    finger.Send(kiln::EventTouch::EventCode::MOVED, middle + kiln::Vec2(offset, -offset));
-                    stage.Step(1.0f / 60.0f);
-                    stage.Draw();
-                    velmora::bench::waitForTheDevice();
-                }
-                finger.Send(kiln::EventTouch::EventCode::ENDED, middle);
-                state.counters["fps"] =
-                    benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-            });
+    auto finger = std::make_shared<Finger>();
+    auto frame = std::make_shared<int>(0);
+    OnOpenScreen(state, Clicker, {true},
+                 [finger, frame](velmora::bench::GameStage& stage, kiln::Node* screen)
+                 {
+                     kiln::Node* button = QethGames::Kiln::FindNode(screen, "PanelTouch");
+                     if (button == nullptr)
+                         return;
+                     const kiln::Size area = button->getContentSize();
+                     const kiln::Vec2 middle =
+                         button->convertToWorldSpace(kiln::Vec2(area.width / 2, area.height / 2));
+                     if ((*frame)++ == 0)
+                         finger->Send(kiln::EventTouch::EventCode::BEGAN, middle);
+                     const float offset = static_cast<float>(*frame % 20) - 10.0f;
+                     finger->Send(kiln::EventTouch::EventCode::MOVED, middle + kiln::Vec2(offset, -offset));
+                     velmora::bench::DrawFrame(stage);
+                 });
 }
 BENCHMARK(BM_ClickerHeldFingerFrameMesa)->Unit(benchmark::kMillisecond);
 

@@ -7,11 +7,7 @@
 #include <functional>
 #include <memory>
 
-#include "bench/support/DeviceSupport.h"
-#include "bench/support/GameStage.h"
-#include "engine/base/Director.h"
-#include "engine/base/RefPtr.h"
-#include "engine/renderer/backend/Device.h"
+#include "bench/support/ScreenOpening.h"
 #include "framework/KilnStudio/NodeLoader.h"
 #include "framework/System/Calendar.h"
 #include "framework/Utils/Randomizer.h"
@@ -24,7 +20,6 @@
 #include "game/Slots/Jackpot.h"
 #include "game/Slots/SlotScreen.h"
 #include "platform/foundation/TimeZone.h"
-#include "platform/metal/Recording.h"
 
 namespace
 {
@@ -132,138 +127,59 @@ void BM_SlotBalanceChanges(benchmark::State& state)
 BENCHMARK(BM_SlotBalanceChanges)->Unit(benchmark::kMillisecond);
 
 // The slot screen's factory over a stand-in play-through on the stage's scene context.
-struct SlotScreen
+velmora::bench::ScreenOpener SlotScreen(velmora::bench::GameStage& stage,
+                                        const std::shared_ptr<SceneContext>& shell,
+                                        const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& loader)
 {
-    SlotScreen(velmora::bench::GameStage& stage, const std::shared_ptr<SceneContext>& shell)
-    {
-        auto application = std::make_shared<OLSlots::ApplicationContext>(stage.Services(), shell);
-        context = std::make_shared<StageContext>(balance, application);
-        session = std::make_shared<OLSlots::SessionContext>(context, nullptr, nullptr, nullptr);
-        factory = OLSlots::LayerFactory::Make(
-            session, shell->presenter,
-            std::make_shared<QethGames::KilnStudio::NodeLoader>(*shell->nodeLoader), [] {});
-    }
-
-    std::shared_ptr<Balance> balance = std::make_shared<Balance>(Coins(1'000'000));
-    std::shared_ptr<StageContext> context;
-    std::shared_ptr<OLSlots::SessionContext> session;
-    std::shared_ptr<OLSlots::LayerFactory> factory;
-};
-
-// Runs `body` on a stage of the phone's surface with the slot screen's factory.
-void OnStage(benchmark::State& state, bool mesa,
-             const std::function<void(velmora::bench::GameStage&, SlotScreen&)>& body)
-{
-    const auto width = static_cast<std::size_t>(velmora::bench::kPhoneWidth);
-    const auto height = static_cast<std::size_t>(velmora::bench::kPhoneHeight);
-    if (!(mesa ? velmora::bench::useDevice(platform::metal::createOpenGLDevice(), width, height)
-               : velmora::bench::useDevice(platform::metal::createRecordingDevice())))
-    {
-        state.SkipWithError(mesa ? "no headless OpenGL context" : "no recording device");
-        return;
-    }
-    {
-        velmora::bench::GameStage stage(static_cast<float>(width), static_cast<float>(height),
-                                        VELMORA_BUNDLE_DIR);
-        std::shared_ptr<SceneContext> shell = SceneContext::Create(stage.Root(), stage.Services());
-        if (shell == nullptr)
-        {
-            state.SkipWithError("the scene context cannot load its layers: build velmora_resources");
-            return;
-        }
-        SlotScreen screen(stage, shell);
-        stage.Run();
-        stage.Step(0.0f);
-        body(stage, screen);
-    }
-    if (mesa)
-        state.SetLabel(velmora::bench::softwareRendererLabel(width, height));
-    kiln::backend::Device::destroyInstance();
+    auto application = std::make_shared<OLSlots::ApplicationContext>(stage.Services(), shell);
+    auto context = std::make_shared<StageContext>(std::make_shared<Balance>(Coins(1'000'000)), application);
+    auto session = std::make_shared<OLSlots::SessionContext>(context, nullptr, nullptr, nullptr);
+    auto factory = OLSlots::LayerFactory::Make(session, shell->presenter, loader, [] {});
+    return [factory, session](const kiln::Vec2& size) { return factory->Create(size); };
 }
 
 void BM_OpenSlotScreen(benchmark::State& state)
 {
-    OnStage(state, false,
-            [&state](velmora::bench::GameStage& stage, SlotScreen& slots)
-            {
-                const kiln::Vec2 size(stage.Root()->getContentSize());
-                kiln::RefPtr<kiln::Node> warm(slots.factory->Create(size));
-                if (warm == nullptr)
-                {
-                    state.SkipWithError("no layout: build velmora_resources");
-                    return;
-                }
-                warm = nullptr;
-                stage.Step(0.0f);
-                for (auto _ : state)
-                {
-                    kiln::RefPtr<kiln::Node> screen(slots.factory->Create(size));
-                    benchmark::DoNotOptimize(screen.get());
-                    state.PauseTiming();
-                    screen = nullptr;
-                    stage.Step(0.0f);
-                    state.ResumeTiming();
-                }
-            });
+    velmora::bench::OpenRepeatedly(state, SlotScreen);
 }
 BENCHMARK(BM_OpenSlotScreen)->Unit(benchmark::kMillisecond);
 
 // A cell as a spinning reel asks for one: the cell layout loaded, its icon set.
+velmora::bench::ScreenOpener SlotCell(velmora::bench::GameStage&, const std::shared_ptr<SceneContext>&,
+                                      const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& loader)
+{
+    loader->RegisterFactory("SlotCell", QethGames::KilnStudio::Context::NodeFactory(
+                                            QethGames::KilnStudio::StandardCreation<OLSlots::SlotCell>()));
+    auto symbol = std::make_shared<int>(0);
+    return [loader, symbol](const kiln::Vec2&) -> kiln::Node*
+    {
+        kiln::Node* cell = loader->Create(OLSlots::LayerFactory::kCellLayout);
+        if (auto* slot = dynamic_cast<OLSlots::SlotCell*>(cell))
+            slot->SetSymbol((*symbol)++ % 7);
+        return cell;
+    };
+}
+
 void BM_SlotCellLoad(benchmark::State& state)
 {
-    OnStage(state, false,
-            [&state](velmora::bench::GameStage& stage, SlotScreen&)
-            {
-                auto loader = std::make_shared<QethGames::KilnStudio::NodeLoader>();
-                loader->RegisterFactory("SlotCell",
-                                        QethGames::KilnStudio::Context::NodeFactory(
-                                            QethGames::KilnStudio::StandardCreation<OLSlots::SlotCell>()));
-                int symbol = 0;
-                for (auto _ : state)
-                {
-                    kiln::RefPtr<kiln::Node> cell(loader->Create(OLSlots::LayerFactory::kCellLayout));
-                    if (auto* slot = dynamic_cast<OLSlots::SlotCell*>(cell.get()))
-                        slot->SetSymbol(symbol++ % 7);
-                    benchmark::DoNotOptimize(cell.get());
-                }
-                stage.Step(0.0f);
-            });
+    velmora::bench::OpenRepeatedly(state, SlotCell);
 }
 BENCHMARK(BM_SlotCellLoad)->Unit(benchmark::kMicrosecond);
 
-// A frame of the screen while its reels run (1/60 s of actions, the screen drawn and waited for); a new
-// spin starts whenever one ends.
+// A frame of the screen while its reels run; a new spin starts whenever one ends.
 void BM_SlotSpinningFrameMesa(benchmark::State& state)
 {
-    OnStage(state, true,
-            [&state](velmora::bench::GameStage& stage, SlotScreen& slots)
-            {
-                auto* layer = dynamic_cast<OLSlots::SlotGameLayer*>(
-                    slots.factory->Create(kiln::Vec2(stage.Root()->getContentSize())));
-                if (layer == nullptr)
-                {
-                    state.SkipWithError("no layout: build velmora_resources");
-                    return;
-                }
-                stage.Root()->addChild(layer);
-                kiln::Director::getInstance()->setNextScene();
-                stage.Step(1.0f / 60.0f);
-                stage.Draw();
-                velmora::bench::waitForTheDevice();
-                for (auto _ : state)
-                {
-                    if (!layer->IsRunning())
-                    {
-                        layer->Consume();
-                        layer->PerformAction();
-                    }
-                    stage.Step(1.0f / 60.0f);
-                    stage.Draw();
-                    velmora::bench::waitForTheDevice();
-                }
-                state.counters["fps"] =
-                    benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-            });
+    velmora::bench::OnOpenScreen(state, SlotScreen, {true},
+                                 [](velmora::bench::GameStage& stage, kiln::Node* screen)
+                                 {
+                                     auto* layer = static_cast<OLSlots::SlotGameLayer*>(screen);
+                                     if (!layer->IsRunning())
+                                     {
+                                         layer->Consume();
+                                         layer->PerformAction();
+                                     }
+                                     velmora::bench::DrawFrame(stage);
+                                 });
 }
 BENCHMARK(BM_SlotSpinningFrameMesa)->Unit(benchmark::kMillisecond);
 
