@@ -30,6 +30,7 @@
 #include "game/FullVersion/GameSoundContext.h"
 #include "game/FullVersion/GameState.h"
 #include "game/FullVersion/GarageContext.h"
+#include "game/FullVersion/GarageNotification.h"
 #include "game/FullVersion/GarageScreens.h"
 #include "game/FullVersion/ITransfer.h"
 #include "game/FullVersion/IdlePointerContext.h"
@@ -428,6 +429,8 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes,
         alerts_->GetFeatures().notifications->SetTutorialGuard(trigger->GetProgress());
     if (miniGames_ != nullptr)
         miniGames_->RegisterNotifications(*alerts_->GetFeatures().notifications);
+    if (garageContext_ != nullptr && alerts_->GetFeatures().notifications)
+        alerts_->GetFeatures().notifications->Add(std::make_shared<GarageNotification>(garageContext_), 0);
     BuildOffers(scenes, services);
     BuildInfoScreen();
 }
