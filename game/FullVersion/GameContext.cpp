@@ -31,6 +31,7 @@
 #include "game/FullVersion/GameSoundContext.h"
 #include "game/FullVersion/GameState.h"
 #include "game/FullVersion/GarageContext.h"
+#include "game/FullVersion/GarageNotification.h"
 #include "game/FullVersion/GarageScreens.h"
 #include "game/FullVersion/ITransfer.h"
 #include "game/FullVersion/IdlePointerContext.h"
@@ -271,7 +272,8 @@ void GameContext::BuildFeatures(const std::shared_ptr<SceneContext>& scenes,
             applicationContext_->GetApplicationContext(), game_->balance, game_->income,
             scenes ? scenes->presenter : nullptr, nodeLoader_, transfer_, game_, finance_->achievements,
             applicationContext_->adsContext ? applicationContext_->adsContext->GetRewardedVideo() : nullptr,
-            applicationContext_->adsContext ? applicationContext_->adsContext->GetInterstitial() : nullptr});
+            applicationContext_->adsContext ? applicationContext_->adsContext->GetInterstitial() : nullptr,
+            scenes});
     predicateFactory_ = std::make_shared<Game::PredicateFactory>(
         game_->balance, game_->lifeTime, game_->education, game_->propertyManager, game_->welfare,
         game_->experience, game_->scheduler, game_->calendar, game_->businessManager);
@@ -442,6 +444,8 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes,
         alerts_->GetFeatures().notifications->SetTutorialGuard(trigger->GetProgress());
     if (miniGames_ != nullptr)
         miniGames_->RegisterNotifications(*alerts_->GetFeatures().notifications);
+    if (garageContext_ != nullptr && alerts_->GetFeatures().notifications)
+        alerts_->GetFeatures().notifications->Add(std::make_shared<GarageNotification>(garageContext_), 0);
     BuildOffers(scenes, services);
     BuildInfoScreen();
 }

@@ -1,12 +1,16 @@
 #include "game/FullVersion/MiniGameContexts.h"
 
+#include <array>
 #include <limits>
+#include <optional>
+#include <string_view>
 #include <utility>
 
 #include <cmath>
 
 #include "game/Achievements/Achievements.h"
 #include "game/FullVersion/BuffedBalance.h"
+#include "game/FullVersion/BuffedValueFormatter.h"
 #include "game/FullVersion/MinigameState.h"
 #include "game/Game/Calendar.h"
 #include "game/Game/Findings.h"
@@ -14,6 +18,8 @@
 #include "game/Game/IWelfare.h"
 #include "game/MiniGameInfoScene/ApplicationContext.h"
 #include "game/RurirodeScene/GameManager.h"
+#include "game/Slots/ApplicationContext.h"
+#include "game/Slots/Jackpot.h"
 #include "game/Text/TextContext.h"
 
 namespace Velmora::FullVersion
@@ -59,18 +65,133 @@ bool MiniGameBuff::IsActive(MiniGame game) const
 
 namespace
 {
-// The buff's bonus: 5 % of a gain, rounded half away from zero, while the card game's buff is active.
-CoinsBonus CardGameBonus(std::shared_ptr<MiniGameBuff> buff)
+// The buff's bonus: 5 % of a gain, rounded half away from zero, while the mini-game's buff is active.
+CoinsBonus MiniGameBonus(std::shared_ptr<MiniGameBuff> buff, MiniGame game)
 {
-    return [buff = std::move(buff)](const Coins& amount)
+    return [buff = std::move(buff), game](const Coins& amount)
     {
-        if (RawCoins(amount) <= 0 || buff == nullptr || !buff->IsActive(MiniGame::FindGirl))
+        if (RawCoins(amount) <= 0 || buff == nullptr || !buff->IsActive(game))
             return Coins(0);
         return Coins(
             TruncateToInt64(std::round(static_cast<double>(RawCoins(amount)) * static_cast<double>(0.05f))));
     };
 }
 } // namespace
+
+// ---- Slot machine
+// ---------------------------------------------------------------------------------------------
+
+SlotsBalanceReporter::SlotsBalanceReporter(Report report, std::shared_ptr<IBalance> balance)
+    : report_(std::move(report)), balance_(std::move(balance))
+{
+}
+
+std::optional<std::string_view> SlotsBalanceReporter::Cohort(long long amount)
+{
+    struct Bucket
+    {
+        std::string_view name;
+        long long low;
+        long long high;
+    };
+    static constexpr std::array<Bucket, 5> kBuckets{
+        {{"100k_500k", 100001, 500000},
+         {"500k_2M", 500001, 2000000},
+         {"2M_10M", 2000001, 10000000},
+         {"10M_100M", 10000001, 100000000},
+         {"100M_INF", 100000001, std::numeric_limits<long long>::max()}}};
+    for (const Bucket& bucket : kBuckets)
+        if (amount >= bucket.low && amount <= bucket.high)
+            return bucket.name;
+    return std::nullopt;
+}
+
+Coins SlotsBalanceReporter::GetCoins() const
+{
+    return balance_->GetCoins();
+}
+
+void SlotsBalanceReporter::Add(Coins amount, bool notifyPayHandlers, bool handlerFlag)
+{
+    balance_->Add(amount, notifyPayHandlers, handlerFlag);
+    if (const std::optional<std::string_view> cohort = Cohort(RawCoins(amount)); cohort && report_)
+        report_(*cohort);
+}
+
+void SlotsBalanceReporter::AddHandler(IBalanceHandler* handler)
+{
+    balance_->AddHandler(handler);
+}
+
+void SlotsBalanceReporter::RemoveHandler(IBalanceHandler* handler)
+{
+    balance_->RemoveHandler(handler);
+}
+
+void SlotsBalanceReporter::AddPayHandler(IJackpotHandler* handler)
+{
+    balance_->AddPayHandler(handler);
+}
+
+void SlotsBalanceReporter::RemovePayHandler(IJackpotHandler* handler)
+{
+    balance_->RemovePayHandler(handler);
+}
+
+namespace
+{
+// The slot machine's coin account, innermost first: the balance, the buff, the statistics, the report.
+std::shared_ptr<IBalance> SlotBalance(const SlotSceneContext::Parts& parts)
+{
+    if (parts.balance == nullptr)
+        return nullptr;
+    std::shared_ptr<IBalance> balance =
+        std::make_shared<BuffedBalance>(parts.balance, MiniGameBonus(parts.buff, MiniGame::Slots));
+    if (parts.achievements != nullptr)
+        balance = std::make_shared<Achievements::MiniGamesStatisticsBalanceDecorator>(
+            parts.achievements->GetStatistics(), parts.achievements->GetLibrary(), balance, MiniGame::Slots);
+    return std::make_shared<SlotsBalanceReporter>(parts.reportWin, balance);
+}
+
+OLSlots::GameContext::WinFormatter
+SignedCoins(const std::shared_ptr<OLSlots::ApplicationContext>& application)
+{
+    if (application == nullptr || !application->signedCoinsFormatter)
+        return nullptr;
+    return [signedCoins = application->signedCoinsFormatter](long long amount)
+    { return signedCoins(Coins(amount)); };
+}
+} // namespace
+
+SlotSceneContext::SlotSceneContext(std::shared_ptr<OLSlots::ApplicationContext> application, Parts parts,
+                                   std::shared_ptr<MinigameState> record)
+    : OLSlots::GameContext(parts.calendar, std::move(record), SlotBalance(parts), parts.reportJackpot,
+                           application, SignedCoins(application))
+{
+    const std::shared_ptr<IBalance>& balance = GetBalance();
+    betPolicy_ = std::make_shared<SlotBetPolicy>(balance, parts.income);
+    winBetPolicy_ = std::make_shared<SlotWinBetPolicy>(balance, parts.income);
+    if (const WinFormatter signedCoins = SignedCoins(application))
+    {
+        const auto formatter = std::make_shared<BuffedValueFormatter>(
+            [signedCoins](const Coins& amount) { return signedCoins(RawCoins(amount)); },
+            MiniGameBonus(parts.buff, MiniGame::Slots));
+        winFormatter_ = [formatter](long long amount) { return formatter->Print(Coins(amount)); };
+    }
+    if (balance != nullptr && GetJackpotContext() != nullptr)
+        jackpotBalance_ = std::make_unique<OLSlots::JackpotBalanceComponent>(balance, GetJackpotContext());
+}
+
+SlotSceneContext::~SlotSceneContext()
+{
+    jackpotBalance_.reset();
+}
+
+void SlotSceneContext::ShowMaxBetNotice()
+{
+    if (const std::shared_ptr<OLSlots::ApplicationContext>& application = GetApplicationContext())
+        application->ShowMaxBetNotice();
+}
 
 FindGirlSceneContext::FindGirlSceneContext(const std::shared_ptr<TextContext>& text, Parts parts,
                                            const std::shared_ptr<Achievements::Context>& achievements,
@@ -81,8 +202,8 @@ FindGirlSceneContext::FindGirlSceneContext(const std::shared_ptr<TextContext>& t
 {
     if (parts.balance != nullptr)
     {
-        std::shared_ptr<IBalance> buffed =
-            std::make_shared<BuffedBalance>(std::move(parts.balance), CardGameBonus(std::move(buff)));
+        std::shared_ptr<IBalance> buffed = std::make_shared<BuffedBalance>(
+            std::move(parts.balance), MiniGameBonus(std::move(buff), MiniGame::FindGirl));
         balance_ =
             achievements != nullptr
                 ? std::make_shared<Achievements::MiniGamesStatisticsBalanceDecorator>(

@@ -14,6 +14,8 @@
 #include "game/MiniGameInfoScene/ApplicationContext.h"
 #include "game/RurirodeScene/Context.h"
 #include "game/Settings/MiniGame.h"
+#include "game/Slots/Bets.h"
+#include "game/Slots/GameContext.h"
 
 namespace Velmora
 {
@@ -29,8 +31,15 @@ namespace Velmora::Game
 {
 class Calendar;
 class IEducation;
+class Income;
 class IWelfare;
 } // namespace Velmora::Game
+
+namespace Velmora::OLSlots
+{
+class ApplicationContext;
+class JackpotBalanceComponent;
+} // namespace Velmora::OLSlots
 
 namespace Velmora::FullVersion
 {
@@ -78,6 +87,85 @@ public:
 private:
     std::array<std::optional<std::string>, kMiniGameCount> educations_;
     std::shared_ptr<Game::IEducation> education_;
+};
+
+// The slot machine's stake limits: a step of 5 % and a default of 10 % of the salary, at most the salary
+// (twice the salary during a boost). Tell their handlers at every change of the coins or the income.
+class SlotBetPolicy : public OLSlots::SalaryBetPolicy
+{
+public:
+    SlotBetPolicy(std::shared_ptr<IBalance> balance, std::shared_ptr<Game::Income> income)
+        : SalaryBetPolicy(std::move(balance), std::move(income), 1.0)
+    {
+    }
+};
+
+class SlotWinBetPolicy : public OLSlots::SalaryBetPolicy
+{
+public:
+    SlotWinBetPolicy(std::shared_ptr<IBalance> balance, std::shared_ptr<Game::Income> income)
+        : SalaryBetPolicy(std::move(balance), std::move(income), 2.0)
+    {
+    }
+};
+
+// A coin account that reports each gain above 100000 coins by its size class ("100k_500k", "500k_2M",
+// "2M_10M", "10M_100M", "100M_INF"); everything goes to the inner account unchanged.
+class SlotsBalanceReporter : public IBalance
+{
+public:
+    using Report = std::function<void(std::string_view cohort)>;
+
+    SlotsBalanceReporter(Report report, std::shared_ptr<IBalance> balance);
+
+    // The size class of a gain, or none at 100000 and below.
+    static std::optional<std::string_view> Cohort(long long amount);
+
+    Coins GetCoins() const override;
+    void Add(Coins amount, bool notifyPayHandlers, bool handlerFlag) override;
+    void AddHandler(IBalanceHandler* handler) override;
+    void RemoveHandler(IBalanceHandler* handler) override;
+    void AddPayHandler(IJackpotHandler* handler) override;
+    void RemovePayHandler(IJackpotHandler* handler) override;
+
+private:
+    Report report_;
+    std::shared_ptr<IBalance> balance_;
+};
+
+// The slot machine's window on a play-through: every stake and win goes through the player's balance
+// with the mini-game buff's 5 % on gains, counts as the slot machine's net coins and reports big wins;
+// the bet policies follow the salary; the jackpot grows from the account's payments.
+class SlotSceneContext : public OLSlots::GameContext
+{
+public:
+    struct Parts
+    {
+        std::shared_ptr<QethGames::System::ICalendar> calendar;
+        std::shared_ptr<IBalance> balance;
+        std::shared_ptr<Game::Income> income;
+        std::shared_ptr<Achievements::Context> achievements;
+        std::shared_ptr<MiniGameBuff> buff;
+        // The analytics' slot reports, each may be empty.
+        SlotsBalanceReporter::Report reportWin;
+        JackpotReport reportJackpot;
+    };
+
+    SlotSceneContext(std::shared_ptr<OLSlots::ApplicationContext> application, Parts parts,
+                     std::shared_ptr<MinigameState> record);
+    ~SlotSceneContext() override;
+
+    WinFormatter GetWinFormatter() const override { return winFormatter_; }
+    std::shared_ptr<OLSlots::IBetPolicy> GetBetPolicy() const override { return betPolicy_; }
+    std::shared_ptr<OLSlots::IBetPolicy> GetWinBetPolicy() const override { return winBetPolicy_; }
+    void ShowMaxBetNotice() override;
+
+private:
+    WinFormatter winFormatter_;
+    std::shared_ptr<SlotBetPolicy> betPolicy_;
+    std::shared_ptr<SlotWinBetPolicy> winBetPolicy_;
+    // Leaves the account before it goes.
+    std::unique_ptr<OLSlots::JackpotBalanceComponent> jackpotBalance_;
 };
 
 class FindGirlSceneContext : public FindGirl::GameContext

@@ -29,7 +29,10 @@
 #include "game/ReturnReward/Context.h"
 #include "game/ReturnReward/LayerFactory.h"
 #include "game/RurirodeScene/LayerFactory.h"
+#include "game/Scene/BackAction.h"
+#include "game/SceneContext.h"
 #include "game/Settings/SettingsContext.h"
+#include "game/Slots/ApplicationContext.h"
 #include "game/Slots/GameContext.h"
 #include "game/Slots/SlotScreen.h"
 #include "game/Text/TextContext.h"
@@ -37,6 +40,26 @@
 
 namespace Velmora::FullVersion
 {
+
+namespace
+{
+// The rewarded video of the application's ad chain, as the mini-games' screens ask for it.
+class PlayThroughAds : public AdsContext
+{
+public:
+    PlayThroughAds(std::shared_ptr<Ads::IRewardedVideo> video,
+                   std::shared_ptr<Ads::IInterstitial> interstitial)
+        : video_(std::move(video)), interstitial_(std::move(interstitial))
+    {
+    }
+    std::shared_ptr<Ads::IRewardedVideo> GetRewardedVideo() const override { return video_; }
+    std::shared_ptr<Ads::IInterstitial> GetInterstitial() const override { return interstitial_; }
+
+private:
+    std::shared_ptr<Ads::IRewardedVideo> video_;
+    std::shared_ptr<Ads::IInterstitial> interstitial_;
+};
+} // namespace
 
 MiniGamesFeatures::MiniGamesFeatures(const GameState& record, Services services)
     : services_(std::move(services))
@@ -58,6 +81,7 @@ MiniGamesFeatures::MiniGamesFeatures(const GameState& record, Services services)
             return locked != nullptr ? locked->Create() : nullptr;
         },
         returnReward);
+    ads_ = std::make_shared<PlayThroughAds>(services_.rewardedVideo, services_.interstitial);
     BuildSlots(record);
     BuildRateApp(record);
     BuildClicker();
@@ -72,47 +96,26 @@ void MiniGamesFeatures::BuildSlots(const GameState& record)
     const std::shared_ptr<Velmora::ApplicationContext>& app = services_.application;
     const std::shared_ptr<Storage::KeptRecord> kept = record.GetKeptRecord("MinigameKey");
     minigameState = MinigameState::Load(kept != nullptr ? kept->document : kiln::ValueMap());
-    const std::shared_ptr<MinigameState>& state = minigameState;
-    slots = std::make_shared<OLSlots::Session>();
-    slots->context = std::make_shared<OLSlots::GameContext>(app != nullptr ? app->calendar : nullptr, state,
-                                                            services_.balance);
-    links_.push_back(std::make_unique<RecordLink>(kept, state));
-    slots->lines = std::make_shared<OLSlots::NewLineGenerator>(
-        std::make_shared<QethGames::Utils::UniformDefaultRandomizer>(0.0, 1.0),
-        std::make_shared<OLSlots::NewTableRandom>(OLSlots::GetWinTables()));
-    slots->game = std::make_shared<OLSlots::Game>(slots->context, slots->lines, OLSlots::MakeBoostLines());
-    slots->betPolicy = std::make_shared<OLSlots::SalaryBetPolicy>(services_.balance, services_.income, 1.0);
-    slots->winBetPolicy =
-        std::make_shared<OLSlots::SalaryBetPolicy>(services_.balance, services_.income, 2.0);
-    slots->bets = std::make_shared<OLSlots::BetController>(slots->game, services_.balance, slots->betPolicy,
-                                                           slots->winBetPolicy);
-    if (slots->context->GetJackpotContext() != nullptr)
-        slots->jackpotFeeder = std::make_unique<OLSlots::JackpotBalanceComponent>(
-            services_.balance, slots->context->GetJackpotContext());
-    slots->rewardedVideo = services_.rewardedVideo;
-    slots->interstitial = services_.interstitial;
-    slots->coins = [text = app != nullptr ? app->text : nullptr](long long amount)
-    {
-        if (text != nullptr)
-            if (const QethGames::Text::Formatter<Coins> coins = text->ResolveCoinsFormatter())
-                return coins(Coins(amount));
-        return std::to_string(amount);
-    };
+    links_.push_back(std::make_unique<RecordLink>(kept, minigameState));
+    buff = std::make_shared<MiniGameBuff>(services_.game != nullptr ? services_.game->education : nullptr);
+    slotContext = std::make_shared<SlotSceneContext>(
+        std::make_shared<OLSlots::ApplicationContext>(app, services_.scenes),
+        SlotSceneContext::Parts{app != nullptr ? app->calendar : nullptr, services_.balance, services_.income,
+                                services_.achievements, buff, nullptr, nullptr},
+        minigameState);
+    slots = std::make_shared<OLSlots::SessionContext>(
+        slotContext, ads_, services_.game != nullptr ? services_.game->loop : nullptr,
+        services_.game != nullptr ? services_.game->job : nullptr);
+    const std::shared_ptr<Scene::BackActionDispatcher> back =
+        services_.scenes != nullptr ? services_.scenes->sceneBackActionDispatcher : nullptr;
+    slotScreens = OLSlots::LayerFactory::Make(
+        slots, services_.presenter, services_.loader,
+        [weak = std::weak_ptr<Scene::BackActionDispatcher>(back)]
+        {
+            if (const std::shared_ptr<Scene::BackActionDispatcher> locked = weak.lock())
+                (void)locked->HandleBackAction();
+        });
 }
-
-namespace
-{
-// The rewarded video of the application's ad chain, as the mini-games' screens ask for it.
-class RewardedVideoAds : public AdsContext
-{
-public:
-    explicit RewardedVideoAds(std::shared_ptr<Ads::IRewardedVideo> video) : video_(std::move(video)) {}
-    std::shared_ptr<Ads::IRewardedVideo> GetRewardedVideo() const override { return video_; }
-
-private:
-    std::shared_ptr<Ads::IRewardedVideo> video_;
-};
-} // namespace
 
 void MiniGamesFeatures::BuildClicker()
 {
@@ -120,7 +123,6 @@ void MiniGamesFeatures::BuildClicker()
     const std::shared_ptr<Game::Context>& game = services_.game;
     if (game == nullptr || app == nullptr)
         return;
-    ads_ = std::make_shared<RewardedVideoAds>(services_.rewardedVideo);
     clicker = std::make_shared<RurirodeSceneContext>(app->settings, app->calendar, services_.balance,
                                                      game->loop, game->job, minigameState, app->scheduler,
                                                      services_.achievements, game->state);
@@ -134,7 +136,6 @@ void MiniGamesFeatures::BuildCardGame()
     const std::shared_ptr<Game::Context>& game = services_.game;
     if (game == nullptr || app == nullptr)
         return;
-    buff = std::make_shared<MiniGameBuff>(game->education);
     cardGame = std::make_shared<FindGirlSceneContext>(
         app->text,
         FindGirlSceneContext::Parts{services_.balance, game->welfare, game->findings, game->calendar},
@@ -252,6 +253,13 @@ struct ClickerScreen
     std::shared_ptr<RurirodeScene::LayerFactory> screens;
 };
 
+struct SlotScreen
+{
+    kiln::Node* Create(const kiln::Vec2& size) const { return screens->Create(size); }
+
+    std::shared_ptr<OLSlots::LayerFactory> screens;
+};
+
 struct CardGameScreen
 {
     kiln::Node* Create(const kiln::Vec2& size) const { return screens->Create(size); }
@@ -272,8 +280,7 @@ void MiniGamesFeatures::RegisterScreens(const ScreenRegistration& registration) 
     if (!registration)
         return;
     registration(Scene::Location::WaitingScene, WaitingScreen{services_.loader});
-    registration(Scene::Location::SlotsScene,
-                 OLSlots::LayerFactory(slots, services_.loader, services_.presenter));
+    registration(Scene::Location::SlotsScene, SlotScreen{slotScreens});
     if (clickerScreens != nullptr)
         registration(Scene::Location::RurirodeScene, ClickerScreen{clickerScreens});
     if (cardGameScreens != nullptr)

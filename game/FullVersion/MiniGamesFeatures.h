@@ -23,6 +23,7 @@ namespace Velmora
 {
 class ApplicationContext;
 class IBalance;
+class SceneContext;
 } // namespace Velmora
 
 namespace Velmora::Achievements
@@ -59,8 +60,9 @@ class LayerFactory;
 
 namespace Velmora::OLSlots
 {
-struct Session;
-}
+class LayerFactory;
+class SessionContext;
+} // namespace Velmora::OLSlots
 
 namespace Velmora::RateAppDialog
 {
@@ -94,6 +96,7 @@ class GameState;
 class ITransfer;
 class MinigameState;
 class RurirodeSceneContext;
+class SlotSceneContext;
 class FindGirlSceneContext;
 class MiniGameBuff;
 class NotificationsManager;
@@ -126,6 +129,8 @@ public:
         std::shared_ptr<Achievements::Context> achievements;
         std::shared_ptr<Ads::IRewardedVideo> rewardedVideo;
         std::shared_ptr<Ads::IInterstitial> interstitial;
+        // The slot machine's notices, coin flights and way back (may be empty).
+        std::shared_ptr<SceneContext> scenes;
     };
 
     MiniGamesFeatures(const GameState& record, Services services);
@@ -153,7 +158,9 @@ public:
     std::shared_ptr<ReturnReward::Context> returnReward;
     std::shared_ptr<ReturnReward::LayerFactory> returnRewardDialogs;
     std::shared_ptr<ReturnRewardNotification> returnRewardNotification;
-    std::shared_ptr<OLSlots::Session> slots;
+    std::shared_ptr<SlotSceneContext> slotContext;
+    std::shared_ptr<OLSlots::SessionContext> slots;
+    std::shared_ptr<OLSlots::LayerFactory> slotScreens;
     std::shared_ptr<RateAppDialog::State> rateAppState;
     std::shared_ptr<RateAppDialog::Context> rateApp;
     std::shared_ptr<RateAppDialog::DialogFactory> rateAppDialogs;
@@ -174,7 +181,7 @@ private:
     void BuildCardGame();
 
     Services services_;
-    // The rewarded video as the mini-games' screens reach it, held weakly by them.
+    // The rewarded video and the interstitial as the mini-games' screens reach them, held weakly by them.
     std::shared_ptr<AdsContext> ads_;
     std::vector<std::unique_ptr<RecordLink>> links_;
     std::unique_ptr<QethGames::System::ITimer> offer_;

@@ -77,7 +77,7 @@ private:
     kiln::Color3B end_ = kiln::Color3B::WHITE;
 };
 
-// Records a radius; it draws nothing differently.
+// Records a radius and an on/off switch; it draws nothing differently.
 class BlurShaderComponent : public QethGames::Kiln::Component<BlurShaderComponent>,
                             public QethGames::Kiln::ILoadable
 {
@@ -87,6 +87,8 @@ public:
 
     void SetRadius(float radius) { radius_ = radius; }
     float GetRadius() const { return radius_; }
+    void SetEnabled(bool enabled) { enabled_ = enabled; }
+    bool IsEnabled() const { return enabled_; }
     void OnLoad() override {}
 
 private:
@@ -94,6 +96,7 @@ private:
     BlurShaderComponent() = default;
 
     float radius_ = 0.0f;
+    bool enabled_ = false;
 };
 
 } // namespace Velmora::Kiln

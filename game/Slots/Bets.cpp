@@ -65,10 +65,25 @@ void SalaryBetPolicy::Check()
 
 // ---- Controller -----------------------------------------------------------------------------------------
 
+namespace
+{
+// The limits without a play-through: no stake at all.
+class NoStakePolicy final : public IBetPolicy
+{
+public:
+    long long GetStep() const override { return 0; }
+    long long GetDefaultBet() const override { return 0; }
+    long long GetMaxBet() const override { return 0; }
+    void AddHandler(IPolicyHandler*) override {}
+    void RemoveHandler(IPolicyHandler*) override {}
+};
+} // namespace
+
 BetController::BetController(std::shared_ptr<Game> game, std::shared_ptr<IBalance> balance,
                              std::shared_ptr<IBetPolicy> betPolicy, std::shared_ptr<IBetPolicy> winBetPolicy,
                              MaxBetNotice maxBetNotice)
-    : balance_(std::move(balance)), game_(std::move(game)), betPolicy_(std::move(betPolicy)),
+    : balance_(std::move(balance)), game_(std::move(game)),
+      betPolicy_(betPolicy != nullptr ? std::move(betPolicy) : std::make_shared<NoStakePolicy>()),
       winBetPolicy_(winBetPolicy != nullptr ? std::move(winBetPolicy) : betPolicy_),
       maxBetNotice_(std::move(maxBetNotice))
 {

@@ -13,10 +13,12 @@ namespace Velmora::OLSlots
 
 GameContext::GameContext(std::shared_ptr<QethGames::System::ICalendar> calendar,
                          std::shared_ptr<FullVersion::MinigameState> record,
-                         std::shared_ptr<IBalance> balance, JackpotReport onJackpot)
+                         std::shared_ptr<IBalance> balance, JackpotReport onJackpot,
+                         std::shared_ptr<ApplicationContext> application, WinFormatter winFormatter)
     : calendar_(std::move(calendar)),
       record_(record != nullptr ? std::move(record) : std::make_shared<FullVersion::MinigameState>()),
-      balance_(std::move(balance)), onJackpot_(std::move(onJackpot)), registration_(record_, this)
+      balance_(std::move(balance)), onJackpot_(std::move(onJackpot)), application_(std::move(application)),
+      winFormatter_(std::move(winFormatter)), registration_(record_, this)
 {
     slotBoostCount_ = record_->slotBoostCount;
     slotWinStep_ = record_->slotWinStep;

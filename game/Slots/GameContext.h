@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "game/HandlerRegistration.h"
 #include "game/Storage/State.h"
@@ -24,6 +25,8 @@ class MinigameState;
 namespace Velmora::OLSlots
 {
 
+class ApplicationContext;
+class IBetPolicy;
 class JackpotContext;
 
 inline constexpr int kBoostsPerCooldown = 3;
@@ -36,10 +39,13 @@ class GameContext : public Storage::IStateHandler
 {
 public:
     using JackpotReport = std::function<void(long long amount)>;
+    using WinFormatter = std::function<std::string(long long amount)>;
 
+    // The application context is the screens' (opaque here); the win formatter is its signed coins text.
     GameContext(std::shared_ptr<QethGames::System::ICalendar> calendar,
                 std::shared_ptr<FullVersion::MinigameState> record, std::shared_ptr<IBalance> balance,
-                JackpotReport onJackpot = nullptr);
+                JackpotReport onJackpot = nullptr, std::shared_ptr<ApplicationContext> application = nullptr,
+                WinFormatter winFormatter = nullptr);
     ~GameContext() override;
     GameContext(const GameContext&) = delete;
     GameContext& operator=(const GameContext&) = delete;
@@ -64,6 +70,15 @@ public:
     void OnJackpotCollected();
 
     const std::shared_ptr<IBalance>& GetBalance() const { return balance_; }
+    const std::shared_ptr<ApplicationContext>& GetApplicationContext() const { return application_; }
+
+    // The text of a win amount; the play-through's context adds the buff's bonus.
+    virtual WinFormatter GetWinFormatter() const { return winFormatter_; }
+    // The stake limits in normal play and during a boost; none without a play-through.
+    virtual std::shared_ptr<IBetPolicy> GetBetPolicy() const { return nullptr; }
+    virtual std::shared_ptr<IBetPolicy> GetWinBetPolicy() const { return nullptr; }
+    // Tells the player that the stake is at its maximum.
+    virtual void ShowMaxBetNotice() {}
 
 private:
     long long CooldownEnd() const;
@@ -72,6 +87,8 @@ private:
     std::shared_ptr<FullVersion::MinigameState> record_;
     std::shared_ptr<IBalance> balance_;
     JackpotReport onJackpot_;
+    std::shared_ptr<ApplicationContext> application_;
+    WinFormatter winFormatter_;
     std::shared_ptr<JackpotContext> jackpot_;
     int slotBoostCount_ = 0;
     int slotWinStep_ = 0;

@@ -1,19 +1,28 @@
 #include "game/Slots/SlotScreen.h"
 
-#include <algorithm>
 #include <new>
+#include <optional>
 #include <string>
 #include <utility>
 
-#include "engine/2d/Sprite.h"
+#include "engine/2d/ActionInstant.h"
 #include "engine/base/Log.h"
+#include "engine/base/RefPtr.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
+#include "framework/Kiln/AnimationComponent.h"
 #include "framework/Kiln/NodeUtils.h"
 #include "framework/KilnStudio/NodeLoader.h"
+#include "framework/Utils/Randomizer.h"
+#include "game/FullVersion/AdsContext.h"
 #include "game/Kiln/Creation.h"
+#include "game/Kiln/FormatterComponent.h"
+#include "game/Scene/Dialogs.h"
+#include "game/Scene/PresentableNode.h"
+#include "game/Scene/Presenter.h"
+#include "game/Slots/ApplicationContext.h"
 #include "game/Slots/GameContext.h"
-#include "game/Slots/SlotDialogs.h"
+#include "game/Slots/SlotComponents.h"
 
 namespace Velmora::OLSlots
 {
@@ -22,327 +31,642 @@ namespace
 {
 
 constexpr kiln::Logger logger{"SLOTS"};
-constexpr const char* kTickKey = "SlotReels";
-constexpr const char* kWinKey = "SlotWinShow";
+constexpr std::size_t kLayerTrack = 1;
 
-std::string FrameOf(int symbol)
-{
-    const char* name = kSymbolImages.Name(static_cast<SlotSymbol>(symbol));
-    return name != nullptr ? name : kSymbolImages.Name(SlotSymbol::Item1);
-}
-
-template <class T> T* Find(kiln::Node* node, const std::string& name)
+template <class T> T* Find(kiln::Node* node, std::string_view name)
 {
     return dynamic_cast<T*>(QethGames::Kiln::FindNode(node, name));
 }
 
+template <class Arg> struct Printer
+{
+    std::string Print(Arg value) const { return function(value); }
+    std::function<std::string(Arg)> function;
+};
+
+// A coin label's formatter over a copy of the function.
+QethGames::KilnStudio::Context::Handler CoinsLabel(std::function<std::string(Coins)> function)
+{
+    return Kiln::AttachingFormatter(QethGames::Text::Formatter<Coins>(Printer<Coins>{std::move(function)}));
+}
+
+template <class F> struct Maker
+{
+    auto Create() const { return function(); }
+    F function;
+};
+template <class F> Maker(F) -> Maker<F>;
+
 } // namespace
 
-// ---- Factory ----------------------------------------------------------------------------------------------
-
-LayerFactory::LayerFactory(std::shared_ptr<Session> session,
-                           std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader,
-                           std::shared_ptr<Scene::Presenter> presenter)
-    : session_(std::move(session)), loader_(std::move(loader))
+std::string GroupDigits(long long amount)
 {
-    if (presenter != nullptr && session_ != nullptr && session_->game != nullptr)
-        dialogs_ = std::make_shared<SlotDialogs>(session_, std::move(presenter), loader_);
-}
-
-kiln::Node* LayerFactory::Create(const kiln::Vec2& size) const
-{
-    KILN_CHECK_RETURN(session_ != nullptr && session_->game != nullptr && loader_ != nullptr, nullptr, logger,
-                      "the slot screen has no play-through");
-    session_->game->Reset();
-    if (session_->bets != nullptr)
-        session_->bets->ResetBet();
-    auto child = std::make_shared<QethGames::KilnStudio::NodeLoader>(*loader_);
-    child->RegisterHandler(
-        "SlotGameLayer",
-        [session = session_, cells = loader_](kiln::Node* node, std::string_view, std::string_view)
-        {
-            if (SlotGameLayer* layer = SlotGameLayer::Create(session, cells))
-                (void)node->addComponent(layer);
-        });
-    if (dialogs_ != nullptr)
+    const bool negative = amount < 0;
+    // The magnitude as unsigned: the lowest value has no positive counterpart.
+    unsigned long long magnitude =
+        negative ? 0ULL - static_cast<unsigned long long>(amount) : static_cast<unsigned long long>(amount);
+    std::string digits = std::to_string(magnitude);
+    std::string grouped;
+    for (std::size_t i = 0; i < digits.size(); ++i)
     {
-        child->RegisterHandler(
-            "JackpotTrigger",
-            [game = session_->game, dialogs = dialogs_](kiln::Node* node, std::string_view, std::string_view)
-            {
-                if (JackpotTrigger* trigger =
-                        JackpotTrigger::Create(game, [dialogs] { (void)dialogs->CreateJackpotDialog(); }))
-                    (void)node->addComponent(trigger);
-            });
-        child->RegisterHandler<kiln::ui::Widget>(
-            "SlotCashbackButton",
-            [dialogs = dialogs_](kiln::ui::Widget* button, std::string_view, std::string_view) {
-                button->addClickEventListener([dialogs](kiln::Ref*)
-                                              { (void)dialogs->CreateCashbackDialog(false); });
-            });
-        child->RegisterHandler(
-            "WinX2TriggerComponent",
-            [session = session_, dialogs = dialogs_](kiln::Node* node, std::string_view, std::string_view)
-            {
-                // No double win during the main tutorial.
-                const std::function<bool()> offer = [session, dialogs]
-                { return !session->game->IsTutorialActive() && dialogs->CreateWinX2Dialog(); };
-                if (WinX2TriggerComponent* trigger = WinX2TriggerComponent::Create(session, offer))
-                    (void)node->addComponent(trigger);
-            });
+        if (i > 0 && (digits.size() - i) % 3 == 0)
+            grouped += ' ';
+        grouped += digits[i];
     }
-    kiln::Node* root = child->Create(kLayout, size);
-    KILN_CHECK_RETURN(root != nullptr, nullptr, logger, "the slot screen {} could not be loaded", kLayout);
-    return root;
+    return negative ? "-" + grouped : grouped;
 }
 
-// ---- Layer ------------------------------------------------------------------------------------------------
+// ---- Session
+// --------------------------------------------------------------------------------------------------
 
-SlotGameLayer* SlotGameLayer::Create(std::shared_ptr<Session> session,
-                                     std::shared_ptr<QethGames::KilnStudio::NodeLoader> cells)
+SessionContext::SessionContext(std::shared_ptr<GameContext> gameContext_,
+                               std::shared_ptr<FullVersion::AdsContext> ads_,
+                               std::shared_ptr<Velmora::Game::Loop> loop_,
+                               std::shared_ptr<Velmora::Game::IJob> job_,
+                               std::shared_ptr<TutorialV3::ITutorialContext> tutorial,
+                               std::shared_ptr<NewLineGenerator> lines)
+    : ads(std::move(ads_)), gameContext(std::move(gameContext_)), loop(std::move(loop_)), job(std::move(job_))
 {
-    return Kiln::Initialized(new (std::nothrow) SlotGameLayer(std::move(session), std::move(cells)));
+    if (lines == nullptr)
+        lines = std::make_shared<NewLineGenerator>(
+            std::make_shared<QethGames::Utils::UniformDefaultRandomizer>(0.0, 1.0),
+            std::make_shared<NewTableRandom>(GetWinTables()));
+    game = std::make_shared<Game>(gameContext, std::move(lines), MakeBoostLines(), std::move(tutorial));
+    const std::weak_ptr<GameContext> notice = gameContext;
+    betController =
+        std::make_shared<BetController>(game, gameContext != nullptr ? gameContext->GetBalance() : nullptr,
+                                        gameContext != nullptr ? gameContext->GetBetPolicy() : nullptr,
+                                        gameContext != nullptr ? gameContext->GetWinBetPolicy() : nullptr,
+                                        [notice]
+                                        {
+                                            if (const std::shared_ptr<GameContext> locked = notice.lock())
+                                                locked->ShowMaxBetNotice();
+                                        });
 }
 
-SlotGameLayer::SlotGameLayer(std::shared_ptr<Session> session,
-                             std::shared_ptr<QethGames::KilnStudio::NodeLoader> cells)
-    : session_(std::move(session)), cells_(std::move(cells))
+void SessionContext::Start()
 {
+    betController->ResetBet();
+    game->Reset();
+    game->SetBet(betController->GetBet());
+}
+
+// ---- Game layer
+// -----------------------------------------------------------------------------------------------
+
+SlotGameLayer* SlotGameLayer::create(std::shared_ptr<Game> game, std::shared_ptr<IAnimator> animation,
+                                     CellFactory cellFactory, std::shared_ptr<Blocker> blocker,
+                                     std::shared_ptr<BetController> betController)
+{
+    return Kiln::Initialized(new (std::nothrow)
+                                 SlotGameLayer(std::move(game), std::move(animation), std::move(cellFactory),
+                                               std::move(blocker), std::move(betController)));
+}
+
+SlotGameLayer::SlotGameLayer(std::shared_ptr<Game> game, std::shared_ptr<IAnimator> animation,
+                             CellFactory cellFactory, std::shared_ptr<Blocker> blocker,
+                             std::shared_ptr<BetController> betController)
+    : betController_(std::move(betController)), game_(std::move(game)), animation_(std::move(animation)),
+      cellFactory_(std::move(cellFactory)), blocker_(std::move(blocker))
+{
+}
+
+bool SlotGameLayer::init()
+{
+    if (!kiln::Node::init() || game_ == nullptr || animation_ == nullptr || blocker_ == nullptr ||
+        betController_ == nullptr || !cellFactory_)
+        return false;
+    if (auto* animation = dynamic_cast<SlotAnimation*>(animation_.get()))
+        animation->AddHandler(this);
+    betRegistration_ = HandlerRegistration<BetController, IBetHanlder>(betController_, this);
+    gameRegistration_ = HandlerRegistration<Game, IGameHandler>(game_, this);
+    return true;
 }
 
 SlotGameLayer::~SlotGameLayer()
 {
-    Unsubscribe();
+    if (auto* animation = dynamic_cast<SlotAnimation*>(animation_.get()))
+        animation->RemoveHandler(this);
 }
 
-void SlotGameLayer::onRemove()
+void SlotGameLayer::onExit()
 {
-    // A spin left before its reels stopped is settled on its dealt line: the stake is already paid.
-    if (running_ && stopped_ < kReels)
-        session_->game->FinishSpin();
-    session_->game->ClearSpinning();
-    running_ = false;
-    Unsubscribe();
-    if (kiln::Node* owner = getOwner())
+    // The reels stop with the screen; a spin left before they did is settled on its dealt line, since
+    // its stake is already paid.
+    for (kiln::Node* column : columns_)
     {
-        owner->unschedule(kTickKey);
-        owner->unschedule(kWinKey);
+        column->stopAllActions();
+        for (kiln::Node* cell : column->getChildren())
+        {
+            cell->unscheduleAllCallbacks();
+            cell->stopAllActions();
+        }
     }
-    Component::onRemove();
+    if (spinning_)
+    {
+        spinning_ = false;
+        game_->FinishSpin();
+    }
+    blocker_->Activate(false);
+    kiln::Node::onExit();
 }
 
-void SlotGameLayer::Unsubscribe()
+double SlotGameLayer::NextRandom() const
 {
-    if (!subscribed_)
-        return;
-    subscribed_ = false;
-    session_->game->RemoveHandler(this);
-    if (session_->bets != nullptr)
-        session_->bets->RemoveHandler(this);
-    if (session_->context != nullptr && session_->context->GetJackpotContext() != nullptr)
-        session_->context->GetJackpotContext()->RemoveHandler(this);
+    const std::shared_ptr<NewLineGenerator>& lines = game_->GetLineGenerator();
+    return lines != nullptr ? lines->NextUniform() : 0.0;
+}
+
+void SlotGameLayer::Play(std::string_view timeline, bool loop)
+{
+    QethGames::Kiln::PlayAnimationOnTrack(kLayerTrack, QethGames::Kiln::GetRoot(this), timeline, loop);
 }
 
 void SlotGameLayer::OnLoad()
 {
-    kiln::Node* owner = getOwner();
-    for (int reel = 0; reel < kReels; ++reel)
-    {
-        kiln::Node* column = QethGames::Kiln::FindNode(owner, "Reel" + std::to_string(reel));
-        if (column == nullptr)
-        {
-            logger.warning("the slot screen has no \"Reel{}\"", reel);
-            continue;
-        }
-        const kiln::Size area = column->getContentSize();
-        for (int row = 0; row < kRows; ++row)
-        {
-            kiln::Node* cell = cells_ != nullptr ? cells_->Create(LayerFactory::kCellLayout) : nullptr;
-            if (cell == nullptr)
-                continue;
-            cell->setPosition(area.width / 2.0f,
-                              area.height * (static_cast<float>(kRows - row) - 0.5f) / kRows);
-            column->addChild(cell);
-            symbols_[reel][row] = Find<kiln::Sprite>(cell, "Symbol");
-            ShowSymbol(reel, row, IdleSymbol());
-        }
-    }
-    betLabel_ = Find<kiln::ui::Text>(owner, "BetLabel");
-    winLabel_ = Find<kiln::ui::Text>(owner, "WinLabel");
-    jackpotLabel_ = Find<kiln::ui::Text>(owner, "JackpotLabel");
-    cashbackLabel_ = Find<kiln::ui::Text>(owner, "CashbackLabel");
-    minusButton_ = Find<kiln::ui::Widget>(owner, "MinusBtn");
-    spinButton_ = Find<kiln::ui::Widget>(owner, "SpinButton");
-    const auto click = [this, owner](const char* name, void (SlotGameLayer::*action)())
-    {
-        if (auto* button = Find<kiln::ui::Widget>(owner, name))
-            button->addClickEventListener([this, action](kiln::Ref*) { (this->*action)(); });
-    };
-    click("SpinButton", &SlotGameLayer::Spin);
-    const std::shared_ptr<BetController> bets = session_->bets;
-    const auto betButton = [this, owner, bets](const char* name, void (BetController::*action)())
-    {
-        if (auto* button = Find<kiln::ui::Widget>(owner, name); button != nullptr && bets != nullptr)
-            button->addClickEventListener(
-                [this, bets, action](kiln::Ref*)
-                {
-                    if (!running_)
-                        ((*bets).*action)();
-                });
-    };
-    betButton("PlusBtn", &BetController::IncreaseBet);
-    betButton("MinusBtn", &BetController::DecreaseBet);
-    betButton("MaxBet", &BetController::SetMaxBet);
-
-    session_->game->AddHandler(this, 1);
-    if (bets != nullptr)
-        bets->AddHandler(this);
-    if (session_->context != nullptr && session_->context->GetJackpotContext() != nullptr)
-        session_->context->GetJackpotContext()->AddHandler(this);
-    subscribed_ = true;
-    if (winLabel_ != nullptr)
-        winLabel_->setString("0");
-    Refresh();
-    OnCashbackChanged();
-    OnJackpotChanged();
-}
-
-int SlotGameLayer::IdleSymbol() const
-{
-    const double u = session_->lines != nullptr ? session_->lines->NextUniform() : 0.0;
-    return std::min(static_cast<int>(u * 6.0), 5);
-}
-
-void SlotGameLayer::ShowSymbol(int reel, int row, int symbol)
-{
-    if (row == 1)
-        shown_[reel] = symbol;
-    if (kiln::Sprite* sprite = symbols_[reel][row])
-        sprite->setSpriteFrame(FrameOf(symbol));
-}
-
-std::array<int, SlotGameLayer::kReels> SlotGameLayer::GetShownLine() const
-{
-    return shown_;
-}
-
-void SlotGameLayer::Spin()
-{
-    if (running_ || session_->game->IsSpinning())
-        return;
-    if (session_->bets != nullptr && !session_->bets->HasAvailableBet())
-    {
-        logger.info("no stake is available: the spin is refused");
-        return;
-    }
-    line_ = session_->game->Spin();
-    running_ = true;
-    elapsed_ = 0.0f;
-    shuffle_ = 0.0f;
-    stopped_ = 0;
+    for (int i = 1; i <= kColumns; ++i)
+        if (kiln::Node* column = QethGames::Kiln::FindNode(this, "Column" + std::to_string(i)))
+            columns_.push_back(column);
+    line_ = QethGames::Kiln::FindNode(this, "Line");
+    spinButton_ = Find<kiln::ui::Widget>(this, "SpinButton");
     if (spinButton_ != nullptr)
-        spinButton_->setEnabled(false);
-    if (winLabel_ != nullptr)
-        winLabel_->setString("0");
-    if (kiln::Node* owner = getOwner())
-        owner->schedule([this](float dt) { Tick(dt); }, kTickKey);
-}
-
-void SlotGameLayer::Tick(float dt)
-{
-    elapsed_ += dt;
-    shuffle_ += dt;
-    const bool turn = shuffle_ >= 0.06f;
-    if (turn)
-        shuffle_ = 0.0f;
-    for (int reel = stopped_; reel < kReels; ++reel)
+        spinButton_->addClickEventListener([this](kiln::Ref*) { PerformAction(); });
+    stopButton_ = Find<kiln::ui::Widget>(this, "StopButton");
+    if (stopButton_ != nullptr)
+        stopButton_->addClickEventListener([this](kiln::Ref*) { StopAction(); });
+    consumeButton_ = Find<kiln::ui::Widget>(this, "ConsumeButton");
+    if (consumeButton_ != nullptr)
     {
-        if (elapsed_ >= kFirstStop + kStopGap * static_cast<float>(reel) && reel == stopped_)
-        {
-            const std::vector<int>& cells = line_->GetCells();
-            ShowSymbol(reel, 0, IdleSymbol());
-            ShowSymbol(reel, 1, cells[static_cast<std::size_t>(reel)]);
-            ShowSymbol(reel, 2, IdleSymbol());
-            ++stopped_;
-            continue;
-        }
-        if (turn)
-            for (int row = 0; row < kRows; ++row)
-                ShowSymbol(reel, row, IdleSymbol());
+        consumeButton_->addClickEventListener([this](kiln::Ref*) { Consume(); });
+        consumeButton_->setVisible(false);
     }
-    if (stopped_ < kReels)
+    cashbackButton_ = QethGames::Kiln::FindNode(this, "ButtonCashback");
+    FillColumns();
+    UpdateButtons();
+    Play("Main", false);
+}
+
+void SlotGameLayer::FillColumns()
+{
+    for (kiln::Node* column : columns_)
+        for (int row = 0; row < 3; ++row)
+            (void)AddCell(std::min(static_cast<int>(NextRandom() * kSymbolKinds), kSymbolKinds - 1), column);
+}
+
+kiln::Node* SlotGameLayer::AddCell(int symbol, kiln::Node* column)
+{
+    if (column == nullptr)
+        return nullptr;
+    SlotCell* cell = cellFactory_();
+    if (cell == nullptr)
+        return nullptr;
+    const kiln::Size area = column->getContentSize();
+    cell->setAnchorPoint(kiln::Vec2(0.5f, 0.5f));
+    cell->SetSymbol(symbol);
+    const auto& children = column->getChildren();
+    const float y = children.empty() ? 0.0f : children.back()->getPositionY() + area.height * 0.5f;
+    cell->setPosition(area.width * 0.5f, y);
+    column->addChild(cell);
+    return cell;
+}
+
+kiln::Node* SlotGameLayer::NextCell(bool random, int column)
+{
+    const double u = NextRandom();
+    if (column < 0 || static_cast<std::size_t>(column) >= columns_.size())
+        return nullptr;
+    int symbol = std::min(static_cast<int>(u * kSymbolKinds), kSymbolKinds - 1);
+    if (!random)
+    {
+        const Line& line = game_->GetLine();
+        if (line != nullptr && static_cast<std::size_t>(column) < line->GetCells().size())
+            symbol = line->GetCells()[static_cast<std::size_t>(column)];
+    }
+    return AddCell(symbol, columns_[static_cast<std::size_t>(column)]);
+}
+
+void SlotGameLayer::PerformAction()
+{
+    if (blocker_->IsActive())
         return;
-    kiln::Node* owner = getOwner();
-    owner->unschedule(kTickKey);
-    session_->game->FinishSpin();
-    ScheduleEndOfSpin();
+    // The stake is the controller's, and a spin waits for one (the game settles on what it is told).
+    if (!betController_->HasAvailableBet())
+        return;
+    Play("Run", true);
+    blocker_->Activate(true);
+    if (line_ != nullptr)
+        line_->setVisible(false);
+    if (stopButton_ != nullptr)
+        stopButton_->setVisible(true);
+    if (spinButton_ != nullptr)
+        spinButton_->setVisible(false);
+    stoppedColumns_ = 0;
+    spinning_ = true;
+    (void)game_->Spin();
+    animation_->Run(columns_, [this](bool random, int column) { return NextCell(random, column); });
 }
 
-void SlotGameLayer::ScheduleEndOfSpin()
+void SlotGameLayer::StopAction()
 {
-    getOwner()->scheduleOnce(
-        [this](float)
+    if (stopButton_ != nullptr)
+        stopButton_->setEnabled(false);
+    animation_->Stop(columns_, [this](bool random, int column) { return NextCell(random, column); });
+    if (auto* label = Find<kiln::ui::Text>(this, "SpinLabel"))
+        label->setString(std::to_string(game_->GetDeckPosition()));
+}
+
+void SlotGameLayer::Consume()
+{
+    Play("Main", false);
+    if (consumeButton_ != nullptr)
+        consumeButton_->setVisible(false);
+    if (spinButton_ != nullptr)
+        spinButton_->setVisible(true);
+    game_->ClearSpinning();
+}
+
+void SlotGameLayer::OnColumnStopped(int column)
+{
+    const int previous = stoppedColumns_++;
+    if (previous >= 2 && spinning_)
+    {
+        spinning_ = false;
+        blocker_->Activate(false);
+        if (stopButton_ != nullptr)
         {
-            // A dialog's answer settles the spin first.
-            if (*session_->awaitingResult)
-            {
-                ScheduleEndOfSpin();
-                return;
-            }
-            session_->game->ClearSpinning();
-            running_ = false;
+            stopButton_->setVisible(false);
+            stopButton_->setEnabled(true);
+        }
+        if (spinButton_ != nullptr)
+            spinButton_->setVisible(true);
+        const Line& line = game_->GetLine();
+        const bool win = line != nullptr && (line->GetMultiplier() > 0 || line->IsAll(SlotSymbol::Jackpot));
+        if (win)
+        {
+            Play("Win", true);
+            if (line_ != nullptr)
+                line_->setVisible(true);
+            if (consumeButton_ != nullptr)
+                consumeButton_->setVisible(true);
             if (spinButton_ != nullptr)
-                spinButton_->setEnabled(true);
-            Refresh();
-        },
-        kWinShow, kWinKey);
+                spinButton_->setVisible(false);
+        }
+        else
+        {
+            Play("Main", true);
+        }
+        game_->FinishSpin();
+        UpdateButtons();
+    }
+    // The column keeps the three cells at rest.
+    if (column < 0 || static_cast<std::size_t>(column) >= columns_.size())
+        return;
+    const kiln::Vector<kiln::Node*> cells = columns_[static_cast<std::size_t>(column)]->getChildren();
+    for (std::size_t i = 0; i + 3 < cells.size(); ++i)
+        (void)cells.at(i)->runAction(kiln::RemoveSelf::create(true));
 }
 
-void SlotGameLayer::Refresh()
+std::vector<int> SlotGameLayer::GetShownLine() const
 {
-    const std::shared_ptr<BetController>& bets = session_->bets;
-    const bool available = bets != nullptr && bets->HasAvailableBet();
-    if (betLabel_ != nullptr && !session_->game->IsSpinning())
-        betLabel_->setString(session_->coins ? session_->coins(available ? bets->GetBet() : 0)
-                                             : std::to_string(available ? bets->GetBet() : 0));
-    if (minusButton_ != nullptr)
-        minusButton_->setEnabled(available && bets->GetBet() > 1);
+    std::vector<int> shown;
+    for (kiln::Node* column : columns_)
+    {
+        const auto& cells = column->getChildren();
+        const auto* middle =
+            cells.size() >= 2 ? dynamic_cast<const SlotCell*>(cells.at(cells.size() - 2)) : nullptr;
+        shown.push_back(middle != nullptr ? middle->GetSymbol() : -1);
+    }
+    return shown;
 }
 
-void SlotGameLayer::OnResult(const Line&)
+void SlotGameLayer::UpdateButtons()
 {
-    Refresh();
-}
-
-void SlotGameLayer::OnWin(long long amount)
-{
-    if (winLabel_ != nullptr)
-        winLabel_->setString(amount < 1        ? "0"
-                             : session_->coins ? session_->coins(amount)
-                                               : std::to_string(amount));
-}
-
-void SlotGameLayer::OnCashbackChanged()
-{
-    if (cashbackLabel_ != nullptr)
-        cashbackLabel_->setString(std::to_string(session_->game->GetCashback()));
+    if (spinButton_ != nullptr)
+        spinButton_->setEnabled(betController_->HasAvailableBet());
+    if (cashbackButton_ != nullptr)
+        cashbackButton_->setVisible(game_->GetCashback() > 0);
+    (void)betController_->CheckAffordable();
 }
 
 void SlotGameLayer::OnBetChanged(const BetController&)
 {
-    Refresh();
+    UpdateButtons();
 }
 
 void SlotGameLayer::OnAvailabilityChanged(const BetController&)
 {
-    Refresh();
+    UpdateButtons();
 }
 
-void SlotGameLayer::OnJackpotChanged()
+void SlotGameLayer::OnCashbackChanged()
 {
-    if (jackpotLabel_ != nullptr)
-        jackpotLabel_->setString(session_->coins ? session_->coins(session_->game->GetJackpot())
-                                                 : std::to_string(session_->game->GetJackpot()));
+    UpdateButtons();
+}
+
+void SlotGameLayer::OnWin(long long amount)
+{
+    if (amount < 1)
+        return;
+    if (auto* animation = dynamic_cast<SlotAnimation*>(animation_.get()))
+        animation->PlayWinMoney(QethGames::Kiln::GetRoot(this));
+}
+
+// ---- Factory
+// --------------------------------------------------------------------------------------------------
+
+std::shared_ptr<LayerFactory>
+LayerFactory::Make(std::shared_ptr<SessionContext> session, std::shared_ptr<Scene::Presenter> presenter,
+                   const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& loader,
+                   std::function<void()> closeAction)
+{
+    auto factory = std::make_shared<LayerFactory>(std::move(session), std::move(presenter), loader,
+                                                  std::move(closeAction));
+    factory->BindNodeLoader(factory->loader_);
+    return factory;
+}
+
+LayerFactory::LayerFactory(std::shared_ptr<SessionContext> session,
+                           std::shared_ptr<Scene::Presenter> presenter,
+                           const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& loader,
+                           std::function<void()> closeAction)
+    : loader_(loader != nullptr ? std::make_shared<QethGames::KilnStudio::NodeLoader>(*loader) : nullptr),
+      blocker_(std::make_shared<Blocker>()), presenter_(std::move(presenter)), session_(std::move(session)),
+      closeAction_(std::move(closeAction))
+{
+}
+
+void LayerFactory::BindNodeLoader(const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& target)
+{
+    if (target == nullptr || session_ == nullptr)
+        return;
+    using QethGames::KilnStudio::Context;
+    const std::weak_ptr<LayerFactory> self = weak_from_this();
+    const std::weak_ptr<SessionContext> session = session_;
+    const std::weak_ptr<QethGames::KilnStudio::NodeLoader> loader = target;
+    const std::weak_ptr<Blocker> blocker = blocker_;
+    const std::weak_ptr<Scene::Presenter> presenter = presenter_;
+    const auto click = [&target, self](std::string_view name, std::function<void(const LayerFactory&)> action)
+    {
+        target->RegisterHandler<kiln::ui::Widget>(
+            name,
+            [self, action](kiln::ui::Widget* widget, std::string_view, std::string_view)
+            {
+                widget->addClickEventListener(
+                    [self, action](kiln::Ref*)
+                    {
+                        if (const std::shared_ptr<LayerFactory> locked = self.lock())
+                            action(*locked);
+                    });
+            });
+    };
+    const auto handler = [&target](std::string_view name, auto make)
+    {
+        target->RegisterHandler(name,
+                                [make](kiln::Node* node, std::string_view, std::string_view)
+                                {
+                                    if (kiln::Component* component = make())
+                                        (void)node->addComponent(component);
+                                });
+    };
+    const ApplicationContext* application =
+        session_->gameContext != nullptr ? session_->gameContext->GetApplicationContext().get() : nullptr;
+
+    // 1.
+    click("SlotCloseAction", [](const LayerFactory& factory) { factory.CloseAction(); });
+    // 2.
+    target->RegisterFactory("SlotCell", Context::NodeFactory(Maker{[] { return SlotCell::create(); }}));
+    // 3.
+    target->RegisterFactory(
+        "SlotGameLayer",
+        Context::NodeFactory(Maker{
+            [session, loader, blocker]() -> kiln::Node*
+            {
+                const std::shared_ptr<SessionContext> locked = session.lock();
+                if (locked == nullptr)
+                    return nullptr;
+                const CellFactory cellFactory(Maker{
+                    [loader]() -> SlotCell*
+                    {
+                        const std::shared_ptr<QethGames::KilnStudio::NodeLoader> current = loader.lock();
+                        return current != nullptr ? dynamic_cast<SlotCell*>(current->Create(kCellLayout))
+                                                  : nullptr;
+                    }});
+                const ApplicationContext* app = locked->gameContext != nullptr
+                                                    ? locked->gameContext->GetApplicationContext().get()
+                                                    : nullptr;
+                std::shared_ptr<SlotAnimation> animation =
+                    SlotAnimation::MakeShared(app != nullptr ? app->GetAnimationContext() : nullptr,
+                                              locked->game->GetLineGenerator(), locked->game);
+                if (animation == nullptr)
+                    return nullptr;
+                return SlotGameLayer::create(locked->game, std::move(animation), cellFactory, blocker.lock(),
+                                             locked->betController);
+            }}));
+    // 4.
+    target->RegisterFactory(
+        "SlotBetPanel",
+        Context::NodeFactory(Maker{[session, blocker]() -> kiln::Node*
+                                   {
+                                       const std::shared_ptr<SessionContext> locked = session.lock();
+                                       return locked != nullptr
+                                                  ? BetPanel::create(locked->betController, locked->game,
+                                                                     blocker.lock())
+                                                  : nullptr;
+                                   }}));
+    // 5, 6.
+    const std::function<std::string(Coins)> shortCoins =
+        application != nullptr ? application->shortCoinsFormatter : std::function<std::string(Coins)>();
+    if (shortCoins)
+    {
+        target->RegisterHandler("BetLabel", CoinsLabel(shortCoins));
+        target->RegisterHandler<kiln::ui::Text>(
+            "WinLabel",
+            [attach = CoinsLabel(shortCoins)](kiln::ui::Text* label, std::string_view name,
+                                              std::string_view argument) { attach(label, name, argument); });
+    }
+    // 10.
+    if (application != nullptr && application->coinsFormatter)
+        target->RegisterHandler("CoinsFormatter", CoinsLabel(application->coinsFormatter));
+    // 11.
+    handler("JobValueListener",
+            [session]() -> kiln::Component*
+            {
+                const std::shared_ptr<SessionContext> locked = session.lock();
+                return locked != nullptr ? JobListener::Create(locked->job, locked->loop) : nullptr;
+            });
+    // 12.
+    click("SlotCashbackButton",
+          [](const LayerFactory& factory) { (void)factory.CreateCashbackDialog(false); });
+    // 13.
+    handler("X2DialogComponent",
+            [session, presenter]() -> kiln::Component*
+            {
+                const std::shared_ptr<SessionContext> locked = session.lock();
+                return locked != nullptr ? X2DialogComponent::Create(locked->gameContext, locked->game,
+                                                                     locked->ads, presenter.lock())
+                                         : nullptr;
+            });
+    // 14.
+    handler("WinX2TriggerComponent",
+            [session, self]() -> kiln::Component*
+            {
+                const std::shared_ptr<SessionContext> locked = session.lock();
+                if (locked == nullptr)
+                    return nullptr;
+                return WinX2TriggerComponent::Create(
+                    locked->gameContext, locked->game, locked->ads,
+                    [session, self]
+                    {
+                        const std::shared_ptr<SessionContext> current = session.lock();
+                        const std::shared_ptr<LayerFactory> factory = self.lock();
+                        // No double win during the main tutorial.
+                        if (current == nullptr || factory == nullptr || current->game->IsTutorialActive())
+                            return false;
+                        return factory->CreateWinX2Dialog();
+                    });
+            });
+    // 15.
+    handler("SlotJackpotComponent",
+            [session, presenter]() -> kiln::Component*
+            {
+                const std::shared_ptr<SessionContext> locked = session.lock();
+                return locked != nullptr
+                           ? JackpotComponent::Create(locked->gameContext, presenter.lock(), locked->game)
+                           : nullptr;
+            });
+    // 16.
+    handler("JackpotTrigger",
+            [session, self]() -> kiln::Component*
+            {
+                const std::shared_ptr<SessionContext> locked = session.lock();
+                if (locked == nullptr)
+                    return nullptr;
+                return JackpotTrigger::Create(locked->game,
+                                              [self]
+                                              {
+                                                  if (const std::shared_ptr<LayerFactory> factory =
+                                                          self.lock())
+                                                      (void)factory->CreateJackpotDialog();
+                                              });
+            });
+    // 17.
+    handler("JackpotTextComponent",
+            [session]() -> kiln::Component*
+            {
+                const std::shared_ptr<SessionContext> locked = session.lock();
+                return locked != nullptr && locked->gameContext != nullptr
+                           ? JackpotTextComponent::Create(locked->gameContext->GetJackpotContext())
+                           : nullptr;
+            });
+    // 18.
+    target->RegisterHandler("JackpotCoinsFormatter",
+                            CoinsLabel([](Coins amount) { return GroupDigits(amount.Get()); }));
+}
+
+kiln::Node* LayerFactory::Create(const kiln::Vec2& size) const
+{
+    KILN_CHECK_RETURN(session_ != nullptr && loader_ != nullptr, nullptr, logger,
+                      "the slot screen has no play-through");
+    session_->Start();
+    kiln::Node* root = loader_->Create(kLayout, size);
+    KILN_CHECK_RETURN(root != nullptr, nullptr, logger, "the slot screen {} could not be loaded", kLayout);
+    return root;
+}
+
+void LayerFactory::CloseAction() const
+{
+    if (session_ != nullptr && session_->game->GetCashback() >= 1 && !session_->game->IsTutorialActive() &&
+        CreateCashbackDialog(true))
+        return;
+    KILN_CHECK_RETURN(static_cast<bool>(closeAction_), , logger, "the slot screen has no way out");
+    closeAction_();
+}
+
+// ---- Dialogs
+// --------------------------------------------------------------------------------------------------
+
+namespace
+{
+
+using ResultDialog = Scene::DialogComponentWithResult<bool>;
+
+// The result dialog's layout on a loader of its own, shown with its result callback; false when it cannot
+// be shown (nothing is then reported).
+bool OpenResultDialog(const std::shared_ptr<Scene::Presenter>& presenter,
+                      const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& loader, std::string_view name,
+                      std::string_view layout, ResultDialog::ResultCallback result)
+{
+    KILN_CHECK_RETURN(presenter != nullptr && loader != nullptr, false, logger,
+                      "the slot dialog {} has no presenter", name);
+    kiln::RefPtr<ResultDialog> dialog(ResultDialog::Create(presenter, std::string(name)));
+    KILN_CHECK_RETURN(dialog != nullptr, false, logger, "the slot dialog {} could not be made", name);
+    Scene::PresentableNode* root =
+        Scene::LoadDialogLayout(presenter, loader, layout,
+                                [&](const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& child)
+                                { Scene::DialogContext::BindNodeLoader(dialog.get(), child); });
+    KILN_CHECK_RETURN(root != nullptr, false, logger, "the slot dialog {} could not be loaded", layout);
+    (void)root->addComponent(dialog.get());
+    dialog->SetResultCallback(std::move(result));
+    dialog->Show();
+    return true;
+}
+
+} // namespace
+
+bool LayerFactory::CreateWinX2Dialog() const
+{
+    const std::shared_ptr<Game> game = session_->game;
+    const bool shown = OpenResultDialog(
+        presenter_, loader_, "SlotWinX2Dialog", kX2Layout,
+        [game, ads = std::weak_ptr<FullVersion::AdsContext>(session_->ads)](std::optional<bool> result)
+        {
+            const bool accepted = result.value_or(false);
+            game->OnDialogAction(accepted);
+            if (!accepted)
+                OfferInterstitial(ads);
+        });
+    // The trigger has taken the spin over: with no dialog it is settled at once.
+    if (!shown)
+        game->OnDialogAction(false);
+    return shown;
+}
+
+bool LayerFactory::CreateJackpotDialog() const
+{
+    const std::shared_ptr<Game> game = session_->game;
+    const bool shown = OpenResultDialog(presenter_, loader_, "SlotJackpotDialog", kJackpotLayout,
+                                        [weak = std::weak_ptr<Game>(game)](std::optional<bool>)
+                                        {
+                                            if (const std::shared_ptr<Game> locked = weak.lock())
+                                                locked->CollectJackpot();
+                                        });
+    if (!shown)
+        game->CollectJackpot();
+    return shown;
+}
+
+bool LayerFactory::CreateCashbackDialog(bool closing) const
+{
+    KILN_CHECK_RETURN(presenter_ != nullptr && loader_ != nullptr, false, logger,
+                      "the cashback dialog has no presenter");
+    kiln::RefPtr<Scene::DialogComponent> dialog(
+        Scene::DialogComponent::Create(presenter_, "SlotCashbackDialog"));
+    KILN_CHECK_RETURN(dialog != nullptr, false, logger, "the slot cashback dialog could not be made");
+    Scene::PresentableNode* root =
+        Scene::LoadDialogLayout(presenter_, loader_, kCashbackLayout,
+                                [&](const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& child)
+                                { Scene::DialogContext::BindNodeLoader(dialog.get(), child); });
+    KILN_CHECK_RETURN(root != nullptr, false, logger, "the slot dialog {} could not be loaded",
+                      kCashbackLayout);
+    (void)root->addComponent(dialog.get());
+    if (SlotCashbackComponent* content = SlotCashbackComponent::Create(
+            session_->gameContext, session_->game, session_->ads, presenter_, closing, closeAction_))
+    {
+        (void)root->addComponent(content);
+        content->OnLoad();
+    }
+    dialog->Show();
+    return true;
 }
 
 } // namespace Velmora::OLSlots

@@ -1,3 +1,7 @@
-# The slot machine's screen, its result triggers and their dialogs.
-velmora_library(velmora_slots_kiln SOURCES SlotScreen.cpp SlotDialogs.cpp
-  DEPS velmora_slots velmora_ads velmora_scene_kiln velmora_kiln qeth_kilnstudio qeth_kiln kiln_2d kiln_ui)
+# The slot machine's screen: its session, the reels and their cells, the bet panel, the jackpot and
+# double-win components and the slot dialogs, over the slots' application context.
+velmora_library(velmora_slots_kiln
+  SOURCES ApplicationContext.cpp SlotAnimation.cpp SlotComponents.cpp SlotScreen.cpp
+  DEPS velmora_slots velmora_ads velmora_fullversion velmora_scene_kiln velmora_scene_context velmora_animation_kiln
+    velmora_kiln velmora_rurirodescene_kiln velmora_minigameinfoscene_kiln velmora_text qeth_kilnstudio qeth_kiln
+    qeth_utils kiln_2d kiln_ui)

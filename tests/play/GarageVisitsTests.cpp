@@ -172,6 +172,59 @@ TEST(GarageVisits, TheFirstCarIsCollectedForFreeThenUpgradedAndTheCollectionValu
         EXPECT_FALSE(path.empty());
 }
 
+// The garage hint: with two cars owned and none upgraded, collecting a third brings the garage's
+// notification dialog on the way back to the main screen, once.
+TEST(GarageVisits, TheThirdCarBringsTheGarageHintOnTheMainScreenOnce)
+{
+    if (!GarageBundleReady())
+        GTEST_SKIP() << "the bundle has no main or garage layout";
+    kiln::testing::TempFolder save;
+    WriteSave(save.path(), "Ada Hint", Velmora::Date{4, 0, 1990},
+              [](Velmora::Game::State& state)
+              {
+                  state.balance = 1000000;
+                  state.items.push_back("Job1.6");
+                  state.SetGarage({{"Collection2", 1, 1}, {"Collection3", 1, 1}});
+              });
+    std::vector<std::string> screens;
+    std::unique_ptr<Velmora::Play::Player> player =
+        Velmora::Play::Player::Start(GameScreens(), GarageOptions(save));
+    ASSERT_NE(player, nullptr);
+    ASSERT_TRUE(Velmora::Play::PlayContinueVisit(*player, &screens, kMainSceneNode, "garage-hint-00-main"));
+    EXPECT_EQ(player->Find("NotifiDialogPanel"), nullptr) << "two cars: no hint yet";
+
+    ASSERT_TRUE(player->Tap("GarageSceneButton"));
+    ASSERT_TRUE(player->WaitFor(kGarageSceneNode));
+    ASSERT_TRUE(player->StepUntil([&] { return player->OnScreen(kGarageSceneNode); }, 120));
+    player->Step(40);
+    ASSERT_EQ(TextIn(*player, "Title", "ButtonUpdate"), "Collect");
+    ASSERT_TRUE(player->Tap(player->Find("ButtonUpdate", "GarageItem")));
+    ASSERT_TRUE(player->WaitFor("AnimatedDialogPanel"));
+    player->Step(40);
+    ASSERT_TRUE(player->Tap(player->Find("CloseButton", "GarageDialog")));
+    ASSERT_TRUE(player->StepUntil([&] { return player->Find("AnimatedDialogPanel") == nullptr; }, 120));
+    EXPECT_EQ(player->Find("NotifiDialogPanel"), nullptr) << "not on the garage screen";
+
+    player->Back();
+    ASSERT_TRUE(player->WaitFor("NotifiDialogPanel"));
+    player->Step(40);
+    screens.push_back(player->Screenshot("garage-hint-01-dialog"));
+    ASSERT_TRUE(player->Tap(player->Find("OkButton", "NotifiDialogPanel")));
+    ASSERT_TRUE(player->StepUntil([&] { return player->Find("NotifiDialogPanel") == nullptr; }, 120));
+
+    // Once per play-through: a second return to the main screen shows nothing.
+    ASSERT_TRUE(player->Tap("GarageSceneButton"));
+    ASSERT_TRUE(player->StepUntil([&] { return player->OnScreen(kGarageSceneNode); }, 120));
+    player->Step(40);
+    player->Back();
+    ASSERT_TRUE(player->StepUntil([&] { return player->Find(kGarageSceneNode) == nullptr; }, 120));
+    player->Step(60);
+    EXPECT_EQ(player->Find("NotifiDialogPanel"), nullptr);
+    player->Close();
+    for (const std::string& path : screens)
+        EXPECT_FALSE(path.empty());
+}
+
 // The last chance: a life that runs out is offered a video; watched, the life goes on with five more
 // years, unwatched the game ends; left alone, the countdown ends the game and the game-over screen
 // follows.

@@ -28,6 +28,7 @@
 #include "game/IBalance.h"
 #include "game/RootWidget.h"
 #include "game/Slots/SlotScreen.h"
+#include "game/Text/TextContext.h"
 #include "platform/uikit/UIApplication.h"
 #include "tests/engine/platform/TempFolder.h"
 #include "tests/play/PlayThroughSupport.h"
@@ -403,9 +404,9 @@ TEST(SettingsVisits, TheSlotMachineTakesTheRaisedStakeAndPaysTheLineItsReelsStop
     ASSERT_TRUE(player->Tap("PlayButton"));
     ASSERT_TRUE(player->WaitFor("SlotsScene"));
     player->Step(40);
-    auto* machine =
-        QethGames::Kiln::GetComponent<Velmora::OLSlots::SlotGameLayer>(player->Find("SlotsScene"));
+    auto* machine = dynamic_cast<Velmora::OLSlots::SlotGameLayer*>(player->Find("SlotsScene"));
     ASSERT_NE(machine, nullptr);
+    const Velmora::OLSlots::Game& slots = *machine->GetGame();
     // The default stake is a tenth of the salary, a step a twentieth.
     EXPECT_EQ(Player::Text(player->Find("BetLabel")), "200");
     ASSERT_TRUE(player->Tap("PlusBtn"));
@@ -413,36 +414,51 @@ TEST(SettingsVisits, TheSlotMachineTakesTheRaisedStakeAndPaysTheLineItsReelsStop
     EXPECT_EQ(Player::Text(player->Find("BetLabel")), "300");
     EXPECT_FALSE(player->Screenshot("slots-02-machine").empty());
 
-    const long long before = Coins(*player);
+    const long long start = Coins(*player);
+    const long long before = start;
     ASSERT_TRUE(player->Tap("SpinButton"));
     ASSERT_TRUE(machine->IsRunning());
-    (void)player->Tap("SpinButton");
+    EXPECT_FALSE(player->Tap("SpinButton")) << "hidden while the reels run";
     player->Step(20);
     EXPECT_FALSE(player->Screenshot("slots-03-spinning").empty());
     ASSERT_TRUE(player->StepUntil([&] { return !machine->IsRunning(); }));
     player->Step(10);
-    const Velmora::OLSlots::Game& slots = *machine->GetSession().game;
     ASSERT_NE(slots.GetLine(), nullptr);
-    const std::vector<int>& dealt = slots.GetLine()->GetCells();
-    const std::array<int, 3> shown = machine->GetShownLine();
-    EXPECT_EQ(std::vector<int>(shown.begin(), shown.end()), dealt);
-    EXPECT_EQ(slots.GetWin(), slots.GetLine()->GetMultiplier() * 300);
-    EXPECT_EQ(Coins(*player), before - 300 + slots.GetWin()) << "one spin, paid once";
-    // A losing line returns a tenth of the stake as cashback.
-    EXPECT_EQ(Player::Text(player->Find("CashbackLabel")), slots.GetWin() == 0 ? "30" : "0");
-    if (slots.GetWin() == 0)
-    {
-        EXPECT_EQ(Player::Text(player->Find("WinLabel")), "0");
-    }
+    EXPECT_EQ(machine->GetShownLine(), slots.GetLine()->GetCells()) << "the reels rest on the dealt line";
+    const long long win = slots.GetLine()->GetMultiplier() * 300;
+    EXPECT_EQ(Coins(*player), before - 300 + win) << "one spin, paid once";
+    // A losing line returns a tenth of the stake as cashback, which its button offers.
+    EXPECT_EQ(slots.GetCashback(), win == 0 ? 30 : 0);
+    EXPECT_EQ(player->Find("ButtonCashback") != nullptr, win == 0) << "shown only with cashback";
+    player->Step(40);
     EXPECT_FALSE(player->Screenshot("slots-04-settled").empty());
+    if (win > 0)
+    {
+        EXPECT_EQ(Player::Text(player->Find("WinLabel")), std::to_string(win));
+        ASSERT_TRUE(player->Tap("ConsumeButton"));
+        player->Step(5);
+    }
+    // Spins, stopping the reels at once, until a losing line leaves cashback to offer.
+    for (int spin = 0; spin < 20 && slots.GetCashback() == 0; ++spin)
+    {
+        ASSERT_TRUE(player->Tap("SpinButton"));
+        ASSERT_TRUE(player->Tap("StopButton"));
+        ASSERT_TRUE(player->StepUntil([&] { return !machine->IsRunning(); }));
+        player->Step(5);
+        if (player->Find("ConsumeButton") != nullptr)
+        {
+            ASSERT_TRUE(player->Tap("ConsumeButton"));
+        }
+        player->Step(5);
+    }
+    const long long cashback = slots.GetCashback();
+    ASSERT_GE(cashback, 1);
 
     // The cashback dialog shows what the losing spins gave back; closed, it pays nothing.
-    const long long cashback = slots.GetCashback();
-    ASSERT_TRUE(player->Tap("CashbackButton"));
+    ASSERT_TRUE(player->Tap("ButtonCashback"));
     ASSERT_TRUE(player->WaitFor("SlotCashbackDialog"));
     player->Step(40);
-    EXPECT_EQ(Player::Text(player->Find("CoinsText", "SlotCashbackDialog")),
-              cashback >= 1 ? "+" + std::to_string(cashback) : "0");
+    EXPECT_EQ(Player::Text(player->Find("CoinsText", "SlotCashbackDialog")), "+" + std::to_string(cashback));
     EXPECT_FALSE(player->Screenshot("slots-05-cashback").empty());
     const long long withCashback = Coins(*player);
     ASSERT_TRUE(player->Tap(player->Find("CloseButton", "SlotCashbackDialog")));
@@ -451,16 +467,37 @@ TEST(SettingsVisits, TheSlotMachineTakesTheRaisedStakeAndPaysTheLineItsReelsStop
     EXPECT_EQ(Coins(*player), withCashback);
     EXPECT_EQ(slots.GetCashback(), cashback);
 
-    // Leaving while the reels run still settles that spin on its line.
+    // Leaving while the reels run offers the cashback first; closed, the player leaves and that spin is
+    // still settled on its line.
     const long long second = Coins(*player);
     ASSERT_TRUE(player->Tap("SpinButton"));
     ASSERT_TRUE(machine->IsRunning());
     const long long stake = slots.GetBet();
     const long long multiplier = slots.GetLine()->GetMultiplier();
     ASSERT_TRUE(player->Tap("BackButton"));
+    ASSERT_TRUE(player->WaitFor("SlotCashbackDialog"));
+    player->Step(30);
+    ASSERT_TRUE(player->Tap(player->Find("CloseButton", "SlotCashbackDialog")));
     ASSERT_TRUE(player->StepUntil([&] { return player->Find("SlotsScene") == nullptr; }));
     player->Step(10);
     EXPECT_EQ(Coins(*player), second - stake + multiplier * stake);
+
+    // The information screen's mini-game page counts the machine's net coins: the wins less the stakes.
+    const long long net = Coins(*player) - start;
+    ASSERT_TRUE(player->WaitFor("WaitingScene"));
+    player->Step(30);
+    ASSERT_TRUE(player->Tap(player->Find("BackButton", "WaitingScene")));
+    ASSERT_TRUE(player->WaitFor("InfoSceneButton"));
+    player->Step(20);
+    ASSERT_TRUE(player->Tap("InfoSceneButton"));
+    ASSERT_TRUE(player->WaitFor("BalanceInfoScene"));
+    player->Step(30);
+    ASSERT_TRUE(player->Tap("MiniGamesButton"));
+    ASSERT_TRUE(player->WaitFor("MiniGameInfoScene"));
+    player->Step(30);
+    EXPECT_FALSE(player->Screenshot("slots-06-information").empty());
+    EXPECT_EQ(Player::Text(player->Find("ValueLabel", "SlotsItem")),
+              (net > 0 ? "+" : "") + Velmora::Text::AbbreviateAmount(net));
 }
 
 } // namespace

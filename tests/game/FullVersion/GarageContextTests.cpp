@@ -1,4 +1,5 @@
 #include "game/FullVersion/GarageContext.h"
+#include "game/FullVersion/GarageNotification.h"
 
 #include "game/FullVersion/CharactersContext.h"
 #include "game/FullVersion/GameFactory.h"
@@ -176,6 +177,58 @@ TEST(PlayThroughRecordsTest, ANewGameIsSavedAndOpenedAgainWithEveryList)
     Storage::WriteState(*again.record, second);
     for (const char* key : {"InvestitionKey", "GarageKey", "CharactersKey", "Items", "Balance"})
         EXPECT_EQ(Storage::Get(second, key).asString(), Storage::Get(dictionary, key).asString()) << key;
+}
+
+} // namespace
+} // namespace Velmora::FullVersion
+
+namespace Velmora::FullVersion
+{
+namespace
+{
+
+TEST(GarageHint, ItIsReadyFromTheThirdCarWhileNoneWasUpgradedAndShowsOnce)
+{
+    const auto Cars = []
+    {
+        std::vector<Game::GarageItem> cars;
+        for (const char* id : {"A", "B", "C", "D"})
+            cars.push_back(Game::GarageItem{id, Coins(500), Coins(1000), Coins(400), "Job1.1", 0, 0});
+        return std::make_shared<Game::Garage>(std::move(cars));
+    };
+    const auto Over = [](const std::shared_ptr<Game::Garage>& garage)
+    {
+        return std::make_shared<GarageContext>(nullptr, nullptr, garage, nullptr, nullptr, nullptr, nullptr,
+                                               nullptr);
+    };
+    const std::shared_ptr<Game::Garage> garage = Cars();
+    GarageNotification hint(Over(garage));
+    struct Step
+    {
+        const char* car;
+        int level;
+        bool ready;
+    };
+    // Three first purchases make it ready; nothing clears it again.
+    const Step steps[] = {{"A", 1, false}, {"B", 1, false}, {"C", 1, true}, {"D", 1, true}, {"A", 2, true}};
+    for (const Step& step : steps)
+    {
+        garage->Set(step.car, step.level);
+        EXPECT_EQ(hint.IsReady(), step.ready) << step.car << " " << step.level;
+    }
+    // No presenter: no dialog, and the showing ends at once, once.
+    int closed = 0;
+    hint.Show([&closed] { ++closed; });
+    EXPECT_EQ(closed, 1);
+    EXPECT_FALSE(hint.IsReady()) << "once per play-through";
+
+    // A garage where a car reached its second level first never offers the hint.
+    const std::shared_ptr<Game::Garage> upgraded = Cars();
+    GarageNotification never(Over(upgraded));
+    upgraded->Set("A", 2);
+    for (const char* car : {"B", "C", "D"})
+        upgraded->Set(car, 1);
+    EXPECT_FALSE(never.IsReady());
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "framework/Utils/Randomizer.h"
 #include "game/Balance.h"
 #include "game/FullVersion/MinigameState.h"
+#include "game/Slots/Blocker.h"
 #include "game/Slots/GameContext.h"
 #include "game/Slots/Jackpot.h"
 #include "game/Storage/Storage.h"
@@ -404,6 +405,31 @@ TEST(MinigameRecord, DamagedOrMissingValuesLoadAsANewGamesValues)
     EXPECT_EQ(odd->findGirlScore, 0);
     EXPECT_EQ(odd->slotCooldownTime, 0.0);
     EXPECT_EQ(FullVersion::MinigameState::Load({{"Jackpot3SpinsKey", kiln::Value(7.9)}})->jackpot3Spins, 7);
+}
+
+} // namespace
+} // namespace Velmora::OLSlots
+
+namespace Velmora::OLSlots
+{
+namespace
+{
+
+TEST(SlotBlocker, EachChangeOfTheLockIsToldOnce)
+{
+    struct Counter : IBlockHandler
+    {
+        void OnBlockChanged(const Blocker& blocker) override { states.push_back(blocker.IsActive()); }
+        std::vector<bool> states;
+    } counter;
+    Blocker blocker;
+    blocker.AddHandler(&counter);
+    for (const bool active : {true, true, false, false, true})
+        blocker.Activate(active);
+    EXPECT_EQ(counter.states, (std::vector<bool>{true, false, true}));
+    blocker.RemoveHandler(&counter);
+    blocker.Activate(false);
+    EXPECT_EQ(counter.states.size(), 3u);
 }
 
 } // namespace

@@ -3,7 +3,7 @@ velmora_tests(velmora_slots_tests
   DEPS velmora_slots velmora_minigame_state velmora_model velmora_storage platform_foundation qeth_system qeth_utils)
 
 velmora_tests(velmora_slots_kiln_tests
-  SOURCES SlotDialogsTests.cpp
+  SOURCES SlotScreenTests.cpp
   DEPS velmora_slots_kiln velmora_minigame_state velmora_scene_context velmora_kiln velmora_text
     qeth_kilnstudio kiln_studio kiln_studio_timeline kiln_ui kiln_director kiln_backend_metal platform_filesystem
     platform_foundation)
@@ -13,3 +13,8 @@ if(TARGET velmora_slots_kiln_tests)
   add_dependencies(velmora_slots_kiln_tests velmora_resources)
   target_compile_definitions(velmora_slots_kiln_tests PRIVATE VELMORA_BUNDLE_DIR="${CMAKE_BINARY_DIR}/Resources")
 endif()
+
+velmora_tests(velmora_slot_scene_context_tests
+  SOURCES SlotSceneContextTests.cpp
+  DEPS velmora_minigames_features velmora_slots_kiln velmora_model velmora_minigame_state kiln_director
+    kiln_backend_metal platform_foundation)

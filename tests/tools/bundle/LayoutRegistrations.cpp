@@ -26,6 +26,7 @@
 #include "game/FindGirl/Game.h"
 #include "game/FindGirl/LayerFactory.h"
 #include "game/FullVersion/AdsFeatures.h"
+#include "game/FullVersion/MinigameState.h"
 #include "game/FullVersion/PlayThroughBindings.h"
 #include "game/FullVersion/WinDialog.h"
 #include "game/FullVersion/WishesSceneContext.h"
@@ -62,6 +63,8 @@
 #include "game/Settings/SettingsContext.h"
 #include "game/SettingsDialog/Context.h"
 #include "game/SettingsDialog/Dialogs.h"
+#include "game/Slots/GameContext.h"
+#include "game/Slots/SlotScreen.h"
 #include "game/TestersDialog/DialogFactory.h"
 #include "game/Text/TextContext.h"
 #include "game/TutorialV3/OverlayNodes.h"
@@ -625,6 +628,23 @@ std::shared_ptr<void> CardGameLoader(QethGames::KilnStudio::NodeLoader& loader)
         std::move(services), std::move(session));
 }
 
+// A slot machine without a play-through: no coins, no stakes.
+std::shared_ptr<void> SlotsLoader(QethGames::KilnStudio::NodeLoader& loader)
+{
+    std::shared_ptr<ApplicationContext> services = Services();
+    (void)SceneContext::BindNodeLoader(services, Borrowed(loader));
+    auto session = std::make_shared<OLSlots::SessionContext>(
+        std::make_shared<OLSlots::GameContext>(nullptr, std::make_shared<FullVersion::MinigameState>(),
+                                               nullptr),
+        nullptr, nullptr, nullptr);
+    std::shared_ptr<OLSlots::LayerFactory> factory =
+        OLSlots::LayerFactory::Make(session, nullptr, nullptr, [] {});
+    factory->BindNodeLoader(Borrowed(loader));
+    return std::make_shared<
+        std::pair<std::shared_ptr<ApplicationContext>, std::shared_ptr<OLSlots::LayerFactory>>>(
+        std::move(services), std::move(factory));
+}
+
 } // namespace
 
 const std::vector<LayoutRegistration>& LayoutRegistrations()
@@ -682,7 +702,7 @@ const std::vector<LayoutRegistration>& LayoutRegistrations()
         {"Scenes/RurirodeScene/*.ksb", ClickerLoader},
         {"Scenes/FindGirl/*.ksb", CardGameLoader},
         {"Scenes/MiniGameInfoScene/*.ksb", SceneLoader},
-        {"Scenes/Slots/Dialogs/*.ksb", SceneLoader},
+        {"Scenes/Slots/*.ksb", SlotsLoader},
         {"*", PlainLoader},
     };
     return registrations;

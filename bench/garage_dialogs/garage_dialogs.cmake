@@ -1,0 +1,9 @@
+velmora_bench(bench_garage_dialogs SOURCES GarageDialogsBench.cpp
+  DEPS velmora_garagedialog_kiln velmora_pausedialog_kiln velmora_insurance_kiln velmora_infoscene_kiln
+    velmora_scene_context velmora_text qeth_system kiln_ui kiln_director kiln_backend_metal platform_metal
+    platform_foundation)
+# The benchmarks load the layouts of the bundle the build makes.
+if(TARGET bench_garage_dialogs)
+  add_dependencies(bench_garage_dialogs velmora_resources)
+  target_compile_definitions(bench_garage_dialogs PRIVATE VELMORA_BUNDLE_DIR="${CMAKE_BINARY_DIR}/Resources")
+endif()

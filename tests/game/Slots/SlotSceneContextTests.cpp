@@ -1,0 +1,130 @@
+// The play-through's slot context: the buff's bonus on gains through the slot account, its win text, the
+// big-win reports by size class, the salary-based policies over the same account and the jackpot fed by
+// the account's payments.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/Balance.h"
+#include "game/FullVersion/MiniGameContexts.h"
+#include "game/FullVersion/MinigameState.h"
+#include "game/Game/Education.h"
+#include "game/Game/Income.h"
+#include "game/Game/Investition.h"
+#include "game/Slots/ApplicationContext.h"
+#include "game/Slots/Jackpot.h"
+#include "tests/game/FullVersion/CompositionTestSupport.h"
+#include "tests/game/HeldJobs.h"
+
+namespace Velmora::FullVersion
+{
+namespace
+{
+
+struct SlotPlay
+{
+    explicit SlotPlay(bool buffed, long long salary = 1005)
+    {
+        Game::EducationItem premium;
+        premium.id = "PremiumEducation1";
+        education = std::make_shared<Game::Education>(
+            nullptr, buffed ? std::vector<Game::EducationItem>{premium} : std::vector<Game::EducationItem>{});
+        Game::JobItem job;
+        job.id = "Job";
+        job.salary = Coins(salary);
+        jobs->Set(job);
+        income->OnChanged(*jobs);
+        context = std::make_unique<SlotSceneContext>(
+            std::make_shared<OLSlots::ApplicationContext>(nullptr, nullptr),
+            SlotSceneContext::Parts{Testing::CalendarAt(1709632800), balance, income, nullptr,
+                                    std::make_shared<MiniGameBuff>(education),
+                                    [this](std::string_view cohort) { cohorts.emplace_back(cohort); },
+                                    [this](long long) { ++jackpots; }},
+            std::make_shared<MinigameState>());
+    }
+
+    std::shared_ptr<Balance> balance = std::make_shared<Balance>(Coins(0));
+    std::shared_ptr<Game::Education> education;
+    std::shared_ptr<Testing::HeldJobs> jobs = std::make_shared<Testing::HeldJobs>();
+    std::shared_ptr<Game::Income> income =
+        std::make_shared<Game::Income>(jobs, std::make_shared<Game::Investition>());
+    std::vector<std::string> cohorts;
+    int jackpots = 0;
+    std::unique_ptr<SlotSceneContext> context;
+};
+
+TEST(SlotSceneContext, GainsEarnTheBuffsFivePercentAndTheWinTextShowsIt)
+{
+    struct Case
+    {
+        bool buffed;
+        long long win;
+        long long added;
+        std::string text;
+    };
+    const Case cases[] = {
+        {true, 1000, 1050, "+1000+50"}, {true, 10, 11, "+10+1"}, {false, 1000, 1000, "+1000"},
+        {true, -300, -300, "-300"},     {true, 0, 0, "0"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.win << (c.buffed ? " buffed" : ""));
+        SlotPlay play(c.buffed);
+        play.balance->Add(Coins(100000), false, false);
+        play.context->GetBalance()->Add(Coins(c.win), false, false);
+        EXPECT_EQ(play.balance->GetCoins().Get(), 100000 + c.added);
+        EXPECT_EQ(play.context->GetWinFormatter()(c.win), c.text);
+    }
+}
+
+TEST(SlotSceneContext, GainsAboveOneHundredThousandAreReportedByTheirSizeClass)
+{
+    SlotPlay play(false);
+    const std::pair<long long, std::optional<std::string>> cases[] = {
+        {100000, std::nullopt},  {100001, "100k_500k"},   {500000, "100k_500k"},
+        {500001, "500k_2M"},     {2000000, "500k_2M"},    {10000001, "10M_100M"},
+        {100000000, "10M_100M"}, {100000001, "100M_INF"}, {-200000, std::nullopt},
+    };
+    for (const auto& [amount, cohort] : cases)
+    {
+        play.cohorts.clear();
+        play.context->GetBalance()->Add(Coins(amount), false, false);
+        EXPECT_EQ(play.cohorts, cohort ? std::vector<std::string>{*cohort} : std::vector<std::string>{})
+            << amount;
+    }
+}
+
+TEST(SlotSceneContext, ThePoliciesFollowTheSalaryAndTheJackpotGrowsFromPayments)
+{
+    struct Case
+    {
+        long long salary;
+        long long step;
+        long long bet;
+        long long max;
+    };
+    for (const Case& c : {Case{0, 0, 0, 0}, Case{19, 0, 1, 19}, Case{1005, 50, 100, 1005}})
+    {
+        SCOPED_TRACE(c.salary);
+        SlotPlay play(false, c.salary);
+        EXPECT_EQ(play.context->GetBetPolicy()->GetStep(), c.step);
+        EXPECT_EQ(play.context->GetBetPolicy()->GetDefaultBet(), c.bet);
+        EXPECT_EQ(play.context->GetBetPolicy()->GetMaxBet(), c.max);
+        EXPECT_EQ(play.context->GetWinBetPolicy()->GetMaxBet(), 2 * c.max);
+    }
+    SlotPlay play(false);
+    play.balance->Add(Coins(10000), false, false);
+    const long long jackpot = play.context->GetJackpot();
+    play.context->GetBalance()->Add(Coins(-250), true, false);
+    EXPECT_EQ(play.context->GetJackpot(), jackpot + 2) << "one percent of a reported payment";
+    play.context->GetBalance()->Add(Coins(-300), false, false);
+    EXPECT_EQ(play.context->GetJackpot(), jackpot + 2) << "a stake is paid unreported";
+    play.context->OnJackpotCollected();
+    EXPECT_EQ(play.jackpots, 1);
+}
+
+} // namespace
+} // namespace Velmora::FullVersion
