@@ -71,6 +71,7 @@ velmora_layer(game_model
 # implements it.
 velmora_layer(game_composition TARGETS velmora_fullversion velmora_text
   velmora_mainscene
+  velmora_storescene
   velmora_businessscene
   velmora_depositscene
   velmora_deathyearsdialog

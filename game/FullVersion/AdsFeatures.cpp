@@ -32,6 +32,7 @@
 #include "game/Storage/KeptRecord.h"
 #include "game/Storage/Storage.h"
 #include "game/Store/IPremium.h"
+#include "game/Store/Store.h"
 #include "game/Text/Localization.h"
 #include "game/Text/TextContext.h"
 #include "game/TriggerTutorial/ITutorialContext.h"
@@ -141,12 +142,14 @@ void InterstitialNotification::Show(OnClosed onClosed)
 }
 
 RewardedVideoPriorityInappDecorator::RewardedVideoPriorityInappDecorator(
-    std::shared_ptr<Ads::IRewardedVideo> inner, std::shared_ptr<Store::IPremium> premium)
-    : ForwardingRewardedVideo(std::move(inner)), premium_(std::move(premium))
+    std::shared_ptr<Ads::IRewardedVideo> inner, std::shared_ptr<Store::IPremium> premium,
+    std::shared_ptr<Store::PremiumItemsCatalog> catalog)
+    : ForwardingRewardedVideo(std::move(inner)), premium_(std::move(premium)), catalog_(std::move(catalog))
 {
+    passOwned_ = catalog_ != nullptr && catalog_->priorityPass;
     if (!premium_)
         return;
-    passOwned_ = premium_->IsActive(Store::IPremium::AdsPriorityPassSubscription);
+    passOwned_ = passOwned_ || premium_->IsActive(Store::IPremium::AdsPriorityPassSubscription);
     premium_->AddHandler(this);
 }
 
@@ -336,9 +339,9 @@ AdsFeatures::AdsFeatures(const Services& services)
     video = std::make_shared<RewardedVideoMusicDecorator>(video, services.music);
     video = std::make_shared<RewardedVideoAvailabilityDialogDecorator>(std::move(unavailableDialog), video);
     rewardedVideo_ = std::make_shared<RewardedVideoPauseDecorator>(video, loop);
-    if (services.premium)
-        rewardedVideo_ =
-            std::make_shared<RewardedVideoPriorityInappDecorator>(rewardedVideo_, services.premium);
+    if (services.premium || services.catalog)
+        rewardedVideo_ = std::make_shared<RewardedVideoPriorityInappDecorator>(
+            rewardedVideo_, services.premium, services.catalog);
 
     const std::shared_ptr<Game::Context>& game = services.game;
     if (game && game->job && game->balance && game->settings)

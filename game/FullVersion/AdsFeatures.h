@@ -87,6 +87,11 @@ namespace Velmora::TriggerTutorial
 class ITutorialContext;
 } // namespace Velmora::TriggerTutorial
 
+namespace Velmora::Store
+{
+class PremiumItemsCatalog;
+} // namespace Velmora::Store
+
 namespace Velmora::FullVersion
 {
 
@@ -119,13 +124,16 @@ private:
     std::shared_ptr<Ads::IInterstitial> interstitial_;
 };
 
-// Rewards without a video while the priority pass is owned: owned from the start or from its activation
-// on, never taken back during the play-through. Otherwise the inner video answers.
+// Rewards without a video while the priority pass is owned: owned from the start (a bundle with the pass
+// in the premium items catalogue, or the pass's premium active) or from its activation on, never taken
+// back during the play-through. Otherwise the inner video answers.
 class RewardedVideoPriorityInappDecorator : public Ads::ForwardingRewardedVideo, public Store::IPremiumHandler
 {
 public:
+    // Either source may be empty.
     RewardedVideoPriorityInappDecorator(std::shared_ptr<Ads::IRewardedVideo> inner,
-                                        std::shared_ptr<Store::IPremium> premium);
+                                        std::shared_ptr<Store::IPremium> premium,
+                                        std::shared_ptr<Store::PremiumItemsCatalog> catalog = nullptr);
     ~RewardedVideoPriorityInappDecorator() override;
     RewardedVideoPriorityInappDecorator(const RewardedVideoPriorityInappDecorator&) = delete;
     RewardedVideoPriorityInappDecorator& operator=(const RewardedVideoPriorityInappDecorator&) = delete;
@@ -136,6 +144,7 @@ public:
 
 private:
     std::shared_ptr<Store::IPremium> premium_;
+    std::shared_ptr<Store::PremiumItemsCatalog> catalog_;
     bool passOwned_ = false;
 };
 
@@ -161,6 +170,8 @@ public:
         std::shared_ptr<QethGames::System::ICalendar> calendar;
         // The analytics' advertising reporter, told of the rewarded videos; may be empty.
         std::shared_ptr<Statistics::IAdsReporter> adsReporter = nullptr;
+        // What the bought products unlock, the priority pass among them; may be empty.
+        std::shared_ptr<Store::PremiumItemsCatalog> catalog;
     };
 
     // Placements of the screens' rewarded actions that no handler argument names.
