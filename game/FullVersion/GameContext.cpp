@@ -371,9 +371,20 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes,
             [factory = sceneFactory_](Scene::Location location, MiniGamesFeatures::ScreenFactory entry)
             { factory->Register(location, std::move(entry)); });
 
-    garageContext_ = std::make_shared<GarageContext>(settings, game_->job, game_->garage, scenes, nullptr,
-                                                     services ? services->text : nullptr, nodeLoader_,
-                                                     gameState_->GetModelState());
+    store_ = std::make_shared<StoreFeatures>(applicationContext_, gameState_->GetId(), executor_);
+    store_->BuildScreens(*gameState_,
+                         StoreFeatures::Screens{applicationContext_, investitionContext_,
+                                                daily_ ? daily_->GetLauncher() : nullptr,
+                                                mainTutorial_->GetContext(), nodeLoader_},
+                         *sceneFactory_);
+    inapObserver_ = std::make_shared<InapObserver>(settings, game_->balance, game_->iapTurnPerformer);
+    if (const std::shared_ptr<Statistics::Context>& analytics = applicationContext_->statisticsContext)
+        inapObserver_->SetReporter(analytics->GetInappExecutingReporter());
+    inapObserver_->SetPurchaseProcessor(store_->GetPurchaseProcessor());
+    postponedGranted_ = store_->GrantPostponed(purchasePostponer_.get(), game_->iapTurnPerformer.get());
+    garageContext_ = std::make_shared<GarageContext>(
+        settings, game_->job, game_->garage, scenes, store_->GetGarageStore(),
+        services ? services->text : nullptr, nodeLoader_, gameState_->GetModelState());
     // The triggered tutorials come before the screens that tag their rows for them; the host screens
     // get the tutorial layer once they are all registered.
     std::function<void()> save;
@@ -389,20 +400,9 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes,
                          scenes, game_, services ? services->text : nullptr, portrait_, nodeLoader_,
                          mainTutorial_->GetContext(), nullptr, finance_->business, garageContext_,
                          services ? services->scheduler : nullptr, std::move(save)});
-    store_ = std::make_shared<StoreFeatures>(applicationContext_, gameState_->GetId(), executor_);
-    store_->BuildScreens(*gameState_,
-                         StoreFeatures::Screens{applicationContext_, investitionContext_,
-                                                daily_ ? daily_->GetLauncher() : nullptr,
-                                                mainTutorial_->GetContext(), nodeLoader_},
-                         *sceneFactory_);
-    inapObserver_ = std::make_shared<InapObserver>(settings, game_->balance, game_->iapTurnPerformer);
-    if (const std::shared_ptr<Statistics::Context>& analytics = applicationContext_->statisticsContext)
-        inapObserver_->SetReporter(analytics->GetInappExecutingReporter());
-    inapObserver_->SetPurchaseProcessor(store_->GetPurchaseProcessor());
-    postponedGranted_ = store_->GrantPostponed(purchasePostponer_.get(), game_->iapTurnPerformer.get());
     BuildPause(scenes);
-    RegisterGarageScreen(garageContext_, game_->balance, services ? services->text : nullptr, scenes,
-                         nodeLoader_,
+    RegisterGarageScreen(garageContext_, store_->GetGarageStore(), game_->balance,
+                         services ? services->text : nullptr, scenes, nodeLoader_,
                          [factory = sceneFactory_](Scene::Location location, GarageLayerFactory entry)
                          { factory->Register(location, std::move(entry)); });
     BuildItemsScreens(scenes, services);

@@ -14,9 +14,11 @@
 #include "game/FullVersion/PurchasePostponer.h"
 #include "game/FullVersion/StoreSceneContext.h"
 #include "game/Game/TurnPerformer.h"
+#include "game/GarageDialog/IStore.h"
 #include "game/Store/ApplicationContext.h"
 #include "game/Store/Premium.h"
 #include "game/StoreScene/LayerFactory.h"
+#include "game/StoreScene/Store.h"
 #include "game/StoreScene/TemporalyItemsManager.h"
 #include "game/TutorialV3/ITutorialContext.h"
 
@@ -41,6 +43,50 @@ struct StoreOpener
             return layers->Create(1, size);
         return tab ? layers->Create(*tab, size) : layers->Create(size);
     }
+};
+
+// The garage's view of the screen's store: a car's product with its state and price, its purchase, and
+// the store's notices while a button listens.
+class GarageStore final : public GarageDialog::IStore, private StoreScene::IStoreHandler
+{
+public:
+    explicit GarageStore(std::shared_ptr<StoreScene::Store> store)
+        : store_(std::move(store)), registration_(store_, this)
+    {
+    }
+
+    std::optional<GarageDialog::Product> Find(std::string_view productId) const override
+    {
+        const StoreScene::Product* product = store_ != nullptr ? store_->Find(productId) : nullptr;
+        if (product == nullptr)
+            return std::nullopt;
+        return GarageDialog::Product{product->id, static_cast<GarageDialog::Product::State>(product->state),
+                                     product->price};
+    }
+    void Purchase(std::string_view productId) override
+    {
+        if (store_ != nullptr)
+            store_->Purchase(productId);
+    }
+    void AddHandler(GarageDialog::IStoreHandler* handler) override { handlers_.Add(handler); }
+    void RemoveHandler(GarageDialog::IStoreHandler* handler) override { handlers_.Remove(handler); }
+
+private:
+    void OnLoadProducts(StoreScene::Store*) override
+    {
+        handlers_.Notify([](GarageDialog::IStoreHandler* handler) { handler->OnProductsLoaded(); });
+    }
+    void OnUpdateState(const StoreScene::Product& product) override
+    {
+        const GarageDialog::Product shown{
+            product.id, static_cast<GarageDialog::Product::State>(product.state), product.price};
+        handlers_.Notify([&shown](GarageDialog::IStoreHandler* handler)
+                         { handler->OnProductStateChanged(shown); });
+    }
+
+    HandlerList<GarageDialog::IStoreHandler> handlers_;
+    std::shared_ptr<StoreScene::Store> store_;
+    HandlerRegistration<StoreScene::Store, StoreScene::IStoreHandler> registration_;
 };
 
 } // namespace
@@ -150,6 +196,7 @@ void StoreFeatures::BuildScreens(const GameState& record, const Screens& inputs,
         inputs.application, inputs.investitions, std::static_pointer_cast<StoreContext>(shared_from_this()),
         timers_);
     sceneContext_->AttachTutorialTrigger(inputs.tutorial);
+    garageStore_ = std::make_shared<GarageStore>(sceneContext_->GetStore());
     if (inputs.loader == nullptr)
         return;
     StoreScene::LayerFactory::BindNodeLoader(sceneContext_, *inputs.loader);

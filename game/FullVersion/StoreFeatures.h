@@ -28,6 +28,11 @@ namespace Velmora::DailyBonusScene
 class DailyBonusSceneLauncher;
 } // namespace Velmora::DailyBonusScene
 
+namespace Velmora::GarageDialog
+{
+class IStore;
+} // namespace Velmora::GarageDialog
+
 namespace Velmora::StoreScene
 {
 class LayerFactory;
@@ -117,6 +122,9 @@ public:
 
     // The play-through's store screen context; empty before BuildScreens.
     const std::shared_ptr<StoreSceneContext>& GetSceneContext() const { return sceneContext_; }
+    // The cars' products and their purchase as the garage's buttons show them, over the screen's store;
+    // empty before BuildScreens.
+    const std::shared_ptr<GarageDialog::IStore>& GetGarageStore() const { return garageStore_; }
 
 private:
     std::shared_ptr<Store::ApplicationContext> store_;
@@ -126,6 +134,7 @@ private:
     std::unique_ptr<RecordLink> timersLink_;
     std::shared_ptr<StoreSceneContext> sceneContext_;
     std::shared_ptr<StoreScene::LayerFactory> layers_;
+    std::shared_ptr<GarageDialog::IStore> garageStore_;
 };
 
 } // namespace Velmora::FullVersion

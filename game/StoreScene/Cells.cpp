@@ -122,6 +122,18 @@ kiln::Node* TextItemFactory::Create(const std::string& text, int fontSize, int s
             part->enableOutline(outline, 3);
         }
     SetString(label, text);
+    // A large font makes the line as tall as its text, so that the lines of a cell do not overlap.
+    if (label != nullptr)
+    {
+        const float height = label->getContentSize().height + 4.0f;
+        const float grown = height - line->getContentSize().height;
+        if (grown > 0.0f)
+        {
+            line->setContentSize(kiln::Size(line->getContentSize().width, height));
+            if (kiln::Node* panel = QethGames::Kiln::FindNode(line, "Panel"))
+                panel->setPositionY(panel->getPositionY() + grown / 2.0f);
+        }
+    }
     QethGames::Kiln::RunLayoutPass(line);
     return line;
 }

@@ -165,6 +165,9 @@ int ContainerSources::GetCount()
 
 kiln::ui::Widget* ContainerSources::CreateItem(int index, float width)
 {
+    // No row past the last one (the last section is followed by no separator).
+    if (index < 0 || index >= GetCount())
+        return nullptr;
     int start = 0;
     for (const std::shared_ptr<Kiln::IListItemsSource>& source : sources_)
     {

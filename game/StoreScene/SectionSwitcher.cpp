@@ -41,6 +41,9 @@ void SectionSwitcher::OnLoad()
     group_.reset();
     group_ = std::make_unique<QethGames::Kiln::ButtonsGroup>(std::move(buttons));
     group_->SetOnChanged([this](int tab, bool) { ScrollTo(tab); });
+    // The list opens at its top: the first tab is lit until the player scrolls or picks another.
+    if (!group_->GetButtons().empty())
+        group_->Select(0, true, 0, false);
 }
 
 bool SectionSwitcher::IsTab(int tab) const
