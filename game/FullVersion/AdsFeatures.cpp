@@ -25,6 +25,7 @@
 #include "game/Game/IJob.h"
 #include "game/Game/JobItem.h"
 #include "game/Game/Settings.h"
+#include "game/Kiln/FormatterComponent.h"
 #include "game/Kiln/ValueBinder.h"
 #include "game/PPass/State.h"
 #include "game/Scene/Dialogs.h"
@@ -366,6 +367,8 @@ AdsFeatures::AdsFeatures(const Services& services)
             loop, RewardDialog(scenes, kJobSpeedUpDialog, false));
 
     coinsText_ = std::make_shared<CoinsText>(game ? game->job : nullptr, coinsPerformer_);
+    if (services.text != nullptr)
+        timeLeftFormatter_ = services.text->ResolveTimeFormatter();
     if (services.premium)
         premium_ = std::make_unique<PremiumSwitch>(services.premium, ads_);
 }
@@ -558,6 +561,14 @@ Loader AdsFeatures::BindNodeLoader(Loader loader)
                       }),
                   placement);
     };
+    // A reward button's countdown while the pass's cooldown runs.
+    loader->RegisterHandler<kiln::ui::Text>(
+        "PassTimeLeft",
+        [formatter = timeLeftFormatter_](kiln::ui::Text* label, std::string_view, std::string_view)
+        {
+            if (auto* component = Kiln::FormatterComponent<double>::Create(formatter))
+                (void)label->addComponent(component);
+        });
     loader->RegisterHandler("VideoButton", coinsButton);
     loader->RegisterHandler("VideoPauseButton", coinsButton);
     loader->RegisterHandler<kiln::ui::Text>(

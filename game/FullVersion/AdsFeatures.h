@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "framework/Text/Formatter.h"
 #include "game/Ads/ForwardingDecorators.h"
 #include "game/Ads/IInterstitial.h"
 #include "game/FullVersion/AdsContext.h"
@@ -239,6 +240,8 @@ private:
     std::unique_ptr<PassLink> passLink_;
     std::shared_ptr<QethGames::System::ICalendar> calendar_;
     std::shared_ptr<CoinsText> coinsText_;
+    // The time left of a reward button's cooldown, "TimeFormat".
+    QethGames::Text::Formatter<double> timeLeftFormatter_;
     std::shared_ptr<Game::Context> game_;
     std::shared_ptr<BannersDelegate> bannersDelegate_ = std::make_shared<BannersDelegate>();
     std::shared_ptr<Ads::Context> ads_;

@@ -7,6 +7,7 @@
 
 #include "engine/base/Log.h"
 
+#include "game/ClothesScene/State.h"
 #include "game/FullVersion/ApplicationContext.h"
 #include "game/FullVersion/FinanceFeatures.h"
 #include "game/FullVersion/GameLoopExecutor.h"
@@ -192,6 +193,8 @@ void StoreFeatures::BuildScreens(const GameState& record, const Screens& inputs,
     const std::shared_ptr<Storage::KeptRecord>& flat = record.GetKeptFlatRecords();
     timers_ = StoreScene::SaveState::Load(flat != nullptr ? flat->document : kiln::ValueMap());
     timersLink_ = std::make_unique<RecordLink>(flat, timers_);
+    clothes_ = ClothesScene::State::Load(flat != nullptr ? flat->document : kiln::ValueMap());
+    clothesLink_ = std::make_unique<RecordLink>(flat, clothes_);
     sceneContext_ = std::make_shared<StoreSceneContext>(
         inputs.application, inputs.investitions, std::static_pointer_cast<StoreContext>(shared_from_this()),
         timers_);

@@ -28,6 +28,11 @@ namespace Velmora::DailyBonusScene
 class DailyBonusSceneLauncher;
 } // namespace Velmora::DailyBonusScene
 
+namespace Velmora::ClothesScene
+{
+class State;
+} // namespace Velmora::ClothesScene
+
 namespace Velmora::GarageDialog
 {
 class IStore;
@@ -114,10 +119,10 @@ public:
         std::shared_ptr<TutorialV3::ITutorialContext> tutorial;
         std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader;
     };
-    // The store screen over the game's record of timed products: its context with the introductory
-    // offers' trigger, the product cells and purchase buttons on the game's loader, and the screen at
-    // "StoreScene" (the coins tab while the main tutorial runs), the balance's store, the boost sections
-    // at the coins tab and the investments' at theirs.
+    // The store screen over the game's record of timed products (and the record of unlocked clothes): its
+    // context with the introductory offers' trigger, the product cells and purchase buttons on the game's
+    // loader, and the screen at "StoreScene" (the coins tab while the main tutorial runs), the balance's
+    // store, the boost sections at the coins tab and the investments' at theirs.
     void BuildScreens(const GameState& record, const Screens& inputs, GameContext::SceneFactory& factory);
 
     // The play-through's store screen context; empty before BuildScreens.
@@ -135,6 +140,8 @@ private:
     std::shared_ptr<StoreSceneContext> sceneContext_;
     std::shared_ptr<StoreScene::LayerFactory> layers_;
     std::shared_ptr<GarageDialog::IStore> garageStore_;
+    std::shared_ptr<ClothesScene::State> clothes_;
+    std::unique_ptr<RecordLink> clothesLink_;
 };
 
 } // namespace Velmora::FullVersion
