@@ -11,10 +11,13 @@
 #include <vector>
 
 #include "bench/support/ScreenOpening.h"
+#include "engine/ui/ScrollView.h"
 #include "framework/BillingLib/Billing.h"
+#include "framework/Kiln/NodeUtils.h"
 #include "game/FullVersion/InapObserver.h"
 #include "game/FullVersion/StoreSceneContext.h"
 #include "game/HandlerList.h"
+#include "game/Remote/RemoteCalendar.h"
 #include "game/Statistics/IInappExecutingReporter.h"
 #include "game/Store/Decorators.h"
 #include "game/Store/Grants.h"
@@ -108,24 +111,42 @@ struct NoReporter final : Statistics::IInappExecutingReporter
     }
 };
 
+// The store screen over the shipped tables and a processor whose products have answered.
+velmora::bench::ScreenOpener StoreScreen(velmora::bench::GameStage& stage,
+                                         const std::shared_ptr<SceneContext>&,
+                                         const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& loader)
+{
+    stage.Services()->settings = Store::Testing::BuiltInStoreSettings();
+    auto calendar = std::make_shared<RemoteCalendar>();
+    calendar->OnTimeReceived(1.0e9);
+    stage.Services()->remoteCalendar = calendar;
+    auto processor = std::make_shared<StoreScene::Testing::ScriptedProcessor>();
+    processor->loaded = true;
+    for (const StoreScene::Product& product : StoreScene::BuildProducts(*stage.Services()->settings))
+        processor->prices[product.id] = 1.99;
+    auto context = std::make_shared<StoreScene::Context>(processor, stage.Services(), nullptr, nullptr);
+    auto factory = std::make_shared<StoreScene::LayerFactory>(context, nullptr, loader);
+    return [factory, processor, calendar](const kiln::Vec2& size) { return factory->Create(size); };
+}
+
 void BM_OpenStoreScreen(benchmark::State& state)
 {
-    velmora::bench::OpenRepeatedly(
-        state,
-        [](velmora::bench::GameStage& stage, const std::shared_ptr<SceneContext>&,
-           const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& loader)
-        {
-            stage.Services()->settings = Store::Testing::BuiltInStoreSettings();
-            auto processor = std::make_shared<StoreScene::Testing::ScriptedProcessor>();
-            processor->loaded = true;
-            processor->prices = {{"Coins1", 0.99}, {"StarterKit", 2.99}};
-            auto context =
-                std::make_shared<StoreScene::Context>(processor, stage.Services(), nullptr, nullptr);
-            auto factory = std::make_shared<StoreScene::LayerFactory>(context, nullptr, loader);
-            return [factory, processor](const kiln::Vec2& size) { return factory->Create(size); };
-        });
+    velmora::bench::OpenRepeatedly(state, StoreScreen);
 }
 BENCHMARK(BM_OpenStoreScreen)->Unit(benchmark::kMillisecond);
+
+// A frame of the store list scrolling down and back, drawn by Mesa.
+void BM_StoreListFrameMesa(benchmark::State& state)
+{
+    velmora::bench::ScreenSurface surface;
+    surface.mesa = true;
+    surface.width = static_cast<std::size_t>(state.range(0));
+    surface.height = static_cast<std::size_t>(state.range(1));
+    velmora::bench::OnOpenScreen(
+        state, StoreScreen, surface,
+        velmora::bench::ScrollingFrames(state, "no store list: build velmora_resources"));
+}
+BENCHMARK(BM_StoreListFrameMesa)->Args({1242, 2688})->Unit(benchmark::kMillisecond);
 
 // Every row of the list reported once as the top row, with the count and its section asked.
 void BM_StoreListSourcesPerScroll(benchmark::State& state)
