@@ -18,7 +18,7 @@
 #include "game/FullVersion/StoreSceneContext.h"
 #include "game/HandlerList.h"
 #include "game/Remote/RemoteCalendar.h"
-#include "game/Statistics/IInappExecutingReporter.h"
+#include "game/Statistics/IPurchaseReporter.h"
 #include "game/Store/Decorators.h"
 #include "game/Store/Grants.h"
 #include "game/Store/Premium.h"
