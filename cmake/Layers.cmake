@@ -55,7 +55,7 @@ velmora_layer(game_model
     velmora_tutorialv3 velmora_triggertutorial velmora_application velmora_statistics
     velmora_gameoverscene velmora_loadgamescene velmora_gdpr_idfa
     velmora_testersdialog velmora_scene velmora_vibration velmora_notifications
-    velmora_store velmora_offers velmora_ppass
+    velmora_store velmora_offers velmora_ppass velmora_clothesscene
     velmora_settingsdialog
     velmora_itemsscene
     velmora_events
@@ -71,6 +71,7 @@ velmora_layer(game_model
 # implements it.
 velmora_layer(game_composition TARGETS velmora_fullversion velmora_text
   velmora_mainscene
+  velmora_storescene
   velmora_businessscene
   velmora_depositscene
   velmora_deathyearsdialog

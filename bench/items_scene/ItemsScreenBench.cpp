@@ -121,26 +121,9 @@ void BM_ItemsListFrameMesa(benchmark::State& state)
 {
     const velmora::bench::ScreenSurface surface{true, static_cast<std::size_t>(state.range(0)),
                                                 static_cast<std::size_t>(state.range(1))};
-    int frame = 0;
-    kiln::ui::ScrollView* scroll = nullptr;
     velmora::bench::OnOpenScreen(
         state, ItemsScreen(ItemCategory::Food), surface,
-        [&](velmora::bench::GameStage& stage, kiln::Node* screen)
-        {
-            if (scroll == nullptr)
-                scroll = dynamic_cast<kiln::ui::ScrollView*>(QethGames::Kiln::FindNode(screen, "Scroll"));
-            if (scroll == nullptr)
-            {
-                state.SkipWithError("no items list: build velmora_resources");
-                return;
-            }
-            // Down and back over 600 points.
-            const float offset =
-                static_cast<float>((frame++ % 120) < 60 ? frame % 60 : 60 - frame % 60) * 10.0f;
-            kiln::Node* inner = scroll->getInnerContainer();
-            inner->setPositionY(inner->getPositionY() + (offset > 300.0f ? -10.0f : 10.0f));
-            velmora::bench::DrawFrame(stage);
-        });
+        velmora::bench::ScrollingFrames(state, "no items list: build velmora_resources"));
 }
 BENCHMARK(BM_ItemsListFrameMesa)->Args({1242, 2688})->Unit(benchmark::kMillisecond);
 

@@ -12,12 +12,15 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "bench/support/DeviceSupport.h"
 #include "bench/support/GameStage.h"
 #include "engine/base/Director.h"
 #include "engine/base/RefPtr.h"
 #include "engine/renderer/backend/Device.h"
+#include "engine/ui/ScrollView.h"
+#include "framework/Kiln/NodeUtils.h"
 #include "framework/KilnStudio/NodeLoader.h"
 #include "game/SceneContext.h"
 #include "platform/metal/Metal.h"
@@ -144,6 +147,35 @@ inline void DrawFrame(GameStage& stage)
     stage.Step(1.0f / 60.0f);
     stage.Draw();
     waitForTheDevice();
+}
+
+// Frames of a screen whose list ("Scroll") moves down and back over 600 points, a little every frame, each
+// drawn; a screen without the list skips the benchmark with the message.
+inline ScreenIteration ScrollingFrames(benchmark::State& state, std::string missing)
+{
+    struct Scrolling
+    {
+        kiln::ui::ScrollView* scroll = nullptr;
+        int frame = 0;
+    };
+    auto scrolling = std::make_shared<Scrolling>();
+    return [&state, scrolling, missing = std::move(missing)](GameStage& stage, kiln::Node* screen)
+    {
+        if (scrolling->scroll == nullptr)
+            scrolling->scroll =
+                dynamic_cast<kiln::ui::ScrollView*>(QethGames::Kiln::FindNode(screen, "Scroll"));
+        if (scrolling->scroll == nullptr)
+        {
+            state.SkipWithError(missing.c_str());
+            return;
+        }
+        const int frame = scrolling->frame++;
+        const float offset =
+            static_cast<float>(frame % 120 < 60 ? (frame + 1) % 60 : 60 - (frame + 1) % 60) * 10.0f;
+        kiln::Node* inner = scrolling->scroll->getInnerContainer();
+        inner->setPositionY(inner->getPositionY() + (offset > 300.0f ? -10.0f : 10.0f));
+        DrawFrame(stage);
+    };
 }
 
 } // namespace velmora::bench

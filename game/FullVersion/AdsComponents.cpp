@@ -103,9 +103,13 @@ void VideoButtonComponent::Refresh()
     kiln::Node* owner = getOwner();
     if (owner == nullptr || cooldown_ == nullptr)
         return;
-    if (auto* label = Kiln::Details::FormatterComponent::Of(QethGames::Kiln::FindNode(owner, "TimeLeft")))
+    kiln::Node* timeLeft = QethGames::Kiln::FindNode(owner, "TimeLeft");
+    if (auto* label = Kiln::Details::FormatterComponent::Of(timeLeft))
         if (auto* seconds = dynamic_cast<Kiln::FormatterComponent<double>*>(label))
             seconds->Set(left);
+    // The countdown shows only while the cooldown runs.
+    if (timeLeft != nullptr)
+        timeLeft->setVisible(left > 0.0);
     const std::string key = "PPassCooldown" + CooldownName();
     if (left > 0.0)
     {

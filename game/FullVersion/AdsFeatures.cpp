@@ -25,6 +25,7 @@
 #include "game/Game/IJob.h"
 #include "game/Game/JobItem.h"
 #include "game/Game/Settings.h"
+#include "game/Kiln/FormatterComponent.h"
 #include "game/Kiln/ValueBinder.h"
 #include "game/PPass/State.h"
 #include "game/Scene/Dialogs.h"
@@ -32,6 +33,7 @@
 #include "game/Storage/KeptRecord.h"
 #include "game/Storage/Storage.h"
 #include "game/Store/IPremium.h"
+#include "game/Store/Store.h"
 #include "game/Text/Localization.h"
 #include "game/Text/TextContext.h"
 #include "game/TriggerTutorial/ITutorialContext.h"
@@ -141,12 +143,14 @@ void InterstitialNotification::Show(OnClosed onClosed)
 }
 
 RewardedVideoPriorityInappDecorator::RewardedVideoPriorityInappDecorator(
-    std::shared_ptr<Ads::IRewardedVideo> inner, std::shared_ptr<Store::IPremium> premium)
-    : ForwardingRewardedVideo(std::move(inner)), premium_(std::move(premium))
+    std::shared_ptr<Ads::IRewardedVideo> inner, std::shared_ptr<Store::IPremium> premium,
+    std::shared_ptr<Store::PremiumItemsCatalog> catalog)
+    : ForwardingRewardedVideo(std::move(inner)), premium_(std::move(premium)), catalog_(std::move(catalog))
 {
+    passOwned_ = catalog_ != nullptr && catalog_->priorityPass;
     if (!premium_)
         return;
-    passOwned_ = premium_->IsActive(Store::IPremium::AdsPriorityPassSubscription);
+    passOwned_ = passOwned_ || premium_->IsActive(Store::IPremium::AdsPriorityPassSubscription);
     premium_->AddHandler(this);
 }
 
@@ -336,9 +340,9 @@ AdsFeatures::AdsFeatures(const Services& services)
     video = std::make_shared<RewardedVideoMusicDecorator>(video, services.music);
     video = std::make_shared<RewardedVideoAvailabilityDialogDecorator>(std::move(unavailableDialog), video);
     rewardedVideo_ = std::make_shared<RewardedVideoPauseDecorator>(video, loop);
-    if (services.premium)
-        rewardedVideo_ =
-            std::make_shared<RewardedVideoPriorityInappDecorator>(rewardedVideo_, services.premium);
+    if (services.premium || services.catalog)
+        rewardedVideo_ = std::make_shared<RewardedVideoPriorityInappDecorator>(
+            rewardedVideo_, services.premium, services.catalog);
 
     const std::shared_ptr<Game::Context>& game = services.game;
     if (game && game->job && game->balance && game->settings)
@@ -363,6 +367,8 @@ AdsFeatures::AdsFeatures(const Services& services)
             loop, RewardDialog(scenes, kJobSpeedUpDialog, false));
 
     coinsText_ = std::make_shared<CoinsText>(game ? game->job : nullptr, coinsPerformer_);
+    if (services.text != nullptr)
+        timeLeftFormatter_ = services.text->ResolveTimeFormatter();
     if (services.premium)
         premium_ = std::make_unique<PremiumSwitch>(services.premium, ads_);
 }
@@ -555,6 +561,14 @@ Loader AdsFeatures::BindNodeLoader(Loader loader)
                       }),
                   placement);
     };
+    // A reward button's countdown while the pass's cooldown runs.
+    loader->RegisterHandler<kiln::ui::Text>(
+        "PassTimeLeft",
+        [formatter = timeLeftFormatter_](kiln::ui::Text* label, std::string_view, std::string_view)
+        {
+            if (auto* component = Kiln::FormatterComponent<double>::Create(formatter))
+                (void)label->addComponent(component);
+        });
     loader->RegisterHandler("VideoButton", coinsButton);
     loader->RegisterHandler("VideoPauseButton", coinsButton);
     loader->RegisterHandler<kiln::ui::Text>(

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "framework/Text/Formatter.h"
 #include "game/Ads/ForwardingDecorators.h"
 #include "game/Ads/IInterstitial.h"
 #include "game/FullVersion/AdsContext.h"
@@ -87,6 +88,11 @@ namespace Velmora::TriggerTutorial
 class ITutorialContext;
 } // namespace Velmora::TriggerTutorial
 
+namespace Velmora::Store
+{
+class PremiumItemsCatalog;
+} // namespace Velmora::Store
+
 namespace Velmora::FullVersion
 {
 
@@ -119,13 +125,16 @@ private:
     std::shared_ptr<Ads::IInterstitial> interstitial_;
 };
 
-// Rewards without a video while the priority pass is owned: owned from the start or from its activation
-// on, never taken back during the play-through. Otherwise the inner video answers.
+// Rewards without a video while the priority pass is owned: owned from the start (a bundle with the pass
+// in the premium items catalogue, or the pass's premium active) or from its activation on, never taken
+// back during the play-through. Otherwise the inner video answers.
 class RewardedVideoPriorityInappDecorator : public Ads::ForwardingRewardedVideo, public Store::IPremiumHandler
 {
 public:
+    // Either source may be empty.
     RewardedVideoPriorityInappDecorator(std::shared_ptr<Ads::IRewardedVideo> inner,
-                                        std::shared_ptr<Store::IPremium> premium);
+                                        std::shared_ptr<Store::IPremium> premium,
+                                        std::shared_ptr<Store::PremiumItemsCatalog> catalog = nullptr);
     ~RewardedVideoPriorityInappDecorator() override;
     RewardedVideoPriorityInappDecorator(const RewardedVideoPriorityInappDecorator&) = delete;
     RewardedVideoPriorityInappDecorator& operator=(const RewardedVideoPriorityInappDecorator&) = delete;
@@ -136,6 +145,7 @@ public:
 
 private:
     std::shared_ptr<Store::IPremium> premium_;
+    std::shared_ptr<Store::PremiumItemsCatalog> catalog_;
     bool passOwned_ = false;
 };
 
@@ -161,6 +171,8 @@ public:
         std::shared_ptr<QethGames::System::ICalendar> calendar;
         // The analytics' advertising reporter, told of the rewarded videos; may be empty.
         std::shared_ptr<Statistics::IAdsReporter> adsReporter = nullptr;
+        // What the bought products unlock, the priority pass among them; may be empty.
+        std::shared_ptr<Store::PremiumItemsCatalog> catalog;
     };
 
     // Placements of the screens' rewarded actions that no handler argument names.
@@ -228,6 +240,8 @@ private:
     std::unique_ptr<PassLink> passLink_;
     std::shared_ptr<QethGames::System::ICalendar> calendar_;
     std::shared_ptr<CoinsText> coinsText_;
+    // The time left of a reward button's cooldown, "TimeFormat".
+    QethGames::Text::Formatter<double> timeLeftFormatter_;
     std::shared_ptr<Game::Context> game_;
     std::shared_ptr<BannersDelegate> bannersDelegate_ = std::make_shared<BannersDelegate>();
     std::shared_ptr<Ads::Context> ads_;

@@ -36,6 +36,7 @@
 #include "game/FullVersion/ITransfer.h"
 #include "game/FullVersion/IdlePointerContext.h"
 #include "game/FullVersion/InGameDialogs.h"
+#include "game/FullVersion/InapObserver.h"
 #include "game/FullVersion/InvestitionContext.h"
 #include "game/FullVersion/ItemsContext.h"
 #include "game/FullVersion/ItemsSceneContext.h"
@@ -336,7 +337,10 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes,
         StorePremium(applicationContext_), gameState_->GetKeptRecord("PPassGameKey"),
         services ? services->calendar : nullptr,
         applicationContext_->statisticsContext ? applicationContext_->statisticsContext->GetAdsReporter()
-                                               : nullptr});
+                                               : nullptr,
+        applicationContext_->storeApplicationContext
+            ? applicationContext_->storeApplicationContext->premiumItemsCatalog
+            : nullptr});
     if (const auto& tutorial = mainTutorial_->GetContext(); tutorial && tutorial->IsActive())
         ads_->SetMainTutorial(tutorial);
     (void)ads_->BindNodeLoader(nodeLoader_);
@@ -369,9 +373,20 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes,
             [factory = sceneFactory_](Scene::Location location, MiniGamesFeatures::ScreenFactory entry)
             { factory->Register(location, std::move(entry)); });
 
-    garageContext_ = std::make_shared<GarageContext>(settings, game_->job, game_->garage, scenes, nullptr,
-                                                     services ? services->text : nullptr, nodeLoader_,
-                                                     gameState_->GetModelState());
+    store_ = std::make_shared<StoreFeatures>(applicationContext_, gameState_->GetId(), executor_);
+    store_->BuildScreens(*gameState_,
+                         StoreFeatures::Screens{applicationContext_, investitionContext_,
+                                                daily_ ? daily_->GetLauncher() : nullptr,
+                                                mainTutorial_->GetContext(), nodeLoader_},
+                         *sceneFactory_);
+    inapObserver_ = std::make_shared<InapObserver>(settings, game_->balance, game_->iapTurnPerformer);
+    if (const std::shared_ptr<Statistics::Context>& analytics = applicationContext_->statisticsContext)
+        inapObserver_->SetReporter(analytics->GetInappExecutingReporter());
+    inapObserver_->SetPurchaseProcessor(store_->GetPurchaseProcessor());
+    postponedGranted_ = store_->GrantPostponed(purchasePostponer_.get(), game_->iapTurnPerformer.get());
+    garageContext_ = std::make_shared<GarageContext>(
+        settings, game_->job, game_->garage, scenes, store_->GetGarageStore(),
+        services ? services->text : nullptr, nodeLoader_, gameState_->GetModelState());
     // The triggered tutorials come before the screens that tag their rows for them; the host screens
     // get the tutorial layer once they are all registered.
     std::function<void()> save;
@@ -387,12 +402,9 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes,
                          scenes, game_, services ? services->text : nullptr, portrait_, nodeLoader_,
                          mainTutorial_->GetContext(), nullptr, finance_->business, garageContext_,
                          services ? services->scheduler : nullptr, std::move(save)});
-    store_ = std::make_shared<StoreFeatures>(applicationContext_, gameState_->GetId(), executor_);
-    store_->RegisterScreens(*sceneFactory_, nodeLoader_, services);
-    postponedGranted_ = store_->GrantPostponed(purchasePostponer_.get(), game_->iapTurnPerformer.get());
     BuildPause(scenes);
-    RegisterGarageScreen(garageContext_, game_->balance, services ? services->text : nullptr, scenes,
-                         nodeLoader_,
+    RegisterGarageScreen(garageContext_, store_->GetGarageStore(), game_->balance,
+                         services ? services->text : nullptr, scenes, nodeLoader_,
                          [factory = sceneFactory_](Scene::Location location, GarageLayerFactory entry)
                          { factory->Register(location, std::move(entry)); });
     BuildItemsScreens(scenes, services);
@@ -494,6 +506,7 @@ void GameContext::BuildOffers(const std::shared_ptr<SceneContext>& scenes,
     OfferFeatures::Services inputs;
     inputs.application = services;
     inputs.store = store_;
+    inputs.storeModel = store_ && store_->GetSceneContext() ? store_->GetSceneContext()->GetStore() : nullptr;
     inputs.jobs = game_->job;
     inputs.interstitial = ads_ != nullptr ? ads_->GetInterstitial() : nullptr;
     inputs.days = daily_ != nullptr ? daily_->GetDays() : nullptr;
@@ -552,7 +565,8 @@ private:
 
 void GameContext::BuildPause(const std::shared_ptr<SceneContext>& scenes)
 {
-    purchases_ = std::make_shared<StoreSceneContext::PurchaseProcessor>(StorePremium(applicationContext_));
+    purchases_ =
+        store_ && store_->GetSceneContext() ? store_->GetSceneContext()->GetPurchaseProcessor() : nullptr;
     PauseDialog::Context::Services services;
     services.executor = std::make_shared<PauseExecutor>(executor_);
     services.interstitials = ads_ ? ads_->GetInterstitialExecutor() : nullptr;
@@ -727,6 +741,7 @@ GameContext::~GameContext()
     soundContext_.reset();
     pause_.reset();
     purchases_.reset();
+    inapObserver_.reset();
     store_.reset();
     garageContext_.reset();
     itemsContext_.reset();

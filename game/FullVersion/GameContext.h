@@ -92,6 +92,7 @@ class GameSoundContext;
 class GameState;
 class StoreFeatures;
 class StatisticsGameContext;
+class InapObserver;
 class OfferFeatures;
 class ITransfer;
 class LoopGameover;
@@ -246,6 +247,8 @@ private:
     std::shared_ptr<GarageContext> garageContext_;
     // The purchases of the play-through, its premium status and the store screen.
     std::shared_ptr<StoreFeatures> store_;
+    // Reports what each purchase gave the play-through.
+    std::shared_ptr<InapObserver> inapObserver_;
     // The speed of the days with its saved pause, and the owned items its speed-up button asks about.
     std::shared_ptr<StoreScene::IPurchaseProcessor> purchases_;
     std::shared_ptr<PauseDialog::Context> pause_;

@@ -12,6 +12,7 @@ namespace Velmora::FullVersion
 {
 
 void RegisterGarageScreen(const std::shared_ptr<GarageContext>& garage,
+                          const std::shared_ptr<GarageDialog::IStore>& store,
                           const std::shared_ptr<IBalance>& balance, const std::shared_ptr<TextContext>& text,
                           const std::shared_ptr<SceneContext>& scenes,
                           const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& loader,
@@ -42,10 +43,8 @@ void RegisterGarageScreen(const std::shared_ptr<GarageContext>& garage,
             if (locked && locked->listInserter)
                 locked->listInserter(list);
         });
-    // The in-app store joins the play-through with its own screens; until then the cars' store buttons
-    // show nothing and buy nothing.
     auto screen = std::make_shared<const GarageDialog::LayerFactory>(
-        std::move(context), text, nullptr, scenes ? scenes->presenter : nullptr, loader);
+        std::move(context), text, store, scenes ? scenes->presenter : nullptr, loader);
     registerScreen(Scene::Location::GarageScene, GarageLayerFactory(screen));
 }
 

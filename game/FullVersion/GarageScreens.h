@@ -24,16 +24,23 @@ class SceneContext;
 class TextContext;
 } // namespace Velmora
 
+namespace Velmora::GarageDialog
+{
+class IStore;
+} // namespace Velmora::GarageDialog
+
 namespace Velmora::FullVersion
 {
 
 class GarageContext;
 
 // The play-through's garage collection screen: its actions move the game's coins, and it follows the
-// garage through the garage context. Registered for the location GarageScene through the callback;
+// garage through the garage context; its store buttons show and buy the cars' products (without a store
+// they show nothing). Registered for the location GarageScene through the callback;
 // without a garage context nothing is registered.
 using GarageLayerFactory = QethGames::Utils::Factory<kiln::Node*, const kiln::Vec2&>;
 void RegisterGarageScreen(const std::shared_ptr<GarageContext>& garage,
+                          const std::shared_ptr<GarageDialog::IStore>& store,
                           const std::shared_ptr<IBalance>& balance, const std::shared_ptr<TextContext>& text,
                           const std::shared_ptr<SceneContext>& scenes,
                           const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& loader,

@@ -34,6 +34,7 @@
 #include "game/FullVersion/PurchasePerforming.h"
 #include "game/FullVersion/PurchasePostponer.h"
 #include "game/FullVersion/StatisticsAppListeners.h"
+#include "game/FullVersion/StoreSceneContext.h"
 #include "game/FullVersion/WinDialog.h"
 #include "game/GameOverScene/Context.h"
 #include "game/LoadGameScene/ConfirmDialogFactory.h"
@@ -51,6 +52,8 @@
 #include "game/Storage/Storage.h"
 #include "game/Store/ApplicationContext.h"
 #include "game/Store/Store.h"
+#include "game/StoreScene/LayerFactory.h"
+#include "game/StoreScene/TemporalyItemsManager.h"
 #include "game/Text/TextContext.h"
 
 namespace Velmora::FullVersion
@@ -605,9 +608,14 @@ MultiApplicationContext::MultiApplicationContext(const std::shared_ptr<SceneCont
         applicationContext_->gamePreviewComposer, kStartLayout);
     sceneFactory_->Set(Location::StartScene, [startFactory](const std::shared_ptr<GameState>&)
                        { return MakeScene(startFactory, Location::StartScene, kStartLevel); });
+    // 22.-23. The application's store screen context and the store-bound loader.
+    storeSceneContext_ =
+        std::make_shared<StoreSceneContext>(applicationContext_, std::make_shared<StoreScene::SaveState>());
+    storeLoader_ = std::make_shared<QethGames::KilnStudio::NodeLoader>(*childLoader_);
+    StoreScene::LayerFactory::BindNodeLoader(storeSceneContext_, *storeLoader_);
     // 21.-26. The settings dialog; the start screen's opens on the factory's own loader.
     settingsDialogs_ = SettingsDialog::MakeSettingsDialogs(sceneContext, applicationContext_->soundContext,
-                                                           menuController_, applicationState_, childLoader_);
+                                                           menuController_, applicationState_, storeLoader_);
     const std::shared_ptr<SettingsDialog::DialogFactory>& settingsDialogFactory = settingsDialogs_;
     RegisterSettingsButton(*childLoader_, settingsDialogFactory, nullptr);
     if (sceneContext != nullptr && sceneContext->nodeLoader != nullptr)

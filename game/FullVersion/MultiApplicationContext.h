@@ -87,6 +87,7 @@ class GameContext;
 class GameState;
 class MenuControllerComponent;
 class PurchasePostponer;
+class StoreSceneContext;
 class StratSceneOneCharFactory;
 
 // The application's free settings as the game launcher keeps them.
@@ -308,6 +309,10 @@ private:
     OpenGame openGame_;
     // The scene context owns it; every scene on it comes from this composition.
     std::weak_ptr<Scene::Stack> stack_;
+    // The application's store screen (no game runs) and the loader its purchase buttons and product
+    // cells are bound on, which the settings dialogs load with.
+    std::shared_ptr<StoreSceneContext> storeSceneContext_;
+    std::shared_ptr<QethGames::KilnStudio::NodeLoader> storeLoader_;
     // The settings dialogs of the start screen and of every play-through.
     std::shared_ptr<SettingsDialog::DialogFactory> settingsDialogs_;
     // Kept for the casino's and the spin wheel's screens, which nothing builds yet.

@@ -9,7 +9,7 @@
 #include "game/FullVersion/StoreContext.h"
 #include "game/Store/IPremium.h"
 #include "game/Store/Store.h"
-#include "game/StoreScene/StoreScreen.h"
+#include "game/StoreScene/Store.h"
 
 namespace Velmora::FullVersion
 {
@@ -102,7 +102,8 @@ private:
 };
 
 OfferDialogContext::OfferDialogContext(const Services& services, std::shared_ptr<Offers::State> state)
-    : Offers::Context(services.calendar, services.scheduler, std::move(state)), store_(services.store)
+    : Offers::Context(services.calendar, services.scheduler, std::move(state)), store_(services.store),
+      storeModel_(services.storeModel)
 {
     const std::shared_ptr<BillingLib::Store::IPurchaseProcessor> processor =
         store_ != nullptr ? store_->GetPurchaseProcessor() : nullptr;
@@ -152,12 +153,8 @@ void OfferDialogContext::OnValueChanged()
 
 std::string OfferDialogContext::GetStateName(const std::string& productName) const
 {
-    if (store_ == nullptr)
-        return {};
-    const std::shared_ptr<BillingLib::Store::IProductsList> products = store_->GetProductsList();
-    const std::shared_ptr<Store::IPremium> premium = store_->GetPremium();
-    return std::string(
-        StoreScene::ToString(StoreScene::GetState(products.get(), premium.get(), productName)));
+    const StoreScene::Product* product = storeModel_ != nullptr ? storeModel_->Find(productName) : nullptr;
+    return product != nullptr ? std::string(StoreScene::GetStateName(product->state)) : std::string();
 }
 
 void OfferDialogContext::HandleProduct(const std::string& productName)

@@ -41,6 +41,11 @@ class IPremium;
 class PremiumItemsCatalog;
 } // namespace Velmora::Store
 
+namespace Velmora::StoreScene
+{
+class Store;
+} // namespace Velmora::StoreScene
+
 namespace Velmora::FullVersion
 {
 
@@ -94,6 +99,8 @@ public:
     struct Services
     {
         std::shared_ptr<StoreContext> store;
+        // The store screen's model, whose states the offer buttons show; may be empty.
+        std::shared_ptr<StoreScene::Store> storeModel;
         std::shared_ptr<QethGames::System::ICalendar> calendar;
         std::shared_ptr<QethGames::System::IScheduler> scheduler;
         std::shared_ptr<Ads::IInterstitial> interstitial;
@@ -127,6 +134,7 @@ private:
     class PurchaseListener;
 
     std::shared_ptr<StoreContext> store_;
+    std::shared_ptr<StoreScene::Store> storeModel_;
     std::shared_ptr<OfferStorePerformer> performer_;
     std::shared_ptr<OfferLauncher> launcher_;
     std::unique_ptr<PurchaseListener> purchaseListener_;

@@ -26,6 +26,7 @@ OfferFeatures::OfferFeatures(const GameState& record, const Services& services)
     const std::shared_ptr<Velmora::ApplicationContext>& app = services.application;
     OfferDialogContext::Services offers;
     offers.store = services.store;
+    offers.storeModel = services.storeModel;
     offers.calendar = app != nullptr ? app->calendar : nullptr;
     offers.scheduler = app != nullptr ? app->scheduler : nullptr;
     offers.interstitial = services.interstitial;

@@ -56,6 +56,11 @@ namespace Velmora::Offers
 class State;
 } // namespace Velmora::Offers
 
+namespace Velmora::StoreScene
+{
+class Store;
+} // namespace Velmora::StoreScene
+
 namespace Velmora::FullVersion
 {
 
@@ -73,6 +78,7 @@ public:
     {
         std::shared_ptr<Velmora::ApplicationContext> application;
         std::shared_ptr<StoreContext> store;
+        std::shared_ptr<StoreScene::Store> storeModel;
         std::shared_ptr<Game::IJob> jobs;
         std::shared_ptr<Ads::IInterstitial> interstitial;
         std::shared_ptr<DailyBonusScene::DayList> days;

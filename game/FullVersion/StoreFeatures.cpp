@@ -1,20 +1,27 @@
 #include "game/FullVersion/StoreFeatures.h"
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/base/Log.h"
 
-#include "game/Application/ApplicationContext.h"
+#include "game/ClothesScene/State.h"
 #include "game/FullVersion/ApplicationContext.h"
+#include "game/FullVersion/FinanceFeatures.h"
 #include "game/FullVersion/GameLoopExecutor.h"
+#include "game/FullVersion/GameState.h"
 #include "game/FullVersion/PurchasePostponer.h"
+#include "game/FullVersion/StoreSceneContext.h"
 #include "game/Game/TurnPerformer.h"
+#include "game/GarageDialog/IStore.h"
 #include "game/Store/ApplicationContext.h"
 #include "game/Store/Premium.h"
-#include "game/StoreScene/StoreScreen.h"
-#include "game/Text/TextContext.h"
+#include "game/StoreScene/LayerFactory.h"
+#include "game/StoreScene/Store.h"
+#include "game/StoreScene/TemporalyItemsManager.h"
+#include "game/TutorialV3/ITutorialContext.h"
 
 namespace Velmora::FullVersion
 {
@@ -23,32 +30,91 @@ namespace
 
 constexpr kiln::Logger logger{"STORE"};
 
-// The screen built anew at each call from what is still alive.
-struct StoreLayer
+// The store screen at a tab, or at its top without one; the coins tab while the main tutorial runs.
+struct StoreOpener
 {
-    StoreScene::Sources sources;
-    int tab = 0;
+    std::shared_ptr<StoreScene::LayerFactory> layers;
+    std::optional<int> tab;
+    std::weak_ptr<TutorialV3::ITutorialContext> tutorial;
 
-    kiln::Node* Create(const kiln::Vec2& size) const { return StoreScene::CreateLayer(sources, size, tab); }
+    kiln::Node* Create(const kiln::Vec2& size) const
+    {
+        if (const std::shared_ptr<TutorialV3::ITutorialContext> running = tutorial.lock();
+            running != nullptr && running->IsActive())
+            return layers->Create(1, size);
+        return tab ? layers->Create(*tab, size) : layers->Create(size);
+    }
+};
+
+// The garage's view of the screen's store: a car's product with its state and price, its purchase, and
+// the store's notices while a button listens.
+class GarageStore final : public GarageDialog::IStore, private StoreScene::IStoreHandler
+{
+public:
+    explicit GarageStore(std::shared_ptr<StoreScene::Store> store)
+        : store_(std::move(store)), registration_(store_, this)
+    {
+    }
+
+    std::optional<GarageDialog::Product> Find(std::string_view productId) const override
+    {
+        const StoreScene::Product* product = store_ != nullptr ? store_->Find(productId) : nullptr;
+        if (product == nullptr)
+            return std::nullopt;
+        return GarageDialog::Product{product->id, static_cast<GarageDialog::Product::State>(product->state),
+                                     product->price};
+    }
+    void Purchase(std::string_view productId) override
+    {
+        if (store_ != nullptr)
+            store_->Purchase(productId);
+    }
+    void AddHandler(GarageDialog::IStoreHandler* handler) override { handlers_.Add(handler); }
+    void RemoveHandler(GarageDialog::IStoreHandler* handler) override { handlers_.Remove(handler); }
+
+private:
+    void OnLoadProducts(StoreScene::Store*) override
+    {
+        handlers_.Notify([](GarageDialog::IStoreHandler* handler) { handler->OnProductsLoaded(); });
+    }
+    void OnUpdateState(const StoreScene::Product& product) override
+    {
+        const GarageDialog::Product shown{
+            product.id, static_cast<GarageDialog::Product::State>(product.state), product.price};
+        handlers_.Notify([&shown](GarageDialog::IStoreHandler* handler)
+                         { handler->OnProductStateChanged(shown); });
+    }
+
+    HandlerList<GarageDialog::IStoreHandler> handlers_;
+    std::shared_ptr<StoreScene::Store> store_;
+    HandlerRegistration<StoreScene::Store, StoreScene::IStoreHandler> registration_;
 };
 
 } // namespace
 
-void PurchaseProcessorPauseDecorator::Purchase(const BillingLib::Store::Product& product,
-                                               const std::function<void()>& completion)
+std::function<void()> PurchaseProcessorPauseDecorator::Pausing(const std::function<void()>& completion) const
 {
     std::shared_ptr<GameLoopExecutor> executor = executor_.lock();
     if (executor != nullptr)
         executor->Pause();
-    PurchaseProcessorDecorator::Purchase(product,
-                                         [paused = std::weak_ptr<GameLoopExecutor>(executor), completion]
-                                         {
-                                             if (const std::shared_ptr<GameLoopExecutor> locked =
-                                                     paused.lock())
-                                                 locked->Resume();
-                                             if (completion)
-                                                 completion();
-                                         });
+    return [paused = std::weak_ptr<GameLoopExecutor>(executor), completion]
+    {
+        if (const std::shared_ptr<GameLoopExecutor> locked = paused.lock())
+            locked->Resume();
+        if (completion)
+            completion();
+    };
+}
+
+void PurchaseProcessorPauseDecorator::Purchase(const BillingLib::Store::Product& product,
+                                               const std::function<void()>& completion)
+{
+    PurchaseProcessorDecorator::Purchase(product, Pausing(completion));
+}
+
+void PurchaseProcessorPauseDecorator::Restore(const std::function<void()>& completion)
+{
+    PurchaseProcessorDecorator::Restore(Pausing(completion));
 }
 
 std::vector<std::string> GrantPostponed(const BillingLib::Store::Configuration* configuration,
@@ -121,22 +187,28 @@ std::shared_ptr<Store::PremiumItemsCatalog> StoreFeatures::GetPremiumItemsCatalo
     return store_ != nullptr ? store_->premiumItemsCatalog : nullptr;
 }
 
-void StoreFeatures::RegisterScreens(GameContext::SceneFactory& factory,
-                                    const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& loader,
-                                    const std::shared_ptr<Velmora::ApplicationContext>& services) const
+void StoreFeatures::BuildScreens(const GameState& record, const Screens& inputs,
+                                 GameContext::SceneFactory& factory)
 {
-    if (store_ == nullptr || loader == nullptr)
+    const std::shared_ptr<Storage::KeptRecord>& flat = record.GetKeptFlatRecords();
+    timers_ = StoreScene::SaveState::Load(flat != nullptr ? flat->document : kiln::ValueMap());
+    timersLink_ = std::make_unique<RecordLink>(flat, timers_);
+    clothes_ = ClothesScene::State::Load(flat != nullptr ? flat->document : kiln::ValueMap());
+    clothesLink_ = std::make_unique<RecordLink>(flat, clothes_);
+    sceneContext_ = std::make_shared<StoreSceneContext>(
+        inputs.application, inputs.investitions, std::static_pointer_cast<StoreContext>(shared_from_this()),
+        timers_);
+    sceneContext_->AttachTutorialTrigger(inputs.tutorial);
+    garageStore_ = std::make_shared<GarageStore>(sceneContext_->GetStore());
+    if (inputs.loader == nullptr)
         return;
-    StoreScene::Sources sources;
-    sources.loader = loader;
-    sources.products = store_->productsList;
-    sources.processor = processor_;
-    sources.premium = store_->premium;
-    sources.texts =
-        services != nullptr && services->text != nullptr ? services->text->GetLocalization() : nullptr;
-    factory.Register(Scene::Location::StoreScene, StoreLayer{sources, 0});
-    factory.Register(Scene::Location::BalanceStoreSection, StoreLayer{sources, 1});
-    factory.Register(Scene::Location::InvestitionStoreSection, StoreLayer{sources, 2});
+    StoreScene::LayerFactory::BindNodeLoader(sceneContext_, *inputs.loader);
+    layers_ = std::make_shared<StoreScene::LayerFactory>(sceneContext_, inputs.launcher, inputs.loader);
+    factory.Register(Scene::Location::StoreScene, StoreOpener{layers_, std::nullopt, inputs.tutorial});
+    factory.Register(Scene::Location::BalanceStoreSection, StoreOpener{layers_, std::nullopt, {}});
+    factory.Register(Scene::Location::IncomeBoostStoreSection, StoreOpener{layers_, 1, {}});
+    factory.Register(Scene::Location::WelfareBoostStoreSection, StoreOpener{layers_, 1, {}});
+    factory.Register(Scene::Location::InvestitionStoreSection, StoreOpener{layers_, 2, {}});
 }
 
 } // namespace Velmora::FullVersion

@@ -23,13 +23,42 @@ namespace Velmora::Game
 class ITurnPerformer;
 } // namespace Velmora::Game
 
+namespace Velmora::DailyBonusScene
+{
+class DailyBonusSceneLauncher;
+} // namespace Velmora::DailyBonusScene
+
+namespace Velmora::ClothesScene
+{
+class State;
+} // namespace Velmora::ClothesScene
+
+namespace Velmora::GarageDialog
+{
+class IStore;
+} // namespace Velmora::GarageDialog
+
+namespace Velmora::StoreScene
+{
+class LayerFactory;
+class SaveState;
+} // namespace Velmora::StoreScene
+
+namespace Velmora::TutorialV3
+{
+class ITutorialContext;
+} // namespace Velmora::TutorialV3
+
 namespace Velmora::FullVersion
 {
 
 class GameLoopExecutor;
+class InvestitionContext;
 class PurchasePostponer;
+class RecordLink;
+class StoreSceneContext;
 
-// Stops the game days from the start of a purchase until it completes.
+// Stops the game days from the start of a purchase or a restore until it completes.
 class PurchaseProcessorPauseDecorator final : public Store::PurchaseProcessorDecorator
 {
 public:
@@ -41,8 +70,12 @@ public:
 
     void Purchase(const BillingLib::Store::Product& product,
                   const std::function<void()>& completion) override;
+    void Restore(const std::function<void()>& completion) override;
 
 private:
+    // Pauses the days and gives the completion that resumes them.
+    std::function<void()> Pausing(const std::function<void()>& completion) const;
+
     std::weak_ptr<GameLoopExecutor> executor_;
 };
 
@@ -56,7 +89,7 @@ std::vector<std::string> GrantPostponed(const BillingLib::Store::Configuration* 
 // The premium status of the application's store; empty without one.
 std::shared_ptr<Store::IPremium> StorePremium(const std::shared_ptr<ApplicationContext>& application);
 
-class StoreFeatures final : public StoreContext
+class StoreFeatures final : public StoreContext, public std::enable_shared_from_this<StoreFeatures>
 {
 public:
     StoreFeatures(const std::shared_ptr<ApplicationContext>& application, std::string_view gameId,
@@ -77,15 +110,38 @@ public:
     // The postponed products granted to the play-through (see GrantPostponed), in order.
     std::vector<std::string> GrantPostponed(PurchasePostponer* postponer,
                                             Game::ITurnPerformer* performer) const;
-    // The store screen at "StoreScene" and the store sections that open it at their tab.
-    void RegisterScreens(GameContext::SceneFactory& factory,
-                         const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& loader,
-                         const std::shared_ptr<Velmora::ApplicationContext>& services) const;
+    struct Screens
+    {
+        std::shared_ptr<ApplicationContext> application;
+        std::shared_ptr<InvestitionContext> investitions;
+        std::shared_ptr<DailyBonusScene::DailyBonusSceneLauncher> launcher;
+        // The main tutorial while it is still to run; empty otherwise.
+        std::shared_ptr<TutorialV3::ITutorialContext> tutorial;
+        std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader;
+    };
+    // The store screen over the game's record of timed products (and the record of unlocked clothes): its
+    // context with the introductory offers' trigger, the product cells and purchase buttons on the game's
+    // loader, and the screen at "StoreScene" (the coins tab while the main tutorial runs), the balance's
+    // store, the boost sections at the coins tab and the investments' at theirs.
+    void BuildScreens(const GameState& record, const Screens& inputs, GameContext::SceneFactory& factory);
+
+    // The play-through's store screen context; empty before BuildScreens.
+    const std::shared_ptr<StoreSceneContext>& GetSceneContext() const { return sceneContext_; }
+    // The cars' products and their purchase as the garage's buttons show them, over the screen's store;
+    // empty before BuildScreens.
+    const std::shared_ptr<GarageDialog::IStore>& GetGarageStore() const { return garageStore_; }
 
 private:
     std::shared_ptr<Store::ApplicationContext> store_;
     std::shared_ptr<Store::GameContext> game_;
     std::shared_ptr<BillingLib::Store::IPurchaseProcessor> processor_;
+    std::shared_ptr<StoreScene::SaveState> timers_;
+    std::unique_ptr<RecordLink> timersLink_;
+    std::shared_ptr<StoreSceneContext> sceneContext_;
+    std::shared_ptr<StoreScene::LayerFactory> layers_;
+    std::shared_ptr<GarageDialog::IStore> garageStore_;
+    std::shared_ptr<ClothesScene::State> clothes_;
+    std::unique_ptr<RecordLink> clothesLink_;
 };
 
 } // namespace Velmora::FullVersion

@@ -16,10 +16,10 @@ velmora_library(velmora_fullversion
     StoreContext.h PremiumIsActiveValue.cpp PremiumPricingValue.cpp
     BalanceInfoSceneContext.cpp FinanceFeatures.cpp DepositValue.cpp
     Predicate.cpp Notifications.cpp AppMailComponent.cpp MailNotification.cpp
-    AlertsComposition.cpp
+    AlertsComposition.cpp StoreTutorialTrigger.cpp InapObserver.cpp
   DEPS velmora_model velmora_statistics velmora_statistics_state velmora_gameoverscene velmora_loadgamescene velmora_settings
     velmora_settings_context velmora_text velmora_store velmora_itemsscene velmora_mainscene
     velmora_balanceinfoscene velmora_achievements velmora_events velmora_depositscene velmora_businessscene
     velmora_deathyearsdialog velmora_wishessystem velmora_wingame qeth_system qeth_sound qeth_utils
     velmora_mail velmora_remoteserver velmora_alertsystem velmora_journal velmora_questdialog
-    velmora_settingsdialog)
+    velmora_settingsdialog velmora_storescene velmora_tutorialv3)

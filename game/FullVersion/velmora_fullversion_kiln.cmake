@@ -27,7 +27,7 @@ velmora_library(velmora_fullversion_kiln
     qeth_kilnstudio qeth_system qeth_utils velmora_model velmora_storage velmora_application_state
     velmora_scene_context velmora_settingsdialog velmora_ads velmora_gdpr_idfa velmora_loadgamescene
     velmora_garagedialog_kiln velmora_itemsscene velmora_itemsscene_kiln velmora_settings_context
-    velmora_mainscene_kiln kiln_2d kiln_ui velmora_store velmora_store_kiln velmora_storescene_kiln velmora_fullversion_offers velmora_ppass
+    velmora_mainscene_kiln kiln_2d kiln_ui velmora_store velmora_store_kiln velmora_storescene velmora_storescene_kiln velmora_clothesscene velmora_fullversion_offers velmora_ppass
     velmora_scene_kiln velmora_dailybonus velmora_dailybonusscene_kiln velmora_dailychallenge_kiln velmora_dailychallenge2_kiln
     velmora_minigames_features velmora_slots_kiln
     velmora_businessscene_kiln velmora_depositscene_kiln velmora_deathyearsdialog_kiln

@@ -5,6 +5,6 @@
 velmora_library(velmora_fullversion_offers
   SOURCES OfferLauncher.cpp OfferDialogContext.cpp OfferNotification.cpp OfferFeatures.cpp
     PurchasePostponedNotification.cpp
-  DEPS velmora_offers velmora_offerscene_kiln velmora_promoteddialog_kiln velmora_scene_kiln velmora_fullversion velmora_store velmora_storescene_kiln
+  DEPS velmora_offers velmora_offerscene_kiln velmora_promoteddialog_kiln velmora_scene_kiln velmora_fullversion velmora_store velmora_storescene velmora_storescene_kiln
     velmora_dailybonusscene_kiln velmora_ads velmora_model velmora_application velmora_settings_context
     qeth_billing qeth_system qeth_kilnstudio kiln_core)

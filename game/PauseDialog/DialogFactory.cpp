@@ -267,7 +267,7 @@ void StoreSpeedupComponent::onAdd()
     owner->setVisible(false);
     const std::shared_ptr<StoreScene::IPurchaseProcessor>& processor =
         impl_ ? impl_->GetProcessor() : nullptr;
-    if (processor && processor->IsReady())
+    if (processor && processor->IsLoaded())
         Refresh();
 }
 
@@ -277,7 +277,7 @@ void StoreSpeedupComponent::Refresh()
     const std::shared_ptr<StoreScene::IPurchaseProcessor>* processor =
         impl_ ? &impl_->GetProcessor() : nullptr;
     if (owner == nullptr || processor == nullptr || !*processor ||
-        !(*processor)->HasItem(Context::kSpeedUpItem))
+        !(*processor)->IsActive(Context::kSpeedUpItem))
         return;
     if (auto* widget = dynamic_cast<kiln::ui::Widget*>(owner))
         widget->setEnabled(true);

@@ -12,7 +12,7 @@
 #include "framework/Utils/Factory.h"
 #include "game/HandlerRegistration.h"
 #include "game/PauseDialog/Context.h"
-#include "game/StoreScene/PurchaseProcessor.h"
+#include "game/StoreScene/Store.h"
 
 namespace kiln
 {
@@ -133,7 +133,7 @@ private:
         Impl(const Impl&) = delete;
         Impl& operator=(const Impl&) = delete;
 
-        void OnReady() override { owner_.Refresh(); }
+        void OnLoadProducts(StoreScene::IPurchaseProcessor*) override { owner_.Refresh(); }
         void OnPurchased(std::string_view) override { owner_.Refresh(); }
         const std::shared_ptr<StoreScene::IPurchaseProcessor>& GetProcessor() const { return processor_; }
 

@@ -1,4 +1,6 @@
-# The store screen: sections of product cells in one list, the tab bar, restore and the buy buttons.
+# The store screen: its context, the list sources with headers, separators and two-cell rows, the cells,
+# the product cell any layout can carry, the tab bar and the layer factory with its bindings.
 velmora_library(velmora_storescene_kiln
-  SOURCES StoreScreen.cpp PurchaseProcessor.h
-  DEPS velmora_store velmora_text qeth_kiln qeth_kilnstudio kiln_ui kiln_2d)
+  SOURCES Context.cpp ContainerSources.cpp Cells.cpp SectionSwitcher.cpp LayerFactory.cpp
+  DEPS velmora_storescene velmora_store velmora_text velmora_kiln velmora_kilnstudio velmora_fullversion
+    velmora_application velmora_dailybonusscene_kiln qeth_kiln qeth_kilnstudio kiln_ui kiln_2d)

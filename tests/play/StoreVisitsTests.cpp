@@ -123,13 +123,31 @@ std::shared_ptr<Velmora::SceneContext> Scenes(Player& player)
     return nullptr;
 }
 
+// A product's cell on the store list: its price, its buy button, whether it shows as owned.
+std::string PriceOf(const Player& player, const std::string& product)
+{
+    return Player::Text(player.Find("PriceLabel", "Store" + product));
+}
+kiln::Node* BuyButton(const Player& player, const std::string& product)
+{
+    return player.Find("PurchaseButton", "Store" + product);
+}
+bool ShownOwned(const Player& player, const std::string& product)
+{
+    return player.Find("PurchasedLabel", "Store" + product) != nullptr;
+}
+kiln::Node* Tab(const Player& player, int tab)
+{
+    return player.Find("SectionButton", "Tab" + std::to_string(tab));
+}
+
 // Continues the saved game and opens the store from the main screen, its prices loaded.
 void OpenStore(Player& player, std::vector<std::string>& screens, const char* mainScreen)
 {
     ASSERT_TRUE(Velmora::Play::PlayContinueVisit(player, &screens, kMainSceneNode, mainScreen));
     ASSERT_TRUE(player.Tap("StoreSceneButton"));
-    ASSERT_TRUE(player.WaitFor("SectionButton0"));
-    ASSERT_TRUE(player.StepUntil([&] { return Player::Text(player.Find("BuyStarterKit")) == "$2.99"; }))
+    ASSERT_TRUE(player.WaitFor("TabBar"));
+    ASSERT_TRUE(player.StepUntil([&] { return PriceOf(player, "StarterKit") == "$2.99"; }))
         << "the prices come from the store";
     player.Step(30);
 }
@@ -153,21 +171,22 @@ TEST_F(StoreVisits, TheStoreOpensFromTheMainScreenATabJumpsAndACoinPackIsBoughtW
     std::unique_ptr<Player> player = Player::Start(GameScreens(), Options(save.path()));
     ASSERT_NE(player, nullptr);
     OpenStore(*player, screens, "store-01-main");
-    EXPECT_TRUE(player->OnScreen("BuyStarterKit"));
-    EXPECT_FALSE(player->OnScreen("BuyCoins1"));
+    EXPECT_TRUE(player->OnScreen("StoreStarterKit"));
+    EXPECT_FALSE(player->OnScreen("StoreCoins1"));
+    EXPECT_NE(player->Find("TextTimer", "StoreStarterKit"), nullptr) << "the kit counts down its offer";
     screens.push_back(player->Screenshot("store-02-kits"));
 
-    ASSERT_TRUE(player->Tap("SectionButton1"));
+    ASSERT_TRUE(player->Tap(Tab(*player, 1)));
     player->Step(10);
-    EXPECT_TRUE(player->OnScreen("BuyCoins1")) << "the coins tab jumps to its section";
-    EXPECT_EQ(Player::Text(player->Find("BuyCoins1")), "$0.99");
+    EXPECT_TRUE(player->OnScreen("StoreCoins1")) << "the coins tab jumps to its section";
+    EXPECT_EQ(PriceOf(*player, "Coins1"), "$0.99");
     screens.push_back(player->Screenshot("store-03-coins"));
 
     const long long before = SavedBalance(save.path());
     ASSERT_GE(before, 0);
     const std::shared_ptr<Velmora::SceneContext> scenes = Scenes(*player);
     ASSERT_NE(scenes, nullptr);
-    ASSERT_TRUE(player->Tap("BuyCoins1"));
+    ASSERT_TRUE(player->Tap(BuyButton(*player, "Coins1")));
     player->Step(2);
     EXPECT_GT(scenes->activityIndicator->GetCount(), 0) << "the indicator shows while the purchase runs";
     screens.push_back(player->Screenshot("store-04-buying"));
@@ -193,9 +212,9 @@ TEST_F(StoreVisits, AGameKilledAfterThePurchaseIsReportedGetsTheCoinsOnceAfterTh
         ASSERT_NE(player, nullptr);
         OpenStore(*player, screens, "store-06-main");
         before = SavedBalance(save.path());
-        ASSERT_TRUE(player->Tap("SectionButton1"));
+        ASSERT_TRUE(player->Tap(Tab(*player, 1)));
         player->Step(10);
-        ASSERT_TRUE(player->Tap("BuyCoins6"));
+        ASSERT_TRUE(player->Tap(BuyButton(*player, "Coins6")));
         // The files as a kill leaves them: the purchase reported and saved, not yet finished.
         ASSERT_TRUE(player->StepUntil(
             [&]
@@ -233,9 +252,8 @@ TEST_F(StoreVisits, RestoreInAFreshSaveReturnsTheOwnedItem)
         std::unique_ptr<Player> player = Player::Start(GameScreens(), Options(first.path()));
         ASSERT_NE(player, nullptr);
         OpenStore(*player, screens, "store-08-main");
-        ASSERT_TRUE(player->Tap("BuyPlayerKit"));
-        ASSERT_TRUE(player->StepUntil(
-            [&] { return Player::Text(player->Find("BuyPlayerKit")) == "Purchased"; }, 240));
+        ASSERT_TRUE(player->Tap(BuyButton(*player, "PlayerKit")));
+        ASSERT_TRUE(player->StepUntil([&] { return ShownOwned(*player, "PlayerKit"); }, 240));
         player->Step(240);
         player->Close();
     }
@@ -247,11 +265,10 @@ TEST_F(StoreVisits, RestoreInAFreshSaveReturnsTheOwnedItem)
     std::unique_ptr<Player> player = Player::Start(GameScreens(), Options(fresh.path()));
     ASSERT_NE(player, nullptr);
     OpenStore(*player, screens, "store-09-main-fresh");
-    EXPECT_EQ(Player::Text(player->Find("BuyPlayerKit")), "$7.99") << "not owned in the fresh save";
+    EXPECT_EQ(PriceOf(*player, "PlayerKit"), "$7.99") << "not owned in the fresh save";
+    EXPECT_FALSE(ShownOwned(*player, "PlayerKit"));
     ASSERT_TRUE(player->Tap("RestorePurchases"));
-    ASSERT_TRUE(
-        player->StepUntil([&] { return Player::Text(player->Find("BuyPlayerKit")) == "Purchased"; }, 240))
-        << "restored";
+    ASSERT_TRUE(player->StepUntil([&] { return ShownOwned(*player, "PlayerKit"); }, 240)) << "restored";
     screens.push_back(player->Screenshot("store-10-restored"));
     player->Close();
 }
@@ -265,10 +282,10 @@ TEST_F(StoreVisits, APurchaseStartsTheDoubleOfferWhoseDialogOpensAtTheMainScreen
     ASSERT_NE(player, nullptr);
     OpenStore(*player, screens, "offers-01-main");
     EXPECT_EQ(player->Find("OfferButton"), nullptr) << "no offer runs yet";
-    ASSERT_TRUE(player->Tap("SectionButton1"));
+    ASSERT_TRUE(player->Tap(Tab(*player, 1)));
     player->Step(10);
     const long long before = SavedBalance(save.path());
-    ASSERT_TRUE(player->Tap("BuyCoins1"));
+    ASSERT_TRUE(player->Tap(BuyButton(*player, "Coins1")));
     ASSERT_TRUE(player->StepUntil([&] { return SavedBalance(save.path()) - before >= 10000; }, 240));
     player->Step(180);
     player->Back();

@@ -413,6 +413,37 @@ TEST_F(PassCooldownTest, AUseWhileVideosAreSkippedStartsThirtySecondsSharedByThe
     EXPECT_FALSE(first->isEnabled()) << "but starts the cooldown all the same";
 }
 
+TEST_F(PassCooldownTest, TheButtonsTimeLeftCountsTheCooldownDownAndHidesOnceItEnds)
+{
+    kiln::ui::Button* button = kiln::ui::Button::create();
+    auto* label = kiln::ui::Text::create();
+    label->setName("TimeLeft");
+    struct Seconds
+    {
+        std::string Print(double seconds) const { return std::to_string(static_cast<int>(seconds)); }
+    };
+    label->addComponent(
+        Kiln::FormatterComponent<double>::Create(QethGames::Text::Formatter<double>(Seconds{})));
+    button->addChild(label);
+    auto* component = Ads::VideoButtonComponent::Create(video, performer, "MainScene");
+    component->SetCooldown(cooldown);
+    button->addComponent(component);
+    scene->addChild(button);
+    EXPECT_FALSE(label->isVisible()) << "no cooldown runs";
+
+    Press(component, true);
+    EXPECT_TRUE(label->isVisible());
+    EXPECT_EQ(label->getString(), "30");
+    clock.clock->Move(10);
+    frame(1.0f);
+    frame(1.0f);
+    EXPECT_EQ(label->getString(), "20") << "renewed by the button's tick";
+    clock.clock->Move(21);
+    frame(1.0f);
+    frame(1.0f);
+    EXPECT_FALSE(label->isVisible()) << "hidden once the cooldown is over";
+}
+
 TEST_F(PassCooldownTest, NoCooldownWithoutThePassAndARewardAtOnceWhenNoVideoIsToBeShown)
 {
     kiln::ui::Button* button = nullptr;

@@ -55,8 +55,12 @@ private:
 class FakePurchases : public StoreScene::IPurchaseProcessor
 {
 public:
-    bool IsReady() const override { return ready; }
-    bool HasItem(std::string_view item) const override { return owned && item == "SpeedUpTime"; }
+    bool IsLoaded() const override { return ready; }
+    StoreScene::Price GetPrice(std::string_view, double) const override { return {}; }
+    StoreScene::Price GetTotalPrice(const std::vector<std::string>&) const override { return {}; }
+    bool IsActive(std::string_view item) const override { return owned && item == "SpeedUpTime"; }
+    void Purchase(std::string_view, const std::function<void()>&) override {}
+    void Restore(const std::function<void()>&) override {}
     void AddHandler(StoreScene::IPurchaseHandler* handler) override { handlers.push_back(handler); }
     void RemoveHandler(StoreScene::IPurchaseHandler* handler) override { std::erase(handlers, handler); }
     void Buy()

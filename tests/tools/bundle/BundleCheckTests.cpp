@@ -542,6 +542,10 @@ TEST_F(BundleCheck, TheConfigurationNamesEveryProductAndTheTowerTableReads)
     addAll(store.Collections);
     addAll(store.Characters);
     addAll(store.Rejuvenation);
+    // The premium investments are sold for real money in the store's investment section.
+    for (const Settings::InvestitionItem& item : Settings::Balance(Settings::kBuiltIn).Investitions)
+        if (item.IsPremium)
+            products.insert(std::string(item.Id));
     const kiln::ValueMap& identifiers = info.at("InAppPurchases").asValueMap();
     const kiln::ValueMap& prices = info.at("InAppPurchasesPricesInUSD").asValueMap();
     const kiln::ValueMap& types = info.at("InAppPurchasesTypes").asValueMap();

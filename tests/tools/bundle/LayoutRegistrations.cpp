@@ -65,6 +65,8 @@
 #include "game/SettingsDialog/Dialogs.h"
 #include "game/Slots/GameContext.h"
 #include "game/Slots/SlotScreen.h"
+#include "game/StoreScene/Context.h"
+#include "game/StoreScene/LayerFactory.h"
 #include "game/TestersDialog/DialogFactory.h"
 #include "game/Text/TextContext.h"
 #include "game/TutorialV3/OverlayNodes.h"
@@ -114,6 +116,18 @@ std::shared_ptr<void> OffersLoader(QethGames::KilnStudio::NodeLoader& loader)
     std::shared_ptr<void> services = SceneLoader(loader);
     OfferScene::LayerFactory::BindNodeLoader({}, loader);
     return services;
+}
+
+// The store screen and its cells as the layer factory binds them, over a store that sells nothing.
+std::shared_ptr<void> StoreLoader(QethGames::KilnStudio::NodeLoader& loader)
+{
+    std::shared_ptr<ApplicationContext> services = Services();
+    auto context = std::make_shared<StoreScene::Context>(nullptr, services, nullptr, nullptr);
+    StoreScene::LayerFactory::BindNodeLoader(context, nullptr,
+                                             SceneContext::BindNodeLoader(services, Borrowed(loader)));
+    return std::make_shared<
+        std::pair<std::shared_ptr<ApplicationContext>, std::shared_ptr<StoreScene::Context>>>(
+        std::move(services), std::move(context));
 }
 
 struct PlainCoins
@@ -658,7 +672,7 @@ const std::vector<LayoutRegistration>& LayoutRegistrations()
         {"Scenes/DailyChallenge/*.ksb", DailyChallengeLoader},
         {"Scenes/ItemsScene/*.ksb", ItemsLoader},
         // The store screen and its cells.
-        {"Scenes/StoreScene3/*.ksb", SceneLoader},
+        {"Scenes/StoreScene3/*.ksb", StoreLoader},
         // The offer dialog, the offers screen and its rows.
         {"Scenes/OfferDialog/*.ksb", OffersLoader},
         {"Scenes/OfferScene/*.ksb", OffersLoader},

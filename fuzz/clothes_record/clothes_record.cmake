@@ -1,0 +1,1 @@
+velmora_fuzz_target(clothes_record SOURCES ClothesRecordFuzz.cpp DEPS velmora_clothesscene velmora_storage kiln_platform)

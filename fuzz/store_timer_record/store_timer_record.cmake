@@ -1,0 +1,1 @@
+velmora_fuzz_target(store_timer_record SOURCES StoreTimerRecordFuzz.cpp DEPS velmora_storescene velmora_storage velmora_remote kiln_platform)

@@ -1,0 +1,635 @@
+// The store's cell components. A cell's head and description lines are drawn once, when the list sets it
+// up; its buttons follow the store's notices while they live. Every node a component finds is a child of
+// its owner and is not owned; a missing one only skips what it would show.
+
+#include "game/StoreScene/Cells.h"
+
+#include <cmath>
+#include <new>
+#include <utility>
+
+#include "engine/ui/Text.h"
+#include "engine/ui/Widget.h"
+#include "framework/Kiln/AnimationComponent.h"
+#include "framework/Kiln/NodeUtils.h"
+#include "framework/KilnStudio/NodeLoader.h"
+#include "game/FullVersion/InvestitionContext.h"
+#include "game/Kiln/Creation.h"
+#include "game/Kiln/FormatterComponent.h"
+#include "game/KilnStudio/HandlerArguments.h"
+#include "game/Store/Store.h"
+#include "game/StoreScene/Context.h"
+#include "game/StoreScene/TemporalyItemsManager.h"
+#include "game/StoreScene/TextContext.h"
+
+namespace Velmora::StoreScene
+{
+namespace
+{
+
+template <class T> T* Find(const kiln::Node* root, std::string_view name)
+{
+    return root != nullptr ? dynamic_cast<T*>(QethGames::Kiln::FindNode(root, name)) : nullptr;
+}
+
+void SetVisible(kiln::Node* node, bool visible)
+{
+    if (node != nullptr)
+        node->setVisible(visible);
+}
+
+void SetString(kiln::ui::Text* label, const std::string& text)
+{
+    if (label != nullptr)
+        label->setString(text);
+}
+
+void SetEnabled(kiln::ui::Widget* widget, bool enabled)
+{
+    if (widget != nullptr)
+        widget->setEnabled(enabled);
+}
+
+bool Purchased(const Context* context, std::string_view id)
+{
+    const std::shared_ptr<Velmora::Store::PremiumItemsCatalog> catalog =
+        context != nullptr ? context->GetPremiumCatalog() : nullptr;
+    return catalog != nullptr && catalog->IsPurchased(id);
+}
+
+template <class Value> void Format(kiln::Node* label, Value value)
+{
+    if (auto* formatter = Kiln::FormatterComponent<Value>::Of(label))
+        formatter->Set(value);
+}
+
+// The state timeline once on the node itself.
+void PlayState(kiln::Node* node, std::string_view state)
+{
+    QethGames::Kiln::PlayAnimation(node, state, false);
+}
+
+} // namespace
+
+kiln::Color4B GetSchemeColor(int scheme)
+{
+    switch (scheme)
+    {
+    case 0:
+        return kiln::Color4B(74, 2, 6, 255);
+    case 1:
+        return kiln::Color4B(7, 41, 94, 255);
+    case 2:
+        return kiln::Color4B(19, 94, 7, 255);
+    case 3:
+        return kiln::Color4B(65, 9, 85, 255);
+    default:
+        return kiln::Color4B(0, 0, 0, 0);
+    }
+}
+
+// ---- Description lines ----------------------------------------------------------------------------------
+
+TextItemFactory::TextItemFactory(std::shared_ptr<TextContext> texts,
+                                 std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader)
+    : texts_(std::move(texts)), loader_(std::move(loader))
+{
+}
+
+kiln::Node* TextItemFactory::Create(const std::string& text, int fontSize, int scheme, bool doubleItem,
+                                    bool centered, float width) const
+{
+    kiln::Node* line = loader_ != nullptr
+                           ? loader_->Create(doubleItem ? kDoubleTextLayout : kSingleTextLayout, width)
+                           : nullptr;
+    if (line == nullptr)
+        return nullptr;
+    auto* label = Find<kiln::ui::Text>(line, "Text");
+    auto* plus = Find<kiln::ui::Text>(line, "TextPlus");
+    if (centered)
+        if (kiln::Node* panel = QethGames::Kiln::FindNode(line, "Panel"))
+        {
+            panel->setAnchorPoint(kiln::Vec2(0.5f, 0.5f));
+            if (const kiln::Node* parent = panel->getParent())
+                panel->setPosition(kiln::Vec2(parent->getContentSize().width / 2.0f,
+                                              parent->getContentSize().height / 2.0f));
+        }
+    const kiln::Color4B outline = GetSchemeColor(scheme);
+    for (kiln::ui::Text* part : {label, plus})
+        if (part != nullptr)
+        {
+            part->setFontSize(static_cast<float>(fontSize));
+            part->enableOutline(outline, 3);
+        }
+    SetString(label, text);
+    // A large font makes the line as tall as its text, so that the lines of a cell do not overlap.
+    if (label != nullptr)
+    {
+        const float height = label->getContentSize().height + 4.0f;
+        const float grown = height - line->getContentSize().height;
+        if (grown > 0.0f)
+        {
+            line->setContentSize(kiln::Size(line->getContentSize().width, height));
+            if (kiln::Node* panel = QethGames::Kiln::FindNode(line, "Panel"))
+                panel->setPositionY(panel->getPositionY() + grown / 2.0f);
+        }
+    }
+    QethGames::Kiln::RunLayoutPass(line);
+    return line;
+}
+
+kiln::Node* TextItemFactory::CreateLine(const std::string& text, int fontSize, int scheme, float width) const
+{
+    return Create(text, fontSize, scheme, true, false, width);
+}
+
+kiln::Node* TextItemFactory::CreatePlainLine(const std::string& text, int fontSize, int scheme,
+                                             bool doubleItem, float width) const
+{
+    return Create(text, fontSize, scheme, doubleItem, false, width);
+}
+
+// ---- Description side -----------------------------------------------------------------------------------
+
+StoreItemComponent* StoreItemComponent::Create(std::shared_ptr<Context> context,
+                                               std::shared_ptr<TextItemFactory> factory)
+{
+    return Kiln::Initialized(new (std::nothrow) StoreItemComponent(std::move(context), std::move(factory)));
+}
+
+StoreItemComponent::StoreItemComponent(std::shared_ptr<Context> context,
+                                       std::shared_ptr<TextItemFactory> factory)
+    : textItemFactory_(std::move(factory)), context_(std::move(context))
+{
+}
+
+void StoreItemComponent::OnLoad()
+{
+    if (kiln::Node* owner = getOwner())
+        owner->schedule([this](float) { UpdateTimer(); }, 1.0f, kTimerKey);
+}
+
+void StoreItemComponent::Setup(const std::string& id, int colorScheme)
+{
+    id_ = id;
+    colorScheme_ = colorScheme;
+    kiln::Node* owner = getOwner();
+    const Store* store = context_ != nullptr ? context_->GetStore().get() : nullptr;
+    if (const Product* product = store != nullptr ? store->Find(id) : nullptr)
+    {
+        FillHead(*product);
+        FillLines(*product, QethGames::Kiln::FindNode(owner, "TextContent"));
+    }
+    QethGames::Kiln::RunLayoutPass(owner);
+}
+
+void StoreItemComponent::FillHead(const Product& product)
+{
+    kiln::Node* owner = getOwner();
+    if (auto* button = QethGames::Kiln::GetComponent<StoreItemButtonComponent>(
+            QethGames::Kiln::FindNode(owner, "StoreBytton")))
+        button->SetProduct(product.id);
+    if (auto* head = Find<kiln::ui::Text>(owner, "TextHead"))
+    {
+        const std::optional<std::string> title =
+            textItemFactory_ != nullptr && textItemFactory_->GetTexts() != nullptr
+                ? textItemFactory_->GetTexts()->FindText("Store." + product.id)
+                : std::nullopt;
+        if (title)
+            head->setString(*title);
+        else
+            head->setVisible(false);
+    }
+    if (auto* icon =
+            QethGames::Kiln::GetComponent<Kiln::ItemComponent>(QethGames::Kiln::FindNode(owner, "Icon")))
+        icon->Set(product.id);
+    SetVisible(QethGames::Kiln::FindNode(owner, "PanelTimer"), false);
+    UpdateTimer();
+}
+
+void StoreItemComponent::UpdateTimer()
+{
+    kiln::Node* owner = getOwner();
+    kiln::Node* panel = QethGames::Kiln::FindNode(owner, "PanelTimer");
+    const std::shared_ptr<TemporalyItemsManager> timers =
+        context_ != nullptr ? context_->GetTemporaryItems() : nullptr;
+    if (panel == nullptr || timers == nullptr || !timers->Contains(id_) || timers->IsExpired(id_))
+        return;
+    panel->setVisible(true);
+    if (auto* text = Find<kiln::ui::Text>(panel, "TextTimer"); text != nullptr && context_->GetTextContext())
+        text->setString(
+            context_->GetTextContext()->timerFormatter(static_cast<double>(timers->GetRemaining(id_))));
+}
+
+int StoreItemComponent::LineCount(const Product& product)
+{
+    int count = 0;
+    count += product.value.value_or(0) > 0 ? 1 : 0;
+    count += product.incomeHours.value_or(0.0) > 0.0 ? 1 : 0;
+    count += product.durationHours.value_or(0.0) > 0.0 ? 1 : 0;
+    count += product.extraText1 && !product.extraText1->empty() ? 1 : 0;
+    count += product.extraText2 && !product.extraText2->empty() ? 1 : 0;
+    count += product.grantsNoAds ? 1 : 0;
+    count += product.grantsPriorityPass ? 1 : 0;
+    count += product.years >= 1 ? 1 : 0;
+    return count;
+}
+
+void StoreItemComponent::FillLines(const Product& product, kiln::Node* content)
+{
+    const TextItemFactory* lines = textItemFactory_.get();
+    const TextContext* texts = lines != nullptr ? lines->GetTexts().get() : nullptr;
+    if (content == nullptr || texts == nullptr)
+        return;
+    kiln::Node* owner = getOwner();
+    const int count = LineCount(product);
+    const int size = count > 1 ? 29 : 50;
+    const float width = content->getParent() != nullptr ? content->getParent()->getContentSize().width
+                                                        : content->getContentSize().width;
+    const int scheme = colorScheme_;
+    if (count <= 1)
+        if (kiln::Node* right = QethGames::Kiln::FindNode(owner, "PanelRight"))
+            right->setContentSize(kiln::Size(width, 136.0f));
+    const auto add = [content](kiln::Node* line)
+    {
+        if (line != nullptr)
+            content->addChild(line);
+    };
+    const auto hours = [texts](double h) { return texts->hoursFormatter(Hours(h)); };
+
+    if (const double income = product.incomeHours.value_or(0.0); income > 0.0)
+    {
+        if (count != 1)
+            add(lines->CreateLine(texts->GetText("Store.IncomeBuff") + " " + hours(income), size, scheme,
+                                  width));
+        else
+        {
+            if (kiln::Node* red = QethGames::Kiln::FindNode(owner, "PanelRed"))
+                SetString(Find<kiln::ui::Text>(red, "TextRed"), hours(income));
+            if (auto* head = Find<kiln::ui::Text>(owner, "TextHead"))
+            {
+                head->setVisible(true);
+                head->setString(texts->GetText("Store.IncomeBuff"));
+            }
+            add(lines->CreatePlainLine(texts->GetText("Store.IncomeBuff.Descr"), 40, scheme, false, width));
+        }
+    }
+    if (const double welfare = product.durationHours.value_or(0.0); welfare > 0.0)
+        add(lines->CreateLine(texts->GetText("Store.WelfareBuff") + " " + hours(welfare), size, scheme,
+                              width));
+    if (const long long coins = product.value.value_or(0); coins > 0)
+    {
+        add(lines->Create(texts->GetCoinsFormatter()(Coins(coins)), size, scheme, true, count == 1, width));
+        if (count == 1)
+            add(lines->CreatePlainLine(texts->GetText("Store.Coins"), size, scheme, false, width));
+    }
+    for (const std::optional<std::string>* extra : {&product.extraText1, &product.extraText2})
+        if (*extra && !(*extra)->empty())
+            add(lines->CreateLine(texts->GetDictionaryText(**extra), size, scheme, width));
+    if (product.grantsNoAds)
+    {
+        if (count == 1)
+            add(lines->Create(texts->GetText("NoAdsInfo"), 29, scheme, false, true, width));
+        else
+            add(lines->CreateLine(texts->GetText("Store.NoADS"), size, scheme, width));
+        if (product.id == "StarterKit" || product.id == "PlayerKit")
+            add(lines->CreatePlainLine(texts->GetText("Store.NoADSInfo"), 18, scheme, false, width));
+    }
+    if (product.grantsPriorityPass)
+    {
+        if (count == 1)
+            add(lines->Create(texts->GetText("Store.PriorityPass.Descr"), 29, scheme, false, true, width));
+        else
+            add(lines->CreateLine(texts->GetText("Store.PriorityPass.Title"), size, scheme, width));
+    }
+    if (count == 0)
+        if (const std::optional<std::string> description = texts->FindText("Store." + product.id + ".Descr"))
+            add(lines->CreatePlainLine(*description, 29, scheme, false, width));
+    if (product.years >= 1)
+        add(lines->Create(texts->GetYearsFormatter()(product.years), size, scheme, true, true, width));
+}
+
+// ---- Purchase button ------------------------------------------------------------------------------------
+
+StoreItemButtonComponent* StoreItemButtonComponent::Create(std::shared_ptr<Context> context)
+{
+    return Kiln::Initialized(new (std::nothrow) StoreItemButtonComponent(std::move(context)));
+}
+
+StoreItemButtonComponent::StoreItemButtonComponent(std::shared_ptr<Context> context)
+    : context_(std::move(context)), connection_(context_ != nullptr ? context_->GetStore() : nullptr, this)
+{
+}
+
+void StoreItemButtonComponent::OnLoad()
+{
+    kiln::Node* owner = getOwner();
+    oldPrice_ = Find<kiln::ui::Text>(owner, "OldPriceLabel");
+    price_ = Find<kiln::ui::Text>(owner, "PriceLabel");
+    button_ = Find<kiln::ui::Widget>(owner, "PurchaseButton");
+    if (button_ != nullptr)
+        button_->addClickEventListener([this](kiln::Ref*) { Buy(); });
+    SetVisible(QethGames::Kiln::FindNode(owner, "Discount"), false);
+}
+
+void StoreItemButtonComponent::SetProduct(const std::string& id)
+{
+    id_ = id;
+    Refresh();
+}
+
+void StoreItemButtonComponent::Refresh()
+{
+    const Store* store = context_ != nullptr ? context_->GetStore().get() : nullptr;
+    if (const Product* product = store != nullptr ? store->Find(id_) : nullptr)
+        Show(*product);
+}
+
+void StoreItemButtonComponent::OnLoadProducts(Store*)
+{
+    Refresh();
+}
+
+void StoreItemButtonComponent::OnUpdateState(const Product& product)
+{
+    if (product.id == id_)
+        Show(product);
+}
+
+void StoreItemButtonComponent::Buy()
+{
+    if (!id_.empty() && context_ != nullptr && context_->GetStore() != nullptr)
+        context_->GetStore()->Purchase(id_);
+}
+
+void StoreItemButtonComponent::Show(const Product& product)
+{
+    kiln::Node* owner = getOwner();
+    SetEnabled(button_, product.state == State::Available);
+    const bool discounted = product.discount.value_or(0.0) > 0.0;
+    if (product.state != State::Loading)
+    {
+        SetString(price_, product.price);
+        SetString(oldPrice_, product.fullPrice);
+        if (!discounted)
+            SetVisible(oldPrice_, false);
+    }
+    if (kiln::Node* badge = QethGames::Kiln::FindNode(owner, "Discount"))
+    {
+        badge->setVisible(false);
+        if (discounted && product.state != State::Loading)
+        {
+            badge->setVisible(true);
+            const double percent = std::trunc(std::min(*product.discount, 1.0e15));
+            SetString(Find<kiln::ui::Text>(badge, "DiscountLabel"),
+                      "-" + std::to_string(static_cast<long long>(percent)) + "%");
+        }
+    }
+    shown_ = std::string(Purchased(context_.get(), product.id) ? "Purchased" : GetStateName(product.state));
+    PlayState(owner, shown_);
+    QethGames::Kiln::RunLayoutPass(owner);
+}
+
+// ---- Investment cell ------------------------------------------------------------------------------------
+
+StoreInvestitionComponent* StoreInvestitionComponent::Create(std::shared_ptr<Context> context,
+                                                             std::shared_ptr<TextItemFactory> factory)
+{
+    return Kiln::Initialized(new (std::nothrow)
+                                 StoreInvestitionComponent(std::move(context), std::move(factory)));
+}
+
+StoreInvestitionComponent::StoreInvestitionComponent(std::shared_ptr<Context> context,
+                                                     std::shared_ptr<TextItemFactory> factory)
+    : store_(context != nullptr ? context->GetStore() : nullptr), textItemFactory_(std::move(factory)),
+      investitions_(context != nullptr ? context->GetInvestitionContext() : nullptr),
+      context_(std::move(context)), storeConnection_(store_, this),
+      investitionConnection_(investitions_ != nullptr ? investitions_->GetInvestition() : nullptr, this),
+      balance_(investitions_ != nullptr ? investitions_->GetBalance() : nullptr)
+{
+    if (balance_ != nullptr)
+        balance_->AddHandler(this);
+}
+
+StoreInvestitionComponent::~StoreInvestitionComponent()
+{
+    if (balance_ != nullptr)
+        balance_->RemoveHandler(this);
+}
+
+void StoreInvestitionComponent::OnLoad()
+{
+    kiln::Node* owner = getOwner();
+    price_ = Find<kiln::ui::Text>(owner, "PriceLabel");
+    coins_ = Find<kiln::ui::Text>(owner, "CoinsLabel");
+    coinsButton_ = Find<kiln::ui::Widget>(owner, "CoinsButton");
+    if (coinsButton_ != nullptr)
+        coinsButton_->addClickEventListener([this](kiln::Ref*) { Activate(); });
+    activate_ = Find<kiln::ui::Widget>(owner, "ActivateButton");
+    icon_ = QethGames::Kiln::FindNode(owner, "Icon");
+    if (activate_ != nullptr)
+        activate_->addClickEventListener([this](kiln::Ref*) { Activate(); });
+    purchase_ = Find<kiln::ui::Widget>(owner, "PurchaseButton");
+    if (purchase_ != nullptr)
+        purchase_->addClickEventListener(
+            [this](kiln::Ref*)
+            {
+                if (store_ != nullptr && store_->Find(id_) != nullptr)
+                    store_->Purchase(id_);
+            });
+}
+
+void StoreInvestitionComponent::Activate()
+{
+    if (investitions_ != nullptr)
+        investitions_->Activate(id_);
+}
+
+void StoreInvestitionComponent::Setup(const std::string& id, int colorScheme)
+{
+    id_ = id;
+    colorScheme_ = colorScheme;
+    FillStatic();
+    Refresh();
+    QethGames::Kiln::RunLayoutPass(getOwner());
+}
+
+void StoreInvestitionComponent::FillStatic()
+{
+    const FullVersion::InvestitionEntry* entry =
+        investitions_ != nullptr ? investitions_->Find(id_) : nullptr;
+    kiln::Node* owner = getOwner();
+    if (auto* icon = QethGames::Kiln::GetComponent<Kiln::ItemComponent>(icon_))
+        icon->Set(entry != nullptr ? std::string_view(entry->id) : std::string_view(id_));
+    kiln::Node* content = QethGames::Kiln::FindNode(owner, "TextContent");
+    if (entry != nullptr && content != nullptr && textItemFactory_ != nullptr)
+    {
+        const float width = content->getParent() != nullptr ? content->getParent()->getContentSize().width
+                                                            : content->getContentSize().width;
+        if (kiln::Node* line = textItemFactory_->Create(investitions_->FormatStats(entry->income), 50,
+                                                        colorScheme_, true, true, width))
+            content->addChild(line);
+    }
+    if (auto* head = Find<kiln::ui::Text>(owner, "TextHead"))
+        head->setString(textItemFactory_ != nullptr && textItemFactory_->GetTexts() != nullptr
+                            ? textItemFactory_->GetTexts()->GetDictionaryText(id_)
+                            : std::string());
+}
+
+bool StoreInvestitionComponent::IsInvestmentActive() const
+{
+    return investitions_ != nullptr && investitions_->IsActive(id_);
+}
+
+void StoreInvestitionComponent::Refresh()
+{
+    if (const FullVersion::InvestitionEntry* entry =
+            investitions_ != nullptr ? investitions_->Find(id_) : nullptr)
+        ShowInvestment(*entry);
+    if (const Product* product = store_ != nullptr ? store_->Find(id_) : nullptr)
+        ShowProduct(*product);
+    QethGames::Kiln::RunLayoutPass(getOwner());
+}
+
+void StoreInvestitionComponent::OnUpdateState(const Product& product)
+{
+    if (product.id == id_)
+        ShowProduct(product);
+}
+
+void StoreInvestitionComponent::ShowInvestment(const FullVersion::InvestitionEntry& entry)
+{
+    kiln::Node* owner = getOwner();
+    SetEnabled(coinsButton_, investitions_->HasEnoughCoins(entry.id));
+    if (coins_ != nullptr && context_ != nullptr && context_->GetTextContext() != nullptr)
+        coins_->setString(context_->GetTextContext()->GetCoinsFormatter()(entry.price));
+    KilnStudio::PlayAnimationRecursive(owner, "End");
+    if (IsInvestmentActive())
+        KilnStudio::PlayAnimationRecursive(owner, "Purchased");
+}
+
+void StoreInvestitionComponent::ShowProduct(const Product& product)
+{
+    kiln::Node* owner = getOwner();
+    SetEnabled(purchase_, product.state == State::Available);
+    if (product.state != State::Loading)
+        SetString(price_, product.price);
+    if (IsInvestmentActive())
+        return;
+    KilnStudio::PlayAnimationRecursive(owner, GetStateName(product.state));
+    if (product.state == State::Purchased)
+    {
+        KilnStudio::PlayAnimationRecursive(owner, "Available");
+        SetVisible(purchase_, false);
+        return;
+    }
+    if (Purchased(context_.get(), product.id))
+        KilnStudio::PlayAnimationRecursive(owner, "End");
+}
+
+// ---- Product cell ---------------------------------------------------------------------------------------
+
+ProductComponent* ProductComponent::Create(std::shared_ptr<Store> store,
+                                           std::shared_ptr<Velmora::Store::PremiumItemsCatalog> catalog,
+                                           std::string id)
+{
+    return Kiln::Initialized(new (std::nothrow)
+                                 ProductComponent(std::move(store), std::move(catalog), std::move(id)));
+}
+
+ProductComponent::ProductComponent(std::shared_ptr<Store> store,
+                                   std::shared_ptr<Velmora::Store::PremiumItemsCatalog> catalog,
+                                   std::string id)
+    : store_(std::move(store)), id_(std::move(id)), catalog_(std::move(catalog))
+{
+}
+
+void ProductComponent::OnLoad()
+{
+    kiln::Node* owner = getOwner();
+    duration_ = Find<kiln::ui::Text>(owner, "DurationLabel");
+    price_ = Find<kiln::ui::Text>(owner, "PriceLabel");
+    value_ = Find<kiln::ui::Text>(owner, "ValueLabel");
+    button_ = Find<kiln::ui::Widget>(owner, "PurchaseButton");
+    if (button_ != nullptr)
+        button_->addClickEventListener(
+            [this](kiln::Ref*)
+            {
+                if (!id_.empty() && store_ != nullptr)
+                    store_->Purchase(id_);
+            });
+}
+
+void ProductComponent::onEnter()
+{
+    Kiln::ItemComponent::onEnter();
+    connection_ = HandlerRegistration<Store, IStoreHandler>(store_, this);
+    UpdateFromStore();
+}
+
+void ProductComponent::onExit()
+{
+    Kiln::ItemComponent::onExit();
+    connection_ = HandlerRegistration<Store, IStoreHandler>();
+}
+
+void ProductComponent::Set(std::string_view id)
+{
+    id_ = std::string(id);
+    UpdateFromStore();
+}
+
+void ProductComponent::OnLoadProducts(Store*)
+{
+    UpdateFromStore();
+}
+
+void ProductComponent::OnUpdateState(const Product& product)
+{
+    if (product.id == id_)
+        Update(product);
+}
+
+void ProductComponent::UpdateFromStore()
+{
+    if (const Product* product = store_ != nullptr ? store_->Find(id_) : nullptr)
+        Update(*product);
+}
+
+void ProductComponent::Update(const Product& product)
+{
+    kiln::Node* owner = getOwner();
+    SetEnabled(button_, product.state == State::Available);
+    if (product.state != State::Loading)
+        SetString(price_, product.price);
+    const bool timed = product.incomeHours.has_value() || product.durationHours.has_value();
+    bool shown = false;
+    if (timed && duration_ != nullptr)
+    {
+        switch (product.kind)
+        {
+        case ProductKind::Income:
+            Format(duration_, Hours(product.incomeHours.value_or(0.0)));
+            shown = true;
+            break;
+        case ProductKind::Welfare:
+        case ProductKind::InvestitionBoost:
+        case ProductKind::InvestitionBoost2:
+            Format(duration_, Hours(product.durationHours.value_or(0.0)));
+            shown = true;
+            break;
+        default:
+            shown = true;
+            break;
+        }
+    }
+    if (!shown && value_ != nullptr)
+        Format(value_, Coins(product.value.value_or(0)));
+    KilnStudio::PlayAnimationRecursive(owner, timed ? "Subscription" : "Product");
+    const bool active = catalog_ != nullptr && catalog_->IsPurchased(id_);
+    QethGames::Kiln::PlayAnimationOnTrack(0, owner, active ? "Purchased" : GetStateName(product.state),
+                                          false);
+    QethGames::Kiln::RunLayoutPass(owner);
+}
+
+} // namespace Velmora::StoreScene

@@ -1,0 +1,136 @@
+#include "game/StoreScene/TextContext.h"
+
+#include <cmath>
+#include <utility>
+
+#include "game/StoreScene/Product.h"
+#include "game/Text/Localization.h"
+#include "game/Text/TextContext.h"
+
+namespace Velmora::StoreScene
+{
+namespace
+{
+
+constexpr std::string_view kHoursPattern = "$0x $1";
+constexpr std::string_view kTimerPattern = "$(0:%02d):$(1:%02d):$(2:%02d)";
+
+struct TimerPrinter
+{
+    std::string Print(double seconds) const { return FormatTimer(seconds); }
+};
+
+std::shared_ptr<Text::IPluralNoun> Noun(const Text::Localization* localization, std::string_view key)
+{
+    if (localization == nullptr)
+        return nullptr;
+    return std::shared_ptr<Text::IPluralNoun>(localization->CreatePluralNoun(key));
+}
+
+} // namespace
+
+HoursFormatter::HoursFormatter(std::shared_ptr<Text::IPluralNoun> minutes,
+                               std::shared_ptr<Text::IPluralNoun> hours,
+                               std::shared_ptr<Text::IPluralNoun> days, std::string_view pattern,
+                               std::string unlimited)
+    : nouns_{std::move(minutes), std::move(hours), std::move(days)}, pattern_(pattern),
+      unlimitedText_(std::move(unlimited))
+{
+}
+
+std::string HoursFormatter::Print(Hours hours) const
+{
+    const double h = hours.Get();
+    if (h == kPermanent)
+        return unlimitedText_;
+    long long count = 0;
+    std::size_t unit = 0;
+    if (h < 1.0)
+        count = TruncateToInt64(h * 60.0);
+    else if (h < 24.0)
+    {
+        count = TruncateToInt64(h);
+        unit = 1;
+    }
+    else
+    {
+        count = TruncateToInt64(h) / 24;
+        unit = 2;
+    }
+    static const std::string none;
+    const std::string& noun = nouns_[unit] != nullptr
+                                  ? nouns_[unit]->Get(static_cast<unsigned long long>(count < 0 ? 0 : count))
+                                  : none;
+    return pattern_.Print(count, noun);
+}
+
+std::string FormatTimer(double seconds)
+{
+    if (!std::isfinite(seconds) || seconds < 0.0)
+        seconds = 0.0;
+    const long long hours = TruncateToInt64(seconds / 3600.0);
+    const long long minutes = TruncateToInt64((seconds - static_cast<double>(hours) * 3600.0) / 60.0);
+    const long long rest = TruncateToInt64(seconds) % 60;
+    static const QethGames::Text::Format::Parsed pattern(kTimerPattern);
+    return pattern.Print(static_cast<int>(std::min<long long>(hours, 2147483647)), static_cast<int>(minutes),
+                         static_cast<int>(rest));
+}
+
+TextContext::TextContext(std::shared_ptr<Velmora::TextContext> texts) : texts_(std::move(texts))
+{
+    const std::shared_ptr<Text::Localization> localization = Localization();
+    hoursFormatter = QethGames::Text::Formatter<Hours>(std::make_shared<HoursFormatter>(
+        Noun(localization.get(), "Minutes"), Noun(localization.get(), "Hours"),
+        Noun(localization.get(), "Days"), kHoursPattern, GetText("Unlimited")));
+    timerFormatter = QethGames::Text::Formatter<double>(TimerPrinter{});
+}
+
+std::shared_ptr<Text::Localization> TextContext::Localization() const
+{
+    return texts_ != nullptr ? texts_->GetLocalization() : nullptr;
+}
+
+std::optional<std::string> TextContext::FindText(std::string_view key) const
+{
+    if (const std::shared_ptr<Text::Localization> localization = Localization())
+        if (const std::optional<std::string_view> found = localization->Find(key))
+            return std::string(*found);
+    return std::nullopt;
+}
+
+std::string TextContext::GetText(std::string_view key) const
+{
+    return FindText(key).value_or(std::string(key));
+}
+
+std::string TextContext::GetDictionaryText(std::string_view key) const
+{
+    return FindText(key).value_or(std::string());
+}
+
+QethGames::Text::Formatter<Coins> TextContext::GetCoinsFormatter() const
+{
+    if (texts_ != nullptr)
+        if (QethGames::Text::Formatter<Coins> formatter = texts_->ResolveCoinsFormatter())
+            return formatter;
+    struct Plain
+    {
+        std::string Print(Coins coins) const { return std::to_string(coins.Get()); }
+    };
+    return QethGames::Text::Formatter<Coins>(Plain{});
+}
+
+QethGames::Text::Formatter<int> TextContext::GetYearsFormatter() const
+{
+    if (texts_ != nullptr)
+        if (QethGames::Text::Formatter<int> formatter =
+                texts_->ResolvePluralNounFormatter(texts_->GetYearsNoun()))
+            return formatter;
+    struct Plain
+    {
+        std::string Print(int years) const { return std::to_string(years); }
+    };
+    return QethGames::Text::Formatter<int>(Plain{});
+}
+
+} // namespace Velmora::StoreScene

@@ -1,0 +1,1 @@
+velmora_tests(velmora_clothesscene_tests SOURCES ClothesStateTests.cpp DEPS velmora_clothesscene velmora_storage)

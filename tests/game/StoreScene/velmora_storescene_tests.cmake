@@ -1,0 +1,2 @@
+velmora_tests(velmora_storescene_tests SOURCES StoreTests.cpp StoreTextsAndTimersTests.cpp
+  DEPS velmora_storescene velmora_settings_context velmora_storage)
