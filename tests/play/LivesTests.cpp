@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -674,10 +675,10 @@ TEST(Lives, AWellPlayedLifeGoesThroughEveryFeatureToTheVictory)
             player->Step(30);
             EXPECT_EQ(Player::Text(player->Find("Label", "NewGameButton")), "Neues Spiel")
                 << "the language chosen before is spoken";
-            ASSERT_TRUE(Velmora::Play::PlayContinueVisit(*player, &screens, kMainSceneNode,
-                                                         "won-23-years-later"));
-            ASSERT_NO_FATAL_FAILURE(OpenScreen(*player, "GarageSceneButton", "GarageTitle", screens,
-                                               "won-24-garage-complete"));
+            ASSERT_TRUE(
+                Velmora::Play::PlayContinueVisit(*player, &screens, kMainSceneNode, "won-23-years-later"));
+            ASSERT_NO_FATAL_FAILURE(
+                OpenScreen(*player, "GarageSceneButton", "GarageTitle", screens, "won-24-garage-complete"));
             player->Back();
             ASSERT_TRUE(player->WaitFor(kMainSceneNode));
             ASSERT_NO_FATAL_FAILURE(
@@ -727,6 +728,106 @@ TEST(Lives, AWellPlayedLifeGoesThroughEveryFeatureToTheVictory)
             player->Close();
         });
     EXPECT_TRUE(last.passed);
+}
+
+// ---- Damaged saves from the middle of a life ------------------------------------------------------------
+
+// A save of a life some months in, damaged in each way a damaged document can be: the game starts, keeps
+// the damaged document aside untouched and goes on with what could be read, continuing when a game was
+// read and offering a new one otherwise.
+TEST(Lives, ASaveFromTheMiddleOfALifeDamagedInEachWayStillStartsTheGame)
+{
+    if (!LivesPlayable())
+        GTEST_SKIP() << "played headless on a bundle with the main layout";
+    kiln::testing::TempFolder middle;
+    const PartOutcome played = PlayPart(
+        [&](Moment&)
+        {
+            std::unique_ptr<Player> player = Player::Start(GameScreens(), VisitOptions(middle.path()));
+            ASSERT_NE(player, nullptr);
+            std::vector<std::string> screens;
+            std::string date;
+            ASSERT_TRUE(Velmora::Play::PlayNewGameVisits(*player, &screens, &date, 0));
+            player->PassSeconds(150);
+            player->Close();
+        });
+    ASSERT_TRUE(played.passed);
+    std::ifstream in(std::filesystem::path(middle.path()) / "Save", std::ios::binary);
+    const std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_NE(whole.find("<key>Games</key>"), std::string::npos);
+    const std::size_t declarationEnd = whole.find('\n') + 1;
+    const struct
+    {
+        const char* name;
+        std::string bytes;
+    } damages[] = {
+        {"a NUL byte first", std::string(1, '\0') + whole},
+        {"a NUL byte after the declaration",
+         whole.substr(0, declarationEnd) + std::string(1, '\0') + whole.substr(declarationEnd)},
+        {"a NUL byte inside",
+         whole.substr(0, whole.size() / 2) + std::string(1, '\0') + whole.substr(whole.size() / 2)},
+        {"cut short", whole.substr(0, whole.size() * 2 / 3)},
+        {"an array at the root", whole.substr(0, whole.find("<dict>")) + "<array/></plist>\n"},
+        {"not a property list", "<html><body>not a save</body></html>\n"},
+        {"the declaration only", whole.substr(0, declarationEnd)},
+        {"written twice", whole + whole},
+    };
+    for (const auto& damage : damages)
+    {
+        SCOPED_TRACE(damage.name);
+        kiln::testing::TempFolder save;
+        {
+            std::ofstream out(std::filesystem::path(save.path()) / "Save", std::ios::binary);
+            out << damage.bytes;
+        }
+        const PartOutcome started = PlayPart(
+            [&](Moment&)
+            {
+                std::unique_ptr<Player> player = Player::Start(GameScreens(), VisitOptions(save.path()));
+                ASSERT_NE(player, nullptr);
+                // A first start's consent comes when nothing of the application's records was read; the
+                // start screen's buttons answer once it is given.
+                const auto enabled = [&](const char* name)
+                {
+                    const auto* widget = dynamic_cast<const kiln::ui::Widget*>(player->Find(name));
+                    return widget != nullptr && widget->isEnabled();
+                };
+                ASSERT_TRUE(player->StepUntil(
+                    [&] { return player->Find(kConsentDialogNode) != nullptr || enabled(kStartSceneNode); }));
+                if (player->Find(kConsentDialogNode) != nullptr)
+                {
+                    player->Step(60);
+                    ASSERT_TRUE(player->Tap(player->Find("ContinueButton", kConsentDialogNode)));
+                }
+                ASSERT_TRUE(player->StepUntil([&] { return enabled(kStartSceneNode); }));
+                player->Step(30);
+                if (enabled("ContinueButton"))
+                {
+                    std::vector<std::string> screens;
+                    ASSERT_TRUE(Velmora::Play::PlayContinueVisit(*player, &screens, kMainSceneNode,
+                                                                 "damaged-save-continued"));
+                }
+                else
+                {
+                    ASSERT_TRUE(player->Tap(kStartSceneNode));
+                    ASSERT_TRUE(player->WaitFor(kNewGameSceneNode)) << "a new game is offered";
+                    player->Step(60);
+                    ASSERT_TRUE(player->Tap("ModelButton"));
+                    player->Step(30);
+                    ASSERT_TRUE(player->Tap("StartButton"));
+                    ASSERT_TRUE(player->WaitFor(kMainSceneNode));
+                }
+                player->Close();
+            });
+        EXPECT_TRUE(started.passed) << "the game starts";
+        const std::vector<std::string> copies = DamagedCopies(save.path());
+        ASSERT_EQ(copies.size(), 1u) << "the damaged document is kept aside";
+        std::ifstream kept(std::filesystem::path(save.path()) / copies.front(), std::ios::binary);
+        EXPECT_EQ(std::string((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>()),
+                  damage.bytes)
+            << "untouched";
+        EXPECT_NE(SavedGame(save.path()), nullptr) << "the save written again is whole";
+    }
 }
 
 } // namespace
