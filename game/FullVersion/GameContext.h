@@ -201,7 +201,6 @@ public:
     const std::shared_ptr<ItemsContext>& GetItems() const { return itemsContext_; }
     const std::shared_ptr<GarageContext>& GetGarage() const { return garageContext_; }
     const std::shared_ptr<GameSoundContext>& GetSound() const { return soundContext_; }
-    const AlertsScreens* GetAlerts() const { return alerts_.get(); }
     const OfferFeatures* GetOffers() const { return offers_.get(); }
     const MiniGamesFeatures* GetMiniGames() const { return miniGames_.get(); }
     const MainTutorialComposition* GetMainTutorial() const { return mainTutorial_.get(); }

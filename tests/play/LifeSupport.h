@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Log.h"
 #include "game/FullVersion/ApplicationState.h"
 #include "game/FullVersion/GameState.h"
 #include "game/Game/State.h"
@@ -71,7 +72,7 @@ public:
         const std::string text = "K" + Format(report) + "\n\n";
         (void)!::write(fd_, text.data(), text.size());
         ::poll(nullptr, 0, 60 * 1000);
-        std::fputs("PLAY: the part was not killed\n", stderr);
+        kiln::log("PLAY: the part was not killed");
         ::_exit(3);
     }
 

@@ -315,7 +315,8 @@ void BuyRow(Player& player, kiln::Node* row)
 void BackToMain(Player& player)
 {
     ASSERT_TRUE(Velmora::Play::CloseAlerts(player));
-    ASSERT_TRUE(player.Tap("BackButton"));
+    // The back key: a list scrolled up (as the tutorial leaves it) may lie over the header's button.
+    player.Back();
     ASSERT_TRUE(player.StepUntil([&] { return player.Find(kMainSceneNode) != nullptr; }, 240));
     ASSERT_TRUE(player.StepUntil([&] { return player.OnScreen(kMainSceneNode); }, 240));
     player.Step(30);
