@@ -6,6 +6,7 @@
 
 #include <malloc.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <limits>
@@ -19,6 +20,7 @@
 #include "engine/startup/Startup.h"
 #include "platform/filesystem/Bundle.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/TimeZone.h"
 #include "platform/http/Http.h"
 #include "platform/metal/Window.h"
 #include "platform/uikit/ApplicationMain.h"
@@ -28,6 +30,40 @@ namespace
 {
 constexpr kiln::Logger logger{"VELMORA"};
 constexpr double kFrameSeconds = 1.0 / 60.0;
+} // namespace
+
+// The real date when the program started, moved on by the stepped clock's time since; read from any
+// thread (the local time server answers on the network worker), moved on the main thread.
+class Program::SteppedDate final : public platform::foundation::WallClock
+{
+public:
+    explicit SteppedDate(const platform::uikit::ManualClock* clock)
+        : clock_(clock), started_(clock->now()),
+          startMicroseconds_(platform::foundation::systemWallClock()->microseconds())
+    {
+    }
+
+    // Follows the stepped clock's time since the start.
+    void Update()
+    {
+        if (clock_ != nullptr)
+            elapsed_ = static_cast<long long>((clock_->now() - started_) * 1e6);
+    }
+    // The clock is gone: the date stays where it was.
+    void Detach() { clock_ = nullptr; }
+
+    long long seconds() const override { return microseconds() / 1000000; }
+    long long microseconds() const override { return startMicroseconds_ + elapsed_.load(); }
+
+private:
+    const platform::uikit::ManualClock* clock_;
+    double started_;
+    long long startMicroseconds_;
+    std::atomic<long long> elapsed_{0};
+};
+
+namespace
+{
 
 bool s_running = false;
 
@@ -84,6 +120,12 @@ bool Program::Launch(AppDelegate::Screens screens)
     if (clock_ == Clock::Stepped)
     {
         steppedClock_.install();
+        // The device's date and the local time server go by the same clock, from the real date at start:
+        // a countdown or a timed offer lasts as many turns as the game's own timers.
+        steppedDate_ = std::make_shared<SteppedDate>(&steppedClock_);
+        platform::foundation::setSystemWallClock(steppedDate_);
+        platform::http::setLocalClock([date = steppedDate_]
+                                      { return static_cast<double>(date->microseconds()) / 1e6; });
         start.clock = [this]
         {
             const std::chrono::duration<double> seconds(steppedClock_.now());
@@ -136,7 +178,14 @@ Program::~Program()
     kiln::KLDirectorCaller::destroy();
     platform::http::shutdown();
     if (clock_ == Clock::Stepped)
+    {
         platform::uikit::setHostClock(nullptr);
+        platform::foundation::setSystemWallClock(nullptr);
+        platform::http::setLocalClock(nullptr);
+        // Whoever still holds the date reads the system clock's from now on.
+        if (steppedDate_ != nullptr)
+            steppedDate_->Detach();
+    }
     s_running = false;
 }
 
@@ -172,7 +221,11 @@ void Program::Turn()
     if (IsTerminated())
         return;
     if (clock_ == Clock::Stepped)
+    {
         steppedClock_.advance(kFrameSeconds);
+        if (steppedDate_ != nullptr)
+            steppedDate_->Update();
+    }
     platform::uikit::RunLoop& loop = platform::uikit::RunLoop::main();
     loop.pumpSources();
     if (!IsTerminated())

@@ -2,8 +2,10 @@
 
 #include <SDL2/SDL.h>
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <thread>
 #include <unistd.h>
 
 #include "app/linux/FrameCapture.h"
@@ -88,7 +90,22 @@ Player::~Player()
 void Player::Step(int frames)
 {
     for (int i = 0; i < frames; ++i)
+        Turn(0.0);
+}
+
+void Player::Turn(double seconds)
+{
+    // Headless, only the frames of screenshots are drawn; a window shows every one.
+    kiln::Director* director = kiln::Director::getInstance();
+    const bool drawn = options_.window || drawing_;
+    director->setDrawingFrames(drawn);
+    if (seconds > 0.0)
+        program_->Turn(seconds);
+    else
         program_->Turn();
+    // The program may have ended within the turn, the director with it.
+    if (kiln::Director::hasInstance())
+        kiln::Director::getInstance()->setDrawingFrames(true);
 }
 
 void Player::PassSeconds(int seconds)
@@ -96,17 +113,28 @@ void Player::PassSeconds(int seconds)
     for (int i = 0; i < seconds; ++i)
     {
         SkipInterstitial();
-        program_->Turn(1.0);
+        Turn(1.0);
     }
 }
 
 bool Player::StepUntil(const std::function<bool()>& done, int frames)
 {
-    for (int i = 0; i < frames; ++i)
+    // Frames that are not drawn pass faster than the display shows them, and work on other threads (a
+    // texture loading, a reply arriving) takes its own time: the wait lasts at least as long as the
+    // frames would on the display, the frames beyond the count at the display's pace.
+    const auto start = std::chrono::steady_clock::now();
+    const auto shown = std::chrono::duration<double>(frames / 60.0);
+    for (int i = 0;; ++i)
     {
         if (done())
             return true;
-        program_->Turn();
+        if (i >= frames)
+        {
+            if (std::chrono::steady_clock::now() - start >= shown)
+                break;
+            std::this_thread::sleep_for(std::chrono::microseconds(1000000 / 60));
+        }
+        Turn(0.0);
     }
     return done();
 }
@@ -344,7 +372,10 @@ std::string Player::Screenshot(const std::string& name)
     FrameCapture& capture = program_->GetCapture();
     const int drawn = capture.GetFramesDrawn();
     capture.Arm();
-    if (!StepUntil([&] { return capture.GetFramesDrawn() > drawn; }, 4))
+    drawing_ = true;
+    const bool shot = StepUntil([&] { return capture.GetFramesDrawn() > drawn; }, 4);
+    drawing_ = false;
+    if (!shot)
     {
         kiln::log("PLAY: screenshot {}: no frame was drawn", name);
         return {};

@@ -68,12 +68,14 @@ public:
     const PlayerOptions& GetOptions() const { return options_; }
     Player& operator=(const Player&) = delete;
 
-    // One display refresh (1/60 s) per frame.
+    // One display refresh (1/60 s) per frame. Headless, frames are drawn only for screenshots: what the
+    // frames show is read from the nodes, so passing them costs no pixels; in a window every one is drawn.
     void Step(int frames = 1);
-    // Game time without a frame for each refresh: one frame per second of it, each moving the program's
-    // clock on by a second, so a day of the play-through passes in one frame.
+    // Game time without a frame for each refresh: one turn per second of it, each moving the program's
+    // clock on by a second, so a day of the play-through passes in one turn; the turns draw no frame.
     void PassSeconds(int seconds);
-    // Steps until `done` holds, checking before each frame; false when it still does not after `frames`.
+    // Steps until `done` holds, checking before each frame; false when it still does not after `frames`
+    // and the time they take on the display (1/60 s each).
     [[nodiscard]] bool StepUntil(const std::function<bool()>& done, int frames = 600);
     // The same for a node of that name to be shown (see Find); logged when it never is.
     [[nodiscard]] bool WaitFor(std::string_view name, int frames = 600);
@@ -131,10 +133,14 @@ private:
     void Deliver(SDL_Event* events, int count);
     // Skips an interstitial card that is up, unless the options keep ads.
     void SkipInterstitial();
+    // One turn of the program, its clock moved on by a refresh or by `seconds`; drawn as Step says.
+    void Turn(double seconds);
 
     PlayerOptions options_;
     std::function<bool(kiln::Node*)> finishTutorial_;
     std::unique_ptr<Program> program_;
+    // Whether the turns draw their frames headless: while a screenshot is taken.
+    bool drawing_ = false;
 };
 
 } // namespace Velmora::Play

@@ -372,9 +372,14 @@ void Director::drawScene()
         dispatchDirectorEvent(_eventAfterUpdate);
     }
 
-    _renderer->clear(backend::TargetBufferFlags::ALL, _clearColor, 1.0f, 0, -10000.0f);
-
-    dispatchDirectorEvent(_eventBeforeDraw);
+    // A frame not drawn is visited as one that is (layouts and render textures are brought up to date
+    // there) and its commands dropped unrun.
+    _renderer->setDiscarding(!_drawingFrames);
+    if (_drawingFrames)
+    {
+        _renderer->clear(backend::TargetBufferFlags::ALL, _clearColor, 1.0f, 0, -10000.0f);
+        dispatchDirectorEvent(_eventBeforeDraw);
+    }
 
     if (_nextScene != nullptr)
     {
@@ -402,8 +407,12 @@ void Director::drawScene()
     }
 
     _renderer->render();
+    _renderer->setDiscarding(false);
 
-    dispatchDirectorEvent(_eventAfterDraw);
+    if (_drawingFrames)
+    {
+        dispatchDirectorEvent(_eventAfterDraw);
+    }
 
     popMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
 

@@ -125,6 +125,11 @@ public:
     void mainLoop(float dt);
     void mainLoop();
     void drawScene();
+    // While frames are not drawn, each loop runs as drawScene does (the view's input, the scheduler, the
+    // change of scene, the visit of the scene, the swap the view paces its frames by) but runs no render
+    // command and sends no draw event: time passes without paying for pixels. Drawn by default.
+    void setDrawingFrames(bool drawing) { _drawingFrames = drawing; }
+    bool isDrawingFrames() const { return _drawingFrames; }
 
     // The first scene: runWithScene; every later one: replaceScene (from the next frame). No push or pop.
     void runWithScene(Scene* scene);
@@ -269,6 +274,7 @@ protected:
     Color4F _clearColor = Color4F(0, 0, 0, 1);
     bool _isStatusLabelUpdated = true;
     bool _invalid = false;
+    bool _drawingFrames = true;
 };
 
 } // namespace kiln

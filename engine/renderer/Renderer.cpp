@@ -360,9 +360,12 @@ bool Renderer::checkVisibility(const Mat4& transform, const Size& size)
 void Renderer::render()
 {
     _isRendering = true;
-    for (RenderQueue& queue : _renderGroups)
-        queue.sort();
-    visitRenderQueue(0);
+    if (!_discarding)
+    {
+        for (RenderQueue& queue : _renderGroups)
+            queue.sort();
+        visitRenderQueue(0);
+    }
     for (RenderQueue& queue : _renderGroups)
         queue.clear();
     _queuedTriangleCommands.clear();

@@ -119,6 +119,8 @@ public:
     std::uint64_t getDrawnBatches() const { return _drawnBatches; }
     std::uint64_t getDrawnVertices() const { return _drawnVertices; }
     bool isRendering() const { return _isRendering; }
+    // While discarding, render drops the queued commands without running them (a frame not drawn).
+    void setDiscarding(bool discarding) { _discarding = discarding; }
     // Between a begun frame and its end: only then does `render` reach the device.
     bool isInFrame() const { return _inFrame; }
 
@@ -300,6 +302,7 @@ private:
     std::uint64_t _drawnBatches = 0;
     std::uint64_t _drawnVertices = 0;
     bool _isRendering = false;
+    bool _discarding = false;
     bool _inFrame = false;
     bool _batchingUnavailable = false; // no buffer pair could be made: triangles are dropped (logged once)
 

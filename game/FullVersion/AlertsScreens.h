@@ -105,6 +105,7 @@ public:
     AlertsScreens& operator=(const AlertsScreens&) = delete;
 
     const AlertsComposition& GetFeatures() const { return *features_; }
+    const std::shared_ptr<MessageSceneContext>& GetMessageContext() const { return messageContext_; }
     const std::shared_ptr<MessageScene::AlertDialogFactory>& GetAlertDialogFactory() const
     {
         return alertDialog_;

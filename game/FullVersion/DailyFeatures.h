@@ -191,6 +191,8 @@ public:
     // The bonus is offered among the play-through's interruptions (on the main screen, level 1) from now
     // on, no longer on its own at each arrival there.
     void RegisterNotifications(NotificationsManager& notifications);
+    // What grants the bonus's days; null without the bonus.
+    const DailyBonusPerformer* GetPerformer() const { return performer_.get(); }
     // The timed job challenge; empty without the game model.
     const std::shared_ptr<DailyChallenge::TimedChallenge>& GetChallenge() const { return challenge_; }
     const std::shared_ptr<DailyChallenge::ScreenContext>& GetChallengeScreen() const

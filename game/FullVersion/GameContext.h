@@ -184,6 +184,33 @@ public:
     // The play-through's own child of the application's loader.
     const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& GetNodeLoader() const { return nodeLoader_; }
 
+    // The rest of the play-through, borrowed; a feature this play-through did not build is empty (the
+    // tutorials once finished, the rate-app request once answered).
+    const std::shared_ptr<ApplicationContext>& GetApplicationContext() const { return applicationContext_; }
+    const std::shared_ptr<PurchasePostponer>& GetPurchasePostponer() const { return purchasePostponer_; }
+    const std::shared_ptr<CharacterInfo>& GetCharacter() const { return character_; }
+    const std::shared_ptr<LoopGameover>& GetLoopGameover() const { return loopGameover_; }
+    const std::shared_ptr<StoreFeatures>& GetStore() const { return store_; }
+    const std::shared_ptr<InvestitionContext>& GetInvestitions() const { return investitionContext_; }
+    const std::shared_ptr<TransferBackActionHandler>& GetBackActionHandler() const
+    {
+        return transferBackActionHandler_;
+    }
+    const std::shared_ptr<CharactersContext>& GetCharacters() const { return charactersContext_; }
+    const std::shared_ptr<BuffManager>& GetBuffs() const { return buffManager_; }
+    const std::shared_ptr<Game::PredicateFactory>& GetPredicates() const { return predicateFactory_; }
+    const std::shared_ptr<ItemsContext>& GetItems() const { return itemsContext_; }
+    const std::shared_ptr<GarageContext>& GetGarage() const { return garageContext_; }
+    const std::shared_ptr<GameSoundContext>& GetSound() const { return soundContext_; }
+    const OfferFeatures* GetOffers() const { return offers_.get(); }
+    const MiniGamesFeatures* GetMiniGames() const { return miniGames_.get(); }
+    const MainTutorialComposition* GetMainTutorial() const { return mainTutorial_.get(); }
+    const TriggerTutorialComposition* GetTriggerTutorial() const { return triggerTutorial_.get(); }
+    const std::shared_ptr<DevelopmentInstrumentsContext>& GetDevelopmentInstruments() const
+    {
+        return developmentInstruments_;
+    }
+
 private:
     struct GameOverReport
     {

@@ -82,6 +82,9 @@ std::string AbbreviateAmount(long long amount, int maxFractionDigits)
 
 namespace
 {
+// The language whose texts stand in for those another language lacks.
+constexpr std::string_view kFallbackLanguage = "en";
+
 using QethGames::Text::Formatter;
 using QethGames::Text::Format::Parsed;
 
@@ -239,6 +242,10 @@ void TextContext::Reload()
     localization->Clear();
     for (const std::string& file : GetLocalizationFiles(language))
         localization->Load(file);
+    // A text the language lacks is said in English: its files come after, so the language's own win.
+    if (language != kFallbackLanguage)
+        for (const std::string& file : GetLocalizationFiles(kFallbackLanguage))
+            localization->Load(file);
 
     yearsNoun = localization->CreatePluralNoun(Dictionary::YearsPluralNounKey);
     monthsNoun = localization->CreatePluralNoun(Dictionary::MonthsPluralNounKey);

@@ -113,10 +113,26 @@ std::shared_ptr<const TimeZone> fixedOffsetTimeZone(long offsetSeconds)
     return std::make_shared<const FixedOffsetTimeZone>(offsetSeconds);
 }
 
+namespace
+{
+std::shared_ptr<const WallClock>& installedWallClock()
+{
+    static std::shared_ptr<const WallClock> clock;
+    return clock;
+}
+} // namespace
+
 std::shared_ptr<const WallClock> systemWallClock()
 {
+    if (installedWallClock() != nullptr)
+        return installedWallClock();
     static const auto clock = std::make_shared<const SystemWallClock>();
     return clock;
+}
+
+void setSystemWallClock(std::shared_ptr<const WallClock> clock)
+{
+    installedWallClock() = std::move(clock);
 }
 
 } // namespace platform::foundation

@@ -39,7 +39,10 @@ public:
     virtual long long microseconds() const = 0;
 };
 
-// The system clock.
+// The system clock, or the clock installed in its place (a program that runs on a clock of its own).
 std::shared_ptr<const WallClock> systemWallClock();
+// What systemWallClock answers from now on; null puts the system clock back. Objects that took the clock
+// before keep theirs: install it before building them. Main thread.
+void setSystemWallClock(std::shared_ptr<const WallClock> clock);
 
 } // namespace platform::foundation

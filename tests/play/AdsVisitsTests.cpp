@@ -30,6 +30,7 @@
 #include "game/IBalance.h"
 #include "game/Storage/KeptRecord.h"
 #include "game/TutorialV3/Progress.h"
+#include "platform/foundation/TimeZone.h"
 #include "tests/engine/platform/TempFolder.h"
 #include "tests/game/Ads/AdsFakes.h"
 #include "tests/play/PlayThroughSupport.h"
@@ -265,7 +266,9 @@ TEST_F(AdsVisits, TheBannerWaitsForTheMainTutorialsEndAndThenShowsUnderTheBar)
 
 TEST_F(AdsVisits, ARewardButtonsCooldownFromTheSaveHoldsItOnTheMainScreenUntilItEnds)
 {
-    // The cooldown's end is wall-clock time, which the player's stepped clock does not move.
+    // The cooldown's end is the device's date, which the program's stepped clock moves on from the real
+    // date at its start.
+    const auto now = [] { return platform::foundation::systemWallClock()->seconds(); };
     const long long end = static_cast<long long>(std::time(nullptr)) + 30;
     Velmora::Play::Testing::WriteSavedGame(
         save.path(), "Sam Watcher", Velmora::Date{4, 0, 1990}, [](Velmora::Game::State&) {},
@@ -283,12 +286,12 @@ TEST_F(AdsVisits, ARewardButtonsCooldownFromTheSaveHoldsItOnTheMainScreenUntilIt
     player->PassSeconds(2); // the client starts and the video loads
     auto* button = dynamic_cast<kiln::ui::Widget*>(player->Find("MainVideoButton"));
     ASSERT_NE(button, nullptr);
-    if (std::time(nullptr) + 1 >= end)
+    if (now() + 1 >= end)
         GTEST_SKIP() << "the saved cooldown ran out before the main screen showed";
     EXPECT_FALSE(button->isEnabled()) << "the saved cooldown runs";
     screens.push_back(player->Screenshot("ppass-02-main-cooldown"));
 
-    while (std::time(nullptr) <= end)
+    while (now() <= end)
         player->Step(6);
     player->PassSeconds(2);
     EXPECT_TRUE(button->isEnabled()) << "the tick after the end leaves the cooldown";

@@ -76,3 +76,8 @@ if(VELMORA_TESTS AND TARGET velmora_game_screens)
   # screens.
   velmora_game_visits(velmora_trigger_play_tests TriggerTutorialVisitsTests.cpp)
 endif()
+
+if(VELMORA_TESTS AND TARGET velmora_game_screens)
+  # Whole lives through the screens, in parts that start the program again, some killed on the way.
+  velmora_game_visits(velmora_lives_play_tests LivesTests.cpp)
+endif()

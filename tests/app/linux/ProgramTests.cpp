@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "app/linux/Program.h"
@@ -16,6 +17,8 @@
 #include "engine/platform/Image.h"
 #include "platform/filesystem/Bundle.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/TimeZone.h"
+#include "platform/http/Http.h"
 #include "tests/app/linux/AppShellTestSupport.h"
 #include "tests/engine/platform/TempFolder.h"
 
@@ -144,6 +147,36 @@ TEST_F(ProgramTest, FailuresEndTheRunWithStatusOne)
     EXPECT_EQ(RunProgram(headless(1), drawn), 0);
     EXPECT_TRUE(log.contains("VELMORA: the bundle's information dictionary could not be read"));
     EXPECT_FALSE(platform::foundation::mainBundleObjectForInfoDictionaryKey("RemoteTimerURL"));
+}
+
+TEST_F(ProgramTest, ASteppedRunsDateAndLocalTimeGoByItsClockFromTheRealDate)
+{
+    const long long before = platform::foundation::systemWallClock()->seconds();
+    ProgramOptions options = headless(0);
+    options.frames.reset();
+    std::unique_ptr<Program> program = Program::Start(options, screens, Program::Clock::Stepped);
+    ASSERT_NE(program, nullptr);
+    const std::shared_ptr<const platform::foundation::WallClock> date =
+        platform::foundation::systemWallClock();
+    const long long start = date->microseconds();
+    EXPECT_GE(start / 1000000, before) << "from the real date";
+    EXPECT_LE(start / 1000000, before + 60);
+    // Ten turns of a game day each move the date ten seconds, whatever the time they took.
+    for (int turn = 0; turn < 10; ++turn)
+        program->Turn(1.0);
+    EXPECT_EQ(date->microseconds() - start, 10000000);
+    EXPECT_NEAR(platform::http::localClockSeconds(), static_cast<double>(date->microseconds()) / 1e6, 1e-3)
+        << "the local time server answers the same date";
+    program->Turn();
+    EXPECT_EQ(date->microseconds() - start, 10000000 + 1000000 / 60);
+
+    program.reset();
+    // Ended, the program leaves the system's date in place; a clock kept past the end stands still.
+    const long long kept = date->microseconds();
+    EXPECT_NE(platform::foundation::systemWallClock(), date);
+    EXPECT_EQ(date->microseconds(), kept);
+    EXPECT_NEAR(platform::http::localClockSeconds(),
+                static_cast<double>(platform::foundation::systemWallClock()->microseconds()) / 1e6, 5.0);
 }
 
 } // namespace

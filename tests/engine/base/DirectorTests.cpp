@@ -18,6 +18,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/ImageFlags.h"
 #include "engine/platform/apple/FileUtilsApple.h"
+#include "engine/renderer/CallbackCommand.h"
 #include "engine/renderer/RenderCommand.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/Texture2D.h"
@@ -97,6 +98,43 @@ TEST_F(DirectorTest, FrameRunsUpdateSceneSwitchVisitRenderAndDrainInOrder)
     EXPECT_EQ(renderer->getClearFlags(), backend::TargetBufferFlags::ALL);
     EXPECT_EQ(renderer->getRenderQueue(0)->size(), 0u) << "the frame's render drew and emptied the queue";
     EXPECT_FALSE(renderer->isRendering());
+}
+
+TEST_F(DirectorTest, AFrameNotDrawnUpdatesSwitchesAndVisitsButRunsNoCommandAndSendsNoDrawEvent)
+{
+    Director* director = startDirector();
+    recordDirectorEvents();
+    std::vector<float> deltas;
+    Updatable updatable{&log, &deltas};
+    director->getScheduler()->scheduleUpdate(&updatable, 0, false);
+    // A command the scene queues when it is visited, run only when the frame is drawn.
+    CallbackCommand command;
+    int ran = 0;
+    RecordingScene* scene = RecordingScene::create(&log, "A");
+    scene->onDraw = [&](Renderer* renderer)
+    {
+        command.init(0.0f);
+        command.func = [&ran] { ++ran; };
+        renderer->addCommand(&command);
+    };
+    director->runWithScene(scene);
+    log.clear();
+    director->setDrawingFrames(false);
+    director->mainLoop(0.25f);
+    EXPECT_THAT(log, ElementsAre("poll", "director_before_update", "update", "director_after_update",
+                                 "director_before_set_next_scene", "A.onEnter", "A.onEnterTransitionFinished",
+                                 "director_after_set_next_scene", "A.draw", "director_after_visit", "swap"));
+    EXPECT_EQ(ran, 0) << "the queued command is dropped";
+    EXPECT_EQ(director->getRenderer()->getRenderQueue(0)->size(), 0u);
+
+    director->setDrawingFrames(true);
+    log.clear();
+    director->mainLoop(0.25f);
+    EXPECT_THAT(log, ElementsAre("poll", "director_before_update", "update", "director_after_update",
+                                 "director_before_draw", "A.draw", "director_after_visit",
+                                 "director_after_draw", "swap"));
+    EXPECT_EQ(ran, 1) << "a drawn frame runs it";
+    EXPECT_THAT(deltas, ElementsAre(0.0f, 0.25f));
 }
 
 TEST_F(DirectorTest, DeltaTimeFollowsTheCallerAfterAZeroFirstFrame)

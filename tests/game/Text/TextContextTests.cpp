@@ -85,6 +85,19 @@ TEST_F(TextContextTest, OnlyTheFirstSetLanguageReloads)
     EXPECT_EQ(german->GetLocalization(), german->GetLocalization());
 }
 
+TEST_F(TextContextTest, ATextTheLanguageLacksIsSaidInEnglish)
+{
+    const auto german = Make({"de"});
+    ASSERT_EQ(german->GetLoadedLanguage(), "de");
+    const std::shared_ptr<Text::Localization> texts = german->GetLocalization();
+    // Its own texts win over English; the ones it lacks are the English ones, never the key.
+    EXPECT_EQ(texts->Find("Greeting"), "Hallo");
+    EXPECT_EQ(texts->GetStringArray("MonthsShort").size(), 3u) << "the language's list, not merged";
+    EXPECT_EQ(texts->Find("Help"), "https://example.org/help");
+    EXPECT_EQ(german->ResolveTimeFormatter()(3725.0), "02:05");
+    EXPECT_EQ(texts->Find("Ignored"), std::nullopt);
+}
+
 TEST_F(TextContextTest, ReloadFillsNounsMonthsDictionariesAndCase)
 {
     const auto context = Make({"en"});
@@ -109,11 +122,12 @@ TEST_F(TextContextTest, ReloadFillsNounsMonthsDictionariesAndCase)
     EXPECT_TRUE(korean->KeepsCase());
     EXPECT_TRUE(Text::KeepCase()) << "the process-wide flag follows the language loaded last";
     EXPECT_EQ(korean->ToUpper("abc"), "abc");
-    EXPECT_EQ(korean->GetYearsNoun(), nullptr);
+    // What the Korean texts lack is said in English.
+    ASSERT_NE(korean->GetYearsNoun(), nullptr);
     ASSERT_NE(korean->GetMonthsNoun(), nullptr);
-    EXPECT_EQ(korean->GetMonthNames()[0].name, "");
-    EXPECT_EQ(korean->ResolvePluralNounFormatter(korean->GetYearsNoun())(3), "PluralNounFormat");
-    EXPECT_EQ(korean->ResolveTimeFormatter()(10.0), "TimeFormat");
+    EXPECT_EQ(korean->GetMonthNames()[0].name, "Jan");
+    EXPECT_EQ(korean->ResolvePluralNounFormatter(korean->GetYearsNoun())(3), "3 years");
+    EXPECT_EQ(korean->ResolveTimeFormatter()(10.0), "00:10");
     EXPECT_FALSE(Make({"en"})->KeepsCase());
     EXPECT_FALSE(Text::KeepCase());
 }
@@ -144,7 +158,11 @@ TEST_F(TextContextTest, FormattersUseTheirPatterns)
 
 TEST_F(TextContextTest, FormattersOfAnEmptyLocalizationPrintTheirKeys)
 {
-    const auto context = Make({"fr"}); // the French folder is absent
+    // A bundle without texts, in French or in English.
+    kiln::testing::TempFolder empty;
+    platform::filesystem::setResourceRoot(empty.path());
+    kiln::FileUtils::destroyInstance();
+    const auto context = Make({"fr"});
     EXPECT_EQ(context->GetLocalization()->GetMemberCount(), 0U);
     EXPECT_EQ(context->ResolveTimeFormatter()(5.0), "TimeFormat");
     EXPECT_EQ(context->ResolveStatsPanelFormat()(Coins(5)), "StatsPanelFormat");

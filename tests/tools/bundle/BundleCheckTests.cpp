@@ -11,6 +11,7 @@
 #include <fstream>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -200,6 +201,75 @@ TEST_F(BundleCheck, EveryLayoutLoadsWithItsRegisteredLoaderWithoutARefusal)
         for (const std::string& line : capture.lines())
             ADD_FAILURE() << "logged while loading: " << line;
     }
+}
+
+// The layouts the game loads (its list, and every layout path written in the sources) are all in the
+// bundle, where the test above loads each; the ones whose screens are not built yet are listed apart, so
+// that a screen that lands only has to take its layouts off that list.
+TEST_F(BundleCheck, EveryLayoutTheGameLoadsIsInTheBundle)
+{
+    const std::set<std::string> notBuilt = {
+        // The slot machine's VIP wait: no store grants it yet.
+        "Scenes/Slots/Dialogs/VipDialog.ksb",
+        // The store's rows of their own colours and sizes: the store screen shows every row in one cell.
+        "Scenes/StoreScene3/Border.ksb",
+        "Scenes/StoreScene3/InvestitionItems/ItemStoreGold.ksb",
+        "Scenes/StoreScene3/InvestitionItems/ItemStoreViolet.ksb",
+        "Scenes/StoreScene3/Items/DoubleTextItem.ksb",
+        "Scenes/StoreScene3/Items/ItemDoublePlaceholder.ksb",
+        "Scenes/StoreScene3/Items/ItemStoreBlue.ksb",
+        "Scenes/StoreScene3/Items/ItemStoreBlueBig.ksb",
+        "Scenes/StoreScene3/Items/ItemStoreDaily.ksb",
+        "Scenes/StoreScene3/Items/ItemStoreGreen.ksb",
+        "Scenes/StoreScene3/Items/ItemStoreGreenBig.ksb",
+        "Scenes/StoreScene3/Items/ItemStoreVioletBig.ksb",
+        "Scenes/StoreScene3/Items/SingleTextItem.ksb",
+        "Scenes/StoreScene3/TextPlaceholder.ksb",
+        // The storyline with a choice.
+        "Scenes/StorylineWithAChoice/ItemResult.ksb",
+        "Scenes/StorylineWithAChoice/PanelWith2Btn.ksb",
+        "Scenes/StorylineWithAChoice/PanelWith3Btn.ksb",
+        "Scenes/StorylineWithAChoice/StorylineDialog.ksb",
+    };
+    std::set<std::string> loaded;
+    std::istringstream list(readFile(kTree / "tests/tools/bundle/fixtures/GameLayouts.txt"));
+    for (std::string line; std::getline(list, line);)
+        if (!line.empty() && line[0] != '#')
+            loaded.insert(line);
+    EXPECT_GT(loaded.size(), 100u);
+    // A path to a layout written in the game's, the framework's or the program's sources.
+    const std::string opening = "\"Scenes/";
+    for (const char* folder : {"game", "framework", "app"})
+        for (const char* extension : {".h", ".cpp"})
+            for (const std::string& file : filesUnder(kTree / folder, extension, kTree))
+            {
+                const std::string text = readFile(kTree / file);
+                for (std::size_t at = text.find(opening); at != std::string::npos;
+                     at = text.find(opening, at + 1))
+                {
+                    const std::size_t close = text.find('"', at + 1);
+                    const std::string path = text.substr(at + 1, close - at - 1);
+                    if (!path.ends_with(".ksb") || path.find('<') != std::string::npos)
+                        continue;
+                    EXPECT_TRUE(loaded.contains(path))
+                        << path << ", loaded in " << file << ", is not on the game's list";
+                    loaded.insert(path);
+                }
+            }
+    for (const std::string& layout : loaded)
+    {
+        const bool there = fs::is_regular_file(kBundle / layout);
+        if (notBuilt.contains(layout))
+        {
+            EXPECT_FALSE(there) << layout << " is in the bundle now: take it off the list of those not built";
+        }
+        else
+        {
+            EXPECT_TRUE(there) << layout << " is not in the bundle";
+        }
+    }
+    for (const std::string& layout : notBuilt)
+        EXPECT_TRUE(loaded.contains(layout)) << layout;
 }
 
 TEST_F(BundleCheck, EveryScrollViewOfTheLayoutsTakesTouchesSoAFingerScrollsIt)

@@ -1,0 +1,834 @@
+// Whole lives played through the screens of the real program, headless on the build's bundle, each in
+// parts that start the program again on the life's save folder, some of them killed with SIGKILL on the
+// way: a life neglected to death, and a life played to victory. After each kill the game continues from
+// its last save, which is never more than a minute of play (sixty game days) old, and the damaged-save
+// handling is never set off.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/linux/Screens.h"
+#include "app/play/Player.h"
+#include "app/play/Session.h"
+#include "engine/ui/Widget.h"
+#include "framework/Kiln/NodeUtils.h"
+#include "framework/Kiln/Selectable.h"
+#include "game/Achievements/Achievements.h"
+#include "game/Application/ApplicationContext.h"
+#include "game/Date.h"
+#include "game/FullVersion/ApplicationContext.h"
+#include "game/FullVersion/FinanceFeatures.h"
+#include "game/FullVersion/GameContext.h"
+#include "game/FullVersion/GameState.h"
+#include "game/FullVersion/MultiApplicationContext.h"
+#include "game/Game/Calendar.h"
+#include "game/Game/Context.h"
+#include "game/Game/IEducation.h"
+#include "game/Game/IWelfare.h"
+#include "game/Game/State.h"
+#include "game/IBalance.h"
+#include "game/RootWidget.h"
+#include "game/Scene/Location.h"
+#include "game/Scene/Stack.h"
+#include "game/Settings/SettingsContext.h"
+#include "game/TutorialV3/Progress.h"
+#include "game/TutorialV3/Stage.h"
+#include "platform/foundation/TimeZone.h"
+#include "platform/storekit/PaymentQueue.h"
+#include "tests/engine/platform/TempFolder.h"
+#include "tests/platform/http/TestServer.h"
+#include "tests/play/LifeSupport.h"
+#include "tests/play/PlayTestSupport.h"
+#include "tests/play/PlayThroughSupport.h"
+#include "tests/play/SavedGames.h"
+
+namespace
+{
+using Velmora::Play::Player;
+using namespace Velmora::Play::Testing;
+
+// A minute of play: the saver's interval, sixty game days at a second each.
+constexpr long long kMinuteOfDays = 60;
+
+bool LivesPlayable()
+{
+#ifdef VELMORA_PLAY_IN_WINDOW
+    return false;
+#else
+    return std::filesystem::exists(std::filesystem::path(VELMORA_BUNDLE_DIR) / "Scenes/MainScene/Layer.ksb");
+#endif
+}
+
+// Days since the epoch of a game date (day and month counted from 0).
+long long DayNumber(const Velmora::Date& date)
+{
+    using namespace std::chrono;
+    const sys_days first = year{date.yearIndex} / month{static_cast<unsigned>(date.monthIndex + 1)} / day{1};
+    return (first + days{date.dayIndex}).time_since_epoch().count();
+}
+
+// The open play-through's date as a day number; -1 without one.
+long long Today(Player& player)
+{
+    const auto game = OpenPlayThrough(player);
+    return game != nullptr ? DayNumber(game->GetGame()->calendar->GetCurrentDate()) : -1;
+}
+
+// Game days on the main screen until `done`, a day a turn; false when it does not come within `days`.
+bool PassDaysUntil(Player& player, const std::function<bool()>& done, int days)
+{
+    for (int day = 0; day < days; ++day)
+    {
+        if (done())
+            return true;
+        player.PassSeconds(1);
+    }
+    return done();
+}
+
+// What the save folder holds after a kill that a part reported at `today`: the game, saved within the
+// last minute of play, and no damaged document.
+void ExpectSavedWithinAMinute(const std::string& folder, long long today)
+{
+    const std::shared_ptr<Velmora::FullVersion::GameState> game = SavedGame(folder);
+    ASSERT_NE(game, nullptr) << "the killed game is in its save";
+    const long long saved = DayNumber(game->GetModelState()->currentDate);
+    EXPECT_LE(saved, today);
+    EXPECT_GE(saved, today - kMinuteOfDays) << "more than a minute of play was lost";
+    EXPECT_TRUE(DamagedCopies(folder).empty()) << "a kill is not damage";
+}
+
+// ---- The neglected life ---------------------------------------------------------------------------------
+
+// Nothing is bought and nothing is eaten: happiness and health fall month by month, the alerts say so, the
+// last chance is declined and the game-over screen leads to a new game. Killed twice on the way.
+TEST(Lives, ANeglectedLifeFallsThroughItsAlertsToTheGameOverScreenAndANewGame)
+{
+    if (!LivesPlayable())
+        GTEST_SKIP() << "played headless on a bundle with the main layout";
+    kiln::testing::TempFolder save;
+    const std::string folder = save.path();
+
+    // A first launch to a new game; four months of play, then the kill.
+    const PartOutcome first = PlayPart(
+        [&](Moment& moment)
+        {
+            std::unique_ptr<Player> player = Player::Start(GameScreens(), VisitOptions(folder));
+            ASSERT_NE(player, nullptr);
+            std::vector<std::string> screens;
+            std::string date;
+            ASSERT_TRUE(Velmora::Play::PlayNewGameVisits(*player, &screens, &date, 0));
+            EXPECT_EQ(Player::Text(player->Find("Age")), "17 years");
+            screens.push_back(player->Screenshot("died-01-new-life"));
+            player->PassSeconds(125);
+            EXPECT_NE(Player::Text(player->Find(kMainSceneNode)), date) << "the days went by";
+            ExpectPhoneScreens(screens);
+            moment.KillHere({{"today", std::to_string(Today(*player))}});
+        });
+    ASSERT_TRUE(first.killed);
+    ExpectSavedWithinAMinute(folder, std::stoll(first.report.at("today")));
+
+    // Continued where the save left it: the months go on until happiness falls below half and the alert
+    // says so; killed a few months later.
+    const PartOutcome second = PlayPart(
+        [&](Moment& moment)
+        {
+            std::unique_ptr<Player> player = Player::Start(GameScreens(), VisitOptions(folder));
+            ASSERT_NE(player, nullptr);
+            std::vector<std::string> screens;
+            ASSERT_TRUE(
+                Velmora::Play::PlayContinueVisit(*player, &screens, kMainSceneNode, "died-02-continued"));
+            const auto saved = SavedGame(folder);
+            ASSERT_NE(saved, nullptr);
+            EXPECT_LE(Today(*player) - DayNumber(saved->GetModelState()->currentDate), 3)
+                << "the life goes on from its save";
+            // The alerts of the life as they come, until the one that says how low it has fallen; the
+            // first is shot.
+            std::vector<std::string> titles;
+            const auto welfareAlert = [&]
+            {
+                if (player->Find("AlertDialog") == nullptr)
+                    return false;
+                player->Step(60);
+                const std::string title = Player::Text(player->Find("TitleLabel", "AlertDialog"));
+                if (titles.empty())
+                    screens.push_back(player->Screenshot("died-03-first-alert"));
+                titles.push_back(title);
+                if (title == "Happiness" || title == "Health")
+                    return true;
+                EXPECT_TRUE(Velmora::Play::CloseAlerts(*player));
+                return false;
+            };
+            ASSERT_TRUE(PassDaysUntil(*player, welfareAlert, 30 * 30)) << "neglect brings a welfare alert";
+            EXPECT_NE(Player::Text(player->Find("MessageLabel", "AlertDialog")).find("below 50%"),
+                      std::string::npos);
+            screens.push_back(player->Screenshot("died-04-welfare-alert"));
+            ASSERT_TRUE(Velmora::Play::CloseAlerts(*player));
+            player->PassSeconds(70);
+            ExpectPhoneScreens(screens);
+            moment.KillHere({{"today", std::to_string(Today(*player))}});
+        });
+    ASSERT_TRUE(second.killed);
+    ExpectSavedWithinAMinute(folder, std::stoll(second.report.at("today")));
+
+    // The end: the last chance is declined, the game-over screen shows the life, and a new game starts
+    // from it.
+    const PartOutcome last = PlayPart(
+        [&](Moment&)
+        {
+            Velmora::Play::PlayerOptions options = VisitOptions(folder);
+            std::unique_ptr<Player> player = Player::Start(GameScreens(), options);
+            ASSERT_NE(player, nullptr);
+            std::vector<std::string> screens;
+            ASSERT_TRUE(
+                Velmora::Play::PlayContinueVisit(*player, &screens, kMainSceneNode, "died-05-continued"));
+            ASSERT_TRUE(PassDaysUntil(
+                *player,
+                [&]
+                {
+                    // The later alerts are closed as they come.
+                    if (player->Find("AlertDialog") != nullptr)
+                        (void)Velmora::Play::CloseAlerts(*player);
+                    return player->Find("LastChance") != nullptr;
+                },
+                30 * 30))
+                << "the neglected life runs out";
+            player->Step(30);
+            EXPECT_FALSE(Player::Text(player->Find("LastChanceTitle")).empty());
+            screens.push_back(player->Screenshot("died-06-last-chance"));
+            ASSERT_TRUE(player->Tap(player->Find("DeclineButton", "LastChance")));
+            ASSERT_TRUE(player->WaitFor(kGameOverSceneNode, 240)) << "declined, the life ends";
+            ASSERT_TRUE(player->StepUntil([&] { return player->OnScreen(kGameOverSceneNode); }, 120));
+            player->Step(60);
+            EXPECT_EQ(player->Find("LastChance"), nullptr);
+            EXPECT_FALSE(Player::Text(player->Find("NameLabel")).empty()) << "the life's name";
+            EXPECT_FALSE(Player::Text(player->Find("DatesLabel")).empty()) << "the life's dates";
+            screens.push_back(player->Screenshot("died-07-game-over"));
+
+            ASSERT_TRUE(player->Tap(kGameOverSceneNode));
+            ASSERT_TRUE(player->WaitFor(kNewGameSceneNode));
+            player->Step(30);
+            screens.push_back(player->Screenshot("died-08-new-game-after-death"));
+            ASSERT_TRUE(player->Tap("ModelButton"));
+            player->Step(30);
+            ASSERT_TRUE(player->Tap("StartButton"));
+            ASSERT_TRUE(player->WaitFor(kMainSceneNode));
+            ASSERT_TRUE(Velmora::Play::CloseArrivalDialogs(*player));
+            (void)player->FinishTutorial();
+            player->Step(30);
+            EXPECT_EQ(Player::Text(player->Find("Age")), "17 years") << "a new life";
+            screens.push_back(player->Screenshot("died-09-next-life"));
+            ExpectPhoneScreens(screens);
+            player->Close();
+        });
+    EXPECT_TRUE(last.passed);
+    const std::shared_ptr<Velmora::FullVersion::GameState> next = SavedGame(folder);
+    ASSERT_NE(next, nullptr);
+    EXPECT_FALSE(next->GetModelState()->gameOver) << "the save holds the new life";
+    EXPECT_EQ(next->GetModelState()->age, 17);
+    EXPECT_TRUE(DamagedCopies(folder).empty());
+}
+
+// ---- The victorious life --------------------------------------------------------------------------------
+
+// The store's transactions reported and not yet finished, as the store stand-in keeps them.
+std::vector<platform::storekit::PaymentTransaction> Unfinished(const std::string& folder)
+{
+    std::ifstream in(std::filesystem::path(folder) / platform::storekit::PaymentQueue::UnfinishedFile);
+    std::stringstream text;
+    text << in.rdbuf();
+    return platform::storekit::ParseTransactions(text.str())
+        .value_or(std::vector<platform::storekit::PaymentTransaction>{});
+}
+
+long long Coins(Player& player)
+{
+    const auto game = OpenPlayThrough(player);
+    return game != nullptr ? Velmora::RawCoins(game->GetGame()->balance->GetCoins()) : -1;
+}
+
+// Every shown node of that name under the node, depth first in drawing order.
+void CollectShown(kiln::Node* node, std::string_view name, std::vector<kiln::Node*>* found)
+{
+    if (node == nullptr || !node->isVisible())
+        return;
+    if (node->getName() == name)
+        found->push_back(node);
+    for (kiln::Node* child : node->getChildren())
+        CollectShown(child, name, found);
+}
+
+std::vector<kiln::Node*> Shown(Player& player, std::string_view name)
+{
+    std::vector<kiln::Node*> found;
+    CollectShown(player.GetScene(), name, &found);
+    return found;
+}
+
+// A category's screen from the main screen, its list slid in.
+void OpenItems(Player& player, const char* button)
+{
+    ASSERT_TRUE(Velmora::Play::CloseAlerts(player)) << button;
+    ASSERT_TRUE(player.Tap(button)) << button;
+    if (!player.WaitFor("ListPlacement", 180))
+    {
+        ASSERT_TRUE(Velmora::Play::CloseAlerts(player)) << button;
+        ASSERT_TRUE(player.Tap(button)) << button;
+        ASSERT_TRUE(player.WaitFor("ListPlacement")) << button;
+    }
+    ASSERT_TRUE(player.StepUntil([&] { return player.OnScreen("Title"); }, 120)) << button;
+    player.Step(60);
+}
+
+// The shown row whose title reads `title`; null when none does.
+kiln::Node* RowTitled(Player& player, const std::string& title)
+{
+    for (kiln::Node* row : Shown(player, "Content"))
+        if (Player::Text(row->getChildByName("Title")) == title)
+            return row;
+    return nullptr;
+}
+
+// The row's dialog opened and accepted.
+void BuyRow(Player& player, kiln::Node* row)
+{
+    ASSERT_NE(row, nullptr);
+    ASSERT_TRUE(player.Tap(row));
+    ASSERT_TRUE(player.WaitFor("ItemDialog", 120));
+    player.Step(60);
+    EXPECT_EQ(player.Find("Missing", "ItemDialog"), nullptr) << "every requirement is met";
+    ASSERT_TRUE(player.Tap(player.Find("AcceptButton", "ItemDialog")));
+    ASSERT_TRUE(player.StepUntil([&] { return player.Find("ItemDialog") == nullptr; }, 240));
+    player.Step(30);
+}
+
+void BackToMain(Player& player)
+{
+    ASSERT_TRUE(Velmora::Play::CloseAlerts(player));
+    // The back key: a list scrolled up (as the tutorial leaves it) may lie over the header's button.
+    player.Back();
+    ASSERT_TRUE(player.StepUntil([&] { return player.Find(kMainSceneNode) != nullptr; }, 240));
+    ASSERT_TRUE(player.StepUntil([&] { return player.OnScreen(kMainSceneNode); }, 240));
+    player.Step(30);
+}
+
+// The screen of the button, waited for by one of its nodes and shot once it has slid in.
+void OpenScreen(Player& player, const char* button, const char* node, std::vector<std::string>& screens,
+                const std::string& shot)
+{
+    ASSERT_TRUE(Velmora::Play::CloseAlerts(player)) << button;
+    ASSERT_TRUE(player.Tap(button)) << button;
+    // A tap while the main screen's arrival work runs (a notification about to open) may be dropped:
+    // the player taps again, as ItemsVisits does for a timed offer.
+    if (!player.WaitFor(node, 180))
+    {
+        ASSERT_TRUE(Velmora::Play::CloseAlerts(player)) << button;
+        ASSERT_TRUE(player.Tap(button)) << button;
+        ASSERT_TRUE(player.WaitFor(node)) << node;
+    }
+    ASSERT_TRUE(player.StepUntil([&] { return player.OnScreen(node); }, 120)) << node;
+    player.Step(40);
+    screens.push_back(player.Screenshot(shot));
+}
+
+// The application's content tables, which the next play-through reads.
+std::shared_ptr<Velmora::SettingsContext> Tables(Player& player)
+{
+    Velmora::RootWidget* root = FindRoot(player.GetScene());
+    if (root == nullptr || root->GetComposition() == nullptr)
+        return nullptr;
+    const auto services = root->GetComposition()->GetApplicationContext()->GetApplicationContext();
+    return services != nullptr ? services->settings : nullptr;
+}
+
+bool IsSelected(const kiln::Node* node)
+{
+    const auto* button = dynamic_cast<const QethGames::Kiln::ISelectable*>(node);
+    return button != nullptr && button->IsSelected();
+}
+
+// The life that is played well: the tutorial followed, the store, the things of a life bought, a career, a
+// business, a deposit, the bonus, quests, a video, the mini-games, the settings, and at the end the whole
+// garage collected, which wins the game. Killed with a purchase under way and again while the days go by.
+TEST(Lives, AWellPlayedLifeGoesThroughEveryFeatureToTheVictory)
+{
+    if (!LivesPlayable())
+        GTEST_SKIP() << "played headless on a bundle with the main layout";
+    kiln::testing::TempFolder save;
+    const std::string folder = save.path();
+
+    // A new game with the tutorial: its first stages followed, then the store, where a coin pack is
+    // bought and the program killed once the store has reported it, before the game has finished it.
+    const PartOutcome first = PlayPart(
+        [&](Moment& moment)
+        {
+            Velmora::Play::PlayerOptions options = VisitOptions(folder);
+            options.tutorial = true;
+            options.keepArrivalDialogs = true;
+            std::unique_ptr<Player> player = Player::Start(GameScreens(), options);
+            ASSERT_NE(player, nullptr);
+            std::vector<std::string> screens;
+            std::string date;
+            ASSERT_TRUE(Velmora::Play::PlayNewGameVisits(*player, &screens, &date, 0));
+            // The first day's bonus, offered on arrival.
+            ASSERT_TRUE(player->WaitFor("DailyBonusDialog", 120));
+            player->Step(30);
+            screens.push_back(player->Screenshot("won-00-daily-bonus"));
+            ASSERT_TRUE(player->Tap(player->Find("CollectButton", "DailyBonusDialog")));
+            ASSERT_TRUE(player->StepUntil([&] { return player->Find("DailyBonusDialog") == nullptr; }));
+            ASSERT_TRUE(player->StepUntil([&] { return player->Find("AnimationGain") == nullptr; }));
+            const auto game = OpenPlayThrough(*player);
+            ASSERT_NE(game, nullptr);
+            const auto progress = game->GetGame()->mainTutorialProgress;
+            ASSERT_NE(progress, nullptr) << "a new game with the tutorial starts it";
+            ASSERT_TRUE(player->StepUntil(
+                [&] { return progress->GetRunningStage() == Velmora::TutorialV3::Stage::Start; }, 120));
+            player->Step(60);
+            screens.push_back(player->Screenshot("won-01-tutorial-start"));
+            ASSERT_TRUE(player->Tap("FullDate"));
+            for (int text = 1; text <= 9; ++text)
+            {
+                ASSERT_TRUE(player->StepUntil(
+                    [&] { return player->Find("ConfirmButton", "TutorialLayer") != nullptr; }, 120));
+                player->Step(30);
+                ASSERT_TRUE(player->Tap(player->Find("ConfirmButton", "TutorialLayer")));
+                player->Step(10);
+            }
+            ASSERT_TRUE(player->StepUntil(
+                [&] { return progress->GetRunningStage() == Velmora::TutorialV3::Stage::Accommodation; },
+                240));
+            ASSERT_TRUE(player->StepUntil(
+                [&] { return player->Find("ConfirmButton", "TutorialLayer") != nullptr; }, 240));
+            player->Step(30);
+            ASSERT_TRUE(player->Tap(player->Find("ConfirmButton", "TutorialLayer")));
+            player->Step(60);
+            screens.push_back(player->Screenshot("won-02-tutorial-points-at-home"));
+            ASSERT_TRUE(player->Tap("AccommodationSceneButton"));
+            ASSERT_TRUE(player->WaitFor("ListPlacement"));
+            player->Step(60);
+            screens.push_back(player->Screenshot("won-03-tutorial-first-home"));
+            // The later stages are the tester's to skip for now.
+            EXPECT_TRUE(player->FinishTutorial());
+            player->Step(30);
+            BackToMain(*player);
+
+            ASSERT_TRUE(player->Tap("StoreSceneButton"));
+            ASSERT_TRUE(player->WaitFor("SectionButton0"));
+            ASSERT_TRUE(
+                player->StepUntil([&] { return Player::Text(player->Find("BuyStarterKit")) == "$2.99"; }));
+            ASSERT_TRUE(player->StepUntil([&] { return player->OnScreen("SectionButton1"); }, 120));
+            player->Step(30);
+            ASSERT_TRUE(player->Tap("SectionButton1"));
+            player->Step(10);
+            screens.push_back(player->Screenshot("won-04-store-coins"));
+            const long long before = Coins(*player);
+            ASSERT_TRUE(player->Tap("BuyCoins6"));
+            ASSERT_TRUE(player->StepUntil(
+                [&]
+                {
+                    const auto waiting = Unfinished(folder);
+                    return !waiting.empty() &&
+                           waiting.front().state == platform::storekit::TransactionState::Purchased;
+                },
+                240));
+            ExpectPhoneScreens(screens);
+            moment.KillHere({{"coins", std::to_string(before)}});
+        });
+    ASSERT_TRUE(first.killed);
+    ASSERT_EQ(Unfinished(folder).size(), 1u) << "killed between the report and the finish";
+    EXPECT_TRUE(DamagedCopies(folder).empty());
+    const long long coinsBefore = std::stoll(first.report.at("coins"));
+
+    // Continued: the coin pack is granted once; the arrival's bonus collected; food, clothes, a course
+    // and the first job; a rewarded video; a business and a deposit; a quest; the slot machine and the
+    // money clicker; an event and an achievement of rows added to the tables; killed as the days go by.
+    const PartOutcome second = PlayPart(
+        [&](Moment& moment)
+        {
+            std::unique_ptr<Player> player = Player::Start(GameScreens(), VisitOptions(folder));
+            ASSERT_NE(player, nullptr);
+            ASSERT_TRUE(player->WaitFor(kStartSceneNode));
+            // The shipped tables have no achievements: one, before the game opens.
+            const std::shared_ptr<Velmora::SettingsContext> tables = Tables(*player);
+            ASSERT_NE(tables, nullptr);
+            tables->achievements->Items.push_back({"FirstCourse", 700, "Education1"});
+            std::vector<std::string> screens;
+            ASSERT_TRUE(
+                Velmora::Play::PlayContinueVisit(*player, &screens, kMainSceneNode, "won-05-continued"));
+            ASSERT_TRUE(player->StepUntil([&] { return Coins(*player) - coinsBefore >= 30000000; }, 240))
+                << "the coin pack bought before the kill is granted";
+            player->Step(120);
+            EXPECT_LT(Coins(*player) - coinsBefore, 60000000) << "granted once";
+            EXPECT_TRUE(Unfinished(folder).empty()) << "and finished";
+            ASSERT_TRUE(Velmora::Play::CloseAlerts(*player));
+
+            // The things of a life.
+            ASSERT_NO_FATAL_FAILURE(OpenItems(*player, "AccommodationSceneButton"));
+            ASSERT_NO_FATAL_FAILURE(BuyRow(*player, Shown(*player, "Content").at(2)));
+            EXPECT_FALSE(Shown(*player, "ActiveLabel").empty()) << "the home is owned";
+            screens.push_back(player->Screenshot("won-07-home-bought"));
+            ASSERT_NO_FATAL_FAILURE(BackToMain(*player));
+            ASSERT_NO_FATAL_FAILURE(OpenItems(*player, "FoodSceneButton"));
+            ASSERT_NO_FATAL_FAILURE(BuyRow(*player, Shown(*player, "Content").at(3)));
+            screens.push_back(player->Screenshot("won-08-food-bought"));
+            ASSERT_NO_FATAL_FAILURE(BackToMain(*player));
+            ASSERT_NO_FATAL_FAILURE(OpenItems(*player, "ClothesSceneButton"));
+            ASSERT_NO_FATAL_FAILURE(BuyRow(*player, Shown(*player, "Content").at(2)));
+            screens.push_back(player->Screenshot("won-09-clothes-bought"));
+            ASSERT_NO_FATAL_FAILURE(BackToMain(*player));
+            ASSERT_NO_FATAL_FAILURE(OpenItems(*player, "EducationSceneButton"));
+            ASSERT_NO_FATAL_FAILURE(BuyRow(*player, Shown(*player, "Content").at(2)));
+            EXPECT_EQ(Shown(*player, "InProgressLabel").size(), 1u) << "the course is studied";
+            screens.push_back(player->Screenshot("won-10-course-started"));
+            ASSERT_NO_FATAL_FAILURE(BackToMain(*player));
+            ASSERT_NO_FATAL_FAILURE(OpenItems(*player, "JobSceneButton"));
+            ASSERT_NO_FATAL_FAILURE(BuyRow(*player, RowTitled(*player, "PAPER BOY")));
+            EXPECT_FALSE(Shown(*player, "ActiveLabel").empty()) << "the first job is held";
+            screens.push_back(player->Screenshot("won-11-first-job"));
+            ASSERT_NO_FATAL_FAILURE(BackToMain(*player));
+            const auto game = OpenPlayThrough(*player);
+            ASSERT_NE(game, nullptr);
+
+            // A rewarded video on the main screen, paid once its dialog closes.
+            ASSERT_TRUE(player->WaitFor("MainVideoButton"));
+            player->PassSeconds(2);
+            const long long beforeVideo = Coins(*player);
+            ASSERT_TRUE(player->Tap("MainVideoButton"));
+            ASSERT_TRUE(player->WaitFor("AdCard", 30)) << "the stand-in's card covers the game";
+            player->Step(10);
+            screens.push_back(player->Screenshot("won-12-video"));
+            ASSERT_TRUE(player->StepUntil([&] { return player->Find("AdCard") == nullptr; }, 400));
+            ASSERT_TRUE(player->WaitFor("CoinsDialog"));
+            player->Step(20);
+            ASSERT_TRUE(player->Tap(player->Find("OkButton", "CoinsDialog")));
+            ASSERT_TRUE(player->StepUntil([&] { return NoDialogOpen(*player); }));
+            EXPECT_GT(Coins(*player), beforeVideo) << "the video paid";
+
+            // A business, run for a cycle.
+            ASSERT_NO_FATAL_FAILURE(
+                OpenScreen(*player, "BusinessSceneButton", "ButtonByu", screens, "won-13-business"));
+            ASSERT_TRUE(player->Tap("ButtonByu"));
+            ASSERT_TRUE(player->StepUntil([&] { return player->OnScreen("ProgressBar"); }, 60));
+            ASSERT_TRUE(PassDaysUntil(
+                *player, [&] { return player->OnScreen("ButtonConsume"); }, 32))
+                << "the cycle completes within a month";
+            const long long full = Coins(*player);
+            ASSERT_TRUE(player->Tap("ButtonConsume"));
+            player->Step(2);
+            EXPECT_GT(Coins(*player), full) << "the business paid";
+            screens.push_back(player->Screenshot("won-14-business-collected"));
+            player->Back();
+            ASSERT_TRUE(player->WaitFor(kMainSceneNode));
+
+            // A deposit, opened and collected two server days later.
+            ASSERT_NO_FATAL_FAILURE(
+                OpenScreen(*player, "DepositSceneButton", "ButtonSet", screens, "won-15-bank"));
+            ASSERT_TRUE(player->Tap(player->Find("ButtonSet", "Deposit0")));
+            ASSERT_TRUE(player->WaitFor("DepositDialog"));
+            player->Step(30);
+            ASSERT_TRUE(player->Tap(player->Find("Slider", "DepositDialog")));
+            player->Step(2);
+            ASSERT_TRUE(player->Tap(player->Find("Button", "DepositDialog")));
+            ASSERT_TRUE(player->StepUntil([&] { return player->Find("DepositDialog") == nullptr; }, 120));
+            ASSERT_TRUE(player->StepUntil([&] { return player->OnScreen("TextTimer"); }, 60))
+                << "the deposit runs";
+            velmora::test::TestServer server;
+            const long long later = platform::foundation::systemWallClock()->seconds() + 2 * 86400;
+            server.reply("/time", 200, R"({"status":0,"data":)" + std::to_string(later) + "}");
+            UseTimeServer(server.url("/time"));
+            player->LeaveAndReturn();
+            ASSERT_TRUE(player->StepUntil([&] { return player->OnScreen("ButtonGet"); }, 600))
+                << "the deposit is done";
+            const long long running = Coins(*player);
+            ASSERT_TRUE(player->Tap(player->Find("ButtonGet", "Deposit0")));
+            ASSERT_TRUE(player->StepUntil([&] { return player->OnScreen("ButtonSet"); }, 60));
+            EXPECT_GT(Coins(*player), running) << "the deposit came back with its interest";
+            screens.push_back(player->Screenshot("won-16-deposit-collected"));
+            UseTimeServer("local:clock");
+            player->Back();
+            ASSERT_TRUE(player->WaitFor(kMainSceneNode));
+
+            // A quest whose goal the life has reached.
+            ASSERT_NO_FATAL_FAILURE(
+                OpenScreen(*player, "QuestSceneButton", "QuestTitle", screens, "won-17-quests"));
+            if (kiln::Node* collect = player->Find("ActionButton"))
+            {
+                const long long beforeQuest = Coins(*player);
+                ASSERT_TRUE(player->Tap(collect));
+                player->Step(60);
+                EXPECT_GT(Coins(*player), beforeQuest) << "the quest paid";
+            }
+            else
+                ADD_FAILURE() << "no quest to collect";
+            player->Back();
+            ASSERT_TRUE(player->WaitFor(kMainSceneNode));
+
+            // The slot machine, then the money clicker from the casino's waiting screen.
+            ASSERT_NO_FATAL_FAILURE(
+                OpenScreen(*player, "CasinoSceneButton", "PlayButton", screens, "won-18-casino"));
+            ASSERT_TRUE(player->Tap("PlayButton"));
+            ASSERT_TRUE(player->WaitFor("SpinButton"));
+            player->Step(40);
+            const long long beforeSpin = Coins(*player);
+            ASSERT_TRUE(player->Tap("SpinButton"));
+            player->Step(20);
+            screens.push_back(player->Screenshot("won-19-slots-spinning"));
+            player->Step(300);
+            EXPECT_NE(Coins(*player), beforeSpin) << "the stake is taken";
+            player->Back();
+            ASSERT_TRUE(player->WaitFor("ClickerButton"));
+            player->Step(30);
+            ASSERT_TRUE(player->Tap("ClickerButton"));
+            ASSERT_TRUE(player->WaitFor("PanelTouch"));
+            player->Step(80);
+            for (int tap = 0; tap < 5; ++tap)
+                ASSERT_TRUE(player->Tap("PanelTouch"));
+            EXPECT_EQ(Player::Text(player->Find("SessionValText")), "5");
+            screens.push_back(player->Screenshot("won-20-clicker"));
+            player->Back();
+            player->Step(30);
+            player->Back();
+            ASSERT_TRUE(player->WaitFor(kMainSceneNode));
+
+            // The course ends within its months, which reaches the achievement of the added row; the alerts
+            // are closed as they come.
+            const auto& achievements = game->GetFinance().achievements->GetLibrary();
+            ASSERT_EQ(achievements->GetCount(), 1);
+            EXPECT_FALSE(achievements->Get(0).finished);
+            ASSERT_TRUE(PassDaysUntil(
+                *player,
+                [&]
+                {
+                    if (player->Find("AlertDialog") != nullptr)
+                    {
+                        EXPECT_TRUE(Velmora::Play::CloseAlerts(*player));
+                    }
+                    return achievements->Get(0).finished;
+                },
+                365))
+                << "the course's achievement is reached within a year";
+
+            // The settings: the sound off and the language changed.
+            ASSERT_TRUE(player->Tap("SettingsButton"));
+            ASSERT_TRUE(player->WaitFor("SettingsDialog"));
+            player->Step(40);
+            ASSERT_TRUE(IsSelected(player->Find("MusicSwitch")));
+            ASSERT_TRUE(player->Tap("MusicSwitch"));
+            player->Step(5);
+            EXPECT_FALSE(IsSelected(player->Find("MusicSwitch")));
+            ASSERT_TRUE(player->Tap("LanguageButton"));
+            ASSERT_TRUE(player->WaitFor("LanguageDialog"));
+            player->Step(30);
+            std::vector<kiln::Node*> languages;
+            QethGames::Kiln::FindNodes(player->Find("ButtonsPanel", "LanguageDialog"), "SupportButton",
+                                       languages);
+            ASSERT_GE(languages.size(), 2u);
+            ASSERT_TRUE(player->Tap(languages[1]));
+            player->Step(10);
+            screens.push_back(player->Screenshot("won-22-settings-language"));
+            ASSERT_TRUE(player->Tap(player->Find("CloseButton", "LanguageDialog")));
+            player->Step(30);
+            ASSERT_TRUE(player->Tap(player->Find("CloseButton", "SettingsDialog")));
+            player->Step(30);
+
+            player->PassSeconds(75);
+            ExpectPhoneScreens(screens);
+            moment.KillHere(
+                {{"today", std::to_string(Today(*player))}, {"coins", std::to_string(Coins(*player))}});
+        },
+        900);
+    ASSERT_TRUE(second.killed);
+    ExpectSavedWithinAMinute(folder, std::stoll(second.report.at("today")));
+
+    // Years of the career later (written into the save by the test: the top job and the whole garage of
+    // nine cars, each upgraded), the garage's quest is collected on the quest screen, which wins the game:
+    // the victory's dialog, then the win dialog, whose close leads to the start screen.
+    {
+        Velmora::Storage::FileSerializer file(folder + "/Save");
+        const auto state = Velmora::FullVersion::ApplicationState::Open(file);
+        ASSERT_NE(state, nullptr);
+        ASSERT_EQ(state->games.size(), 1u);
+        Velmora::Game::State& life = *state->games.front()->GetModelState();
+        life.items.push_back("Job7.9");
+        life.balance += 200'000'000;
+        life.garage.clear();
+        for (int car = 1; car <= 9; ++car)
+            life.garage.push_back({"Collection" + std::to_string(car), 2, 2});
+        ASSERT_TRUE(file.Write(Velmora::Storage::MakeDocument(*state)));
+    }
+    const PartOutcome last = PlayPart(
+        [&](Moment&)
+        {
+            std::unique_ptr<Player> player = Player::Start(GameScreens(), VisitOptions(folder));
+            ASSERT_NE(player, nullptr);
+            std::vector<std::string> screens;
+            ASSERT_TRUE(player->WaitFor(kStartSceneNode));
+            player->Step(30);
+            EXPECT_EQ(Player::Text(player->Find("Label", "NewGameButton")), "Neues Spiel")
+                << "the language chosen before is spoken";
+            ASSERT_TRUE(
+                Velmora::Play::PlayContinueVisit(*player, &screens, kMainSceneNode, "won-23-years-later"));
+            ASSERT_NO_FATAL_FAILURE(
+                OpenScreen(*player, "GarageSceneButton", "GarageTitle", screens, "won-24-garage-complete"));
+            player->Back();
+            ASSERT_TRUE(player->WaitFor(kMainSceneNode));
+            ASSERT_NO_FATAL_FAILURE(
+                OpenScreen(*player, "QuestSceneButton", "QuestTitle", screens, "won-25-quests"));
+            // The win quest is the last section: the list is scrolled up to it.
+            for (int swipe = 0; swipe < 12 && !player->OnScreen("WinQuestItem"); ++swipe)
+                ASSERT_TRUE(player->Drag(player->Find("Scroll"), -250, 20));
+            player->Step(30);
+            kiln::Node* win = player->Find("ActionButton", "WinQuestItem");
+            ASSERT_NE(win, nullptr) << "the whole garage upgraded wins the quest";
+            screens.push_back(player->Screenshot("won-26-win-quest"));
+            // Lifted wholly above the banner, then collected.
+            ASSERT_TRUE(player->Drag(player->Find("Scroll"), -250, 20));
+            player->Step(30);
+            const long long beforeWin = Coins(*player);
+            ASSERT_TRUE(player->Tap(player->Find("ActionButton", "WinQuestItem")));
+            player->Step(60);
+            EXPECT_GE(Coins(*player), beforeWin);
+            // Back on the main screen the victory is told.
+            player->Back();
+            ASSERT_TRUE(player->WaitFor("WinGameDialog", 600)) << "the victory is told";
+            player->Step(60);
+            screens.push_back(player->Screenshot("won-27-victory"));
+            ASSERT_TRUE(player->Tap(player->Find("ContinueButton", "WinGameDialog")));
+            // The victory's story, told screen by screen until the win dialog.
+            ASSERT_TRUE(player->WaitFor("Shramp", 600)) << "the victory's story follows";
+            player->Step(90);
+            screens.push_back(player->Screenshot("won-28-victory-story"));
+            for (int step = 0; step < 20 && player->Find("ButtonStart") == nullptr; ++step)
+            {
+                for (const char* next : {"NextButton", "ConfirmButton", "ForgiveButton"})
+                    if (kiln::Node* button = player->Find(next, "Shramp"))
+                    {
+                        ASSERT_TRUE(player->Tap(button)) << next;
+                        break;
+                    }
+                player->Step(90);
+            }
+            ASSERT_TRUE(player->WaitFor("ButtonStart", 600)) << "the win dialog follows";
+            player->Step(60);
+            screens.push_back(player->Screenshot("won-29-win-dialog"));
+            ASSERT_TRUE(player->Tap("CloseButton"));
+            ASSERT_TRUE(player->WaitFor(kStartSceneNode));
+            player->Step(60);
+            screens.push_back(player->Screenshot("won-30-start-after-victory"));
+            ExpectPhoneScreens(screens);
+            player->Close();
+        });
+    EXPECT_TRUE(last.passed);
+}
+
+// ---- Damaged saves from the middle of a life ------------------------------------------------------------
+
+// A save of a life some months in, damaged in each way a damaged document can be: the game starts, keeps
+// the damaged document aside untouched and goes on with what could be read, continuing when a game was
+// read and offering a new one otherwise.
+TEST(Lives, ASaveFromTheMiddleOfALifeDamagedInEachWayStillStartsTheGame)
+{
+    if (!LivesPlayable())
+        GTEST_SKIP() << "played headless on a bundle with the main layout";
+    kiln::testing::TempFolder middle;
+    const PartOutcome played = PlayPart(
+        [&](Moment&)
+        {
+            std::unique_ptr<Player> player = Player::Start(GameScreens(), VisitOptions(middle.path()));
+            ASSERT_NE(player, nullptr);
+            std::vector<std::string> screens;
+            std::string date;
+            ASSERT_TRUE(Velmora::Play::PlayNewGameVisits(*player, &screens, &date, 0));
+            player->PassSeconds(150);
+            player->Close();
+        });
+    ASSERT_TRUE(played.passed);
+    std::ifstream in(std::filesystem::path(middle.path()) / "Save", std::ios::binary);
+    const std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_NE(whole.find("<key>Games</key>"), std::string::npos);
+    const std::size_t declarationEnd = whole.find('\n') + 1;
+    const struct
+    {
+        const char* name;
+        std::string bytes;
+    } damages[] = {
+        {"a NUL byte first", std::string(1, '\0') + whole},
+        {"a NUL byte after the declaration",
+         whole.substr(0, declarationEnd) + std::string(1, '\0') + whole.substr(declarationEnd)},
+        {"a NUL byte inside",
+         whole.substr(0, whole.size() / 2) + std::string(1, '\0') + whole.substr(whole.size() / 2)},
+        {"cut short", whole.substr(0, whole.size() * 2 / 3)},
+        {"an array at the root", whole.substr(0, whole.find("<dict>")) + "<array/></plist>\n"},
+        {"not a property list", "<html><body>not a save</body></html>\n"},
+        {"the declaration only", whole.substr(0, declarationEnd)},
+        {"written twice", whole + whole},
+    };
+    for (const auto& damage : damages)
+    {
+        SCOPED_TRACE(damage.name);
+        kiln::testing::TempFolder save;
+        {
+            std::ofstream out(std::filesystem::path(save.path()) / "Save", std::ios::binary);
+            out << damage.bytes;
+        }
+        const PartOutcome started = PlayPart(
+            [&](Moment&)
+            {
+                std::unique_ptr<Player> player = Player::Start(GameScreens(), VisitOptions(save.path()));
+                ASSERT_NE(player, nullptr);
+                // A first start's consent comes when nothing of the application's records was read; the
+                // start screen's buttons answer once it is given.
+                const auto enabled = [&](const char* name)
+                {
+                    const auto* widget = dynamic_cast<const kiln::ui::Widget*>(player->Find(name));
+                    return widget != nullptr && widget->isEnabled();
+                };
+                ASSERT_TRUE(player->StepUntil(
+                    [&] { return player->Find(kConsentDialogNode) != nullptr || enabled(kStartSceneNode); }));
+                if (player->Find(kConsentDialogNode) != nullptr)
+                {
+                    player->Step(60);
+                    ASSERT_TRUE(player->Tap(player->Find("ContinueButton", kConsentDialogNode)));
+                }
+                ASSERT_TRUE(player->StepUntil([&] { return enabled(kStartSceneNode); }));
+                player->Step(30);
+                if (enabled("ContinueButton"))
+                {
+                    std::vector<std::string> screens;
+                    ASSERT_TRUE(Velmora::Play::PlayContinueVisit(*player, &screens, kMainSceneNode,
+                                                                 "damaged-save-continued"));
+                }
+                else
+                {
+                    ASSERT_TRUE(player->Tap(kStartSceneNode));
+                    ASSERT_TRUE(player->WaitFor(kNewGameSceneNode)) << "a new game is offered";
+                    player->Step(60);
+                    ASSERT_TRUE(player->Tap("ModelButton"));
+                    player->Step(30);
+                    ASSERT_TRUE(player->Tap("StartButton"));
+                    ASSERT_TRUE(player->WaitFor(kMainSceneNode));
+                }
+                player->Close();
+            });
+        EXPECT_TRUE(started.passed) << "the game starts";
+        const std::vector<std::string> copies = DamagedCopies(save.path());
+        ASSERT_EQ(copies.size(), 1u) << "the damaged document is kept aside";
+        std::ifstream kept(std::filesystem::path(save.path()) / copies.front(), std::ios::binary);
+        EXPECT_EQ(std::string((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>()),
+                  damage.bytes)
+            << "untouched";
+        EXPECT_NE(SavedGame(save.path()), nullptr) << "the save written again is whole";
+    }
+}
+
+} // namespace
