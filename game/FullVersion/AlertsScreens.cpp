@@ -12,6 +12,7 @@
 #include "game/FullVersion/ITransfer.h"
 #include "game/FullVersion/JournalSceneContext.h"
 #include "game/FullVersion/MessageSceneContext.h"
+#include "game/FullVersion/QuestBadge.h"
 #include "game/Game/Context.h"
 #include "game/Journal/Context.h"
 #include "game/Journal/State.h"
@@ -224,6 +225,9 @@ AlertsScreens::AlertsScreens(const GameState& record, const Sources& sources)
     mailDialog_ = std::make_shared<MailScene::LayerFactory>(features_->mail, text, presenter, sources.loader);
     questDialog_ = std::make_shared<QuestDialog::LayerFactory>(features_->quests, presenter, sources.loader,
                                                                transfer, sources.model, scenes, text);
+    // The quest button's badge on the play-through's layouts.
+    if (sources.loader)
+        QuestBadge::BindNodeLoader(features_->quests, *sources.loader);
     journalContext_ =
         std::make_shared<JournalSceneContext>(sources.journalScene, features_->journal->journal);
     (void)JournalScene::BindNodeLoader(journalContext_, sources.loader);

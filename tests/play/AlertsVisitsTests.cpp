@@ -479,6 +479,10 @@ TEST(AlertsVisits, TheQuestDialogOpensFromTheMainScreenAndPaysAnAchievedQuestsRe
         },
         screens, "quests-01-main");
     ASSERT_NE(player, nullptr);
+    // The quest button's badge says a reward waits.
+    kiln::Node* badge = QethGames::Kiln::FindNode(player->Find("QuestSceneButton"), "Badge0");
+    ASSERT_NE(badge, nullptr);
+    EXPECT_TRUE(badge->isVisible());
     ASSERT_TRUE(player->Tap("QuestSceneButton"));
     ASSERT_TRUE(player->WaitFor("QuestTitle"));
     ASSERT_TRUE(player->StepUntil([&] { return player->OnScreen("QuestTitle"); }, 120));
