@@ -23,6 +23,18 @@ namespace Velmora::Game
 class Context;
 class PredicateFactory;
 } // namespace Velmora::Game
+namespace Velmora::Achievements
+{
+class Context;
+}
+namespace Velmora::DailyBonus
+{
+class Context;
+}
+namespace Velmora::Events
+{
+class Context;
+}
 namespace Velmora::AlertSystem
 {
 class Context;
@@ -58,6 +70,10 @@ struct AlertsComposition
         std::shared_ptr<Game::Context> game;
         std::shared_ptr<Game::PredicateFactory> predicates;
         std::shared_ptr<Journal::State> journalState;
+        // What the journal follows besides the model; each may be absent.
+        std::shared_ptr<DailyBonus::Context> dailyBonus;
+        std::shared_ptr<Achievements::Context> achievements;
+        std::shared_ptr<Events::Context> events;
         std::shared_ptr<Mail::State> mailState;
         std::shared_ptr<QuestDialog::State> questState;
         std::shared_ptr<RemoteServerContext> server;

@@ -173,6 +173,9 @@ AlertsScreens::AlertsScreens(const GameState& record, const Sources& sources)
     inputs.game = sources.game;
     inputs.predicates = sources.predicates;
     inputs.journalState = journalState;
+    inputs.dailyBonus = sources.dailyBonus;
+    inputs.achievements = sources.achievements;
+    inputs.events = sources.events;
     inputs.mailState = mailState;
     inputs.questState = questState;
     inputs.server = services ? services->remoteServer : nullptr;

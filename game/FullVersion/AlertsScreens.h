@@ -32,6 +32,18 @@ namespace Velmora::Game
 class Context;
 class PredicateFactory;
 } // namespace Velmora::Game
+namespace Velmora::Achievements
+{
+class Context;
+}
+namespace Velmora::DailyBonus
+{
+class Context;
+}
+namespace Velmora::Events
+{
+class Context;
+}
 namespace Velmora::JournalScene
 {
 class ApplicationContext;
@@ -96,6 +108,10 @@ public:
         std::function<void(NotificationsManager&, const QuestDialog::Context&)> addFeatures;
         // The journal's texts and row pools of the application.
         std::shared_ptr<JournalScene::ApplicationContext> journalScene;
+        // What the journal follows besides the model; each may be absent.
+        std::shared_ptr<DailyBonus::Context> dailyBonus;
+        std::shared_ptr<Achievements::Context> achievements;
+        std::shared_ptr<Events::Context> events;
     };
 
     AlertsScreens(const GameState& record, const Sources& sources);

@@ -440,7 +440,8 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes,
             { factory->Register(location, std::move(entry)); },
             [this](NotificationsManager& manager, const QuestDialog::Context& quests)
             { AddFeatureNotifications(manager, quests); },
-            applicationContext_->journalSceneContext});
+            applicationContext_->journalSceneContext, daily_->GetDailyBonus(), finance_->achievements,
+            finance_->events});
     mainTutorial_->DecorateScreens(*sceneFactory_);
     triggerTutorial_->DecorateScreens(*sceneFactory_);
     const std::shared_ptr<TriggerTutorial::Context>& trigger = triggerTutorial_->GetContext();
