@@ -26,7 +26,7 @@ AlertsComposition::AlertsComposition(Inputs inputs)
     if (inputs.addFeatures)
         inputs.addFeatures(*notifications, *quests);
     notifications->Add(std::make_shared<MailNotification>(mail, inputs.openMailDialog), 0);
-    mailComponent = AppMailComponent::Create(mail, inputs.server, inputs.userId);
+    mailComponent = AppMailComponent::Create(mail, inputs.server, inputs.userId, inputs.saveNow);
     mailComponent->Start();
 }
 

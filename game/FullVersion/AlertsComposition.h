@@ -78,6 +78,8 @@ struct AlertsComposition
         std::shared_ptr<QuestDialog::State> questState;
         std::shared_ptr<RemoteServerContext> server;
         std::function<std::string()> userId;
+        // Writes the save document at once (new letters are kept before they are acknowledged).
+        std::function<void()> saveNow;
         NotificationsManager::TopLocation topLocation;
         std::shared_ptr<QethGames::Utils::IValueDispatcher> wishUpdates;
         AlertSystem::WishAlertReporter::OpenWishes openWishes;

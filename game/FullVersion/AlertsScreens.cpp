@@ -176,6 +176,7 @@ AlertsScreens::AlertsScreens(const GameState& record, const Sources& sources)
     inputs.dailyBonus = sources.dailyBonus;
     inputs.achievements = sources.achievements;
     inputs.events = sources.events;
+    inputs.saveNow = sources.saveNow;
     inputs.mailState = mailState;
     inputs.questState = questState;
     inputs.server = services ? services->remoteServer : nullptr;

@@ -112,6 +112,8 @@ public:
         std::shared_ptr<DailyBonus::Context> dailyBonus;
         std::shared_ptr<Achievements::Context> achievements;
         std::shared_ptr<Events::Context> events;
+        // Writes the save document at once.
+        std::function<void()> saveNow;
     };
 
     AlertsScreens(const GameState& record, const Sources& sources);

@@ -441,7 +441,13 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes,
             [this](NotificationsManager& manager, const QuestDialog::Context& quests)
             { AddFeatureNotifications(manager, quests); },
             applicationContext_->journalSceneContext, daily_->GetDailyBonus(), finance_->achievements,
-            finance_->events});
+            finance_->events,
+            [saver = saver_]
+            {
+                // A failed write keeps the previous document; the saver's interval tries again.
+                if (const auto locked = saver.lock())
+                    (void)locked->Save();
+            }});
     mainTutorial_->DecorateScreens(*sceneFactory_);
     triggerTutorial_->DecorateScreens(*sceneFactory_);
     const std::shared_ptr<TriggerTutorial::Context>& trigger = triggerTutorial_->GetContext();
