@@ -162,8 +162,8 @@ AlertsScreens::AlertsScreens(const GameState& record, const Sources& sources)
     messageContext_ = std::make_shared<MessageSceneContext>(
         sources.portrait, services && services->settings ? services->settings->library : nullptr,
         services ? services->sharedResources : nullptr, sources.game->lifeTime);
-    alertDialog_ = std::make_shared<MessageScene::AlertDialogFactory>(messageContext_, text, transfer,
-                                                                      presenter, sources.loader);
+    alertDialog_ = std::make_shared<CustomAlertDialogFactory>(messageContext_, text, transfer, presenter,
+                                                              sources.loader, sources.ads);
     confirmDialog_ = std::make_shared<MessageScene::ConfirmDialogFactory>(messageContext_, transfer,
                                                                           presenter, sources.loader);
 

@@ -76,6 +76,7 @@ class Context;
 namespace Velmora::FullVersion
 {
 
+class AdsContext;
 struct AlertsComposition;
 class AlertPerformer;
 class GameState;
@@ -114,6 +115,8 @@ public:
         std::shared_ptr<Events::Context> events;
         // Writes the save document at once.
         std::function<void()> saveNow;
+        // The advertising of the play-through, for the alert dialog's death video; may be empty.
+        std::weak_ptr<AdsContext> ads;
     };
 
     AlertsScreens(const GameState& record, const Sources& sources);

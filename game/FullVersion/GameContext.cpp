@@ -447,7 +447,8 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes,
                 // A failed write keeps the previous document; the saver's interval tries again.
                 if (const auto locked = saver.lock())
                     (void)locked->Save();
-            }});
+            },
+            std::weak_ptr<AdsContext>(ads_)});
     mainTutorial_->DecorateScreens(*sceneFactory_);
     triggerTutorial_->DecorateScreens(*sceneFactory_);
     const std::shared_ptr<TriggerTutorial::Context>& trigger = triggerTutorial_->GetContext();
