@@ -14,9 +14,7 @@ namespace Velmora::FullVersion
 AlertsComposition::AlertsComposition(Inputs inputs)
 {
     alertSystem = std::make_shared<AlertSystem::Context>(*inputs.game, inputs.wishUpdates, inputs.openWishes);
-    journal = std::make_shared<Journal::Context>(
-        inputs.game, inputs.journalState,
-        Journal::Context::Features{inputs.dailyBonus, inputs.achievements, inputs.events});
+    journal = std::make_shared<Journal::Context>(inputs.game, inputs.journalState, inputs.journalFeatures);
     mail = std::make_shared<Mail::Context>(inputs.game->actionFactory, inputs.mailState);
     quests = std::make_shared<QuestDialog::Context>(inputs.settings, inputs.text, inputs.game,
                                                     inputs.predicates, inputs.questState);

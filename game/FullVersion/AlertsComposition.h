@@ -7,6 +7,7 @@
 #include "framework/Utils/Value.h"
 #include "game/AlertSystem/Reporters.h"
 #include "game/FullVersion/Notifications.h"
+#include "game/Journal/Context.h"
 
 #include <functional>
 #include <memory>
@@ -23,28 +24,11 @@ namespace Velmora::Game
 class Context;
 class PredicateFactory;
 } // namespace Velmora::Game
-namespace Velmora::Achievements
-{
-class Context;
-}
-namespace Velmora::DailyBonus
-{
-class Context;
-}
-namespace Velmora::Events
-{
-class Context;
-}
 namespace Velmora::AlertSystem
 {
 class Context;
 class Queue;
 } // namespace Velmora::AlertSystem
-namespace Velmora::Journal
-{
-class Context;
-class State;
-} // namespace Velmora::Journal
 namespace Velmora::Mail
 {
 class Context;
@@ -71,9 +55,7 @@ struct AlertsComposition
         std::shared_ptr<Game::PredicateFactory> predicates;
         std::shared_ptr<Journal::State> journalState;
         // What the journal follows besides the model; each may be absent.
-        std::shared_ptr<DailyBonus::Context> dailyBonus;
-        std::shared_ptr<Achievements::Context> achievements;
-        std::shared_ptr<Events::Context> events;
+        Journal::Context::Features journalFeatures;
         std::shared_ptr<Mail::State> mailState;
         std::shared_ptr<QuestDialog::State> questState;
         std::shared_ptr<RemoteServerContext> server;

@@ -173,9 +173,7 @@ AlertsScreens::AlertsScreens(const GameState& record, const Sources& sources)
     inputs.game = sources.game;
     inputs.predicates = sources.predicates;
     inputs.journalState = journalState;
-    inputs.dailyBonus = sources.dailyBonus;
-    inputs.achievements = sources.achievements;
-    inputs.events = sources.events;
+    inputs.journalFeatures = sources.journalFeatures;
     inputs.saveNow = sources.saveNow;
     inputs.mailState = mailState;
     inputs.questState = questState;

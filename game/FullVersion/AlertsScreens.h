@@ -12,6 +12,7 @@
 
 #include "engine/math/Vec2.h"
 #include "framework/Utils/Factory.h"
+#include "game/Journal/Context.h"
 #include "game/Scene/Location.h"
 
 namespace kiln
@@ -32,18 +33,6 @@ namespace Velmora::Game
 class Context;
 class PredicateFactory;
 } // namespace Velmora::Game
-namespace Velmora::Achievements
-{
-class Context;
-}
-namespace Velmora::DailyBonus
-{
-class Context;
-}
-namespace Velmora::Events
-{
-class Context;
-}
 namespace Velmora::JournalScene
 {
 class ApplicationContext;
@@ -110,9 +99,7 @@ public:
         // The journal's texts and row pools of the application.
         std::shared_ptr<JournalScene::ApplicationContext> journalScene;
         // What the journal follows besides the model; each may be absent.
-        std::shared_ptr<DailyBonus::Context> dailyBonus;
-        std::shared_ptr<Achievements::Context> achievements;
-        std::shared_ptr<Events::Context> events;
+        Journal::Context::Features journalFeatures;
         // Writes the save document at once.
         std::function<void()> saveNow;
         // The advertising of the play-through, for the alert dialog's death video; may be empty.

@@ -440,8 +440,8 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes,
             { factory->Register(location, std::move(entry)); },
             [this](NotificationsManager& manager, const QuestDialog::Context& quests)
             { AddFeatureNotifications(manager, quests); },
-            applicationContext_->journalSceneContext, daily_->GetDailyBonus(), finance_->achievements,
-            finance_->events,
+            applicationContext_->journalSceneContext,
+            Journal::Context::Features{daily_->GetDailyBonus(), finance_->achievements, finance_->events},
             [saver = saver_]
             {
                 // A failed write keeps the previous document; the saver's interval tries again.
