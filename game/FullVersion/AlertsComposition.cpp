@@ -14,7 +14,7 @@ namespace Velmora::FullVersion
 AlertsComposition::AlertsComposition(Inputs inputs)
 {
     alertSystem = std::make_shared<AlertSystem::Context>(*inputs.game, inputs.wishUpdates, inputs.openWishes);
-    journal = std::make_shared<Journal::Context>(inputs.game, inputs.journalState);
+    journal = std::make_shared<Journal::Context>(inputs.game, inputs.journalState, inputs.journalFeatures);
     mail = std::make_shared<Mail::Context>(inputs.game->actionFactory, inputs.mailState);
     quests = std::make_shared<QuestDialog::Context>(inputs.settings, inputs.text, inputs.game,
                                                     inputs.predicates, inputs.questState);
@@ -24,7 +24,7 @@ AlertsComposition::AlertsComposition(Inputs inputs)
     if (inputs.addFeatures)
         inputs.addFeatures(*notifications, *quests);
     notifications->Add(std::make_shared<MailNotification>(mail, inputs.openMailDialog), 0);
-    mailComponent = AppMailComponent::Create(mail, inputs.server, inputs.userId);
+    mailComponent = AppMailComponent::Create(mail, inputs.server, inputs.userId, inputs.saveNow);
     mailComponent->Start();
 }
 

@@ -7,6 +7,7 @@
 #include "framework/Utils/Value.h"
 #include "game/AlertSystem/Reporters.h"
 #include "game/FullVersion/Notifications.h"
+#include "game/Journal/Context.h"
 
 #include <functional>
 #include <memory>
@@ -28,11 +29,6 @@ namespace Velmora::AlertSystem
 class Context;
 class Queue;
 } // namespace Velmora::AlertSystem
-namespace Velmora::Journal
-{
-class Context;
-class State;
-} // namespace Velmora::Journal
 namespace Velmora::Mail
 {
 class Context;
@@ -58,10 +54,14 @@ struct AlertsComposition
         std::shared_ptr<Game::Context> game;
         std::shared_ptr<Game::PredicateFactory> predicates;
         std::shared_ptr<Journal::State> journalState;
+        // What the journal follows besides the model; each may be absent.
+        Journal::Context::Features journalFeatures;
         std::shared_ptr<Mail::State> mailState;
         std::shared_ptr<QuestDialog::State> questState;
         std::shared_ptr<RemoteServerContext> server;
         std::function<std::string()> userId;
+        // Writes the save document at once (new letters are kept before they are acknowledged).
+        std::function<void()> saveNow;
         NotificationsManager::TopLocation topLocation;
         std::shared_ptr<QethGames::Utils::IValueDispatcher> wishUpdates;
         AlertSystem::WishAlertReporter::OpenWishes openWishes;

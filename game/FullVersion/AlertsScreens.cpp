@@ -12,6 +12,7 @@
 #include "game/FullVersion/ITransfer.h"
 #include "game/FullVersion/JournalSceneContext.h"
 #include "game/FullVersion/MessageSceneContext.h"
+#include "game/FullVersion/QuestBadge.h"
 #include "game/Game/Context.h"
 #include "game/Journal/Context.h"
 #include "game/Journal/State.h"
@@ -161,8 +162,8 @@ AlertsScreens::AlertsScreens(const GameState& record, const Sources& sources)
     messageContext_ = std::make_shared<MessageSceneContext>(
         sources.portrait, services && services->settings ? services->settings->library : nullptr,
         services ? services->sharedResources : nullptr, sources.game->lifeTime);
-    alertDialog_ = std::make_shared<MessageScene::AlertDialogFactory>(messageContext_, text, transfer,
-                                                                      presenter, sources.loader);
+    alertDialog_ = std::make_shared<CustomAlertDialogFactory>(messageContext_, text, transfer, presenter,
+                                                              sources.loader, sources.ads);
     confirmDialog_ = std::make_shared<MessageScene::ConfirmDialogFactory>(messageContext_, transfer,
                                                                           presenter, sources.loader);
 
@@ -172,6 +173,8 @@ AlertsScreens::AlertsScreens(const GameState& record, const Sources& sources)
     inputs.game = sources.game;
     inputs.predicates = sources.predicates;
     inputs.journalState = journalState;
+    inputs.journalFeatures = sources.journalFeatures;
+    inputs.saveNow = sources.saveNow;
     inputs.mailState = mailState;
     inputs.questState = questState;
     inputs.server = services ? services->remoteServer : nullptr;
@@ -224,6 +227,9 @@ AlertsScreens::AlertsScreens(const GameState& record, const Sources& sources)
     mailDialog_ = std::make_shared<MailScene::LayerFactory>(features_->mail, text, presenter, sources.loader);
     questDialog_ = std::make_shared<QuestDialog::LayerFactory>(features_->quests, presenter, sources.loader,
                                                                transfer, sources.model, scenes, text);
+    // The quest button's badge on the play-through's layouts.
+    if (sources.loader)
+        QuestBadge::BindNodeLoader(features_->quests, *sources.loader);
     journalContext_ =
         std::make_shared<JournalSceneContext>(sources.journalScene, features_->journal->journal);
     (void)JournalScene::BindNodeLoader(journalContext_, sources.loader);

@@ -12,6 +12,7 @@
 
 #include "engine/math/Vec2.h"
 #include "framework/Utils/Factory.h"
+#include "game/Journal/Context.h"
 #include "game/Scene/Location.h"
 
 namespace kiln
@@ -64,6 +65,7 @@ class Context;
 namespace Velmora::FullVersion
 {
 
+class AdsContext;
 struct AlertsComposition;
 class AlertPerformer;
 class GameState;
@@ -96,6 +98,12 @@ public:
         std::function<void(NotificationsManager&, const QuestDialog::Context&)> addFeatures;
         // The journal's texts and row pools of the application.
         std::shared_ptr<JournalScene::ApplicationContext> journalScene;
+        // What the journal follows besides the model; each may be absent.
+        Journal::Context::Features journalFeatures;
+        // Writes the save document at once.
+        std::function<void()> saveNow;
+        // The advertising of the play-through, for the alert dialog's death video; may be empty.
+        std::weak_ptr<AdsContext> ads;
     };
 
     AlertsScreens(const GameState& record, const Sources& sources);

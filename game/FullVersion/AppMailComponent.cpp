@@ -10,15 +10,15 @@ namespace Velmora::FullVersion
 
 std::shared_ptr<AppMailComponent> AppMailComponent::Create(std::shared_ptr<Mail::Context> mail,
                                                            std::shared_ptr<RemoteServerContext> server,
-                                                           UserId userId)
+                                                           UserId userId, Save save)
 {
     return std::shared_ptr<AppMailComponent>(
-        new AppMailComponent(std::move(mail), std::move(server), std::move(userId)));
+        new AppMailComponent(std::move(mail), std::move(server), std::move(userId), std::move(save)));
 }
 
 AppMailComponent::AppMailComponent(std::shared_ptr<Mail::Context> mail,
-                                   std::shared_ptr<RemoteServerContext> server, UserId userId)
-    : mail_(std::move(mail)), server_(std::move(server)), userId_(std::move(userId))
+                                   std::shared_ptr<RemoteServerContext> server, UserId userId, Save save)
+    : mail_(std::move(mail)), server_(std::move(server)), userId_(std::move(userId)), save_(std::move(save))
 {
 }
 
@@ -50,7 +50,8 @@ void AppMailComponent::CheckMail()
                            const std::shared_ptr<AppMailComponent> self = weak.lock();
                            if (self == nullptr || !ok)
                                return;
-                           self->mail_->AddLetters(letters);
+                           if (self->mail_->AddLetters(letters) > 0 && self->save_)
+                               self->save_();
                            std::vector<std::string> ids;
                            for (const Mail::Letter& letter : self->mail_->letters)
                            {

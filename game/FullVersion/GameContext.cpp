@@ -440,7 +440,15 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes,
             { factory->Register(location, std::move(entry)); },
             [this](NotificationsManager& manager, const QuestDialog::Context& quests)
             { AddFeatureNotifications(manager, quests); },
-            applicationContext_->journalSceneContext});
+            applicationContext_->journalSceneContext,
+            Journal::Context::Features{daily_->GetDailyBonus(), finance_->achievements, finance_->events},
+            [saver = saver_]
+            {
+                // A failed write keeps the previous document; the saver's interval tries again.
+                if (const auto locked = saver.lock())
+                    (void)locked->Save();
+            },
+            std::weak_ptr<AdsContext>(ads_)});
     mainTutorial_->DecorateScreens(*sceneFactory_);
     triggerTutorial_->DecorateScreens(*sceneFactory_);
     const std::shared_ptr<TriggerTutorial::Context>& trigger = triggerTutorial_->GetContext();

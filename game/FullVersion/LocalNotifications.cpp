@@ -9,6 +9,7 @@
 
 #include "framework/System/Calendar.h"
 #include "game/Application/ApplicationContext.h"
+#include "game/Coins.h"
 #include "game/DailyBonus/Bonus.h"
 #include "game/DailyBonus/Context.h"
 #include "game/DailyChallenge/Context.h"
@@ -24,7 +25,7 @@ namespace Velmora::FullVersion
 
 namespace
 {
-constexpr int kHourSeconds = 3600;
+constexpr long long kHourSeconds = 3600;
 constexpr int kDayMask =
     (1 << QethGames::System::Day) | (1 << QethGames::System::Month) | (1 << QethGames::System::Year);
 // Hours 0 to 7 are the night.
@@ -111,7 +112,7 @@ double NotificationsApplicationContext::OutOfTheNight(long long moment, int hour
     const QethGames::System::DateTime local = calendar_->GetLocalTime(moment);
     if (!AtNight(local))
         return static_cast<double>(moment);
-    return static_cast<double>(calendar_->Reset(local, kDayMask).seconds + hour * kHourSeconds);
+    return static_cast<double>(SaturatingAdd(calendar_->Reset(local, kDayMask).seconds, hour * kHourSeconds));
 }
 
 void NotificationsApplicationContext::OnPauseApplication()
@@ -123,11 +124,12 @@ void NotificationsApplicationContext::OnPauseApplication()
 
     if (bonusTimer_ != nullptr && std::isfinite(bonusTimer_->GetDueTime()))
     {
-        const auto due = static_cast<long long>(bonusTimer_->GetDueTime());
+        const long long due = TruncateToInt64(bonusTimer_->GetDueTime());
         const QethGames::System::DateTime universal = calendar_->GetUniversalTime(due);
         double time = static_cast<double>(due);
         if (AtNight(universal))
-            time = static_cast<double>(calendar_->Reset(universal, kDayMask).seconds + 10 * kHourSeconds);
+            time = static_cast<double>(
+                SaturatingAdd(calendar_->Reset(universal, kDayMask).seconds, 10 * kHourSeconds));
         Schedule(kDailyBonusNotification, time);
     }
 
@@ -137,8 +139,9 @@ void NotificationsApplicationContext::OnPauseApplication()
     {
         const double remaining = challenge->GetChallengeRemaining();
         if (std::isfinite(remaining) && remaining > 0.0 && remaining < 1e12)
-            Schedule(kDailyChallengeNotification,
-                     OutOfTheNight(challenge->GetChallengeNow() + static_cast<long long>(remaining), 8));
+            Schedule(
+                kDailyChallengeNotification,
+                OutOfTheNight(SaturatingAdd(challenge->GetChallengeNow(), TruncateToInt64(remaining)), 8));
     }
 
     if (deposits_ != nullptr)
@@ -148,16 +151,18 @@ void NotificationsApplicationContext::OnPauseApplication()
             if (deposit == nullptr || !std::isfinite(deposit->endTime) || deposit->endTime <= 0.0)
                 continue;
             // One identifier: the last running slot is the one left pending.
-            Schedule(kDepositNotification, OutOfTheNight(static_cast<long long>(deposit->endTime), 8));
+            Schedule(kDepositNotification, OutOfTheNight(TruncateToInt64(deposit->endTime), 8));
         }
 
     const long long now = calendar_->Now();
     const int count = state_ != nullptr ? state_->pushNotificationCount : 0;
     if (businesses_ != nullptr && businesses_->GetLastBoughtId() >= 0 && count <= 1)
     {
-        long long time = now + kHourSeconds;
-        if (AtNight(calendar_->GetLocalTime(time + kHourSeconds)))
-            time = calendar_->Reset(calendar_->GetLocalTime(time), kDayMask).seconds + 9 * kHourSeconds;
+        // Saturated: a tester's clock offset can put now at the end of time.
+        long long time = SaturatingAdd(now, kHourSeconds);
+        if (AtNight(calendar_->GetLocalTime(SaturatingAdd(time, kHourSeconds))))
+            time = SaturatingAdd(calendar_->Reset(calendar_->GetLocalTime(time), kDayMask).seconds,
+                                 9 * kHourSeconds);
         Schedule(kBusinessNotification, static_cast<double>(time));
     }
     if (state_ != nullptr)
@@ -172,8 +177,7 @@ void NotificationsApplicationContext::OnResumeApplication()
     const long long now = calendar_->Now();
     const long long today = calendar_->Reset(calendar_->GetLocalTime(now), kDayMask).seconds;
     const long long stored =
-        calendar_
-            ->Reset(calendar_->GetLocalTime(static_cast<long long>(state_->pushNotificationTime)), kDayMask)
+        calendar_->Reset(calendar_->GetLocalTime(TruncateToInt64(state_->pushNotificationTime)), kDayMask)
             .seconds;
     if (stored < today)
         state_->SetPushNotificationState(0, static_cast<double>(now));

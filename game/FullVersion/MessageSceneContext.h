@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "game/MessageScene/AlertDialog.h"
 #include "game/MessageScene/Context.h"
 
 namespace Velmora::Settings
@@ -19,6 +20,7 @@ class LifeTime;
 namespace Velmora::FullVersion
 {
 
+class AdsContext;
 class PortraitValue;
 
 class MessageSceneContext : public MessageScene::Context
@@ -38,6 +40,31 @@ private:
     std::shared_ptr<const Settings::Library> library_;
     std::shared_ptr<SharedResources> resources_;
     std::shared_ptr<Game::LifeTime> lifeTime_;
+};
+
+// The alert dialog of a play-through: the message screen's alert dialog with the death video, whose
+// watched video adds six months of life and moves the dialog on ("DeathVideoButton", "SixMonthLabel").
+class CustomAlertDialogFactory : public MessageScene::AlertDialogFactory
+{
+public:
+    static constexpr const char* kDeathVideoPlacement = "DeathVideoButton";
+    static constexpr int kDeathVideoMonths = 6;
+
+    // Without an advertising context the death video button does nothing.
+    CustomAlertDialogFactory(std::shared_ptr<MessageScene::Context> context,
+                             std::shared_ptr<TextContext> text, MessageScene::TransferFunction transfer,
+                             std::shared_ptr<Scene::Presenter> presenter,
+                             const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& loader,
+                             std::weak_ptr<AdsContext> ads);
+
+protected:
+    void BindNodeLoader(const std::shared_ptr<MessageScene::Context>& context,
+                        const std::shared_ptr<TextContext>& text,
+                        const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& loader,
+                        MessageScene::AlertDialogComponent* dialog) const override;
+
+private:
+    std::weak_ptr<AdsContext> ads_;
 };
 
 } // namespace Velmora::FullVersion

@@ -13,7 +13,7 @@ velmora_library(velmora_fullversion_kiln
     PlayThroughBindings.cpp ApplicationContext.cpp StratSceneOneCharFactory.cpp GarageContext.cpp GarageScreens.cpp InGameDialogs.cpp
     IdlePointerContextImpl.cpp ItemsContext.cpp BadgeComponent.h JobBadge.cpp HintBadge.cpp BusinessBadge.cpp
     BusinessHintBadge.cpp ItemsSceneContext.cpp ItemsScreens.cpp GameContext.cpp ITransfer.h Transfer.cpp
-    TransferGuard.cpp TransferBackActionHandler.cpp TransferContext.cpp TransitionSound.cpp WishBadge.cpp
+    TransferGuard.cpp TransferBackActionHandler.cpp TransferContext.cpp TransitionSound.cpp WishBadge.cpp QuestBadge.cpp
     DailyFeatures.cpp MainSceneContext.cpp
     AdsFeatures.cpp AdsComponents.cpp
     WinDialog.cpp VictoryScreens.cpp WinGameDialogNotification.cpp

@@ -1,11 +1,17 @@
 #include "game/Journal/Context.h"
 
+#include "game/Achievements/Achievements.h"
+#include "game/DailyBonus/Bonus.h"
+#include "game/DailyBonus/Context.h"
+#include "game/Events/Events.h"
 #include "game/Game/Context.h"
 #include "game/Game/Expenses.h"
 #include "game/Game/FireDetector.h"
 #include "game/Game/IEducation.h"
 #include "game/Game/IInventory.h"
 #include "game/Game/LifeTime.h"
+
+#include <functional>
 
 namespace Velmora::Journal
 {
@@ -173,9 +179,86 @@ AgeHandler::AgeHandler(std::shared_ptr<Reporter> reporter, const Game::Context& 
 }
 AgeHandler::~AgeHandler() = default;
 
+class EventsHandler::Impl : public Events::IEventHandler
+{
+public:
+    Impl(std::shared_ptr<Reporter> reporter, std::shared_ptr<Events::Spawner> spawner)
+        : reporter_(std::move(reporter)), spawner_(std::move(spawner), this)
+    {
+    }
+    // The amount as the event gives it at the moment it happens; 0 for an event without one.
+    void OnEvent(const Events::Event& event) override
+    {
+        Coins amount(0);
+        try
+        {
+            amount = event.effect.Get();
+        }
+        catch (const std::bad_function_call&)
+        {
+        }
+        reporter_->ReportEvent(event.id, amount);
+    }
+
+private:
+    std::shared_ptr<Reporter> reporter_;
+    HandlerRegistration<Events::Spawner, Events::IEventHandler> spawner_;
+};
+
+EventsHandler::EventsHandler(std::shared_ptr<Reporter> reporter, std::shared_ptr<Events::Spawner> spawner)
+    : impl_(std::make_unique<Impl>(std::move(reporter), std::move(spawner)))
+{
+}
+EventsHandler::~EventsHandler() = default;
+
+class AchievementsHandler::Impl : public Achievements::IAchievementHandler
+{
+public:
+    Impl(std::shared_ptr<Reporter> reporter, std::shared_ptr<Achievements::Library> library)
+        : reporter_(std::move(reporter)), library_(std::move(library), this)
+    {
+    }
+    void OnFinished(Achievements::Item& item) override { reporter_->ReportAchievement(item.id, item.reward); }
+
+private:
+    std::shared_ptr<Reporter> reporter_;
+    HandlerRegistration<Achievements::Library, Achievements::IAchievementHandler> library_;
+};
+
+AchievementsHandler::AchievementsHandler(std::shared_ptr<Reporter> reporter,
+                                         std::shared_ptr<Achievements::Library> library)
+    : impl_(std::make_unique<Impl>(std::move(reporter), std::move(library)))
+{
+}
+AchievementsHandler::~AchievementsHandler() = default;
+
+class DailyBonusHandler::Impl : public DailyBonus::IBonusHandler
+{
+public:
+    Impl(std::shared_ptr<Reporter> reporter, std::shared_ptr<DailyBonus::Bonus> bonus)
+        : reporter_(std::move(reporter)), bonus_(std::move(bonus), this)
+    {
+    }
+    void OnActivated(const DailyBonus::Bonus&, const DailyBonus::Reward& reward) override
+    {
+        reporter_->ReportDailyBonus(Coins(reward.coins));
+    }
+
+private:
+    std::shared_ptr<Reporter> reporter_;
+    HandlerRegistration<DailyBonus::Bonus, DailyBonus::IBonusHandler> bonus_;
+};
+
+DailyBonusHandler::DailyBonusHandler(std::shared_ptr<Reporter> reporter,
+                                     std::shared_ptr<DailyBonus::Bonus> bonus)
+    : impl_(std::make_unique<Impl>(std::move(reporter), std::move(bonus)))
+{
+}
+DailyBonusHandler::~DailyBonusHandler() = default;
+
 // ---- Context --------------------------------------------------------------------------------------------
 
-Context::Context(std::shared_ptr<Game::Context> game, std::shared_ptr<State> state)
+Context::Context(std::shared_ptr<Game::Context> game, std::shared_ptr<State> state, const Features& features)
     : state_(state != nullptr ? std::move(state) : std::make_shared<State>()), registration_(state_, this, 0)
 {
     journal = std::make_shared<Journal>(LoadEntries(*state_));
@@ -184,6 +267,12 @@ Context::Context(std::shared_ptr<Game::Context> game, std::shared_ptr<State> sta
     transportSold_ = std::make_unique<TransportSoldHandler>(reporter, *game);
     educationCompleted_ = std::make_unique<EducationCompletedHandler>(reporter, *game);
     age_ = std::make_unique<AgeHandler>(reporter, *game);
+    if (features.events != nullptr && features.events->GetSpawner() != nullptr)
+        events_ = std::make_unique<EventsHandler>(reporter, features.events->GetSpawner());
+    if (features.achievements != nullptr && features.achievements->GetLibrary() != nullptr)
+        achievements_ = std::make_unique<AchievementsHandler>(reporter, features.achievements->GetLibrary());
+    if (features.dailyBonus != nullptr && features.dailyBonus->GetBonus() != nullptr)
+        dailyBonus_ = std::make_unique<DailyBonusHandler>(reporter, features.dailyBonus->GetBonus());
     cleaner_ = std::make_unique<Cleaner>(game->calendar, journal, 3);
 }
 

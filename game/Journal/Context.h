@@ -13,6 +13,21 @@ namespace Velmora::Game
 {
 class Context;
 }
+namespace Velmora::Events
+{
+class Context;
+class Spawner;
+} // namespace Velmora::Events
+namespace Velmora::Achievements
+{
+class Context;
+class Library;
+} // namespace Velmora::Achievements
+namespace Velmora::DailyBonus
+{
+class Bonus;
+class Context;
+} // namespace Velmora::DailyBonus
 
 namespace Velmora::Journal
 {
@@ -87,13 +102,57 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
+// Random events with the coins they brought or cost.
+class EventsHandler
+{
+public:
+    EventsHandler(std::shared_ptr<Reporter> reporter, std::shared_ptr<Events::Spawner> spawner);
+    ~EventsHandler();
+    class Impl;
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+// Finished achievements with their rewards.
+class AchievementsHandler
+{
+public:
+    AchievementsHandler(std::shared_ptr<Reporter> reporter, std::shared_ptr<Achievements::Library> library);
+    ~AchievementsHandler();
+    class Impl;
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+// Daily bonuses taken, with their coins.
+class DailyBonusHandler
+{
+public:
+    DailyBonusHandler(std::shared_ptr<Reporter> reporter, std::shared_ptr<DailyBonus::Bonus> bonus);
+    ~DailyBonusHandler();
+    class Impl;
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
 // The journal of a play-through: built from its record, kept up to date before every save, fed by the
-// game model's observers and cleaned monthly. The random events, achievements and daily bonus report
-// through `reporter` from their own features.
+// observers of the game model and of the play-through's events, achievements and daily bonus, and
+// cleaned monthly.
 class Context : public Storage::IStateHandler
 {
 public:
-    Context(std::shared_ptr<Game::Context> game, std::shared_ptr<State> state);
+    // The features the journal follows besides the game model; an absent one gives no entries.
+    struct Features
+    {
+        std::shared_ptr<DailyBonus::Context> dailyBonus;
+        std::shared_ptr<Achievements::Context> achievements;
+        std::shared_ptr<Events::Context> events;
+    };
+
+    Context(std::shared_ptr<Game::Context> game, std::shared_ptr<State> state, const Features& features = {});
     ~Context() override;
     Context(const Context&) = delete;
     Context& operator=(const Context&) = delete;
@@ -111,6 +170,9 @@ private:
     std::unique_ptr<TransportSoldHandler> transportSold_;
     std::unique_ptr<EducationCompletedHandler> educationCompleted_;
     std::unique_ptr<AgeHandler> age_;
+    std::unique_ptr<EventsHandler> events_;
+    std::unique_ptr<AchievementsHandler> achievements_;
+    std::unique_ptr<DailyBonusHandler> dailyBonus_;
     std::unique_ptr<Cleaner> cleaner_;
 };
 

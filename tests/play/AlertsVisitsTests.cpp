@@ -21,6 +21,8 @@
 #include "framework/Kiln/NodeUtils.h"
 #include "game/Application/ApplicationContext.h"
 #include "game/FullVersion/AlertSummary.h"
+#include "game/FullVersion/AlertsComposition.h"
+#include "game/FullVersion/AlertsScreens.h"
 #include "game/FullVersion/ApplicationContext.h"
 #include "game/FullVersion/ApplicationState.h"
 #include "game/FullVersion/FinanceFeatures.h"
@@ -34,6 +36,7 @@
 #include "game/Game/PropertyManager.h"
 #include "game/Game/State.h"
 #include "game/IBalance.h"
+#include "game/Journal/Context.h"
 #include "game/RemoteServer/RemoteServerContext.h"
 #include "game/RootWidget.h"
 #include "game/Scene/Presenter.h"
@@ -332,7 +335,24 @@ TEST(AlertsVisits, TheJournalOpensFromTheBalancePageWithTheSavedEntriesAndTheBir
         for (kiln::Node* child : node->getChildren())
             open.push_back(child);
     }
-    EXPECT_EQ(messages.size(), 3u) << "the unreadable saved entry is skipped";
+    // A row per entry: the two readable saved ones, the birthday and whatever else happened in play (a
+    // random event, an achievement, a daily bonus taken); the unreadable saved entry is skipped.
+    {
+        const auto composition = Composition(*player);
+        const auto& playThrough = composition ? composition->GetGameLauncher()->GetPlayThrough() : nullptr;
+        ASSERT_NE(playThrough, nullptr);
+        const auto list = playThrough->GetAlerts()->GetFeatures().journal->journal->GetList();
+        EXPECT_EQ(static_cast<int>(messages.size()), list->GetCount());
+        int saved = 0;
+        for (int i = 0; i < list->GetCount(); ++i)
+        {
+            const Velmora::Date date = list->Get(i).date;
+            EXPECT_NE(date, (Velmora::Date{21, 11, 2018})) << "the unreadable saved entry is skipped";
+            if (date < Velmora::Date{10, 0, 2019})
+                ++saved;
+        }
+        EXPECT_EQ(saved, 2);
+    }
     EXPECT_NE(std::find_if(messages.begin(), messages.end(),
                            [](const std::string& text) { return text.ends_with("years left"); }),
               messages.end())
@@ -479,6 +499,10 @@ TEST(AlertsVisits, TheQuestDialogOpensFromTheMainScreenAndPaysAnAchievedQuestsRe
         },
         screens, "quests-01-main");
     ASSERT_NE(player, nullptr);
+    // The quest button's badge says a reward waits.
+    kiln::Node* badge = QethGames::Kiln::FindNode(player->Find("QuestSceneButton"), "Badge0");
+    ASSERT_NE(badge, nullptr);
+    EXPECT_TRUE(badge->isVisible());
     ASSERT_TRUE(player->Tap("QuestSceneButton"));
     ASSERT_TRUE(player->WaitFor("QuestTitle"));
     ASSERT_TRUE(player->StepUntil([&] { return player->OnScreen("QuestTitle"); }, 120));

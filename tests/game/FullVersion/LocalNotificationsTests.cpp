@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -229,6 +230,31 @@ TEST_F(PlanningTest, DepositsAndTheDailyBonusAreMovedOutOfTheNight)
     context.SetDeposits(night);
     Pause();
     EXPECT_EQ(Pending("DepositContext")->calendar, At(kMarch5 + 32 * kHour));
+}
+
+// Moments from a damaged save or a clock pushed to its end are planned at the calendar's edge; nothing
+// overflows on the way (the test build traps on an out-of-range conversion).
+TEST_F(PlanningTest, MomentsBeyondTheCalendarArePlannedWithoutOverflow)
+{
+    auto record = std::make_shared<DepositScene::State>();
+    record->coins = {100, 0, 0, 0};
+    record->timers = {1e300, 0.0, 0.0, 0.0};
+    auto deposits = std::make_shared<DepositScene::Context>(
+        services->calendar, std::make_shared<RemoteCalendar>(), nullptr, nullptr, record);
+    clock->now = std::numeric_limits<long long>::max() - 10;
+    state->SetPushNotificationState(0, 1e300);
+
+    NotificationsApplicationContext context(state, services);
+    context.SetDeposits(deposits);
+    context.SetBusinessManager(std::make_shared<Businesses>(true));
+    state->SetPushNotificationState(0, -1e300);
+    application->DispatchResume();
+    Pause();
+    EXPECT_NE(Pending("Reminder"), nullptr);
+    EXPECT_NE(Pending("BusinessContext"), nullptr);
+    ASSERT_NE(deposits->GetDeposit(0), nullptr);
+    EXPECT_NE(Pending("DepositContext"), nullptr);
+    EXPECT_EQ(state->pushNotificationCount, 1);
 }
 
 // A daily challenge whose timer and clock the test sets.

@@ -97,6 +97,36 @@ TEST_F(MailComponentFixture, ARegisteredPlayerFetchesAtOnceAndSavedLettersAreNot
     EXPECT_EQ(mail->letters.size(), 1u);
 }
 
+// The letters reach the save document before the server hears they arrived: a crash between the two
+// cannot lose letters the server would not send again.
+TEST_F(MailComponentFixture, NewLettersAreSavedBeforeTheyAreAcknowledged)
+{
+    mail->playerId = "P1";
+    std::vector<std::string> saved;
+    component = AppMailComponent::Create(
+        mail, server, [] { return std::string("install-1"); },
+        [&]
+        {
+            mail->UpdateState();
+            kiln::ValueMap game;
+            record->Save(game);
+            saved.push_back(std::to_string(record->letters.size()) + " letters, " +
+                            std::to_string(script.requests.size()) + " requests");
+        });
+    Letters(R"([{"m_id":"A"},{"m_id":"B"}])");
+    component->Start();
+    script.Deliver();
+    EXPECT_EQ(saved, (std::vector<std::string>{"2 letters, 1 requests"}))
+        << "saved before the acknowledgement";
+    EXPECT_EQ(script.Paths(), (std::vector<std::string>{"/api/mail", "/api/mail/seen"}));
+
+    // Nothing new: nothing to save.
+    saved.clear();
+    component->CheckMail();
+    script.Deliver();
+    EXPECT_TRUE(saved.empty());
+}
+
 TEST_F(MailComponentFixture, FailuresChangeNothingAndLateRepliesAreDropped)
 {
     script.replies["/api/data/get"] = {200, R"({"status":1})"};

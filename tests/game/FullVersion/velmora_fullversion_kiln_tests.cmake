@@ -3,7 +3,7 @@ velmora_tests(velmora_fullversion_kiln_tests
     CurrentCharacterComponentTests.cpp ApplicationSoundContextTests.cpp GameContextTests.cpp PlayThroughBindingsTests.cpp
     ApplicationContextTests.cpp StratSceneOneCharFactoryTests.cpp TransferTests.cpp GarageContextTests.cpp
     IdlePointerContextTests.cpp ItemsContextTests.cpp ItemsSceneContextTests.cpp ItemsScreensTests.cpp
-    WishBadgeTests.cpp AlertSummaryTests.cpp DailyFeaturesTests.cpp StoreFeaturesTests.cpp AlertPerformerTests.cpp
+    WishBadgeTests.cpp QuestBadgeTests.cpp MessageSceneContextTests.cpp AlertSummaryTests.cpp DailyFeaturesTests.cpp StoreFeaturesTests.cpp AlertPerformerTests.cpp
     VictoryScreensTests.cpp MainSceneContextTests.cpp LocalNotificationsTests.cpp NotificationsPermissionTests.cpp
     WinGameNotificationTests.cpp
     TriggerTutorialCompositionTests.cpp

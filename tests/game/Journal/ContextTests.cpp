@@ -1,4 +1,8 @@
+#include "framework/Utils/Randomizer.h"
+#include "game/Achievements/Achievements.h"
 #include "game/Application/ApplicationContext.h"
+#include "game/DailyBonus/Bonus.h"
+#include "game/Events/Events.h"
 #include "game/Game/ApplicationContext.h"
 #include "game/Game/Context.h"
 #include "game/Game/Expenses.h"
@@ -89,6 +93,60 @@ TEST_F(JournalContextFixture, SavingWritesTheEntriesAndReopeningReadsThem)
     record = State::Load(document);
     journal = std::make_unique<Context>(game, record);
     EXPECT_EQ(Categories(), (std::vector<Category>{Category::Event, Category::ItemLost}));
+}
+
+// Draws the first event of a catalogue every time.
+class FirstDraw : public QethGames::Utils::IRandomizer
+{
+public:
+    double Next() override { return 0.0; }
+};
+
+TEST_F(JournalContextFixture, EventsAchievementsAndDailyBonusesAreWrittenWithTheirCoins)
+{
+    const auto reporter = std::make_shared<Reporter>(game->calendar, journal->journal);
+
+    // An event due today costing 500 coins, its amount read when it happens.
+    Events::State plan;
+    plan.loaded = true;
+    plan.countdowns = {1};
+    auto random = std::make_shared<FirstDraw>();
+    auto trigger = std::make_shared<Events::Trigger>(plan, nullptr, nullptr, random);
+    std::vector<Events::Event> catalogue(1);
+    catalogue[0].condition = QethGames::Utils::Value<bool>(true);
+    catalogue[0].effect = QethGames::Utils::Value<Coins>(Coins(-500));
+    catalogue[0].id = "Event7";
+    catalogue[0].weight = 1.0;
+    auto spawner = std::make_shared<Events::Spawner>(
+        trigger, std::make_shared<Events::Selector>(random, catalogue), nullptr);
+
+    std::vector<Achievements::Item> goals(1);
+    goals[0].id = "Achievement3";
+    goals[0].reward = Coins(250);
+    goals[0].progress = QethGames::Utils::Value<bool>(true);
+    auto library = std::make_shared<Achievements::Library>(goals);
+    auto bonus =
+        std::make_shared<DailyBonus::Bonus>(std::vector<DailyBonus::Reward>{{"DailyBonus1", 1000, 0}}, 0, 0);
+
+    {
+        EventsHandler events(reporter, spawner);
+        AchievementsHandler achievements(reporter, library);
+        DailyBonusHandler bonuses(reporter, bonus);
+        spawner->NextDay();
+        library->Check(Achievements::kMonthTrigger);
+        bonus->Activate();
+        bonus->Activate(); // taken once
+    }
+    ASSERT_EQ(Categories(),
+              (std::vector<Category>{Category::DailyBonus, Category::Achievement, Category::Event}));
+    const auto list = journal->journal->GetList();
+    EXPECT_EQ(static_cast<const DailyBonusEntry&>(list->Get(0)).value, Coins(1000));
+    const auto& achievement = static_cast<const EntryWithValueAndName&>(list->Get(1));
+    EXPECT_EQ(achievement.name, "Achievement3");
+    EXPECT_EQ(achievement.value, Coins(250));
+    const auto& event = static_cast<const EntryWithValueAndName&>(list->Get(2));
+    EXPECT_EQ(event.name, "Event7");
+    EXPECT_EQ(event.value, Coins(-500));
 }
 
 } // namespace

@@ -1,0 +1,122 @@
+// The play-through's alert dialog on the bundle's layout: the death video adds six months of life once
+// it was watched and moves the dialog on; a skipped video does neither.
+#include "game/FullVersion/MessageSceneContext.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/ui/Text.h"
+#include "framework/Kiln/NodeUtils.h"
+#include "game/FullVersion/AdsContext.h"
+#include "game/Text/TextContext.h"
+#include "tests/game/DialogSceneTest.h"
+
+namespace Velmora::FullVersion
+{
+namespace
+{
+
+class LifeContext : public MessageScene::Context
+{
+public:
+    QethGames::Utils::Value<Portrait> GetPortrait() override { return Portrait{}; }
+    std::optional<ItemCategory> GetCategory(std::string_view) override { return std::nullopt; }
+    std::shared_ptr<SharedResources> GetSharedResources() override { return nullptr; }
+    void AddLifeMonths(int months) override { lifeMonths += months; }
+    int lifeMonths = 0;
+};
+
+// A video channel whose videos are watched or skipped as the test says.
+class ScriptedAds : public AdsContext
+{
+public:
+    void ActionActivateAds(std::string_view placement, std::function<void()> action) override
+    {
+        placements.emplace_back(placement);
+        if (watched && action)
+            action();
+    }
+    std::vector<std::string> placements;
+    bool watched = true;
+};
+
+class Messages : public MessageScene::IMessageQueue
+{
+public:
+    bool IsEmpty() override { return messages.empty(); }
+    MessageScene::Message Pop() override
+    {
+        MessageScene::Message next = messages.front();
+        messages.pop_front();
+        return next;
+    }
+    std::deque<MessageScene::Message> messages;
+};
+
+class DeathVideoTest : public Testing::DialogSceneTest
+{
+protected:
+    std::shared_ptr<LifeContext> context = std::make_shared<LifeContext>();
+    std::shared_ptr<ScriptedAds> ads = std::make_shared<ScriptedAds>();
+    std::shared_ptr<Messages> queue = std::make_shared<Messages>();
+    int closed = 0;
+
+    static std::string Text(kiln::Node* dialog, const char* name)
+    {
+        auto* label = dynamic_cast<kiln::ui::Text*>(QethGames::Kiln::FindNode(dialog, name));
+        return label != nullptr ? label->getString() : "<none>";
+    }
+};
+
+TEST_F(DeathVideoTest, AWatchedVideoAddsSixMonthsAndMovesOnASkippedOneChangesNothing)
+{
+    CustomAlertDialogFactory factory(context, services->text, nullptr, presenter, loader, ads);
+    queue->messages = {{"Death", "You will die", "", 4}, {"Health", "Low health", 10}};
+    Scene::PresentableNode* dialog = factory.Create(queue, [this] { ++closed; });
+    ASSERT_NE(dialog, nullptr);
+    Run(0.5f);
+    const QethGames::Text::Formatter<int> months =
+        services->text->ResolvePluralNounFormatter(services->text->GetMonthsNoun());
+    ASSERT_TRUE(months);
+    EXPECT_EQ(Text(dialog, "SixMonthLabel"), months(6));
+
+    ads->watched = false;
+    Press(dialog, "DeathVideoButton");
+    Run(0.8f);
+    EXPECT_EQ(context->lifeMonths, 0);
+    EXPECT_EQ(Text(dialog, "MessageLabel"), "You will die");
+
+    ads->watched = true;
+    Press(dialog, "DeathVideoButton");
+    Run(0.8f);
+    EXPECT_EQ(context->lifeMonths, 6);
+    EXPECT_EQ(Text(dialog, "MessageLabel"), "Low health") << "the dialog went on to the next message";
+    EXPECT_EQ(ads->placements, (std::vector<std::string>{"DeathVideoButton", "DeathVideoButton"}));
+    EXPECT_EQ(closed, 0);
+
+    Press(dialog, "DeathVideoButton");
+    Run(0.8f);
+    EXPECT_EQ(context->lifeMonths, 12);
+    EXPECT_EQ(closed, 1) << "the last message's video closes the dialog";
+}
+
+TEST_F(DeathVideoTest, WithoutAdvertisingTheButtonDoesNothing)
+{
+    std::weak_ptr<AdsContext> gone;
+    CustomAlertDialogFactory factory(context, services->text, nullptr, presenter, loader, gone);
+    queue->messages = {{"Death", "You will die", "", 4}};
+    Scene::PresentableNode* dialog = factory.Create(queue, [this] { ++closed; });
+    ASSERT_NE(dialog, nullptr);
+    Run(0.5f);
+    Press(dialog, "DeathVideoButton");
+    Run(0.8f);
+    EXPECT_EQ(context->lifeMonths, 0);
+    EXPECT_EQ(closed, 0);
+}
+
+} // namespace
+} // namespace Velmora::FullVersion
