@@ -384,10 +384,10 @@ ScreenContext::ScreenContext(std::shared_ptr<TimedChallenge> challenge,
     if (text_)
         coins = text_->ResolveCoinsFormatter();
     time = ClockPattern{
-        QethGames::Text::Format::Parsed(Localized("DailyChallenge.TimeFormat", "$(0:%02d):$(1:%02d)")),
+        QethGames::Text::Format::Parsed(Localized("DailyChallenge.TimeFormat", "DailyChallenge.TimeFormat")),
         false};
     cooldown = ClockPattern{QethGames::Text::Format::Parsed(
-                                Localized("DailyChallenge.CooldownFormat", "$(0:%02d):$(1:%02d):$(2:%02d)")),
+                                Localized("DailyChallenge.CooldownFormat", "DailyChallenge.CooldownFormat")),
                             true};
     minutes = Pattern<int>{
         QethGames::Text::Format::Parsed(Localized("DailyChallenge.Text3", "DailyChallenge.Text3"))};
@@ -481,17 +481,20 @@ void LayerFactory::BindNodeLoader(const std::shared_ptr<ScreenContext>& context,
                                if (!weak.expired())
                                    Attach(node, JobComponent::Create(weak));
                            });
-    const int category = context ? context->GetChallenge()->GetJobIconCategory() - kFirstJobCategory : -1;
-    std::shared_ptr<QethGames::Kiln::ISpriteAtlas> atlas;
-    if (category >= 0 && category < static_cast<int>(kJobAtlases.size()))
-        atlas = std::make_shared<Kiln::SpriteAtlasFormatDecorator>(
-            "$0.png", QethGames::Kiln::SpriteAtlas::Create(kJobAtlases[static_cast<std::size_t>(category)]));
-    loader.RegisterHandler("DailyChallengeWorkImage",
-                           [atlas](kiln::Node* node, std::string_view, std::string_view)
-                           {
-                               if (atlas)
-                                   Attach(node, Kiln::ImageComponent::Create(atlas));
-                           });
+    // The sheet of the job challenged when the layout loads: the job moves with the player's career.
+    loader.RegisterHandler(
+        "DailyChallengeWorkImage",
+        [weak](kiln::Node* node, std::string_view, std::string_view)
+        {
+            const std::shared_ptr<ScreenContext> locked = weak.lock();
+            const int category =
+                locked ? locked->GetChallenge()->GetJobIconCategory() - kFirstJobCategory : -1;
+            if (category < 0 || category >= static_cast<int>(kJobAtlases.size()))
+                return;
+            Attach(node, Kiln::ImageComponent::Create(std::make_shared<Kiln::SpriteAtlasFormatDecorator>(
+                             "$0.png", QethGames::Kiln::SpriteAtlas::Create(
+                                           kJobAtlases[static_cast<std::size_t>(category)]))));
+        });
     loader.RegisterHandler("Item",
                            [weak](kiln::Node* node, std::string_view, std::string_view argument)
                            {

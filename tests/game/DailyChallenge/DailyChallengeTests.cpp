@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/game/HeldJobs.h"
-
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,6 +11,8 @@
 #include "game/Storage/Storage.h"
 #include "platform/foundation/TimeZone.h"
 #include "tests/framework/System/ManualScheduler.h"
+#include "tests/game/DailyChallenge/ChallengeTestSupport.h"
+#include "tests/game/HeldJobs.h"
 #include "tests/game/TestApplication.h"
 
 namespace Velmora::DailyChallenge
@@ -22,32 +22,11 @@ namespace
 
 using QethGames::System::Testing::ManualScheduler;
 
-constexpr long long kStart = 1709596800; // 2024-03-05 00:00:00 UTC
-
-// The device clock: a start plus the scheduler's clock plus jumps.
-class SchedulerClock : public platform::foundation::WallClock
-{
-public:
-    explicit SchedulerClock(const ManualScheduler& clock) : scheduler(clock) {}
-    long long seconds() const override { return kStart + jump + static_cast<long long>(scheduler.Now()); }
-    long long microseconds() const override { return seconds() * 1000000; }
-    const ManualScheduler& scheduler;
-    long long jump = 0;
-};
+using Testing::Catalogue;
+using Testing::SchedulerClock;
+using Testing::Turns;
 
 using FakeJobs = Velmora::Testing::HeldJobs;
-
-class Turns : public Game::ITurnPerformer
-{
-public:
-    void Perform(std::string_view name) override
-    {
-        list.Notify([&](Game::ITurnHandler* h) { h->OnPerformed(name); });
-    }
-    void AddHandler(Game::ITurnHandler* handler) override { list.Add(handler); }
-    void RemoveHandler(Game::ITurnHandler* handler) override { list.Remove(handler); }
-    HandlerList<Game::ITurnHandler> list;
-};
 
 class Reporter : public IDailyChallengeHandler
 {
@@ -58,20 +37,6 @@ public:
     void OnRewardTaken() override { events.push_back("taken"); }
     std::vector<std::string> events;
 };
-
-std::vector<Game::JobItem> Catalogue()
-{
-    std::vector<Game::JobItem> jobs;
-    for (int section = 1; section <= 2; ++section)
-        for (int i = 1; i <= 5; ++i)
-        {
-            Game::JobItem item;
-            item.id = "Job" + std::to_string(section) + "." + std::to_string(i);
-            item.section = section;
-            jobs.push_back(item);
-        }
-    return jobs;
-}
 
 struct DailyChallengeTest : ::testing::Test
 {
