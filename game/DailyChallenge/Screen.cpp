@@ -138,22 +138,22 @@ private:
         const TimedChallenge& challenge = *context->GetChallenge();
         if (kiln::Node* parent = label_->getParent())
             parent->setVisible(true);
-        switch (challenge.GetState())
+        switch (challenge.GetChallengeState())
         {
-        case ChallengeState::Ready:
+        case ChallengeState::Idle:
             if (kiln::Node* parent = label_->getParent())
                 parent->setVisible(false);
             break;
         case ChallengeState::Cooldown:
             SetText(label_, context->cooldown(Positive(challenge.GetScheduler()->GetCooldownRemaining())));
             break;
-        case ChallengeState::Running:
+        case ChallengeState::Active:
             SetValue(label_, Positive(challenge.GetScheduler()->GetChallengeRemaining()));
             break;
-        case ChallengeState::Reward:
+        case ChallengeState::Completed:
             SetText(label_, context->Localized("DailyChallenge.TakeReward", ""));
             break;
-        case ChallengeState::Unavailable:
+        case ChallengeState::Disabled:
             break;
         }
     }
@@ -297,9 +297,9 @@ private:
         if (!context)
             return;
         const TimedChallenge& challenge = *context->GetChallenge();
-        switch (challenge.GetState())
+        switch (challenge.GetChallengeState())
         {
-        case ChallengeState::Running:
+        case ChallengeState::Active:
             if (auto* label = dynamic_cast<kiln::ui::Text*>(time_))
             {
                 label->setTextColor(kiln::Color4B(113, 248, 99, 255));
@@ -322,12 +322,12 @@ private:
         kiln::Node* node = getOwner();
         if (!context || node == nullptr)
             return;
-        const ChallengeState state = context->GetChallenge()->GetState();
+        const ChallengeState state = context->GetChallenge()->GetChallengeState();
         if (auto* accept = dynamic_cast<kiln::ui::Widget*>(QethGames::Kiln::FindNode(node, "AcceptButton")))
         {
-            accept->setTouchEnabled(state == ChallengeState::Ready);
-            accept->setBright(state == ChallengeState::Ready);
-            if (state == ChallengeState::Ready)
+            accept->setTouchEnabled(state == ChallengeState::Idle);
+            accept->setBright(state == ChallengeState::Idle);
+            if (state == ChallengeState::Idle)
                 QethGames::Kiln::PlayAnimation(accept, "Idle", true);
             else
                 QethGames::Kiln::PlayAnimation(accept, "Disable", false);
@@ -418,10 +418,10 @@ std::string ScreenContext::JobTitle() const
 
 void ScreenContext::Press() const
 {
-    switch (challenge_->GetState())
+    switch (challenge_->GetChallengeState())
     {
-    case ChallengeState::Ready:
-    case ChallengeState::Running:
+    case ChallengeState::Idle:
+    case ChallengeState::Active:
         challenge_->IdlePressed();
         (void)OpenDialog();
         break;
@@ -429,12 +429,12 @@ void ScreenContext::Press() const
         challenge_->WaitingPressed();
         (void)OpenDialog();
         break;
-    case ChallengeState::Reward:
+    case ChallengeState::Completed:
         challenge_->GetReward();
         if (animation_)
             (void)animation_->ShowMoneyLayer();
         break;
-    case ChallengeState::Unavailable:
+    case ChallengeState::Disabled:
         break;
     }
 }

@@ -77,7 +77,7 @@ TEST_F(DailyChallengeTest, NewGameWithoutJobChallengesTheFourthJob)
     auto challenge = Open(std::make_shared<State>());
     EXPECT_EQ(challenge->GetJobId(), "Job1.4");
     EXPECT_EQ(challenge->GetJobIconCategory(), 7);
-    EXPECT_EQ(challenge->GetChallengeState().Get(), ChallengeState::Ready);
+    EXPECT_EQ(challenge->GetChallengeStateValue().Get(), ChallengeState::Idle);
     EXPECT_EQ(scheduler->CountScheduled(), 0u);
     challenge->RemoveHandler(&reporter);
 }
@@ -88,33 +88,33 @@ TEST_F(DailyChallengeTest, JobTakenInTimeCompletesAndPaysOnce)
     auto challenge = Open(std::make_shared<State>());
     EXPECT_EQ(challenge->GetJobId(), "Job1.5");
     challenge->StartChallenge();
-    EXPECT_EQ(challenge->GetState(), ChallengeState::Running);
+    EXPECT_EQ(challenge->GetChallengeState(), ChallengeState::Active);
     EXPECT_DOUBLE_EQ(challenge->GetScheduler()->GetChallengeRemaining(), 16 * 60.0);
 
     turns->Perform("Job1.2"); // another action: still running, the job stays
-    EXPECT_EQ(challenge->GetState(), ChallengeState::Running);
+    EXPECT_EQ(challenge->GetChallengeState(), ChallengeState::Active);
     EXPECT_EQ(challenge->GetJobId(), "Job1.5");
 
     Advance(600.0);
     jobs->held = Catalogue()[4];
     turns->Perform("Job1.5");
-    EXPECT_EQ(challenge->GetState(), ChallengeState::Reward);
+    EXPECT_EQ(challenge->GetChallengeState(), ChallengeState::Completed);
     EXPECT_EQ(challenge->GetJobId(), "Job2.4"); // four places above the new job
     EXPECT_EQ(challenge->GetJobIconCategory(), 8);
 
     // Closed before the reward is taken: it still waits at the next opening.
     auto saved = Reopen(challenge);
     challenge = Open(saved);
-    EXPECT_EQ(challenge->GetState(), ChallengeState::Reward);
+    EXPECT_EQ(challenge->GetChallengeState(), ChallengeState::Completed);
     challenge->GetReward();
     challenge->GetReward();
     EXPECT_EQ(balance->GetCoins(), Coins{1000});
     EXPECT_EQ(reporter.events, (std::vector<std::string>{"started 1", "reward 1", "taken"}));
-    EXPECT_EQ(challenge->GetState(), ChallengeState::Cooldown);
+    EXPECT_EQ(challenge->GetChallengeState(), ChallengeState::Cooldown);
     EXPECT_EQ(challenge->GetChallengeMinutes(), 25);
 
     Advance(86400.0);
-    EXPECT_EQ(challenge->GetState(), ChallengeState::Ready);
+    EXPECT_EQ(challenge->GetChallengeState(), ChallengeState::Idle);
     challenge->RemoveHandler(&reporter);
 }
 
@@ -127,7 +127,7 @@ TEST_F(DailyChallengeTest, TimeoutStartsTheCooldownWithoutReward)
         void OnValueChanged() override { ++changes; }
         int changes = 0;
     } counter;
-    const auto value = challenge->GetChallengeState();
+    const auto value = challenge->GetChallengeStateValue();
     value.AddHandler(&counter);
     Advance(16 * 60.0);
     EXPECT_EQ(value.Get(), ChallengeState::Cooldown);
@@ -146,7 +146,7 @@ TEST_F(DailyChallengeTest, ChallengeEndingWhileClosedCoolsDownFromItsPlannedEnd)
     reporter.events.clear();
     clock->jump = 3600; // an hour later: 16 minutes of challenge, then 44 minutes of the day's cooldown
     challenge = Open(saved);
-    EXPECT_EQ(challenge->GetState(), ChallengeState::Cooldown);
+    EXPECT_EQ(challenge->GetChallengeState(), ChallengeState::Cooldown);
     EXPECT_DOUBLE_EQ(challenge->GetScheduler()->GetCooldownRemaining(), 86400.0 - 3600.0 + 16 * 60.0);
     EXPECT_TRUE(reporter.events.empty());
     // Paused, no timer runs; a resume re-arms only the cooldown ticker.
@@ -168,7 +168,7 @@ TEST_F(DailyChallengeTest, FourthRewardFinishesTheSuperChallenge)
     challenge->GetReward();
     EXPECT_EQ(balance->GetCoins(), Coins{100000});
     EXPECT_EQ(reporter.events, (std::vector<std::string>{"reward 4", "super", "taken"}));
-    EXPECT_EQ(challenge->GetState(), ChallengeState::Unavailable);
+    EXPECT_EQ(challenge->GetChallengeState(), ChallengeState::Disabled);
     EXPECT_EQ(challenge->GetChallengeMinutes(), 16);
 
     saved = Reopen(challenge);
@@ -184,12 +184,12 @@ TEST_F(DailyChallengeTest, LastJobsOfTheCareerOfferNoChallenge)
 {
     jobs->held = Catalogue()[7];
     auto challenge = Open(std::make_shared<State>());
-    EXPECT_EQ(challenge->GetState(), ChallengeState::Unavailable);
+    EXPECT_EQ(challenge->GetChallengeState(), ChallengeState::Disabled);
     EXPECT_EQ(challenge->GetJobIconCategory(), TimedChallenge::kNoIcon);
     jobs->held = Catalogue()[2];
     turns->Perform("Job1.3");
     EXPECT_EQ(challenge->GetJobId(), "Job2.2");
-    EXPECT_EQ(challenge->GetState(), ChallengeState::Ready);
+    EXPECT_EQ(challenge->GetChallengeState(), ChallengeState::Idle);
     challenge->RemoveHandler(&reporter);
 }
 
@@ -229,7 +229,7 @@ TEST_F(DailyChallengeTest, ResetEndsBothWindows)
     challenge->ResetChallenge();
     EXPECT_FALSE(challenge->GetScheduler()->IsChallengeRunning());
     EXPECT_EQ(challenge->GetScheduler()->GetCooldownRemaining(), 0.0);
-    EXPECT_EQ(challenge->GetState(), ChallengeState::Ready);
+    EXPECT_EQ(challenge->GetChallengeState(), ChallengeState::Idle);
     challenge->RemoveHandler(&reporter);
 }
 

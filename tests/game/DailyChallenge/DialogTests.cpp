@@ -137,7 +137,7 @@ TEST_F(ChallengeDialogTest, ATimeRunningOutWhileTheDialogIsOpenTurnsThePanelToTh
     EXPECT_TRUE(accept->isTouchEnabled());
 
     Tap(dialog, "AcceptButton");
-    EXPECT_EQ(challenge->GetState(), ChallengeState::Running);
+    EXPECT_EQ(challenge->GetChallengeState(), ChallengeState::Active);
     EXPECT_FALSE(accept->isTouchEnabled()) << "no second start";
     timers->Advance(61.0);
     Run(1.1f);
@@ -149,7 +149,7 @@ TEST_F(ChallengeDialogTest, ATimeRunningOutWhileTheDialogIsOpenTurnsThePanelToTh
 
     // The challenge's timer fires with the dialog open: the panel waits for the next challenge.
     timers->Advance(15 * 60.0);
-    EXPECT_EQ(challenge->GetState(), ChallengeState::Cooldown);
+    EXPECT_EQ(challenge->GetChallengeState(), ChallengeState::Cooldown);
     EXPECT_EQ(TextOf(dialog, "CooldownLabel"), "24:00:00");
     Run(0.5f);
     EXPECT_TRUE(Named(dialog, "Waiting")->isVisible());
