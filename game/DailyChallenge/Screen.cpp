@@ -413,7 +413,7 @@ std::string ScreenContext::JobTitle() const
         if (const std::shared_ptr<const Text::TextDictionary> titles = text_->GetItemsTitles())
             if (const auto found = titles->find(id); found != titles->end())
                 return std::string(found->second);
-    return id;
+    return {};
 }
 
 void ScreenContext::Press() const

@@ -226,6 +226,17 @@ TEST_F(AdsVisits, TheBannerSitsUnderTheMainScreensBarAndGoesOnAScreenOutsideItsS
     screens.push_back(player->Screenshot("ads-06-waiting-without-banner"));
     player->Back();
     ASSERT_TRUE(player->StepUntil([&] { return banner->IsVisible(); }, 120)) << "back on the main screen";
+
+    // The challenges screen is outside the set too.
+    ASSERT_TRUE(Velmora::Play::CloseAlerts(*player));
+    ASSERT_TRUE(player->Tap("ChallengesSceneButton"));
+    player->Step(60);
+    EXPECT_FALSE(banner->IsVisible()) << "the challenges screen is outside the banner's set";
+    EXPECT_EQ(player->Find("AdBannerStrip"), nullptr);
+    screens.push_back(player->Screenshot("ads-09-challenges-without-banner"));
+    player->Back();
+    ASSERT_TRUE(player->StepUntil([&] { return banner->IsVisible(); }, 120))
+        << "back on the main screen again";
     for (const std::string& path : screens)
         EXPECT_FALSE(path.empty());
 }

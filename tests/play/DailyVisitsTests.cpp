@@ -140,6 +140,15 @@ TEST_F(DailyVisits, TheFirstArrivalOffersTheBonusItsCloseToPaysOnceAndADayLaterT
         const std::string reward = Velmora::Play::Player::Text(player->Find("RewardLabelActive", "Day1"));
         EXPECT_EQ(reward.rfind('+', 0), 0u) << reward;
         EXPECT_NE(reward.find("500"), std::string::npos) << reward;
+        // A day's question mark shows its help; a second tap hides it again.
+        EXPECT_EQ(player->Find("Help", "Day2"), nullptr);
+        ASSERT_TRUE(player->Tap(player->Find("HelpButton", "Day2")));
+        player->Step(5);
+        EXPECT_NE(player->Find("HelpText", "Day2"), nullptr);
+        screens.push_back(player->Screenshot("daily-01b-bonus-help"));
+        ASSERT_TRUE(player->Tap(player->Find("HelpButton", "Day2")));
+        player->Step(5);
+        EXPECT_EQ(player->Find("Help", "Day2"), nullptr);
 
         const std::shared_ptr<Velmora::FullVersion::GameContext> game =
             Velmora::Play::Testing::OpenPlayThrough(*player);

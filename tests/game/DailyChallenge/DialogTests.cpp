@@ -121,6 +121,10 @@ TEST_F(ChallengeDialogTest, TheJobsPictureComesFromTheSheetOfTheJobChallengedWhe
         kiln::Node* image = Named(dialog, "Image");
         ASSERT_NE(image, nullptr);
         EXPECT_TRUE(image->isVisible()) << c.challenged << " has its picture";
+        const auto title = services->text->GetItemsTitles()->find(c.challenged);
+        ASSERT_NE(title, services->text->GetItemsTitles()->end());
+        EXPECT_EQ(TextOf(dialog, "TextJob"), title->second);
+        EXPECT_EQ(ScreenContext(challenge, nullptr, nullptr, nullptr).JobTitle(), "") << "no texts, no title";
         scenes->presenter->ForceCloseAll();
         Run(0.5f);
     }
