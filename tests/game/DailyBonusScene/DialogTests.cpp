@@ -10,44 +10,36 @@
 #include <vector>
 
 #include "engine/ui/Text.h"
-#include "engine/ui/Widget.h"
 #include "framework/Kiln/NodeUtils.h"
 #include "game/DailyBonusScene/Context.h"
-#include "game/Scene/Presenter.h"
-#include "game/SceneContext.h"
 #include "game/Settings/SettingsContext.h"
-#include "tests/game/BundleSceneTest.h"
 #include "tests/game/DailyBonusScene/LadderTestSupport.h"
+#include "tests/game/DialogSceneTest.h"
 
 namespace Velmora::DailyBonusScene
 {
 namespace
 {
 
-class BonusDialogTest : public Velmora::Testing::BundleSceneTest
+class BonusDialogTest : public Velmora::Testing::DialogSceneTest
 {
 protected:
     void SetUp() override
     {
-        BundleSceneTest::SetUp();
+        DialogSceneTest::SetUp();
         services->text->SetLanguage("");
-        scenes = SceneContext::Create(root, services);
-        ASSERT_NE(scenes, nullptr);
         // The store tables as the game builds them: seven rungs from 500 coins.
         context = std::make_shared<Context>(ladder, services->text,
                                             std::make_shared<SettingsContext>(Settings::kBuiltIn));
-        factory = std::make_shared<LayerFactory>(context, scenes->presenter, scenes->animationContext,
-                                                 scenes->nodeLoader);
+        factory = std::make_shared<LayerFactory>(context, presenter, nullptr, loader);
     }
 
     void TearDown() override
     {
-        if (scenes != nullptr)
-            scenes->presenter->ForceCloseAll();
+        presenter->ForceCloseAll();
         factory.reset();
         context.reset();
-        scenes.reset();
-        BundleSceneTest::TearDown();
+        DialogSceneTest::TearDown();
     }
 
     kiln::Node* OpenDialog()
@@ -84,14 +76,6 @@ protected:
         return shown;
     }
 
-    void Tap(kiln::Node* cell, const char* name)
-    {
-        auto* widget = dynamic_cast<kiln::ui::Widget*>(In(cell, name));
-        ASSERT_NE(widget, nullptr) << name;
-        const kiln::Size size = widget->getContentSize();
-        tap(widget->convertToWorldSpace(kiln::Vec2(size.width / 2.0f, size.height / 2.0f)));
-    }
-
     static std::vector<bool> Helps(kiln::Node* dialog)
     {
         std::vector<bool> shown;
@@ -101,7 +85,6 @@ protected:
     }
 
     std::shared_ptr<Testing::Ladder> ladder = std::make_shared<Testing::Ladder>();
-    std::shared_ptr<SceneContext> scenes;
     std::shared_ptr<Context> context;
     std::shared_ptr<LayerFactory> factory;
 };
@@ -141,11 +124,11 @@ TEST_F(BonusDialogTest, ATapOnADayOrItsQuestionMarkShowsItsHelpAndHidesTheOtherD
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(Helps(dialog), std::vector<bool>(7, false)) << "no help at first";
 
-    Tap(Day(dialog, 2), "InfoPanel");
+    Press(Day(dialog, 2), "InfoPanel");
     EXPECT_EQ(Helps(dialog), (std::vector<bool>{false, true, false, false, false, false, false}));
-    Tap(Day(dialog, 5), "HelpButton");
+    Press(Day(dialog, 5), "HelpButton");
     EXPECT_EQ(Helps(dialog), (std::vector<bool>{false, false, false, false, true, false, false}));
-    Tap(Day(dialog, 5), "HelpButton");
+    Press(Day(dialog, 5), "HelpButton");
     EXPECT_EQ(Helps(dialog), std::vector<bool>(7, false)) << "a second tap hides it again";
     EXPECT_EQ(TextOf(In(Day(dialog, 5), "Help"), "HelpText"),
               "Collected when you close this window on that day of the ladder.");

@@ -14,10 +14,8 @@
 #include "framework/Kiln/NodeUtils.h"
 #include "game/Balance.h"
 #include "game/DailyChallenge/Challenge.h"
-#include "game/Scene/Presenter.h"
-#include "game/SceneContext.h"
-#include "tests/game/BundleSceneTest.h"
 #include "tests/game/DailyChallenge/ChallengeTestSupport.h"
+#include "tests/game/DialogSceneTest.h"
 #include "tests/game/HeldJobs.h"
 
 namespace Velmora::DailyChallenge
@@ -25,32 +23,27 @@ namespace Velmora::DailyChallenge
 namespace
 {
 
-class ChallengeDialogTest : public Velmora::Testing::BundleSceneTest
+class ChallengeDialogTest : public Velmora::Testing::DialogSceneTest
 {
 protected:
     void SetUp() override
     {
-        BundleSceneTest::SetUp();
+        DialogSceneTest::SetUp();
         services->text->SetLanguage("");
-        scenes = SceneContext::Create(root, services);
-        ASSERT_NE(scenes, nullptr);
         TimedChallenge::Services model{application,          timers, calendar, balance, jobs,
                                        Testing::Catalogue(), turns};
         challenge = std::make_shared<TimedChallenge>(std::move(model), std::make_shared<State>());
-        screen = std::make_shared<ScreenContext>(challenge, scenes->presenter, scenes->animationContext,
-                                                 services->text);
-        factory = std::make_shared<LayerFactory>(screen, scenes->nodeLoader);
+        screen = std::make_shared<ScreenContext>(challenge, presenter, nullptr, services->text);
+        factory = std::make_shared<LayerFactory>(screen, loader);
     }
 
     void TearDown() override
     {
-        if (scenes != nullptr)
-            scenes->presenter->ForceCloseAll();
+        presenter->ForceCloseAll();
         factory.reset();
         screen.reset();
         challenge.reset();
-        scenes.reset();
-        BundleSceneTest::TearDown();
+        DialogSceneTest::TearDown();
     }
 
     kiln::Node* OpenDialog()
@@ -71,14 +64,6 @@ protected:
         return text != nullptr ? text->getString() : "<none>";
     }
 
-    void Tap(kiln::Node* within, const char* name)
-    {
-        auto* widget = dynamic_cast<kiln::ui::Widget*>(Named(within, name));
-        ASSERT_NE(widget, nullptr) << name;
-        const kiln::Size size = widget->getContentSize();
-        tap(widget->convertToWorldSpace(kiln::Vec2(size.width / 2.0f, size.height / 2.0f)));
-    }
-
     std::shared_ptr<QethGames::System::Testing::ManualScheduler> timers =
         std::make_shared<QethGames::System::Testing::ManualScheduler>();
     std::shared_ptr<Testing::SchedulerClock> clock = std::make_shared<Testing::SchedulerClock>(*timers);
@@ -88,7 +73,6 @@ protected:
     std::shared_ptr<Balance> balance = std::make_shared<Balance>(Coins{0});
     std::shared_ptr<Velmora::Testing::HeldJobs> jobs = std::make_shared<Velmora::Testing::HeldJobs>();
     std::shared_ptr<Testing::Turns> turns = std::make_shared<Testing::Turns>();
-    std::shared_ptr<SceneContext> scenes;
     std::shared_ptr<TimedChallenge> challenge;
     std::shared_ptr<ScreenContext> screen;
     std::shared_ptr<LayerFactory> factory;
@@ -125,7 +109,7 @@ TEST_F(ChallengeDialogTest, TheJobsPictureComesFromTheSheetOfTheJobChallengedWhe
         ASSERT_NE(title, services->text->GetItemsTitles()->end());
         EXPECT_EQ(TextOf(dialog, "TextJob"), title->second);
         EXPECT_EQ(ScreenContext(challenge, nullptr, nullptr, nullptr).JobTitle(), "") << "no texts, no title";
-        scenes->presenter->ForceCloseAll();
+        presenter->ForceCloseAll();
         Run(0.5f);
     }
 }
@@ -140,7 +124,7 @@ TEST_F(ChallengeDialogTest, ATimeRunningOutWhileTheDialogIsOpenTurnsThePanelToTh
     ASSERT_NE(accept, nullptr);
     EXPECT_TRUE(accept->isTouchEnabled());
 
-    Tap(dialog, "AcceptButton");
+    Press(dialog, "AcceptButton");
     EXPECT_EQ(challenge->GetChallengeState(), ChallengeState::Active);
     EXPECT_FALSE(accept->isTouchEnabled()) << "no second start";
     timers->Advance(61.0);
