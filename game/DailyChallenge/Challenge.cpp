@@ -54,24 +54,24 @@ TimedChallenge::TimedChallenge(Services services, std::shared_ptr<State> record)
 
 TimedChallenge::~TimedChallenge() = default;
 
-ChallengeState TimedChallenge::GetState() const
+ChallengeState TimedChallenge::GetChallengeState() const
 {
     if (job_.empty() || completed_ > 3)
-        return ChallengeState::Unavailable;
+        return ChallengeState::Disabled;
     const bool running = scheduler_->IsChallengeRunning();
     const double cooldown = scheduler_->GetCooldownRemaining();
     if (!running && cooldown <= 0.0 && !completedFlag_)
-        return ChallengeState::Ready;
+        return ChallengeState::Idle;
     if (running)
-        return ChallengeState::Running;
+        return ChallengeState::Active;
     if (completedFlag_)
-        return ChallengeState::Reward;
+        return ChallengeState::Completed;
     if (cooldown > 0.0)
         return ChallengeState::Cooldown;
-    return ChallengeState::Unavailable;
+    return ChallengeState::Disabled;
 }
 
-QethGames::Utils::Value<ChallengeState> TimedChallenge::GetChallengeState() const
+QethGames::Utils::Value<ChallengeState> TimedChallenge::GetChallengeStateValue() const
 {
     return QethGames::Utils::Value<ChallengeState>(value_);
 }

@@ -68,8 +68,8 @@ public:
     TimedChallenge(const TimedChallenge&) = delete;
     TimedChallenge& operator=(const TimedChallenge&) = delete;
 
-    ChallengeState GetState() const;
-    QethGames::Utils::Value<ChallengeState> GetChallengeState() const override;
+    ChallengeState GetChallengeState() const;
+    QethGames::Utils::Value<ChallengeState> GetChallengeStateValue() const override;
     double GetChallengeRemaining() const override { return scheduler_->GetChallengeRemaining(); }
     long long GetChallengeNow() const override { return scheduler_->Now().seconds; }
 
@@ -108,7 +108,7 @@ private:
     {
     public:
         explicit StateValue(const TimedChallenge& owner) : owner_(owner) {}
-        ChallengeState Get() const { return owner_.GetState(); }
+        ChallengeState Get() const { return owner_.GetChallengeState(); }
 
     private:
         const TimedChallenge& owner_;

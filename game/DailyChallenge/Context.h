@@ -11,14 +11,15 @@ namespace Velmora::DailyChallenge
 enum class ChallengeState : int
 {
     // A challenge can be started.
-    Ready = 0,
+    Idle = 0,
     // Waiting for the next one.
     Cooldown = 1,
-    Running = 2,
-    // A reward waits to be taken.
-    Reward = 3,
-    // No challenge can be offered.
-    Unavailable = 4,
+    // The challenge's time runs.
+    Active = 2,
+    // The challenge was completed and its reward waits.
+    Completed = 3,
+    // No challenged job, or all four challenges done.
+    Disabled = 4,
 };
 
 class Context
@@ -26,9 +27,9 @@ class Context
 public:
     virtual ~Context() = default;
 
-    virtual QethGames::Utils::Value<ChallengeState> GetChallengeState() const
+    virtual QethGames::Utils::Value<ChallengeState> GetChallengeStateValue() const
     {
-        return ChallengeState::Unavailable;
+        return ChallengeState::Disabled;
     }
     // Seconds left until the running challenge's time is up; 0 when none runs.
     virtual double GetChallengeRemaining() const { return 0.0; }

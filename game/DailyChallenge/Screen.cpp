@@ -138,22 +138,22 @@ private:
         const TimedChallenge& challenge = *context->GetChallenge();
         if (kiln::Node* parent = label_->getParent())
             parent->setVisible(true);
-        switch (challenge.GetState())
+        switch (challenge.GetChallengeState())
         {
-        case ChallengeState::Ready:
+        case ChallengeState::Idle:
             if (kiln::Node* parent = label_->getParent())
                 parent->setVisible(false);
             break;
         case ChallengeState::Cooldown:
             SetText(label_, context->cooldown(Positive(challenge.GetScheduler()->GetCooldownRemaining())));
             break;
-        case ChallengeState::Running:
+        case ChallengeState::Active:
             SetValue(label_, Positive(challenge.GetScheduler()->GetChallengeRemaining()));
             break;
-        case ChallengeState::Reward:
+        case ChallengeState::Completed:
             SetText(label_, context->Localized("DailyChallenge.TakeReward", ""));
             break;
-        case ChallengeState::Unavailable:
+        case ChallengeState::Disabled:
             break;
         }
     }
@@ -297,9 +297,9 @@ private:
         if (!context)
             return;
         const TimedChallenge& challenge = *context->GetChallenge();
-        switch (challenge.GetState())
+        switch (challenge.GetChallengeState())
         {
-        case ChallengeState::Running:
+        case ChallengeState::Active:
             if (auto* label = dynamic_cast<kiln::ui::Text*>(time_))
             {
                 label->setTextColor(kiln::Color4B(113, 248, 99, 255));
@@ -322,12 +322,12 @@ private:
         kiln::Node* node = getOwner();
         if (!context || node == nullptr)
             return;
-        const ChallengeState state = context->GetChallenge()->GetState();
+        const ChallengeState state = context->GetChallenge()->GetChallengeState();
         if (auto* accept = dynamic_cast<kiln::ui::Widget*>(QethGames::Kiln::FindNode(node, "AcceptButton")))
         {
-            accept->setTouchEnabled(state == ChallengeState::Ready);
-            accept->setBright(state == ChallengeState::Ready);
-            if (state == ChallengeState::Ready)
+            accept->setTouchEnabled(state == ChallengeState::Idle);
+            accept->setBright(state == ChallengeState::Idle);
+            if (state == ChallengeState::Idle)
                 QethGames::Kiln::PlayAnimation(accept, "Idle", true);
             else
                 QethGames::Kiln::PlayAnimation(accept, "Disable", false);
@@ -384,10 +384,10 @@ ScreenContext::ScreenContext(std::shared_ptr<TimedChallenge> challenge,
     if (text_)
         coins = text_->ResolveCoinsFormatter();
     time = ClockPattern{
-        QethGames::Text::Format::Parsed(Localized("DailyChallenge.TimeFormat", "$(0:%02d):$(1:%02d)")),
+        QethGames::Text::Format::Parsed(Localized("DailyChallenge.TimeFormat", "DailyChallenge.TimeFormat")),
         false};
     cooldown = ClockPattern{QethGames::Text::Format::Parsed(
-                                Localized("DailyChallenge.CooldownFormat", "$(0:%02d):$(1:%02d):$(2:%02d)")),
+                                Localized("DailyChallenge.CooldownFormat", "DailyChallenge.CooldownFormat")),
                             true};
     minutes = Pattern<int>{
         QethGames::Text::Format::Parsed(Localized("DailyChallenge.Text3", "DailyChallenge.Text3"))};
@@ -413,15 +413,15 @@ std::string ScreenContext::JobTitle() const
         if (const std::shared_ptr<const Text::TextDictionary> titles = text_->GetItemsTitles())
             if (const auto found = titles->find(id); found != titles->end())
                 return std::string(found->second);
-    return id;
+    return {};
 }
 
 void ScreenContext::Press() const
 {
-    switch (challenge_->GetState())
+    switch (challenge_->GetChallengeState())
     {
-    case ChallengeState::Ready:
-    case ChallengeState::Running:
+    case ChallengeState::Idle:
+    case ChallengeState::Active:
         challenge_->IdlePressed();
         (void)OpenDialog();
         break;
@@ -429,12 +429,12 @@ void ScreenContext::Press() const
         challenge_->WaitingPressed();
         (void)OpenDialog();
         break;
-    case ChallengeState::Reward:
+    case ChallengeState::Completed:
         challenge_->GetReward();
         if (animation_)
             (void)animation_->ShowMoneyLayer();
         break;
-    case ChallengeState::Unavailable:
+    case ChallengeState::Disabled:
         break;
     }
 }
@@ -481,17 +481,20 @@ void LayerFactory::BindNodeLoader(const std::shared_ptr<ScreenContext>& context,
                                if (!weak.expired())
                                    Attach(node, JobComponent::Create(weak));
                            });
-    const int category = context ? context->GetChallenge()->GetJobIconCategory() - kFirstJobCategory : -1;
-    std::shared_ptr<QethGames::Kiln::ISpriteAtlas> atlas;
-    if (category >= 0 && category < static_cast<int>(kJobAtlases.size()))
-        atlas = std::make_shared<Kiln::SpriteAtlasFormatDecorator>(
-            "$0.png", QethGames::Kiln::SpriteAtlas::Create(kJobAtlases[static_cast<std::size_t>(category)]));
-    loader.RegisterHandler("DailyChallengeWorkImage",
-                           [atlas](kiln::Node* node, std::string_view, std::string_view)
-                           {
-                               if (atlas)
-                                   Attach(node, Kiln::ImageComponent::Create(atlas));
-                           });
+    // The sheet of the job challenged when the layout loads: the job moves with the player's career.
+    loader.RegisterHandler(
+        "DailyChallengeWorkImage",
+        [weak](kiln::Node* node, std::string_view, std::string_view)
+        {
+            const std::shared_ptr<ScreenContext> locked = weak.lock();
+            const int category =
+                locked ? locked->GetChallenge()->GetJobIconCategory() - kFirstJobCategory : -1;
+            if (category < 0 || category >= static_cast<int>(kJobAtlases.size()))
+                return;
+            Attach(node, Kiln::ImageComponent::Create(std::make_shared<Kiln::SpriteAtlasFormatDecorator>(
+                             "$0.png", QethGames::Kiln::SpriteAtlas::Create(
+                                           kJobAtlases[static_cast<std::size_t>(category)]))));
+        });
     loader.RegisterHandler("Item",
                            [weak](kiln::Node* node, std::string_view, std::string_view argument)
                            {

@@ -53,6 +53,7 @@ public:
 
     const std::shared_ptr<TimedChallenge>& GetChallenge() const { return challenge_; }
     const std::shared_ptr<Scene::Presenter>& GetPresenter() const { return presenter_; }
+    // The challenged job's title; empty when the texts have none.
     std::string JobTitle() const;
     std::string Localized(std::string_view key, std::string_view fallback) const;
 

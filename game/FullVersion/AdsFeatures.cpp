@@ -443,6 +443,57 @@ void AdsFeatures::ActionActivateAds(std::string_view placement, std::function<vo
                          });
 }
 
+std::shared_ptr<Ads::PassCooldown> AdsFeatures::MakePassCooldown() const
+{
+    if (passState_ == nullptr || calendar_ == nullptr)
+        return nullptr;
+    auto cooldown = std::make_shared<Ads::PassCooldown>();
+    cooldown->state = passState_;
+    cooldown->dispatcher = passDispatcher_;
+    cooldown->calendar = calendar_;
+    cooldown->skipsVideos = [ads = std::weak_ptr<Ads::Context>(ads_)]
+    {
+        const std::shared_ptr<Ads::Context> policy = ads.lock();
+        return policy != nullptr && !policy->IsRewardedVideoShown();
+    };
+    return cooldown;
+}
+
+Ads::VideoButtonComponent* AdsFeatures::CreateActionAdsComponent(std::string_view placement,
+                                                                 std::function<void()> action)
+{
+    std::shared_ptr<Ads::IRewardedVideo> video = rewardedVideo_;
+    if (!video)
+        return nullptr;
+    // A stage of a triggered tutorial running now holds this button's videos back while it runs.
+    if (const std::shared_ptr<TriggerTutorial::ITutorialContext>& trigger = bannersDelegate_->trigger;
+        trigger && !trigger->IsNoStageRunning())
+        video = std::make_shared<VideoTriggerTutorialDecortor>(
+            [weak = std::weak_ptr<TriggerTutorial::ITutorialContext>(trigger)]
+            {
+                const std::shared_ptr<TriggerTutorial::ITutorialContext> locked = weak.lock();
+                return locked && locked->HasUnfinishedStages() && !locked->IsNoStageRunning();
+            },
+            std::move(video));
+    auto performer = std::make_shared<ActionRewardPerformer>(
+        [action = std::move(action), ads = std::weak_ptr<Ads::Context>(ads_)](std::string)
+        {
+            if (action)
+                action();
+            if (const std::shared_ptr<Ads::Context> policy = ads.lock())
+                policy->StartInterstitialCooldown();
+        });
+    Ads::VideoButtonComponent* button =
+        Ads::VideoButtonComponent::Create(std::move(video), std::move(performer), std::string(placement));
+    // Its cooldown is its own: no other button is told of it.
+    if (std::shared_ptr<Ads::PassCooldown> cooldown = MakePassCooldown(); button != nullptr && cooldown)
+    {
+        cooldown->dispatcher = nullptr;
+        button->SetCooldown(std::move(cooldown));
+    }
+    return button;
+}
+
 void AdsFeatures::RegisterNotifications(NotificationsManager& notifications) const
 {
     if (interstitial_)
@@ -517,19 +568,7 @@ Loader AdsFeatures::BindNodeLoader(Loader loader)
     // ---- Rewards --------------------------------------------------------------------------------------
     const std::weak_ptr<Ads::IRewardedVideo> video = rewardedVideo_;
     const std::weak_ptr<Ads::Context> ads = ads_;
-    std::shared_ptr<Ads::PassCooldown> cooldown;
-    if (passState_ != nullptr && calendar_ != nullptr)
-    {
-        cooldown = std::make_shared<Ads::PassCooldown>();
-        cooldown->state = passState_;
-        cooldown->dispatcher = passDispatcher_;
-        cooldown->calendar = calendar_;
-        cooldown->skipsVideos = [ads]
-        {
-            const std::shared_ptr<Ads::Context> policy = ads.lock();
-            return policy != nullptr && !policy->IsRewardedVideoShown();
-        };
-    }
+    const std::shared_ptr<Ads::PassCooldown> cooldown = MakePassCooldown();
     const auto addButton = [video, cooldown](kiln::Node* node,
                                              std::shared_ptr<Ads::IRewardPerformer> performer,
                                              std::string_view placement)

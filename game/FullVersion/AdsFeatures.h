@@ -64,7 +64,9 @@ class Context;
 class IBanner;
 class IRewardPerformer;
 class InterstitialExecutor;
+struct PassCooldown;
 class State;
+class VideoButtonComponent;
 } // namespace Velmora::Ads
 namespace Velmora::Game
 {
@@ -219,6 +221,12 @@ public:
     // Shows a rewarded video at once; a watched one runs the action, then the 60-second interstitial
     // cooldown starts. The action and its performer live until the video completes.
     void ActionActivateAds(std::string_view placement, std::function<void()> action) override;
+    // A reward button for the caller's button node: a watched video runs the action, then the 60-second
+    // interstitial cooldown starts. One made while a triggered tutorial's stage runs grants its reward
+    // without a video for as long as that stage runs. Autoreleased (the caller adds it to its node); null
+    // without a video channel or when it cannot be made.
+    Ads::VideoButtonComponent* CreateActionAdsComponent(std::string_view placement,
+                                                        std::function<void()> action);
 
     // Offers the interstitial on arriving at the main screen (level 0).
     void RegisterNotifications(NotificationsManager& notifications) const;
@@ -234,6 +242,9 @@ private:
         std::shared_ptr<TutorialV3::ITutorialContext> main;
         std::shared_ptr<TriggerTutorial::ITutorialContext> trigger;
     };
+
+    // The priority pass's cooldown of the reward buttons; none without the record or the clock.
+    std::shared_ptr<Ads::PassCooldown> MakePassCooldown() const;
 
     std::shared_ptr<PPass::State> passState_;
     std::shared_ptr<PPass::PPassDispatcher> passDispatcher_;

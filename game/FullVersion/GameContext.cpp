@@ -54,7 +54,6 @@
 #include "game/FullVersion/PurchasePerforming.h"
 #include "game/FullVersion/PurchasePostponedNotification.h"
 #include "game/FullVersion/PurchasePostponer.h"
-#include "game/FullVersion/RewardPerformers.h"
 #include "game/FullVersion/StatisticsContexts.h"
 #include "game/FullVersion/StoreContext.h"
 #include "game/FullVersion/StoreFeatures.h"
@@ -583,23 +582,11 @@ void GameContext::BuildPause(const std::shared_ptr<SceneContext>& scenes)
                             ? applicationContext_->statisticsContext->GetGameReporter()
                             : nullptr;
     // A watched video runs the action, then the interstitial cooldown starts, as for every rewarded action.
-    services.actionAds = [video =
-                              std::weak_ptr<Ads::IRewardedVideo>(ads_ ? ads_->GetRewardedVideo() : nullptr),
-                          policy = std::weak_ptr<Ads::Context>(applicationContext_->adsContext)](
+    services.actionAds = [ads = std::weak_ptr<AdsFeatures>(ads_)](
                              std::string_view placement, std::function<void()> action) -> kiln::Component*
     {
-        const std::shared_ptr<Ads::IRewardedVideo> locked = video.lock();
-        if (!locked)
-            return nullptr;
-        auto performer = std::make_shared<ActionRewardPerformer>(
-            [action = std::move(action), policy](std::string)
-            {
-                if (action)
-                    action();
-                if (const std::shared_ptr<Ads::Context> ads = policy.lock())
-                    ads->StartInterstitialCooldown();
-            });
-        return Ads::VideoButtonComponent::Create(locked, std::move(performer), std::string(placement));
+        const std::shared_ptr<AdsFeatures> locked = ads.lock();
+        return locked ? locked->CreateActionAdsComponent(placement, std::move(action)) : nullptr;
     };
     pause_ = std::make_shared<PauseDialog::Context>(std::move(services), gameState_);
     (void)PauseDialog::DialogFactory::BindNodeLoader(pause_, nodeLoader_,

@@ -135,7 +135,7 @@ void NotificationsApplicationContext::OnPauseApplication()
 
     if (const std::shared_ptr<DailyChallenge::Context> challenge = dailyChallenge_.lock();
         challenge != nullptr &&
-        challenge->GetChallengeState().Get() != DailyChallenge::ChallengeState::Unavailable)
+        challenge->GetChallengeStateValue().Get() != DailyChallenge::ChallengeState::Disabled)
     {
         const double remaining = challenge->GetChallengeRemaining();
         if (std::isfinite(remaining) && remaining > 0.0 && remaining < 1e12)

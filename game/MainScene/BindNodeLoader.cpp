@@ -169,13 +169,13 @@ void RegisterBadges(NodeLoader& loader, const std::shared_ptr<Context>& context)
                                                   [](bool on) { return on; });
                            });
     // The challenge's button components come with the daily challenges; the visibility follows the state.
-    const auto notUnavailable = [](DailyChallenge::ChallengeState state)
-    { return state != DailyChallenge::ChallengeState::Unavailable; };
-    const auto bindChallenge = [context, notUnavailable](kiln::Node* node, std::string_view, std::string_view)
+    const auto notDisabled = [](DailyChallenge::ChallengeState state)
+    { return state != DailyChallenge::ChallengeState::Disabled; };
+    const auto bindChallenge = [context, notDisabled](kiln::Node* node, std::string_view, std::string_view)
     {
         const std::shared_ptr<DailyChallenge::Context> challenge = context->GetDailyChallenge();
         if (challenge)
-            BindVisibility(node, challenge->GetChallengeState(), notUnavailable);
+            BindVisibility(node, challenge->GetChallengeStateValue(), notDisabled);
         else
             node->setVisible(false);
     };

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/linux/Screens.h"
@@ -219,13 +220,22 @@ TEST_F(AdsVisits, TheBannerSitsUnderTheMainScreensBarAndGoesOnAScreenOutsideItsS
     EXPECT_NEAR(player->Find("AdBannerStrip")->getContentSize().height, 100.0f, 0.5f);
     screens.push_back(player->Screenshot("ads-05-main-with-banner"));
 
-    ASSERT_TRUE(player->Tap("CasinoSceneButton"));
-    player->Step(60);
-    EXPECT_FALSE(banner->IsVisible()) << "the waiting screen is outside the banner's set";
-    EXPECT_EQ(player->Find("AdBannerStrip"), nullptr);
-    screens.push_back(player->Screenshot("ads-06-waiting-without-banner"));
-    player->Back();
-    ASSERT_TRUE(player->StepUntil([&] { return banner->IsVisible(); }, 120)) << "back on the main screen";
+    // The casino's waiting screen and the challenges screen are outside the banner's set.
+    const std::pair<const char*, const char*> outside[] = {
+        {"CasinoSceneButton", "ads-06-waiting-without-banner"},
+        {"ChallengesSceneButton", "ads-09-challenges-without-banner"}};
+    for (const auto& [button, shot] : outside)
+    {
+        SCOPED_TRACE(button);
+        ASSERT_TRUE(Velmora::Play::CloseAlerts(*player));
+        ASSERT_TRUE(player->Tap(button));
+        player->Step(60);
+        EXPECT_FALSE(banner->IsVisible()) << "a screen outside the banner's set";
+        EXPECT_EQ(player->Find("AdBannerStrip"), nullptr);
+        screens.push_back(player->Screenshot(shot));
+        player->Back();
+        ASSERT_TRUE(player->StepUntil([&] { return banner->IsVisible(); }, 120)) << "back on the main screen";
+    }
     for (const std::string& path : screens)
         EXPECT_FALSE(path.empty());
 }

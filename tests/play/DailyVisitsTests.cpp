@@ -140,6 +140,15 @@ TEST_F(DailyVisits, TheFirstArrivalOffersTheBonusItsCloseToPaysOnceAndADayLaterT
         const std::string reward = Velmora::Play::Player::Text(player->Find("RewardLabelActive", "Day1"));
         EXPECT_EQ(reward.rfind('+', 0), 0u) << reward;
         EXPECT_NE(reward.find("500"), std::string::npos) << reward;
+        // A day's question mark shows its help; a second tap hides it again.
+        EXPECT_EQ(player->Find("Help", "Day2"), nullptr);
+        ASSERT_TRUE(player->Tap(player->Find("HelpButton", "Day2")));
+        player->Step(5);
+        EXPECT_NE(player->Find("HelpText", "Day2"), nullptr);
+        screens.push_back(player->Screenshot("daily-01b-bonus-help"));
+        ASSERT_TRUE(player->Tap(player->Find("HelpButton", "Day2")));
+        player->Step(5);
+        EXPECT_EQ(player->Find("Help", "Day2"), nullptr);
 
         const std::shared_ptr<Velmora::FullVersion::GameContext> game =
             Velmora::Play::Testing::OpenPlayThrough(*player);
@@ -218,7 +227,7 @@ TEST_F(DailyVisits, TheChallengeOpensFromTheMainScreenStartsItsCountdownAndPaysI
     const std::shared_ptr<Velmora::DailyChallenge::TimedChallenge> challenge =
         game->GetDaily().GetChallenge();
     ASSERT_NE(challenge, nullptr);
-    ASSERT_EQ(challenge->GetState(), Velmora::DailyChallenge::ChallengeState::Ready);
+    ASSERT_EQ(challenge->GetChallengeState(), Velmora::DailyChallenge::ChallengeState::Idle);
     ASSERT_NE(player->Find("DailyChallenge"), nullptr) << "the main screen offers the challenge";
 
     screens.push_back(player->Screenshot("daily-09-main-challenge"));
@@ -234,7 +243,7 @@ TEST_F(DailyVisits, TheChallengeOpensFromTheMainScreenStartsItsCountdownAndPaysI
 
     ASSERT_TRUE(player->Tap(player->Find("AcceptButton", "DailyChallengeDialog")));
     player->Step(90);
-    EXPECT_EQ(challenge->GetState(), Velmora::DailyChallenge::ChallengeState::Running);
+    EXPECT_EQ(challenge->GetChallengeState(), Velmora::DailyChallenge::ChallengeState::Active);
     const std::string left = Velmora::Play::Player::Text(player->Find("TimeLabel", "DailyChallengeDialog"));
     EXPECT_EQ(left.rfind("15:", 0), 0u) << "the countdown runs: " << left;
     screens.push_back(player->Screenshot("daily-11-challenge-running"));
@@ -245,7 +254,7 @@ TEST_F(DailyVisits, TheChallengeOpensFromTheMainScreenStartsItsCountdownAndPaysI
     // The challenged job is reached: the level waits to be taken from the main screen.
     game->GetExecutor()->Pause();
     game->GetGame()->turnPerformer->Perform(challenge->GetJobId());
-    ASSERT_EQ(challenge->GetState(), Velmora::DailyChallenge::ChallengeState::Reward);
+    ASSERT_EQ(challenge->GetChallengeState(), Velmora::DailyChallenge::ChallengeState::Completed);
     player->Step(70);
     // The new job may open a wish's alert over the main screen.
     ASSERT_TRUE(Velmora::Play::CloseAlerts(*player));

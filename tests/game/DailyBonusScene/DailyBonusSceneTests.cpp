@@ -10,6 +10,7 @@
 #include "game/Settings/SettingsContext.h"
 #include "game/Text/Localization.h"
 #include "game/Text/TextContext.h"
+#include "tests/game/DailyBonusScene/LadderTestSupport.h"
 #include "tests/game/TestApplication.h"
 
 namespace Velmora::DailyBonusScene
@@ -17,42 +18,7 @@ namespace Velmora::DailyBonusScene
 namespace
 {
 
-// A ladder of seven rungs whose day the test sets.
-class Ladder : public IDailyBonus
-{
-public:
-    int GetNextDay() const override { return today ? (*today + 1) % 7 : 0; }
-    std::optional<int> GetToday() const override { return today; }
-    bool IsActive() const override { return active; }
-    void Activate() override
-    {
-        active = false;
-        handlers.Notify([](IBonusHandler* handler) { handler->OnActivated(); });
-    }
-    bool IsNextDayRewarded() const override { return !today || *today < 6; }
-    void AddHandler(IBonusHandler* handler) override
-    {
-        ++registered;
-        handlers.Add(handler);
-    }
-    void RemoveHandler(IBonusHandler* handler) override
-    {
-        --registered;
-        handlers.Remove(handler);
-    }
-
-    void Turn(std::optional<int> day)
-    {
-        today = day;
-        active = day.has_value();
-        handlers.Notify([](IBonusHandler* handler) { handler->OnDayChanged(); });
-    }
-
-    std::optional<int> today;
-    bool active = false;
-    int registered = 0;
-    HandlerList<IBonusHandler> handlers;
-};
+using Testing::Ladder;
 
 std::vector<DayInfo> SevenDays()
 {
@@ -142,7 +108,8 @@ TEST(DayListTest, TheListLetsGoOfTheBonusWhenItGoes)
 std::shared_ptr<TextContext> Texts(const char* json)
 {
     auto settings = std::make_shared<SettingsContext>(Settings::kBuiltIn);
-    auto text = std::make_shared<TextContext>(settings, std::make_shared<Testing::TestApplication>());
+    auto text =
+        std::make_shared<TextContext>(settings, std::make_shared<Velmora::Testing::TestApplication>());
     if (json != nullptr)
         text->GetLocalization()->LoadText(json);
     return text;

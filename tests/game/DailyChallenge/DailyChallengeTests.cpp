@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/game/HeldJobs.h"
-
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,6 +11,8 @@
 #include "game/Storage/Storage.h"
 #include "platform/foundation/TimeZone.h"
 #include "tests/framework/System/ManualScheduler.h"
+#include "tests/game/DailyChallenge/ChallengeTestSupport.h"
+#include "tests/game/HeldJobs.h"
 #include "tests/game/TestApplication.h"
 
 namespace Velmora::DailyChallenge
@@ -22,32 +22,11 @@ namespace
 
 using QethGames::System::Testing::ManualScheduler;
 
-constexpr long long kStart = 1709596800; // 2024-03-05 00:00:00 UTC
-
-// The device clock: a start plus the scheduler's clock plus jumps.
-class SchedulerClock : public platform::foundation::WallClock
-{
-public:
-    explicit SchedulerClock(const ManualScheduler& clock) : scheduler(clock) {}
-    long long seconds() const override { return kStart + jump + static_cast<long long>(scheduler.Now()); }
-    long long microseconds() const override { return seconds() * 1000000; }
-    const ManualScheduler& scheduler;
-    long long jump = 0;
-};
+using Testing::Catalogue;
+using Testing::SchedulerClock;
+using Testing::Turns;
 
 using FakeJobs = Velmora::Testing::HeldJobs;
-
-class Turns : public Game::ITurnPerformer
-{
-public:
-    void Perform(std::string_view name) override
-    {
-        list.Notify([&](Game::ITurnHandler* h) { h->OnPerformed(name); });
-    }
-    void AddHandler(Game::ITurnHandler* handler) override { list.Add(handler); }
-    void RemoveHandler(Game::ITurnHandler* handler) override { list.Remove(handler); }
-    HandlerList<Game::ITurnHandler> list;
-};
 
 class Reporter : public IDailyChallengeHandler
 {
@@ -58,20 +37,6 @@ public:
     void OnRewardTaken() override { events.push_back("taken"); }
     std::vector<std::string> events;
 };
-
-std::vector<Game::JobItem> Catalogue()
-{
-    std::vector<Game::JobItem> jobs;
-    for (int section = 1; section <= 2; ++section)
-        for (int i = 1; i <= 5; ++i)
-        {
-            Game::JobItem item;
-            item.id = "Job" + std::to_string(section) + "." + std::to_string(i);
-            item.section = section;
-            jobs.push_back(item);
-        }
-    return jobs;
-}
 
 struct DailyChallengeTest : ::testing::Test
 {
@@ -112,7 +77,7 @@ TEST_F(DailyChallengeTest, NewGameWithoutJobChallengesTheFourthJob)
     auto challenge = Open(std::make_shared<State>());
     EXPECT_EQ(challenge->GetJobId(), "Job1.4");
     EXPECT_EQ(challenge->GetJobIconCategory(), 7);
-    EXPECT_EQ(challenge->GetChallengeState().Get(), ChallengeState::Ready);
+    EXPECT_EQ(challenge->GetChallengeStateValue().Get(), ChallengeState::Idle);
     EXPECT_EQ(scheduler->CountScheduled(), 0u);
     challenge->RemoveHandler(&reporter);
 }
@@ -123,33 +88,33 @@ TEST_F(DailyChallengeTest, JobTakenInTimeCompletesAndPaysOnce)
     auto challenge = Open(std::make_shared<State>());
     EXPECT_EQ(challenge->GetJobId(), "Job1.5");
     challenge->StartChallenge();
-    EXPECT_EQ(challenge->GetState(), ChallengeState::Running);
+    EXPECT_EQ(challenge->GetChallengeState(), ChallengeState::Active);
     EXPECT_DOUBLE_EQ(challenge->GetScheduler()->GetChallengeRemaining(), 16 * 60.0);
 
     turns->Perform("Job1.2"); // another action: still running, the job stays
-    EXPECT_EQ(challenge->GetState(), ChallengeState::Running);
+    EXPECT_EQ(challenge->GetChallengeState(), ChallengeState::Active);
     EXPECT_EQ(challenge->GetJobId(), "Job1.5");
 
     Advance(600.0);
     jobs->held = Catalogue()[4];
     turns->Perform("Job1.5");
-    EXPECT_EQ(challenge->GetState(), ChallengeState::Reward);
+    EXPECT_EQ(challenge->GetChallengeState(), ChallengeState::Completed);
     EXPECT_EQ(challenge->GetJobId(), "Job2.4"); // four places above the new job
     EXPECT_EQ(challenge->GetJobIconCategory(), 8);
 
     // Closed before the reward is taken: it still waits at the next opening.
     auto saved = Reopen(challenge);
     challenge = Open(saved);
-    EXPECT_EQ(challenge->GetState(), ChallengeState::Reward);
+    EXPECT_EQ(challenge->GetChallengeState(), ChallengeState::Completed);
     challenge->GetReward();
     challenge->GetReward();
     EXPECT_EQ(balance->GetCoins(), Coins{1000});
     EXPECT_EQ(reporter.events, (std::vector<std::string>{"started 1", "reward 1", "taken"}));
-    EXPECT_EQ(challenge->GetState(), ChallengeState::Cooldown);
+    EXPECT_EQ(challenge->GetChallengeState(), ChallengeState::Cooldown);
     EXPECT_EQ(challenge->GetChallengeMinutes(), 25);
 
     Advance(86400.0);
-    EXPECT_EQ(challenge->GetState(), ChallengeState::Ready);
+    EXPECT_EQ(challenge->GetChallengeState(), ChallengeState::Idle);
     challenge->RemoveHandler(&reporter);
 }
 
@@ -162,7 +127,7 @@ TEST_F(DailyChallengeTest, TimeoutStartsTheCooldownWithoutReward)
         void OnValueChanged() override { ++changes; }
         int changes = 0;
     } counter;
-    const auto value = challenge->GetChallengeState();
+    const auto value = challenge->GetChallengeStateValue();
     value.AddHandler(&counter);
     Advance(16 * 60.0);
     EXPECT_EQ(value.Get(), ChallengeState::Cooldown);
@@ -181,7 +146,7 @@ TEST_F(DailyChallengeTest, ChallengeEndingWhileClosedCoolsDownFromItsPlannedEnd)
     reporter.events.clear();
     clock->jump = 3600; // an hour later: 16 minutes of challenge, then 44 minutes of the day's cooldown
     challenge = Open(saved);
-    EXPECT_EQ(challenge->GetState(), ChallengeState::Cooldown);
+    EXPECT_EQ(challenge->GetChallengeState(), ChallengeState::Cooldown);
     EXPECT_DOUBLE_EQ(challenge->GetScheduler()->GetCooldownRemaining(), 86400.0 - 3600.0 + 16 * 60.0);
     EXPECT_TRUE(reporter.events.empty());
     // Paused, no timer runs; a resume re-arms only the cooldown ticker.
@@ -203,7 +168,7 @@ TEST_F(DailyChallengeTest, FourthRewardFinishesTheSuperChallenge)
     challenge->GetReward();
     EXPECT_EQ(balance->GetCoins(), Coins{100000});
     EXPECT_EQ(reporter.events, (std::vector<std::string>{"reward 4", "super", "taken"}));
-    EXPECT_EQ(challenge->GetState(), ChallengeState::Unavailable);
+    EXPECT_EQ(challenge->GetChallengeState(), ChallengeState::Disabled);
     EXPECT_EQ(challenge->GetChallengeMinutes(), 16);
 
     saved = Reopen(challenge);
@@ -219,12 +184,12 @@ TEST_F(DailyChallengeTest, LastJobsOfTheCareerOfferNoChallenge)
 {
     jobs->held = Catalogue()[7];
     auto challenge = Open(std::make_shared<State>());
-    EXPECT_EQ(challenge->GetState(), ChallengeState::Unavailable);
+    EXPECT_EQ(challenge->GetChallengeState(), ChallengeState::Disabled);
     EXPECT_EQ(challenge->GetJobIconCategory(), TimedChallenge::kNoIcon);
     jobs->held = Catalogue()[2];
     turns->Perform("Job1.3");
     EXPECT_EQ(challenge->GetJobId(), "Job2.2");
-    EXPECT_EQ(challenge->GetState(), ChallengeState::Ready);
+    EXPECT_EQ(challenge->GetChallengeState(), ChallengeState::Idle);
     challenge->RemoveHandler(&reporter);
 }
 
@@ -264,7 +229,7 @@ TEST_F(DailyChallengeTest, ResetEndsBothWindows)
     challenge->ResetChallenge();
     EXPECT_FALSE(challenge->GetScheduler()->IsChallengeRunning());
     EXPECT_EQ(challenge->GetScheduler()->GetCooldownRemaining(), 0.0);
-    EXPECT_EQ(challenge->GetState(), ChallengeState::Ready);
+    EXPECT_EQ(challenge->GetChallengeState(), ChallengeState::Idle);
     challenge->RemoveHandler(&reporter);
 }
 

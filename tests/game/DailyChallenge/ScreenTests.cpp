@@ -4,7 +4,13 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <string>
+
+#include "game/Settings/SettingsContext.h"
+#include "game/Text/Localization.h"
+#include "game/Text/TextContext.h"
+#include "tests/game/TestApplication.h"
 
 namespace Velmora::DailyChallenge
 {
@@ -30,8 +36,12 @@ TEST(DailyChallengeScreenTest, LevelsBelowTheCompletedCountAreDoneWithTheirEndsM
 
 TEST(DailyChallengeScreenTest, TheTimersPrintMinutesAndSecondsOrTheWholeWaitAndNothingBelowZero)
 {
-    // Without texts the patterns are the built-in ones.
-    const ScreenContext context(nullptr, nullptr, nullptr, nullptr);
+    auto text = std::make_shared<TextContext>(std::make_shared<SettingsContext>(),
+                                              std::make_shared<Velmora::Testing::TestApplication>());
+    text->GetLocalization()->Clear();
+    text->GetLocalization()->LoadText(R"json({"DailyChallenge.TimeFormat": "$(0:%02d):$(1:%02d)",
+        "DailyChallenge.CooldownFormat": "$(0:%02d):$(1:%02d):$(2:%02d)"})json");
+    const ScreenContext context(nullptr, nullptr, nullptr, text);
     EXPECT_EQ(context.time(947.9), "15:47");
     EXPECT_EQ(context.time(3700.0), "01:40") << "the challenge's time drops the hours";
     EXPECT_EQ(context.cooldown(86381.0), "23:59:41");
@@ -42,7 +52,12 @@ TEST(DailyChallengeScreenTest, TheTimersPrintMinutesAndSecondsOrTheWholeWaitAndN
         EXPECT_EQ(context.time(odd), "00:00") << odd;
         EXPECT_EQ(context.cooldown(odd), "00:00:00") << odd;
     }
-    EXPECT_EQ(context.minutes(16), "DailyChallenge.Text3") << "a missing text prints its key";
+
+    // Without their texts the patterns are their keys.
+    const ScreenContext bare(nullptr, nullptr, nullptr, nullptr);
+    EXPECT_EQ(bare.time(947.9), "DailyChallenge.TimeFormat");
+    EXPECT_EQ(bare.cooldown(86381.0), "DailyChallenge.CooldownFormat");
+    EXPECT_EQ(bare.minutes(16), "DailyChallenge.Text3");
 }
 
 } // namespace

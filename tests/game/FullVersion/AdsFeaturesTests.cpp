@@ -568,11 +568,13 @@ TEST_F(CooldownIndicatorTest, ShowsOnlyAVideosCooldownAndCountsItDownOnceASecond
     EXPECT_FALSE(root->isScheduled(Ads::InterstitialCooldownIndicator::kUpdateKey));
 }
 
-class AdsFeaturesTest : public ::testing::Test
+// On a running director, for the reward buttons some cases make.
+class AdsFeaturesTest : public kiln::testing::UITest
 {
 protected:
     void SetUp() override
     {
+        UITest::SetUp();
         Ads::Context::Platform platform;
         platform.createRewardedVideo = [this](double) -> std::shared_ptr<Ads::IRewardedVideo>
         { return video; };
@@ -901,6 +903,66 @@ public:
     std::function<void(kiln::Node*, std::string)> GetGarageInserter() const override { return {}; }
     bool running = false;
 };
+
+TEST_F(AdsFeaturesTest, AnActionButtonRunsItsActionAfterAWatchedVideoAndOneMadeInATriggeredStageNeedsNone)
+{
+    video->available = true;
+    time->now += 100.0; // past the launch cooldown
+    int runs = 0;
+    const auto press = [&](Ads::VideoButtonComponent* component)
+    {
+        video->pending = nullptr;
+        component->Activate();
+    };
+    // The button the caller adds the component to; the frame that would release it never runs here.
+    const auto make = [&]
+    {
+        Ads::VideoButtonComponent* component =
+            features->CreateActionAdsComponent("PauseVideo", [&] { ++runs; });
+        if (component != nullptr)
+            kiln::ui::Button::create()->addComponent(component);
+        return component;
+    };
+
+    Ads::VideoButtonComponent* plain = make();
+    ASSERT_NE(plain, nullptr);
+    EXPECT_TRUE(dynamic_cast<kiln::ui::Widget*>(plain->getOwner())->isEnabled());
+    press(plain);
+    ASSERT_TRUE(video->pending);
+    EXPECT_EQ(video->placements, std::vector<std::string>{"PauseVideo"});
+    video->pending(false);
+    EXPECT_EQ(runs, 0) << "closed early: nothing";
+    EXPECT_FALSE(ads->GetCooldownManager()->IsActive());
+    press(plain);
+    video->pending(true);
+    EXPECT_EQ(runs, 1);
+    EXPECT_NEAR(ads->GetCooldownManager()->GetRemainingTime(), 60.0, 1e-9) << "the interstitial waits";
+
+    // Made while a triggered tutorial's stage runs: rewards without a video as long as the stage runs.
+    auto tutorial = std::make_shared<TriggerTutorialStub>();
+    features->SetTriggerTutorial(tutorial);
+    tutorial->running = true;
+    Ads::VideoButtonComponent* during = make();
+    ASSERT_NE(during, nullptr);
+    press(during);
+    EXPECT_FALSE(video->pending) << "no video while the stage runs";
+    EXPECT_EQ(runs, 2);
+    EXPECT_EQ(video->placements.size(), 2u);
+    tutorial->running = false;
+    press(during);
+    ASSERT_TRUE(video->pending) << "the stage is over";
+    video->pending(true);
+    EXPECT_EQ(runs, 3);
+
+    // Made while no stage runs: always the video, even once a stage starts.
+    Ads::VideoButtonComponent* before = make();
+    ASSERT_NE(before, nullptr);
+    tutorial->running = true;
+    press(before);
+    ASSERT_TRUE(video->pending);
+    video->pending(true);
+    EXPECT_EQ(runs, 4);
+}
 
 TEST(AdsFeaturesBannerTest, NoNewBannerShowsWhileATriggeredTutorialStageRuns)
 {

@@ -261,14 +261,14 @@ TEST_F(PlanningTest, MomentsBeyondTheCalendarArePlannedWithoutOverflow)
 class TimedChallenge : public DailyChallenge::Context
 {
 public:
-    QethGames::Utils::Value<DailyChallenge::ChallengeState> GetChallengeState() const override
+    QethGames::Utils::Value<DailyChallenge::ChallengeState> GetChallengeStateValue() const override
     {
         return state;
     }
     double GetChallengeRemaining() const override { return remaining; }
     long long GetChallengeNow() const override { return now; }
 
-    DailyChallenge::ChallengeState state = DailyChallenge::ChallengeState::Running;
+    DailyChallenge::ChallengeState state = DailyChallenge::ChallengeState::Active;
     double remaining = 0.0;
     long long now = kMarch5 + 12 * kHour;
 };
@@ -284,12 +284,12 @@ TEST_F(PlanningTest, TheDailyChallengesEndIsPlannedOutOfTheNightWhileOneRuns)
         long long expected; // 0: nothing planned
     };
     const Case cases[] = {
-        {"ends at 03:00: 08:00 of that day", ChallengeState::Running, 15.0 * kHour, kMarch5 + 32 * kHour},
-        {"ends at 08:00: unchanged", ChallengeState::Running, 20.0 * kHour, kMarch5 + 32 * kHour},
-        {"ends at 14:30", ChallengeState::Running, 2.5 * kHour, kMarch5 + 14 * kHour + 1800},
+        {"ends at 03:00: 08:00 of that day", ChallengeState::Active, 15.0 * kHour, kMarch5 + 32 * kHour},
+        {"ends at 08:00: unchanged", ChallengeState::Active, 20.0 * kHour, kMarch5 + 32 * kHour},
+        {"ends at 14:30", ChallengeState::Active, 2.5 * kHour, kMarch5 + 14 * kHour + 1800},
         {"no time left", ChallengeState::Cooldown, 0.0, 0},
-        {"no challenge to offer", ChallengeState::Unavailable, 2.0 * kHour, 0},
-        {"a time that is no number", ChallengeState::Running, std::nan(""), 0},
+        {"no challenge to offer", ChallengeState::Disabled, 2.0 * kHour, 0},
+        {"a time that is no number", ChallengeState::Active, std::nan(""), 0},
     };
     for (const Case& each : cases)
     {

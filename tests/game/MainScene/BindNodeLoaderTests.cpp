@@ -218,10 +218,10 @@ TEST_F(BindNodeLoaderTest, BadgesFollowTheirFlagsAndUnknownArgumentsBindNothing)
     Testing::Change(context->deposit, true);
     EXPECT_TRUE(Find("deposit")->isVisible());
     auto challenge = std::static_pointer_cast<Testing::FakeChallenge>(context->challenge);
-    Testing::Change(challenge->state, DailyChallenge::ChallengeState::Unavailable);
+    Testing::Change(challenge->state, DailyChallenge::ChallengeState::Disabled);
     EXPECT_FALSE(Find("challenge")->isVisible());
     EXPECT_FALSE(Find("mainButton")->isVisible());
-    Testing::Change(challenge->state, DailyChallenge::ChallengeState::Reward);
+    Testing::Change(challenge->state, DailyChallenge::ChallengeState::Completed);
     EXPECT_TRUE(Find("challenge")->isVisible());
 }
 

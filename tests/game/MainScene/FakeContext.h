@@ -97,11 +97,11 @@ public:
 class FakeChallenge : public DailyChallenge::Context
 {
 public:
-    QethGames::Utils::Value<DailyChallenge::ChallengeState> GetChallengeState() const override
+    QethGames::Utils::Value<DailyChallenge::ChallengeState> GetChallengeStateValue() const override
     {
         return state;
     }
-    Stored<DailyChallenge::ChallengeState> state = Store(DailyChallenge::ChallengeState::Ready);
+    Stored<DailyChallenge::ChallengeState> state = Store(DailyChallenge::ChallengeState::Idle);
 };
 
 } // namespace Velmora::MainScene::Testing
