@@ -286,13 +286,11 @@ TEST_F(CompletenessTest, TheSceneFactoryAnswersForEveryScreenOfThePlayThroughAnd
         Location::WinGameScene,
         Location::VictoryPlotScene,
         Location::ChallengesScene,
-    };
-    // Screens whose feature is not built yet; each moves to the list above when it lands.
-    const std::vector<Location> knownMissing = {
-        // The store's boost sections, which would open the store at its second section.
         Location::IncomeBoostStoreSection,
         Location::WelfareBoostStoreSection,
     };
+    // Screens whose feature is not built yet; each moves to the list above when it lands.
+    const std::vector<Location> knownMissing = {};
     const std::vector<Location> none = {
         Location::StartScene,       Location::NewGameScene,   Location::LoadGameScene,
         Location::GameOverScene,    Location::JobSection1,    Location::JobSection2,

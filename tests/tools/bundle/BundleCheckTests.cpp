@@ -211,20 +211,6 @@ TEST_F(BundleCheck, EveryLayoutTheGameLoadsIsInTheBundle)
     const std::set<std::string> notBuilt = {
         // The slot machine's VIP wait: no store grants it yet.
         "Scenes/Slots/Dialogs/VipDialog.ksb",
-        // The store's rows of their own colours and sizes: the store screen shows every row in one cell.
-        "Scenes/StoreScene3/Border.ksb",
-        "Scenes/StoreScene3/InvestitionItems/ItemStoreGold.ksb",
-        "Scenes/StoreScene3/InvestitionItems/ItemStoreViolet.ksb",
-        "Scenes/StoreScene3/Items/DoubleTextItem.ksb",
-        "Scenes/StoreScene3/Items/ItemDoublePlaceholder.ksb",
-        "Scenes/StoreScene3/Items/ItemStoreBlue.ksb",
-        "Scenes/StoreScene3/Items/ItemStoreBlueBig.ksb",
-        "Scenes/StoreScene3/Items/ItemStoreDaily.ksb",
-        "Scenes/StoreScene3/Items/ItemStoreGreen.ksb",
-        "Scenes/StoreScene3/Items/ItemStoreGreenBig.ksb",
-        "Scenes/StoreScene3/Items/ItemStoreVioletBig.ksb",
-        "Scenes/StoreScene3/Items/SingleTextItem.ksb",
-        "Scenes/StoreScene3/TextPlaceholder.ksb",
         // The storyline with a choice.
         "Scenes/StorylineWithAChoice/ItemResult.ksb",
         "Scenes/StorylineWithAChoice/PanelWith2Btn.ksb",
