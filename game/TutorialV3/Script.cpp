@@ -349,6 +349,9 @@ void Script::ManualStepCall()
     Append(Step::Wait(
         [this](Step::Completion done)
         {
+            // The game reports from the dialog open now; once it has closed nothing will.
+            if (const Layer* layer = GetLayer())
+                Watch(WaitWatch{{}, false, true, WeakNode(TopDialog(*layer))});
             handlers_.Notify(&IScriptStepHandler::OnManualStep);
             manualHook_ = std::move(done);
         },
