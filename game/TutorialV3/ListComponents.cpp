@@ -1,8 +1,6 @@
 #include "game/TutorialV3/ListComponents.h"
 
-#include "engine/ui/ScrollView.h"
 #include "game/Kiln/Creation.h"
-#include "game/Kiln/List.h"
 #include "game/TutorialV3/ITutorialContext.h"
 
 #include <new>
@@ -10,34 +8,19 @@
 namespace Velmora::TutorialV3
 {
 
-ListFreeze::ListFreeze(const std::shared_ptr<ITutorialContext>& context)
-    : context_(context), progress_(context_ ? context_->GetProgress() : nullptr)
-{
-    if (progress_)
-        progress_->AddHandler(this, 0);
-}
-
-ListFreeze::~ListFreeze()
-{
-    if (progress_)
-        progress_->RemoveHandler(this);
-}
-
-bool ListFreeze::IsFree() const
-{
-    return !progress_ || !progress_->GetRunningStage();
-}
-
 TutorialListComponent* TutorialListComponent::Create(const std::shared_ptr<ITutorialContext>& context)
 {
     return Kiln::Initialized(new (std::nothrow) TutorialListComponent(context));
 }
 
+TutorialListComponent::TutorialListComponent(const std::shared_ptr<ITutorialContext>& context)
+    : ListFreeze(context ? context->GetProgress() : nullptr), context_(context)
+{
+}
+
 void TutorialListComponent::Refresh()
 {
-    auto* list = dynamic_cast<Kiln::List*>(getOwner());
-    if (list != nullptr && list->GetScrollView() != nullptr)
-        list->GetScrollView()->setTouchEnabled(IsFree());
+    Tutorial::SetListTouch(getOwner(), false, IsFree());
 }
 
 TutorialScrollViewComponent*
@@ -46,10 +29,14 @@ TutorialScrollViewComponent::Create(const std::shared_ptr<ITutorialContext>& con
     return Kiln::Initialized(new (std::nothrow) TutorialScrollViewComponent(context));
 }
 
+TutorialScrollViewComponent::TutorialScrollViewComponent(const std::shared_ptr<ITutorialContext>& context)
+    : ListFreeze(context ? context->GetProgress() : nullptr), context_(context)
+{
+}
+
 void TutorialScrollViewComponent::Refresh()
 {
-    if (auto* widget = dynamic_cast<kiln::ui::Widget*>(getOwner()))
-        widget->setTouchEnabled(IsFree());
+    Tutorial::SetListTouch(getOwner(), true, IsFree());
 }
 
 } // namespace Velmora::TutorialV3

@@ -4,6 +4,7 @@
 // so the player cannot scroll away from the row the tutorial points at, and back on when none runs.
 
 #include "framework/Kiln/Component.h"
+#include "game/Tutorial/ListFreeze.h"
 #include "game/TutorialV3/Progress.h"
 
 #include <memory>
@@ -13,29 +14,7 @@ namespace Velmora::TutorialV3
 
 class ITutorialContext;
 
-// Shared by both components: follows the progress from its load until it goes.
-class ListFreeze : public QethGames::Kiln::ILoadable, public IStageHandler
-{
-public:
-    ~ListFreeze() override;
-    ListFreeze(const ListFreeze&) = delete;
-    ListFreeze& operator=(const ListFreeze&) = delete;
-
-    void OnLoad() override { Refresh(); }
-    void OnStageStarted(Stage) override { Refresh(); }
-    void OnStageFinished(Stage) override { Refresh(); }
-    void OnStageCleared(Stage) override { Refresh(); }
-
-protected:
-    explicit ListFreeze(const std::shared_ptr<ITutorialContext>& context);
-    // Whether touches may scroll: no stage runs.
-    bool IsFree() const;
-    virtual void Refresh() = 0;
-
-private:
-    std::shared_ptr<ITutorialContext> context_;
-    std::shared_ptr<Progress> progress_;
-};
+using ListFreeze = Tutorial::ListFreeze<IStageHandler, Stage, Progress>;
 
 // On a game list: switches the touch of the scroll view inside it.
 class TutorialListComponent : public QethGames::Kiln::Component<TutorialListComponent>, public ListFreeze
@@ -48,8 +27,10 @@ public:
     void onEnter() override { Refresh(); }
 
 private:
-    explicit TutorialListComponent(const std::shared_ptr<ITutorialContext>& context) : ListFreeze(context) {}
+    explicit TutorialListComponent(const std::shared_ptr<ITutorialContext>& context);
     void Refresh() override;
+
+    std::shared_ptr<ITutorialContext> context_;
 };
 
 // On an engine scroll view (or any widget): switches its own touch.
@@ -64,11 +45,10 @@ public:
     void onEnter() override { Refresh(); }
 
 private:
-    explicit TutorialScrollViewComponent(const std::shared_ptr<ITutorialContext>& context)
-        : ListFreeze(context)
-    {
-    }
+    explicit TutorialScrollViewComponent(const std::shared_ptr<ITutorialContext>& context);
     void Refresh() override;
+
+    std::shared_ptr<ITutorialContext> context_;
 };
 
 } // namespace Velmora::TutorialV3
