@@ -286,7 +286,14 @@ TEST_F(TutorialVisits, ANewGameIsLedThroughEveryStageToItsEndingAndNoLayerComesB
             taps[*running].push_back(did);
         player->PassSeconds(1);
     }
-    ASSERT_FALSE(Progress() && Progress()->IsActive()) << ::testing::PrintToString(played);
+    if (Progress() && Progress()->IsActive())
+    {
+        // Where the player got stuck: the last turns played.
+        std::string last;
+        for (std::size_t i = played.size() > 40 ? played.size() - 40 : 0; i < played.size(); ++i)
+            last += played[i] + "\n";
+        FAIL() << "the tutorial did not end; the last turns:\n" << last;
+    }
     const auto order = Velmora::TutorialV3::GetStageOrder();
     EXPECT_EQ(started, std::vector<Stage>(order.begin(), order.end())) << "every stage in its order, once";
 
