@@ -116,7 +116,7 @@ velmora_layer(game_shell TARGETS velmora_application_kiln velmora_scene_context 
   velmora_wishesscene_kiln velmora_journalscene_kiln velmora_notifications_ios velmora_stockmarketscene
   velmora_insurance_kiln velmora_pausedialog_kiln velmora_infoscene_kiln
   velmora_messagescene_kiln velmora_mailscene_kiln velmora_questdialog_kiln
-  velmora_tutorialv3_layer velmora_tutorialv3_kiln
+  velmora_tutorial_kiln velmora_tutorialv3_layer velmora_tutorialv3_kiln
   velmora_triggertutorial_kiln
   velmora_fullversion_statistics
   ON game_scene game_vocabulary game_mainscene game_daily_screens

@@ -1,8 +1,11 @@
 # The main tutorial's overlays on the main screen: opening it with the tutorial layer, a frame with the
-# shadow, the highlighter, the pointer and a message, and marker searches over large trees.
-velmora_bench(bench_tutorial SOURCES TutorialBench.cpp
-  DEPS velmora_tutorialv3_layer velmora_mainscene_kiln velmora_scene_context velmora_text kiln_ui kiln_director
-    kiln_backend_metal platform_metal)
+# shadow, the highlighter, the pointer and a message, and marker searches over large trees; and the
+# tutorial in play: a day ticked with it bound, the saves it asks for, coalesced and not, and finishing
+# every stage at once.
+velmora_bench(bench_tutorial SOURCES TutorialBench.cpp TutorialRunBench.cpp
+  DEPS velmora_tutorialv3_layer velmora_tutorialv3_kiln velmora_application_state velmora_mainscene_kiln
+    velmora_scene_context velmora_text velmora_kiln kiln_ui kiln_director kiln_backend_metal platform_metal
+    platform_filesystem)
 # The benchmarks load the layouts of the bundle the build makes.
 if(TARGET bench_tutorial)
   add_dependencies(bench_tutorial velmora_resources)

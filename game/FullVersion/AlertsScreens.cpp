@@ -202,9 +202,11 @@ AlertsScreens::AlertsScreens(const GameState& record, const Sources& sources)
             return names;
         };
     }
-    inputs.addAlerts = [this, composer = text ? text->GetAlertComposer() : nullptr](
+    inputs.addAlerts = [this, composer = text ? text->GetAlertComposer() : nullptr, first = sources.addFirst](
                            NotificationsManager& manager, const std::shared_ptr<AlertSystem::Queue>& queue)
     {
+        if (first)
+            first(manager);
         performer_ = std::make_shared<AlertPerformer>(
             queue, composer,
             [factory = std::weak_ptr<MessageScene::AlertDialogFactory>(alertDialog_)](

@@ -104,6 +104,8 @@ public:
         std::function<void()> saveNow;
         // The advertising of the play-through, for the alert dialog's death video; may be empty.
         std::weak_ptr<AdsContext> ads;
+        // The notifications registered before the alerts (the main tutorial's).
+        std::function<void(NotificationsManager&)> addFirst;
     };
 
     AlertsScreens(const GameState& record, const Sources& sources);

@@ -61,6 +61,7 @@
 #include "game/FullVersion/TransferBackActionHandler.h"
 #include "game/FullVersion/TransferContext.h"
 #include "game/FullVersion/TriggerTutorialComposition.h"
+#include "game/FullVersion/TutorialNotification.h"
 #include "game/FullVersion/VictoryScreens.h"
 #include "game/FullVersion/WinGameDialogNotification.h"
 #include "game/FullVersion/WishesScreens.h"
@@ -447,7 +448,13 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes,
                 if (const auto locked = saver.lock())
                     (void)locked->Save();
             },
-            std::weak_ptr<AdsContext>(ads_)});
+            std::weak_ptr<AdsContext>(ads_),
+            [tutorial = mainTutorial_->GetContext()](NotificationsManager& manager)
+            {
+                // The tutorial holds the queue from its first showing until its end.
+                if (tutorial && tutorial->IsActive())
+                    manager.Add(std::make_shared<TutorialNotification>(tutorial), 2);
+            }});
     mainTutorial_->DecorateScreens(*sceneFactory_);
     triggerTutorial_->DecorateScreens(*sceneFactory_);
     const std::shared_ptr<TriggerTutorial::Context>& trigger = triggerTutorial_->GetContext();
@@ -691,6 +698,8 @@ void GameContext::BuildItemsScreens(const std::shared_ptr<SceneContext>& scenes,
         investitionContext_, garageContext_, mainTutorial_ ? mainTutorial_->GetContext() : nullptr,
         triggerTutorial_ ? triggerTutorial_->GetContext() : nullptr, portrait_);
     sources.investments = investitionContext_;
+    if (mainTutorial_)
+        sources.itemInserter = mainTutorial_->GetItemInserter();
     sources.cache = std::make_shared<ItemsScene::Cache>();
     sources.loader = nodeLoader_;
     RegisterItemsScreens(sources, [factory = sceneFactory_](Scene::Location location, ItemsLayerEntry entry)

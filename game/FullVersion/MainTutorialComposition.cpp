@@ -65,6 +65,13 @@ MainTutorialComposition::~MainTutorialComposition()
                   before - inputs_.executor->GetPauseCount());
 }
 
+std::function<void(kiln::Node*, std::string)> MainTutorialComposition::GetItemInserter() const
+{
+    if (!context_ || !context_->IsActive())
+        return nullptr;
+    return context_->GetScriptManager()->GetItemInserter();
+}
+
 void MainTutorialComposition::DecorateScreens(GameContext::SceneFactory& screens) const
 {
     if (!context_ || !context_->IsActive() || !inputs_.scenes || !inputs_.loader)

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace Velmora
 {
@@ -61,6 +62,9 @@ public:
 
     // Puts the tutorial layer over the host screens registered so far; nothing without an active context.
     void DecorateScreens(GameContext::SceneFactory& screens) const;
+
+    // What the items screen hands each cell and dialog it builds; empty without an active tutorial.
+    std::function<void(kiln::Node*, std::string)> GetItemInserter() const;
 
     // Null when the play-through's tutorial is not pending.
     const std::shared_ptr<TutorialV3::Context>& GetContext() const { return context_; }

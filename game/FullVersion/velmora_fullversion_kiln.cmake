@@ -21,7 +21,7 @@ velmora_library(velmora_fullversion_kiln
     FinanceScreens.cpp
     AlertSummary.cpp WishesSceneContext.cpp WishesScreens.cpp JournalSceneContext.cpp LocalNotifications.cpp NotificationsGameContext.cpp
     MessageSceneContext.cpp AlertPerformer.cpp AlertsScreens.cpp
-    TriggerTutorialComposition.cpp MainTutorialComposition.cpp
+    TriggerTutorialComposition.cpp MainTutorialComposition.cpp TutorialNotification.cpp
     StoreSceneContext.cpp
   DEPS velmora_fullversion velmora_testersdialog velmora_testersdialog_kiln velmora_tutorialv3 velmora_tutorialv3_kiln velmora_kiln velmora_character qeth_kiln
     qeth_kilnstudio qeth_system qeth_utils velmora_model velmora_storage velmora_application_state

@@ -159,7 +159,8 @@ ItemsListLayerFactory::ItemsListLayerFactory(
                                     section))
 {
     loader_->RegisterFactory("List", QethGames::KilnStudio::Context::NodeFactory(ListNodeMaker{
-                                         source_, gameContext ? gameContext->triggerTutorial : nullptr}));
+                                         source_, gameContext ? gameContext->triggerTutorial : nullptr,
+                                         gameContext ? gameContext->tutorial : nullptr}));
 }
 
 kiln::Node* ItemsListLayerFactory::Create(const kiln::Vec2& size) const

@@ -223,7 +223,8 @@ JobListLayerFactory::JobListLayerFactory(const std::shared_ptr<GameContext>& gam
                                    section))
 {
     loader_->RegisterFactory("List", QethGames::KilnStudio::Context::NodeFactory(ListNodeMaker{
-                                         source_, gameContext ? gameContext->triggerTutorial : nullptr}));
+                                         source_, gameContext ? gameContext->triggerTutorial : nullptr,
+                                         gameContext ? gameContext->tutorial : nullptr}));
 }
 
 kiln::Node* JobListLayerFactory::Create(const kiln::Vec2& size) const

@@ -7,6 +7,8 @@
 #include "game/Kiln/List.h"
 #include "game/Kiln/NodeCache.h"
 #include "game/TriggerTutorial/Components.h"
+#include "game/TutorialV3/ITutorialContext.h"
+#include "game/TutorialV3/ListComponents.h"
 
 #include <string>
 #include <utility>
@@ -280,6 +282,9 @@ kiln::Node* ListNodeMaker::Create() const
     kiln::Node* list = Kiln::List::Create(source);
     if (list != nullptr && tutorial)
         if (auto* component = TriggerTutorial::TutorialListComponent::Create(tutorial))
+            (void)list->addComponent(component);
+    if (list != nullptr && mainTutorial && mainTutorial->IsActive())
+        if (auto* component = TutorialV3::TutorialListComponent::Create(mainTutorial))
             (void)list->addComponent(component);
     return list;
 }

@@ -18,6 +18,11 @@ namespace Velmora::TriggerTutorial
 class ITutorialContext;
 } // namespace Velmora::TriggerTutorial
 
+namespace Velmora::TutorialV3
+{
+class ITutorialContext;
+} // namespace Velmora::TutorialV3
+
 namespace Velmora::ItemsScene
 {
 
@@ -146,13 +151,15 @@ private:
     int separatorIndex_;
 };
 
-// The "List" node of a page: a list over the page's source, frozen while a triggered tutorial runs when
-// the play-through has them.
+// The "List" node of a page: a list over the page's source, frozen while a stage of the main tutorial or
+// of a triggered tutorial runs when the play-through has them.
 struct ListNodeMaker
 {
     std::shared_ptr<Kiln::IListItemsSource> source;
     // May be empty.
     std::shared_ptr<TriggerTutorial::ITutorialContext> tutorial;
+    // May be empty; the list follows it only while it is active.
+    std::shared_ptr<TutorialV3::ITutorialContext> mainTutorial;
     kiln::Node* Create() const;
 };
 

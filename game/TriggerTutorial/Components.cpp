@@ -1,9 +1,7 @@
 #include "game/TriggerTutorial/Components.h"
 
-#include "engine/ui/ScrollView.h"
 #include "engine/ui/Widget.h"
 #include "game/Kiln/Creation.h"
-#include "game/Kiln/List.h"
 #include "game/TriggerTutorial/ITutorialContext.h"
 
 #include <new>
@@ -36,24 +34,13 @@ TutorialListComponent* TutorialListComponent::Create(const std::shared_ptr<ITuto
 }
 
 TutorialListComponent::TutorialListComponent(std::shared_ptr<ITutorialContext> context)
-    : context_(std::move(context)), progress_(context_ ? context_->GetProgress() : nullptr)
+    : ListFreeze(context ? context->GetProgress() : nullptr), context_(std::move(context))
 {
-    if (progress_)
-        progress_->AddHandler(this, 0);
 }
 
-TutorialListComponent::~TutorialListComponent()
+void TutorialListComponent::Refresh()
 {
-    if (progress_)
-        progress_->RemoveHandler(this);
-}
-
-void TutorialListComponent::Update()
-{
-    auto* list = dynamic_cast<Kiln::List*>(getOwner());
-    if (list == nullptr || list->GetScrollView() == nullptr)
-        return;
-    list->GetScrollView()->setTouchEnabled(!progress_ || !progress_->GetRunningStage());
+    Tutorial::SetListTouch(getOwner(), false, IsFree());
 }
 
 } // namespace Velmora::TriggerTutorial

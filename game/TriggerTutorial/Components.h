@@ -2,6 +2,7 @@
 
 #include "framework/Kiln/Component.h"
 #include "game/TriggerTutorial/Progress.h"
+#include "game/Tutorial/ListFreeze.h"
 
 #include <functional>
 #include <memory>
@@ -28,25 +29,17 @@ private:
 
 // Freezes the scrolling of its list while a triggered-tutorial stage runs.
 class TutorialListComponent : public QethGames::Kiln::Component<TutorialListComponent>,
-                              public QethGames::Kiln::ILoadable,
-                              public IStageHandler
+                              public Tutorial::ListFreeze<IStageHandler, Stage, Progress>
 {
 public:
     // Autoreleased; null when allocation or init fails.
     [[nodiscard]] static TutorialListComponent* Create(const std::shared_ptr<ITutorialContext>& context);
-    ~TutorialListComponent() override;
-
-    void OnLoad() override { Update(); }
-    void OnStageStarted(Stage) override { Update(); }
-    void OnStageFinished(Stage) override { Update(); }
-    void OnStageCleared(Stage) override { Update(); }
 
 private:
     explicit TutorialListComponent(std::shared_ptr<ITutorialContext> context);
-    void Update();
+    void Refresh() override;
 
     std::shared_ptr<ITutorialContext> context_;
-    std::shared_ptr<Progress> progress_;
 };
 
 } // namespace Velmora::TriggerTutorial

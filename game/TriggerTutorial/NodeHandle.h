@@ -1,30 +1,10 @@
 #pragma once
 
-#include "framework/Kiln/Component.h"
-
-#include <memory>
+#include "game/Tutorial/NodeHandle.h"
 
 namespace Velmora::TriggerTutorial
 {
 
-// A node held without ownership that reads as null once the node is gone.
-template <class T> class NodeHandle
-{
-public:
-    NodeHandle() = default;
-    NodeHandle(T* node) // NOLINT: converting, like the pointer it stands for
-        : node_(node), alive_(node != nullptr ? QethGames::Kiln::GetWeakReference(node) : nullptr)
-    {
-    }
-
-    T* Get() const { return alive_.expired() ? nullptr : node_; }
-    // Set to a node that has gone since.
-    bool IsGone() const { return node_ != nullptr && alive_.expired(); }
-    bool operator==(const T* node) const { return Get() == node; }
-
-private:
-    T* node_ = nullptr;
-    std::weak_ptr<QethGames::Kiln::MasterComponent::WeakReferenceHandle> alive_;
-};
+using Tutorial::NodeHandle;
 
 } // namespace Velmora::TriggerTutorial

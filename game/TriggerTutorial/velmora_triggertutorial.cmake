@@ -10,5 +10,5 @@ velmora_library(velmora_triggertutorial_kiln
   SOURCES Step.cpp Script.cpp ScriptCommands.cpp Values.cpp ScriptManager.cpp ScriptManagerComponent.cpp
           Components.cpp TutorialScriptFactory.cpp Context.cpp Highlighter.cpp Blocker.cpp PointerAndShadow.cpp
           MessageLayer.cpp Overlay.cpp Layer.cpp LayerFactory.cpp ITutorialContext.h LayerTypes.h NodeHandle.h
-  DEPS velmora_triggertutorial velmora_scene_kiln velmora_scene velmora_kiln velmora_model velmora_text
+  DEPS velmora_triggertutorial velmora_tutorial_kiln velmora_scene_kiln velmora_scene velmora_kiln velmora_model velmora_text
        velmora_character velmora_fullversion qeth_kiln qeth_kilnstudio qeth_utils kiln_ui kiln_2d)

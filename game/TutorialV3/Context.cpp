@@ -10,13 +10,14 @@
 namespace Velmora::TutorialV3
 {
 
-// Skips three months of the player's life when the second job's stage starts, once per play-through.
+// Skips three months of the player's life when the second job's stage starts, once per play-through, and
+// tells the end of the tutorial.
 class Context::ProgressHandler : public IStageHandler
 {
 public:
-    ProgressHandler(std::shared_ptr<Progress> progress, std::shared_ptr<Game::Loop> loop,
+    ProgressHandler(Context& context, std::shared_ptr<Progress> progress, std::shared_ptr<Game::Loop> loop,
                     std::shared_ptr<State> state)
-        : progress_(std::move(progress)), loop_(std::move(loop)), state_(std::move(state))
+        : context_(context), progress_(std::move(progress)), loop_(std::move(loop)), state_(std::move(state))
     {
         progress_->AddHandler(this, 0);
     }
@@ -31,8 +32,10 @@ public:
         state_->SetMonthsSkipped(true);
         loop_->SkipMonths(3);
     }
+    void OnStageFinished(Stage) override { context_.TellFinished(); }
 
 private:
+    Context& context_;
     std::shared_ptr<Progress> progress_;
     std::shared_ptr<Game::Loop> loop_;
     std::shared_ptr<State> state_;
@@ -50,7 +53,8 @@ Context::Context(ScriptManager::Services services, std::shared_ptr<const Text::L
     scriptManager_ = std::make_shared<ScriptManager>(std::move(services), progress_);
     if (progress_->IsStageFinished(Stage::Job2Get))
         secondJob_ = false;
-    progressHandler_ = std::make_unique<ProgressHandler>(progress_, std::move(loop), state_);
+    finished_ = !progress_->IsActive();
+    progressHandler_ = std::make_unique<ProgressHandler>(*this, progress_, std::move(loop), state_);
 }
 
 Context::~Context()
@@ -100,6 +104,14 @@ void Context::UpdateScripts()
 void Context::FinishAllStages()
 {
     progress_->FinishAll();
+}
+
+void Context::TellFinished()
+{
+    if (finished_ || progress_->IsActive())
+        return;
+    finished_ = true;
+    finishHandlers_.Notify(&ITutorialFinishHandler::OnTutorialFinished);
 }
 
 } // namespace Velmora::TutorialV3

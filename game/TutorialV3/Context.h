@@ -4,6 +4,7 @@
 // it before every save, the script manager, the tutorial's texts, the second job's skip of three months
 // (once per play-through) and the actions run when a stage starts.
 
+#include "game/HandlerList.h"
 #include "game/Storage/State.h"
 #include "game/Text/Localization.h"
 #include "game/TutorialV3/ITutorialContext.h"
@@ -18,6 +19,14 @@ namespace Velmora::TutorialV3
 
 class ProgressListenerAction;
 class State;
+
+// Told once, when the last stage of the tutorial is finished (also all at once).
+class ITutorialFinishHandler
+{
+public:
+    virtual ~ITutorialFinishHandler() = default;
+    virtual void OnTutorialFinished() = 0;
+};
 
 class Context : public ITutorialContext, public Storage::IStateHandler
 {
@@ -46,6 +55,13 @@ public:
     // Finishes every stage, told in the order of their values; none starts meanwhile.
     void FinishAllStages();
 
+    // Handlers of the tutorial's end; one added after the end is not told.
+    void AddFinishHandler(ITutorialFinishHandler* handler, int priority = 0)
+    {
+        finishHandlers_.Add(handler, priority);
+    }
+    void RemoveFinishHandler(ITutorialFinishHandler* handler) { finishHandlers_.Remove(handler); }
+
     const std::shared_ptr<ScriptManager>& GetScriptManager() const { return scriptManager_; }
     // The "TutorialV3Details" texts; they point into the localization, which they keep alive.
     const std::shared_ptr<const Text::TextDictionary>& GetDetails() const { return details_; }
@@ -55,6 +71,8 @@ public:
 private:
     class ProgressHandler;
 
+    void TellFinished();
+
     std::shared_ptr<const Text::Localization> localization_;
     std::shared_ptr<const Text::TextDictionary> details_;
     std::shared_ptr<State> state_;
@@ -62,7 +80,9 @@ private:
     std::shared_ptr<ScriptManager> scriptManager_;
     std::vector<std::shared_ptr<ProgressListenerAction>> stageActions_;
     std::unique_ptr<ProgressHandler> progressHandler_;
+    HandlerList<ITutorialFinishHandler> finishHandlers_;
     bool secondJob_ = true;
+    bool finished_ = false;
 };
 
 } // namespace Velmora::TutorialV3

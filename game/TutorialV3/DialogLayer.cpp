@@ -30,6 +30,13 @@ void DialogLayer::OnLoad()
         kiln::log("TUTORIAL: dialog tutorial layer \"{}\" lacks one of Shadow, Highlighter, MessageLayer, "
                   "Blocker",
                   getName());
+    scheduleUpdate();
+}
+
+void DialogLayer::update(float dt)
+{
+    kiln::Node::update(dt);
+    FollowHighlight(highlighter_, shadow_, highlightShown_);
 }
 
 bool DialogLayer::IsComplete() const

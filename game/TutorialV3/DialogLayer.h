@@ -26,6 +26,7 @@ public:
 
     void OnLoad() override;
     bool IsComplete() const;
+    void update(float dt) override;
 
     void Highlight(kiln::Node* node);
     void ClearHighlights();

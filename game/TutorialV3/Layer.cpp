@@ -95,6 +95,15 @@ void ClearHighlightOn(Highlighter* highlighter, Shadow* shadow, bool& shown)
         true);
 }
 
+void FollowHighlight(const Highlighter* highlighter, Shadow* shadow, bool shown)
+{
+    if (!shown || highlighter == nullptr || shadow == nullptr)
+        return;
+    const std::vector<kiln::Node*> nodes = highlighter->GetNodes();
+    if (!nodes.empty())
+        shadow->Follow(nodes.front());
+}
+
 // ---- Back actions ---------------------------------------------------------------------------------------
 
 BackActionHandler::BackActionHandler(std::shared_ptr<Scene::BackActionDispatcher> dispatcher)
@@ -319,6 +328,14 @@ void Layer::OnLoad()
             "tutorial layer \"{}\" lacks one of Shadow, Highlighter, Blocker, Pointer, MessageLayer, "
             "StartStepLayer",
             getName());
+    scheduleUpdate();
+}
+
+void Layer::update(float dt)
+{
+    // The script manager component ticks here too.
+    kiln::Node::update(dt);
+    FollowHighlight(highlighter_, shadow_, highlightShown_);
 }
 
 bool Layer::IsComplete() const

@@ -138,6 +138,7 @@ public:
     void OnLoad() override;
     // Whether the layout gave every child the layer drives.
     bool IsComplete() const;
+    void update(float dt) override;
 
     void SetScreenNode(kiln::Node* screen) { screen_ = WeakNode(screen); }
     kiln::Node* GetScreenNode() const { return screen_.Get(); }
@@ -212,5 +213,7 @@ std::vector<kiln::ui::Widget*> FindConfirmButtons(kiln::Node* root);
 // visible on the first; clearing hides the shadow and then the highlighter.
 void HighlightOn(Highlighter* highlighter, Shadow* shadow, bool& shown, kiln::Node* node);
 void ClearHighlightOn(Highlighter* highlighter, Shadow* shadow, bool& shown);
+// Every frame while shown: the shadow's window stays on the highlighted node where it moves.
+void FollowHighlight(const Highlighter* highlighter, Shadow* shadow, bool shown);
 
 } // namespace Velmora::TutorialV3

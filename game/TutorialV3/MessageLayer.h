@@ -107,6 +107,8 @@ public:
     void SetConfirmAction(const std::function<void()>& action);
 
     bool IsShown() const { return shown_; }
+    // While a confirm action is kept: a wait for the player's confirm is on.
+    bool HasConfirmAction() const { return static_cast<bool>(confirmAction_); }
     // The panel shown last; null before the first message (borrowed).
     kiln::Node* GetPanel() const;
 

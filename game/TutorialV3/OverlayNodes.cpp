@@ -6,6 +6,7 @@
 #include "engine/2d/Sprite.h"
 #include "engine/2d/SpriteFrameCache.h"
 #include "engine/base/Log.h"
+#include "framework/Kiln/AnimationComponent.h"
 #include "framework/KilnStudio/NodeLoader.h"
 #include "game/CharacterAtlas.h"
 #include "game/CharacterComponent.h"
@@ -98,6 +99,28 @@ void BindOverlayNodes(const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& 
                 return MessageLayer::create([kept]() -> kiln::Node*
                                             { return kept ? kept->Create(kDialogPanelLayout) : nullptr; });
             }));
+}
+
+void BindPointerNodes(QethGames::KilnStudio::NodeLoader& loader)
+{
+    loader.RegisterFactory<Pointer>("TutorialPointer");
+    loader.RegisterHandler("PlayAnimation", [](kiln::Node* node, std::string_view, std::string_view timeline)
+                           { QethGames::Kiln::PlayAnimation(node, timeline, true); });
+}
+
+Pointer* LoadItemPointer()
+{
+    QethGames::KilnStudio::NodeLoader loader;
+    BindPointerNodes(loader);
+    auto* pointer = dynamic_cast<Pointer*>(loader.Create(kPointerLayout));
+    if (pointer == nullptr)
+    {
+        logger.warningOnce("no item pointer: {} did not give a tutorial pointer", kPointerLayout);
+        return nullptr;
+    }
+    // The hand nods while it is shown, as the screen layer's pointer does.
+    QethGames::Kiln::PlayAnimation(pointer, "Point", true);
+    return pointer;
 }
 
 Layer* AddOverlays(const QethGames::KilnStudio::NodeLoader& loader,

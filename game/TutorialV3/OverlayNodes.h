@@ -29,6 +29,7 @@ namespace Velmora::TutorialV3
 
 class Layer;
 class DialogLayer;
+class Pointer;
 
 inline constexpr std::string_view kLayerLayout = "Scenes/TutorialV3/Layer.ksb";
 inline constexpr std::string_view kDialogLayerLayout = "Scenes/TutorialV3/DialogLayer.ksb";
@@ -51,5 +52,12 @@ Layer* AddOverlays(const QethGames::KilnStudio::NodeLoader& loader,
                    const std::shared_ptr<SceneContext>& sceneContext, kiln::Node* screen, kiln::Vec2 size);
 
 inline constexpr int kLayerZOrder = 300;
+
+// The vocabulary of the item cells' pointer layout: "TutorialPointer" and the handler
+// "PlayAnimation(<timeline>)", which plays the node's timeline looped.
+void BindPointerNodes(QethGames::KilnStudio::NodeLoader& loader);
+// The pointer of kPointerLayout, loaded on a loader of its own with that vocabulary and nodding ("Point");
+// autoreleased, null (logged once) when the layout gives no pointer.
+Pointer* LoadItemPointer();
 
 } // namespace Velmora::TutorialV3

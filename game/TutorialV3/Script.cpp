@@ -14,6 +14,8 @@ namespace Velmora::TutorialV3
 
 namespace
 {
+constexpr kiln::Logger logger{"TUTORIAL"};
+
 // Runs the body on the layer while it lives, holding a reference for the length of the call.
 template <class Body> void WithLayer(const WeakNode& layer, Body&& body)
 {
@@ -102,12 +104,14 @@ void Script::Update(float dt)
         if (stalledSeconds_ >= kGiveUpSeconds)
             GiveUp();
     }
+    SkipHiddenTarget(dt);
     steps_.front()->Update(dt);
     while (!steps_.empty() && steps_.front()->IsDone())
     {
         steps_.pop_front();
         watch_ = WaitWatch{};
         stalledSeconds_ = 0.0f;
+        hiddenSeconds_ = 0.0f;
         if (steps_.empty())
             return;
         steps_.front()->Run();
@@ -127,6 +131,28 @@ bool Script::CannotEnd() const
                overlay->GetTopDialog() != watch_.dialog.Get();
     }
     return false;
+}
+
+void Script::SkipHiddenTarget(float dt)
+{
+    kiln::Node* target = watch_.skip ? watch_.target.Get() : nullptr;
+    bool hidden = false;
+    for (const kiln::Node* node = target; node != nullptr && !hidden; node = node->getParent())
+        hidden = !node->isVisible();
+    if (!hidden)
+    {
+        hiddenSeconds_ = 0.0f;
+        return;
+    }
+    hiddenSeconds_ += std::isnan(dt) ? 0.0f : std::max(dt, 0.0f);
+    if (hiddenSeconds_ < kGiveUpSeconds)
+        return;
+    logger.info("\"{}\" waited for \"{}\", which stays hidden: the wait is passed over", name_,
+                target->getName());
+    const Step::Completion skip = std::move(watch_.skip);
+    watch_ = WaitWatch{};
+    WithLayer(layer_, [](Layer& layer) { layer.SetBlockerTarget(nullptr, nullptr); });
+    skip();
 }
 
 void Script::GiveUp()
@@ -321,7 +347,7 @@ void Script::WaitOnWidget(kiln::ui::Widget* widget, std::string label,
             WithLayer(layer,
                       [&](Layer& alive)
                       {
-                          Watch(WaitWatch{held, true, false, {}});
+                          Watch(WaitWatch{held, true, false, {}, done});
                           if (auto* target = static_cast<kiln::ui::Widget*>(held.Get()))
                               install(alive, target, std::move(done));
                       });
@@ -349,6 +375,9 @@ void Script::ManualStepCall()
     Append(Step::Wait(
         [this](Step::Completion done)
         {
+            // The game reports from the dialog open now; once it has closed nothing will.
+            if (const Layer* layer = GetLayer())
+                Watch(WaitWatch{{}, false, true, WeakNode(TopDialog(*layer))});
             handlers_.Notify(&IScriptStepHandler::OnManualStep);
             manualHook_ = std::move(done);
         },

@@ -6,7 +6,8 @@
 //
 // Steps hold weak references to the nodes they were given and skip a node that has gone. A wait whose
 // target has gone, or whose dialog is not there, cannot end: after kGiveUpSeconds the script gives touches
-// and back actions back and stays where it is, leaving its stage unfinished. Main thread only.
+// and back actions back and stays where it is, leaving its stage unfinished. A wait on a control that is
+// hidden that long (a slot machine's consume button after a losing spin) is passed over. Main thread only.
 
 #include "game/HandlerList.h"
 #include "game/TutorialV3/Layer.h"
@@ -117,6 +118,8 @@ private:
         bool needsTarget = false;
         bool needsDialog = false;
         WeakNode dialog;
+        // Passes the wait over: set for a control the player may find hidden (nothing to press).
+        Step::Completion skip = {};
     };
 
     void Append(std::unique_ptr<Step> step);
@@ -128,6 +131,8 @@ private:
     void Watch(WaitWatch watch) { watch_ = std::move(watch); }
     bool CannotEnd() const;
     void GiveUp();
+    // A wait on a control that stays hidden is passed over after kGiveUpSeconds.
+    void SkipHiddenTarget(float dt);
 
     HandlerList<IScriptStepHandler> handlers_;
     std::deque<std::unique_ptr<Step>> steps_;
@@ -136,6 +141,7 @@ private:
     std::function<void()> manualHook_;
     WaitWatch watch_;
     float stalledSeconds_ = 0.0f;
+    float hiddenSeconds_ = 0.0f;
     bool givenUp_ = false;
 };
 

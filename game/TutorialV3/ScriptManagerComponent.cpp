@@ -42,8 +42,19 @@ void ScriptManagerComponent::update(float dt)
 {
     if (!script_)
         return;
+    updating_ = true;
     script_->Update(dt);
-    if (switch_ && script_ && script_->IsEmpty())
+    updating_ = false;
+    if (restartPending_ || (switch_ && script_ && script_->IsEmpty()))
+        RestartScript();
+}
+
+void ScriptManagerComponent::OnRestart()
+{
+    // The script cannot go while one of its steps runs.
+    if (updating_)
+        restartPending_ = true;
+    else
         RestartScript();
 }
 
@@ -70,6 +81,7 @@ void ScriptManagerComponent::RestartScript()
     script_.reset();
     if (auto* layer = cut ? dynamic_cast<Layer*>(getOwner()) : nullptr)
         ClearLeftovers(*layer);
+    restartPending_ = false;
     script_ = manager_->CreateScript(getOwner());
     if (script_)
         script_->AddHandler(this, 0);

@@ -29,7 +29,8 @@ public:
     void CallManualStep();
 
     void OnStageChanged() override { switch_ = true; }
-    void OnRestart() override { RestartScript(); }
+    // From inside the script's own tick (a step that finished the tutorial), once the tick is over.
+    void OnRestart() override;
     void OnManualStep() override {}
 
     Script* GetScript() const { return script_.get(); }
@@ -41,6 +42,8 @@ private:
     std::shared_ptr<ScriptManager> manager_;
     std::unique_ptr<Script> script_;
     bool switch_ = false;
+    bool updating_ = false;
+    bool restartPending_ = false;
 };
 
 } // namespace Velmora::TutorialV3

@@ -130,6 +130,16 @@ void Shadow::Set(kiln::Node* node)
     }
 }
 
+void Shadow::Follow(kiln::Node* node)
+{
+    kiln::Node* space = mask_ != nullptr ? mask_->getParent() : this;
+    if (!shown_ || node == nullptr || space == nullptr)
+        return;
+    const kiln::Rect window = QethGames::Kiln::GetBoundsIn(node, space);
+    if (!window.equals(window_))
+        SetWindow(window);
+}
+
 void Shadow::Hide(std::function<void()> onHidden, bool animated)
 {
     if (!shown_ || !QethGames::Kiln::HasAnimation(this, "Hide"))

@@ -54,6 +54,9 @@ public:
     void OnLoad() override;
     // Puts the window on the node's bounds (none for null or an empty node) and shows the shadow.
     void Set(kiln::Node* node);
+    // While shown, moves the window to where the node is now (a list that scrolled); nothing when it is
+    // where it was.
+    void Follow(kiln::Node* node);
     // Plays "Hide", then clears the window and calls the callback; nothing while hidden. Not animated:
     // the last frame of "Hide" at once, the window cleared and the callback called.
     void Hide(std::function<void()> onHidden, bool animated);

@@ -2,13 +2,17 @@
 
 #include "engine/ui/Widget.h"
 #include "framework/Kiln/Component.h"
+#include "framework/Kiln/NodeUtils.h"
 #include "game/Kiln/Creation.h"
 #include "game/Kiln/Marker.h"
 #include "game/Scene/Presenter.h"
 #include "game/Scene/Stack.h"
 #include "game/SceneContext.h"
+#include "game/TutorialV3/ItemTutorialComponents.h"
 #include "game/TutorialV3/Progress.h"
 #include "game/TutorialV3/Script.h"
+#include "game/TutorialV3/ScriptManagerComponent.h"
+#include "game/TutorialV3/StageSteps.h"
 
 #include <array>
 #include <utility>
@@ -19,7 +23,6 @@ namespace Velmora::TutorialV3
 
 namespace
 {
-constexpr float kDelay = 0.5f;
 
 struct StartText
 {
@@ -40,40 +43,40 @@ constexpr std::array<StartText, 9> kStartTexts{{
     {"Start.9", StartDialogType::Shramp, "Story.9"},
 }};
 
-// The main screen's part of a stage taught on an items screen: a message, then the pointer at the button
-// that opens that screen, the button highlighted (or its area) and the only control that takes touches.
-// Without the button the touches are given back after the message.
-struct MainScreenLead
+void AddComponent(kiln::Node* node, kiln::Component* component)
 {
-    std::string message;
-    kiln::Node* button = nullptr;
-    kiln::Node* highlight = nullptr;
-    PointerEdge edge = PointerEdge::Top;
-};
-
-void LeadToScreen(Script& script, const MainScreenLead& lead)
-{
-    script.Highlight(nullptr);
-    script.BlockTouches(true);
-    script.Delay(kDelay, "");
-    script.ShowMessage(lead.message, MsgPosition::Center, MessageType::Center, MessageBtnStyle::Confirm);
-    script.Wait(std::function<void()>(), "");
-    script.HideMessage();
-    auto* button = dynamic_cast<kiln::ui::Widget*>(lead.button);
-    if (button == nullptr)
-    {
-        script.BlockTouches(false);
-        return;
-    }
-    script.SetPointer(button, lead.edge);
-    script.Highlight(lead.highlight != nullptr ? lead.highlight : button);
-    script.Wait(button, nullptr, "");
+    if (component != nullptr)
+        (void)node->addComponent(component);
 }
 
 void AddMarker(kiln::Node* node, std::vector<std::string> names)
 {
-    if (auto* marker = Kiln::Marker::Create(std::move(names)))
-        node->addComponent(marker);
+    AddComponent(node, Kiln::Marker::Create(std::move(names)));
+}
+
+// A widget 1.3 times the size of the cell's first child, centred on it, marked as the item's area.
+void AddHighlightArea(kiln::Node* cell, const std::string& item)
+{
+    if (cell->getChildrenCount() == 0)
+        return;
+    kiln::Node* first = cell->getChildren().front();
+    kiln::ui::Widget* area = kiln::ui::Widget::create();
+    if (area == nullptr)
+        return;
+    first->addChild(area);
+    area->setAnchorPoint(kiln::Vec2(0.5f, 0.5f));
+    const kiln::Size size = first->getContentSize();
+    area->setContentSize(kiln::Size(size.width * 1.3f, size.height * 1.3f));
+    area->setPositionNormalized(kiln::Vec2(0.5f, 0.5f));
+    AddMarker(area, {"Tutorial", "Highlight", item});
+}
+
+// The item dialog's confirm lets the waiting manual step of the screen's tutorial go on.
+void ContinueManualStep(kiln::Node* dialog)
+{
+    kiln::Node* root = dialog != nullptr ? QethGames::Kiln::GetRoot(dialog) : nullptr;
+    if (ScriptManagerComponent* component = ScriptManagerComponent::Find(root, "TutorialLayer"))
+        component->CallManualStep();
 }
 } // namespace
 
@@ -89,6 +92,8 @@ std::unique_ptr<Script> TutorialScriptFactory::Create(Stage stage, kiln::Node* l
     const std::shared_ptr<Scene::Stack> stack = scenes ? scenes->stack : nullptr;
     const Scene::Location location = stack ? stack->GetLocation(0).value_or(static_cast<Scene::Location>(0))
                                            : static_cast<Scene::Location>(0);
+    const Scene::DialogComponent* dialog =
+        scenes && scenes->presenter ? scenes->presenter->GetTop() : nullptr;
     auto script = std::make_unique<Script>(ToString(stage), layer);
     switch (stage)
     {
@@ -98,21 +103,41 @@ std::unique_ptr<Script> TutorialScriptFactory::Create(Stage stage, kiln::Node* l
     case Stage::Accommodation:
         CreateAccommodationScript(location, *script);
         break;
-    case Stage::Job1Get:
-        CreateJobScript(location, *script);
+    case Stage::Clothes:
+        CreateClothesScript(location, *script);
         break;
     case Stage::Food:
         CreateFoodScript(location, *script);
         break;
-    case Stage::Clothes:
-        CreateClothesScript(location, *script);
+    case Stage::Education:
+        CreateEducationScript(location, *script);
+        break;
+    case Stage::Happy:
+        CreateHappyScript(location, *script);
+        break;
+    case Stage::Job1Get:
+        CreateJobScript(location, *script);
+        break;
+    case Stage::Job2Get:
+        CreateJob2Script(location, *script);
+        break;
+    case Stage::Slots:
+        CreateMinigame1Script(location, *script);
+        break;
+    case Stage::DailyBonus:
+        CreateDailyBonusScript(dialog, *script);
+        break;
+    case Stage::Shop:
+        CreateShopScript(location, *script);
+        break;
+    case Stage::Rurirode:
+        CreateRurirodeScript(location, *script);
+        break;
+    case Stage::Collection:
+        CreateCollectionScript(location, *script);
         break;
     case Stage::Ending:
         CreateEndingScript(location, *script);
-        break;
-    default:
-        // Stages whose scripts show nothing leave the screen to the player.
-        script->BlockBackActions(false);
         break;
     }
     return script;
@@ -144,12 +169,22 @@ void TutorialScriptFactory::FinishStage(Script& script, Stage stage) const
     script.Call([progress = progress_, stage] { progress->SetFinishState(stage); }, "");
 }
 
+void TutorialScriptFactory::SetMark(Script& script) const
+{
+    script.Call([progress = progress_] { progress->SetStageMark(true); }, "");
+}
+
+bool TutorialScriptFactory::IsMarked() const
+{
+    return progress_->GetStageMark();
+}
+
 void TutorialScriptFactory::CreateStartScript(Script& script) const
 {
     script.BlockTouches(true);
     script.Highlight(nullptr);
     script.ShowStartLayer();
-    script.Delay(kDelay, "");
+    script.Delay(kStageDelay, "");
     for (const StartText& text : kStartTexts)
     {
         script.ShowStartPanelMessage(text.key, text.type);
@@ -161,78 +196,25 @@ void TutorialScriptFactory::CreateStartScript(Script& script) const
     script.BlockTouches(false);
 }
 
-void TutorialScriptFactory::CreateAccommodationScript(Scene::Location location, Script& script) const
-{
-    script.HideStartLayer();
-    if (location == Scene::Location::MainScene)
-        LeadToScreen(script,
-                     {"Accommodation.1", script.FindMarkedNode({"Tutorial", "Control", "Accommodation"})});
-}
-
-void TutorialScriptFactory::CreateJobScript(Scene::Location location, Script& script) const
-{
-    script.BlockBackActions(false);
-    if (location == Scene::Location::MainScene)
-        LeadToScreen(script, {"Job1Get.1", script.FindMarkedNode({"Tutorial", "Control", "Job1"}),
-                              script.FindMarkedNode({"Tutorial", "Highlight", "Job1"}), PointerEdge::Bottom});
-}
-
-void TutorialScriptFactory::CreateFoodScript(Scene::Location location, Script& script) const
-{
-    script.BlockBackActions(false);
-    if (location == Scene::Location::MainScene)
-        LeadToScreen(script, {"Food.1", script.FindMarkedNode({"Tutorial", "Control", "Food"})});
-}
-
-void TutorialScriptFactory::CreateClothesScript(Scene::Location location, Script& script) const
-{
-    script.BlockBackActions(false);
-    if (location == Scene::Location::MainScene)
-        LeadToScreen(script, {"Clothes.1", script.FindMarkedNode({"Tutorial", "Control", "Clothes"})});
-}
-
-void TutorialScriptFactory::CreateEndingScript(Scene::Location location, Script& script) const
-{
-    script.BlockBackActions(false);
-    // Touches are blocked only where the message is shown: elsewhere nothing would give them back.
-    if (location != Scene::Location::MainScene)
-        return;
-    script.BlockTouches(true);
-    script.Highlight(nullptr);
-    script.Delay(kDelay, "");
-    script.ShowMessage(std::string(ToString(Stage::Ending)) + ".1", MsgPosition::Center, MessageType::Center,
-                       MessageBtnStyle::Go);
-    script.Wait(std::function<void()>(), "");
-    script.ClearHighlights();
-    script.HideMessage();
-    script.BlockTouches(false);
-    SendTag(script, "GO");
-    FinishStage(script, Stage::Ending);
-}
-
 std::function<void(kiln::Node*, std::string)> TutorialScriptFactory::GetItemInserter() const
 {
-    return [](kiln::Node* cell, std::string id)
+    return [progress = progress_](kiln::Node* cell, std::string id)
     {
         if (cell == nullptr)
             return;
         const std::optional<Stage> stage = FindItemStage(id);
-        if (!stage)
-            return;
-        const std::string item(GetStageItem(*stage));
-        AddMarker(cell, {"Tutorial", "Item", item});
-        if (cell->getChildrenCount() == 0)
-            return;
-        kiln::Node* first = cell->getChildren().front();
-        kiln::ui::Widget* area = kiln::ui::Widget::create();
-        if (area == nullptr)
-            return;
-        first->addChild(area);
-        area->setAnchorPoint(kiln::Vec2(0.5f, 0.5f));
-        const kiln::Size size = first->getContentSize();
-        area->setContentSize(kiln::Size(size.width * 1.3f, size.height * 1.3f));
-        area->setPositionNormalized(kiln::Vec2(0.5f, 0.5f));
-        AddMarker(area, {"Tutorial", "Highlight", item});
+        if (stage)
+        {
+            const std::string item(GetStageItem(*stage));
+            AddMarker(cell, {"Tutorial", "Item", item});
+            AddHighlightArea(cell, item);
+            AddComponent(cell, ItemTutorialComponent::Create(progress, *stage));
+            if (*stage == Stage::Education)
+                AddComponent(cell, ItemSpeedupDialogTutorialComponent::Create(
+                                       progress, [] {}, *stage));
+        }
+        AddComponent(cell, ItemDialogTutorialComponent::Create(progress, ContinueManualStep,
+                                                               stage.value_or(kNoStage)));
     };
 }
 

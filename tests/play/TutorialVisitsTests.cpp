@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -17,11 +20,19 @@
 #include "game/FullVersion/GameLoopExecutor.h"
 #include "game/FullVersion/GameState.h"
 #include "game/Game/Context.h"
+#include "game/Game/IEducation.h"
+#include "game/Game/IInventory.h"
+#include "game/Game/IJob.h"
+#include "game/Game/InventoryItem.h"
+#include "game/Game/JobItem.h"
 #include "game/RootWidget.h"
+#include "game/Scene/Location.h"
 #include "game/Scene/Stack.h"
 #include "game/SceneContext.h"
+#include "game/TutorialV3/DialogLayer.h"
 #include "game/TutorialV3/Layer.h"
 #include "game/TutorialV3/Progress.h"
+#include "game/TutorialV3/Stage.h"
 #include "game/TutorialV3/State.h"
 #include "tests/engine/platform/TempFolder.h"
 #include "tests/play/PlayTestSupport.h"
@@ -81,6 +92,61 @@ protected:
     }
 
     void Shoot(const std::string& name) { screens.push_back(player->Screenshot(name)); }
+
+    // The first confirm control of the layer that takes a tap now, or null.
+    static kiln::ui::Widget* ShownConfirm(kiln::Node* layer)
+    {
+        for (kiln::ui::Widget* button : Velmora::TutorialV3::FindConfirmButtons(layer))
+        {
+            bool shown = button->isTouchEnabled();
+            for (const kiln::Node* node = button; shown && node != nullptr; node = node->getParent())
+                shown = node->isVisible();
+            if (shown)
+                return button;
+        }
+        return nullptr;
+    }
+
+    // Does what the tutorial asks of the player now, as a player would: presses the shown message's
+    // confirm, taps the control the pointer stands at (the open target of a blocker), confirms the item
+    // dialog it points into; returns the name of what was tapped, "" when the tutorial asks nothing now.
+    std::string Act()
+    {
+        Velmora::TutorialV3::Layer* layer = TutorialLayer();
+        if (layer == nullptr)
+            return "";
+        const auto tap = [this](kiln::Node* node) -> std::string
+        {
+            // Named first: the tap may take the node away.
+            const std::string name = node != nullptr ? std::string(node->getName()) : std::string();
+            if (node == nullptr || !player->Tap(node))
+                return "";
+            return name.empty() ? "?" : name;
+        };
+        if (Velmora::TutorialV3::DialogLayer* overlay = layer->GetDialogLayer())
+        {
+            if (overlay->GetMessageLayer()->HasConfirmAction())
+                return tap(ShownConfirm(overlay));
+            if (overlay->GetBlocker()->isTouchEnabled() && overlay->GetBlocker()->GetTarget() != nullptr)
+                return tap(overlay->GetBlocker()->GetTarget());
+        }
+        if (layer->GetMessageLayer()->HasConfirmAction())
+            return tap(ShownConfirm(layer));
+        if (layer->GetBlocker()->isTouchEnabled() && layer->GetBlocker()->GetTarget() != nullptr)
+            return tap(layer->GetBlocker()->GetTarget());
+        if (player->Find("Pointer", "ItemDialog") != nullptr)
+            return tap(player->Find("AcceptButton", "ItemDialog"));
+        if (Location() == Velmora::Scene::Location::RurirodeScene && layer->GetPointer()->IsShown())
+            return tap(player->Find("PanelTouch"));
+        // A dialog the tutorial does not speak of (a slot machine's win) is answered the short way.
+        const Velmora::RootWidget* root = Velmora::Play::Testing::FindRoot(player->GetScene());
+        const auto& scenes = root ? root->GetSceneContext() : nullptr;
+        if (Velmora::Scene::DialogComponent* dialog = scenes ? scenes->presenter->GetTop() : nullptr)
+            for (const char* name : {"CancelButton", "CloseButton", "Button"})
+                if (kiln::Node* button = player->Find(name, dialog->getOwner()->getName()))
+                    return tap(button);
+        return "";
+    }
 
     void TearDown() override
     {
@@ -162,6 +228,109 @@ TEST_F(TutorialVisits, TheStartPanelLeadsToTheFirstHomeAndTheProgressOutlivesARe
     EXPECT_TRUE(Progress()->IsStageFinished(Stage::Start));
     EXPECT_EQ(Progress()->GetRunningStage(), Stage::Accommodation);
     EXPECT_NE(TutorialLayer(), nullptr);
+}
+
+TEST_F(TutorialVisits, ANewGameIsLedThroughEveryStageToItsEndingAndNoLayerComesBackAfterARestart)
+{
+    player = Player::Start(GameScreens(), Options());
+    ASSERT_NE(player, nullptr);
+    std::string date;
+    ASSERT_TRUE(Velmora::Play::PlayNewGameVisits(*player, &screens, &date, 0));
+    ASSERT_TRUE(
+        player->StepUntil([&] { return Progress() && Progress()->GetRunningStage() == Stage::Start; }, 120));
+    const auto game = Velmora::Play::Testing::OpenPlayThrough(*player);
+    ASSERT_NE(game, nullptr);
+    const auto model = game->GetGame();
+
+    // The player does what the tutorial asks, a second of play at a time; a screen the tutorial leaves
+    // to the player is left by its back button. Each stage's first guided screen is shot.
+    std::vector<Stage> started;
+    std::vector<std::string> played;
+    std::set<std::string> shot;
+    std::map<Stage, std::vector<std::string>> taps;
+    int idle = 0;
+    for (int turn = 0; turn < 400 && Progress() && Progress()->IsActive(); ++turn)
+    {
+        const std::optional<Stage> running = Progress()->GetRunningStage();
+        if (running && (started.empty() || started.back() != *running))
+        {
+            started.push_back(*running);
+        }
+        const auto where = Location();
+        Velmora::TutorialV3::Layer* layer = TutorialLayer();
+        const bool guiding =
+            layer != nullptr &&
+            (layer->GetPointer()->IsShown() || layer->GetMessageLayer()->HasConfirmAction() ||
+             (layer->GetDialogLayer() != nullptr &&
+              layer->GetDialogLayer()->GetMessageLayer()->HasConfirmAction()));
+        if (running && where && guiding)
+        {
+            const std::string name =
+                std::string(Velmora::TutorialV3::ToString(*running)) + "-" + Velmora::Scene::ToString(*where);
+            if (shot.insert(name).second)
+            {
+                player->Step(20);
+                Shoot("tutorial-stage-" + std::to_string(shot.size() + 10) + "-" + name);
+            }
+        }
+        std::string did = Act();
+        idle = did.empty() ? idle + 1 : 0;
+        if (idle > 3 && where != Velmora::Scene::Location::MainScene && player->Find("BackButton") != nullptr)
+        {
+            did = player->Tap("BackButton") ? "back" : "";
+            idle = 0;
+        }
+        played.push_back(std::to_string(turn) + " " + (where ? Velmora::Scene::ToString(*where) : "-") + " " +
+                         did);
+        if (running && !did.empty())
+            taps[*running].push_back(did);
+        player->PassSeconds(1);
+    }
+    if (Progress() && Progress()->IsActive())
+    {
+        // Where the player got stuck: the last turns played.
+        std::string last;
+        for (std::size_t i = played.size() > 40 ? played.size() - 40 : 0; i < played.size(); ++i)
+            last += played[i] + "\n";
+        FAIL() << "the tutorial did not end; the last turns:\n" << last;
+    }
+    const auto order = Velmora::TutorialV3::GetStageOrder();
+    EXPECT_EQ(started, std::vector<Stage>(order.begin(), order.end())) << "every stage in its order, once";
+
+    // What the stages gave: a home, a job and then the second, food, clothes, a course, spins of the slot
+    // machine; the daily bonus dialog and the money clicker were played.
+    const auto owned = [&](Velmora::InventoryCategory category)
+    {
+        const Velmora::Game::InventoryItem* item = model->inventory->Find(category);
+        return item != nullptr ? item->id : std::string();
+    };
+    EXPECT_EQ(owned(Velmora::InventoryCategory::Accommodation), "Accommodation1");
+    EXPECT_EQ(owned(Velmora::InventoryCategory::Food), "Food1");
+    EXPECT_EQ(owned(Velmora::InventoryCategory::Clothes), "Clothes1");
+    const Velmora::Game::JobItem* job = Velmora::Game::GetCurrentJob(*model->job);
+    ASSERT_NE(job, nullptr);
+    EXPECT_EQ(job->id, "Job1.2");
+    EXPECT_NE(model->education->Find("Education1"), nullptr) << "the course was started";
+    const auto count = [&](Stage stage, const std::string& name)
+    { return std::count(taps[stage].begin(), taps[stage].end(), name); };
+    EXPECT_EQ(count(Stage::Slots, "MaxBet"), 1) << ::testing::PrintToString(taps[Stage::Slots]);
+    EXPECT_EQ(count(Stage::Slots, "SpinButton"), 3);
+    EXPECT_EQ(count(Stage::DailyBonus, "CollectButton"), 1)
+        << ::testing::PrintToString(taps[Stage::DailyBonus]);
+    EXPECT_EQ(count(Stage::Rurirode, "PanelTouch"), 1) << ::testing::PrintToString(taps[Stage::Rurirode]);
+    EXPECT_EQ(game->GetExecutor()->GetPauseCount(), 0) << "the days go on after the tutorial";
+    player->Step(30);
+    Shoot("tutorial-stage-90-finished");
+
+    player->Close();
+    player.reset();
+    player = Player::Start(GameScreens(), Options());
+    ASSERT_NE(player, nullptr);
+    ASSERT_TRUE(Velmora::Play::PlayContinueVisit(*player, &screens, kMainSceneNode,
+                                                 "tutorial-stage-91-after-restart"));
+    player->Step(30);
+    EXPECT_EQ(player->Find("TutorialLayer"), nullptr);
+    EXPECT_EQ(Progress(), nullptr) << "a finished tutorial has no context after a restart";
 }
 
 TEST_F(TutorialVisits, AFinishedTutorialPutsNoLayerOnTheScreensAndLetsTheDaysGo)

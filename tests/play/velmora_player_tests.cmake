@@ -32,7 +32,6 @@ if(VELMORA_TESTS AND TARGET velmora_game_screens)
     target_sources(${binary} PRIVATE ${CMAKE_CURRENT_LIST_DIR}/VictoryVisitsTests.cpp)
     target_sources(${binary} PRIVATE ${CMAKE_CURRENT_LIST_DIR}/WishesVisitsTests.cpp)
     target_sources(${binary} PRIVATE ${CMAKE_CURRENT_LIST_DIR}/MiniGamesVisitsTests.cpp)
-    target_sources(${binary} PRIVATE ${CMAKE_CURRENT_LIST_DIR}/TutorialVisitsTests.cpp)
     target_sources(${binary} PRIVATE ${CMAKE_CURRENT_LIST_DIR}/StillAdsClock.cpp)
     target_link_libraries(${binary} PRIVATE velmora_flags velmora_player velmora_game_screens GTest::gtest_main
       PkgConfig::HTTPLIB Threads::Threads)
@@ -75,6 +74,8 @@ if(VELMORA_TESTS AND TARGET velmora_game_screens)
   # The triggered tutorials in play: the business, selling and collection tutorials followed on their
   # screens.
   velmora_game_visits(velmora_trigger_play_tests TriggerTutorialVisitsTests.cpp)
+  # The main tutorial in play: a new game followed through every stage to the ending, and a restart.
+  velmora_game_visits(velmora_tutorial_play_tests TutorialVisitsTests.cpp)
 endif()
 
 if(VELMORA_TESTS AND TARGET velmora_game_screens)

@@ -5,7 +5,7 @@ velmora_tests(velmora_fullversion_kiln_tests
     IdlePointerContextTests.cpp ItemsContextTests.cpp ItemsSceneContextTests.cpp ItemsScreensTests.cpp
     WishBadgeTests.cpp QuestBadgeTests.cpp MessageSceneContextTests.cpp AlertSummaryTests.cpp DailyFeaturesTests.cpp StoreFeaturesTests.cpp AlertPerformerTests.cpp
     VictoryScreensTests.cpp MainSceneContextTests.cpp LocalNotificationsTests.cpp NotificationsPermissionTests.cpp
-    WinGameNotificationTests.cpp
+    WinGameNotificationTests.cpp TutorialNotificationTests.cpp
     TriggerTutorialCompositionTests.cpp
     AdsFeaturesTests.cpp
   DEPS velmora_fullversion_kiln velmora_kiln velmora_text qeth_kilnstudio kiln_studio kiln_studio_timeline

@@ -11,7 +11,7 @@
 #include "game/TutorialV3/State.h"
 #include "game/TutorialV3/TutorialScriptFactory.h"
 #include "tests/game/Events/EventsTestSupport.h"
-#include "tests/game/TutorialV3/TutorialOverlayTestSupport.h"
+#include "tests/game/TutorialV3/StageScriptTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -23,50 +23,10 @@ namespace Velmora::TutorialV3
 namespace
 {
 
-class TagLog : public IStageHandler
-{
-public:
-    void OnStatisticTag(const std::string& tag) override { tags.push_back(tag); }
-    void OnStageFinished(Stage stage) override { tags.push_back(std::string("finished ") + ToString(stage)); }
-    std::vector<std::string> tags;
-};
-
-// A screen without content, counting how many were made.
-struct PlainScreen
-{
-    int* made;
-    kiln::Node* Create(const kiln::Vec2& size) const
-    {
-        ++*made;
-        kiln::Node* node = kiln::Node::create();
-        node->setContentSize(kiln::Size(size.x, size.y));
-        return node;
-    }
-};
-
-class TutorialContextTest : public Testing::OverlayTest
-{
-protected:
-    void TearDown() override
-    {
-        context.reset();
-        OverlayTest::TearDown();
-    }
-
-    void Make()
-    {
-        ScriptManager::Services given;
-        given.scenes = sceneContext;
-        given.game = fixture.game;
-        given.loop = {[this] { ++pauses; }, [this] { --pauses; }};
-        context = std::make_shared<Context>(std::move(given), texts, state);
-    }
-
-    Events::Testing::GameFixture fixture;
-    std::shared_ptr<State> state = std::make_shared<State>();
-    std::shared_ptr<Context> context;
-    int pauses = 0;
-};
+using Testing::PlainScreen;
+using Testing::StageScriptTest;
+using Testing::TagLog;
+using Testing::TutorialContextTest;
 
 TEST_F(TutorialContextTest, AnswersTheQueriesAndWritesTheProgressIntoTheRecord)
 {
@@ -201,48 +161,6 @@ TEST_F(TutorialContextTest, AScreenOnTheStackDoesNotKeepItsSceneContextAlive)
     EXPECT_TRUE(released.expired());
     EXPECT_EQ(pauses, 0) << "the running stage's pause is given back with the tutorial";
 }
-
-// ---- Stage scripts ----------------------------------------------------------------------------------------
-
-class StageScriptTest : public TutorialContextTest
-{
-protected:
-    void SetUp() override
-    {
-        TutorialContextTest::SetUp();
-        Make();
-        layer = AddLayer();
-        ASSERT_NE(layer, nullptr);
-        layer->SetScreenNode(screen);
-        context->GetProgress()->AddHandler(&log);
-    }
-    void TearDown() override
-    {
-        context->GetProgress()->RemoveHandler(&log);
-        TutorialContextTest::TearDown();
-    }
-
-    // Taps the layer's confirm control that takes touches now.
-    bool PressConfirm()
-    {
-        for (kiln::ui::Widget* button : FindConfirmButtons(layer))
-            if (button->isVisible() && button->isTouchEnabled())
-            {
-                const kiln::Size size = button->getContentSize();
-                tap(button->convertToWorldSpace(kiln::Vec2(size.width / 2.0f, size.height / 2.0f)));
-                return true;
-            }
-        return false;
-    }
-
-    std::unique_ptr<Script> Build(Stage stage)
-    {
-        return context->GetScriptManager()->GetFactory()->Create(stage, layer);
-    }
-
-    Layer* layer = nullptr;
-    TagLog log;
-};
 
 TEST_F(StageScriptTest, TheStartScriptReportsEachOfItsNineTextsAndFinishesAfterTheLast)
 {

@@ -146,6 +146,27 @@ TEST_F(OverlayTest, TheShadowWindowFollowsTheNodeAndAnEmptyNodeDimsEverything)
     }
 }
 
+TEST_F(OverlayTest, TheWindowStaysOnAHighlightedNodeThatMovesUntilTheHighlightIsCleared)
+{
+    Layer* layer = AddLayer();
+    ASSERT_NE(layer, nullptr);
+    kiln::Node* row = kiln::Node::create();
+    row->setContentSize(kiln::Size(100.0f, 60.0f));
+    row->setPosition(40.0f, 300.0f);
+    screen->addChild(row);
+    layer->Highlight(row);
+    // A list scrolls the row away under the shade.
+    row->setPosition(40.0f, 500.0f);
+    Run(0.1f);
+    EXPECT_EQ(layer->GetShadow()->GetWindow(), kiln::Rect(40.0f, 500.0f, 100.0f, 60.0f));
+
+    layer->ClearHighlights();
+    Run(1.0f);
+    row->setPosition(40.0f, 100.0f);
+    Run(0.1f);
+    EXPECT_EQ(layer->GetShadow()->GetWindow(), kiln::Rect::ZERO) << "a cleared highlight is not followed";
+}
+
 TEST_F(OverlayTest, ClearingHidesTheHighlighterOnlyWhenTheShadowHasFadedAndASecondHideDoesNothing)
 {
     Layer* layer = AddLayer();

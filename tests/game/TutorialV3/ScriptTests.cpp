@@ -1,4 +1,5 @@
 #include "engine/base/AutoreleasePool.h"
+#include "engine/base/Log.h"
 #include "engine/ui/Widget.h"
 #include "framework/Kiln/NodeUtils.h"
 #include "game/Kiln/Marker.h"
@@ -332,6 +333,39 @@ TEST_F(TutorialScriptTest, AWaitWhoseTargetHasGoneGivesTouchesBackAndStays)
     EXPECT_FALSE(layer->GetBlocker()->isTouchEnabled());
     EXPECT_FALSE(layer->GetBackActionHandler()->IsBlocking());
     EXPECT_EQ(script.GetStepCount(), 2u);
+}
+
+TEST_F(TutorialScriptTest, AWaitOnAControlThatStaysHiddenIsPassedOverAndOneShownInTimeIsKept)
+{
+    kiln::ui::Widget* consume = AddButton(screen, kiln::Rect(40.0f, 300.0f, 120.0f, 80.0f));
+    Script script("Hidden", layer);
+    script.BlockTouches(true);
+    script.Wait(consume, nullptr, "");
+    script.Call([this] { log.push_back("next"); }, "");
+    kiln::ScopedLogCapture capture;
+    // Hidden for a while, then shown again: the wait stays and ends on the tap.
+    consume->setVisible(false);
+    script.Update(Script::kGiveUpSeconds * 0.75f);
+    consume->setVisible(true);
+    script.Update(Script::kGiveUpSeconds * 0.75f);
+    EXPECT_EQ(layer->GetBlocker()->GetTarget(), consume);
+    tap(Middle(consume));
+    script.Update(0.0f);
+    EXPECT_EQ(log, std::vector<std::string>{"next"});
+
+    // Hidden under a parent that stays hidden: passed over, and the script goes on with touches blocked.
+    kiln::Node* panel = kiln::Node::create();
+    screen->addChild(panel);
+    kiln::ui::Widget* inside = AddButton(panel, kiln::Rect(40.0f, 500.0f, 120.0f, 80.0f));
+    panel->setVisible(false);
+    script.Wait(inside, nullptr, "");
+    script.Call([this] { log.push_back("after"); }, "");
+    script.Update(Script::kGiveUpSeconds);
+    EXPECT_EQ(log, (std::vector<std::string>{"next", "after"}));
+    EXPECT_EQ(layer->GetBlocker()->GetTarget(), nullptr);
+    EXPECT_TRUE(layer->GetBlocker()->isTouchEnabled()) << "passed over, not given up";
+    EXPECT_FALSE(script.HasGivenUp());
+    EXPECT_EQ(capture.lines().size(), 1u);
 }
 
 TEST_F(TutorialScriptTest, ADialogWaitWithoutADialogGivesUpAndDialogCallsWithoutOneDoNothing)

@@ -10,7 +10,7 @@ if(TARGET velmora_tutorialv3_layer_tests)
 endif()
 
 velmora_tests(velmora_tutorialv3_kiln_tests
-  SOURCES ScriptTests.cpp ScriptManagerTests.cpp ContextTests.cpp
+  SOURCES ScriptTests.cpp ScriptManagerTests.cpp ContextTests.cpp StageScriptTests.cpp ItemComponentsTests.cpp
   DEPS velmora_tutorialv3_kiln velmora_scene_context velmora_kiln velmora_text velmora_model qeth_kilnstudio
     kiln_studio kiln_studio_timeline kiln_ui kiln_director kiln_backend_metal platform_filesystem PNG::PNG)
 if(TARGET velmora_tutorialv3_kiln_tests)

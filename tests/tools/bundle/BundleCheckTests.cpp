@@ -283,19 +283,46 @@ TEST_F(BundleCheck, EveryMarkerTheMainTutorialLooksUpIsOnItsScreen)
     {
         const char* layout;
         std::vector<std::string_view> markers;
+        // The tutorial waits for a tap on it, so it must be a widget.
+        bool control;
     };
     const std::vector<Wanted> table = {
-        {"Scenes/MainScene/Layer.ksb", {"Tutorial", "Control", "Accommodation"}},
-        {"Scenes/MainScene/Layer.ksb", {"Tutorial", "Control", "Food"}},
-        {"Scenes/MainScene/Layer.ksb", {"Tutorial", "Control", "Clothes"}},
-        {"Scenes/MainScene/Layer.ksb", {"Tutorial", "Control", "Job1"}},
-        {"Scenes/MainScene/Layer.ksb", {"Tutorial", "Highlight", "Job1"}},
-        {"Scenes/MainScene/Layer.ksb", {"Tutorial", "Highlight", "Education"}},
-        {"Scenes/MainScene/Layer.ksb", {"Tutorial", "Control", "Happiness"}},
-        {"Scenes/MainScene/Layer.ksb", {"Tutorial", "Highlight", "Happiness"}},
-        {"Scenes/MainScene/Layer.ksb", {"Tutorial", "Control", "Waiting"}},
-        {"Scenes/MainScene/Layer.ksb", {"Tutorial", "Highlight", "Waiting"}},
-        {"Scenes/MainScene/Layer.ksb", {"Tutorial", "Control", "Store"}},
+        {"Scenes/MainScene/Layer.ksb", {"Tutorial", "Control", "Accommodation"}, true},
+        {"Scenes/MainScene/Layer.ksb", {"Tutorial", "Control", "Food"}, true},
+        {"Scenes/MainScene/Layer.ksb", {"Tutorial", "Control", "Clothes"}, true},
+        {"Scenes/MainScene/Layer.ksb", {"Tutorial", "Control", "Job1"}, true},
+        {"Scenes/MainScene/Layer.ksb", {"Tutorial", "Highlight", "Job1"}, false},
+        {"Scenes/MainScene/Layer.ksb", {"Tutorial", "Highlight", "Education"}, true},
+        {"Scenes/MainScene/Layer.ksb", {"Tutorial", "Control", "Happiness"}, true},
+        {"Scenes/MainScene/Layer.ksb", {"Tutorial", "Highlight", "Happiness"}, false},
+        {"Scenes/MainScene/Layer.ksb", {"Tutorial", "Control", "Waiting"}, true},
+        {"Scenes/MainScene/Layer.ksb", {"Tutorial", "Highlight", "Waiting"}, false},
+        {"Scenes/MainScene/Layer.ksb", {"Tutorial", "Control", "Store"}, true},
+        // The items screens: the back button, every cell's activate button, the item dialog.
+        {"Scenes/ItemsScene/Layer.ksb", {"Tutorial", "BackButton"}, true},
+        {"Scenes/ItemsScene/PropertyItems/Item.ksb", {"Tutorial", "ActivateButton"}, true},
+        {"Scenes/ItemsScene/PropertyItems/TallItem.ksb", {"Tutorial", "ActivateButton"}, true},
+        {"Scenes/ItemsScene/PropertyItems/EducationItem.ksb", {"Tutorial", "ActivateButton"}, true},
+        {"Scenes/ItemsScene/Job/JobItem.ksb", {"Tutorial", "ActivateButton"}, true},
+        {"Scenes/ItemsScene/WelfareItem/Item.ksb", {"Tutorial", "ActivateButton"}, true},
+        {"Scenes/ItemsScene/Dialog/Panel.ksb", {"Tutorial", "AcceptButton"}, true},
+        {"Scenes/ItemsScene/Dialog/Panel.ksb", {"Tutorial", "CancelButton"}, true},
+        {"Scenes/ItemsScene/Dialog/Panel.ksb", {"Tutorial", "Highlight", "Req"}, false},
+        // The mini-games: the waiting screen's entries, the slot machine, the money clicker.
+        {"Scenes/WaitingScene/Layer.ksb", {"Tutorial", "Control", "Slots"}, true},
+        {"Scenes/WaitingScene/Layer.ksb", {"Tutorial", "Highlight", "Slots"}, false},
+        {"Scenes/WaitingScene/Layer.ksb", {"Tutorial", "Control", "Rurirode"}, true},
+        {"Scenes/WaitingScene/Layer.ksb", {"Tutorial", "BackButton"}, true},
+        {"Scenes/Slots/Layer2.ksb", {"Tutorial", "MaxBet"}, true},
+        {"Scenes/Slots/Layer2.ksb", {"Tutorial", "SpinButton"}, true},
+        {"Scenes/Slots/Layer2.ksb", {"Tutorial", "BackButton"}, true},
+        {"Scenes/RurirodeScene/Layer.ksb", {"Tutorial", "Control", "BabloButton"}, false},
+        {"Scenes/RurirodeScene/Layer.ksb", {"Tutorial", "Highlight", "Bablo"}, true},
+        {"Scenes/RurirodeScene/Layer.ksb", {"Tutorial", "BackButton"}, true},
+        // The daily bonus dialog and the store.
+        {"Scenes/DailyBonusScene/Layer.ksb", {"Tutorial", "Item", "DailyMoney"}, false},
+        {"Scenes/DailyBonusScene/Layer.ksb", {"Tutorial", "DailyButton"}, true},
+        {"Scenes/StoreScene3/Layer.ksb", {"Tutorial", "BackButton"}, true},
     };
     const QethGames::KilnStudio::NodeLoader base;
     for (const Wanted& wanted : table)
@@ -309,7 +336,7 @@ TEST_F(BundleCheck, EveryMarkerTheMainTutorialLooksUpIsOnItsScreen)
         ASSERT_NE(root, nullptr);
         kiln::Node* found = Velmora::Kiln::FindMarkedNode(root.get(), wanted.markers);
         ASSERT_NE(found, nullptr) << "no node carries the markers";
-        if (wanted.markers[1] == "Control")
+        if (wanted.control)
         {
             EXPECT_NE(dynamic_cast<kiln::ui::Widget*>(found), nullptr) << "a control the tutorial waits on";
         }

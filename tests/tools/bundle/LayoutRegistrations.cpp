@@ -717,6 +717,8 @@ const std::vector<LayoutRegistration>& LayoutRegistrations()
         {"Scenes/FindGirl/*.ksb", CardGameLoader},
         {"Scenes/MiniGameInfoScene/*.ksb", SceneLoader},
         {"Scenes/Slots/*.ksb", SlotsLoader},
+        // The mini-games' entries, with the scene's vocabulary (their markers).
+        {"Scenes/WaitingScene/*.ksb", SceneLoader},
         {"*", PlainLoader},
     };
     return registrations;
