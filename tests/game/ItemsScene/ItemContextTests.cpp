@@ -3,10 +3,12 @@
 // investments, typed handlers on nodes of other types, and the row factory.
 #include "game/ItemsScene/ItemContext.h"
 
+#include "engine/2d/Component.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/ui/Text.h"
 #include "game/Application/ApplicationContext.h"
+#include "game/FullVersion/AdsContext.h"
 #include "game/Game/Transport.h"
 #include "game/ItemsScene/ApplicationContext.h"
 #include "game/ItemsScene/ItemFactory.h"
@@ -26,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,6 +54,27 @@ Testing::Element WithHandler(Testing::Element element, std::string handlers)
     element.handlers = std::move(handlers);
     return element;
 }
+
+// Rewarded actions handed out as plain components, their placements and actions kept; none when `refuse`.
+class RecordingAds : public FullVersion::AdsContext
+{
+public:
+    kiln::Component* CreateActionAdsComponent(std::string_view placement,
+                                              std::function<void()> action) override
+    {
+        placements.emplace_back(placement);
+        actions.push_back(std::move(action));
+        if (refuse)
+            return nullptr;
+        kiln::Component* component = kiln::Component::create();
+        component->setName("RewardedAction");
+        return component;
+    }
+
+    std::vector<std::string> placements;
+    std::vector<std::function<void()>> actions;
+    bool refuse = false;
+};
 
 // A transport that records its sales.
 class SoldTransport : public Game::Transport
@@ -81,11 +105,12 @@ protected:
 
     // The row of the id loaded from the element through a loader that carries its context; the context
     // is attached to the row as the row factory does.
-    kiln::Node* LoadRow(const std::string& id, const Testing::Element& root, int category)
+    kiln::Node* LoadRow(const std::string& id, const Testing::Element& root, int category,
+                        std::shared_ptr<FullVersion::AdsContext> ads = nullptr)
     {
         auto rowLoader = std::make_shared<QethGames::KilnStudio::NodeLoader>(*loader);
         ItemContext* context =
-            ItemContext::Create(game, id, category, nullptr,
+            ItemContext::Create(game, id, category, std::move(ads),
                                 [this](kiln::Node* content, std::string_view activated) {
                                     activations.emplace_back(content != nullptr ? content->getName() : "",
                                                              std::string(activated));
@@ -248,6 +273,42 @@ TEST_F(ItemContextTest, ButtonsActivateWithTheContentNodeAndSellOnlyAnOwnedTrans
     transport->Add("Transport1");
     tap(centre(Find(row, "Sell")));
     EXPECT_FALSE(transport->Contains("Transport1"));
+}
+
+TEST_F(ItemContextTest, AnAdsButtonGetsTheRewardedActionOfItsIdWhichActivatesTheRow)
+{
+    const Testing::Element root = Testing::Sized(
+        Panel("Row", "", {Panel("Content"), WithHandler(Testing::Button("Video"), "ActivateAdsButton")}), 300,
+        100);
+    auto ads = std::make_shared<RecordingAds>();
+    {
+        kiln::RefPtr<kiln::Node> row(
+            LoadRow("HealthFree", root, static_cast<int>(ItemCategory::Health), ads));
+        ASSERT_NE(row, nullptr);
+        EXPECT_NE(Find(row, "Video")->getComponent("RewardedAction"), nullptr);
+        ASSERT_EQ(ads->placements, std::vector<std::string>{"HealthFree"});
+        EXPECT_TRUE(activations.empty()) << "nothing before the video was watched";
+        ads->actions[0]();
+        ASSERT_EQ(activations.size(), 1u);
+        EXPECT_EQ(activations[0], (std::pair<std::string, std::string>{"Content", "HealthFree"}));
+        row->removeFromParent();
+    }
+    // A video that ends after its row has gone activates nothing.
+    frame();
+    ads->actions[0]();
+    EXPECT_EQ(activations.size(), 1u);
+
+    // No advertising context, or no component from it: the button keeps its layout behaviour.
+    ads->refuse = true;
+    for (const std::shared_ptr<FullVersion::AdsContext>& context :
+         {std::shared_ptr<FullVersion::AdsContext>(), std::shared_ptr<FullVersion::AdsContext>(ads)})
+    {
+        kiln::RefPtr<kiln::Node> row(
+            LoadRow("HealthFree", root, static_cast<int>(ItemCategory::Health), context));
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(Find(row, "Video")->getComponent("RewardedAction"), nullptr);
+        row->removeFromParent();
+    }
 }
 
 TEST_F(ItemContextTest, IconColoursAndTheWashedOutLookFollowTheItem)
