@@ -7,6 +7,7 @@
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/ui/Text.h"
+#include "framework/Kiln/BoxLayout.h"
 #include "game/Application/ApplicationContext.h"
 #include "game/FullVersion/AdsContext.h"
 #include "game/Game/Transport.h"
@@ -16,6 +17,7 @@
 #include "game/ItemsScene/TextContext.h"
 #include "game/Kiln/ItemComponents.h"
 #include "game/Kiln/ShaderComponents.h"
+#include "game/KilnStudio/HandlerArguments.h"
 #include "game/Settings/Library.h"
 #include "game/Settings/SettingsContext.h"
 #include "game/Text/TextContext.h"
@@ -182,6 +184,40 @@ TEST_F(ItemContextTest, PriceLabelsAndVisibilityFollowOneSubscriptionOfThePrice)
     row = nullptr;
     frame();
     EXPECT_EQ(price->GetHandlers().Count(), 0u);
+}
+
+TEST_F(ItemContextTest, APricesMarksStandRightAfterItsTextAsThePriceChanges)
+{
+    loader->RegisterHandler("BoxLayout", [](kiln::Node* node, std::string_view, std::string_view argument)
+                            { (void)node->addComponent(KilnStudio::CreateBoxLayout(argument)); });
+    const Testing::Stored<Pricing> price = game->Of(game->prices, "Food2");
+    SetAndNotify(price, Pricing{Coins{0}, Coins{20}, 0});
+    // The row layouts' price line: laid out right to left, the marks first.
+    const Testing::Element marks =
+        Panel("Marks", "ItemPriceStateVisibility;BoxLayout(r,2,0.5)",
+              {Testing::Sized(Plain("PerMonth", "ItemPerMonthPriceStateVisibility"), 20, 20),
+               Testing::Sized(Plain("OneTime", "ItemOneTimePriceStateVisibility"), 20, 20)});
+    const Testing::Element line =
+        Panel("Line", "BoxLayout(r,6,0.5)", {marks, Label("Price", "ItemPriceLabel(OneTimeAndPerMonth)")});
+    kiln::RefPtr<kiln::Node> row(LoadRow("Food2", Testing::Sized(Panel("Row", "", {line}), 600, 100),
+                                         static_cast<int>(ItemCategory::Food)));
+    ASSERT_NE(row, nullptr);
+    kiln::Node* text = Find(row, "Price");
+    kiln::Node* shown = Find(row, "Marks");
+    const auto expectMarksAfterText = [&](const char* what) {
+        EXPECT_NEAR(shown->getBoundingBox().getMinX(), text->getBoundingBox().getMaxX() + 6.0f, 0.5f) << what;
+    };
+    expectMarksAfterText("at load");
+    const float monthlyOnly = text->getContentSize().width;
+    EXPECT_NEAR(shown->getContentSize().width, 20.0f, 0.5f) << "the calendar mark alone";
+
+    SetAndNotify(price, Pricing{Coins{1500}, Coins{20}, 0});
+    EXPECT_GT(text->getContentSize().width, monthlyOnly);
+    expectMarksAfterText("after a longer price");
+    EXPECT_NEAR(shown->getContentSize().width, 42.0f, 0.5f) << "both marks, 2 apart";
+    EXPECT_LT(Find(row, "OneTime")->getBoundingBox().getMaxX(),
+              Find(row, "PerMonth")->getBoundingBox().getMinX())
+        << "the one-time mark stands before the monthly one";
 }
 
 TEST_F(ItemContextTest, AJobRowShowsItsIncomeWhateverTheForm)
