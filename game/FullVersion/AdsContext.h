@@ -8,6 +8,11 @@
 
 #include "game/Ads/IRewardedVideo.h"
 
+namespace kiln
+{
+class Component;
+} // namespace kiln
+
 namespace Velmora::Ads
 {
 class IInterstitial;
@@ -41,6 +46,14 @@ public:
                         if (rewarded && action)
                             action();
                     });
+    }
+
+    // The component of a rewarded-action button: a press shows a rewarded video of the placement and the
+    // action runs once it was watched to the end. Autoreleased; null without a video channel.
+    virtual kiln::Component* CreateActionAdsComponent(std::string_view /*placement*/,
+                                                      std::function<void()> /*action*/)
+    {
+        return nullptr;
     }
 };
 

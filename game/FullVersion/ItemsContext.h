@@ -92,6 +92,8 @@ public:
     const std::shared_ptr<NextJobDetector>& GetNextJobDetector() const { return nextJobDetector_; }
     const std::shared_ptr<HintDetector>& GetHintDetector() const { return hintDetector_; }
     const std::shared_ptr<ExpensesAnalyzer>& GetExpensesAnalyzer() const { return analyzer_; }
+    // The play-through's wishes; may be empty.
+    const std::shared_ptr<WishesSystem::Context>& GetWishes() const { return wishes_; }
 
 private:
     DialogFactory dialogFactory_;

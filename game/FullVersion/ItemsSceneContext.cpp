@@ -296,4 +296,9 @@ std::shared_ptr<HintDetector> ItemsSceneContext::GetHintDetector()
     return items_ ? items_->GetHintDetector() : nullptr;
 }
 
+std::shared_ptr<WishesSystem::Context> ItemsSceneContext::GetWishes()
+{
+    return items_ ? items_->GetWishes() : nullptr;
+}
+
 } // namespace Velmora::FullVersion

@@ -109,8 +109,8 @@ public:
     QethGames::Utils::Value<bool> GetBusiness(std::string name) override;
     std::function<void(std::string_view)> GetActivationAction() override;
     std::shared_ptr<HintDetector> GetHintDetector() override;
-    // Empty: the play-through has no wishes yet.
-    std::shared_ptr<WishesSystem::Context> GetWishes() override { return nullptr; }
+    // The items context's wishes; may be empty.
+    std::shared_ptr<WishesSystem::Context> GetWishes() override;
     std::shared_ptr<ItemsScene::IDefaults> GetDefaults() override { return defaults_; }
     std::shared_ptr<Game::Garage> GetGarage() override;
     bool IsJobReached(std::string_view jobId) override;

@@ -101,7 +101,10 @@ std::shared_ptr<QethGames::Kiln::ISpriteAtlas> ApplicationContext::GetRowAtlas(s
     const std::optional<Section> section = settings->GetSection(id);
     if (!section)
         return nullptr;
-    return iconAtlases[static_cast<std::size_t>(*section)].value;
+    const std::size_t k = static_cast<std::size_t>(*section);
+    if (settings->IsPremium(id) && premiumAtlases[k].value)
+        return premiumAtlases[k].value;
+    return iconAtlases[k].value;
 }
 
 std::shared_ptr<QethGames::Kiln::ISpriteAtlas> ApplicationContext::GetDialogAtlas(std::string_view id) const
@@ -109,7 +112,8 @@ std::shared_ptr<QethGames::Kiln::ISpriteAtlas> ApplicationContext::GetDialogAtla
     const std::optional<Section> section = settings->GetSection(id);
     if (!section)
         return nullptr;
-    return dialogAtlases[static_cast<std::size_t>(*section)].value;
+    const std::size_t k = static_cast<std::size_t>(*section);
+    return dialogAtlases[k].value ? dialogAtlases[k].value : iconAtlases[k].value;
 }
 
 const std::shared_ptr<const IdList>& ApplicationContext::GetIds(Section section) const

@@ -56,9 +56,10 @@ public:
     ApplicationContext(const ApplicationContext&) = delete;
     ApplicationContext& operator=(const ApplicationContext&) = delete;
 
-    // The icon atlas of the id's section; null for an id without section.
+    // The atlas of a row's icon: the section's premium atlas for a premium id when the section has one,
+    // else its icon atlas; null for an id without section.
     std::shared_ptr<QethGames::Kiln::ISpriteAtlas> GetRowAtlas(std::string_view id) const;
-    // The dialog's own atlas of the id's section; null where the section has none (the row's is used).
+    // The section's dialog atlas, else its icon atlas; null for an id without section.
     std::shared_ptr<QethGames::Kiln::ISpriteAtlas> GetDialogAtlas(std::string_view id) const;
     // The ids of a section; null for a section without a list.
     const std::shared_ptr<const IdList>& GetIds(Section section) const;

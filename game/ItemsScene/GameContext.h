@@ -125,7 +125,7 @@ public:
     // Buys, takes, uses or starts the item of the id.
     virtual std::function<void(std::string_view)> GetActivationAction() = 0;
     virtual std::shared_ptr<FullVersion::HintDetector> GetHintDetector() = 0;
-    // Empty until the wishes exist.
+    // The play-through's wishes; may be empty.
     virtual std::shared_ptr<WishesSystem::Context> GetWishes() = 0;
     // Empty: the lists open where their sources say.
     virtual std::shared_ptr<IDefaults> GetDefaults() { return nullptr; }

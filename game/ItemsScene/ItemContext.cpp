@@ -5,6 +5,7 @@
 #include "framework/Kiln/NodeUtils.h"
 #include "framework/KilnStudio/NodeLoader.h"
 #include "game/Application/ApplicationContext.h"
+#include "game/FullVersion/AdsContext.h"
 #include "game/FullVersion/InvestitionContext.h"
 #include "game/Game/Transport.h"
 #include "game/ItemsScene/RowBinding.h"
@@ -56,9 +57,25 @@ void RegisterButtons(ItemContext* context, NodeLoader& loader)
     loader.RegisterHandler<kiln::ui::Widget>(
         "ActivateButton", [context](kiln::ui::Widget* widget, std::string_view, std::string_view)
         { widget->addClickEventListener([context](kiln::Ref*) { context->Activate(); }); });
-    // The advertising context offers no rewarded action for a row yet: the button keeps its layout.
-    loader.RegisterHandler<kiln::ui::Widget>("ActivateAdsButton",
-                                             [](kiln::ui::Widget*, std::string_view, std::string_view) {});
+    // A watched video activates the row while its button still exists; the pending video holds nothing of
+    // the row or the model.
+    loader.RegisterHandler<kiln::ui::Widget>(
+        "ActivateAdsButton",
+        [context](kiln::ui::Widget* widget, std::string_view, std::string_view)
+        {
+            if (!context->adsContext)
+                return;
+            std::weak_ptr<QethGames::Kiln::MasterComponent::WeakReferenceHandle> button =
+                QethGames::Kiln::GetWeakReference(widget);
+            auto activate = [button, context]
+            {
+                if (!button.expired())
+                    context->Activate();
+            };
+            if (kiln::Component* component =
+                    context->adsContext->CreateActionAdsComponent(context->itemId, std::move(activate)))
+                (void)widget->addComponent(component);
+        });
     loader.RegisterHandler<kiln::ui::Widget>(
         "TransportSellButton",
         [context](kiln::ui::Widget* widget, std::string_view, std::string_view) {
@@ -86,14 +103,12 @@ void RegisterButtons(ItemContext* context, NodeLoader& loader)
                 return;
             auto atlas = argument == "Dialog" ? screen->GetDialogAtlas(context->itemId)
                                               : screen->GetRowAtlas(context->itemId);
-            // A dialog's icon falls back to its row's atlas.
-            if (!atlas && argument == "Dialog")
-                atlas = screen->GetRowAtlas(context->itemId);
-            // No atlas: no image, the node stays as the layout made it.
-            if (!atlas)
-                return;
-            if (Kiln::ImageComponent* image = Kiln::ImageComponent::Create(std::move(atlas)))
-                (void)node->addComponent(image);
+            // No atlas (an id without section): no image, the layout's picture stays.
+            if (atlas)
+            {
+                if (Kiln::ImageComponent* image = Kiln::ImageComponent::Create(std::move(atlas)))
+                    (void)node->addComponent(image);
+            }
             const Value<bool> visible = ValueOf(context->visibilityValue);
             Bind(
                 node,

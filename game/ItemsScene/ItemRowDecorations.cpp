@@ -9,7 +9,9 @@
 #include "game/ItemsScene/Settings.h"
 #include "game/ItemsScene/TextContext.h"
 #include "game/Kiln/ShaderComponents.h"
+#include "game/Settings/Library.h"
 #include "game/Utils/ValueDispatcher.h"
+#include "game/WishesSystem/Wishes.h"
 
 #include <memory>
 #include <optional>
@@ -50,6 +52,38 @@ public:
 
 private:
     std::shared_ptr<FullVersion::HintDetector> detector_;
+    std::string id_;
+};
+
+// Whether the first open wish of a kind names one id: notifies whenever the wishes may have changed.
+class WishedValue final : public QethGames::Utils::IValueDispatcher
+{
+public:
+    WishedValue(std::shared_ptr<WishesSystem::Context> wishes, std::optional<int> kind, std::string id)
+        : wishes_(std::move(wishes)), kind_(kind), id_(std::move(id))
+    {
+    }
+
+    void AddHandler(QethGames::Utils::IValueHandler* handler) override
+    {
+        if (const std::shared_ptr<WishesSystem::UpdateDispatcher>& dispatcher = wishes_->GetDispatcher())
+            dispatcher->AddHandler(handler);
+    }
+    void RemoveHandler(QethGames::Utils::IValueHandler* handler) override
+    {
+        if (const std::shared_ptr<WishesSystem::UpdateDispatcher>& dispatcher = wishes_->GetDispatcher())
+            dispatcher->RemoveHandler(handler);
+    }
+    bool Get() const
+    {
+        const std::shared_ptr<WishesSystem::Library>& library = wishes_->GetLibrary();
+        const WishesSystem::Entry* wish = kind_ && library ? library->FindFulfilled(*kind_) : nullptr;
+        return wish != nullptr && wish->name == id_;
+    }
+
+private:
+    std::shared_ptr<WishesSystem::Context> wishes_;
+    std::optional<int> kind_;
     std::string id_;
 };
 
@@ -119,16 +153,29 @@ void RegisterBadges(ItemContext* context, NodeLoader& loader)
             Bind(
                 node, [node, hinted] { node->setVisible(hinted.Get()); }, hinted);
         });
-    // Without the wishes no wish names an item: the badge is off, except on garage rows, which keep
-    // the layout's look.
-    loader.RegisterHandler("BadgeWishItem",
-                           [context](kiln::Node* node, std::string_view, std::string_view)
-                           {
-                               const std::optional<ItemCategory> category = CategoryOf(context);
-                               if (category && static_cast<int>(*category) > 10)
-                                   return;
-                               node->setVisible(false);
-                           });
+    // Without the wishes no wish names an item: the badge is off.
+    loader.RegisterHandler(
+        "BadgeWishItem",
+        [context](kiln::Node* node, std::string_view, std::string_view)
+        {
+            std::shared_ptr<WishesSystem::Context> wishes = context->gameContext->GetWishes();
+            const std::optional<ItemCategory> category =
+                wishes && wishes->GetItems() ? wishes->GetItems()->GetCategory(context->itemId)
+                                             : std::nullopt;
+            if (!category)
+            {
+                node->setVisible(false);
+                return;
+            }
+            // Garage rows keep the layout's look.
+            if (static_cast<int>(*category) > 10)
+                return;
+            const std::optional<int> kind =
+                WishesSystem::IndexOfCategory(static_cast<PropertyCategory>(*category));
+            const Value<bool> wished(std::make_shared<WishedValue>(std::move(wishes), kind, context->itemId));
+            Bind(
+                node, [node, wished] { node->setVisible(wished.Get()); }, wished);
+        });
     loader.RegisterHandler(
         "BindRequirementsSet",
         [context](kiln::Node* node, std::string_view, std::string_view)

@@ -61,8 +61,15 @@ void RegisterPrices(ItemContext* context, NodeLoader& loader, const std::shared_
             TextContext::PriceFormatter formatter = texts->GetPriceFormatter(*format, context->itemId);
             if (!formatter)
                 return;
+            // The parent lays its line out again, so that what follows the price stands after its text.
             Bind(
-                label, [label, price, formatter] { label->setString(formatter(price.Get())); }, price);
+                label,
+                [label, price, formatter]
+                {
+                    label->setString(formatter(price.Get()));
+                    QethGames::Kiln::RunLayoutPass(label->getParent());
+                },
+                price);
         });
     loader.RegisterHandler<kiln::ui::Text>(
         "PricingTitle",

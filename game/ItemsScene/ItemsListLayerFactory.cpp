@@ -143,7 +143,7 @@ std::shared_ptr<Kiln::IListItemsSource> ItemsListLayerFactory::CreateListItemsSo
         kInvestmentRows, separator, std::make_shared<ListItemsSource>(rowFunction, extended));
     if (defaults)
         source = std::make_shared<ListItemsSourceDefaultsDecorator>(source, defaults, extended, section, 1,
-                                                                    kInvestmentRows);
+                                                                    std::vector<int>{kInvestmentRows});
     return source;
 }
 

@@ -204,10 +204,16 @@ JobListLayerFactory::CreateJobItemsSource(const std::shared_ptr<GameContext>& ga
         std::make_shared<DoubleSourceDecorator>(investmentPart, jobPart);
     if (const std::shared_ptr<IDefaults> defaults = gameContext ? gameContext->GetDefaults() : nullptr)
     {
-        // Rows of the page: the investment rows, their separator, then the job part with its own separator.
+        // Rows of the page: the investment rows, their separator, then the job part with its own separator
+        // (past the end of the page when the group has no additional job).
         auto ids = std::make_shared<DoubleListExtention>(investmentIds, jobIds);
+        const int investmentRows = investmentPart->GetCount();
+        std::vector<int> separators;
+        if (investmentRows > investmentIds->GetCount())
+            separators.push_back(kInvestmentRows);
+        separators.push_back(investmentRows + separatorIndex);
         source = std::make_shared<ListItemsSourceDefaultsDecorator>(source, defaults, ids, section, 1,
-                                                                    kInvestmentRows);
+                                                                    std::move(separators));
     }
     return source;
 }

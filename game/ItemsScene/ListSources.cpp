@@ -239,9 +239,9 @@ float DoubleSourceDecorator::GetHeight(int from, int to)
 
 ListItemsSourceDefaultsDecorator::ListItemsSourceDefaultsDecorator(
     std::shared_ptr<Kiln::IListItemsSource> inner, std::shared_ptr<IDefaults> defaults,
-    std::shared_ptr<const IdList> ids, Section section, int columns, int separatorIndex)
+    std::shared_ptr<const IdList> ids, Section section, int columns, std::vector<int> separators)
     : inner_(std::move(inner)), defaults_(std::move(defaults)), ids_(std::move(ids)), section_(section),
-      columns_(columns), separatorIndex_(separatorIndex)
+      columns_(columns), separators_(std::move(separators))
 {
 }
 
@@ -250,7 +250,15 @@ int ListItemsSourceDefaultsDecorator::RowOf(int position) const
     if (columns_ <= 0)
         return 0;
     if (columns_ == 1)
-        return separatorIndex_ >= 0 && position >= separatorIndex_ ? position + 1 : position;
+    {
+        int row = position;
+        for (const int separator : separators_)
+        {
+            if (row >= separator)
+                ++row;
+        }
+        return row;
+    }
     return (position + 1) / columns_;
 }
 

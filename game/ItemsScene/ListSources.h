@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 namespace kiln
 {
@@ -123,11 +124,11 @@ private:
 class ListItemsSourceDefaultsDecorator : public Kiln::IListItemsSource
 {
 public:
-    // A single-column list with a separator at `separatorIndex` (none when negative) has its ids from
-    // that index on one row lower.
+    // `separators`: the rows a single-column list gives its separators, in ascending order; every id
+    // at or past such a row stands one row lower.
     ListItemsSourceDefaultsDecorator(std::shared_ptr<Kiln::IListItemsSource> inner,
                                      std::shared_ptr<IDefaults> defaults, std::shared_ptr<const IdList> ids,
-                                     Section section, int columns, int separatorIndex = -1);
+                                     Section section, int columns, std::vector<int> separators = {});
 
     int GetFirstIndex(Kiln::List* list) override;
     void OnTopItemChanged(int row) override;
@@ -138,8 +139,8 @@ public:
     void AddHandler(Kiln::IItemsHandler* handler) override { inner_->AddHandler(handler); }
     void RemoveHandler(Kiln::IItemsHandler* handler) override { inner_->RemoveHandler(handler); }
 
-    // The row of the id at position p: p, past the separator p + 1, in one column; (p + 1) / columns in
-    // more (the first id stands alone); 0 without columns.
+    // The row of the id at position p: p and one more for each separator row it reaches, in one column;
+    // (p + 1) / columns in more (the first id stands alone); 0 without columns.
     int RowOf(int position) const;
 
 private:
@@ -148,7 +149,7 @@ private:
     std::shared_ptr<const IdList> ids_;
     Section section_;
     int columns_;
-    int separatorIndex_;
+    std::vector<int> separators_;
 };
 
 // The "List" node of a page: a list over the page's source, frozen while a stage of the main tutorial or

@@ -9,5 +9,5 @@ velmora_library(velmora_itemsscene_kiln
     ItemsListLayerFactory.cpp ItemsLayerFactory.cpp GarageRows.cpp JobPages.cpp
   DEPS velmora_itemsscene velmora_model velmora_settings velmora_application velmora_text velmora_kiln
     velmora_kilnstudio velmora_fullversion velmora_scene_kiln velmora_scene_context velmora_triggertutorial_kiln
-    velmora_tutorialv3_kiln
+    velmora_tutorialv3_kiln velmora_wishessystem
     qeth_kiln qeth_kilnstudio qeth_text qeth_utils kiln_ui kiln_2d)

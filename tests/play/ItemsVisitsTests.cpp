@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -207,18 +208,35 @@ TEST_F(ItemsVisits, AHealthOfferIsUsedAtOnceWithoutADialogAndCoolsDown)
 TEST_F(ItemsVisits, AFoodBoughtThroughItsDialogIsOwnedAndItsCostJoinsTheExpenses)
 {
     const std::string expenses = Player::Text(player->Find("Expenses"));
+    const std::string balance = Player::Text(player->Find("Balance"));
+    EXPECT_TRUE(Shown("OwnedFood").empty()) << "a new life has no food";
     Open("FoodSceneButton");
     const std::vector<kiln::Node*> rows = Shown("Content");
-    // Two investment rows come first, then the foods.
+    // Two investment rows come first, then the foods; the second food is paid by the month only.
     ASSERT_GE(rows.size(), 4u);
-    OpenDialog(*player, rows[3]);
+    const kiln::Rect row = rows[3]->getBoundingBox();
+    ASSERT_TRUE(player->Tap(rows[3]));
+    ASSERT_TRUE(player->WaitFor("ItemDialog", 120));
+    // The dialog's panel grows out of the row and stands in for it while it is open.
+    kiln::Node* grown = player->Find("Expandable", "ItemDialog");
+    ASSERT_NE(grown, nullptr);
+    player->Step(2);
+    const float early = grown->getContentSize().height;
+    player->Step(60);
+    EXPECT_FALSE(rows[3]->isVisible()) << "the panel stands in for its row";
+    EXPECT_LT(early, grown->getContentSize().height) << "the panel grows from the row's size";
+    EXPECT_GT(grown->getContentSize().height, row.size.height);
     Shot("items-dialog");
     EXPECT_FALSE(Player::Text(player->Find("Title", "ItemDialog")).empty());
     AcceptDialog(*player);
+    EXPECT_TRUE(rows[3]->isVisible()) << "the row is back once the dialog has gone";
     EXPECT_FALSE(Shown("ActiveLabel").empty()) << "the bought food shows as owned";
     Shot("items-food-bought");
     BackToMain();
     EXPECT_NE(Player::Text(player->Find("Expenses")), expenses) << "the food's monthly cost is an expense";
+    EXPECT_EQ(Player::Text(player->Find("Balance")), balance) << "nothing is paid until the month ends";
+    EXPECT_FALSE(Shown("OwnedFood").empty()) << "the main screen's food slot shows the food";
+    EXPECT_TRUE(Shown("EmptyFood").empty());
 }
 
 TEST_F(ItemsVisits, TheJobPagesShowTabsAndALockedJobsDialogListsItsUnmetRequirement)
@@ -246,6 +264,40 @@ class RichItemsVisits : public ItemsVisits
 protected:
     bool Rich() const override { return true; }
 };
+
+class WornItemsVisits : public ItemsVisits
+{
+protected:
+    bool Rich() const override { return true; }
+    void Career(Velmora::Game::State& state) const override { state.health = 40.0; }
+};
+
+// The first number of a text: the percent of a welfare title.
+int NumberIn(const std::string& text)
+{
+    const std::size_t digit = text.find_first_of("0123456789");
+    int number = 0;
+    for (std::size_t i = digit; i != std::string::npos && i < text.size() && std::isdigit(text[i]) != 0; ++i)
+        number = number * 10 + (text[i] - '0');
+    return number;
+}
+
+TEST_F(WornItemsVisits, AHealthOfferRaisesTheHealthTheTitleCountsTo)
+{
+    Open("HealthSceneButton");
+    const std::string before = Player::Text(player->Find("Title"));
+    EXPECT_LE(NumberIn(before), 45) << "a worn life: " << before;
+    const std::vector<kiln::Node*> offers = Shown("Content");
+    ASSERT_GE(offers.size(), 3u);
+    // The first paired offer, after the video offer that stands alone.
+    ASSERT_TRUE(player->Tap(offers[1]));
+    player->Step(90);
+    EXPECT_EQ(player->Find("ItemDialog"), nullptr) << "an offer opens no dialog";
+    const std::string after = Player::Text(player->Find("Title"));
+    EXPECT_GT(NumberIn(after), NumberIn(before)) << before << " -> " << after;
+    Shot("items-health-raised");
+    BackToMain();
+}
 
 TEST_F(RichItemsVisits, ACourseStartedRunsAsDaysPassAndItsFeeIsAnExpense)
 {

@@ -1,16 +1,27 @@
 // Wish badges on a layout the items context binds: shown while a wish of the category's kind is open.
 #include "game/FullVersion/WishBadge.h"
 
+#include "engine/platform/FileUtils.h"
 #include "framework/Kiln/Component.h"
+#include "framework/KilnStudio/NodeLoader.h"
 #include "game/FullVersion/ItemsContext.h"
+#include "game/FullVersion/ItemsSceneContext.h"
 #include "game/Game/PropertyManager.h"
+#include "game/ItemsScene/ApplicationContext.h"
+#include "game/ItemsScene/ItemContext.h"
 #include "game/Settings/SettingsContext.h"
 #include "game/Settings/Wishes.h"
 #include "game/WishesSystem/Wishes.h"
+#include "platform/filesystem/Bundle.h"
+#include "tests/engine/platform/TempFolder.h"
 #include "tests/game/FullVersion/SceneContextTestSupport.h"
+#include "tests/game/ItemsScene/ItemsScreenTestSupport.h"
 #include "tests/game/Kiln/ToolkitTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace Velmora::FullVersion
 {
@@ -80,6 +91,54 @@ TEST_F(WishBadgeTest, ShownWhileAWishOfTheKindIsOpen)
     wishes.reset();
     play.game->propertyManager->OnChanged(PropertyCategory::Accommodation, Level{0, 0});
     EXPECT_TRUE(Child("home")->isVisible());
+}
+
+TEST_F(WishBadgeTest, ARowsWishBadgeShowsOnlyOnTheItemTheOpenWishNames)
+{
+    kiln::testing::TempFolder bundle;
+    bundle.write("Localization/en/texts.json", R"({"PluralNounFormat": "$0 $1"})");
+    Testing::UseItemsBundle(*play.application, bundle.path());
+    auto itemsScreen = std::make_shared<ItemsScene::ApplicationContext>(play.application);
+    auto rows = std::make_shared<ItemsSceneContext>(itemsScreen, play.game, items, nullptr, nullptr, nullptr,
+                                                    nullptr, nullptr, nullptr);
+    EXPECT_EQ(rows->GetWishes(), wishes);
+
+    const std::string layout = Write(Testing::SceneXml(
+        R"xml(<ObjectData Name="row" ctype="NodeObjectData"><Size X="100" Y="100"/><Children>
+        <AbstractNodeData Name="badge" UserData="BadgeWishItem" ctype="NodeObjectData"><Size X="10" Y="10"/>
+        </AbstractNodeData></Children></ObjectData>)xml"));
+    const std::vector<std::string> ids = {"Accommodation1", "Accommodation2", "Transport1", "Nothing"};
+    std::vector<kiln::RefPtr<kiln::Node>> loaded;
+    for (const std::string& id : ids)
+    {
+        const std::optional<ItemCategory> category = play.application->settings->library->GetCategory(id);
+        kiln::RefPtr<ItemsScene::ItemContext> row(ItemsScene::ItemContext::Create(
+            rows, id, category ? static_cast<int>(*category) : -1, nullptr, {}));
+        auto rowLoader = std::make_shared<QethGames::KilnStudio::NodeLoader>(*loader);
+        ItemsScene::ItemContext::BindNodeLoader(row.get(), rowLoader);
+        kiln::Node* node = rowLoader->Create(layout);
+        ASSERT_NE(node, nullptr) << id;
+        (void)node->addComponent(row.get());
+        loaded.emplace_back(node);
+    }
+    const auto shown = [&]
+    {
+        std::vector<bool> visible;
+        for (const kiln::RefPtr<kiln::Node>& node : loaded)
+            visible.push_back(node->getChildByName("badge")->isVisible());
+        return visible;
+    };
+
+    // The open accommodation wish names Accommodation1; a transport has no wish kind, an unknown id no
+    // category.
+    play.game->propertyManager->OnChanged(PropertyCategory::Accommodation, Level{0, 0});
+    EXPECT_EQ(shown(), (std::vector<bool>{true, false, false, false}));
+    play.game->propertyManager->OnChanged(PropertyCategory::Accommodation, Level{1, 0});
+    EXPECT_EQ(shown(), (std::vector<bool>{false, false, false, false})) << "the wish is reached";
+
+    loaded.clear();
+    kiln::FileUtils::destroyInstance();
+    platform::filesystem::setResourceRoot("");
 }
 
 } // namespace

@@ -108,9 +108,28 @@ TEST_F(ItemsApplicationContextTest, SectionsGetTheirIdsInTableOrderAndTheirAtlas
     ASSERT_NE(atlas, nullptr);
     EXPECT_EQ(atlas->Format("Food3"), "Food/Food3.png");
     EXPECT_EQ(context.GetRowAtlas("Nothing"), nullptr);
-    EXPECT_EQ(context.GetDialogAtlas("Food3"), nullptr);
+    EXPECT_EQ(context.GetDialogAtlas("Nothing"), nullptr);
+    // No section has a dialog atlas of its own: a dialog shows the row's icon.
+    EXPECT_EQ(context.GetDialogAtlas("Food3"), context.GetRowAtlas("Food3"));
     EXPECT_NE(context.settings, nullptr);
     EXPECT_NE(context.texts, nullptr);
+}
+
+TEST_F(ItemsApplicationContextTest, APremiumRowAndADialogTakeTheirSectionsOwnAtlasWhereItHasOne)
+{
+    ApplicationContext context(services);
+    const auto education = static_cast<std::size_t>(Section::Education);
+    const std::shared_ptr<QethGames::Kiln::ISpriteAtlas> icons = context.iconAtlases[education].value;
+    ASSERT_TRUE(context.settings->IsPremium("PremiumEducation1"));
+    EXPECT_EQ(context.GetRowAtlas("PremiumEducation1"), icons);
+
+    auto premium = std::make_shared<Kiln::SpriteAtlasFormatDecorator>("Premium$0.png", nullptr);
+    auto dialog = std::make_shared<Kiln::SpriteAtlasFormatDecorator>("Dialog$0.png", nullptr);
+    context.premiumAtlases[education].value = premium;
+    context.dialogAtlases[education].value = dialog;
+    EXPECT_EQ(context.GetRowAtlas("PremiumEducation1"), premium);
+    EXPECT_EQ(context.GetRowAtlas("Education1"), icons) << "an ordinary course keeps the icon atlas";
+    EXPECT_EQ(context.GetDialogAtlas("Education1"), dialog);
 }
 
 TEST_F(ItemsApplicationContextTest, ServicesWithoutTablesOrTextsAreRefused)

@@ -3,10 +3,13 @@
 // investments, typed handlers on nodes of other types, and the row factory.
 #include "game/ItemsScene/ItemContext.h"
 
+#include "engine/2d/Component.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/ui/Text.h"
+#include "framework/Kiln/BoxLayout.h"
 #include "game/Application/ApplicationContext.h"
+#include "game/FullVersion/AdsContext.h"
 #include "game/Game/Transport.h"
 #include "game/ItemsScene/ApplicationContext.h"
 #include "game/ItemsScene/ItemFactory.h"
@@ -14,6 +17,7 @@
 #include "game/ItemsScene/TextContext.h"
 #include "game/Kiln/ItemComponents.h"
 #include "game/Kiln/ShaderComponents.h"
+#include "game/KilnStudio/HandlerArguments.h"
 #include "game/Settings/Library.h"
 #include "game/Settings/SettingsContext.h"
 #include "game/Text/TextContext.h"
@@ -26,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,6 +56,27 @@ Testing::Element WithHandler(Testing::Element element, std::string handlers)
     element.handlers = std::move(handlers);
     return element;
 }
+
+// Rewarded actions handed out as plain components, their placements and actions kept; none when `refuse`.
+class RecordingAds : public FullVersion::AdsContext
+{
+public:
+    kiln::Component* CreateActionAdsComponent(std::string_view placement,
+                                              std::function<void()> action) override
+    {
+        placements.emplace_back(placement);
+        actions.push_back(std::move(action));
+        if (refuse)
+            return nullptr;
+        kiln::Component* component = kiln::Component::create();
+        component->setName("RewardedAction");
+        return component;
+    }
+
+    std::vector<std::string> placements;
+    std::vector<std::function<void()>> actions;
+    bool refuse = false;
+};
 
 // A transport that records its sales.
 class SoldTransport : public Game::Transport
@@ -81,11 +107,12 @@ protected:
 
     // The row of the id loaded from the element through a loader that carries its context; the context
     // is attached to the row as the row factory does.
-    kiln::Node* LoadRow(const std::string& id, const Testing::Element& root, int category)
+    kiln::Node* LoadRow(const std::string& id, const Testing::Element& root, int category,
+                        std::shared_ptr<FullVersion::AdsContext> ads = nullptr)
     {
         auto rowLoader = std::make_shared<QethGames::KilnStudio::NodeLoader>(*loader);
         ItemContext* context =
-            ItemContext::Create(game, id, category, nullptr,
+            ItemContext::Create(game, id, category, std::move(ads),
                                 [this](kiln::Node* content, std::string_view activated) {
                                     activations.emplace_back(content != nullptr ? content->getName() : "",
                                                              std::string(activated));
@@ -157,6 +184,40 @@ TEST_F(ItemContextTest, PriceLabelsAndVisibilityFollowOneSubscriptionOfThePrice)
     row = nullptr;
     frame();
     EXPECT_EQ(price->GetHandlers().Count(), 0u);
+}
+
+TEST_F(ItemContextTest, APricesMarksStandRightAfterItsTextAsThePriceChanges)
+{
+    loader->RegisterHandler("BoxLayout", [](kiln::Node* node, std::string_view, std::string_view argument)
+                            { (void)node->addComponent(KilnStudio::CreateBoxLayout(argument)); });
+    const Testing::Stored<Pricing> price = game->Of(game->prices, "Food2");
+    SetAndNotify(price, Pricing{Coins{0}, Coins{20}, 0});
+    // The row layouts' price line: laid out right to left, the marks first.
+    const Testing::Element marks =
+        Panel("Marks", "ItemPriceStateVisibility;BoxLayout(r,2,0.5)",
+              {Testing::Sized(Plain("PerMonth", "ItemPerMonthPriceStateVisibility"), 20, 20),
+               Testing::Sized(Plain("OneTime", "ItemOneTimePriceStateVisibility"), 20, 20)});
+    const Testing::Element line =
+        Panel("Line", "BoxLayout(r,6,0.5)", {marks, Label("Price", "ItemPriceLabel(OneTimeAndPerMonth)")});
+    kiln::RefPtr<kiln::Node> row(LoadRow("Food2", Testing::Sized(Panel("Row", "", {line}), 600, 100),
+                                         static_cast<int>(ItemCategory::Food)));
+    ASSERT_NE(row, nullptr);
+    kiln::Node* text = Find(row, "Price");
+    kiln::Node* shown = Find(row, "Marks");
+    const auto expectMarksAfterText = [&](const char* what) {
+        EXPECT_NEAR(shown->getBoundingBox().getMinX(), text->getBoundingBox().getMaxX() + 6.0f, 0.5f) << what;
+    };
+    expectMarksAfterText("at load");
+    const float monthlyOnly = text->getContentSize().width;
+    EXPECT_NEAR(shown->getContentSize().width, 20.0f, 0.5f) << "the calendar mark alone";
+
+    SetAndNotify(price, Pricing{Coins{1500}, Coins{20}, 0});
+    EXPECT_GT(text->getContentSize().width, monthlyOnly);
+    expectMarksAfterText("after a longer price");
+    EXPECT_NEAR(shown->getContentSize().width, 42.0f, 0.5f) << "both marks, 2 apart";
+    EXPECT_LT(Find(row, "OneTime")->getBoundingBox().getMaxX(),
+              Find(row, "PerMonth")->getBoundingBox().getMinX())
+        << "the one-time mark stands before the monthly one";
 }
 
 TEST_F(ItemContextTest, AJobRowShowsItsIncomeWhateverTheForm)
@@ -248,6 +309,42 @@ TEST_F(ItemContextTest, ButtonsActivateWithTheContentNodeAndSellOnlyAnOwnedTrans
     transport->Add("Transport1");
     tap(centre(Find(row, "Sell")));
     EXPECT_FALSE(transport->Contains("Transport1"));
+}
+
+TEST_F(ItemContextTest, AnAdsButtonGetsTheRewardedActionOfItsIdWhichActivatesTheRow)
+{
+    const Testing::Element root = Testing::Sized(
+        Panel("Row", "", {Panel("Content"), WithHandler(Testing::Button("Video"), "ActivateAdsButton")}), 300,
+        100);
+    auto ads = std::make_shared<RecordingAds>();
+    {
+        kiln::RefPtr<kiln::Node> row(
+            LoadRow("HealthFree", root, static_cast<int>(ItemCategory::Health), ads));
+        ASSERT_NE(row, nullptr);
+        EXPECT_NE(Find(row, "Video")->getComponent("RewardedAction"), nullptr);
+        ASSERT_EQ(ads->placements, std::vector<std::string>{"HealthFree"});
+        EXPECT_TRUE(activations.empty()) << "nothing before the video was watched";
+        ads->actions[0]();
+        ASSERT_EQ(activations.size(), 1u);
+        EXPECT_EQ(activations[0], (std::pair<std::string, std::string>{"Content", "HealthFree"}));
+        row->removeFromParent();
+    }
+    // A video that ends after its row has gone activates nothing.
+    frame();
+    ads->actions[0]();
+    EXPECT_EQ(activations.size(), 1u);
+
+    // No advertising context, or no component from it: the button keeps its layout behaviour.
+    ads->refuse = true;
+    for (const std::shared_ptr<FullVersion::AdsContext>& context :
+         {std::shared_ptr<FullVersion::AdsContext>(), std::shared_ptr<FullVersion::AdsContext>(ads)})
+    {
+        kiln::RefPtr<kiln::Node> row(
+            LoadRow("HealthFree", root, static_cast<int>(ItemCategory::Health), context));
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(Find(row, "Video")->getComponent("RewardedAction"), nullptr);
+        row->removeFromParent();
+    }
 }
 
 TEST_F(ItemContextTest, IconColoursAndTheWashedOutLookFollowTheItem)

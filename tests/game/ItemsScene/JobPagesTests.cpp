@@ -165,6 +165,22 @@ TEST_F(JobPagesTest, AJobPageListsItsJobsWithTheirCarsAndSeparatesTheAdditionalJ
     EXPECT_EQ(JobSeparatorIndex(*game, {"Job1.1", "Job1.2", "Car1", "AdditionalJob1.1"}, Section::Job1), 3);
 }
 
+TEST_F(JobPagesTest, AJobPageOpensOnTheRowOfItsDefaultItemPastEitherSeparator)
+{
+    game->defaults = std::make_shared<Testing::FakeDefaults>();
+    // Without investment rows the page is Job1.1, Job1.2, Car1, the separator, AdditionalJob1.1.
+    const std::pair<std::string, int> cases[] = {
+        {"Job1.1", 0}, {"Job1.2", 1}, {"Car1", 2}, {"AdditionalJob1.1", 4}};
+    for (const auto& [id, row] : cases)
+    {
+        game->defaults->items[Section::Job1] = id;
+        const auto page =
+            JobListLayerFactory::CreateJobItemsSource(game, nullptr, nullptr, loader, {}, {}, Section::Job1);
+        EXPECT_EQ(page->GetFirstIndex(nullptr), row) << id;
+        EXPECT_EQ(NameOf(page, row), id == "Car1" ? "GarageRow" : "JobRow") << id;
+    }
+}
+
 TEST_F(JobPagesTest, GarageRowsShowTheCarsLevelAndReach)
 {
     std::vector<std::string> accepted;

@@ -223,42 +223,47 @@ TEST(ItemsListDefaults, StartRowIsTheRowHoldingTheDefaultItem)
 {
     auto defaults = std::make_shared<Testing::FakeDefaults>();
     const auto ids = MakeIds({"I1", "I0", "A", "B", "C", "D"});
-    auto inner = std::make_shared<RecordingSource>(7);
+    auto inner = std::make_shared<RecordingSource>(8);
     inner->first = 4;
 
     struct Case
     {
         int columns;
-        int separator;
+        std::vector<int> separators;
         std::string id;
         int row;
     };
     const Case cases[] = {
         // Two columns: the first id alone, then pairs.
-        {2, -1, "I1", 0},
-        {2, -1, "I0", 1},
-        {2, -1, "A", 1},
-        {2, -1, "B", 2},
+        {2, {}, "I1", 0},
+        {2, {}, "I0", 1},
+        {2, {}, "A", 1},
+        {2, {}, "B", 2},
         // One column under the investment rows and their separator at row 2.
-        {1, 2, "I1", 0},
-        {1, 2, "I0", 1},
-        {1, 2, "A", 3},
-        {1, 2, "D", 6},
-        {1, -1, "C", 4},
+        {1, {2}, "I1", 0},
+        {1, {2}, "I0", 1},
+        {1, {2}, "A", 3},
+        {1, {2}, "D", 6},
+        {1, {}, "C", 4},
+        // A job page: the investment part's separator, then the additional jobs' separator at row 5, which
+        // stands before C (the page's rows: I1, I0, -, A, B, -, C, D).
+        {1, {2, 5}, "B", 4},
+        {1, {2, 5}, "C", 6},
+        {1, {2, 5}, "D", 7},
         // An id not in the list, and no columns.
-        {1, 2, "Z", 4},
-        {0, 2, "A", 0},
+        {1, {2}, "Z", 4},
+        {0, {2}, "A", 0},
     };
     for (const Case& c : cases)
     {
         defaults->items[Section::Food] = c.id;
-        ListItemsSourceDefaultsDecorator source(inner, defaults, ids, Section::Food, c.columns, c.separator);
+        ListItemsSourceDefaultsDecorator source(inner, defaults, ids, Section::Food, c.columns, c.separators);
         EXPECT_EQ(source.GetFirstIndex(nullptr), c.row) << c.columns << " " << c.id;
     }
 
     defaults->items.clear();
-    ListItemsSourceDefaultsDecorator food(inner, defaults, ids, Section::Food, 1, 2);
-    ListItemsSourceDefaultsDecorator transport(inner, defaults, ids, Section::Transport, 1, 2);
+    ListItemsSourceDefaultsDecorator food(inner, defaults, ids, Section::Food, 1, {2});
+    ListItemsSourceDefaultsDecorator transport(inner, defaults, ids, Section::Transport, 1, {2});
     EXPECT_EQ(food.GetFirstIndex(nullptr), 4);
     EXPECT_EQ(transport.GetFirstIndex(nullptr), 2);
 }
