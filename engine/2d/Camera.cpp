@@ -1,6 +1,7 @@
 #include "engine/2d/Camera.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/2d/Scene.h"
 #include "engine/base/Director.h"
@@ -239,7 +240,8 @@ void Camera::setDepth(std::int8_t depth)
 const Mat4& Camera::getViewMatrix() const
 {
     const Mat4 viewInv = getNodeToWorldTransform();
-    if (viewInv != _viewInv)
+    // Bytes, not values: equal bytes have the same inverse, and this runs for every culled node.
+    if (std::memcmp(viewInv.m, _viewInv.m, sizeof(viewInv.m)) != 0)
     {
         _viewProjectionDirty = true;
         _viewInv = viewInv;
