@@ -526,6 +526,67 @@ bool drawsAlike(const TrianglesCommand& a, const TrianglesCommand& b)
            sameBytes(x->getVertexUniformBuffer(), y->getVertexUniformBuffer()) &&
            sameBytes(x->getFragmentUniformBuffer(), y->getFragmentUniformBuffer());
 }
+
+// Whether the command gives the same pixels drawn without blending as with it: the sprite program
+// (vertex colour times texel) under a blend that keeps only the source where its alpha is 1, every vertex
+// opaque and every texel its triangles can sample opaque. Only commands of at least `minArea` (in vertex
+// units) are asked: a smaller one would cost a draw of its own for little.
+bool drawsOpaque(const TrianglesCommand& command, const TexturedVertex* vertices, std::uint32_t count,
+                 float minArea)
+{
+    using backend::BlendFactor;
+    const backend::BlendDescriptor& blend = command.getPipelineDescriptor().blendDescriptor;
+    const auto keepsSource = [](BlendFactor factor)
+    { return factor == BlendFactor::ONE || factor == BlendFactor::SRC_ALPHA; };
+    if (command.is3D() || command.getProgramType() != backend::ProgramType::POSITION_TEXTURE_COLOR ||
+        count < 3 || !blend.blendEnabled || blend.writeMask != backend::ColorWriteMask::ALL ||
+        blend.rgbBlendOperation != backend::BlendOperation::ADD ||
+        blend.alphaBlendOperation != backend::BlendOperation::ADD ||
+        !keepsSource(blend.sourceRGBBlendFactor) || !keepsSource(blend.sourceAlphaBlendFactor) ||
+        blend.destinationRGBBlendFactor != BlendFactor::ONE_MINUS_SRC_ALPHA ||
+        blend.destinationAlphaBlendFactor != BlendFactor::ONE_MINUS_SRC_ALPHA)
+        return false;
+    float x0 = vertices[0].vertices.x, x1 = x0, y0 = vertices[0].vertices.y, y1 = y0;
+    float u0 = vertices[0].texCoords.u, u1 = u0, v0 = vertices[0].texCoords.v, v1 = v0;
+    for (std::uint32_t i = 0; i < count; ++i)
+    {
+        const TexturedVertex& vertex = vertices[i];
+        if (vertex.colors.a != 255)
+            return false;
+        x0 = std::min(x0, vertex.vertices.x);
+        x1 = std::max(x1, vertex.vertices.x);
+        y0 = std::min(y0, vertex.vertices.y);
+        y1 = std::max(y1, vertex.vertices.y);
+        u0 = std::min(u0, vertex.texCoords.u);
+        u1 = std::max(u1, vertex.texCoords.u);
+        v0 = std::min(v0, vertex.texCoords.v);
+        v1 = std::max(v1, vertex.texCoords.v);
+    }
+    backend::TextureBackend* texture = command.getTexture();
+    const backend::ProgramState* state = command.getPipelineDescriptor().programState;
+    if (!((x1 - x0) * (y1 - y0) >= minArea) || texture == nullptr || state == nullptr)
+        return false;
+    // The texture sampled must be the command's own, alone.
+    const auto& bound = state->getFragmentTextureInfos();
+    if (bound.size() != 1 || bound.begin()->second.textures.size() != 1 ||
+        bound.begin()->second.textures.front().get() != texture || !state->getVertexTextureInfos().empty())
+        return false;
+    // A sample at u reads the texels whose centres lie within one texel of it; one of them further
+    // weighs under 1/1024, which no 8-bit result shows, so interpolation's rounding needs no more.
+    constexpr float kUnseen = 1.0f / 1024.0f;
+    const auto width = static_cast<float>(texture->getWidth());
+    const auto height = static_cast<float>(texture->getHeight());
+    const float left = std::floor(u0 * width - 0.5f + kUnseen);
+    const float right = std::floor(u1 * width - 0.5f - kUnseen) + 2.0f; // past the last texel read
+    const float top = std::floor(v0 * height - 0.5f + kUnseen);
+    const float bottom = std::floor(v1 * height - 0.5f - kUnseen) + 2.0f;
+    // Also false for NaN; coordinates beyond an edge are the texture's to wrap.
+    constexpr float kFar = 65536.0f;
+    if (!(left >= -kFar && top >= -kFar && right <= kFar && bottom <= kFar))
+        return false;
+    return texture->isRegionOpaque(static_cast<int>(left), static_cast<int>(top), static_cast<int>(right),
+                                   static_cast<int>(bottom));
+}
 } // namespace
 
 int Renderer::joinSlot(const TriBatchToDraw& batch, TrianglesCommand* command, bool sameMaterial,
@@ -565,6 +626,8 @@ void Renderer::drawBatchedTriangles()
     std::uint32_t prevMaterialID = 0;
     const bool acrossTextures =
         _batchesAcrossTextures && _slotPrograms != nullptr && _slotPrograms->getSlots() > 1;
+    // A command covering at least this much of the viewport is worth a draw without blending of its own.
+    const float opaqueMinArea = static_cast<float>(_viewport.w) * static_cast<float>(_viewport.h) / 64.0f;
 
     for (TrianglesCommand* command : _queuedTriangleCommands)
     {
@@ -613,10 +676,12 @@ void Renderer::drawBatchedTriangles()
         if (acrossTextures && !command->isSkipBatching())
             (void)_slotPrograms->canShare(command->getPipelineDescriptor().programState, &texture);
 
+        const bool opaque = drawsOpaque(*command, vertices, vertexCount, opaqueMinArea);
         const std::uint32_t materialID = command->getMaterialID();
         const bool sameMaterial = !command->isSkipBatching() && (first || materialID == prevMaterialID);
         TriBatchToDraw* batch = &_triBatchesToDraw[static_cast<std::size_t>(batchesTotal)];
-        const int slot = first ? -1 : joinSlot(*batch, command, sameMaterial, texture);
+        const int slot =
+            first || batch->opaque != opaque ? -1 : joinSlot(*batch, command, sameMaterial, texture);
         if (slot >= 0)
         {
             batch->indicesToDraw += static_cast<std::int32_t>(indexCount);
@@ -647,6 +712,7 @@ void Renderer::drawBatchedTriangles()
             batch->runCount = 1;
             batch->firstTexture = static_cast<std::uint32_t>(_batchTextures.size());
             batch->plain = texture == nullptr;
+            batch->opaque = opaque;
             batch->textureCount = texture != nullptr ? 1 : 0;
             if (texture != nullptr)
                 _batchTextures.push_back(texture);
@@ -686,6 +752,8 @@ void Renderer::drawBatchedTriangles()
             }
             if (batch.indicesToDraw <= 0 || descriptor.programState == nullptr)
                 continue;
+            if (batch.opaque)
+                descriptor.blendDescriptor.blendEnabled = false;
             if (vertices != bound)
             {
                 _commandBuffer->setVertexBuffer(vertices);
