@@ -12,6 +12,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
+
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/renderer/CallbackCommand.h"
@@ -527,6 +531,41 @@ bool drawsAlike(const TrianglesCommand& a, const TrianglesCommand& b)
            sameBytes(x->getFragmentUniformBuffer(), y->getFragmentUniformBuffer());
 }
 
+// The vertices with their positions transformed; the sums of Mat4::transformPoint, in its order.
+void stageTransformed(const TexturedVertex* source, std::uint32_t count, const Mat4& transform,
+                      TexturedVertex* target)
+{
+    const float* m = transform.m;
+#if defined(__SSE__)
+    const __m128 c0 = _mm_loadu_ps(m);
+    const __m128 c1 = _mm_loadu_ps(m + 4);
+    const __m128 c2 = _mm_loadu_ps(m + 8);
+    const __m128 c3 = _mm_loadu_ps(m + 12);
+    for (std::uint32_t i = 0; i < count; ++i)
+    {
+        const Vec3& p = source[i].vertices;
+        const __m128 moved = _mm_add_ps(
+            _mm_add_ps(_mm_add_ps(_mm_mul_ps(c0, _mm_set1_ps(p.x)), _mm_mul_ps(c1, _mm_set1_ps(p.y))),
+                       _mm_mul_ps(c2, _mm_set1_ps(p.z))),
+            c3);
+        float position[4];
+        _mm_storeu_ps(position, moved);
+        target[i].vertices = Vec3(position[0], position[1], position[2]);
+        target[i].colors = source[i].colors;
+        target[i].texCoords = source[i].texCoords;
+    }
+#else
+    for (std::uint32_t i = 0; i < count; ++i)
+    {
+        const Vec3& p = source[i].vertices;
+        target[i] = source[i];
+        target[i].vertices =
+            Vec3(m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12], m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
+                 m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14]);
+    }
+#endif
+}
+
 // Whether the command gives the same pixels drawn without blending as with it: the sprite program
 // (vertex colour times texel) under a blend that keeps only the source where its alpha is 1, every vertex
 // opaque and every texel its triangles can sample opaque. Only commands of at least `minArea` (in vertex
@@ -651,20 +690,15 @@ void Renderer::drawBatchedTriangles()
         }
 
         TexturedVertex* vertices = _verts.get() + _filledVertex;
-        if (vertexCount > 0)
-            std::memcpy(vertices, command->getVertices(), vertexCount * sizeof(TexturedVertex));
         const Mat4& mv = command->getMV();
-        if (!mv.isIdentity())
+        if (mv.isIdentity())
         {
-            const float* m = mv.m;
-            for (std::uint32_t i = 0; i < vertexCount; ++i)
-            {
-                Vec3& p = vertices[i].vertices;
-                const float x = p.x, y = p.y, z = p.z;
-                p.x = m[0] * x + m[4] * y + m[8] * z + m[12];
-                p.y = m[1] * x + m[5] * y + m[9] * z + m[13];
-                p.z = m[2] * x + m[6] * y + m[10] * z + m[14];
-            }
+            if (vertexCount > 0)
+                std::memcpy(vertices, command->getVertices(), vertexCount * sizeof(TexturedVertex));
+        }
+        else
+        {
+            stageTransformed(command->getVertices(), vertexCount, mv, vertices);
         }
 
         StagedRun run{_filledVertex, vertexCount, 0};
