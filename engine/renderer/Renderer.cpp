@@ -577,8 +577,10 @@ bool drawsOpaque(const TrianglesCommand& command, const TexturedVertex* vertices
     const backend::BlendDescriptor& blend = command.getPipelineDescriptor().blendDescriptor;
     const auto keepsSource = [](BlendFactor factor)
     { return factor == BlendFactor::ONE || factor == BlendFactor::SRC_ALPHA; };
-    if (command.is3D() || command.getProgramType() != backend::ProgramType::POSITION_TEXTURE_COLOR ||
-        count < 3 || !blend.blendEnabled || blend.writeMask != backend::ColorWriteMask::ALL ||
+    // Translucent colours first: most sprites of a busy frame stop there.
+    if (count < 3 || vertices[0].colors.a != 255 || command.is3D() ||
+        command.getProgramType() != backend::ProgramType::POSITION_TEXTURE_COLOR || !blend.blendEnabled ||
+        blend.writeMask != backend::ColorWriteMask::ALL ||
         blend.rgbBlendOperation != backend::BlendOperation::ADD ||
         blend.alphaBlendOperation != backend::BlendOperation::ADD ||
         !keepsSource(blend.sourceRGBBlendFactor) || !keepsSource(blend.sourceAlphaBlendFactor) ||
