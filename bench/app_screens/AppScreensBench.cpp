@@ -51,6 +51,7 @@ struct Program
         options.bundle = VELMORA_BUNDLE_DIR;
         options.saveFolder = save.path();
         options.screens = save.path() + "/screens";
+        options.drawEveryFrame = true; // the frames measured are drawn
         player = Velmora::Play::Player::Start(GameScreens(), options);
         if (player == nullptr || !player->WaitFor(kStartSceneNode))
             return;
