@@ -95,9 +95,10 @@ void Player::Step(int frames)
 
 void Player::Turn(double seconds)
 {
-    // Headless, only the frames of screenshots are drawn; a window shows every one.
+    // Headless, only the frames of screenshots are drawn unless every one is asked for; a window shows
+    // every one.
     kiln::Director* director = kiln::Director::getInstance();
-    const bool drawn = options_.window || drawing_;
+    const bool drawn = options_.window || options_.drawEveryFrame || drawing_;
     director->setDrawingFrames(drawn);
     if (seconds > 0.0)
         program_->Turn(seconds);

@@ -56,6 +56,9 @@ struct PlayerOptions
     // Whether a new game keeps the main tutorial; by default the sessions clear the new-game screen's
     // tutorial box, or skip the tutorial on arrival as the tester does, so visits play without it.
     bool tutorial = false;
+    // Whether headless frames are all drawn, as a window's are (the frame benchmarks); by default only
+    // screenshots draw.
+    bool drawEveryFrame = false;
 };
 
 class Player

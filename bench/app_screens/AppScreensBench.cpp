@@ -4,12 +4,16 @@
 //   pass run; nothing drawn;
 // - a frame of the start screen and of the main screen, drawn every time (unchanged frames are not
 //   skipped), on the software renderer (run with LP_NUM_THREADS=8), timed by the wall clock: the drawing
-//   runs on the renderer's threads;
+//   runs on the renderer's threads, whose CPU time per frame is the counter "cpu_all_ms";
 // - continuing the saved game: from the tap's call to the main screen's first frame drawn;
 // - one game day of the fully wired play-through with the main screen, or the job screen over it, open:
 //   the loop's tick and everything bound to it, nothing drawn.
-// The first opening of each (files, sheets and fonts read) is left out of the timing.
+// Each visit to the main screen closes what its arrival opens (the daily bonus, alerts) before it is
+// measured or left, so that no dialog of one visit is still up in the next. The first opening of each
+// (files, sheets and fonts read) is left out of the timing.
 #include <benchmark/benchmark.h>
+
+#include <time.h>
 
 #include <cstdlib>
 #include <memory>
@@ -47,6 +51,7 @@ struct Program
         options.bundle = VELMORA_BUNDLE_DIR;
         options.saveFolder = save.path();
         options.screens = save.path() + "/screens";
+        options.drawEveryFrame = true; // the frames measured are drawn
         player = Velmora::Play::Player::Start(GameScreens(), options);
         if (player == nullptr || !player->WaitFor(kStartSceneNode))
             return;
@@ -90,6 +95,27 @@ struct Program
         return !games.empty();
     }
 
+    // Continues the saved game: the main screen shown, its slide-in played out and what its arrival
+    // opens closed; false when it did not come.
+    bool ToMainScreen()
+    {
+        Composition()->GetStartSceneDelegate()->ContinueGame();
+        if (!player->StepUntil([this] { return player->Find(kMainSceneNode) != nullptr; }, 120))
+            return false;
+        player->Step(60);
+        return Velmora::Play::CloseArrivalDialogs(*player);
+    }
+
+    // Leaves the play-through for the start screen, every dialog of the visit closed first.
+    void BackToStart()
+    {
+        (void)Velmora::Play::CloseArrivalDialogs(*player); // the visit may have opened none
+        Composition()->GetGameLauncher()->LeaveAndSave();
+        (void)player->StepUntil([this] { return player->Find(kMainSceneNode) == nullptr; }, 240);
+        player->Step(30);
+        kiln::PoolManager::getInstance()->getCurrentPool()->clear();
+    }
+
     kiln::testing::TempFolder save;
     std::unique_ptr<Velmora::Play::Player> player;
     Velmora::RootWidget* root = nullptr;
@@ -99,6 +125,23 @@ Program& Running()
 {
     static Program program;
     return program;
+}
+
+double ProcessCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// One frame drawn per iteration; the CPU time of every thread per frame goes into "cpu_all_ms".
+void MeasureFrames(benchmark::State& state, Velmora::Play::Player& player)
+{
+    const double start = ProcessCpuMs();
+    for (auto _ : state)
+        player.Step(1);
+    if (state.iterations() > 0)
+        state.counters["cpu_all_ms"] = (ProcessCpuMs() - start) / static_cast<double>(state.iterations());
 }
 
 void OpenStartScreen(benchmark::State& state)
@@ -134,8 +177,7 @@ void StartScreenFrame(benchmark::State& state)
         return;
     }
     program.player->Step(10);
-    for (auto _ : state)
-        program.player->Step(1);
+    MeasureFrames(state, *program.player);
 }
 BENCHMARK(StartScreenFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
@@ -158,20 +200,13 @@ void ContinueToMainScreen(benchmark::State& state)
         player.Step(1);
         return true;
     };
-    const auto backToStart = [&]
-    {
-        composition->GetGameLauncher()->LeaveAndSave();
-        (void)player.StepUntil([&] { return player.Find(kMainSceneNode) == nullptr; }, 120);
-        player.Step(30);
-        kiln::PoolManager::getInstance()->getCurrentPool()->clear();
-    };
     // The first opening reads the main screen's files.
     if (!toMainScreen())
     {
         state.SkipWithError("the main screen did not come");
         return;
     }
-    backToStart();
+    program.BackToStart();
     for (auto _ : state)
     {
         if (!toMainScreen())
@@ -180,7 +215,7 @@ void ContinueToMainScreen(benchmark::State& state)
             return;
         }
         state.PauseTiming();
-        backToStart();
+        program.BackToStart();
         state.ResumeTiming();
     }
 }
@@ -194,18 +229,14 @@ void MainScreenFrame(benchmark::State& state)
         state.SkipWithError("no saved game");
         return;
     }
-    Velmora::Play::Player& player = *program.player;
-    program.Composition()->GetStartSceneDelegate()->ContinueGame();
-    if (!player.StepUntil([&] { return player.Find(kMainSceneNode) != nullptr; }, 120))
+    if (!program.ToMainScreen())
     {
         state.SkipWithError("the main screen did not come");
         return;
     }
-    player.Step(30);
-    for (auto _ : state)
-        player.Step(1);
-    program.Composition()->GetGameLauncher()->LeaveAndSave();
-    player.Step(30);
+    program.player->Step(30);
+    MeasureFrames(state, *program.player);
+    program.BackToStart();
 }
 BENCHMARK(MainScreenFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
@@ -221,10 +252,7 @@ void DayTickOnScreen(benchmark::State& state)
     }
     const auto composition = program.Composition();
     Velmora::Play::Player& player = *program.player;
-    composition->GetStartSceneDelegate()->ContinueGame();
-    // The main screen found, its slide in played out, what its arrival opens closed.
-    if (!player.StepUntil([&] { return player.Find(kMainSceneNode) != nullptr; }, 120) ||
-        (player.Step(60), !Velmora::Play::CloseArrivalDialogs(player)))
+    if (!program.ToMainScreen())
     {
         state.SkipWithError("the main screen did not come");
         return;
@@ -256,10 +284,7 @@ void DayTickOnScreen(benchmark::State& state)
         game->loop->Tick();
     }
     state.SetLabel(jobs ? "job screen" : "main screen");
-    composition->GetGameLauncher()->LeaveAndSave();
-    (void)player.StepUntil([&] { return player.Find(kMainSceneNode) == nullptr; }, 240);
-    player.Step(30);
-    kiln::PoolManager::getInstance()->getCurrentPool()->clear();
+    program.BackToStart();
 }
 BENCHMARK(DayTickOnScreen)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(500);
 

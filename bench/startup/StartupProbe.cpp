@@ -38,8 +38,8 @@ int main(int argc, char** argv)
     char folder[] = "/tmp/velmora-probe-XXXXXX";
     if (::mkdtemp(folder) == nullptr)
         return 1;
-    std::unique_ptr<Velmora::Play::Player> player =
-        Velmora::Play::Player::Start(GameScreens(), {.saveFolder = folder, .screens = folder});
+    std::unique_ptr<Velmora::Play::Player> player = Velmora::Play::Player::Start(
+        GameScreens(), {.saveFolder = folder, .screens = folder, .drawEveryFrame = true});
     if (player == nullptr)
         return 1;
     FrameCapture& capture = player->GetProgram().GetCapture();

@@ -1,6 +1,7 @@
 #include "engine/2d/Camera.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/2d/Scene.h"
 #include "engine/base/Director.h"
@@ -239,7 +240,8 @@ void Camera::setDepth(std::int8_t depth)
 const Mat4& Camera::getViewMatrix() const
 {
     const Mat4 viewInv = getNodeToWorldTransform();
-    if (viewInv != _viewInv)
+    // Bytes, not values: equal bytes have the same inverse, and this runs for every culled node.
+    if (std::memcmp(viewInv.m, _viewInv.m, sizeof(viewInv.m)) != 0)
     {
         _viewProjectionDirty = true;
         _viewInv = viewInv;
@@ -266,12 +268,27 @@ void Camera::setAdditionalProjection(const Mat4& matrix)
     getViewProjectionMatrix();
 }
 
+namespace
+{
+Vec2 projectThrough(const Mat4& viewProjection, const Size& size, const Vec3& worldPoint)
+{
+    Vec4 clip(worldPoint.x, worldPoint.y, worldPoint.z, 1.0f);
+    viewProjection.transformVector(&clip);
+    return {size.width * (clip.x / clip.w + 1.0f) * 0.5f, size.height * (clip.y / clip.w + 1.0f) * 0.5f};
+}
+} // namespace
+
 Vec2 Camera::project(const Vec3& worldPoint) const
 {
-    const Size size = _director->getWinSize();
-    Vec4 clip(worldPoint.x, worldPoint.y, worldPoint.z, 1.0f);
-    getViewProjectionMatrix().transformVector(&clip);
-    return {size.width * (clip.x / clip.w + 1.0f) * 0.5f, size.height * (clip.y / clip.w + 1.0f) * 0.5f};
+    return projectThrough(getViewProjectionMatrix(), _director->getWinSize(), worldPoint);
+}
+
+Vec2 Camera::projectToScreen(const Vec3& point) const
+{
+    // Every culled node asks: the camera's world transform is not walked again for each.
+    if (_passViewProjection)
+        return projectThrough(_passViewProjectionMatrix, _passWindowSize, point);
+    return project(point);
 }
 
 Vec3 Camera::unproject(const Vec3& windowPoint) const
@@ -423,6 +440,9 @@ void Camera::updateTransform()
 void Camera::apply()
 {
     _viewProjectionUpdated = _transformUpdated;
+    _passViewProjectionMatrix = getViewProjectionMatrix();
+    _passWindowSize = _director->getWinSize();
+    _passViewProjection = true;
     if (Renderer* renderer = _director->getRenderer())
     {
         renderer->setViewport(s_defaultViewport.left, s_defaultViewport.bottom, s_defaultViewport.width,

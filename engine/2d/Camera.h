@@ -124,6 +124,8 @@ public:
     {
         s_visitingCamera = camera;
         VisitingCamera::setCurrent(camera);
+        if (camera != nullptr)
+            camera->_passViewProjection = false; // until the pass starts (apply)
     }
     // The running scene's default camera; null without a running scene.
     static Camera* getDefaultCamera();
@@ -165,7 +167,9 @@ public:
     Vec3 unprojectGL(const Vec3& windowPoint) const;
     // Distance in front of the camera of the transform's origin.
     float getDepthInView(const Mat4& transform) const override;
-    Vec2 projectToScreen(const Vec3& point) const override { return project(point); }
+    // Through the view and projection the pass started with (apply), which the visit draws with; as
+    // project before it starts.
+    Vec2 projectToScreen(const Vec3& point) const override;
     bool isRunningSceneDefaultCamera() const override { return this == getDefaultCamera(); }
 
     // Turns the camera to look at the target; the position stays.
@@ -175,7 +179,8 @@ public:
     // Leaves the current scene's camera list and joins the new one's (null: none).
     void setScene(Scene* scene);
 
-    // Starts the camera's pass: notes whether it moved and applies the default viewport.
+    // Starts the camera's pass: notes whether it moved, keeps its view and projection for the pass's
+    // culling and applies the default viewport.
     void apply();
     // Draws the background brush when there is one.
     void clearBackground();
@@ -206,6 +211,10 @@ protected:
     float _farPlane = 1024.0f;
     mutable bool _viewProjectionDirty = true;
     bool _viewProjectionUpdated = false;
+    // What apply kept for projectToScreen while the camera visits.
+    bool _passViewProjection = false;
+    Mat4 _passViewProjectionMatrix;
+    Size _passWindowSize;
     CameraFlag _cameraFlag = CameraFlag::DEFAULT;
     std::int8_t _depth = -1;
     float _zoom = 1.0f;

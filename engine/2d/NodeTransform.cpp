@@ -302,9 +302,11 @@ const Mat4& Node::getNodeToParentTransform() const
             m[9] = sinY * m8 + cosX * m9;
         }
 
-        Mat4 translation;
-        Mat4::createTranslation(x, y, z, &translation);
-        Mat4::multiply(translation, _transform, &_transform);
+        // Translation × rotation: the rotation's columns with the translation as the last one (the
+        // rotation has no translation and a last row of 0, 0, 0, 1), without the full product.
+        m[12] = x;
+        m[13] = y;
+        m[14] = z;
 
         if (_scaleX != 1.0f)
         {

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "engine/2d/Animation.h"
 #include "engine/2d/AnimationCache.h"
@@ -318,6 +319,14 @@ void Sprite::writeProjection()
     if (state != nullptr && _mvpMatrixLocation.isValid())
     {
         const Mat4& projection = _director->getMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION);
+        // Most frames draw with the projection of the frame before: the uniform's bytes (a vertex
+        // uniform is stored at the offset its location names) already hold it.
+        const auto [bytes, size] = state->getVertexUniformBuffer();
+        const int offset = _mvpMatrixLocation.location[0];
+        if (_mvpMatrixLocation.shaderStage == backend::ShaderStage::VERTEX && offset >= 0 &&
+            static_cast<std::size_t>(offset) + sizeof(projection.m) <= size &&
+            std::memcmp(bytes + offset, projection.m, sizeof(projection.m)) == 0)
+            return;
         state->setUniform(_mvpMatrixLocation, projection.m, sizeof(projection.m));
     }
 }

@@ -6,6 +6,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
+
 namespace kiln
 {
 
@@ -97,6 +101,25 @@ bool Mat4::operator==(const Mat4& mat) const
 
 void Mat4::multiply(const Mat4& m1, const Mat4& m2, Mat4* dst)
 {
+#if defined(__SSE__)
+    // Column c of the product is the columns of m1 weighted by column c of m2, summed in the same order
+    // as the scalar form below, so both give the same bits.
+    const __m128 a0 = _mm_loadu_ps(m1.m);
+    const __m128 a1 = _mm_loadu_ps(m1.m + 4);
+    const __m128 a2 = _mm_loadu_ps(m1.m + 8);
+    const __m128 a3 = _mm_loadu_ps(m1.m + 12);
+    __m128 product[4];
+    for (int c = 0; c < 4; ++c)
+    {
+        const float* b = m2.m + c * 4;
+        product[c] = _mm_add_ps(
+            _mm_add_ps(_mm_add_ps(_mm_mul_ps(a0, _mm_set1_ps(b[0])), _mm_mul_ps(a1, _mm_set1_ps(b[1]))),
+                       _mm_mul_ps(a2, _mm_set1_ps(b[2]))),
+            _mm_mul_ps(a3, _mm_set1_ps(b[3])));
+    }
+    for (int c = 0; c < 4; ++c)
+        _mm_storeu_ps(dst->m + c * 4, product[c]);
+#else
     float product[16];
     const float* a = m1.m;
     const float* b = m2.m;
@@ -109,6 +132,7 @@ void Mat4::multiply(const Mat4& m1, const Mat4& m2, Mat4* dst)
         product[c * 4 + 3] = a[3] * b0 + a[7] * b1 + a[11] * b2 + a[15] * b3;
     }
     std::memcpy(dst->m, product, sizeof(product));
+#endif
 }
 
 void Mat4::rotate(const Quaternion& q)

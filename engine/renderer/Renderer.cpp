@@ -12,6 +12,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
+
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/renderer/CallbackCommand.h"
@@ -526,6 +530,104 @@ bool drawsAlike(const TrianglesCommand& a, const TrianglesCommand& b)
            sameBytes(x->getVertexUniformBuffer(), y->getVertexUniformBuffer()) &&
            sameBytes(x->getFragmentUniformBuffer(), y->getFragmentUniformBuffer());
 }
+
+// The vertices with their positions transformed; the sums of Mat4::transformPoint, in its order.
+void stageTransformed(const TexturedVertex* source, std::uint32_t count, const Mat4& transform,
+                      TexturedVertex* target)
+{
+    const float* m = transform.m;
+#if defined(__SSE__)
+    const __m128 c0 = _mm_loadu_ps(m);
+    const __m128 c1 = _mm_loadu_ps(m + 4);
+    const __m128 c2 = _mm_loadu_ps(m + 8);
+    const __m128 c3 = _mm_loadu_ps(m + 12);
+    for (std::uint32_t i = 0; i < count; ++i)
+    {
+        const Vec3& p = source[i].vertices;
+        const __m128 moved = _mm_add_ps(
+            _mm_add_ps(_mm_add_ps(_mm_mul_ps(c0, _mm_set1_ps(p.x)), _mm_mul_ps(c1, _mm_set1_ps(p.y))),
+                       _mm_mul_ps(c2, _mm_set1_ps(p.z))),
+            c3);
+        float position[4];
+        _mm_storeu_ps(position, moved);
+        target[i].vertices = Vec3(position[0], position[1], position[2]);
+        target[i].colors = source[i].colors;
+        target[i].texCoords = source[i].texCoords;
+    }
+#else
+    for (std::uint32_t i = 0; i < count; ++i)
+    {
+        const Vec3& p = source[i].vertices;
+        target[i] = source[i];
+        target[i].vertices =
+            Vec3(m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12], m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
+                 m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14]);
+    }
+#endif
+}
+
+// Whether the command gives the same pixels drawn without blending as with it: the sprite program
+// (vertex colour times texel) under a blend that keeps only the source where its alpha is 1, every vertex
+// opaque and every texel its triangles can sample opaque. Only commands of at least `minArea` (in vertex
+// units) are asked: a smaller one would cost a draw of its own for little.
+bool drawsOpaque(const TrianglesCommand& command, const TexturedVertex* vertices, std::uint32_t count,
+                 float minArea)
+{
+    using backend::BlendFactor;
+    const backend::BlendDescriptor& blend = command.getPipelineDescriptor().blendDescriptor;
+    const auto keepsSource = [](BlendFactor factor)
+    { return factor == BlendFactor::ONE || factor == BlendFactor::SRC_ALPHA; };
+    // Translucent colours first: most sprites of a busy frame stop there.
+    if (count < 3 || vertices[0].colors.a != 255 || command.is3D() ||
+        command.getProgramType() != backend::ProgramType::POSITION_TEXTURE_COLOR || !blend.blendEnabled ||
+        blend.writeMask != backend::ColorWriteMask::ALL ||
+        blend.rgbBlendOperation != backend::BlendOperation::ADD ||
+        blend.alphaBlendOperation != backend::BlendOperation::ADD ||
+        !keepsSource(blend.sourceRGBBlendFactor) || !keepsSource(blend.sourceAlphaBlendFactor) ||
+        blend.destinationRGBBlendFactor != BlendFactor::ONE_MINUS_SRC_ALPHA ||
+        blend.destinationAlphaBlendFactor != BlendFactor::ONE_MINUS_SRC_ALPHA)
+        return false;
+    float x0 = vertices[0].vertices.x, x1 = x0, y0 = vertices[0].vertices.y, y1 = y0;
+    float u0 = vertices[0].texCoords.u, u1 = u0, v0 = vertices[0].texCoords.v, v1 = v0;
+    for (std::uint32_t i = 0; i < count; ++i)
+    {
+        const TexturedVertex& vertex = vertices[i];
+        if (vertex.colors.a != 255)
+            return false;
+        x0 = std::min(x0, vertex.vertices.x);
+        x1 = std::max(x1, vertex.vertices.x);
+        y0 = std::min(y0, vertex.vertices.y);
+        y1 = std::max(y1, vertex.vertices.y);
+        u0 = std::min(u0, vertex.texCoords.u);
+        u1 = std::max(u1, vertex.texCoords.u);
+        v0 = std::min(v0, vertex.texCoords.v);
+        v1 = std::max(v1, vertex.texCoords.v);
+    }
+    backend::TextureBackend* texture = command.getTexture();
+    const backend::ProgramState* state = command.getPipelineDescriptor().programState;
+    if (!((x1 - x0) * (y1 - y0) >= minArea) || texture == nullptr || state == nullptr)
+        return false;
+    // The texture sampled must be the command's own, alone.
+    const auto& bound = state->getFragmentTextureInfos();
+    if (bound.size() != 1 || bound.begin()->second.textures.size() != 1 ||
+        bound.begin()->second.textures.front().get() != texture || !state->getVertexTextureInfos().empty())
+        return false;
+    // A sample at u reads the texels whose centres lie within one texel of it; one of them further
+    // weighs under 1/1024, which no 8-bit result shows, so interpolation's rounding needs no more.
+    constexpr float kUnseen = 1.0f / 1024.0f;
+    const auto width = static_cast<float>(texture->getWidth());
+    const auto height = static_cast<float>(texture->getHeight());
+    const float left = std::floor(u0 * width - 0.5f + kUnseen);
+    const float right = std::floor(u1 * width - 0.5f - kUnseen) + 2.0f; // past the last texel read
+    const float top = std::floor(v0 * height - 0.5f + kUnseen);
+    const float bottom = std::floor(v1 * height - 0.5f - kUnseen) + 2.0f;
+    // Also false for NaN; coordinates beyond an edge are the texture's to wrap.
+    constexpr float kFar = 65536.0f;
+    if (!(left >= -kFar && top >= -kFar && right <= kFar && bottom <= kFar))
+        return false;
+    return texture->isRegionOpaque(static_cast<int>(left), static_cast<int>(top), static_cast<int>(right),
+                                   static_cast<int>(bottom));
+}
 } // namespace
 
 int Renderer::joinSlot(const TriBatchToDraw& batch, TrianglesCommand* command, bool sameMaterial,
@@ -565,6 +667,8 @@ void Renderer::drawBatchedTriangles()
     std::uint32_t prevMaterialID = 0;
     const bool acrossTextures =
         _batchesAcrossTextures && _slotPrograms != nullptr && _slotPrograms->getSlots() > 1;
+    // A command covering at least this much of the viewport is worth a draw without blending of its own.
+    const float opaqueMinArea = static_cast<float>(_viewport.w) * static_cast<float>(_viewport.h) / 64.0f;
 
     for (TrianglesCommand* command : _queuedTriangleCommands)
     {
@@ -588,20 +692,15 @@ void Renderer::drawBatchedTriangles()
         }
 
         TexturedVertex* vertices = _verts.get() + _filledVertex;
-        if (vertexCount > 0)
-            std::memcpy(vertices, command->getVertices(), vertexCount * sizeof(TexturedVertex));
         const Mat4& mv = command->getMV();
-        if (!mv.isIdentity())
+        if (mv.isIdentity())
         {
-            const float* m = mv.m;
-            for (std::uint32_t i = 0; i < vertexCount; ++i)
-            {
-                Vec3& p = vertices[i].vertices;
-                const float x = p.x, y = p.y, z = p.z;
-                p.x = m[0] * x + m[4] * y + m[8] * z + m[12];
-                p.y = m[1] * x + m[5] * y + m[9] * z + m[13];
-                p.z = m[2] * x + m[6] * y + m[10] * z + m[14];
-            }
+            if (vertexCount > 0)
+                std::memcpy(vertices, command->getVertices(), vertexCount * sizeof(TexturedVertex));
+        }
+        else
+        {
+            stageTransformed(command->getVertices(), vertexCount, mv, vertices);
         }
 
         StagedRun run{_filledVertex, vertexCount, 0};
@@ -613,10 +712,12 @@ void Renderer::drawBatchedTriangles()
         if (acrossTextures && !command->isSkipBatching())
             (void)_slotPrograms->canShare(command->getPipelineDescriptor().programState, &texture);
 
+        const bool opaque = drawsOpaque(*command, vertices, vertexCount, opaqueMinArea);
         const std::uint32_t materialID = command->getMaterialID();
         const bool sameMaterial = !command->isSkipBatching() && (first || materialID == prevMaterialID);
         TriBatchToDraw* batch = &_triBatchesToDraw[static_cast<std::size_t>(batchesTotal)];
-        const int slot = first ? -1 : joinSlot(*batch, command, sameMaterial, texture);
+        const int slot =
+            first || batch->opaque != opaque ? -1 : joinSlot(*batch, command, sameMaterial, texture);
         if (slot >= 0)
         {
             batch->indicesToDraw += static_cast<std::int32_t>(indexCount);
@@ -647,6 +748,7 @@ void Renderer::drawBatchedTriangles()
             batch->runCount = 1;
             batch->firstTexture = static_cast<std::uint32_t>(_batchTextures.size());
             batch->plain = texture == nullptr;
+            batch->opaque = opaque;
             batch->textureCount = texture != nullptr ? 1 : 0;
             if (texture != nullptr)
                 _batchTextures.push_back(texture);
@@ -686,6 +788,8 @@ void Renderer::drawBatchedTriangles()
             }
             if (batch.indicesToDraw <= 0 || descriptor.programState == nullptr)
                 continue;
+            if (batch.opaque)
+                descriptor.blendDescriptor.blendEnabled = false;
             if (vertices != bound)
             {
                 _commandBuffer->setVertexBuffer(vertices);

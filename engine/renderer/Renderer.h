@@ -216,6 +216,7 @@ private:
         std::uint32_t firstTexture = 0;
         std::uint32_t textureCount = 0;
         bool plain = true;
+        bool opaque = false; // drawn without blending: every pixel it covers is replaced (drawsOpaque)
     };
     // The vertices one command staged and the texture slot they sample.
     struct StagedRun

@@ -33,6 +33,10 @@ public:
     const TexturedVertex* getVertices() const { return _triangles.verts; }
     const unsigned short* getIndices() const { return _triangles.indices; }
     const BlendFunc& getBlendType() const { return _blendType; }
+    // The program manager's type of the program state's program, and the texture (borrowed), as init
+    // last took them.
+    std::uint32_t getProgramType() const { return _programType; }
+    backend::TextureBackend* getTexture() const { return _texture; }
 
 protected:
     std::uint32_t _materialID = 0;

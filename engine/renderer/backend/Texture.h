@@ -25,6 +25,16 @@ public:
     virtual int getCount() const = 0;
     // The native texture of a sub-texture (borrowed; null when absent).
     virtual void* getHandler(int index = 0) const = 0;
+    // Whether every texel that sampling can read for coordinates in the region of level 0 has full alpha,
+    // so that what is sampled there alone is opaque. The region is in texels, rows top first, its right and
+    // bottom edges excluded; where it passes the texture's edge, the sampler's wrapping decides which
+    // texels are read. False when it cannot be told: no texels to read back, mipmaps, a separate alpha
+    // texture, a render target, a region past an edge that the sampler wraps around.
+    virtual bool isRegionOpaque(int left, int top, int right, int bottom)
+    {
+        (void)left, (void)top, (void)right, (void)bottom;
+        return false;
+    }
 
     std::uint8_t getBitsPerPixel() const { return _bitsPerPixel; }
     bool hasMipmaps() const { return _hasMipmaps; }

@@ -186,6 +186,27 @@ TEST_F(SceneCameraTest, ViewProjectionFollowsTheCameraAndUnprojectInverts)
     EXPECT_NEAR(world.y, 320, 1e-2f);
 }
 
+// Culling projects through the view a pass drew with, even when the camera moves during the pass; before a
+// pass starts, through the camera as it is.
+TEST_F(SceneCameraTest, CullingProjectsThroughTheViewThePassStartedWith)
+{
+    Scene* scene = runScene();
+    Camera* camera = scene->getDefaultCamera();
+    const Vec3 point(500, 320, 0);
+    Camera::setVisitingCamera(camera);
+    camera->apply();
+    const Vec2 atStart = camera->project(point);
+    camera->setPosition(500, 320);
+    EXPECT_NE(camera->project(point).x, atStart.x) << "the camera moved";
+    EXPECT_EQ(camera->projectToScreen(point).x, atStart.x);
+    EXPECT_EQ(camera->projectToScreen(point).y, atStart.y);
+
+    // The next pass is not started yet: the camera as it is now.
+    Camera::setVisitingCamera(camera);
+    EXPECT_EQ(camera->projectToScreen(point).x, camera->project(point).x);
+    Camera::setVisitingCamera(nullptr);
+}
+
 TEST_F(SceneCameraTest, ScreenPointsHitTheNodesPlane)
 {
     Scene* scene = runScene();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 using namespace kiln;
 
@@ -189,6 +190,47 @@ TEST(MathMat4, ProductOrderAndAliasing)
     EXPECT_NEAR(p.x, 1.0f, 1e-6f);
     EXPECT_NEAR(p.y, 3.0f, 1e-6f);
     EXPECT_NEAR(p.z, 3.0f, 1e-6f);
+}
+
+// Every element is the defining sum taken left to right, to the bit: transforms composed on the main
+// thread must not drift from what the same composition gave before (pixel tests compare exactly).
+TEST(MathMat4, ProductIsTheDefiningSumToTheBit)
+{
+    const auto sum = [](const Mat4& a, const Mat4& b, int row, int column)
+    {
+        float total = a.m[row] * b.m[column * 4];
+        for (int k = 1; k < 4; ++k)
+            total = total + a.m[k * 4 + row] * b.m[column * 4 + k];
+        return total;
+    };
+    Mat4 rotated;
+    rotated.translate(123.25f, -7.5f, 0.0f);
+    rotated.rotate(Vec3(0, 0, 1), 0.3f);
+    rotated.scale(1.5f, 0.75f, 1.0f);
+    Mat4 projection;
+    Mat4::createPerspective(60.0f, 1242.0f / 2688.0f, 0.5f, 2000.0f, &projection);
+    const Mat4 awkward(1e-30f, 3.0e7f, -0.1f, 7.0f, 1.0f / 3.0f, -2.5e-8f, 9.0f, 0.0f, 4.0f, -1.0f,
+                       2.0f / 7.0f, 1e15f, 0.0f, 6.5f, -3.0f, 1.0f);
+    const Mat4 cases[] = {Mat4::IDENTITY, rotated, projection, awkward};
+    for (const Mat4& a : cases)
+    {
+        for (const Mat4& b : cases)
+        {
+            Mat4 product;
+            Mat4::multiply(a, b, &product);
+            Mat4 left = a; // the destination as either operand
+            Mat4::multiply(left, b, &left);
+            Mat4 right = b;
+            Mat4::multiply(a, right, &right);
+            for (int i = 0; i < 16; ++i)
+            {
+                const float expected = sum(a, b, i % 4, i / 4);
+                EXPECT_EQ(std::memcmp(&product.m[i], &expected, sizeof(float)), 0) << "element " << i;
+                EXPECT_EQ(std::memcmp(&left.m[i], &expected, sizeof(float)), 0) << "element " << i;
+                EXPECT_EQ(std::memcmp(&right.m[i], &expected, sizeof(float)), 0) << "element " << i;
+            }
+        }
+    }
 }
 
 TEST(MathMat4, InverseAndSingularMatrices)

@@ -270,6 +270,77 @@ TEST_F(RendererTest, ConsecutiveEqualMaterialsMergeAndAnythingElseBreaksTheBatch
     EXPECT_EQ(blend.destinationRGBBlendFactor, platform::metal::BlendFactor::OneMinusSourceAlpha);
 }
 
+// Blending an opaque source keeps only the source: such a draw of some size goes without blending, which
+// a software rasterizer shades for less, and in its place among the others.
+TEST_F(RendererTest, LargeDrawsOfOpaqueTexelsAndColoursGoWithoutBlending)
+{
+    // 4 x 1 texels: three opaque, the last one transparent.
+    backend::TextureBackend* edged = texture(4, 1, {9, 9, 9, 255, 9, 9, 9, 255, 9, 9, 9, 255, 0, 0, 0, 0});
+    backend::TextureBackend* opaque = texture(2, 2, std::vector<std::uint8_t>(16, 255));
+    backend::TextureBackend* translucent =
+        texture(2, 2, {255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 200, 200, 200, 200});
+    const BlendFunc premultiplied{BlendFactor::ONE, BlendFactor::ONE_MINUS_SRC_ALPHA};
+    const BlendFunc straight{BlendFactor::SRC_ALPHA, BlendFactor::ONE_MINUS_SRC_ALPHA};
+    const BlendFunc additive{BlendFactor::SRC_ALPHA, BlendFactor::ONE};
+    // Texture coordinates from u = 0 to `right`.
+    const auto across = [](float right, Color4B color = {255, 255, 255, 255})
+    {
+        TexturedQuad quad = quadAt(0, 0, 32, 32, color);
+        quad.br.texCoords.u = quad.tr.texCoords.u = right;
+        return quad;
+    };
+    struct Case
+    {
+        const char* name;
+        TexturedQuad quad;
+        backend::TextureBackend* image;
+        BlendFunc blend;
+        std::uint32_t program;
+        bool blended;
+    };
+    const std::uint32_t sprite = backend::ProgramType::POSITION_TEXTURE_COLOR;
+    const Case cases[] = {
+        {"opaque texels and colour", across(1), opaque, premultiplied, sprite, false},
+        {"the same under straight alpha", across(1), opaque, straight, sprite, false},
+        {"a colour short of opaque", across(1, {255, 255, 255, 254}), opaque, premultiplied, sprite, true},
+        {"a translucent texel", across(1), translucent, premultiplied, sprite, true},
+        // Filtering at u = 1/2 reads the third texel too, but never the fourth.
+        {"the filter's reach opaque", across(0.5f), edged, premultiplied, sprite, false},
+        {"a transparent texel within the filter's reach", across(0.7f), edged, premultiplied, sprite, true},
+        {"too small to be worth a draw", quadAt(0, 0, 4, 4), opaque, premultiplied, sprite, true},
+        {"an additive blend", across(1), opaque, additive, sprite, true},
+        {"another program", across(1), opaque, premultiplied,
+         backend::ProgramType::POSITION_TEXTURE_COLOR_ALPHA_TEST, true},
+    };
+    for (const Case& c : cases)
+    {
+        frame([&] { addQuad(c.quad, c.image, programState(c.program), c.blend); });
+        const auto recorded = draws();
+        ASSERT_EQ(recorded.size(), 1u) << c.name;
+        EXPECT_EQ(recorded[0]->state.pipeline->descriptor().colorAttachments[0].blendingEnabled, c.blended)
+            << c.name;
+    }
+
+    // Between two small quads that would share its draw, it draws alone, in its place.
+    backend::ProgramState* state = programState();
+    frame(
+        [&]
+        {
+            addQuad(quadAt(0, 0, 4, 4), opaque, state);
+            addQuad(across(1), opaque, state);
+            addQuad(quadAt(8, 8, 4, 4), opaque, state);
+        });
+    const auto recorded = draws();
+    ASSERT_EQ(recorded.size(), 3u);
+    std::vector<bool> blended;
+    for (const Record* draw : recorded)
+        blended.push_back(draw->state.pipeline->descriptor().colorAttachments[0].blendingEnabled);
+    EXPECT_THAT(blended, ElementsAre(true, false, true));
+    EXPECT_THAT(indexCounts(), ElementsAre(6u, 6u, 6u));
+    EXPECT_LT(recorded[0]->draw.indexBufferOffset, recorded[1]->draw.indexBufferOffset);
+    EXPECT_LT(recorded[1]->draw.indexBufferOffset, recorded[2]->draw.indexBufferOffset);
+}
+
 TEST_F(RendererTest, TrianglesOverDifferentTexturesShareADrawWhileTheirSlotsLast)
 {
     const int slots = TextureSlotPrograms::kMaxSlots; // the recording device samples up to 16 at once

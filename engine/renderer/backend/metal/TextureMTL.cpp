@@ -239,6 +239,56 @@ bool TextureMTL::updateCompressedSubData(std::size_t xOffset, std::size_t yOffse
     return updateSubData(xOffset, yOffset, width, height, level, data, index);
 }
 
+bool TextureMTL::isRegionOpaque(int left, int top, int right, int bottom)
+{
+    const std::shared_ptr<platform::metal::Texture>& texture = _info.texture(0);
+    const platform::metal::SamplerDescriptor& sampler = _info.samplerDescriptor();
+    // Levels past 0 are sampled only once written (_hasMipmaps): the storage of a chain is made up front.
+    if (!texture || _info.count() != 1 || _hasMipmaps ||
+        sampler.mipFilter != platform::metal::SamplerMipFilter::NotMipmapped ||
+        (texture->usage() & platform::metal::TextureUsageRenderTarget) != 0 || texture->isPrivate() ||
+        texture->isFramebufferOnly() || left >= right || top >= bottom)
+        return false;
+    const platform::metal::PixelFormat format = texture->pixelFormat();
+    if (format != platform::metal::PixelFormat::RGBA8Unorm &&
+        format != platform::metal::PixelFormat::BGRA8Unorm)
+        return false;
+    // Past an edge that clamps, the edge's own texels are read.
+    const auto within = [](int& low, int& high, std::size_t size, platform::metal::SamplerAddressMode mode)
+    {
+        const int last = static_cast<int>(std::min<std::size_t>(size, 16384));
+        if (low >= 0 && high <= last)
+            return low < high;
+        if (mode != platform::metal::SamplerAddressMode::ClampToEdge || high <= 0 || low >= last)
+            return false;
+        low = std::max(low, 0);
+        high = std::min(high, last);
+        return true;
+    };
+    if (!within(left, right, texture->width(), sampler.sAddressMode) ||
+        !within(top, bottom, texture->height(), sampler.tAddressMode))
+        return false;
+    const auto x = static_cast<std::uint32_t>(left);
+    const auto y = static_cast<std::uint32_t>(top);
+    const auto width = static_cast<std::uint32_t>(right - left);
+    const auto height = static_cast<std::uint32_t>(bottom - top);
+    for (const OpaqueAnswer& known : _opaqueAnswers)
+        if (known.texture == texture->id() && known.version == texture->contentVersion() && known.x == x &&
+            known.y == y && known.width == width && known.height == height)
+            return known.opaque;
+
+    // Alpha is the fourth byte of a texel in both formats.
+    std::vector<std::uint8_t> texels(static_cast<std::size_t>(width) * height * 4);
+    bool opaque =
+        texture->getBytes(texels.data(), static_cast<std::size_t>(width) * 4, {x, y, width, height}, 0);
+    for (std::size_t i = 3; opaque && i < texels.size(); i += 4)
+        opaque = texels[i] == 255;
+    if (_opaqueAnswers.size() == kOpaqueAnswers)
+        _opaqueAnswers.erase(_opaqueAnswers.begin());
+    _opaqueAnswers.push_back({texture->id(), texture->contentVersion(), x, y, width, height, opaque});
+    return opaque;
+}
+
 // ---- Cube textures ----------------------------------------------------------------------------------
 
 bool TextureCubeMTL::updateFaceData(TextureCubeFace face, const void* data, int index)

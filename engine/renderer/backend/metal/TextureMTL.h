@@ -1,7 +1,9 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/renderer/backend/Texture.h"
 #include "platform/metal/Metal.h"
@@ -26,6 +28,7 @@ public:
 
     const std::shared_ptr<platform::metal::Texture>& texture(int index) const;
     const std::shared_ptr<platform::metal::SamplerState>& samplerState() const { return _samplerState; }
+    const platform::metal::SamplerDescriptor& samplerDescriptor() const { return _sampler; }
     const TextureDescriptor& descriptor() const { return _descriptor; }
     const std::shared_ptr<platform::metal::Device>& device() const { return _device; }
     int count() const { return _highestIndex + 1; }
@@ -90,6 +93,19 @@ public:
     bool updateCompressedSubData(std::size_t xOffset, std::size_t yOffset, std::size_t width,
                                  std::size_t height, std::size_t dataLength, std::size_t level,
                                  const std::uint8_t* data, int index = 0) override;
+    // RGBA8 and BGRA8 textures read the region back once per content version; the last answers are kept.
+    bool isRegionOpaque(int left, int top, int right, int bottom) override;
+
+private:
+    struct OpaqueAnswer
+    {
+        std::uint64_t texture = 0; // the native texture's id and content version the answer holds for
+        std::uint64_t version = 0;
+        std::uint32_t x = 0, y = 0, width = 0, height = 0;
+        bool opaque = false;
+    };
+    static constexpr std::size_t kOpaqueAnswers = 16;
+    std::vector<OpaqueAnswer> _opaqueAnswers; // oldest first
 };
 
 class TextureCubeMTL : public TextureCommonMTL<TextureCubemapBackend>

@@ -218,6 +218,64 @@ TEST_F(BackendMTLTest, UploadsReadBackAndMipmaps)
     EXPECT_TRUE(static_cast<Texture2DBackend*>(etc.get())->updateCompressedData(blocks.data(), 8, 8, 32, 0));
 }
 
+TEST_F(BackendMTLTest, OpaqueRegionsAreTheTexelsSamplingReads)
+{
+    // 4 x 4, opaque but the texel at column 3 of row 0.
+    std::vector<std::uint8_t> pixels(4 * 4 * 4, 255);
+    pixels[3 * 4 + 3] = 0;
+    RefPtr<TextureBackend> image = texture(PixelFormat::RGBA8, 4, 4);
+    auto* image2D = static_cast<Texture2DBackend*>(image.get());
+    ASSERT_TRUE(image2D->updateData(pixels.data(), 4, 4, 0));
+    struct Case
+    {
+        const char* name;
+        int left, top, right, bottom;
+        bool opaque;
+    };
+    const Case cases[] = {
+        {"the three opaque columns", 0, 0, 3, 4, true},
+        {"the whole texture", 0, 0, 4, 4, false},
+        {"the transparent texel alone", 3, 0, 4, 1, false},
+        {"the middle", 1, 1, 3, 3, true},
+        {"past the left and bottom edges, which clamp", -2, 1, 3, 9, true},
+        {"past the top edge onto the transparent texel", 2, -2, 4, 1, false},
+        {"empty", 2, 2, 2, 3, false},
+        {"wholly outside", 5, 0, 7, 2, false},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(image->isRegionOpaque(c.left, c.top, c.right, c.bottom), c.opaque) << c.name;
+        EXPECT_EQ(image->isRegionOpaque(c.left, c.top, c.right, c.bottom), c.opaque) << c.name << ", again";
+    }
+
+    // An answer holds only for the contents it was read from.
+    const std::uint8_t opaqueTexel[4] = {9, 9, 9, 255};
+    ASSERT_TRUE(image2D->updateSubData(3, 0, 1, 1, 0, opaqueTexel));
+    EXPECT_TRUE(image->isRegionOpaque(0, 0, 4, 4));
+
+    // An edge that repeats reads the other side: not known without its texels.
+    image->updateSamplerDescriptor({SamplerFilter::DONT_CARE, SamplerFilter::DONT_CARE,
+                                    SamplerAddressMode::REPEAT, SamplerAddressMode::DONT_CARE});
+    EXPECT_FALSE(image->isRegionOpaque(-1, 0, 3, 4));
+    EXPECT_TRUE(image->isRegionOpaque(0, 0, 3, 4));
+
+    // Mipmaps, a render target, a format without a byte of alpha, a separate alpha texture: not told.
+    image->generateMipmaps();
+    EXPECT_FALSE(image->isRegionOpaque(0, 0, 3, 4));
+    RefPtr<TextureBackend> target = texture(PixelFormat::RGBA8, 4, 4, TextureUsage::RENDER_TARGET);
+    EXPECT_FALSE(target->isRegionOpaque(0, 0, 4, 4));
+    RefPtr<TextureBackend> alpha = texture(PixelFormat::A8, 4, 4);
+    const std::vector<std::uint8_t> full(16, 255);
+    ASSERT_TRUE(static_cast<Texture2DBackend*>(alpha.get())->updateData(full.data(), 4, 4, 0));
+    EXPECT_FALSE(alpha->isRegionOpaque(0, 0, 4, 4));
+    RefPtr<TextureBackend> companion = texture(PixelFormat::RGBA8, 4, 4);
+    ASSERT_TRUE(static_cast<Texture2DBackend*>(companion.get())->updateData(pixels.data(), 4, 4, 0));
+    TextureDescriptor second;
+    second.width = second.height = 4;
+    ASSERT_TRUE(companion->updateTextureDescriptor(second, 1));
+    EXPECT_FALSE(companion->isRegionOpaque(0, 0, 3, 4));
+}
+
 TEST_F(BackendMTLTest, SamplerValuesKeepWhatDontCareLeaves)
 {
     RefPtr<TextureBackend> repeated = texture(PixelFormat::RGBA8, 4, 4);
