@@ -23,6 +23,7 @@
 #include "game/FullVersion/ApplicationContext.h"
 #include "game/FullVersion/BuffManager.h"
 #include "game/FullVersion/CharactersContext.h"
+#include "game/FullVersion/DailyChallengeDecorator.h"
 #include "game/FullVersion/DailyFeatures.h"
 #include "game/FullVersion/DevelopmentInstrumentsContext.h"
 #include "game/FullVersion/FinanceFeatures.h"
@@ -239,6 +240,14 @@ void GameContext::BuildModel(const std::shared_ptr<SceneContext>& scenes,
     executor_->SetGameOverCallback(onGameOver);
     loopGameover_ = std::make_shared<LoopGameover>(game_->loop, onGameOver);
 
+    // The play-through's purchases, pausing its days while one runs, and what each gave it, reported.
+    store_ = std::make_shared<StoreFeatures>(applicationContext_, gameState_->GetId(), executor_);
+    inapObserver_ = std::make_shared<InapObserver>(services ? services->settings : nullptr, game_->balance,
+                                                   game_->iapTurnPerformer);
+    if (const std::shared_ptr<Statistics::Context>& analytics = applicationContext_->statisticsContext)
+        inapObserver_->SetReporter(analytics->GetInappExecutingReporter());
+    inapObserver_->SetPurchaseProcessor(store_->GetPurchaseProcessor());
+
     const std::shared_ptr<const Store::IPremium> premium = StorePremium(applicationContext_);
     investitionContext_ = std::make_shared<InvestitionContext>(services ? services->settings : nullptr,
                                                                services ? services->text : nullptr, game_,
@@ -274,7 +283,7 @@ void GameContext::BuildFeatures(const std::shared_ptr<SceneContext>& scenes,
             scenes ? scenes->presenter : nullptr, nodeLoader_, transfer_, game_, finance_->achievements,
             applicationContext_->adsContext ? applicationContext_->adsContext->GetRewardedVideo() : nullptr,
             applicationContext_->adsContext ? applicationContext_->adsContext->GetInterstitial() : nullptr,
-            scenes});
+            scenes, applicationContext_->olSlotsContext, applicationContext_->miniGameInfoSceneContext});
     predicateFactory_ = std::make_shared<Game::PredicateFactory>(
         game_->balance, game_->lifeTime, game_->education, game_->propertyManager, game_->welfare,
         game_->experience, game_->scheduler, game_->calendar, game_->businessManager);
@@ -302,11 +311,15 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes,
     daily_ = std::make_unique<DailyFeatures>(
         *gameState_,
         DailyFeatures::Services{services, scenes, game_->iapTurnPerformer, game_, nodeLoader_, nullptr});
-    BuildStatistics(scenes);
+    // The daily bonus of this game is the one the analytics report from now on.
+    if (applicationContext_->statisticsApplicationContext && daily_->GetDailyBonus())
+        applicationContext_->statisticsApplicationContext->BindDailyBonus(
+            daily_->GetDailyBonus()->GetBonus());
+    if (applicationContext_->dailyChallengeDecorator)
+        applicationContext_->dailyChallengeDecorator->SetChallenge(daily_->GetChallenge());
     if (const auto& local = applicationContext_->notificationsApplicationContext)
     {
         local->SetDailyBonus(daily_->GetDailyBonus());
-        local->SetDailyChallenge(daily_->GetChallenge());
         local->SetDeposits(finance_->deposits);
         local->SetBusinessManager(game_->businessManager);
     }
@@ -365,24 +378,16 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes,
     (void)MainScene::Context::BindNodeLoader(mainScene, scenes ? scenes->animationContext : nullptr,
                                              nodeLoader_);
     sceneFactory_->Register(Scene::Location::MainScene, LayoutFactory{nodeLoader_, MainSceneLayout});
-    // The tutorial's stages are reported only for a game whose tutorial still runs.
-    if (statistics_ && mainTutorial_->GetContext() && mainTutorial_->GetContext()->IsActive())
-        statistics_->BindTutorial(mainTutorial_->GetContext());
     if (miniGames_ != nullptr)
         miniGames_->RegisterScreens(
             [factory = sceneFactory_](Scene::Location location, MiniGamesFeatures::ScreenFactory entry)
             { factory->Register(location, std::move(entry)); });
 
-    store_ = std::make_shared<StoreFeatures>(applicationContext_, gameState_->GetId(), executor_);
     store_->BuildScreens(*gameState_,
                          StoreFeatures::Screens{applicationContext_, investitionContext_,
                                                 daily_ ? daily_->GetLauncher() : nullptr,
                                                 mainTutorial_->GetContext(), nodeLoader_},
                          *sceneFactory_);
-    inapObserver_ = std::make_shared<InapObserver>(settings, game_->balance, game_->iapTurnPerformer);
-    if (const std::shared_ptr<Statistics::Context>& analytics = applicationContext_->statisticsContext)
-        inapObserver_->SetReporter(analytics->GetInappExecutingReporter());
-    inapObserver_->SetPurchaseProcessor(store_->GetPurchaseProcessor());
     postponedGranted_ = store_->GrantPostponed(purchasePostponer_.get(), game_->iapTurnPerformer.get());
     garageContext_ = std::make_shared<GarageContext>(
         settings, game_->job, game_->garage, scenes, store_->GetGarageStore(),
@@ -431,6 +436,7 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes,
                          { factory->Register(location, std::move(entry)); });
     if (services && settings)
         soundContext_ = std::make_shared<GameSoundContext>(services->soundPlayer, *game_, *settings);
+    BuildStatistics(scenes);
     alerts_ = std::make_unique<AlertsScreens>(
         *gameState_,
         AlertsScreens::Sources{
@@ -605,15 +611,14 @@ void GameContext::BuildStatistics(const std::shared_ptr<SceneContext>& scenes)
     const std::shared_ptr<Statistics::Context>& statistics = applicationContext_->statisticsContext;
     if (!statistics)
         return;
-    // The daily bonus of this game from now on; then the listeners of the game.
-    if (applicationContext_->statisticsApplicationContext && daily_->GetDailyBonus())
-        applicationContext_->statisticsApplicationContext->BindDailyBonus(
-            daily_->GetDailyBonus()->GetBonus());
     const auto& store = applicationContext_->storeApplicationContext;
-    statistics_ = std::make_unique<StatisticsGameContext>(
+    statistics_ = std::make_shared<StatisticsGameContext>(
         statistics, StatisticsGameContext::Sources{
                         scenes ? scenes->stack : nullptr, store ? store->queue : nullptr, game_,
                         daily_->GetChallenge(), finance_->deposits, gameState_->GetNumber()});
+    // The tutorial's stages are reported only for a game whose tutorial still runs.
+    if (mainTutorial_->GetContext() && mainTutorial_->GetContext()->IsActive())
+        statistics_->BindTutorial(mainTutorial_->GetContext());
     if (finance_->victory)
         finance_->victory->SetEndGameReporter([reporter = statistics->GetGameReporter()](int step)
                                               { reporter->ReportEndGame(step); });
@@ -742,11 +747,10 @@ GameContext::~GameContext()
     promotedDialog_.reset();
     mainTutorial_.reset();
     alerts_.reset();
+    statistics_.reset();
     soundContext_.reset();
     pause_.reset();
     purchases_.reset();
-    inapObserver_.reset();
-    store_.reset();
     garageContext_.reset();
     itemsContext_.reset();
     ads_.reset();
@@ -760,6 +764,8 @@ GameContext::~GameContext()
     sceneFactory_.reset();
     nodeLoader_.reset();
     investitionContext_.reset();
+    inapObserver_.reset();
+    store_.reset();
     loopGameover_.reset();
     gameOver_.reset();
     // No day passes while the rest goes, even when a screen still holds the executor.

@@ -191,6 +191,7 @@ public:
     const std::shared_ptr<CharacterInfo>& GetCharacter() const { return character_; }
     const std::shared_ptr<LoopGameover>& GetLoopGameover() const { return loopGameover_; }
     const std::shared_ptr<StoreFeatures>& GetStore() const { return store_; }
+    const std::shared_ptr<InapObserver>& GetInapObserver() const { return inapObserver_; }
     const std::shared_ptr<InvestitionContext>& GetInvestitions() const { return investitionContext_; }
     const std::shared_ptr<TransferBackActionHandler>& GetBackActionHandler() const
     {
@@ -202,6 +203,8 @@ public:
     const std::shared_ptr<ItemsContext>& GetItems() const { return itemsContext_; }
     const std::shared_ptr<GarageContext>& GetGarage() const { return garageContext_; }
     const std::shared_ptr<GameSoundContext>& GetSound() const { return soundContext_; }
+    // Empty without the application's analytics.
+    const std::shared_ptr<StatisticsGameContext>& GetStatistics() const { return statistics_; }
     const OfferFeatures* GetOffers() const { return offers_.get(); }
     const MiniGamesFeatures* GetMiniGames() const { return miniGames_.get(); }
     const MainTutorialComposition* GetMainTutorial() const { return mainTutorial_.get(); }
@@ -235,7 +238,7 @@ private:
     void BuildItemsScreens(const std::shared_ptr<SceneContext>& scenes,
                            const std::shared_ptr<Velmora::ApplicationContext>& services);
     void BuildTools(const std::shared_ptr<SceneContext>& scenes);
-    // The analytics' listeners of the play-through, and the daily bonus it reports from now on.
+    // The analytics' listeners of the play-through.
     void BuildStatistics(const std::shared_ptr<SceneContext>& scenes);
     // The info screen over the balance, mini-game and wishes sections, which it replaces.
     void BuildInfoScreen();
@@ -257,6 +260,10 @@ private:
     std::shared_ptr<LoopGameover> loopGameover_;
     // Not a member of the table: the pending report of the end of the life, cancelled at teardown.
     std::shared_ptr<GameOverReport> gameOver_;
+    // The purchases of the play-through, its premium status and the store screen.
+    std::shared_ptr<StoreFeatures> store_;
+    // Reports what each purchase gave the play-through.
+    std::shared_ptr<InapObserver> inapObserver_;
     std::shared_ptr<InvestitionContext> investitionContext_;
     std::shared_ptr<SceneFactory> sceneFactory_;
     std::shared_ptr<ITransfer> transfer_;
@@ -267,19 +274,15 @@ private:
     std::shared_ptr<Game::PredicateFactory> predicateFactory_;
     // The daily bonus with its dialog and notification.
     std::unique_ptr<DailyFeatures> daily_;
-    // The analytics' listeners of this game's model and features.
-    std::unique_ptr<StatisticsGameContext> statistics_;
     std::shared_ptr<AdsFeatures> ads_;
     std::shared_ptr<ItemsContext> itemsContext_;
     std::shared_ptr<GarageContext> garageContext_;
-    // The purchases of the play-through, its premium status and the store screen.
-    std::shared_ptr<StoreFeatures> store_;
-    // Reports what each purchase gave the play-through.
-    std::shared_ptr<InapObserver> inapObserver_;
     // The speed of the days with its saved pause, and the owned items its speed-up button asks about.
     std::shared_ptr<StoreScene::IPurchaseProcessor> purchases_;
     std::shared_ptr<PauseDialog::Context> pause_;
     std::shared_ptr<GameSoundContext> soundContext_;
+    // The analytics' listeners of this game's model and features.
+    std::shared_ptr<StatisticsGameContext> statistics_;
     // The win-game dialog, which the win notification opens.
     std::shared_ptr<WinGame::DialogFactory> winGameDialog_;
     // The permission over local notifications, asked once the career has begun.

@@ -50,8 +50,9 @@ class LayerFactory;
 
 namespace Velmora::MiniGameInfoScene
 {
+class ApplicationContext;
 class LayerFactory;
-}
+} // namespace Velmora::MiniGameInfoScene
 
 namespace Velmora::RurirodeScene
 {
@@ -60,6 +61,7 @@ class LayerFactory;
 
 namespace Velmora::OLSlots
 {
+class ApplicationContext;
 class LayerFactory;
 class SessionContext;
 } // namespace Velmora::OLSlots
@@ -131,6 +133,10 @@ public:
         std::shared_ptr<Ads::IInterstitial> interstitial;
         // The slot machine's notices, coin flights and way back (may be empty).
         std::shared_ptr<SceneContext> scenes;
+        // The application-scope texts of the slot machine and of the mini-games' information page (each
+        // may be empty: the slot machine then writes its coins plainly, the page is not built).
+        std::shared_ptr<OLSlots::ApplicationContext> slotsApplication;
+        std::shared_ptr<MiniGameInfoScene::ApplicationContext> miniGameInfoApplication;
     };
 
     MiniGamesFeatures(const GameState& record, Services services);

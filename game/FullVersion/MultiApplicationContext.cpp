@@ -7,8 +7,6 @@
 // Main thread only.
 
 #include "game/FullVersion/MultiApplicationContext.h"
-#include "game/CasinoScene/ApplicationContext.h"
-#include "game/SpinWeel/ApplicationContext.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -516,8 +514,6 @@ MultiApplicationContext::MultiApplicationContext(const std::shared_ptr<SceneCont
         text->SetLanguage(applicationState_->preferredLanguage);
     // 6. The screens' application context.
     applicationContext_ = std::make_shared<ApplicationContext>(sceneContext, applicationState_);
-    casinoContext_ = std::make_shared<CasinoScene::ApplicationContext>(services);
-    spinWheelContext_ = std::make_shared<SpinWeel::ApplicationContext>(services);
     // 7. The game defaults.
     auto defaults = std::make_shared<GameDefaults>(applicationState_->defaults);
     // 8. The application's child loader.
@@ -576,9 +572,8 @@ MultiApplicationContext::MultiApplicationContext(const std::shared_ptr<SceneCont
                            return MakeScene(NewGameScene::LayerFactory(model, loader), Location::NewGameScene,
                                             kNewGameLevel);
                        });
-    auto gameOverContext = std::make_shared<GameOverScene::Context>(text);
     sceneFactory_->Set(Location::GameOverScene,
-                       [gameOverContext, loader = childLoader_,
+                       [gameOverContext = applicationContext_->gameOverSceneContext, loader = childLoader_,
                         presenter = sceneContext != nullptr ? sceneContext->presenter : nullptr,
                         composer = applicationContext_->gamePreviewComposer,
                         newGameFromFinished](const std::shared_ptr<GameState>& game)

@@ -66,16 +66,6 @@ namespace Velmora::Store
 class Queue;
 }
 
-namespace Velmora::CasinoScene
-{
-class ApplicationContext;
-}
-
-namespace Velmora::SpinWeel
-{
-class ApplicationContext;
-}
-
 namespace Velmora::FullVersion
 {
 
@@ -315,9 +305,6 @@ private:
     std::shared_ptr<QethGames::KilnStudio::NodeLoader> storeLoader_;
     // The settings dialogs of the start screen and of every play-through.
     std::shared_ptr<SettingsDialog::DialogFactory> settingsDialogs_;
-    // Kept for the casino's and the spin wheel's screens, which nothing builds yet.
-    std::shared_ptr<CasinoScene::ApplicationContext> casinoContext_;
-    std::shared_ptr<SpinWeel::ApplicationContext> spinWheelContext_;
 };
 
 } // namespace Velmora::FullVersion
