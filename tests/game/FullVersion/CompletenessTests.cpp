@@ -3,6 +3,7 @@
 // table lists every object the composition is to hold, with how to tell it is there and handed on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -11,12 +12,14 @@
 
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/RefPtr.h"
+#include "game/Ads/Context.h"
 #include "game/DailyChallenge/Challenge.h"
 #include "game/FullVersion/AdsFeatures.h"
 #include "game/FullVersion/AlertsComposition.h"
 #include "game/FullVersion/AlertsScreens.h"
 #include "game/FullVersion/ApplicationContext.h"
 #include "game/FullVersion/ApplicationState.h"
+#include "game/FullVersion/AudioAdsPerformer.h"
 #include "game/FullVersion/DailyChallengeDecorator.h"
 #include "game/FullVersion/DailyFeatures.h"
 #include "game/FullVersion/FinanceFeatures.h"
@@ -113,7 +116,42 @@ protected:
     std::shared_ptr<MultiApplicationContext> composition;
 };
 
-TEST_F(CompletenessTest, TheApplicationContextHoldsEveryApplicationScopeObjectThatIsBuilt)
+TEST_F(CompletenessTest, TheRootHoldsEveryApplicationScopeMemberAndTheApplicationsOwnScreens)
+{
+    using M = MultiApplicationContext;
+    const std::vector<Expected<M>> table = {
+        {"purchase statistics", [](const M& m) { return m.GetStatisticsPurchaseReporter() != nullptr; }},
+        {"settings dialog factory", [](const M& m) { return m.GetSettingsDialogFactory() != nullptr; }},
+        {"settings dialog context", [](const M& m) { return m.GetSettingsDialogContext() != nullptr; }},
+        {"purchase handler", [](const M& m)
+         { return m.GetPurchaseHandler() != nullptr && m.GetPurchaseHandler()->IsRegistered(); }},
+        {"purchase postponer", [](const M& m) { return m.GetPurchasePostponer() != nullptr; }},
+        {"application context", [](const M& m) { return m.GetApplicationContext() != nullptr; }},
+        {"scene factory", [](const M& m) { return m.GetSceneFactory() != nullptr; }},
+        {"game launcher", [](const M& m) { return m.GetGameLauncher() != nullptr; }},
+        // It listens to the advertising context's advertisements with sound.
+        {"audio-ads performer",
+         [](const M& m)
+         {
+             return m.GetAudioAdsPerformer() != nullptr &&
+                    m.GetAudioAdsPerformer()->GetAudioAds() ==
+                        m.GetApplicationContext()->adsContext->GetAudioAds();
+         }},
+        {"saver", [](const M& m) { return m.GetSaver() != nullptr; }},
+    };
+    ExpectComplete(*composition, table, 10);
+
+    const std::vector<Location> own = {Location::StartScene, Location::NewGameScene, Location::GameOverScene,
+                                       Location::MainScene, Location::WinGameScene};
+    for (int value = 0; value < Scene::kLocationCount; ++value)
+    {
+        const auto location = static_cast<Location>(value);
+        const bool expected = std::find(own.begin(), own.end(), location) != own.end();
+        EXPECT_EQ(composition->GetSceneFactory()->IsSet(location), expected) << Scene::ToString(location);
+    }
+}
+
+TEST_F(CompletenessTest, TheApplicationContextHoldsEveryApplicationScopeObject)
 {
     using A = ApplicationContext;
     const std::vector<Expected<A>> table = {
@@ -161,7 +199,7 @@ TEST_F(CompletenessTest, TheApplicationContextHoldsEveryApplicationScopeObjectTh
     EXPECT_NE(composition->GetApplicationContext()->GetTextContext(), nullptr);
 }
 
-TEST_F(CompletenessTest, ANewPlayThroughHoldsEveryMemberThatIsBuiltAndItsTutorials)
+TEST_F(CompletenessTest, ANewPlayThroughHoldsEveryMemberAndItsTutorials)
 {
     const std::shared_ptr<GameContext> game = OpenNewGame();
     ASSERT_NE(game, nullptr);
