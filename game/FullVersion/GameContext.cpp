@@ -202,9 +202,7 @@ void GameContext::BuildModel(const std::shared_ptr<SceneContext>& scenes,
         finance.calendar = services->calendar;
         finance.remoteCalendar = services->remoteCalendar;
         finance.text = services->text;
-        finance.balanceInfo = applicationContext_->balanceInfoSceneContext != nullptr
-                                  ? applicationContext_->balanceInfoSceneContext
-                                  : std::make_shared<BalanceInfoScene::ApplicationContext>(services->text);
+        finance.balanceInfo = applicationContext_->balanceInfoSceneContext;
     }
     finance_ = std::make_unique<FinanceFeatures>(*gameState_, game_, finance);
 
@@ -379,9 +377,7 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes,
                                              nodeLoader_);
     sceneFactory_->Register(Scene::Location::MainScene, LayoutFactory{nodeLoader_, MainSceneLayout});
     if (miniGames_ != nullptr)
-        miniGames_->RegisterScreens(
-            [factory = sceneFactory_](Scene::Location location, MiniGamesFeatures::ScreenFactory entry)
-            { factory->Register(location, std::move(entry)); });
+        miniGames_->RegisterScreens(*sceneFactory_);
 
     store_->BuildScreens(*gameState_,
                          StoreFeatures::Screens{applicationContext_, investitionContext_,
@@ -409,18 +405,13 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes,
                          services ? services->scheduler : nullptr, std::move(save)});
     BuildPause(scenes);
     RegisterGarageScreen(garageContext_, store_->GetGarageStore(), game_->balance,
-                         services ? services->text : nullptr, scenes, nodeLoader_,
-                         [factory = sceneFactory_](Scene::Location location, GarageLayerFactory entry)
-                         { factory->Register(location, std::move(entry)); });
+                         services ? services->text : nullptr, scenes, nodeLoader_, *sceneFactory_);
     BuildItemsScreens(scenes, services);
     RegisterFinanceScreens(
         {finance_.get(), scenes, nodeLoader_, game_, services ? services->text : nullptr, executor_},
-        [factory = sceneFactory_](Scene::Location location, FinanceLayerEntry entry)
-        { factory->Register(location, std::move(entry)); });
+        *sceneFactory_);
     winGameDialog_ =
-        RegisterVictoryScreens(finance_->victory, scenes, transfer_, nodeLoader_,
-                               [factory = sceneFactory_](Scene::Location location, VictoryLayerEntry entry)
-                               { factory->Register(location, std::move(entry)); });
+        RegisterVictoryScreens(finance_->victory, scenes, transfer_, nodeLoader_, *sceneFactory_);
     // The permission's every outcome goes to the analytics' application reporter.
     NotificationsAuthorizationStatisticsDecorator::Report pushReport;
     if (const auto& statistics = applicationContext_->statisticsContext)
@@ -432,8 +423,7 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes,
     RegisterWishesScreen({services ? services->text : nullptr, finance_->wishes, game_,
                           portrait_ ? QethGames::Utils::Value<Portrait>(portrait_) : Portrait{}, nodeLoader_,
                           applicationContext_->wishesSceneContext},
-                         [factory = sceneFactory_](Scene::Location location, WishesLayerEntry entry)
-                         { factory->Register(location, std::move(entry)); });
+                         *sceneFactory_);
     if (services && settings)
         soundContext_ = std::make_shared<GameSoundContext>(services->soundPlayer, *game_, *settings);
     BuildStatistics(scenes);
@@ -441,9 +431,7 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes,
         *gameState_,
         AlertsScreens::Sources{
             services, scenes, game_, predicateFactory_, portrait_, finance_->wishes, transfer_, nodeLoader_,
-            character_ ? ToString(character_->GetModel()) : "Jordan",
-            [factory = sceneFactory_](Scene::Location location, SceneFactory::LayerFactory entry)
-            { factory->Register(location, std::move(entry)); },
+            character_ ? ToString(character_->GetModel()) : "Jordan", sceneFactory_.get(),
             [this](NotificationsManager& manager, const QuestDialog::Context& quests)
             { AddFeatureNotifications(manager, quests); },
             applicationContext_->journalSceneContext,
@@ -685,16 +673,14 @@ void GameContext::BuildItemsScreens(const std::shared_ptr<SceneContext>& scenes,
                                     const std::shared_ptr<Velmora::ApplicationContext>& services)
 {
     // The items screen reads the tables and the texts; without them it has no screens.
-    if (!services || !services->settings || !services->text)
+    const std::shared_ptr<ItemsScene::ApplicationContext>& itemsApplication =
+        applicationContext_->itemsSceneContext;
+    if (!services || !services->settings || !services->text || !itemsApplication)
         return;
 
     ItemsScreenSources sources;
     sources.sceneContext = scenes;
     // The play-through's advertising wiring is not part of this program yet: rows offer no advertisement.
-    std::shared_ptr<ItemsScene::ApplicationContext> itemsApplication =
-        applicationContext_->itemsSceneContext != nullptr
-            ? applicationContext_->itemsSceneContext
-            : std::make_shared<ItemsScene::ApplicationContext>(services);
     if (triggerTutorial_)
         triggerTutorial_->SetTransportList(itemsApplication->GetIds(ItemsScene::Section::Transport));
     sources.itemsSceneContext = std::make_shared<ItemsSceneContext>(
@@ -707,8 +693,7 @@ void GameContext::BuildItemsScreens(const std::shared_ptr<SceneContext>& scenes,
         sources.itemInserter = mainTutorial_->GetItemInserter();
     sources.cache = std::make_shared<ItemsScene::Cache>();
     sources.loader = nodeLoader_;
-    RegisterItemsScreens(sources, [factory = sceneFactory_](Scene::Location location, ItemsLayerEntry entry)
-                         { factory->Register(location, std::move(entry)); });
+    RegisterItemsScreens(sources, *sceneFactory_);
 }
 
 void GameContext::BuildTools(const std::shared_ptr<SceneContext>& scenes)

@@ -15,6 +15,7 @@
 #include "engine/math/Vec2.h"
 #include "framework/System/ITimer.h"
 #include "framework/Utils/Factory.h"
+#include "game/FullVersion/ScreenRegistrar.h"
 #include "game/Scene/Location.h"
 
 namespace kiln
@@ -108,11 +109,11 @@ class MainTutorialComposition;
 class GameContext
 {
 public:
-    // The play-through's screens by location: one layer factory per location, empty until registered.
-    class SceneFactory
+    // The play-through's screens by location: one layer factory per location, empty until registered;
+    // the features register theirs on it directly.
+    class SceneFactory final : public IScreenRegistrar
     {
     public:
-        using LayerFactory = QethGames::Utils::Factory<kiln::Node*, const kiln::Vec2&>;
         // The form the transfer uses.
         using Factory = QethGames::Utils::Factory<std::shared_ptr<Scene::Scene>, Scene::Location>;
 
@@ -120,9 +121,7 @@ public:
         // screen, 2 the screens that open over another one, 1 the rest.
         static int GetPriority(Scene::Location location);
 
-        // Registering a location again replaces its factory; a location outside the enumeration is
-        // ignored.
-        void Register(Scene::Location location, LayerFactory factory);
+        void Register(Scene::Location location, LayerFactory factory) override;
         // A new scene of the location with its priority, or empty when nothing is registered for it.
         std::shared_ptr<Scene::Scene> Create(Scene::Location location) const;
         // The location's layer factory; empty when nothing is registered for it.

@@ -276,18 +276,16 @@ struct InfoPage
 };
 } // namespace
 
-void MiniGamesFeatures::RegisterScreens(const ScreenRegistration& registration) const
+void MiniGamesFeatures::RegisterScreens(IScreenRegistrar& screens) const
 {
-    if (!registration)
-        return;
-    registration(Scene::Location::WaitingScene, WaitingScreen{services_.loader});
-    registration(Scene::Location::SlotsScene, SlotScreen{slotScreens});
+    screens.Register(Scene::Location::WaitingScene, WaitingScreen{services_.loader});
+    screens.Register(Scene::Location::SlotsScene, SlotScreen{slotScreens});
     if (clickerScreens != nullptr)
-        registration(Scene::Location::RurirodeScene, ClickerScreen{clickerScreens});
+        screens.Register(Scene::Location::RurirodeScene, ClickerScreen{clickerScreens});
     if (cardGameScreens != nullptr)
-        registration(Scene::Location::FindGirlScene, CardGameScreen{cardGameScreens});
+        screens.Register(Scene::Location::FindGirlScene, CardGameScreen{cardGameScreens});
     if (infoPages != nullptr)
-        registration(Scene::Location::MiniGameInfoSection, InfoPage{infoPages});
+        screens.Register(Scene::Location::MiniGameInfoSection, InfoPage{infoPages});
 }
 
 } // namespace Velmora::FullVersion

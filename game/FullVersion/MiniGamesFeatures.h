@@ -7,6 +7,7 @@
 #include "engine/math/Vec2.h"
 #include "framework/System/Application.h"
 #include "framework/Utils/Factory.h"
+#include "game/FullVersion/ScreenRegistrar.h"
 #include "game/Scene/Location.h"
 
 namespace QethGames::KilnStudio
@@ -148,12 +149,11 @@ public:
     void OnResumeApplication() override;
 
     using ScreenFactory = QethGames::Utils::Factory<kiln::Node*, const kiln::Vec2&>;
-    using ScreenRegistration = std::function<void(Scene::Location, ScreenFactory)>;
     static constexpr std::string_view kWaitingLayout = "Scenes/WaitingScene/Layer.ksb";
 
     // The casino's waiting screen, which opens the slot machine at once (no store grants a VIP wait
     // yet), the slot machine's screen, the money clicker and the card game.
-    void RegisterScreens(const ScreenRegistration& registration) const;
+    void RegisterScreens(IScreenRegistrar& screens) const;
 
     // Shows the return reward when it is ready and the main screen is on top.
     void OfferDue();
