@@ -247,7 +247,7 @@ TEST_F(PlanningTest, MomentsBeyondTheCalendarArePlannedWithoutOverflow)
     clock->now = std::numeric_limits<long long>::max() - 10;
     state->SetPushNotificationState(0, 1e300);
 
-    NotificationsApplicationContext context(state, services);
+    NotificationsApplicationContext context(state, services, challenges);
     context.SetDeposits(deposits);
     context.SetBusinessManager(std::make_shared<Businesses>(true));
     state->SetPushNotificationState(0, -1e300);
