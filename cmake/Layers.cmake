@@ -112,6 +112,7 @@ velmora_layer(game_shell TARGETS velmora_application_kiln velmora_scene_context 
   velmora_testersdialog_kiln
   velmora_fullversion_offers velmora_offerscene_kiln velmora_promoteddialog_kiln
   velmora_rurirodescene_kiln velmora_findgirl_kiln velmora_minigameinfoscene_kiln velmora_casinoscene_kiln velmora_spinweel
+  velmora_gameoverscene_kiln
   velmora_businessscene_kiln velmora_depositscene_kiln velmora_deathyearsdialog_kiln velmora_balanceinfoscene_kiln
   velmora_wishesscene_kiln velmora_journalscene_kiln velmora_notifications_ios velmora_stockmarketscene
   velmora_insurance_kiln velmora_pausedialog_kiln velmora_infoscene_kiln
@@ -124,9 +125,10 @@ velmora_layer(game_shell TARGETS velmora_application_kiln velmora_scene_context 
   game_ads_wiring)
 
 # The features' screens on the play-through services: the new-game screen, the replace-game confirmation,
-# the game-over screen, and the composition's halves of the first and the last.
+# and the composition's halves of the new-game and game-over screens (the game-over screen's formatters
+# are application-scope, in the shell).
 velmora_layer(game_life_screens
-  TARGETS velmora_newgamescene_kiln velmora_loadgamescene_kiln velmora_gameoverscene_kiln
+  TARGETS velmora_newgamescene_kiln velmora_loadgamescene_kiln
     velmora_fullversion_screens
   ON game_shell)
 # The application's composition root, over every screen and play-through service it composes.

@@ -238,10 +238,9 @@ AlertsScreens::AlertsScreens(const GameState& record, const Sources& sources)
     journalLayers_ = std::make_shared<JournalScene::LayerFactory>(journalContext_, sources.loader);
     journalDialog_ = std::make_shared<JournalScene::DialogFactory>(journalLayers_, presenter);
     (void)JournalScene::DialogFactory::BindOpenButton(journalDialog_, sources.loader);
-    if (sources.registerScreen)
-        sources.registerScreen(Scene::Location::QuestScene,
-                               QethGames::Utils::Factory<kiln::Node*, const kiln::Vec2&>(
-                                   WeakScreen<QuestDialog::LayerFactory>{questDialog_}));
+    if (sources.screens != nullptr)
+        sources.screens->Register(Scene::Location::QuestScene,
+                                  WeakScreen<QuestDialog::LayerFactory>{questDialog_});
     transferHandler_ = std::make_unique<TransferHandler>(stack, features_->notifications);
 }
 

@@ -12,6 +12,7 @@
 
 #include "engine/math/Vec2.h"
 #include "framework/Utils/Factory.h"
+#include "game/FullVersion/ScreenRegistrar.h"
 #include "game/Journal/Context.h"
 #include "game/Scene/Location.h"
 
@@ -91,9 +92,8 @@ public:
         std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader;
         // The character model's name, for the quests' clothes icons.
         std::string model;
-        // Puts a screen's layer factory into the play-through's scene factory.
-        std::function<void(Scene::Location, QethGames::Utils::Factory<kiln::Node*, const kiln::Vec2&>)>
-            registerScreen;
+        // The play-through's scene factory, which takes the quests' screen; none when empty.
+        IScreenRegistrar* screens = nullptr;
         // The notifications registered between the alerts and the mail.
         std::function<void(NotificationsManager&, const QuestDialog::Context&)> addFeatures;
         // The journal's texts and row pools of the application.

@@ -1,15 +1,21 @@
 #include "game/FullVersion/ApplicationContext.h"
 
-#include "game/BalanceInfoScene/Statistics.h"
-#include "game/FullVersion/LocalNotifications.h"
-#include "game/ItemsScene/ApplicationContext.h"
-#include "game/JournalScene/ApplicationContext.h"
-#include "game/StockMarketScene/ApplicationContext.h"
-#include "game/WishesScene/ApplicationContext.h"
-
 #include <string>
 #include <string_view>
 #include <utility>
+
+#include "game/BalanceInfoScene/Statistics.h"
+#include "game/CasinoScene/ApplicationContext.h"
+#include "game/FullVersion/DailyChallengeDecorator.h"
+#include "game/FullVersion/LocalNotifications.h"
+#include "game/GameOverScene/Context.h"
+#include "game/ItemsScene/ApplicationContext.h"
+#include "game/JournalScene/ApplicationContext.h"
+#include "game/MiniGameInfoScene/ApplicationContext.h"
+#include "game/Slots/ApplicationContext.h"
+#include "game/SpinWeel/ApplicationContext.h"
+#include "game/StockMarketScene/ApplicationContext.h"
+#include "game/WishesScene/ApplicationContext.h"
 
 #include "framework/KilnStudio/NodeLoader.h"
 #include "game/Ads/Context.h"
@@ -58,9 +64,15 @@ ApplicationContext::ApplicationContext(std::shared_ptr<SceneContext> scenes,
     const std::shared_ptr<Velmora::ApplicationContext> services =
         scenes != nullptr ? scenes->applicationContext : nullptr;
     const std::shared_ptr<TextContext> text = services != nullptr ? services->text : nullptr;
+    gameOverSceneContext = std::make_shared<GameOverScene::Context>(text);
     stockMarketSceneContext = std::make_shared<StockMarketScene::ApplicationContext>(services);
+    spinWeelContext = std::make_shared<SpinWeel::ApplicationContext>(services);
+    casinoSceneContext = std::make_shared<CasinoScene::ApplicationContext>(services);
+    olSlotsContext = std::make_shared<OLSlots::ApplicationContext>(services, scenes);
+    journalSceneContext = std::make_shared<JournalScene::ApplicationContext>(text);
     wishesSceneContext = std::make_shared<WishesScene::ApplicationContext>(text);
     balanceInfoSceneContext = std::make_shared<BalanceInfoScene::ApplicationContext>(text);
+    miniGameInfoSceneContext = std::make_shared<MiniGameInfoScene::ApplicationContext>(text);
     if (services != nullptr && services->settings != nullptr && text != nullptr)
         itemsSceneContext = std::make_shared<ItemsScene::ApplicationContext>(services);
     gameApplicationContext = std::make_shared<Game::ApplicationContext>(services);
@@ -111,6 +123,11 @@ ApplicationContext::ApplicationContext(std::shared_ptr<SceneContext> scenes,
                                                   gameApplicationContext->GetLibrary());
     }
 
+    dailyChallengeDecorator = std::make_shared<DailyChallengeDecorator>();
+    if (services != nullptr)
+        notificationsApplicationContext =
+            std::make_shared<NotificationsApplicationContext>(state, services, dailyChallengeDecorator);
+
     gdprIdfaContext = std::make_shared<GDPR_IDFA::Context>(
         ConsentDialog(scenes),
         std::make_shared<GDPR_IDFA::TrackingListener>(statisticsContext->GetAdsTrackingReporter()),
@@ -119,10 +136,6 @@ ApplicationContext::ApplicationContext(std::shared_ptr<SceneContext> scenes,
         services != nullptr ? services->scheduler : nullptr, GDPR_IDFA::Context::Options{});
     interstitialAppResumeTrigger = std::make_shared<Ads::InterstitialAppResumeTrigger>(
         adsContext, services != nullptr ? services->application : nullptr);
-    journalSceneContext =
-        std::make_shared<JournalScene::ApplicationContext>(services != nullptr ? services->text : nullptr);
-    if (services != nullptr)
-        notificationsApplicationContext = std::make_shared<NotificationsApplicationContext>(state, services);
 }
 
 ApplicationContext::~ApplicationContext() = default;

@@ -40,7 +40,32 @@ class ApplicationContext;
 }
 } // namespace Velmora
 
+namespace Velmora::CasinoScene
+{
+class ApplicationContext;
+}
+
+namespace Velmora::GameOverScene
+{
+class Context;
+}
+
 namespace Velmora::JournalScene
+{
+class ApplicationContext;
+}
+
+namespace Velmora::MiniGameInfoScene
+{
+class ApplicationContext;
+}
+
+namespace Velmora::OLSlots
+{
+class ApplicationContext;
+}
+
+namespace Velmora::SpinWeel
 {
 class ApplicationContext;
 }
@@ -71,6 +96,7 @@ namespace Velmora::FullVersion
 class ApplicationSoundContext;
 class ApplicationState;
 class ApplicationVibrationContext;
+class DailyChallengeDecorator;
 class GamePreviewComposer;
 class GameState;
 class StatisticsApplicationContext;
@@ -92,19 +118,29 @@ public:
 
     using NewGameFactory = QethGames::Utils::Factory<std::shared_ptr<GameState>, const GameSettings&>;
 
-    // Released in reverse order. Built in another order: the analytics, the sound and store contexts
-    // before the scene context's place, the vibration context right after the advertising context, the
-    // analytics' listeners after it.
+    // Declared in the order of the table of application-scope objects, released in reverse; built in the
+    // order of their inputs (the screens' contexts, the model's settings, the analytics, the sound, the
+    // store, the advertising, the vibration, the new games and their previews, the local notifications,
+    // the consent step and the resume trigger).
     // The screens' texts, tables and pools shared by every play-through; the items screen's needs the
     // services' tables and texts and is null without them.
+    std::shared_ptr<GameOverScene::Context> gameOverSceneContext;
     std::shared_ptr<StockMarketScene::ApplicationContext> stockMarketSceneContext;
+    std::shared_ptr<SpinWeel::ApplicationContext> spinWeelContext;
+    std::shared_ptr<CasinoScene::ApplicationContext> casinoSceneContext;
+    std::shared_ptr<OLSlots::ApplicationContext> olSlotsContext;
+    // The journal's texts and row pools.
+    std::shared_ptr<JournalScene::ApplicationContext> journalSceneContext;
     std::shared_ptr<WishesScene::ApplicationContext> wishesSceneContext;
     std::shared_ptr<BalanceInfoScene::ApplicationContext> balanceInfoSceneContext;
+    std::shared_ptr<MiniGameInfoScene::ApplicationContext> miniGameInfoSceneContext;
     std::shared_ptr<ItemsScene::ApplicationContext> itemsSceneContext;
     std::shared_ptr<Game::ApplicationContext> gameApplicationContext;
     // The analytics' listeners of the purchases, the ads and the screen, and of the daily bonus of the
     // game opened last.
     std::shared_ptr<StatisticsApplicationContext> statisticsApplicationContext;
+    // The local notifications planned when the application is left; null without the services.
+    std::shared_ptr<NotificationsApplicationContext> notificationsApplicationContext;
     // The analytics graph of the run over the application state's analytics record.
     std::shared_ptr<Statistics::Context> statisticsContext;
     // The music, the sounding buttons, the screen-change sound and the two saved switches.
@@ -117,14 +153,12 @@ public:
     // New games, numbered after the games counted so far.
     NewGameFactory gameFactory;
     std::shared_ptr<GamePreviewComposer> gamePreviewComposer;
+    // The open play-through's daily challenge; each play-through points it at its own.
+    std::shared_ptr<DailyChallengeDecorator> dailyChallengeDecorator;
     // The consent step before advertising.
     std::shared_ptr<GDPR_IDFA::Context> gdprIdfaContext;
     std::shared_ptr<ApplicationVibrationContext> vibrationContext;
     std::shared_ptr<Ads::InterstitialAppResumeTrigger> interstitialAppResumeTrigger;
-    // The journal's texts and row pools, kept across play-throughs.
-    std::shared_ptr<JournalScene::ApplicationContext> journalSceneContext;
-    // The local notifications planned when the application is left; null without the services.
-    std::shared_ptr<NotificationsApplicationContext> notificationsApplicationContext;
 };
 
 } // namespace Velmora::FullVersion

@@ -22,6 +22,9 @@ public:
     void OnAudioAdStarted() override;
     void OnAudioAdFinished() override;
 
+    // The advertisements it listens to; empty when it listens to none.
+    std::shared_ptr<Ads::IAudioAds> GetAudioAds() const { return registered_ ? ads_ : nullptr; }
+
 private:
     std::shared_ptr<Ads::IAudioAds> ads_;
     bool registered_ = false;

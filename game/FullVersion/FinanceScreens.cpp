@@ -33,10 +33,9 @@ DeathYearsDialog::GamePause PauseOf(const std::weak_ptr<GameLoopExecutor>& execu
 
 } // namespace
 
-void RegisterFinanceScreens(const FinanceScreenSources& sources,
-                            const std::function<void(Scene::Location, FinanceLayerEntry)>& registerEntry)
+void RegisterFinanceScreens(const FinanceScreenSources& sources, IScreenRegistrar& screens)
 {
-    if (!registerEntry || sources.features == nullptr || sources.loader == nullptr)
+    if (sources.features == nullptr || sources.loader == nullptr)
         return;
     const FinanceFeatures& features = *sources.features;
     const std::shared_ptr<Scene::Presenter> presenter = sources.scenes ? sources.scenes->presenter : nullptr;
@@ -44,18 +43,18 @@ void RegisterFinanceScreens(const FinanceScreenSources& sources,
     {
         auto business =
             std::make_shared<BusinessScene::LayerFactory>(features.business, presenter, sources.loader);
-        registerEntry(Scene::Location::BusinessScene, FinanceLayerEntry(std::move(business)));
+        screens.Register(Scene::Location::BusinessScene, FinanceLayerEntry(std::move(business)));
     }
     if (features.deposits != nullptr)
     {
         auto bank = std::make_shared<DepositScene::LayerFactory>(features.deposits, presenter, sources.scenes,
                                                                  sources.loader);
-        registerEntry(Scene::Location::DepositScene, FinanceLayerEntry(std::move(bank)));
+        screens.Register(Scene::Location::DepositScene, FinanceLayerEntry(std::move(bank)));
     }
     if (features.balanceInfo != nullptr)
     {
         auto balance = std::make_shared<BalanceInfoScene::LayerFactory>(features.balanceInfo, sources.loader);
-        registerEntry(Scene::Location::BalanceInfoSection, FinanceLayerEntry(std::move(balance)));
+        screens.Register(Scene::Location::BalanceInfoSection, FinanceLayerEntry(std::move(balance)));
     }
     if (sources.game != nullptr && features.deathYearsFlags != nullptr)
     {

@@ -8,6 +8,7 @@
 
 #include "engine/math/Vec2.h"
 #include "framework/Utils/Factory.h"
+#include "game/FullVersion/ScreenRegistrar.h"
 #include "game/Scene/Location.h"
 
 namespace kiln
@@ -51,7 +52,6 @@ struct FinanceScreenSources
 
 // Registers the screens whose features exist, and on the loader the main screen's death-years panel;
 // nothing without a loader.
-void RegisterFinanceScreens(const FinanceScreenSources& sources,
-                            const std::function<void(Scene::Location, FinanceLayerEntry)>& registerEntry);
+void RegisterFinanceScreens(const FinanceScreenSources& sources, IScreenRegistrar& screens);
 
 } // namespace Velmora::FullVersion

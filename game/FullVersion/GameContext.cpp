@@ -23,6 +23,7 @@
 #include "game/FullVersion/ApplicationContext.h"
 #include "game/FullVersion/BuffManager.h"
 #include "game/FullVersion/CharactersContext.h"
+#include "game/FullVersion/DailyChallengeDecorator.h"
 #include "game/FullVersion/DailyFeatures.h"
 #include "game/FullVersion/DevelopmentInstrumentsContext.h"
 #include "game/FullVersion/FinanceFeatures.h"
@@ -201,9 +202,7 @@ void GameContext::BuildModel(const std::shared_ptr<SceneContext>& scenes,
         finance.calendar = services->calendar;
         finance.remoteCalendar = services->remoteCalendar;
         finance.text = services->text;
-        finance.balanceInfo = applicationContext_->balanceInfoSceneContext != nullptr
-                                  ? applicationContext_->balanceInfoSceneContext
-                                  : std::make_shared<BalanceInfoScene::ApplicationContext>(services->text);
+        finance.balanceInfo = applicationContext_->balanceInfoSceneContext;
     }
     finance_ = std::make_unique<FinanceFeatures>(*gameState_, game_, finance);
 
@@ -238,6 +237,14 @@ void GameContext::BuildModel(const std::shared_ptr<SceneContext>& scenes,
     executor_ = std::make_shared<GameLoopExecutor>(game_->loop, scheduler, GameLoopExecutor::NormalDayLength);
     executor_->SetGameOverCallback(onGameOver);
     loopGameover_ = std::make_shared<LoopGameover>(game_->loop, onGameOver);
+
+    // The play-through's purchases, pausing its days while one runs, and what each gave it, reported.
+    store_ = std::make_shared<StoreFeatures>(applicationContext_, gameState_->GetId(), executor_);
+    inapObserver_ = std::make_shared<InapObserver>(services ? services->settings : nullptr, game_->balance,
+                                                   game_->iapTurnPerformer);
+    if (const std::shared_ptr<Statistics::Context>& analytics = applicationContext_->statisticsContext)
+        inapObserver_->SetReporter(analytics->GetInappExecutingReporter());
+    inapObserver_->SetPurchaseProcessor(store_->GetPurchaseProcessor());
 
     const std::shared_ptr<const Store::IPremium> premium = StorePremium(applicationContext_);
     investitionContext_ = std::make_shared<InvestitionContext>(services ? services->settings : nullptr,
@@ -274,7 +281,7 @@ void GameContext::BuildFeatures(const std::shared_ptr<SceneContext>& scenes,
             scenes ? scenes->presenter : nullptr, nodeLoader_, transfer_, game_, finance_->achievements,
             applicationContext_->adsContext ? applicationContext_->adsContext->GetRewardedVideo() : nullptr,
             applicationContext_->adsContext ? applicationContext_->adsContext->GetInterstitial() : nullptr,
-            scenes});
+            scenes, applicationContext_->olSlotsContext, applicationContext_->miniGameInfoSceneContext});
     predicateFactory_ = std::make_shared<Game::PredicateFactory>(
         game_->balance, game_->lifeTime, game_->education, game_->propertyManager, game_->welfare,
         game_->experience, game_->scheduler, game_->calendar, game_->businessManager);
@@ -302,11 +309,15 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes,
     daily_ = std::make_unique<DailyFeatures>(
         *gameState_,
         DailyFeatures::Services{services, scenes, game_->iapTurnPerformer, game_, nodeLoader_, nullptr});
-    BuildStatistics(scenes);
+    // The daily bonus of this game is the one the analytics report from now on.
+    if (applicationContext_->statisticsApplicationContext && daily_->GetDailyBonus())
+        applicationContext_->statisticsApplicationContext->BindDailyBonus(
+            daily_->GetDailyBonus()->GetBonus());
+    if (applicationContext_->dailyChallengeDecorator)
+        applicationContext_->dailyChallengeDecorator->SetChallenge(daily_->GetChallenge());
     if (const auto& local = applicationContext_->notificationsApplicationContext)
     {
         local->SetDailyBonus(daily_->GetDailyBonus());
-        local->SetDailyChallenge(daily_->GetChallenge());
         local->SetDeposits(finance_->deposits);
         local->SetBusinessManager(game_->businessManager);
     }
@@ -365,24 +376,14 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes,
     (void)MainScene::Context::BindNodeLoader(mainScene, scenes ? scenes->animationContext : nullptr,
                                              nodeLoader_);
     sceneFactory_->Register(Scene::Location::MainScene, LayoutFactory{nodeLoader_, MainSceneLayout});
-    // The tutorial's stages are reported only for a game whose tutorial still runs.
-    if (statistics_ && mainTutorial_->GetContext() && mainTutorial_->GetContext()->IsActive())
-        statistics_->BindTutorial(mainTutorial_->GetContext());
     if (miniGames_ != nullptr)
-        miniGames_->RegisterScreens(
-            [factory = sceneFactory_](Scene::Location location, MiniGamesFeatures::ScreenFactory entry)
-            { factory->Register(location, std::move(entry)); });
+        miniGames_->RegisterScreens(*sceneFactory_);
 
-    store_ = std::make_shared<StoreFeatures>(applicationContext_, gameState_->GetId(), executor_);
     store_->BuildScreens(*gameState_,
                          StoreFeatures::Screens{applicationContext_, investitionContext_,
                                                 daily_ ? daily_->GetLauncher() : nullptr,
                                                 mainTutorial_->GetContext(), nodeLoader_},
                          *sceneFactory_);
-    inapObserver_ = std::make_shared<InapObserver>(settings, game_->balance, game_->iapTurnPerformer);
-    if (const std::shared_ptr<Statistics::Context>& analytics = applicationContext_->statisticsContext)
-        inapObserver_->SetReporter(analytics->GetInappExecutingReporter());
-    inapObserver_->SetPurchaseProcessor(store_->GetPurchaseProcessor());
     postponedGranted_ = store_->GrantPostponed(purchasePostponer_.get(), game_->iapTurnPerformer.get());
     garageContext_ = std::make_shared<GarageContext>(
         settings, game_->job, game_->garage, scenes, store_->GetGarageStore(),
@@ -404,18 +405,13 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes,
                          services ? services->scheduler : nullptr, std::move(save)});
     BuildPause(scenes);
     RegisterGarageScreen(garageContext_, store_->GetGarageStore(), game_->balance,
-                         services ? services->text : nullptr, scenes, nodeLoader_,
-                         [factory = sceneFactory_](Scene::Location location, GarageLayerFactory entry)
-                         { factory->Register(location, std::move(entry)); });
+                         services ? services->text : nullptr, scenes, nodeLoader_, *sceneFactory_);
     BuildItemsScreens(scenes, services);
     RegisterFinanceScreens(
         {finance_.get(), scenes, nodeLoader_, game_, services ? services->text : nullptr, executor_},
-        [factory = sceneFactory_](Scene::Location location, FinanceLayerEntry entry)
-        { factory->Register(location, std::move(entry)); });
+        *sceneFactory_);
     winGameDialog_ =
-        RegisterVictoryScreens(finance_->victory, scenes, transfer_, nodeLoader_,
-                               [factory = sceneFactory_](Scene::Location location, VictoryLayerEntry entry)
-                               { factory->Register(location, std::move(entry)); });
+        RegisterVictoryScreens(finance_->victory, scenes, transfer_, nodeLoader_, *sceneFactory_);
     // The permission's every outcome goes to the analytics' application reporter.
     NotificationsAuthorizationStatisticsDecorator::Report pushReport;
     if (const auto& statistics = applicationContext_->statisticsContext)
@@ -427,17 +423,15 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes,
     RegisterWishesScreen({services ? services->text : nullptr, finance_->wishes, game_,
                           portrait_ ? QethGames::Utils::Value<Portrait>(portrait_) : Portrait{}, nodeLoader_,
                           applicationContext_->wishesSceneContext},
-                         [factory = sceneFactory_](Scene::Location location, WishesLayerEntry entry)
-                         { factory->Register(location, std::move(entry)); });
+                         *sceneFactory_);
     if (services && settings)
         soundContext_ = std::make_shared<GameSoundContext>(services->soundPlayer, *game_, *settings);
+    BuildStatistics(scenes);
     alerts_ = std::make_unique<AlertsScreens>(
         *gameState_,
         AlertsScreens::Sources{
             services, scenes, game_, predicateFactory_, portrait_, finance_->wishes, transfer_, nodeLoader_,
-            character_ ? ToString(character_->GetModel()) : "Jordan",
-            [factory = sceneFactory_](Scene::Location location, SceneFactory::LayerFactory entry)
-            { factory->Register(location, std::move(entry)); },
+            character_ ? ToString(character_->GetModel()) : "Jordan", sceneFactory_.get(),
             [this](NotificationsManager& manager, const QuestDialog::Context& quests)
             { AddFeatureNotifications(manager, quests); },
             applicationContext_->journalSceneContext,
@@ -605,15 +599,14 @@ void GameContext::BuildStatistics(const std::shared_ptr<SceneContext>& scenes)
     const std::shared_ptr<Statistics::Context>& statistics = applicationContext_->statisticsContext;
     if (!statistics)
         return;
-    // The daily bonus of this game from now on; then the listeners of the game.
-    if (applicationContext_->statisticsApplicationContext && daily_->GetDailyBonus())
-        applicationContext_->statisticsApplicationContext->BindDailyBonus(
-            daily_->GetDailyBonus()->GetBonus());
     const auto& store = applicationContext_->storeApplicationContext;
-    statistics_ = std::make_unique<StatisticsGameContext>(
+    statistics_ = std::make_shared<StatisticsGameContext>(
         statistics, StatisticsGameContext::Sources{
                         scenes ? scenes->stack : nullptr, store ? store->queue : nullptr, game_,
                         daily_->GetChallenge(), finance_->deposits, gameState_->GetNumber()});
+    // The tutorial's stages are reported only for a game whose tutorial still runs.
+    if (mainTutorial_->GetContext() && mainTutorial_->GetContext()->IsActive())
+        statistics_->BindTutorial(mainTutorial_->GetContext());
     if (finance_->victory)
         finance_->victory->SetEndGameReporter([reporter = statistics->GetGameReporter()](int step)
                                               { reporter->ReportEndGame(step); });
@@ -680,16 +673,14 @@ void GameContext::BuildItemsScreens(const std::shared_ptr<SceneContext>& scenes,
                                     const std::shared_ptr<Velmora::ApplicationContext>& services)
 {
     // The items screen reads the tables and the texts; without them it has no screens.
-    if (!services || !services->settings || !services->text)
+    const std::shared_ptr<ItemsScene::ApplicationContext>& itemsApplication =
+        applicationContext_->itemsSceneContext;
+    if (!services || !services->settings || !services->text || !itemsApplication)
         return;
 
     ItemsScreenSources sources;
     sources.sceneContext = scenes;
     // The play-through's advertising wiring is not part of this program yet: rows offer no advertisement.
-    std::shared_ptr<ItemsScene::ApplicationContext> itemsApplication =
-        applicationContext_->itemsSceneContext != nullptr
-            ? applicationContext_->itemsSceneContext
-            : std::make_shared<ItemsScene::ApplicationContext>(services);
     if (triggerTutorial_)
         triggerTutorial_->SetTransportList(itemsApplication->GetIds(ItemsScene::Section::Transport));
     sources.itemsSceneContext = std::make_shared<ItemsSceneContext>(
@@ -702,8 +693,7 @@ void GameContext::BuildItemsScreens(const std::shared_ptr<SceneContext>& scenes,
         sources.itemInserter = mainTutorial_->GetItemInserter();
     sources.cache = std::make_shared<ItemsScene::Cache>();
     sources.loader = nodeLoader_;
-    RegisterItemsScreens(sources, [factory = sceneFactory_](Scene::Location location, ItemsLayerEntry entry)
-                         { factory->Register(location, std::move(entry)); });
+    RegisterItemsScreens(sources, *sceneFactory_);
 }
 
 void GameContext::BuildTools(const std::shared_ptr<SceneContext>& scenes)
@@ -742,11 +732,10 @@ GameContext::~GameContext()
     promotedDialog_.reset();
     mainTutorial_.reset();
     alerts_.reset();
+    statistics_.reset();
     soundContext_.reset();
     pause_.reset();
     purchases_.reset();
-    inapObserver_.reset();
-    store_.reset();
     garageContext_.reset();
     itemsContext_.reset();
     ads_.reset();
@@ -760,6 +749,8 @@ GameContext::~GameContext()
     sceneFactory_.reset();
     nodeLoader_.reset();
     investitionContext_.reset();
+    inapObserver_.reset();
+    store_.reset();
     loopGameover_.reset();
     gameOver_.reset();
     // No day passes while the rest goes, even when a screen still holds the executor.

@@ -15,6 +15,7 @@
 #include "engine/math/Vec2.h"
 #include "framework/System/ITimer.h"
 #include "framework/Utils/Factory.h"
+#include "game/FullVersion/ScreenRegistrar.h"
 #include "game/Scene/Location.h"
 
 namespace kiln
@@ -108,11 +109,11 @@ class MainTutorialComposition;
 class GameContext
 {
 public:
-    // The play-through's screens by location: one layer factory per location, empty until registered.
-    class SceneFactory
+    // The play-through's screens by location: one layer factory per location, empty until registered;
+    // the features register theirs on it directly.
+    class SceneFactory final : public IScreenRegistrar
     {
     public:
-        using LayerFactory = QethGames::Utils::Factory<kiln::Node*, const kiln::Vec2&>;
         // The form the transfer uses.
         using Factory = QethGames::Utils::Factory<std::shared_ptr<Scene::Scene>, Scene::Location>;
 
@@ -120,9 +121,7 @@ public:
         // screen, 2 the screens that open over another one, 1 the rest.
         static int GetPriority(Scene::Location location);
 
-        // Registering a location again replaces its factory; a location outside the enumeration is
-        // ignored.
-        void Register(Scene::Location location, LayerFactory factory);
+        void Register(Scene::Location location, LayerFactory factory) override;
         // A new scene of the location with its priority, or empty when nothing is registered for it.
         std::shared_ptr<Scene::Scene> Create(Scene::Location location) const;
         // The location's layer factory; empty when nothing is registered for it.
@@ -191,6 +190,7 @@ public:
     const std::shared_ptr<CharacterInfo>& GetCharacter() const { return character_; }
     const std::shared_ptr<LoopGameover>& GetLoopGameover() const { return loopGameover_; }
     const std::shared_ptr<StoreFeatures>& GetStore() const { return store_; }
+    const std::shared_ptr<InapObserver>& GetInapObserver() const { return inapObserver_; }
     const std::shared_ptr<InvestitionContext>& GetInvestitions() const { return investitionContext_; }
     const std::shared_ptr<TransferBackActionHandler>& GetBackActionHandler() const
     {
@@ -202,6 +202,8 @@ public:
     const std::shared_ptr<ItemsContext>& GetItems() const { return itemsContext_; }
     const std::shared_ptr<GarageContext>& GetGarage() const { return garageContext_; }
     const std::shared_ptr<GameSoundContext>& GetSound() const { return soundContext_; }
+    // Empty without the application's analytics.
+    const std::shared_ptr<StatisticsGameContext>& GetStatistics() const { return statistics_; }
     const OfferFeatures* GetOffers() const { return offers_.get(); }
     const MiniGamesFeatures* GetMiniGames() const { return miniGames_.get(); }
     const MainTutorialComposition* GetMainTutorial() const { return mainTutorial_.get(); }
@@ -235,7 +237,7 @@ private:
     void BuildItemsScreens(const std::shared_ptr<SceneContext>& scenes,
                            const std::shared_ptr<Velmora::ApplicationContext>& services);
     void BuildTools(const std::shared_ptr<SceneContext>& scenes);
-    // The analytics' listeners of the play-through, and the daily bonus it reports from now on.
+    // The analytics' listeners of the play-through.
     void BuildStatistics(const std::shared_ptr<SceneContext>& scenes);
     // The info screen over the balance, mini-game and wishes sections, which it replaces.
     void BuildInfoScreen();
@@ -257,6 +259,10 @@ private:
     std::shared_ptr<LoopGameover> loopGameover_;
     // Not a member of the table: the pending report of the end of the life, cancelled at teardown.
     std::shared_ptr<GameOverReport> gameOver_;
+    // The purchases of the play-through, its premium status and the store screen.
+    std::shared_ptr<StoreFeatures> store_;
+    // Reports what each purchase gave the play-through.
+    std::shared_ptr<InapObserver> inapObserver_;
     std::shared_ptr<InvestitionContext> investitionContext_;
     std::shared_ptr<SceneFactory> sceneFactory_;
     std::shared_ptr<ITransfer> transfer_;
@@ -267,19 +273,15 @@ private:
     std::shared_ptr<Game::PredicateFactory> predicateFactory_;
     // The daily bonus with its dialog and notification.
     std::unique_ptr<DailyFeatures> daily_;
-    // The analytics' listeners of this game's model and features.
-    std::unique_ptr<StatisticsGameContext> statistics_;
     std::shared_ptr<AdsFeatures> ads_;
     std::shared_ptr<ItemsContext> itemsContext_;
     std::shared_ptr<GarageContext> garageContext_;
-    // The purchases of the play-through, its premium status and the store screen.
-    std::shared_ptr<StoreFeatures> store_;
-    // Reports what each purchase gave the play-through.
-    std::shared_ptr<InapObserver> inapObserver_;
     // The speed of the days with its saved pause, and the owned items its speed-up button asks about.
     std::shared_ptr<StoreScene::IPurchaseProcessor> purchases_;
     std::shared_ptr<PauseDialog::Context> pause_;
     std::shared_ptr<GameSoundContext> soundContext_;
+    // The analytics' listeners of this game's model and features.
+    std::shared_ptr<StatisticsGameContext> statistics_;
     // The win-game dialog, which the win notification opens.
     std::shared_ptr<WinGame::DialogFactory> winGameDialog_;
     // The permission over local notifications, asked once the career has begun.

@@ -16,9 +16,9 @@ void RegisterGarageScreen(const std::shared_ptr<GarageContext>& garage,
                           const std::shared_ptr<IBalance>& balance, const std::shared_ptr<TextContext>& text,
                           const std::shared_ptr<SceneContext>& scenes,
                           const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& loader,
-                          const std::function<void(Scene::Location, GarageLayerFactory)>& registerScreen)
+                          IScreenRegistrar& screens)
 {
-    if (!garage || !registerScreen)
+    if (!garage)
         return;
     const std::weak_ptr<const GarageContext> weak = garage;
     auto context = std::make_shared<GarageDialog::Context>(
@@ -45,7 +45,7 @@ void RegisterGarageScreen(const std::shared_ptr<GarageContext>& garage,
         });
     auto screen = std::make_shared<const GarageDialog::LayerFactory>(
         std::move(context), text, store, scenes ? scenes->presenter : nullptr, loader);
-    registerScreen(Scene::Location::GarageScene, GarageLayerFactory(screen));
+    screens.Register(Scene::Location::GarageScene, GarageLayerFactory(screen));
 }
 
 } // namespace Velmora::FullVersion

@@ -55,6 +55,11 @@ public:
                                                           std::string_view name, long long balance);
 
     const std::string& GetUniqueId() const { return uniqueId_; }
+    // The processor it hears the purchases from; empty before one is joined.
+    std::shared_ptr<BillingLib::Store::IPurchaseProcessor> GetPurchaseProcessor() const
+    {
+        return purchases_.IsRegistered() ? purchases_.GetSource() : nullptr;
+    }
 
 private:
     std::shared_ptr<IBalance> balance_;

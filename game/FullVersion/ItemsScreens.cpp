@@ -55,13 +55,10 @@ ItemsLayerEntry CreateItemsLayerFactory(const ItemsScreenSources& sources, ItemC
     return entry;
 }
 
-void RegisterItemsScreens(const ItemsScreenSources& sources,
-                          const std::function<void(Scene::Location, ItemsLayerEntry)>& registerEntry)
+void RegisterItemsScreens(const ItemsScreenSources& sources, IScreenRegistrar& screens)
 {
-    if (!registerEntry)
-        return;
     for (const auto& [location, category] : GetItemsScreens())
-        registerEntry(location, CreateItemsLayerFactory(sources, category));
+        screens.Register(location, CreateItemsLayerFactory(sources, category));
 }
 
 } // namespace Velmora::FullVersion

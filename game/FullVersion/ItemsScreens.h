@@ -10,6 +10,7 @@
 
 #include "engine/math/Vec2.h"
 #include "framework/Utils/Factory.h"
+#include "game/FullVersion/ScreenRegistrar.h"
 #include "game/ItemCategory.h"
 #include "game/Scene/Location.h"
 
@@ -66,7 +67,6 @@ struct ItemsScreenSources
 ItemsLayerEntry CreateItemsLayerFactory(const ItemsScreenSources& sources, ItemCategory category);
 
 // Registers the nine items layers in the order of GetItemsScreens.
-void RegisterItemsScreens(const ItemsScreenSources& sources,
-                          const std::function<void(Scene::Location, ItemsLayerEntry)>& registerEntry);
+void RegisterItemsScreens(const ItemsScreenSources& sources, IScreenRegistrar& screens);
 
 } // namespace Velmora::FullVersion

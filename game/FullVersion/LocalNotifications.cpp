@@ -70,8 +70,10 @@ private:
 
 NotificationsApplicationContext::NotificationsApplicationContext(
     std::shared_ptr<ApplicationState> state, const std::shared_ptr<Velmora::ApplicationContext>& services,
+    std::shared_ptr<DailyChallenge::Context> dailyChallenge,
     std::shared_ptr<Notifications::IScheduler> scheduler)
-    : state_(std::move(state)), calendar_(services != nullptr ? services->calendar : nullptr),
+    : state_(std::move(state)), dailyChallenge_(std::move(dailyChallenge)),
+      calendar_(services != nullptr ? services->calendar : nullptr),
       registration_(services != nullptr ? services->application : nullptr, this)
 {
     platform::usernotifications::NotificationCenter& center =
@@ -133,15 +135,14 @@ void NotificationsApplicationContext::OnPauseApplication()
         Schedule(kDailyBonusNotification, time);
     }
 
-    if (const std::shared_ptr<DailyChallenge::Context> challenge = dailyChallenge_.lock();
-        challenge != nullptr &&
-        challenge->GetChallengeStateValue().Get() != DailyChallenge::ChallengeState::Disabled)
+    if (dailyChallenge_ != nullptr &&
+        dailyChallenge_->GetChallengeStateValue().Get() != DailyChallenge::ChallengeState::Disabled)
     {
-        const double remaining = challenge->GetChallengeRemaining();
+        const double remaining = dailyChallenge_->GetChallengeRemaining();
         if (std::isfinite(remaining) && remaining > 0.0 && remaining < 1e12)
-            Schedule(
-                kDailyChallengeNotification,
-                OutOfTheNight(SaturatingAdd(challenge->GetChallengeNow(), TruncateToInt64(remaining)), 8));
+            Schedule(kDailyChallengeNotification,
+                     OutOfTheNight(
+                         SaturatingAdd(dailyChallenge_->GetChallengeNow(), TruncateToInt64(remaining)), 8));
     }
 
     if (deposits_ != nullptr)

@@ -78,9 +78,11 @@ public:
     static constexpr std::string_view kSound = "Sounds/Item.wav";
 
     // Registers with the services' application, clears what was delivered and starts the pause count at
-    // 0. The scheduler is the platform's unless one is given.
+    // 0. The daily challenge is the open play-through's as the application holds it (none when empty).
+    // The scheduler is the platform's unless one is given.
     NotificationsApplicationContext(std::shared_ptr<ApplicationState> state,
                                     const std::shared_ptr<Velmora::ApplicationContext>& services,
+                                    std::shared_ptr<DailyChallenge::Context> dailyChallenge,
                                     std::shared_ptr<Notifications::IScheduler> scheduler = nullptr);
     ~NotificationsApplicationContext() override;
     NotificationsApplicationContext(const NotificationsApplicationContext&) = delete;
@@ -89,11 +91,6 @@ public:
     // The play-through opened last: its bonus timer (only while the ladder has a reward left), its
     // deposits and its businesses. Kept until another play-through replaces them.
     void SetDailyBonus(const std::shared_ptr<DailyBonus::Context>& bonus);
-    // Held only while its play-through is open.
-    void SetDailyChallenge(std::weak_ptr<DailyChallenge::Context> challenge)
-    {
-        dailyChallenge_ = std::move(challenge);
-    }
     void SetDeposits(std::shared_ptr<DepositScene::Context> deposits) { deposits_ = std::move(deposits); }
     void SetBusinessManager(std::shared_ptr<Game::IBusinessManager> businesses)
     {
@@ -113,7 +110,7 @@ private:
     std::shared_ptr<Utils::Timer> bonusTimer_;
     std::shared_ptr<ApplicationState> state_;
     std::shared_ptr<Notifications::IScheduler> scheduler_;
-    std::weak_ptr<DailyChallenge::Context> dailyChallenge_;
+    std::shared_ptr<DailyChallenge::Context> dailyChallenge_;
     std::shared_ptr<DepositScene::Context> deposits_;
     std::shared_ptr<Game::IBusinessManager> businesses_;
     std::shared_ptr<QethGames::System::ICalendar> calendar_;

@@ -99,7 +99,7 @@ void MiniGamesFeatures::BuildSlots(const GameState& record)
     links_.push_back(std::make_unique<RecordLink>(kept, minigameState));
     buff = std::make_shared<MiniGameBuff>(services_.game != nullptr ? services_.game->education : nullptr);
     slotContext = std::make_shared<SlotSceneContext>(
-        std::make_shared<OLSlots::ApplicationContext>(app, services_.scenes),
+        services_.slotsApplication,
         SlotSceneContext::Parts{app != nullptr ? app->calendar : nullptr, services_.balance, services_.income,
                                 services_.achievements, buff, nullptr, nullptr},
         minigameState);
@@ -142,9 +142,10 @@ void MiniGamesFeatures::BuildCardGame()
         services_.achievements, buff, minigameState);
     auto session = std::make_shared<FindGirl::SessionContext>(cardGame, ads_, game->loop, game->job);
     cardGameScreens = std::make_shared<FindGirl::LayerFactory>(std::move(session), services_.loader);
-    auto page = std::make_shared<MiniGameInfoSceneContext>(
-        std::make_shared<MiniGameInfoScene::ApplicationContext>(app->text), services_.achievements,
-        minigameState);
+    if (services_.miniGameInfoApplication == nullptr)
+        return;
+    auto page = std::make_shared<MiniGameInfoSceneContext>(services_.miniGameInfoApplication,
+                                                           services_.achievements, minigameState);
     infoPages = std::make_shared<MiniGameInfoScene::LayerFactory>(std::move(page), services_.loader);
 }
 
@@ -275,18 +276,16 @@ struct InfoPage
 };
 } // namespace
 
-void MiniGamesFeatures::RegisterScreens(const ScreenRegistration& registration) const
+void MiniGamesFeatures::RegisterScreens(IScreenRegistrar& screens) const
 {
-    if (!registration)
-        return;
-    registration(Scene::Location::WaitingScene, WaitingScreen{services_.loader});
-    registration(Scene::Location::SlotsScene, SlotScreen{slotScreens});
+    screens.Register(Scene::Location::WaitingScene, WaitingScreen{services_.loader});
+    screens.Register(Scene::Location::SlotsScene, SlotScreen{slotScreens});
     if (clickerScreens != nullptr)
-        registration(Scene::Location::RurirodeScene, ClickerScreen{clickerScreens});
+        screens.Register(Scene::Location::RurirodeScene, ClickerScreen{clickerScreens});
     if (cardGameScreens != nullptr)
-        registration(Scene::Location::FindGirlScene, CardGameScreen{cardGameScreens});
+        screens.Register(Scene::Location::FindGirlScene, CardGameScreen{cardGameScreens});
     if (infoPages != nullptr)
-        registration(Scene::Location::MiniGameInfoSection, InfoPage{infoPages});
+        screens.Register(Scene::Location::MiniGameInfoSection, InfoPage{infoPages});
 }
 
 } // namespace Velmora::FullVersion

@@ -7,6 +7,7 @@
 #include "engine/math/Vec2.h"
 #include "framework/System/Application.h"
 #include "framework/Utils/Factory.h"
+#include "game/FullVersion/ScreenRegistrar.h"
 #include "game/Scene/Location.h"
 
 namespace QethGames::KilnStudio
@@ -50,8 +51,9 @@ class LayerFactory;
 
 namespace Velmora::MiniGameInfoScene
 {
+class ApplicationContext;
 class LayerFactory;
-}
+} // namespace Velmora::MiniGameInfoScene
 
 namespace Velmora::RurirodeScene
 {
@@ -60,6 +62,7 @@ class LayerFactory;
 
 namespace Velmora::OLSlots
 {
+class ApplicationContext;
 class LayerFactory;
 class SessionContext;
 } // namespace Velmora::OLSlots
@@ -131,6 +134,10 @@ public:
         std::shared_ptr<Ads::IInterstitial> interstitial;
         // The slot machine's notices, coin flights and way back (may be empty).
         std::shared_ptr<SceneContext> scenes;
+        // The application-scope texts of the slot machine and of the mini-games' information page (each
+        // may be empty: the slot machine then writes its coins plainly, the page is not built).
+        std::shared_ptr<OLSlots::ApplicationContext> slotsApplication;
+        std::shared_ptr<MiniGameInfoScene::ApplicationContext> miniGameInfoApplication;
     };
 
     MiniGamesFeatures(const GameState& record, Services services);
@@ -142,12 +149,11 @@ public:
     void OnResumeApplication() override;
 
     using ScreenFactory = QethGames::Utils::Factory<kiln::Node*, const kiln::Vec2&>;
-    using ScreenRegistration = std::function<void(Scene::Location, ScreenFactory)>;
     static constexpr std::string_view kWaitingLayout = "Scenes/WaitingScene/Layer.ksb";
 
     // The casino's waiting screen, which opens the slot machine at once (no store grants a VIP wait
     // yet), the slot machine's screen, the money clicker and the card game.
-    void RegisterScreens(const ScreenRegistration& registration) const;
+    void RegisterScreens(IScreenRegistrar& screens) const;
 
     // Shows the return reward when it is ready and the main screen is on top.
     void OfferDue();

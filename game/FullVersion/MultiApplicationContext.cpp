@@ -7,8 +7,6 @@
 // Main thread only.
 
 #include "game/FullVersion/MultiApplicationContext.h"
-#include "game/CasinoScene/ApplicationContext.h"
-#include "game/SpinWeel/ApplicationContext.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -33,6 +31,7 @@
 #include "game/FullVersion/NewGameSceneContext.h"
 #include "game/FullVersion/PurchasePerforming.h"
 #include "game/FullVersion/PurchasePostponer.h"
+#include "game/FullVersion/SoundSettings.h"
 #include "game/FullVersion/StatisticsAppListeners.h"
 #include "game/FullVersion/StoreSceneContext.h"
 #include "game/FullVersion/WinDialog.h"
@@ -43,7 +42,7 @@
 #include "game/Scene/BackAction.h"
 #include "game/Scene/Stack.h"
 #include "game/SceneContext.h"
-#include "game/SettingsDialog/Composition.h"
+#include "game/SettingsDialog/Context.h"
 #include "game/SettingsDialog/DialogFactory.h"
 #include "game/SettingsDialog/Dialogs.h"
 #include "game/Statistics/Context.h"
@@ -516,8 +515,6 @@ MultiApplicationContext::MultiApplicationContext(const std::shared_ptr<SceneCont
         text->SetLanguage(applicationState_->preferredLanguage);
     // 6. The screens' application context.
     applicationContext_ = std::make_shared<ApplicationContext>(sceneContext, applicationState_);
-    casinoContext_ = std::make_shared<CasinoScene::ApplicationContext>(services);
-    spinWheelContext_ = std::make_shared<SpinWeel::ApplicationContext>(services);
     // 7. The game defaults.
     auto defaults = std::make_shared<GameDefaults>(applicationState_->defaults);
     // 8. The application's child loader.
@@ -576,9 +573,8 @@ MultiApplicationContext::MultiApplicationContext(const std::shared_ptr<SceneCont
                            return MakeScene(NewGameScene::LayerFactory(model, loader), Location::NewGameScene,
                                             kNewGameLevel);
                        });
-    auto gameOverContext = std::make_shared<GameOverScene::Context>(text);
     sceneFactory_->Set(Location::GameOverScene,
-                       [gameOverContext, loader = childLoader_,
+                       [gameOverContext = applicationContext_->gameOverSceneContext, loader = childLoader_,
                         presenter = sceneContext != nullptr ? sceneContext->presenter : nullptr,
                         composer = applicationContext_->gamePreviewComposer,
                         newGameFromFinished](const std::shared_ptr<GameState>& game)
@@ -608,15 +604,24 @@ MultiApplicationContext::MultiApplicationContext(const std::shared_ptr<SceneCont
         applicationContext_->gamePreviewComposer, kStartLayout);
     sceneFactory_->Set(Location::StartScene, [startFactory](const std::shared_ptr<GameState>&)
                        { return MakeScene(startFactory, Location::StartScene, kStartLevel); });
+    // 21. The switches of the music, the sounds and the vibration (which the settings context holds).
+    auto soundSettings = std::make_shared<SoundSettings>(
+        applicationContext_->soundContext != nullptr ? applicationContext_->soundContext->GetMusic()
+                                                     : nullptr,
+        services != nullptr ? services->soundPlayer : nullptr);
     // 22.-23. The application's store screen context and the store-bound loader.
     storeSceneContext_ =
         std::make_shared<StoreSceneContext>(applicationContext_, std::make_shared<StoreScene::SaveState>());
     storeLoader_ = std::make_shared<QethGames::KilnStudio::NodeLoader>(*childLoader_);
     StoreScene::LayerFactory::BindNodeLoader(storeSceneContext_, *storeLoader_);
-    // 21.-26. The settings dialog; the start screen's opens on the factory's own loader.
-    settingsDialogs_ = SettingsDialog::MakeSettingsDialogs(sceneContext, applicationContext_->soundContext,
-                                                           menuController_, applicationState_, storeLoader_);
-    const std::shared_ptr<SettingsDialog::DialogFactory>& settingsDialogFactory = settingsDialogs_;
+    // 24.-26. The settings dialog over the sound and vibration switches; the start screen's opens on the
+    // factory's own loader.
+    settingsDialogContext_ = std::make_shared<SettingsDialog::Context>(
+        sceneContext, text, std::move(soundSettings), services != nullptr ? services->vibration : nullptr,
+        menuController_, applicationState_);
+    settingsDialogFactory_ =
+        std::make_shared<SettingsDialog::SettingsDialogs>(settingsDialogContext_, storeLoader_);
+    const std::shared_ptr<SettingsDialog::DialogFactory>& settingsDialogFactory = settingsDialogFactory_;
     RegisterSettingsButton(*childLoader_, settingsDialogFactory, nullptr);
     if (sceneContext != nullptr && sceneContext->nodeLoader != nullptr)
         RegisterSettingsButton(*sceneContext->nodeLoader, settingsDialogFactory, nullptr);
@@ -642,8 +647,9 @@ MultiApplicationContext::MultiApplicationContext(const std::shared_ptr<SceneCont
             applicationContext_->statisticsContext->GetPurchaseReporter());
     // 30. The music rests while an advertisement with sound plays.
     audioAdsPerformer_ = std::make_shared<AudioAdsPerformer>(
-        nullptr, applicationContext_->soundContext != nullptr ? applicationContext_->soundContext->GetMusic()
-                                                              : nullptr);
+        applicationContext_->adsContext != nullptr ? applicationContext_->adsContext->GetAudioAds() : nullptr,
+        applicationContext_->soundContext != nullptr ? applicationContext_->soundContext->GetMusic()
+                                                     : nullptr);
 }
 
 MultiApplicationContext::~MultiApplicationContext()

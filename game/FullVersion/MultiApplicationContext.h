@@ -54,8 +54,9 @@ class Stack;
 } // namespace Velmora::Scene
 namespace Velmora::SettingsDialog
 {
+class Context;
 class DialogFactory;
-}
+} // namespace Velmora::SettingsDialog
 namespace Velmora::Storage
 {
 class ISerializer;
@@ -64,16 +65,6 @@ class Saver;
 namespace Velmora::Store
 {
 class Queue;
-}
-
-namespace Velmora::CasinoScene
-{
-class ApplicationContext;
-}
-
-namespace Velmora::SpinWeel
-{
-class ApplicationContext;
 }
 
 namespace Velmora::FullVersion
@@ -269,6 +260,19 @@ public:
     const std::shared_ptr<PurchasePostponer>& GetPurchasePostponer() const { return purchasePostponer_; }
     const std::shared_ptr<MenuControllerComponent>& GetMenuController() const { return menuController_; }
     const std::shared_ptr<Storage::Saver>& GetSaver() const { return saver_; }
+    const std::shared_ptr<StatisticsPurchaseReporter>& GetStatisticsPurchaseReporter() const
+    {
+        return statisticsPurchaseReporter_;
+    }
+    const std::shared_ptr<SettingsDialog::DialogFactory>& GetSettingsDialogFactory() const
+    {
+        return settingsDialogFactory_;
+    }
+    const std::shared_ptr<SettingsDialog::Context>& GetSettingsDialogContext() const
+    {
+        return settingsDialogContext_;
+    }
+    const std::shared_ptr<AudioAdsPerformer>& GetAudioAdsPerformer() const { return audioAdsPerformer_; }
     const std::shared_ptr<StartSceneOneDelegate>& GetStartSceneDelegate() const
     {
         return startSceneDelegate_;
@@ -292,16 +296,20 @@ private:
                                const std::shared_ptr<Scene::Stack>& stack,
                                const std::shared_ptr<GameState>& game);
 
+    // Declared in the order of the root's table, released in reverse.
+    // The analytics' report of each restore run.
+    std::shared_ptr<StatisticsPurchaseReporter> statisticsPurchaseReporter_;
+    // The settings dialogs of the start screen and of every play-through.
+    std::shared_ptr<SettingsDialog::DialogFactory> settingsDialogFactory_;
+    std::shared_ptr<SettingsDialog::Context> settingsDialogContext_;
     std::shared_ptr<PurchaseHandler> purchaseHandler_;
     std::shared_ptr<PurchasePostponer> purchasePostponer_;
     std::shared_ptr<ApplicationContext> applicationContext_;
     std::shared_ptr<SceneFactory> sceneFactory_;
     std::shared_ptr<GameLauncher> gameLauncher_;
-    // The analytics' report of each restore run.
-    std::shared_ptr<StatisticsPurchaseReporter> statisticsPurchaseReporter_;
     std::shared_ptr<AudioAdsPerformer> audioAdsPerformer_;
     std::shared_ptr<Storage::Saver> saver_;
-    // Held by the members above as well; kept here for the accessors.
+    // Not members of the table: held by the members above as well, kept here for the accessors.
     std::shared_ptr<ApplicationState> applicationState_;
     std::shared_ptr<MenuControllerComponent> menuController_;
     std::shared_ptr<QethGames::KilnStudio::NodeLoader> childLoader_;
@@ -313,11 +321,6 @@ private:
     // cells are bound on, which the settings dialogs load with.
     std::shared_ptr<StoreSceneContext> storeSceneContext_;
     std::shared_ptr<QethGames::KilnStudio::NodeLoader> storeLoader_;
-    // The settings dialogs of the start screen and of every play-through.
-    std::shared_ptr<SettingsDialog::DialogFactory> settingsDialogs_;
-    // Kept for the casino's and the spin wheel's screens, which nothing builds yet.
-    std::shared_ptr<CasinoScene::ApplicationContext> casinoContext_;
-    std::shared_ptr<SpinWeel::ApplicationContext> spinWheelContext_;
 };
 
 } // namespace Velmora::FullVersion

@@ -187,8 +187,7 @@ std::shared_ptr<Store::PremiumItemsCatalog> StoreFeatures::GetPremiumItemsCatalo
     return store_ != nullptr ? store_->premiumItemsCatalog : nullptr;
 }
 
-void StoreFeatures::BuildScreens(const GameState& record, const Screens& inputs,
-                                 GameContext::SceneFactory& factory)
+void StoreFeatures::BuildScreens(const GameState& record, const Screens& inputs, IScreenRegistrar& screens)
 {
     const std::shared_ptr<Storage::KeptRecord>& flat = record.GetKeptFlatRecords();
     timers_ = StoreScene::SaveState::Load(flat != nullptr ? flat->document : kiln::ValueMap());
@@ -204,11 +203,11 @@ void StoreFeatures::BuildScreens(const GameState& record, const Screens& inputs,
         return;
     StoreScene::LayerFactory::BindNodeLoader(sceneContext_, *inputs.loader);
     layers_ = std::make_shared<StoreScene::LayerFactory>(sceneContext_, inputs.launcher, inputs.loader);
-    factory.Register(Scene::Location::StoreScene, StoreOpener{layers_, std::nullopt, inputs.tutorial});
-    factory.Register(Scene::Location::BalanceStoreSection, StoreOpener{layers_, std::nullopt, {}});
-    factory.Register(Scene::Location::IncomeBoostStoreSection, StoreOpener{layers_, 1, {}});
-    factory.Register(Scene::Location::WelfareBoostStoreSection, StoreOpener{layers_, 1, {}});
-    factory.Register(Scene::Location::InvestitionStoreSection, StoreOpener{layers_, 2, {}});
+    screens.Register(Scene::Location::StoreScene, StoreOpener{layers_, std::nullopt, inputs.tutorial});
+    screens.Register(Scene::Location::BalanceStoreSection, StoreOpener{layers_, std::nullopt, {}});
+    screens.Register(Scene::Location::IncomeBoostStoreSection, StoreOpener{layers_, 1, {}});
+    screens.Register(Scene::Location::WelfareBoostStoreSection, StoreOpener{layers_, 1, {}});
+    screens.Register(Scene::Location::InvestitionStoreSection, StoreOpener{layers_, 2, {}});
 }
 
 } // namespace Velmora::FullVersion

@@ -123,7 +123,7 @@ public:
     // context with the introductory offers' trigger, the product cells and purchase buttons on the game's
     // loader, and the screen at "StoreScene" (the coins tab while the main tutorial runs), the balance's
     // store, the boost sections at the coins tab and the investments' at theirs.
-    void BuildScreens(const GameState& record, const Screens& inputs, GameContext::SceneFactory& factory);
+    void BuildScreens(const GameState& record, const Screens& inputs, IScreenRegistrar& screens);
 
     // The play-through's store screen context; empty before BuildScreens.
     const std::shared_ptr<StoreSceneContext>& GetSceneContext() const { return sceneContext_; }

@@ -294,15 +294,13 @@ std::shared_ptr<WinGame::DialogFactory>
 RegisterVictoryScreens(const std::shared_ptr<WinGame::Context>& victory,
                        const std::shared_ptr<SceneContext>& scenes, const std::weak_ptr<ITransfer>& transfer,
                        const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& loader,
-                       const std::function<void(Scene::Location, VictoryLayerEntry)>& registerEntry)
+                       IScreenRegistrar& screens)
 {
-    if (!registerEntry)
-        return nullptr;
-    registerEntry(Scene::Location::WinGameScene,
-                  VictoryLayerEntry(std::make_shared<WinDialog::LayerFactory>(scenes, loader)));
+    screens.Register(Scene::Location::WinGameScene,
+                     VictoryLayerEntry(std::make_shared<WinDialog::LayerFactory>(scenes, loader)));
     if (victory == nullptr)
         return nullptr;
-    registerEntry(
+    screens.Register(
         Scene::Location::VictoryPlotScene,
         VictoryLayerEntry(std::make_shared<WinGame::LayerFactory>(victory, scenes, transfer, loader)));
     return std::make_shared<WinGame::DialogFactory>(victory, scenes, transfer, loader);

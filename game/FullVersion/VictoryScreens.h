@@ -9,6 +9,7 @@
 #include "engine/math/Vec2.h"
 #include "framework/Kiln/Component.h"
 #include "framework/Utils/Factory.h"
+#include "game/FullVersion/ScreenRegistrar.h"
 #include "game/Scene/BackAction.h"
 #include "game/Scene/Location.h"
 
@@ -154,6 +155,6 @@ std::shared_ptr<WinGame::DialogFactory>
 RegisterVictoryScreens(const std::shared_ptr<WinGame::Context>& victory,
                        const std::shared_ptr<SceneContext>& scenes, const std::weak_ptr<ITransfer>& transfer,
                        const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& loader,
-                       const std::function<void(Scene::Location, VictoryLayerEntry)>& registerEntry);
+                       IScreenRegistrar& screens);
 
 } // namespace Velmora::FullVersion

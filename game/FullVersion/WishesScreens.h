@@ -8,6 +8,7 @@
 #include "engine/math/Vec2.h"
 #include "framework/Utils/Factory.h"
 #include "framework/Utils/Value.h"
+#include "game/FullVersion/ScreenRegistrar.h"
 #include "game/Portrait.h"
 #include "game/Scene/Location.h"
 
@@ -53,7 +54,6 @@ struct WishesScreenSources
 };
 
 // Nothing without the wishes, the game or a loader.
-void RegisterWishesScreen(const WishesScreenSources& sources,
-                          const std::function<void(Scene::Location, WishesLayerEntry)>& registerEntry);
+void RegisterWishesScreen(const WishesScreenSources& sources, IScreenRegistrar& screens);
 
 } // namespace Velmora::FullVersion

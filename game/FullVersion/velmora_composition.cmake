@@ -6,4 +6,4 @@ velmora_library(velmora_composition
   DEPS velmora_fullversion_kiln velmora_fullversion_statistics velmora_fullversion_screens velmora_loadgamescene_kiln velmora_newgamescene_kiln
     velmora_gameoverscene_kiln velmora_scene_context velmora_scene_kiln velmora_store velmora_store_kiln velmora_storescene velmora_storescene_kiln
     velmora_settingsdialog velmora_settingsdialog_kiln
-    velmora_application_state velmora_casinoscene_kiln velmora_spinweel qeth_kilnstudio kiln_ui kiln_director)
+    velmora_application_state qeth_kilnstudio kiln_ui kiln_director)

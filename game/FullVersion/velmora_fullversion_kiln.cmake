@@ -10,7 +10,7 @@
 velmora_library(velmora_fullversion_kiln
   SOURCES GarageNotification.cpp GameLoopExecutor.cpp GamePauseComponent.cpp SpeedUpComponent.cpp MusicComponent.cpp
     DevelopmentInstrumentsContext.cpp CurrentCharacterComponent.cpp ApplicationSoundContext.cpp
-    PlayThroughBindings.cpp ApplicationContext.cpp StratSceneOneCharFactory.cpp GarageContext.cpp GarageScreens.cpp InGameDialogs.cpp
+    PlayThroughBindings.cpp ApplicationContext.cpp DailyChallengeDecorator.h StratSceneOneCharFactory.cpp GarageContext.cpp GarageScreens.cpp InGameDialogs.cpp
     IdlePointerContextImpl.cpp ItemsContext.cpp BadgeComponent.h JobBadge.cpp HintBadge.cpp BusinessBadge.cpp
     BusinessHintBadge.cpp ItemsSceneContext.cpp ItemsScreens.cpp GameContext.cpp ITransfer.h Transfer.cpp
     TransferGuard.cpp TransferBackActionHandler.cpp TransferContext.cpp TransitionSound.cpp WishBadge.cpp QuestBadge.cpp
@@ -38,4 +38,5 @@ velmora_library(velmora_fullversion_kiln
     velmora_ads_ios
     velmora_triggertutorial_kiln
     velmora_fullversion_ads platform_ads velmora_pausedialog_kiln velmora_infoscene_kiln
-    velmora_statistics_reporters velmora_fullversion_statistics)
+    velmora_statistics_reporters velmora_fullversion_statistics
+    velmora_gameoverscene_kiln velmora_casinoscene_kiln velmora_spinweel velmora_minigameinfoscene_kiln)

@@ -1,6 +1,6 @@
 # The settings dialog with its support contact, its language dialog and its character menu.
 velmora_library(velmora_settingsdialog_kiln
-  SOURCES Context.cpp Support.cpp Dialogs.cpp Composition.cpp
+  SOURCES Context.cpp Support.cpp Dialogs.cpp
   DEPS velmora_settingsdialog velmora_loadgamescene_kiln velmora_fullversion
     velmora_fullversion_kiln velmora_application_state
     velmora_scene_kiln velmora_scene_context velmora_kiln velmora_text velmora_text_bindings velmora_vibration

@@ -1,10 +1,9 @@
 // The whole game as the program builds it over the shipped bundle and tables: the application-scope
 // objects, a new play-through with the tutorial, and the screens its scene factory answers for. Each
-// table lists every object the composition is to hold, with how to reach it; objects whose feature is not
-// built yet are listed as known to be missing, so that the check fails when a built one disappears and a
-// landed feature only has to move its row.
+// table lists every object the composition is to hold, with how to tell it is there and handed on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -13,25 +12,33 @@
 
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/RefPtr.h"
+#include "game/Ads/Context.h"
+#include "game/DailyChallenge/Challenge.h"
 #include "game/FullVersion/AdsFeatures.h"
 #include "game/FullVersion/AlertsComposition.h"
 #include "game/FullVersion/AlertsScreens.h"
 #include "game/FullVersion/ApplicationContext.h"
 #include "game/FullVersion/ApplicationState.h"
+#include "game/FullVersion/AudioAdsPerformer.h"
+#include "game/FullVersion/DailyChallengeDecorator.h"
 #include "game/FullVersion/DailyFeatures.h"
 #include "game/FullVersion/FinanceFeatures.h"
 #include "game/FullVersion/GameContext.h"
 #include "game/FullVersion/GameFactory.h"
 #include "game/FullVersion/GameState.h"
+#include "game/FullVersion/InapObserver.h"
 #include "game/FullVersion/MainTutorialComposition.h"
+#include "game/FullVersion/MiniGameContexts.h"
 #include "game/FullVersion/MiniGamesFeatures.h"
 #include "game/FullVersion/MultiApplicationContext.h"
 #include "game/FullVersion/OfferFeatures.h"
+#include "game/FullVersion/StatisticsContexts.h"
 #include "game/FullVersion/StoreFeatures.h"
 #include "game/FullVersion/TriggerTutorialComposition.h"
 #include "game/RootWidget.h"
 #include "game/Scene/Location.h"
 #include "game/SceneContext.h"
+#include "game/Slots/ApplicationContext.h"
 #include "platform/filesystem/Bundle.h"
 #include "tests/engine/platform/TempFolder.h"
 #include "tests/game/BundleSceneTest.h"
@@ -43,29 +50,19 @@ namespace
 
 using Location = Scene::Location;
 
-// One object of a table: its name, and how to tell it is there; no probe for one not built yet.
+// One object of a table: its name, and how to tell it is there.
 template <typename Owner> struct Expected
 {
     const char* name;
     std::function<bool(const Owner&)> present;
 };
 
-template <typename Owner> Expected<Owner> Missing(const char* name)
-{
-    return {name, nullptr};
-}
-
 template <typename Owner>
 void ExpectComplete(const Owner& owner, const std::vector<Expected<Owner>>& table, std::size_t count)
 {
     EXPECT_EQ(table.size(), count) << "every object is listed once";
     for (const Expected<Owner>& row : table)
-    {
-        if (row.present)
-        {
-            EXPECT_TRUE(row.present(owner)) << row.name << " is missing";
-        }
-    }
+        EXPECT_TRUE(row.present(owner)) << row.name << " is missing";
 }
 
 // The program's root over the shipped bundle and tables, in a writable folder of its own, with a new
@@ -119,40 +116,79 @@ protected:
     std::shared_ptr<MultiApplicationContext> composition;
 };
 
-TEST_F(CompletenessTest, TheApplicationContextHoldsEveryApplicationScopeObjectThatIsBuilt)
+TEST_F(CompletenessTest, TheRootHoldsEveryApplicationScopeMemberAndTheApplicationsOwnScreens)
+{
+    using M = MultiApplicationContext;
+    const std::vector<Expected<M>> table = {
+        {"purchase statistics", [](const M& m) { return m.GetStatisticsPurchaseReporter() != nullptr; }},
+        {"settings dialog factory", [](const M& m) { return m.GetSettingsDialogFactory() != nullptr; }},
+        {"settings dialog context", [](const M& m) { return m.GetSettingsDialogContext() != nullptr; }},
+        {"purchase handler", [](const M& m)
+         { return m.GetPurchaseHandler() != nullptr && m.GetPurchaseHandler()->IsRegistered(); }},
+        {"purchase postponer", [](const M& m) { return m.GetPurchasePostponer() != nullptr; }},
+        {"application context", [](const M& m) { return m.GetApplicationContext() != nullptr; }},
+        {"scene factory", [](const M& m) { return m.GetSceneFactory() != nullptr; }},
+        {"game launcher", [](const M& m) { return m.GetGameLauncher() != nullptr; }},
+        // It listens to the advertising context's advertisements with sound.
+        {"audio-ads performer",
+         [](const M& m)
+         {
+             return m.GetAudioAdsPerformer() != nullptr &&
+                    m.GetAudioAdsPerformer()->GetAudioAds() ==
+                        m.GetApplicationContext()->adsContext->GetAudioAds();
+         }},
+        {"saver", [](const M& m) { return m.GetSaver() != nullptr; }},
+    };
+    ExpectComplete(*composition, table, 10);
+
+    const std::vector<Location> own = {Location::StartScene, Location::NewGameScene, Location::GameOverScene,
+                                       Location::MainScene, Location::WinGameScene};
+    for (int value = 0; value < Scene::kLocationCount; ++value)
+    {
+        const auto location = static_cast<Location>(value);
+        const bool expected = std::find(own.begin(), own.end(), location) != own.end();
+        EXPECT_EQ(composition->GetSceneFactory()->IsSet(location), expected) << Scene::ToString(location);
+    }
+}
+
+TEST_F(CompletenessTest, TheApplicationContextHoldsEveryApplicationScopeObject)
 {
     using A = ApplicationContext;
     const std::vector<Expected<A>> table = {
-        // The game-over screen's texts are kept by the composition root, which builds that screen.
-        Missing<A>("gameOverSceneContext"),
-        // No stock market, casino or spin wheel screen exists; the root keeps the latter two's contexts.
-        Missing<A>("stockMarketSceneContext"),
-        Missing<A>("spinWeelContext"),
-        Missing<A>("casinoSceneContext"),
-        // The slot machine's, the wishes', the balance's, the mini-games' and the items' screen contexts
-        // are built by each play-through over its own tables.
-        Missing<A>("olSlotsContext"),
+        {"gameOverSceneContext", [](const A& a) { return a.gameOverSceneContext != nullptr; }},
+        {"stockMarketSceneContext", [](const A& a) { return a.stockMarketSceneContext != nullptr; }},
+        {"spinWeelContext", [](const A& a) { return a.spinWeelContext != nullptr; }},
+        {"casinoSceneContext", [](const A& a) { return a.casinoSceneContext != nullptr; }},
+        {"olSlotsContext", [](const A& a)
+         { return a.olSlotsContext != nullptr && a.olSlotsContext->sceneContext == a.sceneContext; }},
         {"journalSceneContext", [](const A& a) { return a.journalSceneContext != nullptr; }},
-        Missing<A>("wishesSceneContext"),
-        Missing<A>("balanceInfoSceneContext"),
-        Missing<A>("miniGameInfoSceneContext"),
-        Missing<A>("itemsSceneContext"),
+        {"wishesSceneContext", [](const A& a) { return a.wishesSceneContext != nullptr; }},
+        {"balanceInfoSceneContext", [](const A& a) { return a.balanceInfoSceneContext != nullptr; }},
+        {"miniGameInfoSceneContext", [](const A& a) { return a.miniGameInfoSceneContext != nullptr; }},
+        {"itemsSceneContext", [](const A& a) { return a.itemsSceneContext != nullptr; }},
         {"gameApplicationContext", [](const A& a)
          { return a.gameApplicationContext != nullptr && a.gameApplicationContext->GetSettings(); }},
-        // The analytics' application context and statistics context: the game-event and game-count
-        // reporters stand in until the analytics land.
-        Missing<A>("statisticsApplicationContext"),
+        {"statisticsApplicationContext",
+         [](const A& a)
+         {
+             return a.statisticsApplicationContext != nullptr &&
+                    a.statisticsApplicationContext->GetStatistics() == a.statisticsContext;
+         }},
         {"notificationsApplicationContext",
          [](const A& a) { return a.notificationsApplicationContext != nullptr; }},
-        Missing<A>("statisticsContext"),
+        {"statisticsContext", [](const A& a) { return a.statisticsContext != nullptr; }},
         {"soundContext", [](const A& a) { return a.soundContext != nullptr; }},
         {"storeApplicationContext", [](const A& a) { return a.storeApplicationContext != nullptr; }},
         {"sceneContext", [](const A& a) { return a.sceneContext != nullptr && a.GetApplicationContext(); }},
         {"adsContext", [](const A& a) { return a.adsContext != nullptr; }},
         {"gameFactory", [](const A& a) { return static_cast<bool>(a.gameFactory); }},
         {"gamePreviewComposer", [](const A& a) { return a.gamePreviewComposer != nullptr; }},
-        // The timed challenge's decorator for the local notifications.
-        Missing<A>("dailyChallengeDecorator"),
+        // No play-through is open yet: it holds no daily challenge.
+        {"dailyChallengeDecorator",
+         [](const A& a) {
+             return a.dailyChallengeDecorator != nullptr &&
+                    a.dailyChallengeDecorator->GetChallenge() == nullptr;
+         }},
         {"gdprIdfaContext", [](const A& a) { return a.gdprIdfaContext != nullptr; }},
         {"vibrationContext", [](const A& a) { return a.vibrationContext != nullptr; }},
         {"interstitialAppResumeTrigger",
@@ -163,7 +199,7 @@ TEST_F(CompletenessTest, TheApplicationContextHoldsEveryApplicationScopeObjectTh
     EXPECT_NE(composition->GetApplicationContext()->GetTextContext(), nullptr);
 }
 
-TEST_F(CompletenessTest, ANewPlayThroughHoldsEveryMemberThatIsBuiltAndItsTutorials)
+TEST_F(CompletenessTest, ANewPlayThroughHoldsEveryMemberAndItsTutorials)
 {
     const std::shared_ptr<GameContext> game = OpenNewGame();
     ASSERT_NE(game, nullptr);
@@ -183,9 +219,13 @@ TEST_F(CompletenessTest, ANewPlayThroughHoldsEveryMemberThatIsBuiltAndItsTutoria
         {"FullVersion::LoopGameover", [](const G& g) { return g.GetLoopGameover() != nullptr; }},
         {"FullVersion::StoreContext", [](const G& g)
          { return g.GetStore() != nullptr && g.GetStore()->GetPurchaseProcessor() != nullptr; }},
-        // The purchases reach the play-through through the composition root's purchase handler and the
-        // play-through's pending grants.
-        Missing<G>("FullVersion::InapObserver"),
+        // It hears the purchases of the play-through's own purchase chain.
+        {"FullVersion::InapObserver",
+         [](const G& g)
+         {
+             return g.GetInapObserver() != nullptr && g.GetStore() != nullptr &&
+                    g.GetInapObserver()->GetPurchaseProcessor() == g.GetStore()->GetPurchaseProcessor();
+         }},
         {"FullVersion::InvestitionContext", [](const G& g) { return g.GetInvestitions() != nullptr; }},
         {"GameContext::SceneFactory", [](const G& g) { return g.GetSceneFactory() != nullptr; }},
         {"FullVersion::ITransfer", [](const G& g) { return g.GetTransfer() != nullptr; }},
@@ -229,8 +269,9 @@ TEST_F(CompletenessTest, ANewPlayThroughHoldsEveryMemberThatIsBuiltAndItsTutoria
         {"FullVersion::GameSoundContext", [](const G& g) { return g.GetSound() != nullptr; }},
         {"FullVersion::DailyBonusPerformer",
          [](const G& g) { return g.GetDaily().GetPerformer() != nullptr; }},
-        // The play-through's analytics reporters come with the analytics.
-        Missing<G>("FullVersion::StatisticsGameContext"),
+        // The play-through's analytics reporters; a new game reports its character.
+        {"FullVersion::StatisticsGameContext", [](const G& g)
+         { return g.GetStatistics() != nullptr && g.GetStatistics()->GetCharacterInfo() != nullptr; }},
         {"ReturnReward::Context",
          [](const G& g) { return g.GetMiniGames() != nullptr && g.GetMiniGames()->returnReward != nullptr; }},
         // A new game has not answered the rate-app request.
@@ -249,6 +290,15 @@ TEST_F(CompletenessTest, ANewPlayThroughHoldsEveryMemberThatIsBuiltAndItsTutoria
          [](const G& g) { return g.GetDevelopmentInstruments() != nullptr; }},
     };
     ExpectComplete(*game, table, 47);
+
+    // The application-scope objects that serve the open play-through are pointed at this one, and the
+    // application's screen contexts are the ones its screens use.
+    const std::shared_ptr<ApplicationContext>& full = composition->GetApplicationContext();
+    const std::shared_ptr<DailyChallenge::Context> challenge = game->GetDaily().GetChallenge();
+    ASSERT_NE(challenge, nullptr);
+    EXPECT_EQ(full->dailyChallengeDecorator->GetChallenge(), challenge);
+    ASSERT_NE(game->GetMiniGames()->slotContext, nullptr);
+    EXPECT_EQ(game->GetMiniGames()->slotContext->GetApplicationContext(), full->olSlotsContext);
 }
 
 TEST_F(CompletenessTest, TheSceneFactoryAnswersForEveryScreenOfThePlayThroughAndForNoOther)
@@ -279,6 +329,8 @@ TEST_F(CompletenessTest, TheSceneFactoryAnswersForEveryScreenOfThePlayThroughAnd
         Location::DailyChallenge2Scene,
         Location::StoreScene,
         Location::BalanceStoreSection,
+        Location::IncomeBoostStoreSection,
+        Location::WelfareBoostStoreSection,
         Location::InvestitionStoreSection,
         Location::GarageScene,
         Location::OffersScene,
@@ -286,11 +338,7 @@ TEST_F(CompletenessTest, TheSceneFactoryAnswersForEveryScreenOfThePlayThroughAnd
         Location::WinGameScene,
         Location::VictoryPlotScene,
         Location::ChallengesScene,
-        Location::IncomeBoostStoreSection,
-        Location::WelfareBoostStoreSection,
     };
-    // Screens whose feature is not built yet; each moves to the list above when it lands.
-    const std::vector<Location> knownMissing = {};
     const std::vector<Location> none = {
         Location::StartScene,       Location::NewGameScene,   Location::LoadGameScene,
         Location::GameOverScene,    Location::JobSection1,    Location::JobSection2,
@@ -299,8 +347,7 @@ TEST_F(CompletenessTest, TheSceneFactoryAnswersForEveryScreenOfThePlayThroughAnd
         Location::StockMarketScene, Location::SpinWheelScene, Location::DailyBonusScene,
         Location::HeroTowerScene,   Location::HeroTowerGame,
     };
-    EXPECT_EQ(registered.size() + knownMissing.size() + none.size(),
-              static_cast<std::size_t>(Scene::kLocationCount));
+    EXPECT_EQ(registered.size() + none.size(), static_cast<std::size_t>(Scene::kLocationCount));
     const GameContext::SceneFactory& factory = *game->GetSceneFactory();
     for (const Location location : registered)
     {
@@ -312,9 +359,6 @@ TEST_F(CompletenessTest, TheSceneFactoryAnswersForEveryScreenOfThePlayThroughAnd
         EXPECT_EQ(made->location, location);
         EXPECT_EQ(made->priority, GameContext::SceneFactory::GetPriority(location));
     }
-    for (const Location location : knownMissing)
-        EXPECT_EQ(factory.Create(location), nullptr)
-            << Scene::ToString(location) << " is registered now: move it to the registered screens";
     for (const Location location : none)
         EXPECT_EQ(factory.Create(location), nullptr) << Scene::ToString(location) << " has no screen here";
     EXPECT_EQ(game->CreateMainScene()->location, Location::MainScene);

@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -36,6 +37,23 @@ using Testing::Panel;
 using Testing::Sized;
 
 // The items screens' sources over a play-through model, without neighbours, on the fixture's loader.
+// Hands each registration to the test as it is made.
+class RegistrationSpy final : public IScreenRegistrar
+{
+public:
+    explicit RegistrationSpy(std::function<void(Scene::Location, LayerFactory)> onRegister)
+        : onRegister_(std::move(onRegister))
+    {
+    }
+    void Register(Scene::Location location, LayerFactory factory) override
+    {
+        onRegister_(location, std::move(factory));
+    }
+
+private:
+    std::function<void(Scene::Location, LayerFactory)> onRegister_;
+};
+
 class ItemsScreensFixture : public Testing::ToolkitTest
 {
 protected:
@@ -107,12 +125,13 @@ TEST_F(ItemsScreensTest, NineLocationsInOrderWithTheTriggerWrapOnTransportAndJob
         return entry;
     };
     std::vector<std::pair<Scene::Location, int>> registered;
-    RegisterItemsScreens(sources,
-                         [&](Scene::Location location, ItemsLayerEntry entry)
-                         {
-                             EXPECT_TRUE(static_cast<bool>(entry));
-                             registered.emplace_back(location, triggerWraps);
-                         });
+    RegistrationSpy spy(
+        [&](Scene::Location location, ItemsLayerEntry entry)
+        {
+            EXPECT_TRUE(static_cast<bool>(entry));
+            registered.emplace_back(location, triggerWraps);
+        });
+    RegisterItemsScreens(sources, spy);
     using Scene::Location;
     const std::vector<std::pair<Location, int>> expected{
         {Location::HealthScene, 0},    {Location::HappinessScene, 0}, {Location::FoodScene, 0},
@@ -125,7 +144,8 @@ TEST_F(ItemsScreensTest, NineLocationsInOrderWithTheTriggerWrapOnTransportAndJob
     sources.tutorialWrap = nullptr;
     sources.triggerWrap = nullptr;
     int count = 0;
-    RegisterItemsScreens(sources, [&](Scene::Location, ItemsLayerEntry) { ++count; });
+    RegistrationSpy counter([&](Scene::Location, ItemsLayerEntry) { ++count; });
+    RegisterItemsScreens(sources, counter);
     EXPECT_EQ(count, 9);
     EXPECT_EQ(tutorialWraps, 9);
     EXPECT_EQ(triggerWraps, 2);
@@ -134,8 +154,9 @@ TEST_F(ItemsScreensTest, NineLocationsInOrderWithTheTriggerWrapOnTransportAndJob
 TEST_F(ItemsScreensTest, AnEntryBuildsItsCategorysLayerAndNothingWithoutAContext)
 {
     std::vector<std::pair<Scene::Location, ItemsLayerEntry>> entries;
-    RegisterItemsScreens(sources, [&](Scene::Location location, ItemsLayerEntry entry)
-                         { entries.emplace_back(location, std::move(entry)); });
+    RegistrationSpy spy([&](Scene::Location location, ItemsLayerEntry entry)
+                        { entries.emplace_back(location, std::move(entry)); });
+    RegisterItemsScreens(sources, spy);
     ASSERT_EQ(entries.size(), 9u);
     ASSERT_EQ(entries[2].first, Scene::Location::FoodScene);
     kiln::RefPtr<kiln::Node> food(entries[2].second.Create(kiln::Vec2(960, 640)));

@@ -18,6 +18,7 @@
 #include "game/DailyChallenge/Context.h"
 #include "game/DepositScene/Deposits.h"
 #include "game/FullVersion/ApplicationState.h"
+#include "game/FullVersion/DailyChallengeDecorator.h"
 #include "game/Game/Business.h"
 #include "game/Game/IBusinessManager.h"
 #include "game/Remote/RemoteCalendar.h"
@@ -115,13 +116,15 @@ struct PlanningTest : ::testing::Test
     std::shared_ptr<Velmora::ApplicationContext> services =
         std::make_shared<Velmora::ApplicationContext>(std::make_shared<SettingsContext>(), nullptr);
     std::shared_ptr<ApplicationState> state = std::make_shared<ApplicationState>();
+    // The open play-through's challenge, as the application holds it.
+    std::shared_ptr<DailyChallengeDecorator> challenges = std::make_shared<DailyChallengeDecorator>();
 };
 
 TEST_F(PlanningTest, APauseWithoutAPlayThroughPlansTheReminderAloneAndCountsItself)
 {
     center.add(platform::usernotifications::Request{"Old", "T", "B", "", 1, {}, {}, false});
     ASSERT_TRUE(center.deliver("Old"));
-    NotificationsApplicationContext context(state, services);
+    NotificationsApplicationContext context(state, services, challenges);
     EXPECT_TRUE(center.delivered().empty()) << "the start clears what was delivered";
     EXPECT_EQ(center.badge(), 0);
     EXPECT_EQ(state->pushNotificationCount, 0) << "every start counts from 0";
@@ -157,7 +160,7 @@ TEST_F(PlanningTest, TheBusinessIsPlannedAnHourLaterOutOfTheNightOnTheFirstTwoPa
         SCOPED_TRACE(each.name);
         center.removeAllPending();
         clock->now = each.pause;
-        NotificationsApplicationContext context(state, services);
+        NotificationsApplicationContext context(state, services, challenges);
         context.SetBusinessManager(std::make_shared<Businesses>(true));
         Pause();
         const auto* business = Pending("BusinessContext");
@@ -169,7 +172,7 @@ TEST_F(PlanningTest, TheBusinessIsPlannedAnHourLaterOutOfTheNightOnTheFirstTwoPa
     center.removeAllPending();
     clock->now = kMarch5 + 12 * kHour;
     {
-        NotificationsApplicationContext context(state, services);
+        NotificationsApplicationContext context(state, services, challenges);
         context.SetBusinessManager(std::make_shared<Businesses>(true));
         Pause();
         Pause();
@@ -185,7 +188,7 @@ TEST_F(PlanningTest, TheBusinessIsPlannedAnHourLaterOutOfTheNightOnTheFirstTwoPa
     }
 
     center.removeAllPending();
-    NotificationsApplicationContext none(state, services);
+    NotificationsApplicationContext none(state, services, challenges);
     none.SetBusinessManager(std::make_shared<Businesses>(false));
     Pause();
     EXPECT_EQ(Pending("BusinessContext"), nullptr) << "nothing bought, nothing to collect";
@@ -211,7 +214,7 @@ TEST_F(PlanningTest, DepositsAndTheDailyBonusAreMovedOutOfTheNight)
             std::make_shared<ClockTime>(*clock), services->calendar},
         std::vector<DailyBonus::Reward>{{"DailyBonus1", 500, 0}}, bonusRecord);
 
-    NotificationsApplicationContext context(state, services);
+    NotificationsApplicationContext context(state, services, challenges);
     context.SetDeposits(deposits);
     context.SetDailyBonus(bonus);
     Pause();
@@ -244,7 +247,7 @@ TEST_F(PlanningTest, MomentsBeyondTheCalendarArePlannedWithoutOverflow)
     clock->now = std::numeric_limits<long long>::max() - 10;
     state->SetPushNotificationState(0, 1e300);
 
-    NotificationsApplicationContext context(state, services);
+    NotificationsApplicationContext context(state, services, challenges);
     context.SetDeposits(deposits);
     context.SetBusinessManager(std::make_shared<Businesses>(true));
     state->SetPushNotificationState(0, -1e300);
@@ -298,8 +301,8 @@ TEST_F(PlanningTest, TheDailyChallengesEndIsPlannedOutOfTheNightWhileOneRuns)
         auto challenge = std::make_shared<TimedChallenge>();
         challenge->state = each.state;
         challenge->remaining = each.remaining;
-        NotificationsApplicationContext context(state, services);
-        context.SetDailyChallenge(challenge);
+        NotificationsApplicationContext context(state, services, challenges);
+        challenges->SetChallenge(challenge);
         Pause();
         const auto* planned = Pending("DailyChallenge");
         if (each.expected == 0)
@@ -315,11 +318,11 @@ TEST_F(PlanningTest, TheDailyChallengesEndIsPlannedOutOfTheNightWhileOneRuns)
 
     // Its play-through closed: nothing is planned for it any more.
     center.removeAllPending();
-    NotificationsApplicationContext context(state, services);
+    NotificationsApplicationContext context(state, services, challenges);
     {
         auto challenge = std::make_shared<TimedChallenge>();
         challenge->remaining = 2.0 * kHour;
-        context.SetDailyChallenge(challenge);
+        challenges->SetChallenge(challenge);
     }
     Pause();
     EXPECT_EQ(Pending("DailyChallenge"), nullptr);
@@ -327,7 +330,7 @@ TEST_F(PlanningTest, TheDailyChallengesEndIsPlannedOutOfTheNightWhileOneRuns)
 
 TEST_F(PlanningTest, ReturningClearsTheDeliveredAndTheTestIsAMinuteAway)
 {
-    NotificationsApplicationContext context(state, services);
+    NotificationsApplicationContext context(state, services, challenges);
     Pause();
     ASSERT_TRUE(center.deliver("Reminder"));
     EXPECT_EQ(center.badge(), 1);
