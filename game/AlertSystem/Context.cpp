@@ -9,8 +9,9 @@ namespace Velmora::AlertSystem
 {
 
 Context::Context(const Game::Context& game, std::shared_ptr<QethGames::Utils::IValueDispatcher> wishUpdates,
-                 WishAlertReporter::OpenWishes openWishes)
-    : queue_(std::make_shared<Queue>())
+                 WishAlertReporter::OpenWishes openWishes, std::shared_ptr<Events::Spawner> events)
+    : eventsReporter_(std::make_unique<EventsAlertReporter>(std::move(events))),
+      queue_(std::make_shared<Queue>())
 {
     welfareReporter_ = std::make_unique<WelfareAlertReporter>(
         queue_, game.welfare, std::vector<double>(std::begin(kThresholds), std::end(kThresholds)));

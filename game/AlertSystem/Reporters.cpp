@@ -1,6 +1,7 @@
 #include "game/AlertSystem/Reporters.h"
 
 #include "framework/Utils/Value.h"
+#include "game/Events/Events.h"
 #include "game/Game/Expenses.h"
 #include "game/Game/FireDetector.h"
 #include "game/Game/IWelfare.h"
@@ -247,5 +248,24 @@ WishAlertReporter::WishAlertReporter(std::shared_ptr<Queue> queue,
 }
 
 WishAlertReporter::~WishAlertReporter() = default;
+
+// ---- Events ---------------------------------------------------------------------------------------------
+
+class EventsAlertReporter::Impl : public Events::IEventHandler
+{
+public:
+    explicit Impl(std::shared_ptr<Events::Spawner> spawner) : registration_(std::move(spawner), this, 0) {}
+    void OnEvent(const Events::Event&) override {}
+
+private:
+    HandlerRegistration<Events::Spawner, Events::IEventHandler> registration_;
+};
+
+EventsAlertReporter::EventsAlertReporter(std::shared_ptr<Events::Spawner> spawner)
+    : impl_(std::make_unique<Impl>(std::move(spawner)))
+{
+}
+
+EventsAlertReporter::~EventsAlertReporter() = default;
 
 } // namespace Velmora::AlertSystem

@@ -22,6 +22,11 @@ class FireDetector;
 class Expenses;
 } // namespace Velmora::Game
 
+namespace Velmora::Events
+{
+class Spawner;
+}
+
 namespace Velmora::AlertSystem
 {
 
@@ -89,6 +94,22 @@ public:
     ~WishAlertReporter();
     WishAlertReporter(const WishAlertReporter&) = delete;
     WishAlertReporter& operator=(const WishAlertReporter&) = delete;
+
+    class Impl;
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+// Follows the random life events, which raise no alert: it is told of each one and does nothing with it.
+class EventsAlertReporter
+{
+public:
+    // Without a spawner it follows nothing.
+    explicit EventsAlertReporter(std::shared_ptr<Events::Spawner> spawner);
+    ~EventsAlertReporter();
+    EventsAlertReporter(const EventsAlertReporter&) = delete;
+    EventsAlertReporter& operator=(const EventsAlertReporter&) = delete;
 
     class Impl;
 

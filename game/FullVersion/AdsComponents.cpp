@@ -11,6 +11,7 @@
 #include "engine/base/RefPtr.h"
 #include "engine/platform/GLView.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/LayoutComponent.h"
 #include "engine/ui/Widget.h"
 #include "framework/Kiln/AnimationComponent.h"
 #include "framework/Kiln/NodeUtils.h"
@@ -301,6 +302,13 @@ bool ResizeAccordingToAdsBanner::Layout()
     const float h = visible ? HeightOf(height_, *banner_) : 0.0f;
     const kiln::Vec2 position(base.x, visible && banner_->GetLocation() == 1 ? base.y + h : base.y);
     Share(*owner, share_, base, baseSize, position, kiln::Size(baseSize.width, baseSize.height - h));
+    // Children sized by fractions of the owner (a list filling its placement) follow a new size, whichever
+    // component of the pass changed it.
+    if (owner->getContentSize() != laidOut_)
+    {
+        laidOut_ = owner->getContentSize();
+        kiln::ui::Helper::doLayout(owner);
+    }
     return visible;
 }
 

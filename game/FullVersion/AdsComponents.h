@@ -151,7 +151,8 @@ struct BannerShare
 };
 
 // In the layout pass: the owner gives up the banner's strip of its height while the banner is visible,
-// its lower edge moving up when the banner sits at the bottom. Repeated passes take the strip once.
+// its lower edge moving up when the banner sits at the bottom. Repeated passes take the strip once. The
+// children sized by fractions of the owner are laid out again when its size changes.
 class ResizeAccordingToAdsBanner : public QethGames::Kiln::Component<ResizeAccordingToAdsBanner>,
                                    public QethGames::Kiln::ILayout
 {
@@ -170,6 +171,8 @@ private:
     std::shared_ptr<Ads::IBanner> banner_;
     BannerHeight height_;
     BannerShare share_;
+    // The owner's size when its children were last laid out.
+    kiln::Size laidOut_;
 };
 
 // In the layout pass: the owner moves away from the visible banner by its height plus the offset (up from

@@ -1,6 +1,7 @@
 #include "game/FullVersion/AlertsComposition.h"
 
 #include "game/AlertSystem/Context.h"
+#include "game/Events/Events.h"
 #include "game/FullVersion/AppMailComponent.h"
 #include "game/FullVersion/MailNotification.h"
 #include "game/Game/Context.h"
@@ -13,7 +14,9 @@ namespace Velmora::FullVersion
 
 AlertsComposition::AlertsComposition(Inputs inputs)
 {
-    alertSystem = std::make_shared<AlertSystem::Context>(*inputs.game, inputs.wishUpdates, inputs.openWishes);
+    const std::shared_ptr<Events::Context>& events = inputs.journalFeatures.events;
+    alertSystem = std::make_shared<AlertSystem::Context>(*inputs.game, inputs.wishUpdates, inputs.openWishes,
+                                                         events ? events->GetSpawner() : nullptr);
     journal = std::make_shared<Journal::Context>(inputs.game, inputs.journalState, inputs.journalFeatures);
     mail = std::make_shared<Mail::Context>(inputs.game->actionFactory, inputs.mailState);
     quests = std::make_shared<QuestDialog::Context>(inputs.settings, inputs.text, inputs.game,

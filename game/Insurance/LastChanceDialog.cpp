@@ -102,14 +102,19 @@ void PrNode::SetCallbacks(CallType type, std::function<void()> onDecline, std::f
 
 void PrNode::Show()
 {
-    if (shown_)
+    if (!shown_)
+    {
+        shown_ = true;
+        if (auto* accept = dynamic_cast<kiln::ui::Widget*>(QethGames::Kiln::FindNode(this, "AcceptButton")))
+            accept->addClickEventListener([this](kiln::Ref*) { Accept(); });
+        if (auto* decline = dynamic_cast<kiln::ui::Widget*>(QethGames::Kiln::FindNode(this, "DeclineButton")))
+            decline->addClickEventListener([this](kiln::Ref*) { Decline(); });
+        timer_ =
+            dynamic_cast<MainScene::MultiColorRadialProgressBar*>(QethGames::Kiln::FindNode(this, "Timer"));
+    }
+    else if (answered_)
         return;
-    shown_ = true;
-    if (auto* accept = dynamic_cast<kiln::ui::Widget*>(QethGames::Kiln::FindNode(this, "AcceptButton")))
-        accept->addClickEventListener([this](kiln::Ref*) { Accept(); });
-    if (auto* decline = dynamic_cast<kiln::ui::Widget*>(QethGames::Kiln::FindNode(this, "DeclineButton")))
-        decline->addClickEventListener([this](kiln::Ref*) { Decline(); });
-    timer_ = dynamic_cast<MainScene::MultiColorRadialProgressBar*>(QethGames::Kiln::FindNode(this, "Timer"));
+    // Shown again after another dialog covered it (a second parameter at 0): its ten seconds start anew.
     start_ = services_.calendar ? services_.calendar->Now() : 0;
     schedule([this](float delta) { UpdateTimer(delta); }, kTick, std::string(kSchedule));
     if (timer_ != nullptr)

@@ -108,7 +108,8 @@ public:
     void SetCallbacks(CallType type, std::function<void()> onDecline, std::function<void()> close,
                       std::function<void()> onAccept);
 
-    // The first time: binds the buttons, starts the countdown at 100 and plays "Open".
+    // The first time binds the buttons; each time, unless answered, starts the countdown at 100 and plays
+    // "Open" (a dialog covered by another comes back with its ten seconds whole).
     void Show() override;
     // Stops the countdown, plays "Close", then calls the function.
     void Hide(std::function<void()> onHidden) override;

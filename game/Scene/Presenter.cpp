@@ -6,6 +6,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
+#include "engine/ui/Widget.h"
 #include "game/Kiln/Creation.h"
 #include "game/Kiln/NodeCache.h"
 
@@ -71,6 +72,7 @@ void DialogComponent::Reveal()
     if (state_ == State::Shown || node_ == nullptr)
         return;
     state_ = State::Shown;
+    node_->setVisible(true);
     node_->Show();
 }
 
@@ -88,6 +90,9 @@ void DialogComponent::Conceal()
             self->state_ = State::Hidden;
             if (self->presenter_ == nullptr || !self->presenter_->IsOpen(self.get()))
                 self->Recycle();
+            else if (self->node_ != nullptr)
+                // Covered: nothing of it shows under the top one, whatever its closing left drawn.
+                self->node_->setVisible(false);
         });
 }
 
@@ -144,7 +149,24 @@ void DialogComponentWithResult<bool>::ForceHide()
 
 // ---- Presenter ------------------------------------------------------------------------------------------
 
-Presenter::Presenter(PresentableNode* dialogLayer) : layer_(dialogLayer) {}
+Presenter::Presenter(PresentableNode* dialogLayer) : layer_(dialogLayer)
+{
+    if (layer_ == nullptr)
+        return;
+    for (kiln::Node* child : layer_->getChildren())
+        if (auto* widget = dynamic_cast<kiln::ui::Widget*>(child);
+            widget != nullptr && widget->isTouchEnabled())
+            layerTouches_.emplace_back(widget);
+    SetLayerTouches(false);
+}
+
+Presenter::~Presenter() = default;
+
+void Presenter::SetLayerTouches(bool enabled)
+{
+    for (const kiln::RefPtr<kiln::ui::Widget>& widget : layerTouches_)
+        widget->setTouchEnabled(enabled);
+}
 
 bool Presenter::IsOpen(const DialogComponent* dialog) const
 {
@@ -172,6 +194,7 @@ void Presenter::Open(DialogComponent* dialog)
 
     if (previous == nullptr)
     {
+        SetLayerTouches(true);
         if (layer_ != nullptr)
             layer_->Show();
     }
@@ -197,8 +220,8 @@ void Presenter::Close(DialogComponent* dialog)
     DialogComponent* top = GetTop();
     if (top != nullptr)
         top->Reveal();
-    else if (layer_ != nullptr)
-        layer_->Hide({});
+    else
+        HideLayer();
     handlers_.Notify([dialog, top](IDialogHandler* handler) { handler->OnDialogClosed(dialog, top); });
 }
 
@@ -228,7 +251,15 @@ void Presenter::CloseEvery(void (DialogComponent::*hide)())
                   });
     DialogComponent* newTop = GetTop();
     handlers_.Notify([&top, newTop](IDialogHandler* handler) { handler->OnDialogClosed(top.get(), newTop); });
-    if (newTop == nullptr && layer_ != nullptr)
+    if (newTop == nullptr)
+        HideLayer();
+}
+
+void Presenter::HideLayer()
+{
+    // The layer takes no touch from the moment its last dialog goes, while it still fades out.
+    SetLayerTouches(false);
+    if (layer_ != nullptr)
         layer_->Hide({});
 }
 

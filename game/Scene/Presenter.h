@@ -2,8 +2,9 @@
 
 // Dialogs and their presenter. A dialog is a layout whose root is a presentable node carrying a dialog
 // component; the one presenter of the application keeps the open dialogs on a stack in the dialog layer,
-// shows only the top one (a covered dialog stays in the layer, hidden) and tells its handlers when a
-// dialog opens or closes. A dialog's node is handed back to its pool (or let go) once it has closed.
+// shows only the top one (a covered dialog stays in the layer, hidden once its closing has played) and
+// tells its handlers when a dialog opens or closes. The layer's own widgets (its shade) take touches only
+// while a dialog is open. A dialog's node is handed back to its pool (or let go) once it has closed.
 //
 // Neither the presenter nor the component retains the dialog's node: the dialog layer holds the open
 // ones, and the node owns its component. Main thread only.
@@ -14,9 +15,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/RefPtr.h"
 #include "framework/Kiln/Component.h"
 #include "game/HandlerList.h"
 #include "game/Scene/PresentableNode.h"
+
+namespace kiln::ui
+{
+class Widget;
+}
 
 namespace Velmora::Scene
 {
@@ -121,6 +128,7 @@ class Presenter
 public:
     // The layer is not retained; it must outlive the presenter's use (it is a child of the root node).
     explicit Presenter(PresentableNode* dialogLayer);
+    ~Presenter();
     Presenter(const Presenter&) = delete;
     Presenter& operator=(const Presenter&) = delete;
 
@@ -150,10 +158,15 @@ public:
 
 private:
     void CloseEvery(void (DialogComponent::*hide)());
+    // The layer's closing, its own parts no longer taking touches.
+    void HideLayer();
+    void SetLayerTouches(bool enabled);
 
     HandlerList<IDialogHandler> handlers_;
     std::vector<DialogComponent*> open_;
     PresentableNode* layer_;
+    // The layer's own widgets that take touches (its shade): only while a dialog is open.
+    std::vector<kiln::RefPtr<kiln::ui::Widget>> layerTouches_;
 };
 
 } // namespace Velmora::Scene

@@ -6,8 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -26,6 +29,8 @@
 #include "game/Achievements/Achievements.h"
 #include "game/Application/ApplicationContext.h"
 #include "game/Date.h"
+#include "game/Events/Events.h"
+#include "game/FindGirl/LayerFactory.h"
 #include "game/FullVersion/ApplicationContext.h"
 #include "game/FullVersion/FinanceFeatures.h"
 #include "game/FullVersion/GameContext.h"
@@ -33,6 +38,7 @@
 #include "game/FullVersion/MultiApplicationContext.h"
 #include "game/Game/Calendar.h"
 #include "game/Game/Context.h"
+#include "game/Game/Expenses.h"
 #include "game/Game/IEducation.h"
 #include "game/Game/IWelfare.h"
 #include "game/Game/State.h"
@@ -40,9 +46,12 @@
 #include "game/RootWidget.h"
 #include "game/Scene/Location.h"
 #include "game/Scene/Stack.h"
+#include "game/Settings/Events.h"
 #include "game/Settings/SettingsContext.h"
+#include "game/Statistics/UserIdentifier.h"
 #include "game/TutorialV3/Progress.h"
 #include "game/TutorialV3/Stage.h"
+#include "platform/analytics/Device.h"
 #include "platform/foundation/TimeZone.h"
 #include "platform/storekit/PaymentQueue.h"
 #include "tests/engine/platform/TempFolder.h"
@@ -108,6 +117,229 @@ void ExpectSavedWithinAMinute(const std::string& folder, long long today)
     EXPECT_TRUE(DamagedCopies(folder).empty()) << "a kill is not damage";
 }
 
+// The store's transactions reported and not yet finished, as the store stand-in keeps them.
+std::vector<platform::storekit::PaymentTransaction> Unfinished(const std::string& folder)
+{
+    std::ifstream in(std::filesystem::path(folder) / platform::storekit::PaymentQueue::UnfinishedFile);
+    std::stringstream text;
+    text << in.rdbuf();
+    return platform::storekit::ParseTransactions(text.str())
+        .value_or(std::vector<platform::storekit::PaymentTransaction>{});
+}
+
+long long Coins(Player& player)
+{
+    const auto game = OpenPlayThrough(player);
+    return game != nullptr ? Velmora::RawCoins(game->GetGame()->balance->GetCoins()) : -1;
+}
+
+// Every shown node of that name under the node, depth first in drawing order.
+void CollectShown(kiln::Node* node, std::string_view name, std::vector<kiln::Node*>* found)
+{
+    if (node == nullptr || !node->isVisible())
+        return;
+    if (node->getName() == name)
+        found->push_back(node);
+    for (kiln::Node* child : node->getChildren())
+        CollectShown(child, name, found);
+}
+
+std::vector<kiln::Node*> Shown(Player& player, std::string_view name)
+{
+    std::vector<kiln::Node*> found;
+    CollectShown(player.GetScene(), name, &found);
+    return found;
+}
+
+// A category's screen from the main screen, its list slid in.
+void OpenItems(Player& player, const char* button)
+{
+    ASSERT_TRUE(Velmora::Play::CloseAlerts(player)) << button;
+    ASSERT_TRUE(player.Tap(button)) << button;
+    ASSERT_TRUE(player.WaitFor("ListPlacement")) << button;
+    ASSERT_TRUE(player.StepUntil([&] { return player.OnScreen("Title"); }, 120)) << button;
+    player.Step(60);
+}
+
+// The shown row whose title reads `title`; null when none does.
+kiln::Node* RowTitled(Player& player, const std::string& title)
+{
+    for (kiln::Node* row : Shown(player, "Content"))
+        if (Player::Text(row->getChildByName("Title")) == title)
+            return row;
+    return nullptr;
+}
+
+// The row's dialog opened and accepted.
+void BuyRow(Player& player, kiln::Node* row)
+{
+    ASSERT_NE(row, nullptr);
+    ASSERT_TRUE(player.Tap(row));
+    ASSERT_TRUE(player.WaitFor("ItemDialog", 120));
+    player.Step(60);
+    EXPECT_EQ(player.Find("Missing", "ItemDialog"), nullptr) << "every requirement is met";
+    ASSERT_TRUE(player.Tap(player.Find("AcceptButton", "ItemDialog")));
+    ASSERT_TRUE(player.StepUntil([&] { return player.Find("ItemDialog") == nullptr; }, 240));
+    player.Step(30);
+}
+
+void BackToMain(Player& player)
+{
+    ASSERT_TRUE(Velmora::Play::CloseAlerts(player));
+    ASSERT_TRUE(player.Tap(player.Find("BackButton", "ItemsScene")));
+    ASSERT_TRUE(player.StepUntil([&] { return player.Find(kMainSceneNode) != nullptr; }, 240));
+    ASSERT_TRUE(player.StepUntil([&] { return player.OnScreen(kMainSceneNode); }, 240));
+    player.Step(30);
+}
+
+// The screen of the button, waited for by one of its nodes and shot once it has slid in.
+void OpenScreen(Player& player, const char* button, const char* node, std::vector<std::string>& screens,
+                const std::string& shot)
+{
+    ASSERT_TRUE(Velmora::Play::CloseAlerts(player)) << button;
+    ASSERT_TRUE(player.Tap(button)) << button;
+    ASSERT_TRUE(player.WaitFor(node)) << node;
+    ASSERT_TRUE(player.StepUntil([&] { return player.OnScreen(node); }, 120)) << node;
+    player.Step(40);
+    screens.push_back(player.Screenshot(shot));
+}
+
+// An item screen looked at and left: its title and its rows shown, and a shot of it.
+void LookAtItems(Player& player, const char* button, const std::string& title,
+                 std::vector<std::string>& screens, const std::string& shot)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenItems(player, button));
+    EXPECT_NE(Player::Text(player.Find("Title", "ItemsScene")).find(title), std::string::npos) << button;
+    EXPECT_FALSE(Shown(player, "Content").empty()) << button << ": its rows";
+    screens.push_back(player.Screenshot(shot));
+    ASSERT_NO_FATAL_FAILURE(BackToMain(player));
+}
+
+// The life's dictionary in the save document changed by `edit`, as a player's time away changes it.
+void EditSavedLife(const std::string& folder, const std::function<void(kiln::ValueMap&)>& edit)
+{
+    Velmora::Storage::FileSerializer file(folder + "/Save");
+    kiln::ValueMap document = file.Read();
+    ASSERT_EQ(document["Games"].getType() & kiln::Value::KindMask, kiln::Value::Vector);
+    kiln::ValueVector& games = document["Games"].asValueVector();
+    ASSERT_EQ(games.size(), 1u);
+    edit(games[0].asValueMap());
+    ASSERT_TRUE(file.Write(document));
+}
+
+// The texts of the journal's rows in the open journal dialog.
+std::vector<std::string> JournalMessages(Player& player)
+{
+    std::vector<std::string> messages;
+    for (kiln::Node* item : Shown(player, "JournalItem"))
+        messages.push_back(Player::Text(QethGames::Kiln::FindNode(item, "MsgLabel")));
+    return messages;
+}
+
+// The analytics clients' calls of a life, written by the stand-ins as JSON lines to a file of the test's
+// while it lives; the parts, started after it, write into it.
+class AnalyticsLog
+{
+public:
+    AnalyticsLog() : path_(folder_.path() + "/analytics.jsonl")
+    {
+        ::setenv("VELMORA_ANALYTICS_LOG", path_.c_str(), 1);
+    }
+    ~AnalyticsLog() { ::unsetenv("VELMORA_ANALYTICS_LOG"); }
+    AnalyticsLog(const AnalyticsLog&) = delete;
+    AnalyticsLog& operator=(const AnalyticsLog&) = delete;
+
+    std::string Read() const
+    {
+        std::ifstream in(path_);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    // The events of that name the client logged (the measurement client hears every game event once).
+    std::size_t Events(const std::string& name, const std::string& client = "measurement") const
+    {
+        std::size_t count = 0;
+        std::istringstream lines(Read());
+        for (std::string line; std::getline(lines, line);)
+            if (line.starts_with("{\"client\":\"" + client + "\",\"call\":\"logEvent\"") &&
+                line.find("\"event\":\"" + name + "\"") != std::string::npos)
+                ++count;
+        return count;
+    }
+
+private:
+    kiln::testing::TempFolder folder_;
+    std::string path_;
+};
+
+// What identifies the installation, which no analytics line may carry; read in a part.
+Report Identifiers()
+{
+    return {{"vendor", platform::analytics::identifierForVendor()},
+            {"user", Velmora::Statistics::iOS::KeychainStorageUserIdentifierProvider(
+                         Velmora::Statistics::kUserIdentifierKeyName, nullptr)
+                         .GetUserIdentifier()}};
+}
+
+// The log holds neither the installation's identifiers nor a key of the outside services the bundle
+// configures.
+void ExpectNothingSecret(const std::string& log, const Report& identifiers)
+{
+    ASSERT_FALSE(log.empty());
+    for (const char* name : {"vendor", "user"})
+    {
+        const std::string& value = identifiers.at(name);
+        ASSERT_FALSE(value.empty()) << name;
+        EXPECT_EQ(log.find(value), std::string::npos) << "the " << name << " identifier is logged";
+    }
+    std::ifstream in(std::filesystem::path(VELMORA_BUNDLE_DIR) / "Info.plist");
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string plist = text.str();
+    for (const std::string key : {"AppsFlyerDevKey", "AmplitudeApiKey", "AppLovinSdkKey"})
+    {
+        const std::size_t at = plist.find("<key>" + key + "</key>");
+        ASSERT_NE(at, std::string::npos) << key;
+        const std::size_t open = plist.find("<string>", at) + 8;
+        const std::string value = plist.substr(open, plist.find("</string>", open) - open);
+        if (!value.empty())
+        {
+            EXPECT_EQ(log.find(value), std::string::npos) << key << " is logged";
+        }
+    }
+}
+
+// On a birthday: the information screen's balance page, the journal with the birthday just passed, and
+// its wishes page, then back to the main screen.
+void VisitInformationOnABirthday(Player& player, std::vector<std::string>& screens)
+{
+    ASSERT_NO_FATAL_FAILURE(
+        OpenScreen(player, "InfoSceneButton", "JournalButton", screens, "died-05a-info-balance"));
+    ASSERT_TRUE(player.Tap("JournalButton"));
+    ASSERT_TRUE(player.WaitFor("JournalDialog"));
+    player.Step(60);
+    const std::vector<std::string> journal = JournalMessages(player);
+    EXPECT_NE(std::find_if(journal.begin(), journal.end(),
+                           [](const std::string& text) { return text.ends_with("years left"); }),
+              journal.end())
+        << "the birthday just passed";
+    screens.push_back(player.Screenshot("died-05b-journal"));
+    ASSERT_TRUE(player.Tap(player.Find("CloseButton", "JournalDialog")));
+    ASSERT_TRUE(player.StepUntil([&] { return NoDialogOpen(player); }, 120));
+    std::vector<kiln::Node*> tabs;
+    (void)QethGames::Kiln::FindNodes(player.Find("ButtonsPanel", "InfoScene"), "SectionButton", tabs);
+    ASSERT_EQ(tabs.size(), 3u);
+    ASSERT_TRUE(player.Tap(tabs[2]));
+    ASSERT_TRUE(player.WaitFor("WishesScene"));
+    player.Step(60);
+    screens.push_back(player.Screenshot("died-05c-info-wishes"));
+    player.Back();
+    ASSERT_TRUE(player.WaitFor(kMainSceneNode));
+    ASSERT_TRUE(player.StepUntil([&] { return player.OnScreen(kMainSceneNode); }, 240));
+}
+
 // ---- The neglected life ---------------------------------------------------------------------------------
 
 // Nothing is bought and nothing is eaten: happiness and health fall month by month, the alerts say so, the
@@ -118,6 +350,7 @@ TEST(Lives, ANeglectedLifeFallsThroughItsAlertsToTheGameOverScreenAndANewGame)
         GTEST_SKIP() << "played headless on a bundle with the main layout";
     kiln::testing::TempFolder save;
     const std::string folder = save.path();
+    const AnalyticsLog analytics;
 
     // A first launch to a new game; four months of play, then the kill.
     const PartOutcome first = PlayPart(
@@ -130,24 +363,47 @@ TEST(Lives, ANeglectedLifeFallsThroughItsAlertsToTheGameOverScreenAndANewGame)
             ASSERT_TRUE(Velmora::Play::PlayNewGameVisits(*player, &screens, &date, 0));
             EXPECT_EQ(Player::Text(player->Find("Age")), "17 years");
             screens.push_back(player->Screenshot("died-01-new-life"));
+            // The screens that would keep the life going, looked at and left.
+            ASSERT_NO_FATAL_FAILURE(
+                LookAtItems(*player, "HealthSceneButton", "Health", screens, "died-01a-health"));
+            ASSERT_NO_FATAL_FAILURE(
+                LookAtItems(*player, "HappinessSceneButton", "Happiness", screens, "died-01b-happiness"));
+            ASSERT_NO_FATAL_FAILURE(
+                LookAtItems(*player, "MaritalSceneButton", "Family", screens, "died-01c-family"));
+            ASSERT_NO_FATAL_FAILURE(
+                LookAtItems(*player, "TransportSceneButton", "Transport", screens, "died-01d-transport"));
             player->PassSeconds(125);
             EXPECT_NE(Player::Text(player->Find(kMainSceneNode)), date) << "the days went by";
             ExpectPhoneScreens(screens);
-            moment.KillHere({{"today", std::to_string(Today(*player))}});
+            Report report = Identifiers();
+            report["today"] = std::to_string(Today(*player));
+            moment.KillHere(report);
         });
     ASSERT_TRUE(first.killed);
     ExpectSavedWithinAMinute(folder, std::stoll(first.report.at("today")));
+    // The player comes back an hour after that last save.
+    ASSERT_NO_FATAL_FAILURE(EditSavedLife(
+        folder, [](kiln::ValueMap& life)
+        { life["ReturnRewardTime"] = kiln::Value(static_cast<double>(std::time(nullptr) - 3600)); }));
 
-    // Continued where the save left it: the months go on until happiness falls below half and the alert
-    // says so; killed a few months later.
+    // Continued where the save left it, with the reward for coming back; the months go on until happiness
+    // falls below half and the alert says so; killed a few months later.
     const PartOutcome second = PlayPart(
         [&](Moment& moment)
         {
             std::unique_ptr<Player> player = Player::Start(GameScreens(), VisitOptions(folder));
             ASSERT_NE(player, nullptr);
             std::vector<std::string> screens;
-            ASSERT_TRUE(
-                Velmora::Play::PlayContinueVisit(*player, &screens, kMainSceneNode, "died-02-continued"));
+            ASSERT_TRUE(Velmora::Play::PlayContinueVisit(*player, &screens, "ReturnRewardDialog",
+                                                         "died-02-continued-return-reward"));
+            player->Step(40);
+            EXPECT_EQ(Player::Text(player->Find("TextDetails", "ReturnRewardDialog")),
+                      "Collect 500 coins for coming back.");
+            const long long away = Coins(*player);
+            ASSERT_TRUE(player->Tap(player->Find("ActivateButton", "ReturnRewardDialog")));
+            ASSERT_TRUE(player->StepUntil([&] { return player->Find("ReturnRewardDialog") == nullptr; }));
+            ASSERT_TRUE(Velmora::Play::CloseArrivalDialogs(*player));
+            EXPECT_GE(Coins(*player), away + 500) << "the reward for coming back";
             const auto saved = SavedGame(folder);
             ASSERT_NE(saved, nullptr);
             EXPECT_LE(Today(*player) - DayNumber(saved->GetModelState()->currentDate), 3)
@@ -192,6 +448,9 @@ TEST(Lives, ANeglectedLifeFallsThroughItsAlertsToTheGameOverScreenAndANewGame)
             std::vector<std::string> screens;
             ASSERT_TRUE(
                 Velmora::Play::PlayContinueVisit(*player, &screens, kMainSceneNode, "died-05-continued"));
+            // The months go on to the end; on the last birthday the player looks back at the life.
+            const std::string age = Player::Text(player->Find("Age"));
+            bool looked = false;
             ASSERT_TRUE(PassDaysUntil(
                 *player,
                 [&]
@@ -199,10 +458,18 @@ TEST(Lives, ANeglectedLifeFallsThroughItsAlertsToTheGameOverScreenAndANewGame)
                     // The later alerts are closed as they come.
                     if (player->Find("AlertDialog") != nullptr)
                         (void)Velmora::Play::CloseAlerts(*player);
-                    return player->Find("LastChance") != nullptr;
+                    if (player->Find("LastChance") != nullptr)
+                        return true;
+                    if (!looked && Player::Text(player->Find("Age")) != age)
+                    {
+                        looked = true;
+                        VisitInformationOnABirthday(*player, screens);
+                    }
+                    return false;
                 },
                 30 * 30))
                 << "the neglected life runs out";
+            EXPECT_TRUE(looked) << "a birthday before the end";
             player->Step(30);
             EXPECT_FALSE(Player::Text(player->Find("LastChanceTitle")).empty());
             screens.push_back(player->Screenshot("died-06-last-chance"));
@@ -237,109 +504,14 @@ TEST(Lives, ANeglectedLifeFallsThroughItsAlertsToTheGameOverScreenAndANewGame)
     EXPECT_FALSE(next->GetModelState()->gameOver) << "the save holds the new life";
     EXPECT_EQ(next->GetModelState()->age, 17);
     EXPECT_TRUE(DamagedCopies(folder).empty());
+
+    // The analytics heard both lives begin and the first one end.
+    EXPECT_EQ(analytics.Events("CharacterCreated"), 2u) << "the two new games";
+    EXPECT_EQ(analytics.Events("CharacterGameOver"), 1u) << "the death";
+    ExpectNothingSecret(analytics.Read(), first.report);
 }
 
 // ---- The victorious life --------------------------------------------------------------------------------
-
-// The store's transactions reported and not yet finished, as the store stand-in keeps them.
-std::vector<platform::storekit::PaymentTransaction> Unfinished(const std::string& folder)
-{
-    std::ifstream in(std::filesystem::path(folder) / platform::storekit::PaymentQueue::UnfinishedFile);
-    std::stringstream text;
-    text << in.rdbuf();
-    return platform::storekit::ParseTransactions(text.str())
-        .value_or(std::vector<platform::storekit::PaymentTransaction>{});
-}
-
-long long Coins(Player& player)
-{
-    const auto game = OpenPlayThrough(player);
-    return game != nullptr ? Velmora::RawCoins(game->GetGame()->balance->GetCoins()) : -1;
-}
-
-// Every shown node of that name under the node, depth first in drawing order.
-void CollectShown(kiln::Node* node, std::string_view name, std::vector<kiln::Node*>* found)
-{
-    if (node == nullptr || !node->isVisible())
-        return;
-    if (node->getName() == name)
-        found->push_back(node);
-    for (kiln::Node* child : node->getChildren())
-        CollectShown(child, name, found);
-}
-
-std::vector<kiln::Node*> Shown(Player& player, std::string_view name)
-{
-    std::vector<kiln::Node*> found;
-    CollectShown(player.GetScene(), name, &found);
-    return found;
-}
-
-// A category's screen from the main screen, its list slid in.
-void OpenItems(Player& player, const char* button)
-{
-    ASSERT_TRUE(Velmora::Play::CloseAlerts(player)) << button;
-    ASSERT_TRUE(player.Tap(button)) << button;
-    if (!player.WaitFor("ListPlacement", 180))
-    {
-        ASSERT_TRUE(Velmora::Play::CloseAlerts(player)) << button;
-        ASSERT_TRUE(player.Tap(button)) << button;
-        ASSERT_TRUE(player.WaitFor("ListPlacement")) << button;
-    }
-    ASSERT_TRUE(player.StepUntil([&] { return player.OnScreen("Title"); }, 120)) << button;
-    player.Step(60);
-}
-
-// The shown row whose title reads `title`; null when none does.
-kiln::Node* RowTitled(Player& player, const std::string& title)
-{
-    for (kiln::Node* row : Shown(player, "Content"))
-        if (Player::Text(row->getChildByName("Title")) == title)
-            return row;
-    return nullptr;
-}
-
-// The row's dialog opened and accepted.
-void BuyRow(Player& player, kiln::Node* row)
-{
-    ASSERT_NE(row, nullptr);
-    ASSERT_TRUE(player.Tap(row));
-    ASSERT_TRUE(player.WaitFor("ItemDialog", 120));
-    player.Step(60);
-    EXPECT_EQ(player.Find("Missing", "ItemDialog"), nullptr) << "every requirement is met";
-    ASSERT_TRUE(player.Tap(player.Find("AcceptButton", "ItemDialog")));
-    ASSERT_TRUE(player.StepUntil([&] { return player.Find("ItemDialog") == nullptr; }, 240));
-    player.Step(30);
-}
-
-void BackToMain(Player& player)
-{
-    ASSERT_TRUE(Velmora::Play::CloseAlerts(player));
-    // The back key: a list scrolled up (as the tutorial leaves it) may lie over the header's button.
-    player.Back();
-    ASSERT_TRUE(player.StepUntil([&] { return player.Find(kMainSceneNode) != nullptr; }, 240));
-    ASSERT_TRUE(player.StepUntil([&] { return player.OnScreen(kMainSceneNode); }, 240));
-    player.Step(30);
-}
-
-// The screen of the button, waited for by one of its nodes and shot once it has slid in.
-void OpenScreen(Player& player, const char* button, const char* node, std::vector<std::string>& screens,
-                const std::string& shot)
-{
-    ASSERT_TRUE(Velmora::Play::CloseAlerts(player)) << button;
-    ASSERT_TRUE(player.Tap(button)) << button;
-    // A tap while the main screen's arrival work runs (a notification about to open) may be dropped:
-    // the player taps again, as ItemsVisits does for a timed offer.
-    if (!player.WaitFor(node, 180))
-    {
-        ASSERT_TRUE(Velmora::Play::CloseAlerts(player)) << button;
-        ASSERT_TRUE(player.Tap(button)) << button;
-        ASSERT_TRUE(player.WaitFor(node)) << node;
-    }
-    ASSERT_TRUE(player.StepUntil([&] { return player.OnScreen(node); }, 120)) << node;
-    player.Step(40);
-    screens.push_back(player.Screenshot(shot));
-}
 
 // The application's content tables, which the next play-through reads.
 std::shared_ptr<Velmora::SettingsContext> Tables(Player& player)
@@ -366,6 +538,7 @@ TEST(Lives, AWellPlayedLifeGoesThroughEveryFeatureToTheVictory)
         GTEST_SKIP() << "played headless on a bundle with the main layout";
     kiln::testing::TempFolder save;
     const std::string folder = save.path();
+    const AnalyticsLog analytics;
 
     // A new game with the tutorial: its first stages followed, then the store, where a coin pack is
     // bought and the program killed once the store has reported it, before the game has finished it.
@@ -423,16 +596,20 @@ TEST(Lives, AWellPlayedLifeGoesThroughEveryFeatureToTheVictory)
             BackToMain(*player);
 
             ASSERT_TRUE(player->Tap("StoreSceneButton"));
-            ASSERT_TRUE(player->WaitFor("SectionButton0"));
-            ASSERT_TRUE(
-                player->StepUntil([&] { return Player::Text(player->Find("BuyStarterKit")) == "$2.99"; }));
-            ASSERT_TRUE(player->StepUntil([&] { return player->OnScreen("SectionButton1"); }, 120));
+            ASSERT_TRUE(player->WaitFor("TabBar"));
+            ASSERT_TRUE(player->StepUntil(
+                [&] { return Player::Text(player->Find("PriceLabel", "StoreStarterKit")) == "$2.99"; }))
+                << "the prices come from the store";
             player->Step(30);
-            ASSERT_TRUE(player->Tap("SectionButton1"));
+            ASSERT_TRUE(player->Tap(player->Find("SectionButton", "Tab1")));
             player->Step(10);
+            // The largest pack, lifted onto the screen.
+            for (int swipe = 0; swipe < 8 && !player->OnScreen("StoreCoins6"); ++swipe)
+                ASSERT_TRUE(player->Drag(player->Find("StoreCoins1"), -300, 20));
+            player->Step(30);
             screens.push_back(player->Screenshot("won-04-store-coins"));
             const long long before = Coins(*player);
-            ASSERT_TRUE(player->Tap("BuyCoins6"));
+            ASSERT_TRUE(player->Tap(player->Find("PurchaseButton", "StoreCoins6")));
             ASSERT_TRUE(player->StepUntil(
                 [&]
                 {
@@ -513,6 +690,37 @@ TEST(Lives, AWellPlayedLifeGoesThroughEveryFeatureToTheVictory)
             ASSERT_TRUE(player->Tap(player->Find("OkButton", "CoinsDialog")));
             ASSERT_TRUE(player->StepUntil([&] { return NoDialogOpen(*player); }));
             EXPECT_GT(Coins(*player), beforeVideo) << "the video paid";
+
+            // The pause is offered for a video; the player keeps playing.
+            std::vector<kiln::Node*> speeds;
+            (void)QethGames::Kiln::FindNodes(player->Find("PauseButtonGroup"), "Button", speeds);
+            ASSERT_FALSE(speeds.empty());
+            ASSERT_TRUE(player->Tap(speeds[0]));
+            ASSERT_TRUE(player->WaitFor("PauseDialog"));
+            player->Step(30);
+            EXPECT_NE(player->Find("ButtonPause", "PauseDialog"), nullptr) << "a video pauses the days";
+            screens.push_back(player->Screenshot("won-12a-pause"));
+            ASSERT_TRUE(player->Tap(player->Find("CloseButton", "PauseDialog")));
+            ASSERT_TRUE(player->StepUntil([&] { return NoDialogOpen(*player); }, 120));
+
+            // The day's challenge: its job and the challenges left.
+            ASSERT_TRUE(player->Tap(player->Find("Button", "DailyChallenge")));
+            ASSERT_TRUE(player->WaitFor("DailyChallengeDialog"));
+            player->Step(30);
+            EXPECT_FALSE(Player::Text(player->Find("TextJob", "DailyChallengeDialog")).empty());
+            EXPECT_NE(
+                Player::Text(player->Find("ChallengeText", "DailyChallengeDialog")).find("challenges left"),
+                std::string::npos);
+            screens.push_back(player->Screenshot("won-12b-daily-challenge"));
+            ASSERT_TRUE(player->Tap(player->Find("CloseButton", "DailyChallengeDialog")));
+            ASSERT_TRUE(player->StepUntil([&] { return NoDialogOpen(*player); }, 120));
+
+            // The challenges screen with its campaign of missions.
+            ASSERT_NO_FATAL_FAILURE(
+                OpenScreen(*player, "ChallengesSceneButton", "Campaign", screens, "won-12c-challenges"));
+            player->Back();
+            ASSERT_TRUE(player->WaitFor(kMainSceneNode));
+            ASSERT_TRUE(player->StepUntil([&] { return player->OnScreen(kMainSceneNode); }, 240));
 
             // A business, run for a cycle.
             ASSERT_NO_FATAL_FAILURE(
@@ -596,6 +804,20 @@ TEST(Lives, AWellPlayedLifeGoesThroughEveryFeatureToTheVictory)
             EXPECT_EQ(Player::Text(player->Find("SessionValText")), "5");
             screens.push_back(player->Screenshot("won-20-clicker"));
             player->Back();
+            ASSERT_TRUE(player->WaitFor("FindGirlButton"));
+            player->Step(30);
+            // The card game: one card of the deal turned.
+            ASSERT_TRUE(player->Tap("FindGirlButton"));
+            ASSERT_TRUE(player->WaitFor("FindGirlScene"));
+            player->Step(40);
+            const auto* cards =
+                dynamic_cast<Velmora::FindGirl::FindGirlGameLayer*>(player->Find("FindGirlScene"));
+            ASSERT_NE(cards, nullptr);
+            ASSERT_TRUE(player->Tap("Panel_1"));
+            player->Step(30);
+            EXPECT_EQ(cards->GetDeck().GetCount(), Velmora::FindGirl::kCards - 1) << "one card taken";
+            screens.push_back(player->Screenshot("won-21-card-game"));
+            player->Back();
             player->Step(30);
             player->Back();
             ASSERT_TRUE(player->WaitFor(kMainSceneNode));
@@ -643,8 +865,10 @@ TEST(Lives, AWellPlayedLifeGoesThroughEveryFeatureToTheVictory)
 
             player->PassSeconds(75);
             ExpectPhoneScreens(screens);
-            moment.KillHere(
-                {{"today", std::to_string(Today(*player))}, {"coins", std::to_string(Coins(*player))}});
+            Report report = Identifiers();
+            report["today"] = std::to_string(Today(*player));
+            report["coins"] = std::to_string(Coins(*player));
+            moment.KillHere(report);
         },
         900);
     ASSERT_TRUE(second.killed);
@@ -664,8 +888,17 @@ TEST(Lives, AWellPlayedLifeGoesThroughEveryFeatureToTheVictory)
         life.garage.clear();
         for (int car = 1; car <= 9; ++car)
             life.garage.push_back({"Collection" + std::to_string(car), 2, 2});
+        // The tenth of the month: no month's end among the next days.
+        life.currentDate.dayIndex = 9;
         ASSERT_TRUE(file.Write(Velmora::Storage::MakeDocument(*state)));
     }
+    // A random event planned a few days ahead, and a tester's build of the game.
+    ASSERT_NO_FATAL_FAILURE(EditSavedLife(folder,
+                                          [](kiln::ValueMap& life)
+                                          {
+                                              life["Events"] = kiln::Value(kiln::ValueVector{kiln::Value(8)});
+                                              life["DevelopmentMode"] = kiln::Value(true);
+                                          }));
     const PartOutcome last = PlayPart(
         [&](Moment&)
         {
@@ -673,11 +906,42 @@ TEST(Lives, AWellPlayedLifeGoesThroughEveryFeatureToTheVictory)
             ASSERT_NE(player, nullptr);
             std::vector<std::string> screens;
             ASSERT_TRUE(player->WaitFor(kStartSceneNode));
+            // The shipped tables have no random events: one, a year's rent back while a home is owned.
+            const std::shared_ptr<Velmora::SettingsContext> tables = Tables(*player);
+            ASSERT_NE(tables, nullptr);
+            tables->events->Simple.push_back({"RentBack", 1.0, 12.0, 3, 1, 99});
             player->Step(30);
             EXPECT_EQ(Player::Text(player->Find("Label", "NewGameButton")), "Neues Spiel")
                 << "the language chosen before is spoken";
             ASSERT_TRUE(
                 Velmora::Play::PlayContinueVisit(*player, &screens, kMainSceneNode, "won-23-years-later"));
+            // The event's day: the coins grow by a year of the home's rent, and by nothing else that day.
+            const auto game = OpenPlayThrough(*player);
+            ASSERT_NE(game, nullptr);
+            const auto& trigger = game->GetFinance().events->GetTrigger();
+            ASSERT_FALSE(trigger->GetCountdowns().empty()) << "the event is still to come";
+            const long long rent =
+                Velmora::RawCoins(game->GetGame()->expenses->Get(Velmora::DependencyCategory::Accommodation));
+            ASSERT_GT(rent, 0) << "a home is owned";
+            long long gained = -1;
+            for (int day = 0; day < 10 && gained < 0; ++day)
+            {
+                const long long before = Coins(*player);
+                player->PassSeconds(1);
+                if (trigger->GetCountdowns().empty())
+                    gained = Coins(*player) - before;
+            }
+            EXPECT_EQ(gained, 12 * rent) << "the event's amount, paid on its day";
+            player->Step(30);
+            screens.push_back(player->Screenshot("won-23a-random-event"));
+            // The tester's instruments, from the main screen of a tester's game.
+            ASSERT_TRUE(player->Tap("Testers"));
+            ASSERT_TRUE(player->WaitFor("TestersDialog"));
+            player->Step(40);
+            EXPECT_FALSE(Player::Text(player->Find("VersionLabel", "TestersDialog")).empty());
+            screens.push_back(player->Screenshot("won-23b-testers"));
+            ASSERT_TRUE(player->Tap(player->Find("CloseButton", "TestersDialog")));
+            ASSERT_TRUE(player->StepUntil([&] { return NoDialogOpen(*player); }, 120));
             ASSERT_NO_FATAL_FAILURE(
                 OpenScreen(*player, "GarageSceneButton", "GarageTitle", screens, "won-24-garage-complete"));
             player->Back();
@@ -729,6 +993,14 @@ TEST(Lives, AWellPlayedLifeGoesThroughEveryFeatureToTheVictory)
             player->Close();
         });
     EXPECT_TRUE(last.passed);
+
+    // The analytics heard the life begin, the purchase, the video and the victory, and nothing secret.
+    EXPECT_EQ(analytics.Events("CharacterCreated"), 1u);
+    EXPECT_GE(analytics.Events("InAppPurchase"), 1u) << "the coin pack";
+    EXPECT_GE(analytics.Events("RewardedVideoWatched"), 1u);
+    EXPECT_GE(analytics.Events("End_Game"), 1u) << "the victory's steps";
+    EXPECT_EQ(analytics.Events("CharacterGameOver"), 0u);
+    ExpectNothingSecret(analytics.Read(), second.report);
 }
 
 // ---- Damaged saves from the middle of a life ------------------------------------------------------------

@@ -234,6 +234,17 @@ TEST(SettingsVisits, APlayerBackAfterAnHourCollectsTheReturnRewardOnce)
     ASSERT_TRUE(player->Tap("ContinueButton"));
     ASSERT_TRUE(player->WaitFor("ReturnRewardDialog"));
     player->Step(40);
+    // The day's bonus, due on the same arrival, comes over it: taken first.
+    ASSERT_TRUE(player->WaitFor("DailyBonusDialog"));
+    player->Step(40);
+    ASSERT_TRUE(player->Tap(player->Find("CollectButton", "DailyBonusDialog")));
+    ASSERT_TRUE(player->StepUntil([&] { return player->Find("DailyBonusDialog") == nullptr; }));
+    // Then its coins' show; the reward for coming back is on top again after it.
+    ASSERT_TRUE(player->WaitFor("AnimationGain"));
+    ASSERT_TRUE(player->StepUntil([&] { return player->Find("AnimationGain") == nullptr; }));
+    ASSERT_TRUE(
+        player->StepUntil([&] { return player->Find("TextDetails", "ReturnRewardDialog") != nullptr; }));
+    player->Step(40);
     const long long before = Coins(*player);
     ASSERT_GE(before, 0);
     EXPECT_EQ(Player::Text(player->Find("TextDetails", "ReturnRewardDialog")),
@@ -303,14 +314,17 @@ TEST(SettingsVisits, AJobChangeBringsTheRateAppDialogAndFiveStarsOpenTheStorePag
     ASSERT_TRUE(player->WaitFor("RateEndDialogPanel"));
     player->Step(40);
     EXPECT_EQ(opened, std::vector<std::string>{"https://velmora.example/rate"});
-    EXPECT_FALSE(player->Screenshot("rate-app-03-thanks").empty());
-    ASSERT_TRUE(player->Tap(player->Find("ButtonYes", "RateEndDialogPanel")));
-    ASSERT_TRUE(player->StepUntil([&] { return player->Find("RateEndDialogPanel") == nullptr; }));
+    // The reminders question comes once the rating is given, over the thanks: answered first.
     ASSERT_TRUE(player->WaitFor("ConfirmDialog")) << "the reminders question comes next";
     player->Step(40);
-    EXPECT_FALSE(player->Screenshot("rate-app-04-reminders-question").empty());
+    EXPECT_FALSE(player->Screenshot("rate-app-03-reminders-question").empty());
     ASSERT_TRUE(player->Tap(player->Find("CancelButton", "ConfirmDialog")));
     ASSERT_TRUE(player->StepUntil([&] { return player->Find("ConfirmDialog") == nullptr; }, 120));
+    ASSERT_TRUE(player->StepUntil([&] { return player->OnScreen("ButtonYes"); }, 120));
+    player->Step(40);
+    EXPECT_FALSE(player->Screenshot("rate-app-04-thanks").empty());
+    ASSERT_TRUE(player->Tap(player->Find("ButtonYes", "RateEndDialogPanel")));
+    ASSERT_TRUE(player->StepUntil([&] { return player->Find("RateEndDialogPanel") == nullptr; }));
 
     // A final answer: the next job change asks nothing.
     GiveJob(*game, "Job1.7", 1000);

@@ -1,1 +1,2 @@
-velmora_tests(velmora_alertsystem_tests SOURCES QueueTests.cpp ReporterTests.cpp DEPS velmora_alertsystem)
+velmora_tests(velmora_alertsystem_tests SOURCES QueueTests.cpp ReporterTests.cpp ContextTests.cpp DEPS velmora_alertsystem
+  velmora_events velmora_application)

@@ -16,6 +16,7 @@
 #include "engine/base/Director.h"
 #include "engine/base/Scheduler.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/LayoutComponent.h"
 #include "engine/ui/Text.h"
 #include "framework/Kiln/Component.h"
 #include "game/Ads/Context.h"
@@ -203,14 +204,27 @@ TEST_F(BannerLayoutTest, TheLayoutFollowsTheBannerShownOrHiddenUntilTheNodeGoes)
     node->addComponent(ResizeAccordingToAdsBanner::Create(banner, FixedHeight(kBannerUnits)));
     node->addComponent(BannerAutoLayout::Create(banner, FixedHeight(kBannerUnits)));
     ASSERT_EQ(banner->handlers.size(), 1u);
+    // A list made at the node's size that fills it, as an items screen puts it into its placement.
+    QethGames::Kiln::RunLayoutPass(node);
+    kiln::Node* list = kiln::Node::create();
+    list->setContentSize(node->getContentSize());
+    node->addChild(list);
+    kiln::ui::LayoutComponent* fill = kiln::ui::LayoutComponent::findOrCreate(list);
+    fill->setPercentWidthEnabled(true);
+    fill->setPercentHeightEnabled(true);
+    fill->setPercentContentSize(kiln::Vec2(1.0f, 1.0f));
+    ASSERT_EQ(list->getContentSize(), kiln::Size(600, 900));
 
+    // Shown while the screen is up: the node and the list in it give the banner its room.
     banner->visible = true;
     banner->handlers.front()->OnChangeVisibility(true);
     EXPECT_EQ(node->getPosition(), kiln::Vec2(0, 100));
+    EXPECT_EQ(list->getContentSize(), kiln::Size(600, 800)) << "the list ends at the node's top";
     banner->visible = false;
     banner->handlers.front()->OnChangeVisibility(false);
     EXPECT_EQ(node->getPosition(), kiln::Vec2(0, 0));
     EXPECT_EQ(node->getContentSize(), kiln::Size(600, 900));
+    EXPECT_EQ(list->getContentSize(), kiln::Size(600, 900));
 
     node->removeFromParent();
     frame(); // the autorelease pool lets the node go

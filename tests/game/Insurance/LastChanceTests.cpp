@@ -190,6 +190,44 @@ TEST_F(LastChanceTest, TheCountdownEndsTheGameOnceAfterTenSecondsAndNotAfterAnAn
     answered->removeFromParent();
 }
 
+// Two parameters at 0 open two dialogs: the first, covered by the second, comes back when that one is
+// answered, with ten seconds to answer it too.
+TEST_F(LastChanceTest, ADialogShownAgainAfterBeingCoveredCountsItsTenSecondsAnew)
+{
+    kiln::RefPtr<PrNode> node = Make(CallType::Happiness);
+    scene->addChild(node.get());
+    node->Show();
+    calendar->now += 8;
+    node->Hide({});
+    calendar->now += 30;
+    for (int i = 0; i < 5; ++i)
+        frame(0.1f);
+    EXPECT_EQ(calls.declines, 0) << "no countdown while covered";
+    node->Show();
+    calendar->now += 10;
+    node->UpdateTimer(0.1f);
+    EXPECT_EQ(calls.declines, 0) << "ten whole seconds again";
+    calendar->now += 1;
+    node->UpdateTimer(0.1f);
+    EXPECT_EQ(calls.declines, 1);
+
+    // Answered before it was covered: shown again, nothing restarts.
+    calls = {};
+    kiln::RefPtr<PrNode> answered = Make(CallType::Health);
+    scene->addChild(answered.get());
+    answered->Show();
+    answered->Decline();
+    answered->Hide({});
+    answered->Show();
+    calendar->now += 60;
+    for (int i = 0; i < 5; ++i)
+        frame(0.1f);
+    EXPECT_EQ(calls.declines, 1);
+    EXPECT_EQ(calls.closes, 0);
+    node->removeFromParent();
+    answered->removeFromParent();
+}
+
 TEST_F(LastChanceTest, ARunningTriggeredTutorialStageIsFinishedWhenTheCountdownRunsOutOnly)
 {
     auto progress = std::make_shared<TriggerTutorial::Progress>();

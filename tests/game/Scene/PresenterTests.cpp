@@ -1,6 +1,7 @@
 #include "game/Scene/Presenter.h"
 
 #include "engine/base/Log.h"
+#include "engine/ui/Widget.h"
 #include "game/Kiln/NodeCache.h"
 #include "tests/game/Scene/SceneTestSupport.h"
 
@@ -87,6 +88,29 @@ TEST_F(PresenterTest, DialogsCoverAndUncoverOneAnother)
     NodeOf(a)->EndClosing();
     EXPECT_EQ(NodeOf(a)->getParent(), nullptr);
     EXPECT_EQ(presenter->GetTop(), nullptr);
+}
+
+TEST_F(PresenterTest, ACoveredDialogShowsNothingOnceItsClosingHasPlayed)
+{
+    DialogComponent* a = Make("A");
+    DialogComponent* b = Make("B");
+    a->Show();
+    b->Show();
+    EXPECT_TRUE(NodeOf(a)->isVisible()) << "its closing plays";
+    NodeOf(a)->EndClosing();
+    EXPECT_FALSE(NodeOf(a)->isVisible()) << "hidden under the top one, every part of it";
+    Take();
+    b->Close();
+    EXPECT_TRUE(NodeOf(a)->isVisible());
+    EXPECT_EQ(Take().front(), "A Show");
+
+    // Uncovered before its closing ends: shown, and its closing never hides it.
+    DialogComponent* c = Make("C");
+    c->Show();
+    c->Close();
+    NodeOf(a)->EndClosing();
+    EXPECT_TRUE(NodeOf(a)->isVisible());
+    EXPECT_EQ(a->GetState(), State::Shown);
 }
 
 TEST_F(PresenterTest, ClosingADialogNotOnTopTellsNobody)
@@ -250,6 +274,47 @@ TEST_F(PresenterTest, HandlersAreToldInOrderAndMayLeaveWhileTold)
     EXPECT_EQ(order, (Log{"1 opened A<-", "leaving", "2 opened A<-", "1 closed A>-", "2 closed A>-"}));
     presenter->RemoveHandler(&first);
     presenter->RemoveHandler(&second);
+}
+
+// The layer's shade takes the touches that miss the dialogs while one is open; from the moment the last
+// one goes, while the layer still fades out, a touch reaches the screen below.
+TEST_F(PresenterTest, TheLayersShadeTakesTouchesOnlyWhileADialogIsOpen)
+{
+    ManualPresentable* shaded = Hold(ManualPresentable::Create("shaded", log));
+    scene->addChild(shaded);
+    auto* shade = kiln::ui::Widget::create();
+    shade->setTouchEnabled(true);
+    shaded->addChild(shade);
+    auto* still = kiln::ui::Widget::create();
+    shaded->addChild(still);
+    auto own = std::make_shared<Presenter>(shaded);
+    const auto make = [&](const std::string& name)
+    {
+        ManualPresentable* node = Hold(ManualPresentable::Create(name, log));
+        DialogComponent* dialog = DialogComponent::Create(own, name);
+        node->addComponent(dialog);
+        return dialog;
+    };
+    EXPECT_FALSE(shade->isTouchEnabled()) << "no dialog yet";
+
+    DialogComponent* a = make("A");
+    DialogComponent* b = make("B");
+    a->Show();
+    EXPECT_TRUE(shade->isTouchEnabled());
+    b->Show();
+    b->Close();
+    EXPECT_TRUE(shade->isTouchEnabled()) << "A is still open";
+    a->Close();
+    EXPECT_FALSE(shade->isTouchEnabled()) << "at once, before the layer's closing ends";
+
+    a->Show();
+    b->Show();
+    own->CloseAll();
+    EXPECT_FALSE(shade->isTouchEnabled());
+    a->Show();
+    own->ForceCloseAll();
+    EXPECT_FALSE(shade->isTouchEnabled());
+    EXPECT_FALSE(still->isTouchEnabled()) << "a part that took no touches never takes any";
 }
 
 TEST_F(PresenterTest, ADialogOnANodeThatIsNotPresentableIsRefused)
