@@ -48,6 +48,7 @@
 #include "game/FullVersion/MainTutorialComposition.h"
 #include "game/FullVersion/MiniGamesFeatures.h"
 #include "game/FullVersion/NotificationsGameContext.h"
+#include "game/FullVersion/OfferDialogContext.h"
 #include "game/FullVersion/OfferFeatures.h"
 #include "game/FullVersion/PlayThroughBindings.h"
 #include "game/FullVersion/PortraitValue.h"
@@ -704,6 +705,17 @@ void GameContext::BuildTools(const std::shared_ptr<SceneContext>& scenes)
                                                    game_,
                                                    nodeLoader_,
                                                    gameState_};
+    if (offers_ != nullptr)
+        testers.offers = offers_->GetContext();
+    if (daily_ != nullptr)
+        testers.campaign = daily_->GetCampaign();
+    if (applicationContext_->notificationsApplicationContext != nullptr)
+        testers.testNotification = [weak = std::weak_ptr<NotificationsApplicationContext>(
+                                        applicationContext_->notificationsApplicationContext)]
+        {
+            if (const std::shared_ptr<NotificationsApplicationContext> notifications = weak.lock())
+                notifications->ScheduleTest();
+        };
     developmentInstruments_ = DevelopmentInstrumentsContext::Create(
         [&testers](DevelopmentInstrumentsContext&)
         { return std::make_shared<TestersDialog::DialogFactory>(testers); },

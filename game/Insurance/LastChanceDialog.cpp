@@ -182,33 +182,31 @@ void PrNode::Accept()
                 [keep = kiln::RefPtr<PrNode>(this)](bool granted)
                 {
                     PrNode* node = keep.get();
-                    if (!granted)
-                    {
-                        // An unwatched video saves nothing: resuming would leave a life that has run out.
-                        logger.warning("the last-chance video was not watched: the game ends");
-                        if (node->close_)
-                            node->close_();
-                        if (node->onDecline_)
-                            node->onDecline_();
-                        return;
-                    }
-                    if (node->type_ == CallType::Age)
-                    {
-                        if (node->services_.lifeTime)
-                            node->services_.lifeTime->AddLife(kAddedYears);
-                    }
-                    else if (node->services_.welfare)
-                    {
-                        const Parameter::Type parameter = node->type_ == CallType::Health
-                                                              ? Parameter::Type::Health
-                                                              : Parameter::Type::Happiness;
-                        node->services_.welfare->Add(Parameter{parameter, kRestoredPoints});
-                    }
+                    // An unwatched video restores nothing, yet the game goes on: the model offers the
+                    // last chance again at the next change that leaves the value at 0 or below.
+                    if (granted)
+                        node->GrantReward();
                     if (node->onAccept_)
                         node->onAccept_();
                     if (node->close_)
                         node->close_();
                 });
+}
+
+void PrNode::GrantReward()
+{
+    if (type_ == CallType::Age)
+    {
+        if (services_.lifeTime)
+            services_.lifeTime->AddLife(kAddedYears);
+        return;
+    }
+    if (services_.welfare)
+    {
+        const Parameter::Type parameter =
+            type_ == CallType::Health ? Parameter::Type::Health : Parameter::Type::Happiness;
+        services_.welfare->Add(Parameter{parameter, kRestoredPoints});
+    }
 }
 
 void PrNode::Decline()

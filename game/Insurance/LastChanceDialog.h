@@ -2,8 +2,8 @@
 
 // The last-chance dialog: a ten-second countdown on a radial bar, an accept button that plays a rewarded
 // video which saves the life, and a decline button. The game ends exactly once: by a decline, by the
-// countdown running out, or by an accept that cannot play its video. The back key does nothing while the
-// dialog lives. Main thread only.
+// countdown running out, or by an accept that has no video object to play. The back key does nothing while
+// the dialog lives. Main thread only.
 
 #include <functional>
 #include <memory>
@@ -114,7 +114,8 @@ public:
     // Stops the countdown, plays "Close", then calls the function.
     void Hide(std::function<void()> onHidden) override;
 
-    // Plays the video; watched, it grants the reward once; unwatched or missing, the game ends.
+    // Plays the video; watched, it grants the reward once; watched or not, the game goes on and the
+    // dialog closes. Without a video object the game ends, as a decline would.
     void Accept();
     void Decline();
     void UpdateTimer(float delta);
@@ -126,6 +127,8 @@ private:
 
     // onDecline, at most once for the dialog.
     void EndGame();
+    // The reward of the call type: 10 points of the parameter, or 5 more years.
+    void GrantReward();
     void StopTimer();
 
     Services services_;

@@ -19,6 +19,7 @@
 #include "game/Application/ApplicationContext.h"
 #include "game/BundleVersion.h"
 #include "game/DailyChallenge/Challenge.h"
+#include "game/DailyChallenge2/Context.h"
 #include "game/FullVersion/GameState.h"
 #include "game/Game/ActionFactory.h"
 #include "game/Game/Calendar.h"
@@ -31,6 +32,7 @@
 #include "game/Game/LifeTime.h"
 #include "game/Game/TurnPerformer.h"
 #include "game/Kiln/ValueBinder.h"
+#include "game/Offers/Offers.h"
 #include "game/Remote/RemoteCalendar.h"
 #include "game/Scene/Dialogs.h"
 #include "game/Scene/PresentableNode.h"
@@ -234,6 +236,20 @@ void DialogFactory::Bind(Loader& loader)
                     enabled ? locked->EnableRewardedVideoSkip() : locked->DisableRewardedVideoSkip();
             });
     }
+    if (const std::shared_ptr<Offers::Context> offers = services.offers)
+        Click(loader, "OfferButton",
+              [offers]
+              {
+                  // Each offer starts at the time read for it.
+                  for (int i = 0; i < Offers::kOfferCount; ++i)
+                      if (offers->GetOffersManager() != nullptr && offers->GetTimeManager() != nullptr)
+                          offers->GetOffersManager()->MakeActive(static_cast<Offers::OfferName>(i),
+                                                                 offers->GetTimeManager()->Now());
+              });
+    if (const std::shared_ptr<DailyChallenge2::Context> campaign = services.campaign)
+        Click(loader, "DC2Button", [campaign] { campaign->SkipTimer(); });
+    if (services.testNotification)
+        Click(loader, "NotificationButton", services.testNotification);
     Click(loader, "CrashButton", [] {});
     static constexpr std::array<std::pair<std::string_view, double>, 4> kSkips = {
         {{"15mSkip", 900.0}, {"1hSkip", 3600.0}, {"6hSkip", 21600.0}, {"1dSkip", 86400.0}}};

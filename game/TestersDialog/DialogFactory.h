@@ -2,8 +2,10 @@
 
 // The testers dialog of a game in development mode: time skips that move the device and the server clocks
 // (kept in the game's record as "Dev_TimeShift"), coins, years, the next job, every education, the cars'
-// levels, the ad switches, the mediation debugger and the daily challenge's shortcuts. Main thread only.
+// levels, the ad switches, the mediation debugger, both daily challenges' shortcuts, every offer at once
+// and a test push notification. Main thread only.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -28,6 +30,16 @@ class Context;
 namespace Velmora::DailyChallenge
 {
 class TimedChallenge;
+}
+
+namespace Velmora::DailyChallenge2
+{
+class Context;
+}
+
+namespace Velmora::Offers
+{
+class Context;
 }
 
 namespace Velmora::Game
@@ -72,6 +84,12 @@ public:
         std::shared_ptr<Game::Context> game;
         std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader;
         std::weak_ptr<FullVersion::GameState> state;
+        // "OfferButton" starts every offer; "DC2Button" cuts the quiz campaign's wait.
+        std::shared_ptr<Offers::Context> offers = nullptr;
+        std::shared_ptr<DailyChallenge2::Context> campaign = nullptr;
+        // "NotificationButton": schedules the tester's push notification, a minute from now; it holds
+        // the notifications weakly and does nothing once they are gone.
+        std::function<void()> testNotification = nullptr;
     };
 
     // Reads the saved shift and applies it to both clocks at once, then registers the controls on a

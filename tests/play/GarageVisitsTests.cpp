@@ -255,19 +255,20 @@ TEST(GarageVisits, TheLastChanceOffersAVideoAndItsCountdownEndsTheGame)
         ASSERT_TRUE(player->StepUntil([&] { return player->Find("LastChance") == nullptr; }, 20 * 60))
             << "the video ends and the dialog closes";
         player->Step(3 * 60);
-        EXPECT_EQ(player->Find("LastChance"), nullptr) << "the dialog is not offered again";
-        if (player->Find(kGameOverSceneNode) != nullptr)
+        EXPECT_EQ(player->Find(kGameOverSceneNode), nullptr) << "an accept never ends the game";
+        EXPECT_NE(player->Find(kMainSceneNode), nullptr);
+        if (Velmora::Play::Player::Text(player->Find("YearsLeft")) == "5 years")
         {
-            // The stand-in ad client had no video ready: nothing was watched, so the game ends.
-            EXPECT_TRUE(player->StepUntil([&] { return player->OnScreen(kGameOverSceneNode); }, 120));
-            screens.push_back(player->Screenshot("insurance-02-unwatched"));
+            // Watched: five more years, and the life goes on without a last chance.
+            EXPECT_EQ(player->Find("LastChance"), nullptr) << "the dialog is not offered again";
+            screens.push_back(player->Screenshot("insurance-02-saved"));
         }
         else
         {
-            // Watched: five more years, and the life goes on.
-            EXPECT_EQ(Velmora::Play::Player::Text(player->Find("YearsLeft")), "5 years");
-            EXPECT_NE(player->Find(kMainSceneNode), nullptr);
-            screens.push_back(player->Screenshot("insurance-02-saved"));
+            // The stand-in ad client had no video ready: nothing was restored, the life goes on at its
+            // end, and the next month offers the last chance again.
+            EXPECT_TRUE(player->WaitFor("LastChance", 40 * 60)) << "the last chance comes back";
+            screens.push_back(player->Screenshot("insurance-02-unwatched"));
         }
         player->Close();
     }

@@ -1,16 +1,21 @@
 // The garage screens over the bundle's own layouts: the model facade's charges and credits, the row's
-// offer for each level and collection state, the free collect with its showcase, the upgrade and sale
-// dialogs, the collection's total, and the close of a dialog that runs once.
+// offer for each level and collection state, the free collect with its showcase, the upgrade, sale and
+// showcase dialogs, the store button of a car's next product, the icon celebration's timetable, the
+// collection's total, and the close of a dialog that runs once.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "engine/2d/ParticleSystem.h"
 #include "engine/base/Log.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
+#include "framework/Kiln/AnimationComponent.h"
 #include "framework/Kiln/NodeUtils.h"
 #include "framework/KilnStudio/NodeLoader.h"
 #include "game/Balance.h"
@@ -46,6 +51,30 @@ struct Counter : Game::IGarageItemHandler
 {
     std::vector<int> kinds;
     void OnChanged(const GarageItem&, int kind) override { kinds.push_back(kind); }
+};
+
+// The store's products by id; what is bought is kept in order.
+struct ScriptedStore : IStore
+{
+    std::optional<Product> Find(std::string_view productId) const override
+    {
+        const auto found = products.find(std::string(productId));
+        return found != products.end() ? std::optional<Product>(found->second) : std::nullopt;
+    }
+    void Purchase(std::string_view productId) override { bought.emplace_back(productId); }
+    void AddHandler(IStoreHandler* handler) override { handlers.push_back(handler); }
+    void RemoveHandler(IStoreHandler* handler) override { std::erase(handlers, handler); }
+
+    void Change(const std::string& id, Product::State state, const std::string& price)
+    {
+        products[id] = Product{id, state, price};
+        for (IStoreHandler* handler : std::vector<IStoreHandler*>(handlers))
+            handler->OnProductStateChanged(products[id]);
+    }
+
+    std::map<std::string, Product> products;
+    std::vector<std::string> bought;
+    std::vector<IStoreHandler*> handlers;
 };
 
 TEST(GarageContext, UpgradesChargeOnlyOwnedCarsAndOnlyWhatTheAccountHasAndSalesCreditTheLevelsWorth)
@@ -108,6 +137,7 @@ protected:
     {
         presenter->ForceCloseAll();
         rows.clear();
+        source.reset();
         factory.reset();
         context.reset();
         presenter.reset();
@@ -122,7 +152,7 @@ protected:
         balance = std::make_shared<Balance>(Coins(coins));
         context = std::make_shared<Context>(
             garage, [jobReached](std::string_view) { return jobReached; }, balance);
-        factory = std::make_shared<LayerFactory>(context, services->text, nullptr, presenter, scenes);
+        factory = std::make_shared<LayerFactory>(context, services->text, store, presenter, scenes);
     }
 
     // The row of the car at the index, through the screen's list source, shown in the scene.
@@ -142,7 +172,7 @@ protected:
     // A loader bound as the screen's, which its list loads the rows with.
     std::shared_ptr<QethGames::KilnStudio::NodeLoader> RowLoader()
     {
-        return LayerFactory::BindNodeLoader(context, services->text, nullptr, presenter,
+        return LayerFactory::BindNodeLoader(context, services->text, store, presenter,
                                             std::make_shared<QethGames::KilnStudio::NodeLoader>(*scenes));
     }
 
@@ -180,6 +210,7 @@ protected:
     std::shared_ptr<Scene::Presenter> presenter;
     std::shared_ptr<Game::Garage> garage;
     std::shared_ptr<Balance> balance;
+    std::shared_ptr<ScriptedStore> store = std::make_shared<ScriptedStore>();
     std::shared_ptr<Context> context;
     std::shared_ptr<LayerFactory> factory;
     std::shared_ptr<TestListItemsSource> source;
@@ -378,6 +409,141 @@ TEST_F(GarageScreenTest, EachBuiltRowGoesToTheInserterWithItsPlaceAndCarriesTheT
     source = std::make_shared<TestListItemsSource>(context, RowLoader());
     EXPECT_EQ(source->CreateItem(2, 780.0f), nullptr);
     EXPECT_EQ(inserted.size(), 2u);
+}
+
+TEST_F(GarageScreenTest, TheStoreButtonFollowsTheProductOfTheCarsNextLevelOnlyWhileOnStage)
+{
+    Open({Car("Collection4", 0, 1)}, 0, true);
+    store->products["Collection4.1"] = Product{"Collection4.1", Product::State::Available, "0.99"};
+    store->products["Collection4.2"] = Product{"Collection4.2", Product::State::Loading, ""};
+    kiln::ui::Widget* row = Row(0);
+    ASSERT_NE(row, nullptr);
+    kiln::Node* purchase = QethGames::Kiln::FindNode(row, "ButtonPurchase");
+    auto* button = dynamic_cast<kiln::ui::Widget*>(QethGames::Kiln::FindNode(purchase, "PurchaseButton"));
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(Shown(row, "ButtonPurchase")) << "a car sold once is bought back";
+    EXPECT_TRUE(button->isEnabled());
+    EXPECT_EQ(TextOf(purchase, "PriceLabel"), "0.99");
+    Click(purchase, "PurchaseButton");
+    EXPECT_EQ(store->bought, (std::vector<std::string>{"Collection4.1"}));
+
+    // A state reported for each product: only the one of the next level is shown.
+    const struct
+    {
+        const char* product;
+        Product::State state;
+        const char* price;
+        bool enabled;
+        const char* shown;
+    } changes[] = {
+        {"Collection4.1", Product::State::Purchased, "0.99", false, "0.99"},
+        {"Collection4.1", Product::State::Locked, "1.99", false, "1.99"},
+        {"Collection4.2", Product::State::Available, "2.99", false, "1.99"},
+        {"Collection4.1", Product::State::Loading, "9.99", false, "1.99"},
+        {"Collection4.1", Product::State::Available, "0.49", true, "0.49"},
+    };
+    for (const auto& c : changes)
+    {
+        store->Change(c.product, c.state, c.price);
+        EXPECT_EQ(button->isEnabled(), c.enabled) << c.product << " " << c.price;
+        EXPECT_EQ(TextOf(purchase, "PriceLabel"), c.shown) << c.product << " " << c.price;
+    }
+
+    // Owned, the car's next product is its upgrade; one reported for the car itself is passed over.
+    garage->Set("Collection4");
+    EXPECT_EQ(TextOf(purchase, "PriceLabel"), "2.99");
+    EXPECT_TRUE(button->isEnabled());
+    store->Change("Collection4.1", Product::State::Locked, "5.00");
+    EXPECT_EQ(TextOf(purchase, "PriceLabel"), "2.99");
+
+    // Off stage it hears nothing; back on stage it shows the product at once.
+    kiln::RefPtr<kiln::Node> keep(row);
+    row->removeFromParent();
+    store->Change("Collection4.2", Product::State::Locked, "3.99");
+    EXPECT_EQ(TextOf(purchase, "PriceLabel"), "2.99");
+    root->addChild(row);
+    EXPECT_EQ(TextOf(purchase, "PriceLabel"), "3.99");
+    EXPECT_FALSE(button->isEnabled());
+}
+
+TEST_F(GarageScreenTest, TheShowcaseOffersWhatTheCarsLevelAllowsAndClosesOnAnyChange)
+{
+    const struct
+    {
+        int level;
+        int gain;
+        long long upgradeValue;
+        bool sell;
+        bool purchase;
+    } cases[] = {
+        {0, 0, 400, false, true},
+        {1, 1, 400, true, true},
+        {2, 2, 400, true, false},
+        {2, 2, 0, false, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "level " << c.level << ", upgrade value " << c.upgradeValue);
+        Open({Car("Collection1", c.level, c.gain, c.upgradeValue)}, 0, false);
+        const DialogFactory dialogs(context, services->text, store, presenter, RowLoader());
+        ASSERT_NE(dialogs.Create("Collection1"), nullptr);
+        kiln::Node* dialog = TopDialog();
+        EXPECT_EQ(TextOf(dialog, "TitleLabel"), "Vintage coupé");
+        EXPECT_EQ(Shown(dialog, "ButtonSell"), c.sell);
+        EXPECT_EQ(Shown(dialog, "ButtonPurchase"), c.purchase);
+        EXPECT_FALSE(Shown(dialog, "ButtonUpdate"));
+        EXPECT_FALSE(Shown(dialog, "ButtonGarage"));
+        garage->Set("Collection1");
+        EXPECT_TRUE(presenter->GetOpenDialogs().empty()) << "a change of the car closes the showcase";
+        presenter->ForceCloseAll();
+    }
+}
+
+TEST_F(GarageScreenTest, TheIconCelebrationRunsItsParticlesOnTheTimetableAndKeepsTheBackRotating)
+{
+    Open({Car("Collection1", 1, 1)}, 0, true);
+    const DialogFactory dialogs(context, services->text, store, presenter, RowLoader());
+    ASSERT_NE(dialogs.Create("Collection1", DialogType::Upgrade), nullptr);
+    kiln::Node* panel = QethGames::Kiln::FindNode(TopDialog(), "IconPanel");
+    ASSERT_NE(panel, nullptr);
+    const auto particle = [panel](const char* name)
+    {
+        auto* system = dynamic_cast<kiln::ParticleSystem*>(QethGames::Kiln::FindNode(panel, name));
+        EXPECT_NE(system, nullptr) << name;
+        return system != nullptr && system->isActive();
+    };
+    DialogFactory::IconAnimation(panel);
+    // Seconds after the call, and which particles emit then: glow, smoke (both), stars.
+    const struct
+    {
+        float at;
+        bool glow;
+        bool smoke;
+        bool stars;
+    } timetable[] = {
+        {0.05f, true, false, false}, {0.35f, false, true, false}, {0.75f, false, false, false},
+        {1.0f, false, false, true},  {2.4f, false, false, true},  {2.7f, false, false, false},
+    };
+    float now = 0.0f;
+    for (const auto& t : timetable)
+    {
+        while (now + 1.0f / 120.0f < t.at)
+        {
+            frame(1.0f / 60.0f);
+            now += 1.0f / 60.0f;
+        }
+        EXPECT_EQ(particle("GlowParticle"), t.glow) << t.at;
+        EXPECT_EQ(particle("SmokeParticle1"), t.smoke) << t.at;
+        EXPECT_EQ(particle("SmokeParticle2"), t.smoke) << t.at;
+        EXPECT_EQ(particle("StarsParticle"), t.stars) << t.at;
+    }
+    auto* rotation = QethGames::Kiln::GetComponent<QethGames::Kiln::AnimationComponent>(
+        QethGames::Kiln::FindNode(panel, "BackAnimation"));
+    ASSERT_NE(rotation, nullptr);
+    const std::optional<QethGames::Kiln::IAnimation::Timeline> current =
+        rotation->GetAnimation()->GetCurrent(0);
+    ASSERT_TRUE(current.has_value()) << "still rotating";
+    EXPECT_EQ(current->name, "Rotate");
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // The last-chance dialog's node: which call a parameter makes, the reward a watched video grants once,
-// the end of the game when no video can save the life or the countdown runs out, and the back key it
-// holds while it lives.
+// the game going on after an unwatched one, the end of the game when there is no video or the countdown
+// runs out, and the back key it holds while it lives.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -12,6 +12,7 @@
 #include "framework/System/Calendar.h"
 #include "game/Ads/IRewardedVideo.h"
 #include "game/Game/IWelfare.h"
+#include "game/Game/LifeTime.h"
 #include "game/Insurance/LastChanceDialog.h"
 #include "game/Scene/BackAction.h"
 #include "game/TriggerTutorial/Progress.h"
@@ -74,6 +75,7 @@ protected:
         if (withVideo)
             services.video = video;
         services.welfare = welfare;
+        services.lifeTime = lifeTime;
         services.calendar = calendar;
         services.backActions = backActions;
         services.sceneBackActions = sceneBackActions;
@@ -85,6 +87,7 @@ protected:
 
     std::shared_ptr<Video> video = std::make_shared<Video>();
     std::shared_ptr<Welfare> welfare = std::make_shared<Welfare>();
+    std::shared_ptr<Game::LifeTime> lifeTime = std::make_shared<Game::LifeTime>(nullptr, 80, LifeMonths(0.0));
     std::shared_ptr<ManualCalendar> calendar = std::make_shared<ManualCalendar>();
     std::shared_ptr<Scene::BackActionDispatcher> backActions =
         std::make_shared<Scene::BackActionDispatcher>();
@@ -134,17 +137,37 @@ TEST_F(LastChanceTest, AWatchedVideoRestoresTheParameterOnceAndClosesWithoutEndi
     }
 }
 
-TEST_F(LastChanceTest, AnUnwatchedVideoGrantsNothingAndEndsTheGameOnce)
+TEST_F(LastChanceTest, AWatchedVideoAtTheEndOfTheLifeAddsFiveYearsAndLeavesTheParametersAlone)
 {
-    kiln::RefPtr<PrNode> node = Make(CallType::Health);
+    kiln::RefPtr<PrNode> node = Make(CallType::Age);
     node->Accept();
     ASSERT_TRUE(video->pending);
-    video->pending(false);
-    node->Decline();
+    auto finish = std::move(video->pending);
+    finish(true);
+    EXPECT_DOUBLE_EQ(lifeTime->GetLife().Get(), 60.0);
     EXPECT_TRUE(welfare->added.empty());
+    EXPECT_EQ(calls.accepts, 1);
     EXPECT_EQ(calls.closes, 1);
-    EXPECT_EQ(calls.accepts, 0);
-    EXPECT_EQ(calls.declines, 1);
+    EXPECT_EQ(calls.declines, 0);
+}
+
+TEST_F(LastChanceTest, AnUnwatchedVideoRestoresNothingButTheGameGoesOnAndTheDialogCloses)
+{
+    for (const CallType type : {CallType::Health, CallType::Age})
+    {
+        calls = {};
+        kiln::RefPtr<PrNode> node = Make(type);
+        node->Accept();
+        ASSERT_TRUE(video->pending);
+        auto finish = std::move(video->pending);
+        finish(false);
+        node->Decline(); // answered already
+        EXPECT_TRUE(welfare->added.empty());
+        EXPECT_DOUBLE_EQ(lifeTime->GetLife().Get(), 0.0);
+        EXPECT_EQ(calls.accepts, 1) << "the pending end of the life is lifted";
+        EXPECT_EQ(calls.closes, 1);
+        EXPECT_EQ(calls.declines, 0);
+    }
 }
 
 TEST_F(LastChanceTest, WithoutAVideoTheAcceptEndsTheGameOnce)

@@ -1,12 +1,15 @@
 // The testers dialog on the bundle's layout: the saved shift applied to both clocks when the factory is
 // made, skips that add up in the factory, the clocks and the record, the model's shortcuts, the ad check
-// boxes that follow their values, the version line and a second dialog on the same controls.
+// boxes that follow their values, the offers, the quiz campaign's wait and the test notification, the
+// version line and a second dialog on the same controls.
 #include "game/TestersDialog/DialogFactory.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
@@ -15,6 +18,8 @@
 #include "framework/System/Calendar.h"
 #include "game/Ads/Context.h"
 #include "game/Ads/IRewardPerformer.h"
+#include "game/DailyChallenge2/Context.h"
+#include "game/DailyChallenge2/State.h"
 #include "game/FullVersion/GameFactory.h"
 #include "game/FullVersion/GameState.h"
 #include "game/Game/ApplicationContext.h"
@@ -25,6 +30,7 @@
 #include "game/Game/JobItem.h"
 #include "game/Game/LifeTime.h"
 #include "game/IBalance.h"
+#include "game/Offers/Offers.h"
 #include "game/Remote/RemoteCalendar.h"
 #include "game/Scene/Presenter.h"
 #include "game/SceneContext.h"
@@ -46,6 +52,20 @@ struct CountingDebugger : Ads::IMediationDebugger
 {
     void Show() override { ++shown; }
     int shown = 0;
+};
+
+// The offers model without the store's side.
+struct BareOffers : Offers::Context
+{
+    using Offers::Context::Context;
+    std::shared_ptr<Offers::IOfferPerformer> GetPerformer() const override { return nullptr; }
+    std::string GetStateName(const std::string&) const override { return {}; }
+};
+
+struct OfferOrder : Offers::IOfferHandler
+{
+    void OnOfferChanged(Offers::OfferName name, int) override { started.push_back(static_cast<int>(name)); }
+    std::vector<int> started;
 };
 
 class TestersDialogTest : public Testing::BundleSceneTest
@@ -81,6 +101,8 @@ protected:
         if (scenes != nullptr)
             scenes->presenter->ForceCloseAll();
         factory.reset();
+        campaign.reset();
+        offers.reset();
         ads.reset();
         game.reset();
         scenes.reset();
@@ -89,8 +111,11 @@ protected:
 
     void Make()
     {
-        factory = std::make_shared<DialogFactory>(
-            DialogFactory::Services{ads, scenes, nullptr, game, scenes->nodeLoader, state});
+        DialogFactory::Services made{ads, scenes, nullptr, game, scenes->nodeLoader, state};
+        made.offers = offers;
+        made.campaign = campaign;
+        made.testNotification = testNotification;
+        factory = std::make_shared<DialogFactory>(std::move(made));
     }
 
     kiln::Node* Open()
@@ -122,6 +147,9 @@ protected:
     std::shared_ptr<FullVersion::GameState> state;
     std::shared_ptr<Game::Context> game;
     std::shared_ptr<Ads::Context> ads;
+    std::shared_ptr<Offers::Context> offers;
+    std::shared_ptr<DailyChallenge2::Context> campaign;
+    std::function<void()> testNotification;
     std::shared_ptr<DialogFactory> factory;
 };
 
@@ -196,6 +224,43 @@ TEST_F(TestersDialogTest, TheModelShortcutsGrantCoinsYearsTheNextJobAndCarLevels
     Press(dialog, "CrashButton");
     Press(dialog, "EnableAdsButton");
     EXPECT_EQ(game->balance->GetCoins(), coins) << "these change nothing";
+}
+
+TEST_F(TestersDialogTest, TheOffersStartInOrderTheQuizWaitIsCutAndTheTestNotificationIsAsked)
+{
+    offers = std::make_shared<BareOffers>(services->calendar, nullptr, std::make_shared<Offers::State>());
+    OfferOrder order;
+    offers->GetOffersManager()->AddHandler(&order);
+    auto quiz = std::make_shared<DailyChallenge2::State>();
+    quiz->firstTime = false;
+    quiz->timestamp = static_cast<double>(kNow + 3600);
+    quiz->firstTimeTimestamp = 1000.0;
+    DailyChallenge2::Context::Services quizServices;
+    quizServices.calendar = services->remoteCalendar;
+    campaign = std::make_shared<DailyChallenge2::Context>(std::move(quizServices), quiz);
+    int notifications = 0;
+    testNotification = [&notifications] { ++notifications; };
+    Make();
+    kiln::Node* dialog = Open();
+    ASSERT_NE(dialog, nullptr);
+
+    Press(dialog, "OfferButton");
+    EXPECT_EQ(order.started, (std::vector<int>{0, 1, 2, 3, 4, 5}));
+    for (int i = 0; i < Offers::kOfferCount; ++i)
+        EXPECT_EQ(offers->GetOffersManager()->GetTime(static_cast<Offers::OfferName>(i)),
+                  static_cast<double>(kNow))
+            << i;
+
+    ASSERT_GT(campaign->GetNextStart(), 0.0);
+    Press(dialog, "DC2Button");
+    EXPECT_EQ(campaign->GetNextStart(), 0.0);
+    EXPECT_EQ(quiz->firstTimeTimestamp, 400.0);
+    Press(dialog, "DC2Button");
+    EXPECT_EQ(quiz->firstTimeTimestamp, 10.0) << "never below 10 seconds";
+
+    Press(dialog, "NotificationButton");
+    EXPECT_EQ(notifications, 1);
+    offers->GetOffersManager()->RemoveHandler(&order);
 }
 
 TEST_F(TestersDialogTest, TheAdCheckBoxesAskForTheOppositeOfTheirValueAndFollowIt)
