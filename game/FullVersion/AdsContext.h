@@ -8,6 +8,11 @@
 
 #include "game/Ads/IRewardedVideo.h"
 
+namespace kiln
+{
+class Component;
+} // namespace kiln
+
 namespace Velmora::Ads
 {
 class IInterstitial;
@@ -41,6 +46,15 @@ public:
                         if (rewarded && action)
                             action();
                     });
+    }
+
+    // The component of a rewarded-action button: a press shows a video of the placement and a watched one
+    // runs the action. Autoreleased, for the caller to add to its button node; null when none can be made,
+    // as it is without the advertising feature.
+    virtual kiln::Component* CreateActionAdsComponent(std::string_view /*placement*/,
+                                                      std::function<void()> /*action*/)
+    {
+        return nullptr;
     }
 };
 

@@ -15,6 +15,7 @@
 #include "framework/Text/Formatter.h"
 #include "game/Ads/ForwardingDecorators.h"
 #include "game/Ads/IInterstitial.h"
+#include "game/FullVersion/AdsComponents.h"
 #include "game/FullVersion/AdsContext.h"
 #include "game/FullVersion/Notifications.h"
 #include "game/Store/IPremium.h"
@@ -66,7 +67,6 @@ class IRewardPerformer;
 class InterstitialExecutor;
 struct PassCooldown;
 class State;
-class VideoButtonComponent;
 } // namespace Velmora::Ads
 namespace Velmora::Game
 {
@@ -226,7 +226,7 @@ public:
     // without a video for as long as that stage runs. Autoreleased (the caller adds it to its node); null
     // without a video channel or when it cannot be made.
     Ads::VideoButtonComponent* CreateActionAdsComponent(std::string_view placement,
-                                                        std::function<void()> action);
+                                                        std::function<void()> action) override;
 
     // Offers the interstitial on arriving at the main screen (level 0).
     void RegisterNotifications(NotificationsManager& notifications) const;
