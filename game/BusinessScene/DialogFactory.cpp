@@ -7,9 +7,8 @@
 #include "framework/Kiln/Component.h"
 #include "framework/Kiln/NodeUtils.h"
 #include "framework/KilnStudio/NodeLoader.h"
-#include "game/Ads/IRewardedVideo.h"
 #include "game/BusinessScene/Context.h"
-#include "game/FullVersion/AdsContext.h"
+#include "game/BusinessScene/ItemComponent.h"
 #include "game/Game/Business.h"
 #include "game/Kiln/ButtonsGroupComponent.h"
 #include "game/Kiln/FormatterComponent.h"
@@ -260,45 +259,25 @@ void UpgradeDialogComponent::Set(int index)
                 }
             });
     buttonAds_ = QethGames::Kiln::FindNode(owner, "ButtonAds");
-    if (auto* ads = dynamic_cast<kiln::ui::Widget*>(buttonAds_))
-        ads->addClickEventListener([this](kiln::Ref*) { UpgradeForVideo(); });
     button_ = dynamic_cast<kiln::ui::Widget*>(QethGames::Kiln::FindNode(owner, "Button"));
-    Refresh();
-}
-
-void UpgradeDialogComponent::UpgradeForVideo()
-{
-    const std::shared_ptr<Context> locked = context_.lock();
-    if (!locked)
-        return;
-    // The dialog may have closed by the time the video ends: the upgrade is granted all the same.
-    const std::weak_ptr<QethGames::Kiln::MasterComponent::WeakReferenceHandle> alive =
-        QethGames::Kiln::GetWeakReference(getOwner());
-    const auto upgrade = [context = context_, index = index_, alive, self = this]
+    if (const std::shared_ptr<Context> locked = context_.lock(); locked && buttonAds_ != nullptr)
     {
-        const std::shared_ptr<Context> current = context.lock();
-        if (!current)
-            return;
-        (void)current->UpgradeBusiness(index, true);
-        if (!alive.expired())
-            self->Refresh();
-    };
-    // While a triggered tutorial runs the reward comes without a video, as the tutorial's ads do.
-    if (locked->tutorialStage && locked->tutorialStage())
-    {
-        upgrade();
-        return;
+        // The dialog may have closed by the time the video ends: the upgrade is granted all the same.
+        const std::weak_ptr<QethGames::Kiln::MasterComponent::WeakReferenceHandle> alive =
+            QethGames::Kiln::GetWeakReference(owner);
+        const auto upgrade = [context = context_, index = index_, alive, self = this]
+        {
+            const std::shared_ptr<Context> current = context.lock();
+            if (!current)
+                return;
+            (void)current->UpgradeBusiness(index, true);
+            if (!alive.expired())
+                self->Refresh();
+        };
+        if (kiln::Component* video = CreateAdsComponent(*locked, kAdsPlacement, upgrade))
+            (void)buttonAds_->addComponent(video);
     }
-    const std::shared_ptr<FullVersion::AdsContext> ads = locked->adsContext.lock();
-    const std::shared_ptr<Ads::IRewardedVideo> video = ads ? ads->GetRewardedVideo() : nullptr;
-    if (!video)
-        return;
-    video->Show(std::string(kAdsPlacement),
-                [upgrade](bool watched)
-                {
-                    if (watched)
-                        upgrade();
-                });
+    Refresh();
 }
 
 void UpgradeDialogComponent::Refresh()

@@ -138,8 +138,6 @@ public:
     void Set(int index);
     void Refresh();
     void OnBalanceChanged(IBalance& balance, bool handlerFlag) override;
-    // "ButtonAds": a free upgrade for a watched video, at once while a triggered tutorial runs.
-    void UpgradeForVideo();
 
 private:
     friend struct Kiln::Creation;

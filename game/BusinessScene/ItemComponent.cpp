@@ -94,11 +94,15 @@ void AdsButtonComponent::Activate() const
         ads->ActionActivateAds(placement_, action_);
 }
 
-AdsButtonComponent* CreateAdsComponent(const Context& context, std::string_view placement,
-                                       std::function<void()> action)
+kiln::Component* CreateAdsComponent(const Context& context, std::string_view placement,
+                                    std::function<void()> action)
 {
-    if (context.adsContext.expired())
+    const std::shared_ptr<FullVersion::AdsContext> ads = context.adsContext.lock();
+    if (ads == nullptr)
         return nullptr;
+    // The advertising's button keeps its cooldowns and the triggered tutorials' free rewards.
+    if (kiln::Component* made = ads->CreateActionAdsComponent(placement, action))
+        return made;
     return AdsButtonComponent::Create(context.adsContext, std::string(placement), std::move(action));
 }
 
@@ -191,13 +195,13 @@ void ItemComponent::OnLoad()
     // A watched video takes half an hour off the wait for the next business, whichever row it came from.
     if (kiln::Node* ads = find("ButtonAds"))
         if (const std::shared_ptr<Context> locked = context_.lock())
-            if (AdsButtonComponent* button = CreateAdsComponent(*locked, kAdsPlacement,
-                                                                [context = context_]
-                                                                {
-                                                                    if (const std::shared_ptr<Context> alive =
-                                                                            context.lock())
-                                                                        alive->DecreaseAdsTime();
-                                                                }))
+            if (kiln::Component* button = CreateAdsComponent(*locked, kAdsPlacement,
+                                                             [context = context_]
+                                                             {
+                                                                 if (const std::shared_ptr<Context> alive =
+                                                                         context.lock())
+                                                                     alive->DecreaseAdsTime();
+                                                             }))
                 (void)ads->addComponent(button);
 
     SetVisible(badge_, false);

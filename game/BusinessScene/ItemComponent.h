@@ -18,6 +18,7 @@
 
 namespace kiln
 {
+class Component;
 class Node;
 namespace ui
 {
@@ -65,10 +66,11 @@ private:
     std::function<void()> action_;
 };
 
-// The component of a rewarded-action button over the context's advertising; null when the advertising is
-// gone or the component cannot be made. The caller adds it to its button node.
-[[nodiscard]] AdsButtonComponent* CreateAdsComponent(const Context& context, std::string_view placement,
-                                                     std::function<void()> action);
+// The component of a rewarded-action button over the context's advertising: the advertising's own when it
+// makes one, else an AdsButtonComponent; null when the advertising is gone or nothing can be made. The
+// caller adds it to its button node.
+[[nodiscard]] kiln::Component* CreateAdsComponent(const Context& context, std::string_view placement,
+                                                  std::function<void()> action);
 
 class ItemComponent : public QethGames::Kiln::Component<ItemComponent>,
                       public Game::IBusinessHandler,

@@ -9,7 +9,6 @@
 #include "framework/Kiln/NodeUtils.h"
 #include "framework/KilnStudio/ExtendedWidget.h"
 #include "framework/KilnStudio/NodeLoader.h"
-#include "game/Ads/IRewardedVideo.h"
 #include "game/FullVersion/AdsContext.h"
 #include "game/Text/TextContext.h"
 
@@ -126,9 +125,8 @@ void DeathYearsMessageComponent::Close()
 void DeathYearsMessageComponent::ActivateAds()
 {
     const std::shared_ptr<FullVersion::AdsContext> ads = context_ ? context_->GetAdsContext() : nullptr;
-    const std::shared_ptr<Ads::IRewardedVideo> video = ads ? ads->GetRewardedVideo() : nullptr;
     kiln::Node* owner = getOwner();
-    if (video == nullptr || owner == nullptr || !video->IsAvailable())
+    if (ads == nullptr || owner == nullptr)
     {
         logger.warningOnce("no rewarded video to give six more months");
         return;
@@ -143,12 +141,8 @@ void DeathYearsMessageComponent::ActivateAds()
             if (!alive.expired())
                 Close();
         });
-    video->Show(kVideoPlacement,
-                [reward = std::move(reward)](bool watched)
-                {
-                    if (watched)
-                        reward();
-                });
+    // The advertising's rewarded action: a watched video runs the reward, then its interstitial cooldown.
+    ads->ActionActivateAds(kVideoPlacement, std::move(reward));
 }
 
 // ---- Its factory ----------------------------------------------------------------------------------------

@@ -101,8 +101,12 @@ bool Trigger::CountDown()
 {
     if (countdowns_.empty())
         return false;
-    if (--countdowns_.back() > 0)
+    // A wait of 1 or less (a saved record may hold any number) is due today.
+    if (countdowns_.back() > 1)
+    {
+        --countdowns_.back();
         return false;
+    }
     countdowns_.pop_back();
     return true;
 }

@@ -48,8 +48,9 @@ public:
                     });
     }
 
-    // The component of a rewarded-action button: a press shows a rewarded video of the placement and the
-    // action runs once it was watched to the end. Autoreleased; null without a video channel.
+    // The component of a rewarded-action button: a press shows a video of the placement and a watched one
+    // runs the action. Autoreleased, for the caller to add to its button node; null when none can be made,
+    // as it is without the advertising feature.
     virtual kiln::Component* CreateActionAdsComponent(std::string_view /*placement*/,
                                                       std::function<void()> /*action*/)
     {

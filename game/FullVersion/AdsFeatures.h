@@ -67,7 +67,6 @@ class IRewardPerformer;
 class InterstitialExecutor;
 struct PassCooldown;
 class State;
-class VideoButtonComponent;
 } // namespace Velmora::Ads
 namespace Velmora::Game
 {

@@ -3,9 +3,11 @@
 // buttons following the coins.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -232,14 +234,11 @@ TEST_F(BusinessScreenTest, TheUpgradeDialogPaysForTheNextLevelAndStaysOpenForThe
     EXPECT_FALSE(Enabled(dialog, "ButtonMoney")) << "no coins, no upgrade";
 }
 
-TEST_F(BusinessScreenTest, TheAdsButtonUpgradesFreeAtOnceDuringATutorialElseOnlyAfterAWatchedVideo)
+TEST_F(BusinessScreenTest, TheAdsButtonUpgradesFreeOnlyAfterAWatchedVideoAndStaysOpen)
 {
     ASSERT_TRUE(context->ActivateBusiness(0));
     const auto ads = std::make_shared<VideoAds>();
     context->adsContext = ads;
-    bool tutorialRunning = true;
-    context->tutorialStage = [&tutorialRunning]
-    { return tutorialRunning ? std::optional<int>(1) : std::nullopt; };
     const DialogFactory dialogs = Dialogs();
     kiln::Node* dialog = dialogs.CreateUpgradeDialog(0);
     ASSERT_NE(dialog, nullptr);
@@ -247,31 +246,88 @@ TEST_F(BusinessScreenTest, TheAdsButtonUpgradesFreeAtOnceDuringATutorialElseOnly
     ASSERT_TRUE(Shown(dialog, "ButtonAds"));
 
     ASSERT_NO_FATAL_FAILURE(PressAndStep(dialog, "ButtonAds"));
-    EXPECT_EQ(context->Get(0)->level, 1) << "during a tutorial the reward comes without a video";
-    EXPECT_TRUE(ads->video->placements.empty());
-    EXPECT_EQ(RawCoins(balance->GetCoins()), 1000);
-    EXPECT_EQ(TextOf(dialog, "TitleLabel"), "Upgrade to level 2");
-
-    tutorialRunning = false;
-    ASSERT_NO_FATAL_FAILURE(PressAndStep(dialog, "ButtonAds"));
     ASSERT_EQ(ads->video->placements,
               std::vector<std::string>{std::string(UpgradeDialogComponent::kAdsPlacement)});
-    EXPECT_EQ(context->Get(0)->level, 1) << "nothing before the video ends";
+    EXPECT_EQ(context->Get(0)->level, 0) << "nothing before the video ends";
     ASSERT_TRUE(ads->video->pending);
     std::exchange(ads->video->pending, nullptr)(false);
-    EXPECT_EQ(context->Get(0)->level, 1) << "a video left early gives nothing";
+    EXPECT_EQ(context->Get(0)->level, 0) << "a video left early gives nothing";
 
     ASSERT_NO_FATAL_FAILURE(PressAndStep(dialog, "ButtonAds"));
     ASSERT_TRUE(ads->video->pending);
     std::exchange(ads->video->pending, nullptr)(true);
-    EXPECT_EQ(context->Get(0)->level, 2);
+    EXPECT_EQ(context->Get(0)->level, 1);
     EXPECT_EQ(RawCoins(balance->GetCoins()), 1000) << "the watched video pays for the level";
-    EXPECT_EQ(TextOf(dialog, "TitleLabel"), "Upgrade to level 3");
+    EXPECT_EQ(TextOf(dialog, "TitleLabel"), "Upgrade to level 2");
+    EXPECT_EQ(presenter->GetOpenDialogs().size(), 1u);
 
     context->adsContext.reset();
     ASSERT_NO_FATAL_FAILURE(PressAndStep(dialog, "ButtonAds"));
-    EXPECT_EQ(context->Get(0)->level, 2) << "no ads, no free level";
+    EXPECT_EQ(context->Get(0)->level, 1) << "no ads, no free level";
 }
+
+// Advertising that makes the reward buttons itself, as the play-through's does (with its cooldowns and the
+// triggered tutorials' free rewards): the screen puts its buttons on the rows and dialogs as they are.
+class ButtonMakingAds : public VideoAds
+{
+public:
+    kiln::Component* CreateActionAdsComponent(std::string_view placement,
+                                              std::function<void()> action) override
+    {
+        made.emplace_back(std::string(placement), std::move(action));
+        return kiln::Component::create();
+    }
+
+    std::vector<std::pair<std::string, std::function<void()>>> made;
+};
+
+TEST_F(BusinessScreenTest, TheAdvertisingsOwnRewardButtonsGoOnTheWaitingRowAndTheUpgradeDialog)
+{
+    manager = std::make_shared<Game::BusinessManager>(FourBusinesses(), remote,
+                                                      std::make_shared<Game::BusinessState>());
+    income = std::make_unique<Game::BusinessIncomeComponent>(balance, manager);
+    const auto ads = std::make_shared<ButtonMakingAds>();
+    context = std::make_shared<Context>(remote, manager, balance, services->text, ads);
+    balance->Add(Coins(20000), false, false);
+    for (int index = 0; index < 3; ++index)
+        ASSERT_TRUE(context->ActivateBusiness(index)) << index;
+    ASSERT_NO_FATAL_FAILURE(Open());
+    const auto placements = [&]
+    {
+        std::vector<std::string> names;
+        for (const auto& [placement, action] : ads->made)
+            names.push_back(placement);
+        return names;
+    };
+    const auto run = [&](const std::string& placement)
+    {
+        for (const auto& [name, action] : ads->made)
+            if (name == placement)
+                action();
+    };
+    ASSERT_NE(Row(3), nullptr);
+    EXPECT_EQ(placements(), std::vector<std::string>(ads->made.size(), ItemComponent::kAdsPlacement))
+        << "every row's wait button";
+    ASSERT_FALSE(ads->made.empty());
+    EXPECT_EQ(
+        QethGames::Kiln::GetComponent<AdsButtonComponent>(QethGames::Kiln::FindNode(Row(3), "ButtonAds")),
+        nullptr);
+    ads->made.front().second();
+    EXPECT_EQ(context->GetWaitSeconds(), 0u) << "its reward takes half an hour off the wait";
+
+    ads->made.clear();
+    const DialogFactory dialogs = Dialogs();
+    kiln::Node* dialog = dialogs.CreateUpgradeDialog(2);
+    ASSERT_NE(dialog, nullptr);
+    frame(1.0f / 60.0f);
+    ASSERT_EQ(placements(), std::vector<std::string>{std::string(UpgradeDialogComponent::kAdsPlacement)});
+    const long long coins = RawCoins(balance->GetCoins());
+    run(std::string(UpgradeDialogComponent::kAdsPlacement));
+    EXPECT_EQ(context->Get(2)->level, 1);
+    EXPECT_EQ(RawCoins(balance->GetCoins()), coins) << "free";
+    EXPECT_EQ(TextOf(dialog, "TitleLabel"), "Upgrade to level 2") << "the open dialog follows";
+}
+
 TEST_F(BusinessScreenTest, EachWatchedVideoOfTheWaitingRowTakesHalfAnHourOffTheWaitForTheNextBusiness)
 {
     manager = std::make_shared<Game::BusinessManager>(FourBusinesses(), remote,

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <set>
 #include <string>
 #include <vector>
@@ -86,6 +87,17 @@ TEST(EventsTrigger, CountsDownFromTheBack)
     none.loaded = true;
     Trigger empty(none, nullptr, std::make_shared<DefaultDensity>(), std::make_shared<ScriptedRandomizer>());
     EXPECT_FALSE(empty.CountDown());
+
+    // Waits a saved record may hold: the lowest ones are due at once, the highest counts down.
+    State extremes;
+    extremes.countdowns = {std::numeric_limits<int>::max(), 0, -5, std::numeric_limits<int>::min()};
+    extremes.loaded = true;
+    Trigger odd(extremes, nullptr, std::make_shared<DefaultDensity>(),
+                std::make_shared<ScriptedRandomizer>());
+    for (int day = 0; day < 3; ++day)
+        EXPECT_TRUE(odd.CountDown()) << day;
+    EXPECT_FALSE(odd.CountDown());
+    EXPECT_EQ(odd.GetCountdowns(), (std::vector<int>{std::numeric_limits<int>::max() - 1}));
 }
 
 TEST(EventsSelector, ChoosesByWeightAmongThoseWhoseConditionHolds)
