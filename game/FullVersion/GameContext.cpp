@@ -385,7 +385,6 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes,
                                                 daily_ ? daily_->GetLauncher() : nullptr,
                                                 mainTutorial_->GetContext(), nodeLoader_},
                          *sceneFactory_);
-    postponedGranted_ = store_->GrantPostponed(purchasePostponer_.get(), game_->iapTurnPerformer.get());
     garageContext_ = std::make_shared<GarageContext>(
         settings, game_->job, game_->garage, scenes, store_->GetGarageStore(),
         services ? services->text : nullptr, nodeLoader_, gameState_->GetModelState());
@@ -532,7 +531,7 @@ void GameContext::BuildOffers(const std::shared_ptr<SceneContext>& scenes,
         services != nullptr && services->text != nullptr ? services->text->GetLocalization() : nullptr);
     alerts_->GetFeatures().notifications->Add(
         std::make_shared<PurchasePostponedNotification>(
-            std::move(postponedGranted_),
+            store_->MakePostponerTrigger(purchasePostponer_, game_->iapTurnPerformer),
             [dialogs = std::weak_ptr<PromotedDialog::LayerFactory>(promotedDialog_)](
                 const std::vector<std::string>& names) -> kiln::Node*
             {

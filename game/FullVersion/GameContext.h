@@ -289,8 +289,6 @@ private:
     // The alerts, journal, mail and quests with their dialogs and the notification manager.
     std::unique_ptr<AlertsScreens> alerts_;
     std::unique_ptr<OfferFeatures> offers_;
-    // The purchases granted when the play-through opened, shown once in the promoted dialog.
-    std::vector<std::string> postponedGranted_;
     std::shared_ptr<PromotedDialog::LayerFactory> promotedDialog_;
     // The main tutorial over the screens it guides.
     std::unique_ptr<MainTutorialComposition> mainTutorial_;

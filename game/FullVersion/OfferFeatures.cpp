@@ -37,10 +37,9 @@ OfferFeatures::OfferFeatures(const GameState& record, const Services& services)
     context_->SetAdsEnabledValue(services.adsEnabled ? services.adsEnabled()
                                                      : QethGames::Utils::Value<bool>(true));
 
-    auto screens = std::make_shared<OfferScene::Context>();
-    screens->offers = context_;
-    screens->store = app != nullptr && app->settings != nullptr ? app->settings->store : nullptr;
-    screens->text = std::make_shared<OfferScene::TextContext>(app != nullptr ? app->text : nullptr);
+    auto screens = std::make_shared<OfferScene::Context>(
+        app != nullptr && app->settings != nullptr ? app->settings->store : nullptr, context_,
+        std::make_shared<OfferScene::TextContext>(app != nullptr ? app->text : nullptr));
     layers_ = std::make_shared<OfferScene::LayerFactory>(screens, services.presenter, services.loader);
     if (services.loader != nullptr)
         OfferScene::LayerFactory::BindNodeLoader(screens, *services.loader);

@@ -4,15 +4,16 @@
 
 #include "engine/2d/Node.h"
 #include "framework/Kiln/Component.h"
+#include "game/FullVersion/PurchasePostponer.h"
 #include "game/Scene/Presenter.h"
 
 namespace Velmora::FullVersion
 {
 
-PurchasePostponedNotification::PurchasePostponedNotification(std::vector<std::string> granted,
-                                                             OpenDialog openDialog,
-                                                             std::shared_ptr<Scene::Presenter> presenter)
-    : granted_(std::move(granted)), openDialog_(std::move(openDialog)),
+PurchasePostponedNotification::PurchasePostponedNotification(
+    std::shared_ptr<PurchasePostponerTrigger> trigger, OpenDialog openDialog,
+    std::shared_ptr<Scene::Presenter> presenter)
+    : trigger_(std::move(trigger)), openDialog_(std::move(openDialog)),
       registration_(std::move(presenter), this)
 {
 }
@@ -20,7 +21,8 @@ PurchasePostponedNotification::PurchasePostponedNotification(std::vector<std::st
 bool PurchasePostponedNotification::IsReady()
 {
     const std::shared_ptr<Scene::Presenter>& presenter = registration_.GetSource();
-    return !shown_ && !granted_.empty() && (presenter == nullptr || presenter->GetOpenDialogs().empty());
+    return !shown_ && trigger_ != nullptr && trigger_->Count() > 0 &&
+           (presenter == nullptr || presenter->GetOpenDialogs().empty());
 }
 
 void PurchasePostponedNotification::OnDialogClosed(Scene::DialogComponent*, Scene::DialogComponent* newTop)
@@ -32,7 +34,9 @@ void PurchasePostponedNotification::OnDialogClosed(Scene::DialogComponent*, Scen
 void PurchasePostponedNotification::Show(OnClosed onClosed)
 {
     shown_ = true;
-    kiln::Node* root = openDialog_ ? openDialog_(granted_) : nullptr;
+    const std::vector<std::string> granted =
+        trigger_ != nullptr ? trigger_->Perform() : std::vector<std::string>();
+    kiln::Node* root = !granted.empty() && openDialog_ ? openDialog_(granted) : nullptr;
     auto* dialog = QethGames::Kiln::GetComponent<Scene::DialogComponent>(root);
     if (dialog == nullptr)
     {

@@ -1,8 +1,8 @@
 #pragma once
 
-// The in-game notification of the purchases a play-through took over from the time no game could take
-// them: granted when the play-through opened, they are shown once in the promoted-purchases dialog on
-// the main screen, as soon as no other dialog is open. Main thread only.
+// The in-game notification of the purchases kept from the time no game could take them: ready while
+// some are kept and no other dialog is open, it grants them to the play-through when it shows and opens
+// the promoted-purchases dialog with them; once per play-through. Main thread only.
 
 #include <functional>
 #include <memory>
@@ -21,6 +21,8 @@ class Node;
 namespace Velmora::FullVersion
 {
 
+class PurchasePostponerTrigger;
+
 class PurchasePostponedNotification : public Notification, public Scene::IDialogHandler
 {
 public:
@@ -28,7 +30,7 @@ public:
     using OpenDialog = std::function<kiln::Node*(const std::vector<std::string>&)>;
 
     // Waits for the presenter's other dialogs to close, and announces itself when they have.
-    PurchasePostponedNotification(std::vector<std::string> granted, OpenDialog openDialog,
+    PurchasePostponedNotification(std::shared_ptr<PurchasePostponerTrigger> trigger, OpenDialog openDialog,
                                   std::shared_ptr<Scene::Presenter> presenter);
 
     bool IsReady() override;
@@ -39,7 +41,7 @@ public:
     void OnDialogClosed(Scene::DialogComponent*, Scene::DialogComponent* newTop) override;
 
 private:
-    std::vector<std::string> granted_;
+    std::shared_ptr<PurchasePostponerTrigger> trigger_;
     OpenDialog openDialog_;
     bool shown_ = false;
     HandlerRegistration<Scene::Presenter, Scene::IDialogHandler> registration_;

@@ -55,4 +55,35 @@ void PurchasePostponer::Save() const
         logger.error("the postponed products could not be written; the next save tries again");
 }
 
+PurchasePostponerTrigger::PurchasePostponerTrigger(Grant grant, std::shared_ptr<PurchasePostponer> postponer,
+                                                   IsSold isSold)
+    : grant_(std::move(grant)), postponer_(std::move(postponer)), isSold_(std::move(isSold))
+{
+}
+
+std::vector<std::string> PurchasePostponerTrigger::Perform()
+{
+    std::vector<std::string> granted;
+    if (postponer_ == nullptr)
+        return granted;
+    if (!isSold_ || !grant_)
+    {
+        logger.info("{} postponed purchases wait for the store", postponer_->Count());
+        return granted;
+    }
+    const std::vector<std::string> names = postponer_->GetProductNames();
+    for (const std::string& name : names)
+    {
+        if (isSold_(name))
+        {
+            grant_(name);
+            granted.push_back(name);
+        }
+        else
+            logger.warning("the postponed purchase \"{}\" is no product of the store; it is dropped", name);
+    }
+    postponer_->Clear();
+    return granted;
+}
+
 } // namespace Velmora::FullVersion

@@ -4,6 +4,7 @@
 // save document's "PromotedKey" record ("PromotedInappsKey", in the order they came; a product bought
 // twice is there twice) until a play-through takes them, each exactly once. Main thread only.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -54,6 +55,29 @@ private:
     std::shared_ptr<Storage::Saver> saver_;
     // Last: released first, so no save reaches the list after it is gone.
     HandlerRegistration<Storage::IState, Storage::IStateHandler> registration_;
+};
+
+// Grants the kept products in a running game and empties the list: each product the store sells is
+// performed at once on the game, then the emptied list is saved with the game's grants in one write of the
+// whole document. Products the store does not sell are dropped unperformed; while the store cannot say
+// what it sells, nothing is performed and the list stays.
+class PurchasePostponerTrigger
+{
+public:
+    using Grant = std::function<void(const std::string& productName)>;
+    // Empty while the store cannot tell.
+    using IsSold = std::function<bool(const std::string& productName)>;
+
+    PurchasePostponerTrigger(Grant grant, std::shared_ptr<PurchasePostponer> postponer, IsSold isSold);
+
+    int Count() const { return postponer_ != nullptr ? postponer_->Count() : 0; }
+    // The products granted, in the order they were kept.
+    std::vector<std::string> Perform();
+
+private:
+    Grant grant_;
+    std::shared_ptr<PurchasePostponer> postponer_;
+    IsSold isSold_;
 };
 
 } // namespace Velmora::FullVersion

@@ -117,32 +117,6 @@ void PurchaseProcessorPauseDecorator::Restore(const std::function<void()>& compl
     PurchaseProcessorDecorator::Restore(Pausing(completion));
 }
 
-std::vector<std::string> GrantPostponed(const BillingLib::Store::Configuration* configuration,
-                                        PurchasePostponer& postponer, Game::ITurnPerformer& performer)
-{
-    std::vector<std::string> granted;
-    if (postponer.Count() == 0)
-        return granted;
-    if (configuration == nullptr)
-    {
-        logger.info("{} postponed purchases wait for the store", postponer.Count());
-        return granted;
-    }
-    const std::vector<std::string> names = postponer.GetProductNames();
-    for (const std::string& name : names)
-    {
-        if (configuration->FindIdentifier(name))
-        {
-            performer.Perform(name);
-            granted.push_back(name);
-        }
-        else
-            logger.warning("the postponed purchase \"{}\" is no product of the store; it is dropped", name);
-    }
-    postponer.Clear();
-    return granted;
-}
-
 std::shared_ptr<Store::IPremium> StorePremium(const std::shared_ptr<ApplicationContext>& application)
 {
     const std::shared_ptr<Store::ApplicationContext> store =
@@ -163,13 +137,21 @@ StoreFeatures::StoreFeatures(const std::shared_ptr<ApplicationContext>& applicat
 
 StoreFeatures::~StoreFeatures() = default;
 
-std::vector<std::string> StoreFeatures::GrantPostponed(PurchasePostponer* postponer,
-                                                       Game::ITurnPerformer* performer) const
+std::shared_ptr<PurchasePostponerTrigger>
+StoreFeatures::MakePostponerTrigger(std::shared_ptr<PurchasePostponer> postponer,
+                                    std::weak_ptr<Game::ITurnPerformer> performer) const
 {
-    if (postponer == nullptr || performer == nullptr)
-        return {};
-    return FullVersion::GrantPostponed(store_ != nullptr ? store_->platform.configuration.get() : nullptr,
-                                       *postponer, *performer);
+    PurchasePostponerTrigger::IsSold sold;
+    if (store_ != nullptr && store_->platform.configuration != nullptr)
+        sold = [configuration = store_->platform.configuration](const std::string& name)
+        { return configuration->FindIdentifier(name).has_value(); };
+    return std::make_shared<PurchasePostponerTrigger>(
+        [performer = std::move(performer)](const std::string& name)
+        {
+            if (const std::shared_ptr<Game::ITurnPerformer> locked = performer.lock())
+                locked->Perform(name);
+        },
+        std::move(postponer), std::move(sold));
 }
 
 std::shared_ptr<Store::IPremium> StoreFeatures::GetPremium() const

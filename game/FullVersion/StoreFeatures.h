@@ -55,6 +55,7 @@ namespace Velmora::FullVersion
 class GameLoopExecutor;
 class InvestitionContext;
 class PurchasePostponer;
+class PurchasePostponerTrigger;
 class RecordLink;
 class StoreSceneContext;
 
@@ -79,13 +80,6 @@ private:
     std::weak_ptr<GameLoopExecutor> executor_;
 };
 
-// Performs the products kept for a later game on the play-through at once, then empties the list with
-// one save of the whole document, so the grants and the emptied list reach the disk together. Only
-// products of the configuration are performed; without one nothing is and the list is kept. Returns the
-// products performed, in order.
-std::vector<std::string> GrantPostponed(const BillingLib::Store::Configuration* configuration,
-                                        PurchasePostponer& postponer, Game::ITurnPerformer& performer);
-
 // The premium status of the application's store; empty without one.
 std::shared_ptr<Store::IPremium> StorePremium(const std::shared_ptr<ApplicationContext>& application);
 
@@ -107,9 +101,11 @@ public:
     std::shared_ptr<BillingLib::Store::IProductsList> GetProductsList() const override;
     std::shared_ptr<Store::PremiumItemsCatalog> GetPremiumItemsCatalog() const override;
 
-    // The postponed products granted to the play-through (see GrantPostponed), in order.
-    std::vector<std::string> GrantPostponed(PurchasePostponer* postponer,
-                                            Game::ITurnPerformer* performer) const;
+    // What grants the kept products to the play-through through its in-app actions: the products of the
+    // store's configuration, none without a store.
+    std::shared_ptr<PurchasePostponerTrigger>
+    MakePostponerTrigger(std::shared_ptr<PurchasePostponer> postponer,
+                         std::weak_ptr<Game::ITurnPerformer> performer) const;
     struct Screens
     {
         std::shared_ptr<ApplicationContext> application;

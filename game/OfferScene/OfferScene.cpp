@@ -1,24 +1,32 @@
+// The offer screens over the offers model. Layouts reach the code through handler names: the main screen
+// binds "OfferButtonMainBtn", "OfferTimeLabel" and "OfferCoinsFormat" on the application's loader; the
+// offers screen, its rows and the dialog add "List", "OfferItemComponent", "OfferDoubleItemComponent",
+// "IconComponent", "OfferStoreButtonComponent", "OfferPurchase" and, per dialog, "OfferDialogComponent".
+// Components belong to their nodes (engine reference counting); they hold the offers model through shared
+// pointers, the bindings through weak ones. Countdowns are node schedules, so they end with their nodes.
+
 #include "game/OfferScene/OfferScene.h"
 
 #include <cmath>
+#include <limits>
 #include <new>
 #include <utility>
 #include <vector>
 
-#include "engine/2d/SpriteFrameCache.h"
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
-#include "engine/ui/ImageView.h"
-#include "engine/ui/ListView.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
 #include "framework/Kiln/AnimationComponent.h"
 #include "framework/Kiln/NodeUtils.h"
+#include "framework/Kiln/SpriteAtlas.h"
 #include "framework/KilnStudio/NodeLoader.h"
 #include "framework/Text/Format.h"
-#include "game/Coins.h"
 #include "game/Kiln/Creation.h"
 #include "game/Kiln/FormatterComponent.h"
+#include "game/Kiln/ItemComponents.h"
+#include "game/Kiln/List.h"
+#include "game/Kiln/SpriteAtlases.h"
 #include "game/KilnStudio/HandlerArguments.h"
 #include "game/Scene/Dialogs.h"
 #include "game/Scene/PresentableNode.h"
@@ -34,70 +42,157 @@ namespace
 {
 
 constexpr kiln::Logger logger{"OFFERSCENE"};
-constexpr const char* kCountdownKey = "UpdateDurationLabel";
-constexpr const char* kIconSheet = "StoreIcons.plist";
+
+using QethGames::KilnStudio::NodeLoader;
 
 template <class T> T* Find(kiln::Node* root, std::string_view name)
 {
-    return dynamic_cast<T*>(QethGames::Kiln::FindNode(root, name));
+    return root != nullptr ? dynamic_cast<T*>(QethGames::Kiln::FindNode(root, name)) : nullptr;
 }
 
-void SetText(kiln::Node* root, std::string_view name, const std::string& text)
+void SetText(kiln::ui::Text* label, const std::string& text)
 {
-    if (auto* label = Find<kiln::ui::Text>(root, name))
+    if (label != nullptr)
         label->setString(text);
 }
-
-// Seconds as the texts' "CooldownFormat".
-struct Cooldown
-{
-    std::string Print(double seconds) const { return text->FormatCooldown(seconds); }
-    std::shared_ptr<TextContext> text;
-};
 
 // The seconds go to the label's formatter; a label without one keeps its text.
 void SetSeconds(kiln::Node* label, double seconds)
 {
     if (auto* formatter = Kiln::FormatterComponent<double>::Of(label))
-        formatter->Set(seconds);
+        formatter->Set(seconds > 0.0 ? seconds : 0.0);
 }
+
+void Attach(kiln::Node* node, kiln::Component* component)
+{
+    if (node != nullptr && component != nullptr)
+        (void)node->addComponent(component);
+}
+
+// The offer's picture on a node carrying an item component ("IconComponent").
+void ShowIcon(kiln::Node* icon, const Offers::Offer& offer)
+{
+    if (auto* item = QethGames::Kiln::GetComponent<Kiln::ItemComponent>(icon))
+        item->Set(offer.itemName);
+}
+
+// The coins the offer's product gives, on the coins formatter of "CoinsText"; the layout's text stays
+// for a product without coins.
+void ShowCoins(kiln::Node* owner, const Context& context, const Offers::Offer& offer)
+{
+    const long long coins = context.GetCoins(offer.productName);
+    if (coins <= 0)
+        return;
+    if (auto* formatter = Kiln::FormatterComponent<Coins>::Of(QethGames::Kiln::FindNode(owner, "CoinsText")))
+        formatter->Set(Coins(coins));
+}
+
+// Runs the update now and then every second on the node, under the countdown key.
+template <class Update> void StartCountdown(kiln::Node* owner, Update update)
+{
+    owner->schedule([update](float) { update(); }, 1.0f, std::string(CountdownKey));
+    update();
+}
+
+void Finish(kiln::Node* owner, const Offers::Offer& offer)
+{
+    KilnStudio::PlayAnimationRecursive(owner, offer.productName);
+    QethGames::Kiln::RunLayoutPass(owner);
+}
+
+// The offers list over the running offers, its rows loaded through the factory's loader.
+struct OffersListMaker
+{
+    std::weak_ptr<Context> context;
+    std::weak_ptr<NodeLoader> loader;
+
+    kiln::Node* Create() const
+    {
+        const std::shared_ptr<Context> locked = context.lock();
+        auto rows = [loader = loader](Offers::OfferName offer, float width) -> kiln::ui::Widget*
+        {
+            const std::shared_ptr<NodeLoader> owner = loader.lock();
+            if (owner == nullptr)
+                return nullptr;
+            const std::string_view layout = offer == Offers::OfferName::Offer6 ? DoubleRowLayout : RowLayout;
+            return dynamic_cast<kiln::ui::Widget*>(owner->Create(layout, width));
+        };
+        return Kiln::List::Create(std::make_shared<OfferItemSource>(
+            locked, locked != nullptr ? locked->listComposer : nullptr, std::move(rows)));
+    }
+};
 
 } // namespace
 
 std::string FormatCooldown(std::string_view pattern, double seconds)
 {
-    if (!std::isfinite(seconds) || seconds < 0.0)
+    // Up to the largest hours a 32-bit integer holds; anything else prints as 0.
+    if (!std::isfinite(seconds) || seconds < 0.0 || seconds >= 2147483647.0 * 3600.0)
         seconds = 0.0;
-    const int hours = static_cast<int>(std::min(seconds / 3600.0, 2.0e9));
-    const int minutes = static_cast<int>((seconds - hours * 3600.0) / 60.0);
-    const long long whole = static_cast<long long>(std::min(seconds, 9.0e15));
-    return QethGames::Text::Format::Parsed(pattern).Print(hours, minutes, static_cast<int>(whole % 60));
+    const int hours = static_cast<int>(seconds / 3600.0);
+    const int minutes = static_cast<int>((seconds - static_cast<double>(hours) * 3600.0) / 60.0);
+    const int rest = static_cast<int>(static_cast<long long>(seconds) % 60);
+    return QethGames::Text::Format::Parsed(pattern).Print(hours, minutes, rest);
 }
 
-TextContext::TextContext(std::shared_ptr<Velmora::TextContext> text)
-    : text_(std::move(text)), cooldown_(GetText("CooldownFormat"))
+// ---- Texts and context ----------------------------------------------------------------------------------
+
+namespace
 {
+
+struct CooldownPrinter
+{
+    std::string pattern;
+    std::string Print(double seconds) const { return FormatCooldown(pattern, seconds); }
+};
+
+struct PlainCoins
+{
+    std::string Print(Coins coins) const { return std::to_string(coins.Get()); }
+};
+
+} // namespace
+
+TextContext::TextContext(std::shared_ptr<Velmora::TextContext> text)
+    : localization(text != nullptr ? text->GetLocalization() : nullptr)
+{
+    cooldownFormatter = CooldownPrinter{GetText("CooldownFormat")};
+    if (text != nullptr)
+        coinsFormatter = text->ResolveCoinsFormatter();
+    if (!coinsFormatter)
+        coinsFormatter = PlainCoins{};
 }
 
 std::string TextContext::GetText(const std::string& key) const
 {
-    if (text_ != nullptr && text_->GetLocalization() != nullptr)
-        if (const std::optional<std::string_view> found = text_->GetLocalization()->Find(key))
+    if (localization != nullptr)
+        if (const std::optional<std::string_view> found = localization->Find(key))
             return std::string(*found);
     return key;
 }
 
-std::string TextContext::FormatCooldown(double seconds) const
+int OffersListComposer::GetCount() const
 {
-    return OfferScene::FormatCooldown(cooldown_, seconds);
+    if (offers_ == nullptr)
+        return 0;
+    return offers_->GetOffersManager()->CountActive(offers_->GetTimeManager()->Now());
 }
 
-std::string TextContext::FormatCoins(long long coins) const
+std::shared_ptr<const Offers::Offer> OffersListComposer::Get(int index) const
 {
-    if (text_ != nullptr)
-        if (const QethGames::Text::Formatter<Coins> formatter = text_->ResolveCoinsFormatter())
-            return formatter(Coins(coins));
-    return std::to_string(coins);
+    if (offers_ == nullptr || index < 0)
+        return nullptr;
+    const std::vector<std::shared_ptr<const Offers::Offer>> active =
+        offers_->GetOffersManager()->GetActive(offers_->GetTimeManager()->Now());
+    return index < static_cast<int>(active.size()) ? active[static_cast<std::size_t>(index)] : nullptr;
+}
+
+Context::Context(std::shared_ptr<const Settings::Store> store_, std::shared_ptr<Offers::Context> offers_,
+                 std::shared_ptr<TextContext> text_)
+    : store(std::move(store_)), offers(std::move(offers_)),
+      listComposer(std::make_shared<OffersListComposer>(offers)),
+      text(text_ != nullptr ? std::move(text_) : std::make_shared<TextContext>(nullptr))
+{
 }
 
 long long Context::GetCoins(std::string_view productName) const
@@ -111,7 +206,8 @@ long long Context::GetCoins(std::string_view productName) const
 
 double Context::GetTimeLeft(Offers::OfferName name) const
 {
-    const std::shared_ptr<const Offers::Offer> offer = offers->GetOffersManager()->Find(name);
+    const std::shared_ptr<const Offers::Offer> offer =
+        offers != nullptr ? offers->GetOffersManager()->Find(name) : nullptr;
     if (offer == nullptr)
         return 0.0;
     const Offers::TimeManager& time = *offers->GetTimeManager();
@@ -122,52 +218,66 @@ double Context::GetTimeLeft(Offers::OfferName name) const
 
 // ---- Main-screen button --------------------------------------------------------------------------------
 
-OfferMainButtonComponent* OfferMainButtonComponent::Create(std::shared_ptr<Context> context)
+class OfferMainButtonComponent::Impl : public Offers::ITimerHandler
 {
-    return Kiln::Initialized(new (std::nothrow) OfferMainButtonComponent(std::move(context)));
+public:
+    Impl(OfferMainButtonComponent& owner, std::shared_ptr<Offers::TimeManager> time)
+        : registration_(std::move(time), this), owner_(owner)
+    {
+    }
+    void OnTimer() override { owner_.Refresh(); }
+
+private:
+    HandlerRegistration<Offers::TimeManager, Offers::ITimerHandler> registration_;
+    OfferMainButtonComponent& owner_;
+};
+
+OfferMainButtonComponent* OfferMainButtonComponent::Create(std::shared_ptr<Offers::Context> offers)
+{
+    return Kiln::Initialized(new (std::nothrow) OfferMainButtonComponent(std::move(offers)));
 }
 
-OfferMainButtonComponent::OfferMainButtonComponent(std::shared_ptr<Context> context)
-    : context_(std::move(context)),
-      registration_(context_ != nullptr && context_->offers != nullptr ? context_->offers->GetTimeManager()
-                                                                       : nullptr,
-                    this)
+OfferMainButtonComponent::OfferMainButtonComponent(std::shared_ptr<Offers::Context> offers)
+    : impl_(std::make_unique<Impl>(*this, offers != nullptr ? offers->GetTimeManager() : nullptr)),
+      offers_(std::move(offers))
 {
 }
+
+OfferMainButtonComponent::~OfferMainButtonComponent() = default;
 
 void OfferMainButtonComponent::Refresh()
 {
     kiln::Node* owner = getOwner();
     if (owner == nullptr)
         return;
-    const Offers::OffersManager& offers = *context_->offers->GetOffersManager();
-    const Offers::TimeManager& time = *context_->offers->GetTimeManager();
+    const Offers::OffersManager& offers = *offers_->GetOffersManager();
+    const Offers::TimeManager& time = *offers_->GetTimeManager();
+    owner->setVisible(false);
     const double now = time.Now();
-    const std::vector<std::shared_ptr<const Offers::Offer>> active = offers.GetActive(now);
-    owner->setVisible(!active.empty());
+    if (offers.CountActive(now) > 0)
+        owner->setVisible(true);
+    kiln::Node* label = QethGames::Kiln::FindNode(owner, "ButtonLabel");
+    if (label == nullptr)
+        return;
     double earliest = -1.0;
-    for (const std::shared_ptr<const Offers::Offer>& offer : active)
+    for (const std::shared_ptr<const Offers::Offer>& offer : offers.GetActive(now))
     {
-        const double end = std::trunc(time.GetEndTime(offer->duration, offers.GetTime(offer->name)));
-        if (earliest < 0.0 || end < earliest)
-            earliest = end;
+        const double end = time.GetEndTime(offer->duration, offers.GetTime(offer->name));
+        if (end < earliest || earliest < 0.0)
+            earliest = std::trunc(end);
     }
-    const double left = earliest - now;
-    SetSeconds(QethGames::Kiln::FindNode(owner, "ButtonLabel"), left > 0.0 ? left : 0.0);
+    SetSeconds(label, earliest - now);
 }
 
 // ---- Buy button ----------------------------------------------------------------------------------------
 
-OfferStoreButtonComponent* OfferStoreButtonComponent::Create(std::shared_ptr<Context> context)
+OfferStoreButtonComponent* OfferStoreButtonComponent::Create(std::shared_ptr<Offers::Context> offers)
 {
-    return Kiln::Initialized(new (std::nothrow) OfferStoreButtonComponent(std::move(context)));
+    return Kiln::Initialized(new (std::nothrow) OfferStoreButtonComponent(std::move(offers)));
 }
 
-OfferStoreButtonComponent::OfferStoreButtonComponent(std::shared_ptr<Context> context)
-    : context_(std::move(context)),
-      registration_(context_ != nullptr && context_->offers != nullptr ? context_->offers->GetPerformer()
-                                                                       : nullptr,
-                    this)
+OfferStoreButtonComponent::OfferStoreButtonComponent(std::shared_ptr<Offers::Context> offers)
+    : offers_(std::move(offers)), registration_(offers_ != nullptr ? offers_->GetPerformer() : nullptr, this)
 {
 }
 
@@ -177,213 +287,250 @@ void OfferStoreButtonComponent::Set(const std::string& productName)
     UpdatePrices();
     if (auto* activate = Find<kiln::ui::Widget>(getOwner(), "ActivateButton"))
         activate->addClickEventListener([this](kiln::Ref*) { Buy(); });
-    ShowState();
+    const std::shared_ptr<Offers::IOfferPerformer> performer = offers_->GetPerformer();
+    ShowState(performer == nullptr || !performer->IsLoaded() ? "Loading" : offers_->GetStateName(product_));
+}
+
+void OfferStoreButtonComponent::ShowState(const std::string& state)
+{
+    QethGames::Kiln::PlayAnimation(getOwner(), state, false);
+    // A product that is bought, locked or still loading takes no press.
+    if (auto* activate = Find<kiln::ui::Widget>(getOwner(), "ActivateButton"))
+    {
+        activate->setEnabled(state == "Available");
+        activate->setBright(state == "Available");
+    }
+}
+
+void OfferStoreButtonComponent::OnLoad()
+{
+    if (!product_.empty())
+        Set(product_);
 }
 
 void OfferStoreButtonComponent::UpdatePrices()
 {
     kiln::Node* owner = getOwner();
-    const std::shared_ptr<Offers::IOfferPerformer> performer = context_->offers->GetPerformer();
-    const std::shared_ptr<const Offers::Offer> offer =
-        context_->offers->GetOffersManager()->FindByProduct(product_);
-    SetText(owner, "PriceLabel",
+    const std::shared_ptr<Offers::IOfferPerformer> performer = offers_->GetPerformer();
+    const std::shared_ptr<const Offers::Offer> offer = offers_->GetOffersManager()->FindByProduct(product_);
+    SetText(Find<kiln::ui::Text>(owner, "PriceLabel"),
             performer != nullptr ? performer->GetPrice(product_, 1.0).text : std::string());
-    if (kiln::Node* old = QethGames::Kiln::FindNode(owner, "OldPriceLabel"))
+    auto* old = Find<kiln::ui::Text>(owner, "OldPriceLabel");
+    if (old == nullptr)
+        return;
+    if (offer == nullptr)
     {
-        old->setVisible(offer != nullptr);
-        if (offer != nullptr && performer != nullptr)
-            SetText(owner, "OldPriceLabel", performer->GetPrice(product_, 1.0 + offer->discount).text);
+        old->setVisible(false);
+        return;
     }
+    SetText(old, performer != nullptr ? performer->GetPrice(offer->productName, 1.0 + offer->discount).text
+                                      : std::string());
 }
 
 void OfferStoreButtonComponent::OnUpdated()
 {
-    const std::shared_ptr<Offers::IOfferPerformer> performer = context_->offers->GetPerformer();
+    const std::shared_ptr<Offers::IOfferPerformer> performer = offers_->GetPerformer();
     if (performer == nullptr || !performer->IsLoaded())
         return;
     UpdatePrices();
-    ShowState();
-}
-
-void OfferStoreButtonComponent::ShowState()
-{
-    const std::shared_ptr<Offers::IOfferPerformer> performer = context_->offers->GetPerformer();
-    state_ =
-        performer != nullptr && performer->IsLoaded() ? context_->offers->GetStateName(product_) : "Loading";
-    if (kiln::Node* owner = getOwner(); owner != nullptr && !state_.empty())
-        QethGames::Kiln::PlayAnimation(owner, state_, false);
-    // Only an available product can be bought.
-    if (auto* activate = Find<kiln::ui::Widget>(getOwner(), "ActivateButton"))
-    {
-        activate->setEnabled(state_ == "Available");
-        activate->setBright(state_ == "Available");
-    }
+    ShowState(offers_->GetStateName(product_));
 }
 
 void OfferStoreButtonComponent::Buy()
 {
-    if (state_ != "Available")
-        return;
-    if (const std::shared_ptr<Offers::IOfferPerformer> performer = context_->offers->GetPerformer())
+    if (const std::shared_ptr<Offers::IOfferPerformer> performer = offers_->GetPerformer())
         performer->Purchase(product_, {});
 }
 
-// ---- Panels and rows -----------------------------------------------------------------------------------
+// ---- Dialog panel --------------------------------------------------------------------------------------
 
-OfferPanelComponent* OfferPanelComponent::Create(std::shared_ptr<Context> context, Offers::OfferName offer)
+OfferDialogComponent* OfferDialogComponent::Create(std::shared_ptr<Context> context)
 {
-    return Kiln::Initialized(new (std::nothrow) OfferPanelComponent(std::move(context), offer));
+    return Kiln::Initialized(new (std::nothrow) OfferDialogComponent(std::move(context)));
 }
 
-OfferPanelComponent::OfferPanelComponent(std::shared_ptr<Context> context, Offers::OfferName offer)
-    : context_(std::move(context)), offer_(offer)
-{
-}
-
-void OfferPanelComponent::Show()
+void OfferDialogComponent::OnLoad()
 {
     kiln::Node* owner = getOwner();
-    const std::shared_ptr<const Offers::Offer> offer = context_->offers->GetOffersManager()->Find(offer_);
-    if (owner == nullptr || offer == nullptr)
+    if (owner == nullptr)
         return;
-    const TextContext& text = *context_->text;
-    for (const char* title : {"TitleLabel", "TextHead"})
-        SetText(owner, title, text.GetText(offer->productName));
-    for (const char* details : {"OfferDetails", "TextDescr"})
-        SetText(owner, details, text.GetText(offer->productName + "Details"));
-    if (auto* icon = Find<kiln::ui::ImageView>(owner, "Icon"))
-    {
-        const std::string frame = "Store" + offer->productName + ".png";
-        if (kiln::SpriteFrameCache::getInstance()->getSpriteFrameByName(frame) != nullptr)
-            icon->loadTexture(frame, kiln::ui::Widget::TextureResType::PLIST);
-        else
-            icon->setVisible(false);
-    }
-    if (kiln::Node* coins = QethGames::Kiln::FindNode(owner, "CoinsText"))
-    {
-        const long long amount = context_->GetCoins(offer->productName);
-        coins->setVisible(amount > 0);
-        if (amount > 0)
-            SetText(owner, "CoinsText", text.FormatCoins(amount));
-    }
-    // The double offer sells its two products; every other offer its own.
-    const std::pair<const char*, std::string> buttons[] = {{"ButtonAccept", offer->productName},
-                                                           {"ButtonDouble1", "OfferDouble1"},
-                                                           {"ButtonDouble2", "OfferDouble2"}};
-    for (const auto& [name, product] : buttons)
-        if (kiln::Node* node = QethGames::Kiln::FindNode(owner, name))
-        {
-            OfferStoreButtonComponent* button =
-                QethGames::Kiln::GetComponent<OfferStoreButtonComponent>(node);
-            if (button == nullptr && (button = OfferStoreButtonComponent::Create(context_)) != nullptr)
-                (void)node->addComponent(button);
-            if (button != nullptr)
-                button->Set(product);
-        }
+    details_ = Find<kiln::ui::Text>(owner, "OfferDetails");
+    time_ = Find<kiln::ui::Text>(owner, "TimeLabel");
+    title_ = Find<kiln::ui::Text>(owner, "TitleLabel");
+    if (offer_ != nullptr)
+        ShowOffer();
+    owner->schedule([this](float) { UpdateTimeLabel(); }, 1.0f, std::string(CountdownKey));
+}
+
+void OfferDialogComponent::ShowOffer()
+{
+    kiln::Node* owner = getOwner();
+    if (owner == nullptr || offer_ == nullptr)
+        return;
+    SetText(title_, context_->text->GetText(offer_->productName));
+    SetText(details_, context_->text->GetText(offer_->productName + "Details"));
+    ShowIcon(QethGames::Kiln::FindNode(owner, "Icon"), *offer_);
+    UpdateTimeLabel();
+    if (auto* button = QethGames::Kiln::GetComponent<OfferStoreButtonComponent>(
+            QethGames::Kiln::FindNode(owner, "ButtonAccept")))
+        button->Set(offer_->productName);
+    ShowCoins(owner, *context_, *offer_);
+    Finish(owner, *offer_);
+}
+
+void OfferDialogComponent::UpdateTimeLabel()
+{
+    if (offer_ != nullptr)
+        SetSeconds(time_, context_->GetTimeLeft(offer_->name));
+}
+
+// ---- List rows -----------------------------------------------------------------------------------------
+
+OfferItemComponent* OfferItemComponent::Create(std::shared_ptr<Context> context)
+{
+    return Kiln::Initialized(new (std::nothrow) OfferItemComponent(std::move(context)));
+}
+
+void OfferItemComponent::SetProduct(const std::string& productName)
+{
+    std::shared_ptr<const Offers::Offer> offer =
+        context_->offers->GetOffersManager()->FindByProduct(productName);
+    if (offer == nullptr)
+        return;
+    offer_ = std::move(offer);
+    if (auto* button = QethGames::Kiln::GetComponent<OfferStoreButtonComponent>(
+            QethGames::Kiln::FindNode(getOwner(), "ButtonAccept")))
+        button->Set(offer_->productName);
+    Update();
+}
+
+void OfferItemComponent::Update()
+{
+    kiln::Node* owner = getOwner();
+    if (owner == nullptr || offer_ == nullptr)
+        return;
     if (auto* cancel = Find<kiln::ui::Widget>(owner, "ButtonCancel"))
         cancel->addClickEventListener([this](kiln::Ref*) { Dismiss(); });
-    if (auto* label = Find<kiln::ui::Text>(owner, "TimeLabel");
-        label != nullptr && Kiln::FormatterComponent<double>::Of(label) == nullptr)
-        if (auto* formatter = Kiln::FormatterComponent<double>::Create(Cooldown{context_->text}))
-            (void)label->addComponent(formatter);
-    UpdateTimeLabel();
-    owner->schedule([this](float) { UpdateTimeLabel(); }, 1.0f, kCountdownKey);
-    KilnStudio::PlayAnimationRecursive(owner, offer->productName);
-    QethGames::Kiln::RunLayoutPass(owner);
+    SetText(Find<kiln::ui::Text>(owner, "TextHead"), context_->text->GetText(offer_->productName));
+    SetText(Find<kiln::ui::Text>(owner, "TextDescr"),
+            context_->text->GetText(offer_->productName + "Details"));
+    if (const std::shared_ptr<const Offers::Offer> named =
+            context_->offers->GetOffersManager()->Find(offer_->name))
+        ShowIcon(QethGames::Kiln::FindNode(owner, "Icon"), *named);
+    ShowCoins(owner, *context_, *offer_);
+    StartCountdown(owner, [this] { UpdateTimeLabel(); });
+    Finish(owner, *offer_);
 }
 
-void OfferPanelComponent::UpdateTimeLabel()
+void OfferItemComponent::UpdateTimeLabel()
 {
-    SetSeconds(QethGames::Kiln::FindNode(getOwner(), "TimeLabel"), context_->GetTimeLeft(offer_));
+    if (offer_ != nullptr)
+        SetSeconds(QethGames::Kiln::FindNode(getOwner(), "TimeLabel"), context_->GetTimeLeft(offer_->name));
 }
 
-void OfferPanelComponent::Dismiss()
+void OfferItemComponent::Dismiss()
 {
-    context_->offers->GetOffersManager()->Deactivate(offer_);
+    if (offer_ != nullptr)
+        context_->offers->GetOffersManager()->Deactivate(offer_->name);
 }
 
-// ---- The offers screen ---------------------------------------------------------------------------------
-
-namespace
+OfferDoubleItemComponent* OfferDoubleItemComponent::Create(std::shared_ptr<Context> context)
 {
+    return Kiln::Initialized(new (std::nothrow) OfferDoubleItemComponent(std::move(context)));
+}
 
-// Keeps the screen's list to the running offers: the rows are made anew when an offer closes.
-class OffersListComponent : public QethGames::Kiln::Component<OffersListComponent>,
-                            public Offers::IOfferHandler
+void OfferDoubleItemComponent::SetProduct(const std::string& productName)
+{
+    std::shared_ptr<const Offers::Offer> offer =
+        context_->offers->GetOffersManager()->FindByProduct(productName);
+    if (offer == nullptr)
+        return;
+    offer_ = std::move(offer);
+    Update();
+}
+
+void OfferDoubleItemComponent::Update()
+{
+    kiln::Node* owner = getOwner();
+    if (owner == nullptr || offer_ == nullptr)
+        return;
+    SetText(Find<kiln::ui::Text>(owner, "TextHead"), context_->text->GetText(offer_->productName));
+    StartCountdown(owner, [this] { UpdateTimeLabel(); });
+    Finish(owner, *offer_);
+}
+
+void OfferDoubleItemComponent::UpdateTimeLabel()
+{
+    if (offer_ != nullptr)
+        SetSeconds(QethGames::Kiln::FindNode(getOwner(), "TimeLabel"), context_->GetTimeLeft(offer_->name));
+}
+
+// ---- The offers list's source --------------------------------------------------------------------------
+
+class OfferItemSource::RemoveListener : public Offers::IOfferHandler
 {
 public:
-    using RowFactory = std::function<kiln::ui::Widget*(Offers::OfferName, float)>;
-
-    static OffersListComponent* Create(std::shared_ptr<Context> context, RowFactory rows)
+    RemoveListener(OfferItemSource& owner, std::shared_ptr<Offers::OffersManager> offers)
+        : owner_(owner), registration_(std::move(offers), this)
     {
-        return Kiln::Initialized(new (std::nothrow) OffersListComponent(std::move(context), std::move(rows)));
     }
-    bool init() override { return context_ != nullptr && context_->offers != nullptr; }
-
-    void Fill()
+    void OnOfferChanged(Offers::OfferName name, int index) override
     {
-        auto* list = dynamic_cast<kiln::ui::ListView*>(getOwner());
-        if (list == nullptr)
-            return;
-        list->removeAllChildren();
-        const double now = context_->offers->GetTimeManager()->Now();
-        for (const std::shared_ptr<const Offers::Offer>& offer :
-             context_->offers->GetOffersManager()->GetActive(now))
-            if (kiln::ui::Widget* row = rows_(offer->name, list->getContentSize().width))
-                list->pushBackCustomItem(row);
-        list->doLayout();
-    }
-
-    void OnOfferChanged(Offers::OfferName name, int) override
-    {
-        if (context_->offers->GetOffersManager()->IsClosed(name))
-            Fill();
+        if (registration_.GetSource()->IsClosed(name))
+            owner_.OnItemRemove(index);
     }
 
 private:
-    OffersListComponent(std::shared_ptr<Context> context, RowFactory rows)
-        : context_(std::move(context)), rows_(std::move(rows)),
-          registration_(context_ != nullptr && context_->offers != nullptr
-                            ? context_->offers->GetOffersManager()
-                            : nullptr,
-                        this)
-    {
-    }
-
-    std::shared_ptr<Context> context_;
-    RowFactory rows_;
+    OfferItemSource& owner_;
     HandlerRegistration<Offers::OffersManager, Offers::IOfferHandler> registration_;
 };
 
-// The panel or row layout of the offer with its panel component, filled.
-kiln::Node* LoadPanel(const QethGames::KilnStudio::NodeLoader& loader,
-                      const std::shared_ptr<Context>& context, Offers::OfferName offer,
-                      std::string_view layout, std::optional<float> width)
+OfferItemSource::OfferItemSource(const std::shared_ptr<Context>& context,
+                                 std::shared_ptr<OffersListComposer> composer, RowFactory rows)
+    : rows_(std::move(rows)), composer_(std::move(composer))
 {
-    kiln::Node* panel = width ? loader.Create(layout, *width) : loader.Create(layout);
-    if (panel == nullptr)
-    {
-        logger.warningOnce("the offer layout could not be loaded");
-        return nullptr;
-    }
-    if (OfferPanelComponent* component = OfferPanelComponent::Create(context, offer))
-    {
-        (void)panel->addComponent(component);
-        component->Show();
-    }
-    return panel;
+    if (context != nullptr && context->offers != nullptr)
+        removeListener_ = std::make_unique<RemoveListener>(*this, context->offers->GetOffersManager());
 }
 
-} // namespace
+OfferItemSource::~OfferItemSource() = default;
+
+int OfferItemSource::GetCount()
+{
+    return composer_ != nullptr ? composer_->GetCount() : 0;
+}
+
+kiln::ui::Widget* OfferItemSource::CreateItem(int index, float width)
+{
+    const std::shared_ptr<const Offers::Offer> offer = composer_ != nullptr ? composer_->Get(index) : nullptr;
+    kiln::ui::Widget* row = offer != nullptr && rows_ ? rows_(offer->name, width) : nullptr;
+    if (row == nullptr)
+        return kiln::ui::Widget::create();
+    if (auto* item = QethGames::Kiln::GetComponent<IOfferItem>(row))
+        item->SetProduct(offer->productName);
+    return row;
+}
+
+void OfferItemSource::OnItemRemove(int index)
+{
+    if (index < 0)
+        return;
+    // A dismissed repeatable offer keeps its row, so the running offers can be fewer than the rows: the
+    // range reaches past every row the list holds.
+    const int count = std::numeric_limits<int>::max() - index;
+    handlers_.Notify([index, count](Kiln::IItemsHandler* handler) { handler->OnItemsRemoved(index, count); });
+}
+
+// ---- Factory -------------------------------------------------------------------------------------------
 
 LayerFactory::LayerFactory(std::shared_ptr<Context> context, std::shared_ptr<Scene::Presenter> presenter,
-                           const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& parent)
+                           const std::shared_ptr<NodeLoader>& parent)
     : context_(std::move(context)),
-      loader_(parent != nullptr ? std::make_shared<QethGames::KilnStudio::NodeLoader>(*parent)
-                                : std::make_shared<QethGames::KilnStudio::NodeLoader>()),
+      loader_(parent != nullptr ? std::make_shared<NodeLoader>(*parent) : std::make_shared<NodeLoader>()),
       presenter_(std::move(presenter))
 {
     BindNodeLoader(context_, *loader_);
+    BindScreenNodes(context_, loader_);
 }
 
 kiln::Node* LayerFactory::Create(const kiln::Vec2& size) const
@@ -391,27 +538,6 @@ kiln::Node* LayerFactory::Create(const kiln::Vec2& size) const
     kiln::Node* root = loader_->Create(ScreenLayout, size);
     KILN_CHECK_RETURN(root != nullptr, nullptr, logger, "the offers screen {} could not be loaded",
                       ScreenLayout);
-    kiln::Node* list = QethGames::Kiln::FindNode(root, "List");
-    if (list == nullptr || context_ == nullptr)
-        return root;
-    OffersListComponent* rows = OffersListComponent::Create(
-        context_,
-        [loader = std::weak_ptr<QethGames::KilnStudio::NodeLoader>(loader_),
-         context = std::weak_ptr<Context>(context_)](Offers::OfferName offer,
-                                                     float width) -> kiln::ui::Widget*
-        {
-            const std::shared_ptr<QethGames::KilnStudio::NodeLoader> locked = loader.lock();
-            const std::shared_ptr<Context> shared = context.lock();
-            if (locked == nullptr || shared == nullptr)
-                return nullptr;
-            const std::string_view layout = offer == Offers::OfferName::Offer6 ? DoubleRowLayout : RowLayout;
-            return dynamic_cast<kiln::ui::Widget*>(LoadPanel(*locked, shared, offer, layout, width));
-        });
-    if (rows != nullptr)
-    {
-        (void)list->addComponent(rows);
-        rows->Fill();
-    }
     return root;
 }
 
@@ -420,48 +546,101 @@ kiln::Node* LayerFactory::Create(Offers::OfferName offer, const std::function<vo
     kiln::RefPtr<Scene::DialogComponent> dialog(Scene::DialogComponent::Create(presenter_, "OfferDialog"));
     KILN_CHECK_RETURN(dialog != nullptr && context_ != nullptr, nullptr, logger,
                       "the offer dialog could not be made");
-    Scene::PresentableNode* frame =
-        Scene::LoadDialogLayout(presenter_, loader_, DialogLayout,
-                                [&](const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& child)
-                                { Scene::DialogContext::BindNodeLoader(dialog.get(), child); });
-    KILN_CHECK_RETURN(frame != nullptr, nullptr, logger, "the offer dialog {} could not be loaded",
-                      DialogLayout);
+    std::shared_ptr<NodeLoader> dialogLoader;
+    const std::weak_ptr<Context> weak = context_;
+    const std::shared_ptr<const Offers::Offer> shown = context_->offers->GetOffersManager()->Find(offer);
+    Scene::PresentableNode* frame = Scene::LoadDialogLayout(
+        presenter_, loader_, DialogLayout,
+        [&](const std::shared_ptr<NodeLoader>& child)
+        {
+            dialogLoader = child;
+            Scene::DialogContext::BindNodeLoader(dialog.get(), child);
+            child->RegisterHandler(
+                "OfferDialogComponent",
+                [weak, shown, keep = dialog](kiln::Node* node, std::string_view, std::string_view)
+                {
+                    OfferDialogComponent* component = OfferDialogComponent::Create(weak.lock());
+                    if (component == nullptr)
+                        return;
+                    component->SetOffer(shown);
+                    (void)node->addComponent(component);
+                });
+        });
+    KILN_CHECK_RETURN(frame != nullptr && dialogLoader != nullptr, nullptr, logger,
+                      "the offer dialog {} could not be loaded", DialogLayout);
     const std::string_view layout = offer == Offers::OfferName::Offer6 ? DoublePanelLayout : PanelLayout;
-    kiln::Node* panel = LoadPanel(*loader_, context_, offer, layout, std::nullopt);
+    kiln::Node* panel = dialogLoader->Create(layout);
     if (panel == nullptr)
+    {
+        logger.warning("the offer panel {} could not be loaded", layout);
         return frame;
+    }
     panel->setAnchorPoint(kiln::Vec2(0.0f, 0.5f));
     if (kiln::Node* anchor = QethGames::Kiln::FindNode(frame, "Anchor"))
         anchor->addChild(panel);
     (void)frame->addComponent(dialog.get());
     if (onClose)
         dialog->SetOnHide(onClose);
-    QethGames::Kiln::RunLoadPass(frame);
     dialog->Show();
-    QethGames::Kiln::RunLayoutPass(frame);
     return frame;
 }
 
-void LayerFactory::BindNodeLoader(const std::weak_ptr<Context>& context,
-                                  QethGames::KilnStudio::NodeLoader& loader)
+void LayerFactory::BindNodeLoader(const std::weak_ptr<Context>& context, NodeLoader& loader)
 {
-    loader.RegisterHandler("OfferButtonMainBtn",
-                           [context](kiln::Node* node, std::string_view, std::string_view)
-                           {
-                               node->setVisible(false);
-                               if (OfferMainButtonComponent* button =
-                                       OfferMainButtonComponent::Create(context.lock()))
-                                   (void)node->addComponent(button);
-                           });
-    loader.RegisterHandler("OfferTimeLabel",
-                           [context](kiln::Node* node, std::string_view, std::string_view)
-                           {
-                               const std::shared_ptr<Context> locked = context.lock();
-                               const std::shared_ptr<TextContext> text =
-                                   locked != nullptr ? locked->text : std::make_shared<TextContext>(nullptr);
-                               if (auto* formatter = Kiln::FormatterComponent<double>::Create(Cooldown{text}))
-                                   (void)node->addComponent(formatter);
-                           });
+    loader.RegisterHandler(
+        "OfferButtonMainBtn",
+        [context](kiln::Node* node, std::string_view, std::string_view)
+        {
+            const std::shared_ptr<Context> locked = context.lock();
+            Attach(node, OfferMainButtonComponent::Create(locked != nullptr ? locked->offers : nullptr));
+            node->setVisible(false);
+        });
+    // The formatters as they are now: a later change of texts reaches labels made after it.
+    const std::shared_ptr<Context> now = context.lock();
+    const std::shared_ptr<TextContext> texts =
+        now != nullptr ? now->text : std::make_shared<TextContext>(nullptr);
+    loader.RegisterHandler("OfferTimeLabel", [cooldown = texts->cooldownFormatter](
+                                                 kiln::Node* node, std::string_view, std::string_view)
+                           { Attach(node, Kiln::FormatterComponent<double>::Create(cooldown)); });
+    loader.RegisterHandler("OfferCoinsFormat", [coins = texts->coinsFormatter](
+                                                   kiln::Node* node, std::string_view, std::string_view)
+                           { Attach(node, Kiln::FormatterComponent<Coins>::Create(coins)); });
+}
+
+void LayerFactory::BindScreenNodes(const std::weak_ptr<Context>& context,
+                                   const std::shared_ptr<NodeLoader>& loader)
+{
+    if (loader == nullptr)
+        return;
+    loader->RegisterFactory("List",
+                            QethGames::KilnStudio::Context::NodeFactory(OffersListMaker{context, loader}));
+    loader->RegisterHandler("OfferItemComponent",
+                            [context](kiln::Node* node, std::string_view, std::string_view)
+                            { Attach(node, OfferItemComponent::Create(context.lock())); });
+    loader->RegisterHandler("OfferDoubleItemComponent",
+                            [context](kiln::Node* node, std::string_view, std::string_view)
+                            { Attach(node, OfferDoubleItemComponent::Create(context.lock())); });
+    loader->RegisterHandler("IconComponent",
+                            [](kiln::Node* node, std::string_view, std::string_view)
+                            {
+                                auto atlas = std::make_shared<Kiln::SpriteAtlasFormatDecorator>(
+                                    IconPattern, QethGames::Kiln::SpriteAtlas::Create(IconSheet));
+                                Attach(node, Kiln::ImageComponent::Create(std::move(atlas)));
+                            });
+    loader->RegisterHandler(
+        "OfferStoreButtonComponent",
+        [context](kiln::Node* node, std::string_view, std::string_view)
+        {
+            const std::shared_ptr<Context> locked = context.lock();
+            Attach(node, OfferStoreButtonComponent::Create(locked != nullptr ? locked->offers : nullptr));
+        });
+    loader->RegisterHandler("OfferPurchase",
+                            [](kiln::Node* node, std::string_view, std::string_view argument)
+                            {
+                                if (auto* button =
+                                        QethGames::Kiln::GetComponent<OfferStoreButtonComponent>(node))
+                                    button->Set(std::string(argument));
+                            });
 }
 
 } // namespace Velmora::OfferScene

@@ -2,8 +2,8 @@
 
 // The offer screens: the dialog that opens when an offer starts (a frame with the offer's panel), the
 // offers screen listing every offer that runs now, the main screen's offers button counting down to the
-// earliest end, and the buy button that shows an offer's price beside its crossed-out old price. Built
-// over the play-through's offers context; every binding holds it weakly. Main thread only.
+// earliest end, and the buy button that shows an offer's price beside its old price. Built over the
+// play-through's offers context; the bindings hold it weakly, the components strongly. Main thread only.
 
 #include <functional>
 #include <memory>
@@ -12,13 +12,23 @@
 
 #include "engine/math/Vec2.h"
 #include "framework/Kiln/Component.h"
+#include "framework/Text/Formatter.h"
+#include "game/Coins.h"
+#include "game/HandlerList.h"
 #include "game/HandlerRegistration.h"
+#include "game/Kiln/IListItemsSource.h"
 #include "game/Offers/Offers.h"
 
 namespace kiln
 {
 class Node;
 } // namespace kiln
+
+namespace kiln::ui
+{
+class Text;
+class Widget;
+} // namespace kiln::ui
 
 namespace QethGames::KilnStudio
 {
@@ -29,6 +39,11 @@ namespace Velmora
 {
 class TextContext;
 } // namespace Velmora
+
+namespace Velmora::Text
+{
+class Localization;
+} // namespace Velmora::Text
 
 namespace Velmora::Settings
 {
@@ -49,8 +64,13 @@ inline constexpr std::string_view DoubleRowLayout = "Scenes/OfferScene/Items/Ite
 inline constexpr std::string_view DialogLayout = "Scenes/OfferDialog/Dialog.ksb";
 inline constexpr std::string_view PanelLayout = "Scenes/OfferDialog/PanelNew.ksb";
 inline constexpr std::string_view DoublePanelLayout = "Scenes/OfferDialog/PanelDouble.ksb";
+inline constexpr std::string_view IconSheet = "Offers.plist";
+inline constexpr std::string_view IconPattern = "$0.png";
+// The schedule key of every countdown of the offer screens.
+inline constexpr std::string_view CountdownKey = "UpdateDurationLabel";
 
-// Seconds printed through the pattern with $0 hours, $1 minutes and $2 seconds, each truncated.
+// Seconds printed through the pattern with $0 hours, $1 minutes and $2 seconds, each truncated toward
+// zero; seconds that are no number, negative or beyond the printable range print as 0.
 std::string FormatCooldown(std::string_view pattern, double seconds);
 
 class TextContext
@@ -61,57 +81,77 @@ public:
 
     // The text of the key, or the key itself.
     std::string GetText(const std::string& key) const;
-    // Seconds as "CooldownFormat".
-    std::string FormatCooldown(double seconds) const;
-    std::string FormatCoins(long long coins) const;
 
-private:
-    std::shared_ptr<Velmora::TextContext> text_;
-    std::string cooldown_;
+    std::shared_ptr<Text::Localization> localization;
+    // Seconds as "CooldownFormat".
+    QethGames::Text::Formatter<double> cooldownFormatter;
+    QethGames::Text::Formatter<Coins> coinsFormatter;
 };
 
-// What the offer screens read: the offers, the store's offer rows for the coins each gives, the texts.
+// Which offers run now, in table order, computed anew at every call.
+class OffersListComposer
+{
+public:
+    explicit OffersListComposer(std::shared_ptr<Offers::Context> offers) : offers_(std::move(offers)) {}
+
+    int GetCount() const;
+    // Null for a row outside the running offers.
+    std::shared_ptr<const Offers::Offer> Get(int index) const;
+
+private:
+    std::shared_ptr<Offers::Context> offers_;
+};
+
+// What the offer screens read: the store's offer rows for the coins each gives, the offers, the list of
+// the running ones and the texts.
 struct Context
 {
-    std::shared_ptr<Offers::Context> offers;
+    Context(std::shared_ptr<const Settings::Store> store_, std::shared_ptr<Offers::Context> offers_,
+            std::shared_ptr<TextContext> text_);
+
     std::shared_ptr<const Settings::Store> store;
+    std::shared_ptr<Offers::Context> offers;
+    std::shared_ptr<OffersListComposer> listComposer;
     std::shared_ptr<TextContext> text;
 
-    // The coins the offer's product gives; 0 without a row.
+    // The coins of the first offer row of the product with an amount above 0; 0 without one.
     long long GetCoins(std::string_view productName) const;
     // Seconds to the offer's end, 0 once it has passed.
     double GetTimeLeft(Offers::OfferName name) const;
 };
 
-// Hidden while no offer runs; "ButtonLabel" shows the seconds to the earliest end, refreshed every tick
+// Shown while an offer runs; "ButtonLabel" shows the seconds to the earliest end, refreshed at every tick
 // of the offers' ticker.
-class OfferMainButtonComponent : public QethGames::Kiln::Component<OfferMainButtonComponent>,
-                                 public Offers::ITimerHandler
+class OfferMainButtonComponent : public QethGames::Kiln::Component<OfferMainButtonComponent>
 {
 public:
-    // Autoreleased; null without a context.
-    [[nodiscard]] static OfferMainButtonComponent* Create(std::shared_ptr<Context> context);
-    bool init() override { return context_ != nullptr && context_->offers != nullptr; }
+    // Autoreleased; null without an offers context.
+    [[nodiscard]] static OfferMainButtonComponent* Create(std::shared_ptr<Offers::Context> offers);
+    ~OfferMainButtonComponent() override;
+    bool init() override { return offers_ != nullptr; }
 
     void Refresh();
-    void OnTimer() override { Refresh(); }
 
 private:
-    explicit OfferMainButtonComponent(std::shared_ptr<Context> context);
+    class Impl;
+    explicit OfferMainButtonComponent(std::shared_ptr<Offers::Context> offers);
 
-    std::shared_ptr<Context> context_;
-    HandlerRegistration<Offers::TimeManager, Offers::ITimerHandler> registration_;
+    std::unique_ptr<Impl> impl_;
+    std::shared_ptr<Offers::Context> offers_;
 };
 
-// An offer product's buy button: "PriceLabel", the crossed-out "OldPriceLabel" (price times 1 plus the
+// An offer product's buy button: "PriceLabel", the old price "OldPriceLabel" (the price times 1 plus the
 // offer's discount; hidden for a product that is no offer), the timeline of the product's store state,
-// and "ActivateButton", which buys it while it is available.
+// and "ActivateButton", which buys it.
 class OfferStoreButtonComponent : public QethGames::Kiln::Component<OfferStoreButtonComponent>,
-                                  public Offers::IOfferStoreHandler
+                                  public Offers::IOfferStoreHandler,
+                                  public QethGames::Kiln::ILoadable
 {
 public:
-    [[nodiscard]] static OfferStoreButtonComponent* Create(std::shared_ptr<Context> context);
-    bool init() override { return context_ != nullptr && context_->offers != nullptr; }
+    [[nodiscard]] static OfferStoreButtonComponent* Create(std::shared_ptr<Offers::Context> offers);
+    bool init() override { return offers_ != nullptr; }
+    // A product set by the layout's handler, before the button's labels were made, is shown again.
+    void OnLoad() override;
 
     void Set(const std::string& productName);
     void UpdatePrices();
@@ -119,62 +159,141 @@ public:
     void Buy();
 
     const std::string& GetProduct() const { return product_; }
-    // The state shown last ("Loading", "Available", "Purchased", "Locked").
-    const std::string& GetState() const { return state_; }
 
 private:
-    explicit OfferStoreButtonComponent(std::shared_ptr<Context> context);
-    void ShowState();
+    explicit OfferStoreButtonComponent(std::shared_ptr<Offers::Context> offers);
+    // Plays the state's timeline; only an available product can be bought.
+    void ShowState(const std::string& state);
 
-    std::shared_ptr<Context> context_;
+    std::shared_ptr<Offers::Context> offers_;
     std::string product_;
-    std::string state_;
     HandlerRegistration<Offers::IOfferPerformer, Offers::IOfferStoreHandler> registration_;
 };
 
-// Fills an offer's panel or list row: "TitleLabel" or "TextHead" with its title, "OfferDetails" or
-// "TextDescr" with its details, "Icon" with its picture, "CoinsText" with the coins it gives, "TimeLabel"
-// with the seconds left (every second), "ButtonAccept" with its buy button and "ButtonCancel" to
-// dismiss it; the timeline named after the offer is played.
-class OfferPanelComponent : public QethGames::Kiln::Component<OfferPanelComponent>
+// The panel of the offer dialog: "TitleLabel", "OfferDetails", "Icon", "ButtonAccept", "CoinsText" and
+// the seconds left on "TimeLabel", refreshed every second; the timeline named after the offer is played.
+class OfferDialogComponent : public QethGames::Kiln::Component<OfferDialogComponent>,
+                             public QethGames::Kiln::ILoadable
 {
 public:
-    [[nodiscard]] static OfferPanelComponent* Create(std::shared_ptr<Context> context,
-                                                     Offers::OfferName offer);
+    [[nodiscard]] static OfferDialogComponent* Create(std::shared_ptr<Context> context);
     bool init() override { return context_ != nullptr && context_->offers != nullptr; }
 
-    // Fills the owner; run once it is attached.
-    void Show();
+    void SetOffer(std::shared_ptr<const Offers::Offer> offer) { offer_ = std::move(offer); }
+    void OnLoad() override;
+    void ShowOffer();
     void UpdateTimeLabel();
-    // Ends the offer now.
-    void Dismiss();
 
-    Offers::OfferName GetOffer() const { return offer_; }
+    const std::shared_ptr<const Offers::Offer>& GetOffer() const { return offer_; }
 
 private:
-    OfferPanelComponent(std::shared_ptr<Context> context, Offers::OfferName offer);
+    explicit OfferDialogComponent(std::shared_ptr<Context> context) : context_(std::move(context)) {}
 
+    std::shared_ptr<const Offers::Offer> offer_;
+    kiln::ui::Text* details_ = nullptr;
+    kiln::ui::Text* time_ = nullptr;
+    kiln::ui::Text* title_ = nullptr;
     std::shared_ptr<Context> context_;
-    Offers::OfferName offer_;
+};
+
+// A row of the offers list, found on its row by this interface's name.
+class IOfferItem : public QethGames::Kiln::Component<IOfferItem>
+{
+public:
+    virtual void SetProduct(const std::string& productName) = 0;
+};
+
+// The row of an ordinary offer: "TextHead", "TextDescr", "Icon", "CoinsText", "TimeLabel", its buy button
+// "ButtonAccept" and "ButtonCancel", which ends the offer.
+class OfferItemComponent : public IOfferItem
+{
+public:
+    [[nodiscard]] static OfferItemComponent* Create(std::shared_ptr<Context> context);
+    bool init() override { return context_ != nullptr && context_->offers != nullptr; }
+
+    // A product that is no offer leaves the row empty.
+    void SetProduct(const std::string& productName) override;
+    void Update();
+    void UpdateTimeLabel();
+    void Dismiss();
+
+private:
+    explicit OfferItemComponent(std::shared_ptr<Context> context) : context_(std::move(context)) {}
+
+    std::shared_ptr<const Offers::Offer> offer_;
+    std::shared_ptr<Context> context_;
+};
+
+// The row of the double offer: "TextHead" and "TimeLabel"; its layout binds its own buy buttons.
+class OfferDoubleItemComponent : public IOfferItem
+{
+public:
+    [[nodiscard]] static OfferDoubleItemComponent* Create(std::shared_ptr<Context> context);
+    bool init() override { return context_ != nullptr && context_->offers != nullptr; }
+
+    void SetProduct(const std::string& productName) override;
+    void Update();
+    void UpdateTimeLabel();
+
+private:
+    explicit OfferDoubleItemComponent(std::shared_ptr<Context> context) : context_(std::move(context)) {}
+
+    std::shared_ptr<const Offers::Offer> offer_;
+    std::shared_ptr<Context> context_;
+};
+
+// The offers list's rows: one per running offer, made by the row factory; the row of an offer that
+// closes is removed, an offer that starts gets a row only when the rows are made again.
+class OfferItemSource : public Kiln::IListItemsSource
+{
+public:
+    using RowFactory = std::function<kiln::ui::Widget*(Offers::OfferName, float)>;
+
+    OfferItemSource(const std::shared_ptr<Context>& context, std::shared_ptr<OffersListComposer> composer,
+                    RowFactory rows);
+    ~OfferItemSource() override;
+    OfferItemSource(const OfferItemSource&) = delete;
+    OfferItemSource& operator=(const OfferItemSource&) = delete;
+
+    int GetCount() override;
+    // An empty widget for a row outside the running offers.
+    kiln::ui::Widget* CreateItem(int index, float width) override;
+    void AddHandler(Kiln::IItemsHandler* handler) override { handlers_.Add(handler, 0); }
+    void RemoveHandler(Kiln::IItemsHandler* handler) override { handlers_.Remove(handler); }
+
+    // Drops every row from this one on, so the list fills them again.
+    void OnItemRemove(int index);
+
+private:
+    class RemoveListener;
+
+    std::unique_ptr<RemoveListener> removeListener_;
+    HandlerList<Kiln::IItemsHandler> handlers_;
+    RowFactory rows_;
+    std::shared_ptr<OffersListComposer> composer_;
 };
 
 class LayerFactory
 {
 public:
+    // Binds the main screen's names and the offer screens' own on a child of the parent loader.
     LayerFactory(std::shared_ptr<Context> context, std::shared_ptr<Scene::Presenter> presenter,
                  const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& parent);
 
-    // The offers screen at the visible size: a row per running offer in table order, the row of an offer
-    // that closes dropped; null without its layout.
+    // The offers screen at the visible size; null without its layout.
     [[nodiscard]] kiln::Node* Create(const kiln::Vec2& size) const;
-    // Opens the offer's dialog, calling the function when it hides; the frame unshown when the panel is
-    // missing, null when the frame is.
+    // Opens the offer's dialog, calling the function when it hides: the frame, unshown when the panel is
+    // missing; null when the frame is.
     [[nodiscard]] kiln::Node* Create(Offers::OfferName offer, const std::function<void()>& onClose) const;
 
-    // The main screen's "OfferButtonMainBtn" (the counting button, hidden until an offer runs) and
-    // "OfferTimeLabel" (seconds as "CooldownFormat"); without a context the button stays hidden.
+    // The main screen's "OfferButtonMainBtn" (the counting button, hidden until an offer runs),
+    // "OfferTimeLabel" (seconds as "CooldownFormat") and "OfferCoinsFormat" (coins).
     static void BindNodeLoader(const std::weak_ptr<Context>& context,
                                QethGames::KilnStudio::NodeLoader& loader);
+    // The names of the offer screens' own layouts: "List", the rows' components, "IconComponent",
+    // "OfferStoreButtonComponent" and "OfferPurchase".
+    static void BindScreenNodes(const std::weak_ptr<Context>& context,
+                                const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& loader);
 
     const std::shared_ptr<Context>& GetContext() const { return context_; }
 

@@ -11,7 +11,6 @@
 #include "game/FullVersion/GameLoopExecutor.h"
 #include "game/FullVersion/PurchasePostponer.h"
 #include "game/FullVersion/StoreSceneContext.h"
-#include "game/Game/TurnPerformer.h"
 #include "game/Store/IPremium.h"
 
 namespace Velmora::FullVersion
@@ -58,32 +57,28 @@ TEST(StoreFeaturesTest, APurchaseStopsTheDaysUntilItCompletes)
     EXPECT_EQ(completed, 2);
 }
 
-struct Performer final : Game::ITurnPerformer
+TEST(StoreFeaturesTest, PostponedProductsTheStoreSellsAreGrantedOnceByTheTrigger)
 {
-    void Perform(std::string_view name) override { performed.emplace_back(name); }
-    void AddHandler(Game::ITurnHandler*) override {}
-    void RemoveHandler(Game::ITurnHandler*) override {}
-    std::vector<std::string> performed;
-};
-
-TEST(StoreFeaturesTest, PostponedProductsOfTheConfigurationAreGrantedOnceToTheNextGame)
-{
-    BillingLib::Store::Configuration configuration;
-    configuration.entries = {{"Coins1", "demo.coins1", 0}, {"NoADS", "demo.noads", 0}};
-    PurchasePostponer postponer;
+    auto postponer = std::make_shared<PurchasePostponer>();
     for (const char* name : {"Coins1", "Unknown", "Coins1"})
-        postponer.Add(name);
-    Performer performer;
+        postponer->Add(name);
+    std::vector<std::string> performed;
+    const auto grant = [&](const std::string& name) { performed.push_back(name); };
+    const auto sold = [](const std::string& name) { return name == "Coins1" || name == "NoADS"; };
 
-    GrantPostponed(nullptr, postponer, performer);
-    EXPECT_TRUE(performer.performed.empty());
-    EXPECT_EQ(postponer.Count(), 3) << "kept until a store can check them";
+    PurchasePostponerTrigger waiting(grant, postponer, {});
+    EXPECT_EQ(waiting.Count(), 3);
+    EXPECT_TRUE(waiting.Perform().empty());
+    EXPECT_TRUE(performed.empty());
+    EXPECT_EQ(postponer->Count(), 3) << "kept until a store can check them";
 
-    GrantPostponed(&configuration, postponer, performer);
-    EXPECT_EQ(performer.performed, (std::vector<std::string>{"Coins1", "Coins1"}));
-    EXPECT_EQ(postponer.Count(), 0);
-    GrantPostponed(&configuration, postponer, performer);
-    EXPECT_EQ(performer.performed.size(), 2u) << "granted once";
+    PurchasePostponerTrigger trigger(grant, postponer, sold);
+    EXPECT_EQ(trigger.Perform(), (std::vector<std::string>{"Coins1", "Coins1"}))
+        << "a product kept twice is granted twice";
+    EXPECT_EQ(performed, (std::vector<std::string>{"Coins1", "Coins1"}));
+    EXPECT_EQ(trigger.Count(), 0);
+    EXPECT_TRUE(trigger.Perform().empty());
+    EXPECT_EQ(performed.size(), 2u) << "granted once";
 }
 
 TEST(StoreFeaturesTest, WithoutAStoreThePlayThroughHasNoPurchasesAndNothingPremium)

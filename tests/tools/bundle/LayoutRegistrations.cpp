@@ -110,11 +110,14 @@ std::shared_ptr<void> SceneLoader(QethGames::KilnStudio::NodeLoader& loader)
     return services;
 }
 
-// The offer screens: the scene context's vocabulary and the offers' countdown labels.
+// The offer screens: the scene context's vocabulary, the offers' labels and the screens' own names.
 std::shared_ptr<void> OffersLoader(QethGames::KilnStudio::NodeLoader& loader)
 {
     std::shared_ptr<void> services = SceneLoader(loader);
     OfferScene::LayerFactory::BindNodeLoader({}, loader);
+    OfferScene::LayerFactory::BindScreenNodes({}, Borrowed(loader));
+    // Each dialog binds its panel's component on a loader of its own.
+    loader.RegisterHandler("OfferDialogComponent", [](kiln::Node*, std::string_view, std::string_view) {});
     return services;
 }
 
