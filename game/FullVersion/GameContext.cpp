@@ -379,6 +379,8 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes,
                                                 daily_ ? daily_->GetLauncher() : nullptr,
                                                 mainTutorial_->GetContext(), nodeLoader_},
                          *sceneFactory_);
+    if (miniGames_ != nullptr && store_->GetSceneContext() != nullptr)
+        miniGames_->BindStore(store_->GetSceneContext()->GetStore());
     inapObserver_ = std::make_shared<InapObserver>(settings, game_->balance, game_->iapTurnPerformer);
     if (const std::shared_ptr<Statistics::Context>& analytics = applicationContext_->statisticsContext)
         inapObserver_->SetReporter(analytics->GetInappExecutingReporter());

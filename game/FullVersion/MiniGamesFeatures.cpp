@@ -36,6 +36,7 @@
 #include "game/Slots/GameContext.h"
 #include "game/Slots/SlotScreen.h"
 #include "game/Text/TextContext.h"
+#include "game/WaitingScene/LayerFactory.h"
 #include "platform/foundation/Bundle.h"
 
 namespace Velmora::FullVersion
@@ -104,8 +105,11 @@ void MiniGamesFeatures::BuildSlots(const GameState& record)
                                 services_.achievements, buff, nullptr, nullptr},
         minigameState);
     slots = std::make_shared<OLSlots::SessionContext>(
-        slotContext, ads_, services_.game != nullptr ? services_.game->loop : nullptr,
+        slotContext, ads_, nullptr, services_.game != nullptr ? services_.game->loop : nullptr,
         services_.game != nullptr ? services_.game->job : nullptr);
+    waitingScreens = std::make_shared<WaitingScene::LayerFactory>(
+        std::make_shared<WaitingScene::Context>(WaitingScene::Context{slotContext, nullptr}),
+        services_.loader);
     const std::shared_ptr<Scene::BackActionDispatcher> back =
         services_.scenes != nullptr ? services_.scenes->sceneBackActionDispatcher : nullptr;
     slotScreens = OLSlots::LayerFactory::Make(
@@ -227,6 +231,12 @@ void MiniGamesFeatures::BuildRateApp(const GameState& record)
         app != nullptr ? app->calendar : nullptr, rateApp->GetScheduler(), rateApp->GetPerformer());
 }
 
+void MiniGamesFeatures::BindStore(const std::shared_ptr<StoreScene::Store>& store)
+{
+    slots->store = store;
+    waitingScreens->GetContext()->store = store;
+}
+
 void MiniGamesFeatures::RegisterNotifications(NotificationsManager& notifications) const
 {
     if (rateAppNotification != nullptr)
@@ -237,12 +247,9 @@ namespace
 {
 struct WaitingScreen
 {
-    kiln::Node* Create(const kiln::Vec2& size) const
-    {
-        return loader != nullptr ? loader->Create(MiniGamesFeatures::kWaitingLayout, size) : nullptr;
-    }
+    kiln::Node* Create(const kiln::Vec2& size) const { return screens->Create(size); }
 
-    std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader;
+    std::shared_ptr<WaitingScene::LayerFactory> screens;
 };
 
 // The clicker's screen is as large as the dialog layer, whatever size it is asked for.
@@ -279,7 +286,7 @@ void MiniGamesFeatures::RegisterScreens(const ScreenRegistration& registration) 
 {
     if (!registration)
         return;
-    registration(Scene::Location::WaitingScene, WaitingScreen{services_.loader});
+    registration(Scene::Location::WaitingScene, WaitingScreen{waitingScreens});
     registration(Scene::Location::SlotsScene, SlotScreen{slotScreens});
     if (clickerScreens != nullptr)
         registration(Scene::Location::RurirodeScene, ClickerScreen{clickerScreens});

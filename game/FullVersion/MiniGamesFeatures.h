@@ -83,6 +83,16 @@ namespace Velmora::Scene
 class Presenter;
 }
 
+namespace Velmora::StoreScene
+{
+class Store;
+}
+
+namespace Velmora::WaitingScene
+{
+class LayerFactory;
+}
+
 namespace kiln
 {
 class Node;
@@ -143,11 +153,13 @@ public:
 
     using ScreenFactory = QethGames::Utils::Factory<kiln::Node*, const kiln::Vec2&>;
     using ScreenRegistration = std::function<void(Scene::Location, ScreenFactory)>;
-    static constexpr std::string_view kWaitingLayout = "Scenes/WaitingScene/Layer.ksb";
 
-    // The casino's waiting screen, which opens the slot machine at once (no store grants a VIP wait
-    // yet), the slot machine's screen, the money clicker and the card game.
+    // The casino's waiting screen with its VIP or plain greeting, the slot machine's screen, the money
+    // clicker and the card game.
     void RegisterScreens(const ScreenRegistration& registration) const;
+    // The play-through's store screen model, built after these features: the slot machine's boost panel
+    // and VIP guest and the waiting screen's greeting read it.
+    void BindStore(const std::shared_ptr<StoreScene::Store>& store);
 
     // Shows the return reward when it is ready and the main screen is on top.
     void OfferDue();
@@ -161,6 +173,7 @@ public:
     std::shared_ptr<SlotSceneContext> slotContext;
     std::shared_ptr<OLSlots::SessionContext> slots;
     std::shared_ptr<OLSlots::LayerFactory> slotScreens;
+    std::shared_ptr<WaitingScene::LayerFactory> waitingScreens;
     std::shared_ptr<RateAppDialog::State> rateAppState;
     std::shared_ptr<RateAppDialog::Context> rateApp;
     std::shared_ptr<RateAppDialog::DialogFactory> rateAppDialogs;
