@@ -274,7 +274,9 @@ void GameContext::BuildFeatures(const std::shared_ptr<SceneContext>& scenes,
             scenes ? scenes->presenter : nullptr, nodeLoader_, transfer_, game_, finance_->achievements,
             applicationContext_->adsContext ? applicationContext_->adsContext->GetRewardedVideo() : nullptr,
             applicationContext_->adsContext ? applicationContext_->adsContext->GetInterstitial() : nullptr,
-            scenes});
+            scenes,
+            applicationContext_->statisticsContext ? applicationContext_->statisticsContext->GetSlotReporter()
+                                                   : nullptr});
     predicateFactory_ = std::make_shared<Game::PredicateFactory>(
         game_->balance, game_->lifeTime, game_->education, game_->propertyManager, game_->welfare,
         game_->experience, game_->scheduler, game_->calendar, game_->businessManager);
@@ -617,8 +619,13 @@ void GameContext::BuildStatistics(const std::shared_ptr<SceneContext>& scenes)
                         scenes ? scenes->stack : nullptr, store ? store->queue : nullptr, game_,
                         daily_->GetChallenge(), finance_->deposits, gameState_->GetNumber()});
     if (finance_->victory)
+    {
         finance_->victory->SetEndGameReporter([reporter = statistics->GetGameReporter()](int step)
                                               { reporter->ReportEndGame(step); });
+        // The count the caller passes is the analytics' own; the victory is the play-through's first.
+        finance_->victory->SetVictoryReporter([reporter = statistics->GetGameReporter()]
+                                              { reporter->ReportVictory(0, false); });
+    }
 }
 
 void GameContext::BuildCampaign(const std::shared_ptr<Velmora::ApplicationContext>& services,
@@ -715,7 +722,8 @@ void GameContext::BuildTools(const std::shared_ptr<SceneContext>& scenes)
                                                    daily_ != nullptr ? daily_->GetChallenge() : nullptr,
                                                    game_,
                                                    nodeLoader_,
-                                                   gameState_};
+                                                   gameState_,
+                                                   applicationContext_->statisticsContext};
     developmentInstruments_ = DevelopmentInstrumentsContext::Create(
         [&testers](DevelopmentInstrumentsContext&)
         { return std::make_shared<TestersDialog::DialogFactory>(testers); },

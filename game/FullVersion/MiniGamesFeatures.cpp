@@ -35,6 +35,7 @@
 #include "game/Slots/ApplicationContext.h"
 #include "game/Slots/GameContext.h"
 #include "game/Slots/SlotScreen.h"
+#include "game/Statistics/IReporter.h"
 #include "game/Text/TextContext.h"
 #include "game/WaitingScene/LayerFactory.h"
 #include "platform/foundation/Bundle.h"
@@ -99,10 +100,22 @@ void MiniGamesFeatures::BuildSlots(const GameState& record)
     minigameState = MinigameState::Load(kept != nullptr ? kept->document : kiln::ValueMap());
     links_.push_back(std::make_unique<RecordLink>(kept, minigameState));
     buff = std::make_shared<MiniGameBuff>(services_.game != nullptr ? services_.game->education : nullptr);
+    SlotSceneContext::Parts parts{app != nullptr ? app->calendar : nullptr,
+                                  services_.balance,
+                                  services_.income,
+                                  services_.achievements,
+                                  buff,
+                                  nullptr,
+                                  nullptr,
+                                  services_.game != nullptr ? services_.game->expenses : nullptr};
+    if (const std::shared_ptr<Statistics::ISlotReporter>& reporter = services_.slotReporter)
+    {
+        parts.reportWin = [reporter](std::string_view cohort)
+        { reporter->ReportWinCoins(std::string(cohort)); };
+        parts.reportJackpot = [reporter](long long) { reporter->ReportJackpot(); };
+    }
     slotContext = std::make_shared<SlotSceneContext>(
-        std::make_shared<OLSlots::ApplicationContext>(app, services_.scenes),
-        SlotSceneContext::Parts{app != nullptr ? app->calendar : nullptr, services_.balance, services_.income,
-                                services_.achievements, buff, nullptr, nullptr},
+        std::make_shared<OLSlots::ApplicationContext>(app, services_.scenes), std::move(parts),
         minigameState);
     slots = std::make_shared<OLSlots::SessionContext>(
         slotContext, ads_, nullptr, services_.game != nullptr ? services_.game->loop : nullptr,

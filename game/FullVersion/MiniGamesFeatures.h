@@ -83,6 +83,11 @@ namespace Velmora::Scene
 class Presenter;
 }
 
+namespace Velmora::Statistics
+{
+class ISlotReporter;
+}
+
 namespace Velmora::StoreScene
 {
 class Store;
@@ -141,6 +146,8 @@ public:
         std::shared_ptr<Ads::IInterstitial> interstitial;
         // The slot machine's notices, coin flights and way back (may be empty).
         std::shared_ptr<SceneContext> scenes;
+        // The analytics of the slot machine's big wins and jackpots (may be empty).
+        std::shared_ptr<Statistics::ISlotReporter> slotReporter;
     };
 
     MiniGamesFeatures(const GameState& record, Services services);

@@ -2,7 +2,8 @@
 
 // The testers dialog of a game in development mode: time skips that move the device and the server clocks
 // (kept in the game's record as "Dev_TimeShift"), coins, years, the next job, every education, the cars'
-// levels, the ad switches, the mediation debugger and the daily challenge's shortcuts. Main thread only.
+// levels, the ad switches, the purchase reports' switch, the mediation debugger and the daily challenge's
+// shortcuts. Main thread only.
 
 #include <memory>
 #include <string>
@@ -45,6 +46,11 @@ namespace Velmora::Scene
 class Presenter;
 }
 
+namespace Velmora::Statistics
+{
+class Context;
+}
+
 namespace Velmora::TestersDialog
 {
 
@@ -72,6 +78,8 @@ public:
         std::shared_ptr<Game::Context> game;
         std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader;
         std::weak_ptr<FullVersion::GameState> state;
+        // Its developer switch of the purchase reports.
+        std::shared_ptr<Statistics::Context> statistics;
     };
 
     // Reads the saved shift and applies it to both clocks at once, then registers the controls on a

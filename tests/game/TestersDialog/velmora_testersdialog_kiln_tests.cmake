@@ -1,6 +1,6 @@
 velmora_tests(velmora_testersdialog_kiln_tests
   SOURCES TestersDialogTests.cpp
-  DEPS velmora_testersdialog_kiln velmora_fullversion velmora_scene_context velmora_kiln velmora_text
+  DEPS velmora_testersdialog_kiln velmora_statistics_reporters velmora_statistics_state velmora_fullversion velmora_scene_context velmora_kiln velmora_text
     velmora_settings_context qeth_kilnstudio kiln_studio kiln_studio_timeline kiln_ui kiln_director
     kiln_backend_metal platform_filesystem platform_foundation)
 
