@@ -101,7 +101,7 @@ void BM_SlotBalanceChanges(benchmark::State& state)
 {
     auto balance = std::make_shared<Balance>(Coins(5000));
     auto context = std::make_shared<StageContext>(balance, nullptr);
-    OLSlots::SessionContext session(context, nullptr, nullptr, nullptr);
+    OLSlots::SessionContext session(context, nullptr, nullptr, nullptr, nullptr);
     OLSlots::JackpotBalanceComponent feed(balance, context->GetJackpotContext());
     BetCounter counter;
     session.betController->AddHandler(&counter);
