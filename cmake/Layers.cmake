@@ -109,6 +109,7 @@ velmora_layer(game_shell TARGETS velmora_application_kiln velmora_scene_context 
   velmora_garagedialog_kiln velmora_itemsscene_kiln
   velmora_store_kiln velmora_storescene_kiln
   velmora_returnreward_kiln velmora_rateapp_kiln velmora_minigames_features velmora_slots_kiln
+  velmora_waitingscene_kiln
   velmora_testersdialog_kiln
   velmora_fullversion_offers velmora_offerscene_kiln velmora_promoteddialog_kiln
   velmora_rurirodescene_kiln velmora_findgirl_kiln velmora_minigameinfoscene_kiln velmora_casinoscene_kiln velmora_spinweel

@@ -1,8 +1,9 @@
 // A whole play-through's composition over the scene context of the built bundle, on the recording
 // device: building and tearing down the game context of a saved game, one game day of the bound
-// play-through against a bare loop tick of a game over the same tables, and opening the play-through's
-// dialogs (the daily bonus, the job challenge, the quests, the alerts and the mail: layout load, bindings,
-// layout pass; no drawing), each closed again outside the timing.
+// play-through against a bare loop tick of a game over the same tables, one game day with only the store
+// and the timed offers bound to the game, and opening the play-through's dialogs (the daily bonus, the job
+// challenge, the quests, the alerts, the mail and an offer: layout load, bindings, layout pass; no
+// drawing), each closed again outside the timing.
 #include <benchmark/benchmark.h>
 
 #include <functional>
@@ -27,12 +28,17 @@
 #include "game/FullVersion/GameContext.h"
 #include "game/FullVersion/GameFactory.h"
 #include "game/FullVersion/GameState.h"
+#include "game/FullVersion/OfferFeatures.h"
+#include "game/FullVersion/StoreFeatures.h"
+#include "game/FullVersion/StoreSceneContext.h"
 #include "game/Game/ApplicationContext.h"
 #include "game/Game/Context.h"
 #include "game/Game/Loop.h"
 #include "game/Mail/Context.h"
 #include "game/MailScene/LayerFactory.h"
 #include "game/MessageScene/AlertDialog.h"
+#include "game/OfferScene/OfferScene.h"
+#include "game/Offers/Offers.h"
 #include "game/Scene/Location.h"
 #include "game/Scene/Presenter.h"
 #include "game/SceneContext.h"
@@ -178,6 +184,81 @@ void BM_GameContextDay(benchmark::State& state)
 }
 BENCHMARK(BM_GameContextDay)->Unit(benchmark::kMicrosecond);
 
+// A game over the built-in tables with, when bound, the play-through's store (its purchase chain, the
+// screen's store with its timed products and the garage's) and its timed offers over it, as the game
+// context builds them.
+struct StoreAndOffers
+{
+    explicit StoreAndOffers(bool bound)
+        : record(App().NewGame()), game(std::make_shared<Game::Context>(App().full->gameApplicationContext,
+                                                                        nullptr, record->GetModelState()))
+    {
+        if (!bound)
+            return;
+        store = std::make_shared<FullVersion::StoreFeatures>(App().full, record->GetId(),
+                                                             std::weak_ptr<FullVersion::GameLoopExecutor>());
+        store->BuildScreens(*record,
+                            FullVersion::StoreFeatures::Screens{App().full, nullptr, nullptr, nullptr,
+                                                                App().scenes->nodeLoader},
+                            scenes);
+        FullVersion::OfferFeatures::Services inputs;
+        inputs.application = App().services;
+        inputs.store = store;
+        inputs.storeModel = store->GetSceneContext() ? store->GetSceneContext()->GetStore() : nullptr;
+        inputs.jobs = game->job;
+        inputs.presenter = App().scenes->presenter;
+        inputs.loader = App().scenes->nodeLoader;
+        offers = std::make_unique<FullVersion::OfferFeatures>(*record, inputs);
+    }
+
+    std::shared_ptr<FullVersion::GameState> record;
+    std::shared_ptr<Game::Context> game;
+    FullVersion::GameContext::SceneFactory scenes;
+    std::shared_ptr<FullVersion::StoreFeatures> store;
+    std::unique_ptr<FullVersion::OfferFeatures> offers;
+};
+
+void RunStoreDays(benchmark::State& state, bool bound)
+{
+    if (!App().full)
+    {
+        state.SkipWithError("no scene context");
+        return;
+    }
+    auto play = std::make_unique<StoreAndOffers>(bound);
+    if (bound && (play->store->GetPurchaseProcessor() == nullptr ||
+                  play->store->GetSceneContext() == nullptr || play->offers->GetContext() == nullptr))
+    {
+        state.SkipWithError("no store or no offers");
+        return;
+    }
+    int days = 0;
+    for (auto _ : state)
+    {
+        if (++days == DaysPerGame || play->game->loop->IsFinished())
+        {
+            state.PauseTiming();
+            play.reset();
+            play = std::make_unique<StoreAndOffers>(bound);
+            days = 0;
+            state.ResumeTiming();
+        }
+        play->game->loop->Tick();
+    }
+}
+
+void BM_DayWithoutStoreAndOffers(benchmark::State& state)
+{
+    RunStoreDays(state, false);
+}
+BENCHMARK(BM_DayWithoutStoreAndOffers)->Unit(benchmark::kMicrosecond);
+
+void BM_DayWithStoreAndOffersBound(benchmark::State& state)
+{
+    RunStoreDays(state, true);
+}
+BENCHMARK(BM_DayWithStoreAndOffersBound)->Unit(benchmark::kMicrosecond);
+
 // ---- Dialogs
 // -----------------------------------------------------------------------------------------------
 
@@ -291,5 +372,19 @@ void BM_OpenMailDialog(benchmark::State& state)
                 });
 }
 BENCHMARK(BM_OpenMailDialog)->Unit(benchmark::kMillisecond);
+
+// The double offer's dialog, as its notification opens it at the main screen.
+void BM_OpenOfferDialog(benchmark::State& state)
+{
+    OpenDialogs(state,
+                [](const FullVersion::GameContext& game) -> kiln::Node*
+                {
+                    const FullVersion::OfferFeatures* offers = game.GetOffers();
+                    return offers != nullptr && offers->GetLayerFactory() != nullptr
+                               ? offers->GetLayerFactory()->Create(Offers::OfferName::Offer2, [] {})
+                               : nullptr;
+                });
+}
+BENCHMARK(BM_OpenOfferDialog)->Unit(benchmark::kMillisecond);
 
 } // namespace

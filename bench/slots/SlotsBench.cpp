@@ -101,7 +101,7 @@ void BM_SlotBalanceChanges(benchmark::State& state)
 {
     auto balance = std::make_shared<Balance>(Coins(5000));
     auto context = std::make_shared<StageContext>(balance, nullptr);
-    OLSlots::SessionContext session(context, nullptr, nullptr, nullptr);
+    OLSlots::SessionContext session(context, nullptr, nullptr, nullptr, nullptr);
     OLSlots::JackpotBalanceComponent feed(balance, context->GetJackpotContext());
     BetCounter counter;
     session.betController->AddHandler(&counter);
@@ -133,7 +133,7 @@ velmora::bench::ScreenOpener SlotScreen(velmora::bench::GameStage& stage,
 {
     auto application = std::make_shared<OLSlots::ApplicationContext>(stage.Services(), shell);
     auto context = std::make_shared<StageContext>(std::make_shared<Balance>(Coins(1'000'000)), application);
-    auto session = std::make_shared<OLSlots::SessionContext>(context, nullptr, nullptr, nullptr);
+    auto session = std::make_shared<OLSlots::SessionContext>(context, nullptr, nullptr, nullptr, nullptr);
     auto factory = OLSlots::LayerFactory::Make(session, shell->presenter, loader, [] {});
     return [factory, session](const kiln::Vec2& size) { return factory->Create(size); };
 }

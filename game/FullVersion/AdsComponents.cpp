@@ -8,7 +8,6 @@
 #include "engine/2d/LayerColor.h"
 #include "engine/2d/Scene.h"
 #include "engine/base/Director.h"
-#include "engine/base/RefPtr.h"
 #include "engine/platform/GLView.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/LayoutComponent.h"
@@ -48,6 +47,7 @@ public:
         owner_.available_ = available;
         owner_.Refresh();
     }
+    VideoButtonComponent& GetOwner() const { return owner_; }
 
 private:
     VideoButtonComponent& owner_;
@@ -67,7 +67,7 @@ VideoButtonComponent::VideoButtonComponent(std::shared_ptr<IRewardedVideo> video
                                            std::shared_ptr<IRewardPerformer> performer, std::string placement)
     : video_(std::move(video)), performer_(std::move(performer)), placement_(std::move(placement))
 {
-    handler_ = std::make_unique<Handler>(*this, video_);
+    handler_ = std::make_shared<Handler>(*this, video_);
 }
 
 VideoButtonComponent::~VideoButtonComponent()
@@ -127,16 +127,16 @@ void VideoButtonComponent::Refresh()
     }
 }
 
-void VideoButtonComponent::StartCooldown()
+void VideoButtonComponent::StartCooldown(const std::shared_ptr<PassCooldown>& cooldown,
+                                         const std::string& name, const std::weak_ptr<Handler>& button)
 {
-    if (cooldown_ == nullptr)
+    if (cooldown == nullptr)
         return;
-    cooldown_->state->Set(CooldownName(),
-                          static_cast<double>(cooldown_->calendar->Now()) + cooldown_->seconds);
-    if (cooldown_->dispatcher != nullptr)
-        cooldown_->dispatcher->Notify();
-    else
-        Refresh();
+    cooldown->state->Set(name, static_cast<double>(cooldown->calendar->Now()) + cooldown->seconds);
+    if (cooldown->dispatcher != nullptr)
+        cooldown->dispatcher->Notify();
+    else if (const std::shared_ptr<Handler> alive = button.lock())
+        alive->GetOwner().Refresh();
 }
 
 void VideoButtonComponent::onAdd()
@@ -171,15 +171,17 @@ void VideoButtonComponent::Activate()
         return;
     }
     const bool skipped = cooldown_ != nullptr && cooldown_->skipsVideos && cooldown_->skipsVideos();
-    // The button's owner holds the component; the completion may come after the button has gone.
+    // The completion may come after the button has gone, and a video may keep it: it holds what the
+    // reward and the cooldown need, and the button only weakly, so the button's video never keeps the
+    // button.
     video_->Show(adName,
-                 [performer = performer_, rewardName = std::move(rewardName), skipped,
-                  self = kiln::RefPtr<VideoButtonComponent>(this)](bool rewarded)
+                 [performer = performer_, rewardName = std::move(rewardName),
+                  cooldown = skipped ? cooldown_ : nullptr, name = CooldownName(),
+                  button = std::weak_ptr<Handler>(handler_)](bool rewarded)
                  {
                      if (rewarded && performer)
                          performer->Perform(rewardName);
-                     if (skipped)
-                         self->StartCooldown();
+                     StartCooldown(cooldown, name, button);
                  });
 }
 

@@ -81,11 +81,15 @@ private:
                          std::string placement);
     void SetEnabled(bool enabled);
     void Refresh();
-    void StartCooldown();
+    // Writes the cooldown's end into the record and tells the buttons; the button, while it lives,
+    // refreshes itself when no dispatcher does.
+    static void StartCooldown(const std::shared_ptr<PassCooldown>& cooldown, const std::string& name,
+                              const std::weak_ptr<Handler>& button);
     // The record's key of the button.
     std::string CooldownName() const { return !placement_.empty() ? placement_ : itemName_; }
 
-    std::unique_ptr<Handler> handler_;
+    // Shared only so that a video's completion can tell whether the button still lives.
+    std::shared_ptr<Handler> handler_;
     std::shared_ptr<IRewardedVideo> video_;
     kiln::ui::Widget* button_ = nullptr;
     std::shared_ptr<IRewardPerformer> performer_;

@@ -282,7 +282,9 @@ void GameContext::BuildFeatures(const std::shared_ptr<SceneContext>& scenes,
             scenes ? scenes->presenter : nullptr, nodeLoader_, transfer_, game_, finance_->achievements,
             applicationContext_->adsContext ? applicationContext_->adsContext->GetRewardedVideo() : nullptr,
             applicationContext_->adsContext ? applicationContext_->adsContext->GetInterstitial() : nullptr,
-            scenes, applicationContext_->olSlotsContext, applicationContext_->miniGameInfoSceneContext});
+            scenes, applicationContext_->olSlotsContext, applicationContext_->miniGameInfoSceneContext,
+            applicationContext_->statisticsContext ? applicationContext_->statisticsContext->GetSlotReporter()
+                                                   : nullptr});
     predicateFactory_ = std::make_shared<Game::PredicateFactory>(
         game_->balance, game_->lifeTime, game_->education, game_->propertyManager, game_->welfare,
         game_->experience, game_->scheduler, game_->calendar, game_->businessManager);
@@ -385,6 +387,8 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes,
                                                 daily_ ? daily_->GetLauncher() : nullptr,
                                                 mainTutorial_->GetContext(), nodeLoader_},
                          *sceneFactory_);
+    if (miniGames_ != nullptr && store_->GetSceneContext() != nullptr)
+        miniGames_->BindStore(store_->GetSceneContext()->GetStore());
     garageContext_ = std::make_shared<GarageContext>(
         settings, game_->job, game_->garage, scenes, store_->GetGarageStore(),
         services ? services->text : nullptr, nodeLoader_, gameState_->GetModelState());
@@ -608,8 +612,13 @@ void GameContext::BuildStatistics(const std::shared_ptr<SceneContext>& scenes)
     if (mainTutorial_->GetContext() && mainTutorial_->GetContext()->IsActive())
         statistics_->BindTutorial(mainTutorial_->GetContext());
     if (finance_->victory)
+    {
         finance_->victory->SetEndGameReporter([reporter = statistics->GetGameReporter()](int step)
                                               { reporter->ReportEndGame(step); });
+        // The count the caller passes is the analytics' own; the victory is the play-through's first.
+        finance_->victory->SetVictoryReporter([reporter = statistics->GetGameReporter()]
+                                              { reporter->ReportVictory(0, false); });
+    }
 }
 
 void GameContext::BuildCampaign(const std::shared_ptr<Velmora::ApplicationContext>& services,
@@ -703,7 +712,8 @@ void GameContext::BuildTools(const std::shared_ptr<SceneContext>& scenes)
                                                    daily_ != nullptr ? daily_->GetChallenge() : nullptr,
                                                    game_,
                                                    nodeLoader_,
-                                                   gameState_};
+                                                   gameState_,
+                                                   applicationContext_->statisticsContext};
     if (offers_ != nullptr)
         testers.offers = offers_->GetContext();
     if (daily_ != nullptr)

@@ -167,6 +167,8 @@ public:
     const NotificationsGameContext* GetNotifications() const { return notifications_.get(); }
     // The alert, mail, quest and journal dialogs; null before the screens are built.
     const AlertsScreens* GetAlerts() const { return alerts_.get(); }
+    // The timed offers; null before they are built.
+    const OfferFeatures* GetOffers() const { return offers_.get(); }
     const std::shared_ptr<Game::Context>& GetGame() const { return game_; }
     // The play-through's finance and life features; their records go back into the game's record.
     const FinanceFeatures& GetFinance() const { return *finance_; }

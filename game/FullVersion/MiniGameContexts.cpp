@@ -13,6 +13,7 @@
 #include "game/FullVersion/BuffedValueFormatter.h"
 #include "game/FullVersion/MinigameState.h"
 #include "game/Game/Calendar.h"
+#include "game/Game/Expenses.h"
 #include "game/Game/Findings.h"
 #include "game/Game/IEducation.h"
 #include "game/Game/IWelfare.h"
@@ -166,7 +167,8 @@ SignedCoins(const std::shared_ptr<OLSlots::ApplicationContext>& application)
 SlotSceneContext::SlotSceneContext(std::shared_ptr<OLSlots::ApplicationContext> application, Parts parts,
                                    std::shared_ptr<MinigameState> record)
     : OLSlots::GameContext(parts.calendar, std::move(record), SlotBalance(parts), parts.reportJackpot,
-                           application, SignedCoins(application))
+                           application, SignedCoins(application)),
+      expenses_(std::move(parts.expenses))
 {
     const std::shared_ptr<IBalance>& balance = GetBalance();
     betPolicy_ = std::make_shared<SlotBetPolicy>(balance, parts.income);
@@ -185,6 +187,13 @@ SlotSceneContext::SlotSceneContext(std::shared_ptr<OLSlots::ApplicationContext> 
 SlotSceneContext::~SlotSceneContext()
 {
     jackpotBalance_.reset();
+}
+
+Coins SlotSceneContext::GetMonthlyExpenses() const
+{
+    if (expenses_ == nullptr)
+        return Coins(0);
+    return expenses_->GetInventoryExpenses() + expenses_->GetEducationExpenses();
 }
 
 void SlotSceneContext::ShowMaxBetNotice()

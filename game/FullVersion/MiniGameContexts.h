@@ -30,6 +30,7 @@ class Context;
 namespace Velmora::Game
 {
 class Calendar;
+class Expenses;
 class IEducation;
 class Income;
 class IWelfare;
@@ -149,6 +150,8 @@ public:
         // The analytics' slot reports, each may be empty.
         SlotsBalanceReporter::Report reportWin;
         JackpotReport reportJackpot;
+        // The monthly costs of the inventory and the educations (may be empty).
+        std::shared_ptr<Game::Expenses> expenses;
     };
 
     SlotSceneContext(std::shared_ptr<OLSlots::ApplicationContext> application, Parts parts,
@@ -159,11 +162,14 @@ public:
     std::shared_ptr<OLSlots::IBetPolicy> GetBetPolicy() const override { return betPolicy_; }
     std::shared_ptr<OLSlots::IBetPolicy> GetWinBetPolicy() const override { return winBetPolicy_; }
     void ShowMaxBetNotice() override;
+    // The monthly costs of the owned inventory items and of the educations in progress.
+    Coins GetMonthlyExpenses() const override;
 
 private:
     WinFormatter winFormatter_;
     std::shared_ptr<SlotBetPolicy> betPolicy_;
     std::shared_ptr<SlotWinBetPolicy> winBetPolicy_;
+    std::shared_ptr<Game::Expenses> expenses_;
     // Leaves the account before it goes.
     std::unique_ptr<OLSlots::JackpotBalanceComponent> jackpotBalance_;
 };

@@ -35,7 +35,9 @@
 #include "game/Slots/ApplicationContext.h"
 #include "game/Slots/GameContext.h"
 #include "game/Slots/SlotScreen.h"
+#include "game/Statistics/IReporter.h"
 #include "game/Text/TextContext.h"
+#include "game/WaitingScene/LayerFactory.h"
 #include "platform/foundation/Bundle.h"
 
 namespace Velmora::FullVersion
@@ -98,14 +100,29 @@ void MiniGamesFeatures::BuildSlots(const GameState& record)
     minigameState = MinigameState::Load(kept != nullptr ? kept->document : kiln::ValueMap());
     links_.push_back(std::make_unique<RecordLink>(kept, minigameState));
     buff = std::make_shared<MiniGameBuff>(services_.game != nullptr ? services_.game->education : nullptr);
+    SlotSceneContext::Parts parts{app != nullptr ? app->calendar : nullptr,
+                                  services_.balance,
+                                  services_.income,
+                                  services_.achievements,
+                                  buff,
+                                  nullptr,
+                                  nullptr,
+                                  services_.game != nullptr ? services_.game->expenses : nullptr};
+    if (const std::shared_ptr<Statistics::ISlotReporter>& reporter = services_.slotReporter)
+    {
+        parts.reportWin = [reporter](std::string_view cohort)
+        { reporter->ReportWinCoins(std::string(cohort)); };
+        parts.reportJackpot = [reporter](long long) { reporter->ReportJackpot(); };
+    }
     slotContext = std::make_shared<SlotSceneContext>(
-        services_.slotsApplication,
-        SlotSceneContext::Parts{app != nullptr ? app->calendar : nullptr, services_.balance, services_.income,
-                                services_.achievements, buff, nullptr, nullptr},
+        services_.slotsApplication, std::move(parts),
         minigameState);
     slots = std::make_shared<OLSlots::SessionContext>(
-        slotContext, ads_, services_.game != nullptr ? services_.game->loop : nullptr,
+        slotContext, ads_, nullptr, services_.game != nullptr ? services_.game->loop : nullptr,
         services_.game != nullptr ? services_.game->job : nullptr);
+    waitingScreens = std::make_shared<WaitingScene::LayerFactory>(
+        std::make_shared<WaitingScene::Context>(WaitingScene::Context{slotContext, nullptr}),
+        services_.loader);
     const std::shared_ptr<Scene::BackActionDispatcher> back =
         services_.scenes != nullptr ? services_.scenes->sceneBackActionDispatcher : nullptr;
     slotScreens = OLSlots::LayerFactory::Make(
@@ -228,6 +245,12 @@ void MiniGamesFeatures::BuildRateApp(const GameState& record)
         app != nullptr ? app->calendar : nullptr, rateApp->GetScheduler(), rateApp->GetPerformer());
 }
 
+void MiniGamesFeatures::BindStore(const std::shared_ptr<StoreScene::Store>& store)
+{
+    slots->store = store;
+    waitingScreens->GetContext()->store = store;
+}
+
 void MiniGamesFeatures::RegisterNotifications(NotificationsManager& notifications) const
 {
     if (rateAppNotification != nullptr)
@@ -238,12 +261,9 @@ namespace
 {
 struct WaitingScreen
 {
-    kiln::Node* Create(const kiln::Vec2& size) const
-    {
-        return loader != nullptr ? loader->Create(MiniGamesFeatures::kWaitingLayout, size) : nullptr;
-    }
+    kiln::Node* Create(const kiln::Vec2& size) const { return screens->Create(size); }
 
-    std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader;
+    std::shared_ptr<WaitingScene::LayerFactory> screens;
 };
 
 // The clicker's screen is as large as the dialog layer, whatever size it is asked for.
@@ -278,7 +298,7 @@ struct InfoPage
 
 void MiniGamesFeatures::RegisterScreens(IScreenRegistrar& screens) const
 {
-    screens.Register(Scene::Location::WaitingScene, WaitingScreen{services_.loader});
+    screens.Register(Scene::Location::WaitingScene, WaitingScreen{waitingScreens});
     screens.Register(Scene::Location::SlotsScene, SlotScreen{slotScreens});
     if (clickerScreens != nullptr)
         screens.Register(Scene::Location::RurirodeScene, ClickerScreen{clickerScreens});

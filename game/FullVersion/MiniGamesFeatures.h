@@ -86,6 +86,21 @@ namespace Velmora::Scene
 class Presenter;
 }
 
+namespace Velmora::Statistics
+{
+class ISlotReporter;
+}
+
+namespace Velmora::StoreScene
+{
+class Store;
+}
+
+namespace Velmora::WaitingScene
+{
+class LayerFactory;
+}
+
 namespace kiln
 {
 class Node;
@@ -138,6 +153,8 @@ public:
         // may be empty: the slot machine then writes its coins plainly, the page is not built).
         std::shared_ptr<OLSlots::ApplicationContext> slotsApplication;
         std::shared_ptr<MiniGameInfoScene::ApplicationContext> miniGameInfoApplication;
+        // The analytics of the slot machine's big wins and jackpots (may be empty).
+        std::shared_ptr<Statistics::ISlotReporter> slotReporter;
     };
 
     MiniGamesFeatures(const GameState& record, Services services);
@@ -149,11 +166,13 @@ public:
     void OnResumeApplication() override;
 
     using ScreenFactory = QethGames::Utils::Factory<kiln::Node*, const kiln::Vec2&>;
-    static constexpr std::string_view kWaitingLayout = "Scenes/WaitingScene/Layer.ksb";
 
-    // The casino's waiting screen, which opens the slot machine at once (no store grants a VIP wait
-    // yet), the slot machine's screen, the money clicker and the card game.
+    // The casino's waiting screen with its VIP or plain greeting, the slot machine's screen, the money
+    // clicker and the card game.
     void RegisterScreens(IScreenRegistrar& screens) const;
+    // The play-through's store screen model, built after these features: the slot machine's boost panel
+    // and VIP guest and the waiting screen's greeting read it.
+    void BindStore(const std::shared_ptr<StoreScene::Store>& store);
 
     // Shows the return reward when it is ready and the main screen is on top.
     void OfferDue();
@@ -167,6 +186,7 @@ public:
     std::shared_ptr<SlotSceneContext> slotContext;
     std::shared_ptr<OLSlots::SessionContext> slots;
     std::shared_ptr<OLSlots::LayerFactory> slotScreens;
+    std::shared_ptr<WaitingScene::LayerFactory> waitingScreens;
     std::shared_ptr<RateAppDialog::State> rateAppState;
     std::shared_ptr<RateAppDialog::Context> rateApp;
     std::shared_ptr<RateAppDialog::DialogFactory> rateAppDialogs;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "game/Coins.h"
 #include "game/HandlerRegistration.h"
 #include "game/Storage/State.h"
 
@@ -77,6 +78,8 @@ public:
     // The stake limits in normal play and during a boost; none without a play-through.
     virtual std::shared_ptr<IBetPolicy> GetBetPolicy() const { return nullptr; }
     virtual std::shared_ptr<IBetPolicy> GetWinBetPolicy() const { return nullptr; }
+    // The player's monthly expenses; none without a play-through. The slot machine asks nothing of it.
+    virtual Coins GetMonthlyExpenses() const { return Coins(0); }
     // Tells the player that the stake is at its maximum.
     virtual void ShowMaxBetNotice() {}
 

@@ -22,6 +22,7 @@
 #include "game/Scene/Presenter.h"
 #include "game/Slots/ApplicationContext.h"
 #include "game/Slots/GameContext.h"
+#include "game/Slots/SidePanels.h"
 #include "game/Slots/SlotComponents.h"
 
 namespace Velmora::OLSlots
@@ -81,11 +82,13 @@ std::string GroupDigits(long long amount)
 
 SessionContext::SessionContext(std::shared_ptr<GameContext> gameContext_,
                                std::shared_ptr<FullVersion::AdsContext> ads_,
+                               std::shared_ptr<StoreScene::Store> store_,
                                std::shared_ptr<Velmora::Game::Loop> loop_,
                                std::shared_ptr<Velmora::Game::IJob> job_,
                                std::shared_ptr<TutorialV3::ITutorialContext> tutorial,
                                std::shared_ptr<NewLineGenerator> lines)
-    : ads(std::move(ads_)), gameContext(std::move(gameContext_)), loop(std::move(loop_)), job(std::move(job_))
+    : ads(std::move(ads_)), gameContext(std::move(gameContext_)), store(std::move(store_)),
+      loop(std::move(loop_)), job(std::move(job_))
 {
     if (lines == nullptr)
         lines = std::make_shared<NewLineGenerator>(
@@ -484,6 +487,25 @@ void LayerFactory::BindNodeLoader(const std::shared_ptr<QethGames::KilnStudio::N
             [attach = CoinsLabel(shortCoins)](kiln::ui::Text* label, std::string_view name,
                                               std::string_view argument) { attach(label, name, argument); });
     }
+    // 7.
+    handler("SlotAdsPanel",
+            [session]() -> kiln::Component*
+            {
+                const std::shared_ptr<SessionContext> locked = session.lock();
+                return locked != nullptr ? SlotAdsPanelComponent::Create(locked->gameContext, locked->game,
+                                                                         locked->ads, locked->store)
+                                         : nullptr;
+            });
+    // 8.
+    handler("VipGuestComponent",
+            [session]() -> kiln::Component*
+            {
+                const std::shared_ptr<SessionContext> locked = session.lock();
+                return locked != nullptr ? VipGuestComponent::Create(locked->store, locked->gameContext)
+                                         : nullptr;
+            });
+    // 9.
+    click("VipDialogActivate", [](const LayerFactory& factory) { (void)factory.CreateVipDialog(); });
     // 10.
     if (application != nullptr && application->coinsFormatter)
         target->RegisterHandler("CoinsFormatter", CoinsLabel(application->coinsFormatter));
@@ -590,15 +612,16 @@ namespace
 
 using ResultDialog = Scene::DialogComponentWithResult<bool>;
 
-// The result dialog's layout on a loader of its own, shown with its result callback; false when it cannot
-// be shown (nothing is then reported).
-bool OpenResultDialog(const std::shared_ptr<Scene::Presenter>& presenter,
-                      const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& loader, std::string_view name,
-                      std::string_view layout, ResultDialog::ResultCallback result)
+// The dialog's layout on a loader of its own with its standard buttons, wired before it shows; false when
+// it cannot be shown (a result dialog then reports nothing).
+template <class Dialog>
+bool OpenDialog(const std::shared_ptr<Scene::Presenter>& presenter,
+                const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& loader, std::string_view name,
+                std::string_view layout, const std::function<void(Dialog&, Scene::PresentableNode*)>& wire)
 {
     KILN_CHECK_RETURN(presenter != nullptr && loader != nullptr, false, logger,
                       "the slot dialog {} has no presenter", name);
-    kiln::RefPtr<ResultDialog> dialog(ResultDialog::Create(presenter, std::string(name)));
+    kiln::RefPtr<Dialog> dialog(Dialog::Create(presenter, std::string(name)));
     KILN_CHECK_RETURN(dialog != nullptr, false, logger, "the slot dialog {} could not be made", name);
     Scene::PresentableNode* root =
         Scene::LoadDialogLayout(presenter, loader, layout,
@@ -606,9 +629,19 @@ bool OpenResultDialog(const std::shared_ptr<Scene::Presenter>& presenter,
                                 { Scene::DialogContext::BindNodeLoader(dialog.get(), child); });
     KILN_CHECK_RETURN(root != nullptr, false, logger, "the slot dialog {} could not be loaded", layout);
     (void)root->addComponent(dialog.get());
-    dialog->SetResultCallback(std::move(result));
+    if (wire)
+        wire(*dialog, root);
     dialog->Show();
     return true;
+}
+
+bool OpenResultDialog(const std::shared_ptr<Scene::Presenter>& presenter,
+                      const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& loader, std::string_view name,
+                      std::string_view layout, ResultDialog::ResultCallback result)
+{
+    return OpenDialog<ResultDialog>(presenter, loader, name, layout,
+                                    [&result](ResultDialog& dialog, Scene::PresentableNode*)
+                                    { dialog.SetResultCallback(std::move(result)); });
 }
 
 } // namespace
@@ -647,26 +680,23 @@ bool LayerFactory::CreateJackpotDialog() const
 
 bool LayerFactory::CreateCashbackDialog(bool closing) const
 {
-    KILN_CHECK_RETURN(presenter_ != nullptr && loader_ != nullptr, false, logger,
-                      "the cashback dialog has no presenter");
-    kiln::RefPtr<Scene::DialogComponent> dialog(
-        Scene::DialogComponent::Create(presenter_, "SlotCashbackDialog"));
-    KILN_CHECK_RETURN(dialog != nullptr, false, logger, "the slot cashback dialog could not be made");
-    Scene::PresentableNode* root =
-        Scene::LoadDialogLayout(presenter_, loader_, kCashbackLayout,
-                                [&](const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& child)
-                                { Scene::DialogContext::BindNodeLoader(dialog.get(), child); });
-    KILN_CHECK_RETURN(root != nullptr, false, logger, "the slot dialog {} could not be loaded",
-                      kCashbackLayout);
-    (void)root->addComponent(dialog.get());
-    if (SlotCashbackComponent* content = SlotCashbackComponent::Create(
-            session_->gameContext, session_->game, session_->ads, presenter_, closing, closeAction_))
-    {
-        (void)root->addComponent(content);
-        content->OnLoad();
-    }
-    dialog->Show();
-    return true;
+    return OpenDialog<Scene::DialogComponent>(
+        presenter_, loader_, "SlotCashbackDialog", kCashbackLayout,
+        [this, closing](Scene::DialogComponent&, Scene::PresentableNode* root)
+        {
+            if (SlotCashbackComponent* content = SlotCashbackComponent::Create(
+                    session_->gameContext, session_->game, session_->ads, presenter_, closing, closeAction_))
+            {
+                (void)root->addComponent(content);
+                content->OnLoad();
+            }
+        });
+}
+
+bool LayerFactory::CreateVipDialog() const
+{
+    // Its content is what the layout binds: the VIP guest.
+    return OpenDialog<Scene::DialogComponent>(presenter_, loader_, "VipSlotDialog", kVipLayout, nullptr);
 }
 
 } // namespace Velmora::OLSlots

@@ -47,6 +47,11 @@ namespace Velmora::Scene
 class Presenter;
 }
 
+namespace Velmora::StoreScene
+{
+class Store;
+}
+
 namespace Velmora::TutorialV3
 {
 class ITutorialContext;
@@ -64,9 +69,11 @@ std::string GroupDigits(long long amount);
 class SessionContext
 {
 public:
-    // Without `lines` the decks are dealt over an engine seeded from the system's random device.
+    // Without `lines` the decks are dealt over an engine seeded from the system's random device. The
+    // store may be empty (no boost panel's VIP look, no VIP guest) and be given later.
     SessionContext(std::shared_ptr<GameContext> gameContext, std::shared_ptr<FullVersion::AdsContext> ads,
-                   std::shared_ptr<Velmora::Game::Loop> loop, std::shared_ptr<Velmora::Game::IJob> job,
+                   std::shared_ptr<StoreScene::Store> store, std::shared_ptr<Velmora::Game::Loop> loop,
+                   std::shared_ptr<Velmora::Game::IJob> job,
                    std::shared_ptr<TutorialV3::ITutorialContext> tutorial = nullptr,
                    std::shared_ptr<NewLineGenerator> lines = nullptr);
 
@@ -76,6 +83,7 @@ public:
 
     std::shared_ptr<FullVersion::AdsContext> ads;
     std::shared_ptr<GameContext> gameContext;
+    std::shared_ptr<StoreScene::Store> store;
     std::shared_ptr<Velmora::Game::Loop> loop;
     std::shared_ptr<Velmora::Game::IJob> job;
     std::shared_ptr<Game> game;
@@ -159,6 +167,7 @@ public:
     static constexpr std::string_view kX2Layout = "Scenes/Slots/Dialogs/X2Dialog.ksb";
     static constexpr std::string_view kJackpotLayout = "Scenes/Slots/Dialogs/JackpotDialog.ksb";
     static constexpr std::string_view kCashbackLayout = "Scenes/Slots/Dialogs/CashbackDialog.ksb";
+    static constexpr std::string_view kVipLayout = "Scenes/Slots/Dialogs/VipDialog.ksb";
 
     // closeAction leaves the slot screen. Without a presenter no dialog opens: every win is paid at once.
     // The loader's registrations hold the factory weakly.
@@ -179,6 +188,8 @@ public:
     bool CreateJackpotDialog() const;
     // closing: the player is leaving the slot screen, which the dialog then does on either answer.
     bool CreateCashbackDialog(bool closing) const;
+    // The VIP guest's offer; false when it could not be shown.
+    bool CreateVipDialog() const;
     // Leaves, or first offers the pending cashback outside the main tutorial.
     void CloseAction() const;
 

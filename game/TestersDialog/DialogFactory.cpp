@@ -38,6 +38,7 @@
 #include "game/Scene/PresentableNode.h"
 #include "game/Scene/Presenter.h"
 #include "game/SceneContext.h"
+#include "game/Statistics/Context.h"
 #include "game/Text/Localization.h"
 #include "game/Text/TextContext.h"
 
@@ -250,6 +251,24 @@ void DialogFactory::Bind(Loader& loader)
         Click(loader, "DC2Button", [campaign] { campaign->SkipTimer(); });
     if (services.testNotification)
         Click(loader, "NotificationButton", services.testNotification);
+    if (const std::shared_ptr<Statistics::Context>& statistics = services.statistics)
+        if (const std::shared_ptr<Statistics::DevPurchaseReporter> purchases =
+                statistics->GetDevPurchaseReporter())
+            // Set once as the node loads, then only by taps: selected while purchases are reported.
+            loader.RegisterHandler<AnimatedSelectableButton>(
+                "DevStatisticCheckbox",
+                [weak = std::weak_ptr(purchases)](AnimatedSelectableButton* box, std::string_view,
+                                                  std::string_view)
+                {
+                    if (const std::shared_ptr<Statistics::DevPurchaseReporter> locked = weak.lock())
+                        box->SetSelected(!locked->IsDisabled(), 0, true);
+                    box->SetOnChanged(
+                        [weak](bool selected)
+                        {
+                            if (const std::shared_ptr<Statistics::DevPurchaseReporter> locked = weak.lock())
+                                locked->SetDisabled(!selected);
+                        });
+                });
     Click(loader, "CrashButton", [] {});
     static constexpr std::array<std::pair<std::string_view, double>, 4> kSkips = {
         {{"15mSkip", 900.0}, {"1hSkip", 3600.0}, {"6hSkip", 21600.0}, {"1dSkip", 86400.0}}};

@@ -2,8 +2,8 @@
 
 // The testers dialog of a game in development mode: time skips that move the device and the server clocks
 // (kept in the game's record as "Dev_TimeShift"), coins, years, the next job, every education, the cars'
-// levels, the ad switches, the mediation debugger, both daily challenges' shortcuts, every offer at once
-// and a test push notification. Main thread only.
+// levels, the ad switches, the purchase reports' switch, the mediation debugger, both daily challenges'
+// shortcuts, every offer at once and a test push notification. Main thread only.
 
 #include <functional>
 #include <memory>
@@ -57,6 +57,11 @@ namespace Velmora::Scene
 class Presenter;
 }
 
+namespace Velmora::Statistics
+{
+class Context;
+}
+
 namespace Velmora::TestersDialog
 {
 
@@ -84,6 +89,8 @@ public:
         std::shared_ptr<Game::Context> game;
         std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader;
         std::weak_ptr<FullVersion::GameState> state;
+        // Its developer switch of the purchase reports.
+        std::shared_ptr<Statistics::Context> statistics;
         // "OfferButton" starts every offer; "DC2Button" cuts the quiz campaign's wait.
         std::shared_ptr<Offers::Context> offers = nullptr;
         std::shared_ptr<DailyChallenge2::Context> campaign = nullptr;

@@ -30,8 +30,11 @@ Context::~Context()
 
 void Context::MarkPresented()
 {
+    const bool first = !presented_;
     presented_ = true;
     state_->presented = true;
+    if (first && victoryReporter_)
+        victoryReporter_();
 }
 
 void Context::SaveState()

@@ -38,7 +38,11 @@ public:
     Context& operator=(const Context&) = delete;
 
     bool IsPresented() const { return presented_; }
+    // The game is won: the win-game dialog opens. The first time in the play-through (also across
+    // restarts) the victory goes to the analytics.
     void MarkPresented();
+    // The victory's report ("Win_game" with the installation's count of games won); none while unset.
+    void SetVictoryReporter(std::function<void()> reporter) { victoryReporter_ = std::move(reporter); }
     // The steps of the victory path go to the analytics' "End_Game" event; none while no reporter is set.
     void SetEndGameReporter(std::function<void(int)> reporter) { endGameReporter_ = std::move(reporter); }
     void ReportEndGameStep(int step) const
@@ -52,6 +56,7 @@ private:
     std::shared_ptr<State> state_;
     bool presented_ = false;
     std::function<void(int)> endGameReporter_;
+    std::function<void()> victoryReporter_;
     HandlerRegistration<Storage::IState, Storage::IStateHandler> registration_;
 };
 

@@ -27,6 +27,8 @@
 #include "game/Game/JobItem.h"
 #include "game/IBalance.h"
 #include "game/RootWidget.h"
+#include "game/Scene/ActivityIndicator.h"
+#include "game/SceneContext.h"
 #include "game/Slots/SlotScreen.h"
 #include "game/Text/TextContext.h"
 #include "platform/uikit/UIApplication.h"
@@ -512,6 +514,113 @@ TEST(SettingsVisits, TheSlotMachineTakesTheRaisedStakeAndPaysTheLineItsReelsStop
     EXPECT_FALSE(player->Screenshot("slots-06-information").empty());
     EXPECT_EQ(Player::Text(player->Find("ValueLabel", "SlotsItem")),
               (net > 0 ? "+" : "") + Velmora::Text::AbbreviateAmount(net));
+}
+
+// One spin stopped at once and settled however it ends: a win collected, a double-win or jackpot dialog
+// answered, the stand-in's interstitial card let go.
+void SpinAndSettle(Player& player, const Velmora::OLSlots::SlotGameLayer& machine)
+{
+    ASSERT_TRUE(player.Tap("SpinButton"));
+    ASSERT_TRUE(player.Tap("StopButton"));
+    ASSERT_TRUE(player.StepUntil([&] { return !machine.IsRunning(); }));
+    player.Step(10);
+    if (player.Find("SlotWinX2Dialog") != nullptr)
+    {
+        ASSERT_TRUE(player.Tap(player.Find("CancelButton", "SlotWinX2Dialog")));
+    }
+    if (player.Find("SlotJackpotDialog") != nullptr)
+    {
+        ASSERT_TRUE(player.Tap(player.Find("Button", "SlotJackpotDialog")));
+    }
+    ASSERT_TRUE(player.StepUntil([&] { return player.Find("AdCard") == nullptr; }, 400));
+    ASSERT_TRUE(player.StepUntil([&] { return Velmora::Play::Testing::NoDialogOpen(player); }));
+    if (player.Find("ConsumeButton") != nullptr)
+    {
+        ASSERT_TRUE(player.Tap("ConsumeButton"));
+    }
+    player.Step(5);
+}
+
+TEST(SettingsVisits, AWatchedVideoBoostsTheSlotMachineAndTheVipGuestBoughtIsGreetedOnTheWaitingScreen)
+{
+    if (kInWindow)
+        GTEST_SKIP() << "played headless: in the window the player visits the first screens";
+    if (!std::filesystem::exists(std::filesystem::path(VELMORA_BUNDLE_DIR) / "Scenes/Slots/Layer2.ksb"))
+        GTEST_SKIP() << "the bundle has no slot layout";
+    kiln::testing::TempFolder save;
+    std::unique_ptr<Player> player = StartNewLife(save);
+    ASSERT_NE(player, nullptr);
+    Velmora::Game::Context* game = PlayedGame(*player);
+    ASSERT_NE(game, nullptr);
+    GiveJob(*game, "slots-visit-job", 2000);
+    game->balance->Add(Velmora::Coins(50000), true, false);
+    player->Step(10);
+
+    ASSERT_TRUE(player->Tap("CasinoSceneButton"));
+    ASSERT_TRUE(player->WaitFor("WaitingScene"));
+    player->Step(30);
+    EXPECT_TRUE(player->OnScreen("NodeNone")) << "the plain greeting before the VIP guest is bought";
+    EXPECT_EQ(player->Find("NodeVip"), nullptr);
+    ASSERT_TRUE(player->Tap("PlayButton"));
+    ASSERT_TRUE(player->WaitFor("SlotsScene"));
+    auto* machine = dynamic_cast<Velmora::OLSlots::SlotGameLayer*>(player->Find("SlotsScene"));
+    ASSERT_NE(machine, nullptr);
+    player->PassSeconds(2); // the client starts and the video loads
+
+    // The boost panel offers three boosted spins for the stand-in's video, watched to its end.
+    EXPECT_NE(player->Find("OfferText", "AdsPanel"), nullptr);
+    ASSERT_TRUE(player->Tap(player->Find("Button", "AdsPanel")));
+    ASSERT_TRUE(player->WaitFor("AdCard", 30)) << "the stand-in's card covers the game";
+    ASSERT_TRUE(player->StepUntil([&] { return player->Find("AdCard") == nullptr; }, 400));
+    player->Step(10);
+    EXPECT_EQ(Player::Text(player->Find("TextSpins", "AdsPanel")), "Boosted spins left: 3");
+    EXPECT_EQ(player->Find("Button", "AdsPanel"), nullptr) << "no second boost while one runs";
+    EXPECT_FALSE(player->Screenshot("slots-07-boosted").empty());
+
+    // The VIP guest's dialog prices the product and buys it through the store.
+    ASSERT_TRUE(player->Tap("VipButton"));
+    ASSERT_TRUE(player->WaitFor("VipSlotDialog"));
+    ASSERT_TRUE(
+        player->StepUntil([&] { return Player::Text(player->Find("PriceLabel", "VipSlotDialog")) != "..."; }))
+        << "the price comes from the store";
+    player->Step(30);
+    EXPECT_EQ(Player::Text(player->Find("PriceLabel", "VipSlotDialog")), "$4.99");
+    // The boost's cooldown counts down on the wall clock from 12 hours.
+    const std::string cooldown = Player::Text(player->Find("TimerText", "VipSlotDialog"));
+    EXPECT_TRUE(cooldown == "12:00:00" || cooldown.rfind("11:59:", 0) == 0) << cooldown;
+    EXPECT_FALSE(player->Screenshot("slots-08-vip-guest").empty());
+    ASSERT_TRUE(player->Tap(player->Find("ActivateButton", "VipSlotDialog")));
+    ASSERT_TRUE(player->StepUntil([&] { return player->Find("VipSlotDialog") == nullptr; }))
+        << "closed at once, whatever the purchase does";
+    const Velmora::RootWidget* root = FindRootWidget(player->GetScene());
+    ASSERT_NE(root, nullptr);
+    const std::shared_ptr<Velmora::SceneContext> scenes = root->GetSceneContext();
+    ASSERT_NE(scenes->activityIndicator->GetNode(), nullptr) << "the indicator shows while the purchase runs";
+    ASSERT_TRUE(player->StepUntil([&] { return player->Find("LoadIndicatorLayer") == nullptr; }, 900))
+        << "the purchase completes and the indicator goes";
+
+    // The boosted spins played, the panel shows the VIP guest's look.
+    for (int spin = 0; spin < 3; ++spin)
+        ASSERT_NO_FATAL_FAILURE(SpinAndSettle(*player, *machine));
+    EXPECT_EQ(player->Find("TextSpins", "AdsPanel"), nullptr);
+    ASSERT_TRUE(player->StepUntil([&] { return player->Find("VipBadge", "AdsPanel") != nullptr; }));
+    EXPECT_NE(player->Find("Button", "AdsPanel"), nullptr) << "the VIP guest boosts whenever he likes";
+    player->Step(20);
+    EXPECT_FALSE(player->Screenshot("slots-09-vip-panel").empty());
+
+    // Back on the waiting screen, the VIP guest is greeted.
+    ASSERT_TRUE(player->Tap("BackButton"));
+    if (player->WaitFor("SlotCashbackDialog", 60))
+    {
+        ASSERT_TRUE(player->Tap(player->Find("CloseButton", "SlotCashbackDialog")));
+    }
+    ASSERT_TRUE(player->StepUntil([&] { return player->Find("SlotsScene") == nullptr; }));
+    ASSERT_TRUE(player->StepUntil([&] { return player->Find("AdCard") == nullptr; }, 400));
+    ASSERT_TRUE(player->WaitFor("WaitingScene"));
+    player->Step(30);
+    EXPECT_TRUE(player->OnScreen("NodeVip"));
+    EXPECT_EQ(player->Find("NodeNone"), nullptr);
+    EXPECT_FALSE(player->Screenshot("slots-10-waiting-vip").empty());
 }
 
 } // namespace

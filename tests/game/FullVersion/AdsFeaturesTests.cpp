@@ -480,6 +480,31 @@ TEST_F(PassCooldownTest, NoCooldownWithoutThePassAndARewardAtOnceWhenNoVideoIsTo
     EXPECT_TRUE(state->GetValues().empty());
 }
 
+TEST_F(PassCooldownTest, AVideoThatKeepsItsCompletionKeepsNoButtonAndStillPaysAndStartsTheCooldown)
+{
+    for (const bool withDispatcher : {true, false})
+    {
+        cooldown->dispatcher = withDispatcher ? dispatcher : nullptr;
+        state->Set("MainScene", 0.0);
+        performer->performed.clear();
+        kiln::ui::Button* button = nullptr;
+        auto* component = AddButton(button, "MainScene");
+        component->Activate();
+        ASSERT_TRUE(video->pending);
+        // The button goes while its video shows; the stand-in keeps the completion as a video may.
+        button->removeFromParent();
+        frame();
+        EXPECT_EQ(video.use_count(), 1) << "the completion keeps no button, and so not its video";
+
+        video->pending(true);
+        EXPECT_EQ(performer->performed, std::vector<std::string>{"MainScene"});
+        EXPECT_DOUBLE_EQ(state->Get("MainScene"),
+                         static_cast<double>(Offers::Testing::k2024March5At10) + 30.0)
+            << (withDispatcher ? "told through the dispatcher" : "no dispatcher");
+        video->pending = nullptr;
+    }
+}
+
 TEST_F(PassCooldownTest, ARecordedEndIsKeptOnlyWithinOneCooldownOfNow)
 {
     struct Case

@@ -8,14 +8,26 @@
 #include <string>
 #include <vector>
 
+#include "game/Application/ApplicationContext.h"
 #include "game/Balance.h"
+#include "game/FullVersion/GameFactory.h"
+#include "game/FullVersion/GameState.h"
 #include "game/FullVersion/MiniGameContexts.h"
+#include "game/FullVersion/MiniGamesFeatures.h"
 #include "game/FullVersion/MinigameState.h"
+#include "game/Game/ApplicationContext.h"
 #include "game/Game/Education.h"
+#include "game/Game/Expenses.h"
+#include "game/Game/Experience.h"
 #include "game/Game/Income.h"
+#include "game/Game/Inventory.h"
 #include "game/Game/Investition.h"
+#include "game/Settings/SettingsContext.h"
 #include "game/Slots/ApplicationContext.h"
+#include "game/Slots/Game.h"
 #include "game/Slots/Jackpot.h"
+#include "game/Slots/SlotScreen.h"
+#include "game/Statistics/IReporter.h"
 #include "tests/game/FullVersion/CompositionTestSupport.h"
 #include "tests/game/HeldJobs.h"
 
@@ -26,7 +38,8 @@ namespace
 
 struct SlotPlay
 {
-    explicit SlotPlay(bool buffed, long long salary = 1005)
+    explicit SlotPlay(bool buffed, long long salary = 1005,
+                      std::shared_ptr<Game::Expenses> expenses = nullptr)
     {
         Game::EducationItem premium;
         premium.id = "PremiumEducation1";
@@ -42,7 +55,7 @@ struct SlotPlay
             SlotSceneContext::Parts{Testing::CalendarAt(1709632800), balance, income, nullptr,
                                     std::make_shared<MiniGameBuff>(education),
                                     [this](std::string_view cohort) { cohorts.emplace_back(cohort); },
-                                    [this](long long) { ++jackpots; }},
+                                    [this](long long) { ++jackpots; }, std::move(expenses)},
             std::make_shared<MinigameState>());
     }
 
@@ -124,6 +137,65 @@ TEST(SlotSceneContext, ThePoliciesFollowTheSalaryAndTheJackpotGrowsFromPayments)
     EXPECT_EQ(play.context->GetJackpot(), jackpot + 2) << "a stake is paid unreported";
     play.context->OnJackpotCollected();
     EXPECT_EQ(play.jackpots, 1);
+}
+
+TEST(SlotSceneContext, TheMonthlyExpensesAreTheInventorysAndTheRunningEducationsCosts)
+{
+    auto experience = std::make_shared<Game::Experience>();
+    auto inventory = std::make_shared<Game::Inventory>();
+    auto education = std::make_shared<Game::Education>(experience, std::vector<Game::EducationItem>{});
+    auto expenses = std::make_shared<Game::Expenses>(inventory, education);
+    SlotPlay play(false, 1005, expenses);
+    EXPECT_EQ(play.context->GetMonthlyExpenses().Get(), 0);
+    inventory->Set(Game::InventoryItem{"House", InventoryCategory::Accommodation, 3, Coins(300)});
+    inventory->Set(Game::InventoryItem{"Bike", InventoryCategory::Transport, 1, Coins(45)});
+    education->Start(Game::EducationItem{nullptr, "Course", 12, 1, Coins(1250)});
+    EXPECT_EQ(play.context->GetMonthlyExpenses().Get(), 300 + 45 + 1250);
+    inventory->Set(Game::InventoryItem{"Yacht", InventoryCategory::Transport, 9,
+                                       Coins(std::numeric_limits<long long>::max())});
+    EXPECT_EQ(play.context->GetMonthlyExpenses().Get(), std::numeric_limits<long long>::max())
+        << "the sum saturates";
+    EXPECT_EQ(SlotPlay(false).context->GetMonthlyExpenses().Get(), 0) << "no expenses: none";
+}
+
+// Records the slot machine's reports as the analytics receive them.
+struct RecordingSlotReporter : Statistics::ISlotReporter
+{
+    void ReportWinCoins(std::string cohort) override { reports.push_back(std::move(cohort)); }
+    void ReportJackpot() override { reports.emplace_back("jackpot"); }
+    std::vector<std::string> reports;
+};
+
+TEST(SlotSceneContext, ThePlayThroughsSlotMachineReportsItsBigWinsAndJackpotsToTheAnalytics)
+{
+    auto tables = std::make_shared<SettingsContext>(Settings::kBuiltIn);
+    const Game::ApplicationContext model(std::make_shared<Velmora::ApplicationContext>(tables, nullptr));
+    const GameFactory factory(model.GetSettings(), nullptr, {});
+    GameSettings settings;
+    settings.model = CharacterModel::Marcus;
+    settings.name = "Ada Ash";
+    settings.nameLanguage = "en";
+    const std::shared_ptr<GameState> game = factory.Create(1, settings, Date{4, 0, 2000});
+    ASSERT_NE(game, nullptr);
+    auto balance = std::make_shared<Balance>(Coins(0));
+    auto reporter = std::make_shared<RecordingSlotReporter>();
+    MiniGamesFeatures::Services services;
+    services.balance = balance;
+    services.slotReporter = reporter;
+    const MiniGamesFeatures features(*game, services);
+    ASSERT_NE(features.slotContext, nullptr);
+    features.slotContext->GetBalance()->Add(Coins(100000), false, false);
+    features.slotContext->GetBalance()->Add(Coins(150000), false, false);
+    EXPECT_EQ(reporter->reports, std::vector<std::string>{"100k_500k"});
+    features.slots->game->CollectJackpot();
+    EXPECT_EQ(reporter->reports, (std::vector<std::string>{"100k_500k", "jackpot"}));
+
+    // Without the analytics the machine plays all the same.
+    services.slotReporter = nullptr;
+    const MiniGamesFeatures quiet(*game, services);
+    quiet.slotContext->GetBalance()->Add(Coins(150000), false, false);
+    quiet.slots->game->CollectJackpot();
+    EXPECT_EQ(reporter->reports.size(), 2U);
 }
 
 } // namespace

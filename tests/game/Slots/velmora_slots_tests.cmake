@@ -3,7 +3,7 @@ velmora_tests(velmora_slots_tests
   DEPS velmora_slots velmora_minigame_state velmora_model velmora_storage platform_foundation qeth_system qeth_utils)
 
 velmora_tests(velmora_slots_kiln_tests
-  SOURCES SlotScreenTests.cpp
+  SOURCES SlotScreenTests.cpp SidePanelsTests.cpp
   DEPS velmora_slots_kiln velmora_minigame_state velmora_scene_context velmora_kiln velmora_text
     qeth_kilnstudio kiln_studio kiln_studio_timeline kiln_ui kiln_director kiln_backend_metal platform_filesystem
     platform_foundation)

@@ -35,6 +35,8 @@
 #include "game/Scene/Presenter.h"
 #include "game/SceneContext.h"
 #include "game/Settings/SettingsContext.h"
+#include "game/Statistics/Context.h"
+#include "game/Statistics/State.h"
 #include "game/Text/Localization.h"
 #include "game/Text/TextContext.h"
 #include "platform/foundation/Bundle.h"
@@ -111,7 +113,7 @@ protected:
 
     void Make()
     {
-        DialogFactory::Services made{ads, scenes, nullptr, game, scenes->nodeLoader, state};
+        DialogFactory::Services made{ads, scenes, nullptr, game, scenes->nodeLoader, state, statistics};
         made.offers = offers;
         made.campaign = campaign;
         made.testNotification = testNotification;
@@ -147,6 +149,7 @@ protected:
     std::shared_ptr<FullVersion::GameState> state;
     std::shared_ptr<Game::Context> game;
     std::shared_ptr<Ads::Context> ads;
+    std::shared_ptr<Statistics::Context> statistics;
     std::shared_ptr<Offers::Context> offers;
     std::shared_ptr<DailyChallenge2::Context> campaign;
     std::function<void()> testNotification;
@@ -299,6 +302,36 @@ TEST_F(TestersDialogTest, TheAdCheckBoxesAskForTheOppositeOfTheirValueAndFollowI
     Run(0.2f);
     EXPECT_NE(ads->GetRewardedVideoEnabledValue().Get(), videos);
     EXPECT_EQ(selected("DevVideorewardCheckbox"), !videos);
+}
+
+TEST_F(TestersDialogTest, ThePurchaseReportsBoxShowsTheSwitchOnceAndATapSetsIt)
+{
+    statistics = std::make_shared<Statistics::Context>(
+        services, std::make_shared<Statistics::State>(services->calendar));
+    const std::shared_ptr<Statistics::DevPurchaseReporter> purchases = statistics->GetDevPurchaseReporter();
+    ASSERT_NE(purchases, nullptr);
+    Make();
+    for (const bool disabled : {false, true})
+    {
+        SCOPED_TRACE(disabled ? "reports held back" : "reports sent");
+        purchases->SetDisabled(disabled);
+        kiln::Node* dialog = Open();
+        ASSERT_NE(dialog, nullptr);
+        auto* box = dynamic_cast<QethGames::Kiln::ISelectable*>(
+            QethGames::Kiln::FindNode(dialog, "DevStatisticCheckbox"));
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->IsSelected(), !disabled) << "selected while purchases are reported";
+        box->Toggle();
+        EXPECT_EQ(purchases->IsDisabled(), !disabled);
+        box->Toggle();
+        EXPECT_EQ(purchases->IsDisabled(), disabled);
+        // Set once: a change from elsewhere shows only in the next dialog.
+        purchases->SetDisabled(!disabled);
+        Run(0.2f);
+        EXPECT_EQ(box->IsSelected(), !disabled);
+        scenes->presenter->ForceCloseAll();
+        Run(0.2f);
+    }
 }
 
 TEST_F(TestersDialogTest, TheVersionLineAndAMissingLayout)

@@ -44,5 +44,28 @@ TEST(Victory, UnreadableFlagsReadAsNotPresented)
     EXPECT_TRUE(Context(State::Load({{"WinGameWasPresented", kiln::Value("yes")}})).IsPresented());
 }
 
+TEST(Victory, TheVictoryIsReportedOnceWhenFirstPresentedAndNeverForAGameWonBefore)
+{
+    auto state = std::make_shared<State>();
+    int reports = 0;
+    {
+        Context context(state);
+        context.MarkPresented(); // no reporter yet: nothing to tell
+        EXPECT_TRUE(context.IsPresented());
+    }
+    state->presented = false;
+    {
+        Context context(state);
+        context.SetVictoryReporter([&reports] { ++reports; });
+        context.MarkPresented();
+        context.MarkPresented();
+        EXPECT_EQ(reports, 1) << "once per play-through";
+    }
+    Context reopened(State::Load(Storage::MakeDocument(*state)));
+    reopened.SetVictoryReporter([&reports] { ++reports; });
+    reopened.MarkPresented();
+    EXPECT_EQ(reports, 1) << "a game won before is not won again";
+}
+
 } // namespace
 } // namespace Velmora::WinGame

@@ -209,8 +209,6 @@ TEST_F(BundleCheck, EveryLayoutLoadsWithItsRegisteredLoaderWithoutARefusal)
 TEST_F(BundleCheck, EveryLayoutTheGameLoadsIsInTheBundle)
 {
     const std::set<std::string> notBuilt = {
-        // The slot machine's VIP wait: no store grants it yet.
-        "Scenes/Slots/Dialogs/VipDialog.ksb",
         // The storyline with a choice.
         "Scenes/StorylineWithAChoice/ItemResult.ksb",
         "Scenes/StorylineWithAChoice/PanelWith2Btn.ksb",
@@ -313,6 +311,8 @@ TEST_F(BundleCheck, EveryMarkerTheMainTutorialLooksUpIsOnItsScreen)
         {"Scenes/WaitingScene/Layer.ksb", {"Tutorial", "Highlight", "Slots"}, false},
         {"Scenes/WaitingScene/Layer.ksb", {"Tutorial", "Control", "Rurirode"}, true},
         {"Scenes/WaitingScene/Layer.ksb", {"Tutorial", "BackButton"}, true},
+        {"Scenes/Slots/Layer2.ksb", {"Tutorial", "Panel", "SlotAds"}, false},
+        {"Scenes/Slots/Layer2.ksb", {"Tutorial", "ActivateWining"}, true},
         {"Scenes/Slots/Layer2.ksb", {"Tutorial", "MaxBet"}, true},
         {"Scenes/Slots/Layer2.ksb", {"Tutorial", "SpinButton"}, true},
         {"Scenes/Slots/Layer2.ksb", {"Tutorial", "BackButton"}, true},

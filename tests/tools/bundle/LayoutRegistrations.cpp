@@ -70,6 +70,7 @@
 #include "game/TestersDialog/DialogFactory.h"
 #include "game/Text/TextContext.h"
 #include "game/TutorialV3/OverlayNodes.h"
+#include "game/WaitingScene/LayerFactory.h"
 #include "game/WishesScene/LayerFactory.h"
 #include "tests/game/MainScene/FakeContext.h"
 #include "tests/game/QuestDialog/QuestTestSupport.h"
@@ -653,13 +654,23 @@ std::shared_ptr<void> SlotsLoader(QethGames::KilnStudio::NodeLoader& loader)
     auto session = std::make_shared<OLSlots::SessionContext>(
         std::make_shared<OLSlots::GameContext>(nullptr, std::make_shared<FullVersion::MinigameState>(),
                                                nullptr),
-        nullptr, nullptr, nullptr);
+        nullptr, nullptr, nullptr, nullptr);
     std::shared_ptr<OLSlots::LayerFactory> factory =
         OLSlots::LayerFactory::Make(session, nullptr, nullptr, [] {});
     factory->BindNodeLoader(Borrowed(loader));
     return std::make_shared<
         std::pair<std::shared_ptr<ApplicationContext>, std::shared_ptr<OLSlots::LayerFactory>>>(
         std::move(services), std::move(factory));
+}
+
+// The waiting screen without a store, with the scene's vocabulary: the plain greeting.
+std::shared_ptr<void> WaitingLoader(QethGames::KilnStudio::NodeLoader& loader)
+{
+    std::shared_ptr<void> services = SceneLoader(loader);
+    auto context = std::make_shared<WaitingScene::Context>();
+    (void)WaitingScene::LayerFactory::BindNodeLoader(context, Borrowed(loader));
+    return std::make_shared<std::pair<std::shared_ptr<void>, std::shared_ptr<WaitingScene::Context>>>(
+        std::move(services), std::move(context));
 }
 
 } // namespace
@@ -720,8 +731,8 @@ const std::vector<LayoutRegistration>& LayoutRegistrations()
         {"Scenes/FindGirl/*.ksb", CardGameLoader},
         {"Scenes/MiniGameInfoScene/*.ksb", SceneLoader},
         {"Scenes/Slots/*.ksb", SlotsLoader},
-        // The mini-games' entries, with the scene's vocabulary (their markers).
-        {"Scenes/WaitingScene/*.ksb", SceneLoader},
+        // The mini-games' entries, with the scene's vocabulary (their markers), and the greeting.
+        {"Scenes/WaitingScene/*.ksb", WaitingLoader},
         {"*", PlainLoader},
     };
     return registrations;
