@@ -188,9 +188,14 @@ bool PlayNewGameVisits(Player& player, std::vector<std::string>* screens, std::s
     if (!player.Tap("StartButton") || !Visit(player, kMainSceneNode, frames, "06-main", screens, true) ||
         !CloseArrivalDialogs(player, frames))
         return false;
-    // Visits that do not play the tutorial skip it as the tester does, so that days pass.
+    // Visits that do not play the tutorial skip it as the tester does, so that days pass; the tutorial held
+    // the arrival's dialogs, which come now.
     if (!player.GetOptions().tutorial && player.FinishTutorial())
+    {
         player.Step(30);
+        if (!CloseArrivalDialogs(player, frames))
+            return false;
+    }
     const std::string first = Player::Text(player.Find(kMainSceneNode));
     *date = first;
     if (days == 0)

@@ -206,7 +206,6 @@ public:
     const std::shared_ptr<GameSoundContext>& GetSound() const { return soundContext_; }
     // Empty without the application's analytics.
     const std::shared_ptr<StatisticsGameContext>& GetStatistics() const { return statistics_; }
-    const OfferFeatures* GetOffers() const { return offers_.get(); }
     const MiniGamesFeatures* GetMiniGames() const { return miniGames_.get(); }
     const MainTutorialComposition* GetMainTutorial() const { return mainTutorial_.get(); }
     const TriggerTutorialComposition* GetTriggerTutorial() const { return triggerTutorial_.get(); }

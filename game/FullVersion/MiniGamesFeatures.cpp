@@ -114,9 +114,8 @@ void MiniGamesFeatures::BuildSlots(const GameState& record)
         { reporter->ReportWinCoins(std::string(cohort)); };
         parts.reportJackpot = [reporter](long long) { reporter->ReportJackpot(); };
     }
-    slotContext = std::make_shared<SlotSceneContext>(
-        services_.slotsApplication, std::move(parts),
-        minigameState);
+    slotContext =
+        std::make_shared<SlotSceneContext>(services_.slotsApplication, std::move(parts), minigameState);
     slots = std::make_shared<OLSlots::SessionContext>(
         slotContext, ads_, nullptr, services_.game != nullptr ? services_.game->loop : nullptr,
         services_.game != nullptr ? services_.game->job : nullptr);

@@ -553,13 +553,6 @@ TEST(Lives, AWellPlayedLifeGoesThroughEveryFeatureToTheVictory)
             std::vector<std::string> screens;
             std::string date;
             ASSERT_TRUE(Velmora::Play::PlayNewGameVisits(*player, &screens, &date, 0));
-            // The first day's bonus, offered on arrival.
-            ASSERT_TRUE(player->WaitFor("DailyBonusDialog", 120));
-            player->Step(30);
-            screens.push_back(player->Screenshot("won-00-daily-bonus"));
-            ASSERT_TRUE(player->Tap(player->Find("CollectButton", "DailyBonusDialog")));
-            ASSERT_TRUE(player->StepUntil([&] { return player->Find("DailyBonusDialog") == nullptr; }));
-            ASSERT_TRUE(player->StepUntil([&] { return player->Find("AnimationGain") == nullptr; }));
             const auto game = OpenPlayThrough(*player);
             ASSERT_NE(game, nullptr);
             const auto progress = game->GetGame()->mainTutorialProgress;
@@ -594,6 +587,13 @@ TEST(Lives, AWellPlayedLifeGoesThroughEveryFeatureToTheVictory)
             EXPECT_TRUE(player->FinishTutorial());
             player->Step(30);
             BackToMain(*player);
+            // The tutorial held the first day's bonus, which the main screen offers once it has ended.
+            ASSERT_TRUE(player->WaitFor("DailyBonusDialog", 120));
+            player->Step(30);
+            screens.push_back(player->Screenshot("won-04-daily-bonus"));
+            ASSERT_TRUE(player->Tap(player->Find("CollectButton", "DailyBonusDialog")));
+            ASSERT_TRUE(player->StepUntil([&] { return player->Find("DailyBonusDialog") == nullptr; }));
+            ASSERT_TRUE(player->StepUntil([&] { return player->Find("AnimationGain") == nullptr; }));
 
             ASSERT_TRUE(player->Tap("StoreSceneButton"));
             ASSERT_TRUE(player->WaitFor("TabBar"));
@@ -607,7 +607,7 @@ TEST(Lives, AWellPlayedLifeGoesThroughEveryFeatureToTheVictory)
             for (int swipe = 0; swipe < 8 && !player->OnScreen("StoreCoins6"); ++swipe)
                 ASSERT_TRUE(player->Drag(player->Find("StoreCoins1"), -300, 20));
             player->Step(30);
-            screens.push_back(player->Screenshot("won-04-store-coins"));
+            screens.push_back(player->Screenshot("won-04b-store-coins"));
             const long long before = Coins(*player);
             ASSERT_TRUE(player->Tap(player->Find("PurchaseButton", "StoreCoins6")));
             ASSERT_TRUE(player->StepUntil(

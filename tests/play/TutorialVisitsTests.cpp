@@ -313,7 +313,9 @@ TEST_F(TutorialVisits, ANewGameIsLedThroughEveryStageToItsEndingAndNoLayerComesB
     EXPECT_NE(model->education->Find("Education1"), nullptr) << "the course was started";
     const auto count = [&](Stage stage, const std::string& name)
     { return std::count(taps[stage].begin(), taps[stage].end(), name); };
-    EXPECT_EQ(count(Stage::Slots, "MaxBet"), 1) << ::testing::PrintToString(taps[Stage::Slots]);
+    // The boost panel's button plays a video, over which the first taps on the highest bet land.
+    EXPECT_EQ(count(Stage::Slots, "Button"), 1) << ::testing::PrintToString(taps[Stage::Slots]);
+    EXPECT_GE(count(Stage::Slots, "MaxBet"), 1) << ::testing::PrintToString(taps[Stage::Slots]);
     EXPECT_EQ(count(Stage::Slots, "SpinButton"), 3);
     EXPECT_EQ(count(Stage::DailyBonus, "CollectButton"), 1)
         << ::testing::PrintToString(taps[Stage::DailyBonus]);

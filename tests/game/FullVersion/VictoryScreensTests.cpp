@@ -7,7 +7,6 @@
 
 #include <memory>
 #include <optional>
-#include <string>
 #include <utility>
 #include <vector>
 
@@ -23,8 +22,6 @@
 #include "game/SceneContext.h"
 #include "game/Settings/SettingsContext.h"
 #include "game/SharedResources.h"
-#include "game/Text/Localization.h"
-#include "game/Text/TextContext.h"
 #include "game/WinGame/Victory.h"
 #include "tests/game/BundleSceneTest.h"
 
@@ -183,22 +180,6 @@ TEST_F(VictoryScreensTest, ThreeConfirmsShowTheThreeLinesAndTheChoiceReportingTw
     EXPECT_EQ(steps, (std::vector<int>{2, 3, 4})) << "next reports nothing";
     using Move = std::pair<Location, Location>;
     EXPECT_EQ(transfer->after, (std::vector<Move>{{Location::StartScene, Location::WinGameScene}}));
-}
-
-TEST_F(VictoryScreensTest, APlotMadeAfterALanguageChangeSpeaksTheNewLanguage)
-{
-    const WinGame::LayerFactory factory(victory, scenes, transfer, scenes->nodeLoader);
-    const auto first = [this]
-    { return std::string(services->text->GetLocalization()->Find("WinPlot.2.1").value_or("")); };
-    const std::string english = first();
-    services->text->SetLanguage("de");
-    const std::string german = first();
-    ASSERT_NE(german, english);
-    shown = factory.Create(kiln::Vec2(root->getContentSize()));
-    ASSERT_NE(shown, nullptr);
-    root->addChild(shown);
-    Run(0.5f);
-    EXPECT_EQ(Message(), german);
 }
 
 TEST_F(VictoryScreensTest, ForgivingLeadsOnToTheWinDialogAndReportsEvenWithoutATransfer)

@@ -13,9 +13,11 @@
 #include "game/FullVersion/OfferLauncher.h"
 #include "game/FullVersion/OfferNotification.h"
 #include "game/Utils/ValueDispatcher.h"
+#include "game/StoreScene/Store.h"
 #include "tests/framework/System/ManualScheduler.h"
 #include "tests/game/Offers/OfferFakes.h"
 #include "tests/game/Offers/OffersClock.h"
+#include "tests/game/StoreScene/StoreSceneTestSupport.h"
 
 namespace Velmora::Offers
 {
@@ -38,6 +40,7 @@ struct Game
         services.interstitial = interstitial;
         services.days = days;
         services.jobs = jobs;
+        services.storeModel = storeModel;
         context = std::make_shared<OfferDialogContext>(services, std::make_shared<State>());
         context->AttachLauncher();
         context->SetAdsEnabledValue(QethGames::Utils::Value<bool>(ads));
@@ -62,7 +65,20 @@ struct Game
     std::shared_ptr<DailyBonusScene::DayList> days = std::make_shared<DailyBonusScene::DayList>(
         bonus, std::vector<DailyBonusScene::DayInfo>(7, DailyBonusScene::DayInfo{"100"}));
     std::shared_ptr<Utils::SharedValue<bool>> ads = std::make_shared<Utils::SharedValue<bool>>(true);
+    // The store screen's model, which the dialogs read their products' states from: two offers.
+    std::shared_ptr<StoreScene::Testing::ScriptedProcessor> storeProcessor =
+        std::make_shared<StoreScene::Testing::ScriptedProcessor>();
+    std::shared_ptr<StoreScene::Store> storeModel = std::make_shared<StoreScene::Store>(
+        storeProcessor, std::vector<StoreScene::Product>{OfferProduct("Offer2"), OfferProduct("Offer6")});
     std::shared_ptr<OfferDialogContext> context;
+
+    static StoreScene::Product OfferProduct(std::string id)
+    {
+        StoreScene::Product product;
+        product.id = std::move(id);
+        product.kind = StoreScene::ProductKind::Offer;
+        return product;
+    }
 };
 
 TEST(OfferLauncher, AListedJobStartsTheMoneyOfferOnEnteringAndAgainOnceItEnded)
@@ -190,11 +206,12 @@ TEST(OfferDialogContext, StateNamesFollowTheStore)
 {
     Game game;
     EXPECT_EQ(game.context->GetStateName("Offer2"), "Loading");
-    game.store->products->Load(nullptr);
+    game.storeProcessor->prices = {{"Offer2", 2.0}, {"Offer6", 5.0}};
+    game.storeProcessor->Load();
     EXPECT_EQ(game.context->GetStateName("Offer2"), "Available");
-    EXPECT_EQ(game.context->GetStateName("Offer6"), "Locked");
-    game.store->premium->active.push_back("Offer2");
+    game.storeProcessor->Activate("Offer2");
     EXPECT_EQ(game.context->GetStateName("Offer2"), "Purchased");
+    EXPECT_EQ(game.context->GetStateName("Coins1"), "") << "a product the store does not list";
 }
 
 TEST(OfferStorePerformer, PricesPurchasesAndLoading)

@@ -2,5 +2,6 @@ velmora_tests(velmora_offers_tests SOURCES OffersTests.cpp
   DEPS velmora_offers velmora_storage qeth_scheduler_testing platform_foundation qeth_system)
 
 velmora_tests(velmora_fullversion_offers_tests SOURCES OfferFeaturesTests.cpp
-  DEPS velmora_fullversion_offers velmora_offers velmora_store velmora_dailybonusscene_kiln qeth_scheduler_testing
+  DEPS velmora_fullversion_offers velmora_offers velmora_store velmora_storescene velmora_dailybonusscene_kiln
+    qeth_scheduler_testing
     platform_foundation qeth_system kiln_core)
