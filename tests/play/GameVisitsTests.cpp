@@ -152,7 +152,8 @@ TEST(GameVisits, ALifeThatEndsShowsTheGameOverScreenWhoseButtonLeadsToANewGame)
         Velmora::Play::Player::Start(GameScreens(), Options(save));
     ASSERT_NE(player, nullptr);
     ASSERT_TRUE(Velmora::Play::PlayContinueVisit(*player, &screens, kMainSceneNode, "10-main-last-days"));
-    ASSERT_TRUE(player->WaitFor(kGameOverSceneNode, 10 * 60)) << "the life ends within days";
+    // Within days, or ten seconds later when a loaded video offers the last chance first.
+    ASSERT_TRUE(player->WaitFor(kGameOverSceneNode, 20 * 60)) << "the life ends within days";
     ASSERT_TRUE(player->StepUntil([&] { return player->OnScreen(kGameOverSceneNode); }, 120))
         << "the game-over screen comes onto the screen";
     player->Step(60); // the rest of its slide
