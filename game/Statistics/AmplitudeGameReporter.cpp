@@ -34,6 +34,8 @@ void AmplitudeGameReporter::ReportItemBought(const CharacterSnapshot&, std::stri
 
 void AmplitudeGameReporter::ReportGameOver(const CharacterSnapshot&, GameOverReason reason)
 {
+    if (*GameReporter::ToString(reason) == '\0')
+        return;
     Send("CharacterGameOver", {{"reason", kiln::Value(GameReporter::ToString(reason))}});
 }
 

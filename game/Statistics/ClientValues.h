@@ -13,6 +13,10 @@
 #include "game/Statistics/ILocationReporter.h"
 #include "platform/analytics/Clients.h"
 
+// The value map is instantiated before its element pair: clang, instantiating the pair first to bind a
+// map argument, would need the map complete to test the value's conversions.
+static_assert(sizeof(kiln::ValueMap) > 0);
+
 namespace Velmora::Statistics::iOS
 {
 

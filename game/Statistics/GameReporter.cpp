@@ -78,6 +78,9 @@ void GameReporter::ReportItemBought(const CharacterSnapshot& character, std::str
 
 void GameReporter::ReportGameOver(const CharacterSnapshot& character, GameOverReason reason)
 {
+    // A reason outside the three has no name to send.
+    if (*ToString(reason) == '\0')
+        return;
     Send("CharacterGameOver",
          With(SnapshotParameters(character), {{"reason", kiln::Value(ToString(reason))}}));
 }

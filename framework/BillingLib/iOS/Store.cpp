@@ -161,7 +161,7 @@ PurchaseProcessor::PurchaseProcessor(std::shared_ptr<Configuration> configuratio
                                      std::shared_ptr<platform::storekit::PaymentQueue> queue,
                                      std::shared_ptr<platform::storekit::MainQueue> mainQueue)
     : configuration_(std::move(configuration)), queue_(std::move(queue)), mainQueue_(std::move(mainQueue)),
-      random_(std::random_device{}()), self_(std::make_shared<PurchaseProcessor*>(this))
+      self_(std::make_shared<PurchaseProcessor*>(this))
 {
     if (queue_ != nullptr)
         queue_->AddObserver(this);

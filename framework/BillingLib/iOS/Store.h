@@ -108,7 +108,8 @@ private:
     std::uint64_t serial_ = 0;
     // The platform transaction of every report not finished yet, by local identifier.
     std::map<std::string, std::string> platformTransactions_;
-    std::mt19937 random_;
+    // The system's entropy source (getrandom on Linux): identifiers nobody can predict.
+    std::random_device random_;
     std::shared_ptr<PurchaseProcessor*> self_;
 };
 

@@ -31,6 +31,19 @@ bool StartsWithScheme(std::string_view link, std::string_view scheme)
 }
 } // namespace
 
+std::optional<std::string> AppIdentifier(const std::string& configured)
+{
+    if (configured.empty())
+        return std::nullopt;
+    for (const char c : configured)
+        if (c < '0' || c > '9')
+        {
+            kiln::log("ADS: the configured cross-promotion app id is not all digits and was not used");
+            return std::nullopt;
+        }
+    return configured;
+}
+
 bool IsWebLink(const std::string& link)
 {
     return StartsWithScheme(link, "https") || StartsWithScheme(link, "http");
@@ -56,7 +69,8 @@ void OpenStoreLink(const std::optional<std::string>& link, const MainQueue& main
 void OpenCrossPromotion(MainQueue mainQueue, URLOpener open)
 {
     platform::attribution::Attribution::sharedInstance().crossPromotion(
-        ConfigValue("CrosPromoAppId"), ConfigValue("CrosPromoCompaign"),
+        AppIdentifier(ConfigValue("CrosPromoAppId").value_or(std::string())),
+        ConfigValue("CrosPromoCompaign"),
         [mainQueue = std::move(mainQueue), open = std::move(open)](const std::optional<std::string>& link)
         { OpenStoreLink(link, mainQueue, open); });
 }

@@ -98,12 +98,14 @@ TEST(GameReporterTest, EveryEventHasItsNameAndParameterKinds)
     }
 }
 
-TEST(GameReporterTest, AReasonOutsideTheThreeSendsAnEmptyName)
+TEST(GameReporterTest, AReasonOutsideTheThreeSendsNothing)
 {
     auto client = std::make_shared<RecordingClient>();
     GameReporter reporter(client);
     reporter.ReportGameOver(kAda, static_cast<GameOverReason>(7));
-    EXPECT_EQ(client->calls, (std::vector<Call>{Event("CharacterGameOver", AdaWith({{"reason", "text "}}))}));
+    EXPECT_TRUE(client->calls.empty());
+    reporter.ReportGameOver(kAda, GameOverReason::Age);
+    EXPECT_EQ(client->calls.size(), 1u);
     GameReporter silent(nullptr);
     silent.ReportTimeStop(true);
     EXPECT_EQ(client->calls.size(), 1u);

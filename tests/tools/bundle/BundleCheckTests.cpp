@@ -209,7 +209,7 @@ TEST_F(BundleCheck, EveryLayoutLoadsWithItsRegisteredLoaderWithoutARefusal)
 TEST_F(BundleCheck, EveryLayoutTheGameLoadsIsInTheBundle)
 {
     const std::set<std::string> notBuilt = {
-        // The storyline with a choice.
+        // The storyline with a choice: its start-up names them, nothing loads them.
         "Scenes/StorylineWithAChoice/ItemResult.ksb",
         "Scenes/StorylineWithAChoice/PanelWith2Btn.ksb",
         "Scenes/StorylineWithAChoice/PanelWith3Btn.ksb",

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/attribution/Attribution.h"
@@ -70,6 +72,21 @@ TEST_F(CrossPromotionTest, OnlyWebLinksAreOpened)
         Drain();
         EXPECT_EQ(opened.size(), opens ? 1u : 0u) << link.value_or("<none>");
     }
+}
+
+TEST(CrossPromotionAppIdentifier, OnlyDigitsAreTakenAsTheAppId)
+{
+    const std::pair<std::string, std::optional<std::string>> cases[] = {
+        {"1234567890", std::string("1234567890")},
+        {"", std::nullopt},
+        {"12a4", std::nullopt},
+        {"123 ", std::nullopt},
+        {"-1", std::nullopt},
+        {"123&campaign=x", std::nullopt},
+        {"\xd9\xa3", std::nullopt}, // an Arabic-Indic digit is not an ASCII one
+    };
+    for (const auto& [configured, taken] : cases)
+        EXPECT_EQ(AppIdentifier(configured), taken) << configured;
 }
 
 } // namespace
