@@ -69,6 +69,14 @@ public:
     // comes ends as failed.
     [[noreturn]] void KillHere(const Report& report)
     {
+        // A part that failed before its moment ends as failed instead: a kill would lose its failures.
+        if (::testing::Test::HasFailure())
+        {
+            (void)!::write(fd_, "F\n", 2);
+            std::fflush(stdout);
+            std::fflush(stderr);
+            ::_exit(1);
+        }
         const std::string text = "K" + Format(report) + "\n\n";
         (void)!::write(fd_, text.data(), text.size());
         ::poll(nullptr, 0, 60 * 1000);
@@ -152,6 +160,8 @@ inline PartOutcome PlayPart(const std::function<void(Moment&)>& part, int second
     outcome.passed = !outcome.killed && WIFEXITED(status) && WEXITSTATUS(status) == 0;
     if (!ended)
         ADD_FAILURE() << "the part neither ended nor reached its moment within " << seconds << " s";
+    else if (received.starts_with("F"))
+        ADD_FAILURE() << "the part failed in its child (its failures are above)";
     return outcome;
 }
 

@@ -822,6 +822,22 @@ TEST(Lives, AWellPlayedLifeGoesThroughEveryFeatureToTheVictory)
             player->Back();
             ASSERT_TRUE(player->WaitFor(kMainSceneNode));
 
+            // The information screen's mini-game page holds the games just played.
+            player->Step(30);
+            ASSERT_TRUE(player->Tap("InfoSceneButton"));
+            ASSERT_TRUE(player->WaitFor("BalanceInfoScene"));
+            player->Step(30);
+            ASSERT_TRUE(player->Tap("MiniGamesButton"));
+            ASSERT_TRUE(player->WaitFor("MiniGameInfoScene"));
+            player->Step(30);
+            screens.push_back(player->Screenshot("won-21a-minigame-info"));
+            EXPECT_EQ(Player::Text(player->Find("CategoryLabel", "FindGirlItem")), "Find the girl");
+            EXPECT_NE(Player::Text(player->Find("ValueLabel", "SlotsItem")), "0")
+                << "the spin's stake and win";
+            ASSERT_TRUE(player->Tap(player->Find("BackButton", "MiniGameInfoScene")));
+            ASSERT_TRUE(player->WaitFor(kMainSceneNode));
+            ASSERT_TRUE(player->StepUntil([&] { return player->OnScreen(kMainSceneNode); }, 240));
+
             // The course ends within its months, which reaches the achievement of the added row; the alerts
             // are closed as they come.
             const auto& achievements = game->GetFinance().achievements->GetLibrary();
