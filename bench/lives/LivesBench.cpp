@@ -85,6 +85,24 @@ private:
     int days_ = 0;
 };
 
+// A figure of /proc/self/status in megabytes ("VmHWM", "VmRSS"); nothing when it cannot be read.
+std::optional<double> StatusMegabytes(std::string_view key)
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+    {
+        if (!line.starts_with(key) || line.size() <= key.size() || line[key.size()] != ':')
+            continue;
+        const std::size_t digits = line.find_first_of("0123456789");
+        long long kilobytes = 0;
+        if (digits == std::string::npos ||
+            std::from_chars(line.data() + digits, line.data() + line.size(), kilobytes).ec != std::errc{})
+            return std::nullopt;
+        return static_cast<double>(kilobytes) / 1024.0;
+    }
+    return std::nullopt;
+}
+
 // ---- The program ----------------------------------------------------------------------------------------
 
 // The running program with the life it plays.
@@ -101,8 +119,9 @@ public:
         keepsScreens_ = shots != nullptr && *shots != '\0';
         options.screens = keepsScreens_ ? std::string(shots) : save_.path() + "/screens";
         player_ = Velmora::Play::Player::Start(GameScreens(), options);
-        if (player_ == nullptr)
+        if (player_ == nullptr || !player_->WaitFor(kStartSceneNode))
             return;
+        startedPeak_ = StatusMegabytes("VmHWM").value_or(0.0);
         std::vector<std::string> screens;
         std::string date;
         if (!Velmora::Play::PlayNewGameVisits(*player_, &screens, &date, 0))
@@ -115,7 +134,13 @@ public:
             if (view->layer() != nullptr)
                 view->layer()->setSkipsUnchangedFrames(false);
         started_ = root_ != nullptr && PlayThrough() != nullptr;
+        newGamePeak_ = StatusMegabytes("VmHWM").value_or(0.0);
     }
+
+    // The peak resident megabytes once the start screen was up, and once the first new game was on the
+    // main screen.
+    double StartedPeak() const { return startedPeak_; }
+    double NewGamePeak() const { return newGamePeak_; }
 
     bool Started() const { return started_; }
     bool KeepsScreens() const { return keepsScreens_; }
@@ -201,13 +226,23 @@ public:
         return left;
     }
 
-    // Closes what comes up while days pass, as a player does: an interstitial's card, the alerts, a timed
-    // offer and a daily bonus.
+    // Closes what comes up while days pass, as a player does, a tap each and no waiting: an interstitial's
+    // card, the alert's message, a timed offer, the daily bonus collected, and any other dialog shown by
+    // the back key. What closes goes in the frames that follow; the last chance is the caller's.
     void Tend()
     {
         if (const kiln::Node* skip = player_->Find("AdSkipButton"))
             (void)player_->Tap(skip);
-        (void)Velmora::Play::CloseArrivalDialogs(*player_);
+        if (Scenes()->presenter->GetOpenDialogs().empty() || player_->Find("LastChance") != nullptr)
+            return;
+        if (const kiln::Node* close = player_->Find("CloseButton", "AlertDialog"))
+            (void)player_->Tap(close);
+        else if (const kiln::Node* offer = player_->Find("CloseButton", "OfferDialog"))
+            (void)player_->Tap(offer);
+        else if (const kiln::Node* bonus = player_->Find("CollectButton", "DailyBonusDialog"))
+            (void)player_->Tap(bonus);
+        else
+            player_->Back();
     }
 
     // The names of the dialogs open now, for a reason to skip.
@@ -241,6 +276,8 @@ private:
     Velmora::RootWidget* root_ = nullptr;
     bool started_ = false;
     bool keepsScreens_ = false;
+    double startedPeak_ = 0.0;
+    double newGamePeak_ = 0.0;
 };
 
 Life* running = nullptr;
@@ -256,15 +293,24 @@ Life* Running(benchmark::State& state)
     return running;
 }
 
-// Passes `days` game days of the open play-through a display refresh a turn, tending what comes up; the
-// frames the days took, or nothing (with the reason) when they do not pass within `frames`.
-std::optional<int> PassDays(Life& program, int days, int frames, std::string* why)
+// How the days of a year pass: a display refresh (1/60 s) a turn as on the phone, or a second of game time
+// a turn (ten days at the speed-up) as the scripted lives pass them.
+enum class Pace
+{
+    Refresh = 0,
+    Second = 1,
+};
+
+// Passes `days` game days of the open play-through at the speed-up, tending what comes up; the turns the
+// days took, or nothing (with the reason) when they do not pass within `turns`.
+std::optional<int> PassDays(Life& program, int days, Pace pace, int turns, std::string* why)
 {
     const auto playThrough = program.PlayThrough();
     const std::shared_ptr<Velmora::Game::Loop> loop = playThrough->GetGame()->loop;
     const std::shared_ptr<GameLoopExecutor>& executor = playThrough->GetExecutor();
+    Velmora::Play::Player& player = program.Player();
     DayCounter counter(loop);
-    int frame = 0;
+    int turn = 0;
     while (counter.Days() < days)
     {
         if (loop->IsFinished())
@@ -272,21 +318,25 @@ std::optional<int> PassDays(Life& program, int days, int frames, std::string* wh
             Life::Fail(why, "the life ended after " + std::to_string(counter.Days()) + " days");
             return std::nullopt;
         }
-        if (frame >= frames)
+        if (turn >= turns)
         {
             Life::Fail(why, std::to_string(counter.Days()) + " of " + std::to_string(days) + " days in " +
-                                   std::to_string(frames) + " frames; open: " + program.OpenDialogs());
+                                std::to_string(turns) + " turns; open: " + program.OpenDialogs());
             return std::nullopt;
         }
         // A screen's speed switch may set the day back to its normal length.
         if (executor->GetInterval() != GameLoopExecutor::FastDayLength)
             executor->SetInterval(GameLoopExecutor::FastDayLength);
-        if (frame % 30 == 0 || executor->IsPaused())
+        if (pace == Pace::Second || turn % 30 == 0 || (executor->IsPaused() && turn % 10 == 0))
             program.Tend();
-        program.Player().Step(1);
-        ++frame;
+        // The last days of a second-paced year go a refresh a turn, so that no more than a year passes.
+        if (pace == Pace::Second && days - counter.Days() >= 10)
+            player.PassSeconds(1);
+        else
+            player.Step(1);
+        ++turn;
     }
-    return frame;
+    return turn;
 }
 
 // ---- A year ---------------------------------------------------------------------------------------------
@@ -315,16 +365,18 @@ void BareModelYear(benchmark::State& state)
             state.SkipWithError("the new-game factory makes no game");
             return;
         }
+        auto counter = std::make_unique<DayCounter>(game->loop);
         const double start = velmora::bench::clockMs(CLOCK_MONOTONIC);
         for (int day = 0; day < kDaysPerYear && !game->loop->IsFinished(); ++day)
             game->loop->Tick();
         wall += velmora::bench::clockMs(CLOCK_MONOTONIC) - start;
-        if (game->loop->IsFinished())
+        if (counter->Days() != kDaysPerYear)
         {
-            state.SkipWithError("the bare life ended within its first year");
+            state.SkipWithError(("the bare life passed " + std::to_string(counter->Days()) + " days").c_str());
             return;
         }
         state.PauseTiming();
+        counter = nullptr;
         game = nullptr;
         state.ResumeTiming();
     }
@@ -337,9 +389,10 @@ void PlayThroughYear(benchmark::State& state)
     Life* program = Running(state);
     if (program == nullptr)
         return;
+    const auto pace = static_cast<Pace>(state.range(0));
     double wall = 0.0;
     double cpu = 0.0;
-    int frames = 0;
+    int turns = 0;
     std::string why;
     for (auto _ : state)
     {
@@ -355,8 +408,8 @@ void PlayThroughYear(benchmark::State& state)
         }
         const double startWall = velmora::bench::clockMs(CLOCK_MONOTONIC);
         const double startCpu = velmora::bench::clockMs(CLOCK_PROCESS_CPUTIME_ID);
-        // A year at a tenth of a second a day is 2,190 refreshes; dialogs and the ads take some more.
-        const std::optional<int> passed = PassDays(*program, kDaysPerYear, 4 * 2190, &why);
+        // A year at a tenth of a second a day is 2,190 refreshes or 36.5 seconds; dialogs take some more.
+        const std::optional<int> passed = PassDays(*program, kDaysPerYear, pace, 4 * 2190, &why);
         wall += velmora::bench::clockMs(CLOCK_MONOTONIC) - startWall;
         cpu += velmora::bench::clockMs(CLOCK_PROCESS_CPUTIME_ID) - startCpu;
         if (!passed)
@@ -364,14 +417,15 @@ void PlayThroughYear(benchmark::State& state)
             state.SkipWithError(why.c_str());
             return;
         }
-        frames += *passed;
+        turns += *passed;
     }
     const auto n = static_cast<double>(state.iterations());
-    state.counters["frames"] = frames / n;
+    state.counters["turns"] = turns / n;
     state.counters["cpu_all_s"] = cpu / 1e3 / n;
     state.counters["ms_per_day"] = wall / n / kDaysPerYear;
     if (bareYearSeconds > 0.0)
         state.counters["x_bare"] = wall / 1e3 / n / bareYearSeconds;
+    state.SetLabel(pace == Pace::Refresh ? "a refresh a turn" : "a second a turn");
 }
 
 // ---- Each screen ----------------------------------------------------------------------------------------
@@ -427,11 +481,13 @@ void OpenScreen(benchmark::State& state, Location location)
     const auto factory = playThrough->GetSceneFactory()->Get(location);
     const kiln::Vec2 size = program->ScreenSize();
     // The first opening reads the files, sheets and fonts.
-    if (!factory || kiln::RefPtr<kiln::Node>(factory(size)) == nullptr)
+    kiln::RefPtr<kiln::Node> first(factory ? factory(size) : nullptr);
+    if (first == nullptr || first->getChildrenCount() == 0)
     {
-        state.SkipWithError("the factory builds no screen");
+        state.SkipWithError("the factory builds no screen from a layout");
         return;
     }
+    first = nullptr;
     kiln::PoolManager::getInstance()->getCurrentPool()->clear();
     for (auto _ : state)
     {
@@ -500,24 +556,6 @@ void ScreenFrame(benchmark::State& state, Location location)
 
 // ---- A whole life ---------------------------------------------------------------------------------------
 
-// A figure of /proc/self/status in megabytes ("VmHWM", "VmRSS"); nothing when it cannot be read.
-std::optional<double> StatusMegabytes(std::string_view key)
-{
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-    {
-        if (!line.starts_with(key) || line.size() <= key.size() || line[key.size()] != ':')
-            continue;
-        const std::size_t digits = line.find_first_of("0123456789");
-        long long kilobytes = 0;
-        if (digits == std::string::npos ||
-            std::from_chars(line.data() + digits, line.data() + line.size(), kilobytes).ec != std::errc{})
-            return std::nullopt;
-        return static_cast<double>(kilobytes) / 1024.0;
-    }
-    return std::nullopt;
-}
-
 // A new game played at the speed-up, a second of game time a turn, until its life ends: the last chance
 // declined and the game-over screen shown; or until 70 game years have passed.
 void WholeLifePeakMemory(benchmark::State& state)
@@ -526,6 +564,8 @@ void WholeLifePeakMemory(benchmark::State& state)
     if (program == nullptr)
         return;
     Velmora::Play::Player& player = program->Player();
+    // What the program held at its peak before this life.
+    const std::optional<double> peakBefore = StatusMegabytes("VmHWM");
     std::string why;
     int days = 0;
     bool ended = false;
@@ -546,10 +586,11 @@ void WholeLifePeakMemory(benchmark::State& state)
         {
             if (player.Find("LastChance") != nullptr)
             {
-                player.Step(30);
-                if (!player.Tap(player.Find("DeclineButton", "LastChance")))
-                    break;
-                ended = player.WaitFor(kGameOverSceneNode, 240);
+                // The decline comes once the last chance's offer has had its time (ten seconds).
+                ended = player.StepUntil([&] { return player.Find("DeclineButton", "LastChance") != nullptr; },
+                                         60 * 15) &&
+                        player.Tap(player.Find("DeclineButton", "LastChance")) &&
+                        player.WaitFor(kGameOverSceneNode, 240);
                 break;
             }
             if (playThrough->GetGame()->loop->IsFinished())
@@ -575,13 +616,16 @@ void WholeLifePeakMemory(benchmark::State& state)
     }
     const std::optional<double> peak = StatusMegabytes("VmHWM");
     const std::optional<double> resident = StatusMegabytes("VmRSS");
-    if (!peak || !resident)
+    if (!peak || !resident || !peakBefore)
     {
         state.SkipWithError("no /proc/self/status");
         return;
     }
     state.counters["VmHWM_MB"] = *peak;
     state.counters["VmRSS_MB"] = *resident;
+    state.counters["VmHWM_before_MB"] = *peakBefore;
+    state.counters["VmHWM_start_MB"] = program->StartedPeak();
+    state.counters["VmHWM_new_game_MB"] = program->NewGamePeak();
     state.counters["days"] = days;
     state.SetLabel(ended ? "the life ended" : "70 years lived");
 }
@@ -632,6 +676,8 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("BundleSize", BundleSize)->Iterations(1);
     benchmark::RegisterBenchmark("BareModelYear", BareModelYear)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("PlayThroughYear", PlayThroughYear)
+        ->Arg(static_cast<int>(Pace::Refresh))
+        ->Arg(static_cast<int>(Pace::Second))
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime()
         ->Iterations(2);
