@@ -356,9 +356,9 @@ void BareModelYear(benchmark::State& state)
     {
         state.PauseTiming();
         const auto record = program->NewGameRecord();
-        auto game = record != nullptr ? std::make_shared<Velmora::Game::Context>(model, nullptr,
-                                                                                 record->GetModelState())
-                                      : nullptr;
+        auto game = record != nullptr
+                        ? std::make_shared<Velmora::Game::Context>(model, nullptr, record->GetModelState())
+                        : nullptr;
         state.ResumeTiming();
         if (game == nullptr)
         {
@@ -372,7 +372,8 @@ void BareModelYear(benchmark::State& state)
         wall += velmora::bench::clockMs(CLOCK_MONOTONIC) - start;
         if (counter->Days() != kDaysPerYear)
         {
-            state.SkipWithError(("the bare life passed " + std::to_string(counter->Days()) + " days").c_str());
+            state.SkipWithError(
+                ("the bare life passed " + std::to_string(counter->Days()) + " days").c_str());
             return;
         }
         state.PauseTiming();
@@ -518,8 +519,7 @@ void ScreenFrame(benchmark::State& state, Location location)
     }
     Velmora::Play::Player& player = program->Player();
     program->PlayThrough()->GetTransfer()->GoOn(location);
-    if (location != Location::MainScene &&
-        !player.StepUntil([&] { return program->Shows(location); }, 240))
+    if (location != Location::MainScene && !player.StepUntil([&] { return program->Shows(location); }, 240))
     {
         const auto top = program->Scenes()->stack->GetTop();
         why = std::string("the screen did not come; on top: ") +
@@ -587,8 +587,8 @@ void WholeLifePeakMemory(benchmark::State& state)
             if (player.Find("LastChance") != nullptr)
             {
                 // The decline comes once the last chance's offer has had its time (ten seconds).
-                ended = player.StepUntil([&] { return player.Find("DeclineButton", "LastChance") != nullptr; },
-                                         60 * 15) &&
+                ended = player.StepUntil(
+                            [&] { return player.Find("DeclineButton", "LastChance") != nullptr; }, 60 * 15) &&
                         player.Tap(player.Find("DeclineButton", "LastChance")) &&
                         player.WaitFor(kGameOverSceneNode, 240);
                 break;
@@ -608,9 +608,9 @@ void WholeLifePeakMemory(benchmark::State& state)
         days = counter.Days();
         if (!ended && days < kLifeDays)
         {
-            state.SkipWithError(("the life stopped after " + std::to_string(days) +
-                                 " days; open: " + program->OpenDialogs())
-                                    .c_str());
+            state.SkipWithError(
+                ("the life stopped after " + std::to_string(days) + " days; open: " + program->OpenDialogs())
+                    .c_str());
             return;
         }
     }
