@@ -11,8 +11,10 @@
 // - the peak resident memory (VmHWM) once a new game played at the speed-up has ended its life, or after
 //   70 game years; the process drew every screen before, as a player's game does;
 // - the bundle's size in bytes and files.
-// The program starts once, in main, before the cases of the screens are registered; the cases share it
-// and run in the order above. A case that does not reach what it measures skips with the reason.
+// The program starts once, in main, before the cases of the screens are registered (their list is the
+// running play-through's), so even listing the cases starts it; main owns it and the cases borrow it, in
+// the order above, on the main thread. A case that does not reach what it measures skips with the reason.
+// The whole life is a neglected one: nothing bought, the days passed until the last chance is declined.
 // LIVES_BENCH_SCREENS, when set, is a folder that gets a PNG of every screen a frame case measures.
 #include <benchmark/benchmark.h>
 
@@ -287,7 +289,7 @@ Life* Running(benchmark::State& state)
 {
     if (running == nullptr || !running->Started())
     {
-        state.SkipWithError("the program did not reach a new game's main screen: build velmora_resources");
+        state.SkipWithError("the program did not reach a new game's main screen (is the bundle built?)");
         return nullptr;
     }
     return running;
@@ -540,6 +542,10 @@ void ScreenFrame(benchmark::State& state, Location location)
     if (program->KeepsScreens())
         (void)player.Screenshot(std::string("frame-") + Velmora::Scene::ToString(location));
     kiln::Director* director = kiln::Director::getInstance();
+    // One frame drawn unmeasured: what the screen's first frame uploads and compiles.
+    director->setDrawingFrames(true);
+    player.GetProgram().Turn();
+    velmora::bench::waitForTheDevice();
     const double start = velmora::bench::clockMs(CLOCK_PROCESS_CPUTIME_ID);
     for (auto _ : state)
     {
