@@ -596,7 +596,7 @@ void WholeLifePeakMemory(benchmark::State& state)
                 ended = player.StepUntil(
                             [&] { return player.Find("DeclineButton", "LastChance") != nullptr; }, 60 * 15) &&
                         player.Tap(player.Find("DeclineButton", "LastChance")) &&
-                        player.WaitFor(kGameOverSceneNode, 240);
+                        player.WaitFor(kGameOverSceneNode, 240) && playThrough->GetGame()->loop->IsFinished();
                 break;
             }
             if (playThrough->GetGame()->loop->IsFinished())
