@@ -164,6 +164,27 @@ bool SetTutorialBox(Player& player, bool tutorial)
     }
     return true;
 }
+
+// Types the options' name over the one the new-game screen proposes, through its name field; nothing when
+// the options keep the proposal.
+bool TypeName(Player& player)
+{
+    const std::string& name = player.GetOptions().name;
+    if (name.empty())
+        return true;
+    kiln::Node* input = player.Find("TextField", kNewGameSceneNode);
+    if (!player.Tap(input))
+        return false;
+    // A backspace for each byte of the proposal erases at least its every character.
+    player.Type(name, static_cast<int>(Player::Text(input).size()));
+    player.Step(5);
+    if (Player::Text(input) != name)
+    {
+        kiln::log("PLAY: the name field shows \"{}\" after typing \"{}\"", Player::Text(input), name);
+        return false;
+    }
+    return true;
+}
 } // namespace
 
 bool PlayNewGameVisits(Player& player, std::vector<std::string>* screens, std::string* date, int days,
@@ -183,7 +204,7 @@ bool PlayNewGameVisits(Player& player, std::vector<std::string>* screens, std::s
     if (!player.Tap("ModelButton"))
         return false;
     player.Step(30);
-    if (!SetTutorialBox(player, player.GetOptions().tutorial))
+    if (!TypeName(player) || !SetTutorialBox(player, player.GetOptions().tutorial))
         return false;
     if (!player.Tap("StartButton") || !Visit(player, kMainSceneNode, frames, "06-main", screens, true) ||
         !CloseArrivalDialogs(player, frames))
