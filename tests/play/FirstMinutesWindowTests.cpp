@@ -10,8 +10,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/linux/Screens.h"
@@ -165,6 +167,7 @@ bool PlayTheFirstMinutes(bool window)
             options.screens = shots;
             std::unique_ptr<Player> player = Player::Start(GameScreens(), options);
             ASSERT_NE(player, nullptr);
+            ASSERT_EQ(player->GetProgram().GetWindow() != nullptr, window) << "the frames' path";
             std::vector<std::string> screens;
             ASSERT_NO_FATAL_FAILURE(PlayFirstMinutes(*player, screens));
             ExpectPhoneScreens(screens);
