@@ -2,11 +2,14 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 #include "app/linux/FrameCapture.h"
 #include "engine/2d/Label.h"
@@ -19,6 +22,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextBMFont.h"
+#include "engine/ui/TextField.h"
 #include "platform/filesystem/Bundle.h"
 #include "platform/uikit/EAGLView.h"
 
@@ -174,6 +178,8 @@ std::string Player::Text(const kiln::Node* node)
         return button->getTitleText();
     if (const auto* bitmapText = dynamic_cast<const kiln::ui::TextBMFont*>(node))
         return bitmapText->getString();
+    if (const auto* field = dynamic_cast<const kiln::ui::TextField*>(node))
+        return field->getString();
     return {};
 }
 
@@ -310,6 +316,38 @@ void Player::Back()
     events[1].type = SDL_KEYUP;
     events[1].key.state = SDL_RELEASED;
     Deliver(events, 2);
+    Step();
+}
+
+void Player::Type(std::string_view text, int erase)
+{
+    std::vector<SDL_Event> events;
+    for (int press = 0; press < erase; ++press)
+        for (const Uint32 type : {SDL_KEYDOWN, SDL_KEYUP})
+        {
+            SDL_Event event = {};
+            event.type = type;
+            event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+            event.key.keysym.sym = SDLK_BACKSPACE;
+            event.key.keysym.scancode = SDL_SCANCODE_BACKSPACE;
+            events.push_back(event);
+        }
+    // In pieces that fit an event's text, whole characters each.
+    while (!text.empty())
+    {
+        SDL_Event event = {};
+        event.type = SDL_TEXTINPUT;
+        std::size_t length = std::min(text.size(), sizeof event.text.text - 1);
+        while (length < text.size() && length > 0 &&
+               (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80)
+            --length;
+        if (length == 0)
+            break;
+        std::memcpy(event.text.text, text.data(), length);
+        events.push_back(event);
+        text.remove_prefix(length);
+    }
+    Deliver(events.data(), static_cast<int>(events.size()));
     Step();
 }
 

@@ -53,6 +53,8 @@ struct PlayerOptions
     // Whether the stand-in ad client's interstitial card ("AdSkipButton") is left for the caller; by
     // default the player skips one that is up before a tap or while game time passes.
     bool keepAds = false;
+    // The name typed on the new-game screen over the one it proposes; empty: the proposal is kept.
+    std::string name{};
     // Whether a new game keeps the main tutorial; by default the sessions clear the new-game screen's
     // tutorial box, or skip the tutorial on arrival as the tester does, so visits play without it.
     bool tutorial = false;
@@ -91,7 +93,7 @@ public:
     // The same within the first shown node named `within` (a dialog whose buttons share the names of the
     // screen's below it); null when either is not shown.
     kiln::Node* Find(std::string_view name, std::string_view within) const;
-    // The text a label, text, button title or bitmap-font text shows; empty for another node.
+    // The text a label, text, button title, bitmap-font text or text field shows; empty for another node.
     static std::string Text(const kiln::Node* node);
 
     // A finger put down and lifted at the middle of the node, through the view's events, a frame each;
@@ -111,6 +113,9 @@ public:
     bool FinishTutorial();
     // The back key (Escape) pressed and released, then a frame.
     void Back();
+    // Keys pressed into the text being edited, as the window's keyboard gives them: the backspace
+    // `erase` times, then `text` typed; a frame after.
+    void Type(std::string_view text, int erase = 0);
 
     // The window iconified and restored, a frame each: the application resigns and goes to the
     // background, then comes back and becomes active again, as a player switching away and back makes it.

@@ -1,5 +1,7 @@
 #include "app/play/Session.h"
 
+#include <utility>
+
 #include "app/linux/Screens.h"
 #include "app/play/Player.h"
 #include "engine/2d/Node.h"
@@ -164,6 +166,31 @@ bool SetTutorialBox(Player& player, bool tutorial)
     }
     return true;
 }
+
+// Types the options' name over the one the new-game screen proposes, through its name field, and shoots
+// the screen with it; nothing when the options keep the proposal.
+bool TypeName(Player& player, std::vector<std::string>* screens)
+{
+    const std::string& name = player.GetOptions().name;
+    if (name.empty())
+        return true;
+    kiln::Node* input = player.Find("TextField", kNewGameSceneNode);
+    if (!player.Tap(input))
+        return false;
+    // A backspace for each byte of the proposal erases at least its every character.
+    player.Type(name, static_cast<int>(Player::Text(input).size()));
+    player.Step(5);
+    if (Player::Text(input) != name)
+    {
+        kiln::log("PLAY: the name field shows \"{}\" after typing \"{}\"", Player::Text(input), name);
+        return false;
+    }
+    std::string path = player.Screenshot("05b-new-game-name-typed");
+    if (path.empty())
+        return false;
+    screens->push_back(std::move(path));
+    return true;
+}
 } // namespace
 
 bool PlayNewGameVisits(Player& player, std::vector<std::string>* screens, std::string* date, int days,
@@ -183,7 +210,7 @@ bool PlayNewGameVisits(Player& player, std::vector<std::string>* screens, std::s
     if (!player.Tap("ModelButton"))
         return false;
     player.Step(30);
-    if (!SetTutorialBox(player, player.GetOptions().tutorial))
+    if (!TypeName(player, screens) || !SetTutorialBox(player, player.GetOptions().tutorial))
         return false;
     if (!player.Tap("StartButton") || !Visit(player, kMainSceneNode, frames, "06-main", screens, true) ||
         !CloseArrivalDialogs(player, frames))

@@ -16,10 +16,11 @@ class Player;
 [[nodiscard]] bool PlayFirstVisits(Player& player, std::vector<std::string>* screens, int frames = 600);
 
 // A first launch with no save through to a running game: the consent dialog closed, the start screen
-// with its buttons enabled, the new-game screen with a character picked and its proposed name, the main
-// screen, then `days` game days (a second each). `date` gets the main screen's date once they passed.
-// The daily bonus offered on arriving at the main screen is collected first, unless the player's
-// options keep it. With no days the session ends on the main screen as it came.
+// with its buttons enabled, the new-game screen with a character picked and its proposed name (or the
+// options' name typed over it, and shot), the main screen, then `days` game days (a second each).
+// `date` gets the main screen's date once they passed. The daily bonus offered on arriving at the main
+// screen is collected first, unless the player's options keep it. With no days the session ends on the
+// main screen as it came.
 [[nodiscard]] bool PlayNewGameVisits(Player& player, std::vector<std::string>* screens, std::string* date,
                                      int days = 3, int frames = 600);
 

@@ -49,13 +49,12 @@
 #include "game/Settings/Events.h"
 #include "game/Settings/SettingsContext.h"
 #include "game/Statistics/UserIdentifier.h"
-#include "game/TutorialV3/Progress.h"
-#include "game/TutorialV3/Stage.h"
 #include "platform/analytics/Device.h"
 #include "platform/foundation/TimeZone.h"
 #include "platform/storekit/PaymentQueue.h"
 #include "tests/engine/platform/TempFolder.h"
 #include "tests/platform/http/TestServer.h"
+#include "tests/play/FirstMinutes.h"
 #include "tests/play/LifeSupport.h"
 #include "tests/play/PlayTestSupport.h"
 #include "tests/play/PlayThroughSupport.h"
@@ -545,44 +544,11 @@ TEST(Lives, AWellPlayedLifeGoesThroughEveryFeatureToTheVictory)
     const PartOutcome first = PlayPart(
         [&](Moment& moment)
         {
-            Velmora::Play::PlayerOptions options = VisitOptions(folder);
-            options.tutorial = true;
-            options.keepArrivalDialogs = true;
-            std::unique_ptr<Player> player = Player::Start(GameScreens(), options);
+            std::unique_ptr<Player> player =
+                Player::Start(GameScreens(), FirstMinutesOptions(VisitOptions(folder)));
             ASSERT_NE(player, nullptr);
             std::vector<std::string> screens;
-            std::string date;
-            ASSERT_TRUE(Velmora::Play::PlayNewGameVisits(*player, &screens, &date, 0));
-            const auto game = OpenPlayThrough(*player);
-            ASSERT_NE(game, nullptr);
-            const auto progress = game->GetGame()->mainTutorialProgress;
-            ASSERT_NE(progress, nullptr) << "a new game with the tutorial starts it";
-            ASSERT_TRUE(player->StepUntil(
-                [&] { return progress->GetRunningStage() == Velmora::TutorialV3::Stage::Start; }, 120));
-            player->Step(60);
-            screens.push_back(player->Screenshot("won-01-tutorial-start"));
-            ASSERT_TRUE(player->Tap("FullDate"));
-            for (int text = 1; text <= 9; ++text)
-            {
-                ASSERT_TRUE(player->StepUntil(
-                    [&] { return player->Find("ConfirmButton", "TutorialLayer") != nullptr; }, 120));
-                player->Step(30);
-                ASSERT_TRUE(player->Tap(player->Find("ConfirmButton", "TutorialLayer")));
-                player->Step(10);
-            }
-            ASSERT_TRUE(player->StepUntil(
-                [&] { return progress->GetRunningStage() == Velmora::TutorialV3::Stage::Accommodation; },
-                240));
-            ASSERT_TRUE(player->StepUntil(
-                [&] { return player->Find("ConfirmButton", "TutorialLayer") != nullptr; }, 240));
-            player->Step(30);
-            ASSERT_TRUE(player->Tap(player->Find("ConfirmButton", "TutorialLayer")));
-            player->Step(60);
-            screens.push_back(player->Screenshot("won-02-tutorial-points-at-home"));
-            ASSERT_TRUE(player->Tap("AccommodationSceneButton"));
-            ASSERT_TRUE(player->WaitFor("ListPlacement"));
-            player->Step(60);
-            screens.push_back(player->Screenshot("won-03-tutorial-first-home"));
+            ASSERT_NO_FATAL_FAILURE(PlayFirstMinutes(*player, screens));
             // The later stages are the tester's to skip for now.
             EXPECT_TRUE(player->FinishTutorial());
             player->Step(30);

@@ -48,7 +48,7 @@ if(VELMORA_TESTS AND TARGET velmora_game_screens)
 endif()
 
 # A binary of the game's visits headless: the program's screens on the build's bundle, its shots in
-# <build>/screens.
+# <build>/screens; with WINDOW, the binary built to play in a window (label `window`).
 function(velmora_game_visits binary source)
   add_executable(${binary} ${CMAKE_CURRENT_LIST_DIR}/${source} ${CMAKE_CURRENT_LIST_DIR}/StillAdsClock.cpp)
   target_link_libraries(${binary} PRIVATE velmora_flags velmora_player velmora_game_screens
@@ -57,8 +57,14 @@ function(velmora_game_visits binary source)
     VELMORA_SCREENS_DIR="${CMAKE_BINARY_DIR}/screens")
   add_dependencies(${binary} velmora_resources)
   velmora_record_links(${binary} velmora_player velmora_game_screens)
-  gtest_discover_tests(${binary} DISCOVERY_MODE PRE_TEST
-    PROPERTIES LABELS play ENVIRONMENT "TZ=UTC" ENVIRONMENT_MODIFICATION "${VELMORA_TEST_SANITIZER_OPTIONS}")
+  if("WINDOW" IN_LIST ARGN)
+    target_compile_definitions(${binary} PRIVATE VELMORA_PLAY_IN_WINDOW)
+    gtest_discover_tests(${binary} DISCOVERY_MODE PRE_TEST TEST_PREFIX "window."
+      PROPERTIES LABELS window ENVIRONMENT "TZ=UTC;ASAN_OPTIONS=detect_leaks=0")
+  else()
+    gtest_discover_tests(${binary} DISCOVERY_MODE PRE_TEST
+      PROPERTIES LABELS play ENVIRONMENT "TZ=UTC" ENVIRONMENT_MODIFICATION "${VELMORA_TEST_SANITIZER_OPTIONS}")
+  endif()
 endfunction()
 
 if(VELMORA_TESTS AND TARGET velmora_game_screens)
@@ -81,4 +87,10 @@ endif()
 if(VELMORA_TESTS AND TARGET velmora_game_screens)
   # Whole lives through the screens, in parts that start the program again, some killed on the way.
   velmora_game_visits(velmora_lives_play_tests LivesTests.cpp)
+endif()
+
+if(VELMORA_TESTS AND TARGET velmora_game_screens)
+  # The first minutes of the well-played life in the window, their frames compared with the headless ones.
+  velmora_game_visits(velmora_first_minutes_play_tests FirstMinutesWindowTests.cpp)
+  velmora_game_visits(velmora_first_minutes_play_window_tests FirstMinutesWindowTests.cpp WINDOW)
 endif()
