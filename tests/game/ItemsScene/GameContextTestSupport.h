@@ -48,9 +48,10 @@ class FakeGameContext : public ItemsScene::GameContext
 public:
     explicit FakeGameContext(std::shared_ptr<ItemsScene::ApplicationContext> screen = nullptr,
                              std::shared_ptr<Game::ITransport> transports = nullptr,
-                             std::shared_ptr<Game::IJob> jobs = nullptr)
-        : GameContext(std::move(screen), nullptr, nullptr, std::move(transports), std::move(jobs), nullptr,
-                      nullptr)
+                             std::shared_ptr<Game::IJob> jobs = nullptr,
+                             std::shared_ptr<FullVersion::InvestitionContext> investitions = nullptr)
+        : GameContext(std::move(screen), std::move(investitions), nullptr, std::move(transports),
+                      std::move(jobs), nullptr, nullptr)
     {
     }
 

@@ -10,7 +10,14 @@
 #include "framework/Kiln/BoxLayout.h"
 #include "game/Application/ApplicationContext.h"
 #include "game/FullVersion/AdsContext.h"
+#include "game/FullVersion/InvestitionContext.h"
+#include "game/Game/ApplicationContext.h"
+#include "game/Game/Context.h"
+#include "game/Game/Investition.h"
+#include "game/Game/Settings.h"
+#include "game/Game/State.h"
 #include "game/Game/Transport.h"
+#include "game/IBalance.h"
 #include "game/ItemsScene/ApplicationContext.h"
 #include "game/ItemsScene/ItemFactory.h"
 #include "game/ItemsScene/Sections.h"
@@ -48,6 +55,7 @@ using Testing::SetAndNotify;
 constexpr const char* kTexts = R"({
   "PluralNounFormat": "$0 $1", "Months": ["month", "months"], "Days": ["day", "days"],
   "PerMonth": "monthly", "PerMonthShort": "/mo", "IncomeTitle": "Income", "ExpensesTitle": "Expenses",
+  "StatsFormat": "$0 a month",
   "ItemsTitles": {"Food2": "Pizza"}
 })";
 
@@ -412,6 +420,81 @@ TEST_F(ItemContextTest, TheItemHandlerHandsTheIdOnlyToAWidgetsItemComponent)
     ASSERT_NE(empty, nullptr);
     EXPECT_FALSE(Find(empty, "Shown")->isVisible());
     EXPECT_TRUE(Find(empty, "Inverted")->isVisible());
+}
+
+TEST_F(ItemContextTest, InvestmentRowsShowTheirEntryAndBuyItWhileAnIdWithoutEntryBindsNothing)
+{
+    // A play-through over the test tables: Invest1 costs 500 and brings 100, InvestPremium1 is free and
+    // brings 200.
+    const auto model = std::make_shared<Game::ApplicationContext>(screen->application);
+    const std::shared_ptr<Game::State> state = model->GetSettings()->CreateState(Date{0, 0, 2020});
+    const auto play = std::make_shared<Game::Context>(model, nullptr, state);
+    play->balance->Add(Coins{1000}, false, false);
+    const auto investments = std::make_shared<FullVersion::InvestitionContext>(
+        screen->application->settings, screen->application->text, play, state);
+    game = std::make_shared<Testing::FakeGameContext>(screen, transport, nullptr, investments);
+    const Testing::Element root =
+        Testing::Sized(Panel("Row", "",
+                             {WithHandler(Testing::Button("Buy"), "InvestitionActivateButton"),
+                              Label("Income", "InvestitionPriceLabel", "kept"),
+                              Label("Cost", "InvestitionCostLabel", "kept"),
+                              Plain("Free", "IsInvestitionFree(1)"), Plain("Paid", "IsInvestitionFree")}),
+                       600, 400);
+    const auto tapBuy = [this](kiln::Node* row)
+    {
+        kiln::Node* button = Find(row, "Buy");
+        tap(button->convertToWorldSpace(
+            kiln::Vec2(button->getContentSize().width / 2, button->getContentSize().height / 2)));
+    };
+
+    struct Case
+    {
+        const char* id;
+        long long cost;
+        long long income;
+    };
+    for (const Case c : {Case{"Invest1", 500, 100}, Case{"InvestPremium1", 0, 200}})
+    {
+        kiln::RefPtr<kiln::Node> row(LoadRow(c.id, root, static_cast<int>(ItemCategory::Investition)));
+        ASSERT_NE(row, nullptr) << c.id;
+        EXPECT_EQ(Find<kiln::ui::Text>(row, "Income")->getString(),
+                  "+" + screen->texts->FormatCoins(Coins{c.income}) + " a month")
+            << c.id;
+        EXPECT_EQ(Find<kiln::ui::Text>(row, "Cost")->getString(), screen->texts->FormatCoins(Coins{c.cost}))
+            << c.id;
+        EXPECT_EQ(Find(row, "Free")->isVisible(), c.cost == 0) << c.id;
+        EXPECT_EQ(Find(row, "Paid")->isVisible(), c.cost > 0) << c.id;
+        row->removeFromParent();
+    }
+
+    kiln::RefPtr<kiln::Node> bought(LoadRow("Invest1", root, static_cast<int>(ItemCategory::Investition)));
+    ASSERT_NE(bought, nullptr);
+    const Coins start = play->balance->GetCoins();
+    tapBuy(bought);
+    EXPECT_TRUE(investments->IsActive("Invest1"));
+    EXPECT_EQ(play->balance->GetCoins(), start - Coins{500});
+    EXPECT_TRUE(activations.empty()) << "the row's own activation is not used";
+    bought->removeFromParent();
+
+    // An item of another list has no entry: its labels keep their text, nothing is shown or hidden and a
+    // tap buys nothing.
+    kiln::RefPtr<kiln::Node> other(LoadRow("Food2", root, static_cast<int>(ItemCategory::Food)));
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(Find<kiln::ui::Text>(other, "Income")->getString(), "kept");
+    EXPECT_EQ(Find<kiln::ui::Text>(other, "Cost")->getString(), "kept");
+    EXPECT_TRUE(Find(other, "Free")->isVisible());
+    EXPECT_TRUE(Find(other, "Paid")->isVisible());
+    tapBuy(other);
+    EXPECT_EQ(play->investments->GetCount(), 1);
+    EXPECT_EQ(play->balance->GetCoins(), start - Coins{500});
+
+    // Without an investment context even an investment's row binds nothing.
+    game = std::make_shared<Testing::FakeGameContext>(screen, transport);
+    kiln::RefPtr<kiln::Node> alone(LoadRow("Invest1", root, static_cast<int>(ItemCategory::Investition)));
+    ASSERT_NE(alone, nullptr);
+    EXPECT_EQ(Find<kiln::ui::Text>(alone, "Income")->getString(), "kept");
+    EXPECT_EQ(Find<kiln::ui::Text>(alone, "Cost")->getString(), "kept");
+    EXPECT_TRUE(Find(alone, "Free")->isVisible());
 }
 
 TEST_F(ItemContextTest, TheRowFactoryLoadsTheRuledLayoutAndTellsTheInserterOnce)
