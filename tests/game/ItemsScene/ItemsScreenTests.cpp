@@ -7,6 +7,7 @@
 #include "engine/ui/Text.h"
 #include "extensions/kilnstudio/XmlLayoutConverter.h"
 #include "game/Application/ApplicationContext.h"
+#include "game/FullVersion/InvestitionContext.h"
 #include "game/ItemsScene/ApplicationContext.h"
 #include "game/ItemsScene/ItemDialog.h"
 #include "game/ItemsScene/ItemsListLayerFactory.h"
@@ -17,6 +18,7 @@
 #include "game/KilnStudio/Backgrounds.h"
 #include "game/Scene/PresentableNode.h"
 #include "game/Scene/Presenter.h"
+#include "game/Settings/Balance.h"
 #include "game/Settings/Library.h"
 #include "game/Settings/SettingsContext.h"
 #include "game/Text/TextContext.h"
@@ -265,6 +267,47 @@ TEST_F(ItemsScreenTest, PropertyListsPutTheSeparatorAfterTheInvestmentRowsAndWel
     EXPECT_EQ(noInvestments.GetCount(), 2);
     EXPECT_EQ(noInvestments.Get(0), "Food1");
     EXPECT_EQ(noInvestments.Get(5), "");
+}
+
+TEST_F(ItemsScreenTest, TheInvestmentRowsAreTheEntriesAListsCategoryHoldsAtMostTwoTheSecondFirst)
+{
+    auto tables = std::make_shared<SettingsContext>();
+    tables->balance = std::make_shared<Velmora::Settings::Balance>();
+    tables->balance->Investitions = {{"InvestFood", 300, 30, false, 2},
+                                     {"InvestJob1", 100, 10, false, 7},
+                                     {"InvestJob2", 0, 20, true, 7},
+                                     {"InvestJob3", 900, 90, false, 7},
+                                     {"InvestHealth", 50, 5, false, 8}};
+    const auto investments =
+        std::make_shared<FullVersion::InvestitionContext>(tables, nullptr, nullptr, nullptr);
+    const std::shared_ptr<const IdList> food = screen->GetIds(Section::Food);
+    ASSERT_EQ(food->GetCount(), 2);
+    struct Case
+    {
+        ItemCategory category;
+        std::shared_ptr<const IdList> inner;
+        std::vector<std::string> ids;
+    };
+    const Case cases[] = {
+        // One entry: one investment row, then the items.
+        {ItemCategory::Food, food, {"InvestFood", "Food1", "Food2"}},
+        // Three entries: the first two only, the second on top; without items the list ends there.
+        {ItemCategory::Job, food, {"InvestJob2", "InvestJob1", "Food1", "Food2"}},
+        {ItemCategory::Job, nullptr, {"InvestJob2", "InvestJob1"}},
+        // A category with investments but no entry, and one without investments whose group has entries.
+        {ItemCategory::Clothes, food, {"Food1", "Food2"}},
+        {ItemCategory::Health, food, {"Food1", "Food2"}},
+    };
+    for (const Case& c : cases)
+    {
+        const ItemsListInvestitionExtention list(c.inner, c.category, investments);
+        const std::string what = std::string(ToString(c.category)) + (c.inner ? " with items" : " alone");
+        ASSERT_EQ(list.GetCount(), static_cast<int>(c.ids.size())) << what;
+        for (int index = 0; index < list.GetCount(); ++index)
+            EXPECT_EQ(list.Get(index), c.ids[static_cast<std::size_t>(index)]) << what << " " << index;
+        EXPECT_EQ(list.Get(list.GetCount()), "") << what;
+        EXPECT_EQ(list.Get(-1), "") << what;
+    }
 }
 
 TEST_F(ItemsScreenTest, TheFoodScreenHasItsTitleBackgroundAndAListFillingThePlacement)
