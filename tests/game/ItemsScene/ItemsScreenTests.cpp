@@ -310,6 +310,27 @@ TEST_F(ItemsScreenTest, TheInvestmentRowsAreTheEntriesAListsCategoryHoldsAtMostT
     }
 }
 
+TEST_F(ItemsScreenTest, AListThatCannotBeMadeLeavesThePlacementEmpty)
+{
+    // Neither the tall list of clothes nor the job pages' layer is in the bundle.
+    for (const ItemCategory category : {ItemCategory::Clothes, ItemCategory::Job})
+    {
+        ItemsLayerFactory factory(presenter, library, nullptr, game, nullptr, cache, loader, category, {});
+        kiln::RefPtr<kiln::Node> layer(factory.Create(kiln::Vec2(960, 640)));
+        ASSERT_NE(layer, nullptr) << ToString(category);
+        scene->addChild(layer.get());
+        Run(0.1f);
+        kiln::Node* placement = QethGames::Kiln::FindNode(layer, "ListPlacement");
+        ASSERT_NE(placement, nullptr);
+        EXPECT_TRUE(placement->getChildren().empty()) << ToString(category);
+        EXPECT_NE(dynamic_cast<KilnStudio::BackgroundWithTilesAndGradient*>(
+                      QethGames::Kiln::FindNode(layer, "Background")),
+                  nullptr)
+            << "the rest of the screen is there";
+        layer->removeFromParent();
+    }
+}
+
 TEST_F(ItemsScreenTest, TheFoodScreenHasItsTitleBackgroundAndAListFillingThePlacement)
 {
     ItemsLayerFactory factory(presenter, library, nullptr, game, nullptr, cache, loader, ItemCategory::Food,
