@@ -246,17 +246,39 @@ TEST_F(JobPagesTest, AGarageRowWhoseRootWidgetCarriesTheStateGetsItsComponent)
     EXPECT_FALSE(QethGames::Kiln::FindNode(button, "AcceptGray")->isVisible());
 }
 
-TEST_F(JobPagesTest, PageButtonsShowFinishedOpenAndLockedPages)
+// The page switcher's nodes as the job layer names them: "ButtonsPanel" with its group component, holding
+// "Buttons" with the seven page buttons, each with a hidden "Complete" mark. Each part may be left out.
+struct SwitcherParts
 {
-    kiln::RefPtr<kiln::Node> switcher(kiln::Node::create());
-    kiln::Node* panel = kiln::Node::create();
-    panel->setName("ButtonsPanel");
-    switcher->addChild(panel);
-    kiln::Node* buttons = kiln::Node::create();
-    buttons->setName("Buttons");
-    panel->addChild(buttons);
-    ASSERT_TRUE(panel->addComponent(Kiln::ButtonsGroupComponent::Create("Button")));
+    bool panel = true;
+    bool group = true;
+    bool buttons = true;
+};
+
+struct PageSwitcher
+{
+    kiln::RefPtr<kiln::Node> root;
     std::vector<kiln::ui::Widget*> pages;
+
+    bool Complete(int page) const
+    {
+        return QethGames::Kiln::FindNode(pages[static_cast<std::size_t>(page)], "Complete")->isVisible();
+    }
+};
+
+PageSwitcher MakePageSwitcher(SwitcherParts parts = {})
+{
+    PageSwitcher made{kiln::RefPtr<kiln::Node>(kiln::Node::create()), {}};
+    kiln::Node* panel = kiln::Node::create();
+    panel->setName(parts.panel ? "ButtonsPanel" : "Panel");
+    made.root->addChild(panel);
+    kiln::Node* buttons = kiln::Node::create();
+    buttons->setName(parts.buttons ? "Buttons" : "Pages");
+    panel->addChild(buttons);
+    if (parts.group)
+    {
+        EXPECT_TRUE(panel->addComponent(Kiln::ButtonsGroupComponent::Create("Button")));
+    }
     for (int i = 0; i < 7; ++i)
     {
         kiln::ui::Widget* button = JobSelectableButton::create();
@@ -266,12 +288,18 @@ TEST_F(JobPagesTest, PageButtonsShowFinishedOpenAndLockedPages)
         button->addChild(complete);
         buttons->addChild(button);
         Testing::AttachTimeline(button, {"Normal", "Locked"});
-        pages.push_back(button);
+        made.pages.push_back(button);
     }
+    return made;
+}
+
+TEST_F(JobPagesTest, PageButtonsShowFinishedOpenAndLockedPages)
+{
+    const PageSwitcher switcher = MakePageSwitcher();
+    const std::vector<kiln::ui::Widget*>& pages = switcher.pages;
     auto* look = JobPageBtnAnimationComponent::Create(jobs, screen->settings);
-    ASSERT_TRUE(switcher->addComponent(look));
-    auto complete = [&](int i)
-    { return QethGames::Kiln::FindNode(pages[static_cast<std::size_t>(i)], "Complete")->isVisible(); };
+    ASSERT_TRUE(switcher.root->addComponent(look));
+    auto complete = [&](int i) { return switcher.Complete(i); };
 
     // No job: page 0 open, the others locked.
     jobs->next = JobOf("Job1.1");
@@ -291,6 +319,53 @@ TEST_F(JobPagesTest, PageButtonsShowFinishedOpenAndLockedPages)
     EXPECT_EQ(Testing::Playing(pages[1]), "Normal");
     EXPECT_TRUE(pages[1]->isEnabled());
     EXPECT_FALSE(pages[2]->isEnabled());
+}
+
+TEST_F(JobPagesTest, PageButtonsStayAsLoadedWithoutTheJobModelTheSettingsOrTheirPanel)
+{
+    // Group 1 finished and the next job on page 1: a complete look marks page 0 and locks pages 2 on.
+    jobs->next = JobOf("Job2.1");
+    jobs->Set(JobOf("AdditionalJob1.1"));
+    struct Case
+    {
+        const char* what;
+        bool job;
+        bool settings;
+        SwitcherParts parts;
+        bool refreshed;
+    };
+    const Case cases[] = {
+        {"everything there", true, true, {}, true},
+        {"no job model", false, true, {}, false},
+        {"no settings", true, false, {}, false},
+        {"no \"ButtonsPanel\"", true, true, {false, true, true}, false},
+        {"a panel without its group component", true, true, {true, false, true}, false},
+        {"no \"Buttons\"", true, true, {true, true, false}, false},
+    };
+    for (const Case& c : cases)
+    {
+        const PageSwitcher switcher = MakePageSwitcher(c.parts);
+        std::vector<std::string> before;
+        for (const kiln::ui::Widget* page : switcher.pages)
+            before.push_back(Testing::Playing(page));
+        auto* look = JobPageBtnAnimationComponent::Create(c.job ? jobs : nullptr,
+                                                          c.settings ? screen->settings : nullptr);
+        ASSERT_NE(look, nullptr) << c.what;
+        ASSERT_TRUE(switcher.root->addComponent(look)) << c.what;
+        look->OnLoad();
+        // A job change refreshes again.
+        jobs->Set(JobOf("AdditionalJob1.1"));
+        EXPECT_EQ(switcher.Complete(0), c.refreshed) << c.what;
+        EXPECT_EQ(switcher.pages[2]->isEnabled(), !c.refreshed) << c.what;
+        if (c.refreshed)
+            continue;
+        for (std::size_t page = 0; page < switcher.pages.size(); ++page)
+        {
+            EXPECT_EQ(Testing::Playing(switcher.pages[page]), before[page]) << c.what << " " << page;
+            EXPECT_TRUE(switcher.pages[page]->isEnabled()) << c.what << " " << page;
+            EXPECT_FALSE(switcher.Complete(static_cast<int>(page))) << c.what << " " << page;
+        }
+    }
 }
 
 // The job screen's pages as its layout names them: a page-view node made by the registered factory,
