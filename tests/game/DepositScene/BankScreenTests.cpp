@@ -11,6 +11,7 @@
 #include "game/DepositScene/DialogFactory.h"
 #include "game/DepositScene/LayerFactory.h"
 #include "game/Kiln/TwoColorText.h"
+#include "game/SceneContext.h"
 #include "platform/foundation/TimeZone.h"
 #include "tests/game/PhoneScreenTest.h"
 
@@ -30,13 +31,23 @@ protected:
         remote->OnTimeReceived(kStart);
         context =
             std::make_shared<Context>(calendar, remote, balance, services->text, std::make_shared<State>());
-        const LayerFactory factory(context, presenter, nullptr, loader);
+        // The application's own layers, whose information dialogs tell the player what went wrong.
+        kiln::Node* alerts = kiln::Node::create();
+        alerts->setContentSize(kiln::Size(828.0f, 1792.0f));
+        alerts->setScale(kFit);
+        scene->addChild(alerts);
+        scenes = SceneContext::Create(alerts, services);
+        ASSERT_NE(scenes, nullptr);
+        const LayerFactory factory(context, presenter, scenes, loader);
         ASSERT_NO_FATAL_FAILURE(Show(factory.Create(kiln::Vec2(828, 1792))));
     }
 
     void TearDown() override
     {
         context.reset();
+        if (scenes != nullptr)
+            scenes->presenter->ForceCloseAll();
+        scenes.reset();
         PhoneScreenTest::TearDown();
     }
 
@@ -56,6 +67,7 @@ protected:
         std::make_shared<QethGames::System::DefaultCalendar>(platform::foundation::fixedOffsetTimeZone(0),
                                                              platform::foundation::systemWallClock());
     std::shared_ptr<Context> context;
+    std::shared_ptr<SceneContext> scenes;
 };
 
 TEST_F(BankScreenTest, ANewBankOffersFourEmptyDepositsWithTheirInterest)
@@ -111,15 +123,27 @@ TEST_F(BankScreenTest, TheSliderPicksAShareOfSeventyPercentAndTheDepositRunsUnti
     EXPECT_EQ(TextOf(item, "TextCost"), payout) << "the last payout stays shown";
 }
 
-TEST_F(BankScreenTest, AShareOfNothingStartsNoDepositAndKeepsTheDialogOpen)
+TEST_F(BankScreenTest, AShareOfNothingStartsNoDepositTellsThePlayerWhyAndKeepsTheDialogOpen)
 {
     kiln::Node* dialog = OpenDialog();
     ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(scenes->presenter->GetOpenDialogs().empty());
     ASSERT_NO_FATAL_FAILURE(PressAndStep(dialog, "Button"));
     EXPECT_EQ(CoinCount(), 1000);
     EXPECT_EQ(context->GetStatus(0), Status::Empty);
     ASSERT_NE(presenter->GetTop(), nullptr);
     EXPECT_EQ(presenter->GetTop()->GetNode(), dialog);
+    ASSERT_EQ(scenes->presenter->GetOpenDialogs().size(), 1u) << "one information dialog";
+    const kiln::Node* alert = scenes->presenter->GetTop()->GetNode();
+    EXPECT_EQ(TextOf(alert, "TitleText"), "Nothing to deposit");
+    EXPECT_EQ(TextOf(alert, "MessageText"), "Move the slider to choose how many coins go into the deposit.");
+
+    // With a share picked the deposit starts and no further alert comes.
+    scenes->presenter->ForceCloseAll();
+    ASSERT_NO_FATAL_FAILURE(PressAndStep(dialog, "Slider"));
+    ASSERT_NO_FATAL_FAILURE(PressAndStep(dialog, "Button"));
+    EXPECT_EQ(context->GetStatus(0), Status::Running);
+    EXPECT_TRUE(scenes->presenter->GetOpenDialogs().empty());
 }
 
 TEST_F(BankScreenTest, WithoutTheServerTimeEveryItemAndTheDialogSayTheTimeServerIsOutOfReach)
