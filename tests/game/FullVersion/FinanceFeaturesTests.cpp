@@ -12,6 +12,7 @@
 #include "game/Game/InventoryItem.h"
 #include "game/Game/Loop.h"
 #include "game/Game/Settings.h"
+#include "game/IBalance.h"
 #include "game/Remote/RemoteCalendar.h"
 #include "game/Settings/Achievements.h"
 #include "game/Settings/Events.h"
@@ -22,6 +23,8 @@
 #include "tests/game/Game/ModelCoreFixtures.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace Velmora::FullVersion
 {
@@ -94,16 +97,34 @@ TEST_F(FinanceFeaturesTest, AYearPaysEventsAndAchievementsAndTheRecordsAreSaved)
         int events = 0;
     } count;
     features->events->GetSpawner()->AddHandler(&count);
+    // Every rise of the coins, by its amount: nothing but the events and the goal pays in this year.
+    struct Gains : IBalanceHandler
+    {
+        explicit Gains(Coins start) : last(start) {}
+        void OnBalanceChanged(IBalance& balance, bool) override
+        {
+            const Coins now = balance.GetCoins();
+            if (now > last)
+                ++byAmount[RawCoins(now) - RawCoins(last)];
+            last = now;
+        }
+        Coins last;
+        std::map<long long, int> byAmount;
+    } gains(game->balance->GetCoins());
+    game->balance->AddHandler(&gains);
 
     ASSERT_EQ(features->deposits->ActivateDeposit(0, Coins(100)), DepositScene::Context::Refusal::None);
     features->victory->MarkPresented();
     for (int day = 0; day < 364; ++day)
         game->loop->Tick();
     features->events->GetSpawner()->RemoveHandler(&count);
+    game->balance->RemoveHandler(&gains);
     EXPECT_GE(count.events, planned - 1) << "every due day of the plan pays, the plan being a year long";
     const Achievements::Library& goals = *features->achievements->GetLibrary();
     ASSERT_EQ(goals.GetCount(), 1);
     EXPECT_TRUE(goals.Get(0).finished);
+    // Each event's 1000 coins and the goal's reward of 777, once, reached the balance.
+    EXPECT_EQ(gains.byAmount, (std::map<long long, int>{{777, 1}, {1000, count.events}}));
     // The shipped property wishes and the one education wish whose job the test tables hold.
     EXPECT_EQ(features->wishes->GetLibrary()->GetEntries().size(), 36u);
 
