@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/base/RefPtr.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
 #include "framework/Kiln/NodeUtils.h"
 #include "framework/Kiln/Selectable.h"
@@ -24,6 +25,7 @@
 #include "game/Game/BusinessManager.h"
 #include "game/Game/BusinessState.h"
 #include "game/Kiln/ButtonsGroupComponent.h"
+#include "game/Kiln/FormatterComponent.h"
 #include "game/Kiln/List.h"
 #include "game/Settings/BusinessSettings.h"
 #include "tests/game/Ads/AdsFakes.h"
@@ -423,6 +425,41 @@ TEST_F(BusinessScreenTest, TheManagerDialogsSwitcherStartsEmptyKeepsASelectionAn
     buttons[0]->Toggle();
     EXPECT_EQ(switcher->GetSelected(), 0);
     EXPECT_FALSE(buttons[2]->IsSelected());
+}
+
+TEST_F(BusinessScreenTest, DialogsWithoutTheirButtonsShowTheirPricesAndFollowTheCoinsWithoutActing)
+{
+    ASSERT_TRUE(context->ActivateBusiness(0));
+    // A dialog panel as a layout without "ButtonActivate" or "ButtonMoney" makes it: the price alone.
+    const auto panelWithPrice = [this]
+    {
+        kiln::RefPtr<kiln::Node> panel(kiln::Node::create());
+        kiln::ui::Text* cost = kiln::ui::Text::create();
+        cost->setName("TextCost");
+        EXPECT_TRUE(cost->addComponent(Kiln::FormatterComponent<Coins>::Create(context->coinsFormatter)));
+        panel->addChild(cost);
+        return panel;
+    };
+    const kiln::RefPtr<kiln::Node> managerPanel = panelWithPrice();
+    auto* hire = BusinessDialogComponent::Create(context);
+    ASSERT_TRUE(managerPanel->addComponent(hire));
+    hire->Set(0);
+    hire->SetOnActivated([] { ADD_FAILURE() << "nothing is hired without the button"; });
+    EXPECT_EQ(TextOf(managerPanel, "TextCost"), "400");
+
+    const kiln::RefPtr<kiln::Node> upgrade = panelWithPrice();
+    auto* level = UpgradeDialogComponent::Create(context);
+    ASSERT_TRUE(upgrade->addComponent(level));
+    level->Set(0);
+    EXPECT_EQ(TextOf(upgrade, "TextCost"), std::to_string(context->Get(0)->GetUpgradePrice()));
+
+    // Coins coming and going and a switch of the manager's page reach both without a button to set.
+    balance->Add(Coins(5000), false, false);
+    balance->Add(Coins(-5999), false, false);
+    hire->OnSwitched(1);
+    EXPECT_FALSE(context->Get(0)->hasManager);
+    EXPECT_EQ(context->Get(0)->level, 0);
+    EXPECT_EQ(CoinCount(), 1);
 }
 
 } // namespace
