@@ -16,6 +16,7 @@
 #include "engine/ui/Widget.h"
 #include "framework/Kiln/NodeUtils.h"
 #include "framework/Kiln/Selectable.h"
+#include "framework/KilnStudio/NodeLoader.h"
 #include "game/BusinessScene/Context.h"
 #include "game/BusinessScene/DialogFactory.h"
 #include "game/BusinessScene/ItemComponent.h"
@@ -460,6 +461,20 @@ TEST_F(BusinessScreenTest, DialogsWithoutTheirButtonsShowTheirPricesAndFollowThe
     EXPECT_FALSE(context->Get(0)->hasManager);
     EXPECT_EQ(context->Get(0)->level, 0);
     EXPECT_EQ(CoinCount(), 1);
+}
+
+TEST_F(BusinessScreenTest, AScreenLoadedAfterItsPlayThroughHasGoneHasNoListAndNoFormatters)
+{
+    auto screenLoader = std::make_shared<QethGames::KilnStudio::NodeLoader>(*loader);
+    (void)LayerFactory::BindNodeLoader(context, presenter, screenLoader);
+    income.reset();
+    context.reset();
+    kiln::Node* loaded = screenLoader->Create(kLayerLayout, kiln::Vec2(828, 1792));
+    ASSERT_NO_FATAL_FAILURE(Show(loaded));
+    EXPECT_EQ(dynamic_cast<Kiln::List*>(QethGames::Kiln::FindNode(screen, "List")), nullptr);
+    EXPECT_EQ(Kiln::FormatterComponent<Coins>::Of(QethGames::Kiln::FindNode(screen, "IncomeLabel")), nullptr);
+    EXPECT_EQ(QethGames::Kiln::GetComponent<BusinessLayerComponent>(screen), nullptr);
+    Run(1.0f);
 }
 
 } // namespace
