@@ -366,7 +366,7 @@ TEST_F(DailyBonusTest, UnderADaylightSavingZoneTheFirstTurnIsAtSixteenUtcAndDays
     ASSERT_EQ(context->GetBonus()->GetPendingDay(), 1);
     scheduler->Advance(kDay - 1800.0 - 1.0);
     EXPECT_EQ(context->GetBonus()->GetPendingDay(), 1)
-        << "a local day after, 23 hours on, is not yet a whole day";
+        << "16:59:59 CEST: past 16:00 locally, short of a whole day";
     scheduler->Advance(1.0);
     EXPECT_EQ(recorder.days, (std::vector<std::string>{"DailyBonus3"}));
     EXPECT_DOUBLE_EQ(context->GetTimer()->GetDueTime(), 1711810800.0 + 2 * kDay);
