@@ -314,6 +314,7 @@ void RunDailyDays(benchmark::State& state, bool bound)
         return;
     }
     int days = 0;
+    auto firstDay = play->game->calendar->GetDayCount();
     for (auto _ : state)
     {
         if (++days == DaysPerGame || play->game->loop->IsFinished())
@@ -321,11 +322,14 @@ void RunDailyDays(benchmark::State& state, bool bound)
             state.PauseTiming();
             play.reset();
             play = std::make_unique<DailyAndAds>(bound);
+            firstDay = play->game->calendar->GetDayCount();
             days = 0;
             state.ResumeTiming();
         }
         play->game->loop->Tick();
     }
+    if (state.iterations() > 0 && play->game->calendar->GetDayCount() == firstDay)
+        state.SkipWithError("the ticks passed no day");
 }
 
 void BM_DayWithoutDailyFeaturesAndAds(benchmark::State& state)
