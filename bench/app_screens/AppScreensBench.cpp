@@ -5,6 +5,8 @@
 // - a frame of the start screen and of the main screen, drawn every time (unchanged frames are not
 //   skipped), on the software renderer (run with LP_NUM_THREADS=8), timed by the wall clock: the drawing
 //   runs on the renderer's threads, whose CPU time per frame is the counter "cpu_all_ms";
+// - a frame of the main screen with the stand-in banner shown under its bar, and of the quiz campaign's
+//   stage screen, at the same surface and on the same renderer;
 // - continuing the saved game: from the tap's call to the main screen's first frame drawn;
 // - one game day of the fully wired play-through with the main screen, or the job screen over it, open:
 //   the loop's tick and everything bound to it, nothing drawn.
@@ -26,14 +28,19 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/RefPtr.h"
 #include "framework/Utils/Factory.h"
+#include "game/Ads/IBanner.h"
+#include "game/FullVersion/AdsFeatures.h"
 #include "game/FullVersion/ApplicationContext.h"
 #include "game/FullVersion/ApplicationState.h"
+#include "game/FullVersion/DailyFeatures.h"
 #include "game/FullVersion/GameContext.h"
 #include "game/FullVersion/GameState.h"
+#include "game/FullVersion/ITransfer.h"
 #include "game/FullVersion/MultiApplicationContext.h"
 #include "game/Game/Context.h"
 #include "game/Game/Loop.h"
 #include "game/RootWidget.h"
+#include "game/Scene/Location.h"
 #include "game/Scene/Stack.h"
 #include "platform/metal/Metal.h"
 #include "platform/uikit/EAGLView.h"
@@ -239,6 +246,80 @@ void MainScreenFrame(benchmark::State& state)
     program.BackToStart();
 }
 BENCHMARK(MainScreenFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+
+// The main screen once the stand-in banner has loaded and shows under its bar; the run fails when the
+// banner does not come or goes during the frames.
+void MainScreenFrameWithBanner(benchmark::State& state)
+{
+    Program& program = Running();
+    if (program.player == nullptr || !program.HasSavedGame())
+    {
+        state.SkipWithError("no saved game");
+        return;
+    }
+    if (!program.ToMainScreen())
+    {
+        state.SkipWithError("the main screen did not come");
+        return;
+    }
+    Velmora::Play::Player& player = *program.player;
+    const auto& playThrough = program.Composition()->GetGameLauncher()->GetPlayThrough();
+    const std::shared_ptr<Velmora::Ads::IBanner> banner =
+        playThrough != nullptr && playThrough->GetAds() != nullptr ? playThrough->GetAds()->GetBanner()
+                                                                   : nullptr;
+    if (banner == nullptr || !player.StepUntil([&] { return banner->IsVisible(); }, 300) ||
+        !player.WaitFor("AdBannerStrip", 30))
+    {
+        state.SkipWithError("the banner did not show");
+        program.BackToStart();
+        return;
+    }
+    player.Step(30);
+    MeasureFrames(state, player);
+    if (!banner->IsVisible() || player.Find("AdBannerStrip") == nullptr)
+        state.SkipWithError("the banner went during the frames");
+    program.BackToStart();
+}
+BENCHMARK(MainScreenFrameWithBanner)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+
+// The quiz campaign's stage screen, opened from the main screen as its entry does; the run fails when the
+// stage does not come or leaves during the frames.
+void QuizStageFrame(benchmark::State& state)
+{
+    Program& program = Running();
+    if (program.player == nullptr || !program.HasSavedGame())
+    {
+        state.SkipWithError("no saved game");
+        return;
+    }
+    if (!program.ToMainScreen())
+    {
+        state.SkipWithError("the main screen did not come");
+        return;
+    }
+    Velmora::Play::Player& player = *program.player;
+    const auto& playThrough = program.Composition()->GetGameLauncher()->GetPlayThrough();
+    if (playThrough == nullptr || playThrough->GetDaily().GetCampaignScreens() == nullptr ||
+        playThrough->GetTransfer() == nullptr)
+    {
+        state.SkipWithError("no quiz campaign");
+        program.BackToStart();
+        return;
+    }
+    playThrough->GetTransfer()->GoOn(Velmora::Scene::Location::DailyChallenge2Scene);
+    if (!player.WaitFor("DailyChallenge2Scene", 120))
+    {
+        state.SkipWithError("the stage did not come");
+        program.BackToStart();
+        return;
+    }
+    player.Step(60);
+    MeasureFrames(state, player);
+    if (player.Find("DailyChallenge2Scene") == nullptr)
+        state.SkipWithError("the stage left during the frames");
+    program.BackToStart();
+}
+BENCHMARK(QuizStageFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 // Arg 0: the main screen; arg 1: the job screen opened from it.
 void DayTickOnScreen(benchmark::State& state)

@@ -1,7 +1,8 @@
 // A whole play-through's composition over the scene context of the built bundle, on the recording
 // device: building and tearing down the game context of a saved game, one game day of the bound
 // play-through against a bare loop tick of a game over the same tables, one game day with only the store
-// and the timed offers bound to the game, and opening the play-through's dialogs (the daily bonus, the job
+// and the timed offers bound to the game, one with only the daily bonus, the job challenge, the quiz
+// campaign and the advertising bound to it, and opening the play-through's dialogs (the daily bonus, the job
 // challenge, the quests, the alerts, the mail and an offer: layout load, bindings, layout pass; no
 // drawing), each closed again outside the timing.
 #include <benchmark/benchmark.h>
@@ -20,6 +21,8 @@
 #include "game/Application/ApplicationContext.h"
 #include "game/DailyBonusScene/LayerFactory.h"
 #include "game/DailyChallenge/Screen.h"
+#include "game/DailyChallenge2/Context.h"
+#include "game/FullVersion/AdsFeatures.h"
 #include "game/FullVersion/AlertsComposition.h"
 #include "game/FullVersion/AlertsScreens.h"
 #include "game/FullVersion/ApplicationContext.h"
@@ -39,6 +42,7 @@
 #include "game/MessageScene/AlertDialog.h"
 #include "game/OfferScene/OfferScene.h"
 #include "game/Offers/Offers.h"
+#include "game/Remote/RemoteCalendar.h"
 #include "game/Scene/Location.h"
 #include "game/Scene/Presenter.h"
 #include "game/SceneContext.h"
@@ -68,6 +72,8 @@ struct Application
         services->scheduler = scheduler;
         // The device calendar: the daily features are bound as in play.
         services->calendar = std::make_shared<QethGames::System::DefaultCalendar>();
+        // A server clock that is never answered: the quiz campaign is built, locked, as before the answer.
+        services->remoteCalendar = std::make_shared<RemoteCalendar>();
         scene = kiln::RefPtr<kiln::Scene>(kiln::Scene::create());
         kiln::Node* root = kiln::Node::create();
         root->setContentSize(kiln::Size(828.0f, 1792.0f));
@@ -258,6 +264,85 @@ void BM_DayWithStoreAndOffersBound(benchmark::State& state)
     RunStoreDays(state, true);
 }
 BENCHMARK(BM_DayWithStoreAndOffersBound)->Unit(benchmark::kMicrosecond);
+
+// A game over the built-in tables with, when bound, the daily features (the bonus, the job challenge over
+// the game's jobs and turns, the quiz campaign) and the advertising's game side (reward performers, the
+// coins label's value over the job) as the game context builds them.
+struct DailyAndAds
+{
+    explicit DailyAndAds(bool bound)
+        : record(App().NewGame()), game(std::make_shared<Game::Context>(App().full->gameApplicationContext,
+                                                                        nullptr, record->GetModelState()))
+    {
+        if (!bound)
+            return;
+        const FullVersion::DailyFeatures::Services services{
+            App().services, App().scenes, game->iapTurnPerformer, game, App().scenes->nodeLoader, nullptr};
+        daily = std::make_unique<FullVersion::DailyFeatures>(*record, services);
+        daily->BuildCampaign(*record, services, {});
+        FullVersion::AdsFeatures::Services wiring;
+        wiring.scenes = App().scenes;
+        wiring.game = game;
+        wiring.ads = App().full->adsContext;
+        wiring.text = App().services->text;
+        wiring.library = App().full->gameApplicationContext->GetLibrary();
+        ads = std::make_shared<FullVersion::AdsFeatures>(wiring);
+    }
+    bool Complete() const
+    {
+        return daily && daily->GetDailyBonus() && daily->GetChallenge() && daily->GetCampaign() && ads &&
+               ads->GetCoinsPerformer() && ads->GetSpeedUpPerformer() && ads->GetExperiencePerformer();
+    }
+
+    std::shared_ptr<FullVersion::GameState> record;
+    std::shared_ptr<Game::Context> game;
+    std::unique_ptr<FullVersion::DailyFeatures> daily;
+    std::shared_ptr<FullVersion::AdsFeatures> ads;
+};
+
+void RunDailyDays(benchmark::State& state, bool bound)
+{
+    if (!App().full)
+    {
+        state.SkipWithError("no scene context");
+        return;
+    }
+    auto play = std::make_unique<DailyAndAds>(bound);
+    if (bound && !play->Complete())
+    {
+        state.SkipWithError("a daily feature or the advertising is missing");
+        return;
+    }
+    int days = 0;
+    auto firstDay = play->game->calendar->GetDayCount();
+    for (auto _ : state)
+    {
+        if (++days == DaysPerGame || play->game->loop->IsFinished())
+        {
+            state.PauseTiming();
+            play.reset();
+            play = std::make_unique<DailyAndAds>(bound);
+            firstDay = play->game->calendar->GetDayCount();
+            days = 0;
+            state.ResumeTiming();
+        }
+        play->game->loop->Tick();
+    }
+    if (state.iterations() > 0 && play->game->calendar->GetDayCount() == firstDay)
+        state.SkipWithError("the ticks passed no day");
+}
+
+void BM_DayWithoutDailyFeaturesAndAds(benchmark::State& state)
+{
+    RunDailyDays(state, false);
+}
+BENCHMARK(BM_DayWithoutDailyFeaturesAndAds)->Unit(benchmark::kMicrosecond);
+
+void BM_DayWithDailyFeaturesAndAdsBound(benchmark::State& state)
+{
+    RunDailyDays(state, true);
+}
+BENCHMARK(BM_DayWithDailyFeaturesAndAdsBound)->Unit(benchmark::kMicrosecond);
 
 // ---- Dialogs
 // -----------------------------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "platform/foundation/TimeZone.h"
 #include "tests/framework/System/ManualScheduler.h"
 #include "tests/game/TestApplication.h"
+#include "tests/platform/foundation/ScopedTz.h"
 
 namespace Velmora::DailyBonus
 {
@@ -73,10 +74,9 @@ struct DailyBonusTest : ::testing::Test
 {
     std::unique_ptr<Context> Open(std::shared_ptr<State> saved)
     {
-        Context::Services services{
-            application, scheduler, time,
-            std::make_shared<QethGames::System::DefaultCalendar>(platform::foundation::fixedOffsetTimeZone(0),
-                                                                 std::make_shared<FakeWallClock>(*time))};
+        Context::Services services{application, scheduler, time,
+                                   std::make_shared<QethGames::System::DefaultCalendar>(
+                                       zone, std::make_shared<FakeWallClock>(*time))};
         auto context = std::make_unique<Context>(std::move(services), Ladder(), saved);
         record = saved;
         context->GetBonus()->AddHandler(&recorder);
@@ -96,6 +96,7 @@ struct DailyBonusTest : ::testing::Test
     std::shared_ptr<ManualScheduler> scheduler = std::make_shared<ManualScheduler>();
     std::shared_ptr<FakeTime> time = std::make_shared<FakeTime>(*scheduler);
     std::shared_ptr<State> record = std::make_shared<State>();
+    std::shared_ptr<const platform::foundation::TimeZone> zone = platform::foundation::fixedOffsetTimeZone(0);
     Recorder recorder;
 };
 
@@ -293,6 +294,82 @@ TEST_F(DailyBonusTest, StoreStateCopiesTheLiveValues)
     EXPECT_EQ(document.count("ActiveDay"), 0u);
     EXPECT_EQ(Storage::Get(document, "CurrentDay").asInt(), 1);
     EXPECT_EQ(Storage::Get(document, "FireTime").asDouble(), kMarch5 + kDay);
+    context->GetBonus()->RemoveHandler(&recorder);
+}
+
+TEST_F(DailyBonusTest, UnderADaylightSavingZoneTheFirstTurnIsAtSixteenUtcAndDaysStayWholeAcrossAChange)
+{
+    const platform::foundation::testing::ScopedTz berlin("Europe/Berlin");
+    zone = platform::foundation::systemTimeZone();
+    // The first turn: 16:00 UTC of the local date, or of the next day once it has passed, on either side
+    // of a change; the local offset never moves it by an hour.
+    const struct
+    {
+        const char* when;
+        double now;
+        double fire;
+    } firsts[] = {
+        {"2024-03-31 01:30 CET, before the spring change", 1711845000.0, 1711900800.0},
+        {"2024-03-30 17:00 CET, the present second", 1711814400.0, 1711814400.0},
+        {"2024-03-30 17:30 CET", 1711816200.0, 1711900800.0},
+        {"2024-03-31 19:00 CEST, after the change", 1711904400.0, 1711987200.0},
+        {"2024-10-27 01:00 CEST, before the autumn change", 1729983600.0, 1730044800.0},
+        {"2024-10-27 16:30 CET, after it", 1730043000.0, 1730044800.0},
+    };
+    for (const auto& first : firsts)
+        EXPECT_DOUBLE_EQ(Context::FirstFireTime(*std::make_shared<QethGames::System::DefaultCalendar>(
+                                                    zone, std::make_shared<FakeWallClock>(*time)),
+                                                first.now),
+                         first.fire)
+            << first.when;
+
+    // Reopened after a change: a whole day is 86400 seconds, whatever the local clock shows.
+    const struct
+    {
+        const char* when;
+        double fireTime;
+        double reopenedAt;
+        int pendingDay;
+    } reopenings[] = {
+        // Saved at 2024-03-30 16:00 CET, reopened at 2024-03-31 16:30 CEST: 23.5 hours, continued.
+        {"spring, a local day and a half hour later", 1711810800.0, 1711810800.0 + 23.5 * 3600.0, 3},
+        {"spring, 86400 seconds later", 1711810800.0, 1711810800.0 + kDay, 0},
+        // Saved at 2024-10-26 16:00 CEST, reopened at 2024-10-27 15:30 CET: 24.5 hours, started over.
+        {"autumn, half an hour short of a local day", 1729951200.0, 1729951200.0 + 24.5 * 3600.0, 0},
+        {"autumn, 86399 seconds later", 1729951200.0, 1729951200.0 + kDay - 1.0, 3},
+    };
+    for (const auto& reopening : reopenings)
+    {
+        auto saved = std::make_shared<State>();
+        saved->fireTime = reopening.fireTime;
+        saved->pendingDay = 2;
+        saved->dayCounter = 3;
+        time->offset = reopening.reopenedAt - scheduler->Now();
+        auto context = Open(saved);
+        EXPECT_EQ(context->GetBonus()->GetPendingDay(), reopening.pendingDay) << reopening.when;
+        EXPECT_DOUBLE_EQ(context->GetTimer()->GetDueTime(),
+                         reopening.fireTime +
+                             (reopening.reopenedAt - reopening.fireTime >= kDay ? 2 : 1) * kDay)
+            << reopening.when;
+        context->GetBonus()->RemoveHandler(&recorder);
+    }
+
+    // While open across the spring change: the next turn comes 86400 seconds after the last one, at 17:00
+    // on the summer clock, and once.
+    auto saved = std::make_shared<State>();
+    saved->fireTime = 1711810800.0; // 2024-03-30 16:00 CET
+    saved->pendingDay = 0;
+    saved->dayCounter = 1;
+    time->offset = 1711810800.0 + 1800.0 - scheduler->Now();
+    recorder.days.clear();
+    auto context = Open(saved);
+    ASSERT_EQ(context->GetBonus()->GetPendingDay(), 1);
+    scheduler->Advance(kDay - 1800.0 - 1.0);
+    EXPECT_EQ(context->GetBonus()->GetPendingDay(), 1)
+        << "16:59:59 CEST: past 16:00 locally, short of a whole day";
+    scheduler->Advance(1.0);
+    EXPECT_EQ(recorder.days, (std::vector<std::string>{"DailyBonus3"}));
+    EXPECT_DOUBLE_EQ(context->GetTimer()->GetDueTime(), 1711810800.0 + 2 * kDay);
     context->GetBonus()->RemoveHandler(&recorder);
 }
 

@@ -14,6 +14,7 @@
 #include "tests/game/DailyChallenge/ChallengeTestSupport.h"
 #include "tests/game/HeldJobs.h"
 #include "tests/game/TestApplication.h"
+#include "tests/platform/foundation/ScopedTz.h"
 
 namespace Velmora::DailyChallenge
 {
@@ -230,6 +231,54 @@ TEST_F(DailyChallengeTest, ResetEndsBothWindows)
     EXPECT_FALSE(challenge->GetScheduler()->IsChallengeRunning());
     EXPECT_EQ(challenge->GetScheduler()->GetCooldownRemaining(), 0.0);
     EXPECT_EQ(challenge->GetChallengeState(), ChallengeState::Idle);
+    challenge->RemoveHandler(&reporter);
+}
+
+TEST_F(DailyChallengeTest, UnderADaylightSavingZoneTheCooldownEndsAtTheSameLocalTimeTheNextDay)
+{
+    const platform::foundation::testing::ScopedTz berlin("Europe/Berlin");
+    calendar =
+        std::make_shared<QethGames::System::DefaultCalendar>(platform::foundation::systemTimeZone(), clock);
+    const auto setClock = [&](long long at)
+    { clock->jump = at - Testing::kStart - static_cast<long long>(scheduler->Now()); };
+    const struct
+    {
+        const char* when;
+        long long start;
+        double cooldown;
+    } cases[] = {
+        {"2024-03-30 17:00 CET, over the spring change", 1711814400, 23 * 3600.0},
+        {"2024-10-26 17:00 CEST, over the autumn change", 1729954800, 25 * 3600.0},
+        {"2024-03-05 01:00 CET, no change", 1709596800, 24 * 3600.0},
+    };
+    for (const auto& entry : cases)
+    {
+        setClock(entry.start);
+        auto challenge = Open(std::make_shared<State>());
+        challenge->StartChallenge();
+        EXPECT_DOUBLE_EQ(challenge->GetScheduler()->GetChallengeRemaining(), 16 * 60.0) << entry.when;
+        Advance(16 * 60.0);
+        ASSERT_EQ(challenge->GetChallengeState(), ChallengeState::Cooldown) << entry.when;
+        EXPECT_DOUBLE_EQ(challenge->GetScheduler()->GetCooldownRemaining(), entry.cooldown) << entry.when;
+
+        // Closed and reopened ten seconds before its end: still cooling down, then over on the clock.
+        auto saved = Reopen(challenge);
+        setClock(entry.start + 16 * 60 + static_cast<long long>(entry.cooldown) - 10);
+        challenge = Open(saved);
+        EXPECT_EQ(challenge->GetChallengeState(), ChallengeState::Cooldown) << entry.when;
+        EXPECT_DOUBLE_EQ(challenge->GetScheduler()->GetCooldownRemaining(), 10.0) << entry.when;
+        Advance(11.0);
+        EXPECT_EQ(challenge->GetChallengeState(), ChallengeState::Idle) << entry.when;
+        challenge->RemoveHandler(&reporter);
+    }
+
+    // Started ten minutes before the spring change's skipped hour: still sixteen minutes of real time.
+    setClock(1711846200); // 2024-03-31 01:50 CET
+    auto challenge = Open(std::make_shared<State>());
+    challenge->StartChallenge();
+    EXPECT_DOUBLE_EQ(challenge->GetScheduler()->GetChallengeRemaining(), 16 * 60.0);
+    Advance(16 * 60.0);
+    EXPECT_EQ(challenge->GetChallengeState(), ChallengeState::Cooldown);
     challenge->RemoveHandler(&reporter);
 }
 

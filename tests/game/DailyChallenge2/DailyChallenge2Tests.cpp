@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/Storage/Storage.h"
+#include "tests/platform/foundation/ScopedTz.h"
 
 namespace Velmora::DailyChallenge2
 {
@@ -262,6 +263,42 @@ TEST_F(CampaignTest, RecordFallbacks)
     campaign->TakeStageReward();
     EXPECT_EQ(paid, 0);
     EXPECT_EQ(campaign->GetQuestionController()->GetAnswerState()->resultKey, "question.win.2");
+}
+
+TEST_F(CampaignTest, UnderADaylightSavingZoneTheNextStageWaitsOneServerDayAcrossAChange)
+{
+    // Server time only: the device's zone and its changes move nothing.
+    const platform::foundation::testing::ScopedTz berlin("Europe/Berlin");
+    const struct
+    {
+        const char* when;
+        double wonAt;
+    } cases[] = {
+        {"2024-03-31 01:30 CET, half an hour before the spring change", 1711845000.0},
+        {"2024-10-27 02:30 CEST, half an hour before the autumn change", 1729989000.0},
+    };
+    for (const auto& entry : cases)
+    {
+        calendar->OnTimeReceived(entry.wonAt);
+        auto campaign = Open(Unlocked(3));
+        QuestionController& controller = *campaign->GetQuestionController();
+        controller.StartStage();
+        Play(controller, {1, 0, 0, 1, 1, 1, 0, 1, 0, 0});
+        ASSERT_EQ(campaign->GetStageIndex(), 4) << entry.when;
+        EXPECT_DOUBLE_EQ(campaign->GetSecondsLeft(), Context::kStageWait) << entry.when;
+
+        // Closed and reopened after the change: the same server second still opens the next stage.
+        campaign->TakeStageReward();
+        auto saved = SaveAndLoad();
+        calendar->OnTimeReceived(entry.wonAt + 3 * 3600.0);
+        campaign = Open(saved);
+        EXPECT_DOUBLE_EQ(campaign->GetSecondsLeft(), Context::kStageWait - 3 * 3600.0) << entry.when;
+        calendar->OnTimeReceived(entry.wonAt + Context::kStageWait - 1.0);
+        EXPECT_DOUBLE_EQ(campaign->GetSecondsLeft(), 1.0) << entry.when;
+        calendar->OnTimeReceived(entry.wonAt + Context::kStageWait);
+        EXPECT_DOUBLE_EQ(campaign->GetSecondsLeft(), 0.0) << entry.when;
+        EXPECT_FALSE(campaign->IsLocked()) << entry.when;
+    }
 }
 
 } // namespace

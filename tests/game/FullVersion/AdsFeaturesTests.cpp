@@ -18,21 +18,29 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/LayoutComponent.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Widget.h"
 #include "framework/Kiln/Component.h"
+#include "framework/Kiln/NodeUtils.h"
 #include "game/Ads/Context.h"
 #include "game/Ads/Cooldown.h"
 #include "game/Ads/State.h"
 #include "game/FullVersion/AdsComponents.h"
 #include "game/FullVersion/GameLoopExecutor.h"
+#include "game/Game/Education.h"
+#include "game/Game/Experience.h"
 #include "game/Kiln/Creation.h"
 #include "game/Kiln/FormatterComponent.h"
 #include "game/PPass/State.h"
+#include "game/Scene/Presenter.h"
+#include "game/SceneContext.h"
 #include "game/Store/IPremium.h"
 #include "game/TriggerTutorial/ITutorialContext.h"
 #include "game/TutorialV3/ITutorialContext.h"
 #include "game/TutorialV3/Progress.h"
 #include "tests/engine/ui/UITestSupport.h"
 #include "tests/game/Ads/AdsFakes.h"
+#include "tests/game/BundleSceneTest.h"
+#include "tests/game/FullVersion/SceneContextTestSupport.h"
 #include "tests/game/FullVersion/SoundTestSupport.h"
 #include "tests/game/Offers/OffersClock.h"
 
@@ -691,6 +699,42 @@ TEST_F(AdsFeaturesTest, TheInterstitialShowsOnlyOutsideItsCooldownAndHoldsTheDay
     EXPECT_FALSE(notification.IsReady()) << "a shown interstitial starts the next cooldown";
 }
 
+TEST_F(AdsFeaturesTest, TheInterstitialPausesTheMusicWhileItShowsAndResumesItBeforeTheCaller)
+{
+    auto music = std::make_shared<Testing::RecordingMusic>();
+    AdsFeatures::Services services;
+    services.ads = ads;
+    services.executor = executor;
+    services.music = music;
+    features = std::make_unique<AdsFeatures>(services);
+    time->now += 61.0; // past the launch cooldown
+
+    std::vector<std::string> callerSaw;
+    features->ShowInterstitial([&] { callerSaw = music->calls; });
+    ASSERT_EQ(interstitial->shows, 1);
+    EXPECT_EQ(music->calls, std::vector<std::string>{"Pause"}) << "quiet while the interstitial shows";
+    EXPECT_TRUE(callerSaw.empty());
+    interstitial->Close();
+    EXPECT_EQ(callerSaw, (std::vector<std::string>{"Pause", "Resume"})) << "resumed before the caller hears";
+    EXPECT_EQ(music->calls, callerSaw);
+
+    // Refused during the next cooldown: the music is left alone.
+    int refused = 0;
+    features->ShowInterstitial([&] { ++refused; });
+    EXPECT_EQ(refused, 1);
+    EXPECT_EQ(music->calls.size(), 2u);
+
+    // Music switched off is neither paused nor resumed.
+    time->now += 61.0;
+    music->enabled = false;
+    int closed = 0;
+    features->ShowInterstitial([&] { ++closed; });
+    ASSERT_EQ(interstitial->shows, 2);
+    interstitial->Close();
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(music->calls.size(), 2u);
+}
+
 class MainTutorial : public TutorialV3::ITutorialContext
 {
 public:
@@ -1033,6 +1077,108 @@ TEST(AdsFeaturesBannerTest, NoNewBannerShowsWhileATriggeredTutorialStageRuns)
     EXPECT_TRUE(banner->visible);
     features.GetBanner()->Hide();
     EXPECT_FALSE(banner->visible);
+}
+
+// The reward performers' dialogs on the bundle's layouts over a play-through's model.
+class RewardDialogsTest : public Testing::BundleSceneTest
+{
+protected:
+    void SetUp() override
+    {
+        BundleSceneTest::SetUp();
+        services->text->SetLanguage("");
+        root->setScale(0.34f);
+        scenes = SceneContext::Create(root, services);
+        ASSERT_NE(scenes, nullptr);
+        Ads::Context::Platform platform;
+        platform.time = time;
+        ads = std::make_shared<Ads::Context>(std::move(platform), std::make_shared<Ads::State>());
+        AdsFeatures::Services wiring;
+        wiring.scenes = scenes;
+        wiring.game = play.game;
+        wiring.ads = ads;
+        wiring.executor = executor;
+        wiring.library = play.application->settings->library;
+        features = std::make_unique<AdsFeatures>(wiring);
+    }
+    void TearDown() override
+    {
+        if (scenes != nullptr)
+            scenes->presenter->ForceCloseAll();
+        features.reset();
+        scenes.reset();
+        BundleSceneTest::TearDown();
+    }
+    std::string TopName() const
+    {
+        const Scene::DialogComponent* top = scenes->presenter->GetTop();
+        return top != nullptr && top->GetNode() != nullptr ? top->GetNode()->getName() : "<none>";
+    }
+    // Two taps on the dialog's button, the second where the button was.
+    void PressOkTwice()
+    {
+        auto* button = dynamic_cast<kiln::ui::Widget*>(QethGames::Kiln::FindNode(Top(), "OkButton"));
+        ASSERT_NE(button, nullptr);
+        const kiln::Size size = button->getContentSize();
+        const kiln::Vec2 point =
+            button->convertToWorldSpace(kiln::Vec2(size.width / 2.0f, size.height / 2.0f));
+        tap(point);
+        tap(point);
+    }
+    kiln::Node* Top() const
+    {
+        const Scene::DialogComponent* top = scenes->presenter->GetTop();
+        return top != nullptr ? top->GetNode() : nullptr;
+    }
+    static std::string Message(kiln::Node* dialog)
+    {
+        auto* text = dynamic_cast<kiln::ui::Text*>(QethGames::Kiln::FindNode(dialog, "MessageText"));
+        return text != nullptr ? text->getString() : "<none>";
+    }
+
+    Testing::PlayThroughModel play;
+    std::shared_ptr<ManualTime> time = std::make_shared<ManualTime>();
+    std::shared_ptr<GameLoopExecutor> executor = std::make_shared<GameLoopExecutor>(nullptr, nullptr, 1.0f);
+    std::shared_ptr<SceneContext> scenes;
+    std::shared_ptr<Ads::Context> ads;
+    std::unique_ptr<AdsFeatures> features;
+};
+
+TEST_F(RewardDialogsTest, TheSpeedUpAndJobSpeedUpDialogsHoldTheDaysAndGrantTheirMonthOnceTheyClose)
+{
+    const std::shared_ptr<Game::Experience>& experience = play.game->experience;
+    play.game->education->Start(Game::EducationItem{nullptr, "Edu1", 4, 1, Coins{0}});
+    time->now += 100.0;
+    const struct
+    {
+        const char* name;
+        const std::shared_ptr<Ads::IRewardPerformer>& performer;
+        const char* placement;
+        const char* dialog;
+        bool startsCooldown;
+    } cases[] = {
+        {"education", features->GetSpeedUpPerformer(), "Edu1", "SpeedUpDialog", false},
+        {"job", features->GetExperiencePerformer(), "Job1.1", "JobSpeedUpDialog", true},
+    };
+    for (const auto& entry : cases)
+    {
+        ASSERT_NE(entry.performer, nullptr) << entry.name;
+        ASSERT_FALSE(ads->GetCooldownManager()->IsActive()) << entry.name;
+        const int before = experience->Get(entry.placement);
+        entry.performer->Perform(entry.placement);
+        EXPECT_EQ(TopName(), entry.dialog) << entry.name;
+        EXPECT_EQ(Message(Top()), "") << entry.name << ": no amount shown";
+        EXPECT_TRUE(executor->IsPaused()) << entry.name;
+        EXPECT_EQ(experience->Get(entry.placement), before) << entry.name << ": nothing before the close";
+        Run(0.5f);
+        PressOkTwice();
+        Run(1.0f);
+        EXPECT_EQ(scenes->presenter->GetTop(), nullptr) << entry.name;
+        EXPECT_EQ(experience->Get(entry.placement), before + 1) << entry.name << ": one month, once";
+        EXPECT_FALSE(executor->IsPaused()) << entry.name;
+        EXPECT_EQ(ads->GetCooldownManager()->IsActive(), entry.startsCooldown) << entry.name;
+    }
+    EXPECT_EQ(Game::GetEducationItemProgress(*play.game->education->Find("Edu1")), 1);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game/Balance.h"
+#include "game/Game/Education.h"
 #include "game/Game/JobItem.h"
 #include "tests/game/Ads/AdsFakes.h"
 
@@ -43,6 +44,40 @@ TEST(CoinsRewardPerformer, PaysByTheCurrentJob)
     performer.Perform("any");
     performer.Perform("other");
     EXPECT_EQ(balance->GetCoins().Get() - before.Get(), 10000);
+}
+
+TEST(SpeedUpRewardPerformer, AdvancesOnlyTheStartedEducationNamedByThePlacementByOneMonth)
+{
+    auto experience = std::make_shared<Game::Experience>();
+    auto education = std::make_shared<Game::Education>(experience, std::vector<Game::EducationItem>{});
+    education->Start(Game::EducationItem{nullptr, "Edu1", 3, 1, Coins{100}});
+    education->Start(Game::EducationItem{nullptr, "Edu2", 2, 1, Coins{100}});
+    SpeedUpRewardPerformer performer(education);
+    EXPECT_EQ(performer.GetAmount(), 0) << "a speed-up is worth no coins";
+
+    const struct
+    {
+        const char* placement;
+        int edu1;
+        int edu2;
+    } steps[] = {
+        {"Edu1", 1, 0}, {"Edu2", 1, 1}, {"Edu1", 2, 1},
+        {"Edu1", 3, 1}, {"Edu1", 3, 1}, // finished: no month past its length
+        {"Edu3", 3, 1},                 // not started: nothing
+        {"", 3, 1},
+    };
+    for (const auto& step : steps)
+    {
+        performer.Perform(step.placement);
+        EXPECT_EQ(Game::GetEducationItemProgress(*education->Find("Edu1")), step.edu1) << step.placement;
+        EXPECT_EQ(Game::GetEducationItemProgress(*education->Find("Edu2")), step.edu2) << step.placement;
+    }
+    EXPECT_EQ(experience->Get("Edu3"), 0);
+    EXPECT_EQ(education->Find("Edu3"), nullptr);
+
+    SpeedUpRewardPerformer empty(nullptr);
+    empty.Perform("Edu1");
+    EXPECT_EQ(empty.GetAmount(), 0);
 }
 
 TEST(RewardPerformers, ExperienceDecoratorStartsTheCooldownAfterTheReward)

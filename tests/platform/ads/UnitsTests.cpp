@@ -5,6 +5,8 @@
 #include <rapidjson/document.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -141,6 +143,49 @@ TEST_F(UnitsTest, DisplayScripts)
         queue.Advance(0.6);
         EXPECT_EQ(events, entry.events) << entry.name;
     }
+}
+
+TEST_F(UnitsTest, ARewardedDisplayWithoutRevenueSendsNoEarlierDisplaysRecord)
+{
+    // One unit, displays in a row: a record kept for one display must never reach the next.
+    struct Display
+    {
+        bool rewards;
+        bool revenue;
+        double amount;
+        std::vector<std::string> events;
+    };
+    const Display displays[] = {
+        {true, true, 0.02, {"reward", "revenue", "closed", "loading"}},
+        {false, true, 0.05, {"closed", "loading"}},
+        {true, false, 0.07, {"reward", "closed", "loading"}},
+        {true, true, 0.03, {"reward", "revenue", "closed", "loading"}},
+    };
+    auto unit = Make(AdFormat::Rewarded);
+    unit->setLoadEnable(true);
+    std::vector<double> paid;
+    unit->onRevenueFormed = [&](const std::string& record, double revenue)
+    {
+        events.push_back("revenue");
+        revenueRecords.push_back(record);
+        paid.push_back(revenue);
+    };
+    for (std::size_t index = 0; index < std::size(displays); ++index)
+    {
+        const Display& display = displays[index];
+        queue.Advance(0.5);
+        ASSERT_TRUE(unit->isAvailable()) << index;
+        events.clear();
+        unit->script().rewards = display.rewards;
+        unit->script().revenueReport = display.revenue;
+        unit->script().revenue = display.amount;
+        unit->show();
+        queue.Advance(0.6);
+        EXPECT_EQ(events, display.events) << index;
+    }
+    EXPECT_EQ(paid, (std::vector<double>{0.02, 0.03}));
+    ASSERT_EQ(revenueRecords.size(), 2u);
+    EXPECT_DOUBLE_EQ(Parse(revenueRecords[1])["revenue"].GetDouble(), 0.03);
 }
 
 TEST_F(UnitsTest, InterstitialPassesRevenueAtOnceAndShowWithoutAdFails)
