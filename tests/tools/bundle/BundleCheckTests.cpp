@@ -30,8 +30,10 @@
 #include "engine/platform/Image.h"
 #include "engine/ui/Widget.h"
 #include "extensions/kilnstudio/schema/Layout_generated.h"
+#include "framework/Kiln/NodeUtils.h"
 #include "framework/KilnStudio/NodeLoader.h"
 #include "game/ItemCategory.h"
+#include "game/Kiln/List.h"
 #include "game/Kiln/Marker.h"
 #include "game/Settings/Balance.h"
 #include "game/Settings/MiniGame.h"
@@ -275,16 +277,40 @@ TEST_F(BundleCheck, EveryScrollViewOfTheLayoutsTakesTouchesSoAFingerScrollsIt)
     EXPECT_GT(scrollViews, 0);
 }
 
+// A node a tutorial finds by its markers on a layout.
+struct WantedMarker
+{
+    const char* layout;
+    std::vector<std::string_view> markers;
+    // The tutorial waits for a tap on it, so it must be a widget.
+    bool control;
+};
+
+// Loads each layout as its screen loads it and looks for the markers in it.
+void ExpectEveryMarkerOnItsLayout(const std::vector<WantedMarker>& table)
+{
+    const QethGames::KilnStudio::NodeLoader base;
+    for (const WantedMarker& wanted : table)
+    {
+        SCOPED_TRACE(std::string(wanted.layout) + " " + std::string(wanted.markers.back()));
+        const LayoutRegistration* registration = RegistrationFor(wanted.layout);
+        ASSERT_NE(registration, nullptr);
+        QethGames::KilnStudio::NodeLoader loader(base);
+        const std::shared_ptr<void> keepAlive = registration->setUp(loader);
+        const kiln::RefPtr<kiln::Node> root(loader.Load(wanted.layout));
+        ASSERT_NE(root, nullptr);
+        kiln::Node* found = Velmora::Kiln::FindMarkedNode(root.get(), wanted.markers);
+        ASSERT_NE(found, nullptr) << "no node carries the markers";
+        if (wanted.control)
+        {
+            EXPECT_NE(dynamic_cast<kiln::ui::Widget*>(found), nullptr) << "a control the tutorial waits on";
+        }
+    }
+}
+
 TEST_F(BundleCheck, EveryMarkerTheMainTutorialLooksUpIsOnItsScreen)
 {
-    struct Wanted
-    {
-        const char* layout;
-        std::vector<std::string_view> markers;
-        // The tutorial waits for a tap on it, so it must be a widget.
-        bool control;
-    };
-    const std::vector<Wanted> table = {
+    const std::vector<WantedMarker> table = {
         {"Scenes/MainScene/Layer.ksb", {"Tutorial", "Control", "Accommodation"}, true},
         {"Scenes/MainScene/Layer.ksb", {"Tutorial", "Control", "Food"}, true},
         {"Scenes/MainScene/Layer.ksb", {"Tutorial", "Control", "Clothes"}, true},
@@ -324,22 +350,48 @@ TEST_F(BundleCheck, EveryMarkerTheMainTutorialLooksUpIsOnItsScreen)
         {"Scenes/DailyBonusScene/Layer.ksb", {"Tutorial", "DailyButton"}, true},
         {"Scenes/StoreScene3/Layer.ksb", {"Tutorial", "BackButton"}, true},
     };
+    ExpectEveryMarkerOnItsLayout(table);
+}
+
+TEST_F(BundleCheck, EveryMarkerTheTriggeredTutorialsLookUpIsOnItsScreen)
+{
+    const std::vector<WantedMarker> table = {
+        // The business list: its back button and the buttons of every row, which the row inserter makes
+        // the tutorial's controls.
+        {"Scenes/BusinessScene/Layer.ksb", {"Tutorial", "BackButton"}, true},
+        {"Scenes/BusinessScene/Item/Item.ksb", {"Item", "ButtonBuy"}, true},
+        {"Scenes/BusinessScene/Item/Item.ksb", {"Item", "ButtonConsume"}, true},
+        {"Scenes/BusinessScene/Item/Item.ksb", {"Item", "ButtonManager"}, true},
+        {"Scenes/BusinessScene/Item/Item.ksb", {"Item", "BusinessUpgrade"}, true},
+        // The manager and upgrade dialogs the tutorial leads into.
+        {"Scenes/BusinessScene/Dialog/Dialog.ksb", {"Tutorial", "BackButton"}, true},
+        {"Scenes/BusinessScene/Dialog/DialogUpgrade.ksb", {"Tutorial", "ButtonAds"}, true},
+        {"Scenes/BusinessScene/Dialog/DialogUpgrade.ksb", {"Tutorial", "BackButton"}, true},
+        // The transport row's sell button, inside the row's state part.
+        {"Scenes/ItemsScene/PropertyItems/TransportItem.ksb", {"Item", "SellBtn"}, true},
+        // The garage: its back button, the car row's lit panel and its two controls.
+        {"Scenes/GarageDialog/Layer.ksb", {"Tutorial", "BackButton"}, true},
+        {"Scenes/GarageDialog/ItemNew/ItemNew.ksb", {"Item", "Highlight"}, false},
+        {"Scenes/GarageDialog/ItemNew/ItemNew.ksb", {"Item", "Right"}, true},
+        {"Scenes/GarageDialog/ItemNew/ItemNew.ksb", {"Item", "Update"}, true},
+    };
+    ExpectEveryMarkerOnItsLayout(table);
+
+    // The lists the tutorials scroll to a row: the node "List" is the game's list and has found its
+    // scroll view "Scroll".
     const QethGames::KilnStudio::NodeLoader base;
-    for (const Wanted& wanted : table)
+    for (const char* layout : {"Scenes/BusinessScene/Layer.ksb", "Scenes/GarageDialog/Layer.ksb",
+                               "Scenes/ItemsScene/PropertyItems/List.ksb"})
     {
-        SCOPED_TRACE(std::string(wanted.layout) + " " + std::string(wanted.markers.back()));
-        const LayoutRegistration* registration = RegistrationFor(wanted.layout);
-        ASSERT_NE(registration, nullptr);
+        SCOPED_TRACE(layout);
         QethGames::KilnStudio::NodeLoader loader(base);
-        const std::shared_ptr<void> keepAlive = registration->setUp(loader);
-        const kiln::RefPtr<kiln::Node> root(loader.Load(wanted.layout));
+        const std::shared_ptr<void> keepAlive = RegistrationFor(layout)->setUp(loader);
+        const kiln::RefPtr<kiln::Node> root(loader.Load(layout));
         ASSERT_NE(root, nullptr);
-        kiln::Node* found = Velmora::Kiln::FindMarkedNode(root.get(), wanted.markers);
-        ASSERT_NE(found, nullptr) << "no node carries the markers";
-        if (wanted.control)
-        {
-            EXPECT_NE(dynamic_cast<kiln::ui::Widget*>(found), nullptr) << "a control the tutorial waits on";
-        }
+        const auto* list = dynamic_cast<Velmora::Kiln::List*>(QethGames::Kiln::FindNode(root.get(), "List"));
+        ASSERT_NE(list, nullptr) << "no list named \"List\"";
+        ASSERT_NE(list->GetScrollView(), nullptr) << "the list has no \"Scroll\"";
+        EXPECT_EQ(list->GetScrollView()->getName(), "Scroll");
     }
 }
 

@@ -103,6 +103,14 @@ std::shared_ptr<QethGames::KilnStudio::NodeLoader> Borrowed(QethGames::KilnStudi
     return std::shared_ptr<QethGames::KilnStudio::NodeLoader>(std::shared_ptr<void>(), &loader);
 }
 
+// The loader as a shared one that screens may hold weakly, as their lists do to load rows: alive while
+// the keep-alive the registration returns holds it; the check still owns the loader.
+std::shared_ptr<QethGames::KilnStudio::NodeLoader> Kept(QethGames::KilnStudio::NodeLoader& loader)
+{
+    return std::shared_ptr<QethGames::KilnStudio::NodeLoader>(&loader,
+                                                              [](QethGames::KilnStudio::NodeLoader*) {});
+}
+
 // What every layout of the application may use: the scene context's vocabulary.
 std::shared_ptr<void> SceneLoader(QethGames::KilnStudio::NodeLoader& loader)
 {
@@ -350,15 +358,16 @@ std::shared_ptr<void> TestersLoader(QethGames::KilnStudio::NodeLoader& loader)
 std::shared_ptr<void> BusinessLoader(QethGames::KilnStudio::NodeLoader& loader)
 {
     std::shared_ptr<ApplicationContext> services = Services();
-    const std::shared_ptr<QethGames::KilnStudio::NodeLoader> shared = Borrowed(loader);
+    const std::shared_ptr<QethGames::KilnStudio::NodeLoader> shared = Kept(loader);
     (void)SceneContext::BindNodeLoader(services, shared);
     auto context = std::make_shared<BusinessScene::Context>(nullptr, nullptr, nullptr, services->text,
                                                             std::weak_ptr<FullVersion::AdsContext>());
     (void)BusinessScene::LayerFactory::BindNodeLoader(context, nullptr, shared);
     (void)BusinessScene::DialogFactory::BindNodeLoader(context, shared);
     return std::make_shared<
-        std::pair<std::shared_ptr<ApplicationContext>, std::shared_ptr<BusinessScene::Context>>>(
-        std::move(services), std::move(context));
+        std::tuple<std::shared_ptr<ApplicationContext>, std::shared_ptr<BusinessScene::Context>,
+                   std::shared_ptr<QethGames::KilnStudio::NodeLoader>>>(std::move(services),
+                                                                        std::move(context), shared);
 }
 
 // The bank and its dialog, over deposits without a balance or a server time.
@@ -465,7 +474,7 @@ std::shared_ptr<void> JournalLoader(QethGames::KilnStudio::NodeLoader& loader)
 std::shared_ptr<void> GarageLoader(QethGames::KilnStudio::NodeLoader& loader)
 {
     std::shared_ptr<ApplicationContext> services = Services();
-    const std::shared_ptr<QethGames::KilnStudio::NodeLoader> shared = Borrowed(loader);
+    const std::shared_ptr<QethGames::KilnStudio::NodeLoader> shared = Kept(loader);
     (void)SceneContext::BindNodeLoader(services, shared);
     auto garage = std::make_shared<Game::Garage>(
         std::vector<Game::GarageItem>{{"Collection1", Coins(100), Coins(50), Coins(80), "Job1.1", 1, 1}});
@@ -482,8 +491,9 @@ std::shared_ptr<void> GarageLoader(QethGames::KilnStudio::NodeLoader& loader)
                                    node->addComponent(component);
                            });
     return std::make_shared<
-        std::pair<std::shared_ptr<ApplicationContext>, std::shared_ptr<GarageDialog::Context>>>(
-        std::move(services), std::move(context));
+        std::tuple<std::shared_ptr<ApplicationContext>, std::shared_ptr<GarageDialog::Context>,
+                   std::shared_ptr<QethGames::KilnStudio::NodeLoader>>>(std::move(services),
+                                                                        std::move(context), shared);
 }
 
 // The last-chance dialog: its frame and its countdown ring, over no services.
