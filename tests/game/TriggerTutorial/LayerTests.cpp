@@ -239,6 +239,15 @@ protected:
             visible = MarkedButton(screen, {"Item", "SellBtn"}, {100.0f, 200.0f});
             visible->setVisible(secondVisible);
             visible->addClickEventListener([this](kiln::Ref*) { ++sales; });
+            if (plainSell)
+            {
+                // A sell marker a layout put on a node that takes no taps.
+                plain = kiln::Node::create();
+                plain->setContentSize({80.0f, 40.0f});
+                plain->setPosition({100.0f, 300.0f});
+                plain->addComponent(Kiln::Marker::Create({"Item", "SellBtn"}));
+                screen->addChild(plain);
+            }
         };
         MakeFactory();
     }
@@ -261,8 +270,10 @@ protected:
 
     kiln::ui::Widget* hidden = nullptr;
     kiln::ui::Widget* visible = nullptr;
+    kiln::Node* plain = nullptr;
     bool hiddenFirst = false;
     bool secondVisible = true;
+    bool plainSell = false;
     int sales = 0;
 };
 
@@ -313,6 +324,25 @@ TEST_F(TransportTutorialTest, WithNoSellButtonToTapTheTutorialGivesTouchesBackAn
     TapOn(visible);
     frame();
     EXPECT_TRUE(context->IsStageFinished(Stage::TransportSell));
+}
+
+TEST_F(TransportTutorialTest, ASellMarkerOnANodeThatIsNoWidgetCountsAsNotFound)
+{
+    secondVisible = false;
+    plainSell = true;
+    Layer* layer = ReadTheMessage();
+    ASSERT_NE(layer, nullptr);
+    ASSERT_NE(plain, nullptr);
+    // The only shown candidate is lit and pointed at, but the wait has no control to hand touches to.
+    EXPECT_EQ(layer->GetHighlighter()->GetTargets(), std::vector<kiln::Node*>{plain});
+    EXPECT_EQ(layer->GetBlocker()->GetTarget(), nullptr);
+    TapOn(plain);
+    frame();
+    EXPECT_FALSE(context->IsStageFinished(Stage::TransportSell));
+    Run(Script::kGiveUpSeconds + 0.1f);
+    EXPECT_FALSE(layer->GetBlocker()->isTouchEnabled()) << "touches come back";
+    EXPECT_FALSE(context->IsStageFinished(Stage::TransportSell));
+    EXPECT_EQ(sales, 0);
 }
 
 } // namespace

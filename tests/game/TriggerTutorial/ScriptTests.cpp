@@ -1,6 +1,7 @@
 #include "engine/2d/Node.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/RefPtr.h"
+#include "game/Kiln/Marker.h"
 #include "game/TriggerTutorial/Layer.h"
 #include "game/TriggerTutorial/Script.h"
 
@@ -140,6 +141,53 @@ TEST(TriggerTutorialScript, TheLayerAndPromisesLetGoOfNodesThatAreGone)
     EXPECT_EQ(promise.Get(), nullptr);
     script.ManualStepCall();
     EXPECT_TRUE(script.IsEmpty());
+}
+
+// Two rows of a list, each with a button carrying the same markers.
+kiln::Node* MarkedChild(kiln::Node* parent, std::vector<std::string> markers)
+{
+    kiln::Node* node = kiln::Node::create();
+    node->addComponent(Kiln::Marker::Create(std::move(markers)));
+    parent->addChild(node);
+    return node;
+}
+
+TEST(TriggerTutorialScript, APromiseLooksOnlyUnderItsParentAndAnEmptyParentFindsNothing)
+{
+    kiln::RefPtr<kiln::Node> scene(kiln::Node::create());
+    kiln::Node* first = MarkedChild(scene.get(), {"Tutorial", "Item", "Collection1"});
+    kiln::Node* firstButton = MarkedChild(first, {"Item", "Right"});
+    kiln::Node* second = MarkedChild(scene.get(), {"Tutorial", "Item", "Collection2"});
+    kiln::Node* secondButton = MarkedChild(second, {"Item", "Right"});
+    Layer* layer = Layer::create({});
+    scene->addChild(layer);
+    Script script("Find", layer);
+
+    // The queue is empty, so each find runs as it is made.
+    PromiseContainer<kiln::Node>* missing = script.FindPromise({"Tutorial", "Item", "Collection9"}, nullptr);
+    PromiseContainer<kiln::Node>* underMissing = script.FindPromise({"Item", "Right"}, missing);
+    PromiseContainer<kiln::Node>* row = script.FindPromise({"Tutorial", "Item", "Collection2"}, nullptr);
+    PromiseContainer<kiln::Node>* underRow = script.FindPromise({"Item", "Right"}, row);
+    PromiseContainer<kiln::Node>* anywhere = script.FindPromise({"Item", "Right"}, nullptr);
+    EXPECT_EQ(missing->Get(), nullptr);
+    EXPECT_EQ(underMissing->Get(), nullptr) << "a missing row lends no other row's button";
+    EXPECT_EQ(row->Get(), second);
+    EXPECT_EQ(underRow->Get(), secondButton);
+    EXPECT_EQ(anywhere->Get(), firstButton);
+
+    // Found later, the parent's row is searched at the step's turn, not at the build.
+    std::function<void()> hold;
+    std::vector<std::string> log;
+    Script later("Later", layer);
+    later.AddStep(Held(hold, log, "wait"));
+    PromiseContainer<kiln::Node>* rowLater = later.FindPromise({"Tutorial", "Item", "Collection1"}, nullptr);
+    PromiseContainer<kiln::Node>* buttonLater = later.FindPromise({"Item", "Right"}, rowLater);
+    EXPECT_EQ(buttonLater->Get(), nullptr);
+    hold();
+    later.Update(0.0f);
+    EXPECT_EQ(rowLater->Get(), first);
+    EXPECT_EQ(buttonLater->Get(), firstButton);
+    EXPECT_TRUE(later.IsEmpty());
 }
 
 } // namespace
