@@ -127,6 +127,18 @@ TEST_F(StageDriveTest, TheMainScreenLeadsToEachStagesScreenByItsButtonAndFreesTo
         EXPECT_TRUE(script->IsEmpty());
         EXPECT_FALSE(layer->GetBlocker()->isTouchEnabled())
             << "nothing to point at: the screen is the player's";
+
+        // The button's markers on a node that takes no taps: no button either.
+        kiln::Node* plain = kiln::Node::create();
+        plain->setContentSize(kiln::Size(80.0f, 50.0f));
+        plain->addComponent(Kiln::Marker::Create(c.markers));
+        NewPage()->addChild(plain);
+        script = Build(c.stage);
+        EXPECT_EQ(Drive(nullptr), Strings{"confirm"});
+        EXPECT_TRUE(script->IsEmpty());
+        EXPECT_EQ(layer->GetBlocker()->GetTarget(), nullptr);
+        EXPECT_FALSE(layer->GetBlocker()->isTouchEnabled()) << "a marked node that is no widget is no button";
+        EXPECT_FALSE(context->GetProgress()->GetStageMark());
     }
 }
 
