@@ -357,6 +357,8 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes,
             : nullptr});
     if (const auto& tutorial = mainTutorial_->GetContext(); tutorial && tutorial->IsActive())
         ads_->SetMainTutorial(tutorial);
+    if (miniGames_ != nullptr)
+        miniGames_->BindMainTutorial(mainTutorial_->GetContext());
     (void)ads_->BindNodeLoader(nodeLoader_);
     BuildCampaign(services, scenes);
     // The business list's rewarded upgrade shows the play-through's video.

@@ -250,6 +250,12 @@ void MiniGamesFeatures::BindStore(const std::shared_ptr<StoreScene::Store>& stor
     waitingScreens->GetContext()->store = store;
 }
 
+void MiniGamesFeatures::BindMainTutorial(const std::shared_ptr<TutorialV3::ITutorialContext>& tutorial)
+{
+    if (slots != nullptr && slots->game != nullptr)
+        slots->game->SetTutorial(tutorial);
+}
+
 void MiniGamesFeatures::RegisterNotifications(NotificationsManager& notifications) const
 {
     if (rateAppNotification != nullptr)

@@ -49,6 +49,11 @@ namespace Velmora::FindGirl
 class LayerFactory;
 }
 
+namespace Velmora::TutorialV3
+{
+class ITutorialContext;
+} // namespace Velmora::TutorialV3
+
 namespace Velmora::MiniGameInfoScene
 {
 class ApplicationContext;
@@ -173,6 +178,9 @@ public:
     // The play-through's store screen model, built after these features: the slot machine's boost panel
     // and VIP guest and the waiting screen's greeting read it.
     void BindStore(const std::shared_ptr<StoreScene::Store>& store);
+    // The main tutorial, composed after the slot machine: its slot stage makes the first boosted spin
+    // the win. May be null.
+    void BindMainTutorial(const std::shared_ptr<TutorialV3::ITutorialContext>& tutorial);
 
     // Shows the return reward when it is ready and the main screen is on top.
     void OfferDue();

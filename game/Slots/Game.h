@@ -6,6 +6,7 @@
 // settle it later. Main thread only.
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "game/HandlerList.h"
@@ -50,6 +51,12 @@ public:
 
     Game(std::shared_ptr<GameContext> context, std::shared_ptr<NewLineGenerator> lineGenerator,
          std::vector<Line> boostLines, std::shared_ptr<TutorialV3::ITutorialContext> tutorial = nullptr);
+
+    // For a tutorial composed after the game; null for none.
+    void SetTutorial(std::shared_ptr<TutorialV3::ITutorialContext> tutorial)
+    {
+        tutorial_ = std::move(tutorial);
+    }
 
     void AddHandler(IGameHandler* handler, int priority = 0) { handlers_.Add(handler, priority); }
     void RemoveHandler(IGameHandler* handler) { handlers_.Remove(handler); }

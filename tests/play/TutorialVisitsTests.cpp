@@ -25,10 +25,14 @@
 #include "game/Game/IJob.h"
 #include "game/Game/InventoryItem.h"
 #include "game/Game/JobItem.h"
+#include "game/HandlerRegistration.h"
+#include "game/Kiln/Marker.h"
 #include "game/RootWidget.h"
 #include "game/Scene/Location.h"
 #include "game/Scene/Stack.h"
 #include "game/SceneContext.h"
+#include "game/Slots/Game.h"
+#include "game/Slots/SlotScreen.h"
 #include "game/TutorialV3/DialogLayer.h"
 #include "game/TutorialV3/Layer.h"
 #include "game/TutorialV3/Progress.h"
@@ -44,6 +48,33 @@ namespace
 using Velmora::Play::Player;
 using Velmora::Play::Testing::kInWindow;
 using Velmora::TutorialV3::Stage;
+
+// What the slot machine's spins gave, in order: each settled line's pay multiplier and what it paid.
+struct SpinLog : Velmora::OLSlots::IGameHandler
+{
+    void OnSpin() override { ++spins; }
+    void OnResult(const Velmora::OLSlots::Line& line) override
+    {
+        multipliers.push_back(line ? line->GetMultiplier() : 0);
+    }
+    void OnWin(long long amount) override { wins.push_back(amount); }
+    int spins = 0;
+    std::vector<int> multipliers;
+    std::vector<long long> wins;
+};
+
+// The first node of the class under the node, the node included.
+template <class T> T* FindOfClass(kiln::Node* node)
+{
+    if (node == nullptr)
+        return nullptr;
+    if (auto* found = dynamic_cast<T*>(node))
+        return found;
+    for (kiln::Node* child : node->getChildren())
+        if (T* found = FindOfClass<T>(child))
+            return found;
+    return nullptr;
+}
 
 class TutorialVisits : public ::testing::Test
 {
@@ -248,6 +279,12 @@ TEST_F(TutorialVisits, ANewGameIsLedThroughEveryStageToItsEndingAndNoLayerComesB
     std::vector<std::string> played;
     std::set<std::string> shot;
     std::map<Stage, std::vector<std::string>> taps;
+    // The slot machine's game is listened to from its screen's first turn; the job list's car row is
+    // looked for among the lit nodes while the collection stage runs there.
+    SpinLog spinLog;
+    std::optional<Velmora::HandlerRegistration<Velmora::OLSlots::Game, Velmora::OLSlots::IGameHandler>>
+        spinning;
+    bool carRowLit = false;
     int idle = 0;
     for (int turn = 0; turn < 400 && Progress() && Progress()->IsActive(); ++turn)
     {
@@ -258,6 +295,16 @@ TEST_F(TutorialVisits, ANewGameIsLedThroughEveryStageToItsEndingAndNoLayerComesB
         }
         const auto where = Location();
         Velmora::TutorialV3::Layer* layer = TutorialLayer();
+        if (where == Velmora::Scene::Location::SlotsScene && !spinning)
+            if (auto* slots = FindOfClass<Velmora::OLSlots::SlotGameLayer>(player->GetScene()))
+                spinning.emplace(slots->GetGame(), &spinLog);
+        if (running == Stage::Collection && where == Velmora::Scene::Location::JobScene && layer != nullptr)
+        {
+            const kiln::Node* row =
+                Velmora::Kiln::FindMarkedNode(player->GetScene(), {"Tutorial", "Highlight", "Collection1"});
+            const std::vector<kiln::Node*> lit = layer->GetHighlighter()->GetNodes();
+            carRowLit = carRowLit || (row != nullptr && std::find(lit.begin(), lit.end(), row) != lit.end());
+        }
         const bool guiding =
             layer != nullptr &&
             (layer->GetPointer()->IsShown() || layer->GetMessageLayer()->HasConfirmAction() ||
@@ -316,7 +363,19 @@ TEST_F(TutorialVisits, ANewGameIsLedThroughEveryStageToItsEndingAndNoLayerComesB
     // The boost panel's button plays a video, over which the first taps on the highest bet land.
     EXPECT_EQ(count(Stage::Slots, "Button"), 1) << ::testing::PrintToString(taps[Stage::Slots]);
     EXPECT_GE(count(Stage::Slots, "MaxBet"), 1) << ::testing::PrintToString(taps[Stage::Slots]);
-    EXPECT_EQ(count(Stage::Slots, "SpinButton"), 3);
+    EXPECT_EQ(count(Stage::Slots, "SpinButton"), 3) << ::testing::PrintToString(taps[Stage::Slots]);
+    // The boost the tutorial has the player take makes the first of its three spins the win, the others
+    // losses.
+    EXPECT_EQ(spinLog.spins, 3);
+    ASSERT_EQ(spinLog.multipliers.size(), 3u) << "every spin settled";
+    EXPECT_GT(spinLog.multipliers.front(), 0) << ::testing::PrintToString(spinLog.multipliers);
+    EXPECT_EQ(
+        std::count_if(spinLog.multipliers.begin(), spinLog.multipliers.end(), [](int m) { return m > 0; }), 1)
+        << ::testing::PrintToString(spinLog.multipliers);
+    ASSERT_EQ(spinLog.wins.size(), 3u);
+    EXPECT_GT(spinLog.wins.front(), 0) << "the winning spin paid";
+    // The collection stage shows the first car on the job list: its row is lit there.
+    EXPECT_TRUE(carRowLit) << "the car's row was not lit on the job list";
     EXPECT_EQ(count(Stage::DailyBonus, "CollectButton"), 1)
         << ::testing::PrintToString(taps[Stage::DailyBonus]);
     EXPECT_EQ(count(Stage::Rurirode, "PanelTouch"), 1) << ::testing::PrintToString(taps[Stage::Rurirode]);
