@@ -21,6 +21,7 @@
 #include "engine/2d/Scene.h"
 #include "framework/Kiln/NodeUtils.h"
 #include "framework/Kiln/Selectable.h"
+#include "game/FullVersion/ApplicationContext.h"
 #include "game/FullVersion/GameContext.h"
 #include "game/FullVersion/MultiApplicationContext.h"
 #include "game/Game/Context.h"
@@ -29,6 +30,7 @@
 #include "game/RootWidget.h"
 #include "game/Scene/ActivityIndicator.h"
 #include "game/SceneContext.h"
+#include "game/Slots/ApplicationContext.h"
 #include "game/Slots/SlotScreen.h"
 #include "game/Text/TextContext.h"
 #include "platform/uikit/UIApplication.h"
@@ -450,7 +452,13 @@ TEST(SettingsVisits, TheSlotMachineTakesTheRaisedStakeAndPaysTheLineItsReelsStop
     EXPECT_FALSE(player->Screenshot("slots-04-settled").empty());
     if (win > 0)
     {
-        EXPECT_EQ(Player::Text(player->Find("WinLabel")), std::to_string(win));
+        // In the machine's short coins ("1.5K" from a thousand on).
+        const Velmora::RootWidget* shown = FindRootWidget(player->GetScene());
+        ASSERT_NE(shown, nullptr);
+        const auto& slotsTexts = shown->GetComposition()->GetApplicationContext()->olSlotsContext;
+        ASSERT_NE(slotsTexts, nullptr);
+        EXPECT_EQ(Player::Text(player->Find("WinLabel")),
+                  slotsTexts->shortCoinsFormatter(Velmora::Coins(win)));
         ASSERT_TRUE(player->Tap("ConsumeButton"));
         player->Step(5);
     }
