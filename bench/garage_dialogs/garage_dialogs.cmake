@@ -7,3 +7,7 @@ if(TARGET bench_garage_dialogs)
   add_dependencies(bench_garage_dialogs velmora_resources)
   target_compile_definitions(bench_garage_dialogs PRIVATE VELMORA_BUNDLE_DIR="${CMAKE_BINARY_DIR}/Resources")
 endif()
+# A game day with the pause context, the garage notification and the last-chance factory bound, against
+# the same day without them.
+velmora_bench(bench_dialogs_day SOURCES DialogsDayTickBench.cpp
+  DEPS velmora_fullversion_kiln velmora_fullversion velmora_pausedialog_kiln velmora_insurance_kiln)

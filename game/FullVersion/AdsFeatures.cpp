@@ -375,6 +375,14 @@ AdsFeatures::AdsFeatures(const Services& services)
 
 AdsFeatures::~AdsFeatures() = default;
 
+void AdsFeatures::HideBanner()
+{
+    if (!banner_)
+        return;
+    if (const std::shared_ptr<Ads::IBanner> banner = ads_->GetBanner())
+        banner->Hide();
+}
+
 std::shared_ptr<Ads::InterstitialExecutor> AdsFeatures::GetInterstitialExecutor() const
 {
     return ads_ ? ads_->GetInterstitialExecutor() : nullptr;

@@ -189,6 +189,8 @@ public:
     std::shared_ptr<Ads::IInterstitial> GetInterstitial() const override { return interstitial_; }
     // The banner chain; empty without a banner in the policy.
     const std::shared_ptr<Ads::IBanner>& GetBanner() const { return banner_; }
+    // Hides the policy's banner at once, past the tutorials' hold: the play-through is closing.
+    void HideBanner();
     std::shared_ptr<Ads::InterstitialExecutor> GetInterstitialExecutor() const;
     const std::shared_ptr<Ads::IRewardPerformer>& GetCoinsPerformer() const { return coinsPerformer_; }
     const std::shared_ptr<Ads::IRewardPerformer>& GetSpeedUpPerformer() const { return speedUpPerformer_; }

@@ -737,6 +737,29 @@ void GameContext::BuildTools(const std::shared_ptr<SceneContext>& scenes)
 
 GameContext::~GameContext()
 {
+    // The banner goes first: the menus that follow never show it over them.
+    if (ads_)
+        ads_->HideBanner();
+
+    // The rest in the reverse order of construction, then the engine's caches.
+    developmentInstruments_.reset();
+    promotedDialog_.reset();
+    offers_.reset();
+    alerts_.reset();
+    statistics_.reset();
+    soundContext_.reset();
+    notifications_.reset();
+    winGameDialog_.reset();
+    pause_.reset();
+    purchases_.reset();
+    triggerTutorial_.reset();
+    garageContext_.reset();
+    itemsContext_.reset();
+    ads_.reset();
+    mainTutorial_.reset();
+    daily_.reset();
+    predicateFactory_.reset();
+    miniGames_.reset();
     // Grants still waiting are cut off with the play-through; the postponer grants them later, once.
     if (pendingPurchases_)
     {
@@ -746,24 +769,6 @@ GameContext::~GameContext()
                 purchasePostponer_->Postpone(productId);
         pendingPurchases_.reset();
     }
-    developmentInstruments_.reset();
-    miniGames_.reset();
-
-    winGameDialog_.reset();
-    triggerTutorial_.reset();
-    offers_.reset();
-    promotedDialog_.reset();
-    mainTutorial_.reset();
-    alerts_.reset();
-    statistics_.reset();
-    soundContext_.reset();
-    pause_.reset();
-    purchases_.reset();
-    garageContext_.reset();
-    itemsContext_.reset();
-    ads_.reset();
-    daily_.reset();
-    predicateFactory_.reset();
     portrait_.reset();
     buffManager_.reset();
     charactersContext_.reset();
@@ -775,21 +780,21 @@ GameContext::~GameContext()
     inapObserver_.reset();
     store_.reset();
     loopGameover_.reset();
-    gameOver_.reset();
     // No day passes while the rest goes, even when a screen still holds the executor.
     if (executor_)
         executor_->StopTimers();
     executor_.reset();
+    gameOver_.reset();
     character_.reset();
     // The features write their records back into the game's record as they go.
     finance_.reset();
     game_.reset();
     purchasePostponer_.reset();
     gameState_.reset();
+    applicationContext_.reset();
 
     if (kiln::Director* director = kiln::Director::getInstance())
         director->purgeCachedData();
-    applicationContext_.reset();
 }
 
 void GameContext::Bind(const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& loader,

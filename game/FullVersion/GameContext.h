@@ -144,8 +144,9 @@ public:
                 const std::shared_ptr<Storage::Saver>& saver,
                 const std::shared_ptr<SettingsDialog::DialogFactory>& settingsDialogFactory,
                 const std::function<void()>& onLeave);
-    // Stops the game days first, then releases the play-through in reverse order and purges the engine's
-    // caches; grants still pending go to the purchase postponer.
+    // Hides the banner first, then releases the play-through in the reverse order of its construction (the
+    // game days stopped with the executor, grants still pending handed to the purchase postponer) and
+    // last purges the engine's caches.
     ~GameContext();
     GameContext(const GameContext&) = delete;
     GameContext& operator=(const GameContext&) = delete;
@@ -247,7 +248,7 @@ private:
     // The interstitial and the victory, registered between the alerts and the mail.
     void AddFeatureNotifications(NotificationsManager& manager, const QuestDialog::Context& quests);
 
-    // Members in the order the play-through is built; released in reverse.
+    // Members of the play-through; the destructor releases them in the reverse order of their construction.
     std::shared_ptr<ApplicationContext> applicationContext_;
     std::shared_ptr<GameState> gameState_;
     std::shared_ptr<PurchasePostponer> purchasePostponer_;

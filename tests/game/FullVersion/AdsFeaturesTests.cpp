@@ -853,6 +853,24 @@ TEST_F(AdsFeaturesTest, TheBannerAsksTheTutorialsAtEveryCall)
     }
 }
 
+TEST_F(AdsFeaturesTest, ClosingThePlayThroughHidesTheBannerThoughTheMainTutorialHoldsIt)
+{
+    ads->CreateBanner();
+    features->GetBanner()->Show();
+    ASSERT_TRUE(banner->visible);
+    auto main = std::make_shared<MainTutorial>();
+    main->active = true;
+    main->lastFinished = false;
+    features->SetMainTutorial(main);
+    features->GetBanner()->Hide();
+    ASSERT_TRUE(banner->visible) << "the tutorial keeps it as it is";
+
+    features->HideBanner();
+    EXPECT_FALSE(banner->visible);
+    features->HideBanner();
+    EXPECT_FALSE(banner->visible);
+}
+
 // The main tutorial as its progress has it.
 class ProgressTutorial : public MainTutorial
 {

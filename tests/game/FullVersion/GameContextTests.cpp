@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,8 @@
 #include "framework/Kiln/Component.h"
 #include "framework/Kiln/Scheduler.h"
 #include "framework/KilnStudio/NodeLoader.h"
+#include "game/Ads/Context.h"
+#include "game/Ads/State.h"
 #include "game/BusinessScene/Context.h"
 #include "game/DailyChallenge2/Context.h"
 #include "game/FullVersion/ApplicationContext.h"
@@ -52,6 +55,7 @@
 #include "platform/usernotifications/UserNotifications.h"
 #include "tests/engine/platform/TempFolder.h"
 #include "tests/extensions/kilnstudio/LayoutBuilder.h"
+#include "tests/game/Ads/AdsFakes.h"
 #include "tests/game/BundleSceneTest.h"
 #include "tests/game/FullVersion/CompositionTestSupport.h"
 #include "tests/game/KilnScenes.h"
@@ -119,6 +123,95 @@ struct DayCounter : Game::ILoopHandler
     Game::Loop* loop = nullptr;
     int days = 0;
     int finishOn = -1;
+};
+
+// What is still alive of a play-through at each moment its teardown shows, and whether the engine's caches
+// have been purged by then (a cached full path is gone).
+struct TeardownLog
+{
+    struct Member
+    {
+        const char* name;
+        int built; // rank in the play-through's construction
+        std::weak_ptr<const void> held;
+        // Kept by a member built before it, so it goes no sooner than that one.
+        bool keptByEarlier = false;
+    };
+    struct Moment
+    {
+        std::string what;
+        int built; // rank of the member it goes with; INT_MAX before any release
+        std::vector<bool> alive;
+        bool purged;
+    };
+
+    void Note(std::string what, int built)
+    {
+        Moment moment{std::move(what), built, {}, PathCached() == false};
+        for (const Member& member : members)
+            moment.alive.push_back(!member.held.expired());
+        moments.push_back(std::move(moment));
+    }
+    bool PathCached() const
+    {
+        return kiln::FileUtils::getInstance()->getFullPathCache().count(cachedPath) > 0;
+    }
+
+    std::vector<Member> members;
+    std::vector<Moment> moments;
+    std::string cachedPath;
+    bool armed = false;
+};
+
+// Notes its own end; held by a member of the play-through, it goes with that member.
+struct EndMark
+{
+    EndMark(std::shared_ptr<TeardownLog> log_, std::string what_, int built_)
+        : log(std::move(log_)), what(std::move(what_)), built(built_)
+    {
+    }
+    ~EndMark()
+    {
+        if (log->armed)
+            log->Note(what, built);
+    }
+    EndMark(const EndMark&) = delete;
+    EndMark& operator=(const EndMark&) = delete;
+    std::shared_ptr<TeardownLog> log;
+    std::string what;
+    int built;
+};
+
+struct MarkedLayer
+{
+    std::shared_ptr<EndMark> mark;
+    kiln::Node* Create(const kiln::Vec2&) const { return nullptr; }
+};
+
+struct TeardownBanner : Ads::Testing::FakeBanner
+{
+    explicit TeardownBanner(std::shared_ptr<TeardownLog> log_) : log(std::move(log_)) {}
+    void Hide() override
+    {
+        FakeBanner::Hide();
+        if (log->armed && ++hides == 1)
+            log->Note("banner hidden", INT_MAX);
+    }
+    std::shared_ptr<TeardownLog> log;
+    int hides = 0;
+};
+
+struct TeardownPostponer : PurchasePostponer
+{
+    explicit TeardownPostponer(std::shared_ptr<TeardownLog> log_) : log(std::move(log_)) {}
+    void Postpone(std::string_view productId) override
+    {
+        postponed.emplace_back(productId);
+        if (log->armed)
+            log->Note("grant postponed " + postponed.back(), 20);
+    }
+    std::shared_ptr<TeardownLog> log;
+    std::vector<std::string> postponed;
 };
 
 // A plain node of this store screen's own, built on each transfer to it.
@@ -494,6 +587,88 @@ TEST_F(GameContextTest, TeardownStopsTheDaysReleasesTheTransferAndPostponesPendi
     EXPECT_EQ(counter.days, 0);
     late->removeFromParent();
     loop->RemoveHandler(&counter);
+}
+
+TEST_F(GameContextTest, TeardownHidesTheBannerReleasesInReverseOrderOfConstructionThenPurgesTheCaches)
+{
+    const auto log = std::make_shared<TeardownLog>();
+    auto banner = std::make_shared<TeardownBanner>(log);
+    Ads::Context::Platform platform;
+    platform.createBanner = [banner, mark = std::make_shared<EndMark>(log, "application released", 1)](
+                                double) -> std::shared_ptr<Ads::IBanner> { return banner; };
+    full->adsContext = std::make_shared<Ads::Context>(std::move(platform), std::make_shared<Ads::State>());
+    full->adsContext->CreateBanner();
+    banner->visible = true; // as the client shows it once loaded
+    auto grants = std::make_shared<TeardownPostponer>(log);
+    context = std::make_shared<GameContext>(
+        full, state, grants, nullptr, nullptr, settingsDialog,
+        [mark = std::make_shared<EndMark>(log, "end-of-life report released", 7)] {});
+    context->GetSceneFactory()->Register(
+        Location::GameOverScene, MarkedLayer{std::make_shared<EndMark>(log, "scene factory released", 14)});
+    context->PerformIAP("Coins2");
+
+    // The play-through's shared members by their rank in its construction. The items screens registered in
+    // the scene factory keep the items, the garage and, through the items, the predicates.
+    const GameContext& built = *context;
+    const TeardownLog::Member members[] = {
+        {"game record", 2, built.GetGameState()},
+        {"game", 4, built.GetGame()},
+        {"executor", 8, built.GetExecutor()},
+        {"loop game over", 9, built.GetLoopGameover()},
+        {"store", 10, built.GetStore()},
+        {"purchase observer", 11, built.GetInapObserver()},
+        {"investitions", 12, built.GetInvestitions()},
+        {"node loader", 13, built.GetNodeLoader()},
+        {"scene factory", 14, built.GetSceneFactory()},
+        {"transfer", 15, built.GetTransfer()},
+        {"back action", 16, built.GetBackActionHandler()},
+        {"characters", 17, built.GetCharacters()},
+        {"buffs", 18, built.GetBuffs()},
+        {"portrait", 19, built.GetPortrait()},
+        {"predicates", 22, built.GetPredicates(), true},
+        {"ads", 25, built.GetAds()},
+        {"items", 26, built.GetItems(), true},
+        {"garage", 27, built.GetGarage(), true},
+        {"pause", 30, built.GetPause()},
+        {"win dialog", 31, built.GetWinGameDialogFactory()},
+        {"sound", 33, built.GetSound()},
+        {"statistics", 34, built.GetStatistics()},
+        {"instruments", 38, built.GetDevelopmentInstruments()},
+    };
+    for (const TeardownLog::Member& member : members)
+        if (!member.held.expired())
+            log->members.push_back(member);
+    ASSERT_GE(log->members.size(), 20u);
+    log->cachedPath = std::string(GameContext::MainSceneLayout);
+    ASSERT_FALSE(kiln::FileUtils::getInstance()->fullPathForFilename(log->cachedPath).empty());
+    ASSERT_TRUE(log->PathCached());
+    state.reset();
+    full.reset();
+
+    log->armed = true;
+    context.reset();
+    log->armed = false;
+
+    std::vector<std::string> order;
+    for (const TeardownLog::Moment& moment : log->moments)
+        order.push_back(moment.what);
+    EXPECT_EQ(order,
+              (std::vector<std::string>{"banner hidden", "grant postponed Coins2", "scene factory released",
+                                        "end-of-life report released", "application released"}));
+    EXPECT_FALSE(banner->visible);
+    for (const TeardownLog::Moment& moment : log->moments)
+    {
+        EXPECT_FALSE(moment.purged) << moment.what << ": the caches go after every member";
+        for (std::size_t i = 0; i < log->members.size(); ++i)
+        {
+            const TeardownLog::Member& member = log->members[i];
+            // A kept one is checked where its keeper cannot matter: before any release and after the last.
+            if (member.keptByEarlier && moment.built != INT_MAX && moment.built != 1)
+                continue;
+            EXPECT_EQ(moment.alive[i], member.built < moment.built) << member.name << " when " << moment.what;
+        }
+    }
+    EXPECT_FALSE(log->PathCached()) << "the caches are purged at the end";
 }
 
 TEST_F(GameContextTest, TesterControlsStayOnlyInDevelopmentModeAndActOnThisPlayThrough)

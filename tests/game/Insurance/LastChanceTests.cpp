@@ -1,22 +1,31 @@
 // The last-chance dialog's node: which call a parameter makes, the reward a watched video grants once,
 // the game going on after an unwatched one, the end of the game when there is no video or the countdown
-// runs out, and the back key it holds while it lives.
+// runs out, and the back key it holds while it lives; the factory over the bundle's layouts, which ends the
+// game when it cannot show the dialog.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
+#include "engine/platform/FileUtils.h"
+#include "framework/KilnStudio/NodeLoader.h"
 #include "framework/System/Calendar.h"
 #include "game/Ads/IRewardedVideo.h"
 #include "game/Game/IWelfare.h"
 #include "game/Game/LifeTime.h"
 #include "game/Insurance/LastChanceDialog.h"
 #include "game/Scene/BackAction.h"
+#include "game/Scene/Presenter.h"
+#include "game/SceneContext.h"
 #include "game/TriggerTutorial/Progress.h"
+#include "tests/engine/platform/TempFolder.h"
 #include "tests/engine/ui/UITestSupport.h"
+#include "tests/game/BundleSceneTest.h"
 
 namespace Velmora::Insurance
 {
@@ -296,6 +305,92 @@ TEST_F(LastChanceTest, TheDialogTakesEveryBackActionWhileItLives)
     EXPECT_EQ(earlier.taken, 1);
     backActions->Remove(&earlier);
     sceneBackActions->Remove(&earlier);
+}
+
+// The factory over the scene context of the bundle, with the model parts of the test above.
+class LastChanceFactoryTest : public Testing::BundleSceneTest
+{
+protected:
+    void SetUp() override
+    {
+        BundleSceneTest::SetUp();
+        scenes = SceneContext::Create(root, services);
+        ASSERT_NE(scenes, nullptr);
+    }
+
+    void TearDown() override
+    {
+        if (scenes)
+            scenes->presenter->ForceCloseAll();
+        Run(0.5f);
+        scenes.reset();
+        BundleSceneTest::TearDown();
+    }
+
+    std::shared_ptr<SceneContext> scenes;
+    std::shared_ptr<Video> video = std::make_shared<Video>();
+    std::shared_ptr<Welfare> welfare = std::make_shared<Welfare>();
+    std::shared_ptr<Game::LifeTime> lifeTime = std::make_shared<Game::LifeTime>(nullptr, 80, LifeMonths(0.0));
+    std::shared_ptr<ManualCalendar> calendar = std::make_shared<ManualCalendar>();
+};
+
+TEST_F(LastChanceFactoryTest, ADialogThatCannotBeLoadedEndsTheGameOnceAndShowsNothing)
+{
+    const std::string bundle = VELMORA_BUNDLE_DIR;
+    const std::string frameFile =
+        kiln::FileUtils::getInstance()->fullPathForFilename(std::string(LastChanceDialogFactory::kFrame));
+    ASSERT_FALSE(frameFile.empty());
+    kiln::testing::TempFolder nothing;
+    kiln::testing::TempFolder frameOnly;
+    const std::filesystem::path copied = frameOnly / std::string(LastChanceDialogFactory::kFrame);
+    std::filesystem::create_directories(copied.parent_path());
+    std::filesystem::copy_file(frameFile, copied);
+
+    const struct
+    {
+        const char* what;
+        std::string layouts;
+        bool withScenes;
+        bool loaderKept;
+        bool shown;
+    } cases[] = {
+        {"the bundle's layouts", bundle, true, true, true},
+        {"no layouts at all", nothing.path(), true, true, false},
+        {"the frame without its content", frameOnly.path(), true, true, false},
+        {"the game's loader gone", bundle, true, false, false},
+        {"no screens", bundle, false, true, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        UseBundle(c.layouts);
+        auto loader = std::make_shared<QethGames::KilnStudio::NodeLoader>(*scenes->nodeLoader);
+        LastChanceDialogFactory factory(c.withScenes ? scenes : nullptr, video, welfare, lifeTime, calendar,
+                                        loader);
+        if (!c.loaderKept)
+            loader.reset();
+        kiln::ScopedLogCapture capture;
+        int finishes = 0;
+        int resumes = 0;
+        kiln::Node* dialog = factory.Create(
+            1, [&] { ++finishes; }, [&] { ++resumes; });
+        Run(0.5f);
+        EXPECT_EQ(resumes, 0);
+        if (c.shown)
+        {
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_NE(scenes->presenter->GetTop(), nullptr);
+            EXPECT_EQ(finishes, 0) << "the player answers it";
+            scenes->presenter->ForceCloseAll();
+            Run(0.5f);
+            continue;
+        }
+        EXPECT_EQ(dialog, nullptr);
+        EXPECT_EQ(scenes->presenter->GetTop(), nullptr);
+        EXPECT_EQ(finishes, 1) << "the game ends at once, once";
+        EXPECT_TRUE(capture.contains("the last-chance dialog could not be shown"));
+    }
+    UseBundle(bundle);
 }
 
 } // namespace
