@@ -142,19 +142,13 @@ TEST_F(QuestRowsTest, EachRowShowsItsQuestsStateAndLeadsToTheScreenOfItsTarget)
         EXPECT_EQ(action->isVisible(), c.achieved);
         EXPECT_EQ(transfer->isEnabled(), c.transferEnabled);
 
+        // The collect button lies over the transfer button: out of the way, a tap reaches the latter.
+        action->setVisible(false);
         transfers.clear();
-        if (!c.achieved)
-        {
-            Press(row, "TransferButton");
-            EXPECT_EQ(transfers, std::vector<Location>{c.destination});
-        }
-        else if (!c.transferEnabled)
-        {
-            transfer->setVisible(true);
-            action->setVisible(false);
-            Press(row, "TransferButton");
-            EXPECT_TRUE(transfers.empty()) << "a collected goal sends nowhere";
-        }
+        Press(row, "TransferButton");
+        EXPECT_EQ(transfers,
+                  c.transferEnabled ? std::vector<Location>{c.destination} : std::vector<Location>{})
+            << "a collected regular goal sends nowhere";
         layer->removeChild(row);
     }
 }
