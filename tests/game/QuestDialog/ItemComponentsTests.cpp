@@ -227,6 +227,43 @@ TEST_F(QuestRowsTest, AQuestIconShowsItsTargetsFrameAndHidesWithoutOne)
     }
 }
 
+TEST_F(QuestRowsTest, WideIconsOfTheGarageAndWinRowsAreScaledToTwoHundredPointsAndRegularOnesKept)
+{
+    struct Case
+    {
+        Kind kind;
+        const char* id;
+        kiln::Size before;
+        kiln::Size after;
+    };
+    const Case cases[] = {
+        {Kind::Garage, "Quest.GarageOne", {400.0f, 300.0f}, {200.0f, 150.0f}},
+        {Kind::Win, "Quest.GarageUpgradeAll", {500.0f, 100.0f}, {200.0f, 40.0f}},
+        {Kind::Garage, "Quest.GarageOne", {180.0f, 90.0f}, {180.0f, 90.0f}},
+        {Kind::Regular, "Quest2", {400.0f, 300.0f}, {400.0f, 300.0f}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.id);
+        kiln::Node* row = RowOf(c.kind, c.id);
+        ASSERT_NE(row, nullptr);
+        kiln::Node* icon = QethGames::Kiln::FindNode(row, "Icon");
+        ASSERT_NE(icon, nullptr);
+        // Without the item component the icon keeps the size it is given until the row is filled again.
+        if (auto* item = QethGames::Kiln::GetComponent<Kiln::ItemComponent>(icon))
+            icon->removeComponent(item);
+        icon->setContentSize(c.before);
+        quests->dispatcher->OnGarageChange();
+        if (auto* regular = QethGames::Kiln::GetComponent<QuestItemComponent>(row))
+            regular->SetQuestId(c.id);
+        if (auto* win = QethGames::Kiln::GetComponent<QuestWinItemComponent>(row))
+            win->SetQuestId(c.id);
+        EXPECT_FLOAT_EQ(icon->getContentSize().width, c.after.width);
+        EXPECT_FLOAT_EQ(icon->getContentSize().height, c.after.height);
+        layer->removeChild(row);
+    }
+}
+
 // The entries of the list under the layer, top to bottom, by their quest ids ("header" for the others).
 std::vector<std::string> ShownQuests(kiln::Node* layer)
 {
