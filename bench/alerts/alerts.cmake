@@ -1,1 +1,11 @@
 velmora_bench(bench_alerts SOURCES AlertsBench.cpp DEPS velmora_journal velmora_mail velmora_questdialog)
+
+# A frame of the quest dialog, drawn by Mesa.
+velmora_bench(bench_quest_dialog SOURCES QuestDialogBench.cpp
+  DEPS velmora_questdialog_kiln velmora_scene_context velmora_text kiln_ui kiln_director kiln_backend_metal
+    platform_metal)
+# The dialog loads the layouts of the bundle the build makes.
+if(TARGET bench_quest_dialog)
+  add_dependencies(bench_quest_dialog velmora_resources)
+  target_compile_definitions(bench_quest_dialog PRIVATE VELMORA_BUNDLE_DIR="${CMAKE_BINARY_DIR}/Resources")
+endif()

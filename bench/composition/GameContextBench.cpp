@@ -2,11 +2,14 @@
 // device: building and tearing down the game context of a saved game, one game day of the bound
 // play-through against a bare loop tick of a game over the same tables, one game day with only the store
 // and the timed offers bound to the game, one with only the daily bonus, the job challenge, the quiz
-// campaign and the advertising bound to it, and opening the play-through's dialogs (the daily bonus, the job
-// challenge, the quests, the alerts, the mail and an offer: layout load, bindings, layout pass; no
-// drawing), each closed again outside the timing.
+// campaign and the advertising bound to it, one with only the alerts, journal, mail, quests and
+// notifications bound against the same day without them, planning the reminders at a pause, and opening
+// the play-through's dialogs (the daily bonus, the job challenge, the quests, the alerts, the mail and an
+// offer: layout load, bindings, layout pass; no drawing), each closed again outside the timing.
 #include <benchmark/benchmark.h>
 
+#include <ctime>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -22,6 +25,7 @@
 #include "game/DailyBonusScene/LayerFactory.h"
 #include "game/DailyChallenge/Screen.h"
 #include "game/DailyChallenge2/Context.h"
+#include "game/DepositScene/Deposits.h"
 #include "game/FullVersion/AdsFeatures.h"
 #include "game/FullVersion/AlertsComposition.h"
 #include "game/FullVersion/AlertsScreens.h"
@@ -31,23 +35,32 @@
 #include "game/FullVersion/GameContext.h"
 #include "game/FullVersion/GameFactory.h"
 #include "game/FullVersion/GameState.h"
+#include "game/FullVersion/LocalNotifications.h"
 #include "game/FullVersion/OfferFeatures.h"
 #include "game/FullVersion/StoreFeatures.h"
 #include "game/FullVersion/StoreSceneContext.h"
 #include "game/Game/ApplicationContext.h"
+#include "game/Game/Business.h"
 #include "game/Game/Context.h"
+#include "game/Game/IBusinessManager.h"
 #include "game/Game/Loop.h"
+#include "game/Game/PredicateFactory.h"
+#include "game/Journal/Journal.h"
+#include "game/Journal/State.h"
 #include "game/Mail/Context.h"
 #include "game/MailScene/LayerFactory.h"
 #include "game/MessageScene/AlertDialog.h"
 #include "game/OfferScene/OfferScene.h"
 #include "game/Offers/Offers.h"
+#include "game/QuestDialog/Context.h"
+#include "game/QuestDialog/State.h"
 #include "game/Remote/RemoteCalendar.h"
 #include "game/Scene/Location.h"
 #include "game/Scene/Presenter.h"
 #include "game/SceneContext.h"
 #include "game/Settings/SettingsContext.h"
 #include "game/Text/TextContext.h"
+#include "platform/usernotifications/UserNotifications.h"
 #include "tests/framework/System/ManualScheduler.h"
 #include "tests/game/TestApplication.h"
 
@@ -343,6 +356,156 @@ void BM_DayWithDailyFeaturesAndAdsBound(benchmark::State& state)
     RunDailyDays(state, true);
 }
 BENCHMARK(BM_DayWithDailyFeaturesAndAdsBound)->Unit(benchmark::kMicrosecond);
+
+// A game over the built-in tables with, when bound, the play-through's alerts, journal, mail, quests and
+// notification manager over it, as the game context builds them (no server, no wishes, no events).
+struct AlertFeatures
+{
+    explicit AlertFeatures(bool bound)
+        : record(App().NewGame()), game(std::make_shared<Game::Context>(App().full->gameApplicationContext,
+                                                                        nullptr, record->GetModelState()))
+    {
+        if (!bound)
+            return;
+        FullVersion::AlertsComposition::Inputs inputs;
+        inputs.settings = App().services->settings;
+        inputs.text = App().services->text;
+        inputs.game = game;
+        inputs.predicates = std::make_shared<Game::PredicateFactory>(
+            game->balance, game->lifeTime, game->education, game->propertyManager, game->welfare,
+            game->experience, game->scheduler, game->calendar, game->businessManager);
+        inputs.journalState = std::make_shared<Journal::State>();
+        inputs.mailState = std::make_shared<Mail::State>();
+        inputs.questState = std::make_shared<QuestDialog::State>();
+        inputs.topLocation = []() -> std::optional<Scene::Location> { return Scene::Location::MainScene; };
+        features = std::make_unique<FullVersion::AlertsComposition>(std::move(inputs));
+    }
+
+    bool Bound() const
+    {
+        return features && features->alertSystem && features->journal && features->mail && features->quests &&
+               features->notifications;
+    }
+
+    std::shared_ptr<FullVersion::GameState> record;
+    std::shared_ptr<Game::Context> game;
+    std::unique_ptr<FullVersion::AlertsComposition> features;
+};
+
+// Counts the days a loop really passes (a finished game's tick passes none).
+struct DayCounter : Game::ILoopHandler
+{
+    void OnNextDay() override { ++days; }
+    long long days = 0;
+};
+
+// The same days of the same new game, with or without the features; a run fails when the features are
+// not all built or when most of its ticks passed no day.
+void RunAlertDays(benchmark::State& state, bool bound)
+{
+    if (!App().full)
+    {
+        state.SkipWithError("no scene context");
+        return;
+    }
+    DayCounter counter;
+    auto open = [&]
+    {
+        auto play = std::make_unique<AlertFeatures>(bound);
+        play->game->loop->AddHandler(&counter, 0);
+        return play;
+    };
+    auto play = open();
+    if (bound && !play->Bound())
+    {
+        state.SkipWithError("the alert features are not all built");
+        return;
+    }
+    int days = 0;
+    for (auto _ : state)
+    {
+        if (++days == DaysPerGame || play->game->loop->IsFinished())
+        {
+            state.PauseTiming();
+            play->game->loop->RemoveHandler(&counter);
+            play.reset();
+            play = open();
+            days = 0;
+            state.ResumeTiming();
+        }
+        play->game->loop->Tick();
+    }
+    play->game->loop->RemoveHandler(&counter);
+    if (counter.days * 2 < static_cast<long long>(state.iterations()))
+        state.SkipWithError("most ticks passed no day");
+}
+
+void BM_DayWithoutAlertFeatures(benchmark::State& state)
+{
+    RunAlertDays(state, false);
+}
+BENCHMARK(BM_DayWithoutAlertFeatures)->Unit(benchmark::kMicrosecond);
+
+void BM_DayWithAlertFeaturesBound(benchmark::State& state)
+{
+    RunAlertDays(state, true);
+}
+BENCHMARK(BM_DayWithAlertFeaturesBound)->Unit(benchmark::kMicrosecond);
+
+// Planning the reminders when the application pauses, on the platform's notification centre (its
+// schedule kept in a temporary file): the daily reminder, two running deposits and a bought business,
+// each pause the first of its day so the business is planned too.
+class BoughtBusiness : public Game::IBusinessManager
+{
+public:
+    BoughtBusiness() : IBusinessManager({Game::Business{}}) { businesses_[0].isBought = true; }
+    unsigned long long GetAdsTime() const override { return 0; }
+    unsigned long long GetAdsTimeToSave() const override { return 0; }
+    void DecreaseAdsTime(int) override {}
+    void ConsumeReward(int) override {}
+};
+
+void BM_PlanRemindersOnPause(benchmark::State& state)
+{
+    if (!App().full)
+    {
+        state.SkipWithError("no scene context");
+        return;
+    }
+    auto& center = platform::usernotifications::NotificationCenter::current();
+    const std::string schedule =
+        (std::filesystem::temp_directory_path() / "velmora-bench-schedule.txt").string();
+    center.reset();
+    center.setSchedulePath(schedule);
+    auto record = std::make_shared<DepositScene::State>();
+    const double now = static_cast<double>(std::time(nullptr));
+    record->coins = {0, 100, 100, 0};
+    record->timers = {0.0, now + 30 * 3600.0, now + 64 * 3600.0, 0.0};
+    auto deposits = std::make_shared<DepositScene::Context>(
+        App().services->calendar, std::make_shared<RemoteCalendar>(), nullptr, nullptr, record);
+    auto appState = std::make_shared<FullVersion::ApplicationState>();
+    {
+        FullVersion::NotificationsApplicationContext planner(appState, App().services, nullptr);
+        planner.SetDeposits(deposits);
+        planner.SetBusinessManager(std::make_shared<BoughtBusiness>());
+        for (auto _ : state)
+        {
+            state.PauseTiming();
+            appState->SetPushNotificationState(0, now);
+            state.ResumeTiming();
+            planner.OnPauseApplication();
+        }
+        std::size_t planned = 0;
+        for (const auto& request : center.pending())
+            planned += request.identifier == "Reminder" || request.identifier == "DepositContext" ||
+                       request.identifier == "BusinessContext";
+        if (planned != 3)
+            state.SkipWithError("the pause did not plan the reminder, the deposit and the business");
+    }
+    center.reset();
+    std::filesystem::remove(schedule);
+}
+BENCHMARK(BM_PlanRemindersOnPause)->Unit(benchmark::kMicrosecond);
 
 // ---- Dialogs
 // -----------------------------------------------------------------------------------------------

@@ -283,10 +283,11 @@ void QuestImageComponent::Set(std::string_view id)
         sprite->setVisible(false);
         return;
     }
-    const std::string pattern = group == 4 ? model_ + "$0Icon.png" : std::string("$0.png");
+    // The bundle keeps each sheet at its root and the image folder in the frame names ("Food/Food3.png").
+    const std::string pattern = GetImageFolder(static_cast<int>(entry.category)) +
+                                (group == 4 ? model_ + "$0Icon.png" : std::string("$0.png"));
     atlas_ = std::make_shared<Kiln::SpriteAtlasFormatDecorator>(
-        pattern,
-        QethGames::Kiln::SpriteAtlas::Create(GetImageFolder(static_cast<int>(entry.category)) + entry.sheet));
+        pattern, QethGames::Kiln::SpriteAtlas::Create(entry.sheet));
     kiln::SpriteFrame* frame = atlas_->GetSpriteFrame(id);
     sprite->setVisible(frame != nullptr);
     if (frame == nullptr)

@@ -19,16 +19,18 @@ std::string RemoteServerContext::ConfiguredURL()
     return platform::foundation::mainBundleInfoValue("RemoteServerMailURL");
 }
 
-RemoteServerContext::Transport RemoteServerContext::MakeHttpTransport()
+RemoteServerContext::Transport RemoteServerContext::MakeHttpTransport(platform::http::RequestOptions options)
 {
-    return [](std::string url, std::string body, std::function<void(long, std::string)> completion)
+    return [options](std::string url, std::string body, std::function<void(long, std::string)> completion)
     {
-        platform::http::post(std::move(url), std::move(body), RemoteServer::kContentType,
-                             [completion = std::move(completion)](platform::http::Response reply)
-                             {
-                                 const long status = reply.error.empty() ? reply.status : 0;
-                                 completion(status, std::move(reply.body));
-                             });
+        platform::http::post(
+            std::move(url), std::move(body), RemoteServer::kContentType,
+            [completion = std::move(completion)](platform::http::Response reply)
+            {
+                const long status = reply.error.empty() ? reply.status : 0;
+                completion(status, std::move(reply.body));
+            },
+            options);
     };
 }
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/http/Http.h"
+
 namespace Velmora
 {
 
@@ -23,7 +25,8 @@ public:
                                          std::function<void(long status, std::string body)> completion)>;
 
     // An empty base address sends nothing: every request fails.
-    RemoteServerContext(std::string baseURL, MainQueue mainQueue, Transport transport = MakeHttpTransport());
+    RemoteServerContext(std::string baseURL, MainQueue mainQueue,
+                        Transport transport = MakeHttpTransport(platform::http::RequestOptions{}));
     virtual ~RemoteServerContext() = default;
     RemoteServerContext(const RemoteServerContext&) = delete;
     RemoteServerContext& operator=(const RemoteServerContext&) = delete;
@@ -38,7 +41,7 @@ public:
     // The bundle's "RemoteServerMailURL", empty when it has none.
     static std::string ConfiguredURL();
     // Over the HTTP layer, with its bounds.
-    static Transport MakeHttpTransport();
+    static Transport MakeHttpTransport(platform::http::RequestOptions options);
 
 private:
     void Send(std::string_view path, std::string body, std::function<void(long, std::string)> onReply);

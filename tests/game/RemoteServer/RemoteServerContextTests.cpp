@@ -149,6 +149,124 @@ TEST_F(RemoteServerFixture, ALateReplyAfterTheContextIsGoneDoesNothing)
     EXPECT_EQ(mail.calls, 0);
 }
 
+TEST_F(RemoteServerFixture, MistypedMalformedAndOversizedRepliesFailEachRequestOnce)
+{
+    struct Case
+    {
+        const char* name;
+        std::string body;
+        bool cutOff = false;
+    };
+    std::string oversized = R"({"status":0,"data":{"player_id":"P","m_Letters":[],"pad":")";
+    oversized += std::string(RemoteServer::kMaxReplyBytes, 'x') + "\"}}";
+    const std::string deepData = R"({"status":0,"data":{"player_id":"P","m_Letters":)" +
+                                 std::string(40, '[') + std::string(40, ']') + "}}";
+    const Case cases[] = {
+        {"text status", R"({"status":"0","data":{"player_id":"P","m_Letters":[]}})"},
+        {"fractional status", R"({"status":0.0,"data":{"player_id":"P","m_Letters":[]}})"},
+        {"no status", R"({"data":{"player_id":"P","m_Letters":[]}})"},
+        {"mistyped data", R"({"status":0,"data":{"player_id":7,"m_Letters":{"m_id":"L"}}})"},
+        {"data an array", R"({"status":0,"data":[{"player_id":"P","m_Letters":[]}]})"},
+        {"truncated", R"({"status":0,"data":{"player_id":"P","m_Letters":[])"},
+        {"not JSON", "<html>busy</html>"},
+        {"empty", ""},
+        {"oversized", oversized},
+        {"too deep", deepData},
+        {"cut off in transfer", R"({"status":0,"data":{"player_id":"P","m_Letters":[]}})", true},
+    };
+    std::size_t delivered = 0;
+    for (const Case& c : cases)
+    {
+        for (const char* path : {"/api/data/get", "/api/mail"})
+        {
+            if (c.cutOff)
+                server.cutOff(path, 200, c.body);
+            else
+                server.reply(path, 200, c.body);
+        }
+        Result registered;
+        Result mail;
+        context->RegisterUser("u", Into(registered));
+        context->CheckMail("p", Into(mail));
+        delivered += 2;
+        ASSERT_TRUE(main.RunUntil(delivered)) << c.name;
+        EXPECT_EQ(registered.calls, 1) << c.name;
+        EXPECT_EQ(mail.calls, 1) << c.name;
+        EXPECT_FALSE(registered.ok || mail.ok) << c.name;
+        EXPECT_EQ(registered.text + mail.text, "") << c.name;
+    }
+    // The same context answers a good reply afterwards.
+    server.reply("/api/data/get", 200, R"({"status":0,"data":{"player_id":"P-1"}})");
+    Result registered;
+    context->RegisterUser("u", Into(registered));
+    ASSERT_TRUE(main.RunUntil(delivered + 1));
+    EXPECT_TRUE(registered.ok);
+    EXPECT_EQ(registered.text, "P-1");
+}
+
+TEST_F(RemoteServerFixture, ASlowReplyFailsAtItsTimeoutWhileTheOtherRequestsAreAnswered)
+{
+    platform::http::RequestOptions shortWait;
+    shortWait.timeoutMs = 300;
+    context.emplace(server.url(""), main.Handle(), RemoteServerContext::MakeHttpTransport(shortWait));
+    server.reply("/api/mail", 200, R"({"status":0,"data":{"m_Letters":[]}})");
+    server.hold("/api/mail");
+    server.reply("/api/data/get", 200, R"({"status":0,"data":{"player_id":"P-9"}})");
+    Result mail;
+    Result registered;
+    context->CheckMail("p", Into(mail));
+    context->RegisterUser("u", Into(registered));
+    ASSERT_TRUE(main.RunUntil(1));
+    EXPECT_EQ(registered.calls, 1);
+    EXPECT_EQ(registered.text, "P-9");
+    EXPECT_EQ(mail.calls, 0);
+    ASSERT_TRUE(main.RunUntil(2));
+    EXPECT_EQ(mail.calls, 1);
+    EXPECT_FALSE(mail.ok);
+    EXPECT_EQ(mail.text, "");
+}
+
+TEST_F(RemoteServerFixture, AFailingAcknowledgementReachesNoCallbackAndIsNotRetried)
+{
+    struct Case
+    {
+        const char* name;
+        int status;
+        std::string body;
+        bool cutOff = false;
+    };
+    const Case cases[] = {
+        {"server error", 500, R"({"status":0})"},
+        {"refused", 200, R"({"status":2})"},
+        {"malformed", 200, R"({"status":)"},
+        {"not found", 404, ""},
+        {"cut off in transfer", 200, R"({"status":0,"pad":"xxxxxxxx"})", true},
+    };
+    server.reply("/api/mail", 200, R"({"status":0,"data":{"m_Letters":[{"m_id":"L3"}]}})");
+    std::size_t delivered = 0;
+    int sent = 0;
+    for (const Case& c : cases)
+    {
+        if (c.cutOff)
+            server.cutOff("/api/mail/seen", c.status, c.body);
+        else
+            server.reply("/api/mail/seen", c.status, c.body);
+        Result mail;
+        context->CheckMail("p", Into(mail));
+        context->MailSeen({"L1", "L2"});
+        ++sent;
+        delivered += 2;
+        ASSERT_TRUE(main.RunUntil(delivered)) << c.name;
+        // The mail callback gets its own reply only, once.
+        EXPECT_EQ(mail.calls, 1) << c.name;
+        EXPECT_TRUE(mail.ok) << c.name;
+        EXPECT_EQ(mail.text, R"([{"m_id":"L3"}])") << c.name;
+        EXPECT_EQ(server.requests("/api/mail/seen"), sent) << c.name;
+    }
+    EXPECT_EQ(server.bodies("/api/mail/seen"),
+              std::vector<std::string>(std::size(cases), R"({"m_ids":["L1","L2"]})"));
+}
+
 TEST(RemoteServerContextTest, WithoutAnAddressNothingIsSentAndTheRequestFails)
 {
     MainQueueStandIn main;

@@ -6,6 +6,7 @@
 //   velmora::test::TestServer server;
 //   server.reply("/time", 200, R"({"status":0,"data":250})");
 //   server.hold("/slow");                      // answers only once released (or the server stops)
+//   server.cutOff("/cut", 200, body);          // announces the whole body, sends half, then hangs up
 //   const std::string url = server.url("/time");
 //
 // The server runs on its own thread from construction to destruction. Requests are counted per path.
@@ -78,6 +79,13 @@ public:
         _replies[path] = Reply{302, {}, "text/plain", std::move(location)};
     }
 
+    // The reply announces the body's whole length but the connection closes after its first half.
+    void cutOff(const std::string& path, int status, std::string body)
+    {
+        std::lock_guard lock(_mutex);
+        _replies[path] = Reply{status, std::move(body), "application/json", {}, true};
+    }
+
     // Requests of the path wait until `release` before they get their reply (404 when none is set).
     void hold(const std::string& path)
     {
@@ -122,6 +130,7 @@ private:
         std::string body;
         std::string contentType;
         std::string location;
+        bool cutOff = false;
     };
 
     void answer(const std::string& path, httplib::Response& response)
@@ -136,7 +145,16 @@ private:
         response.status = reply.status;
         if (!reply.location.empty())
             response.set_header("Location", reply.location);
-        response.set_content(reply.body, reply.contentType.c_str());
+        if (!reply.cutOff)
+            return response.set_content(reply.body, reply.contentType.c_str());
+        response.set_content_provider(reply.body.size(), reply.contentType.c_str(),
+                                      [half = reply.body.substr(0, reply.body.size() / 2)](
+                                          std::size_t offset, std::size_t, httplib::DataSink& sink)
+                                      {
+                                          if (offset == 0)
+                                              sink.write(half.data(), half.size());
+                                          return offset == 0;
+                                      });
     }
 
     httplib::Server _server;
