@@ -3,9 +3,10 @@
 // play-through against a bare loop tick of a game over the same tables, one game day with only the store
 // and the timed offers bound to the game, one with only the daily bonus, the job challenge, the quiz
 // campaign and the advertising bound to it, one with only the alerts, journal, mail, quests and
-// notifications bound against the same day without them, planning the reminders at a pause, and opening
-// the play-through's dialogs (the daily bonus, the job challenge, the quests, the alerts, the mail and an
-// offer: layout load, bindings, layout pass; no drawing), each closed again outside the timing.
+// notifications bound, one with only the mini-games' contexts bound (each against the same day without
+// them), planning the reminders at a pause, and opening the play-through's dialogs (the daily bonus, the
+// job challenge, the quests, the alerts, the mail and an offer: layout load, bindings, layout pass; no
+// drawing), each closed again outside the timing.
 #include <benchmark/benchmark.h>
 
 #include <ctime>
@@ -36,6 +37,7 @@
 #include "game/FullVersion/GameFactory.h"
 #include "game/FullVersion/GameState.h"
 #include "game/FullVersion/LocalNotifications.h"
+#include "game/FullVersion/MiniGamesFeatures.h"
 #include "game/FullVersion/OfferFeatures.h"
 #include "game/FullVersion/StoreFeatures.h"
 #include "game/FullVersion/StoreSceneContext.h"
@@ -506,6 +508,99 @@ void BM_PlanRemindersOnPause(benchmark::State& state)
     std::filesystem::remove(schedule);
 }
 BENCHMARK(BM_PlanRemindersOnPause)->Unit(benchmark::kMicrosecond);
+
+// A game over the built-in tables with, when bound, the play-through's mini-games as the game context
+// builds them: the return reward, the slot machine over the mini-game record, the rate-app rules, the
+// money clicker, the card game and the information page.
+struct MiniGames
+{
+    explicit MiniGames(bool bound)
+        : record(App().NewGame()), game(std::make_shared<Game::Context>(App().full->gameApplicationContext,
+                                                                        nullptr, record->GetModelState()))
+    {
+        if (!bound)
+            return;
+        features = std::make_unique<FullVersion::MiniGamesFeatures>(
+            *record, FullVersion::MiniGamesFeatures::Services{App().services,
+                                                              game->balance,
+                                                              game->income,
+                                                              App().scenes->presenter,
+                                                              App().scenes->nodeLoader,
+                                                              {},
+                                                              game,
+                                                              nullptr,
+                                                              nullptr,
+                                                              nullptr,
+                                                              App().scenes,
+                                                              App().full->olSlotsContext,
+                                                              App().full->miniGameInfoSceneContext,
+                                                              nullptr});
+    }
+
+    std::shared_ptr<FullVersion::GameState> record;
+    std::shared_ptr<Game::Context> game;
+    std::unique_ptr<FullVersion::MiniGamesFeatures> features;
+};
+
+// Counts the days the loops it listens to pass and the games that end.
+struct DayAndEndCounter final : Game::ILoopHandler
+{
+    void OnNextDay() override { ++days; }
+    void OnFinished() override { ++ends; }
+    long long days = 0;
+    long long ends = 0;
+};
+
+void RunMiniGameDays(benchmark::State& state, bool bound)
+{
+    if (!App().full)
+    {
+        state.SkipWithError("no scene context");
+        return;
+    }
+    auto play = std::make_unique<MiniGames>(bound);
+    if (bound && (play->features->slots == nullptr || play->features->clicker == nullptr ||
+                  play->features->cardGame == nullptr || play->features->returnReward == nullptr))
+    {
+        state.SkipWithError("the mini-games' contexts are not bound");
+        return;
+    }
+    DayAndEndCounter counter;
+    play->game->loop->AddHandler(&counter, 0);
+    int days = 0;
+    long long ticks = 0;
+    for (auto _ : state)
+    {
+        if (++days == DaysPerGame || play->game->loop->IsFinished())
+        {
+            state.PauseTiming();
+            play->game->loop->RemoveHandler(&counter);
+            play.reset();
+            play = std::make_unique<MiniGames>(bound);
+            play->game->loop->AddHandler(&counter, 0);
+            days = 0;
+            state.ResumeTiming();
+        }
+        play->game->loop->Tick();
+        ++ticks;
+    }
+    play->game->loop->RemoveHandler(&counter);
+    // Every tick is a game day but the one a game ends on.
+    if (counter.days + counter.ends < ticks)
+        state.SkipWithError("a tick passed no game day");
+}
+
+void BM_DayWithoutMiniGames(benchmark::State& state)
+{
+    RunMiniGameDays(state, false);
+}
+BENCHMARK(BM_DayWithoutMiniGames)->Unit(benchmark::kMicrosecond);
+
+void BM_DayWithMiniGamesBound(benchmark::State& state)
+{
+    RunMiniGameDays(state, true);
+}
+BENCHMARK(BM_DayWithMiniGamesBound)->Unit(benchmark::kMicrosecond);
 
 // ---- Dialogs
 // -----------------------------------------------------------------------------------------------

@@ -1,8 +1,8 @@
 // The other mini-games' screens on the built bundle at the phone's surface (1242 x 2688 pixels, design
 // width 828): the money clicker, the card game, the information screen's mini-game page and the rate-app
-// dialog with its first panel, and the settings dialog. Opening each: the layout load, the bindings over
-// stand-in play-throughs, the load and layout passes; no drawing. And a frame of the clicker under a held
-// finger that moves, drawn by Mesa.
+// dialog with its first panel, the settings dialog and the testers dialog. Opening each: the layout load, the
+// bindings over stand-in play-throughs, the load and layout passes; no drawing. And a frame of the clicker
+// under a held finger that moves, drawn by Mesa.
 #include <benchmark/benchmark.h>
 
 #include <functional>
@@ -31,6 +31,7 @@
 #include "game/SettingsDialog/Context.h"
 #include "game/SettingsDialog/Dialogs.h"
 #include "game/SettingsDialog/ISoundSettings.h"
+#include "game/TestersDialog/DialogFactory.h"
 
 namespace
 {
@@ -162,6 +163,24 @@ Opener SettingsScreen(velmora::bench::GameStage& stage, const std::shared_ptr<Sc
     };
 }
 
+// The testers dialog of a game in development mode over no play-through (its controls then act on
+// nothing), taken off the presenter before the next; an opening that shows another dialog counts as none.
+Opener Testers(velmora::bench::GameStage&, const std::shared_ptr<SceneContext>& shell, const Loader& loader)
+{
+    TestersDialog::DialogFactory::Services services;
+    services.scenes = shell;
+    services.loader = loader;
+    auto factory = std::make_shared<TestersDialog::DialogFactory>(std::move(services));
+    return [factory, presenter = shell->presenter](const kiln::Vec2&) -> kiln::Node*
+    {
+        presenter->ForceCloseAll();
+        kiln::Node* dialog = factory->Create();
+        const Scene::DialogComponent* top = presenter->GetTop();
+        return top != nullptr && top->GetDialogName() == TestersDialog::DialogFactory::kDialogName ? dialog
+                                                                                                   : nullptr;
+    };
+}
+
 void BM_OpenClickerScreen(benchmark::State& state)
 {
     OpenRepeatedly(state, Clicker);
@@ -191,6 +210,12 @@ void BM_OpenRateAppDialog(benchmark::State& state)
     OpenRepeatedly(state, RateApp);
 }
 BENCHMARK(BM_OpenRateAppDialog)->Unit(benchmark::kMillisecond);
+
+void BM_OpenTestersDialog(benchmark::State& state)
+{
+    OpenRepeatedly(state, Testers);
+}
+BENCHMARK(BM_OpenTestersDialog)->Unit(benchmark::kMillisecond);
 
 // A frame of the clicker while a finger holds its button and moves over it (1/60 s of its timers, the
 // bills and coins flying, the screen drawn and waited for).

@@ -1,5 +1,6 @@
 velmora_bench(bench_minigame_screens SOURCES MiniGameScreensBench.cpp
   DEPS velmora_rurirodescene_kiln velmora_findgirl_kiln velmora_minigameinfoscene_kiln velmora_rateapp_kiln velmora_settingsdialog_kiln
+    velmora_testersdialog_kiln
     velmora_scene_context velmora_minigame_state velmora_text qeth_system kiln_ui kiln_director kiln_backend_metal
     platform_metal platform_foundation)
 # The benchmarks load the layouts of the bundle the build makes.

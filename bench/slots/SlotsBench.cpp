@@ -1,7 +1,8 @@
 // The slot machine: its deck work over a million spins (with the return the tables give), the handler
 // calls a balance change sets off through the stake's policies and controller, the screen opened on the
 // built bundle at the phone's surface (layout load, bindings, load and layout passes; no drawing), a reel
-// cell made by a layout load, and a frame of the spinning screen drawn by Mesa.
+// cell made by a layout load (as the screen makes every cell a spin adds) against one taken from a pool
+// and handed back, and a frame of the spinning screen drawn by Mesa.
 #include <benchmark/benchmark.h>
 
 #include <functional>
@@ -13,6 +14,7 @@
 #include "framework/Utils/Randomizer.h"
 #include "game/Balance.h"
 #include "game/FullVersion/MinigameState.h"
+#include "game/Kiln/NodeCache.h"
 #include "game/SceneContext.h"
 #include "game/Slots/ApplicationContext.h"
 #include "game/Slots/Bets.h"
@@ -165,6 +167,63 @@ void BM_SlotCellLoad(benchmark::State& state)
     velmora::bench::OpenRepeatedly(state, SlotCell);
 }
 BENCHMARK(BM_SlotCellLoad)->Unit(benchmark::kMicrosecond);
+
+// The same cell taken from a pool of cells loaded once, its icon set, and handed back when it leaves its
+// column. The screen keeps no such pool; this is what one would save.
+void BM_SlotCellFromPool(benchmark::State& state)
+{
+    if (!velmora::bench::useDevice(platform::metal::createRecordingDevice()))
+    {
+        state.SkipWithError("no recording device");
+        return;
+    }
+    {
+        velmora::bench::GameStage stage(static_cast<float>(velmora::bench::kPhoneWidth),
+                                        static_cast<float>(velmora::bench::kPhoneHeight), VELMORA_BUNDLE_DIR);
+        std::shared_ptr<SceneContext> shell;
+        const auto loader = velmora::bench::ScreenLoader(stage, shell);
+        if (loader == nullptr)
+        {
+            state.SkipWithError("the scene context cannot load its layers: build velmora_resources");
+            return;
+        }
+        loader->RegisterFactory("SlotCell",
+                                QethGames::KilnStudio::Context::NodeFactory(
+                                    QethGames::KilnStudio::StandardCreation<OLSlots::SlotCell>()));
+        stage.Run();
+        stage.Step(0.0f);
+        auto pool = std::make_shared<Kiln::NodeCache<OLSlots::SlotCell>>();
+        kiln::RefPtr<kiln::Node> column(kiln::Node::create());
+        stage.Root()->addChild(column.get());
+        auto* loaded = dynamic_cast<OLSlots::SlotCell*>(loader->Create(OLSlots::LayerFactory::kCellLayout));
+        if (loaded == nullptr)
+        {
+            state.SkipWithError("no slot cell layout: build velmora_resources");
+            return;
+        }
+        Kiln::NodeCache<OLSlots::SlotCell>::Register(pool, loaded);
+        Kiln::NodeCache<kiln::Node>::Recycle(loaded);
+        int symbol = 0;
+        long long missed = 0;
+        for (auto _ : state)
+        {
+            OLSlots::SlotCell* cell = pool->Take();
+            if (cell == nullptr)
+            {
+                ++missed;
+                continue;
+            }
+            cell->SetSymbol(symbol++ % 7);
+            column->addChild(cell);
+            Kiln::NodeCache<kiln::Node>::Recycle(cell);
+        }
+        if (missed > 0)
+            state.SkipWithError("the pool ran dry: cells were not handed back");
+        column->removeFromParent();
+    }
+    kiln::backend::Device::destroyInstance();
+}
+BENCHMARK(BM_SlotCellFromPool)->Unit(benchmark::kMicrosecond);
 
 // A frame of the screen while its reels run; a new spin starts whenever one ends.
 void BM_SlotSpinningFrameMesa(benchmark::State& state)

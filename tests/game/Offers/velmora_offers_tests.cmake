@@ -1,7 +1,8 @@
 velmora_tests(velmora_offers_tests SOURCES OffersTests.cpp
   DEPS velmora_offers velmora_storage qeth_scheduler_testing platform_foundation qeth_system)
 
-velmora_tests(velmora_fullversion_offers_tests SOURCES OfferFeaturesTests.cpp
+velmora_tests(velmora_fullversion_offers_tests SOURCES OfferFeaturesTests.cpp PostponedNotificationTests.cpp
   DEPS velmora_fullversion_offers velmora_offers velmora_store velmora_storescene velmora_dailybonusscene_kiln
     qeth_scheduler_testing
-    platform_foundation qeth_system kiln_core)
+    platform_foundation qeth_system kiln_core velmora_scene_kiln velmora_kiln kiln_ui kiln_director
+    kiln_backend_metal)

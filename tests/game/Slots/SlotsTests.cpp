@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "framework/System/Calendar.h"
@@ -353,6 +354,71 @@ TEST(SlotContext, TheBoostAllowanceRefillsTwelveHoursAfterTheLastBoost)
     EXPECT_EQ(context.GetBoostCount(), 0);
     EXPECT_EQ(context.GetX2Count(), 3);
     EXPECT_DOUBLE_EQ(context.GetCooldownLeft(), 12.0 * 3600.0);
+}
+
+// Sets TZ for its lifetime and puts the previous value back.
+class ZoneOverride
+{
+public:
+    explicit ZoneOverride(const char* zone)
+    {
+        const char* current = std::getenv("TZ");
+        had_ = current != nullptr;
+        if (had_)
+            previous_ = current;
+        ::setenv("TZ", zone, 1);
+    }
+    ~ZoneOverride()
+    {
+        if (had_)
+            ::setenv("TZ", previous_.c_str(), 1);
+        else
+            ::unsetenv("TZ");
+    }
+    ZoneOverride(const ZoneOverride&) = delete;
+    ZoneOverride& operator=(const ZoneOverride&) = delete;
+
+private:
+    bool had_ = false;
+    std::string previous_;
+};
+
+TEST(SlotContext, TheTwelveHoursAreOnTheLocalClockAcrossADaylightSavingChange)
+{
+    const ZoneOverride zone("Europe/Berlin");
+    const struct
+    {
+        const char* name;
+        long long lastBoost;
+        long long realSeconds;
+    } cases[] = {
+        // 2024-03-30 20:00 CET; the clocks skip 02:00-03:00, so 08:00 CEST is 11 hours on.
+        {"spring", 1711825200, 11 * 3600},
+        // 2024-10-26 20:00 CEST; the clocks repeat 02:00-03:00, so 08:00 CET is 13 hours on.
+        {"autumn", 1729965600, 13 * 3600},
+    };
+    const auto calendarAt = [](long long seconds)
+    {
+        return std::make_shared<QethGames::System::DefaultCalendar>(
+            platform::foundation::systemTimeZone(), std::make_shared<Testing::FixedClock>(seconds));
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        auto record = std::make_shared<FullVersion::MinigameState>();
+        {
+            GameContext boosting(calendarAt(c.lastBoost), record, nullptr);
+            boosting.StartBoost(3, 2);
+            EXPECT_DOUBLE_EQ(boosting.GetCooldownLeft(), static_cast<double>(c.realSeconds));
+        }
+        record->slotAdsCount = 0;
+        const GameContext early(calendarAt(c.lastBoost + c.realSeconds - 1), record, nullptr);
+        EXPECT_EQ(early.GetAdsCount(), 0);
+        EXPECT_DOUBLE_EQ(early.GetCooldownLeft(), 1.0);
+        const GameContext due(calendarAt(c.lastBoost + c.realSeconds), record, nullptr);
+        EXPECT_EQ(due.GetAdsCount(), kBoostsPerCooldown);
+        EXPECT_DOUBLE_EQ(due.GetCooldownLeft(), 0.0);
+    }
 }
 
 TEST(MinigameRecord, ARestartKeepsTheSlotCountersAndTheJackpotsStageAndSpins)

@@ -1,1 +1,3 @@
-velmora_tests(velmora_store_kiln_tests SOURCES StoreCompositionTests.cpp DEPS velmora_store_kiln velmora_settings_context)
+velmora_tests(velmora_store_kiln_tests SOURCES StoreCompositionTests.cpp IndicatorDecoratorTests.cpp
+  DEPS velmora_store_kiln velmora_settings_context velmora_scene_kiln velmora_kiln kiln_ui kiln_director
+    kiln_backend_metal)

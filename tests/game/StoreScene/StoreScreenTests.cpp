@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
+#include "extensions/kilnstudio/XmlLayoutConverter.h"
 #include "framework/Kiln/NodeUtils.h"
 #include "framework/KilnStudio/NodeLoader.h"
 #include "game/Kiln/List.h"
@@ -18,7 +20,9 @@
 #include "game/StoreScene/Context.h"
 #include "game/StoreScene/SectionSwitcher.h"
 #include "game/StoreScene/TemporalyItemsManager.h"
+#include "tests/engine/platform/TempFolder.h"
 #include "tests/game/BundleSceneTest.h"
+#include "tests/game/KilnScenes.h"
 #include "tests/game/StoreScene/StoreSceneTestSupport.h"
 
 namespace Velmora::StoreScene
@@ -265,6 +269,81 @@ TEST_F(StoreScreenTest, AProductCellOnAnotherLayoutBuysAndFollowsItsProduct)
     frame(1.0f / 60.0f);
     EXPECT_EQ(processor->purchased, std::vector<std::string>{"Coins1"});
     cell->removeFromParent();
+}
+
+TEST_F(StoreScreenTest, ACellWhoseLayoutHasNoIconShowsTheRestOfItsProduct)
+{
+    Build();
+    processor->prices["InvestPremium1"] = 4.99;
+    processor->Load();
+    // Each with the text its product fills in.
+    const struct
+    {
+        std::string component;
+        std::string id;
+        const char* filled;
+    } cases[] = {{"StoreItemComponent", "StarterKit", "TextHead"},
+                 {"StoreInvestitionComponent", "InvestPremium1", "PriceLabel"}};
+    const auto lines = [](const kiln::Node* cell)
+    {
+        std::vector<std::string> texts;
+        if (const kiln::Node* content = QethGames::Kiln::FindNode(cell, "TextContent"))
+            for (kiln::Node* line : content->getChildren())
+                texts.push_back(TextOf(line, "Text"));
+        return texts;
+    };
+    // A loader with the screen's cell components, as the list's.
+    auto cells = std::make_shared<QethGames::KilnStudio::NodeLoader>(*loader);
+    LayerFactory::BindNodeLoader(context, nullptr, cells);
+    kiln::testing::TempFolder folder;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.component);
+        // The list's own cell of the product, with its picture.
+        kiln::Node* listed = nullptr;
+        for (int row = 0; row < Sources().GetCount() && listed == nullptr; ++row)
+        {
+            kiln::Node* item = Sources().CreateItem(row, 780.0f);
+            listed =
+                item->getName() == "Store" + c.id ? item : QethGames::Kiln::FindNode(item, "Store" + c.id);
+            if (listed != nullptr)
+                root->addChild(item);
+        }
+        ASSERT_NE(listed, nullptr);
+        ASSERT_NE(QethGames::Kiln::FindNode(listed, "Icon"), nullptr);
+
+        // A row whose cell has a head, a price and description lines only.
+        const std::vector<std::uint8_t> bytes =
+            kilnstudio::XmlLayoutConverter::getInstance()->convertScene(Velmora::Testing::SceneXml(
+                R"x(<ObjectData Name="Row" ctype="NodeObjectData"><Size X="780" Y="330"/>
+                <Children>
+                  <AbstractNodeData Name="Item" UserData=")x" +
+                c.component + R"x(" ctype="PanelObjectData"><Size X="780" Y="330"/>
+                    <Children>
+                      <AbstractNodeData Name="TextHead" FontSize="40" LabelText="" ctype="TextObjectData"/>
+                      <AbstractNodeData Name="PriceLabel" FontSize="28" LabelText="" ctype="TextObjectData"/>
+                      <AbstractNodeData Name="TextContent" UserData="BoxLayout(v,2,0.5)"
+                                        ctype="NodeObjectData"><Size X="310" Y="200"/></AbstractNodeData>
+                    </Children>
+                  </AbstractNodeData>
+                </Children>
+              </ObjectData>)x"));
+        ASSERT_FALSE(bytes.empty());
+        const std::string path = folder / (c.id + ".ksb");
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        kiln::Node* bare = cells->Create(path, 780.0f);
+        ASSERT_NE(bare, nullptr);
+        root->addChild(bare);
+        auto* cell = QethGames::Kiln::GetComponent<StoreComponent>(QethGames::Kiln::FindNode(bare, "Item"));
+        ASSERT_NE(cell, nullptr);
+        cell->Setup(c.id, 0);
+        frame(1.0f / 60.0f);
+        EXPECT_NE(TextOf(listed, c.filled), "");
+        EXPECT_EQ(TextOf(bare, c.filled), TextOf(listed, c.filled));
+        EXPECT_EQ(lines(bare), lines(listed));
+        root->removeAllChildren();
+    }
 }
 
 } // namespace

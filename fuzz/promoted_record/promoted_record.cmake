@@ -1,0 +1,1 @@
+velmora_fuzz_target(promoted_record SOURCES PromotedRecordFuzz.cpp DEPS velmora_fullversion velmora_storage kiln_platform)
