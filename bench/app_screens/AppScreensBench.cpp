@@ -151,6 +151,22 @@ void MeasureFrames(benchmark::State& state, Velmora::Play::Player& player)
         state.counters["cpu_all_ms"] = (ProcessCpuMs() - start) / static_cast<double>(state.iterations());
 }
 
+// The saved game continued to its main screen; false, with the run marked failed, when either is missing.
+bool ArriveAtMainScreen(benchmark::State& state, Program& program)
+{
+    if (program.player == nullptr || !program.HasSavedGame())
+    {
+        state.SkipWithError("no saved game");
+        return false;
+    }
+    if (!program.ToMainScreen())
+    {
+        state.SkipWithError("the main screen did not come");
+        return false;
+    }
+    return true;
+}
+
 void OpenStartScreen(benchmark::State& state)
 {
     Program& program = Running();
@@ -231,16 +247,8 @@ BENCHMARK(ContinueToMainScreen)->Unit(benchmark::kMillisecond)->MinTime(3.0)->Us
 void MainScreenFrame(benchmark::State& state)
 {
     Program& program = Running();
-    if (program.player == nullptr || !program.HasSavedGame())
-    {
-        state.SkipWithError("no saved game");
+    if (!ArriveAtMainScreen(state, program))
         return;
-    }
-    if (!program.ToMainScreen())
-    {
-        state.SkipWithError("the main screen did not come");
-        return;
-    }
     program.player->Step(30);
     MeasureFrames(state, *program.player);
     program.BackToStart();
@@ -252,16 +260,8 @@ BENCHMARK(MainScreenFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseReal
 void MainScreenFrameWithBanner(benchmark::State& state)
 {
     Program& program = Running();
-    if (program.player == nullptr || !program.HasSavedGame())
-    {
-        state.SkipWithError("no saved game");
+    if (!ArriveAtMainScreen(state, program))
         return;
-    }
-    if (!program.ToMainScreen())
-    {
-        state.SkipWithError("the main screen did not come");
-        return;
-    }
     Velmora::Play::Player& player = *program.player;
     const auto& playThrough = program.Composition()->GetGameLauncher()->GetPlayThrough();
     const std::shared_ptr<Velmora::Ads::IBanner> banner =
@@ -287,16 +287,8 @@ BENCHMARK(MainScreenFrameWithBanner)->Unit(benchmark::kMillisecond)->MinTime(2.0
 void QuizStageFrame(benchmark::State& state)
 {
     Program& program = Running();
-    if (program.player == nullptr || !program.HasSavedGame())
-    {
-        state.SkipWithError("no saved game");
+    if (!ArriveAtMainScreen(state, program))
         return;
-    }
-    if (!program.ToMainScreen())
-    {
-        state.SkipWithError("the main screen did not come");
-        return;
-    }
     Velmora::Play::Player& player = *program.player;
     const auto& playThrough = program.Composition()->GetGameLauncher()->GetPlayThrough();
     if (playThrough == nullptr || playThrough->GetDaily().GetCampaignScreens() == nullptr ||

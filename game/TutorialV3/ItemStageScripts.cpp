@@ -35,6 +35,17 @@ void ShadeTheScreen(Script& script)
     script.BlockBackActions(true);
 }
 
+// Waits for the item's dialog to be confirmed (a manual step its component lets go on) with the close
+// buttons off, then gives the screen back.
+void AwaitTheItemsDialog(Script& script)
+{
+    script.SetCloseBtnsEnabled(false);
+    script.ManualStepCall();
+    script.ClearHighlights();
+    script.SetCloseBtnsEnabled(true);
+    script.BlockBackActions(false);
+}
+
 } // namespace
 
 void TutorialScriptFactory::CreateAccommodationScript(Location location, Script& script) const
@@ -90,11 +101,7 @@ void TutorialScriptFactory::CreateJobScript(Location location, Script& script) c
     SendTag(script, "GetJob.1.1");
     script.RemovePointer();
     script.HideMessage();
-    script.SetCloseBtnsEnabled(false);
-    script.ManualStepCall();
-    script.ClearHighlights();
-    script.SetCloseBtnsEnabled(true);
-    script.BlockBackActions(false);
+    AwaitTheItemsDialog(script);
     SendTag(script, "GetJob.1.2");
     LeaveByBackButton(script);
 }
@@ -117,11 +124,7 @@ void TutorialScriptFactory::CreateFoodScript(Location location, Script& script) 
     TapItem(script, "Food1");
     SendTag(script, "Food.1.1");
     script.RemovePointer();
-    script.SetCloseBtnsEnabled(false);
-    script.ManualStepCall();
-    script.ClearHighlights();
-    script.SetCloseBtnsEnabled(true);
-    script.BlockBackActions(false);
+    AwaitTheItemsDialog(script);
     SendTag(script, "Food.1.2");
     LeaveByBackButton(script);
 }
@@ -145,11 +148,7 @@ void TutorialScriptFactory::CreateClothesScript(Location location, Script& scrip
     SendTag(script, "Clothes.1.1");
     script.RemovePointer();
     script.HideMessage();
-    script.SetCloseBtnsEnabled(false);
-    script.ManualStepCall();
-    script.ClearHighlights();
-    script.SetCloseBtnsEnabled(true);
-    script.BlockBackActions(false);
+    AwaitTheItemsDialog(script);
     SendTag(script, "Clothes.1.2");
     LeaveByBackButton(script);
 }
