@@ -262,12 +262,56 @@ void Layout::visit(Renderer* renderer, const Mat4& parentTransform, std::uint32_
         _clippingRectDirty = true;
     adaptRenderers();
     doLayout();
+    _stencilAsScissor = _clippingEnabled && _clippingType == ClippingType::STENCIL &&
+                        stencilIsScreenRectangle(transform(parentTransform));
     if (!_clippingEnabled)
         ProtectedNode::visit(renderer, parentTransform, parentFlags);
-    else if (_clippingType == ClippingType::STENCIL)
+    else if (_clippingType == ClippingType::STENCIL && !_stencilAsScissor)
         stencilClippingVisit(renderer, parentTransform, parentFlags);
     else
         scissorClippingVisit(renderer, parentTransform, parentFlags);
+}
+
+bool Layout::stencilIsScreenRectangle(const Mat4& modelView)
+{
+    Director* director = Director::getInstance();
+    const Size window = director->getWinSize();
+    if (director->getOpenGLView() == nullptr || window.width <= 0.0f || window.height <= 0.0f ||
+        _contentSize.width <= 0.0f || _contentSize.height <= 0.0f)
+        return false;
+    // The clipping rectangle of the nearest clipping layout above is a rectangle on the screen only when
+    // that layout clips by scissor too.
+    for (Node* parent = getParent(); parent != nullptr; parent = parent->getParent())
+    {
+        auto* layout = dynamic_cast<Layout*>(parent);
+        if (layout == nullptr)
+            break;
+        if (layout->isClippingEnabled())
+        {
+            if (layout->_clippingType == ClippingType::STENCIL && !layout->_stencilAsScissor)
+                return false;
+            break;
+        }
+    }
+    // Each corner where the projection puts it on the screen, in points, against where the clipping
+    // rectangle takes it to be; the corners must also make an upright rectangle.
+    const Mat4 toClip = director->getMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION) * modelView;
+    const Vec2 corners[4] = {Vec2::ZERO, Vec2(_contentSize.width, 0.0f),
+                             Vec2(_contentSize.width, _contentSize.height), Vec2(0.0f, _contentSize.height)};
+    constexpr float tolerance = 1.0f / 64.0f; // points
+    Vec2 screen[4];
+    for (int i = 0; i < 4; ++i)
+    {
+        const Vec4 clip = toClip * Vec4(corners[i].x, corners[i].y, 0.0f, 1.0f);
+        if (!(clip.w > 0.0f))
+            return false;
+        screen[i] = Vec2((clip.x / clip.w + 1.0f) * 0.5f * window.width,
+                         (clip.y / clip.w + 1.0f) * 0.5f * window.height);
+        if (screen[i].distance(convertToWorldSpace(corners[i])) > tolerance)
+            return false;
+    }
+    return std::fabs(screen[0].y - screen[1].y) <= tolerance && std::fabs(screen[1].x - screen[2].x) <= tolerance &&
+           std::fabs(screen[2].y - screen[3].y) <= tolerance && std::fabs(screen[3].x - screen[0].x) <= tolerance;
 }
 
 void Layout::stencilClippingVisit(Renderer* renderer, const Mat4& parentTransform, std::uint32_t parentFlags)
@@ -365,10 +409,19 @@ void Layout::onBeforeVisitScissor(Renderer* renderer)
     _scissorOldState = renderer->getScissorTest();
     if (!_scissorOldState)
         renderer->setScissorTest(true);
-    const Rect clipping = getClippingRect();
+    _scissorRect = getClippingRect();
     _clippingOldRect = currentScissorRect(renderer);
-    if (!_clippingOldRect.equals(clipping))
-        setScissorInPoints(renderer, clipping);
+    // In place of a stencil the scissor keeps to the one it is drawn within, as the stencil would.
+    if (_stencilAsScissor && _scissorOldState)
+    {
+        const float left = std::max(_scissorRect.origin.x, _clippingOldRect.origin.x);
+        const float bottom = std::max(_scissorRect.origin.y, _clippingOldRect.origin.y);
+        const float right = std::min(_scissorRect.getMaxX(), _clippingOldRect.getMaxX());
+        const float top = std::min(_scissorRect.getMaxY(), _clippingOldRect.getMaxY());
+        _scissorRect = Rect(left, bottom, std::max(0.0f, right - left), std::max(0.0f, top - bottom));
+    }
+    if (!_clippingOldRect.equals(_scissorRect))
+        setScissorInPoints(renderer, _scissorRect);
 }
 
 void Layout::onAfterVisitScissor(Renderer* renderer)
@@ -378,7 +431,7 @@ void Layout::onAfterVisitScissor(Renderer* renderer)
         renderer->setScissorTest(false);
         return;
     }
-    if (!_clippingOldRect.equals(_clippingRect))
+    if (!_clippingOldRect.equals(_scissorRect))
         setScissorInPoints(renderer, _clippingOldRect);
 }
 

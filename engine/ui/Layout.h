@@ -153,6 +153,11 @@ protected:
     void removeBackgroundImage();
     void stencilClippingVisit(Renderer* renderer, const Mat4& parentTransform, std::uint32_t parentFlags);
     void scissorClippingVisit(Renderer* renderer, const Mat4& parentTransform, std::uint32_t parentFlags);
+    // Whether the stencil shape, the layout's rectangle, falls on the screen as an upright rectangle
+    // where the clipping rectangle puts it: then the scissor clips the same pixels, without a stencil
+    // plane to clear, test and keep. Not into a render texture, not turned or skewed, not through a
+    // camera other than the screen's.
+    bool stencilIsScreenRectangle(const Mat4& modelView);
     // Around the children of a scissor-clipped layout: the renderer's scissor test on with the clipping
     // rectangle, then the state before restored.
     void onBeforeVisitScissor(Renderer* renderer);
@@ -206,6 +211,10 @@ protected:
     bool _scissorOldState = false;
     Rect _clippingOldRect;
     Rect _clippingRect;
+    // The rectangle the scissor was given for the children.
+    Rect _scissorRect;
+    // Stencil clipping drawn by scissor in the last visit (see stencilIsScreenRectangle).
+    bool _stencilAsScissor = false;
     Layout* _clippingParent = nullptr;
     bool _clippingRectDirty = true;
     // Made when stencil clipping is first switched on.

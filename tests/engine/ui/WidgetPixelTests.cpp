@@ -308,6 +308,58 @@ TEST_F(WidgetPixelTest, StencilAndScissorClippingKeepChildrenInsideTheLayout)
     }
 }
 
+TEST_F(WidgetPixelTest, AnUprightStencilClipDrawsByScissorAndATurnedOneByItsStencil)
+{
+    const auto clipped = [](float rotation)
+    {
+        RefPtr<Layout> layout(Layout::create());
+        layout->setContentSize(Size(60, 40));
+        layout->setAnchorPoint(Vec2(0.5f, 0.5f));
+        layout->setPosition(Vec2(100, 100));
+        layout->setRotation(rotation);
+        layout->setClippingEnabled(true); // the stencil type
+        LayerColor* child = LayerColor::create(Color4B(255, 0, 0, 255), 200, 200);
+        child->setPosition(-70, -80);
+        layout->addChild(child);
+        return layout;
+    };
+
+    RefPtr<Layout> upright = clipped(0.0f);
+    renderer->resetDrawCounters();
+    auto pixels = frame(upright, "clip_stencil_upright");
+    // The content alone: no stencil shape drawn before it.
+    EXPECT_EQ(renderer->getDrawnBatches(), 1u);
+    EXPECT_EQ(region(pixels, 70, 80, 130, 120, {255, 0, 0, 255}), "");
+    EXPECT_EQ(region(pixels, 0, 0, 70, kSide, BLACK), "");
+    EXPECT_EQ(region(pixels, 130, 0, kSide, kSide, BLACK), "");
+    EXPECT_EQ(region(pixels, 70, 0, 130, 80, BLACK), "");
+    EXPECT_EQ(region(pixels, 70, 120, 130, kSide, BLACK), "");
+
+    // A quarter turn: 40 wide and 60 high on the screen, clipped by the stencil.
+    RefPtr<Layout> turned = clipped(90.0f);
+    renderer->resetDrawCounters();
+    pixels = frame(turned, "clip_stencil_turned");
+    const std::uint64_t stencilled = renderer->getDrawnBatches();
+    EXPECT_GT(stencilled, 1u) << "the stencil's shape, then the content";
+    EXPECT_EQ(region(pixels, 81, 71, 119, 129, {255, 0, 0, 255}), "");
+    EXPECT_EQ(region(pixels, 0, 0, 79, kSide, BLACK), "");
+    EXPECT_EQ(region(pixels, 121, 0, kSide, kSide, BLACK), "");
+    EXPECT_EQ(region(pixels, 79, 0, 121, 69, BLACK), "");
+    EXPECT_EQ(region(pixels, 79, 131, 121, kSide, BLACK), "");
+
+    // Upright inside a turned clip: the inner clip keeps to the stencil of the outer one.
+    RefPtr<Layout> outer = clipped(90.0f);
+    RefPtr<Layout> inner = clipped(0.0f);
+    outer->addChild(inner.get());
+    inner->setPosition(Vec2(30, 20));
+    renderer->resetDrawCounters();
+    pixels = frame(outer, "clip_stencil_nested");
+    EXPECT_EQ(renderer->getDrawnBatches(), 2 * stencilled) << "both clip by stencil";
+    EXPECT_EQ(region(pixels, 81, 81, 119, 119, {255, 0, 0, 255}), "");
+    EXPECT_EQ(region(pixels, 0, 0, 79, kSide, BLACK), "");
+    EXPECT_EQ(region(pixels, 121, 0, kSide, kSide, BLACK), "");
+}
+
 // ---- A widget screen ------------------------------------------------------------------------------------
 
 TEST_F(WidgetPixelTest, AWidgetScreenShowsEveryWidgetWhereTheLayoutPutsIt)
