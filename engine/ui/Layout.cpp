@@ -310,8 +310,10 @@ bool Layout::stencilIsScreenRectangle(const Mat4& modelView)
         if (screen[i].distance(convertToWorldSpace(corners[i])) > tolerance)
             return false;
     }
-    return std::fabs(screen[0].y - screen[1].y) <= tolerance && std::fabs(screen[1].x - screen[2].x) <= tolerance &&
-           std::fabs(screen[2].y - screen[3].y) <= tolerance && std::fabs(screen[3].x - screen[0].x) <= tolerance;
+    return std::fabs(screen[0].y - screen[1].y) <= tolerance &&
+           std::fabs(screen[1].x - screen[2].x) <= tolerance &&
+           std::fabs(screen[2].y - screen[3].y) <= tolerance &&
+           std::fabs(screen[3].x - screen[0].x) <= tolerance;
 }
 
 void Layout::stencilClippingVisit(Renderer* renderer, const Mat4& parentTransform, std::uint32_t parentFlags)

@@ -514,9 +514,22 @@ public:
         const GLenum target =
             descriptor.textureType == TextureType::TypeCube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
         glCreateTextures(target, 1, &_name);
-        glTextureStorage2D(_name, static_cast<GLsizei>(descriptor.mipmapLevelCount), _format.internalFormat,
-                           static_cast<GLsizei>(descriptor.width), static_cast<GLsizei>(descriptor.height));
-        glTextureParameteri(_name, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(descriptor.mipmapLevelCount - 1));
+        // A 2D chain gets its levels past 0 when one is first used (useLevel): most textures are made
+        // mipmapped and never have mipmaps, and the driver would keep a third more for each.
+        _levelsLater = target == GL_TEXTURE_2D && descriptor.mipmapLevelCount > 1 && _format.format != 0;
+        if (_levelsLater)
+        {
+            allocateLevels(0, 0);
+            glTextureParameteri(_name, GL_TEXTURE_MAX_LEVEL, 0);
+        }
+        else
+        {
+            glTextureStorage2D(_name, static_cast<GLsizei>(descriptor.mipmapLevelCount),
+                               _format.internalFormat, static_cast<GLsizei>(descriptor.width),
+                               static_cast<GLsizei>(descriptor.height));
+            glTextureParameteri(_name, GL_TEXTURE_MAX_LEVEL,
+                                static_cast<GLint>(descriptor.mipmapLevelCount - 1));
+        }
         if (_format.alphaFromRed)
         {
             const GLint swizzle[] = {GL_ZERO, GL_ZERO, GL_ZERO, GL_RED};
@@ -562,6 +575,17 @@ public:
     // Does the marked clears now.
     void resolveClears();
 
+    // Before a level is written, read, copied, drawn into or made from the others: past level 0, the
+    // whole chain is given its storage the first time.
+    void useLevel(std::size_t level)
+    {
+        if (!_levelsLater || level == 0)
+            return;
+        _levelsLater = false;
+        allocateLevels(1, mipmapLevelCount() - 1);
+        glTextureParameteri(_name, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(mipmapLevelCount() - 1));
+    }
+
 protected:
     void write(const Region& region, std::size_t level, std::size_t slice, const void* bytes,
                std::size_t rowBytes) override
@@ -572,6 +596,7 @@ protected:
             return;
         }
         resolveClears();
+        useLevel(level);
         const PixelFormatLayout layout = pixelFormatLayout(pixelFormat());
         const std::size_t tightRow = bytesPerRow(pixelFormat(), region.width);
         const std::size_t rows = (region.height + layout.blockHeight - 1) / layout.blockHeight;
@@ -616,6 +641,7 @@ protected:
         if (_windowSurface)
             return; // framebuffer-only: refused before it gets here
         resolveClears();
+        useLevel(level);
         const std::size_t pixel = static_cast<std::size_t>(pixelFormatLayout(pixelFormat()).bytesPerBlock);
         glPixelStorei(GL_PACK_ROW_LENGTH, static_cast<GLint>(rowBytes % pixel == 0 ? rowBytes / pixel : 0));
         glGetTextureSubImage(_name, static_cast<GLint>(level), static_cast<GLint>(region.x),
@@ -634,8 +660,26 @@ private:
         std::size_t level = 0;
     };
 
+    // Storage of the levels, contents undefined; the texture is bound for it on the active unit, whose
+    // binding is then put back.
+    void allocateLevels(std::size_t first, std::size_t last)
+    {
+        GLint bound = 0;
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+        glBindTexture(GL_TEXTURE_2D, _name);
+        for (std::size_t level = first; level <= last; ++level)
+        {
+            glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), static_cast<GLint>(_format.internalFormat),
+                         static_cast<GLsizei>(widthOfLevel(level)),
+                         static_cast<GLsizei>(heightOfLevel(level)), 0, _format.format, _format.type,
+                         nullptr);
+        }
+        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+    }
+
     GLFormat _format;
     GLuint _name = 0;
+    bool _levelsLater = false;
     bool _windowSurface = false;
     PendingClear _pendingDepth;
     PendingClear _pendingStencil;
@@ -678,6 +722,8 @@ void GLTexture::resolveClears()
     const PendingClear stencil = _pendingStencil;
     _pendingDepth = {};
     _pendingStencil = {};
+    useLevel(depth.pending ? depth.level : 0);
+    useLevel(stencil.pending ? stencil.level : 0);
     const std::array<bool, kMaxColorAttachments> noColour{};
     const bool together = depth.pending && stencil.pending && depth.level == stencil.level;
     if (together)
@@ -974,6 +1020,14 @@ GLuint nameOf(const std::shared_ptr<Texture>& texture)
     return texture ? static_cast<const GLTexture&>(*texture).name() : 0;
 }
 
+// The name of a texture attached at a level, which then has its storage.
+GLuint attachedName(const std::shared_ptr<Texture>& texture, std::size_t level)
+{
+    if (texture && !static_cast<const GLTexture&>(*texture).isWindowSurface())
+        static_cast<GLTexture&>(*texture).useLevel(level);
+    return nameOf(texture);
+}
+
 void applyFace(GLenum face, const FaceStencil& wanted, FaceStencil& current, bool force)
 {
     if (force || wanted.function != current.function || wanted.reference != current.reference ||
@@ -1027,12 +1081,12 @@ public:
             const RenderPassColorAttachmentDescriptor& color = pass.colorAttachments[i];
             colors[i] = color.texture != nullptr;
             _hasColor[i] = colors[i];
-            key[i * 2] = nameOf(color.texture);
+            key[i * 2] = attachedName(color.texture, color.level);
             key[i * 2 + 1] = static_cast<GLuint>(color.level);
         }
-        key[8] = nameOf(pass.depthAttachment.texture);
+        key[8] = attachedName(pass.depthAttachment.texture, pass.depthAttachment.level);
         key[9] = static_cast<GLuint>(pass.depthAttachment.level);
-        key[10] = nameOf(pass.stencilAttachment.texture);
+        key[10] = attachedName(pass.stencilAttachment.texture, pass.stencilAttachment.level);
         key[11] = static_cast<GLuint>(pass.stencilAttachment.level);
         const bool together = key[8] != 0 && key[8] == key[10] && key[9] == key[11];
         if (pass.depthAttachment.texture &&
@@ -1416,6 +1470,8 @@ protected:
         }
         static_cast<GLTexture&>(source).resolveClears();
         static_cast<GLTexture&>(destination).resolveClears();
+        static_cast<GLTexture&>(source).useLevel(sourceLevel);
+        static_cast<GLTexture&>(destination).useLevel(destinationLevel);
         const auto target = [](const Texture& texture)
         { return texture.textureType() == TextureType::TypeCube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D; };
         glCopyImageSubData(static_cast<GLTexture&>(source).name(), target(source),
@@ -1432,6 +1488,7 @@ protected:
         if (static_cast<GLTexture&>(texture).isWindowSurface())
             return;
         static_cast<GLTexture&>(texture).resolveClears();
+        static_cast<GLTexture&>(texture).useLevel(1);
         glGenerateTextureMipmap(static_cast<GLTexture&>(texture).name());
     }
 

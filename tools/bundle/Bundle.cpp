@@ -418,7 +418,7 @@ BundleReport buildBundle(const BundleOptions& options)
                               const fs::path folder = out / density.folder;
                               const std::vector<SheetFrame> frames =
                                   drawCharacterFrames(style, glyphs, density.scale, clothesEmoji);
-                              writeSheet(folder, "Character", frames);
+                              writeSheet(folder, "Character", frames, Trim::TransparentMargins);
                               std::vector<std::string> files = {
                                   std::string(density.folder) + "/Character.png",
                                   std::string(density.folder) + "/Character.plist"};

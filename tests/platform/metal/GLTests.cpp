@@ -265,6 +265,70 @@ TEST_F(GLTest, TextureRowZeroIsSampledAtTheTopAndRenderedTexturesToo)
     }
 }
 
+TEST_F(GLTest, AMipmappedTextureKeepsItsLevelsWhereverTheyAreWrittenMadeAndSampled)
+{
+    // Level 0 of a chain: the left half white, the right half black.
+    auto chain =
+        s_device->newTexture(TextureDescriptor::texture2DDescriptor(PixelFormat::RGBA8Unorm, 4, 4, true));
+    ASSERT_EQ(chain->mipmapLevelCount(), 3u);
+    std::vector<std::uint8_t> texels(4 * 4 * 4, 0);
+    for (std::size_t i = 0; i < 16; ++i)
+    {
+        const std::uint8_t value = i % 4 < 2 ? 255 : 0;
+        texels[i * 4] = texels[i * 4 + 1] = texels[i * 4 + 2] = value;
+        texels[i * 4 + 3] = 255;
+    }
+    ASSERT_TRUE(chain->replaceRegion({0, 0, 4, 4}, 0, texels.data(), 16));
+    EXPECT_EQ(read(chain), texels);
+
+    // Made from level 0: the last level is the grey of both halves.
+    {
+        auto commands = _queue->commandBuffer();
+        auto blit = commands->blitCommandEncoder();
+        blit->generateMipmaps(chain);
+        blit->endEncoding();
+        commands->commit();
+        commands->waitUntilCompleted();
+    }
+    std::uint8_t last[4] = {};
+    ASSERT_TRUE(chain->getBytes(last, 4, {0, 0, 1, 1}, 2));
+    EXPECT_NEAR(last[0], 127, 1);
+    EXPECT_EQ(last[3], 255);
+
+    // Sampled through a mip filter at a quarter of its size: the last level.
+    SamplerDescriptor mipmapped;
+    mipmapped.minFilter = SamplerMinMagFilter::Linear;
+    mipmapped.mipFilter = SamplerMipFilter::Nearest;
+    const auto sampler = s_device->newSamplerState(mipmapped);
+    const auto textured = pipeline(kTextureFragment);
+    ASSERT_TRUE(textured);
+    const std::vector<std::uint8_t> block = identityBlock();
+    const auto small = target(1, 1);
+    std::shared_ptr<CommandBuffer> commands;
+    auto encoder = begin(commands, small);
+    encoder->setRenderPipelineState(textured);
+    encoder->setVertexBytes(block.data(), block.size(), 1);
+    encoder->setFragmentTexture(chain, 2);
+    encoder->setFragmentSamplerState(sampler, 2);
+    encoder->setVertexBuffer(quad(-1, -1, 1, 1, {255, 255, 255, 255}), 0, 0);
+    encoder->drawPrimitives(PrimitiveType::Triangle, 0, 6);
+    encoder->endEncoding();
+    commands->commit();
+    commands->waitUntilCompleted();
+    EXPECT_NEAR(read(small)[0], 127, 1);
+
+    // A level past 0 written first, and level 0 after it: each reads back as written.
+    auto other =
+        s_device->newTexture(TextureDescriptor::texture2DDescriptor(PixelFormat::RGBA8Unorm, 4, 4, true));
+    const std::vector<std::uint8_t> red = {255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255};
+    ASSERT_TRUE(other->replaceRegion({0, 0, 2, 2}, 1, red.data(), 8));
+    ASSERT_TRUE(other->replaceRegion({0, 0, 4, 4}, 0, texels.data(), 16));
+    std::vector<std::uint8_t> level1(16, 0);
+    ASSERT_TRUE(other->getBytes(level1.data(), 8, {0, 0, 2, 2}, 1));
+    EXPECT_EQ(level1, red);
+    EXPECT_EQ(read(other), texels);
+}
+
 TEST_F(GLTest, DepthAndStencilClearsHoldForLaterPassesThatLoadThem)
 {
     const auto color = target(8, 8);

@@ -82,7 +82,7 @@ kiln::ValueMap propertyList(const fs::path& path)
     return kiln::FileUtils::getInstance()->readValueMapFromFile(path.string());
 }
 
-// The frame names of a sheet with their sizes ("{w,h}" read from "frame").
+// The frame names of a sheet with their sizes ("{w,h}" read from "sourceSize").
 std::map<std::string, std::pair<int, int>> framesOf(const fs::path& plist)
 {
     std::map<std::string, std::pair<int, int>> frames;
@@ -91,9 +91,10 @@ std::map<std::string, std::pair<int, int>> framesOf(const fs::path& plist)
         return frames;
     for (const auto& [name, value] : map.at("frames").asValueMap())
     {
-        int x = 0, y = 0, w = 0, h = 0;
-        const std::string rect = value.asValueMap().at("frame").asString();
-        if (std::sscanf(rect.c_str(), "{{%d,%d},{%d,%d}}", &x, &y, &w, &h) == 4)
+        // The whole picture's size: a trimmed frame keeps less of it in the texture.
+        int w = 0, h = 0;
+        const std::string size = value.asValueMap().at("sourceSize").asString();
+        if (std::sscanf(size.c_str(), "{%d,%d}", &w, &h) == 2)
             frames[name] = {w, h};
     }
     return frames;

@@ -153,6 +153,62 @@ TEST(SheetTest, FramesArePackedApartWithTheirEdgesRepeatedAndDescribedForTheFram
         std::string::npos);
 }
 
+TEST(SheetTest, TrimmedFramesKeepTheirOpaqueBoxWithAPixelAroundAndSayWhereItLayInThePicture)
+{
+    kiln::testing::TempFolder temp;
+    // A 6 x 4 block at (5, 3) of a 20 x 16 picture, a block touching the picture's right edge, and a
+    // picture with nothing in it.
+    Canvas middle(20, 16);
+    middle.draw(solid(6, 4, Colour{1.0f, 0.0f, 0.0f, 1.0f}), 5, 3);
+    Canvas edge(10, 10);
+    edge.draw(solid(3, 10, Colour{0.0f, 1.0f, 0.0f, 1.0f}), 7, 0);
+    const std::vector<SheetFrame> frames{
+        {"middle.png", middle}, {"edge.png", edge}, {"empty.png", Canvas(8, 8)}};
+    const std::vector<Placement> placements =
+        writeSheet(temp.path(), "Trimmed", frames, Trim::TransparentMargins);
+    ASSERT_EQ(placements.size(), 3u);
+
+    struct Expected
+    {
+        int width, height, left, top;
+        const char* offset;
+    };
+    const Expected expected[] = {{8, 6, 4, 2, "{-2,3}"}, {4, 10, 6, 0, "{3,0}"}, {1, 1, 0, 0, "{-3.5,3.5}"}};
+    const kiln::ValueMap plist = kiln::FileUtils::getInstance()->readValueMapFromFile(temp / "Trimmed.plist");
+    ASSERT_TRUE(plist.contains("frames"));
+    kiln::Image image;
+    ASSERT_TRUE(image.initWithImageFile(temp / "Trimmed.png"));
+    for (std::size_t i = 0; i < placements.size(); ++i)
+    {
+        const Placement& p = placements[i];
+        const Expected& e = expected[i];
+        SCOPED_TRACE(p.name);
+        EXPECT_EQ((std::vector<int>{p.width, p.height, p.left, p.top}),
+                  (std::vector<int>{e.width, e.height, e.left, e.top}));
+        const kiln::ValueMap& frame = plist.at("frames").asValueMap().at(p.name).asValueMap();
+        EXPECT_EQ(frame.at("offset").asString(), e.offset);
+        EXPECT_EQ(rectOf(frame.at("sourceSize").asString()),
+                  (std::vector<int>{frames[i].picture.width(), frames[i].picture.height()}));
+        EXPECT_EQ(rectOf(frame.at("sourceColorRect").asString()),
+                  (std::vector<int>{e.left, e.top, e.width, e.height}));
+        // The kept box is the picture's own pixels there.
+        for (int y = 0; y < p.height; ++y)
+        {
+            for (int x = 0; x < p.width; ++x)
+            {
+                const unsigned char* texel =
+                    image.getData() + (static_cast<std::size_t>(p.y + y) * image.getWidth() + p.x + x) * 4;
+                const std::uint32_t want = frames[i].picture.rgba8(p.left + x, p.top + y);
+                ASSERT_EQ(texel[3], want >> 24) << x << "," << y;
+                if (texel[3] != 0)
+                {
+                    ASSERT_EQ(texel[0], want & 0xFF) << x << "," << y;
+                }
+            }
+        }
+    }
+}
+
 TEST(ColourTest, HexColoursParseAndAnythingElseIsRefused)
 {
     const Colour teal = Colour::parse("#1C5C6D");
