@@ -1,7 +1,7 @@
 // The items screens played from a new game's main screen: each category opened and left by its back
 // button, offers used at once, an item bought through its dialog, a job taken, a course started, a
-// transport bought and sold back, and the job pages' tabs. Headless only; the screens go to
-// <build>/screens.
+// transport bought and sold back, the job pages' tabs, and a job whose timed offer opens its dialog at the
+// main screen and is bought there. Headless only; the screens go to <build>/screens.
 
 #include <gtest/gtest.h>
 
@@ -17,6 +17,7 @@
 #include "app/play/Session.h"
 #include "engine/2d/Node.h"
 #include "engine/2d/Scene.h"
+#include "framework/Kiln/NodeUtils.h"
 #include "tests/engine/platform/TempFolder.h"
 #include "tests/play/SavedGames.h"
 
@@ -430,6 +431,90 @@ TEST_F(TopOfCareerItemsVisits, AtTheTopOfTheLadderEveryJobPageIsCompleteAndOpens
     }
     EXPECT_EQ(pages.size(), 7u) << "each tab shows a page of its own";
     BackToMain();
+}
+
+// A designer of three years with what the accountant's job asks for: the home, the car, the food, the
+// partner, the clothes and the schooling of its levels.
+class JobOfferItemsVisits : public ItemsVisits
+{
+protected:
+    bool Rich() const override { return true; }
+    void Career(Velmora::Game::State& state) const override
+    {
+        for (const char* item : {"Marital2", "Transport4", "Food5", "Accommodation4", "Clothes4", "Job3.3"})
+            state.items.push_back(item);
+        // A course is done once its months of experience reach its length.
+        for (const char* course :
+             {"Education1", "Education2", "Education3", "Education4", "Education5", "Education6"})
+        {
+            state.items.push_back(course);
+            state.experience.emplace_back(course, 60);
+        }
+        state.experience.emplace_back("Job3.3", 36);
+    }
+};
+
+TEST_F(JobOfferItemsVisits, TakingTheAccountantsJobStartsItsOfferWhoseDialogOpensAtTheMainScreenAndIsBought)
+{
+    EXPECT_EQ(player->Find("OfferButton"), nullptr) << "no offer runs yet";
+    Open("JobSceneButton");
+    kiln::Node* buttons = player->Find("Buttons");
+    ASSERT_NE(buttons, nullptr);
+    ASSERT_TRUE(player->Tap(buttons->getChildren().at(2)));
+    player->Step(60);
+    kiln::Node* accountant = RowTitled("ACCOUNTANT");
+    ASSERT_NE(accountant, nullptr) << "the third page lists the accountant";
+    OpenDialog(*player, accountant);
+    EXPECT_EQ(player->Find("Missing", "ItemDialog"), nullptr) << "the designer meets every requirement";
+    AcceptDialog(*player);
+    Shot("offers-job-taken");
+    // The new job brings a wish, then the reminders' question, declined.
+    ASSERT_TRUE(Velmora::Play::CloseAlerts(*player));
+    ASSERT_TRUE(player->WaitFor("ConfirmDialog", 240));
+    ASSERT_TRUE(player->Tap(player->Find("CancelButton", "ConfirmDialog")));
+    ASSERT_TRUE(player->StepUntil([&] { return player->Find("ConfirmDialog") == nullptr; }, 120));
+    BackToMain();
+
+    // Arriving at the main screen, the new job asks first whether the game is liked: not really, and
+    // no word to the developers.
+    ASSERT_TRUE(player->WaitFor("RateLikePanel", 240));
+    player->Step(40);
+    ASSERT_TRUE(player->Tap(player->Find("ButtonNo", "RateLikePanel")));
+    for (int panel = 0; panel < 4; ++panel)
+    {
+        player->Step(40);
+        if (kiln::Node* contact = player->Find("RateContactDialogPanel"))
+            ASSERT_TRUE(player->Tap(QethGames::Kiln::FindNode(contact, "ButtonNo")));
+        else if (kiln::Node* end = player->Find("RateEndDialogPanel"))
+            ASSERT_TRUE(player->Tap(QethGames::Kiln::FindNode(end, "ButtonYes")));
+        else
+            break;
+    }
+    // Then the offer the new job started shows its dialog.
+    EXPECT_NE(player->Find("OfferButton"), nullptr) << "the offer runs";
+    ASSERT_TRUE(player->WaitFor("OfferDialog", 600));
+    player->Step(30);
+    EXPECT_FALSE(Player::Text(player->Find("TitleLabel", "OfferDialog")).empty());
+    EXPECT_FALSE(Player::Text(player->Find("TimeLabel", "OfferDialog")).empty()) << "its countdown";
+    Shot("offers-job-dialog");
+    kiln::Node* accept = player->Find("ButtonAccept", "OfferDialog");
+    ASSERT_NE(accept, nullptr);
+    const std::string coins = Player::Text(player->Find("Balance"));
+    ASSERT_TRUE(player->Tap(player->Find("ActivateButton", "ButtonAccept")));
+    ASSERT_TRUE(player->StepUntil([&] { return Player::Text(player->Find("Balance")) != coins; }, 600))
+        << "the coins it sells reach the balance";
+    Shot("offers-job-bought");
+    // Closed once the purchase's indicator has gone and the screen takes touches again.
+    for (int press = 0; press < 5 && player->Find("OfferDialog") != nullptr; ++press)
+    {
+        player->Step(60);
+        ASSERT_TRUE(player->Tap(player->Find("CloseButton", "OfferDialog")));
+        (void)player->StepUntil([&] { return player->Find("OfferDialog") == nullptr; }, 120);
+    }
+    ASSERT_EQ(player->Find("OfferDialog"), nullptr);
+    player->Close();
+    EXPECT_EQ(Velmora::Play::Testing::SavedOfferTime(save.path(), Velmora::Offers::OfferName::Offer4), 0.0)
+        << "bought, the offer has ended (it may come again)";
 }
 
 // The bottom of the node in the scene.

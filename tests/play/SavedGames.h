@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -17,7 +18,9 @@
 #include "game/FullVersion/GameState.h"
 #include "game/Game/ApplicationContext.h"
 #include "game/Game/State.h"
+#include "game/Offers/Offers.h"
 #include "game/Settings/SettingsContext.h"
+#include "game/Storage/KeptRecord.h"
 #include "game/Storage/Serializer.h"
 #include "game/Storage/Storage.h"
 #include "platform/filesystem/Bundle.h"
@@ -92,6 +95,18 @@ inline void WriteEditedSavedGame(const std::string& folder, const std::string& n
                                  const std::function<void(kiln::ValueMap&)>& editRecord)
 {
     WriteSaveDocument(folder, MakeSavedGame(name, born), editRecord);
+}
+
+// The offer's start time in the saved game as it is on disk now; NaN without a saved game.
+inline double SavedOfferTime(const std::string& folder, Offers::OfferName offer)
+{
+    Storage::FileSerializer file(folder + "/Save");
+    const std::shared_ptr<FullVersion::ApplicationState> state = FullVersion::ApplicationState::Open(file);
+    if (state == nullptr || state->games.empty() || state->games.front() == nullptr)
+        return std::nan("");
+    const std::shared_ptr<Storage::KeptRecord>& flat = state->games.front()->GetKeptFlatRecords();
+    return Offers::State::Load(flat != nullptr ? flat->document : kiln::ValueMap())
+        ->timers[static_cast<std::size_t>(offer)];
 }
 
 #ifdef VELMORA_SCREENS_DIR

@@ -42,6 +42,7 @@ namespace
 {
 
 using Velmora::Play::Player;
+using Velmora::Play::Testing::SavedOfferTime;
 
 Velmora::Play::PlayerOptions Options(const std::string& folder)
 {
@@ -80,19 +81,6 @@ void SaveGameWithOffer(const std::string& folder, Velmora::Offers::OfferName off
             timers.timers[static_cast<std::size_t>(offer)] = static_cast<double>(std::time(nullptr) - ago);
             timers.Save(game.GetKeptFlatRecords()->document);
         });
-}
-
-// The offer's saved start time as it is on disk now; NaN without a saved game.
-double SavedOfferTime(const std::string& folder, Velmora::Offers::OfferName offer)
-{
-    Velmora::Storage::FileSerializer file(folder + "/Save");
-    const std::shared_ptr<Velmora::FullVersion::ApplicationState> state =
-        Velmora::FullVersion::ApplicationState::Open(file);
-    if (state == nullptr || state->games.empty() || state->games.front() == nullptr)
-        return std::nan("");
-    const std::shared_ptr<Velmora::Storage::KeptRecord>& flat = state->games.front()->GetKeptFlatRecords();
-    return Velmora::Offers::State::Load(flat != nullptr ? flat->document : kiln::ValueMap())
-        ->timers[static_cast<std::size_t>(offer)];
 }
 
 // The balance of the saved game as it is on disk now.
