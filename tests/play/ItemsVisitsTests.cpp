@@ -465,6 +465,7 @@ TEST_F(JobOfferItemsVisits, TakingTheAccountantsJobStartsItsOfferWhoseDialogOpen
     kiln::Node* accountant = RowTitled("ACCOUNTANT");
     ASSERT_NE(accountant, nullptr) << "the third page lists the accountant";
     OpenDialog(*player, accountant);
+    Shot("items-job-dialog-eight-requirements");
     EXPECT_EQ(player->Find("Missing", "ItemDialog"), nullptr) << "the designer meets every requirement";
     AcceptDialog(*player);
     Shot("offers-job-taken");
