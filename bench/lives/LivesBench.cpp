@@ -490,6 +490,8 @@ void OpenScreen(benchmark::State& state, Location location)
         state.SkipWithError("the factory builds no screen from a layout");
         return;
     }
+    // Let go as the stack lets a screen go: cleaned up, so that what it scheduled lets go of it too.
+    first->cleanup();
     first = nullptr;
     kiln::PoolManager::getInstance()->getCurrentPool()->clear();
     for (auto _ : state)
@@ -502,6 +504,7 @@ void OpenScreen(benchmark::State& state, Location location)
             state.SkipWithError("the factory built no screen");
             break;
         }
+        screen->cleanup();
         screen = nullptr;
         kiln::PoolManager::getInstance()->getCurrentPool()->clear();
         state.ResumeTiming();
