@@ -326,7 +326,8 @@ BundleReport buildBundle(const BundleOptions& options)
             key.addFileStamp(options.emojiFont).addFileStamp(labelFont);
             pieces.push_back(
                 {"icons:" + sheet + ":" + density.folder, key.text(),
-                 [&, sheet, icons, ids, density](const Glyphs& glyphs)
+                 [&, sheet, icons, ids, density,
+                  itemFolder = std::string(iconKind.folder)](const Glyphs& glyphs)
                  {
                      const int size = static_cast<int>(std::lround(style.iconSize * density.scale));
                      const int inner = static_cast<int>(std::lround(size * style.iconFill));
@@ -342,9 +343,32 @@ BundleReport buildBundle(const BundleOptions& options)
                          frames.push_back({icons[i].first, std::move(picture)});
                      }
                      const fs::path folder = out / density.folder;
-                     writeSheet(folder, sheet, frames);
-                     return std::vector<std::string>{std::string(density.folder) + "/" + sheet + ".png",
-                                                     std::string(density.folder) + "/" + sheet + ".plist"};
+                     const std::vector<Placement> placements = writeSheet(folder, sheet, frames);
+                     std::vector<std::string> files{std::string(density.folder) + "/" + sheet + ".png",
+                                                    std::string(density.folder) + "/" + sheet + ".plist"};
+                     // The message screen finds a kind's sheet in the kind's folder, its frames named
+                     // without the folder: a description there of the same texture.
+                     if (!itemFolder.empty())
+                     {
+                         std::vector<Placement> inFolder = placements;
+                         for (Placement& placement : inFolder)
+                             placement.name.erase(0, itemFolder.size());
+                         const std::string png = readFile(folder / (sheet + ".png"));
+                         const auto number = [&png](std::size_t at)
+                         {
+                             return static_cast<int>(static_cast<unsigned char>(png[at]) << 24 |
+                                                     static_cast<unsigned char>(png[at + 1]) << 16 |
+                                                     static_cast<unsigned char>(png[at + 2]) << 8 |
+                                                     static_cast<unsigned char>(png[at + 3]));
+                         };
+                         if (png.size() < 24)
+                             throw BundleError(sheet + ".png: no PNG header");
+                         writeFile(
+                             folder / itemFolder / (sheet + ".plist"),
+                             sheetPropertyList("../" + sheet + ".png", number(16), number(20), inFolder));
+                         files.push_back(std::string(density.folder) + "/" + itemFolder + sheet + ".plist");
+                     }
+                     return files;
                  }});
         }
     }

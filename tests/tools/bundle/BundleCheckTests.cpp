@@ -459,8 +459,9 @@ TEST_F(BundleCheck, EverySheetDecodesAndHoldsItsFramesAtBothDensities)
             const kiln::ValueMap& metadata = plist.at("metadata").asValueMap();
             EXPECT_EQ(metadata.at("format").asInt(), 2);
             kiln::Image image;
-            ASSERT_TRUE(
-                image.initWithImageFile((folder / metadata.at("textureFileName").asString()).string()));
+            // The texture is named from the description's own folder, as the frame cache reads it.
+            ASSERT_TRUE(image.initWithImageFile(
+                ((folder / sheet).parent_path() / metadata.at("textureFileName").asString()).string()));
             int width = 0, height = 0;
             ASSERT_EQ(std::sscanf(metadata.at("size").asString().c_str(), "{%d,%d}", &width, &height), 2);
             EXPECT_EQ(image.getWidth(), width);
@@ -525,8 +526,21 @@ TEST_F(BundleCheck, TheIconSheetsHoldAFrameForEveryIdentifierOfTheContentTables)
     for (int d = 0; d < 2; ++d)
     {
         std::map<int, std::map<std::string, std::pair<int, int>>> sheets;
+        // A kind with a folder is described there too, for the message screen: the same texture, its
+        // frames named without the folder.
+        std::map<int, std::map<std::string, std::pair<int, int>>> inFolder;
         for (int k = 0; k < 20; ++k)
+        {
             sheets[k] = framesOf(kBundle / kDensities[d] / kinds[k].sheet);
+            if (*kinds[k].folder == '\0')
+                continue;
+            const fs::path described = kBundle / kDensities[d] / kinds[k].folder / kinds[k].sheet;
+            inFolder[k] = framesOf(described);
+            const kiln::ValueMap metadata = propertyList(described).at("metadata").asValueMap();
+            const std::string texture = std::string("../") + kinds[k].sheet;
+            EXPECT_EQ(metadata.at("textureFileName").asString(),
+                      texture.substr(0, texture.rfind('.')) + ".png");
+        }
         const int side = d == 0 ? 128 : 192;
         for (const auto& [id, kind] : ids)
         {
@@ -535,6 +549,11 @@ TEST_F(BundleCheck, TheIconSheetsHoldAFrameForEveryIdentifierOfTheContentTables)
             const auto found = sheets[kind].find(frame);
             ASSERT_NE(found, sheets[kind].end()) << frame << " is not in " << kDensities[d] << "/" << k.sheet;
             EXPECT_EQ(found->second, std::make_pair(side, side)) << frame;
+            if (*k.folder != '\0')
+            {
+                EXPECT_TRUE(inFolder[kind].contains(std::string(k.prefix) + id + k.suffix))
+                    << id << " is not in " << kDensities[d] << "/" << k.folder << k.sheet;
+            }
             kindsSeen.insert(kind);
         }
     }
