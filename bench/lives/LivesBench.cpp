@@ -469,17 +469,25 @@ bool OnTheMainScreen(Life& program, std::string* why)
     return true;
 }
 
-void OpenScreen(benchmark::State& state, Location location)
+// The running program on the main screen of a paid life; null (the benchmark skipped with the reason)
+// when there is none.
+Life* OnTheMainScreen(benchmark::State& state)
 {
     Life* program = Running(state);
     std::string why;
-    if (program == nullptr)
-        return;
-    if (!OnTheMainScreen(*program, &why))
+    if (program != nullptr && !OnTheMainScreen(*program, &why))
     {
         state.SkipWithError(why.c_str());
-        return;
+        return nullptr;
     }
+    return program;
+}
+
+void OpenScreen(benchmark::State& state, Location location)
+{
+    Life* program = OnTheMainScreen(state);
+    if (program == nullptr)
+        return;
     const auto playThrough = program->PlayThrough();
     const auto factory = playThrough->GetSceneFactory()->Get(location);
     const kiln::Vec2 size = program->ScreenSize();
@@ -513,23 +521,17 @@ void OpenScreen(benchmark::State& state, Location location)
 
 void ScreenFrame(benchmark::State& state, Location location)
 {
-    Life* program = Running(state);
-    std::string why;
+    Life* program = OnTheMainScreen(state);
     if (program == nullptr)
         return;
-    if (!OnTheMainScreen(*program, &why))
-    {
-        state.SkipWithError(why.c_str());
-        return;
-    }
     Velmora::Play::Player& player = program->Player();
     program->PlayThrough()->GetTransfer()->GoOn(location);
     if (location != Location::MainScene && !player.StepUntil([&] { return program->Shows(location); }, 240))
     {
         const auto top = program->Scenes()->stack->GetTop();
-        why = std::string("the screen did not come; on top: ") +
-              (top != nullptr ? Velmora::Scene::ToString(top->location) : "nothing") +
-              "; open: " + program->OpenDialogs();
+        const std::string why = std::string("the screen did not come; on top: ") +
+                                (top != nullptr ? Velmora::Scene::ToString(top->location) : "nothing") +
+                                "; open: " + program->OpenDialogs();
         (void)Velmora::Play::CloseAlerts(player);
         player.Back();
         state.SkipWithError(why.c_str());

@@ -156,6 +156,25 @@ protected:
         return commands->renderCommandEncoder(pass);
     }
 
+    // The texture drawn over the whole of the target with the textured pipeline, waited for.
+    void drawTexture(const std::shared_ptr<RenderPipelineState>& textured,
+                     const std::shared_ptr<Texture>& source, const std::shared_ptr<SamplerState>& sampler,
+                     const std::shared_ptr<Texture>& destination)
+    {
+        const std::vector<std::uint8_t> block = identityBlock();
+        std::shared_ptr<CommandBuffer> commands;
+        auto encoder = begin(commands, destination);
+        encoder->setRenderPipelineState(textured);
+        encoder->setVertexBytes(block.data(), block.size(), 1);
+        encoder->setFragmentTexture(source, 2);
+        encoder->setFragmentSamplerState(sampler, 2);
+        encoder->setVertexBuffer(quad(-1, -1, 1, 1, {255, 255, 255, 255}), 0, 0);
+        encoder->drawPrimitives(PrimitiveType::Triangle, 0, 6);
+        encoder->endEncoding();
+        commands->commit();
+        commands->waitUntilCompleted();
+    }
+
     inline static std::shared_ptr<Device> s_device;
     std::shared_ptr<CommandQueue> _queue;
 };
@@ -241,24 +260,13 @@ TEST_F(GLTest, TextureRowZeroIsSampledAtTheTopAndRenderedTexturesToo)
     const auto sampler = s_device->newSamplerState(nearest);
     const auto textured = pipeline(kTextureFragment);
     ASSERT_TRUE(textured);
-    const std::vector<std::uint8_t> block = identityBlock();
 
     // Draw the texture into a render target, then the render target into another.
     const auto first = target(4, 4);
     const auto second = target(4, 4);
     for (const auto& [source, destination] : {std::pair{image, first}, std::pair{first, second}})
     {
-        std::shared_ptr<CommandBuffer> commands;
-        auto encoder = begin(commands, destination);
-        encoder->setRenderPipelineState(textured);
-        encoder->setVertexBytes(block.data(), block.size(), 1);
-        encoder->setFragmentTexture(source, 2);
-        encoder->setFragmentSamplerState(sampler, 2);
-        encoder->setVertexBuffer(quad(-1, -1, 1, 1, {255, 255, 255, 255}), 0, 0);
-        encoder->drawPrimitives(PrimitiveType::Triangle, 0, 6);
-        encoder->endEncoding();
-        commands->commit();
-        commands->waitUntilCompleted();
+        drawTexture(textured, source, sampler, destination);
         const std::vector<std::uint8_t> pixels = read(destination);
         EXPECT_EQ(at(pixels, 4, 1, 0), (Pixel{255, 0, 0, 255}));
         EXPECT_EQ(at(pixels, 4, 1, 3), (Pixel{0, 0, 255, 255}));
@@ -302,19 +310,8 @@ TEST_F(GLTest, AMipmappedTextureKeepsItsLevelsWhereverTheyAreWrittenMadeAndSampl
     const auto sampler = s_device->newSamplerState(mipmapped);
     const auto textured = pipeline(kTextureFragment);
     ASSERT_TRUE(textured);
-    const std::vector<std::uint8_t> block = identityBlock();
     const auto small = target(1, 1);
-    std::shared_ptr<CommandBuffer> commands;
-    auto encoder = begin(commands, small);
-    encoder->setRenderPipelineState(textured);
-    encoder->setVertexBytes(block.data(), block.size(), 1);
-    encoder->setFragmentTexture(chain, 2);
-    encoder->setFragmentSamplerState(sampler, 2);
-    encoder->setVertexBuffer(quad(-1, -1, 1, 1, {255, 255, 255, 255}), 0, 0);
-    encoder->drawPrimitives(PrimitiveType::Triangle, 0, 6);
-    encoder->endEncoding();
-    commands->commit();
-    commands->waitUntilCompleted();
+    drawTexture(textured, chain, sampler, small);
     EXPECT_NEAR(read(small)[0], 127, 1);
 
     // A level past 0 written first, and level 0 after it: each reads back as written.
