@@ -9,6 +9,7 @@
 #include "engine/renderer/Renderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -566,6 +567,51 @@ void stageTransformed(const TexturedVertex* source, std::uint32_t count, const M
 #endif
 }
 
+// Whether the command samples its own texture and nothing else.
+bool samplesItsTextureAlone(const TrianglesCommand& command)
+{
+    const backend::TextureBackend* texture = command.getTexture();
+    const backend::ProgramState* state = command.getPipelineDescriptor().programState;
+    if (texture == nullptr || state == nullptr || !state->getVertexTextureInfos().empty())
+        return false;
+    const auto& bound = state->getFragmentTextureInfos();
+    return bound.size() == 1 && bound.begin()->second.textures.size() == 1 &&
+           bound.begin()->second.textures.front().get() == texture;
+}
+
+// The box of the vertices' positions (x, y) and of their texture coordinates.
+struct Extent
+{
+    float x0, x1, y0, y1, u0, u1, v0, v1;
+};
+Extent extentOf(const TexturedVertex* vertices, std::uint32_t count)
+{
+    Extent e{vertices[0].vertices.x,  vertices[0].vertices.x,  vertices[0].vertices.y,
+             vertices[0].vertices.y,  vertices[0].texCoords.u, vertices[0].texCoords.u,
+             vertices[0].texCoords.v, vertices[0].texCoords.v};
+    for (std::uint32_t i = 1; i < count; ++i)
+    {
+        const TexturedVertex& vertex = vertices[i];
+        e.x0 = std::min(e.x0, vertex.vertices.x);
+        e.x1 = std::max(e.x1, vertex.vertices.x);
+        e.y0 = std::min(e.y0, vertex.vertices.y);
+        e.y1 = std::max(e.y1, vertex.vertices.y);
+        e.u0 = std::min(e.u0, vertex.texCoords.u);
+        e.u1 = std::max(e.u1, vertex.texCoords.u);
+        e.v0 = std::min(e.v0, vertex.texCoords.v);
+        e.v1 = std::max(e.v1, vertex.texCoords.v);
+    }
+    return e;
+}
+
+// Whether a region of texels is one a texture can be asked about (also false for NaN); coordinates
+// beyond an edge are the texture's to wrap.
+bool withinReach(float left, float top, float right, float bottom)
+{
+    constexpr float kFar = 65536.0f;
+    return left >= -kFar && top >= -kFar && right <= kFar && bottom <= kFar;
+}
+
 // Whether the command gives the same pixels drawn without blending as with it: the sprite program
 // (vertex colour times texel) under a blend that keeps only the source where its alpha is 1, every vertex
 // opaque and every texel its triangles can sample opaque. Only commands of at least `minArea` (in vertex
@@ -587,30 +633,12 @@ bool drawsOpaque(const TrianglesCommand& command, const TexturedVertex* vertices
         blend.destinationRGBBlendFactor != BlendFactor::ONE_MINUS_SRC_ALPHA ||
         blend.destinationAlphaBlendFactor != BlendFactor::ONE_MINUS_SRC_ALPHA)
         return false;
-    float x0 = vertices[0].vertices.x, x1 = x0, y0 = vertices[0].vertices.y, y1 = y0;
-    float u0 = vertices[0].texCoords.u, u1 = u0, v0 = vertices[0].texCoords.v, v1 = v0;
-    for (std::uint32_t i = 0; i < count; ++i)
-    {
-        const TexturedVertex& vertex = vertices[i];
-        if (vertex.colors.a != 255)
+    for (std::uint32_t i = 1; i < count; ++i)
+        if (vertices[i].colors.a != 255)
             return false;
-        x0 = std::min(x0, vertex.vertices.x);
-        x1 = std::max(x1, vertex.vertices.x);
-        y0 = std::min(y0, vertex.vertices.y);
-        y1 = std::max(y1, vertex.vertices.y);
-        u0 = std::min(u0, vertex.texCoords.u);
-        u1 = std::max(u1, vertex.texCoords.u);
-        v0 = std::min(v0, vertex.texCoords.v);
-        v1 = std::max(v1, vertex.texCoords.v);
-    }
+    const auto [x0, x1, y0, y1, u0, u1, v0, v1] = extentOf(vertices, count);
     backend::TextureBackend* texture = command.getTexture();
-    const backend::ProgramState* state = command.getPipelineDescriptor().programState;
-    if (!((x1 - x0) * (y1 - y0) >= minArea) || texture == nullptr || state == nullptr)
-        return false;
-    // The texture sampled must be the command's own, alone.
-    const auto& bound = state->getFragmentTextureInfos();
-    if (bound.size() != 1 || bound.begin()->second.textures.size() != 1 ||
-        bound.begin()->second.textures.front().get() != texture || !state->getVertexTextureInfos().empty())
+    if (!((x1 - x0) * (y1 - y0) >= minArea) || !samplesItsTextureAlone(command))
         return false;
     // A sample at u reads the texels whose centres lie within one texel of it; one of them further
     // weighs under 1/1024, which no 8-bit result shows, so interpolation's rounding needs no more.
@@ -621,12 +649,119 @@ bool drawsOpaque(const TrianglesCommand& command, const TexturedVertex* vertices
     const float right = std::floor(u1 * width - 0.5f - kUnseen) + 2.0f; // past the last texel read
     const float top = std::floor(v0 * height - 0.5f + kUnseen);
     const float bottom = std::floor(v1 * height - 0.5f - kUnseen) + 2.0f;
-    // Also false for NaN; coordinates beyond an edge are the texture's to wrap.
-    constexpr float kFar = 65536.0f;
-    if (!(left >= -kFar && top >= -kFar && right <= kFar && bottom <= kFar))
+    if (!withinReach(left, top, right, bottom))
         return false;
     return texture->isRegionOpaque(static_cast<int>(left), static_cast<int>(top), static_cast<int>(right),
                                    static_cast<int>(bottom));
+}
+
+// Where the source is all zeros, the blend leaves the target as it was: any source factor times zero adds
+// nothing, and the destination's factor is 1 where the source's alpha is 0.
+bool zerosDrawNothing(const backend::BlendDescriptor& blend)
+{
+    using backend::BlendFactor;
+    const auto keepsDestination = [](BlendFactor factor)
+    { return factor == BlendFactor::ONE || factor == BlendFactor::ONE_MINUS_SRC_ALPHA; };
+    return blend.blendEnabled && blend.rgbBlendOperation == backend::BlendOperation::ADD &&
+           blend.alphaBlendOperation == backend::BlendOperation::ADD &&
+           keepsDestination(blend.destinationRGBBlendFactor) &&
+           keepsDestination(blend.destinationAlphaBlendFactor);
+}
+
+// A sprite's quad over a picture with margins of zeros around what it shows is drawn over the box of its
+// texels that are not all zero (and the filter's reach) only: past it every fragment is zero, which
+// `zerosDrawNothing` blends away. Its corners move in place along the quad's own texture mapping, so
+// what remains samples as before. True when the vertices were moved. Only one-coloured quads of at
+// least `minArea` whose corners are the corners of their texture rectangle are asked.
+bool trimToVisible(const TrianglesCommand& command, TexturedVertex* vertices, std::uint32_t count,
+                   float minArea)
+{
+    if (count != 4 || command.getIndexCount() != 6 || command.is3D() ||
+        command.getProgramType() != backend::ProgramType::POSITION_TEXTURE_COLOR ||
+        !zerosDrawNothing(command.getPipelineDescriptor().blendDescriptor))
+        return false;
+    for (std::uint32_t i = 1; i < 4; ++i)
+        if (vertices[i].colors != vertices[0].colors)
+            return false;
+    const auto [x0, x1, y0, y1, u0, u1, v0, v1] = extentOf(vertices, count);
+    if (!((x1 - x0) * (y1 - y0) >= minArea) || !samplesItsTextureAlone(command))
+        return false;
+    for (std::uint32_t i = 0; i < 4; ++i)
+    {
+        const Tex2F& t = vertices[i].texCoords;
+        if ((t.u != u0 && t.u != u1) || (t.v != v0 && t.v != v1))
+            return false;
+    }
+    // The mapping from texture coordinates to positions, from corners 1 and 2 about corner 0; corner 3
+    // must follow it (a parallelogram, not a quad bent in perspective or with a corner moved).
+    const auto delta = [&](std::uint32_t i)
+    {
+        return std::array<float, 5>{vertices[i].texCoords.u - vertices[0].texCoords.u,
+                                    vertices[i].texCoords.v - vertices[0].texCoords.v,
+                                    vertices[i].vertices.x - vertices[0].vertices.x,
+                                    vertices[i].vertices.y - vertices[0].vertices.y,
+                                    vertices[i].vertices.z - vertices[0].vertices.z};
+    };
+    const auto d1 = delta(1), d2 = delta(2), d3 = delta(3);
+    const float determinant = d1[0] * d2[1] - d1[1] * d2[0];
+    if (!(std::abs(determinant) > 0.0f))
+        return false;
+    Vec3 alongU, alongV; // position per unit of u, of v
+    float* const au = &alongU.x;
+    float* const av = &alongV.x;
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        au[axis] = (d2[1] * d1[2 + axis] - d1[1] * d2[2 + axis]) / determinant;
+        av[axis] = (d1[0] * d2[2 + axis] - d2[0] * d1[2 + axis]) / determinant;
+    }
+    const float tolerance = 1e-3f * (std::abs(x1 - x0) + std::abs(y1 - y0));
+    for (int axis = 0; axis < 3; ++axis)
+        if (!(std::abs(d3[0] * au[axis] + d3[1] * av[axis] - d3[2 + axis]) <= tolerance))
+            return false;
+
+    // Every texel a sample can read, filtering bilinear or nearest.
+    backend::TextureBackend* texture = command.getTexture();
+    const auto width = static_cast<float>(texture->getWidth());
+    const auto height = static_cast<float>(texture->getHeight());
+    const float left = std::floor(u0 * width - 0.5f);
+    const float right = std::floor(u1 * width - 0.5f) + 2.0f;
+    const float top = std::floor(v0 * height - 0.5f);
+    const float bottom = std::floor(v1 * height - 0.5f) + 2.0f;
+    if (!withinReach(left, top, right, bottom))
+        return false;
+    int boxLeft = static_cast<int>(left), boxTop = static_cast<int>(top);
+    int boxRight = static_cast<int>(right), boxBottom = static_cast<int>(bottom);
+    if (!texture->narrowToVisible(boxLeft, boxTop, boxRight, boxBottom))
+        return false;
+    // A sample half a texel short of the box reads zeros alone; a whole texel leaves room for rounding.
+    const float keptU0 = std::max(u0, (static_cast<float>(boxLeft) - 1.0f) / width);
+    const float keptU1 = std::min(u1, (static_cast<float>(boxRight) + 1.0f) / width);
+    const float keptV0 = std::max(v0, (static_cast<float>(boxTop) - 1.0f) / height);
+    const float keptV1 = std::min(v1, (static_cast<float>(boxBottom) + 1.0f) / height);
+    if (boxLeft >= boxRight || boxTop >= boxBottom || !(keptU0 < keptU1 && keptV0 < keptV1))
+    {
+        // Nothing to draw: the quad folds into its first corner.
+        for (std::uint32_t i = 1; i < 4; ++i)
+            vertices[i].vertices = vertices[0].vertices;
+        return true;
+    }
+    if (keptU0 == u0 && keptU1 == u1 && keptV0 == v0 && keptV1 == v1)
+        return false;
+    for (std::uint32_t i = 0; i < 4; ++i)
+    {
+        TexturedVertex& vertex = vertices[i];
+        const float u = std::clamp(vertex.texCoords.u, keptU0, keptU1);
+        const float v = std::clamp(vertex.texCoords.v, keptV0, keptV1);
+        const float du = u - vertex.texCoords.u;
+        const float dv = v - vertex.texCoords.v;
+        if (du == 0.0f && dv == 0.0f)
+            continue;
+        vertex.vertices = Vec3(vertex.vertices.x + du * alongU.x + dv * alongV.x,
+                               vertex.vertices.y + du * alongU.y + dv * alongV.y,
+                               vertex.vertices.z + du * alongU.z + dv * alongV.z);
+        vertex.texCoords = Tex2F{u, v};
+    }
+    return true;
 }
 } // namespace
 
@@ -669,6 +804,17 @@ void Renderer::drawBatchedTriangles()
         _batchesAcrossTextures && _slotPrograms != nullptr && _slotPrograms->getSlots() > 1;
     // A command covering at least this much of the viewport is worth a draw without blending of its own.
     const float opaqueMinArea = static_cast<float>(_viewport.w) * static_cast<float>(_viewport.h) / 64.0f;
+    // Fragments left out would have written neither depth nor stencil.
+    const auto writesStencil = [](const backend::StencilDescriptor& side)
+    {
+        using backend::StencilOperation;
+        return side.writeMask != 0 && (side.stencilFailureOperation != StencilOperation::KEEP ||
+                                       side.depthFailureOperation != StencilOperation::KEEP ||
+                                       side.depthStencilPassOperation != StencilOperation::KEEP);
+    };
+    const bool mayTrim = !(getDepthTest() && getDepthWrite()) &&
+                         !(getStencilTest() && (writesStencil(_depthStencilDescriptor.frontFaceStencil) ||
+                                                writesStencil(_depthStencilDescriptor.backFaceStencil)));
 
     for (TrianglesCommand* command : _queuedTriangleCommands)
     {
@@ -713,6 +859,8 @@ void Renderer::drawBatchedTriangles()
             (void)_slotPrograms->canShare(command->getPipelineDescriptor().programState, &texture);
 
         const bool opaque = drawsOpaque(*command, vertices, vertexCount, opaqueMinArea);
+        if (!opaque && mayTrim && trimToVisible(*command, vertices, vertexCount, opaqueMinArea))
+            ++_trimmedQuads;
         const std::uint32_t materialID = command->getMaterialID();
         const bool sameMaterial = !command->isSkipBatching() && (first || materialID == prevMaterialID);
         TriBatchToDraw* batch = &_triBatchesToDraw[static_cast<std::size_t>(batchesTotal)];

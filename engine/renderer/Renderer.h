@@ -111,6 +111,7 @@ public:
     {
         _drawnBatches = 0;
         _drawnVertices = 0;
+        _trimmedQuads = 0;
     }
     // Draws made outside the renderer's own paths (a sky box) count here too.
     void addDrawnBatches(std::uint64_t count) { _drawnBatches += count; }
@@ -118,6 +119,9 @@ public:
     // Draw calls and vertices (indices for indexed draws) since the last reset.
     std::uint64_t getDrawnBatches() const { return _drawnBatches; }
     std::uint64_t getDrawnVertices() const { return _drawnVertices; }
+    // Sprite quads drawn over the box their texels show only, their clear margins left out, since the
+    // last reset.
+    std::uint64_t getTrimmedQuads() const { return _trimmedQuads; }
     bool isRendering() const { return _isRendering; }
     // While discarding, render drops the queued commands without running them (a frame not drawn).
     void setDiscarding(bool discarding) { _discarding = discarding; }
@@ -302,6 +306,7 @@ private:
 
     std::uint64_t _drawnBatches = 0;
     std::uint64_t _drawnVertices = 0;
+    std::uint64_t _trimmedQuads = 0;
     bool _isRendering = false;
     bool _discarding = false;
     bool _inFrame = false;

@@ -35,6 +35,15 @@ public:
         (void)left, (void)top, (void)right, (void)bottom;
         return false;
     }
+    // Narrows the region (as isRegionOpaque reads it) to the smallest box that holds every texel of it
+    // with a byte other than zero: outside the box, sampling within the region reads nothing but zeros.
+    // An empty box (left == right) when every texel is zero. False, the region untouched, when it cannot
+    // be told, as for isRegionOpaque.
+    virtual bool narrowToVisible(int& left, int& top, int& right, int& bottom)
+    {
+        (void)left, (void)top, (void)right, (void)bottom;
+        return false;
+    }
 
     std::uint8_t getBitsPerPixel() const { return _bitsPerPixel; }
     bool hasMipmaps() const { return _hasMipmaps; }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -272,6 +273,81 @@ TEST_F(RendererPixelTest, ATexturedQuadShowsItsTexels)
     EXPECT_EQ(region(pixels, 16, 8, 24, 16, {255, 255, 255, 128}), "") << "bottom right";
     EXPECT_EQ(at(pixels, 7, 8), (Pixel{0, 0, 0, 255}));
     EXPECT_EQ(at(pixels, 24, 23), (Pixel{0, 0, 0, 255}));
+}
+
+// A sprite quad over a picture amid clear margins is drawn over the box its texels show only: the same
+// pixels as drawn whole, which the alpha-test program with nothing below its threshold does.
+TEST_F(RendererPixelTest, AQuadDrawnOverTheBoxItsTexelsShowLooksAsDrawnWhole)
+{
+    // 16 x 16 zeros around a 5 x 4 box of premultiplied colours, some translucent.
+    std::vector<std::uint8_t> texels(16 * 16 * 4, 0);
+    for (int y = 5; y < 9; ++y)
+        for (int x = 7; x < 12; ++x)
+        {
+            const auto alpha = static_cast<std::uint8_t>(x % 2 == 0 ? 255 : 96 + y * 10);
+            std::uint8_t* texel = &texels[static_cast<std::size_t>((y * 16 + x) * 4)];
+            texel[0] = static_cast<std::uint8_t>(alpha * x / 12);
+            texel[1] = static_cast<std::uint8_t>(alpha * y / 9);
+            texel[2] = alpha / 2;
+            texel[3] = alpha;
+        }
+    backend::TextureBackend* image = texture(16, 16, texels);
+    const backend::SamplerDescriptor linear{backend::SamplerFilter::LINEAR, backend::SamplerFilter::LINEAR,
+                                            backend::SamplerAddressMode::CLAMP_TO_EDGE,
+                                            backend::SamplerAddressMode::CLAMP_TO_EDGE};
+    image->updateSamplerDescriptor(linear);
+    backend::TextureBackend* ground =
+        texture(2, 2, {200, 30, 30, 255, 30, 200, 30, 255, 30, 30, 200, 255, 90, 90, 90, 255});
+    ground->updateSamplerDescriptor(linear);
+    backend::ProgramState* sprite = programState();
+    backend::ProgramState* whole = programState(backend::ProgramType::POSITION_TEXTURE_COLOR_ALPHA_TEST);
+    const float never = -1.0f;
+    whole->setUniform(whole->getUniformLocation("u_alpha_value"), &never, sizeof(never));
+    backend::ProgramState* under = programState();
+
+    // 44 x 44 about the target's centre, turned by `degrees`, tinted.
+    const auto turned = [](float degrees)
+    {
+        TexturedQuad quad = quadAt(-22, -22, 44, 44, {255, 230, 200, 220});
+        const float angle = degrees * 3.14159265f / 180.0f;
+        for (TexturedVertex* corner : {&quad.tl, &quad.bl, &quad.tr, &quad.br})
+        {
+            const Vec3 p = corner->vertices;
+            corner->vertices = Vec3(32 + p.x * std::cos(angle) - p.y * std::sin(angle),
+                                    32 + p.x * std::sin(angle) + p.y * std::cos(angle), 0);
+        }
+        return quad;
+    };
+    for (const float degrees : {0.0f, 30.0f, 90.0f})
+    {
+        std::array<backend::PixelBuffer, 2> pixels;
+        std::array<std::uint64_t, 2> trimmed{};
+        int i = 0;
+        for (backend::ProgramState* state : {sprite, whole})
+        {
+            renderer->resetDrawCounters();
+            pixels[i] = frame(
+                [&]
+                {
+                    addQuad(quadAt(0, 0, kSide, kSide), ground, under);
+                    addQuad(turned(degrees), image, state);
+                });
+            trimmed[i++] = renderer->getTrimmedQuads();
+        }
+        EXPECT_EQ(trimmed, (std::array<std::uint64_t, 2>{1, 0})) << degrees << " degrees";
+        ASSERT_EQ(pixels[0].width, kSide);
+        ASSERT_EQ(pixels[1].width, kSide);
+        int differing = 0;
+        for (int y = 0; y < kSide; ++y)
+            for (int x = 0; x < kSide; ++x)
+            {
+                const Pixel a = at(pixels[0], x, y);
+                const Pixel b = at(pixels[1], x, y);
+                for (int c = 0; c < 4; ++c)
+                    differing += std::abs(a[c] - b[c]) > 1 ? 1 : 0;
+            }
+        EXPECT_EQ(differing, 0) << degrees << " degrees";
+    }
 }
 
 // Texture `i` of the slot tests: row 0 (top) (i * 13, 0, 0), (i * 13, 255, 0); row 1 (i * 13, 0, 255),

@@ -341,6 +341,96 @@ TEST_F(RendererTest, LargeDrawsOfOpaqueTexelsAndColoursGoWithoutBlending)
     EXPECT_LT(recorded[1]->draw.indexBufferOffset, recorded[2]->draw.indexBufferOffset);
 }
 
+// 16 x 16 texels, zeros but a 4 x 4 box from (6, 6): the picture a sprite shows amid clear margins.
+std::vector<std::uint8_t> boxedTexels()
+{
+    std::vector<std::uint8_t> texels(16 * 16 * 4, 0);
+    for (int y = 6; y < 10; ++y)
+        for (int x = 6; x < 10; ++x)
+            for (int c = 0; c < 4; ++c)
+                texels[static_cast<std::size_t>((y * 16 + x) * 4 + c)] = 128;
+    return texels;
+}
+
+// Clear margins draw nothing under a blend that keeps the target where the source is zero: a large sprite
+// quad is drawn over the box its texels show only, unless a fragment left out would write depth or
+// stencil.
+TEST_F(RendererTest, LargeQuadsAreDrawnOverTheBoxTheirTexelsShowOnly)
+{
+    backend::TextureBackend* boxed = texture(16, 16, boxedTexels());
+    backend::TextureBackend* full = texture(2, 2, std::vector<std::uint8_t>(16, 128));
+    backend::TextureBackend* empty = texture(2, 2, std::vector<std::uint8_t>(16, 0));
+    const BlendFunc premultiplied{BlendFactor::ONE, BlendFactor::ONE_MINUS_SRC_ALPHA};
+    const BlendFunc additive{BlendFactor::SRC_ALPHA, BlendFactor::ONE};
+    const BlendFunc replacing{BlendFactor::ONE, BlendFactor::ZERO};
+    const BlendFunc multiplying{BlendFactor::DST_COLOR, BlendFactor::ZERO};
+    TexturedQuad twoColours = quadAt(0, 0, 32, 32);
+    twoColours.tr.colors = {255, 0, 0, 255};
+    const std::uint32_t sprite = backend::ProgramType::POSITION_TEXTURE_COLOR;
+    const auto writingStencil = [this]
+    {
+        renderer->setStencilTest(true);
+        renderer->setStencilOperation(backend::StencilOperation::KEEP, backend::StencilOperation::KEEP,
+                                      backend::StencilOperation::REPLACE);
+        renderer->setStencilWriteMask(0xFF);
+    };
+    const auto testingStencil = [this]
+    {
+        renderer->setStencilTest(true);
+        renderer->setStencilWriteMask(0);
+    };
+    const auto writingDepth = [this]
+    {
+        renderer->setDepthTest(true);
+        renderer->setDepthWrite(true);
+    };
+    struct Case
+    {
+        const char* name;
+        TexturedQuad quad;
+        backend::TextureBackend* image;
+        BlendFunc blend;
+        std::uint32_t program;
+        std::function<void()> state;
+        std::uint64_t trimmed;
+    };
+    const Case cases[] = {
+        {"clear margins", quadAt(0, 0, 32, 32), boxed, premultiplied, sprite, {}, 1},
+        {"an additive blend", quadAt(0, 0, 32, 32), boxed, additive, sprite, {}, 1},
+        {"nothing but zeros", quadAt(0, 0, 32, 32), empty, premultiplied, sprite, {}, 1},
+        {"the picture reaching its edges", quadAt(0, 0, 32, 32), full, premultiplied, sprite, {}, 0},
+        {"a blend that replaces", quadAt(0, 0, 32, 32), boxed, replacing, sprite, {}, 0},
+        {"a blend that multiplies", quadAt(0, 0, 32, 32), boxed, multiplying, sprite, {}, 0},
+        {"too small to be worth it", quadAt(0, 0, 4, 4), boxed, premultiplied, sprite, {}, 0},
+        {"corners of two colours", twoColours, boxed, premultiplied, sprite, {}, 0},
+        {"another program",
+         quadAt(0, 0, 32, 32),
+         boxed,
+         premultiplied,
+         backend::ProgramType::POSITION_TEXTURE_COLOR_ALPHA_TEST,
+         {},
+         0},
+        {"a stencil written", quadAt(0, 0, 32, 32), boxed, premultiplied, sprite, writingStencil, 0},
+        {"a stencil only tested", quadAt(0, 0, 32, 32), boxed, premultiplied, sprite, testingStencil, 1},
+        {"depth written", quadAt(0, 0, 32, 32), boxed, premultiplied, sprite, writingDepth, 0},
+    };
+    for (const Case& c : cases)
+    {
+        renderer->resetDrawCounters();
+        frame(
+            [&]
+            {
+                if (c.state)
+                    c.state();
+                addQuad(c.quad, c.image, programState(c.program), c.blend);
+            });
+        renderer->setStencilTest(false);
+        renderer->setDepthTest(false);
+        EXPECT_EQ(renderer->getTrimmedQuads(), c.trimmed) << c.name;
+        EXPECT_EQ(draws().size(), 1u) << c.name;
+    }
+}
+
 TEST_F(RendererTest, TrianglesOverDifferentTexturesShareADrawWhileTheirSlotsLast)
 {
     const int slots = TextureSlotPrograms::kMaxSlots; // the recording device samples up to 16 at once

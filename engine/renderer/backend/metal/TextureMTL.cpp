@@ -239,7 +239,7 @@ bool TextureMTL::updateCompressedSubData(std::size_t xOffset, std::size_t yOffse
     return updateSubData(xOffset, yOffset, width, height, level, data, index);
 }
 
-bool TextureMTL::isRegionOpaque(int left, int top, int right, int bottom)
+const TextureMTL::RegionAnswer* TextureMTL::answerFor(int left, int top, int right, int bottom)
 {
     const std::shared_ptr<platform::metal::Texture>& texture = _info.texture(0);
     const platform::metal::SamplerDescriptor& sampler = _info.samplerDescriptor();
@@ -248,11 +248,11 @@ bool TextureMTL::isRegionOpaque(int left, int top, int right, int bottom)
         sampler.mipFilter != platform::metal::SamplerMipFilter::NotMipmapped ||
         (texture->usage() & platform::metal::TextureUsageRenderTarget) != 0 || texture->isPrivate() ||
         texture->isFramebufferOnly() || left >= right || top >= bottom)
-        return false;
+        return nullptr;
     const platform::metal::PixelFormat format = texture->pixelFormat();
     if (format != platform::metal::PixelFormat::RGBA8Unorm &&
         format != platform::metal::PixelFormat::BGRA8Unorm)
-        return false;
+        return nullptr;
     // Past an edge that clamps, the edge's own texels are read.
     const auto within = [](int& low, int& high, std::size_t size, platform::metal::SamplerAddressMode mode)
     {
@@ -267,26 +267,83 @@ bool TextureMTL::isRegionOpaque(int left, int top, int right, int bottom)
     };
     if (!within(left, right, texture->width(), sampler.sAddressMode) ||
         !within(top, bottom, texture->height(), sampler.tAddressMode))
-        return false;
+        return nullptr;
     const auto x = static_cast<std::uint32_t>(left);
     const auto y = static_cast<std::uint32_t>(top);
     const auto width = static_cast<std::uint32_t>(right - left);
     const auto height = static_cast<std::uint32_t>(bottom - top);
-    for (const OpaqueAnswer& known : _opaqueAnswers)
-        if (known.texture == texture->id() && known.version == texture->contentVersion() && known.x == x &&
-            known.y == y && known.width == width && known.height == height)
-            return known.opaque;
+    for (auto known = _regionAnswers.begin(); known != _regionAnswers.end(); ++known)
+        if (known->texture == texture->id() && known->version == texture->contentVersion() && known->x == x &&
+            known->y == y && known->width == width && known->height == height)
+        {
+            std::rotate(known, known + 1, _regionAnswers.end());
+            return &_regionAnswers.back();
+        }
 
-    // Alpha is the fourth byte of a texel in both formats.
+    RegionAnswer answer{texture->id(), texture->contentVersion(), x, y, width, height};
     std::vector<std::uint8_t> texels(static_cast<std::size_t>(width) * height * 4);
-    bool opaque =
+    answer.read =
         texture->getBytes(texels.data(), static_cast<std::size_t>(width) * 4, {x, y, width, height}, 0);
-    for (std::size_t i = 3; opaque && i < texels.size(); i += 4)
-        opaque = texels[i] == 255;
-    if (_opaqueAnswers.size() == kOpaqueAnswers)
-        _opaqueAnswers.erase(_opaqueAnswers.begin());
-    _opaqueAnswers.push_back({texture->id(), texture->contentVersion(), x, y, width, height, opaque});
-    return opaque;
+    if (answer.read)
+    {
+        // Alpha is the fourth byte of a texel in both formats.
+        answer.opaque = true;
+        std::uint32_t boxLeft = width, boxTop = height, boxRight = 0, boxBottom = 0;
+        const std::uint8_t* texel = texels.data();
+        for (std::uint32_t row = 0; row < height; ++row)
+            for (std::uint32_t column = 0; column < width; ++column, texel += 4)
+            {
+                answer.opaque = answer.opaque && texel[3] == 255;
+                if ((texel[0] | texel[1] | texel[2] | texel[3]) != 0)
+                {
+                    boxLeft = std::min(boxLeft, column);
+                    boxRight = std::max(boxRight, column + 1);
+                    boxTop = std::min(boxTop, row);
+                    boxBottom = row + 1;
+                }
+            }
+        if (boxLeft >= boxRight)
+            boxLeft = boxRight = boxTop = boxBottom = 0;
+        answer.visibleLeft = x + boxLeft;
+        answer.visibleTop = y + boxTop;
+        answer.visibleRight = x + boxRight;
+        answer.visibleBottom = y + boxBottom;
+    }
+    if (_regionAnswers.size() == kRegionAnswers)
+        _regionAnswers.erase(_regionAnswers.begin());
+    _regionAnswers.push_back(answer);
+    return &_regionAnswers.back();
+}
+
+bool TextureMTL::isRegionOpaque(int left, int top, int right, int bottom)
+{
+    const RegionAnswer* answer = answerFor(left, top, right, bottom);
+    return answer != nullptr && answer->opaque;
+}
+
+bool TextureMTL::narrowToVisible(int& left, int& top, int& right, int& bottom)
+{
+    const RegionAnswer* answer = answerFor(left, top, right, bottom);
+    if (answer == nullptr || !answer->read)
+        return false;
+    // A region past a clamping edge reads the edge's texels: it keeps its own extent there.
+    const auto narrowed = [](int& low, int& high, std::uint32_t visibleLow, std::uint32_t visibleHigh,
+                             std::uint32_t start, std::uint32_t size)
+    {
+        if (visibleLow > start)
+            low = static_cast<int>(visibleLow);
+        if (visibleHigh < start + size)
+            high = static_cast<int>(visibleHigh);
+    };
+    if (answer->visibleLeft >= answer->visibleRight)
+    {
+        right = left;
+        bottom = top;
+        return true;
+    }
+    narrowed(left, right, answer->visibleLeft, answer->visibleRight, answer->x, answer->width);
+    narrowed(top, bottom, answer->visibleTop, answer->visibleBottom, answer->y, answer->height);
+    return true;
 }
 
 // ---- Cube textures ----------------------------------------------------------------------------------

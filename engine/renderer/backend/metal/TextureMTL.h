@@ -95,17 +95,25 @@ public:
                                  const std::uint8_t* data, int index = 0) override;
     // RGBA8 and BGRA8 textures read the region back once per content version; the last answers are kept.
     bool isRegionOpaque(int left, int top, int right, int bottom) override;
+    bool narrowToVisible(int& left, int& top, int& right, int& bottom) override;
 
 private:
-    struct OpaqueAnswer
+    // What one read of a region found: whether every texel is opaque, and the box of texels that are not
+    // all zero (in texture texels; empty when none is).
+    struct RegionAnswer
     {
         std::uint64_t texture = 0; // the native texture's id and content version the answer holds for
         std::uint64_t version = 0;
         std::uint32_t x = 0, y = 0, width = 0, height = 0;
+        bool read = false; // the texels could be read back; else nothing is known of them
         bool opaque = false;
+        std::uint32_t visibleLeft = 0, visibleTop = 0, visibleRight = 0, visibleBottom = 0;
     };
-    static constexpr std::size_t kOpaqueAnswers = 16;
-    std::vector<OpaqueAnswer> _opaqueAnswers; // oldest first
+    // The answer for a region, read back when not known; null when the texels cannot be read (see
+    // isRegionOpaque) or the region is empty or past an edge the sampler does not clamp.
+    const RegionAnswer* answerFor(int left, int top, int right, int bottom);
+    static constexpr std::size_t kRegionAnswers = 32;
+    std::vector<RegionAnswer> _regionAnswers; // least recently asked first
 };
 
 class TextureCubeMTL : public TextureCommonMTL<TextureCubemapBackend>

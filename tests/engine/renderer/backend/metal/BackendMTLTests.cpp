@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 namespace kiln::backend
 {
 namespace
@@ -274,6 +276,43 @@ TEST_F(BackendMTLTest, OpaqueRegionsAreTheTexelsSamplingReads)
     second.width = second.height = 4;
     ASSERT_TRUE(companion->updateTextureDescriptor(second, 1));
     EXPECT_FALSE(companion->isRegionOpaque(0, 0, 3, 4));
+}
+
+TEST_F(BackendMTLTest, TheVisibleBoxOfARegionHoldsEveryTexelThatIsNotAllZeros)
+{
+    // 6 x 4 of zeros but (1, 1), clear yet coloured, and (3, 2).
+    std::vector<std::uint8_t> pixels(6 * 4 * 4, 0);
+    pixels[(1 * 6 + 1) * 4 + 0] = 7;
+    pixels[(2 * 6 + 3) * 4 + 3] = 200;
+    RefPtr<TextureBackend> image = texture(PixelFormat::RGBA8, 6, 4);
+    ASSERT_TRUE(static_cast<Texture2DBackend*>(image.get())->updateData(pixels.data(), 6, 4, 0));
+    struct Case
+    {
+        const char* name;
+        std::array<int, 4> region, box; // left, top, right, bottom
+    };
+    const Case cases[] = {
+        {"the whole texture", {0, 0, 6, 4}, {1, 1, 4, 3}},
+        {"a region holding one of them", {2, 0, 6, 4}, {3, 2, 4, 3}},
+        {"none of them: empty", {4, 0, 6, 4}, {4, 0, 4, 0}},
+        // Clamped, the edge's texels are read past it: the region keeps its reach where they show.
+        {"past the left edge, which clamps", {-3, 0, 6, 4}, {1, 1, 4, 3}},
+    };
+    for (const Case& c : cases)
+    {
+        auto [left, top, right, bottom] = c.region;
+        ASSERT_TRUE(image->narrowToVisible(left, top, right, bottom)) << c.name;
+        EXPECT_EQ((std::array<int, 4>{left, top, right, bottom}), c.box) << c.name;
+    }
+    // Past an edge the sampler repeats, or from a mipmapped texture: not told, the region as it was.
+    image->updateSamplerDescriptor({SamplerFilter::DONT_CARE, SamplerFilter::DONT_CARE,
+                                    SamplerAddressMode::REPEAT, SamplerAddressMode::DONT_CARE});
+    int left = -1, top = 0, right = 6, bottom = 4;
+    EXPECT_FALSE(image->narrowToVisible(left, top, right, bottom));
+    EXPECT_EQ((std::array<int, 4>{left, top, right, bottom}), (std::array<int, 4>{-1, 0, 6, 4}));
+    image->generateMipmaps();
+    left = 0;
+    EXPECT_FALSE(image->narrowToVisible(left, top, right, bottom));
 }
 
 TEST_F(BackendMTLTest, SamplerValuesKeepWhatDontCareLeaves)
