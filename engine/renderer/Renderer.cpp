@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -692,6 +693,20 @@ bool trimToVisible(const TrianglesCommand& command, TexturedVertex* vertices, st
         if ((t.u != u0 && t.u != u1) || (t.v != v0 && t.v != v1))
             return false;
     }
+    // The two triangles must cover the whole quad: each of three corners, sharing a diagonal.
+    const unsigned short* indices = command.getIndices();
+    const auto corners = [&](int first)
+    { return (1u << indices[first]) | (1u << indices[first + 1]) | (1u << indices[first + 2]); };
+    const unsigned first = corners(0), second = corners(3);
+    const unsigned shared = first & second;
+    if (std::popcount(first) != 3 || std::popcount(second) != 3 || (first | second) != 0xFu ||
+        std::popcount(shared) != 2)
+        return false;
+    const int a = std::countr_zero(shared);
+    const int b = 31 - std::countl_zero(shared);
+    if (vertices[a].texCoords.u == vertices[b].texCoords.u ||
+        vertices[a].texCoords.v == vertices[b].texCoords.v)
+        return false;
     // The mapping from texture coordinates to positions, from corners 1 and 2 about corner 0; corner 3
     // must follow it (a parallelogram, not a quad bent in perspective or with a corner moved).
     const auto delta = [&](std::uint32_t i)

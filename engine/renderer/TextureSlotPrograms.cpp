@@ -1,6 +1,7 @@
 #include "engine/renderer/TextureSlotPrograms.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 
 #include "engine/base/Log.h"
@@ -32,6 +33,12 @@ void replaceAll(std::string& text, std::string_view what, std::string_view with)
 }
 
 // Whether the layout is the sprite vertex: position, colour and texture coordinate at their offsets.
+// The place of a number of slots among the sizes 2, 4, 8 and 16: the smallest that holds it.
+std::size_t sizeIndex(int slots)
+{
+    return static_cast<std::size_t>(std::bit_width(static_cast<unsigned>(std::max(slots, 2) - 1)) - 1);
+}
+
 bool isSpriteLayout(const backend::VertexLayout* layout)
 {
     if (layout == nullptr || layout->getStride() != sizeof(TexturedVertex) ||
@@ -122,9 +129,25 @@ std::unique_ptr<TextureSlotPrograms::Variant> TextureSlotPrograms::build(backend
     const backend::UniformLocation texture = program->getUniformLocation(backend::Uniform::TEXTURE);
     if (texture.location[1] < 0 || texture.location[0] >= 0)
         return nullptr;
+    // The variant exists when its program over every slot of the device can be made.
+    std::unique_ptr<Sized> full = buildSized(program, _slots);
+    if (full == nullptr)
+        return nullptr;
+    auto variant = std::make_unique<Variant>();
+    variant->source = RefPtr<backend::Program>(program);
+    variant->textureLocation = texture.location[1];
+    const std::size_t size = sizeIndex(_slots);
+    variant->sized[size] = std::move(full);
+    variant->tried[size] = true;
+    return variant;
+}
+
+std::unique_ptr<TextureSlotPrograms::Sized> TextureSlotPrograms::buildSized(backend::Program* program,
+                                                                            int slots) const
+{
     const std::optional<std::string> vertex = slottedVertexShader(program->getVertexShader());
     const std::optional<std::string> fragment =
-        slottedFragmentShader(program->getFragmentShader(), _slots, _indexed);
+        slottedFragmentShader(program->getFragmentShader(), slots, _indexed);
     if (!vertex || !fragment)
         return nullptr;
 
@@ -140,30 +163,43 @@ std::unique_ptr<TextureSlotPrograms::Variant> TextureSlotPrograms::build(backend
         set("a_textureSlot", backend::VertexFormat::FLOAT, 24, false);
         vertices.setStride(sizeof(SlottedVertex));
     };
-    auto variant = std::make_unique<Variant>();
-    variant->source = RefPtr<backend::Program>(program);
-    variant->program = RefPtr<backend::Program>::adopt(
+    auto sized = std::make_unique<Sized>();
+    sized->slots = slots;
+    sized->program = RefPtr<backend::Program>::adopt(
         backend::ProgramManager::getInstance()->createProgram(*vertex, *fragment, layout));
-    if (variant->program == nullptr)
+    if (sized->program == nullptr)
     {
-        log("RENDERER: no program draws program type {} from several textures", program->getProgramType());
+        log("RENDERER: no program draws program type {} from {} textures", program->getProgramType(), slots);
         return nullptr;
     }
     // The variant adds no uniform: both stages' bytes must be laid out alike.
     for (const backend::ShaderStage stage : {backend::ShaderStage::VERTEX, backend::ShaderStage::FRAGMENT})
     {
-        if (variant->program->getUniformBufferSize(stage) != program->getUniformBufferSize(stage))
+        if (sized->program->getUniformBufferSize(stage) != program->getUniformBufferSize(stage))
             return nullptr;
     }
-    const backend::UniformLocation slots = variant->program->getUniformLocation("u_tex0");
-    if (slots.location[1] < 0 || variant->program->getAttributeLocation("a_textureSlot") < 0)
+    const backend::UniformLocation locations = sized->program->getUniformLocation("u_tex0");
+    if (locations.location[1] < 0 || sized->program->getAttributeLocation("a_textureSlot") < 0)
         return nullptr;
-    for (int i = 0; i < _slots; ++i)
-        variant->slotLocations[static_cast<std::size_t>(i)] =
-            backend::UniformLocation(-1, slots.location[1] + i, backend::ShaderStage::FRAGMENT);
-    variant->textureLocation = texture.location[1];
-    variant->state = RefPtr<backend::ProgramState>::adopt(new backend::ProgramState(variant->program.get()));
-    return variant;
+    for (int i = 0; i < slots; ++i)
+        sized->slotLocations[static_cast<std::size_t>(i)] =
+            backend::UniformLocation(-1, locations.location[1] + i, backend::ShaderStage::FRAGMENT);
+    sized->state = RefPtr<backend::ProgramState>::adopt(new backend::ProgramState(sized->program.get()));
+    return sized;
+}
+
+TextureSlotPrograms::Sized* TextureSlotPrograms::sizedFor(Variant& variant, int count) const
+{
+    const auto fitting = static_cast<int>(std::bit_ceil(static_cast<unsigned>(std::max(count, 2))));
+    const std::size_t size = sizeIndex(std::min(_slots, fitting));
+    if (!variant.tried[size])
+    {
+        variant.tried[size] = true;
+        variant.sized[size] = buildSized(variant.source.get(), std::min(_slots, fitting));
+    }
+    // Where a smaller one cannot be made, the device's own draws it.
+    Sized* sized = variant.sized[size].get();
+    return sized != nullptr ? sized : variant.sized[sizeIndex(_slots)].get();
 }
 
 TextureSlotPrograms::Variant* TextureSlotPrograms::variantOf(backend::Program* program)
@@ -205,13 +241,16 @@ backend::ProgramState* TextureSlotPrograms::slottedState(const backend::ProgramS
                                                          backend::TextureBackend* const* textures, int count)
 {
     Variant* variant = state != nullptr ? variantOf(state->getProgram()) : nullptr;
-    if (variant == nullptr || count < 1 || count > _slots || !variant->state->copyUniformsFrom(*state))
+    if (variant == nullptr || count < 1 || count > _slots)
+        return nullptr;
+    Sized* sized = sizedFor(*variant, count);
+    if (!sized->state->copyUniformsFrom(*state))
         return nullptr;
     // Slots past the batch's textures repeat its first one: never sampled, but never left unbound.
-    for (int i = 0; i < _slots; ++i)
-        variant->state->setTextureForLocation(variant->slotLocations[static_cast<std::size_t>(i)], i,
-                                              textures[i < count ? i : 0]);
-    return variant->state.get();
+    for (int i = 0; i < sized->slots; ++i)
+        sized->state->setTextureForLocation(sized->slotLocations[static_cast<std::size_t>(i)], i,
+                                            textures[i < count ? i : 0]);
+    return sized->state.get();
 }
 
 } // namespace kiln

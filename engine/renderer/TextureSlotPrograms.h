@@ -63,18 +63,32 @@ public:
                                         backend::TextureBackend* const* textures, int count);
 
 private:
-    struct Variant
+    // The variant over a number of slots: a draw over fewer textures samples through the smallest that
+    // holds them (2, 4, 8 or 16, up to the device's), as a software rasterizer's shading code grows with
+    // the slots it picks among.
+    struct Sized
     {
-        RefPtr<backend::Program> source; // held so that no other program takes its address
         RefPtr<backend::Program> program;
         RefPtr<backend::ProgramState> state;
         std::array<backend::UniformLocation, kMaxSlots> slotLocations;
-        int textureLocation = -1; // u_tex0's fragment binding in the source program
+        int slots = 0;
+    };
+    static constexpr std::size_t kSizes = 4; // 2, 4, 8 and 16 slots
+    struct Variant
+    {
+        RefPtr<backend::Program> source;                  // held so that no other program takes its address
+        int textureLocation = -1;                         // u_tex0's fragment binding in the source program
+        std::array<std::unique_ptr<Sized>, kSizes> sized; // the device's own size made with the variant
+        std::array<bool, kSizes> tried{};                 // a size built, or found impossible
     };
 
     // The variant of the program, or null when it has none (remembered as such).
     Variant* variantOf(backend::Program* program);
     std::unique_ptr<Variant> build(backend::Program* program) const;
+    // The program of `source` over `slots` slots; null when it cannot be made.
+    std::unique_ptr<Sized> buildSized(backend::Program* source, int slots) const;
+    // The variant's program for a draw over `count` textures, built on first use.
+    Sized* sizedFor(Variant& variant, int count) const;
 
     int _slots;
     bool _indexed;

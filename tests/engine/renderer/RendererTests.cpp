@@ -13,6 +13,7 @@
 #include "engine/renderer/CustomCommand.h"
 #include "engine/renderer/GroupCommand.h"
 #include "engine/renderer/StencilStateManager.h"
+#include "engine/renderer/TextureSlotPrograms.h"
 #include "engine/renderer/TrianglesCommand.h"
 #include "engine/renderer/VisitingCamera.h"
 #include "tests/engine/renderer/RendererTestSupport.h"
@@ -429,6 +430,56 @@ TEST_F(RendererTest, LargeQuadsAreDrawnOverTheBoxTheirTexelsShowOnly)
         EXPECT_EQ(renderer->getTrimmedQuads(), c.trimmed) << c.name;
         EXPECT_EQ(draws().size(), 1u) << c.name;
     }
+}
+
+TEST_F(RendererTest, FourCornersDrawnAsOtherThanTheirQuadAreDrawnAsGiven)
+{
+    backend::TextureBackend* boxed = texture(16, 16, boxedTexels());
+    backend::ProgramState* state = programState();
+    state->setTexture(boxed);
+    TexturedQuad quad = quadAt(0, 0, 32, 32);
+    // The same half of the quad twice; then its two halves over the one diagonal and the other.
+    unsigned short halfTwice[] = {0, 1, 2, 0, 1, 2};
+    unsigned short whole[] = {0, 1, 2, 3, 2, 1};
+    for (const auto& [indices, trimmed] :
+         {std::pair{halfTwice, std::uint64_t{0}}, std::pair{whole, std::uint64_t{1}}})
+    {
+        TrianglesCommand command;
+        command.getPipelineDescriptor().programState = state;
+        command.init(0, boxed, {BlendFactor::ONE, BlendFactor::ONE_MINUS_SRC_ALPHA},
+                     {&quad.tl, indices, 4, 6}, Mat4::IDENTITY, 0);
+        renderer->resetDrawCounters();
+        frame([&] { renderer->addCommand(&command); });
+        EXPECT_EQ(renderer->getTrimmedQuads(), trimmed);
+    }
+}
+
+// A draw over few textures samples through the smallest array of slots that holds them.
+TEST_F(RendererTest, ADrawOverFewTexturesPicksAmongAsFewSlots)
+{
+    backend::ProgramState* base = programState();
+    std::vector<backend::TextureBackend*> images;
+    for (int i = 0; i < 16; ++i)
+        images.push_back(texture(1, 1, {static_cast<std::uint8_t>(i), 0, 0, 255}));
+    TextureSlotPrograms programs(16, true);
+    const std::pair<int, const char*> cases[] = {
+        {1, "u_tex0[2];"}, {2, "u_tex0[2];"}, {3, "u_tex0[4];"}, {8, "u_tex0[8];"}, {9, "u_tex0[16];"}};
+    for (const auto& [count, declared] : cases)
+    {
+        backend::ProgramState* slotted = programs.slottedState(base, images.data(), count);
+        ASSERT_NE(slotted, nullptr) << count;
+        EXPECT_NE(slotted->getProgram()->getFragmentShader().find(declared), std::string::npos) << count;
+    }
+    // A device of 6 slots draws 5 and 6 textures through its own 6.
+    TextureSlotPrograms six(6, true);
+    for (const int count : {5, 6})
+        EXPECT_NE(six.slottedState(base, images.data(), count)
+                      ->getProgram()
+                      ->getFragmentShader()
+                      .find("u_tex0[6];"),
+                  std::string::npos)
+            << count;
+    EXPECT_EQ(six.slottedState(base, images.data(), 7), nullptr);
 }
 
 TEST_F(RendererTest, TrianglesOverDifferentTexturesShareADrawWhileTheirSlotsLast)
