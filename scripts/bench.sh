@@ -13,8 +13,9 @@
 # the game's window left at rest for 10 s, skipping unchanged frames and drawing every frame.
 # Without a mode, every Google Benchmark of the Release build is run once.
 # startup: the engine's window program and the floor's (SDL window, GL context, one clear, swap) from
-# launch to the first frame on screen, and their peak memory; and the floor drawing a first frame of 40
-# textured sprites instead of the clear (what any first picture costs the driver).
+# launch to the first frame on screen, and their peak memory; the floor drawing a first frame of 40
+# textured sprites instead of the clear (what any first picture costs the driver); and the game in its
+# window to its first frame and to its start screen.
 # Windows open on the display, or under Xvfb when there is none. LP_NUM_THREADS is 8 unless set.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -79,7 +80,8 @@ fi
 export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
 if ((build)); then
   cmake --preset release >/dev/null
-  cmake --build build/release -j3 --target bench_frames bench_floor bench_launch velmora_window
+  cmake --build build/release -j3 --target bench_frames bench_floor bench_launch velmora_window \
+    bench_startup_probe velmora_resources
 fi
 export LP_NUM_THREADS=${LP_NUM_THREADS:-8}
 pairs=build/release/bench_pairs
@@ -203,12 +205,18 @@ else
     run "floor" "$pairs/bench_launch" "$pairs/bench_floor" --startup --size 414x896
     run "floor-draw" "$pairs/bench_launch" "$pairs/bench_floor" --startup-draw --size 414x896 --sprites 40
     run "engine-scale-3" "$pairs/bench_launch" build/release/velmora_window --first-frame --scale 3
+    # The game itself, in its 414 x 896 window on its own bundle: its first frame and its start screen.
+    VELMORA_RESOURCE_ROOT="$root/build/release/Resources" ALSOFT_DRIVERS=null \
+      run "game" "$pairs/bench_launch" build/release/bench-support/bench_startup_probe --window
   done
   goal "6. to first frame, engine (scale 1) / floor" "$(ratio engine-scale-1 startup_ms floor startup_ms)" 1.1
   goal "6. peak RSS, engine (scale 1) / floor" "$(ratio engine-scale-1 peak_rss_mb floor peak_rss_mb)" 1.1
   beside "6. (to first frame, engine at scale 3 / floor)" \
     "$(ratio engine-scale-3 startup_ms floor startup_ms)"
   beside "6. (peak RSS, engine at scale 3 / floor)" "$(ratio engine-scale-3 peak_rss_mb floor peak_rss_mb)"
+  beside "6. (the game: to its first frame / floor)" "$(ratio game startup_ms floor startup_ms)"
+  beside "6. (the game: to its start screen, ms)" "$(median game start_screen_ms)"
+  beside "6. (the game: peak RSS to its start screen / floor)" "$(ratio game peak_rss_mb floor peak_rss_mb)"
   beside "6. (driver alone: peak RSS, floor drawing 40 sprites / floor clearing)" \
     "$(ratio floor-draw peak_rss_mb floor peak_rss_mb)"
   beside "6. (to first frame, engine (scale 1) / floor drawing 40 sprites)" \
@@ -232,7 +240,7 @@ report=$(
   echo "medians of $rounds rounds:"
   for name in "${order[@]}"; do
     line="  $name:"
-    for key in frame_ms main_cpu_ms all_cpu_ms peak_rss_mb draws startup_ms cores_at_rest; do
+    for key in frame_ms main_cpu_ms all_cpu_ms peak_rss_mb draws startup_ms start_screen_ms cores_at_rest; do
       if [ -n "${values["$name $key"]-}" ]; then line+=" $key=$(median "$name" "$key")"; fi
     done
     echo "$line"
@@ -243,7 +251,7 @@ report=$(
   echo
   echo "every round:"
   for name in "${order[@]}"; do
-    for key in frame_ms main_cpu_ms all_cpu_ms peak_rss_mb startup_ms cores_at_rest; do
+    for key in frame_ms main_cpu_ms all_cpu_ms peak_rss_mb startup_ms start_screen_ms cores_at_rest; do
       if [ -n "${values["$name $key"]-}" ]; then echo "  $name $key: ${values["$name $key"]}"; fi
     done
   done
