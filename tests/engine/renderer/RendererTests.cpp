@@ -90,6 +90,19 @@ protected:
         renderer->addCommand(command);
     }
 
+    // One quad of a case table: its corners, texture, blend and built-in program.
+    struct SpriteQuad
+    {
+        TexturedQuad quad;
+        backend::TextureBackend* image;
+        BlendFunc blend;
+        std::uint32_t program;
+    };
+    void addSprite(const SpriteQuad& sprite)
+    {
+        addQuad(sprite.quad, sprite.image, programState(sprite.program), sprite.blend);
+    }
+
     std::vector<std::string> visits;
     std::vector<std::string> states;
 };
@@ -293,29 +306,27 @@ TEST_F(RendererTest, LargeDrawsOfOpaqueTexelsAndColoursGoWithoutBlending)
     struct Case
     {
         const char* name;
-        TexturedQuad quad;
-        backend::TextureBackend* image;
-        BlendFunc blend;
-        std::uint32_t program;
+        SpriteQuad sprite;
         bool blended;
     };
     const std::uint32_t sprite = backend::ProgramType::POSITION_TEXTURE_COLOR;
     const Case cases[] = {
-        {"opaque texels and colour", across(1), opaque, premultiplied, sprite, false},
-        {"the same under straight alpha", across(1), opaque, straight, sprite, false},
-        {"a colour short of opaque", across(1, {255, 255, 255, 254}), opaque, premultiplied, sprite, true},
-        {"a translucent texel", across(1), translucent, premultiplied, sprite, true},
+        {"opaque texels and colour", {across(1), opaque, premultiplied, sprite}, false},
+        {"the same under straight alpha", {across(1), opaque, straight, sprite}, false},
+        {"a colour short of opaque", {across(1, {255, 255, 255, 254}), opaque, premultiplied, sprite}, true},
+        {"a translucent texel", {across(1), translucent, premultiplied, sprite}, true},
         // Filtering at u = 1/2 reads the third texel too, but never the fourth.
-        {"the filter's reach opaque", across(0.5f), edged, premultiplied, sprite, false},
-        {"a transparent texel within the filter's reach", across(0.7f), edged, premultiplied, sprite, true},
-        {"too small to be worth a draw", quadAt(0, 0, 4, 4), opaque, premultiplied, sprite, true},
-        {"an additive blend", across(1), opaque, additive, sprite, true},
-        {"another program", across(1), opaque, premultiplied,
-         backend::ProgramType::POSITION_TEXTURE_COLOR_ALPHA_TEST, true},
+        {"the filter's reach opaque", {across(0.5f), edged, premultiplied, sprite}, false},
+        {"a transparent texel within the filter's reach", {across(0.7f), edged, premultiplied, sprite}, true},
+        {"too small to be worth a draw", {quadAt(0, 0, 4, 4), opaque, premultiplied, sprite}, true},
+        {"an additive blend", {across(1), opaque, additive, sprite}, true},
+        {"another program",
+         {across(1), opaque, premultiplied, backend::ProgramType::POSITION_TEXTURE_COLOR_ALPHA_TEST},
+         true},
     };
     for (const Case& c : cases)
     {
-        frame([&] { addQuad(c.quad, c.image, programState(c.program), c.blend); });
+        frame([&] { addSprite(c.sprite); });
         const auto recorded = draws();
         ASSERT_EQ(recorded.size(), 1u) << c.name;
         EXPECT_EQ(recorded[0]->state.pipeline->descriptor().colorAttachments[0].blendingEnabled, c.blended)
@@ -388,32 +399,27 @@ TEST_F(RendererTest, LargeQuadsAreDrawnOverTheBoxTheirTexelsShowOnly)
     struct Case
     {
         const char* name;
-        TexturedQuad quad;
-        backend::TextureBackend* image;
-        BlendFunc blend;
-        std::uint32_t program;
+        SpriteQuad sprite;
         std::function<void()> state;
         std::uint64_t trimmed;
     };
     const Case cases[] = {
-        {"clear margins", quadAt(0, 0, 32, 32), boxed, premultiplied, sprite, {}, 1},
-        {"an additive blend", quadAt(0, 0, 32, 32), boxed, additive, sprite, {}, 1},
-        {"nothing but zeros", quadAt(0, 0, 32, 32), empty, premultiplied, sprite, {}, 1},
-        {"the picture reaching its edges", quadAt(0, 0, 32, 32), full, premultiplied, sprite, {}, 0},
-        {"a blend that replaces", quadAt(0, 0, 32, 32), boxed, replacing, sprite, {}, 0},
-        {"a blend that multiplies", quadAt(0, 0, 32, 32), boxed, multiplying, sprite, {}, 0},
-        {"too small to be worth it", quadAt(0, 0, 4, 4), boxed, premultiplied, sprite, {}, 0},
-        {"corners of two colours", twoColours, boxed, premultiplied, sprite, {}, 0},
+        {"clear margins", {quadAt(0, 0, 32, 32), boxed, premultiplied, sprite}, {}, 1},
+        {"an additive blend", {quadAt(0, 0, 32, 32), boxed, additive, sprite}, {}, 1},
+        {"nothing but zeros", {quadAt(0, 0, 32, 32), empty, premultiplied, sprite}, {}, 1},
+        {"the picture reaching its edges", {quadAt(0, 0, 32, 32), full, premultiplied, sprite}, {}, 0},
+        {"a blend that replaces", {quadAt(0, 0, 32, 32), boxed, replacing, sprite}, {}, 0},
+        {"a blend that multiplies", {quadAt(0, 0, 32, 32), boxed, multiplying, sprite}, {}, 0},
+        {"too small to be worth it", {quadAt(0, 0, 4, 4), boxed, premultiplied, sprite}, {}, 0},
+        {"corners of two colours", {twoColours, boxed, premultiplied, sprite}, {}, 0},
         {"another program",
-         quadAt(0, 0, 32, 32),
-         boxed,
-         premultiplied,
-         backend::ProgramType::POSITION_TEXTURE_COLOR_ALPHA_TEST,
+         {quadAt(0, 0, 32, 32), boxed, premultiplied,
+          backend::ProgramType::POSITION_TEXTURE_COLOR_ALPHA_TEST},
          {},
          0},
-        {"a stencil written", quadAt(0, 0, 32, 32), boxed, premultiplied, sprite, writingStencil, 0},
-        {"a stencil only tested", quadAt(0, 0, 32, 32), boxed, premultiplied, sprite, testingStencil, 1},
-        {"depth written", quadAt(0, 0, 32, 32), boxed, premultiplied, sprite, writingDepth, 0},
+        {"a stencil written", {quadAt(0, 0, 32, 32), boxed, premultiplied, sprite}, writingStencil, 0},
+        {"a stencil only tested", {quadAt(0, 0, 32, 32), boxed, premultiplied, sprite}, testingStencil, 1},
+        {"depth written", {quadAt(0, 0, 32, 32), boxed, premultiplied, sprite}, writingDepth, 0},
     };
     for (const Case& c : cases)
     {
@@ -423,7 +429,7 @@ TEST_F(RendererTest, LargeQuadsAreDrawnOverTheBoxTheirTexelsShowOnly)
             {
                 if (c.state)
                     c.state();
-                addQuad(c.quad, c.image, programState(c.program), c.blend);
+                addSprite(c.sprite);
             });
         renderer->setStencilTest(false);
         renderer->setDepthTest(false);
