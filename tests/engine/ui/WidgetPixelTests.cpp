@@ -324,16 +324,26 @@ TEST_F(WidgetPixelTest, AnUprightStencilClipDrawsByScissorAndATurnedOneByItsSten
         return layout;
     };
 
+    // Red over `inside` and black everywhere past `outside` (left, bottom, right, top; the band between
+    // holds the clip's edge); the first mismatch, if any.
+    using Box = std::array<int, 4>;
+    const auto redWithinBlackBeyond = [](const backend::PixelBuffer& pixels, Box inside, Box outside)
+    {
+        const auto [left, bottom, right, top] = outside;
+        std::string wrong = region(pixels, inside[0], inside[1], inside[2], inside[3], {255, 0, 0, 255});
+        for (const Box& beyond : {Box{0, 0, left, kSide}, Box{right, 0, kSide, kSide},
+                                  Box{left, 0, right, bottom}, Box{left, top, right, kSide}})
+            if (wrong.empty())
+                wrong = region(pixels, beyond[0], beyond[1], beyond[2], beyond[3], BLACK);
+        return wrong;
+    };
+
     RefPtr<Layout> upright = clipped(0.0f);
     renderer->resetDrawCounters();
     auto pixels = frame(upright, "clip_stencil_upright");
     // The content alone: no stencil shape drawn before it.
     EXPECT_EQ(renderer->getDrawnBatches(), 1u);
-    EXPECT_EQ(region(pixels, 70, 80, 130, 120, {255, 0, 0, 255}), "");
-    EXPECT_EQ(region(pixels, 0, 0, 70, kSide, BLACK), "");
-    EXPECT_EQ(region(pixels, 130, 0, kSide, kSide, BLACK), "");
-    EXPECT_EQ(region(pixels, 70, 0, 130, 80, BLACK), "");
-    EXPECT_EQ(region(pixels, 70, 120, 130, kSide, BLACK), "");
+    EXPECT_EQ(redWithinBlackBeyond(pixels, {70, 80, 130, 120}, {70, 80, 130, 120}), "");
 
     // A quarter turn: 40 wide and 60 high on the screen, clipped by the stencil.
     RefPtr<Layout> turned = clipped(90.0f);
@@ -341,11 +351,7 @@ TEST_F(WidgetPixelTest, AnUprightStencilClipDrawsByScissorAndATurnedOneByItsSten
     pixels = frame(turned, "clip_stencil_turned");
     const std::uint64_t stencilled = renderer->getDrawnBatches();
     EXPECT_GT(stencilled, 1u) << "the stencil's shape, then the content";
-    EXPECT_EQ(region(pixels, 81, 71, 119, 129, {255, 0, 0, 255}), "");
-    EXPECT_EQ(region(pixels, 0, 0, 79, kSide, BLACK), "");
-    EXPECT_EQ(region(pixels, 121, 0, kSide, kSide, BLACK), "");
-    EXPECT_EQ(region(pixels, 79, 0, 121, 69, BLACK), "");
-    EXPECT_EQ(region(pixels, 79, 131, 121, kSide, BLACK), "");
+    EXPECT_EQ(redWithinBlackBeyond(pixels, {81, 71, 119, 129}, {79, 69, 121, 131}), "");
 
     // Upright inside a turned clip: the inner clip keeps to the stencil of the outer one.
     RefPtr<Layout> outer = clipped(90.0f);
