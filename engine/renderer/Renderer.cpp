@@ -605,6 +605,13 @@ Extent extentOf(const TexturedVertex* vertices, std::uint32_t count)
     return e;
 }
 
+// Whether the box of the vertices' positions covers at least `area` (in vertex units).
+bool coversAtLeast(const TexturedVertex* vertices, std::uint32_t count, float area)
+{
+    const Extent e = extentOf(vertices, count);
+    return (e.x1 - e.x0) * (e.y1 - e.y0) >= area;
+}
+
 // Whether a region of texels is one a texture can be asked about (also false for NaN); coordinates
 // beyond an edge are the texture's to wrap.
 bool withinReach(float left, float top, float right, float bottom)
@@ -781,7 +788,7 @@ bool trimToVisible(const TrianglesCommand& command, TexturedVertex* vertices, st
 } // namespace
 
 int Renderer::joinSlot(const TriBatchToDraw& batch, TrianglesCommand* command, bool sameMaterial,
-                       backend::TextureBackend* texture)
+                       backend::TextureBackend* texture, bool large)
 {
     if (batch.plain)
         return sameMaterial ? 0 : -1;
@@ -790,11 +797,14 @@ int Renderer::joinSlot(const TriBatchToDraw& batch, TrianglesCommand* command, b
         return sameMaterial && batch.textureCount == 1 ? 0 : -1;
     if (!sameMaterial && (command->isSkipBatching() || !drawsAlike(*batch.cmd, *command)))
         return -1;
+    if (large && batch.textureCount > 1)
+        return -1;
     const auto first = _batchTextures.begin() + batch.firstTexture;
     const auto found = std::find(first, first + batch.textureCount, texture);
     if (found != first + batch.textureCount)
         return static_cast<int>(found - first);
-    if (static_cast<int>(batch.textureCount) >= _slotPrograms->getSlots() || slottedVertexBuffer() == nullptr)
+    if (large || batch.large || static_cast<int>(batch.textureCount) >= _slotPrograms->getSlots() ||
+        slottedVertexBuffer() == nullptr)
         return -1;
     return static_cast<int>(batch.textureCount);
 }
@@ -819,6 +829,9 @@ void Renderer::drawBatchedTriangles()
         _batchesAcrossTextures && _slotPrograms != nullptr && _slotPrograms->getSlots() > 1;
     // A command covering at least this much of the viewport is worth a draw without blending of its own.
     const float opaqueMinArea = static_cast<float>(_viewport.w) * static_cast<float>(_viewport.h) / 64.0f;
+    // One covering at least this much (in vertex units) costs more picking its texture among slots, pixel
+    // by pixel, than a draw of its own.
+    constexpr float slotMaxArea = 128.0f * 128.0f;
     // Fragments left out would have written neither depth nor stencil.
     const auto writesStencil = [](const backend::StencilDescriptor& side)
     {
@@ -876,11 +889,13 @@ void Renderer::drawBatchedTriangles()
         const bool opaque = drawsOpaque(*command, vertices, vertexCount, opaqueMinArea);
         if (!opaque && mayTrim && trimToVisible(*command, vertices, vertexCount, opaqueMinArea))
             ++_trimmedQuads;
+        const bool large =
+            texture != nullptr && vertexCount > 0 && coversAtLeast(vertices, vertexCount, slotMaxArea);
         const std::uint32_t materialID = command->getMaterialID();
         const bool sameMaterial = !command->isSkipBatching() && (first || materialID == prevMaterialID);
         TriBatchToDraw* batch = &_triBatchesToDraw[static_cast<std::size_t>(batchesTotal)];
         const int slot =
-            first || batch->opaque != opaque ? -1 : joinSlot(*batch, command, sameMaterial, texture);
+            first || batch->opaque != opaque ? -1 : joinSlot(*batch, command, sameMaterial, texture, large);
         if (slot >= 0)
         {
             batch->indicesToDraw += static_cast<std::int32_t>(indexCount);
@@ -895,6 +910,7 @@ void Renderer::drawBatchedTriangles()
             }
             run.slot = static_cast<std::uint32_t>(slot);
             ++batch->runCount;
+            batch->large = batch->large || large;
         }
         else
         {
@@ -912,6 +928,7 @@ void Renderer::drawBatchedTriangles()
             batch->firstTexture = static_cast<std::uint32_t>(_batchTextures.size());
             batch->plain = texture == nullptr;
             batch->opaque = opaque;
+            batch->large = large;
             batch->textureCount = texture != nullptr ? 1 : 0;
             if (texture != nullptr)
                 _batchTextures.push_back(texture);

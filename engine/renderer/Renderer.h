@@ -221,6 +221,7 @@ private:
         std::uint32_t textureCount = 0;
         bool plain = true;
         bool opaque = false; // drawn without blending: every pixel it covers is replaced (drawsOpaque)
+        bool large = false;  // holds a command too large to pick its texture among slots
     };
     // The vertices one command staged and the texture slot they sample.
     struct StagedRun
@@ -253,8 +254,9 @@ private:
     // The slotted vertex buffer of the current pair, made on first use; null when the device makes none.
     backend::Buffer* slottedVertexBuffer();
     // Where the command joins the current batch (its texture's slot), or -1 when it starts a new one.
+    // A large command picks no texture among slots: that costs more per pixel than a draw of its own.
     int joinSlot(const TriBatchToDraw& batch, TrianglesCommand* command, bool sameMaterial,
-                 backend::TextureBackend* texture);
+                 backend::TextureBackend* texture, bool large);
     // Writes the slotted vertices of every batch drawn from several textures and uploads them; false when
     // the upload failed.
     bool stageSlottedVertices(int batchesTotal, std::uint32_t vertexBase);

@@ -506,6 +506,10 @@ TEST_F(RendererTest, TrianglesOverDifferentTexturesShareADrawWhileTheirSlotsLast
     moved->setUniform(moved->getUniformLocation(backend::Uniform::MVP_MATRIX), shifted.m, sizeof(shifted.m));
     const BlendFunc additive{BlendFactor::SRC_ALPHA, BlendFactor::ONE};
     const TexturedQuad q = quadAt(0, 0, 4, 4);
+    // Translucent, so that no large quad is drawn without blending on its own.
+    backend::TextureBackend* glass[2] = {texture(1, 1, {255, 0, 0, 128}), texture(1, 1, {0, 255, 0, 128})};
+    const TexturedQuad large = quadAt(0, 0, 128, 128);
+    const TexturedQuad nearlyLarge = quadAt(0, 0, 128, 127);
 
     const BatchCase cases[] = {
         {"textures taking turns",
@@ -543,6 +547,32 @@ TEST_F(RendererTest, TrianglesOverDifferentTexturesShareADrawWhileTheirSlotsLast
              addQuad(q, images[2], programStates[2]);
          },
          {6, 6, 6}},
+        // A quad of 128 x 128 units or more picks no texture among slots.
+        {"large quads of two textures",
+         [&] { addQuad(large, glass[0], programStates[0]), addQuad(large, glass[1], programStates[1]); },
+         {6, 6}},
+        {"a large quad, then a small one of another texture",
+         [&] { addQuad(large, glass[0], programStates[0]), addQuad(q, glass[1], programStates[1]); },
+         {6, 6}},
+        {"a large quad after small ones of two textures",
+         [&]
+         {
+             addQuad(q, glass[0], programStates[0]);
+             addQuad(q, glass[1], programStates[1]);
+             addQuad(large, glass[0], programStates[0]);
+         },
+         {12, 6}},
+        {"large and small quads of one texture",
+         [&]
+         {
+             addQuad(q, glass[0], programStates[0]);
+             addQuad(large, glass[0], programStates[0]);
+             addQuad(q, glass[0], programStates[0]);
+         },
+         {18}},
+        {"just under the size",
+         [&] { addQuad(q, glass[0], programStates[0]), addQuad(nearlyLarge, glass[1], programStates[1]); },
+         {12}},
     };
     expectBatches(cases);
 
