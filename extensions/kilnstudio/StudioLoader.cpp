@@ -194,14 +194,36 @@ kilnstudio::timeline::ActionTimeline* StudioLoader::createTimeline(const Data& d
 
 Node* StudioLoader::createNodeFromBinaryFile(std::string_view fileName, const NodeCallback& callback)
 {
-    FileUtils* files = FileUtils::getInstance();
-    const Data data = files->getDataFromFile(files->fullPathForFilename(fileName));
-    if (data.isNull())
+    const std::shared_ptr<const Data> data = documentData(fileName);
+    if (data == nullptr)
     {
         logger.warning("layout {} cannot be read", fileName);
         return nullptr;
     }
-    return buildDocument(data.getBytes(), static_cast<std::size_t>(data.getSize()), callback, fileName, true);
+    return buildDocument(data->getBytes(), static_cast<std::size_t>(data->getSize()), callback, fileName,
+                         true);
+}
+
+std::shared_ptr<const Data> StudioLoader::documentData(std::string_view fileName)
+{
+    FileUtils* files = FileUtils::getInstance();
+    std::string path = files->fullPathForFilename(fileName);
+    if (path.empty())
+        return nullptr;
+    auto& documents = getInstance()->_documents;
+    if (const auto found = documents.find(path); found != documents.end())
+        return found->second;
+    Data data = files->getDataFromFile(path);
+    if (data.isNull())
+        return nullptr;
+    auto kept = std::make_shared<const Data>(std::move(data));
+    documents.emplace(std::move(path), kept);
+    return kept;
+}
+
+void StudioLoader::purgeDocuments()
+{
+    getInstance()->_documents.clear();
 }
 
 Node* StudioLoader::buildDocument(const std::uint8_t* bytes, std::size_t size, const NodeCallback& callback,
@@ -369,7 +391,8 @@ Node* StudioLoader::buildProjectNode(const flatbuffers::Table* options, const No
 
     Node* node = nullptr;
     kilnstudio::timeline::ActionTimeline* timeline = nullptr;
-    if (!fileName.empty() && FileUtils::getInstance()->isFileExist(fileName))
+    const std::shared_ptr<const Data> data = fileName.empty() ? nullptr : documentData(fileName);
+    if (data != nullptr)
     {
         if (_projectDepth >= MAX_PROJECT_DEPTH)
         {
@@ -379,12 +402,10 @@ Node* StudioLoader::buildProjectNode(const flatbuffers::Table* options, const No
         else
         {
             DepthScope depth(_projectDepth);
-            const Data data = FileUtils::getInstance()->getDataFromFile(fileName);
-            if (!data.isNull())
-                node = buildDocument(data.getBytes(), static_cast<std::size_t>(data.getSize()), callback,
-                                     fileName, false);
+            node = buildDocument(data->getBytes(), static_cast<std::size_t>(data->getSize()), callback,
+                                 fileName, false);
             if (node != nullptr)
-                timeline = createTimeline(data, fileName);
+                timeline = createTimeline(*data, fileName);
         }
     }
     // A missing, refused or empty nested document leaves an empty node.

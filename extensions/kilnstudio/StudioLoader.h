@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -65,6 +66,12 @@ public:
     // A ".ksb" file by name; null when it cannot be read, fails verification or was written by a newer
     // editor build than the loader's.
     [[nodiscard]] Node* createNodeFromBinaryFile(std::string_view fileName, const NodeCallback& callback);
+    // The bytes of a layout file by name, read once per full path and kept (layouts come from the bundle,
+    // which does not change while the game runs); null when the file cannot be read or is empty, which is
+    // not kept.
+    [[nodiscard]] static std::shared_ptr<const Data> documentData(std::string_view fileName);
+    // Lets go of the kept layout files: the next load of each reads its file again.
+    static void purgeDocuments();
 
     // ---- JSON layouts
     // ----------------------------------------------------------------------------------------
@@ -166,6 +173,8 @@ private:
     std::vector<RefPtr<Node>> _handlerStack;
     int _projectDepth = 0;
 
+    // Layout files by full path (documentData).
+    tsl::robin_map<std::string, std::shared_ptr<const Data>> _documents;
     tsl::robin_map<std::string, JsonNodeCreator> _nodeCreators;
     tsl::robin_map<std::string, JsonComponentCreator> _componentCreators;
     // Node objects open in the JSON tree being built.

@@ -139,8 +139,9 @@ void NodeLoader::RegisterHandler(std::string_view name, Context::Handler handler
 
 kiln::Node* NodeLoader::Load(std::string_view path) const
 {
-    const kiln::Data data = kiln::FileUtils::getInstance()->getDataFromFile(path);
-    KILN_CHECK_RETURN(!data.isNull(), nullptr, logger, "layout {} cannot be read or is empty", path);
+    const std::shared_ptr<const kiln::Data> kept = kiln::StudioLoader::documentData(path);
+    KILN_CHECK_RETURN(kept != nullptr, nullptr, logger, "layout {} cannot be read or is empty", path);
+    const kiln::Data& data = *kept;
 
     LoadScope scope(context_);
     const Context& context = *context_;

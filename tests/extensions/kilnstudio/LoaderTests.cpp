@@ -475,5 +475,32 @@ TEST_F(LoaderTest, FilesAreOpenedByExtensionAndVersion)
     EXPECT_TRUE(capture.contains("cannot be read"));
 }
 
+TEST_F(LoaderTest, ALayoutFileIsReadOnceUntilTheKeptFilesArePurged)
+{
+    Common c;
+    c.name = "first";
+    const std::string path = writeFile(folder / "kept.ksb", builder.finish(builder.plain(c)));
+    const auto nameOfLoaded = [&]
+    {
+        RefPtr<Node> node(StudioLoader::createNodeFromFile(path));
+        return node != nullptr ? node->getName() : std::string("(none)");
+    };
+    EXPECT_EQ(nameOfLoaded(), "first");
+    LayoutBuilder rewritten;
+    c.name = "second";
+    (void)writeFile(folder / "kept.ksb", rewritten.finish(rewritten.plain(c)));
+    EXPECT_EQ(nameOfLoaded(), "first");
+    EXPECT_EQ(StudioLoader::documentData(path), StudioLoader::documentData(path));
+    StudioLoader::purgeDocuments();
+    EXPECT_EQ(nameOfLoaded(), "second");
+
+    // A file that could not be read is read again the next time.
+    const std::string later = temporary("later.ksb");
+    EXPECT_EQ(StudioLoader::documentData(later), nullptr);
+    std::filesystem::copy_file(path, folder / "later.ksb");
+    ASSERT_NE(StudioLoader::documentData(later), nullptr);
+    EXPECT_EQ(StudioLoader::documentData(later)->getSize(), StudioLoader::documentData(path)->getSize());
+}
+
 } // namespace
 } // namespace kilnstudio::testing
