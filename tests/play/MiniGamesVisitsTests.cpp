@@ -19,6 +19,7 @@
 #include "game/FindGirl/LayerFactory.h"
 #include "game/FullVersion/GameContext.h"
 #include "game/FullVersion/MultiApplicationContext.h"
+#include "game/Game/Calendar.h"
 #include "game/Game/Context.h"
 #include "game/Game/Findings.h"
 #include "game/Game/IJob.h"
@@ -57,6 +58,18 @@ long long Balance(Player& player)
 {
     const Game::Context* game = Played(player);
     return game != nullptr && game->balance != nullptr ? game->balance->GetCoins().Get() : -1;
+}
+
+// The balance less the salaries of the months that ended since `from`: a new game starts on the clock's
+// date, so a month may end while a test plays.
+long long BalanceWithoutPay(Player& player, const Velmora::Date& from)
+{
+    const Game::Context* game = Played(player);
+    if (game == nullptr || game->calendar == nullptr || game->job == nullptr)
+        return Balance(player);
+    const Velmora::Date& now = game->calendar->GetCurrentDate();
+    const long long months = (now.yearIndex - from.yearIndex) * 12LL + (now.monthIndex - from.monthIndex);
+    return Balance(player) - months * RawCoins(Game::GetSalary(*game->job));
 }
 
 // A new life with a job of the first tier (the mini-games are refused without one), on the waiting screen.
@@ -102,6 +115,7 @@ TEST(MiniGamesVisits, TheMoneyClickerEarnsByTapAndHeldFingerAndBanksTheCoinsOnce
     EXPECT_EQ(Player::Text(player->Find("TextPlus")), "x1");
 
     const long long before = Balance(*player);
+    const Velmora::Date from = Played(*player)->calendar->GetCurrentDate();
     ASSERT_TRUE(player->Tap("PanelTouch"));
     ASSERT_TRUE(player->Tap("PanelTouch"));
     EXPECT_EQ(Player::Text(player->Find("SessionValText")), "2");
@@ -118,11 +132,11 @@ TEST(MiniGamesVisits, TheMoneyClickerEarnsByTapAndHeldFingerAndBanksTheCoinsOnce
                              }));
     EXPECT_GT(bills, 10) << "a bill at the press, every move and every 0.15 s";
     EXPECT_EQ(Player::Text(player->Find("SessionValText")), "9");
-    EXPECT_EQ(Balance(*player), before) << "pending until taken";
+    EXPECT_EQ(BalanceWithoutPay(*player, from), before) << "pending until taken";
 
     ASSERT_TRUE(player->Tap("ButtonTake"));
     player->Step(20);
-    EXPECT_EQ(Balance(*player), before + 9);
+    EXPECT_EQ(BalanceWithoutPay(*player, from), before + 9);
     EXPECT_EQ(Player::Text(player->Find("SessionValText")), "0");
     shots.push_back(player->Screenshot("minigames-04-clicker-banked"));
 
@@ -131,10 +145,10 @@ TEST(MiniGamesVisits, TheMoneyClickerEarnsByTapAndHeldFingerAndBanksTheCoinsOnce
     ASSERT_TRUE(player->Tap("BackButton"));
     ASSERT_TRUE(player->StepUntil([&] { return player->Find("RurirodeScene") == nullptr; }));
     player->Step(30);
-    EXPECT_EQ(Balance(*player), before + 10);
+    EXPECT_EQ(BalanceWithoutPay(*player, from), before + 10);
     ASSERT_TRUE(player->WaitFor("WaitingScene"));
     player->Step(120);
-    EXPECT_EQ(Balance(*player), before + 10);
+    EXPECT_EQ(BalanceWithoutPay(*player, from), before + 10);
     Testing::ExpectPhoneScreens(shots);
 }
 
@@ -166,18 +180,19 @@ TEST(MiniGamesVisits, TheCardGameTakesOneCardPerDealUntilItPays)
     Game::Context* game = Played(*player);
     ASSERT_NE(game, nullptr);
     const int found = game->findings->Get();
-    const long long start = Balance(*player);
+    const Velmora::Date from = game->calendar->GetCurrentDate();
+    const long long start = BalanceWithoutPay(*player, from);
     bool paid = false;
     for (int deal = 0; deal < 30 && !paid; ++deal)
     {
-        const long long before = Balance(*player);
+        const long long before = BalanceWithoutPay(*player, from);
         ASSERT_TRUE(player->Tap("Panel_1"));
         player->Step(30);
-        const long long after = Balance(*player);
+        const long long after = BalanceWithoutPay(*player, from);
         // A second card of the same deal is refused.
         ASSERT_TRUE(player->Tap("Panel_4"));
         player->Step(10);
-        EXPECT_EQ(Balance(*player), after);
+        EXPECT_EQ(BalanceWithoutPay(*player, from), after);
         EXPECT_EQ(layer->GetDeck().GetCount(), FindGirl::kCards - 1);
         EXPECT_TRUE(AdsPanelShown(*layer));
         paid = after > before;
@@ -199,7 +214,7 @@ TEST(MiniGamesVisits, TheCardGameTakesOneCardPerDealUntilItPays)
         }
     }
     EXPECT_TRUE(paid) << "three cards in six pay";
-    const long long won = Balance(*player) - start;
+    const long long won = BalanceWithoutPay(*player, from) - start;
     ASSERT_TRUE(player->Tap("BackButton"));
     ASSERT_TRUE(player->WaitFor("WaitingScene"));
 
