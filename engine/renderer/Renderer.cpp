@@ -663,6 +663,31 @@ bool drawsOpaque(const TrianglesCommand& command, const TexturedVertex* vertices
                                    static_cast<int>(bottom));
 }
 
+// Whether the command draws the sprite program over texels that are all white wherever its triangles
+// sample: then it draws alike with the sample left out (TextureSlotPrograms::untexturedState). Only
+// commands of at least `minArea` (in vertex units) are asked: for a smaller one the sample costs little.
+bool samplesWhite(const TrianglesCommand& command, const TexturedVertex* vertices, std::uint32_t count,
+                  float minArea)
+{
+    if (count < 3 || command.is3D() ||
+        command.getProgramType() != backend::ProgramType::POSITION_TEXTURE_COLOR)
+        return false;
+    const auto [x0, x1, y0, y1, u0, u1, v0, v1] = extentOf(vertices, count);
+    if (!((x1 - x0) * (y1 - y0) >= minArea) || !samplesItsTextureAlone(command))
+        return false;
+    // Every texel a sample can read, filtering bilinear or nearest.
+    backend::TextureBackend* texture = command.getTexture();
+    const auto width = static_cast<float>(texture->getWidth());
+    const auto height = static_cast<float>(texture->getHeight());
+    const float left = std::floor(u0 * width - 0.5f);
+    const float right = std::floor(u1 * width - 0.5f) + 2.0f;
+    const float top = std::floor(v0 * height - 0.5f);
+    const float bottom = std::floor(v1 * height - 0.5f) + 2.0f;
+    return withinReach(left, top, right, bottom) &&
+           texture->isRegionWhite(static_cast<int>(left), static_cast<int>(top), static_cast<int>(right),
+                                  static_cast<int>(bottom));
+}
+
 // Where the source is all zeros, the blend leaves the target as it was: any source factor times zero adds
 // nothing, and the destination's factor is 1 where the source's alpha is 0.
 bool zerosDrawNothing(const backend::BlendDescriptor& blend)
@@ -885,6 +910,11 @@ void Renderer::drawBatchedTriangles()
         backend::TextureBackend* texture = nullptr;
         if (acrossTextures && !command->isSkipBatching())
             (void)_slotPrograms->canShare(command->getPipelineDescriptor().programState, &texture);
+        // One over white texels draws without its texture, with its own state.
+        const bool white =
+            _slotPrograms != nullptr && samplesWhite(*command, vertices, vertexCount, opaqueMinArea);
+        if (white)
+            texture = nullptr;
 
         const bool opaque = drawsOpaque(*command, vertices, vertexCount, opaqueMinArea);
         if (!opaque && mayTrim && trimToVisible(*command, vertices, vertexCount, opaqueMinArea))
@@ -894,8 +924,9 @@ void Renderer::drawBatchedTriangles()
         const std::uint32_t materialID = command->getMaterialID();
         const bool sameMaterial = !command->isSkipBatching() && (first || materialID == prevMaterialID);
         TriBatchToDraw* batch = &_triBatchesToDraw[static_cast<std::size_t>(batchesTotal)];
-        const int slot =
-            first || batch->opaque != opaque ? -1 : joinSlot(*batch, command, sameMaterial, texture, large);
+        const int slot = first || batch->opaque != opaque || batch->white != white
+                             ? -1
+                             : joinSlot(*batch, command, sameMaterial, texture, large);
         if (slot >= 0)
         {
             batch->indicesToDraw += static_cast<std::int32_t>(indexCount);
@@ -928,6 +959,7 @@ void Renderer::drawBatchedTriangles()
             batch->firstTexture = static_cast<std::uint32_t>(_batchTextures.size());
             batch->plain = texture == nullptr;
             batch->opaque = opaque;
+            batch->white = white;
             batch->large = large;
             batch->textureCount = texture != nullptr ? 1 : 0;
             if (texture != nullptr)
@@ -965,6 +997,12 @@ void Renderer::drawBatchedTriangles()
                     descriptor.programState, _batchTextures.data() + batch.firstTexture,
                     static_cast<int>(batch.textureCount));
                 vertices = _slottedVertexBufferPool[_bufferPairIndex].get();
+            }
+            if (batch.white)
+            {
+                if (backend::ProgramState* untextured =
+                        _slotPrograms->untexturedState(descriptor.programState))
+                    descriptor.programState = untextured;
             }
             if (batch.indicesToDraw <= 0 || descriptor.programState == nullptr)
                 continue;

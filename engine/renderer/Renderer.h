@@ -222,6 +222,7 @@ private:
         bool plain = true;
         bool opaque = false; // drawn without blending: every pixel it covers is replaced (drawsOpaque)
         bool large = false;  // holds a command too large to pick its texture among slots
+        bool white = false;  // its texels are white where sampled: drawn without the texture (samplesWhite)
     };
     // The vertices one command staged and the texture slot they sample.
     struct StagedRun

@@ -112,6 +112,20 @@ std::optional<std::string> TextureSlotPrograms::slottedFragmentShader(std::strin
     return result;
 }
 
+std::optional<std::string> TextureSlotPrograms::untexturedFragmentShader(std::string_view source)
+{
+    if (count(source, kTextureDeclaration) != 1 || count(source, "sampler") != 1 ||
+        count(source, "u_tex0") != count(source, kTextureSample) + 1 ||
+        source.find("kiln_white") != std::string_view::npos)
+        return std::nullopt;
+    std::string result(source);
+    replaceAll(result, kTextureSample, "kiln_white(");
+    const std::size_t declaration = result.find(kTextureDeclaration);
+    result.replace(declaration, kTextureDeclaration.size(),
+                   "vec4 kiln_white(vec2 coordinate)\n{\n    return vec4(1.0);\n}\n");
+    return result;
+}
+
 // ---- Variants -------------------------------------------------------------------------------------------
 
 TextureSlotPrograms::TextureSlotPrograms(int slots, bool indexed)
@@ -150,40 +164,51 @@ std::unique_ptr<TextureSlotPrograms::Sized> TextureSlotPrograms::buildSized(back
         slottedFragmentShader(program->getFragmentShader(), slots, _indexed);
     if (!vertex || !fragment)
         return nullptr;
-
-    const auto layout = [](backend::Program* slotted)
-    {
-        backend::VertexLayout& vertices = *slotted->getVertexLayout();
-        const auto set =
-            [&](const char* name, backend::VertexFormat format, std::size_t offset, bool normalized)
-        { vertices.setAttribute(name, slotted->getAttributeLocation(name), format, offset, normalized); };
-        set("a_position", backend::VertexFormat::FLOAT3, 0, false);
-        set("a_color", backend::VertexFormat::UBYTE4, 12, true);
-        set("a_texCoord", backend::VertexFormat::FLOAT2, 16, false);
-        set("a_textureSlot", backend::VertexFormat::FLOAT, 24, false);
-        vertices.setStride(sizeof(SlottedVertex));
-    };
-    auto sized = std::make_unique<Sized>();
-    sized->slots = slots;
-    sized->program = RefPtr<backend::Program>::adopt(
-        backend::ProgramManager::getInstance()->createProgram(*vertex, *fragment, layout));
-    if (sized->program == nullptr)
+    std::unique_ptr<Sized> sized = buildProgram(program, *vertex, *fragment, true);
+    if (sized == nullptr)
     {
         log("RENDERER: no program draws program type {} from {} textures", program->getProgramType(), slots);
         return nullptr;
     }
-    // The variant adds no uniform: both stages' bytes must be laid out alike.
-    for (const backend::ShaderStage stage : {backend::ShaderStage::VERTEX, backend::ShaderStage::FRAGMENT})
-    {
-        if (sized->program->getUniformBufferSize(stage) != program->getUniformBufferSize(stage))
-            return nullptr;
-    }
     const backend::UniformLocation locations = sized->program->getUniformLocation("u_tex0");
     if (locations.location[1] < 0 || sized->program->getAttributeLocation("a_textureSlot") < 0)
         return nullptr;
+    sized->slots = slots;
     for (int i = 0; i < slots; ++i)
         sized->slotLocations[static_cast<std::size_t>(i)] =
             backend::UniformLocation(-1, locations.location[1] + i, backend::ShaderStage::FRAGMENT);
+    return sized;
+}
+
+std::unique_ptr<TextureSlotPrograms::Sized> TextureSlotPrograms::buildProgram(backend::Program* source,
+                                                                              const std::string& vertex,
+                                                                              const std::string& fragment,
+                                                                              bool slotted)
+{
+    const auto layout = [slotted](backend::Program* made)
+    {
+        backend::VertexLayout& vertices = *made->getVertexLayout();
+        const auto set =
+            [&](const char* name, backend::VertexFormat format, std::size_t offset, bool normalized)
+        { vertices.setAttribute(name, made->getAttributeLocation(name), format, offset, normalized); };
+        set("a_position", backend::VertexFormat::FLOAT3, 0, false);
+        set("a_color", backend::VertexFormat::UBYTE4, 12, true);
+        set("a_texCoord", backend::VertexFormat::FLOAT2, 16, false);
+        if (slotted)
+            set("a_textureSlot", backend::VertexFormat::FLOAT, 24, false);
+        vertices.setStride(slotted ? sizeof(SlottedVertex) : sizeof(TexturedVertex));
+    };
+    auto sized = std::make_unique<Sized>();
+    sized->program = RefPtr<backend::Program>::adopt(
+        backend::ProgramManager::getInstance()->createProgram(vertex, fragment, layout));
+    if (sized->program == nullptr)
+        return nullptr;
+    // The variant adds no uniform: both stages' bytes must be laid out alike.
+    for (const backend::ShaderStage stage : {backend::ShaderStage::VERTEX, backend::ShaderStage::FRAGMENT})
+    {
+        if (sized->program->getUniformBufferSize(stage) != source->getUniformBufferSize(stage))
+            return nullptr;
+    }
     sized->state = RefPtr<backend::ProgramState>::adopt(new backend::ProgramState(sized->program.get()));
     return sized;
 }
@@ -235,6 +260,26 @@ bool TextureSlotPrograms::canShare(const backend::ProgramState* state, backend::
         return false;
     *texture = info.textures.front().get();
     return true;
+}
+
+backend::ProgramState* TextureSlotPrograms::untexturedState(const backend::ProgramState* state)
+{
+    Variant* variant = state != nullptr ? variantOf(state->getProgram()) : nullptr;
+    if (variant == nullptr)
+        return nullptr;
+    if (!variant->untexturedTried)
+    {
+        variant->untexturedTried = true;
+        backend::Program* source = variant->source.get();
+        const std::optional<std::string> fragment = untexturedFragmentShader(source->getFragmentShader());
+        if (fragment)
+            variant->untextured =
+                buildProgram(source, std::string(source->getVertexShader()), *fragment, false);
+    }
+    Sized* untextured = variant->untextured.get();
+    if (untextured == nullptr || !untextured->state->copyUniformsFrom(*state))
+        return nullptr;
+    return untextured->state.get();
 }
 
 backend::ProgramState* TextureSlotPrograms::slottedState(const backend::ProgramState* state,

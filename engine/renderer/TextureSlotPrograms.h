@@ -25,6 +25,7 @@ namespace kiln
 // The slot picks its texture by indexing the array where the device shades every primitive apart
 // (software rasterizers: the slot is constant over each triangle, so over each invocation); elsewhere by
 // a chain of tests, which stays correct where fragments of several triangles share an invocation.
+// The same program has an untextured variant too, for a draw over texels that are all white.
 // Main thread only; variants are built on first use and kept for the object's life.
 class TextureSlotPrograms
 {
@@ -39,6 +40,8 @@ public:
     // The two stages of the slotted variant; empty when the stage is not of the kind described above.
     static std::optional<std::string> slottedVertexShader(std::string_view source);
     static std::optional<std::string> slottedFragmentShader(std::string_view source, int slots, bool indexed);
+    // The fragment stage with every sample of u_tex0 read as white, vec4(1.0); empty as for the slotted one.
+    static std::optional<std::string> untexturedFragmentShader(std::string_view source);
 
     // `slots` textures per draw (1 to kMaxSlots); `indexed` as the device answers
     // (backend::DeviceInfo::indexesTexturesPerPrimitive).
@@ -62,6 +65,12 @@ public:
     backend::ProgramState* slottedState(const backend::ProgramState* state,
                                         backend::TextureBackend* const* textures, int count);
 
+    // The program state of `state`'s untextured variant (owned here, valid until the next call for the same
+    // program) with `state`'s uniform bytes: its program samples no texture and reads white where the
+    // source samples u_tex0, so it draws as the source does over texels that are all white, the cost of
+    // sampling left out. Null when the program has no variant or the untextured one cannot be made.
+    backend::ProgramState* untexturedState(const backend::ProgramState* state);
+
 private:
     // The variant over a number of slots: a draw over fewer textures samples through the smallest that
     // holds them (2, 4, 8 or 16, up to the device's), as a software rasterizer's shading code grows with
@@ -80,6 +89,8 @@ private:
         int textureLocation = -1;                         // u_tex0's fragment binding in the source program
         std::array<std::unique_ptr<Sized>, kSizes> sized; // the device's own size made with the variant
         std::array<bool, kSizes> tried{};                 // a size built, or found impossible
+        std::unique_ptr<Sized> untextured;                // no slots: see untexturedState
+        bool untexturedTried = false;
     };
 
     // The variant of the program, or null when it has none (remembered as such).
@@ -87,6 +98,10 @@ private:
     std::unique_ptr<Variant> build(backend::Program* program) const;
     // The program of `source` over `slots` slots; null when it cannot be made.
     std::unique_ptr<Sized> buildSized(backend::Program* source, int slots) const;
+    // The program and state of two stages over the sprite vertex (with the slot as its last attribute when
+    // `slotted`), whose uniforms are laid out as `source`'s; null when they cannot be made.
+    static std::unique_ptr<Sized> buildProgram(backend::Program* source, const std::string& vertex,
+                                               const std::string& fragment, bool slotted);
     // The variant's program for a draw over `count` textures, built on first use.
     Sized* sizedFor(Variant& variant, int count) const;
 

@@ -35,6 +35,13 @@ public:
         (void)left, (void)top, (void)right, (void)bottom;
         return false;
     }
+    // Whether every texel that sampling can read for coordinates in the region (as isRegionOpaque reads it)
+    // is 255 in all four bytes, so that what is sampled there alone is white. False when it cannot be told.
+    virtual bool isRegionWhite(int left, int top, int right, int bottom)
+    {
+        (void)left, (void)top, (void)right, (void)bottom;
+        return false;
+    }
     // Narrows the region (as isRegionOpaque reads it) to the smallest box that holds every texel of it
     // with a byte other than zero: outside the box, sampling within the region reads nothing but zeros.
     // An empty box (left == right) when every texel is zero. False, the region untouched, when it cannot

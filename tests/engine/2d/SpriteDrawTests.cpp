@@ -26,7 +26,8 @@ protected:
         SpriteTest::SetUp();
         attachView(64, 64);
         renderer = director->getRenderer();
-        sheet = texture(16, 16, "sheet");
+        // Not white: a large command over white texels draws without a texture, on its own.
+        sheet = texture(16, 16, "sheet", false, Color4B(255, 255, 255, 200));
     }
 
     // The commands one visit of the node queues (the queue is emptied again).
@@ -103,7 +104,7 @@ TEST_F(SpriteDrawTest, SpritesOfOneTextureDrawInOneCallAndABatchInOne)
     director->replaceScene(batched);
     EXPECT_EQ(drawCalls(batched), 1u);
 
-    Sprite* other = Sprite::createWithTexture(texture(16, 16, "other"));
+    Sprite* other = Sprite::createWithTexture(texture(16, 16, "other", false, Color4B(200, 255, 255, 200)));
     other->setPosition(32, 32);
     batched->addChild(other);
     EXPECT_EQ(drawCalls(batched), 1u) << "another texture of the same program shares the draw";

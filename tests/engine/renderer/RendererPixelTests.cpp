@@ -350,6 +350,47 @@ TEST_F(RendererPixelTest, AQuadDrawnOverTheBoxItsTexelsShowLooksAsDrawnWhole)
     }
 }
 
+TEST_F(RendererPixelTest, AQuadOverWhiteTexelsLooksAsDrawnThroughThem)
+{
+    // The same white twice; the mipmapped one is never told white, so it is drawn through its texels.
+    const backend::SamplerDescriptor linear{backend::SamplerFilter::LINEAR, backend::SamplerFilter::LINEAR,
+                                            backend::SamplerAddressMode::CLAMP_TO_EDGE,
+                                            backend::SamplerAddressMode::CLAMP_TO_EDGE};
+    std::array<backend::TextureBackend*, 2> whites{};
+    for (backend::TextureBackend*& image : whites)
+    {
+        image = texture(2, 2, std::vector<std::uint8_t>(16, 255));
+        image->updateSamplerDescriptor(linear);
+    }
+    whites[1]->generateMipmaps();
+    backend::TextureBackend* ground =
+        texture(2, 2, {200, 30, 30, 255, 30, 200, 30, 255, 30, 30, 200, 255, 90, 90, 90, 255});
+    backend::ProgramState* under = programState();
+    // A translucent gradient over the whole target.
+    TexturedQuad gradient = quadAt(0, 0, kSide, kSide, {250, 40, 10, 200});
+    gradient.tr.colors = {20, 240, 60, 120};
+    gradient.bl.colors = {90, 90, 250, 255};
+    gradient.br.colors = {255, 255, 255, 30};
+    std::array<backend::PixelBuffer, 2> pixels;
+    for (std::size_t i = 0; i < 2; ++i)
+        pixels[i] = frame(
+            [&]
+            {
+                addQuad(quadAt(0, 0, kSide, kSide), ground, under);
+                addQuad(gradient, whites[i], programState());
+            });
+    ASSERT_EQ(pixels[0].width, kSide);
+    ASSERT_EQ(pixels[1].width, kSide);
+    int differing = 0;
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x)
+            for (int c = 0; c < 4; ++c)
+                differing += std::abs(at(pixels[0], x, y)[c] - at(pixels[1], x, y)[c]) > 2 ? 1 : 0;
+    // Within 2 steps: a software rasterizer may blend a sampled draw's colours in 8 bits, the other's in
+    // floats.
+    EXPECT_EQ(differing, 0);
+}
+
 // Texture `i` of the slot tests: row 0 (top) (i * 13, 0, 0), (i * 13, 255, 0); row 1 (i * 13, 0, 255),
 // (i * 13, 255, 255).
 std::vector<std::uint8_t> slotTexels(int i)

@@ -438,6 +438,40 @@ TEST_F(RendererTest, LargeQuadsAreDrawnOverTheBoxTheirTexelsShowOnly)
     }
 }
 
+TEST_F(RendererTest, ALargeQuadOverWhiteTexelsDrawsWithoutItsTexture)
+{
+    backend::TextureBackend* allWhite = texture(2, 2, std::vector<std::uint8_t>(16, 255));
+    backend::TextureBackend* nearlyWhite =
+        texture(2, 2, {255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 254, 255, 255});
+    const BlendFunc premultiplied{BlendFactor::ONE, BlendFactor::ONE_MINUS_SRC_ALPHA};
+    const std::uint32_t sprite = backend::ProgramType::POSITION_TEXTURE_COLOR;
+    const struct
+    {
+        const char* name;
+        SpriteQuad sprite;
+        bool textured;
+    } cases[] = {
+        {"white texels",
+         {quadAt(0, 0, 32, 32, {255, 255, 255, 128}), allWhite, premultiplied, sprite},
+         false},
+        {"one texel short of white",
+         {quadAt(0, 0, 32, 32, {255, 255, 255, 128}), nearlyWhite, premultiplied, sprite},
+         true},
+        {"too small to be worth it", {quadAt(0, 0, 4, 4), allWhite, premultiplied, sprite}, true},
+        {"another program",
+         {quadAt(0, 0, 32, 32), allWhite, premultiplied,
+          backend::ProgramType::POSITION_TEXTURE_COLOR_ALPHA_TEST},
+         true},
+    };
+    for (const auto& c : cases)
+    {
+        frame([&] { addSprite(c.sprite); });
+        const auto recorded = draws();
+        ASSERT_EQ(recorded.size(), 1u) << c.name;
+        EXPECT_EQ(recorded[0]->state.fragmentTextures[0] != nullptr, c.textured) << c.name;
+    }
+}
+
 TEST_F(RendererTest, FourCornersDrawnAsOtherThanTheirQuadAreDrawnAsGiven)
 {
     backend::TextureBackend* boxed = texture(16, 16, boxedTexels());

@@ -45,6 +45,16 @@ TEST(TextureSlotProgramsTest, TheFragmentStageSamplesThroughTheSlotAndTheVertexS
               "a_position;\n}\n");
 }
 
+TEST(TextureSlotProgramsTest, TheUntexturedFragmentStageReadsWhiteWhereItSampled)
+{
+    const auto untextured = TextureSlotPrograms::untexturedFragmentShader(kFragment);
+    ASSERT_TRUE(untextured);
+    EXPECT_EQ(untextured->find("sampler"), std::string::npos);
+    EXPECT_NE(untextured->find("vec4 kiln_white(vec2 coordinate)\n{\n    return vec4(1.0);\n}"),
+              std::string::npos);
+    EXPECT_NE(untextured->find("v_fragmentColor * kiln_white( v_texCoord)"), std::string::npos);
+}
+
 TEST(TextureSlotProgramsTest, StagesThatDoMoreThanSampleOneTextureAreRefused)
 {
     struct Case
@@ -74,6 +84,10 @@ TEST(TextureSlotProgramsTest, StagesThatDoMoreThanSampleOneTextureAreRefused)
     {
         EXPECT_FALSE(TextureSlotPrograms::slottedFragmentShader(c.fragment, c.slots, true)) << c.name;
         EXPECT_FALSE(TextureSlotPrograms::slottedFragmentShader(c.fragment, c.slots, false)) << c.name;
+        if (c.slots == 4 && c.name != std::string("already slotted"))
+        {
+            EXPECT_FALSE(TextureSlotPrograms::untexturedFragmentShader(c.fragment)) << c.name;
+        }
     }
     EXPECT_FALSE(TextureSlotPrograms::slottedVertexShader("attribute vec4 a_position;\n"));
     EXPECT_FALSE(TextureSlotPrograms::slottedVertexShader(

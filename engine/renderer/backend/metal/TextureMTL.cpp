@@ -288,12 +288,14 @@ const TextureMTL::RegionAnswer* TextureMTL::answerFor(int left, int top, int rig
     {
         // Alpha is the fourth byte of a texel in both formats.
         answer.opaque = true;
+        answer.white = true;
         std::uint32_t boxLeft = width, boxTop = height, boxRight = 0, boxBottom = 0;
         const std::uint8_t* texel = texels.data();
         for (std::uint32_t row = 0; row < height; ++row)
             for (std::uint32_t column = 0; column < width; ++column, texel += 4)
             {
                 answer.opaque = answer.opaque && texel[3] == 255;
+                answer.white = answer.white && (texel[0] & texel[1] & texel[2] & texel[3]) == 255;
                 if ((texel[0] | texel[1] | texel[2] | texel[3]) != 0)
                 {
                     boxLeft = std::min(boxLeft, column);
@@ -319,6 +321,12 @@ bool TextureMTL::isRegionOpaque(int left, int top, int right, int bottom)
 {
     const RegionAnswer* answer = answerFor(left, top, right, bottom);
     return answer != nullptr && answer->opaque;
+}
+
+bool TextureMTL::isRegionWhite(int left, int top, int right, int bottom)
+{
+    const RegionAnswer* answer = answerFor(left, top, right, bottom);
+    return answer != nullptr && answer->white;
 }
 
 bool TextureMTL::narrowToVisible(int& left, int& top, int& right, int& bottom)

@@ -95,11 +95,12 @@ public:
                                  const std::uint8_t* data, int index = 0) override;
     // RGBA8 and BGRA8 textures read the region back once per content version; the last answers are kept.
     bool isRegionOpaque(int left, int top, int right, int bottom) override;
+    bool isRegionWhite(int left, int top, int right, int bottom) override;
     bool narrowToVisible(int& left, int& top, int& right, int& bottom) override;
 
 private:
-    // What one read of a region found: whether every texel is opaque, and the box of texels that are not
-    // all zero (in texture texels; empty when none is).
+    // What one read of a region found: whether every texel is opaque, whether every one is white, and the
+    // box of texels that are not all zero (in texture texels; empty when none is).
     struct RegionAnswer
     {
         std::uint64_t texture = 0; // the native texture's id and content version the answer holds for
@@ -107,6 +108,7 @@ private:
         std::uint32_t x = 0, y = 0, width = 0, height = 0;
         bool read = false; // the texels could be read back; else nothing is known of them
         bool opaque = false;
+        bool white = false;
         std::uint32_t visibleLeft = 0, visibleTop = 0, visibleRight = 0, visibleBottom = 0;
     };
     // The answer for a region, read back when not known; null when the texels cannot be read (see

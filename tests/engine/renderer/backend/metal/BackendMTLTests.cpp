@@ -315,6 +315,25 @@ TEST_F(BackendMTLTest, TheVisibleBoxOfARegionHoldsEveryTexelThatIsNotAllZeros)
     EXPECT_FALSE(image->narrowToVisible(left, top, right, bottom));
 }
 
+TEST_F(BackendMTLTest, ARegionIsWhiteWhenEveryTexelItReadsIsWhite)
+{
+    // 4 x 2 of white but (3, 1), one short of white in blue.
+    std::vector<std::uint8_t> pixels(4 * 2 * 4, 255);
+    pixels[(1 * 4 + 3) * 4 + 2] = 254;
+    RefPtr<TextureBackend> image = texture(PixelFormat::RGBA8, 4, 2);
+    ASSERT_TRUE(static_cast<Texture2DBackend*>(image.get())->updateData(pixels.data(), 4, 2, 0));
+    EXPECT_TRUE(image->isRegionWhite(0, 0, 3, 2));
+    EXPECT_TRUE(image->isRegionWhite(-2, -2, 3, 1)) << "past the clamped edges";
+    EXPECT_FALSE(image->isRegionWhite(0, 0, 4, 2));
+    EXPECT_FALSE(image->isRegionWhite(3, 1, 4, 2));
+    // Answers hold for the contents they were read from.
+    const std::uint8_t white[4] = {255, 255, 255, 255};
+    ASSERT_TRUE(static_cast<Texture2DBackend*>(image.get())->updateSubData(3, 1, 1, 1, 0, white));
+    EXPECT_TRUE(image->isRegionWhite(0, 0, 4, 2));
+    image->generateMipmaps();
+    EXPECT_FALSE(image->isRegionWhite(0, 0, 4, 2)) << "not told for a mipmapped texture";
+}
+
 TEST_F(BackendMTLTest, SamplerValuesKeepWhatDontCareLeaves)
 {
     RefPtr<TextureBackend> repeated = texture(PixelFormat::RGBA8, 4, 4);
