@@ -13,6 +13,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #if defined(__SSE__)
 #include <xmmintrin.h>
@@ -620,6 +621,22 @@ bool withinReach(float left, float top, float right, float bottom)
     return left >= -kFar && top >= -kFar && right <= kFar && bottom <= kFar;
 }
 
+// Every texel a sample within the texture coordinates of `e` can read, filtering bilinear or nearest (left,
+// top, right, bottom; right and bottom excluded); none when that lies beyond reach.
+std::optional<std::array<int, 4>> texelsRead(const backend::TextureBackend& texture, const Extent& e)
+{
+    const auto width = static_cast<float>(texture.getWidth());
+    const auto height = static_cast<float>(texture.getHeight());
+    const float left = std::floor(e.u0 * width - 0.5f);
+    const float right = std::floor(e.u1 * width - 0.5f) + 2.0f;
+    const float top = std::floor(e.v0 * height - 0.5f);
+    const float bottom = std::floor(e.v1 * height - 0.5f) + 2.0f;
+    if (!withinReach(left, top, right, bottom))
+        return std::nullopt;
+    return std::array<int, 4>{static_cast<int>(left), static_cast<int>(top), static_cast<int>(right),
+                              static_cast<int>(bottom)};
+}
+
 // Whether the command gives the same pixels drawn without blending as with it: the sprite program
 // (vertex colour times texel) under a blend that keeps only the source where its alpha is 1, every vertex
 // opaque and every texel its triangles can sample opaque. Only commands of at least `minArea` (in vertex
@@ -672,20 +689,12 @@ bool samplesWhite(const TrianglesCommand& command, const TexturedVertex* vertice
     if (count < 3 || command.is3D() ||
         command.getProgramType() != backend::ProgramType::POSITION_TEXTURE_COLOR)
         return false;
-    const auto [x0, x1, y0, y1, u0, u1, v0, v1] = extentOf(vertices, count);
-    if (!((x1 - x0) * (y1 - y0) >= minArea) || !samplesItsTextureAlone(command))
+    const Extent e = extentOf(vertices, count);
+    if (!((e.x1 - e.x0) * (e.y1 - e.y0) >= minArea) || !samplesItsTextureAlone(command))
         return false;
-    // Every texel a sample can read, filtering bilinear or nearest.
     backend::TextureBackend* texture = command.getTexture();
-    const auto width = static_cast<float>(texture->getWidth());
-    const auto height = static_cast<float>(texture->getHeight());
-    const float left = std::floor(u0 * width - 0.5f);
-    const float right = std::floor(u1 * width - 0.5f) + 2.0f;
-    const float top = std::floor(v0 * height - 0.5f);
-    const float bottom = std::floor(v1 * height - 0.5f) + 2.0f;
-    return withinReach(left, top, right, bottom) &&
-           texture->isRegionWhite(static_cast<int>(left), static_cast<int>(top), static_cast<int>(right),
-                                  static_cast<int>(bottom));
+    const std::optional<std::array<int, 4>> read = texelsRead(*texture, e);
+    return read && texture->isRegionWhite((*read)[0], (*read)[1], (*read)[2], (*read)[3]);
 }
 
 // Where the source is all zeros, the blend leaves the target as it was: any source factor times zero adds
@@ -716,7 +725,8 @@ bool trimToVisible(const TrianglesCommand& command, TexturedVertex* vertices, st
     for (std::uint32_t i = 1; i < 4; ++i)
         if (vertices[i].colors != vertices[0].colors)
             return false;
-    const auto [x0, x1, y0, y1, u0, u1, v0, v1] = extentOf(vertices, count);
+    const Extent extent = extentOf(vertices, count);
+    const auto [x0, x1, y0, y1, u0, u1, v0, v1] = extent;
     if (!((x1 - x0) * (y1 - y0) >= minArea) || !samplesItsTextureAlone(command))
         return false;
     for (std::uint32_t i = 0; i < 4; ++i)
@@ -766,18 +776,13 @@ bool trimToVisible(const TrianglesCommand& command, TexturedVertex* vertices, st
         if (!(std::abs(d3[0] * au[axis] + d3[1] * av[axis] - d3[2 + axis]) <= tolerance))
             return false;
 
-    // Every texel a sample can read, filtering bilinear or nearest.
     backend::TextureBackend* texture = command.getTexture();
+    const std::optional<std::array<int, 4>> read = texelsRead(*texture, extent);
+    if (!read)
+        return false;
     const auto width = static_cast<float>(texture->getWidth());
     const auto height = static_cast<float>(texture->getHeight());
-    const float left = std::floor(u0 * width - 0.5f);
-    const float right = std::floor(u1 * width - 0.5f) + 2.0f;
-    const float top = std::floor(v0 * height - 0.5f);
-    const float bottom = std::floor(v1 * height - 0.5f) + 2.0f;
-    if (!withinReach(left, top, right, bottom))
-        return false;
-    int boxLeft = static_cast<int>(left), boxTop = static_cast<int>(top);
-    int boxRight = static_cast<int>(right), boxBottom = static_cast<int>(bottom);
+    auto [boxLeft, boxTop, boxRight, boxBottom] = *read;
     if (!texture->narrowToVisible(boxLeft, boxTop, boxRight, boxBottom))
         return false;
     // A sample half a texel short of the box reads zeros alone; a whole texel leaves room for rounding.
