@@ -1,4 +1,5 @@
 // The row's prices, texts, buff, progress, cooldown and state animations.
+#include "engine/2d/Label.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
 #include "framework/KilnStudio/NodeLoader.h"
@@ -126,7 +127,16 @@ void RegisterTexts(ItemContext* context, NodeLoader& loader, const std::shared_p
                 return;
             std::string text = texts->GetItemInfo(context->itemId, *type);
             if (*type == ItemInfoType::Title)
+            {
                 text = Text::UppercaseUtf8(text);
+                // A title given a size of its own keeps to one line of it, its font shrunk to fit.
+                auto* letters = dynamic_cast<kiln::Label*>(label->getVirtualRenderer());
+                if (letters != nullptr && !label->isIgnoreContentAdaptWithSize())
+                {
+                    letters->enableWrap(false);
+                    letters->setOverflow(kiln::Label::Overflow::SHRINK);
+                }
+            }
             Bind(label, [label, text = std::move(text)] { label->setString(text); });
         });
     const Value<Parameter> buff = ValueOf(context->buffValue);

@@ -4,6 +4,7 @@
 #include "game/ItemsScene/ItemContext.h"
 
 #include "engine/2d/Component.h"
+#include "engine/2d/Label.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/ui/Text.h"
@@ -36,6 +37,8 @@
 #include "tests/game/Text/TextTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include "engine/2d/Label.h"
 
 #include <functional>
 #include <memory>
@@ -149,17 +152,26 @@ protected:
     std::vector<std::pair<std::string, std::string>> activations;
 };
 
+// A title label of a size of its own.
+Testing::Element BoxedTitle()
+{
+    Testing::Element element = Label("Boxed", "InfoLabel(Title)");
+    element.width = 40;
+    element.attributes = "FontSize=\"20\" LabelText=\"Label\" IsCustomSize=\"True\"";
+    return element;
+}
+
 Testing::Element PriceRow()
 {
-    return Panel("Row", "",
-                 {Label("Both", "ItemPriceLabel(OneTimeAndPerMonth)"),
-                  Label("Once", "ItemPriceLabel(OneTime)"), Label("Lower", "ItemPriceLabel(onetime)", "kept"),
-                  Label("None", "ItemPriceLabel", "kept"), Label("Title", "PricingTitle"),
-                  Label("Info", "InfoLabel(Title)"), Label("BadInfo", "InfoLabel(title)", "kept"),
-                  Plain("PerMonth", "ItemPerMonthPriceStateVisibility"),
-                  Plain("OneTime", "ItemOneTimePriceStateVisibility"),
-                  // A text handler on a plain node is skipped.
-                  Plain("Wrong", "ItemPriceLabel(OneTime)")});
+    return Panel(
+        "Row", "",
+        {Label("Both", "ItemPriceLabel(OneTimeAndPerMonth)"), Label("Once", "ItemPriceLabel(OneTime)"),
+         Label("Lower", "ItemPriceLabel(onetime)", "kept"), Label("None", "ItemPriceLabel", "kept"),
+         Label("Title", "PricingTitle"), Label("Info", "InfoLabel(Title)"), BoxedTitle(),
+         Label("BadInfo", "InfoLabel(title)", "kept"), Plain("PerMonth", "ItemPerMonthPriceStateVisibility"),
+         Plain("OneTime", "ItemOneTimePriceStateVisibility"),
+         // A text handler on a plain node is skipped.
+         Plain("Wrong", "ItemPriceLabel(OneTime)")});
 }
 
 TEST_F(ItemContextTest, PriceLabelsAndVisibilityFollowOneSubscriptionOfThePrice)
@@ -187,6 +199,14 @@ TEST_F(ItemContextTest, PriceLabelsAndVisibilityFollowOneSubscriptionOfThePrice)
     EXPECT_EQ(Find<kiln::ui::Text>(row, "BadInfo")->getString(), "kept");
     EXPECT_EQ(Find<kiln::ui::Text>(row, "Title")->getString(), "Expenses");
     EXPECT_EQ(Find<kiln::ui::Text>(row, "Info")->getString(), "PIZZA");
+    // A title of its own size keeps to one line of it, shrinking; one sized by its text keeps its font.
+    const auto* boxed = dynamic_cast<kiln::Label*>(Find<kiln::ui::Text>(row, "Boxed")->getVirtualRenderer());
+    const auto* free = dynamic_cast<kiln::Label*>(Find<kiln::ui::Text>(row, "Info")->getVirtualRenderer());
+    ASSERT_NE(boxed, nullptr);
+    ASSERT_NE(free, nullptr);
+    EXPECT_EQ(boxed->getOverflow(), kiln::Label::Overflow::SHRINK);
+    EXPECT_FALSE(boxed->isWrapEnabled());
+    EXPECT_EQ(free->getOverflow(), kiln::Label::Overflow::NONE);
 
     row->removeFromParent();
     row = nullptr;
