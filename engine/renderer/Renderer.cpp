@@ -606,11 +606,10 @@ Extent extentOf(const TexturedVertex* vertices, std::uint32_t count)
     return e;
 }
 
-// Whether the box of the vertices' positions covers at least `area` (in vertex units).
-bool coversAtLeast(const TexturedVertex* vertices, std::uint32_t count, float area)
+// The area of the box of the positions (in vertex units).
+float areaOf(const Extent& e)
 {
-    const Extent e = extentOf(vertices, count);
-    return (e.x1 - e.x0) * (e.y1 - e.y0) >= area;
+    return (e.x1 - e.x0) * (e.y1 - e.y0);
 }
 
 // Whether a region of texels is one a texture can be asked about (also false for NaN); coordinates
@@ -642,7 +641,7 @@ std::optional<std::array<int, 4>> texelsRead(const backend::TextureBackend& text
 // opaque and every texel its triangles can sample opaque. Only commands of at least `minArea` (in vertex
 // units) are asked: a smaller one would cost a draw of its own for little.
 bool drawsOpaque(const TrianglesCommand& command, const TexturedVertex* vertices, std::uint32_t count,
-                 float minArea)
+                 const Extent& extent, float minArea)
 {
     using backend::BlendFactor;
     const backend::BlendDescriptor& blend = command.getPipelineDescriptor().blendDescriptor;
@@ -661,9 +660,9 @@ bool drawsOpaque(const TrianglesCommand& command, const TexturedVertex* vertices
     for (std::uint32_t i = 1; i < count; ++i)
         if (vertices[i].colors.a != 255)
             return false;
-    const auto [x0, x1, y0, y1, u0, u1, v0, v1] = extentOf(vertices, count);
+    const auto [x0, x1, y0, y1, u0, u1, v0, v1] = extent;
     backend::TextureBackend* texture = command.getTexture();
-    if (!((x1 - x0) * (y1 - y0) >= minArea) || !samplesItsTextureAlone(command))
+    if (!(areaOf(extent) >= minArea) || !samplesItsTextureAlone(command))
         return false;
     // A sample at u reads the texels whose centres lie within one texel of it; one of them further
     // weighs under 1/1024, which no 8-bit result shows, so interpolation's rounding needs no more.
@@ -683,17 +682,15 @@ bool drawsOpaque(const TrianglesCommand& command, const TexturedVertex* vertices
 // Whether the command draws the sprite program over texels that are all white wherever its triangles
 // sample: then it draws alike with the sample left out (TextureSlotPrograms::untexturedState). Only
 // commands of at least `minArea` (in vertex units) are asked: for a smaller one the sample costs little.
-bool samplesWhite(const TrianglesCommand& command, const TexturedVertex* vertices, std::uint32_t count,
-                  float minArea)
+bool samplesWhite(const TrianglesCommand& command, std::uint32_t count, const Extent& extent, float minArea)
 {
     if (count < 3 || command.is3D() ||
         command.getProgramType() != backend::ProgramType::POSITION_TEXTURE_COLOR)
         return false;
-    const Extent e = extentOf(vertices, count);
-    if (!((e.x1 - e.x0) * (e.y1 - e.y0) >= minArea) || !samplesItsTextureAlone(command))
+    if (!(areaOf(extent) >= minArea) || !samplesItsTextureAlone(command))
         return false;
     backend::TextureBackend* texture = command.getTexture();
-    const std::optional<std::array<int, 4>> read = texelsRead(*texture, e);
+    const std::optional<std::array<int, 4>> read = texelsRead(*texture, extent);
     return read && texture->isRegionWhite((*read)[0], (*read)[1], (*read)[2], (*read)[3]);
 }
 
@@ -716,7 +713,7 @@ bool zerosDrawNothing(const backend::BlendDescriptor& blend)
 // what remains samples as before. True when the vertices were moved. Only one-coloured quads of at
 // least `minArea` whose corners are the corners of their texture rectangle are asked.
 bool trimToVisible(const TrianglesCommand& command, TexturedVertex* vertices, std::uint32_t count,
-                   float minArea)
+                   const Extent& extent, float minArea)
 {
     if (count != 4 || command.getIndexCount() != 6 || command.is3D() ||
         command.getProgramType() != backend::ProgramType::POSITION_TEXTURE_COLOR ||
@@ -725,9 +722,8 @@ bool trimToVisible(const TrianglesCommand& command, TexturedVertex* vertices, st
     for (std::uint32_t i = 1; i < 4; ++i)
         if (vertices[i].colors != vertices[0].colors)
             return false;
-    const Extent extent = extentOf(vertices, count);
     const auto [x0, x1, y0, y1, u0, u1, v0, v1] = extent;
-    if (!((x1 - x0) * (y1 - y0) >= minArea) || !samplesItsTextureAlone(command))
+    if (!(areaOf(extent) >= minArea) || !samplesItsTextureAlone(command))
         return false;
     for (std::uint32_t i = 0; i < 4; ++i)
     {
@@ -915,17 +911,20 @@ void Renderer::drawBatchedTriangles()
         backend::TextureBackend* texture = nullptr;
         if (acrossTextures && !command->isSkipBatching())
             (void)_slotPrograms->canShare(command->getPipelineDescriptor().programState, &texture);
+        Extent extent = vertexCount > 0 ? extentOf(vertices, vertexCount) : Extent{};
         // One over white texels draws without its texture, with its own state.
         const bool white =
-            _slotPrograms != nullptr && samplesWhite(*command, vertices, vertexCount, opaqueMinArea);
+            _slotPrograms != nullptr && samplesWhite(*command, vertexCount, extent, opaqueMinArea);
         if (white)
             texture = nullptr;
 
-        const bool opaque = drawsOpaque(*command, vertices, vertexCount, opaqueMinArea);
-        if (!opaque && mayTrim && trimToVisible(*command, vertices, vertexCount, opaqueMinArea))
+        const bool opaque = drawsOpaque(*command, vertices, vertexCount, extent, opaqueMinArea);
+        if (!opaque && mayTrim && trimToVisible(*command, vertices, vertexCount, extent, opaqueMinArea))
+        {
             ++_trimmedQuads;
-        const bool large =
-            texture != nullptr && vertexCount > 0 && coversAtLeast(vertices, vertexCount, slotMaxArea);
+            extent = extentOf(vertices, vertexCount);
+        }
+        const bool large = texture != nullptr && areaOf(extent) >= slotMaxArea;
         const std::uint32_t materialID = command->getMaterialID();
         const bool sameMaterial = !command->isSkipBatching() && (first || materialID == prevMaterialID);
         TriBatchToDraw* batch = &_triBatchesToDraw[static_cast<std::size_t>(batchesTotal)];
