@@ -19,7 +19,6 @@
 #include "game/FindGirl/LayerFactory.h"
 #include "game/FullVersion/GameContext.h"
 #include "game/FullVersion/MultiApplicationContext.h"
-#include "game/Game/Calendar.h"
 #include "game/Game/Context.h"
 #include "game/Game/Findings.h"
 #include "game/Game/IJob.h"
@@ -60,16 +59,11 @@ long long Balance(Player& player)
     return game != nullptr && game->balance != nullptr ? game->balance->GetCoins().Get() : -1;
 }
 
-// The balance less the salaries of the months that ended since `from`: a new game starts on the clock's
-// date, so a month may end while a test plays.
+// The balance less the salaries of the months that ended since `from`.
 long long BalanceWithoutPay(Player& player, const Velmora::Date& from)
 {
     const Game::Context* game = Played(player);
-    if (game == nullptr || game->calendar == nullptr || game->job == nullptr)
-        return Balance(player);
-    const Velmora::Date& now = game->calendar->GetCurrentDate();
-    const long long months = (now.yearIndex - from.yearIndex) * 12LL + (now.monthIndex - from.monthIndex);
-    return Balance(player) - months * RawCoins(Game::GetSalary(*game->job));
+    return Balance(player) - (game != nullptr ? Testing::PayOfMonthsSince(*game, from) : 0);
 }
 
 // A new life with a job of the first tier (the mini-games are refused without one), on the waiting screen.

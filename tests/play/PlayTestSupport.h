@@ -10,6 +10,10 @@
 
 #include "engine/2d/Node.h"
 #include "engine/platform/Image.h"
+#include "game/Date.h"
+#include "game/Game/Calendar.h"
+#include "game/Game/Context.h"
+#include "game/Game/IJob.h"
 #include "game/RootWidget.h"
 
 namespace Velmora::Play::Testing
@@ -23,6 +27,17 @@ inline constexpr bool kInWindow = false;
 #endif
 
 // The application's root among the running scene's children.
+// The salaries of the months that ended since `from`: a new game starts on the clock's date, so a month
+// may end while a test plays.
+inline long long PayOfMonthsSince(const Game::Context& game, const Date& from)
+{
+    if (game.calendar == nullptr || game.job == nullptr)
+        return 0;
+    const Date& now = game.calendar->GetCurrentDate();
+    const long long months = (now.yearIndex - from.yearIndex) * 12LL + (now.monthIndex - from.monthIndex);
+    return months * RawCoins(Game::GetSalary(*game.job));
+}
+
 inline RootWidget* FindRoot(kiln::Node* scene)
 {
     if (scene == nullptr)

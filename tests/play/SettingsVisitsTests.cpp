@@ -35,6 +35,7 @@
 #include "game/Text/TextContext.h"
 #include "platform/uikit/UIApplication.h"
 #include "tests/engine/platform/TempFolder.h"
+#include "tests/play/PlayTestSupport.h"
 #include "tests/play/PlayThroughSupport.h"
 #include "tests/play/SavedGames.h"
 
@@ -432,7 +433,10 @@ TEST(SettingsVisits, TheSlotMachineTakesTheRaisedStakeAndPaysTheLineItsReelsStop
     EXPECT_EQ(Player::Text(player->Find("BetLabel")), "300");
     EXPECT_FALSE(player->Screenshot("slots-02-machine").empty());
 
-    const long long start = Coins(*player);
+    // Coins less any salary: a month may end while the machine plays.
+    const Velmora::Date from = game->calendar->GetCurrentDate();
+    const auto coins = [&] { return Coins(*player) - Velmora::Play::Testing::PayOfMonthsSince(*game, from); };
+    const long long start = coins();
     const long long before = start;
     ASSERT_TRUE(player->Tap("SpinButton"));
     ASSERT_TRUE(machine->IsRunning());
@@ -444,7 +448,7 @@ TEST(SettingsVisits, TheSlotMachineTakesTheRaisedStakeAndPaysTheLineItsReelsStop
     ASSERT_NE(slots.GetLine(), nullptr);
     EXPECT_EQ(machine->GetShownLine(), slots.GetLine()->GetCells()) << "the reels rest on the dealt line";
     const long long win = slots.GetLine()->GetMultiplier() * 300;
-    EXPECT_EQ(Coins(*player), before - 300 + win) << "one spin, paid once";
+    EXPECT_EQ(coins(), before - 300 + win) << "one spin, paid once";
     // A losing line returns a tenth of the stake as cashback, which its button offers.
     EXPECT_EQ(slots.GetCashback(), win == 0 ? 30 : 0);
     EXPECT_EQ(player->Find("ButtonCashback") != nullptr, win == 0) << "shown only with cashback";
@@ -484,16 +488,16 @@ TEST(SettingsVisits, TheSlotMachineTakesTheRaisedStakeAndPaysTheLineItsReelsStop
     player->Step(40);
     EXPECT_EQ(Player::Text(player->Find("CoinsText", "SlotCashbackDialog")), "+" + std::to_string(cashback));
     EXPECT_FALSE(player->Screenshot("slots-05-cashback").empty());
-    const long long withCashback = Coins(*player);
+    const long long withCashback = coins();
     ASSERT_TRUE(player->Tap(player->Find("CloseButton", "SlotCashbackDialog")));
     ASSERT_TRUE(player->StepUntil([&] { return Velmora::Play::Testing::NoDialogOpen(*player); }));
     player->Step(10);
-    EXPECT_EQ(Coins(*player), withCashback);
+    EXPECT_EQ(coins(), withCashback);
     EXPECT_EQ(slots.GetCashback(), cashback);
 
     // Leaving while the reels run offers the cashback first; closed, the player leaves and that spin is
     // still settled on its line.
-    const long long second = Coins(*player);
+    const long long second = coins();
     ASSERT_TRUE(player->Tap("SpinButton"));
     ASSERT_TRUE(machine->IsRunning());
     const long long stake = slots.GetBet();
@@ -504,10 +508,10 @@ TEST(SettingsVisits, TheSlotMachineTakesTheRaisedStakeAndPaysTheLineItsReelsStop
     ASSERT_TRUE(player->Tap(player->Find("CloseButton", "SlotCashbackDialog")));
     ASSERT_TRUE(player->StepUntil([&] { return player->Find("SlotsScene") == nullptr; }));
     player->Step(10);
-    EXPECT_EQ(Coins(*player), second - stake + multiplier * stake);
+    EXPECT_EQ(coins(), second - stake + multiplier * stake);
 
     // The information screen's mini-game page counts the machine's net coins: the wins less the stakes.
-    const long long net = Coins(*player) - start;
+    const long long net = coins() - start;
     ASSERT_TRUE(player->WaitFor("WaitingScene"));
     player->Step(30);
     ASSERT_TRUE(player->Tap(player->Find("BackButton", "WaitingScene")));
