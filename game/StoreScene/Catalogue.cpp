@@ -31,6 +31,10 @@ Product FromOffer(const Settings::BestStoreItem& row)
     product.incomeHours = Positive(row.IncomeTime);
     product.durationHours = Positive(row.WelfareTime);
     product.discount = Positive(row.Discount);
+    if (!row.FirstItemId.empty())
+        product.extraText1 = row.FirstItemId;
+    if (!row.SecondItemId.empty())
+        product.extraText2 = row.SecondItemId;
     product.grantsNoAds = row.NoAds;
     product.grantsPriorityPass = row.PriorityPass;
     product.contents = row.Contents;

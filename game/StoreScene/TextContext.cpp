@@ -6,6 +6,7 @@
 #include "game/StoreScene/Product.h"
 #include "game/Text/Localization.h"
 #include "game/Text/TextContext.h"
+#include "game/Text/TextLookup.h"
 
 namespace Velmora::StoreScene
 {
@@ -105,7 +106,9 @@ std::string TextContext::GetText(std::string_view key) const
 
 std::string TextContext::GetDictionaryText(std::string_view key) const
 {
-    return FindText(key).value_or(std::string());
+    if (texts_ == nullptr || texts_->GetItemsTitles() == nullptr)
+        return std::string();
+    return std::string(Text::Find(*texts_->GetItemsTitles(), key));
 }
 
 QethGames::Text::Formatter<Coins> TextContext::GetCoinsFormatter() const

@@ -62,7 +62,7 @@ public:
     std::optional<std::string> FindText(std::string_view key) const;
     // The text of the key, or the key itself.
     std::string GetText(std::string_view key) const;
-    // The text under the key; empty when the key has none.
+    // The item title stored under the key (an item or investment id); empty when there is none.
     std::string GetDictionaryText(std::string_view key) const;
     QethGames::Text::Formatter<Coins> GetCoinsFormatter() const;
     QethGames::Text::Formatter<int> GetYearsFormatter() const;

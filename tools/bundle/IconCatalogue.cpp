@@ -71,6 +71,10 @@ std::vector<IconEntry> IconEntries()
         add(id, kCharacters);
     addAll(kCharacters, tables->store->Characters);
     addAll(kHeroTower, Settings::TowerSettings::BuiltInTowers());
+
+    // The store's investment cells show the investments from the store's own sheet as well.
+    for (const Settings::InvestitionItem& item : tables->balance->Investitions)
+        entries.push_back({std::string(item.Id), static_cast<int>(SharedResources::IconKind::Store)});
     return entries;
 }
 

@@ -40,7 +40,8 @@ struct IconEntry
 // products, the kits, the offers, the rejuvenation products), the health and happiness items, the items
 // of the five inventory categories, the educations, the jobs (kind 6 + the job's group), the investments;
 // then the identifiers of the sheets the shared lookup gives none: the garage cars of the collections,
-// the characters and the towers.
+// the characters and the towers; last the investments again, in the store's sheet, where the store's
+// investment cells find them.
 std::vector<IconEntry> IconEntries();
 
 } // namespace Velmora::Bundle

@@ -226,8 +226,8 @@ TEST_F(StoreScreenTest, TheDescriptionLinesFollowTheProductRecord)
     {
         const char* id;
         int lines;
-    } cases[] = {{"StarterKit", 2},    {"WinnerKit", 3}, {"Coins1", 1}, {"Income4", 1},
-                 {"Rejuvenation1", 1}, {"VipSlot", 0},   {"NoADS", 1}};
+    } cases[] = {{"StarterKit", 2}, {"PlayerKit", 3},     {"WinnerKit", 4}, {"Coins1", 1},
+                 {"Income4", 1},    {"Rejuvenation1", 1}, {"VipSlot", 0},   {"NoADS", 1}};
     Build();
     for (const auto& c : cases)
     {
@@ -235,14 +235,33 @@ TEST_F(StoreScreenTest, TheDescriptionLinesFollowTheProductRecord)
         ASSERT_NE(product, nullptr) << c.id;
         EXPECT_EQ(StoreItemComponent::LineCount(*product), c.lines) << c.id;
     }
-    // A kit's lines: its coins and the ad removal, then the kit's own note of it.
-    kiln::ui::Widget* kits = Sources().CreateItem(1, 780.0f);
-    kiln::Node* content = QethGames::Kiln::FindNode(kits, "TextContent");
-    ASSERT_NE(content, nullptr);
-    std::vector<std::string> lines;
-    for (kiln::Node* line : content->getChildren())
-        lines.push_back(TextOf(line, "Text"));
-    EXPECT_EQ(lines, (std::vector<std::string>{"35K", "No ads", "No banners, no interstitials"}));
+    // A kit's lines: its coins, the title of the premium item it holds and the ad removal, then the kit's
+    // own note of it.
+    const auto lines = [this](int row)
+    {
+        std::vector<std::string> texts;
+        if (kiln::Node* content = QethGames::Kiln::FindNode(Sources().CreateItem(row, 780.0f), "TextContent"))
+            for (kiln::Node* line : content->getChildren())
+                texts.push_back(TextOf(line, "Text"));
+        return texts;
+    };
+    EXPECT_EQ(lines(1), (std::vector<std::string>{"35K", "No ads", "No banners, no interstitials"}));
+    EXPECT_EQ(lines(2),
+              (std::vector<std::string>{"220K", "Grand hotel", "No ads", "No banners, no interstitials"}));
+}
+
+TEST_F(StoreScreenTest, AnInvestmentCellShowsTheInvestmentsNameAndIcon)
+{
+    Build();
+    Open(2);
+    for (const char* id : {"Invest1", "InvestPremium1"})
+    {
+        kiln::Node* cell = Cell(id);
+        ASSERT_NE(cell, nullptr) << id << ": the investments tab shows its section";
+        EXPECT_TRUE(Shown(cell, "Icon")) << id << ": its frame is in the store's icon sheet";
+    }
+    EXPECT_EQ(TextOf(Cell("Invest1"), "TextHead"), "Vending machines");
+    EXPECT_EQ(TextOf(Cell("InvestPremium1"), "TextHead"), "Candy franchise");
 }
 
 TEST_F(StoreScreenTest, AProductCellOnAnotherLayoutBuysAndFollowsItsProduct)

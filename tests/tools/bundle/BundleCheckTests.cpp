@@ -102,7 +102,8 @@ std::map<std::string, std::pair<int, int>> framesOf(const fs::path& plist)
 
 // The identifiers of the content tables and the icon kinds whose sheets hold them: the shared lookup's
 // construction (store products, welfare and inventory items, educations, jobs, investments), then the
-// garage cars, the characters and the towers, each identifier under its first kind.
+// garage cars, the characters and the towers, each identifier under its first kind; then the investments
+// again under the store's kind.
 std::vector<std::pair<std::string, int>> ContentIdentifiers()
 {
     std::vector<std::pair<std::string, int>> ids;
@@ -148,6 +149,9 @@ std::vector<std::pair<std::string, int>> ContentIdentifiers()
         add(item.Id, 18);
     for (const auto& tower : Settings::TowerSettings::BuiltInTowers())
         add(tower.Id, 6);
+    // The store's investment cells show the investments from the store's sheet.
+    for (const auto& item : balance.Investitions)
+        ids.emplace_back(std::string(item.Id), 19);
     return ids;
 }
 
