@@ -16,15 +16,15 @@ namespace Velmora::Bundle
 namespace
 {
 
-const std::vector<std::string_view> kShapes{"panel",  "dialog",  "button", "checkbox",  "bar",
-                                            "slider", "tab",     "badge",  "separator", "background",
-                                            "emoji",  "spinner", "logo",   "portrait"};
+const std::vector<std::string_view> kShapes{"panel",   "dialog", "button",  "checkbox",  "bar",
+                                            "slider",  "tab",    "badge",   "separator", "emoji",
+                                            "spinner", "logo",   "portrait"};
 
 // Shapes stretched as nine-slice pictures need their cap insets.
 bool stretched(const std::string& shape)
 {
     return shape == "panel" || shape == "dialog" || shape == "button" || shape == "bar" ||
-           shape == "slider" || shape == "tab" || shape == "separator" || shape == "background";
+           shape == "slider" || shape == "tab" || shape == "separator";
 }
 
 bool whole(float points, float scale)
@@ -364,12 +364,6 @@ std::vector<SheetFrame> ArtKit::draw(const KitRow& row, float scale, const Glyph
         const float thickness = std::max(paint.px(2), 1.0f);
         fillRoundedRect(canvas, Rect{0, (h - thickness) * 0.5f, w, thickness}, thickness * 0.5f, colour,
                         colour);
-        add(std::move(canvas));
-    }
-    else if (row.shape == "background")
-    {
-        Canvas canvas(width, height);
-        fillRoundedRect(canvas, Rect{-1, 0, w + 2, h}, 0, colour, shade);
         add(std::move(canvas));
     }
     else if (row.shape == "emoji")
