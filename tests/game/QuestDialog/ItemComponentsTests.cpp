@@ -227,6 +227,26 @@ TEST_F(QuestRowsTest, AQuestIconShowsItsTargetsFrameAndHidesWithoutOne)
     }
 }
 
+TEST_F(QuestRowsTest, EveryGarageAndLastGoalRowShowsTheIconOfItsTarget)
+{
+    const std::pair<Kind, const char*> rows[] = {{Kind::Garage, "Quest.GarageOne"},
+                                                 {Kind::Garage, "Quest.GarageUpgrade"},
+                                                 {Kind::Garage, "Quest.GarageAll"},
+                                                 {Kind::Garage, "Quest48"},
+                                                 {Kind::Win, "Quest.GarageUpgradeAll"}};
+    for (const auto& [kind, id] : rows)
+    {
+        SCOPED_TRACE(id);
+        kiln::Node* row = RowOf(kind, id);
+        ASSERT_NE(row, nullptr);
+        const kiln::Node* icon = QethGames::Kiln::FindNode(row, "Icon");
+        ASSERT_NE(icon, nullptr);
+        EXPECT_TRUE(icon->isVisible());
+        EXPECT_GT(icon->getContentSize().width, 0.0f) << "a frame of the shipped sheet";
+        layer->removeChild(row);
+    }
+}
+
 TEST_F(QuestRowsTest, WideIconsOfTheGarageAndWinRowsAreScaledToTwoHundredPointsAndRegularOnesKept)
 {
     struct Case
