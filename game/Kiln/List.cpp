@@ -249,6 +249,7 @@ void List::ReleaseAt(int position)
 
 void List::ReleaseAll()
 {
+    built_.reset();
     // Each keeps its own index while the ones before it go.
     while (!items_.empty())
     {
@@ -357,6 +358,17 @@ void List::BuildFrom(int index)
     }
     AdjustContainer();
     ShowItem(index);
+    built_ = CurrentBuild();
+}
+
+List::Build List::CurrentBuild() const
+{
+    return {scroll_->getContentSize().width,
+            ViewHeight(),
+            spacing_,
+            topPadding_,
+            bottomPadding_,
+            source_->GetCount()};
 }
 
 void List::ShowItem(int index)
@@ -401,8 +413,49 @@ bool List::Layout()
         return true;
     const Updating updating(*this);
     QethGames::Kiln::RunLayoutPass(scroll_);
-    Reload(firstIndex_);
+    const Build now = CurrentBuild();
+    if (built_ && *built_ == now)
+        return true;
+    Build other = now;
+    other.viewHeight = built_ ? built_->viewHeight : now.viewHeight;
+    if (built_ && *built_ == other && !items_.empty())
+        Rearrange();
+    else
+        Reload(firstIndex_);
     return true;
+}
+
+void List::Rearrange()
+{
+    const Updating updating(*this);
+    scroll_->setInnerContainerSize(kiln::Size(scroll_->getContentSize().width, kContainerStep));
+    topEdge_ = kContainerStep;
+    float y = topEdge_;
+    for (const kiln::RefPtr<kiln::ui::Widget>& item : items_)
+    {
+        const kiln::Size size = item->getContentSize();
+        const kiln::Vec2 anchor = item->getAnchorPoint();
+        item->setPosition(kiln::Vec2(size.width * anchor.x, y - size.height * (1.0f - anchor.y)));
+        y -= size.height + spacing_;
+    }
+    // The rows a build would make: as few from the first as cover the view.
+    const float viewHeight = ViewHeight();
+    while (items_.size() > 1 && topEdge_ - Bottom(items_[items_.size() - 2].get()) >= viewHeight)
+        ReleaseAt(static_cast<int>(items_.size()) - 1);
+    const auto covered = [this] { return topEdge_ - Bottom(items_.back().get()); };
+    while (HasMoreBelow() && covered() < viewHeight)
+    {
+        if (!CreateItems(static_cast<int>(items_.size()), 1))
+            break;
+    }
+    while (firstIndex_ > 0 && covered() < viewHeight)
+    {
+        if (!AddAbove())
+            break;
+    }
+    AdjustContainer();
+    ShowItem(firstIndex_);
+    built_ = CurrentBuild();
 }
 
 void List::ScrollToItem(int index)

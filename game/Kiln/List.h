@@ -10,6 +10,7 @@
 // while it shows it). Without a "Scroll" the list stays inert. Main thread only.
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/base/RefPtr.h"
@@ -46,7 +47,9 @@ public:
     // Finds "Scroll", listens to it, gives it the list's size without its own bars, and takes the
     // source's first index.
     void OnLoad() override;
-    // Lays the scroll view out, then rebuilds from the current first index.
+    // Lays the scroll view out, then rebuilds from the current first index. Rows standing that were built
+    // for the same width, item count and spacing are the rows a rebuild would make: they stay, and are
+    // only placed again when the view's height changed.
     bool Layout() override;
     // Sets the node's size only.
     void setContentSize(const kiln::Size& size) override;
@@ -126,6 +129,8 @@ private:
     void BuildFrom(int index);
     void ShowItem(int index);
     void Reload(int index);
+    // Places the standing rows as a rebuild from the first index would, for the view's height now.
+    void Rearrange();
     void StopAnimation();
     // The index among the created items nearest the view's top, or -1 without items.
     int NearestTopPosition() const;
@@ -145,6 +150,19 @@ private:
     float animationShift_ = 0.0f;
     bool animating_ = false;
     bool sourceRefusalLogged_ = false;
+    // What the standing rows were built for, as `Layout` compares it.
+    struct Build
+    {
+        float width = 0.0f;
+        float viewHeight = 0.0f;
+        float spacing = 0.0f;
+        float topPadding = 0.0f;
+        float bottomPadding = 0.0f;
+        int count = 0;
+        bool operator==(const Build&) const = default;
+    };
+    Build CurrentBuild() const;
+    std::optional<Build> built_;
     std::shared_ptr<IListItemsSource> registeredSource_;
     bool registered_ = false;
     ScrollEvents::Token scrollEvents_;

@@ -141,6 +141,49 @@ TEST_F(ListTest, AShortListLiesAtTheTopBelowItsPaddingAndScrollsByOnePoint)
     EXPECT_FLOAT_EQ(row->getPosition().x - row->getAnchorPoint().x * kWidth, 0.0f);
 }
 
+TEST_F(ListTest, ALayoutPassKeepsTheRowsBuiltForTheSameSizesAndCountAndRebuildsOtherwise)
+{
+    auto rows = std::make_shared<RowSource>(20);
+    Open(rows);
+    ASSERT_NE(list, nullptr);
+    const auto asked = [&] { return rows->made + rows->reused; };
+    Drag(30.0f);
+    const int first = asked();
+    kiln::ui::Widget* top = list->GetCreatedItem(0);
+    QethGames::Kiln::RunLayoutPass(list);
+    EXPECT_EQ(asked(), first) << "the same rows would be built again";
+    EXPECT_EQ(list->GetCreatedItem(0), top);
+    EXPECT_FLOAT_EQ(ScreenTop(0), kHeight + 30.0f) << "and the scroll stays where the finger left it";
+    // A row the source gained without telling the list, then a wider spacing: a rebuild each.
+    rows->heights.push_back(100.0f);
+    rows->ids.push_back(rows->nextId++);
+    QethGames::Kiln::RunLayoutPass(list);
+    const int afterCount = asked();
+    EXPECT_GT(afterCount, first);
+    EXPECT_FLOAT_EQ(ScreenTop(0), kHeight) << "rebuilt from the first index";
+    list->SetSpacing(10.0f);
+    QethGames::Kiln::RunLayoutPass(list);
+    EXPECT_GT(asked(), afterCount);
+    EXPECT_FLOAT_EQ(ScreenTop(1), kHeight - 110.0f);
+    // A view half as tall: the same rows, placed as a rebuild would place them, as many as cover it.
+    const int beforeShorter = asked();
+    kiln::ui::Widget* kept = list->GetCreatedItem(0);
+    Drag(40.0f);
+    Scroll()->setContentSize(Size(kWidth, kHeight / 2));
+    QethGames::Kiln::RunLayoutPass(list);
+    EXPECT_EQ(asked(), beforeShorter) << "no row made";
+    EXPECT_EQ(list->GetCreatedItem(0), kept);
+    EXPECT_EQ(CreatedIndices(), (std::vector<int>{0, 1, 2}));
+    EXPECT_FLOAT_EQ(ScreenTop(0), kHeight / 2);
+    EXPECT_FLOAT_EQ(ScreenTop(2), kHeight / 2 - 220.0f);
+    // And back: the rows below are made again.
+    Scroll()->setContentSize(Size(kWidth, kHeight));
+    QethGames::Kiln::RunLayoutPass(list);
+    EXPECT_EQ(list->GetCreatedItem(0), kept);
+    EXPECT_EQ(CreatedIndices(), (std::vector<int>{0, 1, 2, 3, 4, 5}));
+    EXPECT_FLOAT_EQ(ScreenTop(5), kHeight - 550.0f);
+}
+
 TEST_F(ListTest, AnEmptySourceGivesAnEmptyListOnePointTallerThanTheView)
 {
     Open(std::make_shared<RowSource>(0), "List(5,20,10,0)");
