@@ -34,6 +34,7 @@
 #include "game/FullVersion/ApplicationContext.h"
 #include "game/FullVersion/FinanceFeatures.h"
 #include "game/FullVersion/GameContext.h"
+#include "game/FullVersion/GameLoopExecutor.h"
 #include "game/FullVersion/GameState.h"
 #include "game/FullVersion/MultiApplicationContext.h"
 #include "game/Game/Calendar.h"
@@ -311,9 +312,15 @@ void ExpectNothingSecret(const std::string& log, const Report& identifiers)
 }
 
 // On a birthday: the information screen's balance page, the journal with the birthday just passed, and
-// its wishes page, then back to the main screen.
+// its wishes page, then back to the main screen. The days are held meanwhile, as the pause does: the life
+// starts on today's date, so its birthday may fall in its last month, when alerts come every day.
 void VisitInformationOnABirthday(Player& player, std::vector<std::string>& screens)
 {
+    const auto game = OpenPlayThrough(player);
+    ASSERT_NE(game, nullptr);
+    Velmora::FullVersion::GameLoopExecutor& days = *game->GetExecutor();
+    days.Pause();
+    ASSERT_TRUE(Velmora::Play::CloseAlerts(player));
     ASSERT_NO_FATAL_FAILURE(
         OpenScreen(player, "InfoSceneButton", "JournalButton", screens, "died-05a-info-balance"));
     ASSERT_TRUE(player.Tap("JournalButton"));
@@ -337,6 +344,7 @@ void VisitInformationOnABirthday(Player& player, std::vector<std::string>& scree
     player.Back();
     ASSERT_TRUE(player.WaitFor(kMainSceneNode));
     ASSERT_TRUE(player.StepUntil([&] { return player.OnScreen(kMainSceneNode); }, 240));
+    days.Resume();
 }
 
 // ---- The neglected life ---------------------------------------------------------------------------------

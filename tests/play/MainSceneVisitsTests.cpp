@@ -24,8 +24,10 @@
 #include "game/FullVersion/MultiApplicationContext.h"
 #include "game/Game/Calendar.h"
 #include "game/Game/Context.h"
+#include "game/Game/IWelfare.h"
 #include "game/Game/LifeTime.h"
 #include "game/IBalance.h"
+#include "game/Parameter.h"
 #include "game/RootWidget.h"
 #include "game/Scene/Stack.h"
 #include "game/SceneContext.h"
@@ -109,17 +111,25 @@ protected:
 
 TEST_F(MainSceneVisits, AMonthAndAYearMoveTheDateAgeYearsLeftAndCoinsAsTheModelDoes)
 {
-    // A new life: its name, 17 years, 1000 coins and the first day's bonus of 500, and full bars.
+    // A new life: its name, 17 years, 1000 coins and the first day's bonus of 500, and the bars as the model
+    // holds them, full or a point below when its first days ended a month (the life starts on today's date).
     EXPECT_EQ(Shown("Name"), playThrough->GetGameState()->GetCharacter()->GetName());
     EXPECT_EQ(Game().lifeTime->GetAge(), 17);
     EXPECT_EQ(Game().balance->GetCoins(), Velmora::Coins(1500));
-    EXPECT_EQ(Velmora::Play::Player::Text(player->Find("Procent", "HealthPanel")), "100%");
-    EXPECT_EQ(Velmora::Play::Player::Text(player->Find("Procent", "HappinessPanel")), "100%");
+    for (const auto& [panel, type] : {std::pair{"HealthPanel", Velmora::Parameter::Type::Health},
+                                      std::pair{"HappinessPanel", Velmora::Parameter::Type::Happiness}})
+    {
+        const double level = Game().welfare->Get(type).value;
+        EXPECT_GE(level, 98.0) << panel;
+        EXPECT_EQ(Velmora::Play::Player::Text(player->Find("Procent", panel)),
+                  std::to_string(static_cast<int>(level)) + "%");
+    }
     ExpectHeaderFollowsTheModel();
     Shoot("01-main-start");
 
     const Velmora::Date start = Game().calendar->GetCurrentDate();
-    PassDays(30);
+    // No month is longer than 31 days.
+    PassDays(31);
     EXPECT_NE(Game().calendar->GetCurrentDate().monthIndex, start.monthIndex);
     ExpectHeaderFollowsTheModel();
     Shoot("02-main-after-a-month");
