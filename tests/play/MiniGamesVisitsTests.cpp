@@ -195,6 +195,8 @@ TEST(MiniGamesVisits, TheCardGameTakesOneCardPerDealUntilItPays)
                 player->Screenshot(paid ? "minigames-07-cards-paid" : "minigames-06-cards-picked"));
         if (!paid)
         {
+            // A miss saddens: after a few, the happiness alert comes over the cards and is closed.
+            ASSERT_TRUE(CloseAlerts(*player));
             ASSERT_TRUE(player->Tap("RestartButton"));
             player->Step(30);
             EXPECT_EQ(layer->GetDeck().GetCount(), FindGirl::kCards);
