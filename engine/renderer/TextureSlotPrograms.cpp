@@ -69,7 +69,8 @@ std::optional<std::string> TextureSlotPrograms::slottedVertexShader(std::string_
     std::string result;
     result.reserve(source.size() + 128);
     result.append(source.substr(0, main));
-    result.append("attribute float a_textureSlot;\nvarying float v_textureSlot;\n");
+    result.append(
+        "attribute float a_textureSlot;\nvarying float v_textureSlot;\n#pragma flat v_textureSlot\n");
     result.append(source.substr(main, body + 1 - main));
     result.append("\n    v_textureSlot = a_textureSlot;");
     result.append(source.substr(body + 1));
@@ -108,7 +109,8 @@ std::optional<std::string> TextureSlotPrograms::slottedFragmentShader(std::strin
     replaceAll(result, kTextureSample, "kiln_slotTexture(");
     const std::size_t declaration = result.find(kTextureDeclaration);
     result.replace(declaration, kTextureDeclaration.size(),
-                   "uniform sampler2D u_tex0[" + n + "];\nvarying float v_textureSlot;\n" + sample);
+                   "uniform sampler2D u_tex0[" + n +
+                       "];\nvarying float v_textureSlot;\n#pragma flat v_textureSlot\n" + sample);
     return result;
 }
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <glslang/Include/intermediate.h>
@@ -32,11 +33,15 @@ struct Variable
 struct Shader
 {
     bool status = false;
+    bool isVertex = true;
     std::string output;
     std::string log;
     std::vector<Variable> inputs;
     std::vector<Variable> uniforms;
     std::vector<Variable> textures;
+    // Varyings between the stages declared, and those of them the source asks to be flat.
+    std::vector<std::string> varyings;
+    std::vector<std::string> flats;
     int uniformTotalSize = 0;
 };
 
@@ -175,6 +180,8 @@ bool reflect(Shader& shader, const glslang::TIntermediate& intermediate, std::st
         desc.arraySize = t.isArray() ? t.getCumulativeArraySize() : 0;
         const int elements = std::max(desc.arraySize, 1);
 
+        if (storage == glslang::EvqVaryingOut || (storage == glslang::EvqVaryingIn && !shader.isVertex))
+            shader.varyings.push_back(name);
         if (storage == glslang::EvqVaryingIn)
         {
             desc.location = nextInput;
@@ -207,6 +214,39 @@ bool reflect(Shader& shader, const glslang::TIntermediate& intermediate, std::st
     return error.empty();
 }
 
+// The varyings named by the source's "#pragma flat <name>" lines that the stage declares, in the order
+// of the lines, each once.
+std::vector<std::string> flatVaryings(std::string_view source, const std::vector<std::string>& declared)
+{
+    std::vector<std::string> flats;
+    for (std::size_t start = 0; start < source.size();)
+    {
+        std::size_t end = source.find('\n', start);
+        if (end == std::string_view::npos)
+            end = source.size();
+        std::string_view line = source.substr(start, end - start);
+        start = end + 1;
+        const auto word = [&line]
+        {
+            const std::size_t first = line.find_first_not_of(" \t\r");
+            if (first == std::string_view::npos)
+                return std::string_view();
+            const std::size_t last = line.find_first_of(" \t\r", first);
+            const std::string_view found = line.substr(first, last - first);
+            line = last == std::string_view::npos ? std::string_view() : line.substr(last);
+            return found;
+        };
+        if (word() != "#pragma" || word() != "flat")
+            continue;
+        const std::string name(word());
+        if (!word().empty() || std::find(declared.begin(), declared.end(), name) == declared.end() ||
+            std::find(flats.begin(), flats.end(), name) != flats.end())
+            continue;
+        flats.push_back(name);
+    }
+    return flats;
+}
+
 std::string prelude(const Shader& shader, ShaderType type)
 {
     std::string text = kVersionLine;
@@ -226,6 +266,8 @@ std::string prelude(const Shader& shader, ShaderType type)
         text += "#pragma metal texture " + name + ' ' + typeName(texture.type) + ' ' +
                 std::to_string(texture.arraySize) + ' ' + std::to_string(texture.location) + '\n';
     }
+    for (const std::string& name : shader.flats)
+        text += "#pragma metal flat " + name + '\n';
     text += "#pragma metal uniforms " + std::to_string(shader.uniformTotalSize) + '\n';
     text += "#line 1\n";
     return text;
@@ -252,6 +294,7 @@ Shader* glslopt_optimize(Context* context, ShaderType type, const char* source, 
     if (context == nullptr || source == nullptr)
         return nullptr;
     auto* shader = new Shader();
+    shader->isVertex = type == ShaderType::VERTEX;
 
     const std::string text = std::string(kVersionLine) + "#line 1\n" + source;
     const char* strings[] = {text.c_str()};
@@ -271,6 +314,7 @@ Shader* glslopt_optimize(Context* context, ShaderType type, const char* source, 
         shader->textures.clear();
         return shader;
     }
+    shader->flats = flatVaryings(source, shader->varyings);
     shader->output = prelude(*shader, type) + source;
     shader->status = true;
     return shader;

@@ -12,8 +12,13 @@
 //   #pragma metal input <name> <location>
 //   #pragma metal uniform <name> <basic type> <vector size> <matrix columns> <array size> <offset>
 //   #pragma metal texture <name> <2d|cube> <array size> <binding>
+//   #pragma metal flat <name>
 //   #pragma metal uniforms <total size>
 //   #line 1
+//
+// GLSL ES 1.00 interpolates every varying; a source line "#pragma flat <name>" (which its compilers
+// ignore) asks for a varying the stage declares to be flat, as Metal's [[flat]] says, and gives it a flat
+// line. Both stages of a program name it.
 //
 // Reflection assigns, in declaration order: input locations (a matrix input takes one location per
 // column), uniform byte offsets in one block with Metal's packing (scalar 4, vec2 8, vec3 and vec4 16,

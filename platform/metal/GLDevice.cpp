@@ -20,8 +20,11 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <map>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <tuple>
 #include <vector>
@@ -394,6 +397,8 @@ void GLContext::setUp()
     glEnable(GL_TEXTURE_CUBE_MAP_SEAMLESS);
     glEnable(GL_PRIMITIVE_RESTART_FIXED_INDEX);
     glEnable(GL_SCISSOR_TEST);
+    // A flat varying takes the value of a primitive's first vertex, as Metal's does.
+    glProvokingVertex(GL_FIRST_VERTEX_CONVENTION);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
 }
@@ -1569,6 +1574,18 @@ public:
         const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
         const std::string_view name = renderer != nullptr ? renderer : "";
         _shadesPrimitivesApart = name.starts_with("llvmpipe") || name.starts_with("softpipe");
+        // A desktop context's version reads "<major>.<minor>..."; an ES context's begins with "OpenGL ES".
+        const auto* language = reinterpret_cast<const char*>(glGetString(GL_SHADING_LANGUAGE_VERSION));
+        int major = 0;
+        int minor = 0;
+        const int version = language != nullptr && std::sscanf(language, "%d.%d", &major, &minor) == 2
+                                ? major * 100 + minor
+                                : 0;
+        // 4.00 indexes sampler arrays by any dynamically uniform expression, as ES 1.00 does here.
+        if (version >= 400)
+            _flatVersion = "#version 400 compatibility";
+        else if (version >= 130)
+            _flatVersion = "#version 130";
     }
 
     std::size_t maxFragmentTextures() const override { return _maxFragmentTextures; }
@@ -1607,8 +1624,16 @@ protected:
         auto shader = std::make_shared<GLShader>();
         shader->name =
             glCreateShader(interface.stage == ShaderStage::Vertex ? GL_VERTEX_SHADER : GL_FRAGMENT_SHADER);
-        const GLchar* text = source.data();
-        const auto length = static_cast<GLint>(source.size());
+        std::optional<std::string> flat;
+        if (!interface.flats.empty() && !_flatVersion.empty())
+        {
+            flat = withFlatVaryings(source, interface.stage, interface.flats, _flatVersion);
+            if (!flat)
+                layerLog("METAL: a stage's flat varyings have no declarations of their own: interpolated");
+        }
+        const std::string_view stage = flat ? std::string_view(*flat) : source;
+        const GLchar* text = stage.data();
+        const auto length = static_cast<GLint>(stage.size());
         glShaderSource(shader->name, 1, &text, &length);
         glCompileShader(shader->name);
         GLint compiled = GL_FALSE;
@@ -1689,6 +1714,8 @@ private:
     GLContext& _context;
     std::size_t _maxFragmentTextures = 0;
     bool _shadesPrimitivesApart = false;
+    // The version line stages with flat varyings are compiled under; empty when the context has none.
+    std::string _flatVersion;
 };
 
 } // namespace

@@ -366,6 +366,10 @@ bool parseShaderInterface(std::string_view source, ShaderInterface& interface, s
                 return fail("bad texture binding");
             interface.textures.push_back(std::move(texture));
         }
+        else if (what == "flat" && words.size() == 4)
+        {
+            interface.flats.emplace_back(words[3]);
+        }
         else if (what == "uniforms" && words.size() == 4)
         {
             if (!parseInt(words[3], interface.uniformBlockSize))
@@ -382,6 +386,77 @@ bool parseShaderInterface(std::string_view source, ShaderInterface& interface, s
         return false;
     }
     return true;
+}
+
+namespace
+{
+
+bool isPrecision(std::string_view word)
+{
+    return word == "lowp" || word == "mediump" || word == "highp";
+}
+
+// The name a line declares as a varying of its own ("varying", a precision before or after it, a type, the
+// name and ";"); empty for any other line.
+std::string_view declaredVarying(std::string_view line)
+{
+    std::vector<std::string_view> words;
+    for (std::size_t at = 0; at < line.size();)
+    {
+        if (line[at] == ' ' || line[at] == '\t' || line[at] == '\r' || line[at] == '\n')
+        {
+            ++at;
+            continue;
+        }
+        std::size_t end = at + 1;
+        if (line[at] != ';')
+            end = std::min(line.find_first_of(" \t\r\n;", at), line.size());
+        words.push_back(line.substr(at, end - at));
+        at = end;
+    }
+    std::size_t i = words.size() > 0 && isPrecision(words[0]) ? 1 : 0;
+    if (i >= words.size() || words[i] != "varying")
+        return {};
+    ++i;
+    if (i < words.size() && isPrecision(words[i]))
+        ++i;
+    return words.size() == i + 3 && words[i + 2] == ";" ? words[i + 1] : std::string_view();
+}
+
+} // namespace
+
+std::optional<std::string> withFlatVaryings(std::string_view source, ShaderStage stage,
+                                            const std::vector<std::string>& flats, std::string_view version)
+{
+    constexpr std::string_view kVersion100 = "#version 100\n";
+    if (!source.starts_with(kVersion100))
+        return std::nullopt;
+    std::string result(version);
+    result += '\n';
+    result.reserve(source.size() + 16 * flats.size());
+    std::vector<bool> declared(flats.size(), false);
+    const std::string_view qualifier = stage == ShaderStage::Vertex ? "flat out" : "flat in";
+    for (std::size_t start = kVersion100.size(); start < source.size();)
+    {
+        std::size_t end = source.find('\n', start);
+        end = end == std::string_view::npos ? source.size() : end + 1;
+        const std::string_view line = source.substr(start, end - start);
+        start = end;
+        const auto flat = std::find(flats.begin(), flats.end(), declaredVarying(line));
+        if (flat == flats.end())
+        {
+            result += line;
+            continue;
+        }
+        declared[static_cast<std::size_t>(flat - flats.begin())] = true;
+        const std::size_t storage = line.find("varying");
+        result += line.substr(0, storage);
+        result += qualifier;
+        result += line.substr(storage + std::string_view("varying").size());
+    }
+    if (std::find(declared.begin(), declared.end(), false) != declared.end())
+        return std::nullopt;
+    return result;
 }
 
 // ---- Render encoder -------------------------------------------------------------------------------------

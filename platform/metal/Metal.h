@@ -494,12 +494,21 @@ struct ShaderInterface
     std::vector<ShaderInput> inputs;
     std::vector<ShaderUniform> uniforms;
     std::vector<ShaderTexture> textures;
+    // Varyings to and from the other stage that are not interpolated.
+    std::vector<std::string> flats;
     int uniformBlockSize = 0;
 };
 
 // Reads the binding lines at the top of a stage's source; false when they are malformed or the entry line
 // is missing.
 bool parseShaderInterface(std::string_view source, ShaderInterface& interface, std::string& error);
+
+// A "#version 100" stage under another version line of desktop GLSL (1.30 or later, the compatibility
+// profile from 1.50), which compiles the same text and can say what ES 1.00 cannot: each varying of `flats`
+// declared flat ("flat out" in the vertex stage, "flat in" in the fragment stage). Null when the source is
+// not a "#version 100" stage or a varying of `flats` has no declaration line of its own.
+std::optional<std::string> withFlatVaryings(std::string_view source, ShaderStage stage,
+                                            const std::vector<std::string>& flats, std::string_view version);
 
 // One entry function of a library: a compiled shader stage.
 class Function

@@ -39,10 +39,10 @@ TEST(TextureSlotProgramsTest, TheFragmentStageSamplesThroughTheSlotAndTheVertexS
     const auto vertex = TextureSlotPrograms::slottedVertexShader(
         "attribute vec4 a_position;\nvoid main()\n{\n    gl_Position = a_position;\n}\n");
     ASSERT_TRUE(vertex);
-    EXPECT_EQ(*vertex,
-              "attribute vec4 a_position;\nattribute float a_textureSlot;\nvarying float "
-              "v_textureSlot;\nvoid main()\n{\n    v_textureSlot = a_textureSlot;\n    gl_Position = "
-              "a_position;\n}\n");
+    EXPECT_EQ(*vertex, "attribute vec4 a_position;\nattribute float a_textureSlot;\nvarying float "
+                       "v_textureSlot;\n#pragma flat v_textureSlot\nvoid main()\n{\n    v_textureSlot = "
+                       "a_textureSlot;\n    gl_Position = "
+                       "a_position;\n}\n");
 }
 
 TEST(TextureSlotProgramsTest, TheUntexturedFragmentStageReadsWhiteWhereItSampled)

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace platform::glsl_optimizer
@@ -57,6 +58,36 @@ void main() { gl_Position = u_MVPMatrix * a_position + vec4(a_rotation * vec3(a_
     EXPECT_NE(output.find("#pragma metal uniform u_MVPMatrix float 4 4 0 0\n"), std::string::npos);
     EXPECT_NE(output.find("#pragma metal uniforms 64\n#line 1\n"), std::string::npos);
     EXPECT_NE(output.find("attribute vec4 a_position;"), std::string::npos);
+}
+
+TEST_F(GlslOptimizerTest, FlatPragmasOfDeclaredVaryingsBecomeFlatLines)
+{
+    const char* vertex = R"(
+attribute float a_slot;
+varying float v_slot;
+#pragma flat v_slot
+#pragma flat v_slot
+#pragma flat v_undeclared
+#pragma flat a_slot
+void main() { v_slot = a_slot; gl_Position = vec4(0.0); }
+)";
+    const char* fragment = R"(
+precision mediump float;
+varying float v_slot;
+#pragma flat v_slot
+void main() { gl_FragColor = vec4(v_slot); }
+)";
+    for (const auto& [type, source] :
+         {std::pair{ShaderType::VERTEX, vertex}, std::pair{ShaderType::FRAGMENT, fragment}})
+    {
+        ShaderPtr shader = translate(type, source);
+        ASSERT_TRUE(glslopt_get_status(shader.get())) << glslopt_get_log(shader.get());
+        const std::string output = glslopt_get_output(shader.get());
+        const std::string prelude = output.substr(0, output.find("#line 1\n"));
+        EXPECT_NE(prelude.find("#pragma metal flat v_slot\n"), std::string::npos) << prelude;
+        // Once, and nothing for names that are no varyings of the stage.
+        EXPECT_EQ(prelude.find("#pragma metal flat v_slot\n"), prelude.rfind("#pragma metal flat"));
+    }
 }
 
 TEST_F(GlslOptimizerTest, UniformsPackLikeMetal)

@@ -210,6 +210,56 @@ TEST_F(GLTest, ClipSpaceUpIsTheTopRowAndUniformsArrive)
     }
 }
 
+TEST_F(GLTest, AFlatVaryingHoldsTheFirstVertexsValueOverItsTriangle)
+{
+    // The two stages above, their colour flat.
+    const auto flat = [](std::string source)
+    {
+        source.insert(source.find("#line 1\n"), "#pragma metal flat v_color\n");
+        return source;
+    };
+    const std::string vertexSource = flat(kVertex);
+    const std::string fragmentSource = flat(kColorFragment);
+    std::string error;
+    auto vertexLibrary = s_device->newLibrary(vertexSource, &error);
+    ASSERT_TRUE(vertexLibrary) << error;
+    auto fragmentLibrary = s_device->newLibrary(fragmentSource, &error);
+    ASSERT_TRUE(fragmentLibrary) << error;
+    RenderPipelineDescriptor descriptor;
+    descriptor.vertexFunction = vertexLibrary->newFunction("xlatMtlMain1");
+    descriptor.fragmentFunction = fragmentLibrary->newFunction("xlatMtlMain2");
+    VertexDescriptor layout;
+    layout.attributes[0] = {VertexFormat::Float3, 0, 0};
+    layout.attributes[1] = {VertexFormat::UChar4Normalized, 12, 0};
+    layout.layouts[0].stride = sizeof(Vertex);
+    descriptor.vertexDescriptor = layout;
+    descriptor.colorAttachments[0].pixelFormat = PixelFormat::RGBA8Unorm;
+    const auto state = s_device->newRenderPipelineState(descriptor, &error);
+    ASSERT_TRUE(state) << error;
+
+    // One triangle over the whole target, a colour at each corner.
+    const Vertex vertices[3] = {
+        {{-1, -1, 0}, {255, 0, 0, 255}}, {{3, -1, 0}, {0, 255, 0, 255}}, {{-1, 3, 0}, {0, 0, 255, 255}}};
+    auto buffer = s_device->newBuffer(sizeof(vertices), ResourceStorageModeShared);
+    std::memcpy(buffer->contents(), vertices, sizeof(vertices));
+    const auto color = target(8, 8);
+    const std::vector<std::uint8_t> block = identityBlock();
+    std::shared_ptr<CommandBuffer> commands;
+    auto encoder = begin(commands, color);
+    encoder->setRenderPipelineState(state);
+    encoder->setVertexBytes(block.data(), block.size(), 1);
+    encoder->setVertexBuffer(buffer, 0, 0);
+    encoder->drawPrimitives(PrimitiveType::Triangle, 0, 3);
+    encoder->endEncoding();
+    commands->commit();
+    commands->waitUntilCompleted();
+
+    const std::vector<std::uint8_t> pixels = read(color);
+    for (std::size_t y = 0; y < 8; ++y)
+        for (std::size_t x = 0; x < 8; ++x)
+            EXPECT_EQ(at(pixels, 8, x, y), (Pixel{255, 0, 0, 255})) << x << ',' << y;
+}
+
 TEST_F(GLTest, ViewportScissorAndWindingKeepATopLeftOrigin)
 {
     const auto color = target(8, 8);

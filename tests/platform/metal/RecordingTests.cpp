@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace platform::metal
@@ -94,6 +95,36 @@ TEST(ShaderInterface, BindingLinesAreRead)
     };
     for (const char* source : bad)
         EXPECT_FALSE(parseShaderInterface(source, interface, error)) << source;
+}
+
+TEST(ShaderInterface, FlatVaryingsAreDeclaredFlatInAGlsl130Stage)
+{
+    ShaderInterface interface;
+    std::string error;
+    ASSERT_TRUE(
+        parseShaderInterface("#version 100\n#pragma metal entry fragment f\n#pragma metal flat v_slot\n"
+                             "#line 1\n",
+                             interface, error))
+        << error;
+    EXPECT_EQ(interface.flats, std::vector<std::string>{"v_slot"});
+
+    const std::string vertex = "#version 100\n#line 1\nattribute float a_slot;\nvarying vec2 v_uv;\n"
+                               "varying float v_slot;\nvoid main() { v_slot = a_slot; }\n";
+    EXPECT_EQ(withFlatVaryings(vertex, ShaderStage::Vertex, {"v_slot"}, "#version 130"),
+              "#version 130\n#line 1\nattribute float a_slot;\nvarying vec2 v_uv;\n"
+              "flat out float v_slot;\nvoid main() { v_slot = a_slot; }\n");
+    EXPECT_EQ(withFlatVaryings("#version 100\n  varying mediump float v_slot ;\nvarying lowp vec4 v_color;",
+                               ShaderStage::Fragment, {"v_color", "v_slot"}, "#version 400 compatibility"),
+              "#version 400 compatibility\n  flat in mediump float v_slot ;\nflat in lowp vec4 v_color;");
+
+    const std::pair<const char*, const char*> refused[] = {
+        {"#version 300 es\nvarying float v_slot;\n", "not a GLSL ES 1.00 stage"},
+        {"#version 100\nvarying float v_other;\n", "no declaration"},
+        {"#version 100\nvarying float v_slot, v_other;\n", "not a declaration of its own"},
+    };
+    for (const auto& [source, why] : refused)
+        EXPECT_EQ(withFlatVaryings(source, ShaderStage::Vertex, {"v_slot"}, "#version 130"), std::nullopt)
+            << why;
 }
 
 TEST_F(RecordingTest, TheDeviceRefusesWhatItCannotMake)
