@@ -790,8 +790,37 @@ private:
 struct GLShader
 {
     GLuint name = 0;
+    // Compiled as desktop GLSL; `source` is then the stage as it was given, for a program whose other
+    // stage only GLSL ES takes.
+    bool desktop = false;
+    std::string source;
     ~GLShader() { glDeleteShader(name); }
 };
+
+// The compiled stage; 0 when it does not compile, with the compiler's messages in `log` when asked.
+GLuint compileStage(ShaderStage stage, std::string_view text, std::string* log)
+{
+    const GLuint name = glCreateShader(stage == ShaderStage::Vertex ? GL_VERTEX_SHADER : GL_FRAGMENT_SHADER);
+    const GLchar* data = text.data();
+    const auto length = static_cast<GLint>(text.size());
+    glShaderSource(name, 1, &data, &length);
+    glCompileShader(name);
+    GLint compiled = GL_FALSE;
+    glGetShaderiv(name, GL_COMPILE_STATUS, &compiled);
+    if (compiled == GL_TRUE)
+        return name;
+    if (log != nullptr)
+    {
+        GLint size = 0;
+        glGetShaderiv(name, GL_INFO_LOG_LENGTH, &size);
+        std::string messages(static_cast<std::size_t>(std::max(size, 1)), '\0');
+        glGetShaderInfoLog(name, size, nullptr, messages.data());
+        messages.resize(std::strlen(messages.c_str()));
+        *log = std::move(messages);
+    }
+    glDeleteShader(name);
+    return 0;
+}
 
 class GLFunction final : public Function
 {
@@ -801,6 +830,7 @@ public:
     {
     }
     GLuint shader() const { return _shader->name; }
+    const std::shared_ptr<GLShader>& glShader() const { return _shader; }
 
 private:
     std::shared_ptr<GLShader> _shader;
@@ -1583,9 +1613,9 @@ public:
                                 : 0;
         // 4.00 indexes sampler arrays by any dynamically uniform expression, as ES 1.00 does here.
         if (version >= 400)
-            _flatVersion = "#version 400 compatibility";
+            _desktopVersion = "#version 400 compatibility";
         else if (version >= 130)
-            _flatVersion = "#version 130";
+            _desktopVersion = "#version 130";
     }
 
     std::size_t maxFragmentTextures() const override { return _maxFragmentTextures; }
@@ -1622,28 +1652,28 @@ protected:
                                          std::string* error) override
     {
         auto shader = std::make_shared<GLShader>();
-        shader->name =
-            glCreateShader(interface.stage == ShaderStage::Vertex ? GL_VERTEX_SHADER : GL_FRAGMENT_SHADER);
-        std::optional<std::string> flat;
-        if (!interface.flats.empty() && !_flatVersion.empty())
+        // Mesa runs a stage compiled as desktop GLSL faster than as GLSL ES, whose precisions it lowers, and
+        // desktop GLSL has flat varyings. A stage it does not take is compiled as written.
+        if (!_desktopVersion.empty())
         {
-            flat = withFlatVaryings(source, interface.stage, interface.flats, _flatVersion);
-            if (!flat)
+            const std::optional<std::string> desktop =
+                asDesktopStage(source, interface.stage, interface.flats, _desktopVersion);
+            std::string log;
+            shader->name = desktop ? compileStage(interface.stage, *desktop, &log) : 0;
+            if (shader->name != 0)
+            {
+                shader->desktop = true;
+                shader->source = source;
+            }
+            else if (desktop)
+                layerLog("METAL: a stage compiles only as GLSL ES: " + log);
+            else if (!interface.flats.empty())
                 layerLog("METAL: a stage's flat varyings have no declarations of their own: interpolated");
         }
-        const std::string_view stage = flat ? std::string_view(*flat) : source;
-        const GLchar* text = stage.data();
-        const auto length = static_cast<GLint>(stage.size());
-        glShaderSource(shader->name, 1, &text, &length);
-        glCompileShader(shader->name);
-        GLint compiled = GL_FALSE;
-        glGetShaderiv(shader->name, GL_COMPILE_STATUS, &compiled);
-        if (compiled != GL_TRUE)
-        {
-            if (error != nullptr)
-                *error = infoLog(shader->name, false);
+        if (shader->name == 0)
+            shader->name = compileStage(interface.stage, source, error);
+        if (shader->name == 0)
             return nullptr;
-        }
         return std::make_shared<GLLibrary>(
             std::make_shared<GLFunction>(std::move(interface), std::move(shader)));
     }
@@ -1653,14 +1683,26 @@ protected:
     {
         const auto& vertex = static_cast<const GLFunction&>(*descriptor.vertexFunction);
         const auto& fragment = static_cast<const GLFunction&>(*descriptor.fragmentFunction);
+        std::shared_ptr<GLShader> stages[2] = {vertex.glShader(), fragment.glShader()};
+        // GLSL ES and desktop stages do not link together: the desktop one is compiled as written too.
+        if (stages[0]->desktop != stages[1]->desktop)
+        {
+            const std::size_t desktop = stages[0]->desktop ? 0 : 1;
+            auto written = std::make_shared<GLShader>();
+            written->name = compileStage(desktop == 0 ? ShaderStage::Vertex : ShaderStage::Fragment,
+                                         stages[desktop]->source, error);
+            if (written->name == 0)
+                return nullptr;
+            stages[desktop] = std::move(written);
+        }
         const GLuint program = glCreateProgram();
-        glAttachShader(program, vertex.shader());
-        glAttachShader(program, fragment.shader());
+        glAttachShader(program, stages[0]->name);
+        glAttachShader(program, stages[1]->name);
         for (const ShaderInput& input : vertex.shaderInterface().inputs)
             glBindAttribLocation(program, static_cast<GLuint>(input.location), input.name.c_str());
         glLinkProgram(program);
-        glDetachShader(program, vertex.shader());
-        glDetachShader(program, fragment.shader());
+        glDetachShader(program, stages[0]->name);
+        glDetachShader(program, stages[1]->name);
         GLint linked = GL_FALSE;
         glGetProgramiv(program, GL_LINK_STATUS, &linked);
         if (linked != GL_TRUE)
@@ -1714,8 +1756,8 @@ private:
     GLContext& _context;
     std::size_t _maxFragmentTextures = 0;
     bool _shadesPrimitivesApart = false;
-    // The version line stages with flat varyings are compiled under; empty when the context has none.
-    std::string _flatVersion;
+    // The version line of desktop GLSL stages are compiled under; empty when the context has none.
+    std::string _desktopVersion;
 };
 
 } // namespace

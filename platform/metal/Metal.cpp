@@ -425,8 +425,8 @@ std::string_view declaredVarying(std::string_view line)
 
 } // namespace
 
-std::optional<std::string> withFlatVaryings(std::string_view source, ShaderStage stage,
-                                            const std::vector<std::string>& flats, std::string_view version)
+std::optional<std::string> asDesktopStage(std::string_view source, ShaderStage stage,
+                                          const std::vector<std::string>& flats, std::string_view version)
 {
     constexpr std::string_view kVersion100 = "#version 100\n";
     if (!source.starts_with(kVersion100))

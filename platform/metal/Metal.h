@@ -503,12 +503,12 @@ struct ShaderInterface
 // is missing.
 bool parseShaderInterface(std::string_view source, ShaderInterface& interface, std::string& error);
 
-// A "#version 100" stage under another version line of desktop GLSL (1.30 or later, the compatibility
-// profile from 1.50), which compiles the same text and can say what ES 1.00 cannot: each varying of `flats`
+// A "#version 100" stage under the version line of desktop GLSL (1.30 or later, the compatibility profile
+// from 1.50), which compiles the same text and can say what ES 1.00 cannot: each varying of `flats` is
 // declared flat ("flat out" in the vertex stage, "flat in" in the fragment stage). Null when the source is
 // not a "#version 100" stage or a varying of `flats` has no declaration line of its own.
-std::optional<std::string> withFlatVaryings(std::string_view source, ShaderStage stage,
-                                            const std::vector<std::string>& flats, std::string_view version);
+std::optional<std::string> asDesktopStage(std::string_view source, ShaderStage stage,
+                                          const std::vector<std::string>& flats, std::string_view version);
 
 // One entry function of a library: a compiled shader stage.
 class Function

@@ -260,6 +260,33 @@ TEST_F(GLTest, AFlatVaryingHoldsTheFirstVertexsValueOverItsTriangle)
             EXPECT_EQ(at(pixels, 8, x, y), (Pixel{255, 0, 0, 255})) << x << ',' << y;
 }
 
+TEST_F(GLTest, AStageOnlyGlslEsTakesLinksWithOneThatDesktopGlslTook)
+{
+    // "sample" names a variable in GLSL ES 1.00 and is a keyword of desktop GLSL 4.00.
+    constexpr const char* kEsOnlyFragment =
+        "#version 100\n"
+        "#pragma metal entry fragment xlatMtlMain2\n"
+        "#pragma metal uniforms 0\n"
+        "#line 1\n"
+        "precision mediump float;\n"
+        "varying vec4 v_color;\n"
+        "void main() { float sample = 0.5; gl_FragColor = v_color * sample; }\n";
+    const auto state = pipeline(kEsOnlyFragment);
+    ASSERT_TRUE(state);
+    const auto color = target(4, 4);
+    const std::vector<std::uint8_t> block = identityBlock();
+    std::shared_ptr<CommandBuffer> commands;
+    auto encoder = begin(commands, color);
+    encoder->setRenderPipelineState(state);
+    encoder->setVertexBytes(block.data(), block.size(), 1);
+    encoder->setVertexBuffer(quad(-1, -1, 1, 1, {254, 0, 254, 254}), 0, 0);
+    encoder->drawPrimitives(PrimitiveType::Triangle, 0, 6);
+    encoder->endEncoding();
+    commands->commit();
+    commands->waitUntilCompleted();
+    EXPECT_EQ(at(read(color), 4, 1, 1), (Pixel{127, 0, 127, 127}));
+}
+
 TEST_F(GLTest, ViewportScissorAndWindingKeepATopLeftOrigin)
 {
     const auto color = target(8, 8);

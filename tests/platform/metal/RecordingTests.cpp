@@ -110,11 +110,11 @@ TEST(ShaderInterface, FlatVaryingsAreDeclaredFlatInAGlsl130Stage)
 
     const std::string vertex = "#version 100\n#line 1\nattribute float a_slot;\nvarying vec2 v_uv;\n"
                                "varying float v_slot;\nvoid main() { v_slot = a_slot; }\n";
-    EXPECT_EQ(withFlatVaryings(vertex, ShaderStage::Vertex, {"v_slot"}, "#version 130"),
+    EXPECT_EQ(asDesktopStage(vertex, ShaderStage::Vertex, {"v_slot"}, "#version 130"),
               "#version 130\n#line 1\nattribute float a_slot;\nvarying vec2 v_uv;\n"
               "flat out float v_slot;\nvoid main() { v_slot = a_slot; }\n");
-    EXPECT_EQ(withFlatVaryings("#version 100\n  varying mediump float v_slot ;\nvarying lowp vec4 v_color;",
-                               ShaderStage::Fragment, {"v_color", "v_slot"}, "#version 400 compatibility"),
+    EXPECT_EQ(asDesktopStage("#version 100\n  varying mediump float v_slot ;\nvarying lowp vec4 v_color;",
+                             ShaderStage::Fragment, {"v_color", "v_slot"}, "#version 400 compatibility"),
               "#version 400 compatibility\n  flat in mediump float v_slot ;\nflat in lowp vec4 v_color;");
 
     const std::pair<const char*, const char*> refused[] = {
@@ -123,7 +123,7 @@ TEST(ShaderInterface, FlatVaryingsAreDeclaredFlatInAGlsl130Stage)
         {"#version 100\nvarying float v_slot, v_other;\n", "not a declaration of its own"},
     };
     for (const auto& [source, why] : refused)
-        EXPECT_EQ(withFlatVaryings(source, ShaderStage::Vertex, {"v_slot"}, "#version 130"), std::nullopt)
+        EXPECT_EQ(asDesktopStage(source, ShaderStage::Vertex, {"v_slot"}, "#version 130"), std::nullopt)
             << why;
 }
 
