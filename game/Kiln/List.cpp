@@ -342,8 +342,18 @@ void List::AdjustContainer()
 void List::BuildFrom(int index)
 {
     const Updating updating(*this);
+    ResetContainer();
+    CoverViewAndShow(index);
+}
+
+void List::ResetContainer()
+{
     scroll_->setInnerContainerSize(kiln::Size(scroll_->getContentSize().width, kContainerStep));
     topEdge_ = kContainerStep;
+}
+
+void List::CoverViewAndShow(int index)
+{
     const float viewHeight = ViewHeight();
     const auto covered = [this] { return items_.empty() ? 0.0f : topEdge_ - Bottom(items_.back().get()); };
     while (HasMoreBelow() && covered() < viewHeight)
@@ -428,8 +438,7 @@ bool List::Layout()
 void List::Rearrange()
 {
     const Updating updating(*this);
-    scroll_->setInnerContainerSize(kiln::Size(scroll_->getContentSize().width, kContainerStep));
-    topEdge_ = kContainerStep;
+    ResetContainer();
     float y = topEdge_;
     for (const kiln::RefPtr<kiln::ui::Widget>& item : items_)
     {
@@ -442,20 +451,7 @@ void List::Rearrange()
     const float viewHeight = ViewHeight();
     while (items_.size() > 1 && topEdge_ - Bottom(items_[items_.size() - 2].get()) >= viewHeight)
         ReleaseAt(static_cast<int>(items_.size()) - 1);
-    const auto covered = [this] { return topEdge_ - Bottom(items_.back().get()); };
-    while (HasMoreBelow() && covered() < viewHeight)
-    {
-        if (!CreateItems(static_cast<int>(items_.size()), 1))
-            break;
-    }
-    while (firstIndex_ > 0 && covered() < viewHeight)
-    {
-        if (!AddAbove())
-            break;
-    }
-    AdjustContainer();
-    ShowItem(firstIndex_);
-    built_ = CurrentBuild();
+    CoverViewAndShow(firstIndex_);
 }
 
 void List::ScrollToItem(int index)

@@ -127,6 +127,10 @@ private:
     void UpdateItems();
     void AdjustContainer();
     void BuildFrom(int index);
+    // The inner container emptied to its first step, its top edge at the top.
+    void ResetContainer();
+    // Rows added below, then above, until they cover the view; then `index` shown and the build noted.
+    void CoverViewAndShow(int index);
     void ShowItem(int index);
     void Reload(int index);
     // Places the standing rows as a rebuild from the first index would, for the view's height now.

@@ -68,12 +68,13 @@ protected:
         _queue = s_device->newCommandQueue();
     }
 
-    std::shared_ptr<RenderPipelineState>
-    pipeline(const char* fragment, PixelFormat format = PixelFormat::RGBA8Unorm, bool depth = false)
+    std::shared_ptr<RenderPipelineState> pipeline(const char* fragment,
+                                                  PixelFormat format = PixelFormat::RGBA8Unorm,
+                                                  bool depth = false, const char* vertexStage = kVertex)
     {
         RenderPipelineDescriptor descriptor;
         std::string error;
-        auto vertexLibrary = s_device->newLibrary(kVertex, &error);
+        auto vertexLibrary = s_device->newLibrary(vertexStage, &error);
         EXPECT_TRUE(vertexLibrary) << error;
         auto fragmentLibrary = s_device->newLibrary(fragment, &error);
         EXPECT_TRUE(fragmentLibrary) << error;
@@ -156,6 +157,23 @@ protected:
         return commands->renderCommandEncoder(pass);
     }
 
+    // The buffer's first `count` vertices drawn with the pipeline over the cleared target, waited for.
+    void drawVertices(const std::shared_ptr<RenderPipelineState>& state,
+                      const std::shared_ptr<Buffer>& vertices, std::size_t count,
+                      const std::shared_ptr<Texture>& destination)
+    {
+        const std::vector<std::uint8_t> block = identityBlock();
+        std::shared_ptr<CommandBuffer> commands;
+        auto encoder = begin(commands, destination);
+        encoder->setRenderPipelineState(state);
+        encoder->setVertexBytes(block.data(), block.size(), 1);
+        encoder->setVertexBuffer(vertices, 0, 0);
+        encoder->drawPrimitives(PrimitiveType::Triangle, 0, count);
+        encoder->endEncoding();
+        commands->commit();
+        commands->waitUntilCompleted();
+    }
+
     // The texture drawn over the whole of the target with the textured pipeline, waited for.
     void drawTexture(const std::shared_ptr<RenderPipelineState>& textured,
                      const std::shared_ptr<Texture>& source, const std::shared_ptr<SamplerState>& sampler,
@@ -220,22 +238,8 @@ TEST_F(GLTest, AFlatVaryingHoldsTheFirstVertexsValueOverItsTriangle)
     };
     const std::string vertexSource = flat(kVertex);
     const std::string fragmentSource = flat(kColorFragment);
-    std::string error;
-    auto vertexLibrary = s_device->newLibrary(vertexSource, &error);
-    ASSERT_TRUE(vertexLibrary) << error;
-    auto fragmentLibrary = s_device->newLibrary(fragmentSource, &error);
-    ASSERT_TRUE(fragmentLibrary) << error;
-    RenderPipelineDescriptor descriptor;
-    descriptor.vertexFunction = vertexLibrary->newFunction("xlatMtlMain1");
-    descriptor.fragmentFunction = fragmentLibrary->newFunction("xlatMtlMain2");
-    VertexDescriptor layout;
-    layout.attributes[0] = {VertexFormat::Float3, 0, 0};
-    layout.attributes[1] = {VertexFormat::UChar4Normalized, 12, 0};
-    layout.layouts[0].stride = sizeof(Vertex);
-    descriptor.vertexDescriptor = layout;
-    descriptor.colorAttachments[0].pixelFormat = PixelFormat::RGBA8Unorm;
-    const auto state = s_device->newRenderPipelineState(descriptor, &error);
-    ASSERT_TRUE(state) << error;
+    const auto state = pipeline(fragmentSource.c_str(), PixelFormat::RGBA8Unorm, false, vertexSource.c_str());
+    ASSERT_TRUE(state);
 
     // One triangle over the whole target, a colour at each corner.
     const Vertex vertices[3] = {
@@ -243,16 +247,7 @@ TEST_F(GLTest, AFlatVaryingHoldsTheFirstVertexsValueOverItsTriangle)
     auto buffer = s_device->newBuffer(sizeof(vertices), ResourceStorageModeShared);
     std::memcpy(buffer->contents(), vertices, sizeof(vertices));
     const auto color = target(8, 8);
-    const std::vector<std::uint8_t> block = identityBlock();
-    std::shared_ptr<CommandBuffer> commands;
-    auto encoder = begin(commands, color);
-    encoder->setRenderPipelineState(state);
-    encoder->setVertexBytes(block.data(), block.size(), 1);
-    encoder->setVertexBuffer(buffer, 0, 0);
-    encoder->drawPrimitives(PrimitiveType::Triangle, 0, 3);
-    encoder->endEncoding();
-    commands->commit();
-    commands->waitUntilCompleted();
+    drawVertices(state, buffer, 3, color);
 
     const std::vector<std::uint8_t> pixels = read(color);
     for (std::size_t y = 0; y < 8; ++y)
@@ -274,16 +269,7 @@ TEST_F(GLTest, AStageOnlyGlslEsTakesLinksWithOneThatDesktopGlslTook)
     const auto state = pipeline(kEsOnlyFragment);
     ASSERT_TRUE(state);
     const auto color = target(4, 4);
-    const std::vector<std::uint8_t> block = identityBlock();
-    std::shared_ptr<CommandBuffer> commands;
-    auto encoder = begin(commands, color);
-    encoder->setRenderPipelineState(state);
-    encoder->setVertexBytes(block.data(), block.size(), 1);
-    encoder->setVertexBuffer(quad(-1, -1, 1, 1, {254, 0, 254, 254}), 0, 0);
-    encoder->drawPrimitives(PrimitiveType::Triangle, 0, 6);
-    encoder->endEncoding();
-    commands->commit();
-    commands->waitUntilCompleted();
+    drawVertices(state, quad(-1, -1, 1, 1, {254, 0, 254, 254}), 6, color);
     EXPECT_EQ(at(read(color), 4, 1, 1), (Pixel{127, 0, 127, 127}));
 }
 
