@@ -45,8 +45,10 @@
 #include "game/Game/State.h"
 #include "game/IBalance.h"
 #include "game/RootWidget.h"
+#include "game/Scene/ActivityIndicator.h"
 #include "game/Scene/Location.h"
 #include "game/Scene/Stack.h"
+#include "game/SceneContext.h"
 #include "game/Settings/Events.h"
 #include "game/Settings/SettingsContext.h"
 #include "game/Statistics/UserIdentifier.h"
@@ -600,7 +602,8 @@ TEST(Lives, AWellPlayedLifeGoesThroughEveryFeatureToTheVictory)
     EXPECT_TRUE(DamagedCopies(folder).empty());
     const long long coinsBefore = std::stoll(first.report.at("coins"));
 
-    // Continued: the coin pack is granted once; the arrival's bonus collected; food, clothes, a course
+    // Continued: the coin pack is granted once; a second pack and the offer it starts; the arrival's bonus
+    // collected; food, clothes, a course
     // and the first job; a rewarded video; a business and a deposit; a quest; the slot machine and the
     // money clicker; an event and an achievement of rows added to the tables; killed as the days go by.
     const PartOutcome second = PlayPart(
@@ -622,6 +625,50 @@ TEST(Lives, AWellPlayedLifeGoesThroughEveryFeatureToTheVictory)
             EXPECT_LT(Coins(*player) - coinsBefore, 60000000) << "granted once";
             EXPECT_TRUE(Unfinished(folder).empty()) << "and finished";
             ASSERT_TRUE(Velmora::Play::CloseAlerts(*player));
+
+            // A second pack, bought in the running game, starts the timed offer of players who see ads: its
+            // dialog comes at the main screen, and once it is closed the offer's button there leads to the
+            // offers screen, left without buying.
+            const long long beforeSecond = Coins(*player);
+            ASSERT_TRUE(player->Tap("StoreSceneButton"));
+            ASSERT_TRUE(player->WaitFor("TabBar"));
+            ASSERT_TRUE(player->StepUntil(
+                [&] { return !Player::Text(player->Find("PriceLabel", "StoreStarterKit")).empty(); }));
+            player->Step(30);
+            ASSERT_TRUE(player->Tap(player->Find("SectionButton", "Tab1")));
+            player->Step(30);
+            ASSERT_TRUE(player->Tap(player->Find("PurchaseButton", "StoreCoins1")));
+            Velmora::RootWidget* root = FindRoot(player->GetScene());
+            ASSERT_NE(root, nullptr);
+            const std::shared_ptr<Velmora::Scene::ActivityIndicator> busy =
+                root->GetSceneContext()->activityIndicator;
+            ASSERT_TRUE(player->StepUntil(
+                [&] {
+                    return Coins(*player) > beforeSecond && Unfinished(folder).empty() &&
+                           busy->GetCount() == 0;
+                },
+                600))
+                << "the second pack is granted";
+            player->Back();
+            ASSERT_TRUE(player->WaitFor("OfferDialog", 240)) << "the purchase starts an offer";
+            // The dialog opens over the main screen's arrival and takes taps once both have settled.
+            player->Step(120);
+            EXPECT_EQ(Player::Text(player->Find("TitleLabel", "OfferDialog")), "Double offer");
+            screens.push_back(player->Screenshot("won-06-offer-dialog"));
+            ASSERT_TRUE(player->Tap(player->Find("CloseButton", "OfferDialog")));
+            ASSERT_TRUE(player->StepUntil([&] { return NoDialogOpen(*player); }, 240));
+            ASSERT_TRUE(player->StepUntil([&] { return player->OnScreen("OfferButton"); }, 240));
+            ASSERT_TRUE(player->Tap("OfferButton"));
+            ASSERT_TRUE(player->WaitFor("TextHead"));
+            ASSERT_TRUE(player->StepUntil([&] { return !Player::Text(player->Find("PriceLabel")).empty(); }));
+            player->Step(30);
+            EXPECT_EQ(Player::Text(player->Find("TextHead")), "Double offer");
+            screens.push_back(player->Screenshot("won-06a-offers"));
+            player->Back();
+            ASSERT_TRUE(player->WaitFor(kMainSceneNode));
+            ASSERT_TRUE(player->StepUntil([&] { return player->OnScreen(kMainSceneNode); }, 240));
+            // The main screen's arrival settles before its buttons take taps.
+            player->Step(60);
 
             // The things of a life.
             ASSERT_NO_FATAL_FAILURE(OpenItems(*player, "AccommodationSceneButton"));
