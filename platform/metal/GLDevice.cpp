@@ -797,6 +797,19 @@ struct GLShader
     ~GLShader() { glDeleteShader(name); }
 };
 
+// The compiler's or linker's messages of a shader or program.
+std::string infoLog(GLuint object, bool program)
+{
+    GLint length = 0;
+    program ? glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length)
+            : glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
+    std::string log(static_cast<std::size_t>(std::max(length, 1)), '\0');
+    program ? glGetProgramInfoLog(object, length, nullptr, log.data())
+            : glGetShaderInfoLog(object, length, nullptr, log.data());
+    log.resize(std::strlen(log.c_str()));
+    return log;
+}
+
 // The compiled stage; 0 when it does not compile, with the compiler's messages in `log` when asked.
 GLuint compileStage(ShaderStage stage, std::string_view text, std::string* log)
 {
@@ -810,14 +823,7 @@ GLuint compileStage(ShaderStage stage, std::string_view text, std::string* log)
     if (compiled == GL_TRUE)
         return name;
     if (log != nullptr)
-    {
-        GLint size = 0;
-        glGetShaderiv(name, GL_INFO_LOG_LENGTH, &size);
-        std::string messages(static_cast<std::size_t>(std::max(size, 1)), '\0');
-        glGetShaderInfoLog(name, size, nullptr, messages.data());
-        messages.resize(std::strlen(messages.c_str()));
-        *log = std::move(messages);
-    }
+        *log = infoLog(name, false);
     glDeleteShader(name);
     return 0;
 }
@@ -1741,18 +1747,6 @@ protected:
     }
 
 private:
-    static std::string infoLog(GLuint object, bool program)
-    {
-        GLint length = 0;
-        program ? glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length)
-                : glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
-        std::string log(static_cast<std::size_t>(std::max(length, 1)), '\0');
-        program ? glGetProgramInfoLog(object, length, nullptr, log.data())
-                : glGetShaderInfoLog(object, length, nullptr, log.data());
-        log.resize(std::strlen(log.c_str()));
-        return log;
-    }
-
     GLContext& _context;
     std::size_t _maxFragmentTextures = 0;
     bool _shadesPrimitivesApart = false;

@@ -400,27 +400,22 @@ bool isPrecision(std::string_view word)
 // name and ";"); empty for any other line.
 std::string_view declaredVarying(std::string_view line)
 {
-    std::vector<std::string_view> words;
-    for (std::size_t at = 0; at < line.size();)
-    {
-        if (line[at] == ' ' || line[at] == '\t' || line[at] == '\r' || line[at] == '\n')
-        {
-            ++at;
-            continue;
-        }
-        std::size_t end = at + 1;
-        if (line[at] != ';')
-            end = std::min(line.find_first_of(" \t\r\n;", at), line.size());
-        words.push_back(line.substr(at, end - at));
-        at = end;
-    }
-    std::size_t i = words.size() > 0 && isPrecision(words[0]) ? 1 : 0;
+    if (line.ends_with('\n'))
+        line.remove_suffix(1);
+    std::vector<std::string_view> words = splitWords(line);
+    if (words.empty() || !words.back().ends_with(';'))
+        return {};
+    words.back().remove_suffix(1);
+    if (words.back().empty())
+        words.pop_back();
+    std::size_t i = !words.empty() && isPrecision(words[0]) ? 1 : 0;
     if (i >= words.size() || words[i] != "varying")
         return {};
     ++i;
     if (i < words.size() && isPrecision(words[i]))
         ++i;
-    return words.size() == i + 3 && words[i + 2] == ";" ? words[i + 1] : std::string_view();
+    return words.size() == i + 2 && words[i + 1].find(';') == std::string_view::npos ? words[i + 1]
+                                                                                     : std::string_view();
 }
 
 } // namespace
