@@ -32,14 +32,13 @@ constexpr kiln::Logger logger{"VELMORA"};
 constexpr double kFrameSeconds = 1.0 / 60.0;
 } // namespace
 
-// The real date when the program started, moved on by the stepped clock's time since; read from any
-// thread (the local time server answers on the network worker), moved on the main thread.
+// The date at the program's start, moved on by the stepped clock's time since; read from any thread (the
+// local time server answers on the network worker), moved on the main thread.
 class Program::SteppedDate final : public platform::foundation::WallClock
 {
 public:
-    explicit SteppedDate(const platform::uikit::ManualClock* clock)
-        : clock_(clock), started_(clock->now()),
-          startMicroseconds_(platform::foundation::systemWallClock()->microseconds())
+    SteppedDate(const platform::uikit::ManualClock* clock, long long startMicroseconds)
+        : clock_(clock), started_(clock->now()), startMicroseconds_(startMicroseconds)
     {
     }
 
@@ -120,9 +119,10 @@ bool Program::Launch(AppDelegate::Screens screens)
     if (clock_ == Clock::Stepped)
     {
         steppedClock_.install();
-        // The device's date and the local time server go by the same clock, from the real date at start:
-        // a countdown or a timed offer lasts as many turns as the game's own timers.
-        steppedDate_ = std::make_shared<SteppedDate>(&steppedClock_);
+        // The device's date and the local time server go by the same clock, from the date asked for (the
+        // real one by default): a countdown or a timed offer lasts as many turns as the game's own timers.
+        steppedDate_ = std::make_shared<SteppedDate>(
+            &steppedClock_, options_.date.value_or(platform::foundation::systemWallClock()->microseconds()));
         platform::foundation::setSystemWallClock(steppedDate_);
         platform::http::setLocalClock([date = steppedDate_]
                                       { return static_cast<double>(date->microseconds()) / 1e6; });

@@ -74,7 +74,7 @@ private:
     ProgramOptions options_;
     Clock clock_;
     platform::uikit::ManualClock steppedClock_;
-    // The device's date on the stepped clock: the real date at start plus the clock's time since.
+    // The device's date on the stepped clock: the date at start plus the clock's time since.
     class SteppedDate;
     std::shared_ptr<SteppedDate> steppedDate_;
     std::unique_ptr<kiln::Startup> startup_;

@@ -20,6 +20,9 @@ struct ProgramOptions
     std::optional<int> frames;
     std::string screenshot;
     bool help = false;
+    // Not on the command line: the device's date when a program on the stepped clock (headless, or the
+    // scripted player's) starts, in microseconds since 1970; unset, the real date.
+    std::optional<long long> date;
 };
 
 inline constexpr const char* kProgramUsage =

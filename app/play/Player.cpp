@@ -24,6 +24,7 @@
 #include "engine/ui/TextBMFont.h"
 #include "engine/ui/TextField.h"
 #include "platform/filesystem/Bundle.h"
+#include "platform/foundation/TimeZone.h"
 #include "platform/uikit/EAGLView.h"
 
 namespace Velmora::Play
@@ -35,6 +36,38 @@ constexpr SDL_TouchID kTouchDevice = 1;
 constexpr SDL_FingerID kFinger = 0;
 // The stand-in ad client's skip button on an interstitial's card.
 constexpr std::string_view kAdSkipButton = "AdSkipButton";
+
+long long RealMicroseconds()
+{
+    return std::chrono::duration_cast<std::chrono::microseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+// When the process began: the parts a test forks share it.
+const long long kProcessStart = RealMicroseconds();
+// The device's date where the last program left it.
+long long s_lastDevice = 0;
+// Whether a player's program runs.
+bool s_playing = false;
+
+// The device's date (see DeviceSeconds), in microseconds.
+long long DeviceMicroseconds()
+{
+    if (s_playing)
+        return platform::foundation::systemWallClock()->microseconds();
+    // Midway between noon in the local zone and noon in UTC on the day the process began: at least five
+    // hours from midnight in both (the game counts some days locally, some in UTC), in every zone.
+    const auto zone = platform::foundation::systemTimeZone();
+    std::tm noon = zone->toLocal(kProcessStart / 1000000);
+    noon.tm_hour = 12;
+    noon.tm_min = 0;
+    noon.tm_sec = 0;
+    noon.tm_isdst = -1;
+    const long long localNoon = zone->fromLocal(noon);
+    const long long start = (localNoon + noon.tm_gmtoff / 2) * 1000000 + (RealMicroseconds() - kProcessStart);
+    return std::max(start, s_lastDevice);
+}
 
 bool Shown(const kiln::Node* node)
 {
@@ -75,20 +108,35 @@ std::unique_ptr<Player> Player::Start(AppDelegate::Screens screens, PlayerOption
     program.height = player->options_.height;
     program.scale = player->options_.scale;
     program.headless = !player->options_.window;
+    program.date = DeviceMicroseconds();
     player->finishTutorial_ = screens.finishTutorial;
     player->program_ = Program::Start(program, std::move(screens), Program::Clock::Stepped);
     if (player->program_ == nullptr)
         return nullptr;
+    s_playing = true;
     return player;
 }
 
 Player::~Player()
 {
+    if (program_ != nullptr)
+        s_lastDevice = platform::foundation::systemWallClock()->microseconds();
+    s_playing = false;
     program_.reset();
     if (!options_.bundle.empty())
         platform::filesystem::setResourceRoot("");
     platform::filesystem::setDocumentsDirectory("");
     kiln::FileUtils::destroyInstance();
+}
+
+long long Player::DeviceSeconds()
+{
+    return DeviceMicroseconds() / 1000000;
+}
+
+void Player::DeviceDateReached(long long seconds)
+{
+    s_lastDevice = std::max(s_lastDevice, seconds * 1000000);
 }
 
 void Player::Step(int frames)

@@ -131,6 +131,17 @@ public:
 
     Program& GetProgram() { return *program_; }
 
+    // The device's date in seconds since 1970: the running program's; with none, the one a program
+    // started now begins at: on the day the process began, midway between noon in the local zone and noon
+    // in UTC (at least five hours from either midnight), moved on by the real time since then, and never
+    // before where the last program left it. A test's day stays its day whatever the hour it runs at (a
+    // neglected life passes a quarter of an hour of device time); a save written with timestamps takes
+    // this as now.
+    static long long DeviceSeconds();
+    // A program elsewhere (a part of a test played in a child process) took the device's date to
+    // `seconds`: the next program here starts no earlier.
+    static void DeviceDateReached(long long seconds);
+
 private:
     Player() = default;
     // The point on the view (in points, top left origin) that shows the middle of the node.

@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -276,10 +275,10 @@ TEST_F(AdsVisits, TheBannerWaitsForTheMainTutorialsEndAndThenShowsUnderTheBar)
 
 TEST_F(AdsVisits, ARewardButtonsCooldownFromTheSaveHoldsItOnTheMainScreenUntilItEnds)
 {
-    // The cooldown's end is the device's date, which the program's stepped clock moves on from the real
-    // date at its start.
+    // The cooldown's end is the device's date, which the program's stepped clock moves on from the date
+    // it starts at.
     const auto now = [] { return platform::foundation::systemWallClock()->seconds(); };
-    const long long end = static_cast<long long>(std::time(nullptr)) + 30;
+    const long long end = Velmora::Play::Player::DeviceSeconds() + 30;
     Velmora::Play::Testing::WriteSavedGame(
         save.path(), "Sam Watcher", Velmora::Date{4, 0, 1990}, [](Velmora::Game::State&) {},
         [&](Velmora::FullVersion::GameState& game)

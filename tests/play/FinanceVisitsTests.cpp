@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -24,6 +23,7 @@
 #include "game/TriggerTutorial/Progress.h"
 #include "game/TriggerTutorial/Stage.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/TimeZone.h"
 #include "tests/engine/platform/TempFolder.h"
 #include "tests/platform/http/TestServer.h"
 #include "tests/play/PlayThroughSupport.h"
@@ -190,9 +190,7 @@ TEST_F(FinanceVisits, ADepositIsOpenedThroughTheDialogCollectedWithInterestOnSer
 
     // The time server says two days have passed; the application comes back and asks it.
     velmora::test::TestServer server;
-    const auto now =
-        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
-            .count();
+    const long long now = platform::foundation::systemWallClock()->seconds();
     server.reply("/time", 200, R"({"status":0,"data":)" + std::to_string(now + 2 * 86400) + "}");
     Velmora::Play::Testing::UseTimeServer(server.url("/time"));
     player->LeaveAndReturn();

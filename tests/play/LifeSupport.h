@@ -9,7 +9,8 @@
 //   EXPECT_TRUE(killed.killed);
 //
 // A part's failed expectations are printed by the child as they happen and fail the part; a part that
-// neither ends nor reaches its moment within its time is killed and fails.
+// neither ends nor reaches its moment within its time is killed and fails. The device's date goes on from
+// part to part as a phone's clock does across a kill: each part's program starts where the last one left it.
 
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -29,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "app/play/Player.h"
 #include "engine/base/Log.h"
 #include "game/FullVersion/ApplicationState.h"
 #include "game/FullVersion/GameState.h"
@@ -40,6 +42,9 @@ namespace Velmora::Play::Testing
 
 // What a part tells the test: text lines of "key=value".
 using Report = std::map<std::string, std::string>;
+// The key under which a part tells the device's date it reached, so that the next part's program starts
+// after it, as a phone's clock goes on across a kill.
+inline constexpr const char* kDeviceDate = "device-date";
 
 inline std::string Format(const Report& report)
 {
@@ -77,7 +82,9 @@ public:
             std::fflush(stderr);
             ::_exit(1);
         }
-        const std::string text = "K" + Format(report) + "\n\n";
+        Report told = report;
+        told[kDeviceDate] = std::to_string(Player::DeviceSeconds());
+        const std::string text = "K" + Format(told) + "\n\n";
         (void)!::write(fd_, text.data(), text.size());
         ::poll(nullptr, 0, 60 * 1000);
         kiln::log("PLAY: the part was not killed");
@@ -123,7 +130,7 @@ inline PartOutcome PlayPart(const std::function<void(Moment&)>& part, int second
         Moment moment(pipe[1]);
         part(moment);
         const bool failed = ::testing::Test::HasFailure();
-        const std::string text = failed ? "F\n" : "E\n";
+        const std::string text = failed ? "F\n" : "E" + std::to_string(Player::DeviceSeconds()) + "\n";
         (void)!::write(pipe[1], text.data(), text.size());
         std::fflush(stdout);
         std::fflush(stderr);
@@ -144,14 +151,22 @@ inline PartOutcome PlayPart(const std::function<void(Moment&)>& part, int second
             break;
         received.append(buffer, static_cast<std::size_t>(length));
         ended = (received.starts_with("K") && received.find("\n\n") != std::string::npos) ||
-                received.starts_with("E") || received.starts_with("F");
+                (received.starts_with("E") && received.find('\n') != std::string::npos) ||
+                received.starts_with("F");
     }
     ::close(pipe[0]);
     if (received.starts_with("K"))
     {
         outcome.killed = true;
         outcome.report = Parse(received.substr(1));
+        if (const auto date = outcome.report.find(kDeviceDate); date != outcome.report.end())
+        {
+            Player::DeviceDateReached(std::stoll(date->second));
+            outcome.report.erase(date);
+        }
     }
+    else if (received.starts_with("E") && received.find('\n') != std::string::npos)
+        Player::DeviceDateReached(std::stoll(received.substr(1)));
     // Killed at its moment, or because its time is up.
     if (outcome.killed || !ended)
         ::kill(child, SIGKILL);

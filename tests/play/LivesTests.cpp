@@ -10,7 +10,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -362,6 +361,7 @@ TEST(Lives, ANeglectedLifeFallsThroughItsAlertsToTheGameOverScreenAndANewGame)
     const AnalyticsLog analytics;
 
     // A first launch to a new game; four months of play, then the kill.
+    const long long launched = Player::DeviceSeconds();
     const PartOutcome first = PlayPart(
         [&](Moment& moment)
         {
@@ -390,10 +390,11 @@ TEST(Lives, ANeglectedLifeFallsThroughItsAlertsToTheGameOverScreenAndANewGame)
         });
     ASSERT_TRUE(first.killed);
     ExpectSavedWithinAMinute(folder, std::stoll(first.report.at("today")));
+    EXPECT_GE(Player::DeviceSeconds(), launched + 125) << "the device's clock goes on across the kill";
     // The player comes back an hour after that last save.
     ASSERT_NO_FATAL_FAILURE(EditSavedLife(
         folder, [](kiln::ValueMap& life)
-        { life["ReturnRewardTime"] = kiln::Value(static_cast<double>(std::time(nullptr) - 3600)); }));
+        { life["ReturnRewardTime"] = kiln::Value(static_cast<double>(Player::DeviceSeconds() - 3600)); }));
 
     // Continued where the save left it, with the reward for coming back; the months go on until happiness
     // falls below half and the alert says so; killed a few months later.
@@ -664,6 +665,12 @@ TEST(Lives, AWellPlayedLifeGoesThroughEveryFeatureToTheVictory)
             player->Step(30);
             EXPECT_EQ(Player::Text(player->Find("TextHead")), "Double offer");
             screens.push_back(player->Screenshot("won-06a-offers"));
+            // The offer's hour counts down (the clock's "HH:MM:SS" orders as its text does).
+            const std::string left = Player::Text(player->Find("TimeLabel"));
+            EXPECT_EQ(left.size(), 8u);
+            EXPECT_LT(left, "01:00:00");
+            player->Step(150);
+            EXPECT_LT(Player::Text(player->Find("TimeLabel")), left) << "the countdown runs";
             player->Back();
             ASSERT_TRUE(player->WaitFor(kMainSceneNode));
             ASSERT_TRUE(player->StepUntil([&] { return player->OnScreen(kMainSceneNode); }, 240));

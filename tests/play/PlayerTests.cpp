@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/TimeZone.h"
 #include "platform/uikit/ApplicationMain.h"
 #include "tests/engine/platform/TempFolder.h"
 
@@ -96,13 +98,17 @@ protected:
         platform::foundation::NotificationCenter::defaultCenter().addObserver(
             this, std::string(platform::uikit::UIApplicationBackRequestNotification),
             [this] { ++counts.backs; });
+        player = Player::Start(TestScreens(&counts), Options());
+        ASSERT_NE(player, nullptr);
+    }
+    Velmora::Play::PlayerOptions Options() const
+    {
         Velmora::Play::PlayerOptions options;
         options.window = kInWindow;
         options.bundle = VELMORA_BUNDLE_DIR;
         options.saveFolder = save.path();
         options.screens = save.path() + "/screens"; // tests run side by side: each writes its own
-        player = Player::Start(TestScreens(&counts), options);
-        ASSERT_NE(player, nullptr);
+        return options;
     }
     void TearDown() override
     {
@@ -216,5 +222,41 @@ TEST_F(PlayerTest, WhatCannotBeTouchedOrIsNotShownIsLoggedAndRefused)
     EXPECT_EQ(counts.taps, 0);
 }
 #endif
+
+// The device's date: today, at least five hours from midnight both locally and in UTC whatever the hour
+// the test runs at, and on from where the last program left it when the next starts.
+TEST_F(PlayerTest, TheDevicesDateIsTodayFarFromMidnightAndGoesOnFromOneProgramToTheNext)
+{
+    const auto zone = platform::foundation::systemTimeZone();
+    const long long date = platform::foundation::systemWallClock()->seconds();
+    EXPECT_EQ(Player::DeviceSeconds() / 60, date / 60);
+    const std::tm local = zone->toLocal(date);
+    const long long localSeconds = local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
+    const long long utcSeconds = date % 86400;
+    for (const long long ofDay : {localSeconds, utcSeconds})
+    {
+        EXPECT_GE(ofDay, 5 * 3600);
+        EXPECT_LE(ofDay, 19 * 3600);
+    }
+    // The process began today, or at worst just before midnight.
+    const long long real = std::time(nullptr);
+    bool today = false;
+    for (const long long moment : {real, real - 600})
+    {
+        const std::tm day = zone->toLocal(moment);
+        today = today || (day.tm_year == local.tm_year && day.tm_yday == local.tm_yday);
+    }
+    EXPECT_TRUE(today) << "the date's day is the real one";
+
+    // Two hours of device time in one turn, then a new program: it starts after them.
+    player->GetProgram().Turn(7200.0);
+    const long long left = platform::foundation::systemWallClock()->seconds();
+    EXPECT_GE(left, date + 7200);
+    player.reset();
+    player = Player::Start(TestScreens(&counts), Options());
+    ASSERT_NE(player, nullptr);
+    EXPECT_GE(platform::foundation::systemWallClock()->seconds(), left);
+    EXPECT_GE(Player::DeviceSeconds(), left);
+}
 
 } // namespace

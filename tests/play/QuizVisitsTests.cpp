@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -25,6 +24,7 @@
 #include "game/Game/State.h"
 #include "game/IBalance.h"
 #include "game/Storage/KeptRecord.h"
+#include "platform/foundation/TimeZone.h"
 #include "tests/engine/platform/TempFolder.h"
 #include "tests/game/Ads/AdsFakes.h"
 #include "tests/platform/http/TestServer.h"
@@ -45,11 +45,10 @@ Velmora::Play::PlayerOptions QuizOptions(const kiln::testing::TempFolder& save)
     return options;
 }
 
+// The device's date, which the program's stepped clock moves on.
 long long Now()
 {
-    return std::chrono::duration_cast<std::chrono::seconds>(
-               std::chrono::system_clock::now().time_since_epoch())
-        .count();
+    return platform::foundation::systemWallClock()->seconds();
 }
 
 class QuizVisits : public testing::Test

@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -197,8 +196,12 @@ void SaveGame(const std::string& folder, const std::function<void(kiln::ValueMap
 // A saved game whose last save was an hour ago.
 void SaveGameLeftAnHourAgo(const std::string& folder)
 {
-    SaveGame(folder, [](kiln::ValueMap& game)
-             { game["ReturnRewardTime"] = kiln::Value(static_cast<double>(std::time(nullptr) - 3600)); });
+    SaveGame(folder,
+             [](kiln::ValueMap& game)
+             {
+                 game["ReturnRewardTime"] =
+                     kiln::Value(static_cast<double>(Velmora::Play::Player::DeviceSeconds() - 3600));
+             });
 }
 
 Velmora::Game::Context* PlayedGame(Player& player)

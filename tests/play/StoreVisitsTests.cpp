@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -78,7 +77,8 @@ void SaveGameWithOffer(const std::string& folder, Velmora::Offers::OfferName off
         [&](Velmora::FullVersion::GameState& game)
         {
             Velmora::Offers::State timers;
-            timers.timers[static_cast<std::size_t>(offer)] = static_cast<double>(std::time(nullptr) - ago);
+            timers.timers[static_cast<std::size_t>(offer)] =
+                static_cast<double>(Velmora::Play::Player::DeviceSeconds() - ago);
             timers.Save(game.GetKeptFlatRecords()->document);
         });
 }

@@ -149,7 +149,7 @@ TEST_F(ProgramTest, FailuresEndTheRunWithStatusOne)
     EXPECT_FALSE(platform::foundation::mainBundleObjectForInfoDictionaryKey("RemoteTimerURL"));
 }
 
-TEST_F(ProgramTest, ASteppedRunsDateAndLocalTimeGoByItsClockFromTheRealDate)
+TEST_F(ProgramTest, ASteppedRunsDateAndLocalTimeGoByItsClockFromTheRealDateOrTheOneAskedFor)
 {
     const long long before = platform::foundation::systemWallClock()->seconds();
     ProgramOptions options = headless(0);
@@ -177,6 +177,14 @@ TEST_F(ProgramTest, ASteppedRunsDateAndLocalTimeGoByItsClockFromTheRealDate)
     EXPECT_EQ(date->microseconds(), kept);
     EXPECT_NEAR(platform::http::localClockSeconds(),
                 static_cast<double>(platform::foundation::systemWallClock()->microseconds()) / 1e6, 5.0);
+
+    // A date asked for is where the next one starts.
+    options.date = 1'000'000'000'250'000;
+    program = Program::Start(options, screens, Program::Clock::Stepped);
+    ASSERT_NE(program, nullptr);
+    EXPECT_EQ(platform::foundation::systemWallClock()->microseconds(), *options.date);
+    program->Turn(2.0);
+    EXPECT_EQ(platform::foundation::systemWallClock()->microseconds(), *options.date + 2000000);
 }
 
 } // namespace
