@@ -652,8 +652,11 @@ TEST(Lives, AWellPlayedLifeGoesThroughEveryFeatureToTheVictory)
                 << "the second pack is granted";
             player->Back();
             ASSERT_TRUE(player->WaitFor("OfferDialog", 240)) << "the purchase starts an offer";
-            // The dialog opens over the main screen's arrival and takes taps once both have settled.
-            player->Step(120);
+            // The purchase's busy shade, over everything, stays two seconds after the purchase and takes
+            // every tap until it has gone.
+            ASSERT_TRUE(
+                player->StepUntil([&] { return player->Find("LoadIndicatorLayer") == nullptr; }, 240));
+            player->Step(10);
             EXPECT_EQ(Player::Text(player->Find("TitleLabel", "OfferDialog")), "Double offer");
             screens.push_back(player->Screenshot("won-06-offer-dialog"));
             ASSERT_TRUE(player->Tap(player->Find("CloseButton", "OfferDialog")));
