@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -157,10 +158,12 @@ protected:
         return commands->renderCommandEncoder(pass);
     }
 
-    // The buffer's first `count` vertices drawn with the pipeline over the cleared target, waited for.
+    // The buffer's first `count` vertices drawn with the pipeline over the cleared target, waited for;
+    // `bind` sets what else the draw uses.
     void drawVertices(const std::shared_ptr<RenderPipelineState>& state,
                       const std::shared_ptr<Buffer>& vertices, std::size_t count,
-                      const std::shared_ptr<Texture>& destination)
+                      const std::shared_ptr<Texture>& destination,
+                      const std::function<void(RenderCommandEncoder&)>& bind = {})
     {
         const std::vector<std::uint8_t> block = identityBlock();
         std::shared_ptr<CommandBuffer> commands;
@@ -168,6 +171,8 @@ protected:
         encoder->setRenderPipelineState(state);
         encoder->setVertexBytes(block.data(), block.size(), 1);
         encoder->setVertexBuffer(vertices, 0, 0);
+        if (bind)
+            bind(*encoder);
         encoder->drawPrimitives(PrimitiveType::Triangle, 0, count);
         encoder->endEncoding();
         commands->commit();
@@ -179,18 +184,12 @@ protected:
                      const std::shared_ptr<Texture>& source, const std::shared_ptr<SamplerState>& sampler,
                      const std::shared_ptr<Texture>& destination)
     {
-        const std::vector<std::uint8_t> block = identityBlock();
-        std::shared_ptr<CommandBuffer> commands;
-        auto encoder = begin(commands, destination);
-        encoder->setRenderPipelineState(textured);
-        encoder->setVertexBytes(block.data(), block.size(), 1);
-        encoder->setFragmentTexture(source, 2);
-        encoder->setFragmentSamplerState(sampler, 2);
-        encoder->setVertexBuffer(quad(-1, -1, 1, 1, {255, 255, 255, 255}), 0, 0);
-        encoder->drawPrimitives(PrimitiveType::Triangle, 0, 6);
-        encoder->endEncoding();
-        commands->commit();
-        commands->waitUntilCompleted();
+        drawVertices(textured, quad(-1, -1, 1, 1, {255, 255, 255, 255}), 6, destination,
+                     [&](RenderCommandEncoder& encoder)
+                     {
+                         encoder.setFragmentTexture(source, 2);
+                         encoder.setFragmentSamplerState(sampler, 2);
+                     });
     }
 
     inline static std::shared_ptr<Device> s_device;
