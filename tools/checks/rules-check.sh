@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The house rules a search can check (CONTRIBUTING.md): no C allocator calls outside the types that own
-# such blocks, and no printing for diagnostics outside the log's sinks and the command-line programs.
+# such blocks, no printing for diagnostics outside the log's sinks and the command-line programs, no
+# tracked file over 1 MB and no tracked file at the repository's root beyond the few that belong there.
 # Prints "file:line: what, and what to use instead" for each finding and fails when there is one.
 # Usage: rules-check.sh [root]   (comments are not searched; fixtures and corpora are not code)
 set -uo pipefail
@@ -41,6 +42,14 @@ printing_owners=(
     tests/engine/audio/AudioFixtureGenerator.cpp
     tests/engine/audio/AudioHeardTests.cpp
 )
+
+# Tracked files over 1 MB that are meant to be: each name needs a comment saying why. A file a script can
+# make again (a profile, a capture, a generated table) belongs in the build folder, not here.
+large_file_exceptions=(
+)
+# What may sit at the repository's root; everything else goes into the folder of its layer.
+root_files=(README.md CONTRIBUTING.md CMakeLists.txt CMakePresets.json .clang-format .gitignore)
+large_file_limit=$((1024 * 1024))
 
 mapfile -d '' sources < <(find app bench engine extensions framework fuzz game platform tests tools \
     -type f \( -name '*.cpp' -o -name '*.h' -o -name '*.hpp' -o -name '*.cc' -o -name '*.inl' \) \
@@ -93,5 +102,26 @@ report "$(search '(^|[^A-Za-z0-9_.>])(std::)?(malloc|calloc|realloc|free|aligned
 report "$(search '(^|[^A-Za-z0-9_.>])(std::)?(printf|fprintf|vprintf|vfprintf|puts|fputs|perror)[ \t]*\(|std::(cout|cerr|clog)([^A-Za-z0-9_]|$)' \
     "${printing_owners[@]}")" \
     "printing for diagnostics: log it through kiln::log or a module's kiln::Logger (engine/base/Log.h), which writes to standard error; a program's own output goes through its command-line code"
+
+# The tracked files (with a repository; a tree without one has nothing tracked to check).
+if git -C "$root" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    mapfile -d '' tracked < <(git -C "$root" ls-files -z)
+    large=()
+    stray=()
+    for file in "${tracked[@]}"; do
+        if [[ $file != */* && $file != .ci/* ]]; then
+            [[ " ${root_files[*]} " == *" $file "* ]] || stray+=("$file")
+        fi
+        [[ -f $file ]] || continue
+        size=$(stat -c %s -- "$file")
+        if ((size > large_file_limit)) && [[ " ${large_file_exceptions[*]} " != *" $file "* ]]; then
+            large+=("$file: $size bytes")
+        fi
+    done
+    report "$(printf '%s\n' "${large[@]}" | sed '/^$/d')" \
+        "tracked file over 1 MB: remove it with git rm --cached (data a script makes belongs in build/); if it must be tracked, add its name to large_file_exceptions in tools/checks/rules-check.sh with a comment saying why"
+    report "$(printf '%s\n' "${stray[@]}" | sed '/^$/d')" \
+        "tracked file at the repository's root: move it into the folder it belongs to (tools/, scripts/, bench/results/ ...) or, if it is output, remove it with git rm --cached; only ${root_files[*]} and .ci/ stay at the root"
+fi
 
 exit $status

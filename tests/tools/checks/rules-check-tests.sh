@@ -36,4 +36,26 @@ rm "$work/engine/widgets/Faults.cpp"
 output=$(bash "$root/tools/checks/rules-check.sh" "$work")
 expect "$?:$output" "0:" "the clean tree and the owner pass"
 
+# Tracked files: a 2 MB file committed at the root breaks both rules, a small stray file only the second; a
+# large file in a folder that is not tracked is no finding.
+git -C "$work" init -q && git -C "$work" config user.email check@velmora.invalid &&
+    git -C "$work" config user.name check || exit 2
+head -c $((2 * 1024 * 1024)) /dev/zero >"$work/profile.folded"
+echo notes >"$work/notes.txt"
+echo readme >"$work/README.md"
+head -c $((2 * 1024 * 1024)) /dev/zero >"$work/engine/untracked.bin"
+git -C "$work" add README.md profile.folded notes.txt engine/widgets && git -C "$work" commit -qm tree || exit 2
+output=$(bash "$root/tools/checks/rules-check.sh" "$work")
+result=$?
+expect "$result" 1 "a 2 MB file committed at the root fails"
+expect "$(cut -d: -f1 <<<"$output")" "profile.folded
+notes.txt
+profile.folded" "the large file is named once as large and both root files as out of place"
+expect "$(grep -c 'large_file_exceptions' <<<"$output")" 1 "the large-file finding says what to do"
+expect "$(grep -c 'only README.md' <<<"$output")" 2 "the root finding says what may stay there"
+
+git -C "$work" rm -q --cached profile.folded notes.txt && rm "$work/profile.folded" "$work/notes.txt"
+output=$(bash "$root/tools/checks/rules-check.sh" "$work")
+expect "$?:$output" "0:" "README.md at the root and untracked data pass"
+
 exit $((failures > 0))
