@@ -10,10 +10,15 @@ if(VELMORA_WERROR)
   target_compile_options(velmora_flags INTERFACE -Werror)
 endif()
 if(VELMORA_SANITIZE)
-  set(velmora_sanitizers -fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all
-                         -fno-omit-frame-pointer)
-  target_compile_options(velmora_flags INTERFACE ${velmora_sanitizers})
-  target_link_options(velmora_flags INTERFACE ${velmora_sanitizers})
+  set(velmora_sanitizers -fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all)
+  # The code under test is instrumented; the tests' and benchmarks' own units, mostly assertions, are not
+  # (a target with VELMORA_HARNESS_UNINSTRUMENTED set: velmora_tests and velmora_bench set it, except for
+  # the tests of a header-only layer, whose code is compiled only in its tests' units). Every program links
+  # the sanitizers' run-time, so the instrumented code reports alike in all of them.
+  set(velmora_instrumented "$<NOT:$<BOOL:$<TARGET_PROPERTY:VELMORA_HARNESS_UNINSTRUMENTED>>>")
+  target_compile_options(velmora_flags INTERFACE "$<${velmora_instrumented}:${velmora_sanitizers}>"
+                                                 -fno-omit-frame-pointer)
+  target_link_options(velmora_flags INTERFACE ${velmora_sanitizers} -fno-omit-frame-pointer)
   # Each test program links most of the game: fixed addresses spare the sanitizers' data its run-time
   # relocations and compressed debug sections keep the lines, at four tenths less disk per program.
   target_link_options(velmora_flags INTERFACE -no-pie -Wl,--compress-debug-sections=zlib)
@@ -24,8 +29,18 @@ if(VELMORA_FUZZ)
   target_link_options(velmora_flags INTERFACE -fsanitize=address,undefined)
 endif()
 
+# mold links the test programs, each of which holds most of the game, in a fraction of the time of ld.
+find_program(VELMORA_MOLD mold)
+if(VELMORA_MOLD)
+  target_link_options(velmora_flags INTERFACE -fuse-ld=mold)
+endif()
+
 find_program(VELMORA_CCACHE ccache)
-if(VELMORA_CCACHE)
+if(VELMORA_SYNTAX_ONLY)
+  # Units are parsed, not compiled: nothing for ccache to keep.
+  set(CMAKE_C_COMPILER_LAUNCHER bash ${CMAKE_SOURCE_DIR}/tools/checks/syntax-only.sh)
+  set(CMAKE_CXX_COMPILER_LAUNCHER bash ${CMAKE_SOURCE_DIR}/tools/checks/syntax-only.sh)
+elseif(VELMORA_CCACHE)
   set(CMAKE_C_COMPILER_LAUNCHER ${VELMORA_CCACHE})
   set(CMAKE_CXX_COMPILER_LAUNCHER ${VELMORA_CCACHE})
 endif()

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   # toolchain
-  cmake ninja-build g++ ccache clang-14 clang-format-14 libclang-rt-14-dev pkg-config
+  cmake ninja-build g++ ccache mold clang-14 clang-format-14 libclang-rt-14-dev pkg-config
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   # engine and game libraries

@@ -1,20 +1,94 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the sanitizer test build and the fuzz targets (so they keep building),
-# then runs every unit test and corpus replay, then the windowed tests under Xvfb.
+# Installs what is missing, builds the sanitizer test build, checks with clang that every unit the fuzz
+# targets reach compiles, links the fuzz targets that read JSON with libFuzzer and runs each on "{}" and on
+# its corpus, then runs every unit test and corpus replay, then the windowed tests under Xvfb. Its last line
+# gives its own figures: wall time, the CPU time of the install, the builds and the tests apart, and the
+# number of build steps that ran.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
+
+# ---- Figures --------------------------------------------------------------------------------------------
+started=$EPOCHREALTIME
+ticks=$(getconf CLK_TCK)
+steps=0
+declare -A cpu=([install]=0 [build]=0 [tests]=0)
+phase=install
+# User and system time of the children waited for so far, in clock ticks (/proc/<pid>/stat, fields 16-17).
+children_ticks() {
+    local stat
+    read -r stat </proc/$$/stat
+    stat=${stat##*) }
+    read -ra fields <<<"$stat"
+    echo $((fields[13] + fields[14]))
+}
+mark=$(children_ticks)
+enter() {
+    local now
+    now=$(children_ticks)
+    cpu[$phase]=$((cpu[$phase] + now - mark))
+    mark=$now
+    phase=$1
+}
+seconds() { awk -v t="$1" -v hz="$ticks" 'BEGIN { printf "%.0f", t / hz }'; }
+figures() {
+    local status=$? wall
+    enter done
+    wall=$(awk -v a="$started" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.0f", b - a }')
+    echo "test command: $( ((status == 0)) && echo passed || echo "failed ($status)") in ${wall} s wall;" \
+        "CPU $(seconds "${cpu[install]}") s install, $(seconds "${cpu[build]}") s build ($steps steps)," \
+        "$(seconds "${cpu[tests]}") s tests; $(nproc) cores"
+}
+trap figures EXIT
+
+# A build through ninja, counting the steps it ran from its "[done/total]" lines.
+build() {
+    local counted
+    counted=$(mktemp)
+    cmake --build "$@" | awk -v out="$counted" '
+        { print; fflush() }
+        match($0, /^\[[0-9]+\/[0-9]+\]/) { total = substr($0, RSTART + 1, RLENGTH - 2); sub(/^[0-9]+\//, "", total) }
+        END { print total + 0 > out }'
+    steps=$((steps + $(cat "$counted")))
+    rm -f "$counted"
+}
+
+# ---- Install --------------------------------------------------------------------------------------------
 bash scripts/install-deps.sh
 
+# ---- Builds ---------------------------------------------------------------------------------------------
+enter build
 export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
 jobs=$(nproc)
 
 cmake --preset test >/dev/null
-cmake --build build/test -j"$jobs"
+build build/test -j"$jobs"
 
-# The fuzz targets must keep building; they are built unoptimised here (fuzzing uses the fuzz preset).
+# The fuzz build must not rot: clang parses every unit a fuzz target reaches (nothing is linked there), and
+# the targets that read the servers' JSON replies, where clang's checks once tripped inside the JSON
+# library on the first input, are linked with libFuzzer. They reach a few units each; the other JSON
+# targets reach most of the game model, and the test build replays their corpora, "{}" among them.
+linked_fuzz_targets=(time_reply country_reply ad_revenue_reply game_server_reply)
 cmake --preset fuzz-check >/dev/null
-cmake --build build/fuzz-check -j"$jobs" --target velmora_fuzzers
+build build/fuzz-check -j"$jobs" --target velmora_fuzzers
+cmake --preset fuzz >/dev/null
+build build/fuzz -j"$jobs" --target "${linked_fuzz_targets[@]/#/fuzz_}"
+
+# ---- Tests ----------------------------------------------------------------------------------------------
+enter tests
+# Each linked fuzz target runs once on "{}" and on every file of its corpus.
+seeds=$(mktemp -d)
+echo -n '{}' >"$seeds/braces"
+for target in "${linked_fuzz_targets[@]}"; do
+    if ! output=$(build/fuzz/fuzz/fuzz_"$target" -runs=0 -artifact_prefix="$seeds/" "$seeds" \
+        "fuzz/$target/corpus" 2>&1); then
+        echo "$output" | tail -40
+        echo "fuzz target $target failed on its seeds" >&2
+        exit 1
+    fi
+    echo "fuzz target $target: $(grep -o 'INITED.*' <<<"$output" | head -1)"
+done
+rm -rf "$seeds"
 
 # OpenAL Soft mixes on its null driver: real time, no sound card.
 export ALSOFT_DRIVERS=null

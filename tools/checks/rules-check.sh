@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The house rules a search can check (CONTRIBUTING.md): no C allocator calls outside the types that own
 # such blocks, no printing for diagnostics outside the log's sinks and the command-line programs, no
-# tracked file over 1 MB and no tracked file at the repository's root beyond the few that belong there.
+# tracked file over 1 MB, no tracked file at the repository's root beyond the few that belong there, and a
+# source outside tests/ includes its own header first (so compiling the source shows that the header
+# stands alone, and the header check leaves such headers out).
 # Prints "file:line: what, and what to use instead" for each finding and fails when there is one.
 # Usage: rules-check.sh [root]   (comments are not searched; fixtures and corpora are not code)
 set -uo pipefail
@@ -102,6 +104,22 @@ report "$(search '(^|[^A-Za-z0-9_.>])(std::)?(malloc|calloc|realloc|free|aligned
 report "$(search '(^|[^A-Za-z0-9_.>])(std::)?(printf|fprintf|vprintf|vfprintf|puts|fputs|perror)[ \t]*\(|std::(cout|cerr|clog)([^A-Za-z0-9_]|$)' \
     "${printing_owners[@]}")" \
     "printing for diagnostics: log it through kiln::log or a module's kiln::Logger (engine/base/Log.h), which writes to standard error; a program's own output goes through its command-line code"
+
+# A source's first include is its own header, where it has one. Test sources are compiled several to a
+# unit, so the header check compiles their headers itself.
+own_header_first=$(printf '%s\0' "${sources[@]}" | grep -zv '^tests/' | grep -z '\.cpp$' | xargs -0 awk '
+    FNR == 1 { done = 0; base = FILENAME; sub(/\.cpp$/, "", base) }
+    done { next }
+    /^[ \t]*#[ \t]*include/ {
+        done = 1
+        name = $0; sub(/^[^<"]*[<"]/, "", name); sub(/[>"].*$/, "", name)
+        for (i = 0; i < 2; ++i) {
+            header = base (i ? ".hpp" : ".h")
+            if ((getline ignored < header) >= 0) { close(header); if (name != header) print FILENAME ":" FNR; break }
+        }
+    }')
+report "$own_header_first" \
+    "the first include of a source is its own header: put it first, so the source shows the header stands alone"
 
 # The tracked files (with a repository; a tree without one has nothing tracked to check).
 if git -C "$root" rev-parse --is-inside-work-tree >/dev/null 2>&1; then

@@ -113,7 +113,7 @@ struct SpySettingsDialog : SettingsDialog::DialogFactory
 };
 
 // Counts the days of a loop, and ends the game on the day it is told.
-struct DayCounter : Game::ILoopHandler
+struct EndingDayCounter : Game::ILoopHandler
 {
     void OnNextDay() override
     {
@@ -319,7 +319,7 @@ protected:
 TEST_F(GameContextTest, ItsLoopExecutorAdvancesOneDayASecondFromTheFirstFrameAfterConstruction)
 {
     context = Make(state);
-    DayCounter counter;
+    EndingDayCounter counter;
     context->GetGame()->loop->AddHandler(&counter, 0);
     EXPECT_EQ(counter.days, 0) << "no day passes inside the constructor";
     Run(2.05f);
@@ -522,7 +522,7 @@ TEST_F(GameContextTest, WithoutItsRecordNoPlayThroughIsBuilt)
 TEST_F(GameContextTest, TheEndOfTheLifeIsReportedOnce)
 {
     context = Make(state);
-    DayCounter counter;
+    EndingDayCounter counter;
     counter.loop = context->GetGame()->loop.get();
     counter.finishOn = 2;
     context->GetGame()->loop->AddHandler(&counter, 0);
@@ -554,7 +554,7 @@ TEST_F(GameContextTest, TeardownStopsTheDaysReleasesTheTransferAndPostponesPendi
     context = Make(state);
     ASSERT_NE(ShowMain(), nullptr);
     const std::size_t handlersDuring = scenes->sceneBackActionDispatcher->GetHandlers().size();
-    DayCounter counter;
+    EndingDayCounter counter;
     std::shared_ptr<GameLoopExecutor> executor = context->GetExecutor();
     const std::shared_ptr<Game::Loop> loop = context->GetGame()->loop;
     loop->AddHandler(&counter, 0);

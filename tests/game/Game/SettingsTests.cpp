@@ -42,7 +42,7 @@ std::vector<std::string> Ids(const auto& records)
 class SettingsTest : public ::testing::Test
 {
 protected:
-    std::shared_ptr<Velmora::ApplicationContext> services = Testing::MakeApplicationContext();
+    std::shared_ptr<Velmora::ApplicationContext> services = Velmora::Testing::MakeApplicationContext();
     std::shared_ptr<ApplicationContext> gameApplication = std::make_shared<ApplicationContext>(services);
     const Settings& settings = *gameApplication->GetSettings();
 };

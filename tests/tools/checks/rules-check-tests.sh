@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The rules check's own test: a small tree with one clean file, an allowed owner and a file of faults.
+# The rules check's own test: a small tree with clean files, an allowed owner and files of faults.
 # The check must fail naming exactly the faulty lines, and pass once the faulty file is gone.
 # Usage: rules-check-tests.sh <repository> <scratch folder>
 set -uo pipefail
@@ -28,11 +28,13 @@ engine/widgets/Faults.cpp:8
 engine/widgets/Faults.cpp:7
 engine/widgets/Faults.cpp:9
 engine/widgets/Faults.cpp:10
-engine/widgets/Faults.cpp:11" "each faulty line is named once, allocation findings first"
+engine/widgets/Faults.cpp:11
+engine/widgets/Order.cpp:1" "each faulty line is named once, allocation findings first, then a source whose own header is not its first include"
 expect "$(grep -c 'kiln::allocateBlock' <<<"$output")" 2 "allocation findings say what to use instead"
 expect "$(grep -c 'kiln::log' <<<"$output")" 4 "printing findings say what to use instead"
+expect "$(grep -c 'put it first' <<<"$output")" 1 "the include-order finding says what to do"
 
-rm "$work/engine/widgets/Faults.cpp"
+rm "$work/engine/widgets/Faults.cpp" "$work/engine/widgets/Order.cpp"
 output=$(bash "$root/tools/checks/rules-check.sh" "$work")
 expect "$?:$output" "0:" "the clean tree and the owner pass"
 
