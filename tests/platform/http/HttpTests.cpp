@@ -65,6 +65,34 @@ TEST(HttpURLTest, OnlyHttpAndHttpsWithAHostAreFetched)
         EXPECT_EQ(platform::http::isFetchableURL(c.url), c.fetched) << c.url;
 }
 
+TEST(HttpURLTest, TheLoggableFormHasNoUserInformationQueryOrLineBreaks)
+{
+    struct Case
+    {
+        const char* url;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"https://example.org/time", "https://example.org/time"},
+        {"http://user:secret@127.0.0.1:8080/time", "http://127.0.0.1:8080/time"},
+        {"HTTPS://name@example.org", "HTTPS://example.org"},
+        {"http://a@b:pass@example.org/x", "http://example.org/x"},
+        {"http://user:pass@example.org?key=1", "http://example.org"},
+        {"https://example.org/path/@me?token=t#part", "https://example.org/path/@me"},
+        {"https://example.org/p#user:pass@x", "https://example.org/p"},
+        {"ftp://user:pass@example.org/file", "ftp://example.org/file"},
+        {"http:/user:pass@example.org/x", "http:/example.org/x"},
+        {"//user:pass@example.org/x", "//example.org/x"},
+        {"user:pass@example.org/x", "example.org/x"},
+        {"file:///etc/passwd?key=secret", "file:///etc/passwd"},
+        {"local:clock", "local:clock"},
+        {"http://example.org/a b\r\nHTTP: forged", "http://example.org/a%20b%0D%0AHTTP:%20forged"},
+        {"", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(platform::http::loggableURL(c.url), c.logged) << c.url;
+}
+
 TEST_F(HttpTest, AReplyArrivesOnTheWorkerWithStatusAndBody)
 {
     server.reply("/time", 200, R"({"status":0,"data":250})");
@@ -175,6 +203,18 @@ TEST_F(HttpTest, RefusedAddressesAnswerWithAnErrorAndAreLoggedWithoutTheirQuery)
     EXPECT_TRUE(log.contains("HTTP: no URL"));
     for (const std::string& line : log.lines())
         EXPECT_EQ(line.find("secret"), std::string::npos) << line;
+}
+
+TEST_F(HttpTest, AFailedRequestIsLoggedWithoutItsUserInformationAndQuery)
+{
+    server.reply("/big", 200, std::string(64 * 1024 + 1, 'x'), "text/plain");
+    const std::string port = std::to_string(server.port());
+    EXPECT_FALSE(fetch("http://player:hunter2@127.0.0.1:" + port + "/big?token=abc").ok());
+    EXPECT_EQ(server.requests("/big"), 1);
+    EXPECT_TRUE(log.contains("HTTP: http://127.0.0.1:" + port + "/big: reply body over 65536 bytes"));
+    for (const std::string& line : log.lines())
+        for (const char* secret : {"player", "hunter2", "abc"})
+            EXPECT_EQ(line.find(secret), std::string::npos) << line;
 }
 
 TEST_F(HttpTest, TheLocalClockAnswersInTheTimeServersForm)
