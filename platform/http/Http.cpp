@@ -192,12 +192,16 @@ private:
         const RequestOptions& options = transfer->options;
         curl_easy_setopt(easy, CURLOPT_URL, transfer->url.c_str());
         curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        // A redirect keeps the scheme: https is never downgraded to http, nor http moved to https.
+        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR,
+                         startsWithNoCase(transfer->url, "https://") ? "https" : "http");
         curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
         curl_easy_setopt(easy, CURLOPT_MAXREDIRS, options.maxRedirects);
         curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, options.connectTimeoutMs);
         curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, options.timeoutMs);
         curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        if (!options.caFile.empty())
+            curl_easy_setopt(easy, CURLOPT_CAINFO, options.caFile.c_str());
         curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &writeBody);
         curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
         curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorText);
@@ -242,6 +246,9 @@ private:
         curl_easy_getinfo(transfer.handle.get(), CURLINFO_RESPONSE_CODE, &reply.status);
         if (transfer.overCap)
             reply.error = "reply body over " + std::to_string(transfer.options.maxBodyBytes) + " bytes";
+        // The request's own scheme was fetched: an unsupported one after a redirect is the redirect's.
+        else if (result == CURLE_UNSUPPORTED_PROTOCOL && reply.status >= 300 && reply.status < 400)
+            reply.error = "refused: a redirect to another scheme is not followed";
         else if (result != CURLE_OK)
             reply.error = transfer.errorText[0] != '\0' ? transfer.errorText : curl_easy_strerror(result);
         else

@@ -1,11 +1,11 @@
 #pragma once
 
-// GET and POST requests over libcurl on one worker thread. Only http and https are fetched (redirects
-// likewise, at most a few), each request with bounded connect and total timeouts and a cap on the body; a
-// reply is handed to the completion on the worker thread, never inside `get`. URLs are logged in their
-// loggable form only. The one other address is the local time source "local:clock", answered on the worker
-// from the local clock in the time server's reply form, so that a game without a server of its own keeps
-// time.
+// GET and POST requests over libcurl on one worker thread. Only http and https are fetched; a redirect is
+// followed only within the request's scheme (http to http, https to https), at most a few times. Each
+// request has bounded connect and total timeouts and a cap on the body; a reply is handed to the completion
+// on the worker thread, never inside `get`. URLs are logged in their loggable form only. The one other
+// address is the local time source "local:clock", answered on the worker from the local clock in the time
+// server's reply form, so that a game without a server of its own keeps time.
 //
 //   platform::http::get("https://example.org/time", [](platform::http::Response reply) {
 //       // worker thread: hand the reply to the main thread before game code sees it
@@ -39,6 +39,8 @@ struct RequestOptions
     long timeoutMs = 10000;
     std::size_t maxBodyBytes = 64 * 1024;
     long maxRedirects = 3;
+    // A PEM file of the certificate authorities an https server is checked against; empty: the system's.
+    std::string caFile;
 };
 
 using Completion = std::function<void(Response reply)>;

@@ -6,7 +6,9 @@
 #include <string>
 #include <thread>
 
+#include "tests/engine/platform/TempFolder.h"
 #include "tests/platform/http/HttpTestSupport.h"
+#include "tests/platform/http/TestCertificate.h"
 #include "tests/platform/http/TestServer.h"
 
 namespace
@@ -16,6 +18,7 @@ using platform::http::RequestOptions;
 using platform::http::Response;
 using velmora::test::Answer;
 using velmora::test::HttpLogCapture;
+using velmora::test::TestCertificate;
 using velmora::test::TestServer;
 
 Response fetch(const std::string& url, RequestOptions options = {})
@@ -189,7 +192,7 @@ TEST_F(HttpTest, RedirectsAreFollowedOnlyToHttp)
     server.redirect("/to-file", "file:///etc/hostname");
     server.redirect("/loop", server.url("/loop"));
     EXPECT_EQ(fetch(server.url("/moved")).body, "here");
-    EXPECT_FALSE(fetch(server.url("/to-file")).ok());
+    EXPECT_EQ(fetch(server.url("/to-file")).error, "refused: a redirect to another scheme is not followed");
     EXPECT_FALSE(fetch(server.url("/loop")).ok());
     EXPECT_LE(server.requests("/loop"), 4);
 }
@@ -215,6 +218,60 @@ TEST_F(HttpTest, AFailedRequestIsLoggedWithoutItsUserInformationAndQuery)
     for (const std::string& line : log.lines())
         for (const char* secret : {"player", "hunter2", "abc"})
             EXPECT_EQ(line.find(secret), std::string::npos) << line;
+}
+
+// A plain and a secure server side by side; the client trusts the secure one's certificate.
+class HttpSchemeTest : public HttpTest
+{
+protected:
+    RequestOptions trusting() const
+    {
+        RequestOptions options;
+        options.caFile = certificate.pemPath();
+        return options;
+    }
+
+    kiln::testing::TempFolder folder;
+    TestCertificate certificate{folder / "local.pem"};
+    TestServer secure{certificate.certificate(), certificate.key()};
+};
+
+TEST_F(HttpSchemeTest, RedirectsStayWithinTheRequestsScheme)
+{
+    ASSERT_FALSE(certificate.pemPath().empty());
+    secure.reply("/direct", 200, "secure", "text/plain");
+    ASSERT_EQ(fetch(secure.url("/direct"), trusting()).body, "secure") << "the secure server answers";
+
+    struct Case
+    {
+        const char* name;
+        TestServer& from;
+        TestServer& to;
+        bool followed;
+    };
+    const Case cases[] = {
+        {"http-to-http", server, server, true},
+        {"http-to-https", server, secure, false},
+        {"https-to-https", secure, secure, true},
+        {"https-to-http", secure, server, false},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string target = std::string("/target-") + c.name;
+        c.to.reply(target, 200, "here", "text/plain");
+        c.from.redirect(std::string("/moved-") + c.name, c.to.url(target));
+        const Response reply = fetch(c.from.url(std::string("/moved-") + c.name), trusting());
+        EXPECT_EQ(reply.error, c.followed ? "" : "refused: a redirect to another scheme is not followed")
+            << c.name;
+        EXPECT_EQ(reply.ok(), c.followed) << c.name << ": " << reply.error;
+        EXPECT_EQ(reply.body, c.followed ? "here" : "") << c.name;
+        EXPECT_EQ(c.to.requests(target), c.followed ? 1 : 0) << c.name;
+    }
+
+    // The cap on redirects holds for https too.
+    secure.redirect("/loop", secure.url("/loop"));
+    EXPECT_FALSE(fetch(secure.url("/loop"), trusting()).ok());
+    EXPECT_EQ(secure.requests("/loop"), trusting().maxRedirects + 1);
 }
 
 TEST_F(HttpTest, TheLocalClockAnswersInTheTimeServersForm)
