@@ -56,10 +56,12 @@ if(VELMORA_BENCH)
   find_package(benchmark REQUIRED)
 endif()
 
-# HTTP: libcurl fetches; the tests answer from a local cpp-httplib server.
+# HTTP: libcurl fetches; the tests answer from a local cpp-httplib server (https with a certificate
+# they make through OpenSSL).
 find_package(CURL REQUIRED)
 if(VELMORA_TESTS)
   pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+  find_package(OpenSSL REQUIRED)
 endif()
 
 # Unicode case mapping (texts).

@@ -68,6 +68,10 @@ function(velmora_header_check)
   if(TARGET benchmark::benchmark)
     target_link_libraries(velmora_header_check PRIVATE benchmark::benchmark)
   endif()
+  # The tests' local server: its https form exists only with the library's own definitions.
+  if(TARGET PkgConfig::HTTPLIB)
+    target_link_libraries(velmora_header_check PRIVATE PkgConfig::HTTPLIB)
+  endif()
   # The folders test headers name through the test targets' definitions.
   target_compile_definitions(velmora_header_check PRIVATE VELMORA_FIXTURES_DIR="fixtures"
     VELMORA_BUNDLE_DIR="Resources")

@@ -65,8 +65,20 @@ std::string jsonLine(const RecordedCall& call)
     return buffer.GetString();
 }
 
+namespace
+{
+// The ad units' identifiers, under the names of the ad records and of the attribution's revenue record.
+bool isUnitIdentifier(const std::string& name)
+{
+    return name == "adUnitId" || name == "ad_unit";
+}
+} // namespace
+
 void recordCall(RecordedCall call)
 {
+    for (auto& [name, value] : call.arguments)
+        if (isUnitIdentifier(name))
+            value = presence(!value.empty());
     Record& kept = record();
     std::lock_guard lock(kept.mutex);
     appendLine(jsonLine(call));

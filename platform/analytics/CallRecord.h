@@ -6,7 +6,8 @@
 //
 //   {"client":"attribution","call":"setDeveloperKey","arguments":{"developerKey":"present"}}
 //
-// Keys the clients are given are recorded as "present" or "absent", never as their text. Any thread.
+// Keys the clients are given, and the ad units' identifiers (arguments "adUnitId" and "ad_unit", whichever
+// call carries them), are recorded as "present" or "absent", never as their text. Any thread.
 
 #include <string>
 #include <utility>

@@ -9,6 +9,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cinttypes>
 #include <condition_variable>
@@ -110,17 +111,10 @@ std::size_t writeBody(char* data, std::size_t size, std::size_t count, void* use
     return bytes;
 }
 
-// The address without its query and fragment, which may carry keys.
-std::string_view withoutQuery(std::string_view url)
-{
-    return url.substr(0, url.find_first_of("?#"));
-}
-
 void complete(Transfer& transfer, Response reply)
 {
     if (!reply.error.empty())
-        httpLog("HTTP: " +
-                (transfer.url.empty() ? std::string() : std::string(withoutQuery(transfer.url)) + ": ") +
+        httpLog("HTTP: " + (transfer.url.empty() ? std::string() : loggableURL(transfer.url) + ": ") +
                 reply.error);
     if (transfer.completion)
         transfer.completion(std::move(reply));
@@ -198,12 +192,16 @@ private:
         const RequestOptions& options = transfer->options;
         curl_easy_setopt(easy, CURLOPT_URL, transfer->url.c_str());
         curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        // A redirect keeps the scheme: https is never downgraded to http, nor http moved to https.
+        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR,
+                         startsWithNoCase(transfer->url, "https://") ? "https" : "http");
         curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
         curl_easy_setopt(easy, CURLOPT_MAXREDIRS, options.maxRedirects);
         curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, options.connectTimeoutMs);
         curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, options.timeoutMs);
         curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        if (!options.caFile.empty())
+            curl_easy_setopt(easy, CURLOPT_CAINFO, options.caFile.c_str());
         curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &writeBody);
         curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
         curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorText);
@@ -248,6 +246,9 @@ private:
         curl_easy_getinfo(transfer.handle.get(), CURLINFO_RESPONSE_CODE, &reply.status);
         if (transfer.overCap)
             reply.error = "reply body over " + std::to_string(transfer.options.maxBodyBytes) + " bytes";
+        // The request's own scheme was fetched: an unsupported one after a redirect is the redirect's.
+        else if (result == CURLE_UNSUPPORTED_PROTOCOL && reply.status >= 300 && reply.status < 400)
+            reply.error = "refused: a redirect to another scheme is not followed";
         else if (result != CURLE_OK)
             reply.error = transfer.errorText[0] != '\0' ? transfer.errorText : curl_easy_strerror(result);
         else
@@ -284,6 +285,45 @@ void httpLog(const std::string& line)
         logHandler()(line);
     else
         std::fprintf(stderr, "%s\n", line.c_str());
+}
+
+std::string loggableURL(std::string_view url)
+{
+    url = url.substr(0, url.find_first_of("?#"));
+    // The authority follows the scheme's slashes ("http://", "file:///"), or starts the text when there
+    // are none ("user:password@host/path"); its user information ends at its last "@".
+    std::size_t authority = 0;
+    std::size_t i = 0;
+    const auto isSchemeChar = [](char c)
+    {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '+' ||
+               c == '-' || c == '.';
+    };
+    while (i < url.size() && isSchemeChar(url[i]))
+        ++i;
+    const std::size_t slashesAt = i < url.size() && url[i] == ':' ? i + 1 : 0;
+    std::size_t slashesEnd = slashesAt;
+    while (slashesEnd < url.size() && url[slashesEnd] == '/')
+        ++slashesEnd;
+    if (slashesEnd > slashesAt)
+        authority = slashesEnd;
+    const std::size_t authorityEnd = std::min(url.find('/', authority), url.size());
+    const std::size_t at = url.substr(0, authorityEnd).rfind('@');
+    std::string kept(url.substr(0, authority));
+    kept += url.substr(at != std::string_view::npos && at >= authority ? at + 1 : authority);
+    std::string loggable;
+    for (const char c : kept)
+    {
+        if (static_cast<unsigned char>(c) > 0x20 && c != 0x7f)
+        {
+            loggable += c;
+            continue;
+        }
+        char escaped[4];
+        std::snprintf(escaped, sizeof escaped, "%%%02X", static_cast<unsigned char>(c));
+        loggable += escaped;
+    }
+    return loggable;
 }
 
 bool isFetchableURL(std::string_view url)

@@ -1,10 +1,11 @@
 #pragma once
 
-// GET and POST requests over libcurl on one worker thread. Only http and https are fetched (redirects
-// likewise, at most a few), each request with bounded connect and total timeouts and a cap on the body; a
-// reply is handed to the completion on the worker thread, never inside `get`. The one other address is the
-// local time source "local:clock", answered on the worker from the local clock in the time server's reply
-// form, so that a game without a server of its own keeps time.
+// GET and POST requests over libcurl on one worker thread. Only http and https are fetched; a redirect is
+// followed only within the request's scheme (http to http, https to https), at most a few times. Each
+// request has bounded connect and total timeouts and a cap on the body; a reply is handed to the completion
+// on the worker thread, never inside `get`. URLs are logged in their loggable form only. The one other
+// address is the local time source "local:clock", answered on the worker from the local clock in the time
+// server's reply form, so that a game without a server of its own keeps time.
 //
 //   platform::http::get("https://example.org/time", [](platform::http::Response reply) {
 //       // worker thread: hand the reply to the main thread before game code sees it
@@ -38,6 +39,8 @@ struct RequestOptions
     long timeoutMs = 10000;
     std::size_t maxBodyBytes = 64 * 1024;
     long maxRedirects = 3;
+    // A PEM file of the certificate authorities an https server is checked against; empty: the system's.
+    std::string caFile;
 };
 
 using Completion = std::function<void(Response reply)>;
@@ -45,6 +48,10 @@ using Completion = std::function<void(Response reply)>;
 // "http://" or "https://" (any case) followed by a host, without spaces or control characters; or the
 // local time source.
 bool isFetchableURL(std::string_view url);
+
+// The URL as it may be logged: without the user information (names and passwords), the query and the
+// fragment, and with bytes below 0x21 and 0x7f percent-encoded so that a line stays one line.
+std::string loggableURL(std::string_view url);
 
 // Starts the request. A refused URL completes with an error too, on the worker.
 void get(std::string url, Completion completion, RequestOptions options = {});

@@ -68,7 +68,7 @@ TEST_F(AppsFlyerReporterTest, AnImpressionBecomesOneRevenueRecordInDollars)
                                                {"currency", "USD"},
                                                {"country", "US"},
                                                {"ad_type", "INTERSTITIAL"},
-                                               {"ad_unit", "unit-1"}}}};
+                                               {"ad_unit", "present"}}}};
     EXPECT_EQ(platform::analytics::recordedCalls(), expected);
 }
 

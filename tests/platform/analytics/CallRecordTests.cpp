@@ -63,6 +63,28 @@ TEST_F(CallRecordTest, WithTheLogVariableEachCallIsAppendedAsAJsonLine)
     EXPECT_EQ(kiln::testing::TempFolder::read(log).find("api-key-1234"), std::string::npos);
 }
 
+TEST_F(CallRecordTest, AdUnitIdentifiersAreRecordedAsPresentOrAbsentByEveryClient)
+{
+    const std::string log = folder / "analytics.log";
+    ::setenv("VELMORA_ANALYTICS_LOG", log.c_str(), 1);
+    Measurement::logEvent("AdLoad", Dictionary{{"isSuccess", 1}, {"adUnitId", std::string("inter-unit-7")}});
+    SocialAppEvents::logEvent("reportRevenue", Dictionary{{"adUnitId", std::string("rewarded-unit-9")}});
+    ProductAnalytics::sharedInstance().logEvent("AdLoad", Dictionary{{"adUnitId", std::string()}});
+    recordCall({"attribution", "logAdRevenue", {{"ad_type", "REWARDED"}, {"ad_unit", "rewarded-unit-9"}}});
+
+    const std::vector<RecordedCall> expected = {
+        {"measurement", "logEvent", {{"event", "AdLoad"}, {"adUnitId", "present"}, {"isSuccess", "1"}}},
+        {"social-app-events", "logEvent", {{"event", "reportRevenue"}, {"adUnitId", "present"}}},
+        {"product-analytics", "logEvent", {{"event", "AdLoad"}, {"adUnitId", "absent"}}},
+        {"attribution", "logAdRevenue", {{"ad_type", "REWARDED"}, {"ad_unit", "present"}}},
+    };
+    EXPECT_EQ(recordedCalls(), expected);
+    const std::string written = kiln::testing::TempFolder::read(log);
+    EXPECT_NE(written.find("\"adUnitId\":\"present\""), std::string::npos) << written;
+    for (const char* unit : {"inter-unit-7", "rewarded-unit-9"})
+        EXPECT_EQ(written.find(unit), std::string::npos) << written;
+}
+
 TEST_F(CallRecordTest, WithoutTheLogVariableNothingIsWritten)
 {
     Measurement::configure();

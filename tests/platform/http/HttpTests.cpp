@@ -6,7 +6,9 @@
 #include <string>
 #include <thread>
 
+#include "tests/engine/platform/TempFolder.h"
 #include "tests/platform/http/HttpTestSupport.h"
+#include "tests/platform/http/TestCertificate.h"
 #include "tests/platform/http/TestServer.h"
 
 namespace
@@ -16,6 +18,7 @@ using platform::http::RequestOptions;
 using platform::http::Response;
 using velmora::test::Answer;
 using velmora::test::HttpLogCapture;
+using velmora::test::TestCertificate;
 using velmora::test::TestServer;
 
 Response fetch(const std::string& url, RequestOptions options = {})
@@ -63,6 +66,34 @@ TEST(HttpURLTest, OnlyHttpAndHttpsWithAHostAreFetched)
     };
     for (const Case& c : cases)
         EXPECT_EQ(platform::http::isFetchableURL(c.url), c.fetched) << c.url;
+}
+
+TEST(HttpURLTest, TheLoggableFormHasNoUserInformationQueryOrLineBreaks)
+{
+    struct Case
+    {
+        const char* url;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"https://example.org/time", "https://example.org/time"},
+        {"http://user:secret@127.0.0.1:8080/time", "http://127.0.0.1:8080/time"},
+        {"HTTPS://name@example.org", "HTTPS://example.org"},
+        {"http://a@b:pass@example.org/x", "http://example.org/x"},
+        {"http://user:pass@example.org?key=1", "http://example.org"},
+        {"https://example.org/path/@me?token=t#part", "https://example.org/path/@me"},
+        {"https://example.org/p#user:pass@x", "https://example.org/p"},
+        {"ftp://user:pass@example.org/file", "ftp://example.org/file"},
+        {"http:/user:pass@example.org/x", "http:/example.org/x"},
+        {"//user:pass@example.org/x", "//example.org/x"},
+        {"user:pass@example.org/x", "example.org/x"},
+        {"file:///etc/passwd?key=secret", "file:///etc/passwd"},
+        {"local:clock", "local:clock"},
+        {"http://example.org/a b\r\nHTTP: forged", "http://example.org/a%20b%0D%0AHTTP:%20forged"},
+        {"", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(platform::http::loggableURL(c.url), c.logged) << c.url;
 }
 
 TEST_F(HttpTest, AReplyArrivesOnTheWorkerWithStatusAndBody)
@@ -161,7 +192,7 @@ TEST_F(HttpTest, RedirectsAreFollowedOnlyToHttp)
     server.redirect("/to-file", "file:///etc/hostname");
     server.redirect("/loop", server.url("/loop"));
     EXPECT_EQ(fetch(server.url("/moved")).body, "here");
-    EXPECT_FALSE(fetch(server.url("/to-file")).ok());
+    EXPECT_EQ(fetch(server.url("/to-file")).error, "refused: a redirect to another scheme is not followed");
     EXPECT_FALSE(fetch(server.url("/loop")).ok());
     EXPECT_LE(server.requests("/loop"), 4);
 }
@@ -175,6 +206,72 @@ TEST_F(HttpTest, RefusedAddressesAnswerWithAnErrorAndAreLoggedWithoutTheirQuery)
     EXPECT_TRUE(log.contains("HTTP: no URL"));
     for (const std::string& line : log.lines())
         EXPECT_EQ(line.find("secret"), std::string::npos) << line;
+}
+
+TEST_F(HttpTest, AFailedRequestIsLoggedWithoutItsUserInformationAndQuery)
+{
+    server.reply("/big", 200, std::string(64 * 1024 + 1, 'x'), "text/plain");
+    const std::string port = std::to_string(server.port());
+    EXPECT_FALSE(fetch("http://player:hunter2@127.0.0.1:" + port + "/big?token=abc").ok());
+    EXPECT_EQ(server.requests("/big"), 1);
+    EXPECT_TRUE(log.contains("HTTP: http://127.0.0.1:" + port + "/big: reply body over 65536 bytes"));
+    for (const std::string& line : log.lines())
+        for (const char* secret : {"player", "hunter2", "abc"})
+            EXPECT_EQ(line.find(secret), std::string::npos) << line;
+}
+
+// A plain and a secure server side by side; the client trusts the secure one's certificate.
+class HttpSchemeTest : public HttpTest
+{
+protected:
+    RequestOptions trusting() const
+    {
+        RequestOptions options;
+        options.caFile = certificate.pemPath();
+        return options;
+    }
+
+    kiln::testing::TempFolder folder;
+    TestCertificate certificate{folder / "local.pem"};
+    TestServer secure{certificate.certificate(), certificate.key()};
+};
+
+TEST_F(HttpSchemeTest, RedirectsStayWithinTheRequestsScheme)
+{
+    ASSERT_FALSE(certificate.pemPath().empty());
+    secure.reply("/direct", 200, "secure", "text/plain");
+    ASSERT_EQ(fetch(secure.url("/direct"), trusting()).body, "secure") << "the secure server answers";
+
+    struct Case
+    {
+        const char* name;
+        TestServer& from;
+        TestServer& to;
+        bool followed;
+    };
+    const Case cases[] = {
+        {"http-to-http", server, server, true},
+        {"http-to-https", server, secure, false},
+        {"https-to-https", secure, secure, true},
+        {"https-to-http", secure, server, false},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string target = std::string("/target-") + c.name;
+        c.to.reply(target, 200, "here", "text/plain");
+        c.from.redirect(std::string("/moved-") + c.name, c.to.url(target));
+        const Response reply = fetch(c.from.url(std::string("/moved-") + c.name), trusting());
+        EXPECT_EQ(reply.error, c.followed ? "" : "refused: a redirect to another scheme is not followed")
+            << c.name;
+        EXPECT_EQ(reply.ok(), c.followed) << c.name << ": " << reply.error;
+        EXPECT_EQ(reply.body, c.followed ? "here" : "") << c.name;
+        EXPECT_EQ(c.to.requests(target), c.followed ? 1 : 0) << c.name;
+    }
+
+    // The cap on redirects holds for https too.
+    secure.redirect("/loop", secure.url("/loop"));
+    EXPECT_FALSE(fetch(secure.url("/loop"), trusting()).ok());
+    EXPECT_EQ(secure.requests("/loop"), trusting().maxRedirects + 1);
 }
 
 TEST_F(HttpTest, TheLocalClockAnswersInTheTimeServersForm)

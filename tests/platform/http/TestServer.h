@@ -9,13 +9,15 @@
 //   server.cutOff("/cut", 200, body);          // announces the whole body, sends half, then hangs up
 //   const std::string url = server.url("/time");
 //
-// The server runs on its own thread from construction to destruction. Requests are counted per path.
+// The server runs on its own thread from construction to destruction. Requests are counted per path. Given
+// a certificate and its key the server speaks https (its `url` says so).
 
 #include <httplib.h>
 
 #include <chrono>
 #include <condition_variable>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -27,32 +29,19 @@ namespace velmora::test
 class TestServer
 {
 public:
-    TestServer()
+    TestServer() : _server(std::make_unique<httplib::Server>()) { start(); }
+
+    // The key and the certificate stay the caller's and must outlive the server.
+    TestServer(X509* certificate, EVP_PKEY* key)
+        : _server(std::make_unique<httplib::SSLServer>(certificate, key)), _scheme("https")
     {
-        _port = _server.bind_to_any_port("127.0.0.1");
-        _server.Get(".*", [this](const httplib::Request& request, httplib::Response& response)
-                    { answer(request.path, response); });
-        _server.Post(".*",
-                     [this](const httplib::Request& request, httplib::Response& response)
-                     {
-                         {
-                             std::lock_guard lock(_mutex);
-                             _bodies[request.path].push_back(request.body);
-                             _contentTypes[request.path] = request.get_header_value("Content-Type");
-                         }
-                         answer(request.path, response);
-                     });
-        _thread = std::thread([this] { _server.listen_after_bind(); });
-        // Stopping works only once the server runs; the socket takes connections already.
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!_server.is_running() && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::yield();
+        start();
     }
 
     ~TestServer()
     {
         release();
-        _server.stop();
+        _server->stop();
         _thread.join();
     }
 
@@ -62,7 +51,7 @@ public:
     int port() const { return _port; }
     std::string url(const std::string& path) const
     {
-        return "http://127.0.0.1:" + std::to_string(_port) + path;
+        return _scheme + "://127.0.0.1:" + std::to_string(_port) + path;
     }
 
     void reply(const std::string& path, int status, std::string body,
@@ -124,6 +113,28 @@ public:
     }
 
 private:
+    void start()
+    {
+        _port = _server->bind_to_any_port("127.0.0.1");
+        _server->Get(".*", [this](const httplib::Request& request, httplib::Response& response)
+                     { answer(request.path, response); });
+        _server->Post(".*",
+                      [this](const httplib::Request& request, httplib::Response& response)
+                      {
+                          {
+                              std::lock_guard lock(_mutex);
+                              _bodies[request.path].push_back(request.body);
+                              _contentTypes[request.path] = request.get_header_value("Content-Type");
+                          }
+                          answer(request.path, response);
+                      });
+        _thread = std::thread([this] { _server->listen_after_bind(); });
+        // Stopping works only once the server runs; the socket takes connections already.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!_server->is_running() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::yield();
+    }
+
     struct Reply
     {
         int status = 404;
@@ -157,7 +168,8 @@ private:
                                       });
     }
 
-    httplib::Server _server;
+    std::unique_ptr<httplib::Server> _server;
+    std::string _scheme = "http";
     int _port = 0;
     std::thread _thread;
     mutable std::mutex _mutex;

@@ -1,3 +1,3 @@
 velmora_tests(platform_http_tests
   SOURCES HttpTests.cpp RemoteTimerImplementationTests.cpp SwitchRepliesTests.cpp
-  DEPS platform_http PkgConfig::HTTPLIB Threads::Threads)
+  DEPS platform_http PkgConfig::HTTPLIB OpenSSL::Crypto Threads::Threads)
