@@ -64,7 +64,8 @@ template <> [[nodiscard]] kiln::Value Write<long long>(const long long& amount);
 [[nodiscard]] std::optional<double> ReadNumber(const kiln::Value& value);
 
 // Tolerant readers of flags and times written with another kind by an older version.
-// Numbers are true when not zero, booleans as stored, texts when not empty; nothing for other kinds.
+// Numbers are true when not zero, booleans as stored, every text true (the empty one and "0" too);
+// nothing for other kinds. ReadFlag is the reader whose empty text is false.
 [[nodiscard]] std::optional<bool> ReadBool(const kiln::Value& value);
 // Numbers and booleans as doubles, texts through the value's numeric reading; nothing for other kinds.
 [[nodiscard]] std::optional<double> ReadDouble(const kiln::Value& value);

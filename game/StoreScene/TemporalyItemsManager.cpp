@@ -87,37 +87,22 @@ unsigned long long TemporalyItemsManager::Now() const
     return calendar_ != nullptr ? calendar_->GetTime() : 0;
 }
 
-void TemporalyItemsManager::StartWaiting() const
-{
-    if (waiting_.empty() || !HasTime())
-        return;
-    for (const auto& [id, seconds] : waiting_)
-        items_.try_emplace(id, Timer{Now(), seconds});
-    waiting_.clear();
-}
-
 void TemporalyItemsManager::Add(std::string_view id, int seconds)
 {
-    StartWaiting();
-    if (items_.contains(id) || waiting_.contains(id))
-        return;
-    if (HasTime())
+    // Before the first server time the calendar reads 0: such a timer has ended once the time is known.
+    if (!items_.contains(id))
         items_.emplace(std::string(id), Timer{Now(), seconds});
-    else
-        waiting_.emplace(std::string(id), seconds);
 }
 
 bool TemporalyItemsManager::Contains(std::string_view id) const
 {
-    StartWaiting();
-    return items_.find(id) != items_.end() || waiting_.find(id) != waiting_.end();
+    return items_.find(id) != items_.end();
 }
 
 bool TemporalyItemsManager::IsExpired(std::string_view id) const
 {
     if (!HasTime())
         return true;
-    StartWaiting();
     const auto found = items_.find(id);
     if (found == items_.end())
         return false;
@@ -128,7 +113,6 @@ bool TemporalyItemsManager::IsExpired(std::string_view id) const
 
 long long TemporalyItemsManager::GetRemaining(std::string_view id) const
 {
-    StartWaiting();
     const auto found = items_.find(id);
     if (found == items_.end())
         return -1;
@@ -144,7 +128,6 @@ long long TemporalyItemsManager::GetRemaining(std::string_view id) const
 
 void TemporalyItemsManager::SaveState()
 {
-    StartWaiting();
     for (const auto& [id, timer] : items_)
     {
         state_->startTimes.try_emplace(id, static_cast<double>(timer.start));

@@ -55,8 +55,8 @@ public:
     TemporalyItemsManager(const TemporalyItemsManager&) = delete;
     TemporalyItemsManager& operator=(const TemporalyItemsManager&) = delete;
 
-    // Starts the id's timer now unless it has one, running or expired. Before the first server time
-    // the timer waits and starts at the first time known, so that a late clock loses no offer.
+    // Starts the id's timer at the calendar's time unless it has one, running or expired. Before the first
+    // server time that time is 0, so the timer is over as soon as the time is known.
     void Add(std::string_view id, int seconds);
     bool Contains(std::string_view id) const;
     // True while there is no server time; otherwise whether the id's timer ended before now.
@@ -78,14 +78,10 @@ private:
 
     bool HasTime() const;
     unsigned long long Now() const;
-    // Starts the waiting timers once there is a server time.
-    void StartWaiting() const;
 
     std::shared_ptr<RemoteCalendar> calendar_;
     std::shared_ptr<StoreScene::SaveState> state_;
-    mutable std::map<std::string, Timer, std::less<>> items_;
-    // Added before the first server time: their lengths.
-    mutable std::map<std::string, int, std::less<>> waiting_;
+    std::map<std::string, Timer, std::less<>> items_;
     HandlerRegistration<Storage::IState, Storage::IStateHandler> registration_;
 };
 

@@ -50,7 +50,8 @@ std::shared_ptr<State> State::Load(const kiln::ValueMap& record)
         bool damaged = false;
         for (const auto& [name, value] : stored.asValueMap())
         {
-            const std::optional<bool> flag = Storage::ReadBool(value);
+            // Unlike the single value, a member text is true only when not empty.
+            const std::optional<bool> flag = Storage::ReadFlag(value);
             if (!flag)
             {
                 damaged = true;

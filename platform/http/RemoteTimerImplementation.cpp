@@ -67,6 +67,16 @@ double numberOfText(std::string_view text)
     return errno == ERANGE ? NAN : value;
 }
 
+// A member's number: a number, or a text holding a decimal number; NaN for any other kind.
+double numberOf(const rapidjson::Value& value)
+{
+    if (value.IsNumber())
+        return value.GetDouble();
+    if (value.IsString())
+        return numberOfText({value.GetString(), value.GetStringLength()});
+    return NAN;
+}
+
 double refuse(const char* why)
 {
     platform::http::httpLog(std::string("REMOTE TIME: ") + why);
@@ -83,34 +93,32 @@ void RemoteTimerImplementation::loadWithURL(const std::string& url, Handler hand
         url,
         [handler = std::move(handler)](platform::http::Response reply)
         {
-            const double answer = reply.error.empty() ? answerFromReply(reply.status, reply.body) : kNoTime;
+            const double answer = reply.error.empty() ? answerFromReply(reply.body) : kNoTime;
             handler(answer);
         },
         options);
 }
 
-double RemoteTimerImplementation::answerFromReply(long httpStatus, std::string_view body)
+double RemoteTimerImplementation::answerFromReply(std::string_view body)
 {
-    if (httpStatus < 200 || httpStatus > 299)
-        return refuse(("HTTP status " + std::to_string(httpStatus)).c_str());
     rapidjson::Document document;
     // The reader ends at a NUL byte; JSON never holds one.
     if (body.find('\0') == std::string_view::npos)
         document.Parse(body.data(), body.size());
     if (document.HasParseError() || !document.IsObject())
         return refuse("the reply is not a JSON object");
+    // An absent member reads as 0.
     const auto status = document.FindMember("status");
-    if (status == document.MemberEnd() || !status->value.IsNumber() || status->value.GetDouble() != 0.0)
-        return refuse("the reply's \"status\" is not 0");
-    const auto data = document.FindMember("data");
-    double seconds = NAN;
-    if (data != document.MemberEnd())
+    if (status != document.MemberEnd())
     {
-        if (data->value.IsNumber())
-            seconds = data->value.GetDouble();
-        else if (data->value.IsString())
-            seconds = numberOfText({data->value.GetString(), data->value.GetStringLength()});
+        const double code = numberOf(status->value);
+        if (std::isnan(code))
+            return refuse("the reply's \"status\" is not a number");
+        if (std::trunc(code) != 0.0)
+            return refuse("the reply's \"status\" is not 0");
     }
+    const auto data = document.FindMember("data");
+    const double seconds = data != document.MemberEnd() ? numberOf(data->value) : 0.0;
     if (!std::isfinite(seconds))
         return refuse("the reply's \"data\" is not a time");
     return seconds;

@@ -19,8 +19,8 @@ public:
     static void loadWithURL(const std::string& url, Handler handler,
                             platform::http::RequestOptions options = {});
 
-    // The time in a reply: "data" (a number, or a text holding a decimal number) of a 2xx reply whose
-    // body is a JSON object with a numeric "status" of 0; -1 for anything else, and for a time that is not
-    // finite.
-    static double answerFromReply(long httpStatus, std::string_view body);
+    // The time in a reply's body, whatever its HTTP status: a JSON object whose "status" has the integer
+    // value 0 and whose "data" is the time, each a number or a text holding a decimal number, an absent
+    // one read as 0; -1 for anything else (a null, a boolean, an object) and for a time that is not finite.
+    static double answerFromReply(std::string_view body);
 };

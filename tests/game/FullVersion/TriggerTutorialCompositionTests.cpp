@@ -131,6 +131,20 @@ TEST_F(TriggerTutorialCompositionTest, NoContextWithoutTheTutorialOrOnceEverySta
         EXPECT_TRUE(Storage::Get(stages.asValueMap(), name).asBool()) << name;
 }
 
+TEST_F(TriggerTutorialCompositionTest, StagesSavedAsEmptyTextsAreStillToRun)
+{
+    kiln::ValueMap saved = Storage::MakeDocument(*NewRecord(true));
+    saved["TriggerTutoruailKey"] = kiln::Value(kiln::ValueMap{
+        {"TutorialV5FinishedStages", kiln::Value(kiln::ValueMap{{"TransportSell", kiln::Value("")},
+                                                                {"Business", kiln::Value("")},
+                                                                {"Collection", kiln::Value("")}})}});
+    const auto reopened = GameState::Load(saved);
+    ASSERT_NE(reopened, nullptr);
+    const auto composition = Open(reopened);
+    ASSERT_NE(composition->GetContext(), nullptr) << "no stage is finished";
+    EXPECT_FALSE(composition->GetContext()->IsStageFinished(Stage::Business));
+}
+
 TEST_F(TriggerTutorialCompositionTest, TheListsRowHooksAreSetWhileTheTutorialRunsAndClearedAfter)
 {
     const auto record = NewRecord(true);

@@ -122,7 +122,7 @@ TEST_F(RemoteTimerTaskTest, AMissingURLAndAFailingServerGiveMinusOne)
     task.Load([&](double seconds) { answers.push_back(seconds); });
     mainQueue.drainAfter(2);
     EXPECT_EQ(answers, (std::vector<double>{-1, -1}));
-    EXPECT_TRUE(log.contains("REMOTE TIME: HTTP status 500"));
+    EXPECT_TRUE(log.contains("REMOTE TIME: the reply is not a JSON object")) << "whatever its HTTP status";
     EXPECT_TRUE(log.contains("HTTP: no URL"));
 }
 

@@ -94,15 +94,26 @@ TEST_F(StoreSceneTimers, ATimerCountsDownOnTheServerClockAndIsNeverRestarted)
         << "while the server time is not known every timed product hides";
 }
 
-TEST_F(StoreSceneTimers, ATimerAddedBeforeTheFirstServerTimeStartsWhenTheTimeIsKnown)
+TEST_F(StoreSceneTimers, ATimerAddedBeforeTheFirstServerTimeStartsAt0AndASaveKeepsIt)
 {
-    TemporalyItemsManager timers(calendar, std::make_shared<SaveState>());
+    auto state = std::make_shared<SaveState>();
+    TemporalyItemsManager timers(calendar, state);
     timers.Add("PlayerKit", 7200);
     EXPECT_TRUE(timers.Contains("PlayerKit"));
     EXPECT_TRUE(timers.IsExpired("PlayerKit")) << "hidden until the time is known";
+    kiln::ValueMap document;
+    Storage::WriteState(*state, document);
     At(50000.0);
-    EXPECT_FALSE(timers.IsExpired("PlayerKit"));
-    EXPECT_EQ(timers.GetRemaining("PlayerKit"), 7200);
+    EXPECT_TRUE(timers.IsExpired("PlayerKit")) << "started at 0, so over once the time is known";
+    EXPECT_EQ(timers.GetRemaining("PlayerKit"), 7200 - 50000);
+
+    auto nextRun = std::make_shared<RemoteCalendar>();
+    nextRun->OnTimeReceived(60000.0);
+    TemporalyItemsManager restarted(nextRun, SaveState::Load(document));
+    EXPECT_TRUE(restarted.Contains("PlayerKit")) << "the save made before the server time kept it";
+    restarted.Add("PlayerKit", 7200);
+    EXPECT_TRUE(restarted.IsExpired("PlayerKit")) << "the offer does not start again";
+    EXPECT_EQ(restarted.GetRemaining("PlayerKit"), 7200 - 60000);
 }
 
 TEST_F(StoreSceneTimers, TheRecordReadsEachKeyOnItsOwnAndKeepsTheTimersAcrossASave)

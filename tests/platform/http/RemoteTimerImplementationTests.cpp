@@ -22,7 +22,7 @@ struct ReplyCase
     double answer;
 };
 
-// The replies the time server may give; the fuzz target's seeds are these bodies.
+// The replies the time server may give, under any HTTP status; the fuzz target's seeds are these bodies.
 const ReplyCase kReplies[] = {
     {"good", 200, R"({"status":0,"data":250})", 250},
     {"good_fraction", 200, R"({"status":0,"data":1700000000.5})", 1700000000.5},
@@ -30,12 +30,25 @@ const ReplyCase kReplies[] = {
     {"numeric_text_blanks", 200, R"({"status":0,"data":" 250 "})", 250},
     {"exponent_text", 200, R"({"status":0,"data":"2.5e2"})", 250},
     {"status_zero_float", 200, R"({"status":0.0,"data":7})", 7},
+    {"status_fraction", 200, R"({"status":0.5,"data":7})", 7},
+    {"status_as_text", 200, R"({"status":"0","data":250})", 250},
+    {"status_text_blanks", 200, R"({"status":" -0 ","data":250})", 250},
+    {"status_text_fraction", 200, R"({"status":"0.75","data":250})", 250},
     {"extra_members", 200, R"({"data":9,"server":"x","status":0})", 9},
     {"failing_status", 200, R"({"status":1,"data":250})", -1},
     {"negative_status", 200, R"({"status":-1,"data":250})", -1},
-    {"status_as_text", 200, R"({"status":"0","data":250})", -1},
-    {"status_missing", 200, R"({"data":250})", -1},
-    {"data_missing", 200, R"({"status":0})", -1},
+    {"failing_status_text", 200, R"({"status":"1","data":250})", -1},
+    {"failing_status_fraction", 200, R"({"status":"-1.5","data":250})", -1},
+    {"status_missing", 200, R"({"data":250})", 250},
+    {"status_null", 200, R"({"status":null,"data":250})", -1},
+    {"status_bool", 200, R"({"status":false,"data":250})", -1},
+    {"status_object", 200, R"({"status":{"code":0},"data":250})", -1},
+    {"status_list", 200, R"({"status":[0],"data":250})", -1},
+    {"status_word", 200, R"({"status":"ok","data":250})", -1},
+    {"status_empty_text", 200, R"({"status":"","data":250})", -1},
+    {"status_hex_text", 200, R"({"status":"0x0","data":250})", -1},
+    {"data_missing", 200, R"({"status":0})", 0},
+    {"empty_object", 200, R"({})", 0},
     {"data_null", 200, R"({"status":0,"data":null})", -1},
     {"data_object", 200, R"({"status":0,"data":{"time":250}})", -1},
     {"data_bool", 200, R"({"status":0,"data":true})", -1},
@@ -46,24 +59,23 @@ const ReplyCase kReplies[] = {
     {"data_overflow_text", 200, R"({"status":0,"data":"1e999"})", -1},
     {"data_empty_text", 200, R"({"status":0,"data":""})", -1},
     {"array", 200, R"([0,250])", -1},
-    {"empty_object", 200, R"({})", -1},
     {"malformed", 200, R"({"status":0,"data":)", -1},
     {"empty_body", 200, "", -1},
     {"not_json", 200, "<html>time</html>", -1},
-    {"server_error", 500, R"({"status":0,"data":250})", -1},
-    {"not_found", 404, R"({"status":0,"data":250})", -1},
-    {"redirect_status", 302, R"({"status":0,"data":250})", -1},
+    {"server_error", 500, R"({"status":0,"data":250})", 250},
+    {"not_found", 404, R"({"status":0,"data":250})", 250},
+    {"redirect_status", 302, R"({"status":0,"data":250})", 250},
+    {"server_error_failing", 503, R"({"status":1,"data":250})", -1},
     {"no_content", 204, "", -1},
 };
 
-TEST(RemoteTimerReplyTest, ATimeComesOnlyFromA2xxObjectWithStatus0AndNumericData)
+TEST(RemoteTimerReplyTest, ATimeComesOnlyFromAnObjectWhoseStatusReadsAs0)
 {
     HttpLogCapture log;
     for (const ReplyCase& reply : kReplies)
-        EXPECT_EQ(RemoteTimerImplementation::answerFromReply(reply.status, reply.body), reply.answer)
-            << reply.name;
-    EXPECT_TRUE(log.contains("REMOTE TIME: HTTP status 500"));
+        EXPECT_EQ(RemoteTimerImplementation::answerFromReply(reply.body), reply.answer) << reply.name;
     EXPECT_TRUE(log.contains("REMOTE TIME: the reply is not a JSON object"));
+    EXPECT_TRUE(log.contains("REMOTE TIME: the reply's \"status\" is not a number"));
     EXPECT_TRUE(log.contains("REMOTE TIME: the reply's \"status\" is not 0"));
     EXPECT_TRUE(log.contains("REMOTE TIME: the reply's \"data\" is not a time"));
 }
@@ -72,7 +84,7 @@ TEST(RemoteTimerReplyTest, ABodyWithANulByteIsReadToItsEnd)
 {
     HttpLogCapture log;
     const std::string body("{\"status\":0,\"data\":250}\0junk", 28);
-    EXPECT_EQ(RemoteTimerImplementation::answerFromReply(200, body), -1);
+    EXPECT_EQ(RemoteTimerImplementation::answerFromReply(body), -1);
 }
 
 class RemoteTimerTest : public ::testing::Test
