@@ -1,5 +1,7 @@
 #include "engine/platform/FileStream.h"
 
+#include "platform/filesystem/WritableFile.h"
+
 #include <cerrno>
 #include <climits>
 #include <fcntl.h>
@@ -92,28 +94,10 @@ bool PosixFileStream::open(std::string_view path, Mode mode)
         _descriptor = -1;
         return false;
     }
-    // The view need not be NUL-terminated; a path with an embedded NUL cannot name a file.
-    const std::string text(path);
-    if (text.find('\0') != std::string::npos)
-        return false;
-    // Without blocking, so that a FIFO without a writer (or a reader) cannot hold the open.
-    _descriptor = ::open(text.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0600);
+    // Only regular files: a FIFO, a socket or a device would block or never end, a folder reads nothing.
+    _descriptor = platform::filesystem::openRegularFile(path, flags, 0600);
     if (_descriptor == -1)
         return false;
-    // Only regular files: a FIFO, a socket or a device would block or never end, a folder reads nothing.
-    struct stat info
-    {
-    };
-    if (::fstat(_descriptor, &info) != 0 || !S_ISREG(info.st_mode))
-    {
-        const int error = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
-        ::close(_descriptor);
-        _descriptor = -1;
-        errno = error;
-        return false;
-    }
-    if (const int status = ::fcntl(_descriptor, F_GETFL); status != -1)
-        (void)::fcntl(_descriptor, F_SETFL, status & ~O_NONBLOCK); // regular files ignore it anyway
     if (_ops == nullptr)
         _ops = &kPosixIoOps;
     return true;

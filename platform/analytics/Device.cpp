@@ -1,14 +1,9 @@
 #include "platform/analytics/Device.h"
 
 #include "platform/filesystem/Bundle.h"
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "platform/filesystem/WritableFile.h"
 
 #include <array>
-#include <cstdio>
-#include <fstream>
 #include <random>
 #include <tuple>
 
@@ -44,19 +39,10 @@ bool isUuid(const std::string& text)
     return true;
 }
 
-// Written to a private temporary file, then moved into place.
+// Replaced whole, in a private file; when it cannot be written the identifier holds for the run.
 void keep(const std::string& path, const std::string& identifier)
 {
-    const std::string temporary = path + ".tmp";
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, S_IRUSR | S_IWUSR);
-    if (fd < 0)
-        return;
-    ::fchmod(fd, S_IRUSR | S_IWUSR);
-    const bool written =
-        ::write(fd, identifier.data(), identifier.size()) == static_cast<ssize_t>(identifier.size());
-    const bool closed = ::close(fd) == 0;
-    if (!written || !closed || std::rename(temporary.c_str(), path.c_str()) != 0)
-        std::remove(temporary.c_str());
+    (void)platform::filesystem::replaceFile(path, identifier);
 }
 
 } // namespace
@@ -90,15 +76,28 @@ std::string identifierForVendor()
     if (cached)
         return *cached;
     const std::string path = vendorIdentifierPath();
-    std::string stored;
-    std::getline(std::ifstream(path), stored);
-    if (!isUuid(stored))
+    const platform::filesystem::FileRead file = platform::filesystem::readRegularFile(path);
+    std::string stored = vendorIdentifierFromFile(file.status == platform::filesystem::ReadStatus::ok
+                                                      ? std::string_view(file.bytes)
+                                                      : std::string_view())
+                             .value_or(std::string());
+    if (stored.empty())
     {
         stored = makeUuid();
-        keep(path, stored);
+        // Something that is not a file in its place is left there; the identifier holds for the run.
+        if (file.status != platform::filesystem::ReadStatus::notRegular)
+            keep(path, stored);
     }
     cached = stored;
     return stored;
+}
+
+std::optional<std::string> vendorIdentifierFromFile(std::string_view text)
+{
+    const std::string line(text.substr(0, text.find('\n')));
+    if (!isUuid(line))
+        return std::nullopt;
+    return line;
 }
 
 std::string advertisingIdentifier()

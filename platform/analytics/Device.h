@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace platform::analytics
 {
@@ -34,6 +35,8 @@ bool systemVersionAtLeast(int major, int minor);
 // The kept identifier, made and kept on first use; one that cannot be kept is still the same for the
 // rest of the run.
 std::string identifierForVendor();
+// The identifier a vendor-identifier file's text holds: its first line when that is a UUID.
+std::optional<std::string> vendorIdentifierFromFile(std::string_view text);
 std::string advertisingIdentifier();
 
 // A random version-4 UUID in its upper-case text form.

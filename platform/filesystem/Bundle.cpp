@@ -1,5 +1,7 @@
 #include "platform/filesystem/Bundle.h"
 
+#include "platform/filesystem/WritableFile.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <mutex>
@@ -137,19 +139,8 @@ std::string pathForResource(std::string_view name, std::string_view type, std::s
 
 bool createDirectoryAtPath(std::string_view path)
 {
-    if (path.empty() || hasNul(path))
-        return false;
-    const std::string full(path);
-    for (std::size_t i = 1; i <= full.size(); ++i)
-    {
-        if (i != full.size() && full[i] != '/')
-            continue;
-        const std::string prefix = full.substr(0, i);
-        if (::mkdir(prefix.c_str(), 0777) != 0 && errno != EEXIST)
-            return false;
-    }
-    bool isDirectory = false;
-    return fileExistsAtPath(full, &isDirectory) && isDirectory;
+    // The writable folder and everything made in it are the owner's alone.
+    return !hasNul(path) && createPrivateFolder(path);
 }
 
 } // namespace platform::filesystem

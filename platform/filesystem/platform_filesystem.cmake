@@ -1,1 +1,1 @@
-velmora_library(platform_filesystem SOURCES Bundle.cpp)
+velmora_library(platform_filesystem SOURCES Bundle.cpp WritableFile.cpp)

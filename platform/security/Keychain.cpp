@@ -1,15 +1,11 @@
 #include "platform/security/Keychain.h"
 
 #include "platform/filesystem/Bundle.h"
+#include "platform/filesystem/WritableFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cstdio>
-#include <fstream>
 #include <map>
 #include <optional>
+#include <sstream>
 #include <utility>
 
 namespace platform::security
@@ -67,7 +63,11 @@ std::optional<std::string> FromHex(std::string_view text)
 Items Read()
 {
     Items items;
-    std::ifstream in(keychainPath());
+    // Only a regular file is read: anything else in its place holds no items and is never waited on.
+    const platform::filesystem::FileRead file = platform::filesystem::readRegularFile(keychainPath());
+    if (file.status != platform::filesystem::ReadStatus::ok)
+        return items;
+    std::istringstream in(file.bytes);
     std::string line;
     while (std::getline(in, line))
     {
@@ -90,38 +90,17 @@ Items Read()
     return items;
 }
 
-// Written to a private temporary file, then moved over the old one.
+// Replaced whole, in a private file of a private folder.
 bool Write(const Items& items)
 {
     const std::string path = keychainPath();
-    const std::string temporary = path + ".tmp";
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, S_IRUSR | S_IWUSR);
-    if (fd < 0)
-        return false;
-    ::fchmod(fd, S_IRUSR | S_IWUSR);
     std::string text;
     for (const auto& [key, data] : items)
         text += ToHex(key.first) + " " + ToHex(key.second) + " " + ToHex(data) + "\n";
-    std::size_t written = 0;
-    bool ok = true;
-    while (written < text.size())
-    {
-        const ssize_t count = ::write(fd, text.data() + written, text.size() - written);
-        if (count <= 0)
-        {
-            ok = false;
-            break;
-        }
-        written += static_cast<std::size_t>(count);
-    }
-    ok = ::fsync(fd) == 0 && ok;
-    ok = ::close(fd) == 0 && ok;
-    if (!ok || std::rename(temporary.c_str(), path.c_str()) != 0)
-    {
-        std::remove(temporary.c_str());
-        return false;
-    }
-    return true;
+    const std::size_t slash = path.rfind('/');
+    if (slash != std::string::npos && slash > 0)
+        platform::filesystem::createPrivateFolder(path.substr(0, slash));
+    return platform::filesystem::replaceFile(path, text);
 }
 
 } // namespace

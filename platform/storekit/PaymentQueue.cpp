@@ -1,11 +1,11 @@
 #include "platform/storekit/PaymentQueue.h"
 
+#include "platform/filesystem/WritableFile.h"
+
 #include <uuid/uuid.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <fstream>
-#include <sstream>
+#include <cstdint>
 #include <system_error>
 #include <utility>
 
@@ -14,7 +14,9 @@ namespace platform::storekit
 namespace
 {
 
+// Version 1 records have four fields; version 2 adds each record's CRC-32 and ends with "end <count>".
 constexpr std::string_view TransactionsHeader = "storekit-transactions 1";
+constexpr std::string_view ChecksummedHeader = "storekit-transactions 2";
 
 std::optional<TransactionState> StateFromText(std::string_view text)
 {
@@ -44,32 +46,60 @@ bool IsCleanField(std::string_view field)
                         [](char c) { return c == '\t' || c == '\n' || c == '\r'; });
 }
 
-bool WriteFile(const std::filesystem::path& path, const std::string& content)
+std::uint32_t Crc32(std::string_view text)
 {
-    std::error_code error;
-    std::filesystem::create_directories(path.parent_path(), error);
-    const std::filesystem::path temporary = path.string() + ".tmp";
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (const unsigned char byte : text)
     {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out)
-            return false;
-        out << content;
-        out.flush();
-        if (!out)
-            return false;
+        crc ^= byte;
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
     }
-    std::filesystem::rename(temporary, path, error);
-    return !error;
+    return ~crc;
 }
 
-std::optional<std::string> ReadFile(const std::filesystem::path& path)
+std::string Hex8(std::uint32_t value)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    static const char digits[] = "0123456789abcdef";
+    std::string text(8, '0');
+    for (int i = 7; i >= 0; --i, value >>= 4)
+        text[static_cast<std::size_t>(i)] = digits[value & 0xF];
+    return text;
+}
+
+// A record's four fields (identifier, product, state, error), or nothing.
+std::optional<PaymentTransaction> RecordFromFields(const std::vector<std::string_view>& fields)
+{
+    if (fields.size() != 4 || fields[0].empty() || fields[1].empty() ||
+        !std::all_of(fields.begin(), fields.end(), IsCleanField))
         return std::nullopt;
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
+    const std::optional<TransactionState> state = StateFromText(fields[2]);
+    if (!state)
+        return std::nullopt;
+    return PaymentTransaction{std::string(fields[0]), std::string(fields[1]), *state, std::string(fields[3])};
+}
+
+std::optional<std::size_t> CountFromText(std::string_view text)
+{
+    if (text.empty() || text.size() > 9 ||
+        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    std::size_t count = 0;
+    for (const char c : text)
+        count = count * 10 + static_cast<std::size_t>(c - '0');
+    return count;
+}
+
+bool WriteFile(const std::filesystem::path& path, const std::string& content,
+               const std::function<void(const std::string&)>& log)
+{
+    filesystem::createPrivateFolder(path.parent_path().string());
+    return filesystem::replaceFile(path.string(), content,
+                                   [&](bool, const std::string& line)
+                                   {
+                                       if (log)
+                                           log("storekit: " + line);
+                                   });
 }
 
 } // namespace
@@ -83,53 +113,127 @@ std::string NewTransactionIdentifier()
     return text;
 }
 
-std::optional<std::vector<PaymentTransaction>> ParseTransactions(std::string_view text)
+TransactionsRead ReadTransactions(std::string_view text)
 {
-    std::vector<PaymentTransaction> transactions;
-    bool header = true;
+    TransactionsRead read;
+    std::set<std::string> seen;
+    const auto problem = [&](std::size_t line, const std::string& what)
+    { read.problems.push_back("line " + std::to_string(line) + ": " + what); };
+    if (text.substr(0, 3) == "\xEF\xBB\xBF")
+    {
+        read.problems.push_back("a byte-order mark before the header");
+        text.remove_prefix(3);
+    }
+    // The version of the records since the last header: 0 before any, then 1 (four fields) or 2 (four
+    // fields and their checksum, closed by "end <count>").
+    int version = 0;
+    bool ended = false;
+    std::size_t sectionRecords = 0;
+    std::size_t number = 0;
+    const auto closeSection = [&](std::size_t line)
+    {
+        if (version == 2 && !ended)
+            problem(line, "cut short before the end of the records");
+    };
     std::size_t start = 0;
     while (start < text.size())
     {
+        ++number;
         const std::size_t end = text.find('\n', start);
-        const std::string_view line =
+        std::string_view line =
             text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
         start = end == std::string_view::npos ? text.size() : end + 1;
-        if (header)
+        if (!line.empty() && line.back() == '\r')
         {
-            if (line != TransactionsHeader)
-                return std::nullopt;
-            header = false;
+            problem(number, "a CR LF line end");
+            line.remove_suffix(1);
+        }
+        if (line.empty())
+        {
+            problem(number, "blank");
             continue;
         }
-        const std::vector<std::string_view> fields = SplitTabs(line);
-        if (fields.size() != 4 || fields[0].empty() || fields[1].empty() ||
-            !std::all_of(fields.begin(), fields.end(), IsCleanField))
-            return std::nullopt;
-        const std::optional<TransactionState> state = StateFromText(fields[2]);
-        if (!state)
-            return std::nullopt;
-        transactions.push_back(PaymentTransaction{std::string(fields[0]), std::string(fields[1]), *state,
-                                                  std::string(fields[3])});
+        if (line == TransactionsHeader || line == ChecksummedHeader)
+        {
+            if (number != 1)
+                problem(number, "a header again (the file written twice?)");
+            closeSection(number);
+            version = line == TransactionsHeader ? 1 : 2;
+            ended = false;
+            sectionRecords = 0;
+            continue;
+        }
+        if (number == 1)
+            problem(number, "not the header");
+        std::vector<std::string_view> fields = SplitTabs(line);
+        if (version == 2 && fields.size() == 2 && fields[0] == "end")
+        {
+            const std::optional<std::size_t> count = CountFromText(fields[1]);
+            if (!count || *count != sectionRecords || ended)
+                problem(number, "the end of " + std::string(fields[1]) + " records after " +
+                                    std::to_string(sectionRecords) + " whole ones");
+            ended = true;
+            continue;
+        }
+        std::optional<PaymentTransaction> record;
+        if (fields.size() == 5)
+        {
+            const std::string_view body = line.substr(0, line.size() - fields[4].size() - 1);
+            if (fields[4] == Hex8(Crc32(body)))
+            {
+                fields.pop_back();
+                record = RecordFromFields(fields);
+            }
+        }
+        else if (version != 2)
+            record = RecordFromFields(fields);
+        if (!record)
+        {
+            problem(number, "damaged, skipped");
+            continue;
+        }
+        if (ended)
+            problem(number, "a record after the end line");
+        ++sectionRecords;
+        if (!seen.insert(record->transactionIdentifier).second)
+        {
+            problem(number, "transaction " + record->transactionIdentifier + " again, read once");
+            continue;
+        }
+        read.transactions.push_back(std::move(*record));
     }
-    if (header)
+    if (number == 0)
+        read.problems.push_back("empty, without a header");
+    closeSection(number + 1);
+    return read;
+}
+
+std::optional<std::vector<PaymentTransaction>> ParseTransactions(std::string_view text)
+{
+    TransactionsRead read = ReadTransactions(text);
+    if (!read.problems.empty())
         return std::nullopt;
-    return transactions;
+    return std::move(read.transactions);
 }
 
 std::string WriteTransactions(const std::vector<PaymentTransaction>& transactions)
 {
-    std::string text(TransactionsHeader);
+    std::string text(ChecksummedHeader);
     text += '\n';
+    std::size_t count = 0;
     for (const PaymentTransaction& transaction : transactions)
     {
         if (transaction.transactionIdentifier.empty() || transaction.productIdentifier.empty() ||
             !IsCleanField(transaction.transactionIdentifier) ||
             !IsCleanField(transaction.productIdentifier) || !IsCleanField(transaction.error))
             continue;
-        text += transaction.transactionIdentifier + '\t' + transaction.productIdentifier + '\t' +
-                static_cast<char>('0' + static_cast<int>(transaction.state)) + '\t' + transaction.error +
-                '\n';
+        const std::string body = transaction.transactionIdentifier + '\t' + transaction.productIdentifier +
+                                 '\t' + static_cast<char>('0' + static_cast<int>(transaction.state)) + '\t' +
+                                 transaction.error;
+        text += body + '\t' + Hex8(Crc32(body)) + '\n';
+        ++count;
     }
+    text += "end\t" + std::to_string(count) + '\n';
     return text;
 }
 
@@ -174,23 +278,55 @@ void PaymentQueue::Load()
 {
     const auto read = [&](const char* name) -> std::vector<PaymentTransaction>
     {
-        const std::filesystem::path path = folder_ / name;
-        const std::optional<std::string> text = ReadFile(path);
-        if (!text)
+        const std::string path = (folder_ / name).string();
+        const filesystem::FileRead file = filesystem::readRegularFile(path);
+        if (file.status == filesystem::ReadStatus::missing)
             return {};
-        std::optional<std::vector<PaymentTransaction>> parsed = ParseTransactions(*text);
-        if (!parsed)
+        if (file.status != filesystem::ReadStatus::ok)
         {
             if (log_)
-                log_("storekit: \"" + path.string() + "\" is damaged; its transactions are ignored");
+                log_("storekit: \"" + path + "\" is not read: " + file.why);
             return {};
         }
-        return std::move(*parsed);
+        TransactionsRead parsed = ReadTransactions(file.bytes);
+        if (parsed.problems.empty())
+            return std::move(parsed.transactions);
+        // The damaged bytes are kept beside the file; the next write replaces it with the records read.
+        const std::string copy =
+            file.bytes.empty() ? std::string() : filesystem::keepDamagedCopy(path, file.bytes);
+        std::string what;
+        for (std::size_t i = 0; i < parsed.problems.size() && i < 5; ++i)
+            what += (i == 0 ? "" : "; ") + parsed.problems[i];
+        if (parsed.problems.size() > 5)
+            what += "; and " + std::to_string(parsed.problems.size() - 5) + " more";
+        if (log_)
+            log_("storekit: \"" + path + "\" is damaged (" + what + "); " +
+                 std::to_string(parsed.transactions.size()) + " whole transactions read" +
+                 (copy.empty() ? std::string() : "; kept as \"" + copy + "\""));
+        return std::move(parsed.transactions);
     };
     unfinished_ = read(UnfinishedFile);
     for (PaymentTransaction& receipt : read(ReceiptsFile))
         receipts_.push_back(
             Receipt{std::move(receipt.transactionIdentifier), std::move(receipt.productIdentifier)});
+    // A purchase is kept unfinished before its receipt is written: one whose receipt a kill lost gets it.
+    bool repaired = false;
+    for (const PaymentTransaction& transaction : unfinished_)
+        if (transaction.state == TransactionState::Purchased &&
+            !HasReceipt(transaction.transactionIdentifier))
+        {
+            receipts_.push_back(Receipt{transaction.transactionIdentifier, transaction.productIdentifier});
+            repaired = true;
+        }
+    if (repaired)
+        SaveReceipts();
+}
+
+bool PaymentQueue::HasReceipt(std::string_view transactionIdentifier) const
+{
+    return std::any_of(receipts_.begin(), receipts_.end(),
+                       [&](const Receipt& receipt)
+                       { return receipt.transactionIdentifier == transactionIdentifier; });
 }
 
 const ProductInfo* PaymentQueue::FindProduct(std::string_view identifier) const
@@ -271,15 +407,14 @@ void PaymentQueue::Keep(const PaymentTransaction& transaction)
         *found = transaction;
     else
         unfinished_.push_back(transaction);
-    if (transaction.state == TransactionState::Purchased &&
-        std::none_of(receipts_.begin(), receipts_.end(),
-                     [&](const Receipt& receipt)
-                     { return receipt.transactionIdentifier == transaction.transactionIdentifier; }))
+    // The unfinished transaction is written first: a kill before its receipt is written leaves it to be
+    // granted and its receipt to be repaired at the next start, never a receipt of a purchase not granted.
+    SaveUnfinished();
+    if (transaction.state == TransactionState::Purchased && !HasReceipt(transaction.transactionIdentifier))
     {
         receipts_.push_back(Receipt{transaction.transactionIdentifier, transaction.productIdentifier});
         SaveReceipts();
     }
-    SaveUnfinished();
 }
 
 void PaymentQueue::Complete(PaymentTransaction transaction)
@@ -419,13 +554,13 @@ void PaymentQueue::SaveReceipts() const
     for (const Receipt& receipt : receipts_)
         rows.push_back(PaymentTransaction{
             receipt.transactionIdentifier, receipt.productIdentifier, TransactionState::Purchased, {}});
-    if (!WriteFile(folder_ / ReceiptsFile, WriteTransactions(rows)) && log_)
+    if (!WriteFile(folder_ / ReceiptsFile, WriteTransactions(rows), log_) && log_)
         log_("storekit: the receipts could not be written");
 }
 
 void PaymentQueue::SaveUnfinished() const
 {
-    if (!WriteFile(folder_ / UnfinishedFile, WriteTransactions(unfinished_)) && log_)
+    if (!WriteFile(folder_ / UnfinishedFile, WriteTransactions(unfinished_), log_) && log_)
         log_("storekit: the unfinished transactions could not be written");
 }
 

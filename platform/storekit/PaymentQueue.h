@@ -100,8 +100,11 @@ public:
     static constexpr const char* ReceiptsFile = "StoreReceipts.txt";
     static constexpr const char* UnfinishedFile = "StoreUnfinished.txt";
 
-    // Reads the receipts and unfinished files of the folder; a damaged file gives none (logged).
-    // The log is where the queue says what went wrong (a damaged file, a failed write).
+    // Reads the receipts and unfinished files of the folder: every whole record, each transaction
+    // once. A damaged file's bytes are kept beside it ("<name>.damaged.<n>") and what was skipped is
+    // logged; the next write replaces it. A purchased transaction left unfinished gets its receipt.
+    // Only regular files are read. The log is where the queue says what went wrong (a damaged file, a
+    // failed write).
     PaymentQueue(std::vector<ProductInfo> catalogue, std::filesystem::path folder,
                  std::shared_ptr<MainQueue> mainQueue, double delay = 0.3,
                  std::function<void(const std::string&)> log = {});
@@ -148,6 +151,7 @@ private:
     void Complete(PaymentTransaction transaction);
     void Keep(const PaymentTransaction& transaction);
     void Later(std::function<void()> task);
+    bool HasReceipt(std::string_view transactionIdentifier) const;
     void SaveReceipts() const;
     void SaveUnfinished() const;
     void Load();
@@ -171,7 +175,17 @@ private:
 std::string NewTransactionIdentifier();
 
 // The two files' formats, for the queue and its fuzz targets: a header line, then one tab-separated
-// line per transaction. Null when the text is damaged anywhere.
+// line per transaction with its checksum, then a line with their count. Files of the first version
+// (records without checksums, no count) are read too.
+struct TransactionsRead
+{
+    // The whole records, each transaction identifier once (the first).
+    std::vector<PaymentTransaction> transactions;
+    // What was not as written (skipped lines, a cut-short end, CR LF ends, a repeated header...).
+    std::vector<std::string> problems;
+};
+TransactionsRead ReadTransactions(std::string_view text);
+// Null when the text is damaged anywhere.
 std::optional<std::vector<PaymentTransaction>> ParseTransactions(std::string_view text);
 std::string WriteTransactions(const std::vector<PaymentTransaction>& transactions);
 

@@ -1,6 +1,7 @@
 #include "platform/usernotifications/UserNotifications.h"
 
 #include "platform/filesystem/Bundle.h"
+#include "platform/filesystem/WritableFile.h"
 
 #include <algorithm>
 #include <charconv>
@@ -233,26 +234,61 @@ void NotificationCenter::reset()
 
 void NotificationCenter::write() const
 {
-    std::ofstream file(schedulePath(), std::ios::trunc);
+    std::string text;
     for (const Request& request : pending_)
-        file << formatRequest(request) << '\n';
-    if (!file && log_)
-        log_("USERNOTIFICATIONS: the schedule could not be written to " + schedulePath());
+        text += formatRequest(request) + '\n';
+    const std::string path = schedulePath();
+    const std::size_t slash = path.rfind('/');
+    if (slash != std::string::npos && slash > 0)
+        platform::filesystem::createPrivateFolder(path.substr(0, slash));
+    const auto say = [this](bool, const std::string& line)
+    {
+        if (log_)
+            log_("USERNOTIFICATIONS: " + line);
+    };
+    if (!platform::filesystem::replaceFile(path, text, say) && log_)
+        log_("USERNOTIFICATIONS: the schedule could not be written to " + path);
+}
+
+std::vector<Request> parseSchedule(std::string_view text, std::size_t* dropped)
+{
+    std::vector<Request> requests;
+    std::size_t damaged = 0;
+    std::size_t start = 0;
+    while (start < text.size())
+    {
+        const std::size_t end = text.find('\n', start);
+        const std::string_view line =
+            text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        start = end == std::string_view::npos ? text.size() : end + 1;
+        if (line.empty())
+            continue;
+        if (std::optional<Request> request = parseRequest(line))
+            requests.push_back(std::move(*request));
+        else
+            ++damaged;
+    }
+    if (dropped != nullptr)
+        *dropped = damaged;
+    return requests;
 }
 
 void NotificationCenter::read()
 {
-    std::ifstream file(schedulePath());
-    std::string line;
-    while (std::getline(file, line))
+    const std::string path = schedulePath();
+    const platform::filesystem::FileRead file = platform::filesystem::readRegularFile(path);
+    if (file.status != platform::filesystem::ReadStatus::ok)
     {
-        if (line.empty())
-            continue;
-        if (std::optional<Request> request = parseRequest(line))
-            pending_.push_back(std::move(*request));
-        else if (log_)
-            log_("USERNOTIFICATIONS: a damaged line of the schedule is dropped");
+        if (file.status != platform::filesystem::ReadStatus::missing && log_)
+            log_("USERNOTIFICATIONS: the schedule " + path + " is not read: " + file.why);
+        return;
     }
+    std::size_t dropped = 0;
+    for (Request& request : parseSchedule(file.bytes, &dropped))
+        pending_.push_back(std::move(request));
+    for (std::size_t i = 0; i < dropped; ++i)
+        if (log_)
+            log_("USERNOTIFICATIONS: a damaged line of the schedule is dropped");
 }
 
 } // namespace platform::usernotifications

@@ -130,5 +130,8 @@ private:
 // One pending request as a line of the schedule file, and back (nothing for a damaged line).
 std::string formatRequest(const Request& request);
 std::optional<Request> parseRequest(std::string_view line);
+// The pending requests of a schedule file's text, one a line; blank lines are skipped and damaged ones
+// dropped (counted into `dropped`, which may be null).
+std::vector<Request> parseSchedule(std::string_view text, std::size_t* dropped = nullptr);
 
 } // namespace platform::usernotifications

@@ -1,1 +1,2 @@
-velmora_tests(platform_filesystem_tests SOURCES BundleTests.cpp DEPS platform_filesystem)
+velmora_tests(platform_filesystem_tests SOURCES BundleTests.cpp WritableFolderTests.cpp
+  DEPS platform_filesystem platform_storekit platform_security platform_usernotifications platform_analytics)

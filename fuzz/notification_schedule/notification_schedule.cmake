@@ -1,0 +1,1 @@
+velmora_fuzz_target(notification_schedule SOURCES NotificationScheduleFuzz.cpp DEPS platform_usernotifications)

@@ -1,0 +1,1 @@
+velmora_fuzz_target(vendor_identifier SOURCES VendorIdentifierFuzz.cpp DEPS platform_analytics)
