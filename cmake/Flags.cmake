@@ -24,8 +24,12 @@ if(VELMORA_SANITIZE)
   target_link_options(velmora_flags INTERFACE -no-pie -Wl,--compress-debug-sections=zlib)
 endif()
 if(VELMORA_FUZZ)
+  # The ignore list leaves one check out of one library function (see the file). The older spelling of the
+  # flag is the one whose file ccache hashes, so an edit of the list rebuilds.
+  set(velmora_fuzz_ignore_list ${CMAKE_SOURCE_DIR}/fuzz/support/SanitizerIgnoreList.txt)
   target_compile_options(velmora_flags INTERFACE -fsanitize=fuzzer-no-link,address,undefined
-                                                 -fno-sanitize-recover=undefined)
+                                                 -fno-sanitize-recover=undefined
+                                                 -fsanitize-blacklist=${velmora_fuzz_ignore_list})
   target_link_options(velmora_flags INTERFACE -fsanitize=address,undefined)
 endif()
 

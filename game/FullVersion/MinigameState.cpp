@@ -1,10 +1,10 @@
 #include "game/FullVersion/MinigameState.h"
 
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <optional>
 
-#include "game/Coins.h"
 #include "game/Storage/Storage.h"
 
 namespace Velmora::FullVersion
@@ -35,11 +35,26 @@ void ReadReal(const kiln::ValueMap& dictionary, const char* key, double& out)
             out = *read;
 }
 
+// A count: integers as stored (64-bit ones whole), texts as 32-bit integers, reals truncated toward zero
+// (saturated), booleans as 0 or 1.
 void ReadCount(const kiln::ValueMap& dictionary, const char* key, long long& out)
 {
     if (const kiln::Value* value = Find(dictionary, key))
-        if (const std::optional<double> read = Storage::ReadDouble(*value))
-            out = TruncateToInt64(*read);
+        if (const std::optional<long long> read = Storage::Read<long long>(*value))
+            out = *read;
+}
+
+// An amount: integers as stored, reals truncated toward zero (saturated); a text or a boolean is none.
+void ReadAmount(const kiln::ValueMap& dictionary, const char* key, long long& out)
+{
+    const kiln::Value* value = Find(dictionary, key);
+    if (value == nullptr)
+        return;
+    const std::uint32_t kind = value->getType() & kiln::Value::KindMask;
+    if (kind != kiln::Value::Int && kind != kiln::Value::Float && kind != kiln::Value::Double)
+        return;
+    if (const std::optional<long long> read = Storage::Read<long long>(*value))
+        out = *read;
 }
 
 } // namespace
@@ -55,7 +70,7 @@ std::shared_ptr<MinigameState> MinigameState::Load(const kiln::ValueMap& diction
     ReadReal(dictionary, "RurirodeEnergyTimeKey", state->rurirodeEnergyTime);
     ReadInt(dictionary, "RurirodeAdsTimeKey", state->rurirodeAdsTime);
     ReadInt(dictionary, "RurirodeEnergyKey", state->rurirodeEnergy);
-    ReadCount(dictionary, "Jackpot3BalanceKey", state->jackpot3Balance);
+    ReadAmount(dictionary, "Jackpot3BalanceKey", state->jackpot3Balance);
     ReadCount(dictionary, "Jackpot3SpinsKey", state->jackpot3Spins);
     ReadInt(dictionary, "Jackpot3IdxKey", state->jackpot3Index);
     // The card game's score comes back from the card game's own context.
@@ -75,7 +90,8 @@ void MinigameState::Save(kiln::ValueMap& document)
     document["Jackpot3BalanceKey"] = Storage::Write<long long>(jackpot3Balance);
     document["Jackpot3IdxKey"] = kiln::Value(jackpot3Index);
     document["X2CountKey"] = kiln::Value(x2Count);
-    document["Jackpot3SpinsKey"] = Storage::Write<long long>(jackpot3Spins);
+    // The spin count is kept as well, whole, so that a restart keeps the jackpot.
+    document["Jackpot3SpinsKey"] = kiln::Value(jackpot3Spins);
 }
 
 } // namespace Velmora::FullVersion

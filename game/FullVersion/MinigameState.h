@@ -15,7 +15,8 @@ public:
     // What can be read of the dictionary; an absent or damaged value keeps its new-game value.
     [[nodiscard]] static std::shared_ptr<MinigameState> Load(const kiln::ValueMap& dictionary);
 
-    // Every value, the jackpot's spin count and stage included, so that a restart keeps the jackpot.
+    // Every value, the jackpot's spin count (a 64-bit integer) and stage included, so that a restart keeps
+    // the jackpot; its amount is written as the nearest real.
     void Save(kiln::ValueMap& document) override;
 
     int slotBoostCount = 0;

@@ -38,11 +38,14 @@ int NestingDepth(std::string_view text)
     return deepest;
 }
 
-std::string Encode(const rapidjson::Value& value)
+// The value as compact JSON text; nothing when the writer stops at a value that has no JSON text (an
+// infinite number, which the reader makes of one like 666664e306 whose exponent alone is in range).
+std::optional<std::string> Encode(const rapidjson::Value& value)
 {
     rapidjson::StringBuffer buffer;
     rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
-    value.Accept(writer);
+    if (!value.Accept(writer))
+        return std::nullopt;
     return std::string(buffer.GetString(), buffer.GetSize());
 }
 

@@ -33,7 +33,8 @@ std::string MakeMailSeenBody(const std::vector<std::string>& ids);
 
 // The player id of a register reply; nothing on failure.
 [[nodiscard]] std::optional<std::string> ReadRegisterReply(long status, std::string_view body);
-// The letters ("data"."m_Letters") as compact JSON text; nothing on failure.
+// The letters ("data"."m_Letters") as compact JSON text; nothing on failure, letters holding a number
+// beyond a double's range included.
 [[nodiscard]] std::optional<std::string> ReadMailReply(long status, std::string_view body);
 [[nodiscard]] bool ReadSeenReply(long status, std::string_view body);
 

@@ -55,6 +55,15 @@ TEST(RemoteServerProtocolTest, MailRepliesHandOverTheLettersAsCompactText)
               R"([{"m_id":4}])");
     EXPECT_EQ(ReadMailReply(200, R"({"status":0,"data":{}})"), std::nullopt);
     EXPECT_EQ(ReadMailReply(200, R"({"status":0,"data":{"m_Letters":{}}})"), std::nullopt);
+    // The reader takes a number past a double's range with a short exponent as infinite, which has no
+    // JSON text: such letters fail rather than hand over a cut text. The largest double still goes through.
+    EXPECT_EQ(ReadMailReply(200, R"({"status":0,"data":{"m_Letters":[{"m_count":[666664e306]}]}})"),
+              std::nullopt);
+    EXPECT_EQ(ReadMailReply(200, R"({"status":0,"data":{"m_Letters":[{"m_count":[-666664e306]}]}})"),
+              std::nullopt);
+    EXPECT_EQ(
+        ReadMailReply(200, R"({"status":0,"data":{"m_Letters":[{"m_count":[1.7976931348623157e308]}]}})"),
+        R"([{"m_count":[1.7976931348623157e308]}])");
     EXPECT_TRUE(ReadSeenReply(200, R"({"status":0})"));
     EXPECT_FALSE(ReadSeenReply(200, R"({})"));
     EXPECT_FALSE(ReadSeenReply(404, R"({"status":0})"));

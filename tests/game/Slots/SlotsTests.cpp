@@ -6,12 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <limits>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "engine/platform/FileUtils.h"
 #include "framework/System/Calendar.h"
 #include "framework/Utils/Randomizer.h"
 #include "game/Balance.h"
@@ -471,6 +473,89 @@ TEST(MinigameRecord, DamagedOrMissingValuesLoadAsANewGamesValues)
     EXPECT_EQ(odd->findGirlScore, 0);
     EXPECT_EQ(odd->slotCooldownTime, 0.0);
     EXPECT_EQ(FullVersion::MinigameState::Load({{"Jackpot3SpinsKey", kiln::Value(7.9)}})->jackpot3Spins, 7);
+}
+
+constexpr long long kPast2To53 = (1LL << 53) + 1;
+constexpr long long kLargestCount = std::numeric_limits<long long>::max();
+constexpr long long kLowestCount = std::numeric_limits<long long>::min();
+
+// The spin count is saved as an integer and comes back whole; the amount is saved as a real, so one past
+// 2^53 comes back as the nearest real (2^53) and the largest saturates back to itself.
+TEST(MinigameRecord, TheJackpotsSpinCountComesBackWholeAndItsAmountAsTheNearestReal)
+{
+    const struct
+    {
+        long long saved;
+        long long spins;
+        long long amount;
+    } cases[] = {
+        {kPast2To53, kPast2To53, kPast2To53 - 1},              // the amount ties to the even real, 2^53
+        {-kPast2To53, -kPast2To53, -(kPast2To53 - 1)},         // likewise -2^53
+        {kLargestCount, kLargestCount, kLargestCount},         // the amount is 2^63, which saturates
+        {kLargestCount - 1, kLargestCount - 1, kLargestCount}, // the amount rounds up to 2^63
+        {kLowestCount, kLowestCount, kLowestCount},            // -2^63 is a real
+        {123456789, 123456789, 123456789},                     // well within a real's integers
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.saved);
+        FullVersion::MinigameState record;
+        record.jackpot3Spins = c.saved;
+        record.jackpot3Balance = c.saved;
+        const std::shared_ptr<FullVersion::MinigameState> loaded =
+            FullVersion::MinigameState::Load(Storage::MakeDocument(record));
+        EXPECT_EQ(loaded->jackpot3Spins, c.spins);
+        EXPECT_EQ(loaded->jackpot3Balance, c.amount);
+    }
+}
+
+// Under the jackpot's keys an integer reads whole and a real truncated toward zero; a text is the spin
+// count's 32-bit integer but no amount, a boolean a count of 0 or 1 but no amount; anything else gives 0.
+TEST(MinigameRecord, EachStoredKindUnderTheJackpotsKeysLoadsAsItsNumberOrZero)
+{
+    const struct
+    {
+        const char* name;
+        kiln::Value stored;
+        long long spins;
+        long long amount;
+    } cases[] = {
+        {"integer past 2^53", kiln::Value(kPast2To53), kPast2To53, kPast2To53},
+        {"integer below the largest", kiln::Value(kLargestCount - 1), kLargestCount - 1, kLargestCount - 1},
+        {"32-bit integer", kiln::Value(-42), -42, -42},
+        {"real", kiln::Value(7.9), 7, 7},
+        {"negative real", kiln::Value(-7.9), -7, -7},
+        {"real past the range", kiln::Value(1e300), kLargestCount, kLargestCount},
+        {"NaN", kiln::Value(std::numeric_limits<double>::quiet_NaN()), 0, 0},
+        {"float", kiln::Value(2.5f), 2, 2},
+        {"digits", kiln::Value("15"), 15, 0},
+        {"negative digits", kiln::Value("-3"), -3, 0},
+        {"words", kiln::Value("lots"), 0, 0},
+        {"boolean", kiln::Value(true), 1, 0},
+        {"dictionary", kiln::Value(kiln::ValueMap()), 0, 0},
+        {"null", kiln::Value(), 0, 0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::shared_ptr<FullVersion::MinigameState> loaded = FullVersion::MinigameState::Load(
+            {{"Jackpot3SpinsKey", c.stored}, {"Jackpot3BalanceKey", c.stored}});
+        EXPECT_EQ(loaded->jackpot3Spins, c.spins);
+        EXPECT_EQ(loaded->jackpot3Balance, c.amount);
+    }
+
+    // A saved game's property list keeps integers past 32 bits as 64-bit integers.
+    const std::string saved =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist><dict>"
+        "<key>Jackpot3SpinsKey</key><integer>9223372036854775806</integer>"
+        "<key>Jackpot3BalanceKey</key><integer>9007199254740993</integer></dict></plist>";
+    kiln::ValueMap dictionary;
+    ASSERT_EQ(
+        kiln::FileUtils::getInstance()->readValueMapFromDataChecked(saved.data(), saved.size(), dictionary),
+        kiln::PlistReadStatus::Ok);
+    const std::shared_ptr<FullVersion::MinigameState> loaded = FullVersion::MinigameState::Load(dictionary);
+    EXPECT_EQ(loaded->jackpot3Spins, kLargestCount - 1);
+    EXPECT_EQ(loaded->jackpot3Balance, kPast2To53);
 }
 
 } // namespace
