@@ -89,12 +89,18 @@ void TimedChallenge::GetReward()
     // Only a completed challenge's reward, so a second press cannot pay again.
     if (!completedFlag_)
         return;
-    MakeReward();
-    if (completed_ == static_cast<int>(kLevels.size()))
-        MakeSuperchallengeReward();
-    completedFlag_ = false;
-    NotifyState();
-    handlers_.Notify(&IDailyChallengeHandler::OnRewardTaken);
+    // The coins, the count and the cleared flag go into one save.
+    Storage::GrantAndSave(
+        [this]
+        {
+            MakeReward();
+            if (completed_ == static_cast<int>(kLevels.size()))
+                MakeSuperchallengeReward();
+            completedFlag_ = false;
+            NotifyState();
+            handlers_.Notify(&IDailyChallengeHandler::OnRewardTaken);
+        },
+        services_.save);
 }
 
 void TimedChallenge::MakeReward()

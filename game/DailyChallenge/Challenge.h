@@ -13,6 +13,7 @@
 #include "game/Game/TurnPerformer.h"
 #include "game/HandlerRegistration.h"
 #include "game/IBalance.h"
+#include "game/Storage/SaveNow.h"
 #include "game/Utils/ValueDispatcher.h"
 
 namespace Velmora::DailyChallenge
@@ -61,6 +62,8 @@ public:
         std::shared_ptr<Game::IJob> jobs;
         std::vector<Game::JobItem> catalogue;
         std::shared_ptr<Game::ITurnPerformer> turns;
+        // Writes the save document at once, right after a reward is taken; may be empty.
+        Storage::SaveNow save = nullptr;
     };
 
     TimedChallenge(Services services, std::shared_ptr<State> record);

@@ -220,8 +220,13 @@ void Context::ActivateAds(const std::string& placement)
     RunRewardedAction(placement,
                       [this]
                       {
-                          if (services_.pay)
-                              services_.pay(Coins{kVideoCoins});
+                          Storage::GrantAndSave(
+                              [this]
+                              {
+                                  if (services_.pay)
+                                      services_.pay(Coins{kVideoCoins});
+                              },
+                              services_.save);
                       });
 }
 
@@ -254,10 +259,16 @@ void Context::TakeStageReward()
     const std::optional<Stage> stage = controller_->GetStage();
     if (!controller_->GetAnswerState()->isWon || !stage || state_->pendingReward <= 0)
         return;
-    const long long reward = std::exchange(state_->pendingReward, 0);
-    if (services_.pay)
-        services_.pay(Coins{reward});
-    controller_->NextStage();
+    // The coins, the cleared pending reward and the next stage go into one save.
+    Storage::GrantAndSave(
+        [&]
+        {
+            const long long reward = std::exchange(state_->pendingReward, 0);
+            if (services_.pay)
+                services_.pay(Coins{reward});
+            controller_->NextStage();
+        },
+        services_.save);
 }
 
 BalanceValue::BalanceValue(std::shared_ptr<IBalance> balance) : balance_(std::move(balance))

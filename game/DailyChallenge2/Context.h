@@ -10,6 +10,7 @@
 #include "game/DailyChallenge2/State.h"
 #include "game/HandlerRegistration.h"
 #include "game/Remote/RemoteCalendar.h"
+#include "game/Storage/SaveNow.h"
 #include "game/Utils/ValueDispatcher.h"
 
 namespace Velmora::DailyChallenge2
@@ -98,6 +99,8 @@ public:
         std::function<void(const std::string&, std::function<void()>)> rewardedVideo;
         // Told the number of each completed stage.
         std::function<void(int)> reportStage;
+        // Writes the save document at once, right after a stage's reward or a video's coins are paid.
+        Storage::SaveNow save;
     };
 
     // A reward left unpaid by a stage completed before the game closed is paid here.

@@ -121,20 +121,25 @@ Outcome Game::ApplyPick(Outcome kind)
         kind = Outcome::NotMyGirl;
     context_->SetOutcome(kind);
     bonusPaid_ = false;
-    switch (kind)
-    {
-    case Outcome::MyGirl:
-        context_->AddCoins(kLoveCoins);
-        context_->ChangeHappiness(kLoveHappiness);
-        context_->AddFinding();
-        break;
-    case Outcome::Coins:
-        context_->AddCoins(kCashCoins);
-        break;
-    default:
-        context_->ChangeHappiness(-kLostHappiness);
-        break;
-    }
+    Storage::GrantAndSave(
+        [this, kind]
+        {
+            switch (kind)
+            {
+            case Outcome::MyGirl:
+                context_->AddCoins(kLoveCoins);
+                context_->ChangeHappiness(kLoveHappiness);
+                context_->AddFinding();
+                break;
+            case Outcome::Coins:
+                context_->AddCoins(kCashCoins);
+                break;
+            default:
+                context_->ChangeHappiness(-kLostHappiness);
+                break;
+            }
+        },
+        context_->GetSaveNow());
     return kind;
 }
 
@@ -143,21 +148,26 @@ void Game::ApplyVideoBonus()
     if (bonusPaid_ || context_->GetOutcome() == Outcome::None)
         return;
     bonusPaid_ = true;
-    switch (context_->GetOutcome())
-    {
-    case Outcome::NotMyGirl:
-        context_->ChangeHappiness(kVideoHappiness);
-        break;
-    case Outcome::Coins:
-        context_->AddCoins(kVideoCoins);
-        break;
-    case Outcome::MyGirl:
-        context_->AddCoins(kVideoCoins);
-        context_->ChangeHappiness(kVideoHappiness);
-        break;
-    default:
-        break;
-    }
+    Storage::GrantAndSave(
+        [this]
+        {
+            switch (context_->GetOutcome())
+            {
+            case Outcome::NotMyGirl:
+                context_->ChangeHappiness(kVideoHappiness);
+                break;
+            case Outcome::Coins:
+                context_->AddCoins(kVideoCoins);
+                break;
+            case Outcome::MyGirl:
+                context_->AddCoins(kVideoCoins);
+                context_->ChangeHappiness(kVideoHappiness);
+                break;
+            default:
+                break;
+            }
+        },
+        context_->GetSaveNow());
 }
 
 SessionContext::SessionContext(std::shared_ptr<GameContext> context_,

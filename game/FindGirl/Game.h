@@ -11,6 +11,7 @@
 #include "framework/Text/Formatter.h"
 #include "game/Coins.h"
 #include "game/HandlerRegistration.h"
+#include "game/Storage/SaveNow.h"
 #include "game/Storage/State.h"
 
 namespace Velmora
@@ -112,6 +113,10 @@ public:
 
     Outcome GetOutcome() const { return outcome_; }
     void SetOutcome(Outcome outcome) { outcome_ = outcome; }
+    // Writes the save document at once; the rules run it after a pick's and a video's effects. May be
+    // empty.
+    void SetSaveNow(Storage::SaveNow save) { save_ = std::move(save); }
+    const Storage::SaveNow& GetSaveNow() const { return save_; }
 
 protected:
     const std::shared_ptr<FullVersion::MinigameState>& GetState() const { return state_; }
@@ -119,6 +124,7 @@ protected:
 private:
     Outcome outcome_ = Outcome::None;
     std::shared_ptr<FullVersion::MinigameState> state_;
+    Storage::SaveNow save_;
     HandlerRegistration<Storage::IState, Storage::IStateHandler> registration_;
 };
 
@@ -128,11 +134,11 @@ class Game
 public:
     explicit Game(std::shared_ptr<GameContext> context);
 
-    // Sets the outcome and applies its immediate effects: coins, then happiness, then the finding. A kind
-    // outside the table counts as NotMyGirl.
+    // Sets the outcome and applies its immediate effects: coins, then happiness, then the finding, and
+    // saves them at once. A kind outside the table counts as NotMyGirl.
     Outcome ApplyPick(Outcome kind);
     // The video's bonus for the current outcome, once per pick (two videos watched for one pick pay
-    // once); nothing for None. The outcome stays.
+    // once), saved at once; nothing for None. The outcome stays.
     void ApplyVideoBonus();
 
     const std::shared_ptr<GameContext>& GetContext() const { return context_; }

@@ -347,13 +347,16 @@ AdsFeatures::AdsFeatures(const Services& services)
     const std::shared_ptr<Game::Context>& game = services.game;
     if (game && game->job && game->balance && game->settings)
         coinsPerformer_ = std::make_shared<RewardPerformerDialogDecorator>(
-            std::make_shared<CoinsRewardPerformer>(game->job, game->balance, game->settings->GetAdsRewards(),
-                                                   services.library),
+            std::make_shared<SavedRewardPerformer>(
+                std::make_shared<CoinsRewardPerformer>(game->job, game->balance,
+                                                       game->settings->GetAdsRewards(), services.library),
+                services.save),
             loop, RewardDialog(scenes, kCoinsDialog, true));
     if (game && game->education)
         speedUpPerformer_ = std::make_shared<RewardPerformerDialogDecorator>(
-            std::make_shared<SpeedUpRewardPerformer>(game->education), loop,
-            RewardDialog(scenes, kSpeedUpDialog, false));
+            std::make_shared<SavedRewardPerformer>(std::make_shared<SpeedUpRewardPerformer>(game->education),
+                                                   services.save),
+            loop, RewardDialog(scenes, kSpeedUpDialog, false));
     cooldownPerformer_ = std::make_shared<ActionRewardPerformer>(
         [ads = std::weak_ptr<Ads::Context>(ads_)](std::string)
         {
@@ -363,7 +366,9 @@ AdsFeatures::AdsFeatures(const Services& services)
     if (game && game->experience)
         experiencePerformer_ = std::make_shared<RewardPerformerDialogDecorator>(
             std::make_shared<RewardedVideoIntestitialCooldownDecorator>(
-                std::make_shared<ExperienceUpRewardPerformer>(game->experience), ads_->GetCooldownManager()),
+                std::make_shared<SavedRewardPerformer>(
+                    std::make_shared<ExperienceUpRewardPerformer>(game->experience), services.save),
+                ads_->GetCooldownManager()),
             loop, RewardDialog(scenes, kJobSpeedUpDialog, false));
 
     coinsText_ = std::make_shared<CoinsText>(game ? game->job : nullptr, coinsPerformer_);

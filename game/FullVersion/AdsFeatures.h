@@ -18,6 +18,7 @@
 #include "game/FullVersion/AdsComponents.h"
 #include "game/FullVersion/AdsContext.h"
 #include "game/FullVersion/Notifications.h"
+#include "game/Storage/SaveNow.h"
 #include "game/Store/IPremium.h"
 #include "game/TutorialV3/Stage.h"
 
@@ -175,6 +176,8 @@ public:
         std::shared_ptr<Statistics::IAdsReporter> adsReporter = nullptr;
         // What the bought products unlock, the priority pass among them; may be empty.
         std::shared_ptr<Store::PremiumItemsCatalog> catalog;
+        // Writes the save document at once, right after a video's reward is granted; may be empty.
+        Storage::SaveNow save = nullptr;
     };
 
     // Placements of the screens' rewarded actions that no handler argument names.

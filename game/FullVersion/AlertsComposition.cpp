@@ -20,7 +20,7 @@ AlertsComposition::AlertsComposition(Inputs inputs)
     journal = std::make_shared<Journal::Context>(inputs.game, inputs.journalState, inputs.journalFeatures);
     mail = std::make_shared<Mail::Context>(inputs.game->actionFactory, inputs.mailState);
     quests = std::make_shared<QuestDialog::Context>(inputs.settings, inputs.text, inputs.game,
-                                                    inputs.predicates, inputs.questState);
+                                                    inputs.predicates, inputs.questState, inputs.saveNow);
     notifications = NotificationsManager::Create(inputs.topLocation, inputs.game->loop, inputs.game->job);
     if (inputs.addAlerts)
         inputs.addAlerts(*notifications, alertSystem->GetQueue());

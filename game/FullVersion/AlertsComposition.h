@@ -60,7 +60,8 @@ struct AlertsComposition
         std::shared_ptr<QuestDialog::State> questState;
         std::shared_ptr<RemoteServerContext> server;
         std::function<std::string()> userId;
-        // Writes the save document at once (new letters are kept before they are acknowledged).
+        // Writes the save document at once (new letters are kept before they are acknowledged, a quest's
+        // reward with its collected flag).
         std::function<void()> saveNow;
         NotificationsManager::TopLocation topLocation;
         std::shared_ptr<QethGames::Utils::IValueDispatcher> wishUpdates;

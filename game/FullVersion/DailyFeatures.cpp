@@ -147,8 +147,8 @@ void DailyBonusAdapter::OnActivated(const DailyBonus::Bonus&, const DailyBonus::
 // ---- Payment ---------------------------------------------------------------------------------------------
 
 DailyBonusPerformer::DailyBonusPerformer(std::shared_ptr<DailyBonus::Bonus> bonus,
-                                         std::shared_ptr<Game::ITurnPerformer> turns)
-    : bonus_(std::move(bonus)), turns_(std::move(turns))
+                                         std::shared_ptr<Game::ITurnPerformer> turns, Storage::SaveNow save)
+    : bonus_(std::move(bonus)), turns_(std::move(turns)), save_(std::move(save))
 {
     if (bonus_)
         bonus_->AddHandler(this);
@@ -162,8 +162,14 @@ DailyBonusPerformer::~DailyBonusPerformer()
 
 void DailyBonusPerformer::OnActivated(const DailyBonus::Bonus&, const DailyBonus::Reward& reward)
 {
-    if (turns_)
-        turns_->Perform(reward.identifier);
+    // The bonus has cleared its pending day before it tells its handlers.
+    Storage::GrantAndSave(
+        [&]
+        {
+            if (turns_)
+                turns_->Perform(reward.identifier);
+        },
+        save_);
 }
 
 // ---- The notification ------------------------------------------------------------------------------------
@@ -311,7 +317,7 @@ DailyFeatures::DailyFeatures(const GameState& record, const Services& services)
 
     const std::shared_ptr<DailyBonus::Bonus>& bonus = dailyBonus_->GetBonus();
     adapter_ = std::make_shared<DailyBonusAdapter>(bonus, nullptr);
-    performer_ = std::make_unique<DailyBonusPerformer>(bonus, services.turns);
+    performer_ = std::make_unique<DailyBonusPerformer>(bonus, services.turns, services.save);
     sceneContext_ =
         std::make_shared<DailyBonusScene::Context>(adapter_, application->text, application->settings);
     observedDays_ = sceneContext_->CreateDayList();
@@ -371,7 +377,7 @@ void DailyFeatures::BuildChallenge(const GameState& record, const Services& serv
         DailyChallenge::State::Load(kept ? kiln::Value(kept->document) : kiln::Value());
     DailyChallenge::TimedChallenge::Services challenge{
         application.application,   application.scheduler, application.calendar, game->balance, game->job,
-        game->settings->GetJobs(), game->turnPerformer};
+        game->settings->GetJobs(), game->turnPerformer,   services.save};
     challenge_ = std::make_shared<DailyChallenge::TimedChallenge>(std::move(challenge), state);
     challengeLink_ = std::make_unique<RecordLink>(kept, state);
 
@@ -413,6 +419,7 @@ void DailyFeatures::BuildCampaign(const GameState& record, const Services& servi
                 action();
     };
     model.rewardedVideo = std::move(campaign.rewardedVideo);
+    model.save = services.save;
     model.reportStage = std::move(campaign.reportStage);
     campaign_ = std::make_shared<DailyChallenge2::Context>(std::move(model), state);
     campaignLink_ = std::make_unique<RecordLink>(kept, state);

@@ -18,6 +18,7 @@
 #include "game/FullVersion/Notifications.h"
 #include "game/HandlerList.h"
 #include "game/Scene/Stack.h"
+#include "game/Storage/SaveNow.h"
 #include "game/Storage/State.h"
 
 namespace kiln
@@ -103,12 +104,13 @@ private:
     std::function<void()> beforeActivate_;
 };
 
-// Pays a taken rung by its identifier through the purchase-and-reward performer.
+// Pays a taken rung by its identifier through the purchase-and-reward performer and writes the save
+// document at once: the payment and the taken rung go into one save.
 class DailyBonusPerformer : public DailyBonus::IBonusHandler
 {
 public:
-    DailyBonusPerformer(std::shared_ptr<DailyBonus::Bonus> bonus,
-                        std::shared_ptr<Game::ITurnPerformer> turns);
+    DailyBonusPerformer(std::shared_ptr<DailyBonus::Bonus> bonus, std::shared_ptr<Game::ITurnPerformer> turns,
+                        Storage::SaveNow save = nullptr);
     ~DailyBonusPerformer() override;
     DailyBonusPerformer(const DailyBonusPerformer&) = delete;
     DailyBonusPerformer& operator=(const DailyBonusPerformer&) = delete;
@@ -118,6 +120,7 @@ public:
 private:
     std::shared_ptr<DailyBonus::Bonus> bonus_;
     std::shared_ptr<Game::ITurnPerformer> turns_;
+    Storage::SaveNow save_;
 };
 
 // Offers the dialog at most once per opening of the game, while a reward waits.
@@ -155,6 +158,9 @@ public:
         std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader;
         // The device clock; the system clock when empty.
         std::shared_ptr<QethGames::System::ITime> time;
+        // Writes the save document at once, right after a reward of the bonus or the challenges is paid;
+        // may be empty.
+        Storage::SaveNow save = nullptr;
     };
 
     static constexpr const char* kButtonHandler = "DailyBonusSceneButton";

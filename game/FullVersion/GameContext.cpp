@@ -284,7 +284,8 @@ void GameContext::BuildFeatures(const std::shared_ptr<SceneContext>& scenes,
             applicationContext_->adsContext ? applicationContext_->adsContext->GetInterstitial() : nullptr,
             scenes, applicationContext_->olSlotsContext, applicationContext_->miniGameInfoSceneContext,
             applicationContext_->statisticsContext ? applicationContext_->statisticsContext->GetSlotReporter()
-                                                   : nullptr});
+                                                   : nullptr,
+            Storage::SaveNowOf(saver_)});
     predicateFactory_ = std::make_shared<Game::PredicateFactory>(
         game_->balance, game_->lifeTime, game_->education, game_->propertyManager, game_->welfare,
         game_->experience, game_->scheduler, game_->calendar, game_->businessManager);
@@ -310,8 +311,8 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes,
     const std::shared_ptr<SettingsContext> settings = services ? services->settings : nullptr;
 
     daily_ = std::make_unique<DailyFeatures>(
-        *gameState_,
-        DailyFeatures::Services{services, scenes, game_->iapTurnPerformer, game_, nodeLoader_, nullptr});
+        *gameState_, DailyFeatures::Services{services, scenes, game_->iapTurnPerformer, game_, nodeLoader_,
+                                             nullptr, Storage::SaveNowOf(saver_)});
     // The daily bonus of this game is the one the analytics report from now on.
     if (applicationContext_->statisticsApplicationContext && daily_->GetDailyBonus())
         applicationContext_->statisticsApplicationContext->BindDailyBonus(
@@ -328,11 +329,7 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes,
         *gameState_,
         MainTutorialComposition::Inputs{
             scenes, game_, services ? services->text : nullptr, portrait_, nodeLoader_, executor_,
-            [saver = saver_]
-            {
-                if (const auto locked = saver.lock())
-                    (void)locked->Save();
-            },
+            Storage::SaveNowOf(saver_),
             [launcher = std::weak_ptr<DailyBonusScene::DailyBonusSceneLauncher>(daily_->GetLauncher())]
             {
                 if (const auto locked = launcher.lock())
@@ -354,7 +351,8 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes,
                                                : nullptr,
         applicationContext_->storeApplicationContext
             ? applicationContext_->storeApplicationContext->premiumItemsCatalog
-            : nullptr});
+            : nullptr,
+        Storage::SaveNowOf(saver_)});
     if (const auto& tutorial = mainTutorial_->GetContext(); tutorial && tutorial->IsActive())
         ads_->SetMainTutorial(tutorial);
     if (miniGames_ != nullptr)
@@ -398,12 +396,7 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes,
     // get the tutorial layer once they are all registered.
     std::function<void()> save;
     if (saver)
-        save = [weak = std::weak_ptr<Storage::Saver>(saver)]
-        {
-            // A failed write keeps the previous document; the saver's interval tries again.
-            if (const std::shared_ptr<Storage::Saver> locked = weak.lock())
-                (void)locked->Save();
-        };
+        save = Storage::SaveNowOf(saver);
     triggerTutorial_ = std::make_unique<TriggerTutorialComposition>(
         *gameState_, TriggerTutorialComposition::Inputs{
                          scenes, game_, services ? services->text : nullptr, portrait_, nodeLoader_,
@@ -442,13 +435,7 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes,
             { AddFeatureNotifications(manager, quests); },
             applicationContext_->journalSceneContext,
             Journal::Context::Features{daily_->GetDailyBonus(), finance_->achievements, finance_->events},
-            [saver = saver_]
-            {
-                // A failed write keeps the previous document; the saver's interval tries again.
-                if (const auto locked = saver.lock())
-                    (void)locked->Save();
-            },
-            std::weak_ptr<AdsContext>(ads_),
+            Storage::SaveNowOf(saver_), std::weak_ptr<AdsContext>(ads_),
             [tutorial = mainTutorial_->GetContext()](NotificationsManager& manager)
             {
                 // The tutorial holds the queue from its first showing until its end.
@@ -641,10 +628,10 @@ void GameContext::BuildCampaign(const std::shared_ptr<Velmora::ApplicationContex
     if (const auto& statistics = applicationContext_->statisticsContext)
         campaign.reportStage = [reporter = statistics->GetDailyChallengeReporter()](int stage)
         { reporter->ReportStageStep(stage); };
-    daily_->BuildCampaign(
-        *gameState_,
-        DailyFeatures::Services{services, scenes, game_->iapTurnPerformer, game_, nodeLoader_, nullptr},
-        std::move(campaign));
+    daily_->BuildCampaign(*gameState_,
+                          DailyFeatures::Services{services, scenes, game_->iapTurnPerformer, game_,
+                                                  nodeLoader_, nullptr, Storage::SaveNowOf(saver_)},
+                          std::move(campaign));
     if (const std::shared_ptr<DailyChallenge2::LayerFactory>& screens = daily_->GetCampaignScreens())
     {
         sceneFactory_->Register(Scene::Location::DailyChallenge2Scene, SceneFactory::LayerFactory(screens));

@@ -72,8 +72,8 @@ MiniGamesFeatures::MiniGamesFeatures(const GameState& record, Services services)
     returnRewardState =
         ReturnReward::State::Load(flat != nullptr ? flat->document : kiln::ValueMap(), calendar);
     links_.push_back(std::make_unique<RecordLink>(flat, returnRewardState));
-    returnReward = std::make_shared<ReturnReward::Context>(app != nullptr ? app->text : nullptr, calendar,
-                                                           services_.balance, returnRewardState);
+    returnReward = std::make_shared<ReturnReward::Context>(
+        app != nullptr ? app->text : nullptr, calendar, services_.balance, returnRewardState, services_.save);
     returnRewardDialogs =
         std::make_shared<ReturnReward::LayerFactory>(services_.loader, returnReward, services_.presenter);
     returnRewardNotification = std::make_shared<ReturnRewardNotification>(
@@ -116,6 +116,7 @@ void MiniGamesFeatures::BuildSlots(const GameState& record)
     }
     slotContext =
         std::make_shared<SlotSceneContext>(services_.slotsApplication, std::move(parts), minigameState);
+    slotContext->SetSaveNow(services_.save);
     slots = std::make_shared<OLSlots::SessionContext>(
         slotContext, ads_, nullptr, services_.game != nullptr ? services_.game->loop : nullptr,
         services_.game != nullptr ? services_.game->job : nullptr);
@@ -142,6 +143,7 @@ void MiniGamesFeatures::BuildClicker()
     clicker = std::make_shared<RurirodeSceneContext>(app->settings, app->calendar, services_.balance,
                                                      game->loop, game->job, minigameState, app->scheduler,
                                                      services_.achievements, game->state);
+    clicker->GetManager()->SetSaveNow(services_.save);
     clickerScreens = std::make_shared<RurirodeScene::LayerFactory>(clicker, app->text, ads_, app->vibration,
                                                                    services_.presenter, services_.loader);
 }
@@ -156,6 +158,7 @@ void MiniGamesFeatures::BuildCardGame()
         app->text,
         FindGirlSceneContext::Parts{services_.balance, game->welfare, game->findings, game->calendar},
         services_.achievements, buff, minigameState);
+    cardGame->SetSaveNow(services_.save);
     auto session = std::make_shared<FindGirl::SessionContext>(cardGame, ads_, game->loop, game->job);
     cardGameScreens = std::make_shared<FindGirl::LayerFactory>(std::move(session), services_.loader);
     if (services_.miniGameInfoApplication == nullptr)

@@ -9,6 +9,7 @@
 #include "framework/Utils/Factory.h"
 #include "game/FullVersion/ScreenRegistrar.h"
 #include "game/Scene/Location.h"
+#include "game/Storage/SaveNow.h"
 
 namespace QethGames::KilnStudio
 {
@@ -160,6 +161,9 @@ public:
         std::shared_ptr<MiniGameInfoScene::ApplicationContext> miniGameInfoApplication;
         // The analytics of the slot machine's big wins and jackpots (may be empty).
         std::shared_ptr<Statistics::ISlotReporter> slotReporter;
+        // Writes the save document at once, right after the return reward, the card game, the clicker's
+        // banking or the slot machine's collect has paid; may be empty.
+        Storage::SaveNow save = nullptr;
     };
 
     MiniGamesFeatures(const GameState& record, Services services);

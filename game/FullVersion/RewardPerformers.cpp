@@ -62,6 +62,17 @@ void CoinsRewardPerformer::Perform(std::string_view)
         balance_->Add(Coins{static_cast<long long>(GetAmount())}, true, false);
 }
 
+void SavedRewardPerformer::Perform(std::string_view placement)
+{
+    Storage::GrantAndSave(
+        [&]
+        {
+            if (inner_)
+                inner_->Perform(placement);
+        },
+        save_);
+}
+
 RewardedVideoIntestitialCooldownDecorator::RewardedVideoIntestitialCooldownDecorator(
     std::shared_ptr<Ads::IRewardPerformer> inner, std::shared_ptr<Ads::CooldownManager> cooldown)
     : inner_(std::move(inner)), cooldown_(std::move(cooldown))

@@ -14,6 +14,7 @@
 #include "game/IBalance.h"
 #include "game/Settings/Balance.h"
 #include "game/Settings/Library.h"
+#include "game/Storage/SaveNow.h"
 
 namespace Velmora::FullVersion
 {
@@ -72,6 +73,22 @@ public:
 
 private:
     std::function<void(std::string)> action_;
+};
+
+// Writes the save document as soon as the inner reward is granted, so a kill after it cannot lose the reward.
+class SavedRewardPerformer : public Ads::IRewardPerformer
+{
+public:
+    SavedRewardPerformer(std::shared_ptr<Ads::IRewardPerformer> inner, Storage::SaveNow save)
+        : inner_(std::move(inner)), save_(std::move(save))
+    {
+    }
+    void Perform(std::string_view placement) override;
+    int GetAmount() override { return inner_ ? inner_->GetAmount() : 0; }
+
+private:
+    std::shared_ptr<Ads::IRewardPerformer> inner_;
+    Storage::SaveNow save_;
 };
 
 // Starts the 60-second interstitial cooldown after the inner reward.

@@ -90,10 +90,10 @@ CooldownParts SplitCooldown(double seconds)
 
 Context::Context(std::shared_ptr<SettingsContext> settings, std::shared_ptr<TextContext> text,
                  std::shared_ptr<Game::Context> game, std::shared_ptr<Game::PredicateFactory> predicates,
-                 std::shared_ptr<State> state)
+                 std::shared_ptr<State> state, Storage::SaveNow save)
     : settings_(std::move(settings)), game_(std::move(game)),
       state_(state != nullptr ? std::move(state) : std::make_shared<State>()),
-      predicates_(std::move(predicates)), stateRegistration_(state_, this, 0)
+      predicates_(std::move(predicates)), save_(std::move(save)), stateRegistration_(state_, this, 0)
 {
     const Settings::Balance& balance = *settings_->balance;
     int index = 0;
@@ -195,11 +195,16 @@ bool Context::Consume(IQuest& quest)
                        quest.IsConsumed() ? "already collected" : "not achieved");
         return false;
     }
-    quest.SetConsumed(true);
-    state_->completed[quest.GetId()] = true;
-    if (game_->balance != nullptr)
-        game_->balance->Add(quest.GetReward(), true, false);
-    dispatcher->OnQuestConsumed(quest.GetId());
+    Storage::GrantAndSave(
+        [&]
+        {
+            quest.SetConsumed(true);
+            state_->completed[quest.GetId()] = true;
+            if (game_->balance != nullptr)
+                game_->balance->Add(quest.GetReward(), true, false);
+            dispatcher->OnQuestConsumed(quest.GetId());
+        },
+        save_);
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include "game/HandlerRegistration.h"
 #include "game/QuestDialog/QuestDispatcher.h"
 #include "game/QuestDialog/State.h"
+#include "game/Storage/SaveNow.h"
 #include "game/Storage/State.h"
 #include "game/Utils/ValueDispatcher.h"
 
@@ -54,7 +55,7 @@ class Context : public Storage::IStateHandler
 public:
     Context(std::shared_ptr<SettingsContext> settings, std::shared_ptr<TextContext> text,
             std::shared_ptr<Game::Context> game, std::shared_ptr<Game::PredicateFactory> predicates,
-            std::shared_ptr<State> state);
+            std::shared_ptr<State> state, Storage::SaveNow save = nullptr);
     ~Context() override;
     Context(const Context&) = delete;
     Context& operator=(const Context&) = delete;
@@ -67,7 +68,8 @@ public:
     // The target group of a catalogue id; 0 without one.
     int GetLocation(std::string_view id) const;
     // Pays the reward of an achieved quest not collected yet, once; returns whether it paid. The
-    // record learns of it at once, so the flag and the coins are saved together.
+    // record learns of it at once and the save document is written then, so the flag and the coins are
+    // saved together.
     bool Consume(IQuest& quest);
     // True while the item's requirements are met; a constant false outside the catalogue.
     QethGames::Utils::Value<bool> CreateAvailability(std::string_view id) const;
@@ -91,6 +93,7 @@ private:
     std::shared_ptr<Game::Context> game_;
     std::shared_ptr<State> state_;
     std::shared_ptr<Game::PredicateFactory> predicates_;
+    Storage::SaveNow save_;
     HandlerRegistration<State, Storage::IStateHandler> stateRegistration_;
 };
 

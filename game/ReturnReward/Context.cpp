@@ -48,10 +48,10 @@ void State::Save(kiln::ValueMap& document)
 }
 
 Context::Context(std::shared_ptr<TextContext> text, std::shared_ptr<QethGames::System::ICalendar> calendar,
-                 std::shared_ptr<IBalance> balance, std::shared_ptr<State> state)
+                 std::shared_ptr<IBalance> balance, std::shared_ptr<State> state, Storage::SaveNow save)
     : text_(std::move(text)), calendar_(std::move(calendar)), balance_(std::move(balance)),
-      state_(std::move(state)), lastTime_(state_ != nullptr ? WholeSeconds(state_->time) : 0),
-      registration_(state_, this)
+      state_(std::move(state)), save_(std::move(save)),
+      lastTime_(state_ != nullptr ? WholeSeconds(state_->time) : 0), registration_(state_, this)
 {
 }
 
@@ -75,8 +75,13 @@ bool Context::IsRewardDue() const
 
 void Context::Collect()
 {
-    if (balance_ != nullptr)
-        balance_->Add(Coins(amount_), true, false);
+    Storage::GrantAndSave(
+        [this]
+        {
+            if (balance_ != nullptr)
+                balance_->Add(Coins(amount_), true, false);
+        },
+        save_);
 }
 
 std::string Context::FormatCoins(long long amount) const

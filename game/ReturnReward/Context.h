@@ -10,6 +10,7 @@
 #include "engine/base/Value.h"
 #include "framework/System/Calendar.h"
 #include "game/HandlerRegistration.h"
+#include "game/Storage/SaveNow.h"
 #include "game/Storage/State.h"
 
 namespace Velmora
@@ -47,14 +48,15 @@ class Context : public Storage::IStateHandler
 {
 public:
     Context(std::shared_ptr<TextContext> text, std::shared_ptr<QethGames::System::ICalendar> calendar,
-            std::shared_ptr<IBalance> balance, std::shared_ptr<State> state);
+            std::shared_ptr<IBalance> balance, std::shared_ptr<State> state, Storage::SaveNow save = nullptr);
     ~Context() override;
     Context(const Context&) = delete;
     Context& operator=(const Context&) = delete;
 
     // Due once 30 minutes of local time have passed since the last save; never before a first save.
     bool IsRewardDue() const;
-    // Adds the reward to the balance.
+    // Adds the reward to the balance and writes the save document at once: the coins and the last save,
+    // which makes the reward no longer due, reach the disk together.
     void Collect();
     // The save about to be written moves the last save to now.
     void SaveState() override;
@@ -69,6 +71,7 @@ private:
     std::shared_ptr<QethGames::System::ICalendar> calendar_;
     std::shared_ptr<IBalance> balance_;
     std::shared_ptr<State> state_;
+    Storage::SaveNow save_;
     long long amount_ = kRewardAmount;
     long long lastTime_ = 0;
     // Last: released first, so no save reaches the members after they are gone.

@@ -198,4 +198,11 @@ void GameManager::ConsumeReward()
     handlers_.Notify([](IGameHandler* handler) { handler->OnPendingChanged(true); });
 }
 
+void GameManager::Bank()
+{
+    if (pendingCoins_ < 1)
+        return;
+    Storage::GrantAndSave([this] { ConsumeReward(); }, save_);
+}
+
 } // namespace Velmora::RurirodeScene

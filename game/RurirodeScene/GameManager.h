@@ -12,6 +12,7 @@
 
 #include "game/Coins.h"
 #include "game/HandlerList.h"
+#include "game/Storage/SaveNow.h"
 
 namespace QethGames::System
 {
@@ -102,6 +103,11 @@ public:
     void ApplyEmitTick();
     // Banks the pending coins into the balance once; nothing below one coin.
     void ConsumeReward();
+    // The player's banking: ConsumeReward, then the save document written at once when coins were banked.
+    // The save's own banking calls ConsumeReward.
+    void Bank();
+    // What Bank writes with; may be empty.
+    void SetSaveNow(Storage::SaveNow save) { save_ = std::move(save); }
     void SetReward(bool active);
     void ConsumeEnergy(int amount);
 
@@ -133,6 +139,7 @@ private:
     TimerImpl timers_;
     HandlerList<IGameHandler> handlers_;
     std::shared_ptr<IBalance> balance_;
+    Storage::SaveNow save_;
     int rewardSecondsLeft_ = -1;
     int rewardDuration_ = static_cast<int>(Constants::rewardDuration);
     int energyRestoreSecondsLeft_ = -1;

@@ -231,7 +231,7 @@ void RurirodeComponent::OnLoad()
     energyTimerPanel_ = QethGames::Kiln::FindNode(owner, "PanelEnergyTimer");
     touch_ = QethGames::Kiln::FindNode(owner, "PanelTouch");
     if (auto* take = dynamic_cast<kiln::ui::Widget*>(QethGames::Kiln::FindNode(owner, "ButtonTake")))
-        take->addClickEventListener([manager = Manager()](kiln::Ref*) { manager->ConsumeReward(); });
+        take->addClickEventListener([manager = Manager()](kiln::Ref*) { manager->Bank(); });
     if (auto* button = dynamic_cast<RurirodeButton*>(touch_))
         button->SetManager(Manager());
     UpdateView();
@@ -244,7 +244,7 @@ void RurirodeComponent::onExit()
 {
     if (Manager()->GetPendingCoins() >= 1)
         PlayCoinBurst();
-    Manager()->ConsumeReward();
+    Manager()->Bank();
 }
 
 void RurirodeComponent::OnPendingChanged(bool banked)

@@ -119,14 +119,20 @@ void Game::CollectJackpot()
 {
     if (context_ == nullptr)
         return;
-    const long long amount = context_->GetJackpot();
-    if (context_->GetBalance() != nullptr)
-        context_->GetBalance()->Add(Coins(amount), false, true);
-    const Line line = line_;
-    Notify([&line](IGameHandler* handler) { handler->OnResult(line); });
-    Notify([amount](IGameHandler* handler) { handler->OnWin(amount); });
-    EndBoostIfSpent();
-    context_->OnJackpotCollected();
+    // The coins and the jackpot's next stage go into one save.
+    Storage::GrantAndSave(
+        [this]
+        {
+            const long long amount = context_->GetJackpot();
+            if (context_->GetBalance() != nullptr)
+                context_->GetBalance()->Add(Coins(amount), false, true);
+            const Line line = line_;
+            Notify([&line](IGameHandler* handler) { handler->OnResult(line); });
+            Notify([amount](IGameHandler* handler) { handler->OnWin(amount); });
+            EndBoostIfSpent();
+            context_->OnJackpotCollected();
+        },
+        context_->GetSaveNow());
 }
 
 void Game::EndBoostIfSpent()
@@ -157,10 +163,17 @@ void Game::SetBoost(int spins)
 
 void Game::CollectCashback()
 {
-    if (context_ != nullptr && context_->GetBalance() != nullptr && cashback_ != 0)
-        context_->GetBalance()->Add(Coins(cashback_), true, false);
-    cashback_ = 0;
-    Notify([](IGameHandler* handler) { handler->OnCashbackChanged(); });
+    const bool paid = context_ != nullptr && context_->GetBalance() != nullptr && cashback_ != 0;
+    // Written at once only when coins were paid.
+    Storage::GrantAndSave(
+        [this, paid]
+        {
+            if (paid)
+                context_->GetBalance()->Add(Coins(cashback_), true, false);
+            cashback_ = 0;
+            Notify([](IGameHandler* handler) { handler->OnCashbackChanged(); });
+        },
+        paid ? context_->GetSaveNow() : Storage::SaveNow());
 }
 
 void Game::ResetCashback()

@@ -6,6 +6,7 @@
 
 #include "game/Coins.h"
 #include "game/HandlerRegistration.h"
+#include "game/Storage/SaveNow.h"
 #include "game/Storage/State.h"
 
 namespace QethGames::System
@@ -69,6 +70,10 @@ public:
     const std::shared_ptr<JackpotContext>& GetJackpotContext() const { return jackpot_; }
     // Reports the jackpot won and moves it to its next stage.
     void OnJackpotCollected();
+    // Writes the save document at once; the game runs it after a collected jackpot or cashback. May be
+    // empty.
+    void SetSaveNow(Storage::SaveNow save) { save_ = std::move(save); }
+    const Storage::SaveNow& GetSaveNow() const { return save_; }
 
     const std::shared_ptr<IBalance>& GetBalance() const { return balance_; }
     const std::shared_ptr<ApplicationContext>& GetApplicationContext() const { return application_; }
@@ -98,6 +103,7 @@ private:
     int slotAdsCount_ = 0;
     int x2Count_ = 0;
     double slotCooldownTime_ = 0.0;
+    Storage::SaveNow save_;
     // Last: released first, so no save reaches the members after they are gone.
     HandlerRegistration<Storage::IState, Storage::IStateHandler> registration_;
 };

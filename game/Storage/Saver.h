@@ -4,6 +4,7 @@
 #include "framework/System/IScheduler.h"
 #include "framework/System/ITimer.h"
 #include "game/HandlerRegistration.h"
+#include "game/Storage/SaveNow.h"
 #include "game/Storage/Serializer.h"
 #include "game/Storage/State.h"
 
@@ -37,4 +38,8 @@ private:
     std::shared_ptr<IState> root;
     HandlerRegistration<QethGames::System::IApplication, QethGames::System::IApplicationHandler> connection;
 };
+
+// A save-now over the saver, held weakly: nothing once the saver has gone; a failed write is logged and
+// the saver's interval tries again.
+SaveNow SaveNowOf(std::weak_ptr<Saver> saver);
 } // namespace Velmora::Storage

@@ -1,9 +1,9 @@
 // Advertising in play, through the stand-in ad client: the main screen's rewarded video plays its card,
-// its coins dialog pays once when it closes and the payment survives a restart without a second one; an
-// interstitial waits out its cooldown and then, on the next arrival at the main screen, holds the days
-// while it shows; the banner sits under the main screen's bar of screens and goes on a screen outside its
-// set, and in a new game with the main tutorial it waits for the tutorial's end; a reward button's
-// cooldown kept in the save holds the button on the main screen until it ends.
+// its coins dialog pays once when it closes and the payment survives a kill right after it without a
+// second one; an interstitial waits out its cooldown and then, on the next arrival at the main screen,
+// holds the days while it shows; the banner sits under the main screen's bar of screens and goes on a
+// screen outside its set, and in a new game with the main tutorial it waits for the tutorial's end; a
+// reward button's cooldown kept in the save holds the button on the main screen until it ends.
 
 #include <gtest/gtest.h>
 
@@ -105,6 +105,7 @@ protected:
 
 TEST_F(AdsVisits, TheMainScreensVideoPlaysTheStandInAndItsCoinsDialogPaysOnceAlsoAcrossARestart)
 {
+    kiln::testing::TempFolder killed;
     std::vector<std::string> screens;
     long long after = 0;
     {
@@ -139,15 +140,20 @@ TEST_F(AdsVisits, TheMainScreensVideoPlaysTheStandInAndItsCoinsDialogPaysOnceAls
         ASSERT_TRUE(player->Tap(player->Find("OkButton", "CoinsDialog")));
         ASSERT_TRUE(player->StepUntil([&] { return Velmora::Play::Testing::NoDialogOpen(*player); }));
         EXPECT_EQ(Balance(*game) - before, amount);
+        // The files as a kill right after the payment leaves them, before the next periodic save.
+        std::filesystem::copy(save.path(), killed.path(),
+                              std::filesystem::copy_options::recursive |
+                                  std::filesystem::copy_options::overwrite_existing);
         EXPECT_EQ(game->GetExecutor()->GetPauseCount(), 1) << "the video and its dialog let the days go";
         player->Step(30);
         EXPECT_EQ(Balance(*game) - before, amount) << "paid once";
         after = Balance(*game);
         player->Close();
     }
-    // Killed and started again: the coins are in the save, and nothing pays them a second time.
+    // Killed right after the payment and started again: the coins are in the save, and nothing pays them
+    // a second time.
     std::unique_ptr<Velmora::Play::Player> player =
-        Velmora::Play::Player::Start(GameScreens(), AdsOptions(save));
+        Velmora::Play::Player::Start(GameScreens(), AdsOptions(killed));
     ASSERT_NE(player, nullptr);
     ASSERT_TRUE(
         Velmora::Play::PlayContinueVisit(*player, &screens, "MainScene", "ads-03-main-after-restart"));

@@ -42,6 +42,12 @@ struct CampaignTest : ::testing::Test
                 action();
         };
         services.reportStage = [this](int number) { reported.push_back(number); };
+        // The disk: the record and the coins paid as of the last save.
+        services.save = [this]
+        {
+            disk = Storage::MakeDocument(*state);
+            paidOnDisk = paid;
+        };
         return std::make_unique<Context>(std::move(services), saved);
     }
     // A record that has been saved and read back once: the campaign is unlocked.
@@ -62,6 +68,8 @@ struct CampaignTest : ::testing::Test
     std::shared_ptr<RemoteCalendar> calendar = std::make_shared<RemoteCalendar>();
     std::shared_ptr<State> state;
     long long paid = 0;
+    kiln::ValueMap disk;
+    long long paidOnDisk = 0;
     bool videoRewards = true;
     std::vector<std::string> placements;
     std::vector<int> reported;
@@ -213,6 +221,28 @@ TEST_F(CampaignTest, StageRewardIsPaidOnceEvenAcrossAClose)
     EXPECT_EQ(next.GetStageIndex(), 4);
     next.StartStage();
     EXPECT_EQ(next.GetPurse()->GetCoins().Get(), 0);
+}
+
+TEST_F(CampaignTest, AStagesRewardAndAVideosCoinsAreSavedAsTheyArePaid)
+{
+    auto campaign = Open(Unlocked(3));
+    QuestionController& controller = *campaign->GetQuestionController();
+    controller.StartStage();
+    Play(controller, {1, 0, 0, 1, 1, 1, 0, 1, 0, 0});
+    campaign->TakeStageReward();
+    EXPECT_EQ(paidOnDisk, 100000);
+    const std::shared_ptr<State> taken = State::Load(kiln::Value(disk));
+    ASSERT_NE(taken, nullptr);
+    EXPECT_EQ(taken->pendingReward, 0) << "taken";
+    EXPECT_EQ(taken->stage, 4);
+
+    campaign->ActivateAds("DC2Coins");
+    EXPECT_EQ(paidOnDisk, 105000);
+
+    // Killed after the payments: the game opened from the disk pays neither again.
+    campaign = Open(State::Load(kiln::Value(disk)));
+    EXPECT_EQ(paid, 105000);
+    EXPECT_EQ(campaign->GetStageIndex(), 4);
 }
 
 TEST_F(CampaignTest, VideosPayAndSkipTheWait)

@@ -18,9 +18,17 @@
 #include "framework/Kiln/Scheduler.h"
 #include "framework/KilnStudio/NodeLoader.h"
 #include "game/Ads/Context.h"
+#include "game/Ads/IRewardPerformer.h"
 #include "game/Ads/State.h"
 #include "game/BusinessScene/Context.h"
+#include "game/DailyBonus/Bonus.h"
+#include "game/DailyBonus/Context.h"
+#include "game/DailyChallenge/Challenge.h"
 #include "game/DailyChallenge2/Context.h"
+#include "game/FindGirl/Game.h"
+#include "game/FullVersion/AdsFeatures.h"
+#include "game/FullVersion/AlertsComposition.h"
+#include "game/FullVersion/AlertsScreens.h"
 #include "game/FullVersion/ApplicationContext.h"
 #include "game/FullVersion/ApplicationState.h"
 #include "game/FullVersion/CurrentCharacterComponent.h"
@@ -32,6 +40,8 @@
 #include "game/FullVersion/GameState.h"
 #include "game/FullVersion/ITransfer.h"
 #include "game/FullVersion/JobBadge.h"
+#include "game/FullVersion/MiniGameContexts.h"
+#include "game/FullVersion/MiniGamesFeatures.h"
 #include "game/FullVersion/NotificationsGameContext.h"
 #include "game/FullVersion/PurchasePostponer.h"
 #include "game/FullVersion/WishesSceneContext.h"
@@ -45,11 +55,20 @@
 #include "game/Game/State.h"
 #include "game/IBalance.h"
 #include "game/Notifications/Notifications.h"
+#include "game/QuestDialog/Context.h"
+#include "game/ReturnReward/Context.h"
+#include "game/RurirodeScene/GameManager.h"
 #include "game/Scene/BackAction.h"
 #include "game/Scene/Presenter.h"
 #include "game/Scene/Stack.h"
 #include "game/SceneContext.h"
 #include "game/SettingsDialog/DialogFactory.h"
+#include "game/Slots/Game.h"
+#include "game/Slots/GameContext.h"
+#include "game/Slots/Jackpot.h"
+#include "game/Slots/SlotScreen.h"
+#include "game/Storage/Saver.h"
+#include "game/Storage/Serializer.h"
 #include "game/Storage/Storage.h"
 #include "game/WinGame/Victory.h"
 #include "platform/usernotifications/UserNotifications.h"
@@ -59,6 +78,7 @@
 #include "tests/game/BundleSceneTest.h"
 #include "tests/game/FullVersion/CompositionTestSupport.h"
 #include "tests/game/KilnScenes.h"
+#include "tests/game/TestApplication.h"
 
 namespace Velmora::FullVersion
 {
@@ -752,6 +772,162 @@ TEST_F(GameContextTest, TheQuizIsBuiltWithItsTwoScreensAndUnlocksAfterItsRecordI
     ASSERT_NE(context->GetDaily().GetCampaign(), nullptr);
     EXPECT_FALSE(context->GetDaily().GetCampaign()->GetState()->firstTime);
     EXPECT_EQ(context->GetDaily().GetCampaign()->GetStageIndex(), 0);
+}
+
+// The save document as the disk holds it: the last one written.
+struct DiskSerializer : Storage::ISerializer
+{
+    bool IsEmpty() override { return writes == 0; }
+    kiln::ValueMap Read() override { return document; }
+    bool Write(const kiln::ValueMap& written) override
+    {
+        document = written;
+        ++writes;
+        return true;
+    }
+    kiln::ValueMap document;
+    int writes = 0;
+};
+
+const kiln::ValueMap& MapOf(const kiln::ValueMap& document, std::string_view key)
+{
+    static const kiln::ValueMap none;
+    const kiln::Value& value = Storage::Get(document, key);
+    return value.getType() == kiln::Value::Map ? value.asValueMap() : none;
+}
+
+TEST_F(GameContextTest, EachRewardIsOnTheDiskWithItsMarkAsSoonAsItIsGranted)
+{
+    // The daily bonus and the return reward run on the application's clock, which goes on a minute from
+    // the last periodic save to the grant.
+    struct Clock : platform::foundation::WallClock
+    {
+        long long seconds() const override { return now; }
+        long long microseconds() const override { return now * 1000000; }
+        long long now = Testing::k2024March5;
+    };
+    const auto clock = std::make_shared<Clock>();
+    services->calendar = std::make_shared<QethGames::System::DefaultCalendar>(
+        platform::foundation::fixedOffsetTimeZone(0), clock);
+    if (!services->application)
+        services->application = std::make_shared<Testing::TestApplication>();
+    const auto miniGames = [this] { return context->GetMiniGames(); };
+    // Each grant runs on a play-through whose last save was just before it; the marks are read from what
+    // the disk holds right after it, as a kill there would leave it.
+    const struct
+    {
+        const char* name;
+        std::function<void()> grant;
+        std::function<void(const kiln::ValueMap& disk)> mark;
+    } cases[] = {
+        {"rewarded video",
+         [&]
+         {
+             context->GetAds()->GetCoinsPerformer()->Perform("MainVideo");
+             ASSERT_NE(scenes->presenter->GetTop(), nullptr) << "the coins dialog";
+             scenes->presenter->GetTop()->Close();
+         },
+         nullptr},
+        {"daily bonus",
+         [&]
+         {
+             ASSERT_NE(context->GetDaily().GetDailyBonus(), nullptr);
+             const auto& bonus = context->GetDaily().GetDailyBonus()->GetBonus();
+             ASSERT_TRUE(bonus->HasPendingReward());
+             bonus->Activate();
+         },
+         [](const kiln::ValueMap& disk)
+         {
+             EXPECT_FALSE(MapOf(disk, "DailyBonus").empty());
+             EXPECT_EQ(MapOf(disk, "DailyBonus").count("ActiveDay"), 0u) << "the rung is taken";
+         }},
+        {"quest",
+         [&]
+         {
+             const auto& quests = context->GetAlerts()->GetFeatures().quests;
+             const auto& quest = quests->quests.front();
+             quest->SetAchieved(true);
+             ASSERT_TRUE(quests->Consume(*quest));
+         },
+         [&](const kiln::ValueMap& disk)
+         {
+             const std::string id = context->GetAlerts()->GetFeatures().quests->quests.front()->GetId();
+             EXPECT_TRUE(Storage::Get(MapOf(disk, "QuestCompleteKey"), id).asBool()) << id;
+         }},
+        {"daily challenge",
+         [&]
+         {
+             const auto& challenge = context->GetDaily().GetChallenge();
+             ASSERT_NE(challenge, nullptr);
+             challenge->StartChallenge();
+             challenge->OnPerformed(challenge->GetJobId());
+             challenge->GetReward();
+         },
+         [](const kiln::ValueMap& disk)
+         {
+             EXPECT_EQ(Storage::Get(MapOf(disk, "DailyChallenge"), "CountKey").asInt(), 1);
+             EXPECT_FALSE(Storage::Get(MapOf(disk, "DailyChallenge"), "ChallengeCompleted").asBool());
+         }},
+        {"return reward", [&] { miniGames()->returnReward->Collect(); },
+         [&](const kiln::ValueMap& disk)
+         {
+             EXPECT_DOUBLE_EQ(Storage::Get(disk, ReturnReward::kTimeKey).asDouble(),
+                              static_cast<double>(clock->now))
+                 << "the last save, which the next reward waits 30 minutes from, is the grant's";
+         }},
+        {"card game",
+         [&] { (void)FindGirl::Game(miniGames()->cardGame).ApplyPick(FindGirl::Outcome::MyGirl); },
+         [](const kiln::ValueMap& disk)
+         { EXPECT_EQ(Storage::Get(MapOf(disk, "MinigameKey"), "FindGirlScore").asInt(), 1); }},
+        {"clicker",
+         [&]
+         {
+             const std::shared_ptr<RurirodeScene::GameManager>& clicker = miniGames()->clicker->GetManager();
+             // A click pays by the job; a new game's bar fills on its first second.
+             context->GetGame()->job->Set(context->GetGame()->settings->GetJobs().front());
+             clicker->ApplySecondTick();
+             clicker->SetClick(true);
+             clicker->SetClick(false);
+             ASSERT_GE(clicker->GetPendingCoins(), 1);
+             clicker->Bank();
+         },
+         nullptr},
+        {"slot machine", [&] { miniGames()->slots->game->CollectJackpot(); },
+         [&](const kiln::ValueMap& disk)
+         {
+             EXPECT_EQ(Storage::Get(MapOf(disk, "MinigameKey"), "Jackpot3BalanceKey").asDouble(),
+                       static_cast<double>(miniGames()->slotContext->GetJackpot()))
+                 << "the next stage's jackpot";
+         }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::shared_ptr<GameState> game = NewGame();
+        const auto disk = std::make_shared<DiskSerializer>();
+        const auto saver = std::make_shared<Storage::Saver>(disk, game, nullptr, 60.0f, nullptr);
+        context =
+            std::make_shared<GameContext>(full, game, postponer, nullptr, saver, settingsDialog, nullptr);
+        context->GetExecutor()->Pause(); // no day's income or costs between the saves
+        ASSERT_TRUE(saver->Save()) << "the last periodic save";
+        const long long before = RawCoins(context->GetGame()->balance->GetCoins());
+        clock->now += 60;
+        c.grant();
+        if (::testing::Test::HasFatalFailure())
+            return;
+        const long long granted = RawCoins(context->GetGame()->balance->GetCoins());
+        EXPECT_GT(granted, before);
+
+        // Killed here: the play-through goes without its exit save; the disk is read back.
+        const kiln::ValueMap kept = disk->document;
+        const auto reopened = GameState::Load(kept);
+        ASSERT_NE(reopened, nullptr);
+        EXPECT_EQ(reopened->GetModelState()->balance, granted) << "the coins are on the disk";
+        if (c.mark)
+            c.mark(kept);
+        scenes->presenter->ForceCloseAll();
+        context.reset();
+    }
 }
 
 TEST_F(GameContextTest, EachPlayThroughHasItsOwnLoader)
