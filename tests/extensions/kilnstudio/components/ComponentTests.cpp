@@ -71,6 +71,12 @@ struct JsonCase
     bool loop;
 };
 
+// A case is listed by what it is: its bytes hold addresses, which differ from one build to the next.
+void PrintTo(const JsonCase& c, std::ostream* out)
+{
+    *out << c.what;
+}
+
 class ComAudioJsonTest : public ComponentTest, public ::testing::WithParamInterface<JsonCase>
 {
 };
