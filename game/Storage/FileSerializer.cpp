@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "platform/filesystem/WritableFile.h"
 
 #include <algorithm>
 #include <cstring>
@@ -29,39 +30,6 @@ std::string Describe(kiln::PlistReadStatus status, const kiln::PlistReadProblem&
     default:
         return "the file could not be read";
     }
-}
-
-// The number of a name "<file>.damaged.<n>": its decimal digits, without a leading zero; empty when the
-// name is not of that form. Numbers have no ceiling, so they are kept and compared as digits.
-std::string_view CopyNumber(std::string_view name, std::string_view prefix)
-{
-    if (name.size() <= prefix.size() || name.substr(0, prefix.size()) != prefix)
-        return {};
-    const std::string_view digits = name.substr(prefix.size());
-    if (digits.front() == '0' ||
-        !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        return {};
-    return digits;
-}
-
-bool NumberBelow(const std::string& a, const std::string& b)
-{
-    return a.size() != b.size() ? a.size() < b.size() : a < b;
-}
-
-// The decimal number one above.
-std::string NextNumber(std::string number)
-{
-    for (auto digit = number.rbegin(); digit != number.rend(); ++digit)
-    {
-        if (*digit != '9')
-        {
-            ++*digit;
-            return number;
-        }
-        *digit = '0';
-    }
-    return '1' + number;
 }
 
 bool SameBytes(const kiln::Data& a, const kiln::Data& b)
@@ -136,18 +104,19 @@ std::string FileSerializer::KeepDamaged()
     for (const std::string& entry : files->listFiles(folder.empty() ? "." : folder))
     {
         const std::size_t cut = entry.rfind('/');
-        const std::string_view number =
-            CopyNumber(std::string_view(entry).substr(cut == std::string::npos ? 0 : cut + 1), prefix);
+        const std::string_view number = platform::filesystem::damagedCopyNumber(
+            std::string_view(entry).substr(cut == std::string::npos ? 0 : cut + 1), prefix);
         if (!number.empty())
             numbers.emplace_back(number);
     }
-    std::sort(numbers.begin(), numbers.end(), NumberBelow);
+    std::sort(numbers.begin(), numbers.end(), platform::filesystem::damagedCopyBelow);
     // The same damaged bytes read again (a start that ended before its first save) keep their copy.
     for (const std::string& number : numbers)
         if (SameBytes(files->getDataFromFile(GetDamagedPath(number)), bytes))
             return GetDamagedPath(number);
 
-    const std::string next = numbers.empty() ? std::string("1") : NextNumber(numbers.back());
+    const std::string next =
+        numbers.empty() ? std::string("1") : platform::filesystem::nextDamagedCopy(numbers.back());
     if (!files->writeDataToFile(bytes, GetDamagedPath(next)))
         return {};
     numbers.push_back(next);

@@ -275,38 +275,6 @@ void syncFolder(const std::string& folder)
 
 // ---- Damaged copies ------------------------------------------------------------------------------------
 
-// The number of a name "<file>.damaged.<n>": its decimal digits, without a leading zero; empty when the
-// name is not of that form. Numbers have no ceiling, so they are kept and compared as digits.
-std::string_view copyNumber(std::string_view name, std::string_view prefix)
-{
-    if (name.size() <= prefix.size() || name.substr(0, prefix.size()) != prefix)
-        return {};
-    const std::string_view digits = name.substr(prefix.size());
-    if (digits.front() == '0' ||
-        !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        return {};
-    return digits;
-}
-
-bool numberBelow(const std::string& a, const std::string& b)
-{
-    return a.size() != b.size() ? a.size() < b.size() : a < b;
-}
-
-// The decimal number one above.
-std::string nextNumber(std::string number)
-{
-    for (auto digit = number.rbegin(); digit != number.rend(); ++digit)
-    {
-        if (*digit != '9')
-        {
-            ++*digit;
-            return number;
-        }
-        *digit = '0';
-    }
-    return '1' + number;
-}
 } // namespace
 
 int openRegularFile(std::string_view path, int flags, unsigned mode)
@@ -505,6 +473,35 @@ bool createPrivateFolder(std::string_view path)
     return ::stat(full.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+std::string_view damagedCopyNumber(std::string_view name, std::string_view prefix)
+{
+    if (name.size() <= prefix.size() || name.substr(0, prefix.size()) != prefix)
+        return {};
+    const std::string_view digits = name.substr(prefix.size());
+    if (digits.front() == '0' ||
+        !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return {};
+    return digits;
+}
+
+bool damagedCopyBelow(const std::string& a, const std::string& b)
+{
+    return a.size() != b.size() ? a.size() < b.size() : a < b;
+}
+
+std::string nextDamagedCopy(std::string number)
+{
+    for (auto digit = number.rbegin(); digit != number.rend(); ++digit)
+    {
+        if (*digit != '9')
+        {
+            ++*digit;
+            return number;
+        }
+        *digit = '0';
+    }
+    return '1' + number;
+}
 std::string keepDamagedCopy(std::string_view path, std::string_view bytes, const FileLog& log)
 {
     const PathParts parts = split(std::string(path));
@@ -514,13 +511,13 @@ std::string keepDamagedCopy(std::string_view path, std::string_view bytes, const
     {
         while (const dirent* entry = ::readdir(folder))
         {
-            const std::string_view number = copyNumber(entry->d_name, prefix);
+            const std::string_view number = damagedCopyNumber(entry->d_name, prefix);
             if (!number.empty())
                 numbers.emplace_back(number);
         }
         ::closedir(folder);
     }
-    std::sort(numbers.begin(), numbers.end(), numberBelow);
+    std::sort(numbers.begin(), numbers.end(), damagedCopyBelow);
     const auto copyPath = [&](const std::string& number) { return parts.prefix + prefix + number; };
     // The same damaged bytes read again (a start that ended before its first write) keep their copy.
     for (const std::string& number : numbers)
@@ -529,7 +526,7 @@ std::string keepDamagedCopy(std::string_view path, std::string_view bytes, const
         if (kept.status == ReadStatus::ok && kept.bytes == bytes)
             return copyPath(number);
     }
-    const std::string next = numbers.empty() ? std::string("1") : nextNumber(numbers.back());
+    const std::string next = numbers.empty() ? std::string("1") : nextDamagedCopy(numbers.back());
     if (!replaceFile(copyPath(next), bytes, log))
         return {};
     numbers.push_back(next);

@@ -52,6 +52,13 @@ using FileLog = std::function<void(bool error, const std::string& line)>;
 // Creates the folder and its missing parents with mode 0700; true when it is a folder afterwards.
 bool createPrivateFolder(std::string_view path);
 
+// The number of a damaged copy's name "<prefix><n>" ("Save.damaged.12"): its decimal digits, without a
+// leading zero; empty when the name is not of that form. Numbers have no ceiling, so they stay digits,
+// ordered by damagedCopyBelow; nextDamagedCopy is the number one above.
+std::string_view damagedCopyNumber(std::string_view name, std::string_view prefix);
+bool damagedCopyBelow(const std::string& a, const std::string& b);
+std::string nextDamagedCopy(std::string number);
+
 // Copies the bytes of the damaged file at `path` to "<path>.damaged.<n>" beside it, n one above the
 // highest kept, unless a copy of the same bytes is there already; only the last three copies stay.
 // The copy's path, or empty when none could be written (logged).
