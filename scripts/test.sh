@@ -41,16 +41,17 @@ figures() {
 }
 trap figures EXIT
 
-# A build through ninja, counting the steps it ran from its "[done/total]" lines.
+# A build through ninja, counting the steps it ran from its "[done/total]" lines (also when it fails).
 build() {
-    local counted
+    local counted status=0
     counted=$(mktemp)
     cmake --build "$@" | awk -v out="$counted" '
         { print; fflush() }
-        match($0, /^\[[0-9]+\/[0-9]+\]/) { total = substr($0, RSTART + 1, RLENGTH - 2); sub(/^[0-9]+\//, "", total) }
-        END { print total + 0 > out }'
+        match($0, /^\[[0-9]+\/[0-9]+\]/) { done = substr($0, RSTART + 1, RLENGTH - 2); sub(/\/.*/, "", done) }
+        END { print done + 0 > out }' || status=$?
     steps=$((steps + $(cat "$counted")))
     rm -f "$counted"
+    return "$status"
 }
 
 # ---- Install --------------------------------------------------------------------------------------------

@@ -108,8 +108,9 @@ double RemoteTimerImplementation::answerFromReply(std::string_view body)
     if (document.HasParseError() || !document.IsObject())
         return refuse("the reply is not a JSON object");
     // An absent member reads as 0.
-    const auto status = document.FindMember("status");
-    if (status != document.MemberEnd())
+    const rapidjson::Document& reply = document;
+    const auto status = reply.FindMember("status");
+    if (status != reply.MemberEnd())
     {
         const double code = numberOf(status->value);
         if (std::isnan(code))
@@ -117,8 +118,8 @@ double RemoteTimerImplementation::answerFromReply(std::string_view body)
         if (std::trunc(code) != 0.0)
             return refuse("the reply's \"status\" is not 0");
     }
-    const auto data = document.FindMember("data");
-    const double seconds = data != document.MemberEnd() ? numberOf(data->value) : 0.0;
+    const auto data = reply.FindMember("data");
+    const double seconds = data != reply.MemberEnd() ? numberOf(data->value) : 0.0;
     if (!std::isfinite(seconds))
         return refuse("the reply's \"data\" is not a time");
     return seconds;
