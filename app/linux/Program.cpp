@@ -66,6 +66,12 @@ namespace
 
 bool s_running = false;
 
+bool IsSet(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+}
+
 // The desktop's pixels per point: the window's drawable over its size.
 double DesktopScale(const platform::metal::Window& window, int width)
 {
@@ -97,6 +103,13 @@ std::unique_ptr<Program> Program::Start(const ProgramOptions& options, AppDelega
     if (s_running)
     {
         logger.warning("a program runs already");
+        return nullptr;
+    }
+    // Without a display server a window would open nowhere and the run would go on unseen.
+    if (!options.headless && !IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY"))
+    {
+        logger.error("no display: neither DISPLAY nor WAYLAND_DISPLAY is set; --headless --frames N runs "
+                     "without a window");
         return nullptr;
     }
     // Keeps the memory the graphics driver uses every frame instead of handing it back to the kernel.

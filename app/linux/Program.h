@@ -39,7 +39,8 @@ public:
         Stepped,
     };
 
-    // Null (logged) when the window cannot be opened or the launch fails.
+    // Null (logged) when the window cannot be opened (a windowed run without DISPLAY or WAYLAND_DISPLAY set
+    // ends before the engine starts) or the launch fails.
     [[nodiscard]] static std::unique_ptr<Program>
     Start(const ProgramOptions& options, AppDelegate::Screens screens, Clock clock = Clock::Host);
     ~Program();

@@ -5,9 +5,11 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/PlatformLogs.h"
+#include "engine/base/Scheduler.h"
 #include "engine/platform/apple/DirectorCaller.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/PreferredLanguages.h"
+#include "platform/uikit/DisplayLink.h"
 #include "platform/uikit/UIApplication.h"
 
 namespace kiln
@@ -79,6 +81,25 @@ std::string Application::getVersion()
 bool Application::openURL(const std::string& url)
 {
     return platform::uikit::openURL(url);
+}
+
+bool Application::openURL(const std::string& url, std::function<void(bool opened)> completion)
+{
+    if (!completion)
+        return openURL(url);
+    Scheduler* scheduler = Scheduler::getMainThreadScheduler();
+    std::shared_ptr<MainThreadQueue> queue = scheduler != nullptr ? scheduler->getMainThreadQueue() : nullptr;
+    auto shared = std::make_shared<std::function<void(bool)>>(std::move(completion));
+    return platform::uikit::openURL(
+        url,
+        [queue = std::move(queue), shared = std::move(shared)](bool opened) mutable
+        {
+            // Handed on whole, so that what the function holds is released on the main thread.
+            if (queue != nullptr)
+                queue->post([function = std::move(shared), opened] { (*function)(opened); });
+            else if (platform::uikit::isMainThread())
+                (*shared)(opened);
+        });
 }
 
 void Application::applicationScreenSizeChanged(int, int) {}

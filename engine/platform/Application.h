@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/base/StringUtils.h"
@@ -69,6 +70,9 @@ public:
     std::string getVersion() override;
     // Opens the URL without waiting for it; false when the text is refused or nothing could open it.
     bool openURL(const std::string& url) override;
+    // The same; the function then gets the outcome once, on the main thread at the end of a scheduler
+    // update (false also when the opener started but failed).
+    bool openURL(const std::string& url, std::function<void(bool opened)> completion);
 
     // After a rotation, with the view's size in pixels.
     virtual void applicationScreenSizeChanged(int width, int height);

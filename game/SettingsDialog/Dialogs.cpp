@@ -73,6 +73,28 @@ void Click(QethGames::KilnStudio::NodeLoader& loader, std::string_view name, std
         { widget->addClickEventListener([action](kiln::Ref*) { action(); }); });
 }
 
+std::string Localized(const std::shared_ptr<TextContext>& text, std::string_view key)
+{
+    const std::optional<std::string_view> found = text != nullptr && text->GetLocalization() != nullptr
+                                                      ? text->GetLocalization()->Find(key)
+                                                      : std::nullopt;
+    return std::string(found.value_or(key));
+}
+
+// Tells the player that no mail program (or no browser) took the support link, and where to write.
+void ShowSupportUnopened(const std::shared_ptr<Context>& context, const std::string& url)
+{
+    const SceneContext::InfoDialogFactory* dialog =
+        context != nullptr && context->sceneContext != nullptr && context->sceneContext->infoDialogFactory
+            ? &context->sceneContext->infoDialogFactory
+            : nullptr;
+    KILN_CHECK_RETURN(dialog != nullptr, , logger, "no dialog can tell the player the support link failed");
+    const std::string pattern = Localized(
+        context->textContext, HasScheme(url, {"mailto"}) ? "SettingsSupportNoMail" : "SettingsSupportNoPage");
+    (void)(*dialog)(Localized(context->textContext, "SettingsSupport"),
+                    QethGames::Text::Format::Parsed(pattern).Print(SupportAddress(url)), {});
+}
+
 std::shared_ptr<Scene::Presenter> PresenterOf(const std::shared_ptr<Context>& context)
 {
     return context != nullptr && context->sceneContext != nullptr ? context->sceneContext->presenter
@@ -116,7 +138,13 @@ void SettingsDialogs::BindNodeLoader(const Loader& loader)
         });
 
     auto support =
-        std::make_shared<Support>(platform::foundation::mainBundleInfoValue("SupportUrl"), device_, opener_);
+        std::make_shared<Support>(platform::foundation::mainBundleInfoValue("SupportUrl"), device_, opener_,
+                                  [weak = std::weak_ptr<Context>(context_)](const std::string& url)
+                                  {
+                                      // The outcome may come once the settings are gone.
+                                      if (const std::shared_ptr<Context> context = weak.lock())
+                                          ShowSupportUnopened(context, url);
+                                  });
     Click(*loader, "SupportButton", [support] { support->Open(); });
 
     loader->RegisterHandler<kiln::ui::Text>(

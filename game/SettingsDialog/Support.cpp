@@ -16,10 +16,13 @@ namespace
 
 constexpr kiln::Logger logger{"SETTINGS"};
 
-bool OpenWithApplication(const std::string& url)
+void OpenWithApplication(const std::string& url, std::function<void(bool opened)> done)
 {
     kiln::Application* application = kiln::Application::getInstance();
-    return application != nullptr && application->openURL(url);
+    if (application == nullptr)
+        done(false);
+    else
+        (void)application->openURL(url, std::move(done));
 }
 
 } // namespace
@@ -38,9 +41,17 @@ bool HasScheme(const std::string& url, std::initializer_list<const char*> scheme
     return false;
 }
 
-Support::Support(std::string url, DeviceSource device, Opener opener)
+std::string SupportAddress(const std::string& url)
+{
+    std::string address = url.substr(0, url.find('?'));
+    if (HasScheme(address, {"mailto"}))
+        address.erase(0, address.find(':') + 1);
+    return address;
+}
+
+Support::Support(std::string url, DeviceSource device, Opener opener, Unopened unopened)
     : url_(std::move(url)), device_(device ? std::move(device) : DeviceSource(&Support::CurrentDevice)),
-      opener_(opener ? std::move(opener) : Opener(&OpenWithApplication))
+      opener_(opener ? std::move(opener) : Opener(&OpenWithApplication)), unopened_(std::move(unopened))
 {
 }
 
@@ -65,8 +76,15 @@ void Support::Open() const
         return;
     }
     const std::string link = url_ + "?body=" + ComposeBody();
-    if (!opener_(link))
-        logger.warning("the support link could not be opened");
+    opener_(link,
+            [unopened = unopened_, url = url_](bool opened)
+            {
+                if (opened)
+                    return;
+                logger.warning("the support link could not be opened");
+                if (unopened)
+                    unopened(url);
+            });
 }
 
 } // namespace Velmora::SettingsDialog

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 
 #include <cctype>
+#include <cerrno>
 #include <thread>
 #include <vector>
 
@@ -23,7 +24,7 @@ URLOpener& installedOpener()
     return opener;
 }
 
-bool openWithDesktop(const std::string& url)
+bool openWithDesktop(const std::string& url, OpenCompletion completion)
 {
     std::string program = "xdg-open";
     std::vector<char*> argv{program.data(), const_cast<char*>(url.c_str()), nullptr};
@@ -31,10 +32,23 @@ bool openWithDesktop(const std::string& url)
     if (posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0)
     {
         uikitLog("UIKIT: openURL: cannot start xdg-open");
+        if (completion)
+            completion(false);
         return false;
     }
-    // Reaps the opener when it ends.
-    std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
+    // Reaps the opener when it ends; its status is the outcome.
+    std::thread(
+        [pid, completion = std::move(completion)]
+        {
+            int status = 0;
+            pid_t reaped = -1;
+            do
+                reaped = waitpid(pid, &status, 0);
+            while (reaped == -1 && errno == EINTR);
+            if (completion)
+                completion(reaped == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        })
+        .detach();
     return true;
 }
 
@@ -62,15 +76,22 @@ bool isOpenableURL(std::string_view url)
     return true;
 }
 
-bool openURL(const std::string& url)
+bool openURL(const std::string& url, OpenCompletion completion)
 {
     if (!isOpenableURL(url))
     {
         uikitLog("UIKIT: openURL refused: not a URL");
+        if (completion)
+            completion(false);
         return false;
     }
     const URLOpener& opener = installedOpener();
-    return opener ? opener(url) : openWithDesktop(url);
+    if (!opener)
+        return openWithDesktop(url, std::move(completion));
+    const bool opened = opener(url);
+    if (completion)
+        completion(opened);
+    return opened;
 }
 
 void setURLOpener(URLOpener opener)

@@ -1,9 +1,10 @@
 // The settings dialog in the running game: opened on the start screen (no character section), music
 // switched off and found off after a restart, the second language picked and the texts in it after the
-// restart; inside a play-through, the character section leading back to the start screen; a player
-// back after an hour collecting the return reward once, and not again after a restart; the rate-app
-// dialog offered after a change of job, its five stars leading to the store page; the casino's slot
-// machine reached from the main screen, its stake raised and a spin settled on the line the reels stop on.
+// restart; "Write to support" with nothing to open the mail link telling the player where to write; inside a
+// play-through, the character section leading back to the start screen; a player back after an hour
+// collecting the return reward once, and not again after a restart; the rate-app dialog offered after a
+// change of job, its five stars leading to the store page; the casino's slot machine reached from the main
+// screen, its stake raised and a spin settled on the line the reels stop on.
 
 #include <gtest/gtest.h>
 
@@ -134,6 +135,48 @@ TEST(SettingsVisits, MusicSwitchedOffOnTheStartScreenStaysOffAndTheSecondLanguag
     EXPECT_FALSE(IsSelected(player->Find("MusicSwitch"))) << "music stays off after the restart";
     EXPECT_EQ(Player::Text(player->Find("TitleText", "SettingsDialog")), "Einstellungen");
     EXPECT_FALSE(player->Screenshot("settings-04-after-restart").empty());
+}
+
+TEST(SettingsVisits, WriteToSupportWithNothingToOpenTheMailLinkShowsTheAddressToWriteTo)
+{
+    std::vector<std::string> opened;
+    bool opens = false;
+    platform::uikit::setURLOpener(
+        [&](const std::string& url)
+        {
+            opened.push_back(url);
+            return opens;
+        });
+    struct OpenerReset
+    {
+        ~OpenerReset() { platform::uikit::setURLOpener(nullptr); }
+    } reset;
+    kiln::testing::TempFolder save;
+    std::unique_ptr<Player> player = Player::Start(GameScreens(), SettingsOptions(save));
+    ASSERT_NE(player, nullptr);
+    ReachStart(*player);
+    OpenSettings(*player);
+    ASSERT_TRUE(player->Tap("SupportButton"));
+    ASSERT_TRUE(player->WaitFor("InfoDialog"));
+    player->Step(40);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].rfind("mailto:support@velmora.example?body=Version:", 0), 0u) << opened[0];
+    EXPECT_EQ(Player::Text(player->Find("TitleText", "InfoDialog")), "Write to support");
+    EXPECT_EQ(Player::Text(player->Find("MessageText", "InfoDialog")),
+              "No mail program could be opened. Please write to us at support@velmora.example.");
+    EXPECT_FALSE(player->Screenshot("support-01-not-opened").empty());
+    ASSERT_TRUE(player->Tap(player->Find("OkButton", "InfoDialog")));
+    ASSERT_TRUE(player->StepUntil([&] { return player->Find("InfoDialog") == nullptr; }));
+    ASSERT_TRUE(player->StepUntil([&] { return player->OnScreen("SupportButton"); }))
+        << "back on the settings dialog";
+
+    // A link that opens shows nothing more.
+    opens = true;
+    player->Step(20);
+    ASSERT_TRUE(player->Tap("SupportButton"));
+    player->Step(60);
+    EXPECT_EQ(opened.size(), 2u);
+    EXPECT_EQ(player->Find("InfoDialog"), nullptr);
 }
 
 // The running game on the main screen of a new life, or null when it did not get there.

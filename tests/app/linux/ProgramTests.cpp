@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/linux/Program.h"
@@ -147,6 +149,61 @@ TEST_F(ProgramTest, FailuresEndTheRunWithStatusOne)
     EXPECT_EQ(RunProgram(headless(1), drawn), 0);
     EXPECT_TRUE(log.contains("VELMORA: the bundle's information dictionary could not be read"));
     EXPECT_FALSE(platform::foundation::mainBundleObjectForInfoDictionaryKey("RemoteTimerURL"));
+}
+
+// Sets a variable of the environment (null: unsets it) until the end of the scope.
+class ScopedVariable
+{
+public:
+    ScopedVariable(const char* name, const char* value) : name_(name)
+    {
+        if (const char* old = std::getenv(name))
+            saved_ = old;
+        if (value != nullptr)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    ~ScopedVariable()
+    {
+        if (saved_)
+            setenv(name_, saved_->c_str(), 1);
+        else
+            unsetenv(name_);
+    }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> saved_;
+};
+
+TEST_F(ProgramTest, AWindowWithoutADisplayEndsTheRunBeforeTheEngineStarts)
+{
+    const struct
+    {
+        const char* display;
+        const char* wayland;
+    } cases[] = {{nullptr, nullptr}, {"", ""}, {nullptr, ""}};
+    for (const auto& c : cases)
+    {
+        const ScopedVariable display("DISPLAY", c.display);
+        const ScopedVariable wayland("WAYLAND_DISPLAY", c.wayland);
+        kiln::ScopedLogCapture log;
+        ProgramOptions window = headless(1);
+        window.headless = false;
+        EXPECT_EQ(RunProgram(window, screens), 1);
+        EXPECT_TRUE(
+            log.contains("VELMORA: no display: neither DISPLAY nor WAYLAND_DISPLAY is set; --headless "
+                         "--frames N runs without a window"));
+        EXPECT_EQ(launchSize, kiln::Vec2()) << "nothing of the game was launched";
+
+        // Headless needs no display.
+        EXPECT_EQ(RunProgram(headless(1), screens), 0);
+        EXPECT_EQ(launchSize, kiln::Vec2(828, 1792));
+        launchSize = kiln::Vec2();
+    }
 }
 
 TEST_F(ProgramTest, ASteppedRunsDateAndLocalTimeGoByItsClockFromTheRealDateOrTheOneAskedFor)

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/base/RefPtr.h"
 #include "engine/base/Scheduler.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/apple/DirectorCaller.h"
@@ -248,6 +249,28 @@ TEST_F(ApplicationTest, VersionAndURLsComeFromThePlatform)
     EXPECT_FALSE(application.openURL("; rm -rf /"));
     EXPECT_TRUE(capture.contains("UIKIT: openURL refused: not a URL"));
     EXPECT_THAT(opened, ElementsAre("https://example.org/support"));
+}
+
+TEST_F(ApplicationTest, AnOpeningsOutcomeReachesTheMainThreadAtTheNextUpdate)
+{
+    TestApplication application;
+    Scheduler* previous = Scheduler::getMainThreadScheduler();
+    RefPtr<Scheduler> scheduler = RefPtr<Scheduler>::adopt(new Scheduler());
+    Scheduler::setMainThreadScheduler(scheduler.get());
+    for (const bool answer : {true, false})
+    {
+        platform::uikit::setURLOpener([answer](const std::string&) { return answer; });
+        std::vector<bool> outcomes;
+        EXPECT_EQ(application.openURL("mailto:help@example.org",
+                                      [&outcomes](bool opened) { outcomes.push_back(opened); }),
+                  answer);
+        EXPECT_TRUE(outcomes.empty()) << "not inside the call";
+        scheduler->update(0.0f);
+        EXPECT_EQ(outcomes, std::vector<bool>{answer});
+        scheduler->update(0.0f);
+        EXPECT_EQ(outcomes.size(), 1u) << "once";
+    }
+    Scheduler::setMainThreadScheduler(previous);
 }
 
 } // namespace

@@ -1,10 +1,12 @@
 // The settings dialog on the bundle's layouts: the switches as they stand and as the player turns them,
 // the version line, the character section on the start screen and in a play-through with its
-// confirmation, and the language dialog's names, fonts, marked language and choice.
+// confirmation, the alert of a support link that cannot be opened, and the language dialog's names, fonts,
+// marked language and choice.
 #include "game/SettingsDialog/Dialogs.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -78,10 +80,10 @@ protected:
             [] {
                 return DeviceInfo{"arm64", "Linux", "6.1", "id-1"};
             },
-            [this](const std::string& link)
+            [this](const std::string& link, std::function<void(bool)> done)
             {
                 links.push_back(link);
-                return true;
+                done(opens);
             });
     }
 
@@ -142,6 +144,8 @@ protected:
     std::shared_ptr<Context> context;
     std::shared_ptr<SettingsDialogs> dialogs;
     std::vector<std::string> links;
+    // What the opener answers.
+    bool opens = true;
     int leaves = 0;
 };
 
@@ -194,6 +198,47 @@ TEST_F(SettingsDialogTest, TheVersionLineAndTheSupportLinkComeFromTheBundle)
     Scene::PresentableNode* inGame = dialogs->CreateWith(scenes->nodeLoader);
     ASSERT_NE(inGame, nullptr);
     EXPECT_EQ(Find<kiln::ui::Text>(inGame, "VersionLabel")->getString(), "VersionLabelFormat");
+}
+
+TEST_F(SettingsDialogTest, ASupportLinkThatCannotBeOpenedTellsThePlayerWhereToWrite)
+{
+    const struct
+    {
+        const char* url;
+        const char* message;
+    } cases[] = {
+        {"mailto:help@velmora.app",
+         "No mail program could be opened. Please write to us at help@velmora.app."},
+        {"https://velmora.app/help", "The support page could not be opened. You can find it at "
+                                     "https://velmora.app/help."},
+    };
+    opens = false;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.url);
+        platform::foundation::setMainBundle({"app.velmora", {{"SupportUrl", c.url}}});
+        scenes->presenter->ForceCloseAll();
+        Scene::PresentableNode* dialog = dialogs->CreateWith(scenes->nodeLoader);
+        ASSERT_NE(dialog, nullptr);
+        Run(0.5f);
+        Press(dialog, "SupportButton");
+        Run(0.5f);
+        ASSERT_EQ(TopName(), "InfoDialog");
+        kiln::Node* alert = scenes->presenter->GetTop()->GetNode();
+        ASSERT_NE(Find<kiln::ui::Text>(alert, "TitleText"), nullptr);
+        EXPECT_EQ(Find<kiln::ui::Text>(alert, "TitleText")->getString(), "Write to support");
+        EXPECT_EQ(Find<kiln::ui::Text>(alert, "MessageText")->getString(), c.message);
+    }
+    // An opened link shows nothing more.
+    opens = true;
+    scenes->presenter->ForceCloseAll();
+    Scene::PresentableNode* dialog = dialogs->CreateWith(scenes->nodeLoader);
+    ASSERT_NE(dialog, nullptr);
+    Run(0.5f);
+    Press(dialog, "SupportButton");
+    Run(0.5f);
+    EXPECT_EQ(TopName(), SettingsDialogs::kDialogName);
+    EXPECT_EQ(links.size(), 3u);
 }
 
 TEST_F(SettingsDialogTest, TheStartScreenShowsNoCharacterSection)

@@ -1,9 +1,10 @@
-// The support link: the four lines of the body, what the encoding keeps and what it escapes, and the
-// addresses that are never opened.
+// The support link: the four lines of the body, what the encoding keeps and what it escapes, the
+// addresses that are never opened, and a failed opening handed on with the address to write to.
 #include "game/SettingsDialog/Support.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,15 +33,19 @@ protected:
             [deviceId] {
                 return DeviceInfo{"x86_64", "Linux", "6.1.0", deviceId};
             },
-            [this](const std::string& link)
+            [this](const std::string& link, std::function<void(bool)> done)
             {
                 opened.push_back(link);
-                return true;
-            });
+                outcomes.push_back(std::move(done));
+            },
+            [this](const std::string& address) { unopened.push_back(address); });
     }
 
     platform::foundation::BundleInfo saved;
     std::vector<std::string> opened;
+    // The openings' completions, for the test to answer.
+    std::vector<std::function<void(bool)>> outcomes;
+    std::vector<std::string> unopened;
 };
 
 TEST_F(SupportTest, TheBodyHasFourLinesAndKeepsOnlyTheHostCharactersUnencoded)
@@ -93,6 +98,35 @@ TEST_F(SupportTest, OnlyMailAndWebAddressesAreOpened)
         Make(c.url).Open();
         EXPECT_EQ(opened.size(), c.opens ? 1u : 0u) << c.url;
     }
+}
+
+TEST_F(SupportTest, OnlyAFailedOpeningIsHandedOnWhenItsOutcomeComes)
+{
+    const Support support = Make("mailto:help@velmora.app");
+    support.Open();
+    support.Open();
+    ASSERT_EQ(outcomes.size(), 2u);
+    EXPECT_TRUE(unopened.empty()) << "nothing before the outcome";
+    outcomes[0](true);
+    EXPECT_TRUE(unopened.empty());
+    outcomes[1](false);
+    EXPECT_EQ(unopened, std::vector<std::string>{"mailto:help@velmora.app"});
+}
+
+TEST_F(SupportTest, TheAddressToWriteToHasNoSchemeOfMailAndNoQuery)
+{
+    const struct
+    {
+        const char* url;
+        const char* address;
+    } cases[] = {
+        {"mailto:help@velmora.app", "help@velmora.app"},
+        {"MAILTO:help@velmora.app?subject=Hi", "help@velmora.app"},
+        {"https://velmora.app/support?from=app", "https://velmora.app/support"},
+        {"http://velmora.app", "http://velmora.app"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SupportAddress(c.url), c.address) << c.url;
 }
 
 TEST_F(SupportTest, TheCurrentDeviceComesFromTheKernel)
