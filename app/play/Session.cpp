@@ -79,7 +79,7 @@ bool CloseArrivalDialogs(Player& player, int frames)
         return false;
     if (player.Find(kDailyBonus) == nullptr)
         return true;
-    if (!player.Tap(player.Find("CollectButton", kDailyBonus)) ||
+    if (!player.Tap(player.Find("CloseButton", kDailyBonus)) ||
         !player.StepUntil([&] { return player.Find(kDailyBonus) == nullptr; }, frames))
     {
         kiln::log("PLAY: the daily bonus offered on arrival does not close");

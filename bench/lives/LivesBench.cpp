@@ -241,7 +241,7 @@ public:
             (void)player_->Tap(close);
         else if (const kiln::Node* offer = player_->Find("CloseButton", "OfferDialog"))
             (void)player_->Tap(offer);
-        else if (const kiln::Node* bonus = player_->Find("CollectButton", "DailyBonusDialog"))
+        else if (const kiln::Node* bonus = player_->Find("CloseButton", "DailyBonusDialog"))
             (void)player_->Tap(bonus);
         else
             player_->Back();

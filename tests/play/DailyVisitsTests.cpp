@@ -1,5 +1,6 @@
 // The daily features in play: the daily bonus offered on the first arrival at the main screen, paid
-// when its dialog closes, once a day, and the next rung waiting a day later on the device clock.
+// and saved when its dialog closes (by its close button or the back key), once a day, and the next rung
+// waiting a day later on the device clock.
 
 #include <gtest/gtest.h>
 
@@ -17,11 +18,13 @@
 #include "game/DailyBonus/Bonus.h"
 #include "game/DailyBonus/Context.h"
 #include "game/DailyChallenge/Challenge.h"
+#include "game/FullVersion/ApplicationState.h"
 #include "game/FullVersion/DailyFeatures.h"
 #include "game/FullVersion/GameContext.h"
 #include "game/FullVersion/GameLoopExecutor.h"
 #include "game/FullVersion/MultiApplicationContext.h"
 #include "game/Game/Context.h"
+#include "game/Game/State.h"
 #include "game/Game/TurnPerformer.h"
 #include "game/IBalance.h"
 #include "game/RootWidget.h"
@@ -74,6 +77,17 @@ kiln::ValueMap SavedBonus(const std::string& folder)
                : kiln::ValueMap{};
 }
 
+// The balance of the first saved game as it is on disk now; -1 without one.
+long long SavedBalance(const std::string& folder)
+{
+    Velmora::Storage::FileSerializer file(folder + "/Save");
+    const std::shared_ptr<Velmora::FullVersion::ApplicationState> state =
+        Velmora::FullVersion::ApplicationState::Open(file);
+    if (state == nullptr || state->games.empty() || state->games.front() == nullptr)
+        return -1;
+    return state->games.front()->GetModelState()->balance;
+}
+
 // The cell of a day, and whether it shows that state's reward label.
 bool ShowsActive(Velmora::Play::Player& player, const char* day)
 {
@@ -98,10 +112,10 @@ std::unique_ptr<Velmora::Play::Player> NewGameAtTheBonus(const kiln::testing::Te
     return player;
 }
 
-// The bonus dialog closed with its button, once its money show has gone too.
+// The bonus dialog closed with its close button, once its money show has gone too.
 bool Collect(Velmora::Play::Player& player)
 {
-    return player.Tap(player.Find("CollectButton", kDialog)) &&
+    return player.Tap(player.Find("CloseButton", kDialog)) &&
            player.StepUntil([&] { return player.Find(kDialog) == nullptr; }) &&
            player.StepUntil([&] { return NoDialogOpen(player); });
 }
@@ -127,7 +141,7 @@ protected:
     kiln::testing::TempFolder save;
 };
 
-TEST_F(DailyVisits, TheFirstArrivalOffersTheBonusItsCloseToPaysOnceAndADayLaterTheSecondRungWaits)
+TEST_F(DailyVisits, TheFirstArrivalOffersTheBonusItsCloseButtonPaysAndSavesOnceAndADayLaterTheSecondRungWaits)
 {
     std::vector<std::string> screens;
     {
@@ -140,6 +154,9 @@ TEST_F(DailyVisits, TheFirstArrivalOffersTheBonusItsCloseToPaysOnceAndADayLaterT
         const std::string reward = Velmora::Play::Player::Text(player->Find("RewardLabelActive", "Day1"));
         EXPECT_EQ(reward.rfind('+', 0), 0u) << reward;
         EXPECT_NE(reward.find("500"), std::string::npos) << reward;
+        // The dialog's one button closes it, and says so.
+        EXPECT_EQ(player->Find("CollectButton", kDialog), nullptr);
+        EXPECT_EQ(Velmora::Play::Player::Text(player->Find("Label", "CloseButton")), "Close");
         // A day's question mark shows its help; a second tap hides it again.
         EXPECT_EQ(player->Find("Help", "Day2"), nullptr);
         ASSERT_TRUE(player->Tap(player->Find("HelpButton", "Day2")));
@@ -156,16 +173,22 @@ TEST_F(DailyVisits, TheFirstArrivalOffersTheBonusItsCloseToPaysOnceAndADayLaterT
         // No day passes while the payment is counted.
         game->GetExecutor()->Pause();
         const long long before = Coins(*game);
-        ASSERT_TRUE(player->Tap(player->Find("CollectButton", kDialog)));
+        const long long savedBefore = SavedBalance(save.path());
+        ASSERT_GE(savedBefore, 0) << "the new game is on disk";
+        ASSERT_EQ(SavedBonus(save.path()).count("ActiveDay"), 1u) << "the first rung waits on disk";
+        ASSERT_TRUE(player->Tap(player->Find("CloseButton", kDialog)));
         ASSERT_TRUE(player->StepUntil([&] { return player->Find(kDialog) == nullptr; }));
+        // Written as the dialog closed: the coins and the taken mark together.
+        EXPECT_EQ(SavedBalance(save.path()) - savedBefore, 500) << "the reward is on disk at once";
+        EXPECT_EQ(SavedBonus(save.path()).count("ActiveDay"), 0u) << "and so is its mark";
         screens.push_back(player->Screenshot("daily-02-bonus-gain"));
         ASSERT_TRUE(player->StepUntil([&] { return NoDialogOpen(*player); })) << "the gain layer goes";
         EXPECT_EQ(Coins(*game) - before, 500) << "the first rung pays once";
         EXPECT_FALSE(
             Velmora::FullVersion::DailyFeatures::IsAvailable(*game->GetDaily().GetDailyBonus()->GetBonus()));
 
-        // Opened again the same day, once the shade has gone: the rung shows as taken and closing pays
-        // nothing.
+        // Opened again the same day, once the shade has gone: the rung shows as taken, and the back key
+        // closes the dialog without paying anything.
         player->Step(30);
         ASSERT_TRUE(player->Tap("DailyBonusSceneButton"));
         ASSERT_TRUE(player->WaitFor(kDialog));
@@ -173,9 +196,12 @@ TEST_F(DailyVisits, TheFirstArrivalOffersTheBonusItsCloseToPaysOnceAndADayLaterT
         EXPECT_FALSE(ShowsActive(*player, "Day1"));
         EXPECT_NE(player->Find("TakenLabel", "Day1"), nullptr);
         screens.push_back(player->Screenshot("daily-03-bonus-taken"));
-        ASSERT_TRUE(player->Tap(player->Find("CollectButton", kDialog)));
+        player->Back();
+        ASSERT_TRUE(player->StepUntil([&] { return player->Find(kDialog) == nullptr; }))
+            << "the back key closes the dialog";
         ASSERT_TRUE(player->StepUntil([&] { return NoDialogOpen(*player); }));
         EXPECT_EQ(Coins(*game) - before, 500) << "nothing more the same day";
+        EXPECT_EQ(SavedBalance(save.path()) - savedBefore, 500);
         game->GetExecutor()->Resume();
         player->Close();
     }
@@ -209,6 +235,23 @@ TEST_F(DailyVisits, TheFirstArrivalOffersTheBonusItsCloseToPaysOnceAndADayLaterT
     EXPECT_TRUE(ShowsActive(*player, "Day2"));
     EXPECT_FALSE(ShowsActive(*player, "Day1"));
     EXPECT_NE(player->Find("TakenLabel", "Day1"), nullptr) << "the first day shows as taken";
+
+    // Closed by the back key, the dialog pays the second rung once and saves it at once.
+    const std::shared_ptr<Velmora::FullVersion::GameContext> game =
+        Velmora::Play::Testing::OpenPlayThrough(*player);
+    ASSERT_NE(game, nullptr);
+    game->GetExecutor()->Pause();
+    const long long before = Coins(*game);
+    const long long savedBefore = SavedBalance(save.path());
+    ASSERT_GE(savedBefore, 0);
+    player->Back();
+    ASSERT_TRUE(player->StepUntil([&] { return player->Find(kDialog) == nullptr; }));
+    EXPECT_EQ(SavedBalance(save.path()) - savedBefore, 1000);
+    EXPECT_EQ(SavedBonus(save.path()).count("ActiveDay"), 0u);
+    // The coins' show plays; the day's offer may open after it.
+    ASSERT_TRUE(player->StepUntil([&] { return player->Find("AnimationGain") == nullptr; }));
+    EXPECT_EQ(Coins(*game) - before, 1000) << "the second rung pays once";
+    game->GetExecutor()->Resume();
     for (const std::string& path : screens)
         EXPECT_FALSE(path.empty());
 }

@@ -568,7 +568,7 @@ TEST(Lives, AWellPlayedLifeGoesThroughEveryFeatureToTheVictory)
             ASSERT_TRUE(player->WaitFor("DailyBonusDialog", 120));
             player->Step(30);
             screens.push_back(player->Screenshot("won-04-daily-bonus"));
-            ASSERT_TRUE(player->Tap(player->Find("CollectButton", "DailyBonusDialog")));
+            ASSERT_TRUE(player->Tap(player->Find("CloseButton", "DailyBonusDialog")));
             ASSERT_TRUE(player->StepUntil([&] { return player->Find("DailyBonusDialog") == nullptr; }));
             ASSERT_TRUE(player->StepUntil([&] { return player->Find("AnimationGain") == nullptr; }));
 

@@ -288,7 +288,7 @@ TEST(SettingsVisits, APlayerBackAfterAnHourCollectsTheReturnRewardOnce)
     // The day's bonus, due on the same arrival, comes over it: taken first.
     ASSERT_TRUE(player->WaitFor("DailyBonusDialog"));
     player->Step(40);
-    ASSERT_TRUE(player->Tap(player->Find("CollectButton", "DailyBonusDialog")));
+    ASSERT_TRUE(player->Tap(player->Find("CloseButton", "DailyBonusDialog")));
     ASSERT_TRUE(player->StepUntil([&] { return player->Find("DailyBonusDialog") == nullptr; }));
     // Then its coins' show; the reward for coming back is on top again after it.
     ASSERT_TRUE(player->WaitFor("AnimationGain"));
@@ -405,7 +405,7 @@ TEST(SettingsVisits, ATestersGameOpensItsDialogWhoseSkipAndCoinsLastAcrossAResta
         // The day's bonus comes first.
         ASSERT_TRUE(player->WaitFor("DailyBonusDialog"));
         player->Step(40);
-        ASSERT_TRUE(player->Tap(player->Find("CollectButton", "DailyBonusDialog")));
+        ASSERT_TRUE(player->Tap(player->Find("CloseButton", "DailyBonusDialog")));
         ASSERT_TRUE(player->StepUntil([&] { return player->Find("DailyBonusDialog") == nullptr; }));
         // Then its money show.
         ASSERT_TRUE(player->StepUntil([&] { return Velmora::Play::Testing::NoDialogOpen(*player); }));

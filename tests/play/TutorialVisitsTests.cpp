@@ -376,7 +376,7 @@ TEST_F(TutorialVisits, ANewGameIsLedThroughEveryStageToItsEndingAndNoLayerComesB
     EXPECT_GT(spinLog.wins.front(), 0) << "the winning spin paid";
     // The collection stage shows the first car on the job list: its row is lit there.
     EXPECT_TRUE(carRowLit) << "the car's row was not lit on the job list";
-    EXPECT_EQ(count(Stage::DailyBonus, "CollectButton"), 1)
+    EXPECT_EQ(count(Stage::DailyBonus, "CloseButton"), 1)
         << ::testing::PrintToString(taps[Stage::DailyBonus]);
     EXPECT_EQ(count(Stage::Rurirode, "PanelTouch"), 1) << ::testing::PrintToString(taps[Stage::Rurirode]);
     EXPECT_EQ(game->GetExecutor()->GetPauseCount(), 0) << "the days go on after the tutorial";

@@ -211,6 +211,64 @@ TEST_F(DailyBonusTest, AHandlerActivatingAgainCannotPayTwice)
     bonus.RemoveHandler(&greedy);
 }
 
+// The paying handler writes the save in the step that pays: the record it writes already holds the
+// taken mark, so the coins and the mark reach the disk together.
+TEST_F(DailyBonusTest, TheWriteMadeWhilePayingHoldsTheTakenMark)
+{
+    class SavingPayer : public IBonusHandler
+    {
+    public:
+        explicit SavingPayer(State& saved) : record(saved) {}
+        void OnActivated(const Bonus&, const Reward& reward) override
+        {
+            paid += reward.coins;
+            written = Storage::MakeDocument(record);
+        }
+        State& record;
+        long long paid = 0;
+        kiln::ValueMap written;
+    };
+    time->offset = kMarch5 + 3600.0;
+    auto context = Open(record);
+    SavingPayer payer(*record);
+    context->GetBonus()->AddHandler(&payer);
+    context->GetBonus()->Activate();
+    context->GetBonus()->RemoveHandler(&payer);
+    EXPECT_EQ(payer.paid, 500);
+    EXPECT_EQ(payer.written.count("ActiveDay"), 0u) << "the write that pays still marks the rung waiting";
+    ASSERT_EQ(payer.written.count("CurrentDay"), 1u);
+    EXPECT_EQ(payer.written["CurrentDay"].asInt(), 1);
+    ASSERT_EQ(payer.written.count("FireTime"), 1u);
+    EXPECT_DOUBLE_EQ(payer.written["FireTime"].asDouble(), kMarch5 + kDay);
+}
+
+// Each game keeps its own record: a new game started on a day whose reward another game took starts its
+// own ladder at the first rung, and the other game's record is left as it was.
+TEST_F(DailyBonusTest, ANewGameOnTheSameDayStartsItsOwnLadder)
+{
+    time->offset = kMarch5 + 3600.0;
+    auto first = Open(record);
+    first->GetBonus()->Activate();
+    std::shared_ptr<State> firstSaved = Close(first);
+    ASSERT_FALSE(firstSaved->pendingDay);
+
+    scheduler->Advance(600.0);
+    auto second = Open(std::make_shared<State>());
+    EXPECT_EQ(second->GetBonus()->GetPendingDay(), 0);
+    EXPECT_EQ(second->GetBonus()->GetDayCounter(), 1);
+    second->GetBonus()->Activate();
+    EXPECT_EQ(recorder.paid, 1000) << "each game's first rung once";
+    second->GetBonus()->Activate();
+    EXPECT_EQ(recorder.paid, 1000);
+    std::shared_ptr<State> secondSaved = Close(second);
+    EXPECT_FALSE(secondSaved->pendingDay);
+
+    // The first game, opened again the same day, still has nothing waiting.
+    first = Open(firstSaved);
+    first->GetBonus()->Activate();
+    EXPECT_EQ(recorder.paid, 1000);
+}
+
 TEST_F(DailyBonusTest, RecordKeysAndFallbacks)
 {
     State state;

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/Game/TurnPerformer.h"
@@ -77,16 +78,23 @@ public:
     std::vector<std::string> performed;
 };
 
-TEST(DailyBonusPerformerTest, ATakenRungIsPerformedByItsIdentifierOnce)
+TEST(DailyBonusPerformerTest, ATakenRungIsPerformedByItsIdentifierOnceAndSavedWithItsMark)
 {
     std::shared_ptr<DailyBonus::Bonus> bonus = Ladder(3, 2);
     auto purchases = std::make_shared<Purchases>();
-    const DailyBonusPerformer performer(bonus, purchases);
+    // At each save: how many rungs were paid, and whether one still waited.
+    std::vector<std::pair<std::size_t, bool>> saves;
+    const DailyBonusPerformer performer(
+        bonus, purchases,
+        [&] { saves.emplace_back(purchases->performed.size(), bonus->GetPendingDay().has_value()); });
     bonus->Activate();
     bonus->Activate();
     EXPECT_EQ(purchases->performed, std::vector<std::string>{"DailyBonus3"});
+    EXPECT_EQ(saves, (std::vector<std::pair<std::size_t, bool>>{{1u, false}}))
+        << "one save, right after the payment, with nothing waiting";
     bonus->NextDay(false);
     EXPECT_EQ(purchases->performed.size(), 1u) << "a new day pays nothing by itself";
+    EXPECT_EQ(saves.size(), 1u);
 }
 
 TEST(DailyBonusNotificationTest, ReadyOnceWhileARewardWaitsAndItsEndIsToldAtOnceWithoutADialog)
