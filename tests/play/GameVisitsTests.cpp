@@ -14,9 +14,12 @@
 #include "app/play/Session.h"
 #include "engine/2d/Scene.h"
 #include "engine/platform/Image.h"
+#include "framework/Kiln/NodeUtils.h"
+#include "game/FullVersion/ApplicationContext.h"
 #include "game/FullVersion/ApplicationState.h"
 #include "game/FullVersion/GameFactory.h"
 #include "game/FullVersion/GameState.h"
+#include "game/FullVersion/MultiApplicationContext.h"
 #include "game/Game/ApplicationContext.h"
 #include "game/Game/State.h"
 #include "game/RootWidget.h"
@@ -26,6 +29,8 @@
 #include "game/Settings/SettingsContext.h"
 #include "game/Storage/Serializer.h"
 #include "game/Storage/Storage.h"
+#include "game/Text/Localization.h"
+#include "game/Text/TextContext.h"
 #include "tests/engine/platform/TempFolder.h"
 #include "tests/play/PlayTestSupport.h"
 #include "tests/play/SavedGames.h"
@@ -126,6 +131,53 @@ TEST(GameVisits, ANewGamePlaysForDaysIsSavedByTheWindowsCloseAndContinuesAtItsSa
     ASSERT_TRUE(Velmora::Play::PlayContinueVisit(*player, &screens, kMainSceneNode, "09-main-continued"));
     EXPECT_EQ(Velmora::Play::Player::Text(player->Find(kMainSceneNode)), date) << "the saved date";
     ExpectPhoneScreens(screens);
+}
+
+// The text the running application's localization holds for the key; empty when it holds none.
+std::string Localized(Velmora::Play::Player& player, std::string_view key)
+{
+    Velmora::RootWidget* root = FindRoot(player.GetScene());
+    if (root == nullptr || root->GetComposition() == nullptr ||
+        root->GetComposition()->GetApplicationContext() == nullptr)
+        return {};
+    const auto texts = root->GetComposition()->GetApplicationContext()->GetTextContext();
+    if (texts == nullptr || texts->GetLocalization() == nullptr)
+        return {};
+    return std::string(texts->GetLocalization()->Find(key).value_or(""));
+}
+
+TEST(GameVisits, AFirstLaunchTellsOfTheConsentAndTheMainScreenKeepsOnlyButtonsThatAct)
+{
+    if (!HasMainLayout())
+        GTEST_SKIP() << "the bundle has no main layout";
+    kiln::testing::TempFolder save;
+    std::unique_ptr<Velmora::Play::Player> player =
+        Velmora::Play::Player::Start(GameScreens(), Options(save));
+    ASSERT_NE(player, nullptr);
+    ASSERT_TRUE(player->WaitFor(kConsentDialogNode));
+    player->Step(30);
+    const std::pair<const char*, const char*> texts[] = {{"TitleText", "Consent.Title"},
+                                                         {"MessageText", "Consent.Message"}};
+    for (const auto& [node, key] : texts)
+    {
+        SCOPED_TRACE(node);
+        const std::string shown = Velmora::Play::Player::Text(player->Find(node, kConsentDialogNode));
+        EXPECT_FALSE(shown.empty());
+        EXPECT_EQ(shown, Localized(*player, key));
+    }
+    EXPECT_FALSE(Velmora::Play::Player::Text(player->Find("Label", "ContinueButton")).empty());
+
+    std::vector<std::string> screens;
+    std::string date;
+    ASSERT_TRUE(Velmora::Play::PlayNewGameVisits(*player, &screens, &date));
+    player->Step(2);
+    // No screen is built for the tower, and the developer's buttons leave a game not in development mode.
+    for (const char* gone : {"HeroTowerSceneButton", "SpeedUp", "Testers", "SkipTutorial", "NotTester"})
+        EXPECT_EQ(QethGames::Kiln::FindNode(player->GetScene(), gone), nullptr) << gone;
+    // The speed-up not bought shows its locked cover, which tells where to get it.
+    EXPECT_EQ(player->Find("Panel", "SpeedAlert"), nullptr);
+    ASSERT_TRUE(player->Tap(player->Find("ButtonDisable", "PauseButtonGroup")));
+    EXPECT_TRUE(player->StepUntil([&] { return player->Find("Panel", "SpeedAlert") != nullptr; }, 60));
 }
 
 // A saved game on the last days of its life, written as the game writes it.

@@ -20,6 +20,7 @@
 #include "game/FullVersion/GameContext.h"
 #include "game/FullVersion/GameLoopExecutor.h"
 #include "game/FullVersion/GameState.h"
+#include "game/FullVersion/ITransfer.h"
 #include "game/FullVersion/IdlePointerContext.h"
 #include "game/FullVersion/MultiApplicationContext.h"
 #include "game/Game/Calendar.h"
@@ -145,7 +146,7 @@ TEST_F(MainSceneVisits, AMonthAndAYearMoveTheDateAgeYearsLeftAndCoinsAsTheModelD
     Shoot("03-main-after-a-year");
 }
 
-TEST_F(MainSceneVisits, ThePointerShowsAfterItsIdleDaysAndAnUnbuiltScreensButtonLeavesTheMainScreenOnTop)
+TEST_F(MainSceneVisits, ThePointerShowsAfterItsIdleDaysAndAScreenNotBuiltLeavesTheMainScreenOnTop)
 {
     // The pointer is on the screen throughout, transparent until it shows.
     const auto opacity = [&]
@@ -159,28 +160,25 @@ TEST_F(MainSceneVisits, ThePointerShowsAfterItsIdleDaysAndAnUnbuiltScreensButton
     ASSERT_TRUE(player->StepUntil([&] { return opacity() == 255; }, 240)) << "the idle pointer shows";
     Shoot("04-main-idle-pointer");
 
-    // The first button of the bar whose screen no play-through registers yet.
-    const std::pair<const char*, Location> buttons[] = {{"HeroTowerSceneButton", Location::HeroTowerScene},
-                                                        {"CasinoSceneButton", Location::CasinoScene},
+    // Every button of the bar's last rows opens a screen the play-through builds.
+    const std::pair<const char*, Location> buttons[] = {{"CasinoSceneButton", Location::WaitingScene},
                                                         {"ChallengesSceneButton", Location::ChallengesScene},
                                                         {"QuestSceneButton", Location::QuestScene},
                                                         {"InfoSceneButton", Location::InfoScene}};
-    const char* unbuilt = nullptr;
     for (const auto& [name, location] : buttons)
-        if (!playThrough->GetSceneFactory()->IsRegistered(location))
-        {
-            unbuilt = name;
-            break;
-        }
-    if (unbuilt == nullptr)
-        GTEST_SKIP() << "every screen of the bar is built";
+    {
+        EXPECT_NE(player->Find(name), nullptr) << name;
+        EXPECT_TRUE(playThrough->GetSceneFactory()->IsRegistered(location)) << name;
+    }
+    // A screen that is not built, asked for all the same, leaves the main screen on top.
+    ASSERT_FALSE(playThrough->GetSceneFactory()->IsRegistered(Location::HeroTowerScene));
     const std::shared_ptr<Velmora::Scene::Stack>& stack = root->GetSceneContext()->stack;
     const std::size_t depth = stack->GetSize();
-    ASSERT_TRUE(player->Tap(unbuilt));
+    playThrough->GetTransfer()->GoOn(Location::HeroTowerScene);
     player->Step(60);
     EXPECT_EQ(stack->GetSize(), depth);
     EXPECT_EQ(stack->GetTop()->location, Location::MainScene);
-    EXPECT_TRUE(player->OnScreen(kMainSceneNode)) << unbuilt << " left the main screen on top";
+    EXPECT_TRUE(player->OnScreen(kMainSceneNode)) << "the main screen stays on top";
     Shoot("05-main-after-an-unbuilt-screen");
 
     // The back key still works: it leaves the game for the start screen.

@@ -744,6 +744,8 @@ enum class Shape
     Text,
     List,
     Table,
+    // A text under the whole key, never a table's entry: what a layout's "Localize" label reads.
+    Label,
 };
 
 struct Lookup
@@ -893,7 +895,7 @@ std::vector<Lookup> LayoutLookups()
                 const std::string argument = data.substr(cursor + 1, close - cursor - 1);
                 const std::string key = argument.substr(0, argument.find(','));
                 if (handler == "Localize")
-                    lookups.push_back({key, Shape::Text, scene});
+                    lookups.push_back({key, Shape::Label, scene});
                 else if (handler == "LocalizeList")
                     lookups.push_back({key, Shape::List, scene});
                 else if (handler == "LocalizeGlossary")
@@ -938,7 +940,8 @@ protected:
         const std::size_t dot = key.find('.');
         if (english.HasMember(key.c_str()))
             value = &english[key.c_str()];
-        else if (dot != std::string::npos && english.HasMember(key.substr(0, dot).c_str()) &&
+        else if (shape != Shape::Label && dot != std::string::npos &&
+                 english.HasMember(key.substr(0, dot).c_str()) &&
                  english[key.substr(0, dot).c_str()].IsObject() &&
                  english[key.substr(0, dot).c_str()].HasMember(key.substr(dot + 1).c_str()))
             value = &english[key.substr(0, dot).c_str()][key.substr(dot + 1).c_str()];
@@ -947,6 +950,7 @@ protected:
         switch (shape)
         {
         case Shape::Text:
+        case Shape::Label:
             return value->IsString() && value->GetStringLength() > 0;
         case Shape::List:
             return value->IsArray() && !value->Empty();
