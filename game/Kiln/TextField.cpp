@@ -133,7 +133,11 @@ void TextField::ShowText(std::string_view pending)
 {
     if (input_ == nullptr)
         return;
-    input_->setString(text_ + std::string(pending));
+    const std::string shown = text_ + std::string(pending);
+    // Shown already: the caret and a selection stay where they are.
+    if (input_->getString() == shown)
+        return;
+    input_->setString(shown);
     if (!input_->isMaxLengthEnabled())
         return;
     const std::string& kept = input_->getString();

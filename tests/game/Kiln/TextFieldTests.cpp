@@ -171,6 +171,17 @@ TEST_F(TextFieldTest, AFilledInTextIsSelectedSoThatTheFirstCharacterTypedReplace
     Type("a");
     EXPECT_EQ(field->GetText(), "Alexa Turner");
 
+    // A name filled in as a touch elsewhere takes the keyboard away stays selected once the field hears of
+    // it on the next frame.
+    input->didNotSelectSelf();
+    field->SetText("Eli Walker");
+    frame();
+    EXPECT_FALSE(field->IsEditing());
+    EXPECT_TRUE(input->isTextSelected());
+    Attach(input);
+    Type("N");
+    EXPECT_EQ(field->GetText(), "N");
+
     // A twenty-character text is replaced as well, and an empty one selects nothing.
     field->SetText("Bartholomew Alexande");
     Type("Jo");
