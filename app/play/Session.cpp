@@ -1,5 +1,7 @@
 #include "app/play/Session.h"
 
+#include <cstddef>
+#include <string_view>
 #include <utility>
 
 #include "app/linux/Screens.h"
@@ -177,8 +179,16 @@ bool TypeName(Player& player, std::vector<std::string>* screens)
     kiln::Node* input = player.Find("TextField", kNewGameSceneNode);
     if (!player.Tap(input))
         return false;
-    // A backspace for each byte of the proposal erases at least its every character.
-    player.Type(name, static_cast<int>(Player::Text(input).size()));
+    // Key by key, a frame each, as a keyboard sends them: the proposal, selected, gives way to the first
+    // character, and a space waits for the word after it.
+    for (std::size_t at = 0; at < name.size();)
+    {
+        std::size_t length = 1;
+        while (at + length < name.size() && (static_cast<unsigned char>(name[at + length]) & 0xC0) == 0x80)
+            ++length;
+        player.Type(std::string_view(name).substr(at, length));
+        at += length;
+    }
     player.Step(5);
     if (Player::Text(input) != name)
     {

@@ -50,6 +50,12 @@ std::string TextFieldInput::withCursorMark(const std::string& display)
 
 TextFieldInput::Shown TextFieldInput::setString(const std::string& text)
 {
+    _selected = false;
+    return display(text);
+}
+
+TextFieldInput::Shown TextFieldInput::display(const std::string& text)
+{
     std::string display;
     std::size_t count = 0;
     _inputText = text;
@@ -94,6 +100,8 @@ bool TextFieldInput::insert(const std::string& text, Shown& shown)
     StringUtils::UTF8Text inserted;
     KILN_CHECK_RETURN(split(text, inserted), false, logger, "typed text is not well-formed UTF-8, refused");
     const std::size_t count = countCharacters(text);
+    if (_selected)
+        clearText();
     if (_cursorEnabled)
     {
         StringUtils::UTF8Text chars;
@@ -106,12 +114,12 @@ bool TextFieldInput::insert(const std::string& text, Shown& shown)
             _cursorPosition += count;
             _cursorShowingTime = 1.f;
         }
-        shown = setString(chars.toString());
+        shown = display(chars.toString());
     }
     else
     {
         _charCount += count;
-        shown = setString(_inputText + text);
+        shown = display(_inputText + text);
     }
     return true;
 }
@@ -125,16 +133,34 @@ std::string TextFieldInput::lastCharacter() const
     return _inputText.substr(size - std::min(continuation + 1, size));
 }
 
+void TextFieldInput::clearText()
+{
+    _selected = false;
+    _inputText.clear();
+    _charCount = 0;
+    if (_cursorEnabled)
+    {
+        _cursorPosition = 0;
+        _cursorShowingTime = 1.f;
+    }
+}
+
 bool TextFieldInput::deleteBackward(Shown& shown)
 {
     if (_inputText.empty())
         return false;
+    if (_selected)
+    {
+        clearText();
+        shown = display(std::string());
+        return true;
+    }
     const std::size_t n = lastCharacter().size();
     if (_inputText.size() > n)
     {
         if (!_cursorEnabled)
         {
-            shown = setString(_inputText.substr(0, _inputText.size() - n));
+            shown = display(_inputText.substr(0, _inputText.size() - n));
             return true;
         }
         if (_cursorPosition == 0)
@@ -149,17 +175,11 @@ bool TextFieldInput::deleteBackward(Shown& shown)
         }
         chars.eraseAt(_cursorPosition);
         _charCount = chars.length();
-        shown = setString(chars.toString());
+        shown = display(chars.toString());
         return true;
     }
-    _inputText.clear();
-    _charCount = 0;
-    if (_cursorEnabled)
-    {
-        _cursorPosition = 0;
-        _cursorShowingTime = 1.f;
-    }
-    shown = setString(std::string());
+    clearText();
+    shown = display(std::string());
     return true;
 }
 
@@ -168,6 +188,35 @@ bool TextFieldInput::controlKey(int code, Shown& shown, bool& detach)
     detach = false;
     if (!_cursorEnabled)
         return false;
+    if (_selected && code != 6)
+    {
+        // A step over the selection collapses it to its start or end; a deletion removes it.
+        switch (code)
+        {
+        case 21:
+        case 36:
+        case 26:
+            _selected = false;
+            _cursorPosition = 0;
+            _cursorShowingTime = 1.f;
+            shown = display(_inputText);
+            return true;
+        case 24:
+        case 27:
+            _selected = false;
+            _cursorPosition = _charCount;
+            _cursorShowingTime = 1.f;
+            shown = display(_inputText);
+            return true;
+        case 23:
+        case 46:
+            clearText();
+            shown = display(std::string());
+            return true;
+        default:
+            return false;
+        }
+    }
     switch (code)
     {
     case 6:
@@ -177,7 +226,7 @@ bool TextFieldInput::controlKey(int code, Shown& shown, bool& detach)
     case 36:
         _cursorPosition = 0;
         _cursorShowingTime = 1.f;
-        shown = setString(_inputText);
+        shown = display(_inputText);
         return true;
     case 23:
     case 46:
@@ -190,13 +239,13 @@ bool TextFieldInput::controlKey(int code, Shown& shown, bool& detach)
         chars.eraseAt(_cursorPosition);
         _cursorShowingTime = 1.f;
         _charCount = chars.length();
-        shown = setString(chars.toString());
+        shown = display(chars.toString());
         return true;
     }
     case 24:
         _cursorPosition = _charCount;
         _cursorShowingTime = 1.f;
-        shown = setString(_inputText);
+        shown = display(_inputText);
         return true;
     case 26:
         if (_cursorPosition == 0)
@@ -206,14 +255,14 @@ bool TextFieldInput::controlKey(int code, Shown& shown, bool& detach)
             --_cursorPosition;
             _cursorShowingTime = 1.f;
         }
-        shown = setString(_inputText);
+        shown = display(_inputText);
         return true;
     case 27:
         if (_cursorPosition >= _charCount)
             return false;
         ++_cursorPosition;
         _cursorShowingTime = 1.f;
-        shown = setString(_inputText);
+        shown = display(_inputText);
         return true;
     default:
         return false;
@@ -230,7 +279,7 @@ bool TextFieldInput::attach(Shown& shown)
         _cursorPosition = _charCount;
         _cursorShowingTime = 1.f;
     }
-    shown = setString(_inputText);
+    shown = display(_inputText);
     return true;
 }
 
@@ -239,7 +288,8 @@ bool TextFieldInput::detach(Shown& shown)
     if (!_attached)
         return false;
     _attached = false;
-    shown = setString(_inputText);
+    _selected = false;
+    shown = display(_inputText);
     return true;
 }
 
@@ -251,8 +301,14 @@ void TextFieldInput::enableCursor(bool enabled)
     _cursorPosition = enabled ? _charCount : 0;
 }
 
+void TextFieldInput::setSelected(bool selected)
+{
+    _selected = selected && !_inputText.empty();
+}
+
 void TextFieldInput::moveCursorTo(std::size_t position)
 {
+    _selected = false;
     if (_cursorEnabled && position <= _charCount)
     {
         _cursorPosition = position;

@@ -25,18 +25,26 @@ public:
     explicit TextFieldInput(bool markWithBackspace = true) : _markWithBackspace(markWithBackspace) {}
     void setMarkWithBackspace(bool mark) { _markWithBackspace = mark; }
 
-    // Replaces the text; the cursor moves to the end when the count changes.
+    // Replaces the text, not selected; the cursor moves to the end when the count changes.
     Shown setString(const std::string& text);
-    Shown refresh() { return setString(_inputText); }
+    // Shows the text again; the selection stays.
+    Shown refresh() { return display(_inputText); }
+
+    // Selects the whole text (an empty text has nothing to select), as a filled-in value is: typing
+    // replaces it, a backspace or a forward deletion removes it, a caret step or move keeps the text and
+    // drops the selection, and so does detaching. Attaching keeps it.
+    void setSelected(bool selected);
+    bool isSelected() const { return _selected; }
 
     // Cuts the text at its first line feed; `lineFeed` tells whether there was one.
     static std::string cutAtLineFeed(const std::string& text, bool& lineFeed);
-    // Inserts the text at the cursor (or appends it without a cursor); false when refused.
+    // Inserts the text at the cursor (or appends it without a cursor), or replaces the selected text;
+    // false when refused.
     bool insert(const std::string& text, Shown& shown);
     // The bytes of the last character (for the delegate): bounded by the start of the text.
     std::string lastCharacter() const;
-    // Removes the character before the cursor (the last one without a cursor); false when nothing was
-    // removed.
+    // Removes the character before the cursor (the last one without a cursor), or the selected text;
+    // false when nothing was removed.
     bool deleteBackward(Shown& shown);
 
     // The control keys of a field with a cursor: 6 detaches (`detach` set), 21 and 36 go home, 23 and 46
@@ -76,7 +84,9 @@ public:
     static std::size_t countCharacters(const std::string& text);
 
 private:
+    Shown display(const std::string& text);
     std::string withCursorMark(const std::string& display);
+    void clearText();
 
     std::size_t _charCount = 0;
     std::string _inputText;
@@ -89,6 +99,7 @@ private:
     float _cursorShowingTime = 0.f;
     bool _attached = false;
     bool _markWithBackspace = true;
+    bool _selected = false;
 };
 
 } // namespace kiln

@@ -106,10 +106,25 @@ void TextFieldTTF::didDetachWithIME()
 void TextFieldTTF::setString(const std::string& text)
 {
     _input.setMarkWithBackspace(getLabelType() == LabelType::TTF || getLabelType() == LabelType::BMFONT);
-    const TextFieldInput::Shown shown = _input.setString(text);
+    showText(_input.setString(text));
+}
+
+void TextFieldTTF::refreshDisplay()
+{
+    _input.setMarkWithBackspace(getLabelType() == LabelType::TTF || getLabelType() == LabelType::BMFONT);
+    showText(_input.refresh());
+}
+
+void TextFieldTTF::showText(const TextFieldInput::Shown& shown)
+{
     if (_input.isCursorEnabled())
         removeAllChildrenWithCleanup(false);
     show(shown);
+}
+
+void TextFieldTTF::setTextSelected(bool selected)
+{
+    _input.setSelected(selected);
 }
 
 void TextFieldTTF::insertText(const char* text, std::size_t length)
@@ -135,7 +150,7 @@ void TextFieldTTF::deleteBackward()
 {
     if (_input.getInputText().empty())
         return;
-    const std::string last = _input.lastCharacter();
+    const std::string last = _input.isSelected() ? _input.getInputText() : _input.lastCharacter();
     if (_delegate != nullptr && _delegate->onDeleteBackward(this, last.c_str(), last.size()))
         return;
     TextFieldInput::Shown shown;

@@ -35,7 +35,7 @@ public:
         (void)sender, (void)text, (void)length;
         return false;
     }
-    // True swallows the backspace; `deleted` is the text's last character.
+    // True swallows the backspace; `deleted` is the text's last character, or the whole text while selected.
     virtual bool onDeleteBackward(TextFieldTTF* sender, const char* deleted, std::size_t length)
     {
         (void)sender, (void)deleted, (void)length;
@@ -88,12 +88,18 @@ public:
     const std::string& getPasswordMask() const { return _input.getPasswordMask(); }
 
     void enableCursor(bool enabled);
+    // Drops the selection.
     void moveCursorTo(std::size_t position) { _input.moveCursorTo(position); }
+    // The whole text selected, as a filled-in value: what is typed next replaces it (TextFieldInput).
+    // setString drops the selection.
+    void setTextSelected(bool selected);
+    bool isTextSelected() const { return _input.isSelected(); }
     std::size_t getCursorPosition() const { return _input.getCursorPosition(); }
     bool isAttached() const { return _input.isAttached(); }
     // What the label shows now (text with the cursor mark, mask or placeholder).
     const std::string& getShownText() const { return Label::getString(); }
-    void refreshDisplay() { setString(_input.getInputText()); }
+    // Shows the text again; the selection stays.
+    void refreshDisplay();
 
     void update(float delta) override;
     void visit(Renderer* renderer, const Mat4& parentTransform, std::uint32_t parentFlags) override;
@@ -115,6 +121,7 @@ protected:
 
 private:
     void show(const TextFieldInput::Shown& shown);
+    void showText(const TextFieldInput::Shown& shown);
     void applyColor(const Color4B& color);
     void setKeyboardShown(bool shown);
 

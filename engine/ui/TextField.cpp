@@ -8,10 +8,13 @@
 #include <algorithm>
 #include <cctype>
 
+#include "engine/2d/LayerColor.h"
 #include "engine/2d/Node.h"
+#include "engine/2d/Sprite.h"
 #include "engine/2d/TextFieldInput.h"
 #include "engine/base/ObjectFactory.h"
 #include "engine/base/StringUtils.h"
+#include "engine/math/AffineTransform.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/ui/LayoutComponent.h"
 
@@ -22,6 +25,10 @@ namespace
 {
 const ObjectFactory::TypeRecord s_textFieldRecord("TextField",
                                                   [] { return static_cast<Ref*>(TextField::create()); });
+
+// The selection's highlight: a light blue behind the letters, a little larger than they are.
+const Color4B kSelectionColor(120, 170, 255, 110);
+constexpr float kSelectionMargin = 2.f;
 
 long long characters(const std::string& text)
 {
@@ -56,7 +63,8 @@ void UIKLTextField::insertText(const char* text, std::size_t length)
     std::string part(text, length);
     if (part != "\n" && _maxLengthEnabled)
     {
-        const long long current = characters(getString());
+        // A selected text is replaced.
+        const long long current = isTextSelected() ? 0 : characters(getString());
         if (current >= _maxLength)
         {
             if (isPasswordMode())
@@ -102,7 +110,7 @@ bool UIKLTextField::onTextFieldInsertText(TextFieldTTF*, const char* text, std::
     if (length == 1 && text != nullptr && text[0] == '\n')
         return false; // the text node goes on to close the keyboard
     _insertPending = true;
-    return _maxLengthEnabled && static_cast<long long>(getCharCount()) >= _maxLength;
+    return _maxLengthEnabled && !isTextSelected() && static_cast<long long>(getCharCount()) >= _maxLength;
 }
 
 bool UIKLTextField::onTextFieldDeleteBackward(TextFieldTTF*, const char*, std::size_t)
@@ -142,6 +150,12 @@ bool TextField::init()
     if (!Widget::init())
         return false;
     setTouchEnabled(true);
+    _selectionHighlight = RefPtr<LayerColor>(LayerColor::create(kSelectionColor, 0.f, 0.f));
+    if (_selectionHighlight != nullptr)
+    {
+        _selectionHighlight->setVisible(false);
+        addProtectedChild(_selectionHighlight.get(), -2, -1);
+    }
     return true;
 }
 
@@ -185,6 +199,16 @@ void TextField::setString(const std::string& text)
 const std::string& TextField::getString() const
 {
     return _textFieldRenderer->getString();
+}
+
+void TextField::setTextSelected(bool selected)
+{
+    _textFieldRenderer->setTextSelected(selected);
+}
+
+bool TextField::isTextSelected() const
+{
+    return _textFieldRenderer->isTextSelected();
 }
 
 void TextField::setPlaceHolder(const std::string& text)
@@ -343,6 +367,9 @@ bool TextField::onTouchBegan(Touch* touch, Event* event)
     {
         if (isFocusEnabled())
             requestFocus();
+        // A touch into the field while it edits places the caret: the text stays, unselected.
+        if (_textFieldRenderer->isAttached())
+            _textFieldRenderer->setTextSelected(false);
         attachWithIME();
     }
     else
@@ -359,8 +386,48 @@ void TextField::dispatch(EventType type)
         _eventCallback(this, static_cast<int>(type));
 }
 
+void TextField::placeSelectionHighlight()
+{
+    if (_selectionHighlight == nullptr)
+        return;
+    const bool selected = _textFieldRenderer->isTextSelected() && !_textFieldRenderer->getString().empty();
+    _selectionHighlight->setVisible(selected);
+    if (!selected)
+        return;
+    // The letters' boxes, less the caret mark (a backspace and the caret letter at the caret position).
+    float left = 0.f, bottom = 0.f, right = 0.f, top = 0.f;
+    bool found = false;
+    const int length = _textFieldRenderer->getStringLength();
+    const auto& info = _textFieldRenderer->getLayout().lettersInfo;
+    const std::size_t caret = _textFieldRenderer->getCursorPosition();
+    const bool marked = caret < info.size() && info[caret].utf32Char == U'\b';
+    for (int i = 0; i < length; ++i)
+    {
+        const auto at = static_cast<std::size_t>(i);
+        if (marked && (at == caret || at == caret + 1))
+            continue;
+        const Sprite* letter = _textFieldRenderer->getLetter(i);
+        if (letter == nullptr)
+            continue;
+        const Rect r = letter->getBoundingBox();
+        left = found ? std::min(left, r.getMinX()) : r.getMinX();
+        bottom = found ? std::min(bottom, r.getMinY()) : r.getMinY();
+        right = found ? std::max(right, r.getMaxX()) : r.getMaxX();
+        top = found ? std::max(top, r.getMaxY()) : r.getMaxY();
+        found = true;
+    }
+    // A label drawn as one texture has no letters: its whole box.
+    const Rect letters = found ? Rect(left, bottom, right - left, top - bottom)
+                               : Rect(Vec2::ZERO, _textFieldRenderer->getContentSize());
+    const Rect box = RectApplyTransform(letters, _textFieldRenderer->getNodeToParentTransform());
+    _selectionHighlight->setPosition(box.origin - Vec2(kSelectionMargin, kSelectionMargin));
+    _selectionHighlight->setContentSize(
+        Size(box.size.width + 2 * kSelectionMargin, box.size.height + 2 * kSelectionMargin));
+}
+
 void TextField::update(float)
 {
+    placeSelectionHighlight();
     if (_textFieldRenderer->getDetachWithIME())
     {
         _textFieldRenderer->setDetachWithIME(false);

@@ -4,7 +4,9 @@
 #include <string>
 
 #include "engine/2d/LabelLayout.h"
+#include "engine/2d/LayerColor.h"
 #include "engine/2d/TextFieldTTF.h"
+#include "engine/base/RefPtr.h"
 #include "engine/ui/Widget.h"
 
 namespace kiln::ui
@@ -105,6 +107,11 @@ public:
     // Cut to the maximum length; in password mode the text is inserted, which is reported as an insert.
     void setString(const std::string& text);
     const std::string& getString() const;
+    // Selects the whole text, as a filled-in value: what is typed next replaces it. Attaching keeps the
+    // selection; a touch into the attached field, a caret move, detaching or setString drops it. While
+    // selected, a highlight lies behind the text's letters (from the next frame on).
+    void setTextSelected(bool selected);
+    bool isTextSelected() const;
     void setPlaceHolder(const std::string& text);
     const std::string& getPlaceHolder() const;
     // An existing file is a bitmap font (".fnt", in any case) or a TrueType font; anything else a system
@@ -143,6 +150,8 @@ public:
     virtual Size getAutoRenderSize();
 
     UIKLTextField* getRenderer() const { return _textFieldRenderer; }
+    // The selection's highlight (borrowed; a protected child), shown while the text is selected.
+    Node* getSelectionHighlight() const { return _selectionHighlight.get(); }
 
 protected:
     TextField() = default;
@@ -160,6 +169,7 @@ protected:
 private:
     void refit();
     void dispatch(EventType type);
+    void placeSelectionHighlight();
 
     float _touchWidth = 0.f;
     float _touchHeight = 0.f;
@@ -169,6 +179,7 @@ private:
     std::string _fontName = "Thonburi";
     int _fontSize = 10;
     int _fontType = 0; // 0 system font, 1 TrueType file, 2 bitmap font file
+    RefPtr<LayerColor> _selectionHighlight;
 };
 
 } // namespace kiln::ui

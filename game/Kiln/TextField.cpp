@@ -20,6 +20,25 @@ bool IsSpace(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
+// The white space at the end of what was typed that the accepted text lacks: it stays in the input while
+// the player types, so that a word can follow it.
+std::string_view PendingSpace(std::string_view typed, std::string_view accepted)
+{
+    if (accepted.empty())
+        return {};
+    const auto trailing = [](std::string_view text)
+    {
+        std::size_t count = 0;
+        while (count < text.size() && IsSpace(text[text.size() - 1 - count]))
+            ++count;
+        return count;
+    };
+    const std::size_t typedSpace = trailing(typed);
+    const std::size_t acceptedSpace = trailing(accepted);
+    return typedSpace > acceptedSpace ? typed.substr(typed.size() - (typedSpace - acceptedSpace))
+                                      : std::string_view{};
+}
+
 } // namespace
 
 // ---- Validator ------------------------------------------------------------------------------------------
@@ -105,16 +124,28 @@ void TextField::SetText(std::string_view text)
     if (validator_ != nullptr)
         validator_->Normalize(text_);
     ShowText();
+    if (input_ != nullptr)
+        input_->setTextSelected(true);
     Refresh();
 }
 
-void TextField::ShowText()
+void TextField::ShowText(std::string_view pending)
 {
     if (input_ == nullptr)
         return;
-    input_->setString(text_);
-    if (input_->isMaxLengthEnabled())
-        text_ = input_->getString();
+    const std::string shown = text_ + std::string(pending);
+    // Shown already: the caret and a selection stay where they are.
+    if (input_->getString() == shown)
+        return;
+    input_->setString(shown);
+    if (!input_->isMaxLengthEnabled())
+        return;
+    const std::string& kept = input_->getString();
+    if (kept.size() >= text_.size())
+        return;
+    text_ = kept;
+    if (validator_ != nullptr)
+        validator_->Normalize(text_);
 }
 
 void TextField::TellOwner()
@@ -146,7 +177,7 @@ void TextField::OnInputEvent(kiln::ui::TextField::EventType type)
             validator_->Validate(typed, text_);
         else
             text_ = typed;
-        ShowText();
+        ShowText(PendingSpace(typed, text_));
         TellOwner();
         Refresh();
         break;

@@ -3,8 +3,11 @@
 // The game's text-entry node: its descendant "TextField" (the framework's extended text field) is the
 // input, "Placeholder" shows while the field is empty and idle, "ClearButton" empties it. Every change
 // goes through a validator; the accepted text is written back into the input and told to the owner, and
-// the node plays its timeline "Edit" while editing a non-empty text, "Idle" otherwise. Without an input
-// named "TextField" the node stays inert. The node retains its input and clear button. Main thread only.
+// the node plays its timeline "Edit" while editing a non-empty text, "Idle" otherwise. White space typed
+// at the end that the validator removes stays in the input until the next character or until the
+// keyboard leaves, without being part of the accepted text, so that words can be typed apart. Without an
+// input named "TextField" the node stays inert. The node retains its input and clear button. Main thread
+// only.
 
 #include <functional>
 #include <memory>
@@ -48,7 +51,8 @@ public:
 
     void OnLoad() override;
 
-    // Replaces the accepted text (normalised) and shows it, without telling the owner.
+    // Replaces the accepted text (normalised) and shows it selected, as a filled-in value: the first
+    // character typed replaces it. The owner is not told.
     void SetText(std::string_view text);
     const std::string& GetText() const { return text_; }
     bool IsEditing() const { return editing_; }
@@ -66,8 +70,9 @@ protected:
 
 private:
     void OnInputEvent(kiln::ui::TextField::EventType type);
-    // Shows the accepted text in the input; with a length limit the accepted text is what the input kept.
-    void ShowText();
+    // Shows the accepted text in the input, followed by the pending white space; with a length limit the
+    // accepted text is what the input kept of it.
+    void ShowText(std::string_view pending = {});
     void TellOwner();
     void Refresh();
 

@@ -13,6 +13,7 @@
 #include "app/play/Player.h"
 #include "app/play/Session.h"
 #include "game/FullVersion/GameContext.h"
+#include "game/FullVersion/GameState.h"
 #include "game/Game/Context.h"
 #include "game/TutorialV3/Progress.h"
 #include "game/TutorialV3/Stage.h"
@@ -25,7 +26,7 @@ namespace Velmora::Play::Testing
 // dialogs that come on arriving at the main screen left to the tutorial.
 inline PlayerOptions FirstMinutesOptions(PlayerOptions options)
 {
-    options.name = "Rosa Winter";
+    options.name = "Mira Vale";
     options.tutorial = true;
     options.keepArrivalDialogs = true;
     return options;
@@ -39,6 +40,8 @@ inline void PlayFirstMinutes(Player& player, std::vector<std::string>& screens)
     ASSERT_TRUE(PlayNewGameVisits(player, &screens, &date, 0));
     const auto game = OpenPlayThrough(player);
     ASSERT_NE(game, nullptr);
+    ASSERT_NE(game->GetCharacter(), nullptr);
+    EXPECT_EQ(game->GetCharacter()->GetName(), "Mira Vale") << "the name typed over the proposal";
     const auto progress = game->GetGame()->mainTutorialProgress;
     ASSERT_NE(progress, nullptr) << "a new game with the tutorial starts it";
     ASSERT_TRUE(

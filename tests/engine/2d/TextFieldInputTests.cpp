@@ -191,5 +191,95 @@ TEST(TextFieldInputTest, AttachingAndDetachingRefreshTheDisplay)
     EXPECT_EQ(field.getCursorPosition(), 0u);
 }
 
+// A filled-in text selected before the keyboard comes, as a field selects a value it was given.
+TextFieldInput selectedThenAttached(const std::string& text, bool cursor = true)
+{
+    TextFieldInput field;
+    field.enableCursor(cursor);
+    field.setString(text);
+    field.setSelected(true);
+    Shown shown;
+    field.attach(shown);
+    return field;
+}
+
+TEST(TextFieldInputTest, TypingReplacesASelectedTextAndAttachingKeepsTheSelection)
+{
+    for (const bool cursor : {true, false})
+    {
+        SCOPED_TRACE(cursor ? "with a cursor" : "without a cursor");
+        TextFieldInput field = selectedThenAttached("Alex Turner", cursor);
+        EXPECT_TRUE(field.isSelected()) << "attaching keeps it";
+        Shown shown;
+        ASSERT_TRUE(field.insert("M", shown));
+        EXPECT_EQ(field.getInputText(), "M");
+        EXPECT_EQ(field.getCharCount(), 1u);
+        EXPECT_FALSE(field.isSelected());
+        ASSERT_TRUE(field.insert("ira", shown));
+        EXPECT_EQ(field.getInputText(), "Mira") << "only the first character replaces";
+        if (cursor)
+        {
+            EXPECT_EQ(field.getCursorPosition(), 4u);
+            EXPECT_EQ(shown.text, "Mira\b|");
+        }
+    }
+
+    TextFieldInput empty;
+    empty.setSelected(true);
+    EXPECT_FALSE(empty.isSelected()) << "nothing to select";
+    TextFieldInput refused = selectedThenAttached("Alex");
+    Shown shown;
+    EXPECT_FALSE(refused.insert("\xFF", shown));
+    EXPECT_EQ(refused.getInputText(), "Alex") << "a refused insertion keeps the selected text";
+    EXPECT_TRUE(refused.isSelected());
+}
+
+TEST(TextFieldInputTest, StepsOverASelectionKeepOrRemoveTheText)
+{
+    struct Case
+    {
+        const char* step;
+        int key; // a control key, or 0 for a backspace, -1 for a caret move, -2 for a detach, -3 for
+                 // setString with the same text
+        std::string text;
+        std::size_t cursor;
+    };
+    const Case cases[] = {
+        {"backspace", 0, "", 0},       {"delete forward", 46, "", 0}, {"home", 21, "Alex", 0},
+        {"left", 26, "Alex", 0},       {"end", 24, "Alex", 4},        {"right", 27, "Alex", 4},
+        {"caret move", -1, "Alex", 1}, {"detach", -2, "Alex", 4},     {"set again", -3, "Alex", 4},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.step);
+        TextFieldInput field = selectedThenAttached("Alex");
+        Shown shown;
+        bool detach = false;
+        if (c.key == 0)
+            ASSERT_TRUE(field.deleteBackward(shown));
+        else if (c.key == -1)
+            field.moveCursorTo(1);
+        else if (c.key == -2)
+            ASSERT_TRUE(field.detach(shown));
+        else if (c.key == -3)
+            field.setString("Alex");
+        else
+            ASSERT_TRUE(field.controlKey(c.key, shown, detach));
+        EXPECT_EQ(field.getInputText(), c.text);
+        EXPECT_EQ(field.getCursorPosition(), c.cursor);
+        EXPECT_FALSE(field.isSelected());
+        ASSERT_TRUE(field.insert("x", shown));
+        EXPECT_EQ(field.getInputText().size(), c.text.size() + 1) << "the next character is inserted";
+    }
+
+    TextFieldInput field = selectedThenAttached("Alex");
+    Shown shown;
+    bool detach = false;
+    ASSERT_TRUE(field.controlKey(6, shown, detach));
+    EXPECT_TRUE(detach) << "the escape key still detaches";
+    field.refresh();
+    EXPECT_TRUE(field.isSelected()) << "showing the text again keeps the selection";
+}
+
 } // namespace
 } // namespace kiln

@@ -8,6 +8,7 @@
 
 #include "engine/base/IMEDispatcher.h"
 #include "engine/base/Log.h"
+#include "engine/math/AffineTransform.h"
 #include "engine/ui/TextField.h"
 #include "tests/engine/ui/UITestSupport.h"
 
@@ -137,6 +138,60 @@ TEST_F(TextFieldTest, TouchesAttachAndDetachTheKeyboard)
     field->setTouchAreaEnabled(true);
     tap(Vec2(300 + 150, 300 + 80));
     EXPECT_EQ(IMEDispatcher::sharedDispatcher()->getAttachedDelegate(), field->getRenderer());
+}
+
+TEST_F(TextFieldTest, ASelectedTextIsReplacedByTypingEvenAtTheLimitUntilATouchPlacesTheCaret)
+{
+    field->setCursorEnabled(true);
+    field->setMaxLengthEnabled(true);
+    field->setMaxLength(5);
+    field->setString("abcde");
+    field->setTextSelected(true);
+    tap(Vec2(300, 300));
+    EXPECT_TRUE(field->isTextSelected()) << "the touch that brings the keyboard keeps the selection";
+    type("Mira Vale");
+    EXPECT_EQ(field->getString(), "Mira ") << "a full text, selected, makes room; the limit still holds";
+    EXPECT_FALSE(field->isTextSelected());
+
+    // A touch into the field while it edits keeps the text and drops the selection.
+    field->setString("abc");
+    field->setTextSelected(true);
+    tap(Vec2(300, 300));
+    EXPECT_FALSE(field->isTextSelected());
+    EXPECT_EQ(field->getString(), "abc");
+    type("d");
+    EXPECT_EQ(field->getString(), "abcd");
+    frame();
+    events.clear();
+
+    field->setTextSelected(true);
+    IMEDispatcher::sharedDispatcher()->dispatchDeleteBackward();
+    EXPECT_EQ(field->getString(), "");
+    frame();
+    EXPECT_THAT(events, ElementsAre(3)) << "reported as a deletion";
+}
+
+TEST_F(TextFieldTest, ASelectedTextShowsAHighlightBehindItUntilTheSelectionGoes)
+{
+    Node* highlight = field->getSelectionHighlight();
+    ASSERT_NE(highlight, nullptr);
+    field->setString("Alex");
+    frame();
+    EXPECT_FALSE(highlight->isVisible()) << "a text set is not selected";
+    field->setTextSelected(true);
+    frame();
+    ASSERT_TRUE(highlight->isVisible());
+    EXPECT_LT(highlight->getLocalZOrder(), field->getRenderer()->getLocalZOrder()) << "behind the text";
+    const Rect text = RectApplyTransform(Rect(Vec2::ZERO, field->getRenderer()->getContentSize()),
+                                         field->getRenderer()->getNodeToParentTransform());
+    const Rect shown(highlight->getPosition(), highlight->getContentSize());
+    EXPECT_TRUE(shown.containsPoint(Vec2(text.getMidX(), text.getMidY()))) << "over the text";
+    EXPECT_GT(shown.size.width, 0.f);
+
+    field->attachWithIME();
+    type("M");
+    frame();
+    EXPECT_FALSE(highlight->isVisible()) << "typing replaced the selection";
 }
 
 TEST_F(TextFieldTest, FontFilesChooseTheirKind)

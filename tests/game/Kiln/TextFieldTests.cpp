@@ -91,7 +91,7 @@ protected:
     std::vector<std::string> told;
 };
 
-TEST_F(TextFieldTest, TypedTextIsTrimmedAtOnceAndShownBack)
+TEST_F(TextFieldTest, TypedTextIsTrimmedAtOnceAndTheTrailingSpaceWaitsForTheNextWord)
 {
     Open();
     EXPECT_EQ(input->getRenderer()->getHorizontalAlignment(), kiln::TextHAlignment::CENTER);
@@ -107,12 +107,87 @@ TEST_F(TextFieldTest, TypedTextIsTrimmedAtOnceAndShownBack)
     EXPECT_EQ(input->getString(), "");
     Type("Ann");
     Type(" ");
-    EXPECT_EQ(field->GetText(), "Ann");
-    EXPECT_EQ(input->getString(), "Ann") << "the trailing space too";
+    EXPECT_EQ(field->GetText(), "Ann") << "the accepted text has no trailing space";
+    EXPECT_EQ(input->getString(), "Ann ") << "the input keeps it for the next word";
     EXPECT_EQ(Testing::Playing(field), "Edit");
     DeleteBackward();
+    EXPECT_EQ(input->getString(), "Ann") << "the backspace takes the space";
+    DeleteBackward();
     EXPECT_EQ(field->GetText(), "An");
-    EXPECT_EQ(told, (std::vector<std::string>{"", "Ann", "Ann", "An"}));
+    EXPECT_EQ(told, (std::vector<std::string>{"", "Ann", "Ann", "Ann", "An"}));
+}
+
+TEST_F(TextFieldTest, SpacesBetweenWordsAreTypedAndTheEndsAreTrimmedWhenTheKeyboardLeaves)
+{
+    Open(std::make_shared<ITextValidator>(20));
+    Attach(input);
+    // Key by key, as a keyboard sends them.
+    for (const char c : std::string("Mira  Vale "))
+        Type(std::string(1, c));
+    EXPECT_EQ(input->getString(), "Mira  Vale ");
+    EXPECT_EQ(field->GetText(), "Mira  Vale") << "inner spaces stay";
+    Type("\t");
+    EXPECT_EQ(input->getString(), "Mira  Vale \t");
+    EXPECT_EQ(field->GetText(), "Mira  Vale");
+    told.clear();
+    input->didNotSelectSelf();
+    frame();
+    EXPECT_EQ(input->getString(), "Mira  Vale") << "leaving shows the accepted text";
+    EXPECT_EQ(told, (std::vector<std::string>{"Mira  Vale"}));
+
+    // The trailing space counts toward the limit in the input, and never reaches the accepted text.
+    field->SetText("");
+    Attach(input);
+    for (const char c : std::string("Bartholomew Alexa d"))
+        Type(std::string(1, c));
+    EXPECT_EQ(input->getString(), "Bartholomew Alexa d");
+    DeleteBackward();
+    for (int i = 0; i < 3; ++i)
+        Type(" ");
+    EXPECT_EQ(input->getString(), "Bartholomew Alexa   ") << "cut at twenty characters";
+    EXPECT_EQ(field->GetText(), "Bartholomew Alexa");
+}
+
+TEST_F(TextFieldTest, AFilledInTextIsSelectedSoThatTheFirstCharacterTypedReplacesIt)
+{
+    Open(std::make_shared<ITextValidator>(20));
+    field->SetText("Alex Turner");
+    EXPECT_TRUE(input->isTextSelected());
+    Attach(input);
+    EXPECT_TRUE(input->isTextSelected()) << "the keyboard coming keeps the selection";
+    Type("M");
+    EXPECT_EQ(field->GetText(), "M");
+    Type("ira");
+    EXPECT_EQ(field->GetText(), "Mira");
+    EXPECT_EQ(told, (std::vector<std::string>{"M", "Mira"}));
+
+    // A backspace removes the whole selected text; a caret move keeps it and types after it.
+    field->SetText("Alex Turner");
+    DeleteBackward();
+    EXPECT_EQ(field->GetText(), "");
+    EXPECT_EQ(input->getString(), "");
+    field->SetText("Alex Turner");
+    input->getRenderer()->moveCursorTo(4);
+    Type("a");
+    EXPECT_EQ(field->GetText(), "Alexa Turner");
+
+    // A name filled in as a touch elsewhere takes the keyboard away stays selected once the field hears of
+    // it on the next frame.
+    input->didNotSelectSelf();
+    field->SetText("Eli Walker");
+    frame();
+    EXPECT_FALSE(field->IsEditing());
+    EXPECT_TRUE(input->isTextSelected());
+    Attach(input);
+    Type("N");
+    EXPECT_EQ(field->GetText(), "N");
+
+    // A twenty-character text is replaced as well, and an empty one selects nothing.
+    field->SetText("Bartholomew Alexande");
+    Type("Jo");
+    EXPECT_EQ(field->GetText(), "Jo");
+    field->SetText("");
+    EXPECT_FALSE(input->isTextSelected());
 }
 
 TEST_F(TextFieldTest, ReturnThenTheKeyboardLeavingTellTheOwner)

@@ -204,9 +204,14 @@ TEST_F(NewGameScreenTest, ChoosingACharacterSlidesTheButtonsAndShowsTheKeptName)
     EXPECT_EQ(Positions(), (std::vector<kiln::Vec2>{{67.0f, 0.0f}, {35.0f, 0.0f}}));
     EXPECT_EQ(model->models.back(), CharacterModel::Jordan);
 
+    // The proposed name is selected: the first key typed replaces it, and a space between words stays.
+    Type("M");
+    EXPECT_EQ(nameField->GetText(), "M");
+    for (const char key : std::string("ira Vale"))
+        Type(std::string(1, key));
+    EXPECT_EQ(nameField->GetText(), "Mira Vale");
+    EXPECT_EQ(nameField->GetInput()->getString(), "Mira Vale");
     // What the player types is the name kept across clearing the choice.
-    Type("e");
-    EXPECT_EQ(nameField->GetText(), "Ann Ashe");
     Choose(0);
     EXPECT_EQ(Positions(), (std::vector<kiln::Vec2>{{0.0f, 0.0f}, {0.0f, 0.0f}}));
     EXPECT_TRUE(BlocksShown());
@@ -214,7 +219,7 @@ TEST_F(NewGameScreenTest, ChoosingACharacterSlidesTheButtonsAndShowsTheKeptName)
     EXPECT_FALSE(start->isEnabled());
     EXPECT_EQ(model->models.back(), CharacterModel::Jordan);
     Choose(1);
-    EXPECT_EQ(nameField->GetText(), "Ann Ashe");
+    EXPECT_EQ(nameField->GetText(), "Mira Vale");
     EXPECT_TRUE(start->isEnabled());
 }
 
@@ -318,8 +323,9 @@ TEST_F(NewGameScreenTest, TheModelProposesANameFromTheTextsAndLimitsTheFieldToTw
     model->name = "Bartholomew Alexander Smith";
     ASSERT_NE(Show(), nullptr);
     Choose(0);
-    Type(" X");
-    EXPECT_EQ(nameField->GetText().size(), 20u) << nameField->GetText();
+    EXPECT_EQ(nameField->GetText(), "Bartholomew Alexande") << "the proposal is cut to the field";
+    Type("Bartholomew Alexander");
+    EXPECT_EQ(nameField->GetText(), "Bartholomew Alexande") << "and so is what is typed over it";
 }
 
 // ---- Drawn ----------------------------------------------------------------------------------------------
