@@ -33,6 +33,7 @@
 #include "game/Storage/Serializer.h"
 #include "tests/engine/platform/TempFolder.h"
 #include "tests/play/PlayThroughSupport.h"
+#include "tests/play/SavedGames.h"
 
 namespace
 {
@@ -58,6 +59,7 @@ Velmora::Play::PlayerOptions Options(const kiln::testing::TempFolder& save)
 }
 
 using Velmora::Play::Testing::NoDialogOpen;
+using Velmora::Play::Testing::SavedBalance;
 
 // The daily-bonus record of the first saved game.
 kiln::ValueMap SavedBonus(const std::string& folder)
@@ -75,17 +77,6 @@ kiln::ValueMap SavedBonus(const std::string& folder)
     return bonus != game.asValueMap().end() && bonus->second.getType() == kiln::Value::Map
                ? bonus->second.asValueMap()
                : kiln::ValueMap{};
-}
-
-// The balance of the first saved game as it is on disk now; -1 without one.
-long long SavedBalance(const std::string& folder)
-{
-    Velmora::Storage::FileSerializer file(folder + "/Save");
-    const std::shared_ptr<Velmora::FullVersion::ApplicationState> state =
-        Velmora::FullVersion::ApplicationState::Open(file);
-    if (state == nullptr || state->games.empty() || state->games.front() == nullptr)
-        return -1;
-    return state->games.front()->GetModelState()->balance;
 }
 
 // The cell of a day, and whether it shows that state's reward label.

@@ -122,4 +122,14 @@ inline PlayerOptions VisitOptions(const std::string& folder)
 }
 #endif
 
+// The balance of the first saved game as it is on disk now (a kill would leave it so); -1 without one.
+inline long long SavedBalance(const std::string& folder)
+{
+    Storage::FileSerializer file(folder + "/Save");
+    const std::shared_ptr<FullVersion::ApplicationState> state = FullVersion::ApplicationState::Open(file);
+    if (state == nullptr || state->games.empty() || state->games.front() == nullptr)
+        return -1;
+    return state->games.front()->GetModelState()->balance;
+}
+
 } // namespace Velmora::Play::Testing

@@ -41,6 +41,7 @@ namespace
 {
 
 using Velmora::Play::Player;
+using Velmora::Play::Testing::SavedBalance;
 using Velmora::Play::Testing::SavedOfferTime;
 
 Velmora::Play::PlayerOptions Options(const std::string& folder)
@@ -81,17 +82,6 @@ void SaveGameWithOffer(const std::string& folder, Velmora::Offers::OfferName off
                 static_cast<double>(Velmora::Play::Player::DeviceSeconds() - ago);
             timers.Save(game.GetKeptFlatRecords()->document);
         });
-}
-
-// The balance of the saved game as it is on disk now.
-long long SavedBalance(const std::string& folder)
-{
-    Velmora::Storage::FileSerializer file(folder + "/Save");
-    const std::shared_ptr<Velmora::FullVersion::ApplicationState> state =
-        Velmora::FullVersion::ApplicationState::Open(file);
-    if (state == nullptr || state->games.empty() || state->games.front() == nullptr)
-        return -1;
-    return state->games.front()->GetModelState()->balance;
 }
 
 std::vector<platform::storekit::PaymentTransaction> Unfinished(const std::string& folder)
