@@ -27,7 +27,9 @@ Context::Context(const std::shared_ptr<SettingsContext>& settings,
     const double untilRefill = record.rurirodeEnergyTime - static_cast<double>(Now());
     const int restore =
         std::clamp(TruncateToInt32(std::max(untilRefill, 0.0)), 0, Constants::energyRestoreDelay);
-    const double reward = std::min(static_cast<double>(record.rurirodeAdsTime), Constants::rewardDuration);
+    // -1 is no reward; a damaged time below it is none either.
+    const double reward =
+        std::clamp(static_cast<double>(record.rurirodeAdsTime), -1.0, Constants::rewardDuration);
     manager_ = std::make_shared<GameManager>(settings, balance, jobModel_, Constants::rewardMultiplier,
                                              energy, restore, reward, scheduler);
 }

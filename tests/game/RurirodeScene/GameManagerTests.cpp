@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -294,6 +295,8 @@ TEST(RurirodeContext, RestoresTheBarTheRefillAndTheRewardWithinTheirLimits)
         {0, kNow + 12.9, -1, 0, 12, false, -1},     // truncated
         {999999, 1e300, 100000, 150, 30, true, 60}, // damaged: capped
         {-5, -1e300, 0, 0, 0, false, 0},            // damaged the other way
+        {0, 0.0, -7, 0, 0, false, -1},              // damaged: a time below -1 is no reward
+        {0, 0.0, std::numeric_limits<int>::min(), 0, 0, false, -1},
     };
     for (const auto& c : cases)
     {
