@@ -311,19 +311,24 @@ std::string loggableURL(std::string_view url)
     const std::size_t at = url.substr(0, authorityEnd).rfind('@');
     std::string kept(url.substr(0, authority));
     kept += url.substr(at != std::string_view::npos && at >= authority ? at + 1 : authority);
-    std::string loggable;
-    for (const char c : kept)
+    return percentEncoded(kept, [](char c) { return static_cast<unsigned char>(c) > 0x20 && c != 0x7f; });
+}
+
+std::string percentEncoded(std::string_view text, bool (*keep)(char))
+{
+    std::string encoded;
+    for (const char c : text)
     {
-        if (static_cast<unsigned char>(c) > 0x20 && c != 0x7f)
+        if (keep(c))
         {
-            loggable += c;
+            encoded += c;
             continue;
         }
         char escaped[4];
         std::snprintf(escaped, sizeof escaped, "%%%02X", static_cast<unsigned char>(c));
-        loggable += escaped;
+        encoded += escaped;
     }
-    return loggable;
+    return encoded;
 }
 
 bool isFetchableURL(std::string_view url)

@@ -49,6 +49,9 @@ using Completion = std::function<void(Response reply)>;
 // local time source.
 bool isFetchableURL(std::string_view url);
 
+// `text` with every byte that `keep` refuses written as "%XX" (upper-case hexadecimal).
+std::string percentEncoded(std::string_view text, bool (*keep)(char));
+
 // The URL as it may be logged: without the user information (names and passwords), the query and the
 // fragment, and with bytes below 0x21 and 0x7f percent-encoded so that a line stays one line.
 std::string loggableURL(std::string_view url);

@@ -2,7 +2,6 @@
 
 #include <rapidjson/document.h>
 
-#include <cstdio>
 #include <utility>
 
 namespace
@@ -84,16 +83,6 @@ std::string FBInfoLoaderImplementation::flagURL(std::string_view base, std::stri
         return {};
     std::string url(base);
     url += "?version=ios&bundle_id=";
-    for (const char c : bundleIdentifier)
-    {
-        if (unreserved(c))
-        {
-            url += c;
-            continue;
-        }
-        char escaped[4];
-        std::snprintf(escaped, sizeof escaped, "%%%02X", static_cast<unsigned char>(c));
-        url += escaped;
-    }
+    url += platform::http::percentEncoded(bundleIdentifier, unreserved);
     return url;
 }
