@@ -212,17 +212,22 @@ TEST_F(SettingsDialogTest, ASupportLinkThatCannotBeOpenedTellsThePlayerWhereToWr
         {"https://velmora.app/help", "The support page could not be opened. You can find it at "
                                      "https://velmora.app/help."},
     };
-    opens = false;
-    for (const auto& c : cases)
+    // Opens the settings dialog afresh and taps its support button.
+    const auto writeToSupport = [&]
     {
-        SCOPED_TRACE(c.url);
-        platform::foundation::setMainBundle({"app.velmora", {{"SupportUrl", c.url}}});
         scenes->presenter->ForceCloseAll();
         Scene::PresentableNode* dialog = dialogs->CreateWith(scenes->nodeLoader);
         ASSERT_NE(dialog, nullptr);
         Run(0.5f);
         Press(dialog, "SupportButton");
         Run(0.5f);
+    };
+    opens = false;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.url);
+        platform::foundation::setMainBundle({"app.velmora", {{"SupportUrl", c.url}}});
+        writeToSupport();
         ASSERT_EQ(TopName(), "InfoDialog");
         kiln::Node* alert = scenes->presenter->GetTop()->GetNode();
         ASSERT_NE(Find<kiln::ui::Text>(alert, "TitleText"), nullptr);
@@ -231,12 +236,7 @@ TEST_F(SettingsDialogTest, ASupportLinkThatCannotBeOpenedTellsThePlayerWhereToWr
     }
     // An opened link shows nothing more.
     opens = true;
-    scenes->presenter->ForceCloseAll();
-    Scene::PresentableNode* dialog = dialogs->CreateWith(scenes->nodeLoader);
-    ASSERT_NE(dialog, nullptr);
-    Run(0.5f);
-    Press(dialog, "SupportButton");
-    Run(0.5f);
+    writeToSupport();
     EXPECT_EQ(TopName(), SettingsDialogs::kDialogName);
     EXPECT_EQ(links.size(), 3u);
 }
