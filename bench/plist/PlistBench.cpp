@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 
 namespace
@@ -60,7 +61,8 @@ struct Document
         for (;;)
         {
             map = makeSaveDocument(games);
-            kiln::FileUtils::getInstance()->writeToFile(map, path);
+            if (!kiln::FileUtils::getInstance()->writeToFile(map, path))
+                throw std::runtime_error("the benchmark cannot write " + path);
             bytes = kiln::FileUtils::getInstance()->getStringFromFile(path);
             if (bytes.size() >= 1000000 || games > 100000)
                 break;

@@ -3,6 +3,11 @@
 #include "engine/2d/Action.h"
 #include "engine/2d/Node.h"
 
+// uthash's hash function marks its switch's fall-throughs with comments, which clang does not read.
+#ifdef __clang__
+#pragma clang diagnostic ignored "-Wimplicit-fallthrough"
+#endif
+
 namespace kiln
 {
 

@@ -2,7 +2,9 @@
 // names, with the recursive prefix "//" and the parent suffix "/..".
 
 // GCC 12 reports the regular-expression library's own function objects as maybe uninitialized at -O1.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 
 #include <regex>
 #include <string_view>

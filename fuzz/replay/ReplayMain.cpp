@@ -12,9 +12,21 @@
 #include <iterator>
 #include <vector>
 
+// GCC names the address sanitizer with a macro, clang through __has_feature.
+#if defined(__SANITIZE_ADDRESS__)
+#define VELMORA_REPLAY_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VELMORA_REPLAY_UNDER_ASAN 1
+#endif
+#endif
+#ifndef VELMORA_REPLAY_UNDER_ASAN
+#define VELMORA_REPLAY_UNDER_ASAN 0
+#endif
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
 
-#if defined(__SANITIZE_ADDRESS__)
+#if VELMORA_REPLAY_UNDER_ASAN
 // The sanitizer runtime's, declared here as GCC ships no header for it.
 extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*onMalloc)(const volatile void*, std::size_t),
                                                          void (*onFree)(const volatile void*));
@@ -22,7 +34,7 @@ extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*onMalloc)(const 
 
 namespace
 {
-#if defined(__SANITIZE_ADDRESS__)
+#if VELMORA_REPLAY_UNDER_ASAN
 // Blocks the main thread allocates and frees while an input runs; other threads are not counted.
 thread_local bool t_counting = false;
 std::size_t g_mallocs = 0;

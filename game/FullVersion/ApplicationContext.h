@@ -87,7 +87,7 @@ class ApplicationContext;
 
 namespace Velmora::WishesScene
 {
-class ApplicationContext;
+struct ApplicationContext;
 }
 
 namespace Velmora::FullVersion

@@ -5,8 +5,6 @@
 #include <utility>
 #include <vector>
 
-#include "engine/base/Log.h"
-
 #include "game/ClothesScene/State.h"
 #include "game/FullVersion/ApplicationContext.h"
 #include "game/FullVersion/FinanceFeatures.h"
@@ -27,8 +25,6 @@ namespace Velmora::FullVersion
 {
 namespace
 {
-
-constexpr kiln::Logger logger{"STORE"};
 
 // The store screen at a tab, or at its top without one; the coins tab while the main tutorial runs.
 struct StoreOpener

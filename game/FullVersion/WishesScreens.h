@@ -34,7 +34,7 @@ class Context;
 }
 namespace Velmora::WishesScene
 {
-class ApplicationContext;
+struct ApplicationContext;
 }
 
 namespace Velmora::FullVersion

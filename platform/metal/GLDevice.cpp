@@ -216,8 +216,6 @@ struct BlendState
     GLenum equations[2] = {GL_FUNC_ADD, GL_FUNC_ADD};
     GLenum factors[4] = {GL_ONE, GL_ZERO, GL_ONE, GL_ZERO};
     unsigned int writeMask = ColorWriteMaskAll;
-
-    friend bool operator==(const BlendState&, const BlendState&) = default;
 };
 
 struct FaceStencil
@@ -227,8 +225,6 @@ struct FaceStencil
     GLuint readMask = 0xFFFFFFFF;
     GLenum ops[3] = {GL_KEEP, GL_KEEP, GL_KEEP};
     GLuint writeMask = 0xFFFFFFFF;
-
-    friend bool operator==(const FaceStencil&, const FaceStencil&) = default;
 };
 
 struct StateCache

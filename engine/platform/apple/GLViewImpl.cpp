@@ -27,7 +27,6 @@ namespace kiln
 namespace
 {
 
-constexpr unsigned int kDepth16 = 33189;
 constexpr unsigned int kDepth24Stencil8 = 35056;
 
 GLView* directorView()

@@ -89,9 +89,9 @@ TEST_F(SoundPlayerTest, AStartOffsetSeeksOnceTheSoundHasLoaded)
 
     ASSERT_TRUE(player->Play(longClip, 2.5f, 1.0f, nullptr));
     EXPECT_EQ(scheduler()->timerTargetCount(), timerTargets + 2) << "the sweep and the wait";
-    const int id = 2;
-    ASSERT_TRUE(pumpUntil(
-        [id] { return AudioEngine::getState(id) == 1 && AudioEngine::getCurrentTime(id) >= 2.5f; }));
+    constexpr int id = 2;
+    ASSERT_TRUE(
+        pumpUntil([] { return AudioEngine::getState(id) == 1 && AudioEngine::getCurrentTime(id) >= 2.5f; }));
     EXPECT_LT(AudioEngine::getCurrentTime(id), 2.9f);
 }
 
