@@ -6,9 +6,16 @@ add_library(velmora_flags INTERFACE)
 target_compile_options(velmora_flags INTERFACE -Wall -Wextra -Woverloaded-virtual -Wnon-virtual-dtor
                                                -Wsuggest-override -Wimplicit-fallthrough -Wshadow
                                                -ffp-contract=off)
+# RapidJSON's member iterators compare through templates that C++20 also reverses, which clang reports at
+# every comparison of two of them.
+target_compile_options(velmora_flags INTERFACE $<$<CXX_COMPILER_ID:Clang>:-Wno-ambiguous-reversed-operator>)
 if(VELMORA_WERROR)
   target_compile_options(velmora_flags INTERFACE -Werror)
 endif()
+# clang's ignore list leaves one check out of one library function (see the file); g++ has no such list. The
+# older spelling of the flag is the one whose file ccache hashes, so an edit of the list rebuilds.
+set(velmora_ignore_list
+    "$<$<CXX_COMPILER_ID:Clang>:-fsanitize-blacklist=${CMAKE_SOURCE_DIR}/fuzz/support/SanitizerIgnoreList.txt>")
 if(VELMORA_SANITIZE)
   set(velmora_sanitizers -fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all)
   # The code under test is instrumented; the tests' and benchmarks' own units, mostly assertions, are not
@@ -17,6 +24,7 @@ if(VELMORA_SANITIZE)
   # the sanitizers' run-time, so the instrumented code reports alike in all of them.
   set(velmora_instrumented "$<NOT:$<BOOL:$<TARGET_PROPERTY:VELMORA_HARNESS_UNINSTRUMENTED>>>")
   target_compile_options(velmora_flags INTERFACE "$<${velmora_instrumented}:${velmora_sanitizers}>"
+                                                 "$<${velmora_instrumented}:${velmora_ignore_list}>"
                                                  -fno-omit-frame-pointer)
   target_link_options(velmora_flags INTERFACE ${velmora_sanitizers} -fno-omit-frame-pointer)
   # Each test program links most of the game: fixed addresses spare the sanitizers' data its run-time
@@ -24,12 +32,8 @@ if(VELMORA_SANITIZE)
   target_link_options(velmora_flags INTERFACE -no-pie -Wl,--compress-debug-sections=zlib)
 endif()
 if(VELMORA_FUZZ)
-  # The ignore list leaves one check out of one library function (see the file). The older spelling of the
-  # flag is the one whose file ccache hashes, so an edit of the list rebuilds.
-  set(velmora_fuzz_ignore_list ${CMAKE_SOURCE_DIR}/fuzz/support/SanitizerIgnoreList.txt)
   target_compile_options(velmora_flags INTERFACE -fsanitize=fuzzer-no-link,address,undefined
-                                                 -fno-sanitize-recover=undefined
-                                                 -fsanitize-blacklist=${velmora_fuzz_ignore_list})
+                                                 -fno-sanitize-recover=undefined ${velmora_ignore_list})
   target_link_options(velmora_flags INTERFACE -fsanitize=address,undefined)
 endif()
 
@@ -40,11 +44,7 @@ if(VELMORA_MOLD)
 endif()
 
 find_program(VELMORA_CCACHE ccache)
-if(VELMORA_SYNTAX_ONLY)
-  # Units are parsed, not compiled: nothing for ccache to keep.
-  set(CMAKE_C_COMPILER_LAUNCHER bash ${CMAKE_SOURCE_DIR}/tools/checks/syntax-only.sh)
-  set(CMAKE_CXX_COMPILER_LAUNCHER bash ${CMAKE_SOURCE_DIR}/tools/checks/syntax-only.sh)
-elseif(VELMORA_CCACHE)
+if(VELMORA_CCACHE)
   set(CMAKE_C_COMPILER_LAUNCHER ${VELMORA_CCACHE})
   set(CMAKE_CXX_COMPILER_LAUNCHER ${VELMORA_CCACHE})
 endif()

@@ -5,8 +5,7 @@ include(${CMAKE_CURRENT_LIST_DIR}/HeaderCheck.cmake)
 #   velmora_library(<name> [INTERFACE] SOURCES ... [DEPS ...] [PRIVATE_DEPS ...] [UPWARD_DEPS ...])
 #   velmora_tests(<name> SOURCES ... [DEPS ...] [SEPARATE <gtest filter>])  fixtures: VELMORA_FIXTURES_DIR
 #   velmora_bench(<name> SOURCES ... [DEPS ...])        built with the tests too; run by scripts/run.sh
-#   velmora_fuzz_target(<name> SOURCES ... [DEPS ...])  corpus: ./corpus, replayed by the tests; with
-#                                                       VELMORA_SYNTAX_ONLY only checked (fuzz-check)
+#   velmora_fuzz_target(<name> SOURCES ... [DEPS ...])  corpus: ./corpus, replayed by the tests
 #   velmora_program(<name> SOURCES ... [DEPS ...])      a program of app/, layer-checked as a library is
 #
 # A test, benchmark or fuzz target that reaches the director also links the engine's start-up
@@ -122,7 +121,7 @@ function(velmora_tests name)
   if(VELMORA_TEST_UNITY_BATCH GREATER 1)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VELMORA_TEST_UNITY_BATCH})
     # A test file included into a unit is no header: its fixtures in an anonymous namespace are fine.
-    target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+    target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   endif()
   target_link_libraries(${name} PRIVATE velmora_flags ${ARG_DEPS} GTest::gmock GTest::gtest_main)
   set_property(GLOBAL APPEND PROPERTY VELMORA_TEST_TARGETS ${name})
@@ -163,14 +162,7 @@ function(velmora_fuzz_target name)
   velmora_refuse_unparsed(velmora_fuzz_target ${name})
   velmora_resolve_sources()
   set(corpus ${CMAKE_CURRENT_LIST_DIR}/corpus)
-  if(VELMORA_FUZZ AND VELMORA_SYNTAX_ONLY)
-    # Checked, not linked: the target's units and, through its links, every library it reaches.
-    add_library(fuzz_${name} OBJECT ${ARG_SOURCES} ${CMAKE_SOURCE_DIR}/fuzz/support/SanitizerOptions.cpp)
-    target_link_libraries(fuzz_${name} PRIVATE velmora_flags ${ARG_DEPS})
-    add_dependencies(velmora_fuzzers fuzz_${name})
-    set_property(GLOBAL APPEND PROPERTY VELMORA_HARNESS_TARGETS fuzz_${name})
-    velmora_record_links(fuzz_${name} ${ARG_DEPS})
-  elseif(VELMORA_FUZZ)
+  if(VELMORA_FUZZ)
     add_executable(fuzz_${name} ${ARG_SOURCES} ${CMAKE_SOURCE_DIR}/fuzz/support/SanitizerOptions.cpp)
     target_link_libraries(fuzz_${name} PRIVATE velmora_flags ${ARG_DEPS})
     target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
@@ -179,8 +171,13 @@ function(velmora_fuzz_target name)
     set_property(GLOBAL APPEND PROPERTY VELMORA_HARNESS_TARGETS fuzz_${name})
     velmora_record_links(fuzz_${name} ${ARG_DEPS})
   elseif(VELMORA_TESTS)
-    add_executable(fuzz_${name}_replay ${ARG_SOURCES} ${CMAKE_SOURCE_DIR}/fuzz/replay/ReplayMain.cpp)
-    target_link_libraries(fuzz_${name}_replay PRIVATE velmora_flags ${ARG_DEPS})
+    # The replay driver is compiled once for every target.
+    if(NOT TARGET velmora_fuzz_replay_main)
+      add_library(velmora_fuzz_replay_main OBJECT ${CMAKE_SOURCE_DIR}/fuzz/replay/ReplayMain.cpp)
+      target_link_libraries(velmora_fuzz_replay_main PRIVATE velmora_flags)
+    endif()
+    add_executable(fuzz_${name}_replay ${ARG_SOURCES})
+    target_link_libraries(fuzz_${name}_replay PRIVATE velmora_flags velmora_fuzz_replay_main ${ARG_DEPS})
     add_test(NAME fuzz_replay.${name} COMMAND fuzz_${name}_replay ${corpus})
     set_tests_properties(fuzz_replay.${name} PROPERTIES LABELS fuzz-replay ENVIRONMENT "TZ=UTC"
       ENVIRONMENT_MODIFICATION "${VELMORA_TEST_SANITIZER_OPTIONS}")
@@ -232,22 +229,6 @@ function(velmora_finish_targets)
       velmora_reached_links(seen ${name})
       if("kiln_director" IN_LIST seen AND NOT "kiln_startup" IN_LIST seen)
         target_link_libraries(${name} PRIVATE kiln_startup)
-      endif()
-    endforeach()
-  endif()
-
-  # Checking the fuzz targets checks every library they reach: an object library does not build what it
-  # links.
-  if(VELMORA_FUZZ AND VELMORA_SYNTAX_ONLY)
-    get_property(harnesses GLOBAL PROPERTY VELMORA_HARNESS_TARGETS)
-    velmora_reached_links(reached ${harnesses})
-    foreach(link IN LISTS reached)
-      if(NOT TARGET ${link})
-        continue()
-      endif()
-      get_target_property(type ${link} TYPE)
-      if(type STREQUAL "STATIC_LIBRARY")
-        add_dependencies(velmora_fuzzers ${link})
       endif()
     endforeach()
   endif()

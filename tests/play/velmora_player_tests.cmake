@@ -3,9 +3,17 @@
 # <build>/screens, the player's tests on stand-in screens into their own temporary folders.
 # The same built again to play in an SDL window: label `window` (the test command runs it under Xvfb);
 # SDL's video start-up leaves D-Bus connection data behind that the leak checker cannot attribute.
+# The visits' own units are the tests' code: compiled as velmora_tests compiles its units (-O0, not
+# instrumented), while the program they play keeps the sanitizers.
+function(velmora_play_harness binary)
+  target_compile_options(${binary} PRIVATE ${VELMORA_HARNESS_OPTIONS})
+  set_target_properties(${binary} PROPERTIES VELMORA_HARNESS_UNINSTRUMENTED ON)
+endfunction()
+
 if(VELMORA_TESTS)
   foreach(binary velmora_player_tests velmora_player_window_tests)
     add_executable(${binary} ${CMAKE_CURRENT_LIST_DIR}/PlayerTests.cpp)
+    velmora_play_harness(${binary})
     target_link_libraries(${binary} PRIVATE velmora_flags velmora_player GTest::gtest_main)
     target_compile_definitions(${binary} PRIVATE VELMORA_BUNDLE_DIR="${CMAKE_BINARY_DIR}/Resources")
     add_dependencies(${binary} velmora_resources)
@@ -26,6 +34,7 @@ if(VELMORA_TESTS AND TARGET velmora_game_screens)
       ${CMAKE_CURRENT_LIST_DIR}/DailyVisitsTests.cpp
       ${CMAKE_CURRENT_LIST_DIR}/ItemsVisitsTests.cpp
       ${CMAKE_CURRENT_LIST_DIR}/StoreVisitsTests.cpp)
+    velmora_play_harness(${binary})
     target_sources(${binary} PRIVATE ${CMAKE_CURRENT_LIST_DIR}/SettingsVisitsTests.cpp)
     target_sources(${binary} PRIVATE ${CMAKE_CURRENT_LIST_DIR}/GarageVisitsTests.cpp)
     target_sources(${binary} PRIVATE ${CMAKE_CURRENT_LIST_DIR}/AlertsVisitsTests.cpp)
@@ -51,6 +60,7 @@ endif()
 # <build>/screens; with WINDOW, the binary built to play in a window (label `window`).
 function(velmora_game_visits binary source)
   add_executable(${binary} ${CMAKE_CURRENT_LIST_DIR}/${source} ${CMAKE_CURRENT_LIST_DIR}/StillAdsClock.cpp)
+  velmora_play_harness(${binary})
   target_link_libraries(${binary} PRIVATE velmora_flags velmora_player velmora_game_screens
     PkgConfig::HTTPLIB Threads::Threads GTest::gtest_main)
   target_compile_definitions(${binary} PRIVATE VELMORA_BUNDLE_DIR="${CMAKE_BINARY_DIR}/Resources"
