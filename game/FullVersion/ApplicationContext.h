@@ -148,8 +148,6 @@ public:
     std::shared_ptr<Store::ApplicationContext> storeApplicationContext;
     std::shared_ptr<SceneContext> sceneContext;
     std::shared_ptr<Ads::Context> adsContext;
-    // Whether the new-game screen lets the player choose the tutorial; not offered.
-    std::shared_ptr<bool> tutorialChoice = std::make_shared<bool>(false);
     // New games, numbered after the games counted so far.
     NewGameFactory gameFactory;
     std::shared_ptr<GamePreviewComposer> gamePreviewComposer;

@@ -46,6 +46,7 @@
 #include "game/SettingsDialog/DialogFactory.h"
 #include "game/SettingsDialog/Dialogs.h"
 #include "game/Statistics/Context.h"
+#include "game/Statistics/State.h"
 #include "game/Storage/Saver.h"
 #include "game/Storage/Serializer.h"
 #include "game/Storage/Storage.h"
@@ -563,11 +564,17 @@ MultiApplicationContext::MultiApplicationContext(const std::shared_ptr<SceneCont
     { (void)confirmDialogs->Create(game, answer); }; // answers false itself when it cannot be shown
 
     // 12.-14. The new-game and game-over screens.
-    const std::shared_ptr<const bool> tutorialChoice = applicationContext_->tutorialChoice;
+    // The tutorial is the player's choice once a game has been started: the first game always has it.
+    const std::shared_ptr<const Statistics::GameStatistics> counters =
+        applicationContext_->statisticsContext != nullptr
+            ? applicationContext_->statisticsContext->GetGameStatistics()
+            : nullptr;
     sceneFactory_->Set(Location::NewGameScene,
-                       [services, tutorialChoice, state, gameFactory = applicationContext_->gameFactory,
-                        openGame, loader = childLoader_](const std::shared_ptr<GameState>& previous)
+                       [services, counters, state, gameFactory = applicationContext_->gameFactory, openGame,
+                        loader = childLoader_](const std::shared_ptr<GameState>& previous)
                        {
+                           const auto tutorialChoice =
+                               std::make_shared<const bool>(counters != nullptr && counters->games > 0);
                            auto model = std::make_shared<NewGameSceneContext>(
                                services, state, previous, tutorialChoice, gameFactory, openGame);
                            return MakeScene(NewGameScene::LayerFactory(model, loader), Location::NewGameScene,

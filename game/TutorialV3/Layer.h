@@ -114,7 +114,8 @@ public:
     [[nodiscard]] static Pointer* create();
 
     void OnLoad() override;
-    // Puts the arrow on the edge of the node's bounds; fades it in when hidden. Nothing for a null node.
+    // Puts the arrow on the edge of the node's bounds, or on the opposite edge when the arrow would leave the
+    // screen there and fits on that side; fades it in when hidden. Nothing for a null node.
     void SetPointer(kiln::Node* node, PointerEdge edge);
     void Remove(bool animated);
 

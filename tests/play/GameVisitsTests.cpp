@@ -15,6 +15,7 @@
 #include "engine/2d/Scene.h"
 #include "engine/platform/Image.h"
 #include "framework/Kiln/NodeUtils.h"
+#include "framework/Kiln/Selectable.h"
 #include "game/FullVersion/ApplicationContext.h"
 #include "game/FullVersion/ApplicationState.h"
 #include "game/FullVersion/GameFactory.h"
@@ -212,6 +213,16 @@ TEST(GameVisits, ALifeThatEndsShowsTheGameOverScreenWhoseButtonLeadsToANewGame)
     screens.push_back(player->Screenshot("11-game-over"));
     ASSERT_TRUE(player->Tap(kGameOverSceneNode));
     ASSERT_TRUE(player->WaitFor(kNewGameSceneNode));
+    // After a life the tutorial is the player's choice: its box is shown, not ticked.
+    kiln::Node* tutorial = player->Find("TutorialCheckBox");
+    ASSERT_NE(tutorial, nullptr);
+    bool shown = true;
+    for (const kiln::Node* node = tutorial; node != nullptr; node = node->getParent())
+        shown = shown && node->isVisible();
+    EXPECT_TRUE(shown) << "the tutorial box is offered";
+    const auto* box = dynamic_cast<const QethGames::Kiln::ISelectable*>(tutorial);
+    ASSERT_NE(box, nullptr);
+    EXPECT_FALSE(box->IsSelected()) << "a second life does not replay the tutorial unless asked";
     screens.push_back(player->Screenshot("12-new-game-after-a-life"));
     ExpectPhoneScreens(screens);
 }

@@ -94,8 +94,7 @@ protected:
         EXPECT_EQ(Shown(kMainSceneNode), text->ResolveDateFullFormatter()(Game().calendar->GetCurrentDate()));
         EXPECT_EQ(Shown("Age"), years(Game().lifeTime->GetAge()));
         EXPECT_EQ(Shown("YearsLeft"), years(Game().lifeTime->GetYearsLeft()));
-        EXPECT_EQ(Shown("LeftText"), text->ResolveYearLeftFormatter()(Game().lifeTime->GetYearsLeft()));
-        EXPECT_EQ(Shown("BalanceSmall"), text->ResolveCoinsFormatter()(Game().balance->GetCoins()));
+        EXPECT_EQ(Shown("Balance"), text->ResolveCoinsFormatter()(Game().balance->GetCoins()));
     }
 
     void Shoot(const std::string& name) { screens.push_back(player->Screenshot(name)); }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -16,6 +17,8 @@
 #include "app/linux/Screens.h"
 #include "app/play/Player.h"
 #include "app/play/Session.h"
+#include "engine/ui/Text.h"
+#include "framework/Kiln/NodeUtils.h"
 #include "game/FullVersion/GameContext.h"
 #include "game/FullVersion/GameLoopExecutor.h"
 #include "game/FullVersion/GameState.h"
@@ -35,6 +38,7 @@
 #include "game/Slots/SlotScreen.h"
 #include "game/TutorialV3/DialogLayer.h"
 #include "game/TutorialV3/Layer.h"
+#include "game/TutorialV3/MessageLayer.h"
 #include "game/TutorialV3/Progress.h"
 #include "game/TutorialV3/Stage.h"
 #include "game/TutorialV3/State.h"
@@ -74,6 +78,61 @@ template <class T> T* FindOfClass(kiln::Node* node)
         if (T* found = FindOfClass<T>(child))
             return found;
     return nullptr;
+}
+
+// The names a tutorial text tells the player to tap: the capitalised words right after "Tap " or
+// "tap " ("Tap Home to see" names "Home"; "Tap the first job" names nothing).
+std::vector<std::string> NamedControls(const std::string& text)
+{
+    std::vector<std::string> names;
+    for (std::size_t at = 0; at < text.size();)
+    {
+        const std::size_t tap = std::min(text.find("Tap ", at), text.find("tap ", at));
+        if (tap == std::string::npos)
+            break;
+        std::size_t end = tap + 4;
+        std::string name;
+        while (end < text.size() && std::isupper(static_cast<unsigned char>(text[end])))
+        {
+            std::size_t word = end;
+            while (word < text.size() && std::isalpha(static_cast<unsigned char>(text[word])))
+                ++word;
+            name += (name.empty() ? "" : " ") + text.substr(end, word - end);
+            end = word;
+            if (end + 1 < text.size() && text[end] == ' ' &&
+                std::isupper(static_cast<unsigned char>(text[end + 1])))
+                ++end;
+        }
+        if (!name.empty())
+            names.push_back(name);
+        at = end;
+    }
+    return names;
+}
+
+// Whether a shown text of the screen, outside the tutorial's own layers, reads the name.
+bool ShowsLabel(kiln::Node* node, const std::string& name)
+{
+    if (node == nullptr || !node->isVisible() || dynamic_cast<Velmora::TutorialV3::Layer*>(node) != nullptr ||
+        dynamic_cast<Velmora::TutorialV3::DialogLayer*>(node) != nullptr)
+        return false;
+    if (const auto* text = dynamic_cast<const kiln::ui::Text*>(node);
+        text != nullptr && text->getString() == name)
+        return true;
+    for (kiln::Node* child : node->getChildren())
+        if (ShowsLabel(child, name))
+            return true;
+    return false;
+}
+
+// The text of the message panel a tutorial layer shows now, "" when none.
+std::string ShownMessage(Velmora::TutorialV3::MessageLayer* messages)
+{
+    if (messages == nullptr || !messages->IsShown() || !messages->HasConfirmAction())
+        return "";
+    const auto* text =
+        dynamic_cast<const kiln::ui::Text*>(QethGames::Kiln::FindNode(messages->GetPanel(), "TextDetails"));
+    return text != nullptr ? text->getString() : std::string();
 }
 
 class TutorialVisits : public ::testing::Test
@@ -285,6 +344,7 @@ TEST_F(TutorialVisits, ANewGameIsLedThroughEveryStageToItsEndingAndNoLayerComesB
     std::optional<Velmora::HandlerRegistration<Velmora::OLSlots::Game, Velmora::OLSlots::IGameHandler>>
         spinning;
     bool carRowLit = false;
+    std::set<std::string> told;
     int idle = 0;
     for (int turn = 0; turn < 400 && Progress() && Progress()->IsActive(); ++turn)
     {
@@ -320,6 +380,22 @@ TEST_F(TutorialVisits, ANewGameIsLedThroughEveryStageToItsEndingAndNoLayerComesB
                 Shoot("tutorial-stage-" + std::to_string(shot.size() + 10) + "-" + name);
             }
         }
+        // Every button a shown text tells the player to tap is on the screen under that name.
+        if (layer != nullptr)
+            for (Velmora::TutorialV3::MessageLayer* messages :
+                 {layer->GetMessageLayer(),
+                  layer->GetDialogLayer() ? layer->GetDialogLayer()->GetMessageLayer() : nullptr})
+            {
+                const std::string message = ShownMessage(messages);
+                if (message.empty() || !told.insert(message).second)
+                    continue;
+                for (const std::string& control : NamedControls(message))
+                {
+                    EXPECT_TRUE(ShowsLabel(player->GetScene(), control))
+                        << "\"" << message << "\" names " << control << ", which the screen "
+                        << (where ? Velmora::Scene::ToString(*where) : "-") << " does not show";
+                }
+            }
         std::string did = Act();
         idle = did.empty() ? idle + 1 : 0;
         if (idle > 3 && where != Velmora::Scene::Location::MainScene && player->Find("BackButton") != nullptr)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 
@@ -48,6 +49,28 @@ void drawHead(Canvas& canvas, const Glyphs& glyphs, const Model& model, int age,
     const float fringe = r * (0.42f - 0.1f * static_cast<float>(age));
     fillRoundedRect(canvas, Rect{cx - r * 0.9f, cy - r * 1.12f, r * 1.8f, fringe}, fringe * 0.5f,
                     model.hair[age], model.hair[age]);
+}
+
+// The mean colour of the picture's opaque pixels, as the eye reads a small picture; grey for none.
+Colour meanColour(const Canvas& picture)
+{
+    double r = 0, g = 0, b = 0, weight = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+        {
+            const std::uint32_t pixel = picture.rgba8(x, y);
+            const double alpha = static_cast<double>(pixel >> 24) / 255.0;
+            if (alpha < 0.5)
+                continue;
+            r += alpha * static_cast<double>(pixel & 0xFF);
+            g += alpha * static_cast<double>(pixel >> 8 & 0xFF);
+            b += alpha * static_cast<double>(pixel >> 16 & 0xFF);
+            weight += alpha;
+        }
+    if (weight <= 0)
+        return Colour{0.6f, 0.6f, 0.6f, 1.0f};
+    return Colour{static_cast<float>(r / weight / 255.0), static_cast<float>(g / weight / 255.0),
+                  static_cast<float>(b / weight / 255.0), 1.0f};
 }
 
 const Model* findModel(const std::string& name)
@@ -129,19 +152,16 @@ std::vector<SheetFrame> drawCharacterFrames(const Style& style, const Glyphs& gl
             }
         const auto clothes = [&](const std::string& item, const std::string& emoji)
         {
-            // The clothes cover the body's torso, below the head.
+            // The clothes cover the body's torso, below the head, as one garment in the colour of the
+            // item's picture (jeans blue, a red dress red); the picture itself is the item's icon, not
+            // something worn.
             Canvas picture(side, side);
             const Rect torso{s * 0.28f, s * 0.47f, s * 0.44f, s * 0.36f};
-            const Colour cloth = style.colour(emoji.empty() ? "secondary" : "card");
-            fillRoundedRect(picture, torso, s * 0.08f, cloth, cloth.scaled(0.85f));
+            const Colour cloth =
+                emoji.empty() ? style.colour("secondary") : meanColour(glyphs.emoji(emoji, 64));
+            fillRoundedRect(picture, torso, s * 0.08f, cloth, cloth);
             strokeRoundedRect(picture, torso, s * 0.08f, style.outlineWidth * scale,
                               cloth.scaled(style.outlineDarken));
-            if (!emoji.empty())
-            {
-                const int size = static_cast<int>(torso.height * 0.8f);
-                picture.draw(glyphs.emoji(emoji, size), static_cast<int>(s * 0.5f) - size / 2,
-                             static_cast<int>(torso.y + (torso.height - size) * 0.5f));
-            }
             frames.push_back({std::string(model.name) + item + ".png", std::move(picture)});
         };
         clothes("Clothes0", "");

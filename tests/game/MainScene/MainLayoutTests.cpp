@@ -2,14 +2,18 @@
 // context, on headless OpenGL. With VELMORA_FRAME_DIR set, the frame is written as "main_screen.png".
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/2d/Scene.h"
+#include "engine/2d/Sprite.h"
 #include "engine/base/Scheduler.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Widget.h"
 #include "framework/Kiln/Component.h"
 #include "framework/Kiln/NodeUtils.h"
 #include "framework/KilnStudio/NodeLoader.h"
@@ -124,9 +128,7 @@ TEST_F(MainLayoutTest, TheScreenShowsTheCharactersStateAndFollowsIt)
     EXPECT_EQ(TextOf("Name"), "Ann");
     EXPECT_EQ(TextOf("Age"), "30 years");
     EXPECT_EQ(TextOf("YearsLeft"), "45 years");
-    EXPECT_EQ(TextOf("DayAndMonth"), "Jan 1");
-    EXPECT_EQ(TextOf("Year"), "2020");
-    EXPECT_EQ(TextOf("Summary"), "Ann, 30/45 years");
+    EXPECT_EQ(TextOf("FullDate"), "Jan 1, 2020");
     EXPECT_EQ(TextOf("Balance"), "1K");
     EXPECT_EQ(TextOf("Result"), "$-40");
     EXPECT_EQ(TextOf("Income"), "300");
@@ -168,10 +170,145 @@ TEST_F(MainLayoutTest, TheScreenShowsTheCharactersStateAndFollowsIt)
     Testing::Change(context->happiness, HappinessPoints(90.0));
     Run(1.5f);
     EXPECT_EQ(TextOf("Age"), "31 years");
-    EXPECT_EQ(TextOf("DayAndMonth"), "Feb 1");
+    EXPECT_EQ(TextOf("FullDate"), "Feb 1, 2020");
     EXPECT_FALSE(Find("Left")->isVisible()) << "immortal: no years left to show";
     EXPECT_TRUE(Find("ImmortalBuff")->isVisible());
     EXPECT_EQ(happiness->GetLevel(), AnimationParametersController::Animations::Normal);
+}
+
+TEST_F(MainLayoutTest, EveryButtonAndTextLiesOnTheScreenClearOfTheOthersAndNothingIsShownTwice)
+{
+    context->name = "Alexandra Montgomery";
+    Testing::Change(context->health, HealthPoints(72.0));
+    Testing::Change(context->happiness, HappinessPoints(64.0));
+    Open();
+    Run(0.5f);
+    // What the screen shows at times: the plates of a job and a course, the offer and the challenge's
+    // countdown with its button.
+    for (const char* shown : {"JobTimer", "EducationTimer", "OfferButton", "DailyChallenge"})
+    {
+        ASSERT_NE(Find(shown), nullptr) << shown;
+        Find(shown)->setVisible(true);
+    }
+    for (const auto& [plate, left] :
+         {std::pair{"JobTimer", "2 months"}, std::pair{"EducationTimer", "5 months"}})
+        dynamic_cast<kiln::ui::Text*>(QethGames::Kiln::FindNode(Find(plate), "Label"))->setString(left);
+    auto* countdown =
+        dynamic_cast<kiln::ui::Text*>(QethGames::Kiln::FindNode(Find("Countdown"), "ButtonLabel"));
+    ASSERT_NE(countdown, nullptr);
+    countdown->setString("23:59:59");
+
+    // The shown buttons and texts, the plates, with their bounds on the screen.
+    struct Shown
+    {
+        kiln::Node* node;
+        kiln::Rect bounds;
+        std::string path;
+    };
+    std::vector<Shown> shown;
+    const std::function<void(kiln::Node*, const std::string&)> walk =
+        [&](kiln::Node* node, const std::string& path)
+    {
+        if (!node->isVisible() || node->getOpacity() == 0)
+            return;
+        const std::string here = path + "/" + std::string(node->getName());
+        const auto* text = dynamic_cast<kiln::ui::Text*>(node);
+        const auto* widget = dynamic_cast<kiln::ui::Widget*>(node);
+        const bool plate = here.size() > 5 && here.compare(here.size() - 5, 5, "Timer") == 0;
+        if ((text != nullptr && !text->getString().empty()) ||
+            (widget != nullptr && text == nullptr && widget->isTouchEnabled()) || plate)
+            shown.push_back({node, QethGames::Kiln::GetBoundsIn(node, screen), here});
+        for (kiln::Node* child : node->getChildren())
+            walk(child, here);
+    };
+    walk(screen, "");
+    ASSERT_GT(shown.size(), 20u);
+
+    // On the screen, four points clear of its edges, where a phone's rounded corners and bars begin.
+    constexpr float kEdge = 8.0f;
+    const kiln::Rect onScreen(kEdge, kEdge, 2.0f * kWidth - 2.0f * kEdge, 2.0f * kSize - 2.0f * kEdge);
+    const auto inside = [](const kiln::Node* node, const kiln::Node* ancestor)
+    {
+        for (const kiln::Node* at = node; at != nullptr; at = at->getParent())
+            if (at == ancestor)
+                return true;
+        return false;
+    };
+    for (std::size_t i = 0; i < shown.size(); ++i)
+    {
+        const Shown& a = shown[i];
+        EXPECT_TRUE(a.bounds.getMinX() >= onScreen.getMinX() && a.bounds.getMaxX() <= onScreen.getMaxX() &&
+                    a.bounds.getMinY() >= onScreen.getMinY() && a.bounds.getMaxY() <= onScreen.getMaxY())
+            << a.path << " leaves the screen";
+        for (std::size_t j = i + 1; j < shown.size(); ++j)
+        {
+            const Shown& b = shown[j];
+            if (inside(a.node, b.node) || inside(b.node, a.node))
+                continue;
+            const kiln::Rect both = QethGames::Kiln::IntersectRects(a.bounds, b.bounds);
+            EXPECT_FALSE(both.size.width > 1.0f && both.size.height > 1.0f)
+                << a.path << " and " << b.path << " cover each other";
+        }
+    }
+    // A date or an amount is shown once: no figure shown again, alone or within another text.
+    for (std::size_t i = 0; i < shown.size(); ++i)
+        for (std::size_t j = 0; j < shown.size(); ++j)
+        {
+            const auto* a = dynamic_cast<kiln::ui::Text*>(shown[i].node);
+            const auto* b = dynamic_cast<kiln::ui::Text*>(shown[j].node);
+            if (i == j || a == nullptr || b == nullptr || a->getString().size() < 2 ||
+                a->getString().find_first_of("0123456789") == std::string::npos)
+                continue;
+            EXPECT_EQ(b->getString().find(a->getString()), std::string::npos)
+                << shown[j].path << " shows " << shown[i].path << " again";
+        }
+    // Each slot of the item column shows an icon of its own, filled or not: no blank card, no slot that
+    // looks like another.
+    kiln::Node* column = Find("Inventory");
+    ASSERT_NE(column, nullptr);
+    std::vector<std::pair<std::string, kiln::Sprite*>> icons;
+    for (kiln::Node* slot : column->getChildren())
+    {
+        kiln::Sprite* icon = nullptr;
+        float largest = 0.0f;
+        const std::function<void(kiln::Node*)> find = [&](kiln::Node* node)
+        {
+            for (kiln::Node* child : node->getChildren())
+            {
+                if (!child->isVisible() || child->getOpacity() == 0)
+                    continue;
+                const kiln::Rect bounds = QethGames::Kiln::GetBoundsIn(child, screen);
+                auto* sprite = dynamic_cast<kiln::Sprite*>(child);
+                if (sprite != nullptr && sprite->getTexture() != nullptr &&
+                    bounds.size.width * bounds.size.height > largest)
+                {
+                    icon = sprite;
+                    largest = bounds.size.width * bounds.size.height;
+                }
+                find(child);
+            }
+        };
+        find(slot);
+        EXPECT_NE(icon, nullptr) << std::string(slot->getName()) << " is a blank card";
+        if (icon != nullptr)
+            icons.emplace_back(std::string(slot->getName()), icon);
+    }
+    for (std::size_t i = 0; i < icons.size(); ++i)
+        for (std::size_t j = i + 1; j < icons.size(); ++j)
+            EXPECT_FALSE(icons[i].second->getTexture() == icons[j].second->getTexture() &&
+                         icons[i].second->getTextureRect().equals(icons[j].second->getTextureRect()))
+                << icons[i].first << " and " << icons[j].first << " show the same icon";
+
+    // The character's name alone, not again in a line of figures.
+    for (const Shown& each : shown)
+    {
+        const auto* text = dynamic_cast<kiln::ui::Text*>(each.node);
+        const bool nameLabel =
+            each.path.size() >= 5 && each.path.compare(each.path.size() - 5, 5, "/Name") == 0;
+        if (text == nullptr || nameLabel)
+            continue;
+        EXPECT_EQ(text->getString().find("Alexandra"), std::string::npos) << each.path;
+    }
 }
 
 } // namespace

@@ -284,7 +284,7 @@ TEST_F(OverlayTest, ThePointerStandsOnTheAskedSideAndFadesInOnce)
     kiln::Node* arrow = pointer->GetArrow();
     kiln::Node* target = kiln::Node::create();
     target->setContentSize(kiln::Size(100.0f, 60.0f));
-    target->setPosition(40.0f, 300.0f);
+    target->setPosition(140.0f, 300.0f);
     screen->addChild(target);
 
     struct Case
@@ -294,10 +294,10 @@ TEST_F(OverlayTest, ThePointerStandsOnTheAskedSideAndFadesInOnce)
         float rotation;
     };
     for (const Case& c :
-         {Case{PointerEdge::Left, {40.0f, 330.0f}, 90.0f}, Case{PointerEdge::Top, {90.0f, 360.0f}, 180.0f},
-          Case{PointerEdge::Right, {140.0f, 330.0f}, -90.0f},
-          Case{PointerEdge::Bottom, {90.0f, 300.0f}, 0.0f},
-          Case{static_cast<PointerEdge>(7), {90.0f, 330.0f}, 0.0f}})
+         {Case{PointerEdge::Left, {140.0f, 330.0f}, 90.0f}, Case{PointerEdge::Top, {190.0f, 360.0f}, 180.0f},
+          Case{PointerEdge::Right, {240.0f, 330.0f}, -90.0f},
+          Case{PointerEdge::Bottom, {190.0f, 300.0f}, 0.0f},
+          Case{static_cast<PointerEdge>(7), {190.0f, 330.0f}, 0.0f}})
     {
         layer->SetPointer(target, c.edge);
         const kiln::Vec2 at = arrow->getParent()->convertToWorldSpace(arrow->getPosition()) -
@@ -324,6 +324,47 @@ TEST_F(OverlayTest, ThePointerStandsOnTheAskedSideAndFadesInOnce)
     EXPECT_FALSE(pointer->IsShown());
     layer->RemovePointer();
     EXPECT_FALSE(pointer->IsShown());
+}
+
+TEST_F(OverlayTest, ThePointerStandsOnTheOtherSideWhereTheAskedOneLeavesTheScreen)
+{
+    Layer* layer = AddLayer();
+    ASSERT_NE(layer, nullptr);
+    kiln::Node* arrow = layer->GetPointer()->GetArrow();
+    // The screen is the scene, as large as the window; the targets are placed in its space.
+    const kiln::Size size = scene->getContentSize();
+    ASSERT_GT(size.height, 200.0f);
+
+    struct Case
+    {
+        const char* what;
+        kiln::Rect target;
+        PointerEdge edge;
+        float rotation;
+    };
+    // Targets along the screen's edges, pointed at from the side that has no room.
+    for (const Case& c :
+         {Case{"bottom row", {100.0f, 0.0f, 120.0f, 40.0f}, PointerEdge::Bottom, 180.0f},
+          Case{"top bar", {100.0f, size.height - 40.0f, 120.0f, 40.0f}, PointerEdge::Top, 0.0f},
+          Case{"left edge", {0.0f, 300.0f, 40.0f, 60.0f}, PointerEdge::Left, -90.0f},
+          Case{"right edge", {size.width - 40.0f, 300.0f, 40.0f, 60.0f}, PointerEdge::Right, 90.0f},
+          Case{"room on the asked side", {100.0f, 300.0f, 120.0f, 40.0f}, PointerEdge::Bottom, 0.0f}})
+    {
+        SCOPED_TRACE(c.what);
+        kiln::Node* target = kiln::Node::create();
+        target->setContentSize(c.target.size);
+        target->setPosition(screen->convertToNodeSpace(scene->convertToWorldSpace(c.target.origin)));
+        screen->addChild(target);
+        layer->SetPointer(target, c.edge);
+        EXPECT_FLOAT_EQ(arrow->getRotation(), c.rotation);
+        // The whole arrow lies on the screen.
+        const kiln::Rect drawn = QethGames::Kiln::GetBoundsIn(arrow, scene);
+        EXPECT_GE(drawn.getMinX(), -0.01f);
+        EXPECT_GE(drawn.getMinY(), -0.01f);
+        EXPECT_LE(drawn.getMaxX(), size.width + 0.01f);
+        EXPECT_LE(drawn.getMaxY(), size.height + 0.01f);
+        target->removeFromParent();
+    }
 }
 
 // ---- Back actions ---------------------------------------------------------------------------------------

@@ -27,6 +27,7 @@
 #include "tools/bundle/Files.h"
 #include "tools/bundle/Fonts.h"
 #include "tools/bundle/Glyphs.h"
+#include "tools/bundle/Pictures.h"
 #include "tools/bundle/Sheet.h"
 #include "tools/bundle/Sounds.h"
 
@@ -305,6 +306,54 @@ TEST_F(ArtKitTest, AButtonIsDrawnInItsThreeLooksAtBothDensities)
         const std::uint32_t disabled =
             frames[2].picture.rgba8(static_cast<int>(60 * scale), static_cast<int>(48 * scale));
         EXPECT_NEAR(static_cast<int>(disabled & 0xFF), static_cast<int>(disabled >> 8 & 0xFF), 3);
+    }
+}
+
+TEST_F(ArtKitTest, WornClothesAreOneGarmentInTheColourOfTheItemsPicture)
+{
+    const Glyphs glyphs(kEmojiFont, kLabelFont);
+    const std::vector<SheetFrame> frames =
+        drawCharacterFrames(style(), glyphs, 1.0f, {{"ClothesBlue", "🟦"}, {"ClothesRed", "🟥"}});
+    const auto frame = [&](const std::string& name) -> const Canvas*
+    {
+        for (const SheetFrame& each : frames)
+            if (each.name == name)
+                return &each.picture;
+        return nullptr;
+    };
+    struct Case
+    {
+        const char* name;
+        int strong; // the channel that leads: 0 red, 2 blue
+    };
+    for (const Case& c : {Case{"JordanClothesBlue.png", 2}, Case{"MarcusClothesRed.png", 0}})
+    {
+        SCOPED_TRACE(c.name);
+        const Canvas* picture = frame(c.name);
+        ASSERT_NE(picture, nullptr);
+        // Across the whole torso, edge to edge, one opaque colour, in which the picture's colour leads.
+        const float side = static_cast<float>(picture->width());
+        std::uint32_t first = 0;
+        for (const float u : {0.33f, 0.42f, 0.5f, 0.58f, 0.67f})
+            for (const float v : {0.52f, 0.6f, 0.68f, 0.78f})
+            {
+                const std::uint32_t pixel =
+                    picture->rgba8(static_cast<int>(u * side), static_cast<int>(v * side));
+                ASSERT_EQ(pixel >> 24, 255u) << u << " " << v;
+                if (first == 0)
+                    first = pixel;
+                for (int channel = 0; channel < 3; ++channel)
+                    EXPECT_NEAR(static_cast<int>(pixel >> (8 * channel) & 0xFF),
+                                static_cast<int>(first >> (8 * channel) & 0xFF), 6)
+                        << u << " " << v << " channel " << channel;
+            }
+        const int lead = static_cast<int>(first >> (8 * c.strong) & 0xFF);
+        for (int channel = 0; channel < 3; ++channel)
+        {
+            if (channel == c.strong)
+                continue;
+            EXPECT_GT(lead, static_cast<int>(first >> (8 * channel) & 0xFF) + 60) << channel;
+        }
     }
 }
 
