@@ -17,6 +17,7 @@
 #include "app/play/Session.h"
 #include "engine/2d/Node.h"
 #include "engine/ui/Widget.h"
+#include "framework/Kiln/NodeUtils.h"
 #include "game/FullVersion/GameContext.h"
 #include "game/Game/Context.h"
 #include "game/Game/State.h"
@@ -282,6 +283,7 @@ TEST_F(FinanceLifeVisits, TheBalanceOfAGameWithAJobAndFoodShowsBothPanels)
             state.life = 300.0;
             state.items.push_back("Food2");
             state.items.push_back("Job1.1");
+            state.SetInvestitions({"Invest1"});
         },
         "52-main-with-job"));
     ASSERT_TRUE(Velmora::Play::CloseAlerts(*player));
@@ -293,6 +295,14 @@ TEST_F(FinanceLifeVisits, TheBalanceOfAGameWithAJobAndFoodShowsBothPanels)
     EXPECT_EQ(TextOf(*player, "ValueLabel", "ExpencesItem").front(), '-');
     EXPECT_EQ(TextOf(*player, "ItemLabel", "IncomePanel"), "Paper boy");
     EXPECT_EQ(TextOf(*player, "ItemLabel", "ExpencesPanel"), "Sandwiches");
+    // Every income row is named, the investments' as well as the job's.
+    std::vector<kiln::Node*> names;
+    QethGames::Kiln::FindNodes(player->Find("IncomePanel"), "ItemLabel", names);
+    std::vector<std::string> shown;
+    for (const kiln::Node* name : names)
+        if (name->isVisible())
+            shown.push_back(Velmora::Play::Player::Text(name));
+    EXPECT_EQ(shown, (std::vector<std::string>{"Paper boy", "Investments"}));
 }
 
 } // namespace

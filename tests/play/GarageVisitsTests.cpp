@@ -14,6 +14,9 @@
 #include "app/play/Player.h"
 #include "app/play/Session.h"
 #include "engine/2d/Node.h"
+#include "engine/2d/Sprite.h"
+#include "engine/2d/SpriteFrame.h"
+#include "engine/2d/SpriteFrameCache.h"
 #include "engine/ui/Widget.h"
 #include "framework/Kiln/NodeUtils.h"
 #include "game/Application/ApplicationContext.h"
@@ -123,6 +126,18 @@ TEST(GarageVisits, TheFirstCarIsCollectedForFreeThenUpgradedAndTheCollectionValu
     EXPECT_EQ(TextIn(*player, "Title", "ButtonUpdate"), "Collect");
     EXPECT_EQ(player->Find("ButtonSell", "GarageItem"), nullptr);
     EXPECT_EQ(player->Find("ButtonPurchase", "GarageItem"), nullptr);
+    {
+        // A car not owned yet shows a locked picture of a car, not the empty slot of the item column.
+        const auto* locked = dynamic_cast<const kiln::Sprite*>(player->Find("IconDisable", "GarageItem"));
+        ASSERT_NE(locked, nullptr);
+        EXPECT_TRUE(locked->isVisible());
+        const kiln::SpriteFrame* shown = locked->getSpriteFrame();
+        const kiln::SpriteFrame* empty = kiln::SpriteFrameCache::getInstance()->findFrame("EmptySlot.png");
+        ASSERT_NE(shown, nullptr);
+        EXPECT_FALSE(empty != nullptr && shown->getTexture() == empty->getTexture() &&
+                     shown->getRect().equals(empty->getRect()))
+            << "the row of a car not owned shows the empty slot";
+    }
     screens.push_back(player->Screenshot("garage-01-collection"));
 
     // Collecting opens the showcase of the new car once.

@@ -15,6 +15,7 @@
 #include "app/play/Session.h"
 #include "engine/2d/Node.h"
 #include "engine/2d/Scene.h"
+#include "engine/2d/Sprite.h"
 #include "framework/Kiln/NodeUtils.h"
 #include "game/FindGirl/LayerFactory.h"
 #include "game/FullVersion/GameContext.h"
@@ -170,6 +171,21 @@ TEST(MiniGamesVisits, TheCardGameTakesOneCardPerDealUntilItPays)
     ASSERT_NE(layer, nullptr);
     EXPECT_EQ(layer->GetDeck().GetCount(), FindGirl::kCards);
     EXPECT_FALSE(AdsPanelShown(*layer)) << "no video before a pick";
+    {
+        // Every dealt card shows its back, and the back carries a picture rather than a bare panel.
+        std::vector<kiln::Node*> backs;
+        QethGames::Kiln::FindNodes(layer, "Back", backs);
+        EXPECT_EQ(backs.size(), static_cast<std::size_t>(FindGirl::kCards));
+        for (const kiln::Node* back : backs)
+        {
+            EXPECT_TRUE(back->isVisible());
+            bool pictured = false;
+            for (const kiln::Node* child : back->getChildren())
+                if (const auto* sprite = dynamic_cast<const kiln::Sprite*>(child))
+                    pictured = pictured || (sprite->isVisible() && sprite->getSpriteFrame() != nullptr);
+            EXPECT_TRUE(pictured) << "a card back without a picture";
+        }
+    }
 
     Game::Context* game = Played(*player);
     ASSERT_NE(game, nullptr);

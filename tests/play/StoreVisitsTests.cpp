@@ -114,9 +114,23 @@ bool ShownOwned(const Player& player, const std::string& product)
 {
     return player.Find("PurchasedLabel", "Store" + product) != nullptr;
 }
+// A tab of the tab bar as the player sees it: the box its label and picture fill, tapped in its middle.
 kiln::Node* Tab(const Player& player, int tab)
 {
-    return player.Find("SectionButton", "Tab" + std::to_string(tab));
+    return player.Find("Tab" + std::to_string(tab), "TabBar");
+}
+
+// The node's box in the scene's points.
+struct Box
+{
+    float left, bottom, right, top;
+};
+Box WorldBox(const kiln::Node& node)
+{
+    const kiln::Vec2 low = node.convertToWorldSpace(kiln::Vec2(0, 0));
+    const kiln::Vec2 high =
+        node.convertToWorldSpace(kiln::Vec2(node.getContentSize().width, node.getContentSize().height));
+    return Box{low.x, low.y, high.x, high.y};
 }
 
 // Continues the saved game and opens the store from the main screen, its prices loaded.
@@ -153,10 +167,34 @@ TEST_F(StoreVisits, TheStoreOpensFromTheMainScreenATabJumpsAndACoinPackIsBoughtW
     EXPECT_FALSE(player->OnScreen("StoreCoins1"));
     EXPECT_NE(player->Find("TextTimer", "StoreStarterKit"), nullptr) << "the kit counts down its offer";
     screens.push_back(player->Screenshot("store-02-kits"));
+    {
+        // The discount badge stays on its card, and each line's plus sign stands right before its text.
+        const kiln::Node* card = player->Find("Background", "StoreStarterKit");
+        const kiln::Node* badge = player->Find("Discount", "StoreStarterKit");
+        ASSERT_TRUE(card != nullptr && badge != nullptr && badge->isVisible());
+        const Box inside = WorldBox(*card);
+        const Box shown = WorldBox(*badge);
+        EXPECT_TRUE(shown.left >= inside.left && shown.right <= inside.right && shown.top <= inside.top)
+            << "the badge spans " << shown.left << ".." << shown.right << ", its card " << inside.left << ".."
+            << inside.right;
+        std::vector<kiln::Node*> lines;
+        QethGames::Kiln::FindNodes(player->Find("TextContent", "StoreStarterKit"), "TextPlus", lines);
+        ASSERT_FALSE(lines.empty());
+        for (const kiln::Node* plus : lines)
+        {
+            const kiln::Node* text = QethGames::Kiln::FindNode(plus->getParent(), "Text");
+            ASSERT_NE(text, nullptr);
+            const float gap = WorldBox(*text).left - WorldBox(*plus).right;
+            EXPECT_TRUE(gap >= 0 && gap <= 12)
+                << "a gap of " << gap << " points before " << Player::Text(text);
+        }
+    }
 
     ASSERT_TRUE(player->Tap(Tab(*player, 1)));
     player->Step(10);
     EXPECT_TRUE(player->OnScreen("StoreCoins1")) << "the coins tab jumps to its section";
+    const kiln::Node* lit = player->Find("Chosen", "Tab1");
+    EXPECT_TRUE(lit != nullptr && lit->isVisible()) << "the tapped tab is lit";
     EXPECT_EQ(PriceOf(*player, "Coins1"), "$0.99");
     screens.push_back(player->Screenshot("store-03-coins"));
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -13,6 +15,9 @@
 #include "app/play/Player.h"
 #include "app/play/Session.h"
 #include "engine/2d/Node.h"
+#include "engine/2d/Scene.h"
+#include "engine/platform/Image.h"
+#include "engine/ui/Text.h"
 #include "tests/engine/platform/TempFolder.h"
 
 namespace
@@ -38,6 +43,55 @@ std::string TextOf(const Velmora::Play::Player& player, const char* name, const 
     return Velmora::Play::Player::Text(player.Find(name, within));
 }
 
+// Relative luminance of an sRGB colour of bytes.
+double Luminance(int r, int g, int b)
+{
+    const auto linear = [](int channel)
+    {
+        const double c = channel / 255.0;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b);
+}
+
+// The contrast of the label's text colour against the median of the shot's pixels within the label's box
+// (mostly what lies behind its glyphs); 0 when the shot cannot be read.
+double ContrastBehind(const Velmora::Play::Player& player, const std::string& shot, const char* label,
+                      const char* within)
+{
+    const auto* text = dynamic_cast<const kiln::ui::Text*>(player.Find(label, within));
+    kiln::Image image;
+    if (text == nullptr || !image.initWithImageFile(shot) || image.getWidth() <= 0)
+        return 0;
+    const int channels = image.hasAlpha() ? 4 : 3;
+    const float scale = static_cast<float>(image.getWidth()) / player.GetScene()->getContentSize().width;
+    const kiln::Vec2 low = text->convertToWorldSpace(kiln::Vec2(0, 0));
+    const kiln::Vec2 high =
+        text->convertToWorldSpace(kiln::Vec2(text->getContentSize().width, text->getContentSize().height));
+    std::vector<int> r;
+    std::vector<int> g;
+    std::vector<int> b;
+    for (int y = std::max(0, static_cast<int>(image.getHeight() - high.y * scale));
+         y < std::min(image.getHeight(), static_cast<int>(image.getHeight() - low.y * scale)); ++y)
+        for (int x = std::max(0, static_cast<int>(low.x * scale));
+             x < std::min(image.getWidth(), static_cast<int>(high.x * scale)); ++x)
+        {
+            const unsigned char* pixel =
+                image.getData() + (static_cast<long long>(y) * image.getWidth() + x) * channels;
+            r.push_back(pixel[0]);
+            g.push_back(pixel[1]);
+            b.push_back(pixel[2]);
+        }
+    if (r.empty())
+        return 0;
+    for (std::vector<int>* channel : {&r, &g, &b})
+        std::nth_element(channel->begin(), channel->begin() + channel->size() / 2, channel->end());
+    const double back = Luminance(r[r.size() / 2], g[g.size() / 2], b[b.size() / 2]);
+    const kiln::Color4B ink = text->getTextColor();
+    const double front = Luminance(ink.r, ink.g, ink.b);
+    return (std::max(back, front) + 0.05) / (std::min(back, front) + 0.05);
+}
+
 } // namespace
 
 TEST(WishesVisits, ThePageListsNothingAtSeventeenAndTheHomeWishFromEighteen)
@@ -60,6 +114,8 @@ TEST(WishesVisits, ThePageListsNothingAtSeventeenAndTheHomeWishFromEighteen)
         << "a life of seventeen has no open wish and no job to lose";
     player->Step(60);
     screens.push_back(player->Screenshot("60-wishes-none"));
+    EXPECT_GE(ContrastBehind(*player, screens.back(), "MsgLabel", "Placeholder"), 3.0)
+        << "the placeholder's text reads against what is behind it";
     EXPECT_EQ(player->Find("DebuffNotify"), nullptr);
     EXPECT_EQ(player->Find("EvenDebuffItem"), nullptr);
     EXPECT_EQ(TextOf(*player, "Title", "WishesScene"), "Wishes");
@@ -89,6 +145,8 @@ TEST(WishesVisits, ThePageListsNothingAtSeventeenAndTheHomeWishFromEighteen)
         << "the notice closes the list of wishes";
     player->Step(60);
     screens.push_back(player->Screenshot("62-wishes-home"));
+    EXPECT_GE(ContrastBehind(*player, screens.back(), "MsgLabel", "DebuffNotify"), 3.0)
+        << "the notice's text reads against what is behind it";
     EXPECT_EQ(player->Find("Placeholder"), nullptr);
     EXPECT_EQ(player->Find("JobItem"), nullptr) << "no job is held, so none can be lost";
     // Without a warning the first wish stands at index 0, on the even layout.

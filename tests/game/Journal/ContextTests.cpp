@@ -6,7 +6,10 @@
 #include "game/Game/ApplicationContext.h"
 #include "game/Game/Context.h"
 #include "game/Game/Expenses.h"
+#include "game/Game/FireDetector.h"
 #include "game/Game/IInventory.h"
+#include "game/Game/IJob.h"
+#include "game/Game/JobItem.h"
 #include "game/Game/LifeTime.h"
 #include "game/Game/Settings.h"
 #include "game/Game/State.h"
@@ -67,6 +70,20 @@ TEST_F(JournalContextFixture, OnlyAReplacedTransportCountsAsSold)
     ASSERT_EQ(Categories(), (std::vector<Category>{Category::ItemLost, Category::TransportSold}));
     EXPECT_EQ(static_cast<const ItemLostEntry&>(journal->journal->GetList()->Get(0)).value,
               DependencyCategory::Transport);
+}
+
+TEST_F(JournalContextFixture, AJobLostForAMissingRequirementIsWrittenWithTheMissingCategories)
+{
+    // The paper boy's round needs a home; without one the job goes when the detector's months run out.
+    game->inventory->Remove(InventoryCategory::Accommodation);
+    const Game::JobItem* job = application->GetSettings()->FindJob("Job1.1");
+    ASSERT_NE(job, nullptr);
+    game->job->Set(*job);
+    for (int month = 0; month < 12 && game->job->Get(Game::JobType::Main) != nullptr; ++month)
+        game->fireDetector->NextMonth();
+    ASSERT_EQ(Categories(), (std::vector<Category>{Category::JobLost}));
+    EXPECT_TRUE(static_cast<const JobLostEntry&>(journal->journal->GetList()->Get(0))
+                    .value.Contains(InventoryCategory::Accommodation));
 }
 
 TEST_F(JournalContextFixture, ABirthdayIsWrittenOnceAYearWithTheYearsLeftAndDated)
