@@ -10,6 +10,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/linux/Screens.h"
@@ -192,6 +193,100 @@ TEST_F(ItemsVisits, EveryCategoryOpensFromTheMainScreenAndItsBackButtonReturns)
     }
 }
 
+// The first number of a text: the percent of a welfare title.
+int NumberIn(const std::string& text)
+{
+    const std::size_t digit = text.find_first_of("0123456789");
+    int number = 0;
+    for (std::size_t i = digit; i != std::string::npos && i < text.size() && std::isdigit(text[i]) != 0; ++i)
+        number = number * 10 + (text[i] - '0');
+    return number;
+}
+
+// Every shown text under the node, depth first in drawing order.
+void CollectShownTexts(kiln::Node* node, std::vector<std::string>* texts)
+{
+    if (node == nullptr || !node->isVisible())
+        return;
+    if (std::string text = Player::Text(node); !text.empty())
+        texts->push_back(std::move(text));
+    for (kiln::Node* child : node->getChildren())
+        CollectShownTexts(child, texts);
+}
+
+TEST_F(ItemsVisits, OnlyTheWelfareRowsShowABuff)
+{
+    // Only health and happiness offers raise a parameter: a row of anything else shows no buff.
+    for (const char* button :
+         {"FoodSceneButton", "AccommodationSceneButton", "ClothesSceneButton", "TransportSceneButton",
+          "EducationSceneButton", "JobSceneButton", "MaritalSceneButton"})
+    {
+        SCOPED_TRACE(button);
+        Open(button);
+        ASSERT_FALSE(Shown("Content").empty());
+        EXPECT_TRUE(Shown("BuffValue").empty());
+        std::vector<std::string> texts;
+        CollectShownTexts(player->Find("ListPlacement"), &texts);
+        for (const std::string& text : texts)
+            EXPECT_EQ(text.find('%'), std::string::npos) << text;
+        BackToMain();
+    }
+    Open("HealthSceneButton");
+    const std::vector<kiln::Node*> buffs = Shown("BuffValue");
+    ASSERT_FALSE(buffs.empty()) << "a health offer shows what it adds";
+    for (kiln::Node* buff : buffs)
+        EXPECT_GT(NumberIn(Player::Text(buff)), 0) << Player::Text(buff);
+}
+
+// The node's box in the scene.
+kiln::Rect WorldBox(const kiln::Node* node)
+{
+    const kiln::Vec2 low = node->convertToWorldSpace(kiln::Vec2::ZERO);
+    const kiln::Vec2 high = node->convertToWorldSpace(kiln::Vec2(node->getContentSize()));
+    return kiln::Rect(low.x, low.y, high.x - low.x, high.y - low.y);
+}
+
+TEST_F(ItemsVisits, TheBuyDialogSaysWhatAMonthlyPriceIsPaidForAndKeepsNoRoomForRequirementsItHasNot)
+{
+    Open("AccommodationSceneButton");
+    const std::vector<kiln::Node*> rows = Shown("Content");
+    ASSERT_GE(rows.size(), 3u);
+    // The first home after the investments asks for nothing and costs by the month.
+    OpenDialog(*player, rows[2]);
+    Shot("items-home-dialog-no-requirements");
+    kiln::Node* price = player->Find("Price", "ItemDialog");
+    kiln::Node* unit = player->Find("PriceUnit", "ItemDialog");
+    ASSERT_NE(price, nullptr);
+    ASSERT_NE(unit, nullptr);
+    const std::string amount = Player::Text(price);
+    ASSERT_FALSE(amount.empty());
+    EXPECT_EQ(amount.back(), '/') << amount;
+    EXPECT_TRUE(unit->isVisible()) << "a monthly price names its month";
+    EXPECT_EQ(Player::Text(unit), "month");
+    EXPECT_GE(WorldBox(unit).getMinX(), WorldBox(price).getMaxX()) << "the month follows the amount";
+    std::vector<kiln::Node*> titles;
+    CollectShown(player->Find("ItemDialog"), "RequirementsTitle", &titles);
+    EXPECT_TRUE(titles.empty()) << "no requirements, no heading for them";
+    // The buttons follow the price: no empty area between them.
+    const kiln::Rect pricing = WorldBox(player->Find("Pricing", "ItemDialog"));
+    const kiln::Rect buttons = WorldBox(player->Find("Buttons", "ItemDialog"));
+    EXPECT_LT(pricing.getMinY() - buttons.getMaxY(), pricing.size.height);
+    ASSERT_TRUE(player->Tap(player->Find("CloseButton", "ItemDialog")));
+    ASSERT_TRUE(player->StepUntil([&] { return player->Find("ItemDialog") == nullptr; }, 240));
+
+    // A job's dialog names its income's month and lists what the job asks for under its heading.
+    BackToMain();
+    Open("JobSceneButton");
+    const std::vector<kiln::Node*> jobs = Shown("Content");
+    ASSERT_GE(jobs.size(), 3u);
+    OpenDialog(*player, jobs[2]);
+    EXPECT_EQ(Player::Text(player->Find("PriceUnit", "ItemDialog")), "month");
+    titles.clear();
+    CollectShown(player->Find("ItemDialog"), "RequirementsTitle", &titles);
+    EXPECT_EQ(titles.size(), 1u);
+    EXPECT_FALSE(Shown("Requirement").empty());
+}
+
 TEST_F(ItemsVisits, AHealthOfferIsUsedAtOnceWithoutADialogAndCoolsDown)
 {
     Open("HealthSceneButton");
@@ -272,16 +367,6 @@ protected:
     bool Rich() const override { return true; }
     void Career(Velmora::Game::State& state) const override { state.health = 40.0; }
 };
-
-// The first number of a text: the percent of a welfare title.
-int NumberIn(const std::string& text)
-{
-    const std::size_t digit = text.find_first_of("0123456789");
-    int number = 0;
-    for (std::size_t i = digit; i != std::string::npos && i < text.size() && std::isdigit(text[i]) != 0; ++i)
-        number = number * 10 + (text[i] - '0');
-    return number;
-}
 
 TEST_F(WornItemsVisits, AHealthOfferRaisesTheHealthTheTitleCountsTo)
 {
