@@ -651,3 +651,34 @@ TEST_F(TopOfCareerItemsVisits, TheLastPagesCarRowScrollsWhollyAboveTheBannerAndI
 }
 
 } // namespace
+
+namespace
+{
+
+// A paper boy of long standing, whose next job is open.
+class SeasonedItemsVisits : public ItemsVisits
+{
+protected:
+    bool Rich() const override { return true; }
+    void Career(Velmora::Game::State& state) const override
+    {
+        for (const char* item : {"Accommodation1", "Food1", "Clothes1", "Job1.1"})
+            state.items.push_back(item);
+        state.experience.emplace_back("Job1.1", 120);
+    }
+};
+
+TEST_F(SeasonedItemsVisits, TheJobPagesOpenAtTheNextJobWithTheCurrentOneInView)
+{
+    Open("JobSceneButton");
+    Shot("items-job-next-open");
+    kiln::Node* current = RowTitled("PAPER BOY");
+    ASSERT_NE(current, nullptr);
+    const kiln::Rect pages = WorldBox(player->Find("PageView"));
+    EXPECT_LE(WorldBox(current).getMaxY(), pages.getMaxY()) << "the current job is in view";
+    kiln::Node* next = RowTitled("DISHWASHER");
+    ASSERT_NE(next, nullptr);
+    EXPECT_LE(WorldBox(next).getMaxY(), pages.getMaxY());
+}
+
+} // namespace
