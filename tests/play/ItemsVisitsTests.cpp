@@ -18,6 +18,8 @@
 #include "app/play/Session.h"
 #include "engine/2d/Node.h"
 #include "engine/2d/Scene.h"
+#include "engine/2d/Sprite.h"
+#include "engine/2d/SpriteFrameCache.h"
 #include "framework/Kiln/NodeUtils.h"
 #include "tests/engine/platform/TempFolder.h"
 #include "tests/play/SavedGames.h"
@@ -679,6 +681,53 @@ TEST_F(SeasonedItemsVisits, TheJobPagesOpenAtTheNextJobWithTheCurrentOneInView)
     kiln::Node* next = RowTitled("DISHWASHER");
     ASSERT_NE(next, nullptr);
     EXPECT_LE(WorldBox(next).getMaxY(), pages.getMaxY());
+}
+
+// Every shown sprite under the node that shows the kit's empty-slot mark, the grey "+" of a missing picture.
+std::vector<kiln::Node*> EmptySlots(kiln::Node* node)
+{
+    std::vector<kiln::Node*> found;
+    kiln::SpriteFrame* empty = kiln::SpriteFrameCache::getInstance()->getSpriteFrameByName("EmptySlot.png");
+    const std::function<void(kiln::Node*)> walk = [&](kiln::Node* at)
+    {
+        if (at == nullptr || !at->isVisible())
+            return;
+        if (auto* sprite = dynamic_cast<kiln::Sprite*>(at);
+            sprite != nullptr && empty != nullptr && sprite->isFrameDisplayed(empty))
+            found.push_back(at);
+        for (kiln::Node* child : at->getChildren())
+            walk(child);
+    };
+    walk(node);
+    return found;
+}
+
+TEST_F(SeasonedItemsVisits, LockedTabsAndACarOutOfReachShowAPadlockAndSayWhatIsMissing)
+{
+    Open("JobSceneButton");
+    kiln::Node* buttons = player->Find("Buttons");
+    ASSERT_NE(buttons, nullptr);
+    EXPECT_TRUE(EmptySlots(buttons).empty()) << "every tab shows a picture of its own";
+    std::vector<kiln::Node*> padlocks;
+    CollectShown(buttons, "Padlock", &padlocks);
+    EXPECT_EQ(padlocks.size(), 6u);
+
+    // The car of the next job, not reached yet: the take button stays, disabled, beside the words.
+    kiln::Node* car = player->Find("GarageItem");
+    ASSERT_NE(car, nullptr);
+    kiln::Node* closed = player->Find("Closed", "GarageItem");
+    kiln::Node* take = player->Find("AvailableStateButton", "GarageItem");
+    ASSERT_NE(closed, nullptr);
+    ASSERT_NE(take, nullptr);
+    ASSERT_TRUE(closed->isVisible());
+    ASSERT_TRUE(take->isVisible());
+    EXPECT_EQ(Player::Text(closed), "Reach the job first");
+    const kiln::Rect words = WorldBox(closed);
+    const kiln::Rect button = WorldBox(take);
+    const bool apart = words.getMaxX() <= button.getMinX() || button.getMaxX() <= words.getMinX() ||
+                       words.getMaxY() <= button.getMinY() || button.getMaxY() <= words.getMinY();
+    EXPECT_TRUE(apart) << "nothing covers the words";
+    EXPECT_TRUE(EmptySlots(car).empty());
 }
 
 } // namespace
