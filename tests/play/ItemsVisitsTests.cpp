@@ -449,6 +449,25 @@ TEST_F(ItemsVisits, TheJobTabsShowTheOpenPageAndLockTheLaterOnes)
     EXPECT_EQ(Player::Text(player->Find("SectionTitle")), title);
 }
 
+TEST_F(ItemsVisits, AJobPageSwipedToIsTheOneItsTabAndTitleShowAndTheFirstTabTurnsBack)
+{
+    Open("JobSceneButton");
+    kiln::Node* buttons = player->Find("Buttons");
+    ASSERT_NE(buttons, nullptr);
+    const std::string first = Player::Text(player->Find("SectionTitle"));
+    ASSERT_TRUE(player->Drag(player->Find("PageView"), -300.0, 0.0, 12));
+    player->Step(90);
+    const std::string second = Player::Text(player->Find("SectionTitle"));
+    EXPECT_NE(second, first) << "the title names the page swiped to";
+    std::vector<kiln::Node*> chosen;
+    CollectShown(buttons->getChildren().at(1), "Chosen", &chosen);
+    EXPECT_EQ(chosen.size(), 1u) << "the second tab is the selected one";
+    Shot("items-job-swiped");
+    ASSERT_TRUE(player->Tap(buttons->getChildren().at(0)));
+    player->Step(30);
+    EXPECT_EQ(Player::Text(player->Find("SectionTitle")), first) << "the first tab turns back";
+}
+
 TEST_F(RichItemsVisits, AHomeBoughtOpensTheFirstJobWhichIsTakenAndPays)
 {
     const std::string income = Player::Text(player->Find("Income"));
