@@ -387,6 +387,22 @@ TEST_F(WornItemsVisits, AHealthOfferRaisesTheHealthTheTitleCountsTo)
     BackToMain();
 }
 
+TEST_F(WornItemsVisits, TheVideoOfferPlaysItsVideoAndRaisesTheHealth)
+{
+    Open("HealthSceneButton");
+    const std::string before = Player::Text(player->Find("Title"));
+    const std::vector<kiln::Node*> offers = Shown("Content");
+    ASSERT_GE(offers.size(), 3u);
+    Shot("items-health-video-offer");
+    // The offer that stands alone is paid by a video.
+    ASSERT_TRUE(player->Tap(offers[0]));
+    ASSERT_TRUE(player->WaitFor("AdCard", 60)) << "the video plays";
+    ASSERT_TRUE(player->StepUntil([&] { return player->Find("AdCard") == nullptr; }, 400));
+    player->Step(90);
+    const std::string after = Player::Text(player->Find("Title"));
+    EXPECT_GT(NumberIn(after), NumberIn(before)) << before << " -> " << after;
+}
+
 TEST_F(RichItemsVisits, ACourseStartedRunsAsDaysPassAndItsFeeIsAnExpense)
 {
     const std::string expenses = Player::Text(player->Find("Expenses"));
