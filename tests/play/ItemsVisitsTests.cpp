@@ -20,6 +20,7 @@
 #include "engine/2d/Scene.h"
 #include "engine/2d/Sprite.h"
 #include "engine/2d/SpriteFrameCache.h"
+#include "engine/ui/Widget.h"
 #include "framework/Kiln/NodeUtils.h"
 #include "tests/engine/platform/TempFolder.h"
 #include "tests/play/SavedGames.h"
@@ -422,6 +423,53 @@ TEST_F(RichItemsVisits, ACourseStartedRunsAsDaysPassAndItsFeeIsAnExpense)
         player->StepUntil([&] { return Player::Text(player->Find("ProgressValue")) != months; }, 32 * 60);
     Shot("items-education-a-month-later");
     EXPECT_TRUE(ran) << "the months left count down: still " << months;
+}
+
+TEST_F(RichItemsVisits, APremiumInvestmentIsTakenThroughItsDialogOnceAndThenShowsAsOwned)
+{
+    Open("AccommodationSceneButton");
+    const std::vector<kiln::Node*> rows = Shown("Content");
+    ASSERT_GE(rows.size(), 3u);
+    // The list's first row is its premium investment, free to take.
+    kiln::Node* premium = rows[0];
+    std::vector<kiln::Node*> offer;
+    CollectShown(premium, "Free", &offer);
+    ASSERT_EQ(offer.size(), 1u);
+    // Its words say what it is, not its name again.
+    std::string title = Player::Text(premium->getChildByName("Title"));
+    std::string words = Player::Text(premium->getChildByName("Description"));
+    ASSERT_FALSE(title.empty());
+    for (std::string* text : {&title, &words})
+        for (char& c : *text)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    EXPECT_EQ(words.find(title), std::string::npos) << words;
+    const std::string income = Player::Text(player->Find("Income"));
+    OpenDialog(*player, premium);
+    Shot("items-premium-investment-dialog");
+    const std::string earns = Player::Text(player->Find("Income", "ItemDialog"));
+    EXPECT_FALSE(earns.empty());
+    EXPECT_EQ(earns.front(), '+') << "the dialog says what it brings in: " << earns;
+    std::vector<kiln::Node*> price;
+    CollectShown(player->Find("ItemDialog"), "Pricing", &price);
+    EXPECT_TRUE(price.empty()) << "a free investment has no price to show";
+    AcceptDialog(*player);
+
+    std::vector<kiln::Node*> owned;
+    CollectShown(premium, "ActiveLabel", &owned);
+    EXPECT_EQ(owned.size(), 1u) << "the row says it is held";
+    offer.clear();
+    CollectShown(premium, "Free", &offer);
+    EXPECT_TRUE(offer.empty()) << "and offers it no more";
+    Shot("items-premium-investment-owned");
+    // Its dialog opens again, but cannot take it twice.
+    OpenDialog(*player, premium);
+    auto* accept = dynamic_cast<kiln::ui::Widget*>(player->Find("AcceptButton", "ItemDialog"));
+    ASSERT_NE(accept, nullptr);
+    EXPECT_FALSE(accept->isEnabled());
+    ASSERT_TRUE(player->Tap(player->Find("CloseButton", "ItemDialog")));
+    ASSERT_TRUE(player->StepUntil([&] { return player->Find("ItemDialog") == nullptr; }, 240));
+    BackToMain();
+    EXPECT_NE(Player::Text(player->Find("Income")), income) << "its income joins the month's";
 }
 
 TEST_F(RichItemsVisits, ATransportIsBoughtThenSoldBack)
