@@ -813,4 +813,63 @@ TEST_F(SeasonedItemsVisits, LockedTabsAndACarOutOfReachShowAPadlockAndSayWhatIsM
     EXPECT_TRUE(EmptySlots(car).empty());
 }
 
+// The shown texts under the node whose boxes overlap another text's or a picture's, in pairs.
+std::vector<std::string> OverlappingTexts(kiln::Node* node)
+{
+    std::vector<kiln::Node*> texts;
+    std::vector<kiln::Node*> pictures;
+    const std::function<void(kiln::Node*)> walk = [&](kiln::Node* at)
+    {
+        if (at == nullptr || !at->isVisible())
+            return;
+        if (!Player::Text(at).empty())
+            texts.push_back(at);
+        else if (dynamic_cast<kiln::Sprite*>(at) != nullptr)
+            pictures.push_back(at);
+        for (kiln::Node* child : at->getChildren())
+            walk(child);
+    };
+    walk(node);
+    const auto overlap = [](const kiln::Rect& a, const kiln::Rect& b)
+    {
+        return a.getMaxX() > b.getMinX() && b.getMaxX() > a.getMinX() && a.getMaxY() > b.getMinY() &&
+               b.getMaxY() > a.getMinY();
+    };
+    std::vector<std::string> pairs;
+    for (std::size_t i = 0; i < texts.size(); ++i)
+    {
+        for (std::size_t j = i + 1; j < texts.size(); ++j)
+            if (overlap(WorldBox(texts[i]), WorldBox(texts[j])))
+                pairs.push_back(Player::Text(texts[i]) + " / " + Player::Text(texts[j]));
+        for (kiln::Node* picture : pictures)
+            if (overlap(WorldBox(texts[i]), WorldBox(picture)))
+                pairs.push_back(Player::Text(texts[i]) + " / " + picture->getName());
+    }
+    return pairs;
+}
+
+// A paper boy from today on: the next job counts down the experience it asks for.
+class NewPaperBoyItemsVisits : public ItemsVisits
+{
+protected:
+    bool Rich() const override { return true; }
+    void Career(Velmora::Game::State& state) const override
+    {
+        for (const char* item : {"Accommodation1", "Job1.1"})
+            state.items.push_back(item);
+    }
+};
+
+TEST_F(NewPaperBoyItemsVisits, NoWordsOfAJobRowLieOverOthers)
+{
+    Open("JobSceneButton");
+    const std::vector<kiln::Node*> rows = Shown("Content");
+    ASSERT_GE(rows.size(), 3u);
+    Shot("items-job-counting-down");
+    EXPECT_FALSE(Shown("Speedup").empty()) << "a row counts down the experience";
+    for (kiln::Node* row : rows)
+        for (const std::string& pair : OverlappingTexts(row))
+            ADD_FAILURE() << Player::Text(row->getChildByName("Title")) << ": " << pair;
+}
+
 } // namespace
