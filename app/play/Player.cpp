@@ -332,6 +332,11 @@ bool Player::Hold(const kiln::Node* node, int frames, const std::function<void()
 
 bool Player::Drag(const kiln::Node* node, double dy, int frames)
 {
+    return Drag(node, 0.0, dy, frames);
+}
+
+bool Player::Drag(const kiln::Node* node, double dx, double dy, int frames)
+{
     double x = 0;
     double y = 0;
     if (node == nullptr || !Shown(node) || !ViewPoint(node, &x, &y) || frames < 1)
@@ -343,10 +348,10 @@ bool Player::Drag(const kiln::Node* node, double dy, int frames)
     for (int i = 1; i <= frames; ++i)
     {
         Step();
-        Finger(SDL_FINGERMOTION, x, y + dy * i / frames);
+        Finger(SDL_FINGERMOTION, x + dx * i / frames, y + dy * i / frames);
     }
     Step();
-    Finger(SDL_FINGERUP, x, y + dy);
+    Finger(SDL_FINGERUP, x + dx, y + dy);
     Step();
     return true;
 }

@@ -107,6 +107,8 @@ public:
     // A finger put down at the middle of the node, moved evenly by `dy` view points (down when positive)
     // over `frames` frames, then lifted: a swipe that scrolls a list. False (logged) as Tap.
     [[nodiscard]] bool Drag(const kiln::Node* node, double dy, int frames);
+    // The same moved by `dx` across (right when positive) and `dy` down: a swipe that turns pages.
+    [[nodiscard]] bool Drag(const kiln::Node* node, double dx, double dy, int frames);
     // Whether a node of that name is shown with its middle on the screen (a screen sliding in is not yet).
     [[nodiscard]] bool OnScreen(std::string_view name) const;
     // The tester's skip of the open play-through's main and triggered tutorials; false when none is left.

@@ -678,7 +678,8 @@ void GameContext::BuildItemsScreens(const std::shared_ptr<SceneContext>& scenes,
 
     ItemsScreenSources sources;
     sources.sceneContext = scenes;
-    // The play-through's advertising wiring is not part of this program yet: rows offer no advertisement.
+    // The health and happiness lists' video offers show their video through it.
+    sources.adsContext = ads_;
     if (triggerTutorial_)
         triggerTutorial_->SetTransportList(itemsApplication->GetIds(ItemsScene::Section::Transport));
     sources.itemsSceneContext = std::make_shared<ItemsSceneContext>(

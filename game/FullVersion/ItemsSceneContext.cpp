@@ -95,7 +95,15 @@ int ItemsCategoryDefaults::GetDefaultPage()
 std::string ItemsCategoryDefaults::GetDefaultItem(Section section)
 {
     if (const std::optional<Section> next = AvailableNextJob(); next && *next == section)
+    {
+        // The held job that the next one follows opens the page, so that both are in view.
+        const Game::JobItem* current = job_ ? Game::GetCurrentJob(*job_) : nullptr;
+        const Game::JobItem* following = job_ ? job_->GetNextJob() : nullptr;
+        if (current != nullptr && following != nullptr && following->id == detector_->GetJob() &&
+            sections_->GetSection(current->id) == section)
+            return current->id;
         return detector_->GetJob();
+    }
     const int category = static_cast<int>(ItemsScene::ToCategory(section));
     if (category >= 0 && category < kInventoryCategoryCount)
     {

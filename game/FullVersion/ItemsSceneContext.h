@@ -43,8 +43,9 @@ class PortraitValue;
 class StoreContext;
 
 // Where the items screen's lists open: the job page and row of the next job once it is open to the
-// player, else of the job held; the item held in an inventory category; the last of the unbroken run of
-// finished educations.
+// player (the row of the held job when the next one follows it there, so that both are in view), else of
+// the job held; the item held in an inventory category; the last of the unbroken run of finished
+// educations.
 class ItemsCategoryDefaults : public ItemsScene::IDefaults
 {
 public:

@@ -168,6 +168,13 @@ void PageSwitcherComponent::OnPageViewEvent(ScrollEvents::EventType type)
         return;
     if (animated_ == 0)
     {
+        // Where the view comes to rest by itself (a swipe's scroll, or the end of a drag) is the page
+        // shown: the tabs follow it rather than the last tapped one.
+        const bool atRest =
+            type == ScrollEvents::EventType::AUTOSCROLL_ENDED ||
+            (type == ScrollEvents::EventType::SCROLLING_ENDED && !pageView_->isAutoScrolling());
+        if (atRest)
+            pendingPage_ = static_cast<int>(pageView_->getCurrentPageIndex());
         Switch(pageView_, pendingPage_);
         lastSwitch_ = Now();
         return;

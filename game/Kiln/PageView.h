@@ -58,7 +58,8 @@ private:
 // A sections switcher whose tabs do not switch by themselves: a tap moves the page view "PageView", and
 // the view's movement makes the section current, which updates the tabs and every section listener.
 // Animated: the section follows the page under the view's centre, on change only and at most once per
-// 100 ms. Not animated: a tap jumps, and every event of the view confirms the tapped page.
+// 100 ms. Not animated: a tap jumps, every event of the view confirms the tapped page, and the page the
+// view comes to rest on by itself (after a swipe) becomes the tapped page.
 class PageSwitcherComponent : public SectionsSwitcherComponent
 {
 public:

@@ -10,6 +10,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/linux/Screens.h"
@@ -17,6 +18,9 @@
 #include "app/play/Session.h"
 #include "engine/2d/Node.h"
 #include "engine/2d/Scene.h"
+#include "engine/2d/Sprite.h"
+#include "engine/2d/SpriteFrameCache.h"
+#include "engine/ui/Widget.h"
 #include "framework/Kiln/NodeUtils.h"
 #include "tests/engine/platform/TempFolder.h"
 #include "tests/play/SavedGames.h"
@@ -192,6 +196,100 @@ TEST_F(ItemsVisits, EveryCategoryOpensFromTheMainScreenAndItsBackButtonReturns)
     }
 }
 
+// The first number of a text: the percent of a welfare title.
+int NumberIn(const std::string& text)
+{
+    const std::size_t digit = text.find_first_of("0123456789");
+    int number = 0;
+    for (std::size_t i = digit; i != std::string::npos && i < text.size() && std::isdigit(text[i]) != 0; ++i)
+        number = number * 10 + (text[i] - '0');
+    return number;
+}
+
+// Every shown text under the node, depth first in drawing order.
+void CollectShownTexts(kiln::Node* node, std::vector<std::string>* texts)
+{
+    if (node == nullptr || !node->isVisible())
+        return;
+    if (std::string text = Player::Text(node); !text.empty())
+        texts->push_back(std::move(text));
+    for (kiln::Node* child : node->getChildren())
+        CollectShownTexts(child, texts);
+}
+
+TEST_F(ItemsVisits, OnlyTheWelfareRowsShowABuff)
+{
+    // Only health and happiness offers raise a parameter: a row of anything else shows no buff.
+    for (const char* button :
+         {"FoodSceneButton", "AccommodationSceneButton", "ClothesSceneButton", "TransportSceneButton",
+          "EducationSceneButton", "JobSceneButton", "MaritalSceneButton"})
+    {
+        SCOPED_TRACE(button);
+        Open(button);
+        ASSERT_FALSE(Shown("Content").empty());
+        EXPECT_TRUE(Shown("BuffValue").empty());
+        std::vector<std::string> texts;
+        CollectShownTexts(player->Find("ListPlacement"), &texts);
+        for (const std::string& text : texts)
+            EXPECT_EQ(text.find('%'), std::string::npos) << text;
+        BackToMain();
+    }
+    Open("HealthSceneButton");
+    const std::vector<kiln::Node*> buffs = Shown("BuffValue");
+    ASSERT_FALSE(buffs.empty()) << "a health offer shows what it adds";
+    for (kiln::Node* buff : buffs)
+        EXPECT_GT(NumberIn(Player::Text(buff)), 0) << Player::Text(buff);
+}
+
+// The node's box in the scene.
+kiln::Rect WorldBox(const kiln::Node* node)
+{
+    const kiln::Vec2 low = node->convertToWorldSpace(kiln::Vec2::ZERO);
+    const kiln::Vec2 high = node->convertToWorldSpace(kiln::Vec2(node->getContentSize()));
+    return kiln::Rect(low.x, low.y, high.x - low.x, high.y - low.y);
+}
+
+TEST_F(ItemsVisits, TheBuyDialogSaysWhatAMonthlyPriceIsPaidForAndKeepsNoRoomForRequirementsItHasNot)
+{
+    Open("AccommodationSceneButton");
+    const std::vector<kiln::Node*> rows = Shown("Content");
+    ASSERT_GE(rows.size(), 3u);
+    // The first home after the investments asks for nothing and costs by the month.
+    OpenDialog(*player, rows[2]);
+    Shot("items-home-dialog-no-requirements");
+    kiln::Node* price = player->Find("Price", "ItemDialog");
+    kiln::Node* unit = player->Find("PriceUnit", "ItemDialog");
+    ASSERT_NE(price, nullptr);
+    ASSERT_NE(unit, nullptr);
+    const std::string amount = Player::Text(price);
+    ASSERT_FALSE(amount.empty());
+    EXPECT_EQ(amount.back(), '/') << amount;
+    EXPECT_TRUE(unit->isVisible()) << "a monthly price names its month";
+    EXPECT_EQ(Player::Text(unit), "month");
+    EXPECT_GE(WorldBox(unit).getMinX(), WorldBox(price).getMaxX()) << "the month follows the amount";
+    std::vector<kiln::Node*> titles;
+    CollectShown(player->Find("ItemDialog"), "RequirementsTitle", &titles);
+    EXPECT_TRUE(titles.empty()) << "no requirements, no heading for them";
+    // The buttons follow the price: no empty area between them.
+    const kiln::Rect pricing = WorldBox(player->Find("Pricing", "ItemDialog"));
+    const kiln::Rect buttons = WorldBox(player->Find("Buttons", "ItemDialog"));
+    EXPECT_LT(pricing.getMinY() - buttons.getMaxY(), pricing.size.height);
+    ASSERT_TRUE(player->Tap(player->Find("CloseButton", "ItemDialog")));
+    ASSERT_TRUE(player->StepUntil([&] { return player->Find("ItemDialog") == nullptr; }, 240));
+
+    // A job's dialog names its income's month and lists what the job asks for under its heading.
+    BackToMain();
+    Open("JobSceneButton");
+    const std::vector<kiln::Node*> jobs = Shown("Content");
+    ASSERT_GE(jobs.size(), 3u);
+    OpenDialog(*player, jobs[2]);
+    EXPECT_EQ(Player::Text(player->Find("PriceUnit", "ItemDialog")), "month");
+    titles.clear();
+    CollectShown(player->Find("ItemDialog"), "RequirementsTitle", &titles);
+    EXPECT_EQ(titles.size(), 1u);
+    EXPECT_FALSE(Shown("Requirement").empty());
+}
+
 TEST_F(ItemsVisits, AHealthOfferIsUsedAtOnceWithoutADialogAndCoolsDown)
 {
     Open("HealthSceneButton");
@@ -273,16 +371,6 @@ protected:
     void Career(Velmora::Game::State& state) const override { state.health = 40.0; }
 };
 
-// The first number of a text: the percent of a welfare title.
-int NumberIn(const std::string& text)
-{
-    const std::size_t digit = text.find_first_of("0123456789");
-    int number = 0;
-    for (std::size_t i = digit; i != std::string::npos && i < text.size() && std::isdigit(text[i]) != 0; ++i)
-        number = number * 10 + (text[i] - '0');
-    return number;
-}
-
 TEST_F(WornItemsVisits, AHealthOfferRaisesTheHealthTheTitleCountsTo)
 {
     Open("HealthSceneButton");
@@ -298,6 +386,22 @@ TEST_F(WornItemsVisits, AHealthOfferRaisesTheHealthTheTitleCountsTo)
     EXPECT_GT(NumberIn(after), NumberIn(before)) << before << " -> " << after;
     Shot("items-health-raised");
     BackToMain();
+}
+
+TEST_F(WornItemsVisits, TheVideoOfferPlaysItsVideoAndRaisesTheHealth)
+{
+    Open("HealthSceneButton");
+    const std::string before = Player::Text(player->Find("Title"));
+    const std::vector<kiln::Node*> offers = Shown("Content");
+    ASSERT_GE(offers.size(), 3u);
+    Shot("items-health-video-offer");
+    // The offer that stands alone is paid by a video.
+    ASSERT_TRUE(player->Tap(offers[0]));
+    ASSERT_TRUE(player->WaitFor("AdCard", 60)) << "the video plays";
+    ASSERT_TRUE(player->StepUntil([&] { return player->Find("AdCard") == nullptr; }, 400));
+    player->Step(90);
+    const std::string after = Player::Text(player->Find("Title"));
+    EXPECT_GT(NumberIn(after), NumberIn(before)) << before << " -> " << after;
 }
 
 TEST_F(RichItemsVisits, ACourseStartedRunsAsDaysPassAndItsFeeIsAnExpense)
@@ -319,6 +423,53 @@ TEST_F(RichItemsVisits, ACourseStartedRunsAsDaysPassAndItsFeeIsAnExpense)
         player->StepUntil([&] { return Player::Text(player->Find("ProgressValue")) != months; }, 32 * 60);
     Shot("items-education-a-month-later");
     EXPECT_TRUE(ran) << "the months left count down: still " << months;
+}
+
+TEST_F(RichItemsVisits, APremiumInvestmentIsTakenThroughItsDialogOnceAndThenShowsAsOwned)
+{
+    Open("AccommodationSceneButton");
+    const std::vector<kiln::Node*> rows = Shown("Content");
+    ASSERT_GE(rows.size(), 3u);
+    // The list's first row is its premium investment, free to take.
+    kiln::Node* premium = rows[0];
+    std::vector<kiln::Node*> offer;
+    CollectShown(premium, "Free", &offer);
+    ASSERT_EQ(offer.size(), 1u);
+    // Its words say what it is, not its name again.
+    std::string title = Player::Text(premium->getChildByName("Title"));
+    std::string words = Player::Text(premium->getChildByName("Description"));
+    ASSERT_FALSE(title.empty());
+    for (std::string* text : {&title, &words})
+        for (char& c : *text)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    EXPECT_EQ(words.find(title), std::string::npos) << words;
+    const std::string income = Player::Text(player->Find("Income"));
+    OpenDialog(*player, premium);
+    Shot("items-premium-investment-dialog");
+    const std::string earns = Player::Text(player->Find("Income", "ItemDialog"));
+    EXPECT_FALSE(earns.empty());
+    EXPECT_EQ(earns.front(), '+') << "the dialog says what it brings in: " << earns;
+    std::vector<kiln::Node*> price;
+    CollectShown(player->Find("ItemDialog"), "Pricing", &price);
+    EXPECT_TRUE(price.empty()) << "a free investment has no price to show";
+    AcceptDialog(*player);
+
+    std::vector<kiln::Node*> owned;
+    CollectShown(premium, "ActiveLabel", &owned);
+    EXPECT_EQ(owned.size(), 1u) << "the row says it is held";
+    offer.clear();
+    CollectShown(premium, "Free", &offer);
+    EXPECT_TRUE(offer.empty()) << "and offers it no more";
+    Shot("items-premium-investment-owned");
+    // Its dialog opens again, but cannot take it twice.
+    OpenDialog(*player, premium);
+    auto* accept = dynamic_cast<kiln::ui::Widget*>(player->Find("AcceptButton", "ItemDialog"));
+    ASSERT_NE(accept, nullptr);
+    EXPECT_FALSE(accept->isEnabled());
+    ASSERT_TRUE(player->Tap(player->Find("CloseButton", "ItemDialog")));
+    ASSERT_TRUE(player->StepUntil([&] { return player->Find("ItemDialog") == nullptr; }, 240));
+    BackToMain();
+    EXPECT_NE(Player::Text(player->Find("Income")), income) << "its income joins the month's";
 }
 
 TEST_F(RichItemsVisits, ATransportIsBoughtThenSoldBack)
@@ -360,6 +511,25 @@ TEST_F(ItemsVisits, TheJobTabsShowTheOpenPageAndLockTheLaterOnes)
     ASSERT_TRUE(player->Tap(buttons->getChildren().at(3)));
     player->Step(30);
     EXPECT_EQ(Player::Text(player->Find("SectionTitle")), title);
+}
+
+TEST_F(ItemsVisits, AJobPageSwipedToIsTheOneItsTabAndTitleShowAndTheFirstTabTurnsBack)
+{
+    Open("JobSceneButton");
+    kiln::Node* buttons = player->Find("Buttons");
+    ASSERT_NE(buttons, nullptr);
+    const std::string first = Player::Text(player->Find("SectionTitle"));
+    ASSERT_TRUE(player->Drag(player->Find("PageView"), -300.0, 0.0, 12));
+    player->Step(90);
+    const std::string second = Player::Text(player->Find("SectionTitle"));
+    EXPECT_NE(second, first) << "the title names the page swiped to";
+    std::vector<kiln::Node*> chosen;
+    CollectShown(buttons->getChildren().at(1), "Chosen", &chosen);
+    EXPECT_EQ(chosen.size(), 1u) << "the second tab is the selected one";
+    Shot("items-job-swiped");
+    ASSERT_TRUE(player->Tap(buttons->getChildren().at(0)));
+    player->Step(30);
+    EXPECT_EQ(Player::Text(player->Find("SectionTitle")), first) << "the first tab turns back";
 }
 
 TEST_F(RichItemsVisits, AHomeBoughtOpensTheFirstJobWhichIsTakenAndPays)
@@ -563,6 +733,143 @@ TEST_F(TopOfCareerItemsVisits, TheLastPagesCarRowScrollsWhollyAboveTheBannerAndI
     Shot("items-job-garage-row-taken");
     EXPECT_EQ(player->Find("AvailableStateButton", "GarageItem"), nullptr) << "taken once";
     EXPECT_NE(player->Find("Owned", "GarageItem"), nullptr) << "the car is in the garage";
+}
+
+} // namespace
+
+namespace
+{
+
+// A paper boy of long standing, whose next job is open.
+class SeasonedItemsVisits : public ItemsVisits
+{
+protected:
+    bool Rich() const override { return true; }
+    void Career(Velmora::Game::State& state) const override
+    {
+        for (const char* item : {"Accommodation1", "Food1", "Clothes1", "Job1.1"})
+            state.items.push_back(item);
+        state.experience.emplace_back("Job1.1", 120);
+    }
+};
+
+TEST_F(SeasonedItemsVisits, TheJobPagesOpenAtTheNextJobWithTheCurrentOneInView)
+{
+    Open("JobSceneButton");
+    Shot("items-job-next-open");
+    kiln::Node* current = RowTitled("PAPER BOY");
+    ASSERT_NE(current, nullptr);
+    const kiln::Rect pages = WorldBox(player->Find("PageView"));
+    EXPECT_LE(WorldBox(current).getMaxY(), pages.getMaxY()) << "the current job is in view";
+    kiln::Node* next = RowTitled("DISHWASHER");
+    ASSERT_NE(next, nullptr);
+    EXPECT_LE(WorldBox(next).getMaxY(), pages.getMaxY());
+}
+
+// Every shown sprite under the node that shows the kit's empty-slot mark, the grey "+" of a missing picture.
+std::vector<kiln::Node*> EmptySlots(kiln::Node* node)
+{
+    std::vector<kiln::Node*> found;
+    kiln::SpriteFrame* empty = kiln::SpriteFrameCache::getInstance()->getSpriteFrameByName("EmptySlot.png");
+    const std::function<void(kiln::Node*)> walk = [&](kiln::Node* at)
+    {
+        if (at == nullptr || !at->isVisible())
+            return;
+        if (auto* sprite = dynamic_cast<kiln::Sprite*>(at);
+            sprite != nullptr && empty != nullptr && sprite->isFrameDisplayed(empty))
+            found.push_back(at);
+        for (kiln::Node* child : at->getChildren())
+            walk(child);
+    };
+    walk(node);
+    return found;
+}
+
+TEST_F(SeasonedItemsVisits, LockedTabsAndACarOutOfReachShowAPadlockAndSayWhatIsMissing)
+{
+    Open("JobSceneButton");
+    kiln::Node* buttons = player->Find("Buttons");
+    ASSERT_NE(buttons, nullptr);
+    EXPECT_TRUE(EmptySlots(buttons).empty()) << "every tab shows a picture of its own";
+    std::vector<kiln::Node*> padlocks;
+    CollectShown(buttons, "Padlock", &padlocks);
+    EXPECT_EQ(padlocks.size(), 6u);
+
+    // The car of the next job, not reached yet: the take button stays, disabled, beside the words.
+    kiln::Node* car = player->Find("GarageItem");
+    ASSERT_NE(car, nullptr);
+    kiln::Node* closed = player->Find("Closed", "GarageItem");
+    kiln::Node* take = player->Find("AvailableStateButton", "GarageItem");
+    ASSERT_NE(closed, nullptr);
+    ASSERT_NE(take, nullptr);
+    ASSERT_TRUE(closed->isVisible());
+    ASSERT_TRUE(take->isVisible());
+    EXPECT_EQ(Player::Text(closed), "Reach the job first");
+    const kiln::Rect words = WorldBox(closed);
+    const kiln::Rect button = WorldBox(take);
+    const bool apart = words.getMaxX() <= button.getMinX() || button.getMaxX() <= words.getMinX() ||
+                       words.getMaxY() <= button.getMinY() || button.getMaxY() <= words.getMinY();
+    EXPECT_TRUE(apart) << "nothing covers the words";
+    EXPECT_TRUE(EmptySlots(car).empty());
+}
+
+// The shown texts under the node whose boxes overlap another text's or a picture's, in pairs.
+std::vector<std::string> OverlappingTexts(kiln::Node* node)
+{
+    std::vector<kiln::Node*> texts;
+    std::vector<kiln::Node*> pictures;
+    const std::function<void(kiln::Node*)> walk = [&](kiln::Node* at)
+    {
+        if (at == nullptr || !at->isVisible())
+            return;
+        if (!Player::Text(at).empty())
+            texts.push_back(at);
+        else if (dynamic_cast<kiln::Sprite*>(at) != nullptr)
+            pictures.push_back(at);
+        for (kiln::Node* child : at->getChildren())
+            walk(child);
+    };
+    walk(node);
+    const auto overlap = [](const kiln::Rect& a, const kiln::Rect& b)
+    {
+        return a.getMaxX() > b.getMinX() && b.getMaxX() > a.getMinX() && a.getMaxY() > b.getMinY() &&
+               b.getMaxY() > a.getMinY();
+    };
+    std::vector<std::string> pairs;
+    for (std::size_t i = 0; i < texts.size(); ++i)
+    {
+        for (std::size_t j = i + 1; j < texts.size(); ++j)
+            if (overlap(WorldBox(texts[i]), WorldBox(texts[j])))
+                pairs.push_back(Player::Text(texts[i]) + " / " + Player::Text(texts[j]));
+        for (kiln::Node* picture : pictures)
+            if (overlap(WorldBox(texts[i]), WorldBox(picture)))
+                pairs.push_back(Player::Text(texts[i]) + " / " + picture->getName());
+    }
+    return pairs;
+}
+
+// A paper boy from today on: the next job counts down the experience it asks for.
+class NewPaperBoyItemsVisits : public ItemsVisits
+{
+protected:
+    bool Rich() const override { return true; }
+    void Career(Velmora::Game::State& state) const override
+    {
+        for (const char* item : {"Accommodation1", "Job1.1"})
+            state.items.push_back(item);
+    }
+};
+
+TEST_F(NewPaperBoyItemsVisits, NoWordsOfAJobRowLieOverOthers)
+{
+    Open("JobSceneButton");
+    const std::vector<kiln::Node*> rows = Shown("Content");
+    ASSERT_GE(rows.size(), 3u);
+    Shot("items-job-counting-down");
+    EXPECT_FALSE(Shown("Speedup").empty()) << "a row counts down the experience";
+    for (kiln::Node* row : rows)
+        for (const std::string& pair : OverlappingTexts(row))
+            ADD_FAILURE() << Player::Text(row->getChildByName("Title")) << ": " << pair;
 }
 
 } // namespace

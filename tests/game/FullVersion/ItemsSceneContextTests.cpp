@@ -242,6 +242,40 @@ TEST_F(ItemsSceneContextTest, ListsOpenAtTheHeldItemsAndTheJobPageOfTheCareer)
     EXPECT_EQ(held.GetDefaultItem(Section::Health), "Job2.1");
 }
 
+// The second job asks for nothing: it is open as soon as the first is held.
+void OpenSecondJob(Settings::Balance& balance)
+{
+    for (Settings::JobItem& job : balance.Jobs)
+        if (job.Id == "Job1.2")
+        {
+            job.Experience = 0;
+            job.EntryPrice = 0;
+            job.Requirements = Settings::JobItem().Requirements;
+        }
+}
+
+class OpenCareerItemsSceneContextTest : public ItemsSceneContextTest
+{
+protected:
+    void SetUp() override
+    {
+        play = Testing::PlayThroughModel{OpenSecondJob};
+        ItemsSceneContextTest::SetUp();
+    }
+};
+
+TEST_F(OpenCareerItemsSceneContextTest, AJobPageOpensAtTheHeldJobThatTheOpenNextJobFollows)
+{
+    const std::shared_ptr<ItemsScene::IDefaults> defaults = context->GetDefaults();
+    play.TakeJob("Job1.1");
+    ASSERT_EQ(items->GetNextJobDetector()->GetJob(), "Job1.2");
+    ASSERT_TRUE(items->GetNextJobDetector()->IsJobAvailable());
+    EXPECT_EQ(defaults->GetDefaultPage(), 0);
+    // The list opens at the held job; the next job is the row below it.
+    EXPECT_EQ(defaults->GetDefaultItem(Section::Job1), "Job1.1");
+    EXPECT_EQ(defaults->GetDefaultItem(Section::Food), "");
+}
+
 TEST_F(ItemsSceneContextTest, AContextNeedsAPlayThrough)
 {
     EXPECT_THROW(

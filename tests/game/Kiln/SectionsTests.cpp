@@ -453,6 +453,26 @@ TEST_F(PageSwitcherTest, NotAnimatedATapJumpsAndEveryEventConfirmsThePendingPage
     EXPECT_EQ(switches.back().index, 3) << "again the pending page";
 }
 
+TEST_F(PageSwitcherTest, NotAnimatedThePageASwipeComesToRestOnBecomesTheSection)
+{
+    Open(false);
+    // A swipe lets the view scroll on by itself to the next page but one.
+    pages->scrollToItem(2, 0.3f);
+    Frames(60);
+    ASSERT_EQ(pages->getCurrentPageIndex(), 2);
+    EXPECT_EQ(pageSwitcher->GetPendingPage(), 2);
+    ASSERT_FALSE(switches.empty());
+    EXPECT_EQ(switches.back().index, 2);
+    EXPECT_EQ(tabs->GetSelected(), 2) << "the tab follows the page shown";
+    EXPECT_EQ(title->getString(), "Section 2");
+    // A tap while the view scrolls by itself is dropped: the tabs show where the view stops.
+    pages->scrollToItem(0, 0.3f);
+    tabs->Tap(3);
+    Frames(60);
+    EXPECT_EQ(pages->getCurrentPageIndex(), 0);
+    EXPECT_EQ(tabs->GetSelected(), 0);
+}
+
 TEST_F(PageSwitcherTest, ATapWhileTheViewScrollsByItselfIsOnlyRemembered)
 {
     Open(true);
