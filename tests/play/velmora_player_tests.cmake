@@ -18,6 +18,18 @@ if(VELMORA_TESTS)
     PROPERTIES LABELS window ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
 endif()
 
+# The screen check on small layouts of its own, drawn headless.
+if(VELMORA_TESTS)
+  add_executable(velmora_screen_check_tests ${CMAKE_CURRENT_LIST_DIR}/ScreenCheckTests.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ScreenCheck.cpp)
+  target_link_libraries(velmora_screen_check_tests PRIVATE velmora_flags velmora_player GTest::gtest_main)
+  target_compile_definitions(velmora_screen_check_tests PRIVATE VELMORA_BUNDLE_DIR="${CMAKE_BINARY_DIR}/Resources")
+  add_dependencies(velmora_screen_check_tests velmora_resources)
+  velmora_record_links(velmora_screen_check_tests velmora_player)
+  gtest_discover_tests(velmora_screen_check_tests DISCOVERY_MODE PRE_TEST
+    PROPERTIES LABELS play ENVIRONMENT "TZ=UTC" ENVIRONMENT_MODIFICATION "${VELMORA_TEST_SANITIZER_OPTIONS}")
+endif()
+
 # The game's own first visits, once its screens are built (app/screens).
 if(VELMORA_TESTS AND TARGET velmora_game_screens)
   foreach(binary velmora_game_play_tests velmora_game_play_window_tests)
