@@ -46,6 +46,9 @@ struct Clip
 {
     kiln::Rect rect;
     const kiln::Node* owner = nullptr;
+    // A list that scrolls that way: its rows come and go at the list's and the screen's ends.
+    bool scrollsX = false;
+    bool scrollsY = false;
 };
 
 struct Item
@@ -204,7 +207,7 @@ private:
     {
         const auto* widget = dynamic_cast<const kiln::ui::Widget*>(node);
         return widget != nullptr && widget->isVisible() && widget->isTouchEnabled() &&
-               FullScreen(ContentOnScene(node));
+               dynamic_cast<const kiln::ui::ScrollView*>(widget) == nullptr && FullScreen(ContentOnScene(node));
     }
 
     void Visit(kiln::Node* node, std::vector<Clip> clips, const kiln::Node* unit, const kiln::Node* button)
@@ -266,20 +269,18 @@ private:
         const auto* layout = dynamic_cast<const kiln::ui::Layout*>(node);
         if (layout == nullptr || !layout->isClippingEnabled())
             return;
-        kiln::Rect rect = ContentOnScene(node);
+        Clip clip{ContentOnScene(node), node};
         // A list cuts its rows where it scrolls: only the other axis counts.
         if (const auto* scroll = dynamic_cast<const kiln::ui::ScrollView*>(node))
         {
             const kiln::Size& content = scroll->getInnerContainerSize();
             const auto direction = static_cast<int>(scroll->getDirection());
-            if ((direction & static_cast<int>(kiln::ui::ScrollView::Direction::VERTICAL)) != 0 &&
-                content.height > node->getContentSize().height + kSlack)
-                rect = {rect.origin.x, -1e9f, rect.size.width, 2e9f};
-            if ((direction & static_cast<int>(kiln::ui::ScrollView::Direction::HORIZONTAL)) != 0 &&
-                content.width > node->getContentSize().width + kSlack)
-                rect = {-1e9f, rect.origin.y, 2e9f, rect.size.height};
+            clip.scrollsY = (direction & static_cast<int>(kiln::ui::ScrollView::Direction::VERTICAL)) != 0 &&
+                            content.height > node->getContentSize().height + kSlack;
+            clip.scrollsX = (direction & static_cast<int>(kiln::ui::ScrollView::Direction::HORIZONTAL)) != 0 &&
+                            content.width > node->getContentSize().width + kSlack;
         }
-        clips->push_back({rect, node});
+        clips->push_back(clip);
     }
 
     const Frame& frame_;
@@ -342,8 +343,15 @@ bool HasPlaceholder(std::string_view text)
     static constexpr std::string_view kConversions = "diouxXfFeEgGsc@";
     for (std::size_t i = 0; i < text.size(); ++i)
     {
+        // "$0" and "+$0%", not a price ("$1.99").
         if (text[i] == '$' && i + 1 < text.size() && IsDigit(text[i + 1]))
-            return true;
+        {
+            std::size_t k = i + 1;
+            while (k < text.size() && IsDigit(text[k]))
+                ++k;
+            if (!(k + 1 < text.size() && (text[k] == '.' || text[k] == ',') && IsDigit(text[k + 1])))
+                return true;
+        }
         if (text[i] == '{')
         {
             std::size_t k = i + 1;
@@ -496,7 +504,8 @@ public:
         for (const Item& item : items_)
         {
             const auto* label = dynamic_cast<const kiln::Label*>(item.node);
-            if (label == nullptr || IsBlank(label->getString()) || Area(Visible(item, frame_.screen)) <= 0.f)
+            if (label == nullptr || IsBlank(label->getString()) || Area(Visible(item, frame_.screen)) <= 0.f ||
+                UnderModal(item))
                 continue;
             texts.push_back(&item);
             CheckClipped(item, label);
@@ -510,7 +519,7 @@ public:
                 uncovered.push_back(text);
         for (const Item& item : items_)
             if (dynamic_cast<const kiln::ui::Button*>(item.node) != nullptr &&
-                Area(Visible(item, frame_.screen)) > 0.f)
+                Area(Visible(item, frame_.screen)) > 0.f && !UnderModal(item))
                 (void)CheckCovered(item); // the finding says it
         for (const Item& item : items_)
             if (item.dialog)
@@ -538,8 +547,21 @@ public:
         return nullptr;
     }
 
+    // Below a backdrop drawn after it (a dialog's shade, a tutorial's blocker): not the screen on top.
+    bool UnderModal(const Item& item) const
+    {
+        return std::any_of(items_.begin(), items_.end(),
+                           [&](const Item& other)
+                           {
+                               const auto* widget = dynamic_cast<const kiln::ui::Widget*>(other.node);
+                               return other.order > item.order && widget != nullptr && widget->isTouchEnabled() &&
+                                      dynamic_cast<const kiln::ui::ScrollView*>(widget) == nullptr &&
+                                      !IsAncestor(other.node, item.node) &&
+                                      walk_.FullScreen(Visible(other, frame_.screen));
+                           });
+    }
+
     const std::vector<Item>& Items() const { return items_; }
-    const Walk& GetWalk() const { return walk_; }
 
 private:
     void Add(Kind kind, const Item& item, std::string detail)
@@ -556,15 +578,30 @@ private:
         return {};
     }
 
+    static kiln::Rect Along(kiln::Rect rect, bool scrollsX, bool scrollsY)
+    {
+        if (scrollsX)
+            rect = {-1e9f, rect.origin.y, 2e9f, rect.size.height};
+        if (scrollsY)
+            rect = {rect.origin.x, -1e9f, rect.size.width, 2e9f};
+        return rect;
+    }
+
     void CheckClipped(const Item& item, const kiln::Label*)
     {
-        if (!Inside(item.rect, frame_.screen))
+        bool scrollsX = false, scrollsY = false;
+        for (const Clip& clip : item.clips)
+        {
+            scrollsX = scrollsX || clip.scrollsX;
+            scrollsY = scrollsY || clip.scrollsY;
+        }
+        if (!Inside(item.rect, Along(frame_.screen, scrollsX, scrollsY)))
         {
             Add(Kind::Clipped, item, "cut by the screen's edge");
             return;
         }
         for (const Clip& clip : item.clips)
-            if (!Inside(item.rect, clip.rect))
+            if (!Inside(item.rect, Along(clip.rect, clip.scrollsX, clip.scrollsY)))
             {
                 Add(Kind::Clipped, item, "cut by " + NodePath(clip.owner));
                 return;
@@ -669,6 +706,10 @@ void Describe(kiln::Node* node, std::map<std::string, std::string>& lines)
 {
     if (!node->isVisible())
         return;
+    // An empty container shows nothing of its own: its children's lines carry where it is.
+    const bool empty = node->getContentSize().width <= 0.f && node->getContentSize().height <= 0.f &&
+                       dynamic_cast<const kiln::Sprite*>(node) == nullptr &&
+                       dynamic_cast<const kiln::Label*>(node) == nullptr;
     std::ostringstream out;
     const kiln::Mat4 m = node->getNodeToWorldTransform();
     out << typeid(*node).name() << ' ' << node->getName() << ' ' << m.m[0] << ',' << m.m[1] << ',' << m.m[4]
@@ -686,8 +727,8 @@ void Describe(kiln::Node* node, std::map<std::string, std::string>& lines)
     }
     if (const auto* widget = dynamic_cast<const kiln::ui::Widget*>(node))
         out << (widget->isEnabled() ? " on" : " off") << (widget->isBright() ? "" : " dim");
-    std::string& line = lines[NodePath(node)];
-    line += out.str() + ';';
+    if (!empty)
+        lines[NodePath(node)] += out.str() + ';';
     if (dynamic_cast<const kiln::ui::ScrollView*>(node) == nullptr)
         for (kiln::Node* child : node->getChildren())
             Describe(child, lines);
@@ -696,14 +737,6 @@ void Describe(kiln::Node* node, std::map<std::string, std::string>& lines)
             Describe(child, lines);
 }
 
-kiln::Node* FindByPath(kiln::Node* root, const std::string& path)
-{
-    for (const Item& item :
-         Walk(Frame{.root = root, .screen = {}, .pointsPerUnit = 1.f, .pixels = nullptr, .redraw = {}}).Run())
-        if (NodePath(item.node) == path)
-            return item.node;
-    return nullptr;
-}
 } // namespace
 
 std::string_view KindName(Kind kind)
@@ -737,6 +770,19 @@ std::string NodePath(const kiln::Node* node)
     {
         std::string part = node->getName();
         const kiln::Node* parent = node->getParent();
+        // Siblings of one name (rows of a list) are told apart by their place among them.
+        if (!part.empty() && parent != nullptr)
+        {
+            int same = 0, index = 0;
+            for (const kiln::Node* sibling : parent->getChildren())
+            {
+                if (sibling == node)
+                    index = same;
+                same += sibling->getName() == part ? 1 : 0;
+            }
+            if (same > 1)
+                part += "[" + std::to_string(index) + "]";
+        }
         if (part.empty() && parent != nullptr)
         {
             const auto& children = parent->getChildren();
@@ -817,17 +863,7 @@ std::vector<kiln::Node*> Touchables(const Frame& frame)
         if (Area(shown) <= 0.f || !Contains(frame.screen, shown.getMidX(), shown.getMidY()))
             continue;
         // Under a backdrop drawn later (a dialog's, a tutorial's), the tap goes to the backdrop.
-        const bool blocked =
-            std::any_of(items.begin(), items.end(),
-                        [&](const Item& other)
-                        {
-                            return other.order > item.order && IsTouchable(other.node) == false &&
-                                   dynamic_cast<const kiln::ui::Widget*>(other.node) != nullptr &&
-                                   static_cast<const kiln::ui::Widget*>(other.node)->isTouchEnabled() &&
-                                   !IsAncestor(other.node, item.node) &&
-                                   checker.GetWalk().FullScreen(Visible(other, frame.screen));
-                        });
-        if (!blocked && checker.CoverOf(item) == nullptr)
+        if (!checker.UnderModal(item) && checker.CoverOf(item) == nullptr)
             found.push_back(item.node);
     }
     return found;
@@ -840,43 +876,62 @@ ProbeResult ProbeTaps(const Frame& frame, const TapProbe& probe)
     for (kiln::Node* node : Touchables(frame))
         paths.push_back(NodePath(node));
     // What moves by itself over a second (a pulse, a pointer, a clock) is no tap's doing.
-    const Summary before = Summarize(frame.root);
-    std::optional<kiln::backend::PixelBuffer> pixels;
-    if (frame.redraw)
-        pixels = frame.redraw();
-    if (probe.wait)
-        probe.wait();
-    const std::set<std::string> moving = before.Changed(Summarize(frame.root));
     std::vector<bool> still;
-    if (pixels)
+    std::set<std::string> moving;
     {
-        const kiln::backend::PixelBuffer later = frame.redraw();
-        if (SameSize(*pixels, later))
-            for (int y = 0; y < later.height; ++y)
-                for (int x = 0; x < later.width; ++x)
-                    still.push_back(Difference(Pixel(*pixels, x, y), Pixel(later, x, y)) <= kGlyphDifference);
+        const Summary first = Summarize(frame.root);
+        std::optional<kiln::backend::PixelBuffer> pixels;
+        if (frame.redraw)
+            pixels = frame.redraw();
+        if (probe.wait)
+            probe.wait();
+        moving = first.Changed(Summarize(frame.root));
+        if (pixels)
+        {
+            const kiln::backend::PixelBuffer later = frame.redraw();
+            if (SameSize(*pixels, later))
+                for (int y = 0; y < later.height; ++y)
+                    for (int x = 0; x < later.width; ++x)
+                        still.push_back(Difference(Pixel(*pixels, x, y), Pixel(later, x, y)) <= kGlyphDifference);
+        }
     }
     for (std::size_t i = 0; i < paths.size(); ++i)
     {
-        kiln::Node* node = FindByPath(frame.root, paths[i]);
+        // Each tap is judged against the screen just before it; after a restore the control must be a
+        // touchable of the screen again.
+        kiln::Node* node = nullptr;
+        for (kiln::Node* touchable : Touchables(frame))
+            if (NodePath(touchable) == paths[i])
+                node = touchable;
         if (node == nullptr)
+        {
+            ++result.unprobed;
             continue;
+        }
+        const Summary before = Summarize(frame.root);
+        kiln::backend::PixelBuffer pixels;
+        if (!still.empty())
+            pixels = frame.redraw();
         // The node may go with the tap: its text is read before.
         std::string text;
         if (const auto* button = dynamic_cast<const kiln::ui::Button*>(node))
             text = button->getTitleRenderer() != nullptr ? button->getTitleRenderer()->getString() : "";
         if (!probe.tap(node))
+        {
+            ++result.unprobed;
             continue;
+        }
         ++result.probed;
         bool changed = !Summarize(frame.root).SameAs(before, moving);
         if (!changed && !still.empty())
         {
             const kiln::backend::PixelBuffer after = frame.redraw();
-            changed = !SameSize(*pixels, after);
+            changed = !SameSize(pixels, after) || still.size() != static_cast<std::size_t>(after.width) *
+                                                                       static_cast<std::size_t>(after.height);
             for (int y = 0; !changed && y < after.height; ++y)
                 for (int x = 0; !changed && x < after.width; ++x)
                     changed = still[static_cast<std::size_t>(y * after.width + x)] &&
-                              Difference(Pixel(*pixels, x, y), Pixel(after, x, y)) > kGlyphDifference;
+                              Difference(Pixel(pixels, x, y), Pixel(after, x, y)) > kGlyphDifference;
         }
         if (!changed)
         {
@@ -885,9 +940,10 @@ ProbeResult ProbeTaps(const Frame& frame, const TapProbe& probe)
         }
         if (probe.opened)
             probe.opened(paths[i]);
-        if (!probe.restore || !probe.restore() || !Summarize(frame.root).SameAs(before, moving))
+        if (!probe.restore || !probe.restore())
         {
-            result.unprobed = static_cast<int>(paths.size() - i - 1);
+            result.unprobed += static_cast<int>(paths.size() - i - 1);
+            result.stopped = "after " + paths[i] + ": the screen was not brought back";
             break;
         }
     }

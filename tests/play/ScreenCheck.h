@@ -95,12 +95,11 @@ Summary Summarize(kiln::Node* root);
 std::vector<kiln::Node*> Touchables(const Frame& frame);
 
 // The dead-tap check over the touchables of the frame. `wait` lets a second of game time pass first, so
-// that what moves by itself is told apart. For each touchable: `tap` taps it and lets a second of game
-// time pass (false: it could not be tapped, skipped); a change is a change of the summary or of the frame
-// `redraw` gives, when set, outside what moved by itself. A touchable that changed something is followed
-// by `restore`, which brings the screen back (false, or a summary that differs: the probe ends there and
-// the rest are counted unprobed). `opened`, when set, is called on the changed screen before restore,
-// with the path of the node tapped (to check what the tap opened).
+// that what moves by itself is told apart. For each touchable, while it is one of the screen: `tap` taps it
+// and lets a second of game time pass (false: not tapped); a change is a change of the summary, or of the
+// frame `redraw` gives when set, from just before the tap, outside what moved by itself. After a change,
+// `opened` (when set) is called with the path of the node tapped (to check what the tap opened), then
+// `restore` brings the screen back (false: the probe ends, the rest counted unprobed).
 struct TapProbe
 {
     std::function<bool(kiln::Node*)> tap;
@@ -113,6 +112,8 @@ struct ProbeResult
     std::vector<Finding> findings;
     int probed = 0;
     int unprobed = 0;
+    // Why the probe ended early (the tap and what differed afterwards); empty when it did not.
+    std::string stopped;
 };
 ProbeResult ProbeTaps(const Frame& frame, const TapProbe& probe);
 

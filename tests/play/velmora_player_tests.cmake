@@ -45,6 +45,8 @@ if(VELMORA_TESTS AND TARGET velmora_game_screens)
     target_sources(${binary} PRIVATE ${CMAKE_CURRENT_LIST_DIR}/WishesVisitsTests.cpp)
     target_sources(${binary} PRIVATE ${CMAKE_CURRENT_LIST_DIR}/MiniGamesVisitsTests.cpp)
     target_sources(${binary} PRIVATE ${CMAKE_CURRENT_LIST_DIR}/StillAdsClock.cpp)
+    target_sources(${binary} PRIVATE ${CMAKE_CURRENT_LIST_DIR}/ScreenCheck.cpp
+      ${CMAKE_CURRENT_LIST_DIR}/ScreenReport.cpp)
     target_link_libraries(${binary} PRIVATE velmora_flags velmora_player velmora_game_screens GTest::gtest_main
       PkgConfig::HTTPLIB Threads::Threads)
     target_compile_definitions(${binary} PRIVATE VELMORA_BUNDLE_DIR="${CMAKE_BINARY_DIR}/Resources"
@@ -62,7 +64,8 @@ endif()
 # A binary of the game's visits headless: the program's screens on the build's bundle, its shots in
 # <build>/screens; with WINDOW, the binary built to play in a window (label `window`).
 function(velmora_game_visits binary source)
-  add_executable(${binary} ${CMAKE_CURRENT_LIST_DIR}/${source} ${CMAKE_CURRENT_LIST_DIR}/StillAdsClock.cpp)
+  add_executable(${binary} ${CMAKE_CURRENT_LIST_DIR}/${source} ${CMAKE_CURRENT_LIST_DIR}/StillAdsClock.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ScreenCheck.cpp ${CMAKE_CURRENT_LIST_DIR}/ScreenReport.cpp)
   target_link_libraries(${binary} PRIVATE velmora_flags velmora_player velmora_game_screens
     PkgConfig::HTTPLIB Threads::Threads GTest::gtest_main)
   target_compile_definitions(${binary} PRIVATE VELMORA_BUNDLE_DIR="${CMAKE_BINARY_DIR}/Resources"
@@ -92,6 +95,8 @@ if(VELMORA_TESTS AND TARGET velmora_game_screens)
   # The triggered tutorials in play: the business, selling and collection tutorials followed on their
   # screens.
   velmora_game_visits(velmora_trigger_play_tests TriggerTutorialVisitsTests.cpp)
+  # The screen check over a first start at scales 1, 2 and 3, every control of the main screen tapped.
+  velmora_game_visits(velmora_screen_check_play_tests ScreenCheckVisitsTests.cpp)
   # The main tutorial in play: a new game followed through every stage to the ending, and a restart.
   velmora_game_visits(velmora_tutorial_play_tests TutorialVisitsTests.cpp)
 endif()
