@@ -34,6 +34,7 @@
 #include "tests/engine/platform/TempFolder.h"
 #include "tests/play/PlayTestSupport.h"
 #include "tests/play/SavedGames.h"
+#include "tests/play/ScreenReport.h"
 
 namespace
 {
@@ -91,7 +92,7 @@ TEST(GameVisits, LaunchLayerThenStartSceneWhichTheBackKeyLeavesInPlace)
     player->Step(60);
     EXPECT_EQ(Velmora::Play::Player::Text(player->Find("TitleText")), "Leave the game?");
     EXPECT_EQ(Velmora::Play::Player::Text(player->Find("MessageText")), "Your life will wait for you.");
-    const std::string dialog = player->Screenshot("confirm-dialog");
+    const std::string dialog = Velmora::Play::Testing::CheckedScreenshot(*player, "confirm-dialog");
     EXPECT_FALSE(dialog.empty());
     player->Back();
     ASSERT_TRUE(player->StepUntil([&] { return scenes->presenter->GetOpenDialogs().empty(); }));
@@ -209,10 +210,10 @@ TEST(GameVisits, ALifeThatEndsShowsTheGameOverScreenWhoseButtonLeadsToANewGame)
     ASSERT_TRUE(player->StepUntil([&] { return player->OnScreen(kGameOverSceneNode); }, 120))
         << "the game-over screen comes onto the screen";
     player->Step(60); // the rest of its slide
-    screens.push_back(player->Screenshot("11-game-over"));
+    screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "11-game-over"));
     ASSERT_TRUE(player->Tap(kGameOverSceneNode));
     ASSERT_TRUE(player->WaitFor(kNewGameSceneNode));
-    screens.push_back(player->Screenshot("12-new-game-after-a-life"));
+    screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "12-new-game-after-a-life"));
     ExpectPhoneScreens(screens);
 }
 

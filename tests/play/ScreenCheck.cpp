@@ -207,7 +207,8 @@ private:
     {
         const auto* widget = dynamic_cast<const kiln::ui::Widget*>(node);
         return widget != nullptr && widget->isVisible() && widget->isTouchEnabled() &&
-               dynamic_cast<const kiln::ui::ScrollView*>(widget) == nullptr && FullScreen(ContentOnScene(node));
+               dynamic_cast<const kiln::ui::ScrollView*>(widget) == nullptr &&
+               FullScreen(ContentOnScene(node));
     }
 
     void Visit(kiln::Node* node, std::vector<Clip> clips, const kiln::Node* unit, const kiln::Node* button)
@@ -277,8 +278,9 @@ private:
             const auto direction = static_cast<int>(scroll->getDirection());
             clip.scrollsY = (direction & static_cast<int>(kiln::ui::ScrollView::Direction::VERTICAL)) != 0 &&
                             content.height > node->getContentSize().height + kSlack;
-            clip.scrollsX = (direction & static_cast<int>(kiln::ui::ScrollView::Direction::HORIZONTAL)) != 0 &&
-                            content.width > node->getContentSize().width + kSlack;
+            clip.scrollsX =
+                (direction & static_cast<int>(kiln::ui::ScrollView::Direction::HORIZONTAL)) != 0 &&
+                content.width > node->getContentSize().width + kSlack;
         }
         clips->push_back(clip);
     }
@@ -504,8 +506,8 @@ public:
         for (const Item& item : items_)
         {
             const auto* label = dynamic_cast<const kiln::Label*>(item.node);
-            if (label == nullptr || IsBlank(label->getString()) || Area(Visible(item, frame_.screen)) <= 0.f ||
-                UnderModal(item))
+            if (label == nullptr || IsBlank(label->getString()) ||
+                Area(Visible(item, frame_.screen)) <= 0.f || UnderModal(item))
                 continue;
             texts.push_back(&item);
             CheckClipped(item, label);
@@ -554,7 +556,8 @@ public:
                            [&](const Item& other)
                            {
                                const auto* widget = dynamic_cast<const kiln::ui::Widget*>(other.node);
-                               return other.order > item.order && widget != nullptr && widget->isTouchEnabled() &&
+                               return other.order > item.order && widget != nullptr &&
+                                      widget->isTouchEnabled() &&
                                       dynamic_cast<const kiln::ui::ScrollView*>(widget) == nullptr &&
                                       !IsAncestor(other.node, item.node) &&
                                       walk_.FullScreen(Visible(other, frame_.screen));
@@ -892,7 +895,8 @@ ProbeResult ProbeTaps(const Frame& frame, const TapProbe& probe)
             if (SameSize(*pixels, later))
                 for (int y = 0; y < later.height; ++y)
                     for (int x = 0; x < later.width; ++x)
-                        still.push_back(Difference(Pixel(*pixels, x, y), Pixel(later, x, y)) <= kGlyphDifference);
+                        still.push_back(Difference(Pixel(*pixels, x, y), Pixel(later, x, y)) <=
+                                        kGlyphDifference);
         }
     }
     for (std::size_t i = 0; i < paths.size(); ++i)
@@ -927,7 +931,7 @@ ProbeResult ProbeTaps(const Frame& frame, const TapProbe& probe)
         {
             const kiln::backend::PixelBuffer after = frame.redraw();
             changed = !SameSize(pixels, after) || still.size() != static_cast<std::size_t>(after.width) *
-                                                                       static_cast<std::size_t>(after.height);
+                                                                      static_cast<std::size_t>(after.height);
             for (int y = 0; !changed && y < after.height; ++y)
                 for (int x = 0; !changed && x < after.width; ++x)
                     changed = still[static_cast<std::size_t>(y * after.width + x)] &&

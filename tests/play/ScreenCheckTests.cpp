@@ -13,12 +13,17 @@
 #include "engine/2d/Scene.h"
 #include "engine/base/Director.h"
 #include "engine/base/EventDispatcher.h"
+#include "engine/base/Log.h"
 #include "engine/base/Touch.h"
+#include "engine/platform/Image.h"
+#include "engine/platform/PngWriter.h"
 #include "engine/startup/Startup.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/ScrollView.h"
+#include "tests/engine/platform/TempFolder.h"
 #include "tests/play/ScreenCheck.h"
+#include "tests/play/ScreenReport.h"
 
 namespace
 {
@@ -364,6 +369,46 @@ TEST(ScreenCheckContrast, FollowsTheRelativeLuminanceFormula)
     EXPECT_NEAR(Check::Contrast(grey, grey), 1.0, 1e-9);
     // #767676 on white is the well-known 4.54:1.
     EXPECT_NEAR(Check::Contrast(grey, white), 4.54, 0.01);
+}
+
+// Two screens of one colour each side by side, named under their thumbnails; a file that cannot be read
+// is left out, and a sheet of none is refused.
+TEST(ScreenContactSheet, PutsEachScreenInItsCellWithItsName)
+{
+    kiln::testing::TempFolder folder;
+    const auto solid = [&](const std::string& name, unsigned char r, unsigned char g, unsigned char b)
+    {
+        std::vector<unsigned char> pixels;
+        for (int i = 0; i < 30 * 60; ++i)
+            pixels.insert(pixels.end(), {r, g, b, 255});
+        const std::string path = folder.path() + "/" + name + ".png";
+        EXPECT_TRUE(kiln::writePng(path, pixels.data(), 30, 60));
+        return path;
+    };
+    const std::string sheet = folder.path() + "/sheet.png";
+    ASSERT_TRUE(Velmora::Play::Testing::WriteContactSheet(
+        {solid("a", 255, 0, 0), folder.path() + "/missing.png", solid("b", 0, 0, 255)}, sheet, 10, 2));
+    kiln::Image image;
+    ASSERT_TRUE(image.initWithImageFile(sheet));
+    // Cells of 10 x 20 with a gap of 6 and a caption of two rows of glyph cells under each.
+    ASSERT_EQ(image.getWidth(), 2 * (10 + 6) + 6);
+    const long long channels =
+        image.getDataLen() / (static_cast<long long>(image.getWidth()) * image.getHeight());
+    const auto at = [&](int x, int y)
+    {
+        const unsigned char* p =
+            image.getData() + (static_cast<long long>(y) * image.getWidth() + x) * channels;
+        return std::vector<int>{p[0], p[1], p[2]};
+    };
+    EXPECT_EQ(at(6 + 5, 6 + 10), (std::vector<int>{255, 0, 0}));
+    EXPECT_EQ(at(6 + 16 + 5, 6 + 10), (std::vector<int>{0, 0, 255}));
+    // The name's glyph ("a" has its top middle cell lit) under the first thumbnail, on black.
+    EXPECT_EQ(at(6 + 2, 6 + 20 + 3), (std::vector<int>{255, 255, 255}));
+    EXPECT_EQ(at(6 + 0, 6 + 20 + 3), (std::vector<int>{0, 0, 0}));
+
+    kiln::ScopedLogCapture log;
+    EXPECT_FALSE(Velmora::Play::Testing::WriteContactSheet({folder.path() + "/missing.png"}, sheet));
+    EXPECT_TRUE(log.contains("no screen could be read"));
 }
 
 } // namespace

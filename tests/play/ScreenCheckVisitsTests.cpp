@@ -14,10 +14,10 @@
 #include "app/linux/Screens.h"
 #include "app/play/Player.h"
 #include "app/play/Session.h"
+#include "engine/2d/Scene.h"
 #include "game/FullVersion/GameContext.h"
 #include "game/FullVersion/GameLoopExecutor.h"
 #include "game/FullVersion/MultiApplicationContext.h"
-#include "engine/2d/Scene.h"
 #include "game/RootWidget.h"
 #include "tests/engine/platform/TempFolder.h"
 #include "tests/play/PlayTestSupport.h"
@@ -38,7 +38,8 @@ class ScreenCheckVisits : public ::testing::TestWithParam<double>
 protected:
     void SetUp() override
     {
-        if (!std::filesystem::exists(std::filesystem::path(VELMORA_BUNDLE_DIR) / "Scenes/MainScene/Layer.ksb"))
+        if (!std::filesystem::exists(std::filesystem::path(VELMORA_BUNDLE_DIR) /
+                                     "Scenes/MainScene/Layer.ksb"))
             GTEST_SKIP() << "the bundle has no main layout";
         Velmora::Play::PlayerOptions options;
         options.bundle = VELMORA_BUNDLE_DIR;
@@ -89,7 +90,8 @@ TEST_P(ScreenCheckVisits, FirstStartToTheMainScreenAndWhatItsControlsOpen)
     player->Step(60);
     Check("06-main", {.taps = true});
     playThrough->GetExecutor()->SetInterval(Velmora::FullVersion::GameLoopExecutor::NormalDayLength);
-    ASSERT_TRUE(Velmora::Play::Testing::WriteContactSheet(pngs, kCheckScreens + "/contact-" + Scale() + ".png"));
+    ASSERT_TRUE(
+        Velmora::Play::Testing::WriteContactSheet(pngs, kCheckScreens + "/contact-" + Scale() + ".png"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, ScreenCheckVisits, ::testing::Values(1.0, 2.0, 3.0),

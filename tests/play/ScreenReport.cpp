@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -79,7 +80,8 @@ void DrawText(std::vector<unsigned char>& sheet, int width, int x, int y, std::s
     for (char raw : text)
     {
         const char c = (raw >= 'A' && raw <= 'Z') ? static_cast<char>(raw - 'A' + 'a') : raw;
-        const auto glyph = std::find_if(std::begin(kGlyphs), std::end(kGlyphs), [c](const Glyph& g) { return g.c == c; });
+        const auto glyph =
+            std::find_if(std::begin(kGlyphs), std::end(kGlyphs), [c](const Glyph& g) { return g.c == c; });
         if (glyph != std::end(kGlyphs))
             for (int row = 0; row < 5; ++row)
                 for (int col = 0; col < 3; ++col)
@@ -111,6 +113,7 @@ bool ScreenCheckFails()
 ScreenResult ExpectScreenPasses(Player& player, const std::string& name, ScreenCheckOptions options)
 {
     ScreenResult result;
+    const auto started = std::chrono::steady_clock::now();
     kiln::Director* director = kiln::Director::getInstance();
     const kiln::RefPtr<kiln::Scene> scene(player.GetScene());
     if (scene == nullptr)
@@ -132,9 +135,13 @@ ScreenResult ExpectScreenPasses(Player& player, const std::string& name, ScreenC
                        .pointsPerUnit = static_cast<float>(player.GetOptions().width) / visible.width,
                        .pixels = &pixels,
                        .redraw = redraw};
-    result.png = (folder / (name + "@" + scale + ".png")).string();
-    if (!kiln::writePng(result.png, pixels.data, pixels.width, pixels.height))
-        result.png.clear();
+    result.png = options.png;
+    if (result.png.empty())
+    {
+        result.png = (folder / (name + "@" + scale + ".png")).string();
+        if (!kiln::writePng(result.png, pixels.data, pixels.width, pixels.height))
+            result.png.clear();
+    }
     result.findings = Check::CheckFrame(frame);
 
     std::vector<std::pair<std::string, std::vector<Check::Finding>>> opened;
@@ -194,12 +201,24 @@ ScreenResult ExpectScreenPasses(Player& player, const std::string& name, ScreenC
         }
     };
     write(name, result.findings);
+    const long long spent =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started)
+            .count();
+    report << "  checked in " << spent << " ms (" << result.png << ")\n";
     if (options.taps)
         report << "  taps probed: " << result.probed << ", left unprobed: " << result.unprobed
                << (result.stopped.empty() ? "" : ", stopped " + result.stopped) << "\n";
     for (const auto& [path, findings] : opened)
         write(name + " > " + path, findings);
     return result;
+}
+
+std::string CheckedScreenshot(Player& player, const std::string& name)
+{
+    std::string path = player.Screenshot(name);
+    if (!path.empty())
+        (void)ExpectScreenPasses(player, name, {.taps = false, .png = path}); // findings are in the report
+    return path;
 }
 
 bool WriteContactSheet(const std::vector<std::string>& pngs, const std::string& sheet, int thumbWidth,
@@ -225,7 +244,8 @@ bool WriteContactSheet(const std::vector<std::string>& pngs, const std::string& 
         Thumb thumb;
         thumb.name = std::filesystem::path(path).stem().string();
         thumb.height = std::max(1, h * thumbWidth / w);
-        thumb.rgba.assign(static_cast<std::size_t>(thumbWidth) * static_cast<std::size_t>(thumb.height) * 4, 255);
+        thumb.rgba.assign(static_cast<std::size_t>(thumbWidth) * static_cast<std::size_t>(thumb.height) * 4,
+                          255);
         // Each thumbnail pixel is the mean of the source pixels it covers.
         for (int ty = 0; ty < thumb.height; ++ty)
             for (int tx = 0; tx < thumbWidth; ++tx)
@@ -258,7 +278,8 @@ bool WriteContactSheet(const std::vector<std::string>& pngs, const std::string& 
     const int rows = (static_cast<int>(thumbs.size()) + cols - 1) / cols;
     const int width = cols * (thumbWidth + kGap) + kGap;
     const int height = rows * (tallest + caption) + kGap;
-    std::vector<unsigned char> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
+    std::vector<unsigned char> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4,
+                                      0);
     for (std::size_t i = 3; i < pixels.size(); i += 4)
         pixels[i] = 255;
     for (std::size_t i = 0; i < thumbs.size(); ++i)
@@ -266,7 +287,8 @@ bool WriteContactSheet(const std::vector<std::string>& pngs, const std::string& 
         const int x = kGap + static_cast<int>(i) % cols * (thumbWidth + kGap);
         const int y = kGap + static_cast<int>(i) / cols * (tallest + caption);
         for (int ty = 0; ty < thumbs[i].height; ++ty)
-            std::copy_n(thumbs[i].rgba.begin() + static_cast<std::ptrdiff_t>(ty) * thumbWidth * 4, thumbWidth * 4,
+            std::copy_n(thumbs[i].rgba.begin() + static_cast<std::ptrdiff_t>(ty) * thumbWidth * 4,
+                        thumbWidth * 4,
                         pixels.begin() + (static_cast<std::ptrdiff_t>(y + ty) * width + x) * 4);
         // Names longer than the thumbnail lose their start: the end tells screens apart.
         std::string_view name = thumbs[i].name;

@@ -28,6 +28,8 @@ struct ScreenCheckOptions
     // Also tap every touchable (Check::ProbeTaps): a second of game time each; after a tap that changed
     // the screen, the back key and the arrival dialogs' closing bring it back, or the probe ends.
     bool taps = false;
+    // A PNG of this frame written already (the visit's screenshot): named in the report, none written.
+    std::string png{};
 };
 
 struct ScreenResult
@@ -43,6 +45,10 @@ struct ScreenResult
 
 // Checks the screen the player shows now (see above); the findings.
 ScreenResult ExpectScreenPasses(Player& player, const std::string& name, ScreenCheckOptions options = {});
+
+// The player's screenshot of the screen (Player::Screenshot), then the screen checked with it as the
+// report's PNG; the screenshot's path (empty when none was written, and then nothing is checked).
+std::string CheckedScreenshot(Player& player, const std::string& name);
 
 // Whether findings fail the test (VELMORA_SCREEN_CHECK=fail).
 bool ScreenCheckFails();

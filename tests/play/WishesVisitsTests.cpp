@@ -14,6 +14,7 @@
 #include "app/play/Session.h"
 #include "engine/2d/Node.h"
 #include "tests/engine/platform/TempFolder.h"
+#include "tests/play/ScreenReport.h"
 
 namespace
 {
@@ -59,7 +60,7 @@ TEST(WishesVisits, ThePageListsNothingAtSeventeenAndTheHomeWishFromEighteen)
     ASSERT_TRUE(player->StepUntil([&] { return player->OnScreen("Placeholder"); }, 120))
         << "a life of seventeen has no open wish and no job to lose";
     player->Step(60);
-    screens.push_back(player->Screenshot("60-wishes-none"));
+    screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "60-wishes-none"));
     EXPECT_EQ(player->Find("DebuffNotify"), nullptr);
     EXPECT_EQ(player->Find("EvenDebuffItem"), nullptr);
     EXPECT_EQ(TextOf(*player, "Title", "WishesScene"), "Wishes");
@@ -82,13 +83,13 @@ TEST(WishesVisits, ThePageListsNothingAtSeventeenAndTheHomeWishFromEighteen)
         ASSERT_TRUE(player->Tap(player->Find("CloseButton", "AlertDialog")));
         (void)player->StepUntil([&] { return player->Find("AlertDialog") == nullptr; }, 90);
     }
-    screens.push_back(player->Screenshot("61-main-at-eighteen"));
+    screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "61-main-at-eighteen"));
     ASSERT_TRUE(player->Tap("WishesButton"));
     ASSERT_TRUE(player->WaitFor("WishesScene"));
     ASSERT_TRUE(player->StepUntil([&] { return player->OnScreen("DebuffNotify"); }, 120))
         << "the notice closes the list of wishes";
     player->Step(60);
-    screens.push_back(player->Screenshot("62-wishes-home"));
+    screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "62-wishes-home"));
     EXPECT_EQ(player->Find("Placeholder"), nullptr);
     EXPECT_EQ(player->Find("JobItem"), nullptr) << "no job is held, so none can be lost";
     // Without a warning the first wish stands at index 0, on the even layout.
@@ -99,5 +100,5 @@ TEST(WishesVisits, ThePageListsNothingAtSeventeenAndTheHomeWishFromEighteen)
     ASSERT_TRUE(player->Tap(player->Find("BackButton", "WishesScene")));
     ASSERT_TRUE(player->StepUntil([&] { return player->OnScreen("WishesButton"); }, 120))
         << "back on the main screen";
-    screens.push_back(player->Screenshot("63-main-after-the-wishes"));
+    screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "63-main-after-the-wishes"));
 }

@@ -21,7 +21,7 @@ endif()
 # The screen check on small layouts of its own, drawn headless.
 if(VELMORA_TESTS)
   add_executable(velmora_screen_check_tests ${CMAKE_CURRENT_LIST_DIR}/ScreenCheckTests.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/ScreenCheck.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/ScreenCheck.cpp ${CMAKE_CURRENT_LIST_DIR}/ScreenReport.cpp)
   target_link_libraries(velmora_screen_check_tests PRIVATE velmora_flags velmora_player GTest::gtest_main)
   target_compile_definitions(velmora_screen_check_tests PRIVATE VELMORA_BUNDLE_DIR="${CMAKE_BINARY_DIR}/Resources")
   add_dependencies(velmora_screen_check_tests velmora_resources)
