@@ -26,6 +26,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CheckBox.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/PageView.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Widget.h"
 
@@ -229,19 +230,30 @@ private:
             guarded = Sorted(protectedNode->getProtectedChildren());
         std::size_t i = 0, j = 0;
         bool backdrop = false;
+        // A dialog: drawn after a backdrop, with a button of its own, and not within another dialog. A
+        // screen: a node over the whole screen within one that is not (a layer of screens).
+        const bool inDialog = std::find(dialogs_.begin(), dialogs_.end(), unit) != dialogs_.end();
         const auto child = [&](kiln::Node* c)
         {
-            const bool dialog = backdrop && !IsBackdrop(c);
+            const bool dialog = backdrop && !inDialog && !IsBackdrop(c) && c->isVisible() && HasButton(c);
+            const bool screen =
+                !inDialog && !FullScreen(ContentOnScene(node)) && FullScreen(ContentOnScene(c));
             if (dialog)
                 dialogs_.push_back(c);
-            Visit(c, inner, dialog ? c : unit, button);
+            Visit(c, inner, dialog || screen ? c : unit, button);
             if (IsBackdrop(c))
                 backdrop = true;
+        };
+        const auto guardedChild = [&](kiln::Node* c)
+        {
+            const bool screen =
+                !inDialog && !FullScreen(ContentOnScene(node)) && FullScreen(ContentOnScene(c));
+            Visit(c, inner, screen ? c : unit, button);
         };
         for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
             child(children[i]);
         for (; j < guarded.size() && guarded[j]->getLocalZOrder() < 0; ++j)
-            Visit(guarded[j], inner, unit, button);
+            guardedChild(guarded[j]);
         Item item;
         item.node = node;
         item.order = order_++;
@@ -254,9 +266,25 @@ private:
         item.dialog = std::find(dialogs_.begin(), dialogs_.end(), node) != dialogs_.end();
         items_.push_back(std::move(item));
         for (; j < guarded.size(); ++j)
-            Visit(guarded[j], inner, unit, button);
+            guardedChild(guarded[j]);
         for (; i < children.size(); ++i)
             child(children[i]);
+    }
+
+    static bool HasButton(const kiln::Node* node)
+    {
+        if (!node->isVisible())
+            return false;
+        if (dynamic_cast<const kiln::ui::Button*>(node) != nullptr)
+            return true;
+        for (const kiln::Node* c : node->getChildren())
+            if (HasButton(c))
+                return true;
+        if (const auto* guarded = dynamic_cast<const kiln::ProtectedNode*>(node))
+            for (const kiln::Node* c : guarded->getProtectedChildren())
+                if (HasButton(c))
+                    return true;
+        return false;
     }
 
     static void AddClip(const kiln::Node* node, std::vector<Clip>* clips)
@@ -276,11 +304,13 @@ private:
         {
             const kiln::Size& content = scroll->getInnerContainerSize();
             const auto direction = static_cast<int>(scroll->getDirection());
+            // A page view turns its pages past its edges whatever its container's size.
+            const bool pages = dynamic_cast<const kiln::ui::PageView*>(node) != nullptr;
             clip.scrollsY = (direction & static_cast<int>(kiln::ui::ScrollView::Direction::VERTICAL)) != 0 &&
-                            content.height > node->getContentSize().height + kSlack;
+                            (pages || content.height > node->getContentSize().height + kSlack);
             clip.scrollsX =
                 (direction & static_cast<int>(kiln::ui::ScrollView::Direction::HORIZONTAL)) != 0 &&
-                content.width > node->getContentSize().width + kSlack;
+                (pages || content.width > node->getContentSize().width + kSlack);
         }
         clips->push_back(clip);
     }
@@ -345,15 +375,10 @@ bool HasPlaceholder(std::string_view text)
     static constexpr std::string_view kConversions = "diouxXfFeEgGsc@";
     for (std::size_t i = 0; i < text.size(); ++i)
     {
-        // "$0" and "+$0%", not a price ("$1.99").
-        if (text[i] == '$' && i + 1 < text.size() && IsDigit(text[i + 1]))
-        {
-            std::size_t k = i + 1;
-            while (k < text.size() && IsDigit(text[k]))
-                ++k;
-            if (!(k + 1 < text.size() && (text[k] == '.' || text[k] == ',') && IsDigit(text[k + 1])))
-                return true;
-        }
+        // "$0" and "+$0%", not an amount ("$30", "$0.99").
+        if (text.substr(i, 2) == "$0" &&
+            (i + 2 >= text.size() || !(IsDigit(text[i + 2]) || text[i + 2] == '.' || text[i + 2] == ',')))
+            return true;
         if (text[i] == '{')
         {
             std::size_t k = i + 1;
@@ -630,15 +655,17 @@ private:
         const Item* cover = CoverOf(target);
         if (cover == nullptr)
             return false;
+        // With frames: covered only when the target, hidden, leaves the frame as it was there (a shade,
+        // a frame or a glow over it lets it show through).
         if (frame_.pixels != nullptr && frame_.redraw)
         {
-            cover->node->setVisible(false);
+            target.node->setVisible(false);
             const kiln::backend::PixelBuffer without = frame_.redraw();
-            cover->node->setVisible(true);
+            target.node->setVisible(true);
             if (SameSize(*frame_.pixels, without) &&
                 ChangedShare(ToPixels(Visible(target, frame_.screen), frame_, without), *frame_.pixels,
-                             without) < 0.02)
-                return false; // a frame or a glow: nothing of it is drawn over the target
+                             without) > 0.01)
+                return false;
         }
         Add(Kind::Covered, target, "under " + NodePath(cover->node));
         return true;

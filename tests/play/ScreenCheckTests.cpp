@@ -266,8 +266,6 @@ INSTANTIATE_TEST_SUITE_P(Kinds, ScreenCheckFaults, ::testing::ValuesIn(kFaults),
 // Near misses of the kinds above: none is a defect.
 TEST_F(ScreenCheckTest, WhatLooksLikeAFaultButIsNotPasses)
 {
-    // Under a dialog's shade and panel, the screen's text is not covered: the dialog is modal.
-    Text(scene, "Below the dialog", 30.f, 60.f);
     // A list's row cut where the list scrolls is not clipped (rows come and go at its ends).
     kiln::ui::ScrollView* list = kiln::ui::ScrollView::create();
     list->setContentSize({100.f, 30.f});
@@ -281,9 +279,24 @@ TEST_F(ScreenCheckTest, WhatLooksLikeAFaultButIsNotPasses)
     for (const kiln::Rect& bar : {kiln::Rect(110, 80, 80, 3), kiln::Rect(110, 107, 80, 3),
                                   kiln::Rect(110, 80, 3, 30), kiln::Rect(187, 80, 3, 30)})
         Box(scene, {255, 255, 255, 255}, bar.origin.x, bar.origin.y, bar.size.width, bar.size.height);
+    // Amounts are not placeholders.
+    Text(scene, "$30 $0.99", 120.f, 35.f);
+    // A translucent shade over a text lets it show: not covered.
+    Text(scene, "Shaded", 120.f, 58.f);
+    Box(scene, {0, 0, 0, 130}, 115.f, 55.f, 70.f, 22.f);
+    std::vector<Check::Finding> findings = Run();
+    EXPECT_TRUE(findings.empty()) << ::testing::PrintToString(KindsOf(findings));
+}
+
+TEST_F(ScreenCheckTest, UnderADialogTheScreenIsNotCheckedAndWhatIsNoDialogIsNotEmpty)
+{
+    // Under a dialog's shade and panel, the screen's text is not covered: the dialog is modal.
+    Text(scene, "Below the dialog", 30.f, 60.f);
     kiln::Node* dialog = Dialog();
     Text(dialog, "Your reward", 40.f, 70.f);
     Button(dialog, "Collect", 70.f, 20.f);
+    // After the dialog, a pointer with no button of its own is no dialog.
+    Box(scene, {250, 250, 250, 255}, 150.f, 20.f, 10.f, 10.f)->setName("Pointer");
     std::vector<Check::Finding> findings = Run();
     EXPECT_TRUE(findings.empty()) << ::testing::PrintToString(KindsOf(findings));
 }
