@@ -615,23 +615,25 @@ private:
         return rect;
     }
 
+    // A row of a list that scrolls comes and goes at the ends of the list and of whatever holds it: a clip
+    // counts only across the scrolling of the lists at or within it, the screen only across all of them.
     void CheckClipped(const Item& item, const kiln::Label*)
     {
-        bool scrollsX = false, scrollsY = false;
-        for (const Clip& clip : item.clips)
+        std::vector<bool> scrollsX(item.clips.size() + 1, false), scrollsY(item.clips.size() + 1, false);
+        for (std::size_t k = item.clips.size(); k-- > 0;)
         {
-            scrollsX = scrollsX || clip.scrollsX;
-            scrollsY = scrollsY || clip.scrollsY;
+            scrollsX[k] = scrollsX[k + 1] || item.clips[k].scrollsX;
+            scrollsY[k] = scrollsY[k + 1] || item.clips[k].scrollsY;
         }
-        if (!Inside(item.rect, Along(frame_.screen, scrollsX, scrollsY)))
+        if (!Inside(item.rect, Along(frame_.screen, scrollsX[0], scrollsY[0])))
         {
             Add(Kind::Clipped, item, "cut by the screen's edge");
             return;
         }
-        for (const Clip& clip : item.clips)
-            if (!Inside(item.rect, Along(clip.rect, clip.scrollsX, clip.scrollsY)))
+        for (std::size_t k = 0; k < item.clips.size(); ++k)
+            if (!Inside(item.rect, Along(item.clips[k].rect, scrollsX[k], scrollsY[k])))
             {
-                Add(Kind::Clipped, item, "cut by " + NodePath(clip.owner));
+                Add(Kind::Clipped, item, "cut by " + NodePath(item.clips[k].owner));
                 return;
             }
     }

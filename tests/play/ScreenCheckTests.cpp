@@ -274,6 +274,18 @@ TEST_F(ScreenCheckTest, WhatLooksLikeAFaultButIsNotPasses)
     list->setPosition({0.f, 0.f});
     scene->addChild(list);
     Text(list->getInnerContainer(), "Half a row", 0.f, 190.f);
+    // The same within a clipping panel the list overhangs: the panel's edge cuts rows as the list's does.
+    kiln::ui::Layout* panel = kiln::ui::Layout::create();
+    panel->setContentSize({60.f, 20.f});
+    panel->setPosition({0.f, 90.f});
+    panel->setClippingEnabled(true);
+    scene->addChild(panel);
+    kiln::ui::ScrollView* inner = kiln::ui::ScrollView::create();
+    inner->setContentSize({60.f, 40.f});
+    inner->setInnerContainerSize({60.f, 200.f});
+    inner->setDirection(kiln::ui::ScrollView::Direction::VERTICAL);
+    panel->addChild(inner);
+    Text(inner->getInnerContainer(), "Row", 0.f, 172.f);
     // A frame drawn round a text with an empty middle covers nothing of it: here a ring of four bars.
     Text(scene, "Framed", 120.f, 85.f);
     for (const kiln::Rect& bar : {kiln::Rect(110, 80, 80, 3), kiln::Rect(110, 107, 80, 3),
