@@ -35,6 +35,7 @@
 #include "tests/game/Ads/AdsFakes.h"
 #include "tests/play/PlayThroughSupport.h"
 #include "tests/play/SavedGames.h"
+#include "tests/play/ScreenReport.h"
 
 namespace
 {
@@ -128,7 +129,7 @@ TEST_F(AdsVisits, TheMainScreensVideoPlaysTheStandInAndItsCoinsDialogPaysOnceAls
         ASSERT_TRUE(player->WaitFor("AdCard", 30)) << "the stand-in's card covers the game";
         EXPECT_EQ(game->GetExecutor()->GetPauseCount(), 2) << "the video holds the days";
         player->Step(10);
-        screens.push_back(player->Screenshot("ads-01-rewarded-video-card"));
+        screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "ads-01-rewarded-video-card"));
         ASSERT_TRUE(player->StepUntil([&] { return player->Find("AdCard") == nullptr; }, 400));
 
         ASSERT_TRUE(player->WaitFor("CoinsDialog"));
@@ -136,7 +137,7 @@ TEST_F(AdsVisits, TheMainScreensVideoPlaysTheStandInAndItsCoinsDialogPaysOnceAls
         EXPECT_EQ(Velmora::Play::Player::Text(player->Find("MessageText", "CoinsDialog")),
                   std::to_string(amount));
         EXPECT_EQ(Balance(*game), before) << "paid when the dialog closes, not when the video ends";
-        screens.push_back(player->Screenshot("ads-02-coins-dialog"));
+        screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "ads-02-coins-dialog"));
         ASSERT_TRUE(player->Tap(player->Find("OkButton", "CoinsDialog")));
         ASSERT_TRUE(player->StepUntil([&] { return Velmora::Play::Testing::NoDialogOpen(*player); }));
         EXPECT_EQ(Balance(*game) - before, amount);
@@ -193,7 +194,7 @@ TEST_F(AdsVisits, AnInterstitialAfterItsCooldownHoldsTheDaysOnTheNextArrivalAtTh
     ASSERT_TRUE(player->WaitFor("AdCard", 120)) << "offered on arriving at the main screen";
     const long long day = game->GetGame()->calendar->GetDayCount();
     EXPECT_TRUE(game->GetExecutor()->IsPaused());
-    screens.push_back(player->Screenshot("ads-04-interstitial-card"));
+    screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "ads-04-interstitial-card"));
     player->PassSeconds(2);
     EXPECT_EQ(game->GetGame()->calendar->GetDayCount(), day) << "no day passes under the ad";
 
@@ -223,7 +224,7 @@ TEST_F(AdsVisits, TheBannerSitsUnderTheMainScreensBarAndGoesOnAScreenOutsideItsS
     // 50 points of a 896-point window on a 1792-unit screen.
     EXPECT_NEAR(bar->getPositionY(), 10.0f + 100.0f, 0.01f) << "the bar gives up the banner's strip";
     EXPECT_NEAR(player->Find("AdBannerStrip")->getContentSize().height, 100.0f, 0.5f);
-    screens.push_back(player->Screenshot("ads-05-main-with-banner"));
+    screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "ads-05-main-with-banner"));
 
     // The casino's waiting screen and the challenges screen are outside the banner's set.
     const std::pair<const char*, const char*> outside[] = {
@@ -237,7 +238,7 @@ TEST_F(AdsVisits, TheBannerSitsUnderTheMainScreensBarAndGoesOnAScreenOutsideItsS
         player->Step(60);
         EXPECT_FALSE(banner->IsVisible()) << "a screen outside the banner's set";
         EXPECT_EQ(player->Find("AdBannerStrip"), nullptr);
-        screens.push_back(player->Screenshot(shot));
+        screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, shot));
         player->Back();
         ASSERT_TRUE(player->StepUntil([&] { return banner->IsVisible(); }, 120)) << "back on the main screen";
     }
@@ -264,7 +265,7 @@ TEST_F(AdsVisits, TheBannerWaitsForTheMainTutorialsEndAndThenShowsUnderTheBar)
     player->Step(120);
     EXPECT_FALSE(banner->IsVisible()) << "the tutorial keeps the banner as it found it";
     EXPECT_EQ(player->Find("AdBannerStrip"), nullptr);
-    screens.push_back(player->Screenshot("ads-07-tutorial-without-banner"));
+    screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "ads-07-tutorial-without-banner"));
 
     ASSERT_TRUE(player->FinishTutorial());
     ASSERT_TRUE(player->StepUntil([&] { return banner->IsVisible(); }, 300))
@@ -274,7 +275,8 @@ TEST_F(AdsVisits, TheBannerWaitsForTheMainTutorialsEndAndThenShowsUnderTheBar)
     kiln::Node* bar = player->Find("Screens");
     ASSERT_NE(bar, nullptr);
     EXPECT_NEAR(bar->getPositionY(), 10.0f + 100.0f, 0.01f) << "the bar gives up the banner's strip once";
-    screens.push_back(player->Screenshot("ads-08-main-with-banner-after-tutorial"));
+    screens.push_back(
+        Velmora::Play::Testing::CheckedScreenshot(*player, "ads-08-main-with-banner-after-tutorial"));
     for (const std::string& path : screens)
         EXPECT_FALSE(path.empty());
 }
@@ -304,13 +306,13 @@ TEST_F(AdsVisits, ARewardButtonsCooldownFromTheSaveHoldsItOnTheMainScreenUntilIt
     if (now() + 1 >= end)
         GTEST_SKIP() << "the saved cooldown ran out before the main screen showed";
     EXPECT_FALSE(button->isEnabled()) << "the saved cooldown runs";
-    screens.push_back(player->Screenshot("ppass-02-main-cooldown"));
+    screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "ppass-02-main-cooldown"));
 
     while (now() <= end)
         player->Step(6);
     player->PassSeconds(2);
     EXPECT_TRUE(button->isEnabled()) << "the tick after the end leaves the cooldown";
-    screens.push_back(player->Screenshot("ppass-03-main-ready"));
+    screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "ppass-03-main-ready"));
     for (const std::string& path : screens)
         EXPECT_FALSE(path.empty());
 }

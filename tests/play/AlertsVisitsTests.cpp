@@ -51,6 +51,7 @@
 #include "tests/platform/http/TestServer.h"
 #include "tests/play/PlayTestSupport.h"
 #include "tests/play/SavedGames.h"
+#include "tests/play/ScreenReport.h"
 
 namespace
 {
@@ -164,7 +165,7 @@ TEST(AlertsVisits, AMonthEndThatLowersHealthOpensTheAlertDialogWhichClosesOnItsL
               "Your health is below 50%. Take care of yourself!");
     EXPECT_NE(player->Find("HealthControl", "AlertDialog"), nullptr) << "the control of a health message";
     EXPECT_NE(player->Find("HealthIcon", "AlertDialog"), nullptr) << "the health icon";
-    screens.push_back(player->Screenshot("alerts-02-alert-dialog"));
+    screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "alerts-02-alert-dialog"));
 
     // One press per message: the last one closes the dialog.
     for (int press = 0; press < 6 && player->Find("AlertDialog") != nullptr; ++press)
@@ -175,7 +176,7 @@ TEST(AlertsVisits, AMonthEndThatLowersHealthOpensTheAlertDialogWhichClosesOnItsL
     EXPECT_EQ(player->Find("AlertDialog"), nullptr);
     ASSERT_TRUE(player->StepUntil([&] { return NoDialog(*player); }, 120));
     EXPECT_NE(player->Find(kMainSceneNode), nullptr) << "back on the main screen";
-    screens.push_back(player->Screenshot("alerts-03-main-after-alerts"));
+    screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "alerts-03-main-after-alerts"));
 }
 
 constexpr const char* kTwoLetters =
@@ -190,7 +191,7 @@ long long CollectLetter(Player& player, const std::string& amount, const std::st
     EXPECT_TRUE(player.WaitFor("MailDialog", 5 * 60));
     player.Step(40);
     EXPECT_EQ(Player::Text(player.Find("CoinsText", "MailDialog")), amount);
-    player.Screenshot(screen);
+    Velmora::Play::Testing::CheckedScreenshot(player, screen);
     const long long before = Coins(player);
     EXPECT_TRUE(player.Tap(player.Find("CloseButton", "MailDialog")));
     EXPECT_TRUE(player.StepUntil([&] { return NoDialog(player); }, 120));
@@ -322,7 +323,7 @@ TEST(AlertsVisits, TheJournalOpensFromTheBalancePageWithTheSavedEntriesAndTheBir
     ASSERT_TRUE(player->Tap("JournalButton"));
     ASSERT_TRUE(player->WaitFor("JournalDialog"));
     player->Step(60);
-    screens.push_back(player->Screenshot("journal-02-dialog"));
+    screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "journal-02-dialog"));
 
     std::vector<std::string> messages;
     std::vector<kiln::Node*> open{player->Find("JournalDialog")};
@@ -423,7 +424,7 @@ TEST(AlertsVisits, TheAlertSummaryBesideTheWishesButtonShowsTheOpenWishesDebuff)
         EXPECT_EQ(Player::Text(QethGames::Kiln::FindNode(summary, "DebuffLabel")),
                   "x" + std::to_string(*debuff));
     }
-    screens.push_back(player->Screenshot("summary-02-main"));
+    screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "summary-02-main"));
 
     // Every property reaching the top closes the wishes; the indicator hides.
     for (int category = 0; category < Velmora::kPropertyCategoryCount; ++category)
@@ -507,7 +508,7 @@ TEST(AlertsVisits, TheQuestDialogOpensFromTheMainScreenAndPaysAnAchievedQuestsRe
     ASSERT_TRUE(player->WaitFor("QuestTitle"));
     ASSERT_TRUE(player->StepUntil([&] { return player->OnScreen("QuestTitle"); }, 120));
     player->Step(60);
-    screens.push_back(player->Screenshot("quests-02-dialog"));
+    screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "quests-02-dialog"));
 
     kiln::Node* collect = player->Find("ActionButton");
     ASSERT_NE(collect, nullptr) << "a new life has an achieved quest to collect";
@@ -519,7 +520,7 @@ TEST(AlertsVisits, TheQuestDialogOpensFromTheMainScreenAndPaysAnAchievedQuestsRe
     EXPECT_GT(gained, 0);
     player->Step(60);
     EXPECT_EQ(Coins(*player) - before, gained) << "paid once";
-    screens.push_back(player->Screenshot("quests-03-collected"));
+    screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "quests-03-collected"));
     player->Back();
     ASSERT_TRUE(player->WaitFor(kMainSceneNode));
 }

@@ -34,6 +34,7 @@
 #include "tests/engine/platform/TempFolder.h"
 #include "tests/play/PlayThroughSupport.h"
 #include "tests/play/SavedGames.h"
+#include "tests/play/ScreenReport.h"
 
 namespace
 {
@@ -138,7 +139,7 @@ TEST_F(DailyVisits, TheFirstArrivalOffersTheBonusItsCloseButtonPaysAndSavesOnceA
     {
         std::unique_ptr<Velmora::Play::Player> player = NewGameAtTheBonus(save, screens);
         ASSERT_NE(player, nullptr);
-        screens.push_back(player->Screenshot("daily-01-bonus-first-day"));
+        screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "daily-01-bonus-first-day"));
         EXPECT_TRUE(ShowsActive(*player, "Day1")) << "the first rung waits";
         EXPECT_FALSE(ShowsActive(*player, "Day2"));
         EXPECT_EQ(Velmora::Play::Player::Text(player->Find("DayLabel", "Day1")), "Day 1");
@@ -153,7 +154,7 @@ TEST_F(DailyVisits, TheFirstArrivalOffersTheBonusItsCloseButtonPaysAndSavesOnceA
         ASSERT_TRUE(player->Tap(player->Find("HelpButton", "Day2")));
         player->Step(5);
         EXPECT_NE(player->Find("HelpText", "Day2"), nullptr);
-        screens.push_back(player->Screenshot("daily-01b-bonus-help"));
+        screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "daily-01b-bonus-help"));
         ASSERT_TRUE(player->Tap(player->Find("HelpButton", "Day2")));
         player->Step(5);
         EXPECT_EQ(player->Find("Help", "Day2"), nullptr);
@@ -172,7 +173,7 @@ TEST_F(DailyVisits, TheFirstArrivalOffersTheBonusItsCloseButtonPaysAndSavesOnceA
         // Written as the dialog closed: the coins and the taken mark together.
         EXPECT_EQ(SavedBalance(save.path()) - savedBefore, 500) << "the reward is on disk at once";
         EXPECT_EQ(SavedBonus(save.path()).count("ActiveDay"), 0u) << "and so is its mark";
-        screens.push_back(player->Screenshot("daily-02-bonus-gain"));
+        screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "daily-02-bonus-gain"));
         ASSERT_TRUE(player->StepUntil([&] { return NoDialogOpen(*player); })) << "the gain layer goes";
         EXPECT_EQ(Coins(*game) - before, 500) << "the first rung pays once";
         EXPECT_FALSE(
@@ -186,7 +187,7 @@ TEST_F(DailyVisits, TheFirstArrivalOffersTheBonusItsCloseButtonPaysAndSavesOnceA
         player->Step(30);
         EXPECT_FALSE(ShowsActive(*player, "Day1"));
         EXPECT_NE(player->Find("TakenLabel", "Day1"), nullptr);
-        screens.push_back(player->Screenshot("daily-03-bonus-taken"));
+        screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "daily-03-bonus-taken"));
         player->Back();
         ASSERT_TRUE(player->StepUntil([&] { return player->Find(kDialog) == nullptr; }))
             << "the back key closes the dialog";
@@ -222,7 +223,7 @@ TEST_F(DailyVisits, TheFirstArrivalOffersTheBonusItsCloseButtonPaysAndSavesOnceA
         Velmora::Play::PlayContinueVisit(*player, &screens, kMainSceneNode, "daily-04-main-next-day"));
     ASSERT_TRUE(player->WaitFor(kDialog)) << "the next opening offers the second rung";
     player->Step(30);
-    screens.push_back(player->Screenshot("daily-05-bonus-second-day"));
+    screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "daily-05-bonus-second-day"));
     EXPECT_TRUE(ShowsActive(*player, "Day2"));
     EXPECT_FALSE(ShowsActive(*player, "Day1"));
     EXPECT_NE(player->Find("TakenLabel", "Day1"), nullptr) << "the first day shows as taken";
@@ -264,7 +265,7 @@ TEST_F(DailyVisits, TheChallengeOpensFromTheMainScreenStartsItsCountdownAndPaysI
     ASSERT_EQ(challenge->GetChallengeState(), Velmora::DailyChallenge::ChallengeState::Idle);
     ASSERT_NE(player->Find("DailyChallenge"), nullptr) << "the main screen offers the challenge";
 
-    screens.push_back(player->Screenshot("daily-09-main-challenge"));
+    screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "daily-09-main-challenge"));
     ASSERT_TRUE(player->Tap(player->Find("Button", "DailyChallenge")));
     ASSERT_TRUE(player->WaitFor("DailyChallengeDialog"));
     player->Step(30);
@@ -273,14 +274,14 @@ TEST_F(DailyVisits, TheChallengeOpensFromTheMainScreenStartsItsCountdownAndPaysI
               "4 challenges left");
     EXPECT_EQ(Velmora::Play::Player::Text(player->Find("TextTime", "DailyChallengeDialog")), "in 16 minutes");
     EXPECT_EQ(player->Find("Done", "Level1"), nullptr) << "no level is done yet";
-    screens.push_back(player->Screenshot("daily-10-challenge-ready"));
+    screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "daily-10-challenge-ready"));
 
     ASSERT_TRUE(player->Tap(player->Find("AcceptButton", "DailyChallengeDialog")));
     player->Step(90);
     EXPECT_EQ(challenge->GetChallengeState(), Velmora::DailyChallenge::ChallengeState::Active);
     const std::string left = Velmora::Play::Player::Text(player->Find("TimeLabel", "DailyChallengeDialog"));
     EXPECT_EQ(left.rfind("15:", 0), 0u) << "the countdown runs: " << left;
-    screens.push_back(player->Screenshot("daily-11-challenge-running"));
+    screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "daily-11-challenge-running"));
     ASSERT_TRUE(player->Tap(player->Find("CloseButton", "DailyChallengeDialog")));
     ASSERT_TRUE(player->StepUntil([&] { return NoDialogOpen(*player); }));
     player->Step(30);
@@ -294,7 +295,7 @@ TEST_F(DailyVisits, TheChallengeOpensFromTheMainScreenStartsItsCountdownAndPaysI
     ASSERT_TRUE(Velmora::Play::CloseAlerts(*player));
     player->Step(30);
     EXPECT_EQ(Velmora::Play::Player::Text(player->Find("ButtonLabel", "DailyChallenge")), "Take the reward");
-    screens.push_back(player->Screenshot("daily-12-challenge-reward"));
+    screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "daily-12-challenge-reward"));
     const long long before = Coins(*game);
     ASSERT_TRUE(player->Tap(player->Find("Button", "DailyChallenge")));
     player->Step(5);
@@ -309,7 +310,7 @@ TEST_F(DailyVisits, TheChallengeOpensFromTheMainScreenStartsItsCountdownAndPaysI
     player->Step(30);
     EXPECT_NE(player->Find("CooldownLabel", "DailyChallengeDialog"), nullptr);
     EXPECT_NE(player->Find("Done", "Level1"), nullptr) << "the first level is done";
-    screens.push_back(player->Screenshot("daily-13-challenge-cooldown"));
+    screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "daily-13-challenge-cooldown"));
     game->GetExecutor()->Resume();
     for (const std::string& path : screens)
         EXPECT_FALSE(path.empty());

@@ -29,6 +29,7 @@
 #include "tests/platform/http/TestServer.h"
 #include "tests/play/PlayThroughSupport.h"
 #include "tests/play/SavedGames.h"
+#include "tests/play/ScreenReport.h"
 
 namespace
 {
@@ -115,7 +116,7 @@ TEST_F(FinanceVisits, TheFirstBusinessIsBoughtAndItsIncomeCollectedAfterACycle)
     ASSERT_NO_FATAL_FAILURE(Open("BusinessSceneButton", "BusinessScene"));
     ASSERT_TRUE(player->StepUntil([&] { return player->OnScreen("ButtonByu"); }, 120));
     player->Step(30);
-    screens.push_back(player->Screenshot("20-business"));
+    screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "20-business"));
     EXPECT_EQ(TextOf(*player, "IncomeLabel", "BusinessScene"), "0") << "nothing is owned yet";
     EXPECT_EQ(TextOf(*player, "Description", "BusinessItem"), "Lemonade stand");
 
@@ -128,21 +129,21 @@ TEST_F(FinanceVisits, TheFirstBusinessIsBoughtAndItsIncomeCollectedAfterACycle)
     EXPECT_EQ(Coins(*player), before);
     player->PassSeconds(5);
     player->Step(2);
-    screens.push_back(player->Screenshot("21-business-bought"));
+    screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "21-business-bought"));
 
     // A cycle of thirty days fills the income; collecting it adds the month's income to the coins.
     ASSERT_TRUE(PassDaysUntil(
         *player, [&] { return player->OnScreen("ButtonConsume"); }, 32))
         << "the cycle completes within a month";
     player->Step(2);
-    screens.push_back(player->Screenshot("22-business-cycle-done"));
+    screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "22-business-cycle-done"));
     const double full = Coins(*player);
     ASSERT_TRUE(player->Tap("ButtonConsume"));
     player->Step(2);
     EXPECT_GT(Coins(*player), full) << "the month's income of the lemonade stand is paid";
     EXPECT_EQ(player->Find("ButtonConsume"), nullptr) << "a new cycle starts";
     player->Step(30);
-    screens.push_back(player->Screenshot("23-business-collected"));
+    screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "23-business-collected"));
 }
 
 TEST_F(FinanceVisits, TheInformationScreenShowsTheBalanceOfTheGameAndGoesBack)
@@ -150,7 +151,7 @@ TEST_F(FinanceVisits, TheInformationScreenShowsTheBalanceOfTheGameAndGoesBack)
     ASSERT_NO_FATAL_FAILURE(Open("InfoSceneButton", "BalanceInfoScene"));
     ASSERT_TRUE(player->StepUntil([&] { return player->OnScreen("IncomePanel"); }, 120));
     player->Step(30);
-    screens.push_back(player->Screenshot("50-balance-information"));
+    screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "50-balance-information"));
     EXPECT_EQ(TextOf(*player, "CategoryLabel", "IncomeItem"), "Income");
     EXPECT_EQ(TextOf(*player, "CategoryLabel", "ExpencesItem"), "Expenses");
     EXPECT_EQ(TextOf(*player, "CategoryLabel", "Rurirode"), "Money clicker");
@@ -160,7 +161,7 @@ TEST_F(FinanceVisits, TheInformationScreenShowsTheBalanceOfTheGameAndGoesBack)
     ASSERT_TRUE(player->StepUntil([&] { return player->OnScreen("InfoSceneButton"); }, 120))
         << "back on the main screen";
     player->Step(30);
-    screens.push_back(player->Screenshot("51-main-after-the-balance"));
+    screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "51-main-after-the-balance"));
 }
 
 TEST_F(FinanceVisits, ADepositIsOpenedThroughTheDialogCollectedWithInterestOnServerTimeAndWaitsWithoutIt)
@@ -168,7 +169,7 @@ TEST_F(FinanceVisits, ADepositIsOpenedThroughTheDialogCollectedWithInterestOnSer
     ASSERT_NO_FATAL_FAILURE(Open("DepositSceneButton", "DepositScene"));
     ASSERT_TRUE(player->StepUntil([&] { return player->OnScreen("ButtonSet"); }, 120));
     player->Step(30);
-    screens.push_back(player->Screenshot("30-bank"));
+    screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "30-bank"));
     EXPECT_EQ(TextOf(*player, "TextCost", "Deposit0"), "0") << "a deposit never used pays nothing";
 
     // Half of the largest amount, 0.7 of the coins, goes into the one-day deposit.
@@ -180,14 +181,14 @@ TEST_F(FinanceVisits, ADepositIsOpenedThroughTheDialogCollectedWithInterestOnSer
     player->Step(2);
     const std::string amount = TextOf(*player, "TextDeposit", "DepositDialog");
     EXPECT_NE(amount, "0");
-    screens.push_back(player->Screenshot("31-bank-dialog"));
+    screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "31-bank-dialog"));
     ASSERT_TRUE(player->Tap(player->Find("Button", "DepositDialog")));
     ASSERT_TRUE(player->StepUntil([&] { return player->Find("DepositDialog") == nullptr; }, 120));
     ASSERT_TRUE(player->StepUntil([&] { return player->OnScreen("TextTimer"); }, 60)) << "the deposit runs";
     EXPECT_LT(Coins(*player, "DepositScene"), before) << "the coins went into the deposit";
     const std::string payout = TextOf(*player, "TextCost", "Deposit0");
     EXPECT_NE(payout, "0");
-    screens.push_back(player->Screenshot("32-bank-running"));
+    screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "32-bank-running"));
 
     // The time server says two days have passed; the application comes back and asks it.
     velmora::test::TestServer server;
@@ -198,7 +199,7 @@ TEST_F(FinanceVisits, ADepositIsOpenedThroughTheDialogCollectedWithInterestOnSer
     ASSERT_TRUE(player->StepUntil([&] { return player->OnScreen("ButtonGet"); }, 600))
         << "the deposit is done";
     player->Step(2);
-    screens.push_back(player->Screenshot("33-bank-done"));
+    screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "33-bank-done"));
     const double running = Coins(*player, "DepositScene");
     ASSERT_TRUE(player->Tap(player->Find("ButtonGet", "Deposit0")));
     ASSERT_TRUE(player->StepUntil([&] { return player->OnScreen("ButtonSet"); }, 60));
@@ -212,7 +213,7 @@ TEST_F(FinanceVisits, ADepositIsOpenedThroughTheDialogCollectedWithInterestOnSer
     player->LeaveAndReturn();
     ASSERT_TRUE(player->StepUntil([&] { return player->OnScreen("NoInternetLabel"); }, 600));
     player->Step(2);
-    screens.push_back(player->Screenshot("34-bank-no-internet"));
+    screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "34-bank-no-internet"));
 }
 
 // A saved game two days before the month ends of a man of 76, changed by `edit`.
@@ -261,7 +262,7 @@ TEST_F(FinanceLifeVisits, TenYearsBeforeTheEndTheWarningStopsTheDaysUntilThePlay
         *player, [&] { return player->OnScreen("VideoButton"); }, 10))
         << "the warning opens at ten years left";
     player->Step(30);
-    screens.push_back(player->Screenshot("41-death-years-warning"));
+    screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "41-death-years-warning"));
     EXPECT_NE(TextOf(*player, "MessageLabel", "DeathAlertLayer"), "");
     EXPECT_EQ(TextOf(*player, "SixMonthLabel", "DeathAlertLayer"), "6 months");
     const std::string paused = Velmora::Play::Player::Text(player->Find(kMainSceneNode));
@@ -272,7 +273,7 @@ TEST_F(FinanceLifeVisits, TenYearsBeforeTheEndTheWarningStopsTheDaysUntilThePlay
     ASSERT_TRUE(player->StepUntil([&] { return player->Find("VideoButton") == nullptr; }, 60));
     player->PassSeconds(3);
     EXPECT_NE(Velmora::Play::Player::Text(player->Find(kMainSceneNode)), paused) << "the days go on";
-    screens.push_back(player->Screenshot("42-main-after-the-warning"));
+    screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "42-main-after-the-warning"));
 }
 
 TEST_F(FinanceLifeVisits, TheBalanceOfAGameWithAJobAndFoodShowsBothPanels)
@@ -290,7 +291,7 @@ TEST_F(FinanceLifeVisits, TheBalanceOfAGameWithAJobAndFoodShowsBothPanels)
     ASSERT_TRUE(player->Tap("InfoSceneButton"));
     ASSERT_TRUE(player->WaitFor("BalanceInfoScene"));
     player->Step(30);
-    screens.push_back(player->Screenshot("53-balance-with-job-and-food"));
+    screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "53-balance-with-job-and-food"));
     EXPECT_EQ(TextOf(*player, "ValueLabel", "IncomeItem").front(), '+');
     EXPECT_EQ(TextOf(*player, "ValueLabel", "ExpencesItem").front(), '-');
     EXPECT_EQ(TextOf(*player, "ItemLabel", "IncomePanel"), "Paper boy");

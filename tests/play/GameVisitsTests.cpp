@@ -35,6 +35,7 @@
 #include "tests/engine/platform/TempFolder.h"
 #include "tests/play/PlayTestSupport.h"
 #include "tests/play/SavedGames.h"
+#include "tests/play/ScreenReport.h"
 
 namespace
 {
@@ -92,7 +93,7 @@ TEST(GameVisits, LaunchLayerThenStartSceneWhichTheBackKeyLeavesInPlace)
     player->Step(60);
     EXPECT_EQ(Velmora::Play::Player::Text(player->Find("TitleText")), "Leave the game?");
     EXPECT_EQ(Velmora::Play::Player::Text(player->Find("MessageText")), "Your life will wait for you.");
-    const std::string dialog = player->Screenshot("confirm-dialog");
+    const std::string dialog = Velmora::Play::Testing::CheckedScreenshot(*player, "confirm-dialog");
     EXPECT_FALSE(dialog.empty());
     player->Back();
     ASSERT_TRUE(player->StepUntil([&] { return scenes->presenter->GetOpenDialogs().empty(); }));
@@ -210,7 +211,7 @@ TEST(GameVisits, ALifeThatEndsShowsTheGameOverScreenWhoseButtonLeadsToANewGame)
     ASSERT_TRUE(player->StepUntil([&] { return player->OnScreen(kGameOverSceneNode); }, 120))
         << "the game-over screen comes onto the screen";
     player->Step(60); // the rest of its slide
-    screens.push_back(player->Screenshot("11-game-over"));
+    screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "11-game-over"));
     ASSERT_TRUE(player->Tap(kGameOverSceneNode));
     ASSERT_TRUE(player->WaitFor(kNewGameSceneNode));
     // After a life the tutorial is the player's choice: its box is shown, not ticked.
@@ -223,7 +224,7 @@ TEST(GameVisits, ALifeThatEndsShowsTheGameOverScreenWhoseButtonLeadsToANewGame)
     const auto* box = dynamic_cast<const QethGames::Kiln::ISelectable*>(tutorial);
     ASSERT_NE(box, nullptr);
     EXPECT_FALSE(box->IsSelected()) << "a second life does not replay the tutorial unless asked";
-    screens.push_back(player->Screenshot("12-new-game-after-a-life"));
+    screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "12-new-game-after-a-life"));
     ExpectPhoneScreens(screens);
 }
 

@@ -30,6 +30,7 @@
 #include "game/Storage/Storage.h"
 #include "game/Text/TextContext.h"
 #include "tests/engine/platform/TempFolder.h"
+#include "tests/play/ScreenReport.h"
 
 namespace
 {
@@ -138,14 +139,14 @@ TEST(GarageVisits, TheFirstCarIsCollectedForFreeThenUpgradedAndTheCollectionValu
                      shown->getRect().equals(empty->getRect()))
             << "the row of a car not owned shows the empty slot";
     }
-    screens.push_back(player->Screenshot("garage-01-collection"));
+    screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "garage-01-collection"));
 
     // Collecting opens the showcase of the new car once.
     ASSERT_TRUE(player->Tap(player->Find("ButtonUpdate", "GarageItem")));
     ASSERT_TRUE(player->WaitFor("AnimatedDialogPanel"));
     player->Step(40);
     EXPECT_EQ(TextIn(*player, "TitleLabel", "AnimatedDialogPanel"), "Vintage coupé");
-    screens.push_back(player->Screenshot("garage-02-showcase"));
+    screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "garage-02-showcase"));
     ASSERT_TRUE(player->Tap(player->Find("CloseButton", "GarageDialog")));
     ASSERT_TRUE(player->StepUntil([&] { return player->Find("AnimatedDialogPanel") == nullptr; }, 120));
     EXPECT_EQ(TextIn(*player, "Title", "TotalCost"), total + Velmora::Text::AbbreviateAmount(5000));
@@ -157,24 +158,24 @@ TEST(GarageVisits, TheFirstCarIsCollectedForFreeThenUpgradedAndTheCollectionValu
     player->Step(2);
     EXPECT_EQ(TextIn(*player, "Title", "ButtonUpdate"), "Upgrade");
     EXPECT_NE(player->Find("TextClosed", "GarageItem"), nullptr) << "the tuned car is not reached yet";
-    screens.push_back(player->Screenshot("garage-03-upgrade-offer"));
+    screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "garage-03-upgrade-offer"));
     ASSERT_TRUE(player->Tap(player->Find("ButtonUpdate", "GarageItem")));
     ASSERT_TRUE(player->WaitFor("DialogPanel"));
     player->Step(40);
     EXPECT_EQ(TextIn(*player, "TitleLabel", "DialogPanel"), "Upgrade");
     EXPECT_EQ(TextIn(*player, "Title", "DialogPanel"), Velmora::Text::AbbreviateAmount(100000));
-    screens.push_back(player->Screenshot("garage-04-upgrade-dialog"));
+    screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "garage-04-upgrade-dialog"));
     ASSERT_TRUE(player->Tap(player->Find("ButtonUpdate", "DialogPanel")));
     player->Step(30);
     // The upgrade dialog stays open and celebrates; the fully upgraded car offers the way back.
     EXPECT_NE(player->Find("ButtonGarage", "DialogPanel"), nullptr);
     EXPECT_EQ(player->Find("ButtonUpdate", "DialogPanel"), nullptr);
-    screens.push_back(player->Screenshot("garage-05-upgraded"));
+    screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "garage-05-upgraded"));
     ASSERT_TRUE(player->Tap(player->Find("ButtonGarage", "DialogPanel")));
     ASSERT_TRUE(player->StepUntil([&] { return player->Find("DialogPanel") == nullptr; }, 120));
     EXPECT_EQ(TextIn(*player, "Title", "TotalCost"), total + Velmora::Text::AbbreviateAmount(80000));
     EXPECT_EQ(TextIn(*player, "Text1", "GarageItem"), "Vintage coupé, tuned");
-    screens.push_back(player->Screenshot("garage-06-collection-after"));
+    screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "garage-06-collection-after"));
 
     // Back to the main screen.
     player->Back();
@@ -223,7 +224,7 @@ TEST(GarageVisits, TheThirdCarBringsTheGarageHintOnTheMainScreenOnce)
     player->Back();
     ASSERT_TRUE(player->WaitFor("NotifiDialogPanel"));
     player->Step(40);
-    screens.push_back(player->Screenshot("garage-hint-01-dialog"));
+    screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "garage-hint-01-dialog"));
     ASSERT_TRUE(player->Tap(player->Find("OkButton", "NotifiDialogPanel")));
     ASSERT_TRUE(player->StepUntil([&] { return player->Find("NotifiDialogPanel") == nullptr; }, 120));
 
@@ -262,7 +263,7 @@ TEST(GarageVisits, TheLastChanceOffersAVideoAndItsCountdownEndsTheGame)
         // The countdown runs on the calendar: some of its ten seconds may have gone by now.
         const std::string left = Velmora::Play::Player::Text(player->Find("Label", "Timer"));
         EXPECT_TRUE(left.size() == 1 || left == "10") << left;
-        screens.push_back(player->Screenshot("insurance-01-last-chance"));
+        screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "insurance-01-last-chance"));
         // The back key does nothing while the dialog is open.
         player->Back();
         EXPECT_NE(player->Find("LastChance"), nullptr);
@@ -276,14 +277,14 @@ TEST(GarageVisits, TheLastChanceOffersAVideoAndItsCountdownEndsTheGame)
         {
             // Watched: five more years, and the life goes on without a last chance.
             EXPECT_EQ(player->Find("LastChance"), nullptr) << "the dialog is not offered again";
-            screens.push_back(player->Screenshot("insurance-02-saved"));
+            screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "insurance-02-saved"));
         }
         else
         {
             // The stand-in ad client had no video ready: nothing was restored, the life goes on at its
             // end, and the next month offers the last chance again.
             EXPECT_TRUE(player->WaitFor("LastChance", 40 * 60)) << "the last chance comes back";
-            screens.push_back(player->Screenshot("insurance-02-unwatched"));
+            screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "insurance-02-unwatched"));
         }
         player->Close();
     }
@@ -300,7 +301,7 @@ TEST(GarageVisits, TheLastChanceOffersAVideoAndItsCountdownEndsTheGame)
     ASSERT_TRUE(player->StepUntil([&] { return player->OnScreen(kGameOverSceneNode); }, 120));
     player->Step(60);
     EXPECT_EQ(player->Find("LastChance"), nullptr) << "the game-over screen closed the dialog";
-    screens.push_back(player->Screenshot("insurance-04-game-over"));
+    screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "insurance-04-game-over"));
     for (const std::string& path : screens)
         EXPECT_FALSE(path.empty());
 }

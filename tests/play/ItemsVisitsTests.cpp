@@ -24,6 +24,7 @@
 #include "framework/Kiln/NodeUtils.h"
 #include "tests/engine/platform/TempFolder.h"
 #include "tests/play/SavedGames.h"
+#include "tests/play/ScreenReport.h"
 
 namespace
 {
@@ -120,7 +121,7 @@ protected:
 
     void Shot(const std::string& name)
     {
-        const std::string path = player->Screenshot(name);
+        const std::string path = Velmora::Play::Testing::CheckedScreenshot(*player, name);
         ASSERT_FALSE(path.empty()) << name;
         screens.push_back(path);
     }

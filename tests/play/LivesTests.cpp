@@ -61,6 +61,7 @@
 #include "tests/play/PlayTestSupport.h"
 #include "tests/play/PlayThroughSupport.h"
 #include "tests/play/SavedGames.h"
+#include "tests/play/ScreenReport.h"
 
 namespace
 {
@@ -202,7 +203,7 @@ void OpenScreen(Player& player, const char* button, const char* node, std::vecto
     ASSERT_TRUE(player.WaitFor(node)) << node;
     ASSERT_TRUE(player.StepUntil([&] { return player.OnScreen(node); }, 120)) << node;
     player.Step(40);
-    screens.push_back(player.Screenshot(shot));
+    screens.push_back(Velmora::Play::Testing::CheckedScreenshot(player, shot));
 }
 
 // An item screen looked at and left: its title and its rows shown, and a shot of it.
@@ -212,7 +213,7 @@ void LookAtItems(Player& player, const char* button, const std::string& title,
     ASSERT_NO_FATAL_FAILURE(OpenItems(player, button));
     EXPECT_NE(Player::Text(player.Find("Title", "ItemsScene")).find(title), std::string::npos) << button;
     EXPECT_FALSE(Shown(player, "Content").empty()) << button << ": its rows";
-    screens.push_back(player.Screenshot(shot));
+    screens.push_back(Velmora::Play::Testing::CheckedScreenshot(player, shot));
     ASSERT_NO_FATAL_FAILURE(BackToMain(player));
 }
 
@@ -332,7 +333,7 @@ void VisitInformationOnABirthday(Player& player, std::vector<std::string>& scree
                            [](const std::string& text) { return text.ends_with("years left"); }),
               journal.end())
         << "the birthday just passed";
-    screens.push_back(player.Screenshot("died-05b-journal"));
+    screens.push_back(Velmora::Play::Testing::CheckedScreenshot(player, "died-05b-journal"));
     ASSERT_TRUE(player.Tap(player.Find("CloseButton", "JournalDialog")));
     ASSERT_TRUE(player.StepUntil([&] { return NoDialogOpen(player); }, 120));
     std::vector<kiln::Node*> tabs;
@@ -341,7 +342,7 @@ void VisitInformationOnABirthday(Player& player, std::vector<std::string>& scree
     ASSERT_TRUE(player.Tap(tabs[2]));
     ASSERT_TRUE(player.WaitFor("WishesScene"));
     player.Step(60);
-    screens.push_back(player.Screenshot("died-05c-info-wishes"));
+    screens.push_back(Velmora::Play::Testing::CheckedScreenshot(player, "died-05c-info-wishes"));
     player.Back();
     ASSERT_TRUE(player.WaitFor(kMainSceneNode));
     ASSERT_TRUE(player.StepUntil([&] { return player.OnScreen(kMainSceneNode); }, 240));
@@ -371,7 +372,7 @@ TEST(Lives, ANeglectedLifeFallsThroughItsAlertsToTheGameOverScreenAndANewGame)
             std::string date;
             ASSERT_TRUE(Velmora::Play::PlayNewGameVisits(*player, &screens, &date, 0));
             EXPECT_EQ(Player::Text(player->Find("Age")), "17 years");
-            screens.push_back(player->Screenshot("died-01-new-life"));
+            screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "died-01-new-life"));
             // The screens that would keep the life going, looked at and left.
             ASSERT_NO_FATAL_FAILURE(
                 LookAtItems(*player, "HealthSceneButton", "Health", screens, "died-01a-health"));
@@ -428,7 +429,8 @@ TEST(Lives, ANeglectedLifeFallsThroughItsAlertsToTheGameOverScreenAndANewGame)
                 player->Step(60);
                 const std::string title = Player::Text(player->Find("TitleLabel", "AlertDialog"));
                 if (titles.empty())
-                    screens.push_back(player->Screenshot("died-03-first-alert"));
+                    screens.push_back(
+                        Velmora::Play::Testing::CheckedScreenshot(*player, "died-03-first-alert"));
                 titles.push_back(title);
                 if (title == "Happiness" || title == "Health")
                     return true;
@@ -438,7 +440,7 @@ TEST(Lives, ANeglectedLifeFallsThroughItsAlertsToTheGameOverScreenAndANewGame)
             ASSERT_TRUE(PassDaysUntil(*player, welfareAlert, 30 * 30)) << "neglect brings a welfare alert";
             EXPECT_NE(Player::Text(player->Find("MessageLabel", "AlertDialog")).find("below 50%"),
                       std::string::npos);
-            screens.push_back(player->Screenshot("died-04-welfare-alert"));
+            screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "died-04-welfare-alert"));
             ASSERT_TRUE(Velmora::Play::CloseAlerts(*player));
             player->PassSeconds(70);
             ExpectPhoneScreens(screens);
@@ -482,7 +484,7 @@ TEST(Lives, ANeglectedLifeFallsThroughItsAlertsToTheGameOverScreenAndANewGame)
             EXPECT_TRUE(looked) << "a birthday before the end";
             player->Step(30);
             EXPECT_FALSE(Player::Text(player->Find("LastChanceTitle")).empty());
-            screens.push_back(player->Screenshot("died-06-last-chance"));
+            screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "died-06-last-chance"));
             ASSERT_TRUE(player->Tap(player->Find("DeclineButton", "LastChance")));
             ASSERT_TRUE(player->WaitFor(kGameOverSceneNode, 240)) << "declined, the life ends";
             ASSERT_TRUE(player->StepUntil([&] { return player->OnScreen(kGameOverSceneNode); }, 120));
@@ -490,12 +492,13 @@ TEST(Lives, ANeglectedLifeFallsThroughItsAlertsToTheGameOverScreenAndANewGame)
             EXPECT_EQ(player->Find("LastChance"), nullptr);
             EXPECT_FALSE(Player::Text(player->Find("NameLabel")).empty()) << "the life's name";
             EXPECT_FALSE(Player::Text(player->Find("DatesLabel")).empty()) << "the life's dates";
-            screens.push_back(player->Screenshot("died-07-game-over"));
+            screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "died-07-game-over"));
 
             ASSERT_TRUE(player->Tap(kGameOverSceneNode));
             ASSERT_TRUE(player->WaitFor(kNewGameSceneNode));
             player->Step(30);
-            screens.push_back(player->Screenshot("died-08-new-game-after-death"));
+            screens.push_back(
+                Velmora::Play::Testing::CheckedScreenshot(*player, "died-08-new-game-after-death"));
             ASSERT_TRUE(player->Tap("ModelButton"));
             player->Step(30);
             ASSERT_TRUE(player->Tap("StartButton"));
@@ -504,7 +507,7 @@ TEST(Lives, ANeglectedLifeFallsThroughItsAlertsToTheGameOverScreenAndANewGame)
             (void)player->FinishTutorial();
             player->Step(30);
             EXPECT_EQ(Player::Text(player->Find("Age")), "17 years") << "a new life";
-            screens.push_back(player->Screenshot("died-09-next-life"));
+            screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "died-09-next-life"));
             ExpectPhoneScreens(screens);
             player->Close();
         });
@@ -567,7 +570,7 @@ TEST(Lives, AWellPlayedLifeGoesThroughEveryFeatureToTheVictory)
             // The tutorial held the first day's bonus, which the main screen offers once it has ended.
             ASSERT_TRUE(player->WaitFor("DailyBonusDialog", 120));
             player->Step(30);
-            screens.push_back(player->Screenshot("won-04-daily-bonus"));
+            screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "won-04-daily-bonus"));
             ASSERT_TRUE(player->Tap(player->Find("CloseButton", "DailyBonusDialog")));
             ASSERT_TRUE(player->StepUntil([&] { return player->Find("DailyBonusDialog") == nullptr; }));
             ASSERT_TRUE(player->StepUntil([&] { return player->Find("AnimationGain") == nullptr; }));
@@ -584,7 +587,7 @@ TEST(Lives, AWellPlayedLifeGoesThroughEveryFeatureToTheVictory)
             for (int swipe = 0; swipe < 8 && !player->OnScreen("StoreCoins6"); ++swipe)
                 ASSERT_TRUE(player->Drag(player->Find("StoreCoins1"), -300, 20));
             player->Step(30);
-            screens.push_back(player->Screenshot("won-04b-store-coins"));
+            screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "won-04b-store-coins"));
             const long long before = Coins(*player);
             ASSERT_TRUE(player->Tap(player->Find("PurchaseButton", "StoreCoins6")));
             ASSERT_TRUE(player->StepUntil(
@@ -658,7 +661,7 @@ TEST(Lives, AWellPlayedLifeGoesThroughEveryFeatureToTheVictory)
                 player->StepUntil([&] { return player->Find("LoadIndicatorLayer") == nullptr; }, 240));
             player->Step(10);
             EXPECT_EQ(Player::Text(player->Find("TitleLabel", "OfferDialog")), "Double offer");
-            screens.push_back(player->Screenshot("won-06-offer-dialog"));
+            screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "won-06-offer-dialog"));
             ASSERT_TRUE(player->Tap(player->Find("CloseButton", "OfferDialog")));
             ASSERT_TRUE(player->StepUntil([&] { return NoDialogOpen(*player); }, 240));
             ASSERT_TRUE(player->StepUntil([&] { return player->OnScreen("OfferButton"); }, 240));
@@ -667,7 +670,7 @@ TEST(Lives, AWellPlayedLifeGoesThroughEveryFeatureToTheVictory)
             ASSERT_TRUE(player->StepUntil([&] { return !Player::Text(player->Find("PriceLabel")).empty(); }));
             player->Step(30);
             EXPECT_EQ(Player::Text(player->Find("TextHead")), "Double offer");
-            screens.push_back(player->Screenshot("won-06a-offers"));
+            screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "won-06a-offers"));
             // The offer's hour counts down (the clock's "HH:MM:SS" orders as its text does).
             const std::string left = Player::Text(player->Find("TimeLabel"));
             EXPECT_EQ(left.size(), 8u);
@@ -684,25 +687,25 @@ TEST(Lives, AWellPlayedLifeGoesThroughEveryFeatureToTheVictory)
             ASSERT_NO_FATAL_FAILURE(OpenItems(*player, "AccommodationSceneButton"));
             ASSERT_NO_FATAL_FAILURE(BuyRow(*player, Shown(*player, "Content").at(2)));
             EXPECT_FALSE(Shown(*player, "ActiveLabel").empty()) << "the home is owned";
-            screens.push_back(player->Screenshot("won-07-home-bought"));
+            screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "won-07-home-bought"));
             ASSERT_NO_FATAL_FAILURE(BackToMain(*player));
             ASSERT_NO_FATAL_FAILURE(OpenItems(*player, "FoodSceneButton"));
             ASSERT_NO_FATAL_FAILURE(BuyRow(*player, Shown(*player, "Content").at(3)));
-            screens.push_back(player->Screenshot("won-08-food-bought"));
+            screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "won-08-food-bought"));
             ASSERT_NO_FATAL_FAILURE(BackToMain(*player));
             ASSERT_NO_FATAL_FAILURE(OpenItems(*player, "ClothesSceneButton"));
             ASSERT_NO_FATAL_FAILURE(BuyRow(*player, Shown(*player, "Content").at(2)));
-            screens.push_back(player->Screenshot("won-09-clothes-bought"));
+            screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "won-09-clothes-bought"));
             ASSERT_NO_FATAL_FAILURE(BackToMain(*player));
             ASSERT_NO_FATAL_FAILURE(OpenItems(*player, "EducationSceneButton"));
             ASSERT_NO_FATAL_FAILURE(BuyRow(*player, Shown(*player, "Content").at(2)));
             EXPECT_EQ(Shown(*player, "InProgressLabel").size(), 1u) << "the course is studied";
-            screens.push_back(player->Screenshot("won-10-course-started"));
+            screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "won-10-course-started"));
             ASSERT_NO_FATAL_FAILURE(BackToMain(*player));
             ASSERT_NO_FATAL_FAILURE(OpenItems(*player, "JobSceneButton"));
             ASSERT_NO_FATAL_FAILURE(BuyRow(*player, RowTitled(*player, "PAPER BOY")));
             EXPECT_FALSE(Shown(*player, "ActiveLabel").empty()) << "the first job is held";
-            screens.push_back(player->Screenshot("won-11-first-job"));
+            screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "won-11-first-job"));
             ASSERT_NO_FATAL_FAILURE(BackToMain(*player));
             const auto game = OpenPlayThrough(*player);
             ASSERT_NE(game, nullptr);
@@ -714,7 +717,7 @@ TEST(Lives, AWellPlayedLifeGoesThroughEveryFeatureToTheVictory)
             ASSERT_TRUE(player->Tap("MainVideoButton"));
             ASSERT_TRUE(player->WaitFor("AdCard", 30)) << "the stand-in's card covers the game";
             player->Step(10);
-            screens.push_back(player->Screenshot("won-12-video"));
+            screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "won-12-video"));
             ASSERT_TRUE(player->StepUntil([&] { return player->Find("AdCard") == nullptr; }, 400));
             ASSERT_TRUE(player->WaitFor("CoinsDialog"));
             player->Step(20);
@@ -730,7 +733,7 @@ TEST(Lives, AWellPlayedLifeGoesThroughEveryFeatureToTheVictory)
             ASSERT_TRUE(player->WaitFor("PauseDialog"));
             player->Step(30);
             EXPECT_NE(player->Find("ButtonPause", "PauseDialog"), nullptr) << "a video pauses the days";
-            screens.push_back(player->Screenshot("won-12a-pause"));
+            screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "won-12a-pause"));
             ASSERT_TRUE(player->Tap(player->Find("CloseButton", "PauseDialog")));
             ASSERT_TRUE(player->StepUntil([&] { return NoDialogOpen(*player); }, 120));
 
@@ -742,7 +745,7 @@ TEST(Lives, AWellPlayedLifeGoesThroughEveryFeatureToTheVictory)
             EXPECT_NE(
                 Player::Text(player->Find("ChallengeText", "DailyChallengeDialog")).find("challenges left"),
                 std::string::npos);
-            screens.push_back(player->Screenshot("won-12b-daily-challenge"));
+            screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "won-12b-daily-challenge"));
             ASSERT_TRUE(player->Tap(player->Find("CloseButton", "DailyChallengeDialog")));
             ASSERT_TRUE(player->StepUntil([&] { return NoDialogOpen(*player); }, 120));
 
@@ -765,7 +768,8 @@ TEST(Lives, AWellPlayedLifeGoesThroughEveryFeatureToTheVictory)
             ASSERT_TRUE(player->Tap("ButtonConsume"));
             player->Step(2);
             EXPECT_GT(Coins(*player), full) << "the business paid";
-            screens.push_back(player->Screenshot("won-14-business-collected"));
+            screens.push_back(
+                Velmora::Play::Testing::CheckedScreenshot(*player, "won-14-business-collected"));
             player->Back();
             ASSERT_TRUE(player->WaitFor(kMainSceneNode));
 
@@ -792,7 +796,7 @@ TEST(Lives, AWellPlayedLifeGoesThroughEveryFeatureToTheVictory)
             ASSERT_TRUE(player->Tap(player->Find("ButtonGet", "Deposit0")));
             ASSERT_TRUE(player->StepUntil([&] { return player->OnScreen("ButtonSet"); }, 60));
             EXPECT_GT(Coins(*player), running) << "the deposit came back with its interest";
-            screens.push_back(player->Screenshot("won-16-deposit-collected"));
+            screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "won-16-deposit-collected"));
             UseTimeServer("local:clock");
             player->Back();
             ASSERT_TRUE(player->WaitFor(kMainSceneNode));
@@ -821,7 +825,7 @@ TEST(Lives, AWellPlayedLifeGoesThroughEveryFeatureToTheVictory)
             const long long beforeSpin = Coins(*player);
             ASSERT_TRUE(player->Tap("SpinButton"));
             player->Step(20);
-            screens.push_back(player->Screenshot("won-19-slots-spinning"));
+            screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "won-19-slots-spinning"));
             player->Step(300);
             EXPECT_NE(Coins(*player), beforeSpin) << "the stake is taken";
             player->Back();
@@ -833,7 +837,7 @@ TEST(Lives, AWellPlayedLifeGoesThroughEveryFeatureToTheVictory)
             for (int tap = 0; tap < 5; ++tap)
                 ASSERT_TRUE(player->Tap("PanelTouch"));
             EXPECT_EQ(Player::Text(player->Find("SessionValText")), "5");
-            screens.push_back(player->Screenshot("won-20-clicker"));
+            screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "won-20-clicker"));
             player->Back();
             ASSERT_TRUE(player->WaitFor("FindGirlButton"));
             player->Step(30);
@@ -847,7 +851,7 @@ TEST(Lives, AWellPlayedLifeGoesThroughEveryFeatureToTheVictory)
             ASSERT_TRUE(player->Tap("Panel_1"));
             player->Step(30);
             EXPECT_EQ(cards->GetDeck().GetCount(), Velmora::FindGirl::kCards - 1) << "one card taken";
-            screens.push_back(player->Screenshot("won-21-card-game"));
+            screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "won-21-card-game"));
             player->Back();
             player->Step(30);
             player->Back();
@@ -861,7 +865,7 @@ TEST(Lives, AWellPlayedLifeGoesThroughEveryFeatureToTheVictory)
             ASSERT_TRUE(player->Tap("MiniGamesButton"));
             ASSERT_TRUE(player->WaitFor("MiniGameInfoScene"));
             player->Step(30);
-            screens.push_back(player->Screenshot("won-21a-minigame-info"));
+            screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "won-21a-minigame-info"));
             EXPECT_EQ(Player::Text(player->Find("CategoryLabel", "FindGirlItem")), "Find the girl");
             EXPECT_NE(Player::Text(player->Find("ValueLabel", "SlotsItem")), "0")
                 << "the spin's stake and win";
@@ -904,7 +908,7 @@ TEST(Lives, AWellPlayedLifeGoesThroughEveryFeatureToTheVictory)
             ASSERT_GE(languages.size(), 2u);
             ASSERT_TRUE(player->Tap(languages[1]));
             player->Step(10);
-            screens.push_back(player->Screenshot("won-22-settings-language"));
+            screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "won-22-settings-language"));
             ASSERT_TRUE(player->Tap(player->Find("CloseButton", "LanguageDialog")));
             player->Step(30);
             ASSERT_TRUE(player->Tap(player->Find("CloseButton", "SettingsDialog")));
@@ -980,13 +984,13 @@ TEST(Lives, AWellPlayedLifeGoesThroughEveryFeatureToTheVictory)
             }
             EXPECT_EQ(gained, 12 * rent) << "the event's amount, paid on its day";
             player->Step(30);
-            screens.push_back(player->Screenshot("won-23a-random-event"));
+            screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "won-23a-random-event"));
             // The tester's instruments, from the main screen of a tester's game.
             ASSERT_TRUE(player->Tap("Testers"));
             ASSERT_TRUE(player->WaitFor("TestersDialog"));
             player->Step(40);
             EXPECT_FALSE(Player::Text(player->Find("VersionLabel", "TestersDialog")).empty());
-            screens.push_back(player->Screenshot("won-23b-testers"));
+            screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "won-23b-testers"));
             ASSERT_TRUE(player->Tap(player->Find("CloseButton", "TestersDialog")));
             ASSERT_TRUE(player->StepUntil([&] { return NoDialogOpen(*player); }, 120));
             ASSERT_NO_FATAL_FAILURE(
@@ -1001,7 +1005,7 @@ TEST(Lives, AWellPlayedLifeGoesThroughEveryFeatureToTheVictory)
             player->Step(30);
             kiln::Node* win = player->Find("ActionButton", "WinQuestItem");
             ASSERT_NE(win, nullptr) << "the whole garage upgraded wins the quest";
-            screens.push_back(player->Screenshot("won-26-win-quest"));
+            screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "won-26-win-quest"));
             // Lifted wholly above the banner, then collected.
             ASSERT_TRUE(player->Drag(player->Find("Scroll"), -250, 20));
             player->Step(30);
@@ -1013,12 +1017,12 @@ TEST(Lives, AWellPlayedLifeGoesThroughEveryFeatureToTheVictory)
             player->Back();
             ASSERT_TRUE(player->WaitFor("WinGameDialog", 600)) << "the victory is told";
             player->Step(60);
-            screens.push_back(player->Screenshot("won-27-victory"));
+            screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "won-27-victory"));
             ASSERT_TRUE(player->Tap(player->Find("ContinueButton", "WinGameDialog")));
             // The victory's story, told screen by screen until the win dialog.
             ASSERT_TRUE(player->WaitFor("Shramp", 600)) << "the victory's story follows";
             player->Step(90);
-            screens.push_back(player->Screenshot("won-28-victory-story"));
+            screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "won-28-victory-story"));
             for (int step = 0; step < 20 && player->Find("ButtonStart") == nullptr; ++step)
             {
                 for (const char* next : {"NextButton", "ConfirmButton", "ForgiveButton"})
@@ -1031,11 +1035,12 @@ TEST(Lives, AWellPlayedLifeGoesThroughEveryFeatureToTheVictory)
             }
             ASSERT_TRUE(player->WaitFor("ButtonStart", 600)) << "the win dialog follows";
             player->Step(60);
-            screens.push_back(player->Screenshot("won-29-win-dialog"));
+            screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "won-29-win-dialog"));
             ASSERT_TRUE(player->Tap("CloseButton"));
             ASSERT_TRUE(player->WaitFor(kStartSceneNode));
             player->Step(60);
-            screens.push_back(player->Screenshot("won-30-start-after-victory"));
+            screens.push_back(
+                Velmora::Play::Testing::CheckedScreenshot(*player, "won-30-start-after-victory"));
             ExpectPhoneScreens(screens);
             player->Close();
         });

@@ -35,6 +35,7 @@
 #include "game/Text/TextContext.h"
 #include "tests/engine/platform/TempFolder.h"
 #include "tests/play/PlayTestSupport.h"
+#include "tests/play/ScreenReport.h"
 
 namespace
 {
@@ -97,7 +98,10 @@ protected:
         EXPECT_EQ(Shown("Balance"), text->ResolveCoinsFormatter()(Game().balance->GetCoins()));
     }
 
-    void Shoot(const std::string& name) { screens.push_back(player->Screenshot(name)); }
+    void Shoot(const std::string& name)
+    {
+        screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, name));
+    }
 
     void TearDown() override { Velmora::Play::Testing::ExpectPhoneScreens(screens); }
 

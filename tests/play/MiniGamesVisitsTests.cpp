@@ -29,6 +29,7 @@
 #include "game/RurirodeScene/LayerFactory.h"
 #include "tests/engine/platform/TempFolder.h"
 #include "tests/play/PlayTestSupport.h"
+#include "tests/play/ScreenReport.h"
 
 namespace Velmora::Play::MiniGamesVisitsTesting
 {
@@ -100,12 +101,12 @@ TEST(MiniGamesVisits, TheMoneyClickerEarnsByTapAndHeldFingerAndBanksTheCoinsOnce
     std::vector<std::string> shots;
     std::unique_ptr<Player> player = StartAtTheCasino(save, shots);
     ASSERT_NE(player, nullptr);
-    shots.push_back(player->Screenshot("minigames-01-waiting"));
+    shots.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "minigames-01-waiting"));
     ASSERT_TRUE(player->Tap("ClickerButton"));
     ASSERT_TRUE(player->WaitFor("RurirodeScene"));
     // A new game's bar fills on the clicker's first second.
     player->Step(80);
-    shots.push_back(player->Screenshot("minigames-02-clicker"));
+    shots.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "minigames-02-clicker"));
     EXPECT_EQ(Player::Text(player->Find("SessionValText")), "0");
     EXPECT_EQ(Player::Text(player->Find("TextPlus")), "x1");
 
@@ -116,15 +117,15 @@ TEST(MiniGamesVisits, TheMoneyClickerEarnsByTapAndHeldFingerAndBanksTheCoinsOnce
     EXPECT_EQ(Player::Text(player->Find("SessionValText")), "2");
     // Held for two and a half seconds: a batch of three clicks each full second, one more on the lift.
     int bills = 0;
-    ASSERT_TRUE(player->Hold(player->Find("PanelTouch"), 150,
-                             [&]
-                             {
-                                 shots.push_back(player->Screenshot("minigames-03-clicker-held"));
-                                 const auto* scene = player->Find("RurirodeScene");
-                                 const auto* emitter =
-                                     QethGames::Kiln::GetComponent<RurirodeScene::MoneyEmitter2>(scene);
-                                 bills = emitter != nullptr ? emitter->GetBillCount() : 0;
-                             }));
+    ASSERT_TRUE(player->Hold(
+        player->Find("PanelTouch"), 150,
+        [&]
+        {
+            shots.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "minigames-03-clicker-held"));
+            const auto* scene = player->Find("RurirodeScene");
+            const auto* emitter = QethGames::Kiln::GetComponent<RurirodeScene::MoneyEmitter2>(scene);
+            bills = emitter != nullptr ? emitter->GetBillCount() : 0;
+        }));
     EXPECT_GT(bills, 10) << "a bill at the press, every move and every 0.15 s";
     EXPECT_EQ(Player::Text(player->Find("SessionValText")), "9");
     EXPECT_EQ(BalanceWithoutPay(*player, from), before) << "pending until taken";
@@ -133,7 +134,7 @@ TEST(MiniGamesVisits, TheMoneyClickerEarnsByTapAndHeldFingerAndBanksTheCoinsOnce
     player->Step(20);
     EXPECT_EQ(BalanceWithoutPay(*player, from), before + 9);
     EXPECT_EQ(Player::Text(player->Find("SessionValText")), "0");
-    shots.push_back(player->Screenshot("minigames-04-clicker-banked"));
+    shots.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "minigames-04-clicker-banked"));
 
     // Coins left pending are banked on leaving, once.
     ASSERT_TRUE(player->Tap("PanelTouch"));
@@ -166,7 +167,7 @@ TEST(MiniGamesVisits, TheCardGameTakesOneCardPerDealUntilItPays)
     ASSERT_TRUE(player->Tap("FindGirlButton"));
     ASSERT_TRUE(player->WaitFor("FindGirlScene"));
     player->Step(40);
-    shots.push_back(player->Screenshot("minigames-05-cards-dealt"));
+    shots.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "minigames-05-cards-dealt"));
     const auto* layer = dynamic_cast<FindGirl::FindGirlGameLayer*>(player->Find("FindGirlScene"));
     ASSERT_NE(layer, nullptr);
     EXPECT_EQ(layer->GetDeck().GetCount(), FindGirl::kCards);
@@ -207,8 +208,8 @@ TEST(MiniGamesVisits, TheCardGameTakesOneCardPerDealUntilItPays)
         EXPECT_TRUE(AdsPanelShown(*layer));
         paid = after > before;
         if (deal == 0 || paid)
-            shots.push_back(
-                player->Screenshot(paid ? "minigames-07-cards-paid" : "minigames-06-cards-picked"));
+            shots.push_back(Velmora::Play::Testing::CheckedScreenshot(
+                *player, paid ? "minigames-07-cards-paid" : "minigames-06-cards-picked"));
         if (!paid)
         {
             // A miss saddens: after a few, the happiness alert comes over the cards and is closed.
@@ -241,7 +242,7 @@ TEST(MiniGamesVisits, TheCardGameTakesOneCardPerDealUntilItPays)
     ASSERT_TRUE(player->Tap("MiniGamesButton"));
     ASSERT_TRUE(player->WaitFor("MiniGameInfoScene"));
     player->Step(30);
-    shots.push_back(player->Screenshot("minigames-08-information"));
+    shots.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "minigames-08-information"));
     EXPECT_EQ(Player::Text(player->Find("CategoryLabel", "FindGirlItem")), "Find the girl");
     EXPECT_EQ(Player::Text(player->Find("ValueLabel", "FindGirlItem")), "+" + std::to_string(won));
     EXPECT_EQ(Player::Text(player->Find("ScoreFGLabel", "FindGirlItem")),

@@ -29,6 +29,7 @@
 #include "platform/security/Keychain.h"
 #include "tests/engine/platform/TempFolder.h"
 #include "tests/play/PlayThroughSupport.h"
+#include "tests/play/ScreenReport.h"
 
 namespace
 {
@@ -125,7 +126,7 @@ TEST_F(PauseVisits, TheVideoPausesTheDaysAndThePauseOutlivesARestartUntilPlay)
         EXPECT_FLOAT_EQ(GroupButton(*player, TimeStatus::Play)->getScale(), 1.5f) << "the current speed";
         EXPECT_FALSE(GroupButton(*player, TimeStatus::SpeedUp)->isVisible()) << "not bought";
         EXPECT_NE(player->Find("ButtonDisable", "PauseButtonGroup"), nullptr);
-        screens.push_back(player->Screenshot("pause-00-main-speed-group"));
+        screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "pause-00-main-speed-group"));
         // The ad client has started and the video has loaded.
         player->PassSeconds(2);
 
@@ -135,7 +136,7 @@ TEST_F(PauseVisits, TheVideoPausesTheDaysAndThePauseOutlivesARestartUntilPlay)
         EXPECT_EQ(game->GetPause()->GetStatus(), TimeStatus::Play) << "opening the dialog pauses nothing";
         EXPECT_NE(player->Find("ButtonPause", "PauseDialog"), nullptr);
         EXPECT_EQ(player->Find("ButtonPlay", "PauseDialog"), nullptr);
-        screens.push_back(player->Screenshot("pause-01-dialog"));
+        screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "pause-01-dialog"));
 
         ASSERT_TRUE(player->Tap(player->Find("ButtonPause", "PauseDialog")));
         ASSERT_TRUE(player->WaitFor("AdCard", 30)) << "the stand-in's video";
@@ -144,7 +145,7 @@ TEST_F(PauseVisits, TheVideoPausesTheDaysAndThePauseOutlivesARestartUntilPlay)
         EXPECT_EQ(game->GetPause()->GetStatus(), TimeStatus::Pause);
         EXPECT_TRUE(game->GetExecutor()->IsPaused());
         EXPECT_NE(player->Find("ButtonPlay", "PauseDialog"), nullptr) << "the dialog now offers play";
-        screens.push_back(player->Screenshot("pause-02-paused-dialog"));
+        screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "pause-02-paused-dialog"));
 
         ASSERT_TRUE(player->Tap(player->Find("CloseButton", "PauseDialog")));
         ASSERT_TRUE(player->StepUntil([&] { return player->Find("PauseDialog") == nullptr; }, 120));
@@ -152,7 +153,7 @@ TEST_F(PauseVisits, TheVideoPausesTheDaysAndThePauseOutlivesARestartUntilPlay)
         player->PassSeconds(3);
         EXPECT_EQ(Day(*game), day) << "no day passes while paused";
         EXPECT_FLOAT_EQ(GroupButton(*player, TimeStatus::Pause)->getScale(), 1.5f);
-        screens.push_back(player->Screenshot("pause-03-main-paused"));
+        screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "pause-03-main-paused"));
         player->Close();
     }
 
@@ -175,7 +176,7 @@ TEST_F(PauseVisits, TheVideoPausesTheDaysAndThePauseOutlivesARestartUntilPlay)
     player->Step(5);
     EXPECT_EQ(game->GetPause()->GetStatus(), TimeStatus::Play);
     EXPECT_FALSE(game->GetExecutor()->IsPaused());
-    screens.push_back(player->Screenshot("pause-05-playing-again"));
+    screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "pause-05-playing-again"));
     ASSERT_TRUE(player->Tap(player->Find("CloseButton", "PauseDialog")));
     ASSERT_TRUE(player->StepUntil([&] { return player->Find("PauseDialog") == nullptr; }, 120));
     player->PassSeconds(3);
@@ -242,7 +243,7 @@ TEST_F(PauseVisits, TheInfoScreenOpensAtItsPageAndItsTabsTurnThePages)
     EXPECT_EQ(pages->getCurrentPageIndex(), 0);
     EXPECT_NE(player->Find("BalanceInfoScene", "InfoScene"), nullptr) << "the balance page is built";
     EXPECT_EQ(player->Find("WishesScene", "InfoScene"), nullptr) << "two pages away: not built";
-    screens.push_back(player->Screenshot("info-01-balance-page"));
+    screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "info-01-balance-page"));
 
     std::vector<kiln::Node*> tabs;
     (void)QethGames::Kiln::FindNodes(player->Find("ButtonsPanel", "InfoScene"), "SectionButton", tabs);
@@ -251,7 +252,7 @@ TEST_F(PauseVisits, TheInfoScreenOpensAtItsPageAndItsTabsTurnThePages)
     ASSERT_TRUE(player->StepUntil([&] { return pages->getCurrentPageIndex() == 2; }, 180));
     player->Step(60);
     EXPECT_NE(player->Find("WishesScene", "InfoScene"), nullptr) << "the wishes page is built";
-    screens.push_back(player->Screenshot("info-02-wishes-page"));
+    screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "info-02-wishes-page"));
 
     player->Back();
     ASSERT_TRUE(player->StepUntil([&] { return player->Find("InfoScene") == nullptr; }, 120));
@@ -263,7 +264,7 @@ TEST_F(PauseVisits, TheInfoScreenOpensAtItsPageAndItsTabsTurnThePages)
     pages = dynamic_cast<kiln::ui::PageView*>(player->Find("PageView", "InfoScene"));
     ASSERT_NE(pages, nullptr);
     EXPECT_EQ(pages->getCurrentPageIndex(), 2) << "the wishes button opens the wishes page";
-    screens.push_back(player->Screenshot("info-03-opened-at-wishes"));
+    screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "info-03-opened-at-wishes"));
     for (const std::string& path : screens)
         EXPECT_FALSE(path.empty());
 }

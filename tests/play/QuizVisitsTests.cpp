@@ -30,6 +30,7 @@
 #include "tests/platform/http/TestServer.h"
 #include "tests/play/PlayThroughSupport.h"
 #include "tests/play/SavedGames.h"
+#include "tests/play/ScreenReport.h"
 
 namespace
 {
@@ -155,28 +156,28 @@ TEST_F(QuizVisits, TheFirstMissionIsWonFromTheChallengesScreenAndTheSecondOpensT
     ASSERT_TRUE(player->StepUntil([&] { return player->OnScreen("LockPanel"); }, 120));
     EXPECT_EQ(player->Find("Button", "Campaign"), nullptr) << "nothing opens without server time";
     player->Step(20);
-    screens.push_back(player->Screenshot("quiz-01-challenges-locked"));
+    screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "quiz-01-challenges-locked"));
 
     const long long now = Now();
     ServerTime(now);
     ASSERT_NO_FATAL_FAILURE(OpenMission());
     EXPECT_EQ(TextOf("MissionLabel", "DailyChallenge2Scene"), "Mission 1: A tight budget");
     EXPECT_EQ(TextOf("TextText", "DailyChallenge2Scene"), "Morning. How do you start the day?");
-    screens.push_back(player->Screenshot("quiz-02-mission-1"));
+    screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "quiz-02-mission-1"));
 
     // The budget mission: the team lunch wins it outright, and the purse never runs dry.
     game->GetExecutor()->Pause(); // no day's income while the reward is counted
     for (const int answer : {0, 0, 1, 0})
         ASSERT_NO_FATAL_FAILURE(Choose(answer));
     EXPECT_EQ(TextOf("TextText", "DailyChallenge2Scene"), "Lunch break.");
-    screens.push_back(player->Screenshot("quiz-03-mission-1-question-5"));
+    screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "quiz-03-mission-1-question-5"));
     for (const int answer : {1, 1, 0, 1, 1, 1})
         ASSERT_NO_FATAL_FAILURE(Choose(answer));
     ASSERT_TRUE(player->WaitFor("WinPanel"));
     player->Step(30);
     EXPECT_EQ(TextOf("Descr", "WinPanel"),
               "A bold move! Treating the team won you friends for life. Mission complete.");
-    screens.push_back(player->Screenshot("quiz-04-mission-1-won"));
+    screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "quiz-04-mission-1-won"));
     const long long before = Balance();
     ASSERT_TRUE(player->Tap(player->Find("CancelButton", "WinPanel")));
     ASSERT_TRUE(player->StepUntil([&] { return Velmora::Play::Testing::NoDialogOpen(*player); }));
@@ -192,13 +193,13 @@ TEST_F(QuizVisits, TheFirstMissionIsWonFromTheChallengesScreenAndTheSecondOpensT
     ASSERT_TRUE(player->StepUntil([&] { return player->OnScreen("TimerPanel"); }, 240));
     EXPECT_EQ(player->Find("Button", "Campaign"), nullptr);
     player->Step(20);
-    screens.push_back(player->Screenshot("quiz-05-next-mission-waits"));
+    screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "quiz-05-next-mission-waits"));
 
     // The next server day the second mission opens.
     ServerTime(now + 86400 + 60);
     ASSERT_NO_FATAL_FAILURE(OpenMission());
     EXPECT_EQ(TextOf("MissionLabel", "DailyChallenge2Scene"), "Mission 2: A day at work");
-    screens.push_back(player->Screenshot("quiz-06-mission-2-next-day"));
+    screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "quiz-06-mission-2-next-day"));
     for (const std::string& path : screens)
         EXPECT_FALSE(path.empty());
 }

@@ -38,6 +38,7 @@
 #include "tests/play/PlayTestSupport.h"
 #include "tests/play/PlayThroughSupport.h"
 #include "tests/play/SavedGames.h"
+#include "tests/play/ScreenReport.h"
 
 namespace
 {
@@ -99,11 +100,11 @@ TEST(SettingsVisits, MusicSwitchedOffOnTheStartScreenStaysOffAndTheSecondLanguag
         EXPECT_EQ(player->Find("CharacterCreateBtn"), nullptr) << "no character section on the start screen";
         EXPECT_NE(player->Find("VersionLabel"), nullptr);
         ASSERT_TRUE(IsSelected(player->Find("MusicSwitch"))) << "music plays at a first start";
-        EXPECT_FALSE(player->Screenshot("settings-01-start").empty());
+        EXPECT_FALSE(Velmora::Play::Testing::CheckedScreenshot(*player, "settings-01-start").empty());
         ASSERT_TRUE(player->Tap("MusicSwitch"));
         player->Step(5);
         EXPECT_FALSE(IsSelected(player->Find("MusicSwitch")));
-        EXPECT_FALSE(player->Screenshot("settings-02-music-off").empty());
+        EXPECT_FALSE(Velmora::Play::Testing::CheckedScreenshot(*player, "settings-02-music-off").empty());
 
         ASSERT_TRUE(player->Tap("LanguageButton"));
         ASSERT_TRUE(player->WaitFor("LanguageDialog"));
@@ -119,7 +120,7 @@ TEST(SettingsVisits, MusicSwitchedOffOnTheStartScreenStaysOffAndTheSecondLanguag
         player->Step(5);
         EXPECT_TRUE(IsSelected(buttons[1]));
         EXPECT_FALSE(IsSelected(buttons[0]));
-        EXPECT_FALSE(player->Screenshot("settings-03-language").empty());
+        EXPECT_FALSE(Velmora::Play::Testing::CheckedScreenshot(*player, "settings-03-language").empty());
         ASSERT_TRUE(player->Tap(player->Find("CloseButton", "LanguageDialog")));
         player->Step(40);
         ASSERT_TRUE(player->Tap(player->Find("CloseButton", "SettingsDialog")));
@@ -134,7 +135,7 @@ TEST(SettingsVisits, MusicSwitchedOffOnTheStartScreenStaysOffAndTheSecondLanguag
     OpenSettings(*player);
     EXPECT_FALSE(IsSelected(player->Find("MusicSwitch"))) << "music stays off after the restart";
     EXPECT_EQ(Player::Text(player->Find("TitleText", "SettingsDialog")), "Einstellungen");
-    EXPECT_FALSE(player->Screenshot("settings-04-after-restart").empty());
+    EXPECT_FALSE(Velmora::Play::Testing::CheckedScreenshot(*player, "settings-04-after-restart").empty());
 }
 
 TEST(SettingsVisits, WriteToSupportWithNothingToOpenTheMailLinkShowsTheAddressToWriteTo)
@@ -164,7 +165,7 @@ TEST(SettingsVisits, WriteToSupportWithNothingToOpenTheMailLinkShowsTheAddressTo
     EXPECT_EQ(Player::Text(player->Find("TitleText", "InfoDialog")), "Write to support");
     EXPECT_EQ(Player::Text(player->Find("MessageText", "InfoDialog")),
               "No mail program could be opened. Please write to us at support@velmora.example.");
-    EXPECT_FALSE(player->Screenshot("support-01-not-opened").empty());
+    EXPECT_FALSE(Velmora::Play::Testing::CheckedScreenshot(*player, "support-01-not-opened").empty());
     ASSERT_TRUE(player->Tap(player->Find("OkButton", "InfoDialog")));
     ASSERT_TRUE(player->StepUntil([&] { return player->Find("InfoDialog") == nullptr; }));
     ASSERT_TRUE(player->StepUntil([&] { return player->OnScreen("SupportButton"); }))
@@ -202,17 +203,17 @@ TEST(SettingsVisits, InAPlayThroughTheCharacterSectionLeadsBackToTheStartScreenA
     OpenSettings(*player);
     ASSERT_NE(player->Find("CharacterCreateBtn"), nullptr);
     EXPECT_EQ(player->Find("CharacterDeleteBtn"), nullptr);
-    EXPECT_FALSE(player->Screenshot("settings-05-in-game").empty());
+    EXPECT_FALSE(Velmora::Play::Testing::CheckedScreenshot(*player, "settings-05-in-game").empty());
     ASSERT_TRUE(player->Tap("CharacterCreateBtn"));
     ASSERT_TRUE(player->WaitFor("LoadGameDialog"));
     player->Step(40);
-    EXPECT_FALSE(player->Screenshot("settings-06-begin-anew").empty());
+    EXPECT_FALSE(Velmora::Play::Testing::CheckedScreenshot(*player, "settings-06-begin-anew").empty());
     ASSERT_TRUE(player->Tap(player->Find("AcceptButton", "LoadGameDialog")));
     ASSERT_TRUE(player->StepUntil([&] { return player->Find(kMainSceneNode) == nullptr; }));
     ASSERT_TRUE(player->WaitFor(kStartSceneNode));
     player->Step(60);
     EXPECT_EQ(player->Find("SettingsDialog"), nullptr);
-    EXPECT_FALSE(player->Screenshot("settings-07-back-at-start").empty());
+    EXPECT_FALSE(Velmora::Play::Testing::CheckedScreenshot(*player, "settings-07-back-at-start").empty());
 }
 
 } // namespace
@@ -300,7 +301,7 @@ TEST(SettingsVisits, APlayerBackAfterAnHourCollectsTheReturnRewardOnce)
     ASSERT_GE(before, 0);
     EXPECT_EQ(Player::Text(player->Find("TextDetails", "ReturnRewardDialog")),
               "Collect 500 coins for coming back.");
-    EXPECT_FALSE(player->Screenshot("return-reward-01-dialog").empty());
+    EXPECT_FALSE(Velmora::Play::Testing::CheckedScreenshot(*player, "return-reward-01-dialog").empty());
     kiln::Node* activate = player->Find("ActivateButton", "ReturnRewardDialog");
     ASSERT_TRUE(player->Tap(activate));
     // A second tap, while the dialog may still be there, pays nothing more.
@@ -309,7 +310,7 @@ TEST(SettingsVisits, APlayerBackAfterAnHourCollectsTheReturnRewardOnce)
     player->Step(120);
     EXPECT_EQ(Coins(*player), before + 500);
     EXPECT_EQ(player->Find("ReturnRewardDialog"), nullptr) << "offered once";
-    EXPECT_FALSE(player->Screenshot("return-reward-02-collected").empty());
+    EXPECT_FALSE(Velmora::Play::Testing::CheckedScreenshot(*player, "return-reward-02-collected").empty());
     player->Close();
     player.reset();
 
@@ -322,7 +323,8 @@ TEST(SettingsVisits, APlayerBackAfterAnHourCollectsTheReturnRewardOnce)
     player->Step(180);
     EXPECT_EQ(player->Find("ReturnRewardDialog"), nullptr) << "not due again after the restart";
     EXPECT_EQ(Coins(*player), before + 500) << "paid once across the restart";
-    EXPECT_FALSE(player->Screenshot("return-reward-03-after-restart").empty());
+    EXPECT_FALSE(
+        Velmora::Play::Testing::CheckedScreenshot(*player, "return-reward-03-after-restart").empty());
 }
 
 TEST(SettingsVisits, AJobChangeBringsTheRateAppDialogAndFiveStarsOpenTheStorePage)
@@ -351,7 +353,7 @@ TEST(SettingsVisits, AJobChangeBringsTheRateAppDialogAndFiveStarsOpenTheStorePag
     player->Step(40);
     // The same change of job asks whether reminders may come, once the rate-app dialog is done.
     EXPECT_EQ(player->Find("ConfirmDialog"), nullptr) << "one dialog at a time";
-    EXPECT_FALSE(player->Screenshot("rate-app-01-like").empty());
+    EXPECT_FALSE(Velmora::Play::Testing::CheckedScreenshot(*player, "rate-app-01-like").empty());
     ASSERT_TRUE(player->Tap(player->Find("ButtonYes", "RateLikePanel")));
     ASSERT_TRUE(player->WaitFor("RateStarsDialogPanel"));
     player->Step(40);
@@ -360,7 +362,7 @@ TEST(SettingsVisits, AJobChangeBringsTheRateAppDialogAndFiveStarsOpenTheStorePag
     ASSERT_NE(fifth, nullptr);
     ASSERT_TRUE(player->Tap(fifth));
     player->Step(40);
-    EXPECT_FALSE(player->Screenshot("rate-app-02-five-stars").empty());
+    EXPECT_FALSE(Velmora::Play::Testing::CheckedScreenshot(*player, "rate-app-02-five-stars").empty());
     ASSERT_TRUE(player->Tap(player->Find("ButtonYes", "RateStarsDialogPanel")));
     ASSERT_TRUE(player->WaitFor("RateEndDialogPanel"));
     player->Step(40);
@@ -368,12 +370,13 @@ TEST(SettingsVisits, AJobChangeBringsTheRateAppDialogAndFiveStarsOpenTheStorePag
     // The reminders question comes once the rating is given, over the thanks: answered first.
     ASSERT_TRUE(player->WaitFor("ConfirmDialog")) << "the reminders question comes next";
     player->Step(40);
-    EXPECT_FALSE(player->Screenshot("rate-app-03-reminders-question").empty());
+    EXPECT_FALSE(
+        Velmora::Play::Testing::CheckedScreenshot(*player, "rate-app-03-reminders-question").empty());
     ASSERT_TRUE(player->Tap(player->Find("CancelButton", "ConfirmDialog")));
     ASSERT_TRUE(player->StepUntil([&] { return player->Find("ConfirmDialog") == nullptr; }, 120));
     ASSERT_TRUE(player->StepUntil([&] { return player->OnScreen("ButtonYes"); }, 120));
     player->Step(40);
-    EXPECT_FALSE(player->Screenshot("rate-app-04-thanks").empty());
+    EXPECT_FALSE(Velmora::Play::Testing::CheckedScreenshot(*player, "rate-app-04-thanks").empty());
     ASSERT_TRUE(player->Tap(player->Find("ButtonYes", "RateEndDialogPanel")));
     ASSERT_TRUE(player->StepUntil([&] { return player->Find("RateEndDialogPanel") == nullptr; }));
 
@@ -418,7 +421,7 @@ TEST(SettingsVisits, ATestersGameOpensItsDialogWhoseSkipAndCoinsLastAcrossAResta
         ASSERT_TRUE(player->WaitFor("TestersDialog"));
         player->Step(40);
         EXPECT_FALSE(Player::Text(player->Find("VersionLabel", "TestersDialog")).empty());
-        EXPECT_FALSE(player->Screenshot("testers-01-dialog").empty());
+        EXPECT_FALSE(Velmora::Play::Testing::CheckedScreenshot(*player, "testers-01-dialog").empty());
         const long long before = Coins(*player);
         ASSERT_TRUE(player->Tap(player->Find("DevAddMoney", "TestersDialog")));
         ASSERT_TRUE(player->Tap(player->Find("1hSkip", "TestersDialog")));
@@ -429,7 +432,7 @@ TEST(SettingsVisits, ATestersGameOpensItsDialogWhoseSkipAndCoinsLastAcrossAResta
         EXPECT_EQ(game->GetTimeShift(), 7200.0);
         ASSERT_TRUE(player->Tap(player->Find("CloseButton", "TestersDialog")));
         ASSERT_TRUE(player->StepUntil([&] { return player->Find("TestersDialog") == nullptr; }));
-        EXPECT_FALSE(player->Screenshot("testers-02-closed").empty());
+        EXPECT_FALSE(Velmora::Play::Testing::CheckedScreenshot(*player, "testers-02-closed").empty());
         player->Close();
     }
 
@@ -465,7 +468,7 @@ TEST(SettingsVisits, TheSlotMachineTakesTheRaisedStakeAndPaysTheLineItsReelsStop
     ASSERT_TRUE(player->Tap("CasinoSceneButton"));
     ASSERT_TRUE(player->WaitFor("WaitingScene"));
     player->Step(40);
-    EXPECT_FALSE(player->Screenshot("slots-01-waiting").empty());
+    EXPECT_FALSE(Velmora::Play::Testing::CheckedScreenshot(*player, "slots-01-waiting").empty());
     ASSERT_TRUE(player->Tap("PlayButton"));
     ASSERT_TRUE(player->WaitFor("SlotsScene"));
     player->Step(40);
@@ -477,7 +480,7 @@ TEST(SettingsVisits, TheSlotMachineTakesTheRaisedStakeAndPaysTheLineItsReelsStop
     ASSERT_TRUE(player->Tap("PlusBtn"));
     player->Step(5);
     EXPECT_EQ(Player::Text(player->Find("BetLabel")), "300");
-    EXPECT_FALSE(player->Screenshot("slots-02-machine").empty());
+    EXPECT_FALSE(Velmora::Play::Testing::CheckedScreenshot(*player, "slots-02-machine").empty());
 
     // Coins less any salary: a month may end while the machine plays.
     const Velmora::Date from = game->calendar->GetCurrentDate();
@@ -488,7 +491,7 @@ TEST(SettingsVisits, TheSlotMachineTakesTheRaisedStakeAndPaysTheLineItsReelsStop
     ASSERT_TRUE(machine->IsRunning());
     EXPECT_FALSE(player->Tap("SpinButton")) << "hidden while the reels run";
     player->Step(20);
-    EXPECT_FALSE(player->Screenshot("slots-03-spinning").empty());
+    EXPECT_FALSE(Velmora::Play::Testing::CheckedScreenshot(*player, "slots-03-spinning").empty());
     ASSERT_TRUE(player->StepUntil([&] { return !machine->IsRunning(); }));
     player->Step(10);
     ASSERT_NE(slots.GetLine(), nullptr);
@@ -499,7 +502,7 @@ TEST(SettingsVisits, TheSlotMachineTakesTheRaisedStakeAndPaysTheLineItsReelsStop
     EXPECT_EQ(slots.GetCashback(), win == 0 ? 30 : 0);
     EXPECT_EQ(player->Find("ButtonCashback") != nullptr, win == 0) << "shown only with cashback";
     player->Step(40);
-    EXPECT_FALSE(player->Screenshot("slots-04-settled").empty());
+    EXPECT_FALSE(Velmora::Play::Testing::CheckedScreenshot(*player, "slots-04-settled").empty());
     if (win > 0)
     {
         // In the machine's short coins ("1.5K" from a thousand on).
@@ -533,7 +536,7 @@ TEST(SettingsVisits, TheSlotMachineTakesTheRaisedStakeAndPaysTheLineItsReelsStop
     ASSERT_TRUE(player->WaitFor("SlotCashbackDialog"));
     player->Step(40);
     EXPECT_EQ(Player::Text(player->Find("CoinsText", "SlotCashbackDialog")), "+" + std::to_string(cashback));
-    EXPECT_FALSE(player->Screenshot("slots-05-cashback").empty());
+    EXPECT_FALSE(Velmora::Play::Testing::CheckedScreenshot(*player, "slots-05-cashback").empty());
     const long long withCashback = coins();
     ASSERT_TRUE(player->Tap(player->Find("CloseButton", "SlotCashbackDialog")));
     ASSERT_TRUE(player->StepUntil([&] { return Velmora::Play::Testing::NoDialogOpen(*player); }));
@@ -569,7 +572,7 @@ TEST(SettingsVisits, TheSlotMachineTakesTheRaisedStakeAndPaysTheLineItsReelsStop
     ASSERT_TRUE(player->Tap("MiniGamesButton"));
     ASSERT_TRUE(player->WaitFor("MiniGameInfoScene"));
     player->Step(30);
-    EXPECT_FALSE(player->Screenshot("slots-06-information").empty());
+    EXPECT_FALSE(Velmora::Play::Testing::CheckedScreenshot(*player, "slots-06-information").empty());
     EXPECT_EQ(Player::Text(player->Find("ValueLabel", "SlotsItem")),
               (net > 0 ? "+" : "") + Velmora::Text::AbbreviateAmount(net));
 }
@@ -633,7 +636,7 @@ TEST(SettingsVisits, AWatchedVideoBoostsTheSlotMachineAndTheVipGuestBoughtIsGree
     player->Step(10);
     EXPECT_EQ(Player::Text(player->Find("TextSpins", "AdsPanel")), "Boosted spins left: 3");
     EXPECT_EQ(player->Find("Button", "AdsPanel"), nullptr) << "no second boost while one runs";
-    EXPECT_FALSE(player->Screenshot("slots-07-boosted").empty());
+    EXPECT_FALSE(Velmora::Play::Testing::CheckedScreenshot(*player, "slots-07-boosted").empty());
 
     // The VIP guest's dialog prices the product and buys it through the store.
     ASSERT_TRUE(player->Tap("VipButton"));
@@ -646,7 +649,7 @@ TEST(SettingsVisits, AWatchedVideoBoostsTheSlotMachineAndTheVipGuestBoughtIsGree
     // The boost's cooldown counts down on the wall clock from 12 hours.
     const std::string cooldown = Player::Text(player->Find("TimerText", "VipSlotDialog"));
     EXPECT_TRUE(cooldown == "12:00:00" || cooldown.rfind("11:59:", 0) == 0) << cooldown;
-    EXPECT_FALSE(player->Screenshot("slots-08-vip-guest").empty());
+    EXPECT_FALSE(Velmora::Play::Testing::CheckedScreenshot(*player, "slots-08-vip-guest").empty());
     ASSERT_TRUE(player->Tap(player->Find("ActivateButton", "VipSlotDialog")));
     ASSERT_TRUE(player->StepUntil([&] { return player->Find("VipSlotDialog") == nullptr; }))
         << "closed at once, whatever the purchase does";
@@ -664,7 +667,7 @@ TEST(SettingsVisits, AWatchedVideoBoostsTheSlotMachineAndTheVipGuestBoughtIsGree
     ASSERT_TRUE(player->StepUntil([&] { return player->Find("VipBadge", "AdsPanel") != nullptr; }));
     EXPECT_NE(player->Find("Button", "AdsPanel"), nullptr) << "the VIP guest boosts whenever he likes";
     player->Step(20);
-    EXPECT_FALSE(player->Screenshot("slots-09-vip-panel").empty());
+    EXPECT_FALSE(Velmora::Play::Testing::CheckedScreenshot(*player, "slots-09-vip-panel").empty());
 
     // Back on the waiting screen, the VIP guest is greeted.
     ASSERT_TRUE(player->Tap("BackButton"));
@@ -678,7 +681,7 @@ TEST(SettingsVisits, AWatchedVideoBoostsTheSlotMachineAndTheVipGuestBoughtIsGree
     player->Step(30);
     EXPECT_TRUE(player->OnScreen("NodeVip"));
     EXPECT_EQ(player->Find("NodeNone"), nullptr);
-    EXPECT_FALSE(player->Screenshot("slots-10-waiting-vip").empty());
+    EXPECT_FALSE(Velmora::Play::Testing::CheckedScreenshot(*player, "slots-10-waiting-vip").empty());
 }
 
 } // namespace

@@ -36,6 +36,7 @@
 #include "platform/storekit/PaymentQueue.h"
 #include "tests/engine/platform/TempFolder.h"
 #include "tests/play/SavedGames.h"
+#include "tests/play/ScreenReport.h"
 
 namespace
 {
@@ -166,7 +167,7 @@ TEST_F(StoreVisits, TheStoreOpensFromTheMainScreenATabJumpsAndACoinPackIsBoughtW
     EXPECT_TRUE(player->OnScreen("StoreStarterKit"));
     EXPECT_FALSE(player->OnScreen("StoreCoins1"));
     EXPECT_NE(player->Find("TextTimer", "StoreStarterKit"), nullptr) << "the kit counts down its offer";
-    screens.push_back(player->Screenshot("store-02-kits"));
+    screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "store-02-kits"));
     {
         // The discount badge stays on its card, and each line's plus sign stands right before its text.
         const kiln::Node* card = player->Find("Background", "StoreStarterKit");
@@ -196,7 +197,7 @@ TEST_F(StoreVisits, TheStoreOpensFromTheMainScreenATabJumpsAndACoinPackIsBoughtW
     const kiln::Node* lit = player->Find("Chosen", "Tab1");
     EXPECT_TRUE(lit != nullptr && lit->isVisible()) << "the tapped tab is lit";
     EXPECT_EQ(PriceOf(*player, "Coins1"), "$0.99");
-    screens.push_back(player->Screenshot("store-03-coins"));
+    screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "store-03-coins"));
 
     const long long before = SavedBalance(save.path());
     ASSERT_GE(before, 0);
@@ -205,14 +206,14 @@ TEST_F(StoreVisits, TheStoreOpensFromTheMainScreenATabJumpsAndACoinPackIsBoughtW
     ASSERT_TRUE(player->Tap(BuyButton(*player, "Coins1")));
     player->Step(2);
     EXPECT_GT(scenes->activityIndicator->GetCount(), 0) << "the indicator shows while the purchase runs";
-    screens.push_back(player->Screenshot("store-04-buying"));
+    screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "store-04-buying"));
     ASSERT_TRUE(player->StepUntil([&] { return SavedBalance(save.path()) - before >= 10000; }, 240))
         << "the coins are added and saved";
     ASSERT_TRUE(player->StepUntil([&] { return scenes->activityIndicator->GetCount() == 0; }, 240));
     EXPECT_TRUE(Unfinished(save.path()).empty()) << "finished once granted and saved";
     player->Step(60);
     EXPECT_LT(SavedBalance(save.path()) - before, 20000) << "granted once";
-    screens.push_back(player->Screenshot("store-05-bought"));
+    screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "store-05-bought"));
     player->Close();
 }
 
@@ -285,7 +286,7 @@ TEST_F(StoreVisits, RestoreInAFreshSaveReturnsTheOwnedItem)
     EXPECT_FALSE(ShownOwned(*player, "PlayerKit"));
     ASSERT_TRUE(player->Tap("RestorePurchases"));
     ASSERT_TRUE(player->StepUntil([&] { return ShownOwned(*player, "PlayerKit"); }, 240)) << "restored";
-    screens.push_back(player->Screenshot("store-10-restored"));
+    screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "store-10-restored"));
     player->Close();
 }
 
@@ -310,7 +311,7 @@ TEST_F(StoreVisits, APurchaseStartsTheDoubleOfferWhoseDialogOpensAtTheMainScreen
     player->Step(30);
     EXPECT_EQ(Player::Text(player->Find("TitleLabel", "OfferDialog")), "Double offer");
     EXPECT_FALSE(Player::Text(player->Find("TimeLabel", "OfferDialog")).empty());
-    screens.push_back(player->Screenshot("offers-02-dialog"));
+    screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "offers-02-dialog"));
     kiln::Node* buyPass = player->Find("ButtonDouble2", "OfferDialog");
     ASSERT_NE(buyPass, nullptr);
     ASSERT_FALSE(Player::Text(QethGames::Kiln::FindNode(buyPass, "PriceLabel")).empty()) << "the price";
@@ -319,7 +320,7 @@ TEST_F(StoreVisits, APurchaseStartsTheDoubleOfferWhoseDialogOpensAtTheMainScreen
     ASSERT_NE(scenes, nullptr);
     player->Step(2);
     ASSERT_TRUE(player->StepUntil([&] { return scenes->activityIndicator->GetCount() == 0; }, 600));
-    screens.push_back(player->Screenshot("offers-03-dialog-bought"));
+    screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "offers-03-dialog-bought"));
     ASSERT_TRUE(player->Tap(player->Find("CloseButton", "OfferDialog")));
     ASSERT_TRUE(player->StepUntil([&] { return player->Find("OfferButton") == nullptr; }, 240))
         << "buying the double product ended the offer: none runs any more";
@@ -345,7 +346,7 @@ TEST_F(StoreVisits, ARunningOfferCountsOnTheMainScreenIsBoughtOnTheOffersScreenA
         ASSERT_TRUE(player->StepUntil(
             [&] { return Player::Text(player->Find("ButtonLabel", "OfferButton")).rfind("02:4", 0) == 0; },
             240));
-        screens.push_back(player->Screenshot("offers-05-main-counting"));
+        screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "offers-05-main-counting"));
         before = SavedBalance(save.path());
 
         ASSERT_TRUE(player->Tap("OfferButton"));
@@ -354,7 +355,7 @@ TEST_F(StoreVisits, ARunningOfferCountsOnTheMainScreenIsBoughtOnTheOffersScreenA
         EXPECT_EQ(Player::Text(player->Find("TextHead")), "Treasure chest");
         ASSERT_TRUE(player->StepUntil([&] { return !Player::Text(player->Find("PriceLabel")).empty(); }));
         EXPECT_FALSE(Player::Text(player->Find("OldPriceLabel")).empty()) << "the crossed-out price";
-        screens.push_back(player->Screenshot("offers-06-screen"));
+        screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "offers-06-screen"));
         ASSERT_TRUE(player->Tap("ActivateButton"));
         ASSERT_TRUE(player->StepUntil([&] { return SavedBalance(save.path()) - before >= 1200000; }, 600))
             << "the offer's coins are added and saved";
@@ -363,7 +364,7 @@ TEST_F(StoreVisits, ARunningOfferCountsOnTheMainScreenIsBoughtOnTheOffersScreenA
             player->StepUntil([&] { return Player::Text(player->Find("TextHead")) == "Double offer"; }, 240))
             << "the bought offer leaves the list";
         player->Step(30);
-        screens.push_back(player->Screenshot("offers-07-screen-bought"));
+        screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "offers-07-screen-bought"));
         // Back at the main screen the double offer shows its dialog; closing it keeps it running.
         player->Back();
         ASSERT_TRUE(player->WaitFor("OfferDialog", 600));
@@ -411,7 +412,7 @@ TEST_F(StoreVisits, PurchasesKeptWhileNoGameRanAreGrantedOnceAndShownInTheirDial
     EXPECT_NE(player->Find("PromotedCoins1", "PromotedDialog"), nullptr);
     EXPECT_NE(player->Find("PromotedCoins2", "PromotedDialog"), nullptr);
     EXPECT_EQ(player->Find("PromotedCoins1000000", "PromotedDialog"), nullptr) << "not sold: not granted";
-    screens.push_back(player->Screenshot("promoted-02-dialog"));
+    screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "promoted-02-dialog"));
     ASSERT_TRUE(player->Tap(player->Find("CloseButton", "PromotedDialog")));
     player->Step(120);
     player->Close();

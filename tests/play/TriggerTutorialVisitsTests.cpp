@@ -29,6 +29,7 @@
 #include "tests/engine/platform/TempFolder.h"
 #include "tests/play/PlayThroughSupport.h"
 #include "tests/play/SavedGames.h"
+#include "tests/play/ScreenReport.h"
 
 namespace
 {
@@ -183,7 +184,7 @@ protected:
     void LeaveAfterPicture(const std::string& name)
     {
         player->Step(30);
-        screens.push_back(player->Screenshot(name));
+        screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, name));
         player->Back();
         ASSERT_TRUE(player->WaitFor(kMainSceneNode, 240));
     }
@@ -222,7 +223,8 @@ protected:
             player->Step(20);
             if (kiln::Node* control = covering ? covering() : nullptr)
             {
-                screens.push_back(player->Screenshot(name + "-" + std::to_string(++shot)));
+                screens.push_back(
+                    Velmora::Play::Testing::CheckedScreenshot(*player, name + "-" + std::to_string(++shot)));
                 if (!player->Tap(control))
                     return false;
                 player->Step(30);
@@ -231,7 +233,8 @@ protected:
             target = TutorialTarget(*player);
             if (target == nullptr)
                 continue;
-            screens.push_back(player->Screenshot(name + "-" + std::to_string(++shot)));
+            screens.push_back(
+                Velmora::Play::Testing::CheckedScreenshot(*player, name + "-" + std::to_string(++shot)));
             if (!player->Tap(target))
                 return false;
             player->Step(2);
@@ -276,7 +279,7 @@ TEST_F(TriggerTutorialVisits, EachTriggeredTutorialIsFollowedOnItsScreenAndNoneR
     // The new car's showcase comes over the list first; closing it shows the tutorial.
     ASSERT_TRUE(player->StepUntil([&] { return player->OnScreen("AnimatedDialogPanel"); }, 240));
     player->Step(30);
-    screens.push_back(player->Screenshot("trigger-30-garage-showcase"));
+    screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "trigger-30-garage-showcase"));
     ASSERT_TRUE(player->Tap(player->Find("CloseButton", "GarageDialog")));
     ASSERT_TRUE(player->StepUntil([&] { return player->Find("AnimatedDialogPanel") == nullptr; }, 240));
     // Tapping the row's "Update" opens its upgrade dialog over the tutorial's last messages; the player
@@ -284,7 +287,7 @@ TEST_F(TriggerTutorialVisits, EachTriggeredTutorialIsFollowedOnItsScreenAndNoneR
     const auto upgradeClose = [&] { return player->Find("CloseButton", "GarageDialog"); };
     EXPECT_TRUE(FollowUntilFinished(Stage::Collection, "trigger-31-garage", 30, upgradeClose));
     player->Step(30);
-    screens.push_back(player->Screenshot("trigger-39-garage-done"));
+    screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "trigger-39-garage-done"));
 
     // Written at once, not at the next save interval; then a restart brings none of them back.
     ASSERT_TRUE(player->StepUntil(
@@ -300,7 +303,7 @@ TEST_F(TriggerTutorialVisits, EachTriggeredTutorialIsFollowedOnItsScreenAndNoneR
     ASSERT_TRUE(player->WaitFor("BusinessScene"));
     player->Step(60);
     EXPECT_EQ(player->Find("TutorialLayer"), nullptr);
-    screens.push_back(player->Screenshot("trigger-41-business-again"));
+    screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "trigger-41-business-again"));
     player->Close();
     for (const std::string& path : screens)
         EXPECT_FALSE(path.empty());

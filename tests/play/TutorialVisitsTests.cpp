@@ -46,6 +46,7 @@
 #include "tests/play/PlayTestSupport.h"
 #include "tests/play/PlayThroughSupport.h"
 #include "tests/play/SavedGames.h"
+#include "tests/play/ScreenReport.h"
 
 namespace
 {
@@ -181,7 +182,10 @@ protected:
         return scenes && scenes->stack ? scenes->stack->GetLocation(0) : std::nullopt;
     }
 
-    void Shoot(const std::string& name) { screens.push_back(player->Screenshot(name)); }
+    void Shoot(const std::string& name)
+    {
+        screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, name));
+    }
 
     // The first confirm control of the layer that takes a tap now, or null.
     static kiln::ui::Widget* ShownConfirm(kiln::Node* layer)

@@ -18,6 +18,7 @@
 #include "tests/engine/platform/TempFolder.h"
 #include "tests/play/PlayTestSupport.h"
 #include "tests/play/SavedGames.h"
+#include "tests/play/ScreenReport.h"
 
 namespace
 {
@@ -71,7 +72,7 @@ TEST(VictoryVisits, AWonGameContinuesOnTheWinDialogWhoseCloseReturnsToTheStartSc
     ASSERT_TRUE(player->WaitFor(kStartSceneNode));
     ASSERT_TRUE(player->StepUntil([&] { return !player->OnScreen(kWinDialogNode); }, 120));
     player->Step(60); // the rest of the slide
-    screens.push_back(player->Screenshot("victory-01-start-after-close"));
+    screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "victory-01-start-after-close"));
 
     // Continuing again opens the win dialog again.
     ASSERT_TRUE(player->Tap("ContinueButton"));
@@ -79,7 +80,7 @@ TEST(VictoryVisits, AWonGameContinuesOnTheWinDialogWhoseCloseReturnsToTheStartSc
     ASSERT_TRUE(player->StepUntil([&] { return player->OnScreen(kWinDialogNode); }, 120));
     EXPECT_FALSE(player->OnScreen(kMainSceneNode));
     player->Step(30);
-    screens.push_back(player->Screenshot("victory-02-win-dialog-again"));
+    screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "victory-02-win-dialog-again"));
     Velmora::Play::Testing::ExpectPhoneScreens(screens);
 }
 

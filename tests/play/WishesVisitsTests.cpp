@@ -19,6 +19,7 @@
 #include "engine/platform/Image.h"
 #include "engine/ui/Text.h"
 #include "tests/engine/platform/TempFolder.h"
+#include "tests/play/ScreenReport.h"
 
 namespace
 {
@@ -113,7 +114,7 @@ TEST(WishesVisits, ThePageListsNothingAtSeventeenAndTheHomeWishFromEighteen)
     ASSERT_TRUE(player->StepUntil([&] { return player->OnScreen("Placeholder"); }, 120))
         << "a life of seventeen has no open wish and no job to lose";
     player->Step(60);
-    screens.push_back(player->Screenshot("60-wishes-none"));
+    screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "60-wishes-none"));
     EXPECT_GE(ContrastBehind(*player, screens.back(), "MsgLabel", "Placeholder"), 3.0)
         << "the placeholder's text reads against what is behind it";
     EXPECT_EQ(player->Find("DebuffNotify"), nullptr);
@@ -138,13 +139,13 @@ TEST(WishesVisits, ThePageListsNothingAtSeventeenAndTheHomeWishFromEighteen)
         ASSERT_TRUE(player->Tap(player->Find("CloseButton", "AlertDialog")));
         (void)player->StepUntil([&] { return player->Find("AlertDialog") == nullptr; }, 90);
     }
-    screens.push_back(player->Screenshot("61-main-at-eighteen"));
+    screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "61-main-at-eighteen"));
     ASSERT_TRUE(player->Tap("WishesButton"));
     ASSERT_TRUE(player->WaitFor("WishesScene"));
     ASSERT_TRUE(player->StepUntil([&] { return player->OnScreen("DebuffNotify"); }, 120))
         << "the notice closes the list of wishes";
     player->Step(60);
-    screens.push_back(player->Screenshot("62-wishes-home"));
+    screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "62-wishes-home"));
     EXPECT_GE(ContrastBehind(*player, screens.back(), "MsgLabel", "DebuffNotify"), 3.0)
         << "the notice's text reads against what is behind it";
     EXPECT_EQ(player->Find("Placeholder"), nullptr);
@@ -157,5 +158,5 @@ TEST(WishesVisits, ThePageListsNothingAtSeventeenAndTheHomeWishFromEighteen)
     ASSERT_TRUE(player->Tap(player->Find("BackButton", "WishesScene")));
     ASSERT_TRUE(player->StepUntil([&] { return player->OnScreen("WishesButton"); }, 120))
         << "back on the main screen";
-    screens.push_back(player->Screenshot("63-main-after-the-wishes"));
+    screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "63-main-after-the-wishes"));
 }

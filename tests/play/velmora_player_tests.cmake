@@ -26,6 +26,24 @@ if(VELMORA_TESTS)
     PROPERTIES LABELS window ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
 endif()
 
+# The screen check, compiled once for every visits binary, and its tests on small layouts of its own, drawn
+# headless.
+if(VELMORA_TESTS)
+  add_library(velmora_play_screen_check OBJECT ${CMAKE_CURRENT_LIST_DIR}/ScreenCheck.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ScreenReport.cpp)
+  target_link_libraries(velmora_play_screen_check PRIVATE velmora_flags velmora_player GTest::gtest)
+  velmora_play_harness(velmora_play_screen_check)
+  add_executable(velmora_screen_check_tests ${CMAKE_CURRENT_LIST_DIR}/ScreenCheckTests.cpp)
+  velmora_play_harness(velmora_screen_check_tests)
+  target_link_libraries(velmora_screen_check_tests PRIVATE velmora_flags velmora_play_screen_check velmora_player
+    GTest::gtest_main)
+  target_compile_definitions(velmora_screen_check_tests PRIVATE VELMORA_BUNDLE_DIR="${CMAKE_BINARY_DIR}/Resources")
+  add_dependencies(velmora_screen_check_tests velmora_resources)
+  velmora_record_links(velmora_screen_check_tests velmora_player)
+  gtest_discover_tests(velmora_screen_check_tests DISCOVERY_MODE PRE_TEST
+    PROPERTIES LABELS play ENVIRONMENT "TZ=UTC" ENVIRONMENT_MODIFICATION "${VELMORA_TEST_SANITIZER_OPTIONS}")
+endif()
+
 # The game's own first visits, once its screens are built (app/screens).
 if(VELMORA_TESTS AND TARGET velmora_game_screens)
   foreach(binary velmora_game_play_tests velmora_game_play_window_tests)
@@ -42,7 +60,8 @@ if(VELMORA_TESTS AND TARGET velmora_game_screens)
     target_sources(${binary} PRIVATE ${CMAKE_CURRENT_LIST_DIR}/WishesVisitsTests.cpp)
     target_sources(${binary} PRIVATE ${CMAKE_CURRENT_LIST_DIR}/MiniGamesVisitsTests.cpp)
     target_sources(${binary} PRIVATE ${CMAKE_CURRENT_LIST_DIR}/StillAdsClock.cpp)
-    target_link_libraries(${binary} PRIVATE velmora_flags velmora_player velmora_game_screens GTest::gtest_main
+    target_link_libraries(${binary} PRIVATE velmora_flags velmora_play_screen_check velmora_player
+      velmora_game_screens GTest::gtest_main
       PkgConfig::HTTPLIB Threads::Threads)
     target_compile_definitions(${binary} PRIVATE VELMORA_BUNDLE_DIR="${CMAKE_BINARY_DIR}/Resources"
       VELMORA_SCREENS_DIR="${CMAKE_BINARY_DIR}/screens")
@@ -61,7 +80,7 @@ endif()
 function(velmora_game_visits binary source)
   add_executable(${binary} ${CMAKE_CURRENT_LIST_DIR}/${source} ${CMAKE_CURRENT_LIST_DIR}/StillAdsClock.cpp)
   velmora_play_harness(${binary})
-  target_link_libraries(${binary} PRIVATE velmora_flags velmora_player velmora_game_screens
+  target_link_libraries(${binary} PRIVATE velmora_flags velmora_play_screen_check velmora_player velmora_game_screens
     PkgConfig::HTTPLIB Threads::Threads GTest::gtest_main)
   target_compile_definitions(${binary} PRIVATE VELMORA_BUNDLE_DIR="${CMAKE_BINARY_DIR}/Resources"
     VELMORA_SCREENS_DIR="${CMAKE_BINARY_DIR}/screens")
@@ -90,6 +109,8 @@ if(VELMORA_TESTS AND TARGET velmora_game_screens)
   # The triggered tutorials in play: the business, selling and collection tutorials followed on their
   # screens.
   velmora_game_visits(velmora_trigger_play_tests TriggerTutorialVisitsTests.cpp)
+  # The screen check over a first start at scales 1, 2 and 3, every control of the main screen tapped.
+  velmora_game_visits(velmora_screen_check_play_tests ScreenCheckVisitsTests.cpp)
   # The main tutorial in play: a new game followed through every stage to the ending, and a restart.
   velmora_game_visits(velmora_tutorial_play_tests TutorialVisitsTests.cpp)
 endif()

@@ -1,0 +1,439 @@
+// The screen check on small layouts built here, drawn headless at 200 x 120 points and scale 1: one case
+// per kind with the fault, and a clean layout with nothing to report.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/2d/Label.h"
+#include "engine/2d/LayerColor.h"
+#include "engine/2d/Scene.h"
+#include "engine/base/Director.h"
+#include "engine/base/EventDispatcher.h"
+#include "engine/base/Log.h"
+#include "engine/base/Touch.h"
+#include "engine/platform/Image.h"
+#include "engine/platform/PngWriter.h"
+#include "engine/startup/Startup.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/ScrollView.h"
+#include "tests/engine/platform/TempFolder.h"
+#include "tests/play/ScreenCheck.h"
+#include "tests/play/ScreenReport.h"
+
+namespace
+{
+namespace Check = Velmora::Play::Check;
+
+constexpr float kWidth = 200.f;
+constexpr float kHeight = 120.f;
+const std::string kFont = std::string(VELMORA_BUNDLE_DIR) + "/Fonts/RobotoCondensed-Regular.ttf";
+
+class ScreenCheckTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        engine = kiln::Startup::start(
+            {.view = {.kind = kiln::ViewKind::headless, .width = kWidth, .height = kHeight, .scale = 1.f}});
+        ASSERT_NE(engine, nullptr) << "the engine did not start headless";
+        scene = kiln::Scene::create();
+        engine->runScene(scene);
+        // A dark screen: the clean texts below are white on it.
+        scene->addChild(kiln::LayerColor::create({20, 20, 40, 255}, kWidth, kHeight));
+    }
+
+    void TearDown() override { engine.reset(); }
+
+    static kiln::Label* Text(kiln::Node* parent, const std::string& text, float x, float y, float size = 16.f,
+                             kiln::Color3B color = {255, 255, 255})
+    {
+        kiln::Label* label = kiln::Label::createWithTTF(text, kFont, size);
+        label->setAnchorPoint({0.f, 0.f});
+        label->setPosition({x, y});
+        label->setColor(color);
+        parent->addChild(label);
+        return label;
+    }
+
+    static kiln::ui::Button* Button(kiln::Node* parent, const std::string& title, float x, float y)
+    {
+        kiln::ui::Button* button = kiln::ui::Button::create();
+        button->ignoreContentAdaptWithSize(false);
+        button->setContentSize({60.f, 24.f});
+        button->setAnchorPoint({0.f, 0.f});
+        button->setPosition({x, y});
+        button->setTitleFontName(kFont);
+        button->setTitleFontSize(14.f);
+        button->setTitleText(title);
+        parent->addChild(button);
+        return button;
+    }
+
+    static kiln::LayerColor* Box(kiln::Node* parent, kiln::Color4B color, float x, float y, float w, float h)
+    {
+        kiln::LayerColor* box = kiln::LayerColor::create(color, w, h);
+        box->setPosition({x, y});
+        parent->addChild(box);
+        return box;
+    }
+
+    // A modal layer as the game's presenter builds one: a shade over the whole screen that takes
+    // touches, then the dialog's root with a panel.
+    kiln::Node* Dialog()
+    {
+        kiln::ui::Layout* shade = kiln::ui::Layout::create();
+        shade->setContentSize({kWidth, kHeight});
+        shade->setTouchEnabled(true);
+        scene->addChild(shade);
+        kiln::Node* dialog = kiln::Node::create();
+        dialog->setName("Dialog");
+        dialog->setContentSize({kWidth, kHeight});
+        scene->addChild(dialog);
+        Box(dialog, {60, 60, 90, 255}, 20.f, 10.f, 160.f, 100.f);
+        return dialog;
+    }
+
+    kiln::backend::PixelBuffer Draw() { return engine->captureFrame(0.f); }
+
+    std::vector<Check::Finding> Run()
+    {
+        engine->step(1);
+        pixels = Draw();
+        return Check::CheckFrame(MakeFrame());
+    }
+
+    Check::Frame MakeFrame()
+    {
+        return {.root = scene,
+                .screen = {0.f, 0.f, kWidth, kHeight},
+                .pointsPerUnit = 1.f,
+                .pixels = &pixels,
+                .redraw = [this] { return Draw(); }};
+    }
+
+    // A finger down and up at the node's middle, then a second of frames.
+    bool Tap(kiln::Node* node)
+    {
+        const kiln::Vec2 middle = node->convertToWorldSpace(
+            {node->getContentSize().width / 2.f, node->getContentSize().height / 2.f});
+        kiln::Touch touch;
+        touch.setTouchInfo(0, middle.x, kHeight - middle.y);
+        for (auto code : {kiln::EventTouch::EventCode::BEGAN, kiln::EventTouch::EventCode::ENDED})
+        {
+            kiln::EventTouch event;
+            event.setEventCode(code);
+            event.setTouches({&touch});
+            engine->director()->getEventDispatcher()->dispatchEvent(&event);
+        }
+        engine->step(60);
+        return true;
+    }
+
+    std::unique_ptr<kiln::Startup> engine;
+    kiln::Scene* scene = nullptr;
+    kiln::backend::PixelBuffer pixels;
+};
+
+std::vector<std::string> KindsOf(const std::vector<Check::Finding>& findings)
+{
+    std::vector<std::string> kinds;
+    for (const Check::Finding& finding : findings)
+        kinds.push_back(std::string(Check::KindName(finding.kind)) + " " + finding.path);
+    return kinds;
+}
+
+TEST_F(ScreenCheckTest, ACleanLayoutHasNothingToReport)
+{
+    kiln::Node* screen = kiln::Node::create();
+    screen->setName("Screen");
+    scene->addChild(screen);
+    Text(screen, "Buy for 5.99", 10.f, 80.f);
+    Text(screen, "100% happy", 10.f, 50.f);
+    Button(screen, "Play", 120.f, 10.f);
+    EXPECT_TRUE(Run().empty()) << ::testing::PrintToString(KindsOf(Check::CheckFrame(MakeFrame())));
+}
+
+struct FaultCase
+{
+    const char* name;
+    Check::Kind kind;
+    // The node of the finding, from the scene.
+    const char* path;
+    std::function<void(ScreenCheckTest*, kiln::Scene*)> build;
+};
+
+class ScreenCheckFaults : public ScreenCheckTest, public ::testing::WithParamInterface<FaultCase>
+{
+public:
+    using ScreenCheckTest::Box;
+    using ScreenCheckTest::Button;
+    using ScreenCheckTest::Dialog;
+    using ScreenCheckTest::Text;
+};
+
+TEST_P(ScreenCheckFaults, TheFaultIsFoundOnItsNode)
+{
+    GetParam().build(this, scene);
+    const std::vector<Check::Finding> findings = Run();
+    bool found = false;
+    for (const Check::Finding& finding : findings)
+        found = found || (finding.kind == GetParam().kind && finding.path == GetParam().path);
+    EXPECT_TRUE(found) << "want " << Check::KindName(GetParam().kind) << " " << GetParam().path << ", got "
+                       << ::testing::PrintToString(KindsOf(findings));
+}
+
+void Named(kiln::Node* node, const char* name)
+{
+    node->setName(name);
+}
+
+const FaultCase kFaults[] = {
+    {"TextOverTheRightEdge", Check::Kind::Clipped, "Title",
+     [](ScreenCheckTest*, kiln::Scene* s)
+     { Named(ScreenCheckFaults::Text(s, "Designer loft", 150.f, 80.f), "Title"); }},
+    {"TextOverTheTopEdge", Check::Kind::Clipped, "Back",
+     [](ScreenCheckTest*, kiln::Scene* s)
+     { Named(ScreenCheckFaults::Text(s, "Back", 10.f, 110.f), "Back"); }},
+    {"TextCutByAClippingLayout", Check::Kind::Clipped, "Badge/Label",
+     [](ScreenCheckTest*, kiln::Scene* s)
+     {
+         kiln::ui::Layout* badge = kiln::ui::Layout::create();
+         badge->setName("Badge");
+         badge->setContentSize({40.f, 30.f});
+         badge->setPosition({20.f, 20.f});
+         badge->setClippingEnabled(true);
+         s->addChild(badge);
+         Named(ScreenCheckFaults::Text(badge, "-50% today", 5.f, 5.f), "Label");
+     }},
+    {"TextUnderAPlate", Check::Kind::Covered, "Job",
+     [](ScreenCheckTest*, kiln::Scene* s)
+     {
+         Named(ScreenCheckFaults::Text(s, "Cashier", 20.f, 50.f), "Job");
+         Named(ScreenCheckFaults::Box(s, {200, 120, 40, 255}, 10.f, 40.f, 100.f, 40.f), "Grid");
+     }},
+    {"ButtonUnderAPlate", Check::Kind::Covered, "Offers",
+     [](ScreenCheckTest*, kiln::Scene* s)
+     {
+         Named(ScreenCheckFaults::Button(s, "Offers", 20.f, 20.f), "Offers");
+         ScreenCheckFaults::Box(s, {200, 120, 40, 255}, 10.f, 10.f, 90.f, 40.f);
+     }},
+    {"TextWrappedInAOneLineBox", Check::Kind::Wrapped, "Name",
+     [](ScreenCheckTest*, kiln::Scene* s)
+     {
+         kiln::Label* label = ScreenCheckFaults::Text(s, "Mira Vale of the long name", 10.f, 40.f);
+         label->setDimensions(80.f, 20.f);
+         Named(label, "Name");
+     }},
+    {"TextBelowTenPoints", Check::Kind::Small, "Fine",
+     [](ScreenCheckTest*, kiln::Scene* s)
+     { Named(ScreenCheckFaults::Text(s, "No banners, no interstitials", 10.f, 40.f, 7.f), "Fine"); }},
+    {"TextScaledBelowTenPoints", Check::Kind::Small, "Fine",
+     [](ScreenCheckTest*, kiln::Scene* s)
+     {
+         kiln::Label* label = ScreenCheckFaults::Text(s, "Coins", 10.f, 40.f, 16.f);
+         label->setScale(0.5f);
+         Named(label, "Fine");
+     }},
+    {"DialogWithOnlyAButton", Check::Kind::EmptyDialog, "Dialog",
+     [](ScreenCheckTest* t, kiln::Scene*)
+     { ScreenCheckFaults::Button(static_cast<ScreenCheckFaults*>(t)->Dialog(), "Continue", 70.f, 20.f); }},
+    {"LocalizationKey", Check::Kind::RawText, "Key",
+     [](ScreenCheckTest*, kiln::Scene* s)
+     { Named(ScreenCheckFaults::Text(s, "Store.Title", 10.f, 40.f), "Key"); }},
+    {"UnfilledPlaceholder", Check::Kind::RawText, "Buff",
+     [](ScreenCheckTest*, kiln::Scene* s) { Named(ScreenCheckFaults::Text(s, "+$0%", 10.f, 40.f), "Buff"); }},
+    {"PrintfPlaceholder", Check::Kind::RawText, "Price",
+     [](ScreenCheckTest*, kiln::Scene* s)
+     { Named(ScreenCheckFaults::Text(s, "%d coins", 10.f, 40.f), "Price"); }},
+    {"DarkGreyOnTeal", Check::Kind::LowContrast, "Panel/Note",
+     [](ScreenCheckTest*, kiln::Scene* s)
+     {
+         kiln::LayerColor* panel = ScreenCheckFaults::Box(s, {40, 120, 120, 255}, 0.f, 20.f, 200.f, 60.f);
+         Named(panel, "Panel");
+         Named(ScreenCheckFaults::Text(panel, "Nothing weighs on you", 10.f, 20.f, 18.f, {60, 60, 60}),
+               "Note");
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ScreenCheckFaults, ::testing::ValuesIn(kFaults),
+                         [](const ::testing::TestParamInfo<FaultCase>& param) { return param.param.name; });
+
+// Near misses of the kinds above: none is a defect.
+TEST_F(ScreenCheckTest, WhatLooksLikeAFaultButIsNotPasses)
+{
+    // A list's row cut where the list scrolls is not clipped (rows come and go at its ends).
+    kiln::ui::ScrollView* list = kiln::ui::ScrollView::create();
+    list->setContentSize({100.f, 30.f});
+    list->setInnerContainerSize({100.f, 200.f});
+    list->setDirection(kiln::ui::ScrollView::Direction::VERTICAL);
+    list->setPosition({0.f, 0.f});
+    scene->addChild(list);
+    Text(list->getInnerContainer(), "Half a row", 0.f, 190.f);
+    // The same within a clipping panel the list overhangs: the panel's edge cuts rows as the list's does.
+    kiln::ui::Layout* panel = kiln::ui::Layout::create();
+    panel->setContentSize({60.f, 20.f});
+    panel->setPosition({0.f, 90.f});
+    panel->setClippingEnabled(true);
+    scene->addChild(panel);
+    kiln::ui::ScrollView* inner = kiln::ui::ScrollView::create();
+    inner->setContentSize({60.f, 40.f});
+    inner->setInnerContainerSize({60.f, 200.f});
+    inner->setDirection(kiln::ui::ScrollView::Direction::VERTICAL);
+    panel->addChild(inner);
+    Text(inner->getInnerContainer(), "Row", 0.f, 172.f);
+    // A frame drawn round a text with an empty middle covers nothing of it: here a ring of four bars.
+    Text(scene, "Framed", 120.f, 85.f);
+    for (const kiln::Rect& bar : {kiln::Rect(110, 80, 80, 3), kiln::Rect(110, 107, 80, 3),
+                                  kiln::Rect(110, 80, 3, 30), kiln::Rect(187, 80, 3, 30)})
+        Box(scene, {255, 255, 255, 255}, bar.origin.x, bar.origin.y, bar.size.width, bar.size.height);
+    // Amounts are not placeholders.
+    Text(scene, "$30 $0.99", 120.f, 35.f);
+    // A translucent shade over a text lets it show: not covered.
+    Text(scene, "Shaded", 120.f, 58.f);
+    Box(scene, {0, 0, 0, 130}, 115.f, 55.f, 70.f, 22.f);
+    std::vector<Check::Finding> findings = Run();
+    EXPECT_TRUE(findings.empty()) << ::testing::PrintToString(KindsOf(findings));
+}
+
+TEST_F(ScreenCheckTest, UnderADialogTheScreenIsNotCheckedAndWhatIsNoDialogIsNotEmpty)
+{
+    // Under a dialog's shade and panel, the screen's text is not covered: the dialog is modal.
+    Text(scene, "Below the dialog", 30.f, 60.f);
+    kiln::Node* dialog = Dialog();
+    Text(dialog, "Your reward", 40.f, 70.f);
+    Button(dialog, "Collect", 70.f, 20.f);
+    // After the dialog, a pointer with no button of its own is no dialog.
+    Box(scene, {250, 250, 250, 255}, 150.f, 20.f, 10.f, 10.f)->setName("Pointer");
+    std::vector<Check::Finding> findings = Run();
+    EXPECT_TRUE(findings.empty()) << ::testing::PrintToString(KindsOf(findings));
+}
+
+TEST_F(ScreenCheckTest, ARowCutAcrossAListIsClipped)
+{
+    kiln::ui::ScrollView* list = kiln::ui::ScrollView::create();
+    list->setName("List");
+    list->setContentSize({60.f, 60.f});
+    list->setInnerContainerSize({60.f, 200.f});
+    list->setDirection(kiln::ui::ScrollView::Direction::VERTICAL);
+    list->setPosition({10.f, 20.f});
+    scene->addChild(list);
+    kiln::Label* row = Text(list->getInnerContainer(), "A very long row", 0.f, 150.f);
+    row->setName("Row");
+    const std::vector<Check::Finding> findings = Run();
+    ASSERT_EQ(findings.size(), 1u) << ::testing::PrintToString(KindsOf(findings));
+    EXPECT_EQ(findings[0].kind, Check::Kind::Clipped);
+    EXPECT_EQ(findings[0].detail, "cut by List");
+}
+
+TEST_F(ScreenCheckTest, ATapThatChangesNothingIsDeadAndOneThatShowsSomethingIsNot)
+{
+    kiln::ui::Button* dead = Button(scene, "Tower", 10.f, 10.f);
+    dead->setName("Tower");
+    kiln::ui::Button* live = Button(scene, "Store", 120.f, 10.f);
+    live->setName("Store");
+    kiln::Label* opened = Text(scene, "Opened", 10.f, 80.f);
+    opened->setVisible(false);
+    live->addClickEventListener([opened](kiln::Ref*) { opened->setVisible(true); });
+    engine->step(1);
+    pixels = Draw();
+    int restored = 0;
+    std::vector<std::string> seen;
+    const Check::ProbeResult result =
+        Check::ProbeTaps(MakeFrame(), {.tap = [this](kiln::Node* node) { return Tap(node); },
+                                       .wait = [this] { engine->step(60); },
+                                       .restore =
+                                           [&]
+                                       {
+                                           ++restored;
+                                           opened->setVisible(false);
+                                           return true;
+                                       },
+                                       .opened = [&](const std::string& path) { seen.push_back(path); }});
+    EXPECT_EQ(result.probed, 2);
+    EXPECT_EQ(result.unprobed, 0);
+    ASSERT_EQ(result.findings.size(), 1u);
+    EXPECT_EQ(result.findings[0].kind, Check::Kind::DeadTap);
+    EXPECT_EQ(result.findings[0].path, "Tower");
+    EXPECT_EQ(result.findings[0].text, "Tower");
+    EXPECT_EQ(restored, 1);
+    EXPECT_EQ(seen, std::vector<std::string>{"Store"});
+}
+
+TEST_F(ScreenCheckTest, AProbeThatCannotRestoreStopsAndCountsTheRest)
+{
+    for (const char* name : {"A", "B", "C"})
+    {
+        kiln::ui::Button* button = Button(scene, name, 10.f + 62.f * static_cast<float>(name[0] - 'A'), 10.f);
+        button->setName(name);
+        button->addClickEventListener([button](kiln::Ref*) { button->setTitleText("pressed"); });
+    }
+    engine->step(1);
+    pixels = Draw();
+    const Check::ProbeResult result =
+        Check::ProbeTaps(MakeFrame(), {.tap = [this](kiln::Node* node) { return Tap(node); },
+                                       .wait = [this] { engine->step(60); },
+                                       .restore = [] { return false; },
+                                       .opened = {}});
+    EXPECT_EQ(result.probed, 1);
+    EXPECT_EQ(result.unprobed, 2);
+    EXPECT_TRUE(result.findings.empty());
+}
+
+TEST(ScreenCheckContrast, FollowsTheRelativeLuminanceFormula)
+{
+    const unsigned char black[3] = {0, 0, 0};
+    const unsigned char white[3] = {255, 255, 255};
+    const unsigned char grey[3] = {118, 118, 118};
+    EXPECT_NEAR(Check::Contrast(black, white), 21.0, 1e-9);
+    EXPECT_NEAR(Check::Contrast(white, black), 21.0, 1e-9);
+    EXPECT_NEAR(Check::Contrast(grey, grey), 1.0, 1e-9);
+    // #767676 on white is the well-known 4.54:1.
+    EXPECT_NEAR(Check::Contrast(grey, white), 4.54, 0.01);
+}
+
+// Two screens of one colour each side by side, named under their thumbnails; a file that cannot be read
+// is left out, and a sheet of none is refused.
+TEST(ScreenContactSheet, PutsEachScreenInItsCellWithItsName)
+{
+    kiln::testing::TempFolder folder;
+    const auto solid = [&](const std::string& name, unsigned char r, unsigned char g, unsigned char b)
+    {
+        std::vector<unsigned char> pixels;
+        for (int i = 0; i < 30 * 60; ++i)
+            pixels.insert(pixels.end(), {r, g, b, 255});
+        const std::string path = folder.path() + "/" + name + ".png";
+        EXPECT_TRUE(kiln::writePng(path, pixels.data(), 30, 60));
+        return path;
+    };
+    const std::string sheet = folder.path() + "/sheet.png";
+    ASSERT_TRUE(Velmora::Play::Testing::WriteContactSheet(
+        {solid("a", 255, 0, 0), folder.path() + "/missing.png", solid("b", 0, 0, 255)}, sheet, 10, 2));
+    kiln::Image image;
+    ASSERT_TRUE(image.initWithImageFile(sheet));
+    // Cells of 10 x 20 with a gap of 6 and a caption of two rows of glyph cells under each.
+    ASSERT_EQ(image.getWidth(), 2 * (10 + 6) + 6);
+    const long long channels =
+        image.getDataLen() / (static_cast<long long>(image.getWidth()) * image.getHeight());
+    const auto at = [&](int x, int y)
+    {
+        const unsigned char* p =
+            image.getData() + (static_cast<long long>(y) * image.getWidth() + x) * channels;
+        return std::vector<int>{p[0], p[1], p[2]};
+    };
+    EXPECT_EQ(at(6 + 5, 6 + 10), (std::vector<int>{255, 0, 0}));
+    EXPECT_EQ(at(6 + 16 + 5, 6 + 10), (std::vector<int>{0, 0, 255}));
+    // The name's glyph ("a" has its top middle cell lit) under the first thumbnail, on black.
+    EXPECT_EQ(at(6 + 2, 6 + 20 + 3), (std::vector<int>{255, 255, 255}));
+    EXPECT_EQ(at(6 + 0, 6 + 20 + 3), (std::vector<int>{0, 0, 0}));
+
+    kiln::ScopedLogCapture log;
+    EXPECT_FALSE(Velmora::Play::Testing::WriteContactSheet({folder.path() + "/missing.png"}, sheet));
+    EXPECT_TRUE(log.contains("no screen could be read"));
+}
+
+} // namespace
