@@ -238,8 +238,10 @@ TEST_F(JournalDialogTest, AnEmptyJournalShowsThePlaceholderAlone)
     Run(0.3f);
     EXPECT_TRUE(Rows(dialog).empty());
     ASSERT_EQ(Rows(dialog, "JournalPlaceholder").size(), 1u);
-    EXPECT_EQ(Label(Rows(dialog, "JournalPlaceholder")[0], "MsgLabel"),
-              "Nothing has happened yet. Your life's events will be written here.");
+    EXPECT_EQ(
+        Label(Rows(dialog, "JournalPlaceholder")[0], "MsgLabel"),
+        "Nothing noted in the last three months. Lost belongings and jobs, daily bonuses, finished studies "
+        "and birthdays are written here.");
 }
 
 TEST_F(JournalDialogTest, ARowWithoutAValueLabelStillShowsItsMessage)
