@@ -369,15 +369,25 @@ bool IsKeyLike(std::string_view text)
     return joined;
 }
 
-// A printf conversion ("%d", "%.2f", "%@"), a numbered or empty brace ("{0}", "{}") or "$0".
+// "$0" at `at` standing as an amount of its own: after the start, a space or a sign, before the end or a
+// space. A zero amount in coins reads so ("$" and the amount).
+bool IsZeroAmount(std::string_view text, std::size_t at)
+{
+    const bool before = at == 0 || text[at - 1] == ' ' || text[at - 1] == '+' || text[at - 1] == '-';
+    const bool after = at + 2 >= text.size() || text[at + 2] == ' ';
+    return before && after;
+}
+
+// A printf conversion ("%d", "%.2f", "%@"), a numbered or empty brace ("{0}", "{}") or "$0" in a word.
 bool HasPlaceholder(std::string_view text)
 {
     static constexpr std::string_view kConversions = "diouxXfFeEgGsc@";
     for (std::size_t i = 0; i < text.size(); ++i)
     {
-        // "$0" and "+$0%", not an amount ("$30", "$0.99").
+        // "$0" inside a word or before "%" ("+$0%", "x$0"), not an amount ("$30", "$0.99", "$0", "-$0").
         if (text.substr(i, 2) == "$0" &&
-            (i + 2 >= text.size() || !(IsDigit(text[i + 2]) || text[i + 2] == '.' || text[i + 2] == ',')))
+            (i + 2 >= text.size() || !(IsDigit(text[i + 2]) || text[i + 2] == '.' || text[i + 2] == ',')) &&
+            !IsZeroAmount(text, i))
             return true;
         if (text[i] == '{')
         {

@@ -247,6 +247,9 @@ const FaultCase kFaults[] = {
      { Named(ScreenCheckFaults::Text(s, "Store.Title", 10.f, 40.f), "Key"); }},
     {"UnfilledPlaceholder", Check::Kind::RawText, "Buff",
      [](ScreenCheckTest*, kiln::Scene* s) { Named(ScreenCheckFaults::Text(s, "+$0%", 10.f, 40.f), "Buff"); }},
+    {"PlaceholderBeforeAUnit", Check::Kind::RawText, "Expenses",
+     [](ScreenCheckTest*, kiln::Scene* s)
+     { Named(ScreenCheckFaults::Text(s, "Expenses $0/", 10.f, 40.f), "Expenses"); }},
     {"PrintfPlaceholder", Check::Kind::RawText, "Price",
      [](ScreenCheckTest*, kiln::Scene* s)
      { Named(ScreenCheckFaults::Text(s, "%d coins", 10.f, 40.f), "Price"); }},
@@ -291,8 +294,10 @@ TEST_F(ScreenCheckTest, WhatLooksLikeAFaultButIsNotPasses)
     for (const kiln::Rect& bar : {kiln::Rect(110, 80, 80, 3), kiln::Rect(110, 107, 80, 3),
                                   kiln::Rect(110, 80, 3, 30), kiln::Rect(187, 80, 3, 30)})
         Box(scene, {255, 255, 255, 255}, bar.origin.x, bar.origin.y, bar.size.width, bar.size.height);
-    // Amounts are not placeholders.
+    // Amounts are not placeholders, a zero amount in coins neither.
     Text(scene, "$30 $0.99", 120.f, 35.f);
+    Text(scene, "$0", 10.f, 40.f);
+    Text(scene, "-$0", 10.f, 62.f);
     // A translucent shade over a text lets it show: not covered.
     Text(scene, "Shaded", 120.f, 58.f);
     Box(scene, {0, 0, 0, 130}, 115.f, 55.f, 70.f, 22.f);
