@@ -105,6 +105,8 @@ LinearProgressBar* LinearProgressBar::create()
 
 void LinearProgressBar::OnLoad()
 {
+    // The bar shows a value and takes no touch: a tap on it would do nothing.
+    setTouchEnabled(false);
     fill_ = QethGames::Kiln::FindNode(this, "Image");
     if (fill_ == nullptr)
         logger.warning("bar \"{}\" has no \"Image\" to fill", getName());

@@ -65,6 +65,8 @@ TEST_F(ProgressBarsTest, ALinearBarFillsItsPercentOfTheBarsWidthUnclamped)
     RefPtr<LinearProgressBar> bar = MakeBar();
     QethGames::Kiln::RunLoadPass(bar.get());
     ASSERT_NE(bar->GetFill(), nullptr);
+    // A bar only shows its value: a tap on it must not be taken.
+    EXPECT_FALSE(bar->isTouchEnabled());
     for (const auto& [percent, width] :
          {std::pair{0.0f, 0.0f}, {100.0f, 200.0f}, {150.0f, 300.0f}, {25.0f, 50.0f}})
     {
