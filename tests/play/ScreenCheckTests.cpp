@@ -253,6 +253,13 @@ const FaultCase kFaults[] = {
     {"PrintfPlaceholder", Check::Kind::RawText, "Price",
      [](ScreenCheckTest*, kiln::Scene* s)
      { Named(ScreenCheckFaults::Text(s, "%d coins", 10.f, 40.f), "Price"); }},
+    {"YellowOnWhite", Check::Kind::LowContrast, "Card/Rate",
+     [](ScreenCheckTest*, kiln::Scene* s)
+     {
+         kiln::LayerColor* card = ScreenCheckFaults::Box(s, {255, 255, 255, 255}, 0.f, 20.f, 200.f, 60.f);
+         Named(card, "Card");
+         Named(ScreenCheckFaults::Text(card, "+20%", 10.f, 20.f, 18.f, {255, 240, 107}), "Rate");
+     }},
     {"DarkGreyOnTeal", Check::Kind::LowContrast, "Panel/Note",
      [](ScreenCheckTest*, kiln::Scene* s)
      {
@@ -296,8 +303,10 @@ TEST_F(ScreenCheckTest, WhatLooksLikeAFaultButIsNotPasses)
         Box(scene, {255, 255, 255, 255}, bar.origin.x, bar.origin.y, bar.size.width, bar.size.height);
     // Amounts are not placeholders, a zero amount in coins neither.
     Text(scene, "$30 $0.99", 120.f, 35.f);
-    Text(scene, "$0", 10.f, 40.f);
-    Text(scene, "-$0", 10.f, 62.f);
+    Text(scene, "$0 -$0", 62.f, 40.f);
+    // Pale text on a pale card reads by its dark outline.
+    Box(scene, {255, 255, 255, 255}, 2.f, 34.f, 56.f, 52.f);
+    Text(scene, "20", 8.f, 38.f, 36.f, {255, 240, 107})->enableOutline({0, 0, 0, 255}, 2);
     // A translucent shade over a text lets it show: not covered.
     Text(scene, "Shaded", 120.f, 58.f);
     Box(scene, {0, 0, 0, 130}, 115.f, 55.f, 70.f, 22.f);
