@@ -4,6 +4,7 @@
 // game when it cannot show the dialog.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
