@@ -2,7 +2,9 @@
 
 #include <new>
 #include <utility>
+#include <vector>
 
+#include "engine/2d/ProgressTimer.h"
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
 #include "engine/ui/Widget.h"
@@ -41,6 +43,24 @@ std::function<void()> Once(std::function<void()> inner)
         *called = true;
         inner();
     };
+}
+
+// Full and green again, as the load left it: a countdown shown anew does not keep the colour of the old one.
+void RefillRing(MainScene::MultiColorRadialProgressBar& timer)
+{
+    const std::vector<kiln::ProgressTimer*>& rings = timer.GetRings();
+    for (std::size_t i = 0; i < rings.size(); ++i)
+    {
+        if (rings[i] == nullptr)
+            continue;
+        rings[i]->stopAllActions();
+        rings[i]->setOpacity(i == MainScene::MultiColorRadialProgressBar::Green ? 255 : 0);
+    }
+    for (kiln::ui::Widget* label : timer.GetLabels())
+    {
+        label->stopAllActions();
+        label->setOpacity(255);
+    }
 }
 
 } // namespace
@@ -114,7 +134,11 @@ void PrNode::Show()
     }
     else if (answered_)
         return;
-    // Shown again after another dialog covered it (a second parameter at 0): its ten seconds start anew.
+    else if (timer_ != nullptr)
+    {
+        // Shown again after another dialog covered it (a second parameter at 0): its ten seconds start anew.
+        RefillRing(*timer_);
+    }
     start_ = services_.calendar ? services_.calendar->Now() : 0;
     schedule([this](float delta) { UpdateTimer(delta); }, kTick, std::string(kSchedule));
     if (timer_ != nullptr)

@@ -179,6 +179,40 @@ TEST(AlertsVisits, AMonthEndThatLowersHealthOpensTheAlertDialogWhichClosesOnItsL
     screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "alerts-03-main-after-alerts"));
 }
 
+// Health that next month's loss would empty: the warning comes first, says the life can still be saved,
+// and the game goes on.
+TEST(AlertsVisits, AHealthThatNextMonthWouldEmptyIsWarnedOfWhileTheLifeGoesOn)
+{
+    if (!Playable())
+        GTEST_SKIP() << "played headless on a bundle with the main and message layouts";
+    kiln::testing::TempFolder save;
+    std::vector<std::string> screens;
+    const std::unique_ptr<Player> player = ContinueOnMain(
+        save,
+        [](Velmora::Game::State& state)
+        {
+            // At the month's end health falls to about 3.7, less than the 4.3 the next month takes.
+            state.currentDate = Velmora::Date{24, 0, 2019};
+            state.health = 8.0;
+            state.happiness = 40.0;
+        },
+        screens, "alerts-04-main-before-the-warning");
+    ASSERT_NE(player, nullptr);
+
+    ASSERT_TRUE(player->WaitFor("AlertDialog", 10 * 60)) << "the month's end brings the warning";
+    player->Step(60);
+    EXPECT_EQ(Player::Text(player->Find("TitleLabel", "AlertDialog")), "Running out");
+    EXPECT_EQ(Player::Text(player->Find("MessageLabel", "AlertDialog")),
+              "At this rate your health or happiness is gone by next month. Act now to stay alive!");
+    screens.push_back(player->Screenshot("alerts-05-death-warning"));
+    EXPECT_EQ(player->Find("LastChance"), nullptr) << "a warning, not the end";
+    EXPECT_NE(player->Find(kMainSceneNode), nullptr);
+
+    ASSERT_TRUE(player->Tap(player->Find("CloseButton", "AlertDialog")));
+    ASSERT_TRUE(player->StepUntil([&] { return player->Find("AlertDialog") == nullptr; }, 90));
+    EXPECT_EQ(player->Find("LastChance"), nullptr) << "health is low, not gone";
+}
+
 constexpr const char* kTwoLetters =
     R"({"status":0,"data":{"m_Letters":[)"
     R"({"m_id":"17","m_Title":"t","m_Body":"b","m_RewardsCollection":{"m_Rewards":[{"m_count":[500]}]}},)"

@@ -484,6 +484,8 @@ TEST(Lives, ANeglectedLifeFallsThroughItsAlertsToTheGameOverScreenAndANewGame)
             EXPECT_TRUE(looked) << "a birthday before the end";
             player->Step(30);
             EXPECT_FALSE(Player::Text(player->Find("LastChanceTitle")).empty());
+            EXPECT_NE(Player::Text(player->Find("LastChanceText")).find("10 points"), std::string::npos)
+                << "the dialog says what the video gives";
             screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "died-06-last-chance"));
             ASSERT_TRUE(player->Tap(player->Find("DeclineButton", "LastChance")));
             ASSERT_TRUE(player->WaitFor(kGameOverSceneNode, 240)) << "declined, the life ends";

@@ -150,7 +150,9 @@ TEST_F(GameOverScreenTest, TheLayoutShowsTheRecordAndPlaysNoBequest)
     EXPECT_EQ(TextOf(screen, "BalanceLabel"), "Balance: " + coins(Coins(2001)));
     EXPECT_EQ(TextOf(screen, "BequestLabel"), coins(Coins(500)));
     EXPECT_EQ(TextOf(screen, "AgeLabel"), "Lived 48 years");
-    EXPECT_EQ(TextOf(screen, "StatisticsLabel"), "62.5% of lives last this long");
+    EXPECT_EQ(TextOf(screen, "StatisticsLabel"), "62.5% of lives reach this age");
+    // A new life starts with its own coins: the bequest is this life's score, promised to no one.
+    EXPECT_EQ(TextOf(screen, "BequestTitle"), "Your legacy: a quarter of your coins");
     EXPECT_EQ(TextOf(screen, "ClothesLabel"), "Clothes: T-shirt");
     EXPECT_EQ(TextOf(screen, "EducationLabel"), "Education: Primary school");
     EXPECT_EQ(TextOf(screen, "JobLabel"), "Job: ") << "an id without a title";

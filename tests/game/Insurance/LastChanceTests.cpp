@@ -4,21 +4,26 @@
 // game when it cannot show the dialog.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/2d/ProgressTimer.h"
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/ui/Text.h"
+#include "framework/Kiln/NodeUtils.h"
 #include "framework/KilnStudio/NodeLoader.h"
 #include "framework/System/Calendar.h"
 #include "game/Ads/IRewardedVideo.h"
 #include "game/Game/IWelfare.h"
 #include "game/Game/LifeTime.h"
 #include "game/Insurance/LastChanceDialog.h"
+#include "game/MainScene/ProgressBars.h"
 #include "game/Scene/BackAction.h"
 #include "game/Scene/Presenter.h"
 #include "game/SceneContext.h"
@@ -391,6 +396,54 @@ TEST_F(LastChanceFactoryTest, ADialogThatCannotBeLoadedEndsTheGameOnceAndShowsNo
         EXPECT_TRUE(capture.contains("the last-chance dialog could not be shown"));
     }
     UseBundle(bundle);
+}
+
+// The ring over the bundle's layout: full and green with 10 in it when the dialog opens, and its sweep
+// follows the seconds left.
+TEST_F(LastChanceFactoryTest, TheRingStartsFullAndFollowsTheSecondsLeft)
+{
+    auto loader = std::make_shared<QethGames::KilnStudio::NodeLoader>(*scenes->nodeLoader);
+    LastChanceDialogFactory factory(scenes, video, welfare, lifeTime, calendar, loader);
+    kiln::Node* dialog = factory.Create(
+        0, [] {}, [] {});
+    ASSERT_NE(dialog, nullptr);
+    auto* timer =
+        dynamic_cast<MainScene::MultiColorRadialProgressBar*>(QethGames::Kiln::FindNode(dialog, "Timer"));
+    ASSERT_NE(timer, nullptr);
+    ASSERT_EQ(timer->GetRings().size(), 3u);
+    const auto shown = [&](std::size_t ring)
+    {
+        const kiln::ProgressTimer* r = timer->GetRings()[ring];
+        return r != nullptr && r->isVisible() && r->getOpacity() > 0 ? r->getPercentage() : -1.0f;
+    };
+    const auto label = [&]
+    {
+        const auto* text =
+            timer->GetLabels().empty() ? nullptr : dynamic_cast<kiln::ui::Text*>(timer->GetLabels()[0]);
+        return text != nullptr ? text->getString() : std::string();
+    };
+    Run(0.5f);
+    EXPECT_FLOAT_EQ(shown(MainScene::MultiColorRadialProgressBar::Green), 100.0f);
+    EXPECT_EQ(label(), "10");
+    calendar->now += 5;
+    Run(2.5f);
+    EXPECT_EQ(label(), "5");
+    EXPECT_NEAR(std::max(shown(MainScene::MultiColorRadialProgressBar::Yellow),
+                         shown(MainScene::MultiColorRadialProgressBar::Green)),
+                50.0f, 2.0f);
+
+    // Covered at 2 seconds left and shown again: full and green again, whatever colour it had.
+    calendar->now += 3;
+    Run(2.5f);
+    auto* node = dynamic_cast<PrNode*>(dialog);
+    ASSERT_NE(node, nullptr);
+    node->Hide({});
+    Run(1.0f);
+    node->Show();
+    Run(0.5f);
+    EXPECT_EQ(label(), "10");
+    EXPECT_FLOAT_EQ(shown(MainScene::MultiColorRadialProgressBar::Green), 100.0f);
+    EXPECT_EQ(shown(MainScene::MultiColorRadialProgressBar::Red), -1.0f) << "the red ring is hidden";
 }
 
 } // namespace
