@@ -71,6 +71,8 @@ public:
     ~Player();
     Player(const Player&) = delete;
     const PlayerOptions& GetOptions() const { return options_; }
+    // Whether headless frames are all drawn from now on (PlayerOptions::drawEveryFrame).
+    void DrawEveryFrame(bool draw) { options_.drawEveryFrame = draw; }
     Player& operator=(const Player&) = delete;
 
     // One display refresh (1/60 s) per frame. Headless, frames are drawn only for screenshots: what the

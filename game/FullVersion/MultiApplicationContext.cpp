@@ -511,8 +511,9 @@ MultiApplicationContext::MultiApplicationContext(const std::shared_ptr<SceneCont
     saver_ = std::make_shared<Storage::Saver>(
         serializer, applicationState_, services != nullptr ? services->scheduler : nullptr, kSaveInterval,
         services != nullptr ? services->application : nullptr);
-    // 5. The saved language; an unsupported one leaves the texts as they are.
-    if (text != nullptr && !applicationState_->preferredLanguage.empty())
+    // 5. The saved language; an empty or unsupported one keeps the current one. This first call loads the
+    // texts, so a language picked later in the run waits for the next start.
+    if (text != nullptr)
         text->SetLanguage(applicationState_->preferredLanguage);
     // 6. The screens' application context.
     applicationContext_ = std::make_shared<ApplicationContext>(sceneContext, applicationState_);

@@ -1,9 +1,11 @@
 // The main screen of a new life, played on the build's bundle: its header after the first day, a month and
-// then a year of game days (one a frame), the idle pointer, and a tap on a button whose screen is not
-// built. Headless (label `play`) and in a window (label `window`); the PNGs go to <screens>/main-scene.
+// then a year of game days (one a frame), the idle pointer, a tap on a button whose screen is not built,
+// and the still screen at rest drawing no new frame. Headless (label `play`) and in a window (label
+// `window`); the PNGs go to <screens>/main-scene.
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -33,6 +35,8 @@
 #include "game/Scene/Stack.h"
 #include "game/SceneContext.h"
 #include "game/Text/TextContext.h"
+#include "platform/metal/Metal.h"
+#include "platform/uikit/EAGLView.h"
 #include "tests/engine/platform/TempFolder.h"
 #include "tests/play/PlayTestSupport.h"
 #include "tests/play/ScreenReport.h"
@@ -189,6 +193,25 @@ TEST_F(MainSceneVisits, ThePointerShowsAfterItsIdleDaysAndAScreenNotBuiltLeavesT
     ASSERT_TRUE(player->WaitFor(kStartSceneNode, 240));
     ASSERT_TRUE(player->StepUntil([&] { return player->Find(kMainSceneNode) == nullptr; }, 240));
     EXPECT_EQ(root->GetComposition()->GetGameLauncher()->GetPlayThrough(), nullptr);
+}
+
+// Paused with full bars, the main screen shows one still picture: no frame differs from the one before.
+TEST_F(MainSceneVisits, AtRestAndPausedTheMainScreenDrawsNoNewFrame)
+{
+    const std::shared_ptr<platform::metal::MetalLayer>& layer = player->GetProgram().GetView()->layer();
+    ASSERT_NE(layer, nullptr);
+    for (const auto type : {Velmora::Parameter::Type::Health, Velmora::Parameter::Type::Happiness})
+        ASSERT_GE(Game().welfare->Get(type).value, 81.0) << "the bars' highest level";
+    layer->setSkipsUnchangedFrames(true);
+    player->DrawEveryFrame(true);
+    playThrough->GetExecutor()->Pause();
+    player->Step(30);
+    const std::uint64_t presented = layer->presentedFrames();
+    player->Step(180);
+    EXPECT_EQ(layer->presentedFrames() - presented, 0u) << "of 180 frames at rest";
+    EXPECT_GE(layer->skippedFrames(), 180u);
+    player->DrawEveryFrame(false);
+    playThrough->GetExecutor()->Resume();
 }
 
 } // namespace

@@ -125,6 +125,12 @@ TEST(SettingsVisits, MusicSwitchedOffOnTheStartScreenStaysOffAndTheSecondLanguag
         player->Step(40);
         ASSERT_TRUE(player->Tap(player->Find("CloseButton", "SettingsDialog")));
         player->Step(40);
+        // The pick waits for the next start: nothing of this run turns German.
+        EXPECT_EQ(Player::Text(player->Find("Label", "NewGameButton")), "New game");
+        OpenSettings(*player);
+        EXPECT_EQ(Player::Text(player->Find("TitleText", "SettingsDialog")), "Settings");
+        ASSERT_TRUE(player->Tap(player->Find("CloseButton", "SettingsDialog")));
+        player->Step(40);
         player->Close();
     }
 

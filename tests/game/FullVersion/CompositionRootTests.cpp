@@ -351,6 +351,34 @@ TEST_F(CompositionRootTest, TheSavedLanguageIsAppliedWhenSupportedAndIgnoredOthe
     EXPECT_EQ(services->text->GetLanguage(), "en");
 }
 
+TEST_F(CompositionRootTest, TheStartLoadsTheTextsSoALanguagePickedLaterWaitsForTheNextStart)
+{
+    struct Case
+    {
+        const char* saved;
+        const char* picked;
+        const char* loaded;
+        const char* title;
+    };
+    // A first start saves no language: its texts are loaded all the same, and a pick must not reload them.
+    const std::vector<Case> cases{
+        {"", "de", "en", "Settings"}, {"xx", "de", "en", "Settings"}, {"de", "en", "de", "Einstellungen"}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string("saved \"") + c.saved + "\", picked " + c.picked);
+        services->text = std::make_shared<TextContext>(services->settings, application);
+        Save({}, c.saved);
+        Start();
+        const std::shared_ptr<TextContext> text = services->text;
+        EXPECT_EQ(text->GetLoadedLanguage(), c.loaded);
+        text->SetLanguage(c.picked);
+        EXPECT_EQ(text->GetLanguage(), c.picked) << "kept for the save";
+        EXPECT_EQ(text->GetLoadedLanguage(), c.loaded);
+        EXPECT_EQ(text->GetLocalization()->Find("SettingsTitle").value_or(""), c.title);
+        composition.reset();
+    }
+}
+
 TEST_F(CompositionRootTest, TheBackButtonOfTheApplicationsLoaderPerformsOneBackActionAndNoneOnTheMainLoader)
 {
     Start();
