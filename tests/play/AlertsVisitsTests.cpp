@@ -204,7 +204,7 @@ TEST(AlertsVisits, AHealthThatNextMonthWouldEmptyIsWarnedOfWhileTheLifeGoesOn)
     EXPECT_EQ(Player::Text(player->Find("TitleLabel", "AlertDialog")), "Running out");
     EXPECT_EQ(Player::Text(player->Find("MessageLabel", "AlertDialog")),
               "At this rate your health or happiness is gone by next month. Act now to stay alive!");
-    screens.push_back(player->Screenshot("alerts-05-death-warning"));
+    screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "alerts-05-death-warning"));
     EXPECT_EQ(player->Find("LastChance"), nullptr) << "a warning, not the end";
     EXPECT_NE(player->Find(kMainSceneNode), nullptr);
 

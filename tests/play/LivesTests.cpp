@@ -349,6 +349,23 @@ void VisitInformationOnABirthday(Player& player, std::vector<std::string>& scree
     days.Resume();
 }
 
+// One picture of a life's screens ("<prefix>*.png" in the screens folder, in the order their names give),
+// for a person to look the life over at a glance: "contact-<prefix>.png".
+void WriteLifeSheet(const std::string& prefix)
+{
+    std::vector<std::string> pngs;
+    for (const auto& entry : std::filesystem::directory_iterator(VELMORA_SCREENS_DIR))
+    {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(prefix + "-", 0) == 0 && entry.path().extension() == ".png")
+            pngs.push_back(entry.path().string());
+    }
+    std::sort(pngs.begin(), pngs.end());
+    EXPECT_TRUE(Velmora::Play::Testing::WriteContactSheet(pngs, std::string(VELMORA_SCREENS_DIR) +
+                                                                    "/contact-" + prefix + ".png"))
+        << "the sheet of the life's " << pngs.size() << " screens";
+}
+
 // ---- The neglected life ---------------------------------------------------------------------------------
 
 // Nothing is bought and nothing is eaten: happiness and health fall month by month, the alerts say so, the
@@ -524,6 +541,7 @@ TEST(Lives, ANeglectedLifeFallsThroughItsAlertsToTheGameOverScreenAndANewGame)
     EXPECT_EQ(analytics.Events("CharacterCreated"), 2u) << "the two new games";
     EXPECT_EQ(analytics.Events("CharacterGameOver"), 1u) << "the death";
     ExpectNothingSecret(analytics.Read(), first.report);
+    WriteLifeSheet("died");
 }
 
 // ---- The victorious life --------------------------------------------------------------------------------
@@ -1055,6 +1073,7 @@ TEST(Lives, AWellPlayedLifeGoesThroughEveryFeatureToTheVictory)
     EXPECT_GE(analytics.Events("End_Game"), 1u) << "the victory's steps";
     EXPECT_EQ(analytics.Events("CharacterGameOver"), 0u);
     ExpectNothingSecret(analytics.Read(), second.report);
+    WriteLifeSheet("won");
 }
 
 // ---- Damaged saves from the middle of a life ------------------------------------------------------------
