@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -19,6 +18,7 @@
 #include "engine/platform/Image.h"
 #include "engine/ui/Text.h"
 #include "tests/engine/platform/TempFolder.h"
+#include "tests/play/ScreenCheck.h"
 #include "tests/play/ScreenReport.h"
 
 namespace
@@ -42,17 +42,6 @@ Velmora::Play::PlayerOptions WishesOptions(const kiln::testing::TempFolder& save
 std::string TextOf(const Velmora::Play::Player& player, const char* name, const char* within)
 {
     return Velmora::Play::Player::Text(player.Find(name, within));
-}
-
-// Relative luminance of an sRGB colour of bytes.
-double Luminance(int r, int g, int b)
-{
-    const auto linear = [](int channel)
-    {
-        const double c = channel / 255.0;
-        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b);
 }
 
 // The contrast of the label's text colour against the median of the shot's pixels within the label's box
@@ -87,10 +76,12 @@ double ContrastBehind(const Velmora::Play::Player& player, const std::string& sh
         return 0;
     for (std::vector<int>* channel : {&r, &g, &b})
         std::nth_element(channel->begin(), channel->begin() + channel->size() / 2, channel->end());
-    const double back = Luminance(r[r.size() / 2], g[g.size() / 2], b[b.size() / 2]);
+    const unsigned char back[] = {static_cast<unsigned char>(r[r.size() / 2]),
+                                  static_cast<unsigned char>(g[g.size() / 2]),
+                                  static_cast<unsigned char>(b[b.size() / 2])};
     const kiln::Color4B ink = text->getTextColor();
-    const double front = Luminance(ink.r, ink.g, ink.b);
-    return (std::max(back, front) + 0.05) / (std::min(back, front) + 0.05);
+    const unsigned char front[] = {ink.r, ink.g, ink.b};
+    return Velmora::Play::Check::Contrast(back, front);
 }
 
 } // namespace
