@@ -33,6 +33,7 @@
 #include "platform/foundation/TimeZone.h"
 #include "tests/engine/platform/TempFolder.h"
 #include "tests/game/Ads/AdsFakes.h"
+#include "tests/play/PlayTestSupport.h"
 #include "tests/play/PlayThroughSupport.h"
 #include "tests/play/SavedGames.h"
 #include "tests/play/ScreenReport.h"
@@ -40,11 +41,7 @@
 namespace
 {
 
-#ifdef VELMORA_PLAY_IN_WINDOW
-constexpr bool kInWindow = true;
-#else
-constexpr bool kInWindow = false;
-#endif
+using Velmora::Play::Testing::kInWindow;
 
 Velmora::Play::PlayerOptions AdsOptions(const kiln::testing::TempFolder& save)
 {

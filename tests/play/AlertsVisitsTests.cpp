@@ -60,14 +60,11 @@ using Velmora::Play::Player;
 
 bool Playable()
 {
-#ifdef VELMORA_PLAY_IN_WINDOW
-    return false;
-#else
-    return std::filesystem::exists(std::filesystem::path(VELMORA_BUNDLE_DIR) /
+    return !Velmora::Play::Testing::kInWindow &&
+           std::filesystem::exists(std::filesystem::path(VELMORA_BUNDLE_DIR) /
                                    "Scenes/MainScene/Layer.ksb") &&
            std::filesystem::exists(std::filesystem::path(VELMORA_BUNDLE_DIR) /
                                    "Scenes/MessageScene/AlertDialog.ksb");
-#endif
 }
 
 Velmora::Play::PlayerOptions Options(const kiln::testing::TempFolder& save)

@@ -32,6 +32,7 @@
 #include "game/SceneContext.h"
 #include "game/Storage/Serializer.h"
 #include "tests/engine/platform/TempFolder.h"
+#include "tests/play/PlayTestSupport.h"
 #include "tests/play/PlayThroughSupport.h"
 #include "tests/play/SavedGames.h"
 #include "tests/play/ScreenReport.h"
@@ -39,11 +40,7 @@
 namespace
 {
 
-#ifdef VELMORA_PLAY_IN_WINDOW
-constexpr bool kInWindow = true;
-#else
-constexpr bool kInWindow = false;
-#endif
+using Velmora::Play::Testing::kInWindow;
 
 constexpr const char* kDialog = "DailyBonusDialog";
 

@@ -23,6 +23,7 @@
 #include "engine/ui/Widget.h"
 #include "framework/Kiln/NodeUtils.h"
 #include "tests/engine/platform/TempFolder.h"
+#include "tests/play/PlayTestSupport.h"
 #include "tests/play/SavedGames.h"
 #include "tests/play/ScreenReport.h"
 
@@ -31,11 +32,7 @@ namespace
 
 using Velmora::Play::Player;
 
-#ifdef VELMORA_PLAY_IN_WINDOW
-constexpr bool kInWindow = true;
-#else
-constexpr bool kInWindow = false;
-#endif
+using Velmora::Play::Testing::kInWindow;
 
 // Every shown node of that name under the node, depth first in drawing order.
 void CollectShown(kiln::Node* node, std::string_view name, std::vector<kiln::Node*>* found)

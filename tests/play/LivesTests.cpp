@@ -73,11 +73,8 @@ constexpr long long kMinuteOfDays = 60;
 
 bool LivesPlayable()
 {
-#ifdef VELMORA_PLAY_IN_WINDOW
-    return false;
-#else
-    return std::filesystem::exists(std::filesystem::path(VELMORA_BUNDLE_DIR) / "Scenes/MainScene/Layer.ksb");
-#endif
+    return !Velmora::Play::Testing::kInWindow &&
+           std::filesystem::exists(std::filesystem::path(VELMORA_BUNDLE_DIR) / "Scenes/MainScene/Layer.ksb");
 }
 
 // Days since the epoch of a game date (day and month counted from 0).

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -19,12 +20,8 @@
 namespace Velmora::Play::Testing
 {
 
-// The binary built to play in a window.
-#ifdef VELMORA_PLAY_IN_WINDOW
-inline constexpr bool kInWindow = true;
-#else
-inline constexpr bool kInWindow = false;
-#endif
+// A visits program plays in a window when VELMORA_PLAY_IN_WINDOW is set (the `window` label sets it).
+inline const bool kInWindow = std::getenv("VELMORA_PLAY_IN_WINDOW") != nullptr;
 
 // The application's root among the running scene's children.
 // The salaries of the months that ended since `from`: a new game starts on the clock's date, so a month

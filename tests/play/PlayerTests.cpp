@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -29,14 +30,9 @@ namespace
 {
 using Velmora::Play::Player;
 
-// The window build of these tests plays them in an SDL window.
-#ifdef VELMORA_PLAY_IN_WINDOW
-constexpr bool kInWindow = true;
-constexpr const char* kScreenshot = "player-harness-window";
-#else
-constexpr bool kInWindow = false;
-constexpr const char* kScreenshot = "player-harness";
-#endif
+// With VELMORA_PLAY_IN_WINDOW set (the `window` label) these tests play in an SDL window.
+const bool kInWindow = std::getenv("VELMORA_PLAY_IN_WINDOW") != nullptr;
+const char* const kScreenshot = kInWindow ? "player-harness-window" : "player-harness";
 
 struct Counts
 {
@@ -163,8 +159,7 @@ TEST_F(PlayerTest, FindsTapsPressesBackAndReadsTheScreenTheProgramShows)
     EXPECT_EQ(counts.backs, 2);
 }
 
-// A process opens one window: the window build has the test above only.
-#ifndef VELMORA_PLAY_IN_WINDOW
+// A process opens one window: the `window` label runs the test above and the last one only.
 TEST_F(PlayerTest, TheFirstVisitsSessionWritesTheLaunchAndStartScreens)
 {
     std::vector<std::string> screens;
@@ -221,7 +216,6 @@ TEST_F(PlayerTest, WhatCannotBeTouchedOrIsNotShownIsLoggedAndRefused)
     EXPECT_TRUE(log.contains("PLAY: Missing is not shown after 3 frames"));
     EXPECT_EQ(counts.taps, 0);
 }
-#endif
 
 // The device's date: today, at least five hours from midnight both locally and in UTC whatever the hour
 // the test runs at, and on from where the last program left it when the next starts.

@@ -42,11 +42,7 @@
 
 namespace
 {
-#ifdef VELMORA_PLAY_IN_WINDOW
-constexpr bool kInWindow = true;
-#else
-constexpr bool kInWindow = false;
-#endif
+using Velmora::Play::Testing::kInWindow;
 
 using Velmora::Play::Player;
 

@@ -35,6 +35,7 @@
 #include "game/Storage/Storage.h"
 #include "platform/storekit/PaymentQueue.h"
 #include "tests/engine/platform/TempFolder.h"
+#include "tests/play/PlayTestSupport.h"
 #include "tests/play/SavedGames.h"
 #include "tests/play/ScreenReport.h"
 
@@ -56,11 +57,9 @@ Velmora::Play::PlayerOptions Options(const std::string& folder)
 
 bool HasStoreLayout()
 {
-#ifdef VELMORA_PLAY_IN_WINDOW
     // Played headless: in the window the player visits the first screens.
-    return false;
-#endif
-    return std::filesystem::exists(std::filesystem::path(VELMORA_BUNDLE_DIR) /
+    return !Velmora::Play::Testing::kInWindow &&
+           std::filesystem::exists(std::filesystem::path(VELMORA_BUNDLE_DIR) /
                                    "Scenes/StoreScene3/Layer.ksb");
 }
 

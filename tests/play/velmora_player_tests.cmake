@@ -1,8 +1,9 @@
 # The scripted player (label `play`): the real program headless on the build's bundle, stepped frame by
 # frame, tapped and sent back through its view; the game's own visits write every screen to
 # <build>/screens, the player's tests on stand-in screens into their own temporary folders.
-# The same built again to play in an SDL window: label `window` (the test command runs it under Xvfb);
-# SDL's video start-up leaves D-Bus connection data behind that the leak checker cannot attribute.
+# The same programs play in an SDL window with VELMORA_PLAY_IN_WINDOW set: label `window` (the test
+# command runs it under Xvfb); SDL's video start-up leaves D-Bus connection data behind that the leak
+# checker cannot attribute.
 # The visits' own units are the tests' code: compiled as velmora_tests compiles its units (-O0, not
 # instrumented), while the program they play keeps the sanitizers.
 function(velmora_play_harness binary)
@@ -11,19 +12,19 @@ function(velmora_play_harness binary)
 endfunction()
 
 if(VELMORA_TESTS)
-  foreach(binary velmora_player_tests velmora_player_window_tests)
-    add_executable(${binary} ${CMAKE_CURRENT_LIST_DIR}/PlayerTests.cpp)
-    velmora_play_harness(${binary})
-    target_link_libraries(${binary} PRIVATE velmora_flags velmora_player GTest::gtest_main)
-    target_compile_definitions(${binary} PRIVATE VELMORA_BUNDLE_DIR="${CMAKE_BINARY_DIR}/Resources")
-    add_dependencies(${binary} velmora_resources)
-    velmora_record_links(${binary} velmora_player)
-  endforeach()
+  add_executable(velmora_player_tests ${CMAKE_CURRENT_LIST_DIR}/PlayerTests.cpp)
+  velmora_play_harness(velmora_player_tests)
+  target_link_libraries(velmora_player_tests PRIVATE velmora_flags velmora_player GTest::gtest_main)
+  target_compile_definitions(velmora_player_tests PRIVATE VELMORA_BUNDLE_DIR="${CMAKE_BINARY_DIR}/Resources")
+  add_dependencies(velmora_player_tests velmora_resources)
+  velmora_record_links(velmora_player_tests velmora_player)
   gtest_discover_tests(velmora_player_tests DISCOVERY_MODE PRE_TEST
     PROPERTIES LABELS play ENVIRONMENT "TZ=UTC" ENVIRONMENT_MODIFICATION "${VELMORA_TEST_SANITIZER_OPTIONS}")
-  target_compile_definitions(velmora_player_window_tests PRIVATE VELMORA_PLAY_IN_WINDOW)
-  gtest_discover_tests(velmora_player_window_tests DISCOVERY_MODE PRE_TEST TEST_PREFIX "window."
-    PROPERTIES LABELS window ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
+  # A process opens one window: in it the tests that need a second program or none are left out.
+  gtest_discover_tests(velmora_player_tests DISCOVERY_MODE PRE_TEST TEST_PREFIX "window."
+    TEST_FILTER "-PlayerTest.TheFirstVisitsSessionWritesTheLaunchAndStartScreens:PlayerTest.TheSessionStopsAtAScreenThatNeverComes:PlayerTest.WhatCannotBeTouchedOrIsNotShownIsLoggedAndRefused"
+    PROPERTIES LABELS window ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0"
+    ENVIRONMENT_MODIFICATION "VELMORA_PLAY_IN_WINDOW=set:1")
 endif()
 
 # The screen check, compiled once for every visits binary, and its tests on small layouts of its own, drawn
@@ -46,7 +47,7 @@ endif()
 
 # The game's own first visits, once its screens are built (app/screens).
 if(VELMORA_TESTS AND TARGET velmora_game_screens)
-  foreach(binary velmora_game_play_tests velmora_game_play_window_tests)
+  foreach(binary velmora_game_play_tests)
     add_executable(${binary} ${CMAKE_CURRENT_LIST_DIR}/GameVisitsTests.cpp
       ${CMAKE_CURRENT_LIST_DIR}/MainSceneVisitsTests.cpp
       ${CMAKE_CURRENT_LIST_DIR}/DailyVisitsTests.cpp
@@ -70,13 +71,13 @@ if(VELMORA_TESTS AND TARGET velmora_game_screens)
   endforeach()
   gtest_discover_tests(velmora_game_play_tests DISCOVERY_MODE PRE_TEST
     PROPERTIES LABELS play ENVIRONMENT "TZ=UTC" ENVIRONMENT_MODIFICATION "${VELMORA_TEST_SANITIZER_OPTIONS}")
-  target_compile_definitions(velmora_game_play_window_tests PRIVATE VELMORA_PLAY_IN_WINDOW)
-  gtest_discover_tests(velmora_game_play_window_tests DISCOVERY_MODE PRE_TEST TEST_PREFIX "window."
-    PROPERTIES LABELS window ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
+  gtest_discover_tests(velmora_game_play_tests DISCOVERY_MODE PRE_TEST TEST_PREFIX "window."
+    PROPERTIES LABELS window ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0"
+    ENVIRONMENT_MODIFICATION "VELMORA_PLAY_IN_WINDOW=set:1")
 endif()
 
 # A binary of the game's visits headless: the program's screens on the build's bundle, its shots in
-# <build>/screens; with WINDOW, the binary built to play in a window (label `window`).
+# <build>/screens; with WINDOW, its tests also played in a window (label `window`).
 function(velmora_game_visits binary source)
   add_executable(${binary} ${CMAKE_CURRENT_LIST_DIR}/${source} ${CMAKE_CURRENT_LIST_DIR}/StillAdsClock.cpp)
   velmora_play_harness(${binary})
@@ -86,13 +87,12 @@ function(velmora_game_visits binary source)
     VELMORA_SCREENS_DIR="${CMAKE_BINARY_DIR}/screens")
   add_dependencies(${binary} velmora_resources)
   velmora_record_links(${binary} velmora_player velmora_game_screens)
+  gtest_discover_tests(${binary} DISCOVERY_MODE PRE_TEST
+    PROPERTIES LABELS play ENVIRONMENT "TZ=UTC" ENVIRONMENT_MODIFICATION "${VELMORA_TEST_SANITIZER_OPTIONS}")
   if("WINDOW" IN_LIST ARGN)
-    target_compile_definitions(${binary} PRIVATE VELMORA_PLAY_IN_WINDOW)
     gtest_discover_tests(${binary} DISCOVERY_MODE PRE_TEST TEST_PREFIX "window."
-      PROPERTIES LABELS window ENVIRONMENT "TZ=UTC;ASAN_OPTIONS=detect_leaks=0")
-  else()
-    gtest_discover_tests(${binary} DISCOVERY_MODE PRE_TEST
-      PROPERTIES LABELS play ENVIRONMENT "TZ=UTC" ENVIRONMENT_MODIFICATION "${VELMORA_TEST_SANITIZER_OPTIONS}")
+      PROPERTIES LABELS window ENVIRONMENT "TZ=UTC"
+      ENVIRONMENT_MODIFICATION "VELMORA_PLAY_IN_WINDOW=set:1")
   endif()
 endfunction()
 
@@ -122,6 +122,5 @@ endif()
 
 if(VELMORA_TESTS AND TARGET velmora_game_screens)
   # The first minutes of the well-played life in the window, their frames compared with the headless ones.
-  velmora_game_visits(velmora_first_minutes_play_tests FirstMinutesWindowTests.cpp)
-  velmora_game_visits(velmora_first_minutes_play_window_tests FirstMinutesWindowTests.cpp WINDOW)
+  velmora_game_visits(velmora_first_minutes_play_tests FirstMinutesWindowTests.cpp WINDOW)
 endif()
