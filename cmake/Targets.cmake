@@ -1,4 +1,5 @@
 include(${CMAKE_CURRENT_LIST_DIR}/HeaderCheck.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/Precompiled.cmake)
 
 # Declaring targets. Paths are relative to the fragment that calls these functions.
 #
@@ -246,6 +247,8 @@ function(velmora_finish_targets)
       set_target_properties(${name} PROPERTIES VELMORA_HARNESS_UNINSTRUMENTED ON)
     endif()
   endforeach()
+
+  velmora_precompile_headers()
 
   get_property(manifest GLOBAL PROPERTY VELMORA_LAYER_MANIFEST)
   file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/layers/Targets.cmake

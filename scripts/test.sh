@@ -61,6 +61,9 @@ bash scripts/install-deps.sh
 # ---- Builds ---------------------------------------------------------------------------------------------
 enter build
 export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
+# The test build's precompiled headers: ccache serves their users only when it may ignore the header's
+# time stamps and the macros it defines (the compiler checks those when it reads it).
+export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
 jobs=$(nproc)
 
 cmake --preset test >/dev/null

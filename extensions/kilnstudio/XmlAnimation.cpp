@@ -116,7 +116,7 @@ bool isElastic(int easing)
     return easing >= 22 && easing <= 24;
 }
 
-std::string quoted(std::string_view text)
+std::string inQuotes(std::string_view text)
 {
     return "\"" + std::string(text) + "\"";
 }
@@ -177,7 +177,7 @@ public:
         {
             const std::string_view name = attribute.name();
             if (std::find(std::begin(known), std::end(known), name) == std::end(known))
-                fail("unknown attribute " + quoted(name) + " of " + quoted(_element.name()));
+                fail("unknown attribute " + inQuotes(name) + " of " + inQuotes(_element.name()));
         }
     }
 
@@ -187,7 +187,7 @@ public:
     {
         const pugi::xml_attribute found = attribute(name);
         if (!found)
-            fail(quoted(_element.name()) + " lacks the attribute " + quoted(name));
+            fail(inQuotes(_element.name()) + " lacks the attribute " + inQuotes(name));
         return found.value();
     }
 
@@ -199,9 +199,9 @@ public:
         const long long parsed = std::strtoll(value.c_str(), &end, 10);
         if (value.empty() || end == nullptr || *end != '\0' || errno == ERANGE || parsed < low ||
             parsed > high)
-            fail("attribute " + quoted(name) + " of " + quoted(_element.name()) +
+            fail("attribute " + inQuotes(name) + " of " + inQuotes(_element.name()) +
                  " is not a whole number from " + std::to_string(low) + " to " + std::to_string(high) + ": " +
-                 quoted(value));
+                 inQuotes(value));
         return parsed;
     }
 
@@ -218,8 +218,8 @@ public:
         const double parsed = std::strtod(value.c_str(), &end);
         if (value.empty() || end == nullptr || *end != '\0' || errno == ERANGE || !std::isfinite(parsed) ||
             std::fabs(parsed) > static_cast<double>(FLT_MAX))
-            fail("attribute " + quoted(name) + " of " + quoted(_element.name()) +
-                 " is not a number: " + quoted(value));
+            fail("attribute " + inQuotes(name) + " of " + inQuotes(_element.name()) +
+                 " is not a number: " + inQuotes(value));
         return static_cast<float>(parsed);
     }
 
@@ -231,8 +231,8 @@ public:
             return fallback;
         const std::string_view value = text(name);
         if (value != "True" && value != "False")
-            fail("attribute " + quoted(name) + " of " + quoted(_element.name()) +
-                 " is neither \"True\" nor " + "\"False\": " + quoted(value));
+            fail("attribute " + inQuotes(name) + " of " + inQuotes(_element.name()) +
+                 " is neither \"True\" nor " + "\"False\": " + inQuotes(value));
         return value == "True";
     }
 
@@ -244,8 +244,8 @@ public:
         for (const auto& [choiceName, code] : table)
             if (choiceName == value)
                 return code;
-        fail("attribute " + quoted(name) + " of " + quoted(_element.name()) + " has an unknown value " +
-             quoted(value));
+        fail("attribute " + inQuotes(name) + " of " + inQuotes(_element.name()) + " has an unknown value " +
+             inQuotes(value));
     }
 
     [[noreturn]] void fail(const std::string& message) const
@@ -314,11 +314,11 @@ std::optional<XmlAnimationReader::Tables> XmlAnimationReader::read(const pugi::x
                         {
                             const std::string_view clipName = Attributes(element, refuser).text("Name");
                             if (!clipNames.emplace(clipName).second)
-                                refuse(element, "a second clip named " + quoted(clipName));
+                                refuse(element, "a second clip named " + inQuotes(clipName));
                             clips.push_back(clip(element, duration, builder));
                         }
                         else
-                            refuse(element, "unknown element " + quoted(name) + " in \"Animation\"");
+                            refuse(element, "unknown element " + inQuotes(name) + " in \"Animation\"");
                     });
         // The editor writes an empty element into scenes that have no animation.
         if (duration == 0 && timelines.empty() && clips.empty())
@@ -350,7 +350,7 @@ XmlAnimationReader::timeline(const pugi::xml_node& element, int duration,
     const std::string_view propertyName = attributes.text("Property");
     const Property* property = propertyNamed(propertyName);
     if (property == nullptr)
-        refuse(element, "unknown timeline property " + quoted(propertyName));
+        refuse(element, "unknown timeline property " + inQuotes(propertyName));
     const auto node = std::find_if(_tags.begin(), _tags.end(),
                                    [tag](const NodeTag& entry) { return entry.actionTag == tag; });
     if (tag == 0 || node == _tags.end())
@@ -365,7 +365,7 @@ XmlAnimationReader::timeline(const pugi::xml_node& element, int duration,
                 [&](const pugi::xml_node& frame)
                 {
                     if (std::string_view(frame.name()) != "Frame")
-                        refuse(frame, "unknown element " + quoted(frame.name()) + " in \"Timeline\"");
+                        refuse(frame, "unknown element " + inQuotes(frame.name()) + " in \"Timeline\"");
                     const int index =
                         static_cast<int>(Attributes(frame, refuser).integer("Index", 0, duration));
                     if (index <= previous)
@@ -396,7 +396,7 @@ flatbuffers::Offset<schema::EasingOption> XmlAnimationReader::easing(const pugi:
                 [&](const pugi::xml_node& point)
                 {
                     if (std::string_view(point.name()) != "Point")
-                        refuse(point, "unknown element " + quoted(point.name()) + " in \"Frame\"");
+                        refuse(point, "unknown element " + inQuotes(point.name()) + " in \"Frame\"");
                     if (type != -1)
                         refuse(point, "curve points belong to the \"Custom\" easing only");
                     const Attributes pointAttributes(point, refuser);
@@ -434,7 +434,7 @@ XmlAnimationReader::keyFrame(const pugi::xml_node& frame, std::string_view prope
     attributes.allowOnly(known);
     if (!takesEasing(property.kind))
         forElements(frame, [&](const pugi::xml_node& child)
-                    { refuse(child, "unknown element " + quoted(child.name()) + " in \"Frame\""); });
+                    { refuse(child, "unknown element " + inQuotes(child.name()) + " in \"Frame\""); });
 
     const bool tween = attributes.flag("Tween", true);
     const auto ease =
@@ -519,7 +519,7 @@ XmlAnimationReader::keyFrame(const pugi::xml_node& frame, std::string_view prope
         return schema::CreateKeyFrameOption(builder, 0, 0, 0, 0, 0, 0, 0, 0, key);
     }
     }
-    refuse(frame, "unknown timeline property " + quoted(propertyName));
+    refuse(frame, "unknown timeline property " + inQuotes(propertyName));
 }
 
 flatbuffers::Offset<schema::AnimationClipOption>
@@ -535,7 +535,7 @@ XmlAnimationReader::clip(const pugi::xml_node& element, int duration, flatbuffer
     const int start = static_cast<int>(attributes.integer("Start", 0, duration));
     const int end = static_cast<int>(attributes.integer("End", start, duration));
     forElements(element, [&](const pugi::xml_node& child)
-                { refuse(child, "unknown element " + quoted(child.name()) + " in \"Clip\""); });
+                { refuse(child, "unknown element " + inQuotes(child.name()) + " in \"Clip\""); });
     const auto nameText = builder.CreateString(name.data(), name.size());
     return schema::CreateAnimationClipOption(builder, nameText, start, end);
 }
