@@ -125,3 +125,11 @@ if(VELMORA_TESTS AND TARGET velmora_game_screens)
   velmora_game_visits(velmora_first_minutes_play_tests FirstMinutesWindowTests.cpp)
   velmora_game_visits(velmora_first_minutes_play_window_tests FirstMinutesWindowTests.cpp WINDOW)
 endif()
+
+if(VELMORA_TESTS AND TARGET velmora_game_screens)
+  # The game in other languages: Deutsch picked in the settings and English picked back, each spoken after
+  # a restart.
+  velmora_game_visits(velmora_language_play_tests LanguageVisitsTests.cpp)
+  # The layouts' design texts, which a label shows until its screen sets its own.
+  target_compile_definitions(velmora_language_play_tests PRIVATE VELMORA_RESOURCES_DIR="${CMAKE_SOURCE_DIR}/resources")
+endif()
