@@ -24,6 +24,7 @@
 #include "engine/ui/TextBMFont.h"
 #include "engine/ui/TextField.h"
 #include "platform/filesystem/Bundle.h"
+#include "platform/foundation/PreferredLanguages.h"
 #include "platform/foundation/TimeZone.h"
 #include "platform/uikit/EAGLView.h"
 
@@ -102,6 +103,8 @@ std::unique_ptr<Player> Player::Start(AppDelegate::Screens screens, PlayerOption
         platform::filesystem::setResourceRoot(player->options_.bundle);
     platform::filesystem::setDocumentsDirectory(player->options_.saveFolder);
     kiln::FileUtils::destroyInstance();
+    if (!player->options_.language.empty())
+        platform::foundation::setPreferredLanguages({player->options_.language});
 
     ProgramOptions program;
     program.width = player->options_.width;
@@ -127,6 +130,8 @@ Player::~Player()
         platform::filesystem::setResourceRoot("");
     platform::filesystem::setDocumentsDirectory("");
     kiln::FileUtils::destroyInstance();
+    if (!options_.language.empty())
+        platform::foundation::resetPreferredLanguages();
 }
 
 long long Player::DeviceSeconds()

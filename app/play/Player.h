@@ -61,6 +61,9 @@ struct PlayerOptions
     // Whether headless frames are all drawn, as a window's are (the frame benchmarks); by default only
     // screenshots draw.
     bool drawEveryFrame = false;
+    // The language the phone prefers ("de"), given to the program as the platform's preferred language
+    // while the player lives: a game without a saved language starts in it. Empty: the environment's.
+    std::string language{};
 };
 
 class Player

@@ -22,6 +22,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/PreferredLanguages.h"
 #include "platform/foundation/TimeZone.h"
 #include "platform/uikit/ApplicationMain.h"
 #include "tests/engine/platform/TempFolder.h"
@@ -253,4 +254,22 @@ TEST_F(PlayerTest, TheDevicesDateIsTodayFarFromMidnightAndGoesOnFromOneProgramTo
     EXPECT_GE(Player::DeviceSeconds(), left);
 }
 
+} // namespace
+
+namespace
+{
+// A player given a language starts the program on a phone that prefers it, and gives the phone back to the
+// environment's languages when it goes.
+TEST_F(PlayerTest, ThePhonesPreferredLanguageIsTheOptionsWhileThePlayerLives)
+{
+    const std::vector<std::string> environment = platform::foundation::preferredLanguages();
+    player.reset();
+    Velmora::Play::PlayerOptions options = Options();
+    options.language = "th";
+    player = Player::Start(TestScreens(&counts), options);
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(platform::foundation::preferredLanguages(), std::vector<std::string>{"th"});
+    player.reset();
+    EXPECT_EQ(platform::foundation::preferredLanguages(), environment);
+}
 } // namespace

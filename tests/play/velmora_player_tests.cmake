@@ -124,3 +124,12 @@ if(VELMORA_TESTS AND TARGET velmora_game_screens)
   # The first minutes of the well-played life in the window, their frames compared with the headless ones.
   velmora_game_visits(velmora_first_minutes_play_tests FirstMinutesWindowTests.cpp WINDOW)
 endif()
+
+if(VELMORA_TESTS AND TARGET velmora_game_screens)
+  # The game in other languages: Deutsch picked in the settings and English picked back, each spoken after
+  # a restart; the screen check over a fresh game in each of the 21 languages.
+  velmora_game_visits(velmora_language_play_tests LanguageVisitsTests.cpp)
+  target_sources(velmora_language_play_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/LanguageScreenCheckVisitsTests.cpp)
+  # The layouts' design texts, which a label shows until its screen sets its own.
+  target_compile_definitions(velmora_language_play_tests PRIVATE VELMORA_RESOURCES_DIR="${CMAKE_SOURCE_DIR}/resources")
+endif()
