@@ -215,6 +215,54 @@ std::vector<std::string> OtherLanguages()
     return codes;
 }
 
+// A letter of a script that spaces its words (Latin, Vietnamese's Latin, Greek, Cyrillic).
+bool IsSpacedLetter(char32_t c)
+{
+    if (c < 0x80)
+        return std::isalpha(static_cast<int>(c)) != 0;
+    return (c >= 0xC0 && c < 0x530 && c != 0xD7 && c != 0xF7) || (c >= 0x1E00 && c <= 0x1EFF);
+}
+
+// The code point whose bytes start at `at`.
+char32_t CodePointAt(std::string_view text, std::size_t at)
+{
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(at);
+    const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    char32_t c = length == 1 ? lead : lead & (0x3F >> (length - 1));
+    for (int i = 1; i < length && at + i < text.size(); ++i)
+        c = (c << 6) | (byte(at + i) & 0x3F);
+    return c;
+}
+
+// The code point whose bytes end just before `at`.
+char32_t CodePointBefore(std::string_view text, std::size_t at)
+{
+    std::size_t start = at - 1;
+    while (start > 0 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80)
+        --start;
+    return CodePointAt(text, start);
+}
+
+// Whether the text holds the label as a word of its own: where the script spaces its words, no letter
+// runs on from either end ("Jobb" is not in "Jobber"); Japanese, Chinese, Korean and Thai words run on.
+bool HoldsWord(std::string_view text, std::string_view label)
+{
+    if (label.empty())
+        return false;
+    const bool spacedStart = IsSpacedLetter(CodePointAt(label, 0));
+    const bool spacedEnd = IsSpacedLetter(CodePointBefore(label, label.size()));
+    for (std::size_t at = text.find(label); at != std::string_view::npos; at = text.find(label, at + 1))
+    {
+        const std::size_t end = at + label.size();
+        const bool runsIn = spacedStart && at > 0 && IsSpacedLetter(CodePointBefore(text, at));
+        const bool runsOn = spacedEnd && end < text.size() && IsSpacedLetter(CodePointAt(text, end));
+        if (!runsIn && !runsOn)
+            return true;
+    }
+    return false;
+}
+
 constexpr const char* kTutorialTables[] = {"TutorialV3Details", "TriggerDetails"};
 
 TEST(LayoutTexts, TutorialsNameEachButtonByItsLabelInEveryLanguage)
@@ -224,7 +272,11 @@ TEST(LayoutTexts, TutorialsNameEachButtonByItsLabelInEveryLanguage)
     ASSERT_FALSE(labels.empty());
     // "Tap Work", "tap Spin": the capitalised word after "tap" is a button's label.
     static const std::regex tap(R"(\b[Tt]ap ([A-Z][A-Za-z]*))");
-    std::map<std::string, std::vector<std::pair<std::string, std::string>>> named; // entry -> label, table
+    struct Named
+    {
+        std::string table, entry, label;
+    };
+    std::vector<Named> named;
     for (const char* table : kTutorialTables)
         for (const auto& [entry, text] : english.Map(table))
         {
@@ -235,7 +287,7 @@ TEST(LayoutTexts, TutorialsNameEachButtonByItsLabelInEveryLanguage)
                 const std::string label = (*it)[1].str();
                 ASSERT_TRUE(labels.contains(label)) << table << "." << entry << " tells the player to tap \""
                                                     << label << "\", which no button's label reads";
-                named[std::string(table) + "." + std::string(entry)].emplace_back(label, table);
+                named.push_back({table, std::string(entry), label});
             }
         }
     ASSERT_FALSE(named.empty());
@@ -243,25 +295,44 @@ TEST(LayoutTexts, TutorialsNameEachButtonByItsLabelInEveryLanguage)
     {
         SCOPED_TRACE(code);
         const Language language(code);
-        for (const auto& [where, names] : named)
-            for (const auto& [label, table] : names)
-            {
-                const std::string entry = where.substr(table.size() + 1);
-                const Text::TextDictionary map = language.Map(table);
-                const auto text = map.find(entry);
-                ASSERT_NE(text, map.end()) << where;
-                std::vector<std::string> shown;
-                for (const std::string& key : labels.at(label))
-                    shown.push_back(language.Find(key));
-                EXPECT_TRUE(std::any_of(shown.begin(), shown.end(),
-                                        [&](const std::string& button) {
-                                            return !button.empty() &&
-                                                   text->second.find(button) != std::string::npos;
-                                        }))
-                    << where << " names the button \"" << label << "\" but not by its label (\""
-                    << shown.front() << "\"): " << text->second;
-            }
+        for (const Named& name : named)
+        {
+            const Text::TextDictionary map = language.Map(name.table);
+            const auto text = map.find(name.entry);
+            ASSERT_NE(text, map.end()) << name.table << "." << name.entry;
+            std::vector<std::string> shown;
+            for (const std::string& key : labels.at(name.label))
+                shown.push_back(language.Find(key));
+            EXPECT_TRUE(std::any_of(shown.begin(), shown.end(),
+                                    [&](const std::string& button)
+                                    { return HoldsWord(text->second, button); }))
+                << name.table << "." << name.entry << " names the button \"" << name.label
+                << "\" but not by its label (\"" << shown.front() << "\"): " << text->second;
+        }
     }
+}
+
+TEST(LayoutTexts, ALabelIsAWordOfItsOwnWhereTheScriptSpacesWords)
+{
+    struct Case
+    {
+        std::string_view text, label;
+        bool holds;
+    };
+    constexpr Case cases[] = {
+        {"Trykk på Jobb.", "Jobb", true},
+        {"Trykk på Jobber.", "Jobb", false}, // a longer word
+        {"Automat", "Mat", false},           // inside a word
+        {"Ev'e dokun", "Ev", true},          // a suffix after an apostrophe
+        {"Нажмите «Жильё»", "Жильё", true},  // Cyrillic in quotes
+        {"Chạm Việc làm lần nữa", "Việc làm", true},
+        {"Chạm Hoạ", "Ho", false},          // Vietnamese letters are Latin ones
+        {"住まいをタップ", "住まい", true}, // a particle runs on in Japanese
+        {"집을 눌러", "집", true},
+        {"Tap Food", "", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(HoldsWord(c.text, c.label), c.holds) << c.text << " / " << c.label;
 }
 
 } // namespace
