@@ -26,3 +26,9 @@ if(TARGET velmora_bundle_tests)
   target_compile_definitions(velmora_bundle_tests PRIVATE VELMORA_RESOURCES_DIR="${CMAKE_SOURCE_DIR}/resources"
     VELMORA_BUNDLE_DIR="${CMAKE_BINARY_DIR}/Resources" VELMORA_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 endif()
+
+# The layouts' shown words and the tutorials' button names, read from the sources alone.
+velmora_tests(velmora_layout_text_tests SOURCES LayoutTextTests.cpp DEPS velmora_text pugixml::pugixml)
+if(TARGET velmora_layout_text_tests)
+  target_compile_definitions(velmora_layout_text_tests PRIVATE VELMORA_RESOURCES_DIR="${CMAKE_SOURCE_DIR}/resources")
+endif()
