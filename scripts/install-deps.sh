@@ -10,10 +10,12 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # engine and game libraries
   zlib1g-dev libpugixml-dev rapidjson-dev robin-map-dev libfmt-dev libxxhash-dev
-  libfreetype-dev fonts-dejavu-core libpng-dev libjpeg62-turbo-dev libwebp-dev libstb-dev
+  libfreetype-dev libharfbuzz-dev fonts-dejavu-core libpng-dev libjpeg62-turbo-dev libwebp-dev libstb-dev
   libastcenc-dev libfccp-dev libflatbuffers-dev flatbuffers-compiler uthash-dev
   # fonts standing for the game's (text tests and benchmarks)
   fonts-roboto-unhinted fonts-mplus fonts-noto-cjk
+  # Devanagari and Thai faces with their layout tables (shaping tests)
+  fonts-noto-core
   # the resource bundle: the emoji and fallback fonts, the sound theme, MP3 encoding
   fonts-noto-color-emoji fonts-unifont sound-theme-freedesktop libmp3lame-dev
   # Unicode upper-casing of texts

@@ -265,6 +265,7 @@ protected:
     LabelType _currentLabelType = LabelType::STRING_TEXTURE;
     bool _contentDirty = false;
     std::u32string _utf32Text;
+    std::u32string _layoutText; // _utf32Text with its shaped runs as the atlas's glyph keys
     std::string _utf8Text;
     int _numberOfLines = 0;
     std::string _bmFontPath;
