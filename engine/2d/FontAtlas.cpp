@@ -176,25 +176,43 @@ std::u32string FontAtlas::shapeText(const std::u32string& text)
         std::none_of(text.begin(), text.end(), [](char32_t c) { return FontFreeType::needsShaping(c); }))
         return text;
     startPages();
+    // The text in pieces: characters kept as they are, and runs to shape, all runs shaped at once.
+    struct Piece
+    {
+        std::size_t begin = 0;
+        std::size_t end = 0;
+        bool shaped = false;
+    };
+    std::vector<Piece> pieces;
+    std::vector<std::u32string> runs;
+    for (std::size_t index = 0; index < text.size();)
+    {
+        const bool shaped = FontFreeType::needsShaping(text[index]);
+        std::size_t end = index + 1;
+        while (end < text.size() && FontFreeType::needsShaping(text[end]) == shaped)
+            ++end;
+        pieces.push_back({index, end, shaped});
+        if (shaped)
+            runs.push_back(text.substr(index, end - index));
+        index = end;
+    }
+    const std::vector<std::vector<ShapedGlyph>> shapedRuns = _fontFreeType->shapeRuns(runs);
+
     std::u32string out;
     out.reserve(text.size());
     int startY = static_cast<int>(_penY);
     bool rendered = false;
-    std::size_t index = 0;
-    while (index < text.size())
+    std::size_t run = 0;
+    for (const Piece& piece : pieces)
     {
-        if (!FontFreeType::needsShaping(text[index]))
+        if (!piece.shaped)
         {
-            out.push_back(text[index++]);
+            out.append(text, piece.begin, piece.end - piece.begin);
             continue;
         }
-        std::size_t end = index;
-        while (end < text.size() && FontFreeType::needsShaping(text[end]))
-            ++end;
-        const std::u32string run = text.substr(index, end - index);
-        const std::vector<ShapedGlyph> glyphs = _fontFreeType->shapeRun(run);
+        const std::vector<ShapedGlyph>& glyphs = shapedRuns[run++];
         if (glyphs.empty())
-            out += run; // no face to shape with: the characters as they are
+            out.append(text, piece.begin, piece.end - piece.begin); // no face to shape with
         for (const ShapedGlyph& glyph : glyphs)
         {
             const auto variant =
@@ -224,7 +242,6 @@ std::u32string FontAtlas::shapeText(const std::u32string& text)
             }
             out.push_back(known->second);
         }
-        index = end;
     }
     if (rendered)
         uploadPageRows(startY);

@@ -123,6 +123,8 @@ public:
     // summed in 26.6 and rounded per glyph so that the run's width is the shaped one. Empty when the
     // face is not open or the run is empty.
     std::vector<ShapedGlyph> shapeRun(const std::u32string& run) const;
+    // The same for several runs with one shaping font (a label's runs): one entry per run.
+    std::vector<std::vector<ShapedGlyph>> shapeRuns(const std::vector<std::u32string>& runs) const;
 
     // Copies a bitmap to (x, y) of a page of `pageWidth` pixels per row and `pageSize` bytes, in the
     // bitmap's bytes per pixel. What falls outside the page is clipped: nothing is written outside it.
