@@ -14,6 +14,8 @@ find_path(VELMORA_FLATBUFFERS_INCLUDE flatbuffers/flatbuffers.h REQUIRED)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(WEBP REQUIRED IMPORTED_TARGET libwebp)
 pkg_check_modules(XXHASH REQUIRED IMPORTED_TARGET libxxhash)
+# HarfBuzz shapes the runs of scripts whose letters join, reorder or stack (Devanagari, Thai).
+pkg_check_modules(HARFBUZZ REQUIRED IMPORTED_TARGET harfbuzz)
 
 # Audio: OpenAL Soft plays; vorbisfile decodes Ogg Vorbis, libsndfile the other sound files and
 # libmpg123 MP3.

@@ -10,12 +10,17 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # engine and game libraries
   zlib1g-dev libpugixml-dev rapidjson-dev robin-map-dev libfmt-dev libxxhash-dev
-  libfreetype-dev fonts-dejavu-core libpng-dev libjpeg62-turbo-dev libwebp-dev libstb-dev
+  libfreetype-dev libharfbuzz-dev fonts-dejavu-core libpng-dev libjpeg62-turbo-dev libwebp-dev libstb-dev
   libastcenc-dev libfccp-dev libflatbuffers-dev flatbuffers-compiler uthash-dev
   # fonts standing for the game's (text tests and benchmarks)
   fonts-roboto-unhinted fonts-mplus fonts-noto-cjk
-  # the resource bundle: the emoji and fallback fonts, the sound theme, MP3 encoding
-  fonts-noto-color-emoji fonts-unifont sound-theme-freedesktop libmp3lame-dev
+  # Devanagari and Thai faces with their layout tables (shaping tests, the bundle's "Unicode.ttf")
+  fonts-noto-core
+  # the resource bundle: the emoji font, the sound theme, MP3 encoding
+  fonts-noto-color-emoji sound-theme-freedesktop libmp3lame-dev
+  # the bundle's "Unicode.ttf": Latin, Devanagari and Thai of fonts-noto-core with the CJK of Droid Sans
+  # Fallback and three Hangul of Nanum Gothic, merged by tools/bundle/merge-fonts.py
+  fonts-droid-fallback fonts-nanum python3-fonttools
   # Unicode upper-casing of texts
   libicu-dev
   # graphics: OpenGL on Mesa (headless EGL or an SDL2 window), shader reflection, the windowed test

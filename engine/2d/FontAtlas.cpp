@@ -111,79 +111,161 @@ void FontAtlas::uploadPageRows(int startY)
                        _currentPage);
 }
 
+void FontAtlas::startPages()
+{
+    if (!_pageBuffer.empty())
+        return;
+    allocateBuffers();
+    _currentPage = -1;
+    addPage();
+}
+
+LetterDefinition FontAtlas::placeGlyph(const GlyphBitmap& bitmap, int& startY)
+{
+    const float scale = contentScaleFactor();
+    const int halfMargin = _distanceMargin / 2;
+    const int halfEdge = _edgeExtend / 2;
+    LetterDefinition definition;
+    definition.xAdvance = bitmap.xAdvance;
+    if (!bitmap || bitmap.width < 1 || bitmap.height < 1)
+    {
+        definition.valid = definition.xAdvance != 0;
+        _penX += 1.f;
+        return definition;
+    }
+    definition.width = bitmap.rect.size.width + static_cast<float>(_distanceMargin + _edgeExtend);
+    definition.height = bitmap.rect.size.height + static_cast<float>(_distanceMargin + _edgeExtend);
+    definition.offsetX = bitmap.rect.origin.x - static_cast<float>(halfMargin + halfEdge);
+    definition.offsetY =
+        static_cast<float>(_ascender) + bitmap.rect.origin.y - static_cast<float>(halfMargin + halfEdge);
+    definition.valid = true;
+    if (_penX + definition.width > static_cast<float>(kPageWidth))
+    {
+        _penY += static_cast<float>(_rowHeight);
+        _rowHeight = 0;
+        _penX = 0.f;
+        if (_penY + _lineHeight + static_cast<float>(_distanceMargin + _edgeExtend) >=
+            static_cast<float>(kPageHeight))
+        {
+            uploadPageRows(startY);
+            addPage();
+            startY = 0;
+        }
+    }
+    _rowHeight = std::max(_rowHeight, _edgeExtend + bitmap.height + _distanceMargin);
+    _fontFreeType->copyGlyphToPage(_pageBuffer.data(), _pageBuffer.size(), kPageWidth,
+                                   halfEdge + static_cast<int>(_penX), halfEdge + static_cast<int>(_penY),
+                                   bitmap);
+    definition.textureID = _currentPage;
+    definition.U = _penX;
+    definition.V = _penY;
+    // A cell never reaches past its page.
+    definition.width = std::min(definition.width, static_cast<float>(kPageWidth) - _penX);
+    definition.height = std::min(definition.height, static_cast<float>(kPageHeight) - _penY);
+    _penX += definition.width + 1.f;
+    definition.U /= scale;
+    definition.V /= scale;
+    definition.width /= scale;
+    definition.height /= scale;
+    return definition;
+}
+
+std::u32string FontAtlas::shapeText(const std::u32string& text)
+{
+    if (_fontFreeType == nullptr ||
+        std::none_of(text.begin(), text.end(), [](char32_t c) { return FontFreeType::needsShaping(c); }))
+        return text;
+    startPages();
+    // The text in pieces: characters kept as they are, and runs to shape, all runs shaped at once.
+    struct Piece
+    {
+        std::size_t begin = 0;
+        std::size_t end = 0;
+        bool shaped = false;
+    };
+    std::vector<Piece> pieces;
+    std::vector<std::u32string> runs;
+    for (std::size_t index = 0; index < text.size();)
+    {
+        const bool shaped = FontFreeType::needsShaping(text[index]);
+        std::size_t end = index + 1;
+        while (end < text.size() && FontFreeType::needsShaping(text[end]) == shaped)
+            ++end;
+        pieces.push_back({index, end, shaped});
+        if (shaped)
+            runs.push_back(text.substr(index, end - index));
+        index = end;
+    }
+    const std::vector<std::vector<ShapedGlyph>> shapedRuns = _fontFreeType->shapeRuns(runs);
+
+    std::u32string out;
+    out.reserve(text.size());
+    int startY = static_cast<int>(_penY);
+    bool rendered = false;
+    std::size_t run = 0;
+    for (const Piece& piece : pieces)
+    {
+        if (!piece.shaped)
+        {
+            out.append(text, piece.begin, piece.end - piece.begin);
+            continue;
+        }
+        const std::vector<ShapedGlyph>& glyphs = shapedRuns[run++];
+        if (glyphs.empty())
+            out.append(text, piece.begin, piece.end - piece.begin); // no face to shape with
+        for (const ShapedGlyph& glyph : glyphs)
+        {
+            const auto variant =
+                std::make_tuple(glyph.glyphIndex, glyph.xAdvance, glyph.xOffset, glyph.yOffset);
+            auto known = _shapedKeys.find(variant);
+            if (known == _shapedKeys.end())
+            {
+                auto cell = _glyphCells.find(glyph.glyphIndex);
+                if (cell == _glyphCells.end())
+                {
+                    cell =
+                        _glyphCells
+                            .emplace(glyph.glyphIndex,
+                                     placeGlyph(_fontFreeType->rasterizeGlyphIndex(glyph.glyphIndex), startY))
+                            .first;
+                    rendered = true;
+                }
+                LetterDefinition definition = cell->second;
+                definition.xAdvance = glyph.xAdvance;
+                definition.offsetX += static_cast<float>(glyph.xOffset);
+                definition.offsetY -= static_cast<float>(glyph.yOffset);
+                // A glyph without pixels still moves the pen by its shaped advance.
+                definition.valid = definition.valid || definition.xAdvance != 0;
+                const char32_t key = kShapedGlyphBase + static_cast<char32_t>(_shapedKeys.size());
+                _letters[key] = definition;
+                known = _shapedKeys.emplace(variant, key).first;
+            }
+            out.push_back(known->second);
+        }
+    }
+    if (rendered)
+        uploadPageRows(startY);
+    return out;
+}
+
 bool FontAtlas::prepareLetters(const std::u32string& text)
 {
     if (_fontFreeType == nullptr)
         return false;
-    if (_pageBuffer.empty())
-    {
-        allocateBuffers();
-        _currentPage = -1;
-        addPage();
-    }
+    startPages();
 
     // New characters in the order they first appear, each once.
     std::vector<char32_t> fresh;
     std::unordered_set<char32_t> seen;
     for (char32_t c : text)
-        if (_letters.find(c) == _letters.end() && seen.insert(c).second)
+        if (!isShapedGlyph(c) && _letters.find(c) == _letters.end() && seen.insert(c).second)
             fresh.push_back(c);
     if (fresh.empty())
         return false;
 
-    const float scale = contentScaleFactor();
-    const int halfMargin = _distanceMargin / 2;
-    const int halfEdge = _edgeExtend / 2;
     int startY = static_cast<int>(_penY);
     for (char32_t c : fresh)
-    {
-        const GlyphBitmap bitmap = _fontFreeType->rasterizeGlyph(c);
-        LetterDefinition definition;
-        definition.xAdvance = bitmap.xAdvance;
-        if (bitmap && bitmap.width >= 1 && bitmap.height >= 1)
-        {
-            definition.width = bitmap.rect.size.width + static_cast<float>(_distanceMargin + _edgeExtend);
-            definition.height = bitmap.rect.size.height + static_cast<float>(_distanceMargin + _edgeExtend);
-            definition.offsetX = bitmap.rect.origin.x - static_cast<float>(halfMargin + halfEdge);
-            definition.offsetY = static_cast<float>(_ascender) + bitmap.rect.origin.y -
-                                 static_cast<float>(halfMargin + halfEdge);
-            definition.valid = true;
-            if (_penX + definition.width > static_cast<float>(kPageWidth))
-            {
-                _penY += static_cast<float>(_rowHeight);
-                _rowHeight = 0;
-                _penX = 0.f;
-                if (_penY + _lineHeight + static_cast<float>(_distanceMargin + _edgeExtend) >=
-                    static_cast<float>(kPageHeight))
-                {
-                    uploadPageRows(startY);
-                    addPage();
-                    startY = 0;
-                }
-            }
-            _rowHeight = std::max(_rowHeight, _edgeExtend + bitmap.height + _distanceMargin);
-            _fontFreeType->copyGlyphToPage(_pageBuffer.data(), _pageBuffer.size(), kPageWidth,
-                                           halfEdge + static_cast<int>(_penX),
-                                           halfEdge + static_cast<int>(_penY), bitmap);
-            definition.textureID = _currentPage;
-            definition.U = _penX;
-            definition.V = _penY;
-            // A cell never reaches past its page.
-            definition.width = std::min(definition.width, static_cast<float>(kPageWidth) - _penX);
-            definition.height = std::min(definition.height, static_cast<float>(kPageHeight) - _penY);
-            _penX += definition.width + 1.f;
-            definition.U /= scale;
-            definition.V /= scale;
-            definition.width /= scale;
-            definition.height /= scale;
-        }
-        else
-        {
-            definition.valid = definition.xAdvance != 0;
-            _penX += 1.f;
-        }
-        _letters[c] = definition;
-    }
+        _letters[c] = placeGlyph(_fontFreeType->rasterizeGlyph(c), startY);
     uploadPageRows(startY);
     return true;
 }
@@ -251,6 +333,8 @@ void FontAtlas::resetPages()
     _penX = 0.f;
     _penY = 0.f;
     _letters.clear();
+    _glyphCells.clear();
+    _shapedKeys.clear();
     allocateBuffers();
     _currentPage = -1;
     addPage();

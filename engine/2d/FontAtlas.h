@@ -2,6 +2,7 @@
 
 #include <map>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -15,6 +16,7 @@ namespace kiln
 
 class Font;
 class FontFreeType;
+struct GlyphBitmap;
 
 // Where one character's image sits in an atlas page and how it is placed. TrueType atlases give U, V,
 // width and height in points and the offsets and advance in pixels; bitmap and character-map fonts
@@ -50,8 +52,18 @@ public:
     explicit FontAtlas(Font* font);
     ~FontAtlas() override;
 
+    // Keys from here up stand for shaped glyphs, not characters (they lie past the last code point).
+    static constexpr char32_t kShapedGlyphBase = 0x110000;
+    static bool isShapedGlyph(char32_t key) { return key >= kShapedGlyphBase; }
+
+    // The text as a layout places it: each run of characters that needs shaping (see
+    // FontFreeType::needsShaping) becomes the keys of its shaped glyphs, each with a definition that
+    // carries the glyph's shaped advance and offset and is rendered here; every other character stays.
+    // TrueType atlases only: other atlases, and a face that gives no glyphs, keep the text as it is.
+    std::u32string shapeText(const std::u32string& text);
+
     // Renders the characters of the text that have no definition yet (TrueType atlases only); true when
-    // at least one was new.
+    // at least one was new. Shaped-glyph keys are made by shapeText only and skipped here.
     bool prepareLetters(const std::u32string& text);
 
     // Copies the definition of the character into `out` and answers its valid flag; false with `out`
@@ -99,9 +111,16 @@ private:
     void uploadPageRows(int startY);
     void resetPages();
     void allocateBuffers();
+    void startPages();
+    // Places a rendered glyph in the current page (a new one when it is full) and answers its cell.
+    LetterDefinition placeGlyph(const GlyphBitmap& bitmap, int& startY);
 
     std::map<int, RefPtr<Texture2D>> _textures;
     std::unordered_map<char32_t, LetterDefinition> _letters;
+    // Shaped glyphs: the cell of each glyph index rendered, and the key of each (glyph, advance, x and
+    // y offset) placed; both emptied with the pages.
+    std::unordered_map<unsigned int, LetterDefinition> _glyphCells;
+    std::map<std::tuple<unsigned int, int, int, int>, char32_t> _shapedKeys;
     float _lineHeight = 0.f;
     RefPtr<Font> _font;
     FontFreeType* _fontFreeType = nullptr; // the same font, when it is a TrueType one

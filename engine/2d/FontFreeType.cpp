@@ -15,6 +15,9 @@
 #include FT_STROKER_H
 #include FT_FONT_FORMATS_H
 
+#include <hb-ft.h>
+#include <hb.h>
+
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -411,16 +414,102 @@ std::vector<int> FontFreeType::getKerningsForText(const std::u32string& text) co
     return kernings;
 }
 
+// ---- Shaping -----------------------------------------------------------------------------------------
+
+bool FontFreeType::needsShaping(char32_t c)
+{
+    return (c >= 0x0900 && c <= 0x097F) || // Devanagari
+           (c >= 0xA8E0 && c <= 0xA8FF) || // Devanagari Extended
+           (c >= 0x1CD0 && c <= 0x1CFF) || // Vedic Extensions
+           (c >= 0x0E00 && c <= 0x0E7F) || // Thai
+           c == 0x200C || c == 0x200D;     // zero-width non-joiner and joiner
+}
+
+std::vector<ShapedGlyph> FontFreeType::shapeRun(const std::u32string& run) const
+{
+    std::vector<std::vector<ShapedGlyph>> shaped = shapeRuns({run});
+    return shaped.empty() ? std::vector<ShapedGlyph>() : std::move(shaped.front());
+}
+
+std::vector<std::vector<ShapedGlyph>> FontFreeType::shapeRuns(const std::vector<std::u32string>& runs) const
+{
+    std::vector<std::vector<ShapedGlyph>> shaped(runs.size());
+    if (_face == nullptr || !isLive(_face.get_deleter().generation) || runs.empty())
+        return shaped;
+    struct FontDeleter
+    {
+        void operator()(hb_font_t* font) const { hb_font_destroy(font); }
+    };
+    struct BufferDeleter
+    {
+        void operator()(hb_buffer_t* buffer) const { hb_buffer_destroy(buffer); }
+    };
+    // The font references the face for as long as it lives; it is made per call, so nothing of it
+    // outlives the call or a release of FreeType.
+    std::unique_ptr<hb_font_t, FontDeleter> font(hb_ft_font_create_referenced(_face.get()));
+    // Unhinted advances: the pen moves by the shaped widths, not by rounded ones.
+    hb_ft_font_set_load_flags(font.get(), FT_LOAD_DEFAULT | FT_LOAD_NO_HINTING);
+    std::unique_ptr<hb_buffer_t, BufferDeleter> buffer(hb_buffer_create());
+    if (!hb_buffer_allocation_successful(buffer.get()))
+        return shaped;
+    static_assert(sizeof(char32_t) == sizeof(std::uint32_t));
+    auto pixels = [](long value26_6) { return static_cast<int>((value26_6 + 32) >> 6); };
+    for (std::size_t r = 0; r < runs.size(); ++r)
+    {
+        const std::u32string& run = runs[r];
+        if (run.empty() || run.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
+            continue;
+        hb_buffer_clear_contents(buffer.get());
+        hb_buffer_add_utf32(buffer.get(), reinterpret_cast<const std::uint32_t*>(run.data()),
+                            static_cast<int>(run.size()), 0, static_cast<int>(run.size()));
+        hb_buffer_set_direction(buffer.get(), HB_DIRECTION_LTR);
+        hb_buffer_guess_segment_properties(buffer.get());
+        hb_shape(font.get(), buffer.get(), nullptr, 0);
+
+        unsigned int count = 0;
+        const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer.get(), &count);
+        const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer.get(), nullptr);
+        if (infos == nullptr || positions == nullptr)
+            continue;
+        std::vector<ShapedGlyph>& glyphs = shaped[r];
+        glyphs.reserve(count);
+        long pen = 0;
+        for (unsigned int i = 0; i < count; ++i)
+        {
+            ShapedGlyph glyph;
+            glyph.glyphIndex = infos[i].codepoint;
+            glyph.cluster = infos[i].cluster;
+            glyph.xOffset = pixels(positions[i].x_offset);
+            glyph.yOffset = pixels(positions[i].y_offset);
+            const long next = pen + positions[i].x_advance;
+            glyph.xAdvance = pixels(next) - pixels(pen);
+            pen = next;
+            glyphs.push_back(glyph);
+        }
+    }
+    return shaped;
+}
+
 // ---- Glyphs ------------------------------------------------------------------------------------------
 
 GlyphBitmap FontFreeType::rasterizeGlyph(char32_t charCode) const
+{
+    if (_face == nullptr || !isLive(_face.get_deleter().generation))
+    {
+        GlyphBitmap none;
+        none.bytesPerPixel = _outlineSize > 0.f ? 2 : 1;
+        return none;
+    }
+    return rasterizeGlyphIndex(FT_Get_Char_Index(_face.get(), charCode));
+}
+
+GlyphBitmap FontFreeType::rasterizeGlyphIndex(unsigned int glyphIndex) const
 {
     GlyphBitmap result;
     result.bytesPerPixel = _outlineSize > 0.f ? 2 : 1;
     if (_face == nullptr || !isLive(_face.get_deleter().generation))
         return result;
     FT_Face face = _face.get();
-    const FT_UInt glyphIndex = FT_Get_Char_Index(face, charCode);
     if (FT_Load_Glyph(face, glyphIndex, FT_LOAD_RENDER | FT_LOAD_NO_AUTOHINT) != 0)
         return result;
     FT_GlyphSlot slot = face->glyph;

@@ -55,6 +55,17 @@ struct GlyphBitmap
     std::vector<unsigned char> _owned;
 };
 
+// One glyph of a shaped run: the face's glyph index, its advance and its offset from the pen in whole
+// pixels (y up), and the index in the run of the first character it stands for.
+struct ShapedGlyph
+{
+    unsigned int glyphIndex = 0;
+    int xAdvance = 0;
+    int xOffset = 0;
+    int yOffset = 0;
+    std::size_t cluster = 0;
+};
+
 // A TrueType or OpenType face at one size, outline width and distance-field setting, rendered through
 // FreeType. Faces stream their file on demand by default; a collection (".ttc") opens the face index
 // set for its path with setFaceIndex (0 unless set). Main thread only: FreeType's library handle, the
@@ -102,6 +113,18 @@ public:
     // The glyph of a character; an empty bitmap (with its advance) for characters without pixels, and an
     // empty bitmap with zero size and advance when the glyph cannot be loaded.
     GlyphBitmap rasterizeGlyph(char32_t charCode) const;
+    // The same for a glyph of the face by its index (a shaped run's glyphs).
+    GlyphBitmap rasterizeGlyphIndex(unsigned int glyphIndex) const;
+
+    // Characters of the scripts whose letters join, reorder or stack by their neighbours (Devanagari,
+    // Thai, and the joiners between them): the runs the atlas shapes instead of mapping one by one.
+    static bool needsShaping(char32_t c);
+    // The glyphs HarfBuzz makes of a run with the face's layout tables, in visual order, their advances
+    // summed in 26.6 and rounded per glyph so that the run's width is the shaped one. Empty when the
+    // face is not open or the run is empty.
+    std::vector<ShapedGlyph> shapeRun(const std::u32string& run) const;
+    // The same for several runs with one shaping font (a label's runs): one entry per run.
+    std::vector<std::vector<ShapedGlyph>> shapeRuns(const std::vector<std::u32string>& runs) const;
 
     // Copies a bitmap to (x, y) of a page of `pageWidth` pixels per row and `pageSize` bytes, in the
     // bitmap's bytes per pixel. What falls outside the page is clipped: nothing is written outside it.

@@ -153,6 +153,7 @@ void Label::reset()
     _lengthOfString = 0;
     _utf8Text.clear();
     _utf32Text.clear();
+    _layoutText.clear();
     _fontConfig = TTFConfig();
     _outlineSize = 0.f;
     _bmFontPath.clear();
@@ -703,9 +704,9 @@ bool Label::alignText()
         _numberOfLines = 0;
         return true;
     }
-    _fontAtlas->prepareLetters(_utf32Text);
+    _fontAtlas->prepareLetters(_layoutText);
     updateBMFontScale();
-    _layout.text = _utf32Text;
+    _layout.text = _layoutText;
     _layout.atlas = _fontAtlas;
     _layout.lineHeight = _lineHeight;
     _layout.lineSpacing = _lineSpacing;
@@ -759,7 +760,8 @@ void Label::updateContent()
         std::u32string utf32;
         if (StringUtils::UTF8ToUTF32(_utf8Text, utf32))
             _utf32Text = std::move(utf32);
-        _layout.kernings = _fontAtlas->getFont()->getKerningsForText(_utf32Text);
+        _layoutText = _fontAtlas->shapeText(_utf32Text);
+        _layout.kernings = _fontAtlas->getFont()->getKerningsForText(_layoutText);
         finished = alignText();
         _underlines =
             _underlineEnabled ? _layout.underlines(_strikethroughEnabled) : std::vector<LabelLayout::Line>();

@@ -47,7 +47,8 @@ enum class LabelEffect : int
 // The text node: a UTF-8 string in one of four font sources (a TrueType font through a font atlas, a
 // bitmap font, a character map, or the system font rendered by the device's text service), with its
 // layout settings and effects. Setters store values and raise dirty flags; the next measure
-// (`getContentSize`, `getBoundingBox`, `getStringNumLines`) runs `updateContent`.
+// (`getContentSize`, `getBoundingBox`, `getStringNumLines`) runs `updateContent`. A TrueType label lays
+// out its text as its atlas shapes it (FontAtlas::shapeText): runs of Devanagari and Thai as glyphs.
 //
 // Atlas labels keep one sprite batch node per atlas page whose texture atlas holds one quad per visible
 // letter; the quads are drawn by one quad command (bitmap and character-map fonts without shadow, on one
@@ -172,6 +173,7 @@ public:
 
     // The letter at the index as a sprite sharing the page atlas (moving or recolouring it rewrites its
     // quad); null for system-font labels, spaces and indices past the text. The same sprite each time.
+    // In a shaped run (Devanagari, Thai) the letters are its glyphs, so indices count glyphs there.
     Sprite* getLetter(int index);
 
     // {ONE, ONE_MINUS_SRC_ALPHA} by default; {SRC_ALPHA, ONE_MINUS_SRC_ALPHA} takes the quad colours
@@ -265,6 +267,7 @@ protected:
     LabelType _currentLabelType = LabelType::STRING_TEXTURE;
     bool _contentDirty = false;
     std::u32string _utf32Text;
+    std::u32string _layoutText; // _utf32Text with its shaped runs as the atlas's glyph keys
     std::string _utf8Text;
     int _numberOfLines = 0;
     std::string _bmFontPath;

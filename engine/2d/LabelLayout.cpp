@@ -20,6 +20,13 @@ char32_t layoutCharacter(char32_t c)
     return c == 0x00A0 ? U' ' : c;
 }
 
+// A shaped glyph that does not advance (a vowel sign or tone mark over its consonant) stays on the line
+// of the glyph it sits on.
+bool staysWithItsBase(char32_t c, const LetterDefinition& d)
+{
+    return FontAtlas::isShapedGlyph(c) && d.xAdvance == 0;
+}
+
 int truncated(float value)
 {
     if (!(value == value))
@@ -77,7 +84,7 @@ int LabelLayout::getFirstWordLen(std::size_t startIndex) const
         LetterDefinition d;
         if (!atlas->getLetterDefinition(layoutCharacter(c), d))
             break;
-        if (maxLineWidth > 0.f &&
+        if (maxLineWidth > 0.f && !staysWithItsBase(c, d) &&
             (static_cast<float>(run) + d.offsetX * bmfontScale) / csf + d.width * bmfontScale > maxLineWidth)
             break;
         run += truncated(static_cast<float>(d.xAdvance) * bmfontScale + additionalKerning);
@@ -150,7 +157,7 @@ void LabelLayout::multilineTextWrap(bool byWord)
             const float letterX = (x + d.offsetX * bmfontScale) / csf;
             if (enableWrap && maxLineWidth > 0.f && nextTokenX > 0.f &&
                 letterX + d.width * bmfontScale > maxLineWidth && !StringUtils::isWhiteSpace(c) &&
-                nextChangeSize)
+                nextChangeSize && !(i == 0 && staysWithItsBase(c, d)))
             {
                 linesWidth.push_back(letterRight - nextWhitespaceWidth);
                 ++lineIndex;

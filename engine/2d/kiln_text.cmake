@@ -1,4 +1,5 @@
-# Fonts and glyph atlases: TrueType faces through FreeType, bitmap fonts from ".fnt" files, character
+# Fonts and glyph atlases: TrueType faces through FreeType (runs of Devanagari and Thai shaped by
+# HarfBuzz), bitmap fonts from ".fnt" files, character
 # maps, the atlas cache. Atlases tell their labels through the director's event dispatcher.
 velmora_library(kiln_text
   SOURCES
@@ -18,5 +19,5 @@ velmora_library(kiln_text
     TextScale.h
     TTFConfig.h
   DEPS kiln_2d kiln_renderer kiln_image kiln_device kiln_platform kiln_events kiln_runtime kiln_math kiln_core
-  PRIVATE_DEPS Freetype::Freetype
+  PRIVATE_DEPS Freetype::Freetype PkgConfig::HARFBUZZ
   UPWARD_DEPS kiln_director)

@@ -456,11 +456,15 @@ BundleReport buildBundle(const BundleOptions& options)
                           }});
     }
 
-    // Fonts: copies (or one face of a collection) of the Debian files.
+    // Fonts: copies (or one face of a collection, or a merge) of the Debian files.
     for (const FontRow& row : fonts)
     {
         Key key;
         key.add(row.name).add(std::to_string(row.face)).addFileStamp(row.file);
+        for (const FontSource& source : row.merge)
+            key.add(source.ranges).addFileStamp(source.file);
+        if (!row.merge.empty())
+            key.addFileStamp(VELMORA_MERGE_FONTS_SCRIPT);
         pieces.push_back({"font:" + row.name, key.text(),
                           [&out, row](const Glyphs&)
                           {

@@ -1,5 +1,10 @@
 #include "tools/bundle/Fonts.h"
 
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <set>
 
 #include "tools/bundle/BundleError.h"
@@ -32,6 +37,50 @@ void write32(std::vector<unsigned char>& bytes, std::uint32_t value)
         bytes.push_back(static_cast<unsigned char>(value >> shift));
 }
 
+void requireFile(const std::string& name, const std::filesystem::path& file, const std::string& package)
+{
+    if (!std::filesystem::is_regular_file(file))
+        throw BundleError(name + ": " + file.string() + " is missing: install the Debian package " + package +
+                          " (bash scripts/install-deps.sh)");
+}
+
+// Runs the merge script over the row's files into a temporary file and answers its bytes.
+std::string mergedFontBytes(const FontRow& row)
+{
+    namespace fs = std::filesystem;
+    const fs::path output = fs::temp_directory_path() / ("velmora-merged-" + std::to_string(::getpid()) +
+                                                         "-" + fs::path(row.name).filename().string());
+    // Debian's interpreter, the one python3-fonttools installs for (not whichever python3 is first on PATH).
+    std::vector<std::string> arguments{"/usr/bin/python3", VELMORA_MERGE_FONTS_SCRIPT, output.string(),
+                                       row.file.string()};
+    for (const FontSource& source : row.merge)
+        arguments.push_back(source.file.string() + (source.ranges.empty() ? "" : "@" + source.ranges));
+    std::vector<char*> argv;
+    for (std::string& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    if (::posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+        throw BundleError(row.name + ": /usr/bin/python3 cannot be started to merge the font");
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0)
+        if (errno != EINTR)
+            throw BundleError(row.name + ": the font merge was lost");
+    std::error_code error;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    {
+        fs::remove(output, error);
+        // The script has said why on standard error.
+        const std::string how = WIFEXITED(status) ? "exit status " + std::to_string(WEXITSTATUS(status))
+                                                  : "status " + std::to_string(status);
+        throw BundleError(row.name + ": the font merge failed (" + how + ", " + VELMORA_MERGE_FONTS_SCRIPT +
+                          ")");
+    }
+    std::string bytes = readFile(output);
+    fs::remove(output, error);
+    return bytes;
+}
+
 } // namespace
 
 std::vector<FontRow> readFontRows(const JsonTable& table)
@@ -42,12 +91,32 @@ std::vector<FontRow> readFontRows(const JsonTable& table)
     for (rapidjson::SizeType i = 0; i < list.Size(); ++i)
     {
         const std::string where = "fonts[" + std::to_string(i) + "]";
-        table.allowOnly(list[i], {"name", "package", "file", "face"}, where);
+        table.allowOnly(list[i], {"name", "package", "file", "face", "merge"}, where);
         FontRow row;
         row.name = table.string(list[i], "name", where);
         row.package = table.string(list[i], "package", where);
         row.file = table.string(list[i], "file", where);
         row.face = table.integer(list[i], "face", where, -1);
+        if (const rapidjson::Value* merge = table.optionalMember(list[i], "merge", where))
+        {
+            if (!merge->IsArray() || merge->Empty())
+                table.fail(where, "\"merge\" is not a list of files");
+            if (row.face >= 0)
+                table.fail(where, "a merged font takes no \"face\"");
+            for (rapidjson::SizeType m = 0; m < merge->Size(); ++m)
+            {
+                const std::string at = where + ".merge[" + std::to_string(m) + "]";
+                if (!(*merge)[m].IsObject())
+                    table.fail(at, "not an object");
+                table.allowOnly((*merge)[m], {"package", "file", "ranges"}, at);
+                FontSource source{table.string((*merge)[m], "package", at),
+                                  table.string((*merge)[m], "file", at),
+                                  table.string((*merge)[m], "ranges", at, "")};
+                if (source.ranges.find_first_not_of("0123456789ABCDEFabcdef,-") != std::string::npos)
+                    table.fail(at, "\"ranges\" is not a list of hexadecimal code points and ranges");
+                row.merge.push_back(std::move(source));
+            }
+        }
         if (!names.insert(row.name).second)
             table.fail(where, "a second row for \"" + row.name + "\"");
         rows.push_back(std::move(row));
@@ -57,14 +126,16 @@ std::vector<FontRow> readFontRows(const JsonTable& table)
 
 void requireFontFile(const FontRow& row)
 {
-    if (!std::filesystem::is_regular_file(row.file))
-        throw BundleError(row.name + ": " + row.file.string() + " is missing: install the Debian package " +
-                          row.package + " (bash scripts/install-deps.sh)");
+    requireFile(row.name, row.file, row.package);
+    for (const FontSource& source : row.merge)
+        requireFile(row.name, source.file, source.package);
 }
 
 std::string fontBytes(const FontRow& row)
 {
     requireFontFile(row);
+    if (!row.merge.empty())
+        return mergedFontBytes(row);
     std::string file = readFile(row.file);
     if (row.face < 0)
         return file;

@@ -166,6 +166,34 @@ TEST_F(LabelLayoutTest, BreakingWithoutSpacesLetsAnyLetterStartALine)
     EXPECT_EQ(lineOf(), (std::vector<int>{0, 0, 0, 1, 1}));
 }
 
+TEST_F(LabelLayoutTest, AMarkOfAShapedRunStaysOnTheLineOfItsBase)
+{
+    // Shaped glyphs: a base 8 x 10 advancing 10, and a mark 4 x 4 that does not advance, drawn after it.
+    const char32_t base = FontAtlas::kShapedGlyphBase;
+    const char32_t mark = FontAtlas::kShapedGlyphBase + 1;
+    LetterDefinition d;
+    d.valid = true;
+    d.width = 8.f;
+    d.height = 10.f;
+    d.xAdvance = 10;
+    atlas->addLetterDefinition(base, d);
+    d.width = 4.f;
+    d.height = 4.f;
+    d.xAdvance = 0;
+    atlas->addLetterDefinition(mark, d);
+    // The third base ends at 28; its mark would end at 34, past the width.
+    const std::u32string word{base, mark, base, base, mark, base};
+    layout.maxLineWidth = 30.f;
+    for (const bool byCharacter : {false, true})
+    {
+        SCOPED_TRACE(byCharacter ? "breaking without spaces" : "breaking by word");
+        layout.lineBreakWithoutSpaces = byCharacter;
+        run(word);
+        EXPECT_EQ(lineOf(), (std::vector<int>{0, 0, 0, 0, 0, 1}));
+        EXPECT_FLOAT_EQ(layout.lettersInfo[4].positionX, 30.f);
+    }
+}
+
 TEST_F(LabelLayoutTest, ALetterAfterABackspaceDoesNotAdvance)
 {
     run(U"a\bbc");

@@ -8,4 +8,5 @@ velmora_tests(kiln_text_tests
     LabelTests.cpp
     TextFieldTTFTests.cpp
     LabelPixelTests.cpp
-  DEPS kiln_text kiln_director kiln_backend_metal PNG::PNG)
+    ShapedTextTests.cpp
+  DEPS kiln_text kiln_director kiln_backend_metal PNG::PNG Freetype::Freetype)

@@ -14,6 +14,7 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_TRUETYPE_TABLES_H
 
 #include "engine/audio/AudioDecoder.h"
 #include "engine/base/Value.h"
@@ -361,7 +362,7 @@ TEST(FontsTest, OneFaceOfACollectionBecomesAFontOfItsOwn)
 {
     const fs::path collection = "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc";
     const std::string bytes =
-        fontBytes(FontRow{"Fonts/NotoSansKR-Bold.ttf", "fonts-noto-cjk", collection, 1});
+        fontBytes(FontRow{"Fonts/NotoSansKR-Bold.ttf", "fonts-noto-cjk", collection, 1, {}});
     FT_Library library = nullptr;
     ASSERT_EQ(FT_Init_FreeType(&library), 0);
     FT_Face face = nullptr;
@@ -388,10 +389,48 @@ TEST(FontsTest, OneFaceOfACollectionBecomesAFontOfItsOwn)
               std::string::npos);
     EXPECT_NE(refusal(
                   [&] {
-                      (void)fontBytes(FontRow{"Fonts/X.ttf", "fonts-x", "/nonexistent/x.ttf", -1});
+                      (void)fontBytes(FontRow{"Fonts/X.ttf", "fonts-x", "/nonexistent/x.ttf", -1, {}});
                   })
                   .find("install the Debian package fonts-x"),
               std::string::npos);
+}
+
+TEST(FontsTest, AMergedFontHasTheCharactersAndTheLayoutOfEveryFile)
+{
+    const fs::path noto = "/usr/share/fonts/truetype/noto";
+    const FontRow row{"Fonts/Unicode.ttf",
+                      "fonts-noto-core",
+                      noto / "NotoSansDevanagari-Regular.ttf",
+                      -1,
+                      {{"fonts-noto-core", noto / "NotoSansThai-Regular.ttf", ""}}};
+    const std::string bytes = fontBytes(row);
+    FT_Library library = nullptr;
+    ASSERT_EQ(FT_Init_FreeType(&library), 0);
+    FT_Face face = nullptr;
+    ASSERT_EQ(FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(bytes.data()),
+                                 static_cast<FT_Long>(bytes.size()), 0, &face),
+              0);
+    for (const char32_t c : {U'क', U'ष', U'ท', U'ี', U'่'})
+        EXPECT_NE(FT_Get_Char_Index(face, c), 0u) << static_cast<std::uint32_t>(c);
+    // The shaping tables of both scripts: the substitutions of the merge hold each file's script.
+    FT_ULong length = 0;
+    ASSERT_EQ(FT_Load_Sfnt_Table(face, FT_MAKE_TAG('G', 'S', 'U', 'B'), 0, nullptr, &length), 0);
+    std::vector<FT_Byte> gsub(length);
+    ASSERT_EQ(FT_Load_Sfnt_Table(face, FT_MAKE_TAG('G', 'S', 'U', 'B'), 0, gsub.data(), &length), 0);
+    const std::string table(gsub.begin(), gsub.end());
+    EXPECT_NE(table.find("dev2"), std::string::npos);
+    EXPECT_NE(table.find("thai"), std::string::npos);
+    FT_Done_Face(face);
+    FT_Done_FreeType(library);
+
+    FontRow missing = row;
+    missing.merge.push_back({"fonts-y", "/nonexistent/y.ttf", ""});
+    EXPECT_NE(refusal([&] { (void)fontBytes(missing); }).find("install the Debian package fonts-y"),
+              std::string::npos);
+    // Outlines of another kind cannot be merged: the run stops and says so.
+    FontRow cff = row;
+    cff.merge.push_back({"fonts-mplus", "/usr/share/fonts/opentype/mplus/Mplus1-Bold.otf", ""});
+    EXPECT_NE(refusal([&] { (void)fontBytes(cff); }).find("the font merge failed"), std::string::npos);
 }
 
 TEST(SoundsTest, EveryMusicLoopOfTheTableRunsIntoItsStartWithoutAClick)
