@@ -1,7 +1,7 @@
 // The screen check over a first start at scales 1, 2 and 3: the consent dialog, the start screen, the
 // new-game screen and the main screen, then every control of the main screen tapped and what each opens
 // checked before the back key closes it. Findings are reported (see ScreenReport.h) beside the PNGs in
-// <screens>/screen-check/check, with a contact sheet per scale; VELMORA_SCREEN_CHECK=fail makes them fail.
+// <screens>/screen-check/check, with a contact sheet per scale; each finding fails the test.
 
 #include <gtest/gtest.h>
 
