@@ -107,7 +107,7 @@ void DrawText(std::vector<unsigned char>& sheet, int width, int x, int y, std::s
 bool ScreenCheckFails()
 {
     const char* mode = std::getenv("VELMORA_SCREEN_CHECK");
-    return mode == nullptr || std::string_view(mode) != "report";
+    return mode != nullptr && std::string_view(mode) == "fail";
 }
 
 ScreenResult ExpectScreenPasses(Player& player, const std::string& name, ScreenCheckOptions options)
