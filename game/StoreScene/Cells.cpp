@@ -119,7 +119,8 @@ kiln::Node* TextItemFactory::Create(const std::string& text, int fontSize, int s
         if (part != nullptr)
         {
             part->setFontSize(static_cast<float>(fontSize));
-            part->enableOutline(outline, 3);
+            // A thick outline would fill the glyphs of the small print.
+            part->enableOutline(outline, fontSize < 29 ? 1 : 3);
         }
     SetString(label, text);
     // A large font makes the line as tall as its text, so that the lines of a cell do not overlap.
