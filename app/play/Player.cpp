@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <thread>
@@ -95,10 +96,40 @@ kiln::Node* FindShown(kiln::Node* node, std::string_view name)
 }
 } // namespace
 
+double PlayScale()
+{
+    const char* asked = std::getenv("VELMORA_PLAY_SCALE");
+    if (asked == nullptr)
+        return 3.0;
+    char* end = nullptr;
+    const double scale = std::strtod(asked, &end);
+    if (end == asked || *end != '\0' || !(scale >= 1.0 && scale <= 4.0))
+    {
+        kiln::log("PLAY: VELMORA_PLAY_SCALE=\"{}\" is no scale from 1 to 4; the players play at 3", asked);
+        return 3.0;
+    }
+    return scale;
+}
+
+std::string PlayScreens(const std::string& folder)
+{
+    const double scale = PlayScale();
+    if (scale == 3.0)
+        return folder;
+    const int whole = static_cast<int>(scale);
+    return folder + "/" + (whole == scale ? std::to_string(whole) : std::to_string(scale)) + "x";
+}
+
 std::unique_ptr<Player> Player::Start(AppDelegate::Screens screens, PlayerOptions options)
 {
     std::unique_ptr<Player> player(new Player());
     player->options_ = std::move(options);
+    if (!(player->options_.scale > 0.0))
+    {
+        player->options_.scale = PlayScale();
+        if (!player->options_.screens.empty())
+            player->options_.screens = PlayScreens(player->options_.screens);
+    }
     if (!player->options_.bundle.empty())
         platform::filesystem::setResourceRoot(player->options_.bundle);
     platform::filesystem::setDocumentsDirectory(player->options_.saveFolder);

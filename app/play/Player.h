@@ -36,16 +36,16 @@ namespace Velmora::Play
 
 struct PlayerOptions
 {
-    // The phone's screen: 414 x 896 points at 3 pixels per point.
+    // The phone's screen: 414 x 896 points at `scale` pixels per point; 0: the play scale (PlayScale).
     int width = 414;
     int height = 896;
-    double scale = 3.0;
+    double scale = 0.0;
     bool window = false;
     // The resource bundle; empty: the program's own (platform::filesystem::resourceRoot).
     std::string bundle{};
     // The writable folder the game saves into; it must exist.
     std::string saveFolder{};
-    // Where screenshots go (made when missing).
+    // Where screenshots go (made when missing); at the play scale, PlayScreens of it.
     std::string screens{};
     // Whether the sessions leave the dialogs that open on arriving at the main screen (the daily bonus)
     // for the caller; by default they are closed, so visits start on the main screen itself.
@@ -65,6 +65,13 @@ struct PlayerOptions
     // while the player lives: a game without a saved language starts in it. Empty: the environment's.
     std::string language{};
 };
+
+// The scale a player plays at when its options name none: VELMORA_PLAY_SCALE when it holds a scale from 1
+// to 4 (the `play` label runs the visits at 1 and at 3), else 3.
+double PlayScale();
+// Where the pictures of a player at the play scale go: `folder` itself at 3, else its subfolder named after
+// the scale ("1x"), so that runs at two scales side by side keep their pictures apart.
+std::string PlayScreens(const std::string& folder);
 
 class Player
 {

@@ -119,7 +119,8 @@ kiln::Node* TextItemFactory::Create(const std::string& text, int fontSize, int s
         if (part != nullptr)
         {
             part->setFontSize(static_cast<float>(fontSize));
-            part->enableOutline(outline, 3);
+            // A thick outline would fill the glyphs of the small print.
+            part->enableOutline(outline, fontSize < 29 ? 1 : 3);
         }
     SetString(label, text);
     // A large font makes the line as tall as its text, so that the lines of a cell do not overlap.
@@ -293,7 +294,8 @@ void StoreItemComponent::FillLines(const Product& product, kiln::Node* content)
         else
             add(lines->CreateLine(texts->GetText("Store.NoADS"), size, scheme, width));
         if (product.id == "StarterKit" || product.id == "PlayerKit")
-            add(lines->CreatePlainLine(texts->GetText("Store.NoADSInfo"), 18, scheme, false, width));
+            // The fine print at 20, not 18: 10 points at scale 1, the smallest a player reads.
+            add(lines->CreatePlainLine(texts->GetText("Store.NoADSInfo"), 20, scheme, false, width));
     }
     if (product.grantsPriorityPass)
     {

@@ -68,13 +68,7 @@ TEST(GameVisits, LaunchLayerThenStartSceneWhichTheBackKeyLeavesInPlace)
     ASSERT_LE(screens.size(), 2u);
     EXPECT_NE(screens.back().find("02-start.png"), std::string::npos);
     EXPECT_EQ(player->Find(kLaunchLayerNode), nullptr) << "the launch layer goes with its scene";
-    for (const std::string& path : screens)
-    {
-        kiln::Image image;
-        ASSERT_TRUE(image.initWithImageFile(path)) << path;
-        EXPECT_EQ(image.getWidth(), 1242);
-        EXPECT_EQ(image.getHeight(), 2688);
-    }
+    Velmora::Play::Testing::ExpectPhoneScreens(screens);
 
     // A confirm dialog over the start scene, closed by the back key: the start scene stays on top.
     Velmora::RootWidget* root = FindRoot(player->GetScene());

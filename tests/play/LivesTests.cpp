@@ -346,20 +346,20 @@ void VisitInformationOnABirthday(Player& player, std::vector<std::string>& scree
     days.Resume();
 }
 
-// One picture of a life's screens ("<prefix>*.png" in the screens folder, in the order their names give),
-// for a person to look the life over at a glance: "contact-<prefix>.png".
+// One picture of a life's screens ("<prefix>*.png" in the screens folder of the play scale, in the order
+// their names give), for a person to look the life over at a glance: "contact-<prefix>.png" beside them.
 void WriteLifeSheet(const std::string& prefix)
 {
+    const std::string folder = Velmora::Play::PlayScreens(VELMORA_SCREENS_DIR);
     std::vector<std::string> pngs;
-    for (const auto& entry : std::filesystem::directory_iterator(VELMORA_SCREENS_DIR))
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
     {
         const std::string name = entry.path().filename().string();
         if (name.rfind(prefix + "-", 0) == 0 && entry.path().extension() == ".png")
             pngs.push_back(entry.path().string());
     }
     std::sort(pngs.begin(), pngs.end());
-    EXPECT_TRUE(Velmora::Play::Testing::WriteContactSheet(pngs, std::string(VELMORA_SCREENS_DIR) +
-                                                                    "/contact-" + prefix + ".png"))
+    EXPECT_TRUE(Velmora::Play::Testing::WriteContactSheet(pngs, folder + "/contact-" + prefix + ".png"))
         << "the sheet of the life's " << pngs.size() << " screens";
 }
 

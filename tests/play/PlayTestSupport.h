@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/play/Player.h"
 #include "engine/2d/Node.h"
 #include "engine/platform/Image.h"
 #include "game/Date.h"
@@ -45,15 +46,16 @@ inline RootWidget* FindRoot(kiln::Node* scene)
     return nullptr;
 }
 
-// Each screenshot is of the phone's surface.
+// Each screenshot is of the phone's surface, 414 x 896 points at the play scale.
 inline void ExpectPhoneScreens(const std::vector<std::string>& screens)
 {
+    const double scale = PlayScale();
     for (const std::string& path : screens)
     {
         kiln::Image image;
         ASSERT_TRUE(image.initWithImageFile(path)) << path;
-        EXPECT_EQ(image.getWidth(), 1242);
-        EXPECT_EQ(image.getHeight(), 2688);
+        EXPECT_EQ(image.getWidth(), static_cast<int>(414 * scale));
+        EXPECT_EQ(image.getHeight(), static_cast<int>(896 * scale));
     }
 }
 

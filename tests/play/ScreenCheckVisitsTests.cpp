@@ -1,9 +1,12 @@
 // The screen check over a first start at scales 1, 2 and 3: the consent dialog, the start screen, the
 // new-game screen and the main screen, then every control of the main screen tapped and what each opens
 // checked before the back key closes it. Findings are reported (see ScreenReport.h) beside the PNGs in
-// <screens>/screen-check/check, with a contact sheet per scale; VELMORA_SCREEN_CHECK=fail makes them fail.
+// <screens>/screen-check/check, with a contact sheet per scale; each finding fails the test, unless
+// VELMORA_SCREEN_CHECK says otherwise.
 
 #include <gtest/gtest.h>
+
+#include <stdlib.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -38,6 +41,8 @@ class ScreenCheckVisits : public ::testing::TestWithParam<double>
 protected:
     void SetUp() override
     {
+        // These screens pass at every scale: a finding fails the test.
+        ::setenv("VELMORA_SCREEN_CHECK", "fail", 0);
         if (!std::filesystem::exists(std::filesystem::path(VELMORA_BUNDLE_DIR) /
                                      "Scenes/MainScene/Layer.ksb"))
             GTEST_SKIP() << "the bundle has no main layout";

@@ -2,7 +2,8 @@
 
 // The screen check on the scripted player's screens: the frame drawn at the player's scale, the check's
 // findings written to a report beside the screen's PNG and logged ("SCREEN CHECK: ..."). The visits
-// report and go on; with VELMORA_SCREEN_CHECK=fail in the environment each finding fails the test.
+// report and go on; with VELMORA_SCREEN_CHECK=fail in the environment each finding fails the test (the
+// screen check's own visit sets it).
 //
 //   ExpectScreenPasses(*player, "main-scene");             // kinds but the dead tap
 //   ExpectScreenPasses(*player, "main-scene", {.taps = true});

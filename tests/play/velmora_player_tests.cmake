@@ -45,6 +45,18 @@ if(VELMORA_TESTS)
     PROPERTIES LABELS play ENVIRONMENT "TZ=UTC" ENVIRONMENT_MODIFICATION "${VELMORA_TEST_SANITIZER_OPTIONS}")
 endif()
 
+# The same visits at scale 1 as well (names "1x.", label `play`), their pictures in <build>/screens/1x: the
+# scale people play at, where fonts and boxes fall otherwise than at 3. gtest_discover_tests cannot pass a
+# property holding a list, so their environment comes from a file that ctest runs after the discovery.
+function(velmora_play_at_scale_one binary)
+  gtest_discover_tests(${binary} DISCOVERY_MODE PRE_TEST TEST_PREFIX "1x." TEST_LIST ${binary}_1x_TESTS
+    PROPERTIES LABELS play ENVIRONMENT_MODIFICATION "${VELMORA_TEST_SANITIZER_OPTIONS}")
+  set(environment ${CMAKE_CURRENT_BINARY_DIR}/${binary}_1x_environment.cmake)
+  file(WRITE ${environment} "foreach(test IN LISTS ${binary}_1x_TESTS)\n"
+    [=[  set_tests_properties("${test}" PROPERTIES ENVIRONMENT "TZ=UTC;VELMORA_PLAY_SCALE=1")]=] "\nendforeach()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${environment})
+endfunction()
+
 # The game's own first visits, once its screens are built (app/screens).
 if(VELMORA_TESTS AND TARGET velmora_game_screens)
   foreach(binary velmora_game_play_tests)
@@ -71,13 +83,15 @@ if(VELMORA_TESTS AND TARGET velmora_game_screens)
   endforeach()
   gtest_discover_tests(velmora_game_play_tests DISCOVERY_MODE PRE_TEST
     PROPERTIES LABELS play ENVIRONMENT "TZ=UTC" ENVIRONMENT_MODIFICATION "${VELMORA_TEST_SANITIZER_OPTIONS}")
+  velmora_play_at_scale_one(velmora_game_play_tests)
   gtest_discover_tests(velmora_game_play_tests DISCOVERY_MODE PRE_TEST TEST_PREFIX "window."
     PROPERTIES LABELS window ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0"
     ENVIRONMENT_MODIFICATION "VELMORA_PLAY_IN_WINDOW=set:1")
 endif()
 
 # A binary of the game's visits headless: the program's screens on the build's bundle, its shots in
-# <build>/screens; with WINDOW, its tests also played in a window (label `window`).
+# <build>/screens, at scales 3 and 1 unless SCALES says that its tests choose their own; with WINDOW, its
+# tests also played in a window (label `window`).
 function(velmora_game_visits binary source)
   add_executable(${binary} ${CMAKE_CURRENT_LIST_DIR}/${source} ${CMAKE_CURRENT_LIST_DIR}/StillAdsClock.cpp)
   velmora_play_harness(${binary})
@@ -89,6 +103,9 @@ function(velmora_game_visits binary source)
   velmora_record_links(${binary} velmora_player velmora_game_screens)
   gtest_discover_tests(${binary} DISCOVERY_MODE PRE_TEST
     PROPERTIES LABELS play ENVIRONMENT "TZ=UTC" ENVIRONMENT_MODIFICATION "${VELMORA_TEST_SANITIZER_OPTIONS}")
+  if(NOT "SCALES" IN_LIST ARGN)
+    velmora_play_at_scale_one(${binary})
+  endif()
   if("WINDOW" IN_LIST ARGN)
     gtest_discover_tests(${binary} DISCOVERY_MODE PRE_TEST TEST_PREFIX "window."
       PROPERTIES LABELS window ENVIRONMENT "TZ=UTC"
@@ -110,7 +127,7 @@ if(VELMORA_TESTS AND TARGET velmora_game_screens)
   # screens.
   velmora_game_visits(velmora_trigger_play_tests TriggerTutorialVisitsTests.cpp)
   # The screen check over a first start at scales 1, 2 and 3, every control of the main screen tapped.
-  velmora_game_visits(velmora_screen_check_play_tests ScreenCheckVisitsTests.cpp)
+  velmora_game_visits(velmora_screen_check_play_tests ScreenCheckVisitsTests.cpp SCALES)
   # The main tutorial in play: a new game followed through every stage to the ending, and a restart.
   velmora_game_visits(velmora_tutorial_play_tests TutorialVisitsTests.cpp)
 endif()

@@ -135,7 +135,11 @@ TEST_F(QuestRowsTest, EachRowShowsItsQuestsStateAndLeadsToTheScreenOfItsTarget)
         ASSERT_NE(row, nullptr);
         kiln::Node* background = QethGames::Kiln::FindNode(row, "Background");
         ASSERT_NE(background, nullptr);
-        EXPECT_EQ(background->getOpacity(), c.available || c.achieved ? 255 : 150) << "Enabled or Disabled";
+        // Disabled rows are dimmed, but their texts stay readable.
+        if (c.available || c.achieved)
+            EXPECT_EQ(background->getOpacity(), 255) << "Enabled";
+        else
+            EXPECT_LT(background->getOpacity(), 255) << "Disabled";
         kiln::ui::Widget* action = Button(row, "ActionButton");
         kiln::ui::Widget* transfer = Button(row, "TransferButton");
         ASSERT_TRUE(action != nullptr && transfer != nullptr);

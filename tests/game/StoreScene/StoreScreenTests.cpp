@@ -248,6 +248,14 @@ TEST_F(StoreScreenTest, TheDescriptionLinesFollowTheProductRecord)
     EXPECT_EQ(lines(1), (std::vector<std::string>{"35K", "No ads", "No banners, no interstitials"}));
     EXPECT_EQ(lines(2),
               (std::vector<std::string>{"220K", "Grand hotel", "No ads", "No banners, no interstitials"}));
+    // Every line, the fine print too, reads at 10 points or more at scale 1 (20 units of the 828-wide
+    // design, 414 points wide).
+    for (int row : {1, 2})
+        if (kiln::Node* content = QethGames::Kiln::FindNode(Sources().CreateItem(row, 780.0f), "TextContent"))
+            for (kiln::Node* line : content->getChildren())
+                if (const auto* text =
+                        dynamic_cast<const kiln::ui::Text*>(QethGames::Kiln::FindNode(line, "Text")))
+                    EXPECT_GE(text->getFontSize(), 20.0f) << text->getString();
 }
 
 TEST_F(StoreScreenTest, AnInvestmentCellShowsTheInvestmentsNameAndIcon)

@@ -358,6 +358,29 @@ TEST_F(ArtKitTest, WornClothesAreOneGarmentInTheColourOfTheItemsPicture)
     }
 }
 
+// The victory story's character (both its faces) is the guide the tutorial shows, not a face of its own.
+TEST_F(ArtKitTest, TheVictoryStoryShowsTheGuideOfTheTutorial)
+{
+    const ArtKit kit(JsonTable(fs::path(VELMORA_RESOURCES_DIR) / "Art/Kit.json"), style());
+    std::string guide;
+    std::vector<const KitRow*> story;
+    for (const KitRow& row : kit.rows())
+    {
+        if (row.name == "TutorialGuide")
+            guide = row.emoji;
+        if (row.sheet == "WinGame" && row.name.rfind("tutor_", 0) == 0)
+            story.push_back(&row);
+    }
+    ASSERT_FALSE(guide.empty());
+    ASSERT_EQ(story.size(), 2u);
+    for (const KitRow* row : story)
+    {
+        SCOPED_TRACE(row->name);
+        EXPECT_EQ(row->shape, "emoji");
+        EXPECT_EQ(row->emoji, guide);
+    }
+}
+
 TEST(FontsTest, OneFaceOfACollectionBecomesAFontOfItsOwn)
 {
     const fs::path collection = "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc";
