@@ -145,7 +145,7 @@ endif()
 if(VELMORA_TESTS AND TARGET velmora_game_screens)
   # The game in other languages: Deutsch picked in the settings and English picked back, each spoken after
   # a restart; the screen check over a fresh game in each of the 21 languages.
-  velmora_game_visits(velmora_language_play_tests LanguageVisitsTests.cpp)
+  velmora_game_visits(velmora_language_play_tests LanguageVisitsTests.cpp SCALES)
   target_sources(velmora_language_play_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/LanguageScreenCheckVisitsTests.cpp)
   # The layouts' design texts, which a label shows until its screen sets its own.
   target_compile_definitions(velmora_language_play_tests PRIVATE VELMORA_RESOURCES_DIR="${CMAKE_SOURCE_DIR}/resources")
