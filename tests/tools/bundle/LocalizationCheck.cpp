@@ -13,9 +13,11 @@
 #include <optional>
 #include <set>
 #include <sstream>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include <fmt/format.h>
 #include <ft2build.h>
@@ -216,6 +218,24 @@ struct Face
     }
 };
 
+// A bundle font: its file, and the files merged into it (each for the characters of its "ranges", or all).
+struct Font
+{
+    struct Part
+    {
+        Face* face = nullptr;
+        std::set<char32_t> only; // empty: every character of the file
+    };
+    std::vector<Part> parts;
+
+    bool Has(char32_t c)
+    {
+        return std::any_of(parts.begin(), parts.end(),
+                           [c](Part& part)
+                           { return (part.only.empty() || part.only.count(c) != 0) && part.face->Has(c); });
+    }
+};
+
 class Fonts
 {
 public:
@@ -226,11 +246,15 @@ public:
         document.Parse(ReadFile(list).c_str());
         if (document.IsObject() && document.HasMember("fonts") && document["fonts"].IsArray())
             for (const Json& font : document["fonts"].GetArray())
-                if (font.IsObject() && font.HasMember("name") && font["name"].IsString() &&
-                    font.HasMember("file") && font["file"].IsString())
-                    files[font["name"].GetString()] = {
-                        font["file"].GetString(),
-                        font.HasMember("face") && font["face"].IsInt() ? font["face"].GetInt() : 0};
+                if (font.IsObject() && font.HasMember("name") && font["name"].IsString() && IsFile(font))
+                {
+                    std::vector<File>& parts = files[font["name"].GetString()];
+                    parts.push_back(FileOf(font));
+                    if (font.HasMember("merge") && font["merge"].IsArray())
+                        for (const Json& merged : font["merge"].GetArray())
+                            if (merged.IsObject() && IsFile(merged))
+                                parts.push_back(FileOf(merged));
+                }
     }
     ~Fonts()
     {
@@ -243,8 +267,8 @@ public:
     Fonts(const Fonts&) = delete;
     Fonts& operator=(const Fonts&) = delete;
 
-    // The face a bundle font name stands for, or null with the reason in `why`.
-    Face* Open(const std::string& name, std::string& why)
+    // The font a bundle font name stands for, or null with the reason in `why`.
+    Font* Open(const std::string& name, std::string& why)
     {
         const auto file = files.find(name);
         if (file == files.end())
@@ -252,19 +276,74 @@ public:
             why = "the font list names no file for it";
             return nullptr;
         }
-        const auto [found, added] = faces.try_emplace(file->second);
-        if (added && (library == nullptr || FT_New_Face(library, file->second.first.c_str(),
-                                                        file->second.second, &found->second.face) != 0))
-            found->second.face = nullptr;
-        if (found->second.face == nullptr)
-            why = fmt::format("{} (face {}) does not open", file->second.first, file->second.second);
-        return found->second.face == nullptr ? nullptr : &found->second;
+        const auto [opened, added] = fonts.try_emplace(name);
+        if (!added)
+            return opened->second.parts.empty() ? Refuse(name, why) : &opened->second;
+        for (const File& part : file->second)
+        {
+            const auto [found, fresh] = faces.try_emplace({part.path, part.face});
+            if (fresh && (library == nullptr ||
+                          FT_New_Face(library, part.path.c_str(), part.face, &found->second.face) != 0))
+                found->second.face = nullptr;
+            if (found->second.face == nullptr)
+            {
+                opened->second.parts.clear();
+                failures[name] = fmt::format("{} (face {}) does not open", part.path, part.face);
+                return Refuse(name, why);
+            }
+            opened->second.parts.push_back({&found->second, part.only});
+        }
+        return &opened->second;
     }
 
 private:
+    struct File
+    {
+        std::string path;
+        int face = 0;
+        std::set<char32_t> only;
+    };
+
+    static bool IsFile(const Json& font) { return font.HasMember("file") && font["file"].IsString(); }
+
+    // "ranges": code points in hexadecimal, "D55C,AD6D" or "0900-097F".
+    static File FileOf(const Json& font)
+    {
+        File file{font["file"].GetString(),
+                  font.HasMember("face") && font["face"].IsInt() ? font["face"].GetInt() : 0,
+                  {}};
+        if (font.HasMember("ranges") && font["ranges"].IsString())
+        {
+            std::string_view ranges = font["ranges"].GetString();
+            while (!ranges.empty())
+            {
+                const std::size_t comma = ranges.find(',');
+                const std::string range(ranges.substr(0, comma));
+                ranges = comma == std::string_view::npos ? std::string_view() : ranges.substr(comma + 1);
+                const std::size_t dash = range.find('-');
+                const char32_t first = static_cast<char32_t>(std::stoul(range.substr(0, dash), nullptr, 16));
+                const char32_t last =
+                    dash == std::string::npos
+                        ? first
+                        : static_cast<char32_t>(std::stoul(range.substr(dash + 1), nullptr, 16));
+                for (char32_t c = first; c <= last; ++c)
+                    file.only.insert(c);
+            }
+        }
+        return file;
+    }
+
+    Font* Refuse(const std::string& name, std::string& why)
+    {
+        why = failures[name];
+        return nullptr;
+    }
+
     FT_Library library = nullptr;
-    std::map<std::string, std::pair<std::string, int>> files;
+    std::map<std::string, std::vector<File>> files;
     std::map<std::pair<std::string, int>, Face> faces;
+    std::map<std::string, Font> fonts;
+    std::map<std::string, std::string> failures;
 };
 
 // ---- One language's texts -------------------------------------------------------------------------------
@@ -526,7 +605,7 @@ void Checker::CheckGlyphs(const Language& language, const std::string& key, cons
         if (name != &font->second.Regular && *name == font->second.Regular)
             continue; // one file for both weights
         std::string why;
-        Face* face = fonts.Open(*name, why);
+        Font* face = fonts.Open(*name, why);
         if (face == nullptr)
         {
             missingGlyphs.try_emplace({U'\0', *name + ": " + why}, Missing{key, path}).first->second.texts++;
