@@ -200,9 +200,16 @@ Languages TellApart(const std::map<std::string, std::string>& english,
                     const std::map<std::string, std::string>& german)
 {
     Languages own;
+    // A text both languages give one key ("Start") is no sign of either, wherever else it appears.
+    std::vector<std::string> both;
     for (const auto& [place, text] : english)
     {
         const auto translated = german.find(place);
+        if (translated != german.end() && translated->second == text)
+        {
+            if (const std::vector<std::string> parts = Parts(text); parts.size() == 1)
+                both.push_back(parts.front());
+        }
         if (translated == german.end() || translated->second == text)
             continue;
         for (auto [side, shown] :
@@ -219,7 +226,6 @@ Languages TellApart(const std::map<std::string, std::string>& english,
         }
     }
     // A text one language has for a key and the other for another says nothing of the language shown.
-    std::vector<std::string> both;
     std::set_intersection(own.english.texts.begin(), own.english.texts.end(), own.german.texts.begin(),
                           own.german.texts.end(), std::back_inserter(both));
     for (const std::string& text : both)
