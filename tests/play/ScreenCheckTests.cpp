@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -166,6 +167,12 @@ struct FaultCase
     const char* path;
     std::function<void(ScreenCheckTest*, kiln::Scene*)> build;
 };
+
+// The case by its name, so that the test's listed name stays the same from one build to the next.
+void PrintTo(const FaultCase& fault, std::ostream* out)
+{
+    *out << fault.name;
+}
 
 class ScreenCheckFaults : public ScreenCheckTest, public ::testing::WithParamInterface<FaultCase>
 {
