@@ -130,7 +130,7 @@ TEST_F(MainLayoutTest, TheScreenShowsTheCharactersStateAndFollowsIt)
     EXPECT_EQ(TextOf("YearsLeft"), "45 years");
     EXPECT_EQ(TextOf("FullDate"), "Jan 1, 2020");
     EXPECT_EQ(TextOf("Balance"), "1K");
-    EXPECT_EQ(TextOf("Result"), "$-40");
+    EXPECT_EQ(TextOf("Result"), "-40");
     EXPECT_EQ(TextOf("Income"), "300");
     auto* health = dynamic_cast<LinearProgressBar*>(Find("HealthBar"));
     ASSERT_NE(health, nullptr);
