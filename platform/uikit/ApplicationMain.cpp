@@ -3,6 +3,9 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/uikit/DisplayLink.h"
 
+#include <array>
+#include <csignal>
+
 namespace platform::uikit
 {
 
@@ -18,6 +21,46 @@ void post(std::string_view name)
 {
     foundation::NotificationCenter::defaultCenter().postNotification(name);
 }
+
+// A termination asked by a signal (the session ending, Ctrl+C, the terminal closing) ends the loop the way a
+// closed window does, so the game saves. The handler only records the signal; it keeps its default action
+// for a second one, so a program stuck in its save can still be ended.
+volatile std::sig_atomic_t terminationSignal = 0;
+constexpr std::array terminationSignals{SIGTERM, SIGINT, SIGHUP};
+
+extern "C" void recordTerminationSignal(int signal)
+{
+    terminationSignal = signal;
+}
+
+class TerminationSignals
+{
+public:
+    TerminationSignals()
+    {
+        terminationSignal = 0;
+        struct sigaction action
+        {
+        };
+        action.sa_handler = recordTerminationSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESETHAND | SA_RESTART;
+        for (std::size_t i = 0; i < terminationSignals.size(); ++i)
+            sigaction(terminationSignals[i], &action, &_previous[i]);
+    }
+    ~TerminationSignals()
+    {
+        for (std::size_t i = 0; i < terminationSignals.size(); ++i)
+            sigaction(terminationSignals[i], &_previous[i], nullptr);
+    }
+    TerminationSignals(const TerminationSignals&) = delete;
+    TerminationSignals& operator=(const TerminationSignals&) = delete;
+
+    static bool asked() { return terminationSignal != 0; }
+
+private:
+    std::array<struct sigaction, terminationSignals.size()> _previous{};
+};
 } // namespace
 
 UIApplication::UIApplication(std::unique_ptr<UIApplicationDelegate> delegate) : _delegate(std::move(delegate))
@@ -149,10 +192,18 @@ void postBackRequest()
 
 int UIApplicationMain(int, char*[], const DelegateFactory& makeDelegate)
 {
+    const TerminationSignals signals;
     UIApplication application(makeDelegate ? makeDelegate() : nullptr);
     if (!application.launch())
         return 1;
+    RunLoop::main().addSource(&signals,
+                              [&application]
+                              {
+                                  if (TerminationSignals::asked())
+                                      application.terminate();
+                              });
     RunLoop::main().run();
+    RunLoop::main().removeSource(&signals);
     application.terminate();
     return 0;
 }

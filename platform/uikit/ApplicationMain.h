@@ -110,7 +110,8 @@ void postBackRequest();
 using DelegateFactory = std::function<std::unique_ptr<UIApplicationDelegate>()>;
 
 // Makes the application with the delegate, launches it and runs the main run loop (RunLoop::run) until
-// it stops; then terminates what has not terminated. 0, or 1 when the delegate's launch failed.
+// it stops; then terminates what has not terminated. SIGTERM, SIGINT and SIGHUP while it runs terminate the
+// application as a closed window does. 0, or 1 when the delegate's launch failed.
 int UIApplicationMain(int argc, char* argv[], const DelegateFactory& makeDelegate);
 
 } // namespace platform::uikit

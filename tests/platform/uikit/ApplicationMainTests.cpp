@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -260,6 +262,41 @@ TEST_F(ApplicationMainTest, TheMainLoopRunsUntilTheWindowClosesAndTerminatesOnce
     EXPECT_EQ(
         UIApplicationMain(1, argv, [this] { return std::make_unique<RecordingAppDelegate>(journal, false); }),
         1);
+}
+
+TEST_F(ApplicationMainTest, ATerminationSignalEndsTheLoopAsAClosedWindowDoes)
+{
+    struct SignalledDelegate : RecordingAppDelegate
+    {
+        SignalledDelegate(Journal& journal, int signal) : RecordingAppDelegate(journal), signal(signal) {}
+        bool didFinishLaunchingWithOptions(UIApplication& application, const LaunchOptions& options) override
+        {
+            RecordingAppDelegate::didFinishLaunchingWithOptions(application, options);
+            RunLoop::main().addSource(this, [this] { std::raise(signal); });
+            return true;
+        }
+        ~SignalledDelegate() override { RunLoop::main().removeSource(this); }
+        int signal;
+    };
+    char name[] = "velmora";
+    char* argv[] = {name, nullptr};
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP})
+    {
+        SCOPED_TRACE(signal);
+        EXPECT_EQ(
+            UIApplicationMain(1, argv, [&] { return std::make_unique<SignalledDelegate>(journal, signal); }),
+            0);
+        const Entries entries = take();
+        EXPECT_EQ(std::count(entries.begin(), entries.end(), "delegate:background"), 1) << "the game saves";
+        EXPECT_EQ(std::count(entries.begin(), entries.end(), "delegate:terminate"), 1);
+        ASSERT_FALSE(entries.empty());
+        EXPECT_EQ(entries.back(), "UIApplicationWillTerminateNotification");
+        struct sigaction after
+        {
+        };
+        sigaction(signal, nullptr, &after);
+        EXPECT_EQ(after.sa_handler, SIG_DFL) << "the signal's own action is back once the loop has ended";
+    }
 }
 
 } // namespace
