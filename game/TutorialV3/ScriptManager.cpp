@@ -60,6 +60,14 @@ void TutorialSaver::Request()
         });
 }
 
+void TutorialSaver::SaveNow()
+{
+    if (!save_)
+        return;
+    *pending_ = false;
+    save_();
+}
+
 // ---- Observers --------------------------------------------------------------------------------------------
 
 // Re-evaluates on every change of the things the stage rules read.
@@ -343,7 +351,13 @@ void ScriptManager::Update()
         return;
     }
     FinishDoneStages();
-    saver_->Request();
+    // The game model's values go into a save only while no stage runs: between a finished stage and the
+    // next, the save carries what the stage bought together with its mark, so it is written now. While a
+    // stage runs only the progress can change, and its save may wait for the end of the frame.
+    if (progress_->GetRunningStage())
+        saver_->Request();
+    else
+        saver_->SaveNow();
     SelectStage();
 }
 

@@ -75,6 +75,8 @@ public:
     TutorialSaver& operator=(const TutorialSaver&) = delete;
 
     void Request();
+    // Writes at once; a request still pending is written by this.
+    void SaveNow();
     bool IsPending() const { return *pending_; }
 
 private:

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -63,7 +64,11 @@ protected:
         given.scenes = sceneContext;
         given.game = fixture.game;
         given.loop = {[this] { ++pauses; }, [this] { --pauses; }};
-        given.save = [this] { ++saves; };
+        given.save = [this]
+        {
+            ++saves;
+            savedWhile.push_back(progress->GetRunningStage());
+        };
         if (deferSaves)
             given.deferSave = [this](std::function<void()> save) { frameEnd.push_back(std::move(save)); };
         manager = std::make_shared<ScriptManager>(std::move(given), progress);
@@ -98,6 +103,8 @@ protected:
     StageLog stages;
     int pauses = 0;
     int saves = 0;
+    // The stage running at each save.
+    std::vector<std::optional<Stage>> savedWhile;
     std::vector<std::function<void()>> frameEnd;
 };
 
@@ -176,23 +183,38 @@ TEST_F(ScriptManagerTest, TheLoopPauseIsBalancedThroughClearsAndTheEnd)
     EXPECT_EQ(manager->CreateScript(nullptr)->GetName(), "Finish");
 }
 
-TEST_F(ScriptManagerTest, SavesAskedForInAFrameAreWrittenOnceAtItsEnd)
+TEST_F(ScriptManagerTest, SavesWhileAStageRunsWaitForTheFrameAndASaveBetweenStagesIsWrittenAtOnce)
 {
     Make(true);
     manager->Update();
-    progress->SetFinishState(Stage::Start);
+    EXPECT_EQ(saves, 1) << "no stage ran yet: written at once";
+    ASSERT_EQ(progress->GetRunningStage(), Stage::Start);
     manager->Update();
-    EXPECT_EQ(saves, 0);
-    EndFrame();
+    manager->Update();
     EXPECT_EQ(saves, 1);
     EndFrame();
-    EXPECT_EQ(saves, 1);
-
-    manager->Update();
-    manager.reset();
-    EXPECT_EQ(saves, 2) << "a pending save is written when the manager goes";
+    EXPECT_EQ(saves, 2) << "the requests of one frame are written once";
     EndFrame();
     EXPECT_EQ(saves, 2);
+
+    progress->SetFinishState(Stage::Start);
+    ASSERT_EQ(progress->GetRunningStage(), Stage::Accommodation);
+    EndFrame();
+    savedWhile.clear();
+    // The home the stage asks for is bought: the save that marks the stage finished is written before the
+    // next stage runs, while the game model copies its values (it copies nothing while a stage runs).
+    Own("Accommodation1", InventoryCategory::Accommodation);
+    ASSERT_EQ(progress->GetRunningStage(), Stage::Job1Get);
+    ASSERT_FALSE(savedWhile.empty());
+    EXPECT_EQ(savedWhile.front(), std::nullopt);
+    EndFrame();
+
+    manager->Update();
+    const int written = saves;
+    manager.reset();
+    EXPECT_EQ(saves, written + 1) << "a pending save is written when the manager goes";
+    EndFrame();
+    EXPECT_EQ(saves, written + 1);
 }
 
 TEST_F(ScriptManagerTest, TheDailyBonusWaitsForTheMainScreen)
