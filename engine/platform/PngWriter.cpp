@@ -38,6 +38,10 @@ bool encodePng(std::FILE* file, png_bytep* rows, int width, int height, int colo
         png_init_io(png, file);
         png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                      colourType, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        // Frames are mostly flat colour: unfiltered rows at a fast level are a fifth of the default's time
+        // and about a tenth larger.
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+        png_set_compression_level(png, 3);
         png_set_rows(png, info, rows);
         png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
         written = true;
