@@ -91,14 +91,14 @@ void TextFieldTTF::didAttachWithIME()
     _input.setMarkWithBackspace(getLabelType() == LabelType::TTF || getLabelType() == LabelType::BMFONT);
     TextFieldInput::Shown shown;
     if (_input.attach(shown))
-        show(shown);
+        showText(shown);
 }
 
 void TextFieldTTF::didDetachWithIME()
 {
     TextFieldInput::Shown shown;
     if (_input.detach(shown))
-        show(shown);
+        showText(shown);
 }
 
 // ---- Editing -----------------------------------------------------------------------------------------
@@ -115,6 +115,8 @@ void TextFieldTTF::refreshDisplay()
     showText(_input.refresh());
 }
 
+// With the cursor on, every shown text starts from fresh letter sprites: a letter the cursor's blink hid
+// stays hidden once a typed character takes its place.
 void TextFieldTTF::showText(const TextFieldInput::Shown& shown)
 {
     if (_input.isCursorEnabled())
@@ -137,7 +139,7 @@ void TextFieldTTF::insertText(const char* text, std::size_t length)
             return;
         TextFieldInput::Shown shown;
         if (_input.insert(typed, shown))
-            show(shown);
+            showText(shown);
     }
     if (!lineFeed)
         return;
@@ -155,7 +157,7 @@ void TextFieldTTF::deleteBackward()
         return;
     TextFieldInput::Shown shown;
     if (_input.deleteBackward(shown))
-        show(shown);
+        showText(shown);
 }
 
 void TextFieldTTF::controlKey(EventKeyboard::KeyCode keyCode)
@@ -167,7 +169,7 @@ void TextFieldTTF::controlKey(EventKeyboard::KeyCode keyCode)
     if (detach)
         detachWithIME();
     else
-        show(shown);
+        showText(shown);
 }
 
 void TextFieldTTF::setTextColor(const Color4B& color)

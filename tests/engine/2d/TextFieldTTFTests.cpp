@@ -158,6 +158,34 @@ TEST_F(TextFieldTTFTest, TheCursorBlinksAfterOneSecondEveryHalfSecond)
     EXPECT_EQ(field->getLetter(4)->getOpacity(), 0);
 }
 
+TEST_F(TextFieldTTFTest, LettersTypedWhileTheCursorIsHiddenAreShown)
+{
+    field->enableCursor(true);
+    ASSERT_TRUE(field->attachWithIME());
+    type("M");
+    field->update(1.1f);
+    ASSERT_NE(field->getLetter(2), nullptr);
+    ASSERT_EQ(field->getLetter(2)->getOpacity(), 0) << "the cursor is hidden";
+    type("xyz");
+    ASSERT_EQ(field->getShownText(), "Mxyz\b|");
+    for (int index = 0; index < 4; ++index)
+    {
+        Sprite* letter = field->getLetter(index);
+        ASSERT_NE(letter, nullptr) << index;
+        EXPECT_EQ(letter->getOpacity(), 255) << "letter " << index;
+    }
+    field->update(1.1f);
+    IMEDispatcher::sharedDispatcher()->dispatchDeleteBackward();
+    IMEDispatcher::sharedDispatcher()->dispatchControlKey(static_cast<EventKeyboard::KeyCode>(26));
+    ASSERT_EQ(field->getShownText(), "Mx\b|y");
+    for (int index : {0, 1, 4})
+    {
+        Sprite* letter = field->getLetter(index);
+        ASSERT_NE(letter, nullptr) << index;
+        EXPECT_EQ(letter->getOpacity(), 255) << "after a backspace and a move, letter " << index;
+    }
+}
+
 TEST_F(TextFieldTTFTest, ARefusedAttachChangesNothing)
 {
     delegate.refuseAttach = true;
