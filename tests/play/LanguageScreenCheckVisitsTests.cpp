@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,10 +16,6 @@
 #include "app/play/Player.h"
 #include "app/play/Session.h"
 #include "engine/2d/Scene.h"
-#include "game/FullVersion/GameContext.h"
-#include "game/FullVersion/GameLoopExecutor.h"
-#include "game/FullVersion/MultiApplicationContext.h"
-#include "game/RootWidget.h"
 #include "game/Text/Languages.h"
 #include "tests/engine/platform/TempFolder.h"
 #include "tests/play/LanguageVisits.h"
@@ -29,9 +24,6 @@
 
 namespace
 {
-// A day's length that no visit reaches.
-constexpr float kStillDay = 1e6f;
-
 const std::string kLanguageScreens = std::string(VELMORA_SCREENS_DIR) + "/screen-check";
 
 // Where every control of the main screen is tapped as well.
@@ -45,8 +37,7 @@ class LanguageScreenCheckVisits : public ::testing::TestWithParam<std::string>
 protected:
     void SetUp() override
     {
-        if (!std::filesystem::exists(std::filesystem::path(VELMORA_BUNDLE_DIR) /
-                                     "Scenes/MainScene/Layer.ksb"))
+        if (!Velmora::Play::Testing::HasMainLayout(VELMORA_BUNDLE_DIR))
             GTEST_SKIP() << "the bundle has no main layout";
         Velmora::Play::PlayerOptions options;
         options.bundle = VELMORA_BUNDLE_DIR;
@@ -95,18 +86,12 @@ TEST_P(LanguageScreenCheckVisits, AFreshGameInTheLanguageToTheStoreAndTheSetting
     Velmora::Play::Testing::OpenStoreAndBack(*player, check);
     if (taps)
     {
-        // Last, since a tap may leave the screen elsewhere. Days stand still while the controls are tapped:
-        // what changes is the taps' doing.
-        Velmora::RootWidget* root = Velmora::Play::Testing::FindRoot(player->GetScene());
-        ASSERT_NE(root, nullptr);
-        ASSERT_NE(root->GetComposition(), nullptr);
-        const auto playThrough = root->GetComposition()->GetGameLauncher()->GetPlayThrough();
-        ASSERT_NE(playThrough, nullptr);
-        playThrough->GetExecutor()->SetInterval(kStillDay);
+        // Last, since a tap may leave the screen elsewhere.
+        const Velmora::Play::Testing::StillDays still(*player);
+        ASSERT_TRUE(still.Holds());
         player->Step(60);
         ++step;
         Check((step < 10 ? "0" : "") + std::to_string(step) + "-main", {.taps = true});
-        playThrough->GetExecutor()->SetInterval(Velmora::FullVersion::GameLoopExecutor::NormalDayLength);
     }
     ASSERT_TRUE(Velmora::Play::Testing::WriteContactSheet(pngs, kLanguageScreens + "/contact-" + GetParam() +
                                                                     ".png"));
