@@ -3,12 +3,14 @@
 // life, the settings dialog and the store; in German, Russian, Japanese and Thai (the longest texts and the
 // other fonts) every control of the main screen tapped too, as the first-start check does. Findings are
 // reported (see ScreenReport.h) beside the PNGs in <screens>/screen-check/<code>/check, with a contact
-// sheet per language, <screens>/screen-check/contact-<code>.png.
+// sheet per language, <screens>/screen-check/contact-<code>.png; each finding fails the test, unless
+// VELMORA_SCREEN_CHECK says otherwise.
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <algorithm>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,11 +19,13 @@
 #include "app/play/Player.h"
 #include "app/play/Session.h"
 #include "engine/2d/Scene.h"
-#include "game/FullVersion/GameContext.h"
-#include "game/FullVersion/GameLoopExecutor.h"
-#include "game/FullVersion/MultiApplicationContext.h"
+#include "engine/ui/Text.h"
+#include "game/Application/ApplicationContext.h"
+#include "game/Date.h"
 #include "game/RootWidget.h"
+#include "game/SceneContext.h"
 #include "game/Text/Languages.h"
+#include "game/Text/TextContext.h"
 #include "tests/engine/platform/TempFolder.h"
 #include "tests/play/LanguageVisits.h"
 #include "tests/play/PlayTestSupport.h"
@@ -29,9 +33,6 @@
 
 namespace
 {
-// A day's length that no visit reaches.
-constexpr float kStillDay = 1e6f;
-
 const std::string kLanguageScreens = std::string(VELMORA_SCREENS_DIR) + "/screen-check";
 
 // Where every control of the main screen is tapped as well.
@@ -45,8 +46,9 @@ class LanguageScreenCheckVisits : public ::testing::TestWithParam<std::string>
 protected:
     void SetUp() override
     {
-        if (!std::filesystem::exists(std::filesystem::path(VELMORA_BUNDLE_DIR) /
-                                     "Scenes/MainScene/Layer.ksb"))
+        // These screens pass in every language: a finding fails the test.
+        ::setenv("VELMORA_SCREEN_CHECK", "fail", 0);
+        if (!Velmora::Play::Testing::HasMainLayout(VELMORA_BUNDLE_DIR))
             GTEST_SKIP() << "the bundle has no main layout";
         Velmora::Play::PlayerOptions options;
         options.bundle = VELMORA_BUNDLE_DIR;
@@ -69,6 +71,30 @@ protected:
         pngs.insert(pngs.end(), result.opened.begin(), result.opened.end());
     }
 
+    // The main screen's date at its widest in the language (the 30th of each month in a year of four
+    // digits) ends inside the header's panel; the date shown is put back.
+    void ExpectTheWidestDateInsideTheHeader()
+    {
+        Velmora::RootWidget* root = Velmora::Play::Testing::FindRoot(player->GetScene());
+        ASSERT_NE(root, nullptr);
+        const auto format = root->GetSceneContext()->applicationContext->text->ResolveDateFullFormatter();
+        auto* date = dynamic_cast<kiln::ui::Text*>(player->Find(kMainSceneNode));
+        ASSERT_NE(date, nullptr);
+        kiln::Node* header = date->getParent();
+        while (header != nullptr && header->getName() != "Header")
+            header = header->getParent();
+        ASSERT_NE(header, nullptr);
+        const float edge = header->convertToWorldSpace({header->getContentSize().width, 0.0f}).x;
+        const std::string shown = date->getString();
+        for (int month = 0; month < 12; ++month)
+        {
+            date->setString(format(Velmora::Date{29, month, 2087}));
+            EXPECT_LE(date->convertToWorldSpace({date->getContentSize().width, 0.0f}).x, edge)
+                << "\"" << date->getString() << "\" runs past the header";
+        }
+        date->setString(shown);
+    }
+
     kiln::testing::TempFolder save;
     std::unique_ptr<Velmora::Play::Player> player;
     std::vector<std::string> pngs;
@@ -85,6 +111,7 @@ TEST_P(LanguageScreenCheckVisits, AFreshGameInTheLanguageToTheStoreAndTheSetting
     Velmora::Play::Testing::ReachStart(*player, check);
     check("start");
     Velmora::Play::Testing::StartNewLife(*player, check);
+    ExpectTheWidestDateInsideTheHeader();
     const bool taps = TapsEverything(GetParam());
     if (!taps)
         check("main");
@@ -95,18 +122,12 @@ TEST_P(LanguageScreenCheckVisits, AFreshGameInTheLanguageToTheStoreAndTheSetting
     Velmora::Play::Testing::OpenStoreAndBack(*player, check);
     if (taps)
     {
-        // Last, since a tap may leave the screen elsewhere. Days stand still while the controls are tapped:
-        // what changes is the taps' doing.
-        Velmora::RootWidget* root = Velmora::Play::Testing::FindRoot(player->GetScene());
-        ASSERT_NE(root, nullptr);
-        ASSERT_NE(root->GetComposition(), nullptr);
-        const auto playThrough = root->GetComposition()->GetGameLauncher()->GetPlayThrough();
-        ASSERT_NE(playThrough, nullptr);
-        playThrough->GetExecutor()->SetInterval(kStillDay);
+        // Last, since a tap may leave the screen elsewhere.
+        const Velmora::Play::Testing::StillDays still(*player);
+        ASSERT_TRUE(still.Holds());
         player->Step(60);
         ++step;
         Check((step < 10 ? "0" : "") + std::to_string(step) + "-main", {.taps = true});
-        playThrough->GetExecutor()->SetInterval(Velmora::FullVersion::GameLoopExecutor::NormalDayLength);
     }
     ASSERT_TRUE(Velmora::Play::Testing::WriteContactSheet(pngs, kLanguageScreens + "/contact-" + GetParam() +
                                                                     ".png"));

@@ -54,8 +54,7 @@ class MainSceneVisits : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (!std::filesystem::exists(std::filesystem::path(VELMORA_BUNDLE_DIR) /
-                                     "Scenes/MainScene/Layer.ksb"))
+        if (!Velmora::Play::Testing::HasMainLayout(VELMORA_BUNDLE_DIR))
             GTEST_SKIP() << "the bundle has no main layout";
         Velmora::Play::PlayerOptions options;
         options.window = kInWindow;

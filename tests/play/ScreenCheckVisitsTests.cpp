@@ -9,7 +9,6 @@
 #include <stdlib.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,10 +17,6 @@
 #include "app/play/Player.h"
 #include "app/play/Session.h"
 #include "engine/2d/Scene.h"
-#include "game/FullVersion/GameContext.h"
-#include "game/FullVersion/GameLoopExecutor.h"
-#include "game/FullVersion/MultiApplicationContext.h"
-#include "game/RootWidget.h"
 #include "tests/engine/platform/TempFolder.h"
 #include "tests/play/PlayTestSupport.h"
 #include "tests/play/ScreenReport.h"
@@ -30,9 +25,6 @@ namespace
 {
 using Velmora::Play::Testing::ExpectScreenPasses;
 using Velmora::Play::Testing::ScreenResult;
-
-// A day's length that no visit reaches.
-constexpr float kStill = 1e6f;
 
 const std::string kCheckScreens = std::string(VELMORA_SCREENS_DIR) + "/screen-check";
 
@@ -43,8 +35,7 @@ protected:
     {
         // These screens pass at every scale: a finding fails the test.
         ::setenv("VELMORA_SCREEN_CHECK", "fail", 0);
-        if (!std::filesystem::exists(std::filesystem::path(VELMORA_BUNDLE_DIR) /
-                                     "Scenes/MainScene/Layer.ksb"))
+        if (!Velmora::Play::Testing::HasMainLayout(VELMORA_BUNDLE_DIR))
             GTEST_SKIP() << "the bundle has no main layout";
         Velmora::Play::PlayerOptions options;
         options.bundle = VELMORA_BUNDLE_DIR;
@@ -85,16 +76,12 @@ TEST_P(ScreenCheckVisits, FirstStartToTheMainScreenAndWhatItsControlsOpen)
     std::vector<std::string> shots;
     std::string date;
     ASSERT_TRUE(Velmora::Play::PlayNewGameVisits(*player, &shots, &date, 0));
-    // Days stand still while the controls are tapped: what changes is the taps' doing.
-    Velmora::RootWidget* root = Velmora::Play::Testing::FindRoot(player->GetScene());
-    ASSERT_NE(root, nullptr);
-    ASSERT_NE(root->GetComposition(), nullptr);
-    const auto playThrough = root->GetComposition()->GetGameLauncher()->GetPlayThrough();
-    ASSERT_NE(playThrough, nullptr);
-    playThrough->GetExecutor()->SetInterval(kStill);
-    player->Step(60);
-    Check("06-main", {.taps = true});
-    playThrough->GetExecutor()->SetInterval(Velmora::FullVersion::GameLoopExecutor::NormalDayLength);
+    {
+        const Velmora::Play::Testing::StillDays still(*player);
+        ASSERT_TRUE(still.Holds());
+        player->Step(60);
+        Check("06-main", {.taps = true});
+    }
     ASSERT_TRUE(
         Velmora::Play::Testing::WriteContactSheet(pngs, kCheckScreens + "/contact-" + Scale() + ".png"));
 }

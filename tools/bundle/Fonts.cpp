@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <set>
+#include <string_view>
 
 #include "tools/bundle/BundleError.h"
 #include "tools/bundle/Files.h"
@@ -81,6 +82,36 @@ std::string mergedFontBytes(const FontRow& row)
     return bytes;
 }
 
+// "D55C,AD6D" or "0900-097F,3130": code points in hexadecimal and ranges of them, first not above last.
+bool readRanges(std::string_view text, std::vector<std::pair<char32_t, char32_t>>& ranges)
+{
+    const auto codePoint = [](std::string_view hex, char32_t& c)
+    {
+        if (hex.empty() || hex.size() > 6 || hex.find_first_not_of("0123456789ABCDEFabcdef") != hex.npos)
+            return false;
+        c = static_cast<char32_t>(std::stoul(std::string(hex), nullptr, 16));
+        return c <= 0x10FFFF;
+    };
+    while (!text.empty())
+    {
+        const std::size_t comma = text.find(',');
+        const std::string_view range = text.substr(0, comma);
+        text = comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);
+        if (comma != std::string_view::npos && text.empty())
+            return false;
+        const std::size_t dash = range.find('-');
+        char32_t first = 0, last = 0;
+        if (!codePoint(range.substr(0, dash), first))
+            return false;
+        if (dash == std::string_view::npos)
+            last = first;
+        else if (!codePoint(range.substr(dash + 1), last) || last < first)
+            return false;
+        ranges.emplace_back(first, last);
+    }
+    return true;
+}
+
 } // namespace
 
 std::vector<FontRow> readFontRows(const JsonTable& table)
@@ -112,7 +143,8 @@ std::vector<FontRow> readFontRows(const JsonTable& table)
                 FontSource source{table.string((*merge)[m], "package", at),
                                   table.string((*merge)[m], "file", at),
                                   table.string((*merge)[m], "ranges", at, "")};
-                if (source.ranges.find_first_not_of("0123456789ABCDEFabcdef,-") != std::string::npos)
+                std::vector<std::pair<char32_t, char32_t>> ranges;
+                if (!readRanges(source.ranges, ranges))
                     table.fail(at, "\"ranges\" is not a list of hexadecimal code points and ranges");
                 row.merge.push_back(std::move(source));
             }
@@ -122,6 +154,15 @@ std::vector<FontRow> readFontRows(const JsonTable& table)
         rows.push_back(std::move(row));
     }
     return rows;
+}
+
+std::vector<std::pair<char32_t, char32_t>> codePointRanges(const FontSource& source)
+{
+    std::vector<std::pair<char32_t, char32_t>> ranges;
+    if (!readRanges(source.ranges, ranges))
+        throw BundleError(source.file.string() + ": \"" + source.ranges +
+                          "\" is not a list of hexadecimal code points and ranges");
+    return ranges;
 }
 
 void requireFontFile(const FontRow& row)

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tools/bundle/Json.h"
@@ -18,6 +19,11 @@ struct FontSource
     std::string ranges;
 };
 
+// The source's ranges as first and last code point, both taken ("3130" is {0x3130, 0x3130}); empty for
+// the whole file. Throws for ranges that are not hexadecimal code points, or a range whose last is below
+// its first.
+std::vector<std::pair<char32_t, char32_t>> codePointRanges(const FontSource& source);
+
 // One font of the bundle ("resources/Fonts/Fonts.json"): the game's file name, the Debian file it comes
 // from, the package that installs it and, for a font collection, the face that stands for it; or, with
 // `merge`, the TrueType file merged with further ones where no single Debian file covers the texts.
@@ -30,6 +36,8 @@ struct FontRow
     std::vector<FontSource> merge;
 };
 
+// The rows of the table; a row that names an unknown field, lacks one or holds a malformed "ranges"
+// throws, naming the row.
 std::vector<FontRow> readFontRows(const JsonTable& table);
 
 // Throws, naming the Debian package to install, when a file of the row is missing.

@@ -456,6 +456,47 @@ TEST(FontsTest, AMergedFontHasTheCharactersAndTheLayoutOfEveryFile)
     EXPECT_NE(refusal([&] { (void)fontBytes(cff); }).find("the font merge failed"), std::string::npos);
 }
 
+// The font list's merged files: their ranges read as code points, and a malformed one refused with its
+// row rather than handed on to the merge or to whoever reads the rows.
+TEST(FontsTest, TheRangesOfAMergedFileAreReadOrRefusedWithTheRow)
+{
+    const kiln::testing::TempFolder folder;
+    const auto read = [&](const std::string& ranges)
+    {
+        const fs::path list = fs::path(folder.path()) / "Fonts.json";
+        std::ofstream(list) << R"({"fonts": [{"name": "Fonts/U.ttf", "package": "p", "file": "/u.ttf",
+            "merge": [{"package": "q", "file": "/v.ttf", "ranges": ")"
+                            << ranges << "\"}]}]}";
+        return readFontRows(JsonTable(list));
+    };
+    using Ranges = std::vector<std::pair<char32_t, char32_t>>;
+    const struct
+    {
+        const char* ranges;
+        Ranges read;
+    } good[] = {
+        {"", {}},
+        {"D55C", {{0xD55C, 0xD55C}}},
+        {"0900-097F,3130", {{0x0900, 0x097F}, {0x3130, 0x3130}}},
+        {"ac00-d7a3", {{0xAC00, 0xD7A3}}},
+    };
+    for (const auto& [ranges, expected] : good)
+    {
+        SCOPED_TRACE(ranges);
+        const std::vector<FontRow> rows = read(ranges);
+        ASSERT_EQ(rows.size(), 1u);
+        ASSERT_EQ(rows[0].merge.size(), 1u);
+        EXPECT_EQ(codePointRanges(rows[0].merge[0]), expected);
+    }
+    for (const char* ranges :
+         {"-", ",", "D55C,", ",D55C", "D55C-", "-D55C", "D55C--D56C", "D56C-D55C", "110000", "1234567", "G1"})
+    {
+        SCOPED_TRACE(ranges);
+        EXPECT_NE(refusal([&] { (void)read(ranges); }).find("fonts[0].merge[0]"), std::string::npos);
+        EXPECT_FALSE(refusal([&] { (void)codePointRanges({"q", "/v.ttf", ranges}); }).empty());
+    }
+}
+
 TEST(SoundsTest, EveryMusicLoopOfTheTableRunsIntoItsStartWithoutAClick)
 {
     const JsonTable table(fs::path(VELMORA_RESOURCES_DIR) / "Sounds/Sounds.json");

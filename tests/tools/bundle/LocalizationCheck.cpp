@@ -32,6 +32,9 @@
 #include "game/Text/Languages.h"
 #include "game/Text/Localization.h"
 #include "platform/filesystem/Bundle.h"
+#include "tools/bundle/BundleError.h"
+#include "tools/bundle/Fonts.h"
+#include "tools/bundle/Json.h"
 
 namespace Velmora::Bundle::testing
 {
@@ -224,37 +227,46 @@ struct Font
     struct Part
     {
         Face* face = nullptr;
-        std::set<char32_t> only; // empty: every character of the file
+        std::vector<std::pair<char32_t, char32_t>> only; // empty: every character of the file
     };
     std::vector<Part> parts;
 
     bool Has(char32_t c)
     {
+        const auto taken = [c](const Part& part)
+        {
+            return part.only.empty() ||
+                   std::any_of(part.only.begin(), part.only.end(),
+                               [c](const auto& range) { return range.first <= c && c <= range.second; });
+        };
         return std::any_of(parts.begin(), parts.end(),
-                           [c](Part& part)
-                           { return (part.only.empty() || part.only.count(c) != 0) && part.face->Has(c); });
+                           [&](Part& part) { return taken(part) && part.face->Has(c); });
     }
 };
 
 class Fonts
 {
 public:
+    // The files of every font of the list, as the bundle program reads it; a list it refuses leaves no
+    // font, each then refused with the list's fault.
     explicit Fonts(const fs::path& list)
     {
         (void)FT_Init_FreeType(&library); // without it every font is reported as not opening
-        rapidjson::Document document;
-        document.Parse(ReadFile(list).c_str());
-        if (document.IsObject() && document.HasMember("fonts") && document["fonts"].IsArray())
-            for (const Json& font : document["fonts"].GetArray())
-                if (font.IsObject() && font.HasMember("name") && font["name"].IsString() && IsFile(font))
-                {
-                    std::vector<File>& parts = files[font["name"].GetString()];
-                    parts.push_back(FileOf(font));
-                    if (font.HasMember("merge") && font["merge"].IsArray())
-                        for (const Json& merged : font["merge"].GetArray())
-                            if (merged.IsObject() && IsFile(merged))
-                                parts.push_back(FileOf(merged));
-                }
+        try
+        {
+            for (const FontRow& row : readFontRows(JsonTable(list)))
+            {
+                std::vector<File>& parts = files[row.name];
+                parts.push_back({row.file.string(), std::max(row.face, 0), {}});
+                for (const FontSource& source : row.merge)
+                    parts.push_back({source.file.string(), 0, codePointRanges(source)});
+            }
+        }
+        catch (const BundleError& error)
+        {
+            files.clear();
+            listFault = error.what();
+        }
     }
     ~Fonts()
     {
@@ -273,7 +285,7 @@ public:
         const auto file = files.find(name);
         if (file == files.end())
         {
-            why = "the font list names no file for it";
+            why = listFault.empty() ? "the font list names no file for it" : "the font list: " + listFault;
             return nullptr;
         }
         const auto [opened, added] = fonts.try_emplace(name);
@@ -301,37 +313,8 @@ private:
     {
         std::string path;
         int face = 0;
-        std::set<char32_t> only;
+        std::vector<std::pair<char32_t, char32_t>> only; // empty: every character of the file
     };
-
-    static bool IsFile(const Json& font) { return font.HasMember("file") && font["file"].IsString(); }
-
-    // "ranges": code points in hexadecimal, "D55C,AD6D" or "0900-097F".
-    static File FileOf(const Json& font)
-    {
-        File file{font["file"].GetString(),
-                  font.HasMember("face") && font["face"].IsInt() ? font["face"].GetInt() : 0,
-                  {}};
-        if (font.HasMember("ranges") && font["ranges"].IsString())
-        {
-            std::string_view ranges = font["ranges"].GetString();
-            while (!ranges.empty())
-            {
-                const std::size_t comma = ranges.find(',');
-                const std::string range(ranges.substr(0, comma));
-                ranges = comma == std::string_view::npos ? std::string_view() : ranges.substr(comma + 1);
-                const std::size_t dash = range.find('-');
-                const char32_t first = static_cast<char32_t>(std::stoul(range.substr(0, dash), nullptr, 16));
-                const char32_t last =
-                    dash == std::string::npos
-                        ? first
-                        : static_cast<char32_t>(std::stoul(range.substr(dash + 1), nullptr, 16));
-                for (char32_t c = first; c <= last; ++c)
-                    file.only.insert(c);
-            }
-        }
-        return file;
-    }
 
     Font* Refuse(const std::string& name, std::string& why)
     {
@@ -340,6 +323,7 @@ private:
     }
 
     FT_Library library = nullptr;
+    std::string listFault;
     std::map<std::string, std::vector<File>> files;
     std::map<std::pair<std::string, int>, Face> faces;
     std::map<std::string, Font> fonts;

@@ -229,6 +229,41 @@ TEST(LocalizationCheck, EachFaultIsFoundWithItsLanguageFileAndKey)
     }
 }
 
+// The font list is read as the bundle program reads it: a list it refuses is a finding of every font, and
+// the check goes on.
+TEST(LocalizationCheck, AFontListTheBundleRefusesIsAFindingOfEachFont)
+{
+    const std::string list = kiln::testing::TempFolder::read(kFontList.string());
+    const struct
+    {
+        const char* name;
+        std::string from, to;
+        const char* says;
+    } cases[] = {
+        {"a range without its end", "\"ranges\": \"D55C,", "\"ranges\": \"D55C-,",
+         "\"ranges\" is not a list"},
+        {"a field the program does not know", "\"face\": 1", "\"faces\": 1", "faces"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        kiln::testing::TempFolder folder;
+        fs::copy(kFixture, folder.path(), fs::copy_options::recursive);
+        std::string edited = list;
+        const std::size_t at = edited.find(c.from);
+        ASSERT_NE(at, std::string::npos) << c.from;
+        edited.replace(at, c.from.size(), c.to);
+        const LocalizationReport report =
+            CheckLocalization(folder.path(), folder.write("Fonts.json", edited), kFixtureLanguages);
+        ASSERT_FALSE(report.findings.empty());
+        for (const LocalizationFinding& finding : report.findings)
+        {
+            EXPECT_NE(finding.what.find("the font list: "), std::string::npos) << Describe(finding);
+            EXPECT_NE(finding.what.find(c.says), std::string::npos) << Describe(finding);
+        }
+    }
+}
+
 TEST(LocalizationCheck, KeptWordsAndPhrasesAndTextsWithoutLettersAreNotLeftInEnglish)
 {
     const std::string deMenu = "Localization/de/Menu.json";
