@@ -179,16 +179,12 @@ std::u32string FontAtlas::shapeText(const std::u32string& text, std::vector<std:
                 sources->push_back(i);
     };
     if (sources != nullptr)
-    {
         sources->clear();
-        sources->reserve(text.size());
-    }
     if (_fontFreeType == nullptr ||
         std::none_of(text.begin(), text.end(), [](char32_t c) { return FontFreeType::needsShaping(c); }))
-    {
-        keep(0, text.size());
         return text;
-    }
+    if (sources != nullptr)
+        sources->reserve(text.size());
     startPages();
     // The text in pieces: characters kept as they are, and runs to shape, all runs shaped at once.
     struct Piece

@@ -403,12 +403,20 @@ int Label::getStringLength()
     return _lengthOfString;
 }
 
+std::size_t Label::sourceOf(std::size_t layoutIndex) const
+{
+    if (_layoutSources.empty())
+        return layoutIndex;
+    return layoutIndex < _layoutSources.size() ? _layoutSources[layoutIndex] : _utf32Text.size();
+}
+
 void Label::setLayoutBreaks()
 {
-    if (_breaksText != _utf32Text)
+    // Only texts with rules are kept, so a label of other scripts holds no second copy of its text.
+    if (_textBreaks.empty() || _breaksText != _utf32Text)
     {
-        _breaksText = _utf32Text;
         _textBreaks = findLineBreaks(_utf32Text);
+        _breaksText = _textBreaks.empty() ? std::u32string() : _utf32Text;
     }
     std::vector<LineBreak>& breaks = _layout.breaks;
     breaks.clear();
@@ -416,9 +424,12 @@ void Label::setLayoutBreaks()
         return;
     // A glyph that starts a character takes that character's rule; the others of a cluster stay with it.
     breaks.assign(_layoutText.size(), LineBreak::Default);
-    for (std::size_t i = 1; i < _layoutSources.size() && i < breaks.size(); ++i)
-        if (_layoutSources[i] > _layoutSources[i - 1] && _layoutSources[i] < _textBreaks.size())
-            breaks[i] = _textBreaks[_layoutSources[i]];
+    for (std::size_t i = 1; i < breaks.size(); ++i)
+    {
+        const std::size_t source = sourceOf(i);
+        if (source > sourceOf(i - 1) && source < _textBreaks.size())
+            breaks[i] = _textBreaks[source];
+    }
 }
 
 std::vector<std::string> Label::getLineTexts()
@@ -441,7 +452,7 @@ std::vector<std::string> Label::getLineTexts()
         for (std::size_t line = 1; line < _layout.lineStarts.size(); ++line)
         {
             const std::size_t start = _layout.lineStarts[line];
-            starts.push_back(start < _layoutSources.size() ? _layoutSources[start] : _utf32Text.size());
+            starts.push_back(std::min(sourceOf(start), _utf32Text.size()));
         }
     }
     starts.push_back(_utf32Text.size());

@@ -222,6 +222,8 @@ protected:
     bool alignText();
     // The word tokenizer's break rules for _layoutText, from those of the text (found once per text).
     void setLayoutBreaks();
+    // The index in _utf32Text of the first character _layoutText[layoutIndex] stands for.
+    std::size_t sourceOf(std::size_t layoutIndex) const;
     void updateBMFontScale();
     void scaleFontSize(float fontSize);
     void restoreFontSize();
@@ -274,9 +276,11 @@ protected:
     bool _contentDirty = false;
     std::u32string _utf32Text;
     std::u32string _layoutText; // _utf32Text with its shaped runs as the atlas's glyph keys
-    // Entry i: the index in _utf32Text of the first character _layoutText[i] stands for.
+    // Entry i: the index in _utf32Text of the first character _layoutText[i] stands for; empty when
+    // the two are the same text.
     std::vector<std::size_t> _layoutSources;
-    // The break rules of _breaksText, kept while the text stays the same.
+    // The break rules of _breaksText, kept while the text stays the same; both empty for a text that
+    // has none.
     std::u32string _breaksText;
     std::vector<LineBreak> _textBreaks;
     std::string _utf8Text;

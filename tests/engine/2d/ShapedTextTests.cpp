@@ -167,6 +167,12 @@ TEST_F(ShapedTextTest, TheAtlasKeepsOtherTextAndKeysShapedGlyphsWithTheirAdvance
         ASSERT_TRUE(atlas->getLetterDefinition(keys[i], definition));
         EXPECT_EQ(definition.xAdvance, glyphs[i].xAdvance);
     }
+    // Each key tells the character it starts from: the vowel sign drawn first shares its consonant's.
+    std::vector<std::size_t> sources{9};
+    EXPECT_EQ(atlas->shapeText(hindi, &sources), keys);
+    EXPECT_EQ(sources, (std::vector<std::size_t>{0, 0, 2, 3, 3}));
+    EXPECT_EQ(atlas->shapeText(U"Coins 12", &sources), U"Coins 12");
+    EXPECT_TRUE(sources.empty()) << "nothing shaped: the text's own indices";
     // A purge forgets the keys with the pages; shaping again makes them anew.
     atlas->rebuild();
     LetterDefinition gone;
