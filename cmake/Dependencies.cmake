@@ -66,7 +66,7 @@ if(VELMORA_TESTS)
   find_package(OpenSSL REQUIRED)
 endif()
 
-# Unicode case mapping (texts).
+# Unicode case mapping (texts) and line breaking (labels).
 find_package(ICU REQUIRED COMPONENTS uc)
 
 # Graphics: OpenGL 4.5 (compatibility) on Mesa through EGL (headless) or an SDL2 window; glslang parses

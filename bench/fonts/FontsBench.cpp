@@ -1,13 +1,16 @@
 // Text: laying out a 2,000-character wrapped label down to its glyph quads (and drawing it: the quads into
-// the page batch, the text command's upload and queueing, on a recording device), building glyph atlases for
-// 500 CJK characters, and laying out a 500-character rich-text paragraph wrapped at 300 points (every
-// trial width a label layout). Fonts are the Debian ones under the game's names in a temporary
-// resource root.
+// the page batch, the text command's upload and queueing, on a recording device), the same for 1,000
+// characters of Thai (shaped, broken between words: once with a new text each time, once only at a new
+// width, which keeps the text's break opportunities; and ICU's breaking of it alone), building glyph
+// atlases for 500 CJK characters, and laying out a 500-character rich-text paragraph wrapped at 300
+// points (every trial width a label layout). Fonts are the Debian ones under the game's names in a
+// temporary resource root.
 #include "engine/2d/FontAtlas.h"
 #include "engine/2d/FontAtlasCache.h"
 #include "engine/2d/FontFreeType.h"
 #include "engine/2d/Label.h"
 #include "engine/2d/LabelLayout.h"
+#include "engine/2d/LineBreaks.h"
 #include "engine/2d/TTFConfig.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Director.h"
@@ -32,6 +35,7 @@ namespace
 {
 constexpr const char* kRoboto = "Fonts/RobotoCondensed-Regular.ttf";
 constexpr const char* kKorean = "Fonts/NotoSansKR-SemiBold.ttf";
+constexpr const char* kThai = "Fonts/NotoSansThai-Regular.ttf";
 
 // A resource root with the fonts, once per process.
 void setUpFonts()
@@ -48,6 +52,8 @@ void setUpFonts()
                                     std::filesystem::path(root) / kRoboto);
     std::filesystem::create_symlink("/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
                                     std::filesystem::path(root) / kKorean);
+    std::filesystem::create_symlink("/usr/share/fonts/truetype/noto/NotoSansThai-Regular.ttf",
+                                    std::filesystem::path(root) / kThai);
     kiln::FontFreeType::setFaceIndex(kKorean, 1);
     platform::filesystem::setResourceRoot(root);
     kiln::Director::setExitHandler([](int) {});
@@ -116,6 +122,64 @@ void BM_WrappedLabel2000Draw(benchmark::State& state)
     }
 }
 BENCHMARK(BM_WrappedLabel2000Draw)->Unit(benchmark::kMicrosecond);
+
+// 1,000 characters of Thai prose, phrases parted by spaces as Thai writes them.
+std::string thaiProse()
+{
+    const std::string phrase = "ผู้เล่นสามารถซื้อบ้าน"
+                               "และรถยนต์ได้ในร้านค้า"
+                               " เมื่อมีเงินเพียงพอ ";
+    std::u32string text;
+    std::u32string piece;
+    kiln::StringUtils::UTF8ToUTF32(phrase, piece);
+    while (text.size() < 1000)
+        text += piece;
+    text.resize(1000);
+    std::string out;
+    kiln::StringUtils::UTF32ToUTF8(text, out);
+    return out;
+}
+
+void BM_WrappedThaiLabel1000(benchmark::State& state)
+{
+    setUpFonts();
+    const std::string first = thaiProse();
+    const std::string second = first + "!";
+    kiln::RefPtr<kiln::Label> label(
+        kiln::Label::createWithTTF(first, kThai, 24.f, kiln::Size(400.f, 0.f), kiln::TextHAlignment::CENTER));
+    bool flip = false;
+    for (auto _ : state)
+    {
+        label->setString((flip = !flip) ? second : first);
+        benchmark::DoNotOptimize(label->getContentSize());
+    }
+    state.counters["lines"] = label->getStringNumLines();
+}
+BENCHMARK(BM_WrappedThaiLabel1000)->Unit(benchmark::kMicrosecond);
+
+void BM_ThaiLabelNewWidth1000(benchmark::State& state)
+{
+    setUpFonts();
+    kiln::RefPtr<kiln::Label> label(kiln::Label::createWithTTF(
+        thaiProse(), kThai, 24.f, kiln::Size(400.f, 0.f), kiln::TextHAlignment::CENTER));
+    bool flip = false;
+    for (auto _ : state)
+    {
+        label->setMaxLineWidth((flip = !flip) ? 300.f : 400.f);
+        benchmark::DoNotOptimize(label->getContentSize());
+    }
+    state.counters["lines"] = label->getStringNumLines();
+}
+BENCHMARK(BM_ThaiLabelNewWidth1000)->Unit(benchmark::kMicrosecond);
+
+void BM_ThaiLineBreaks1000(benchmark::State& state)
+{
+    std::u32string text;
+    kiln::StringUtils::UTF8ToUTF32(thaiProse(), text);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(kiln::findLineBreaks(text).data());
+}
+BENCHMARK(BM_ThaiLineBreaks1000)->Unit(benchmark::kMicrosecond);
 
 void BM_CJKAtlas500(benchmark::State& state)
 {

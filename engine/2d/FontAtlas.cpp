@@ -170,11 +170,21 @@ LetterDefinition FontAtlas::placeGlyph(const GlyphBitmap& bitmap, int& startY)
     return definition;
 }
 
-std::u32string FontAtlas::shapeText(const std::u32string& text)
+std::u32string FontAtlas::shapeText(const std::u32string& text, std::vector<std::size_t>* sources)
 {
+    auto keep = [&](std::size_t begin, std::size_t end)
+    {
+        if (sources != nullptr)
+            for (std::size_t i = begin; i < end; ++i)
+                sources->push_back(i);
+    };
+    if (sources != nullptr)
+        sources->clear();
     if (_fontFreeType == nullptr ||
         std::none_of(text.begin(), text.end(), [](char32_t c) { return FontFreeType::needsShaping(c); }))
         return text;
+    if (sources != nullptr)
+        sources->reserve(text.size());
     startPages();
     // The text in pieces: characters kept as they are, and runs to shape, all runs shaped at once.
     struct Piece
@@ -208,13 +218,19 @@ std::u32string FontAtlas::shapeText(const std::u32string& text)
         if (!piece.shaped)
         {
             out.append(text, piece.begin, piece.end - piece.begin);
+            keep(piece.begin, piece.end);
             continue;
         }
         const std::vector<ShapedGlyph>& glyphs = shapedRuns[run++];
         if (glyphs.empty())
+        {
             out.append(text, piece.begin, piece.end - piece.begin); // no face to shape with
+            keep(piece.begin, piece.end);
+        }
         for (const ShapedGlyph& glyph : glyphs)
         {
+            if (sources != nullptr)
+                sources->push_back(piece.begin + std::min(glyph.cluster, piece.end - piece.begin - 1));
             const auto variant =
                 std::make_tuple(glyph.glyphIndex, glyph.xAdvance, glyph.xOffset, glyph.yOffset);
             auto known = _shapedKeys.find(variant);

@@ -60,7 +60,9 @@ public:
     // FontFreeType::needsShaping) becomes the keys of its shaped glyphs, each with a definition that
     // carries the glyph's shaped advance and offset and is rendered here; every other character stays.
     // TrueType atlases only: other atlases, and a face that gives no glyphs, keep the text as it is.
-    std::u32string shapeText(const std::u32string& text);
+    // With `sources`, it is filled with the index in `text` of the first character each element of
+    // the result stands for, and left empty when the result is `text` itself.
+    std::u32string shapeText(const std::u32string& text, std::vector<std::size_t>* sources = nullptr);
 
     // Renders the characters of the text that have no definition yet (TrueType atlases only); true when
     // at least one was new. Shaped-glyph keys are made by shapeText only and skipped here.

@@ -403,6 +403,72 @@ int Label::getStringLength()
     return _lengthOfString;
 }
 
+std::size_t Label::sourceOf(std::size_t layoutIndex) const
+{
+    if (_layoutSources.empty())
+        return layoutIndex;
+    return layoutIndex < _layoutSources.size() ? _layoutSources[layoutIndex] : _utf32Text.size();
+}
+
+void Label::setLayoutBreaks()
+{
+    // Only texts with rules are kept, so a label of other scripts holds no second copy of its text.
+    if (_textBreaks.empty() || _breaksText != _utf32Text)
+    {
+        _textBreaks = findLineBreaks(_utf32Text);
+        _breaksText = _textBreaks.empty() ? std::u32string() : _utf32Text;
+    }
+    std::vector<LineBreak>& breaks = _layout.breaks;
+    breaks.clear();
+    if (_textBreaks.empty())
+        return;
+    // A glyph that starts a character takes that character's rule; the others of a cluster stay with it.
+    breaks.assign(_layoutText.size(), LineBreak::Default);
+    for (std::size_t i = 1; i < breaks.size(); ++i)
+    {
+        const std::size_t source = sourceOf(i);
+        if (source > sourceOf(i - 1) && source < _textBreaks.size())
+            breaks[i] = _textBreaks[source];
+    }
+}
+
+std::vector<std::string> Label::getLineTexts()
+{
+    if (_contentDirty)
+        updateContent();
+    std::vector<std::string> lines;
+    if (_utf32Text.empty())
+        return lines;
+    // Where each line starts in the text: after each line feed for the system font, else as laid out.
+    std::vector<std::size_t> starts{0};
+    if (_currentLabelType == LabelType::STRING_TEXTURE)
+    {
+        for (std::size_t i = 0; i + 1 < _utf32Text.size(); ++i)
+            if (_utf32Text[i] == U'\n')
+                starts.push_back(i + 1);
+    }
+    else
+    {
+        for (std::size_t line = 1; line < _layout.lineStarts.size(); ++line)
+        {
+            const std::size_t start = _layout.lineStarts[line];
+            starts.push_back(std::min(sourceOf(start), _utf32Text.size()));
+        }
+    }
+    starts.push_back(_utf32Text.size());
+    for (std::size_t line = 0; line + 1 < starts.size(); ++line)
+    {
+        const std::size_t begin = std::min(starts[line], _utf32Text.size());
+        const std::size_t end = std::max(begin, std::min(starts[line + 1], _utf32Text.size()));
+        std::u32string piece = _utf32Text.substr(begin, end - begin);
+        piece.erase(std::remove(piece.begin(), piece.end(), U'\n'), piece.end());
+        std::string utf8;
+        (void)StringUtils::UTF32ToUTF8(piece, utf8); // the text came from UTF-8
+        lines.push_back(std::move(utf8));
+    }
+    return lines;
+}
+
 int Label::getStringNumLines()
 {
     if (_contentDirty)
@@ -760,7 +826,8 @@ void Label::updateContent()
         std::u32string utf32;
         if (StringUtils::UTF8ToUTF32(_utf8Text, utf32))
             _utf32Text = std::move(utf32);
-        _layoutText = _fontAtlas->shapeText(_utf32Text);
+        _layoutText = _fontAtlas->shapeText(_utf32Text, &_layoutSources);
+        setLayoutBreaks();
         _layout.kernings = _fontAtlas->getFont()->getKerningsForText(_layoutText);
         finished = alignText();
         _underlines =

@@ -7,6 +7,7 @@
 
 #include "engine/2d/FontAtlas.h"
 #include "engine/2d/LabelLayout.h"
+#include "engine/2d/LineBreaks.h"
 #include "engine/2d/Node.h"
 #include "engine/2d/TTFConfig.h"
 #include "engine/2d/TextureProtocol.h"
@@ -108,6 +109,9 @@ public:
     virtual const std::string& getString() const { return _utf8Text; }
     int getStringLength();
     int getStringNumLines();
+    // The text of each line as laid out (UTF-8, line feeds left out, spaces kept); a system-font label's
+    // lines end at its line feeds only. Empty for an empty text.
+    std::vector<std::string> getLineTexts();
 
     void setDimensions(float width, float height);
     const Size& getDimensions() const { return _labelDimensions; }
@@ -216,6 +220,10 @@ protected:
     void setFontAtlas(FontAtlas* atlas, bool distanceFieldEnabled = false, bool useA8Shader = false);
     void releaseAtlas();
     bool alignText();
+    // The word tokenizer's break rules for _layoutText, from those of the text (found once per text).
+    void setLayoutBreaks();
+    // The index in _utf32Text of the first character _layoutText[layoutIndex] stands for.
+    std::size_t sourceOf(std::size_t layoutIndex) const;
     void updateBMFontScale();
     void scaleFontSize(float fontSize);
     void restoreFontSize();
@@ -268,6 +276,13 @@ protected:
     bool _contentDirty = false;
     std::u32string _utf32Text;
     std::u32string _layoutText; // _utf32Text with its shaped runs as the atlas's glyph keys
+    // Entry i: the index in _utf32Text of the first character _layoutText[i] stands for; empty when
+    // the two are the same text.
+    std::vector<std::size_t> _layoutSources;
+    // The break rules of _breaksText, kept while the text stays the same; both empty for a text that
+    // has none.
+    std::u32string _breaksText;
+    std::vector<LineBreak> _textBreaks;
     std::string _utf8Text;
     int _numberOfLines = 0;
     std::string _bmFontPath;

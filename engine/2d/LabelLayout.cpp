@@ -79,8 +79,17 @@ int LabelLayout::getFirstWordLen(std::size_t startIndex) const
             break;
         if (StringUtils::isWhiteSpace(c) && !StringUtils::isNonBreakingSpace(c))
             break;
-        if (StringUtils::isCJK(c) && !StringUtils::isNonBreakingSpace(c))
-            break;
+        if (index > startIndex)
+        {
+            // A CJK code point is a word of its own, unless the break rules hold it to its neighbour.
+            const LineBreak rule = index < breaks.size() ? breaks[index] : LineBreak::Default;
+            if (rule == LineBreak::Allowed)
+                break;
+            if (rule != LineBreak::Forbidden &&
+                ((StringUtils::isCJK(c) && !StringUtils::isNonBreakingSpace(c)) ||
+                 StringUtils::isCJK(text[index - 1])))
+                break;
+        }
         LetterDefinition d;
         if (!atlas->getLetterDefinition(layoutCharacter(c), d))
             break;
@@ -99,6 +108,7 @@ void LabelLayout::multilineTextWrap(bool byWord)
     lengthOfString = static_cast<int>(std::min<std::size_t>(textLength, std::numeric_limits<int>::max()));
     lettersInfo.clear();
     linesWidth.clear();
+    lineStarts.assign(1, 0);
     const float lineSpacingPx = lineSpacing * csf;
     const float lineAdvance = lineHeight * bmfontScale + lineSpacingPx;
 
@@ -123,6 +133,7 @@ void LabelLayout::multilineTextWrap(bool byWord)
             nextTokenY -= lineAdvance;
             nextTokenX = 0.f;
             ++index;
+            lineStarts.push_back(index);
             continue;
         }
         const std::size_t tokenLength =
@@ -165,6 +176,7 @@ void LabelLayout::multilineTextWrap(bool byWord)
                 letterRight = 0.f;
                 nextWhitespaceWidth = 0.f;
                 nextTokenX = 0.f;
+                lineStarts.push_back(index);
                 restart = true;
                 break;
             }

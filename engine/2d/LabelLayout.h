@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/2d/LineBreaks.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vec2.h"
 
@@ -64,8 +65,10 @@ public:
 
     // Inputs, set by the label before a layout.
     std::u32string text;
-    FontAtlas* atlas = nullptr;    // borrowed
-    std::vector<int> kernings;     // entry i: pixels before character i; may be empty
+    FontAtlas* atlas = nullptr; // borrowed
+    std::vector<int> kernings;  // entry i: pixels before character i; may be empty
+    // Entry i: what the word tokenizer is told about the place before character i; may be empty.
+    std::vector<LineBreak> breaks;
     float lineHeight = 0.f;        // pixels
     float lineSpacing = 0.f;       // points between lines
     float additionalKerning = 0.f; // pixels after every letter
@@ -86,6 +89,7 @@ public:
     int numberOfLines = 0;
     float textDesiredHeight = 0.f;
     std::vector<float> linesWidth;
+    std::vector<std::size_t> lineStarts; // index of each line's first character
     std::vector<float> linesOffsetX;
     float letterOffsetY = 0.f;
     float tailoredTopY = 0.f;

@@ -1,5 +1,5 @@
 # Fonts and glyph atlases: TrueType faces through FreeType (runs of Devanagari and Thai shaped by
-# HarfBuzz), bitmap fonts from ".fnt" files, character
+# HarfBuzz; lines of Thai and CJK broken by ICU's rules), bitmap fonts from ".fnt" files, character
 # maps, the atlas cache. Atlases tell their labels through the director's event dispatcher.
 velmora_library(kiln_text
   SOURCES
@@ -14,10 +14,11 @@ velmora_library(kiln_text
     LabelDraw.cpp
     LabelLetter.h
     LabelLayout.cpp
+    LineBreaks.cpp
     TextFieldInput.cpp
     TextFieldTTF.cpp
     TextScale.h
     TTFConfig.h
   DEPS kiln_2d kiln_renderer kiln_image kiln_device kiln_platform kiln_events kiln_runtime kiln_math kiln_core
-  PRIVATE_DEPS Freetype::Freetype PkgConfig::HARFBUZZ
+  PRIVATE_DEPS Freetype::Freetype PkgConfig::HARFBUZZ ICU::uc
   UPWARD_DEPS kiln_director)

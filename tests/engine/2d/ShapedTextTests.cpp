@@ -1,6 +1,7 @@
 // Devanagari and Thai through the shaped path: the glyphs HarfBuzz makes of a run, the atlas keys and
 // advances a label lays out with, and labels drawn on headless OpenGL compared with reference images
-// (fixtures/shaping, looked at when they were made; VELMORA_FRAME_DIR writes the frames drawn).
+// (fixtures/shaping, looked at when they were made; VELMORA_FRAME_DIR writes the frames drawn), among
+// them a wrapped Thai paragraph.
 
 #include <gtest/gtest.h>
 
@@ -166,6 +167,12 @@ TEST_F(ShapedTextTest, TheAtlasKeepsOtherTextAndKeysShapedGlyphsWithTheirAdvance
         ASSERT_TRUE(atlas->getLetterDefinition(keys[i], definition));
         EXPECT_EQ(definition.xAdvance, glyphs[i].xAdvance);
     }
+    // Each key tells the character it starts from: the vowel sign drawn first shares its consonant's.
+    std::vector<std::size_t> sources{9};
+    EXPECT_EQ(atlas->shapeText(hindi, &sources), keys);
+    EXPECT_EQ(sources, (std::vector<std::size_t>{0, 0, 2, 3, 3}));
+    EXPECT_EQ(atlas->shapeText(U"Coins 12", &sources), U"Coins 12");
+    EXPECT_TRUE(sources.empty()) << "nothing shaped: the text's own indices";
     // A purge forgets the keys with the pages; shaping again makes them anew.
     atlas->rebuild();
     LetterDefinition gone;
@@ -238,6 +245,41 @@ bool writeGreyPng(const std::string& path, const Grey& grey)
     return png_image_write_to_file(&image, path.c_str(), 0, grey.pixels.data(), 0, nullptr) != 0;
 }
 
+// The red channel of a frame (white text over black) as a grey picture, top row first.
+Grey greyOf(const backend::PixelBuffer& pixels)
+{
+    Grey grey{pixels.width, pixels.height, {}};
+    for (int i = 0; i < pixels.width * pixels.height; ++i)
+        grey.pixels.push_back(pixels.data.getBytes()[static_cast<std::size_t>(i) * 4]);
+    return grey;
+}
+
+// The drawing matches fixtures/shaping/<name>.png, a square of `frameSize`, but for anti-aliasing
+// noise, and the reference lights more than `minimumLit` pixels. VELMORA_WRITE_REFERENCES names a
+// folder to write the drawing to.
+void expectAsReference(const Grey& drawn, const std::string& name, int frameSize, int minimumLit)
+{
+    const std::string reference = std::string(VELMORA_FIXTURES_DIR) + "/shaping/" + name + ".png";
+    if (const char* folder = std::getenv("VELMORA_WRITE_REFERENCES"); folder != nullptr)
+        EXPECT_TRUE(writeGreyPng(std::string(folder) + "/" + name + ".png", drawn));
+    const Grey expected = readGreyPng(reference);
+    if (expected.width != frameSize || expected.height != frameSize ||
+        drawn.pixels.size() != expected.pixels.size())
+    {
+        ADD_FAILURE() << reference << " is missing, unreadable or not of the frame's size";
+        return;
+    }
+    int lit = 0;
+    int off = 0;
+    for (std::size_t i = 0; i < drawn.pixels.size(); ++i)
+    {
+        lit += expected.pixels[i] > 128;
+        off += std::abs(drawn.pixels[i] - expected.pixels[i]) > 48;
+    }
+    EXPECT_GT(lit, minimumLit) << "the reference shows the text";
+    EXPECT_LE(off, 8) << "pixels that differ from the reference by more than noise";
+}
+
 class ShapedTextPixelTest : public testing::TextPixelTest
 {
 protected:
@@ -258,11 +300,7 @@ protected:
         EXPECT_TRUE(made->setTTFConfig(config));
         made->setString(text);
         made->setPosition(kFrameSize / 2.f, kFrameSize / 2.f);
-        const backend::PixelBuffer pixels = frame(made.get(), name);
-        Grey grey{pixels.width, pixels.height, {}};
-        for (int i = 0; i < pixels.width * pixels.height; ++i)
-            grey.pixels.push_back(pixels.data.getBytes()[static_cast<std::size_t>(i) * 4]);
-        return grey;
+        return greyOf(frame(made.get(), name));
     }
 };
 
@@ -286,27 +324,43 @@ TEST_F(ShapedTextPixelTest, ConjunctsPreBaseVowelsAndStackedMarksLookAsTheirRefe
     for (const PictureCase& c : cases)
     {
         SCOPED_TRACE(c.name);
-        const Grey drawn = draw(c.font, c.text, c.name);
-        const std::string reference = std::string(VELMORA_FIXTURES_DIR) + "/shaping/" + c.name + ".png";
-        if (const char* folder = std::getenv("VELMORA_WRITE_REFERENCES"); folder != nullptr)
-            EXPECT_TRUE(writeGreyPng(std::string(folder) + "/" + c.name + ".png", drawn));
-        const Grey expected = readGreyPng(reference);
-        if (expected.width != kFrameSize || expected.height != kFrameSize ||
-            drawn.pixels.size() != expected.pixels.size())
-        {
-            ADD_FAILURE() << reference << " is missing, unreadable or not of the frame's size";
-            continue;
-        }
-        int lit = 0;
-        int off = 0;
-        for (std::size_t i = 0; i < drawn.pixels.size(); ++i)
-        {
-            lit += expected.pixels[i] > 128;
-            off += std::abs(drawn.pixels[i] - expected.pixels[i]) > 48;
-        }
-        EXPECT_GT(lit, 200) << "the reference shows the text";
-        EXPECT_LE(off, 8) << "pixels that differ from the reference by more than noise";
+        expectAsReference(draw(c.font, c.text, c.name), c.name, kFrameSize, 200);
     }
+}
+
+// A Thai paragraph wrapped at 220 points, centred: three lines, each ending where a word ends (no word
+// split at a line's end), every tone mark over its vowel. Compared as the drawings above.
+class WrappedThaiPixelTest : public testing::TextPixelTest
+{
+protected:
+    static constexpr int kParagraphFrame = 256;
+    WrappedThaiPixelTest() : TextPixelTest(kParagraphFrame) {}
+
+    void SetUp() override
+    {
+        TextPixelTest::SetUp();
+        testing::linkFont(root.path(), kThaiFile, kThai);
+    }
+};
+
+TEST_F(WrappedThaiPixelTest, AParagraphWrapsBetweenWordsAsItsReference)
+{
+    const char* name = "wrapped_thai_paragraph";
+    RefPtr<Label> made(Label::create());
+    ASSERT_TRUE(made->setTTFConfig(TTFConfig(kThai, 24.f)));
+    made->setString("ผู้เล่นสามารถซื้อบ้าน"
+                    "และรถยนต์ได้ในร้านค้า"
+                    " เมื่อมีเงินเพียงพอ");
+    made->setMaxLineWidth(220.f);
+    made->setAlignment(TextHAlignment::CENTER, TextVAlignment::CENTER);
+    made->setPosition(kParagraphFrame / 2.f, kParagraphFrame / 2.f);
+    const std::vector<std::string> lines{
+        "ผู้เล่นสามารถซื้อบ้าน",
+        "และรถยนต์ได้ในร้านค้า ",
+        "เมื่อมีเงินเพียงพอ",
+    };
+    EXPECT_EQ(made->getLineTexts(), lines);
+    expectAsReference(greyOf(frame(made.get(), name)), name, kParagraphFrame, 1000);
 }
 
 } // namespace

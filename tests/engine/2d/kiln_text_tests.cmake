@@ -9,4 +9,5 @@ velmora_tests(kiln_text_tests
     TextFieldTTFTests.cpp
     LabelPixelTests.cpp
     ShapedTextTests.cpp
-  DEPS kiln_text kiln_director kiln_backend_metal PNG::PNG Freetype::Freetype)
+    LabelLineBreakTests.cpp
+  DEPS kiln_text kiln_director kiln_backend_metal PNG::PNG Freetype::Freetype ICU::uc)
