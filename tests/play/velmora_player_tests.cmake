@@ -149,4 +149,8 @@ if(VELMORA_TESTS AND TARGET velmora_game_screens)
   target_sources(velmora_language_play_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/LanguageScreenCheckVisitsTests.cpp)
   # The layouts' design texts, which a label shows until its screen sets its own.
   target_compile_definitions(velmora_language_play_tests PRIVATE VELMORA_RESOURCES_DIR="${CMAKE_SOURCE_DIR}/resources")
+
+  # A first hour played as a person plays it, a life per seed to its game over, the taps chosen from the
+  # screens as they are.
+  velmora_game_visits(velmora_first_hour_play_tests FirstHourTests.cpp)
 endif()

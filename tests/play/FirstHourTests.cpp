@@ -1,0 +1,692 @@
+// A first hour played as a person plays it, from the first start with the whole tutorial to the first
+// game over, once per seed. Each tap is chosen from what the screen shows: the control the tutorial points
+// at or lets through, else a shown, enabled control picked at random with weights that favour what a
+// player taps (buy, take, collect, go on) over leaving (back, close). No screen or node is named.
+//
+// What it asserts: every tap changes the scene graph or the frame within a second of game time; every
+// control a tutorial text names by its capitalised title is on the screen while the text shows; every
+// screen and dialog it meets passes the screen check at scale 1. Findings carry the seed, the screen, the
+// node's path and the screen's PNG; each seed's screens go to <screens>/first-hour/contact-<seed>.png and
+// its turns to <screens>/first-hour/seed-<seed>/turns.txt.
+//
+// Game time: a tap is followed by a second of frames; between bouts of taps days pass a turn each without
+// frames (as the lives tests pass them), stopping at the first dialog they open.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <map>
+#include <memory>
+#include <optional>
+#include <random>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/linux/FrameCapture.h"
+#include "app/linux/Screens.h"
+#include "app/play/Player.h"
+#include "app/play/Session.h"
+#include "engine/2d/Scene.h"
+#include "engine/base/Director.h"
+#include "engine/ui/CheckBox.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/TextField.h"
+#include "engine/ui/Widget.h"
+#include "game/FullVersion/GameContext.h"
+#include "game/Game/Context.h"
+#include "game/RootWidget.h"
+#include "game/Scene/Location.h"
+#include "game/Scene/Presenter.h"
+#include "game/Scene/Stack.h"
+#include "game/SceneContext.h"
+#include "game/TutorialV3/DialogLayer.h"
+#include "game/TutorialV3/Layer.h"
+#include "game/TutorialV3/MessageLayer.h"
+#include "game/TutorialV3/Progress.h"
+#include "game/TutorialV3/Shadow.h"
+#include "tests/engine/platform/TempFolder.h"
+#include "tests/play/PlayTestSupport.h"
+#include "tests/play/PlayThroughSupport.h"
+#include "tests/play/ScreenCheck.h"
+#include "tests/play/ScreenReport.h"
+
+namespace
+{
+using Velmora::Play::Player;
+namespace Check = Velmora::Play::Check;
+
+const std::string kFirstHour = std::string(VELMORA_SCREENS_DIR) + "/first-hour";
+
+// Bounds of one life: taps, game days, and the wall time after which the life is given up as stuck.
+constexpr int kMaxTaps = 1500;
+constexpr int kMaxDays = 60 * 365;
+constexpr auto kMaxWall = std::chrono::minutes(4);
+// Taps in a bout between two passes of game time, and the days of a pass.
+constexpr int kTapsPerBout = 6;
+constexpr int kDaysPerPass = 45;
+// A second of frames: the window a tap has to show something.
+constexpr int kSecond = 60;
+
+// ---- What the screen shows ------------------------------------------------------------------------------
+
+bool Shown(const kiln::Node* node)
+{
+    for (; node != nullptr; node = node->getParent())
+        if (!node->isVisible())
+            return false;
+    return true;
+}
+
+bool InTutorialOverlay(const kiln::Node* node)
+{
+    for (; node != nullptr; node = node->getParent())
+        if (dynamic_cast<const Velmora::TutorialV3::Layer*>(node) != nullptr ||
+            dynamic_cast<const Velmora::TutorialV3::DialogLayer*>(node) != nullptr)
+            return true;
+    return false;
+}
+
+// The node's bounds on the screen, in scene units.
+kiln::Rect WorldBounds(const kiln::Node* node)
+{
+    const kiln::Size size = node->getContentSize();
+    const kiln::Vec2 a = node->convertToWorldSpace(kiln::Vec2::ZERO);
+    const kiln::Vec2 b = node->convertToWorldSpace(kiln::Vec2(size.width, size.height));
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+}
+
+// Every shown text under the node, the tutorial's overlay left out unless asked for.
+void CollectTexts(const kiln::Node* node, bool overlay, std::vector<std::string>& texts)
+{
+    if (node == nullptr || !node->isVisible() || (!overlay && InTutorialOverlay(node)))
+        return;
+    if (std::string text = Player::Text(node); !text.empty())
+        texts.push_back(std::move(text));
+    for (const kiln::Node* child : node->getChildren())
+        CollectTexts(child, overlay, texts);
+}
+
+std::string Lower(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+// Whether the lower-case text holds the lower-case word or phrase as a whole.
+bool ContainsWord(const std::string& lower, std::string_view word)
+{
+    for (std::size_t at = lower.find(word); at != std::string::npos; at = lower.find(word, at + 1))
+    {
+        const std::size_t end = at + word.size();
+        if ((at == 0 || !std::isalpha(static_cast<unsigned char>(lower[at - 1]))) &&
+            (end == lower.size() || !std::isalpha(static_cast<unsigned char>(lower[end]))))
+            return true;
+    }
+    return false;
+}
+
+// Whether a shown text of the screen outside the tutorial's overlay reads the name as a whole word.
+bool ShowsWord(kiln::Node* scene, const std::string& name)
+{
+    std::vector<std::string> texts;
+    CollectTexts(scene, false, texts);
+    const std::string wanted = Lower(name);
+    return std::any_of(texts.begin(), texts.end(),
+                       [&](const std::string& text) { return ContainsWord(Lower(text), wanted); });
+}
+
+// The names a tutorial text gives the player's controls: its capitalised words that do not begin a
+// sentence ("Tap Home to see" names Home; "set the bet to Max and tap Spin" names Max and Spin), runs of
+// them taken together ("Tap Daily Bonus"). "I" and its contractions are no names.
+std::vector<std::string> NamedControls(const std::string& text)
+{
+    std::vector<std::string> names;
+    bool sentenceStart = true;
+    std::string run;
+    const auto flush = [&]
+    {
+        if (!run.empty())
+            names.push_back(run);
+        run.clear();
+    };
+    for (std::size_t at = 0; at < text.size();)
+    {
+        const unsigned char c = static_cast<unsigned char>(text[at]);
+        if (!std::isalpha(c))
+        {
+            if (c == '.' || c == '!' || c == '?' || c == ':')
+            {
+                flush();
+                sentenceStart = true;
+            }
+            else if (c != ' ')
+                flush();
+            ++at;
+            continue;
+        }
+        std::size_t end = at;
+        while (end < text.size() &&
+               (std::isalpha(static_cast<unsigned char>(text[end])) || text[end] == '\'' || text[end] == '-'))
+            ++end;
+        const std::string word = text.substr(at, end - at);
+        const bool capital = std::isupper(c) != 0;
+        const bool pronoun = word == "I" || word.starts_with("I'");
+        if (capital && !sentenceStart && !pronoun)
+            run += (run.empty() ? "" : " ") + word;
+        else
+            flush();
+        sentenceStart = false;
+        at = end;
+    }
+    flush();
+    return names;
+}
+
+// The message a tutorial panel shows now with its confirm control, "" when none.
+std::string ShownMessage(Velmora::TutorialV3::MessageLayer* messages)
+{
+    if (messages == nullptr || !messages->IsShown() || !Shown(messages->GetPanel()))
+        return "";
+    std::vector<std::string> texts;
+    CollectTexts(messages->GetPanel(), true, texts);
+    std::string message;
+    for (const std::string& text : texts)
+        if (text.size() > message.size())
+            message = text;
+    return message;
+}
+
+// ---- The controls -------------------------------------------------------------------------------------
+
+bool TakesTaps(const kiln::Node* node)
+{
+    const auto* widget = dynamic_cast<const kiln::ui::Widget*>(node);
+    return widget != nullptr && widget->isTouchEnabled() && widget->isEnabled() &&
+           dynamic_cast<const Velmora::TutorialV3::Blocker*>(node) == nullptr &&
+           dynamic_cast<const Velmora::TutorialV3::Highlighter*>(node) == nullptr &&
+           dynamic_cast<const Velmora::TutorialV3::Shadow*>(node) == nullptr;
+}
+
+// Every shown widget taking taps whose middle is on the screen, covered or not.
+void CollectControls(kiln::Node* node, const kiln::Rect& screen, std::vector<kiln::Node*>& found)
+{
+    if (node == nullptr || !node->isVisible())
+        return;
+    if (TakesTaps(node))
+    {
+        const kiln::Rect box = WorldBounds(node);
+        if (box.size.width > 0 && box.size.height > 0 && screen.containsPoint({box.getMidX(), box.getMidY()}))
+            found.push_back(node);
+    }
+    for (kiln::Node* child : node->getChildren())
+        CollectControls(child, screen, found);
+}
+
+float Distance(const kiln::Rect& a, const kiln::Rect& b)
+{
+    const float dx = std::max({0.f, a.getMinX() - b.getMaxX(), b.getMinX() - a.getMaxX()});
+    const float dy = std::max({0.f, a.getMinY() - b.getMaxY(), b.getMinY() - a.getMaxY()});
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+// What a player reads as the control's purpose: its own text and those under it.
+std::string Caption(const kiln::Node* node)
+{
+    std::vector<std::string> texts;
+    CollectTexts(node, true, texts);
+    std::string caption;
+    for (const std::string& text : texts)
+        caption += (caption.empty() ? "" : " ") + text;
+    return caption;
+}
+
+bool HasWord(const std::string& lower, std::initializer_list<std::string_view> words)
+{
+    return std::any_of(words.begin(), words.end(),
+                       [&](std::string_view word) { return ContainsWord(lower, word); });
+}
+
+// Whether the node's name holds one of the words (names are camel case: "BackButton").
+bool NameHas(const std::string& lower, std::initializer_list<std::string_view> words)
+{
+    return std::any_of(words.begin(), words.end(),
+                       [&](std::string_view word) { return lower.find(word) != std::string::npos; });
+}
+
+// How much a player wants to tap the control: what moves the life on first, leaving rarely, settings
+// and toggles seldom.
+int Weight(const kiln::Node* node)
+{
+    const std::string caption = Lower(Caption(node));
+    const std::string name = Lower(std::string(node->getName()));
+    if (NameHas(name, {"back", "close", "cancel", "decline", "skip"}) ||
+        HasWord(caption, {"back", "close", "cancel", "no thanks", "not now", "later", "decline", "skip"}))
+        return 1;
+    if (dynamic_cast<const kiln::ui::CheckBox*>(node) != nullptr ||
+        dynamic_cast<const kiln::ui::Slider*>(node) != nullptr || NameHas(name, {"setting", "language"}))
+        return 1;
+    if (HasWord(caption, {"buy", "take", "collect", "get", "accept", "start", "continue", "new game", "ok",
+                          "yes", "go", "spin", "play", "claim", "enrol", "apply", "hire", "next"}))
+        return 12;
+    if (dynamic_cast<const kiln::ui::TextField*>(node) != nullptr)
+        return 2;
+    return 4;
+}
+
+// ---- The player ---------------------------------------------------------------------------------------
+
+struct Tapped
+{
+    kiln::Node* node = nullptr;
+    // Where the choice came from: the tutorial or the seed.
+    std::string why;
+};
+
+class FirstHour : public ::testing::TestWithParam<unsigned>
+{
+protected:
+    void SetUp() override
+    {
+        if (Velmora::Play::Testing::kInWindow ||
+            !std::filesystem::exists(std::filesystem::path(VELMORA_BUNDLE_DIR) /
+                                     "Scenes/MainScene/Layer.ksb"))
+            GTEST_SKIP() << "played headless on a bundle with the main layout";
+        seed = GetParam();
+        random.seed(seed);
+        folder = kFirstHour + "/seed-" + std::to_string(seed);
+        std::error_code error;
+        std::filesystem::remove_all(folder, error);
+        std::filesystem::create_directories(folder, error);
+        Velmora::Play::PlayerOptions options;
+        options.bundle = VELMORA_BUNDLE_DIR;
+        options.saveFolder = save.path();
+        options.screens = folder;
+        options.scale = 1.0;
+        options.tutorial = true;
+        options.keepArrivalDialogs = true;
+        player = Player::Start(GameScreens(), options);
+        ASSERT_NE(player, nullptr);
+    }
+
+    void TearDown() override
+    {
+        if (player == nullptr)
+            return;
+        std::ofstream(folder + "/turns.txt") << turns;
+        if (!pngs.empty())
+            EXPECT_TRUE(Velmora::Play::Testing::WriteContactSheet(pngs, kFirstHour + "/contact-" +
+                                                                            std::to_string(seed) + ".png"));
+    }
+
+    std::shared_ptr<Velmora::SceneContext> Scenes() const
+    {
+        const Velmora::RootWidget* root = Velmora::Play::Testing::FindRoot(player->GetScene());
+        return root != nullptr ? root->GetSceneContext() : nullptr;
+    }
+
+    std::optional<Velmora::Scene::Location> Location() const
+    {
+        const auto scenes = Scenes();
+        return scenes && scenes->stack ? scenes->stack->GetLocation(0) : std::nullopt;
+    }
+
+    kiln::Node* TopDialog() const
+    {
+        const auto scenes = Scenes();
+        Velmora::Scene::DialogComponent* top =
+            scenes && scenes->presenter ? scenes->presenter->GetTop() : nullptr;
+        return top != nullptr ? top->getOwner() : nullptr;
+    }
+
+    // The screen as the report names it: its location and its top dialog.
+    std::string ScreenName() const
+    {
+        const auto where = Location();
+        std::string name = where ? Velmora::Scene::ToString(*where) : "NoLocation";
+        if (const kiln::Node* dialog = TopDialog())
+            name +=
+                "+" + (dialog->getName().empty() ? std::string("Dialog") : std::string(dialog->getName()));
+        return name;
+    }
+
+    kiln::Rect Screen() const
+    {
+        const kiln::Director* director = kiln::Director::getInstance();
+        const kiln::Vec2 origin = director->getVisibleOrigin();
+        const kiln::Size visible = director->getVisibleSize();
+        return {origin.x, origin.y, visible.width, visible.height};
+    }
+
+    Velmora::TutorialV3::Layer* TutorialLayer() const
+    {
+        return dynamic_cast<Velmora::TutorialV3::Layer*>(player->Find("TutorialLayer"));
+    }
+
+    bool TutorialRunning() const
+    {
+        const auto game = Velmora::Play::Testing::OpenPlayThrough(*player);
+        const auto progress = game ? game->GetGame()->mainTutorialProgress : nullptr;
+        return progress != nullptr && progress->IsActive();
+    }
+
+    // The shown control nearest the node (the tutorial's arrow stands beside what it points at).
+    kiln::Node* NearestControl(const kiln::Node* mark) const
+    {
+        std::vector<kiln::Node*> controls;
+        CollectControls(player->GetScene(), Screen(), controls);
+        const kiln::Rect at = WorldBounds(mark);
+        kiln::Node* nearest = nullptr;
+        float best = 0.f;
+        for (kiln::Node* control : controls)
+        {
+            if (InTutorialOverlay(control))
+                continue;
+            const kiln::Rect box = WorldBounds(control);
+            const float distance = Distance(at, box) + 1e-4f * box.size.width * box.size.height;
+            if (nearest == nullptr || distance < best)
+            {
+                nearest = control;
+                best = distance;
+            }
+        }
+        return nearest;
+    }
+
+    // The control the tutorial asks for now: a shown message's confirm, the one control its blocker lets
+    // through, the control its arrow points at, the control it lights; null when it asks for none.
+    kiln::Node* TutorialTarget() const
+    {
+        Velmora::TutorialV3::Layer* layer = TutorialLayer();
+        if (layer == nullptr)
+            return nullptr;
+        const auto confirm = [](kiln::Node* overlay) -> kiln::Node*
+        {
+            for (kiln::ui::Widget* button : Velmora::TutorialV3::FindConfirmButtons(overlay))
+                if (button->isTouchEnabled() && Shown(button))
+                    return button;
+            return nullptr;
+        };
+        const auto blocked = [](Velmora::TutorialV3::Blocker* blocker) -> kiln::Node*
+        {
+            if (blocker == nullptr || !blocker->isTouchEnabled() || !Shown(blocker))
+                return nullptr;
+            kiln::Node* target = blocker->GetTarget();
+            return target != nullptr && Shown(target) ? target : nullptr;
+        };
+        if (Velmora::TutorialV3::DialogLayer* overlay = layer->GetDialogLayer())
+        {
+            if (overlay->GetMessageLayer()->HasConfirmAction())
+                if (kiln::Node* button = confirm(overlay))
+                    return button;
+            if (kiln::Node* target = blocked(overlay->GetBlocker()))
+                return target;
+        }
+        if (layer->GetMessageLayer()->HasConfirmAction())
+            if (kiln::Node* button = confirm(layer))
+                return button;
+        if (kiln::Node* target = blocked(layer->GetBlocker()))
+            return target;
+        if (layer->GetPointer()->IsShown() && layer->GetPointer()->GetArrow() != nullptr)
+            return NearestControl(layer->GetPointer()->GetArrow());
+        // A dialog's own arrow, shown while the tutorial runs.
+        if (const kiln::Node* dialog = TopDialog())
+            if (kiln::Node* arrow = player->Find("Pointer", dialog->getName()))
+                return NearestControl(arrow);
+        for (kiln::Node* lit : layer->GetHighlighter()->GetNodes())
+            if (TakesTaps(lit) && Shown(lit))
+                return lit;
+        return nullptr;
+    }
+
+    // Whether a stage of the tutorial runs now (no day passes while one does).
+    bool TutorialStageRunning() const
+    {
+        const auto game = Velmora::Play::Testing::OpenPlayThrough(*player);
+        const auto progress = game ? game->GetGame()->mainTutorialProgress : nullptr;
+        return progress != nullptr && progress->GetRunningStage().has_value();
+    }
+
+    // Whether the tutorial takes every touch now: a player waits for its next words.
+    bool TutorialBlocks() const
+    {
+        const Velmora::TutorialV3::Layer* layer = TutorialLayer();
+        if (layer == nullptr)
+            return false;
+        const auto blocking = [](const Velmora::TutorialV3::Blocker* blocker)
+        { return blocker != nullptr && blocker->isTouchEnabled() && Shown(blocker); };
+        return blocking(layer->GetBlocker()) ||
+               (layer->GetDialogLayer() != nullptr && blocking(layer->GetDialogLayer()->GetBlocker()));
+    }
+
+    // The next tap: the tutorial's, else one of the screen's touchables by weight; none while the tutorial
+    // blocks the screen without asking for a tap (its words are on their way).
+    Tapped Choose(int waited)
+    {
+        if (kiln::Node* target = TutorialTarget())
+            return {target, "tutorial"};
+        if (TutorialBlocks() && waited < 8)
+            return {};
+        std::vector<kiln::Node*> touchables;
+        std::vector<int> weights;
+        for (kiln::Node* node :
+             Check::Touchables({.root = player->GetScene(), .screen = Screen(), .pointsPerUnit = 1.f}))
+            if (TakesTaps(node))
+            {
+                touchables.push_back(node);
+                weights.push_back(Weight(node));
+            }
+        if (touchables.empty())
+            return {};
+        std::discrete_distribution<std::size_t> pick(weights.begin(), weights.end());
+        return {touchables[pick(random)], "seed"};
+    }
+
+    kiln::backend::PixelBuffer DrawNow()
+    {
+        FrameCapture& capture = player->GetProgram().GetCapture();
+        kiln::Director* director = kiln::Director::getInstance();
+        capture.Arm();
+        director->setDrawingFrames(true);
+        director->drawScene();
+        return capture.GetPixels();
+    }
+
+    // Whether a second after tapping the node shows a change of the scene graph, of what moves by itself
+    // over the second before left out; a tap that changes no node is tried again on the drawn frame.
+    bool TapShowsSomething(kiln::Node* node, bool* tapped)
+    {
+        const Check::Summary first = Check::Summarize(player->GetScene());
+        player->Step(kSecond);
+        const Check::Summary before = Check::Summarize(player->GetScene());
+        const std::set<std::string> moving = first.Changed(before);
+        *tapped = player->Tap(node);
+        if (!*tapped)
+            return true;
+        player->Step(kSecond);
+        const std::set<std::string> changed = before.Changed(Check::Summarize(player->GetScene()));
+        if (std::any_of(changed.begin(), changed.end(),
+                        [&](const std::string& path) { return !moving.count(path); }))
+            return true;
+        // The same tap judged on the frame: pixels that stood still over a second and changed after it.
+        const std::string path = Check::NodePath(node);
+        const kiln::backend::PixelBuffer a = DrawNow();
+        player->Step(kSecond);
+        const kiln::backend::PixelBuffer b = DrawNow();
+        kiln::Node* again = nullptr;
+        for (kiln::Node* touchable :
+             Check::Touchables({.root = player->GetScene(), .screen = Screen(), .pointsPerUnit = 1.f}))
+            if (Check::NodePath(touchable) == path)
+                again = touchable;
+        if (again == nullptr || !player->Tap(again))
+            return true; // no longer a control of the screen: the first tap did change it
+        player->Step(kSecond);
+        const kiln::backend::PixelBuffer c = DrawNow();
+        if (a.width != c.width || a.height != c.height || a.width != b.width || a.height != b.height)
+            return true;
+        const auto differs = [](const unsigned char* p, const unsigned char* q)
+        { return std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > 24; };
+        const std::size_t size =
+            std::min({static_cast<std::size_t>(a.data.getSize()), static_cast<std::size_t>(b.data.getSize()),
+                      static_cast<std::size_t>(c.data.getSize())});
+        for (std::size_t i = 0; i + 3 < size; i += 4)
+            if (!differs(a.data.getBytes() + i, b.data.getBytes() + i) &&
+                differs(b.data.getBytes() + i, c.data.getBytes() + i))
+                return true;
+        return false;
+    }
+
+    // The screen check once per screen and dialog met; a finding fails the test with where it was.
+    void CheckScreen()
+    {
+        const std::string name = ScreenName();
+        if (!checked.insert(name).second)
+            return;
+        player->Step(kSecond / 2);
+        const std::string shot = std::to_string(checked.size() + 10) + "-" + name;
+        const Velmora::Play::Testing::ScreenResult result =
+            Velmora::Play::Testing::ExpectScreenPasses(*player, shot);
+        if (!result.png.empty())
+            pngs.push_back(result.png);
+        if (!Velmora::Play::Testing::ScreenCheckFails())
+            for (const Check::Finding& finding : result.findings)
+                ADD_FAILURE() << "seed " << seed << ", screen " << name << ": "
+                              << Check::KindName(finding.kind) << " " << finding.path << " \"" << finding.text
+                              << "\" " << finding.detail << " (" << result.png << ")";
+    }
+
+    // Each tutorial text, when it first shows, names only controls the screen shows.
+    void CheckTutorialTexts()
+    {
+        Velmora::TutorialV3::Layer* layer = TutorialLayer();
+        if (layer == nullptr)
+            return;
+        for (Velmora::TutorialV3::MessageLayer* messages :
+             {layer->GetMessageLayer(),
+              layer->GetDialogLayer() ? layer->GetDialogLayer()->GetMessageLayer() : nullptr})
+        {
+            const std::string message = ShownMessage(messages);
+            if (message.empty() || !told.insert(message).second)
+                continue;
+            for (const std::string& control : NamedControls(message))
+                if (!ShowsWord(player->GetScene(), control))
+                {
+                    const std::string png = player->Screenshot("tutorial-" + std::to_string(told.size()));
+                    ADD_FAILURE() << "seed " << seed << ", screen " << ScreenName() << ": \"" << message
+                                  << "\" names " << control << ", which the screen does not show (" << png
+                                  << ")";
+                }
+        }
+    }
+
+    // Game days a turn each, until a dialog or a tutorial message comes, the screen changes or the life
+    // ends; the days passed.
+    int PassDays(int days)
+    {
+        const std::string where = ScreenName();
+        int passed = 0;
+        for (; passed < days; ++passed)
+        {
+            if (TopDialog() != nullptr || TutorialTarget() != nullptr || ScreenName() != where)
+                break;
+            player->PassSeconds(1);
+        }
+        player->Step(kSecond / 2);
+        return passed;
+    }
+
+    void Turn(const std::string& line) { turns += std::to_string(taps) + " " + line + "\n"; }
+
+    unsigned seed = 0;
+    std::mt19937 random;
+    std::string folder;
+    kiln::testing::TempFolder save;
+    std::unique_ptr<Player> player;
+    std::set<std::string> checked;
+    std::set<std::string> told;
+    std::vector<std::string> pngs;
+    std::string turns;
+    int taps = 0;
+};
+
+TEST_P(FirstHour, EveryTapShowsSomethingAndEveryScreenPassesTheCheckUntilTheFirstGameOver)
+{
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_TRUE(player->StepUntil([&] { return player->Find(kConsentDialogNode) != nullptr; }))
+        << "the first start opens on the consent dialog";
+    player->Step(kSecond);
+    int days = 0;
+    int bout = 0;
+    int stuck = 0;
+    bool tutorialSeen = false;
+    bool over = false;
+    while (taps < kMaxTaps && days < kMaxDays && std::chrono::steady_clock::now() - started < kMaxWall)
+    {
+        if (Location() == Velmora::Scene::Location::GameOverScene)
+        {
+            CheckScreen();
+            over = true;
+            break;
+        }
+        tutorialSeen = tutorialSeen || TutorialRunning();
+        CheckScreen();
+        CheckTutorialTexts();
+        // Between bouts of taps the days go by, once the tutorial lets them.
+        if (bout >= kTapsPerBout && !TutorialRunning() && TopDialog() == nullptr &&
+            TutorialTarget() == nullptr)
+        {
+            const int passed = PassDays(kDaysPerPass);
+            days += passed;
+            Turn("days " + std::to_string(passed) + " on " + ScreenName());
+            bout = 0;
+            if (passed > 0)
+                continue;
+        }
+        const Tapped next = Choose(stuck);
+        if (next.node == nullptr)
+        {
+            // Nothing to tap: the screen is on its way, or only the back key leaves it.
+            Turn("nothing to tap on " + ScreenName());
+            if (++stuck % 12 == 0)
+                player->Back();
+            player->Step(kSecond);
+            continue;
+        }
+        stuck = 0;
+        const std::string screen = ScreenName();
+        const std::string path = Check::NodePath(next.node);
+        const std::string caption = Caption(next.node);
+        bool tapped = false;
+        const bool showed = TapShowsSomething(next.node, &tapped);
+        ++taps;
+        ++bout;
+        Turn(next.why + " " + screen + " " + path + " \"" + caption + "\"" + (tapped ? "" : " (not tapped)"));
+        if (!showed)
+        {
+            const std::string png = player->Screenshot("dead-" + std::to_string(taps));
+            ADD_FAILURE() << "seed " << seed << ", screen " << screen << ": a tap on " << path << " \""
+                          << caption << "\" changed nothing within 1 s (" << png << ")";
+        }
+    }
+    const long long seconds =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started).count();
+    Turn("end after " + std::to_string(seconds) + " s, " + std::to_string(days) + " days");
+    EXPECT_TRUE(tutorialSeen) << "seed " << seed << ": the first start plays the tutorial";
+    EXPECT_TRUE(over) << "seed " << seed << ": no game over after " << taps << " taps, " << days
+                      << " days and " << seconds << " s; the last screen " << ScreenName() << " (turns in "
+                      << folder << "/turns.txt)";
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, FirstHour, ::testing::Values(1u, 2u, 3u),
+                         [](const ::testing::TestParamInfo<unsigned>& param)
+                         { return "Seed" + std::to_string(param.param); });
+
+} // namespace
