@@ -68,7 +68,7 @@ const std::string kFirstHour = std::string(VELMORA_SCREENS_DIR) + "/first-hour";
 // Bounds of one life: taps, game days, and the wall time after which the life is given up as stuck.
 constexpr int kMaxTaps = 1500;
 constexpr int kMaxDays = 60 * 365;
-constexpr auto kMaxWall = std::chrono::minutes(4);
+constexpr auto kMaxWall = std::chrono::minutes(3);
 // Taps in a bout between two passes of game time, and the days of a pass.
 constexpr int kTapsPerBout = 6;
 constexpr int kDaysPerPass = 45;
@@ -188,6 +188,24 @@ std::vector<std::string> NamedControls(const std::string& text)
         at = end;
     }
     flush();
+    return names;
+}
+
+// The screens a tutorial text says the player looks at: the word after "Here are the ", "This is the " or
+// "This is a " ("Here are the jobs in town" names the jobs).
+std::vector<std::string> NamedScreens(const std::string& text)
+{
+    std::vector<std::string> names;
+    for (std::string_view lead : {"Here are the ", "This is the ", "This is a "})
+        for (std::size_t at = text.find(lead); at != std::string::npos; at = text.find(lead, at + 1))
+        {
+            std::size_t end = at + lead.size();
+            while (end < text.size() &&
+                   (std::isalpha(static_cast<unsigned char>(text[end])) || text[end] == '-'))
+                ++end;
+            if (end > at + lead.size())
+                names.push_back(text.substr(at + lead.size(), end - at - lead.size()));
+        }
     return names;
 }
 
@@ -500,34 +518,50 @@ protected:
         return capture.GetPixels();
     }
 
-    // Whether a second after tapping the node shows a change of the scene graph, of what moves by itself
-    // over the second before left out; a tap that changes no node is tried again on the drawn frame.
-    bool TapShowsSomething(kiln::Node* node, bool* tapped)
+    // The shown node of that path (Check::NodePath) on the running scene, or null: nodes are found again
+    // after each wait, since a second of play may take them away.
+    kiln::Node* FindByPath(const std::string& path) const
+    {
+        std::vector<kiln::Node*> stack{player->GetScene()};
+        while (!stack.empty())
+        {
+            kiln::Node* node = stack.back();
+            stack.pop_back();
+            if (node == nullptr || !node->isVisible())
+                continue;
+            if (Check::NodePath(node) == path)
+                return node;
+            for (kiln::Node* child : node->getChildren())
+                stack.push_back(child);
+        }
+        return nullptr;
+    }
+
+    // Whether a second after tapping the node of the path shows a change of the scene graph, what moves by
+    // itself over the second before left out; a tap that changes no node is tried again on the drawn
+    // frame. `tapped` says whether the node was still there to tap.
+    bool TapShowsSomething(const std::string& path, bool* tapped)
     {
         const Check::Summary first = Check::Summarize(player->GetScene());
         player->Step(kSecond);
         const Check::Summary before = Check::Summarize(player->GetScene());
         const std::set<std::string> moving = first.Changed(before);
-        *tapped = player->Tap(node);
+        kiln::Node* node = FindByPath(path);
+        *tapped = node != nullptr && player->Tap(node);
         if (!*tapped)
             return true;
         player->Step(kSecond);
         const std::set<std::string> changed = before.Changed(Check::Summarize(player->GetScene()));
         if (std::any_of(changed.begin(), changed.end(),
-                        [&](const std::string& path) { return !moving.count(path); }))
+                        [&](const std::string& at) { return moving.count(at) == 0; }))
             return true;
         // The same tap judged on the frame: pixels that stood still over a second and changed after it.
-        const std::string path = Check::NodePath(node);
         const kiln::backend::PixelBuffer a = DrawNow();
         player->Step(kSecond);
         const kiln::backend::PixelBuffer b = DrawNow();
-        kiln::Node* again = nullptr;
-        for (kiln::Node* touchable :
-             Check::Touchables({.root = player->GetScene(), .screen = Screen(), .pointsPerUnit = 1.f}))
-            if (Check::NodePath(touchable) == path)
-                again = touchable;
+        kiln::Node* again = FindByPath(path);
         if (again == nullptr || !player->Tap(again))
-            return true; // no longer a control of the screen: the first tap did change it
+            return true; // no longer on the screen: the first tap did change it
         player->Step(kSecond);
         const kiln::backend::PixelBuffer c = DrawNow();
         if (a.width != c.width || a.height != c.height || a.width != b.width || a.height != b.height)
@@ -548,9 +582,13 @@ protected:
     void CheckScreen()
     {
         const std::string name = ScreenName();
-        if (!checked.insert(name).second)
+        if (checked.count(name) != 0)
             return;
-        player->Step(kSecond / 2);
+        // A screen slides in over a little less than a second; one that went meanwhile is checked later.
+        player->Step(kSecond);
+        if (ScreenName() != name)
+            return;
+        checked.insert(name);
         const std::string shot = std::to_string(checked.size() + 10) + "-" + name;
         const Velmora::Play::Testing::ScreenResult result =
             Velmora::Play::Testing::ExpectScreenPasses(*player, shot);
@@ -584,6 +622,18 @@ protected:
                                   << "\" names " << control << ", which the screen does not show (" << png
                                   << ")";
                 }
+            // A screen named is the one shown: its texts read the name, or its singular.
+            for (const std::string& screen : NamedScreens(message))
+            {
+                const std::string one = screen.ends_with('s') ? screen.substr(0, screen.size() - 1) : screen;
+                if (!ShowsWord(player->GetScene(), screen) && !ShowsWord(player->GetScene(), one))
+                {
+                    const std::string png = player->Screenshot("tutorial-" + std::to_string(told.size()));
+                    ADD_FAILURE() << "seed " << seed << ", screen " << ScreenName() << ": \"" << message
+                                  << "\" speaks of the " << screen << ", which the screen does not show ("
+                                  << png << ")";
+                }
+            }
         }
     }
 
@@ -665,7 +715,7 @@ TEST_P(FirstHour, EveryTapShowsSomethingAndEveryScreenPassesTheCheckUntilTheFirs
         const std::string path = Check::NodePath(next.node);
         const std::string caption = Caption(next.node);
         bool tapped = false;
-        const bool showed = TapShowsSomething(next.node, &tapped);
+        const bool showed = TapShowsSomething(path, &tapped);
         ++taps;
         ++bout;
         Turn(next.why + " " + screen + " " + path + " \"" + caption + "\"" + (tapped ? "" : " (not tapped)"));
