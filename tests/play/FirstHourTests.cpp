@@ -52,6 +52,7 @@
 #include "game/TutorialV3/MessageLayer.h"
 #include "game/TutorialV3/Progress.h"
 #include "game/TutorialV3/Shadow.h"
+#include "platform/uikit/UIApplication.h"
 #include "tests/engine/platform/TempFolder.h"
 #include "tests/play/PlayTestSupport.h"
 #include "tests/play/PlayThroughSupport.h"
@@ -331,12 +332,20 @@ protected:
         options.scale = 1.0;
         options.tutorial = true;
         options.keepArrivalDialogs = true;
+        // Links the player follows (rating, support) open nothing outside the test.
+        platform::uikit::setURLOpener(
+            [this](const std::string& url)
+            {
+                Turn("opened " + url);
+                return false;
+            });
         player = Player::Start(GameScreens(), options);
         ASSERT_NE(player, nullptr);
     }
 
     void TearDown() override
     {
+        platform::uikit::setURLOpener(nullptr);
         if (player == nullptr)
             return;
         std::ofstream(folder + "/turns.txt") << turns;
