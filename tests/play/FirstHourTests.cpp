@@ -671,6 +671,7 @@ protected:
     std::unique_ptr<Player> player;
     std::set<std::string> checked;
     std::set<std::string> told;
+    std::set<std::string> dead;
     std::vector<std::string> pngs;
     std::string turns;
     int taps = 0;
@@ -699,7 +700,7 @@ TEST_P(FirstHour, EveryTapShowsSomethingAndEveryScreenPassesTheCheckUntilTheFirs
         CheckScreen();
         CheckTutorialTexts();
         // Between bouts of taps the days go by, once the tutorial lets them.
-        if (bout >= kTapsPerBout && !TutorialRunning() && TopDialog() == nullptr &&
+        if (bout >= kTapsPerBout && !TutorialStageRunning() && TopDialog() == nullptr &&
             TutorialTarget() == nullptr)
         {
             const int passed = PassDays(kDaysPerPass);
@@ -728,7 +729,8 @@ TEST_P(FirstHour, EveryTapShowsSomethingAndEveryScreenPassesTheCheckUntilTheFirs
         ++taps;
         ++bout;
         Turn(next.why + " " + screen + " " + path + " \"" + caption + "\"" + (tapped ? "" : " (not tapped)"));
-        if (!showed)
+        // A dead control is told once per screen.
+        if (!showed && dead.insert(screen + " " + path).second)
         {
             const std::string png = player->Screenshot("dead-" + std::to_string(taps));
             ADD_FAILURE() << "seed " << seed << ", screen " << screen << ": a tap on " << path << " \""
