@@ -73,6 +73,8 @@ constexpr auto kMaxWall = std::chrono::minutes(3);
 // Taps in a bout between two passes of game time, and the days of a pass.
 constexpr int kTapsPerBout = 6;
 constexpr int kDaysPerPass = 45;
+// What the player types into a text field.
+constexpr std::string_view kName = "Mira Vale";
 // A second of frames: the window a tap has to show something.
 constexpr int kSecond = 60;
 
@@ -405,19 +407,22 @@ protected:
         return progress != nullptr && progress->IsActive();
     }
 
-    // The shown control nearest the node (the tutorial's arrow stands beside what it points at).
-    kiln::Node* NearestControl(const kiln::Node* mark) const
+    // The shown control under `within` nearest the node (the tutorial's arrow stands beside what it points
+    // at).
+    kiln::Node* NearestControl(const kiln::Node* mark, kiln::Node* within) const
     {
         std::vector<kiln::Node*> controls;
-        CollectControls(player->GetScene(), Screen(), controls);
+        CollectControls(within, Screen(), controls);
         const kiln::Rect at = WorldBounds(mark);
         kiln::Node* nearest = nullptr;
         float best = 0.f;
         for (kiln::Node* control : controls)
         {
-            if (InTutorialOverlay(control))
-                continue;
             const kiln::Rect box = WorldBounds(control);
+            // A backdrop taking the touches around a dialog is pointed at by no arrow.
+            if (InTutorialOverlay(control) ||
+                box.size.width * box.size.height > 0.5f * Screen().size.width * Screen().size.height)
+                continue;
             const float distance = Distance(at, box) + 1e-4f * box.size.width * box.size.height;
             if (nearest == nullptr || distance < best)
             {
@@ -463,11 +468,11 @@ protected:
         if (kiln::Node* target = blocked(layer->GetBlocker()))
             return target;
         if (layer->GetPointer()->IsShown() && layer->GetPointer()->GetArrow() != nullptr)
-            return NearestControl(layer->GetPointer()->GetArrow());
+            return NearestControl(layer->GetPointer()->GetArrow(), player->GetScene());
         // A dialog's own arrow, shown while the tutorial runs.
-        if (const kiln::Node* dialog = TopDialog())
+        if (kiln::Node* dialog = TopDialog())
             if (kiln::Node* arrow = player->Find("Pointer", dialog->getName()))
-                return NearestControl(arrow);
+                return NearestControl(arrow, dialog);
         for (kiln::Node* lit : layer->GetHighlighter()->GetNodes())
             if (TakesTaps(lit) && Shown(lit))
                 return lit;
@@ -724,8 +729,15 @@ TEST_P(FirstHour, EveryTapShowsSomethingAndEveryScreenPassesTheCheckUntilTheFirs
         const std::string screen = ScreenName();
         const std::string path = Check::NodePath(next.node);
         const std::string caption = Caption(next.node);
+        const bool field = dynamic_cast<const kiln::ui::TextField*>(next.node) != nullptr;
         bool tapped = false;
         const bool showed = TapShowsSomething(path, &tapped);
+        // A player who taps into a text field types into it.
+        if (tapped && field)
+        {
+            player->Type(kName);
+            player->Step(kSecond / 2);
+        }
         ++taps;
         ++bout;
         Turn(next.why + " " + screen + " " + path + " \"" + caption + "\"" + (tapped ? "" : " (not tapped)"));
