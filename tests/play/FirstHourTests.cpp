@@ -508,13 +508,15 @@ protected:
         if (TutorialBlocks() && waited < 8)
             return {};
         std::vector<kiln::Node*> touchables;
-        std::vector<int> weights;
+        std::vector<double> weights;
         for (kiln::Node* node :
              Check::Touchables({.root = player->GetScene(), .screen = Screen(), .pointsPerUnit = 1.f}))
             if (TakesTaps(node))
             {
                 touchables.push_back(node);
-                weights.push_back(Weight(node));
+                // What was tapped already draws the player less each time.
+                const auto seen = tapCounts.find(Check::NodePath(node));
+                weights.push_back(Weight(node) / (1.0 + (seen != tapCounts.end() ? seen->second : 0)));
             }
         if (touchables.empty())
             return {};
@@ -677,6 +679,7 @@ protected:
     std::set<std::string> checked;
     std::set<std::string> told;
     std::set<std::string> dead;
+    std::map<std::string, int> tapCounts;
     std::vector<std::string> pngs;
     std::string turns;
     int taps = 0;
@@ -732,6 +735,7 @@ TEST_P(FirstHour, EveryTapShowsSomethingAndEveryScreenPassesTheCheckUntilTheFirs
         const bool field = dynamic_cast<const kiln::ui::TextField*>(next.node) != nullptr;
         bool tapped = false;
         const bool showed = TapShowsSomething(path, &tapped);
+        ++tapCounts[path];
         // A player who taps into a text field types into it.
         if (tapped && field)
         {
