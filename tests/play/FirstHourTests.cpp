@@ -70,9 +70,12 @@ const std::string kFirstHour = std::string(VELMORA_SCREENS_DIR) + "/first-hour";
 constexpr int kMaxTaps = 1500;
 constexpr int kMaxDays = 60 * 365;
 constexpr auto kMaxWall = std::chrono::minutes(3);
-// Taps in a bout between two passes of game time, and the days of a pass.
+// Taps in a bout between two passes of game time, and the days of a pass: shorter while the tutorial has
+// stages left, longer once the life is the player's own.
 constexpr int kTapsPerBout = 6;
 constexpr int kDaysPerPass = 45;
+constexpr int kTapsPerLaterBout = 4;
+constexpr int kDaysPerLaterPass = 180;
 // What the player types into a text field.
 constexpr std::string_view kName = "Mira Vale";
 // A second of frames: the window a tap has to show something.
@@ -708,10 +711,11 @@ TEST_P(FirstHour, EveryTapShowsSomethingAndEveryScreenPassesTheCheckUntilTheFirs
         CheckScreen();
         CheckTutorialTexts();
         // Between bouts of taps the days go by, once the tutorial lets them.
-        if (bout >= kTapsPerBout && !TutorialStageRunning() && TopDialog() == nullptr &&
-            TutorialTarget() == nullptr)
+        const bool later = !TutorialRunning();
+        if (bout >= (later ? kTapsPerLaterBout : kTapsPerBout) && !TutorialStageRunning() &&
+            TopDialog() == nullptr && TutorialTarget() == nullptr)
         {
-            const int passed = PassDays(kDaysPerPass);
+            const int passed = PassDays(later ? kDaysPerLaterPass : kDaysPerPass);
             days += passed;
             Turn("days " + std::to_string(passed) + " on " + ScreenName());
             bout = 0;
