@@ -286,14 +286,22 @@ bool NameHas(const std::string& lower, std::initializer_list<std::string_view> w
                        [&](std::string_view word) { return lower.find(word) != std::string::npos; });
 }
 
+// Whether the control leaves the screen or dialog it is on.
+bool Leaves(const kiln::Node* node)
+{
+    const std::string caption = Lower(Caption(node));
+    const std::string name = Lower(std::string(node->getName()));
+    return NameHas(name, {"back", "close", "cancel", "decline", "skip"}) ||
+           HasWord(caption, {"back", "close", "cancel", "no thanks", "not now", "later", "decline", "skip"});
+}
+
 // How much a player wants to tap the control: what moves the life on first, leaving rarely, settings
 // and toggles seldom.
 int Weight(const kiln::Node* node)
 {
     const std::string caption = Lower(Caption(node));
     const std::string name = Lower(std::string(node->getName()));
-    if (NameHas(name, {"back", "close", "cancel", "decline", "skip"}) ||
-        HasWord(caption, {"back", "close", "cancel", "no thanks", "not now", "later", "decline", "skip"}))
+    if (Leaves(node))
         return 1;
     if (dynamic_cast<const kiln::ui::CheckBox*>(node) != nullptr ||
         dynamic_cast<const kiln::ui::Slider*>(node) != nullptr || NameHas(name, {"setting", "language"}))
@@ -519,7 +527,9 @@ protected:
                 touchables.push_back(node);
                 // What was tapped already draws the player less each time.
                 const auto seen = tapCounts.find(Check::NodePath(node));
-                weights.push_back(Weight(node) / (1.0 + (seen != tapCounts.end() ? seen->second : 0)));
+                const double novelty = 1.0 / (1.0 + (seen != tapCounts.end() ? seen->second : 0));
+                // The longer the player stays on a screen, the likelier they leave it.
+                weights.push_back(Leaves(node) ? 1.0 + sameScreen / 3.0 : Weight(node) * novelty);
             }
         if (touchables.empty())
             return {};
@@ -683,6 +693,9 @@ protected:
     std::set<std::string> told;
     std::set<std::string> dead;
     std::map<std::string, int> tapCounts;
+    // Taps in a row on the screen of the last one.
+    int sameScreen = 0;
+    std::string lastScreen;
     std::vector<std::string> pngs;
     std::string turns;
     int taps = 0;
@@ -734,6 +747,8 @@ TEST_P(FirstHour, EveryTapShowsSomethingAndEveryScreenPassesTheCheckUntilTheFirs
         }
         stuck = 0;
         const std::string screen = ScreenName();
+        sameScreen = screen == lastScreen ? sameScreen + 1 : 0;
+        lastScreen = screen;
         const std::string path = Check::NodePath(next.node);
         const std::string caption = Caption(next.node);
         const bool field = dynamic_cast<const kiln::ui::TextField*>(next.node) != nullptr;
