@@ -772,9 +772,9 @@ protected:
     std::set<std::string> told;
     std::set<std::string> dead;
     std::map<std::string, int> tapCounts;
-    // Taps in a row on the screen of the last one.
+    // Taps in a row on the screen of the last one, its dialogs counted with it.
     int sameScreen = 0;
-    std::string lastScreen;
+    std::optional<Velmora::Scene::Location> lastScreen;
     std::vector<std::string> pngs;
     std::string turns;
     int taps = 0;
@@ -826,8 +826,9 @@ TEST_P(FirstHour, EveryTapShowsSomethingAndEveryScreenPassesTheCheckUntilTheFirs
         }
         stuck = 0;
         const std::string screen = ScreenName();
-        sameScreen = screen == lastScreen ? sameScreen + 1 : 0;
-        lastScreen = screen;
+        const std::optional<Velmora::Scene::Location> where = Location();
+        sameScreen = where == lastScreen ? sameScreen + 1 : 0;
+        lastScreen = where;
         const std::string path = Check::NodePath(next.node);
         const std::string caption = Caption(next.node);
         const bool field = dynamic_cast<const kiln::ui::TextField*>(next.node) != nullptr;
