@@ -179,13 +179,17 @@ void PageSwitcherComponent::OnPageViewEvent(ScrollEvents::EventType type)
         lastSwitch_ = Now();
         return;
     }
-    if (type != ScrollEvents::EventType::CONTAINER_MOVED)
+    // A turn that comes to rest within the debounce of its last switch has no later move to pick its page
+    // up: the end of the scroll does, so the tabs never stay on a page passed on the way.
+    const bool atRest = type == ScrollEvents::EventType::AUTOSCROLL_ENDED ||
+                        (type == ScrollEvents::EventType::SCROLLING_ENDED && !pageView_->isAutoScrolling());
+    if (type != ScrollEvents::EventType::CONTAINER_MOVED && !atRest)
         return;
     const long long page = pageView_->getCurrentPageIndex();
     if (GetCurrentSection() == page)
         return;
     const long long now = Now();
-    if (now - lastSwitch_ <= kSwitchInterval)
+    if (!atRest && now - lastSwitch_ <= kSwitchInterval)
         return;
     Switch(pageView_, static_cast<int>(page));
     lastSwitch_ = now;

@@ -504,6 +504,24 @@ TEST_F(ItemsVisits, TheJobTabsShowTheOpenPageAndLockTheLaterOnes)
         EXPECT_TRUE(complete.empty()) << "a new life has finished no page";
     }
     EXPECT_EQ(locked, (std::vector<bool>{false, true, true, true, true, true, true}));
+    // Every tab, open or locked, shows a picture of its own over it.
+    const kiln::Node* icons = player->Find("Icons", "ButtonsPanel");
+    ASSERT_NE(icons, nullptr);
+    std::set<std::pair<float, float>> pictures;
+    for (std::size_t i = 0; i < buttons->getChildren().size(); ++i)
+    {
+        const kiln::Node* tab = buttons->getChildren().at(i);
+        const kiln::Rect box = tab->getBoundingBox();
+        const kiln::Sprite* shown = nullptr;
+        for (const kiln::Node* child : icons->getChildren())
+            if (const auto* sprite = dynamic_cast<const kiln::Sprite*>(child);
+                sprite != nullptr && sprite->isVisible() && sprite->getTexture() != nullptr &&
+                box.containsPoint(sprite->getPosition()))
+                shown = sprite;
+        ASSERT_NE(shown, nullptr) << "no picture over tab " << i;
+        pictures.insert({shown->getTextureRect().origin.x, shown->getTextureRect().origin.y});
+    }
+    EXPECT_EQ(pictures.size(), buttons->getChildren().size()) << "each tab's picture is its own";
     // A locked tab does not switch: the open page's title stays.
     const std::string title = Player::Text(player->Find("SectionTitle"));
     ASSERT_TRUE(player->Tap(buttons->getChildren().at(3)));

@@ -879,7 +879,7 @@ TEST(Lives, AWellPlayedLifeGoesThroughEveryFeatureToTheVictory)
             ASSERT_TRUE(player->Tap("InfoSceneButton"));
             ASSERT_TRUE(player->WaitFor("BalanceInfoScene"));
             player->Step(30);
-            ASSERT_TRUE(player->Tap("MiniGamesButton"));
+            ASSERT_TRUE(player->Tap("MiniGamesLabel")); // the info screen's Mini-games tab
             ASSERT_TRUE(player->WaitFor("MiniGameInfoScene"));
             player->Step(30);
             screens.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "won-21a-minigame-info"));

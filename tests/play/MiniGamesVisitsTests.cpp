@@ -239,7 +239,7 @@ TEST(MiniGamesVisits, TheCardGameTakesOneCardPerDealUntilItPays)
     ASSERT_TRUE(player->Tap("InfoSceneButton"));
     ASSERT_TRUE(player->WaitFor("BalanceInfoScene"));
     player->Step(30);
-    ASSERT_TRUE(player->Tap("MiniGamesButton"));
+    ASSERT_TRUE(player->Tap("MiniGamesLabel")); // the info screen's Mini-games tab
     ASSERT_TRUE(player->WaitFor("MiniGameInfoScene"));
     player->Step(30);
     shots.push_back(Velmora::Play::Testing::CheckedScreenshot(*player, "minigames-08-information"));

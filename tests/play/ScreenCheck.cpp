@@ -22,13 +22,16 @@
 #include "engine/2d/Node.h"
 #include "engine/2d/ProtectedNode.h"
 #include "engine/2d/Sprite.h"
+#include "engine/2d/TextFieldTTF.h"
 #include "engine/math/AffineTransform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CheckBox.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/PageView.h"
 #include "engine/ui/ScrollView.h"
+#include "engine/ui/TextField.h"
 #include "engine/ui/Widget.h"
+#include "framework/Kiln/Selectable.h"
 
 namespace Velmora::Play::Check
 {
@@ -36,6 +39,8 @@ namespace
 {
 // A node covering this share of the screen is a backdrop or a background, never a cover.
 constexpr float kFullScreenShare = 0.9f;
+// A translucent colour over this share of the screen or more dims what is under it on purpose.
+constexpr float kShadeShare = 0.1f;
 // Slack for rectangles compared, in scene units.
 constexpr float kSlack = 1.f;
 constexpr float kMinimumPoints = 10.f;
@@ -166,13 +171,40 @@ bool Draws(const kiln::Node* node)
     return false;
 }
 
-bool IsTouchable(const kiln::Node* node)
+// A scroll view under the node (included) over most of its area.
+bool HoldsScrollView(const kiln::Node* node, const kiln::Rect& area)
 {
-    const auto* widget = dynamic_cast<const kiln::ui::Widget*>(node);
+    if (dynamic_cast<const kiln::ui::ScrollView*>(node) != nullptr &&
+        Area(Intersect(ContentOnScene(node), area)) >= 0.5f * Area(area))
+        return true;
+    for (const kiln::Node* child : node->getChildren())
+        if (child->isVisible() && HoldsScrollView(child, area))
+            return true;
+    return false;
+}
+
+bool IsTouchable(kiln::Node* node)
+{
+    auto* widget = dynamic_cast<kiln::ui::Widget*>(node);
     if (widget == nullptr || !widget->isTouchEnabled() || !widget->isEnabled())
         return false;
-    // Containers take touches to scroll or to swallow them; a tap on one is not a control's.
-    return dynamic_cast<const kiln::ui::Layout*>(node) == nullptr;
+    // Containers take touches to scroll or to swallow them; a tap on one is not a control's. A widget
+    // holding a list or pages over its area hands the drags on to them: a surface to swipe.
+    if (dynamic_cast<const kiln::ui::Layout*>(node) != nullptr)
+        return false;
+    if (dynamic_cast<const kiln::ui::ScrollView*>(node) == nullptr &&
+        HoldsScrollView(node, ContentOnScene(node)))
+        return false;
+    // The tab already chosen: a tap on it asks for what is shown.
+    if (const auto* selectable = dynamic_cast<const QethGames::Kiln::ISelectable*>(node);
+        selectable != nullptr && selectable->IsSelected())
+        return false;
+    // A text field with the keyboard already on it and nothing selected: a tap only places the caret.
+    if (auto* field = dynamic_cast<kiln::ui::TextField*>(widget))
+        if (const auto* editor = dynamic_cast<const kiln::TextFieldTTF*>(field->getVirtualRenderer());
+            editor != nullptr && editor->isAttached() && !field->isTextSelected())
+            return false;
+    return true;
 }
 
 class Walk
@@ -552,7 +584,7 @@ public:
         }
         std::vector<const Item*> uncovered;
         for (const Item* text : texts)
-            if (!CheckCovered(*text))
+            if (!CheckCovered(*text) && !Shaded(*text))
                 uncovered.push_back(text);
         for (const Item& item : items_)
             if (dynamic_cast<const kiln::ui::Button*>(item.node) != nullptr &&
@@ -582,6 +614,25 @@ public:
                 return &other;
         }
         return nullptr;
+    }
+
+    // Under a translucent colour drawn after it over a good part of the screen (a tutorial's shade round
+    // the control it points at): dimmed on purpose, its contrast is not the screen's.
+    bool Shaded(const Item& item) const
+    {
+        const kiln::Rect shown = Visible(item, frame_.screen);
+        return std::any_of(
+            items_.begin(), items_.end(),
+            [&](const Item& other)
+            {
+                const auto* colour = dynamic_cast<const kiln::LayerColor*>(other.node);
+                if (colour == nullptr || other.order <= item.order || IsAncestor(other.node, item.node) ||
+                    other.node->getDisplayedOpacity() == 0 || other.node->getDisplayedOpacity() == 255)
+                    return false;
+                const kiln::Rect shade = Visible(other, frame_.screen);
+                return Area(shade) >= kShadeShare * Area(frame_.screen) &&
+                       Contains(shade, shown.getMidX(), shown.getMidY());
+            });
     }
 
     // Below a backdrop drawn after it (a dialog's shade, a tutorial's blocker): not the screen on top.
@@ -901,8 +952,10 @@ std::vector<kiln::Node*> Touchables(const Frame& frame)
     {
         if (!IsTouchable(item.node))
             continue;
+        // A tap lands on the control's middle: it must be drawn (a row half out of its list is scrolled to
+        // first).
         const kiln::Rect shown = Visible(item, frame.screen);
-        if (Area(shown) <= 0.f || !Contains(frame.screen, shown.getMidX(), shown.getMidY()))
+        if (Area(shown) <= 0.f || !Contains(shown, item.rect.getMidX(), item.rect.getMidY()))
             continue;
         // Under a backdrop drawn later (a dialog's, a tutorial's), the tap goes to the backdrop.
         if (!checker.UnderModal(item) && checker.CoverOf(item) == nullptr)

@@ -90,8 +90,10 @@ struct Summary
 };
 Summary Summarize(kiln::Node* root);
 
-// The shown, enabled widgets taking touches whose middle is on the screen and not under a node drawn
-// above them of their screen or dialog, in drawing order.
+// The shown, enabled widgets taking touches whose middle is drawn (on the screen, within their clips) and
+// not under a node drawn above them of their screen or dialog, in drawing order. Left out as no controls:
+// containers, a widget handing its drags to a list or pages over it, the chosen tab (a selectable already
+// selected) and a text field already typed into with nothing selected.
 std::vector<kiln::Node*> Touchables(const Frame& frame);
 
 // The dead-tap check over the touchables of the frame. `wait` lets a second of game time pass first, so

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -22,6 +23,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/ScrollView.h"
+#include "engine/ui/TextField.h"
+#include "framework/Kiln/Selectable.h"
 #include "tests/engine/platform/TempFolder.h"
 #include "tests/play/ScreenCheck.h"
 #include "tests/play/ScreenReport.h"
@@ -321,6 +324,17 @@ TEST_F(ScreenCheckTest, WhatLooksLikeAFaultButIsNotPasses)
     EXPECT_TRUE(findings.empty()) << ::testing::PrintToString(KindsOf(findings));
 }
 
+TEST_F(ScreenCheckTest, ATextUnderATutorialsShadeIsDimmedOnPurposeAndTheSameTextBesideItIsNot)
+{
+    kiln::LayerColor* card = Box(scene, {255, 255, 255, 255}, 0.f, 20.f, 200.f, 60.f);
+    Text(card, "+20%", 10.f, 20.f, 18.f, {255, 240, 107})->setName("Under");
+    Text(card, "+20%", 130.f, 20.f, 18.f, {255, 240, 107})->setName("Beside");
+    // The shade round a window on the right: translucent black over the left half of the screen.
+    Box(scene, {0, 0, 0, 160}, 0.f, 0.f, 100.f, kHeight)->setName("Shade");
+    const std::vector<Check::Finding> findings = Run();
+    EXPECT_EQ(KindsOf(findings), std::vector<std::string>{"low-contrast #2/Beside"});
+}
+
 TEST_F(ScreenCheckTest, UnderADialogTheScreenIsNotCheckedAndWhatIsNoDialogIsNotEmpty)
 {
     // Under a dialog's shade and panel, the screen's text is not covered: the dialog is modal.
@@ -384,6 +398,158 @@ TEST_F(ScreenCheckTest, ATapThatChangesNothingIsDeadAndOneThatShowsSomethingIsNo
     EXPECT_EQ(restored, 1);
     EXPECT_EQ(seen, std::vector<std::string>{"Store"});
 }
+
+// A tab of a strip: a light when chosen, chosen by a tap through its group.
+class Tab : public kiln::ui::Widget, public QethGames::Kiln::ISelectable
+{
+public:
+    static Tab* create(kiln::Node* parent, const char* name, float x)
+    {
+        auto* tab = new Tab();
+        if (!tab->init())
+        {
+            delete tab;
+            return nullptr;
+        }
+        tab->autorelease();
+        tab->setName(name);
+        tab->ignoreContentAdaptWithSize(false);
+        tab->setContentSize({40.f, 24.f});
+        tab->setAnchorPoint({0.f, 0.f});
+        tab->setPosition({x, 90.f});
+        tab->setTouchEnabled(true);
+        tab->light_ = kiln::LayerColor::create({250, 250, 250, 255}, 40.f, 4.f);
+        tab->light_->setVisible(false);
+        tab->addChild(tab->light_);
+        tab->addClickEventListener([tab](kiln::Ref*) { tab->Toggle(); });
+        parent->addChild(tab);
+        return tab;
+    }
+    void ShowSelected(bool selected, int) override { light_->setVisible(selected); }
+
+private:
+    kiln::LayerColor* light_ = nullptr;
+};
+
+struct ProbeCase
+{
+    const char* name;
+    // The node that takes touches but is no control.
+    const char* path;
+    std::function<void(ScreenCheckTest*, kiln::Scene*)> build;
+};
+
+void PrintTo(const ProbeCase& probe, std::ostream* out)
+{
+    *out << probe.name;
+}
+
+class ScreenCheckProbe : public ScreenCheckTest, public ::testing::WithParamInterface<ProbeCase>
+{
+public:
+    using ScreenCheckTest::Button;
+    using ScreenCheckTest::engine;
+    using ScreenCheckTest::Tap;
+    using ScreenCheckTest::Text;
+    // The tabs' group: it outlives every press of its tabs.
+    std::unique_ptr<QethGames::Kiln::ButtonsGroup> group;
+};
+
+// What takes touches and rightly shows nothing when tapped is no control: the probe neither taps it nor
+// finds it dead, while a control beside it that works is tapped and is not dead.
+TEST_P(ScreenCheckProbe, WhatTakesATapButIsNoControlIsNotProbed)
+{
+    GetParam().build(this, scene);
+    engine->step(1);
+    pixels = Draw();
+    std::vector<std::string> touchables;
+    for (kiln::Node* node : Check::Touchables(MakeFrame()))
+        touchables.push_back(Check::NodePath(node));
+    EXPECT_EQ(std::count(touchables.begin(), touchables.end(), GetParam().path), 0)
+        << ::testing::PrintToString(touchables);
+    std::vector<std::string> opened;
+    const Check::ProbeResult result =
+        Check::ProbeTaps(MakeFrame(), {.tap = [this](kiln::Node* node) { return Tap(node); },
+                                       .wait = [this] { engine->step(60); },
+                                       .restore = [] { return true; },
+                                       .opened = [&](const std::string& path) { opened.push_back(path); }});
+    EXPECT_TRUE(result.findings.empty()) << ::testing::PrintToString(KindsOf(result.findings));
+    EXPECT_EQ(opened, std::vector<std::string>{"Live"});
+}
+
+const ProbeCase kProbeCases[] = {
+    {"TheChosenTabOfAStrip", "Chosen",
+     [](ScreenCheckTest* t, kiln::Scene* s)
+     {
+         // Two tabs of a radio group, the first chosen; the other, tapped, becomes the chosen one.
+         Tab* chosen = Tab::create(s, "Chosen", 10.f);
+         Tab* other = Tab::create(s, "Live", 60.f);
+         auto& group = static_cast<ScreenCheckProbe*>(t)->group;
+         group = std::make_unique<QethGames::Kiln::ButtonsGroup>(
+             std::vector<QethGames::Kiln::ISelectable*>{chosen, other});
+         group->Init();
+         group->Select(0, true, 0, true);
+     }},
+    {"ASurfaceThatHandsItsDragsToAList", "Pages",
+     [](ScreenCheckTest*, kiln::Scene* s)
+     {
+         kiln::ui::Widget* surface = kiln::ui::Widget::create();
+         surface->setName("Pages");
+         surface->ignoreContentAdaptWithSize(false);
+         surface->setContentSize({120.f, 80.f});
+         surface->setAnchorPoint({0.f, 0.f});
+         surface->setPosition({0.f, 40.f});
+         surface->setTouchEnabled(true);
+         s->addChild(surface);
+         kiln::ui::ScrollView* list = kiln::ui::ScrollView::create();
+         list->setContentSize({120.f, 80.f});
+         list->setInnerContainerSize({120.f, 300.f});
+         list->setDirection(kiln::ui::ScrollView::Direction::VERTICAL);
+         list->setTouchEnabled(false);
+         surface->addChild(list);
+         ScreenCheckProbe::Text(list->getInnerContainer(), "Row", 0.f, 280.f);
+         kiln::ui::Button* live = ScreenCheckProbe::Button(s, "Go", 130.f, 10.f);
+         live->setName("Live");
+         live->addClickEventListener([live](kiln::Ref*) { live->setTitleText("Gone"); });
+     }},
+    {"AButtonWhoseMiddleIsOutOfItsList", "List/~0/Buy",
+     [](ScreenCheckTest*, kiln::Scene* s)
+     {
+         // The list shows the button's top half: a tap at its middle lands past the list's edge.
+         kiln::ui::ScrollView* list = kiln::ui::ScrollView::create();
+         list->setName("List");
+         list->setContentSize({120.f, 60.f});
+         list->setInnerContainerSize({120.f, 200.f});
+         list->setDirection(kiln::ui::ScrollView::Direction::VERTICAL);
+         list->setPosition({0.f, 50.f});
+         s->addChild(list);
+         kiln::ui::Button* buy = ScreenCheckProbe::Button(list->getInnerContainer(), "Buy", 10.f, 122.f);
+         buy->setName("Buy");
+         buy->addClickEventListener([buy](kiln::Ref*) { buy->setTitleText("Bought"); });
+         kiln::ui::Button* live = ScreenCheckProbe::Button(s, "Go", 130.f, 10.f);
+         live->setName("Live");
+         live->addClickEventListener([live](kiln::Ref*) { live->setTitleText("Gone"); });
+     }},
+    {"ATextFieldTypedInto", "Name",
+     [](ScreenCheckTest* t, kiln::Scene* s)
+     {
+         kiln::ui::TextField* field = kiln::ui::TextField::create("Your name", kFont, 16);
+         field->setName("Name");
+         field->setAnchorPoint({0.f, 0.f});
+         field->setPosition({10.f, 60.f});
+         s->addChild(field);
+         auto* probe = static_cast<ScreenCheckProbe*>(t);
+         probe->engine->step(1);
+         (void)probe->Tap(field); // the keyboard comes to the field
+         field->setString("Mira Vale");
+         kiln::ui::Button* live = ScreenCheckProbe::Button(s, "Start", 130.f, 10.f);
+         live->setName("Live");
+         live->addClickEventListener([live](kiln::Ref*) { live->setTitleText("Started"); });
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(NoControls, ScreenCheckProbe, ::testing::ValuesIn(kProbeCases),
+                         [](const ::testing::TestParamInfo<ProbeCase>& param) { return param.param.name; });
 
 TEST_F(ScreenCheckTest, AProbeThatCannotRestoreStopsAndCountsTheRest)
 {

@@ -571,7 +571,7 @@ TEST(SettingsVisits, TheSlotMachineTakesTheRaisedStakeAndPaysTheLineItsReelsStop
     ASSERT_TRUE(player->Tap("InfoSceneButton"));
     ASSERT_TRUE(player->WaitFor("BalanceInfoScene"));
     player->Step(30);
-    ASSERT_TRUE(player->Tap("MiniGamesButton"));
+    ASSERT_TRUE(player->Tap("MiniGamesLabel")); // the info screen's Mini-games tab
     ASSERT_TRUE(player->WaitFor("MiniGameInfoScene"));
     player->Step(30);
     EXPECT_FALSE(Velmora::Play::Testing::CheckedScreenshot(*player, "slots-06-information").empty());

@@ -36,11 +36,12 @@ if(VELMORA_TESTS)
   velmora_play_harness(velmora_play_screen_check)
   add_executable(velmora_screen_check_tests ${CMAKE_CURRENT_LIST_DIR}/ScreenCheckTests.cpp)
   velmora_play_harness(velmora_screen_check_tests)
+  # qeth_kiln: the tabs of the probe's cases are selectables of the framework.
   target_link_libraries(velmora_screen_check_tests PRIVATE velmora_flags velmora_play_screen_check velmora_player
-    GTest::gtest_main)
+    qeth_kiln GTest::gtest_main)
   target_compile_definitions(velmora_screen_check_tests PRIVATE VELMORA_BUNDLE_DIR="${CMAKE_BINARY_DIR}/Resources")
   add_dependencies(velmora_screen_check_tests velmora_resources)
-  velmora_record_links(velmora_screen_check_tests velmora_player)
+  velmora_record_links(velmora_screen_check_tests velmora_player qeth_kiln)
   gtest_discover_tests(velmora_screen_check_tests DISCOVERY_MODE PRE_TEST
     PROPERTIES LABELS play ENVIRONMENT "TZ=UTC" ENVIRONMENT_MODIFICATION "${VELMORA_TEST_SANITIZER_OPTIONS}")
 endif()
@@ -145,4 +146,8 @@ if(VELMORA_TESTS AND TARGET velmora_game_screens)
   target_sources(velmora_language_play_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/LanguageScreenCheckVisitsTests.cpp)
   # The layouts' design texts, which a label shows until its screen sets its own.
   target_compile_definitions(velmora_language_play_tests PRIVATE VELMORA_RESOURCES_DIR="${CMAKE_SOURCE_DIR}/resources")
+
+  # A first hour played as a person plays it, a life per seed to its game over, the taps chosen from the
+  # screens as they are, at scale 1 of its own.
+  velmora_game_visits(velmora_first_hour_play_tests FirstHourTests.cpp SCALES)
 endif()

@@ -439,6 +439,23 @@ TEST_F(PageSwitcherTest, AnimatedChangesWithinATenthOfASecondWaitForALaterMove)
     EXPECT_EQ(switches.size(), 1u) << "the same page under the centre: no switch";
 }
 
+TEST_F(PageSwitcherTest, AnimatedATurnEndingWithinATenthOfASecondOfItsLastSwitchEndsOnItsPage)
+{
+    Open(true);
+    now += 200'000'000;
+    tabs->Tap(2);
+    // A fast turn: page 1 passes under the centre and is switched to, page 2 comes within 100 ms after.
+    for (int i = 0; i < 60; ++i)
+    {
+        now += 1'000'000;
+        frame();
+    }
+    ASSERT_FALSE(pages->isAutoScrolling());
+    EXPECT_EQ(pages->getCurrentPageIndex(), 2);
+    EXPECT_EQ(tabs->GetSelected(), 2) << "the tab of the page shown, not of the one passed";
+    EXPECT_EQ(title->getString(), "Section 2");
+}
+
 TEST_F(PageSwitcherTest, NotAnimatedATapJumpsAndEveryEventConfirmsThePendingPage)
 {
     Open(false);
