@@ -149,13 +149,22 @@ TEST_F(QuestRowsTest, EachRowShowsItsQuestsStateAndLeadsToTheScreenOfItsTarget)
         EXPECT_EQ(action->isVisible(), c.achieved);
         EXPECT_EQ(transfer->isEnabled(), c.transferEnabled);
 
-        // The collect button lies over the transfer button: out of the way, a tap reaches the latter.
-        action->setVisible(false);
+        // Each button takes the taps at its own place, the collect button shown beside the transfer one.
         transfers.clear();
+        const long long before = CoinsNow();
         Press(row, "TransferButton");
         EXPECT_EQ(transfers,
                   c.transferEnabled ? std::vector<Location>{c.destination} : std::vector<Location>{})
-            << "a collected regular goal sends nowhere";
+            << "an achieved regular goal sends nowhere";
+        EXPECT_EQ(CoinsNow(), before) << "a tap on the transfer button collects nothing";
+        EXPECT_FALSE(quest->IsConsumed());
+        if (c.achieved)
+        {
+            transfers.clear();
+            Press(row, "ActionButton");
+            EXPECT_TRUE(quest->IsConsumed()) << "the collect button pays";
+            EXPECT_EQ(transfers, std::vector<Location>{}) << "and sends nowhere";
+        }
         root->removeChild(row);
     }
 }
