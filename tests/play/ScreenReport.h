@@ -44,11 +44,13 @@ struct ScreenResult
     std::vector<std::string> opened;
 };
 
-// Checks the screen the player shows now (see above); the findings.
+// Checks the screen the player shows once no screen change plays (see above); the findings. With a PNG
+// given, the screen is checked as it stands.
 ScreenResult ExpectScreenPasses(Player& player, const std::string& name, ScreenCheckOptions options = {});
 
-// The player's screenshot of the screen (Player::Screenshot), then the screen checked with it as the
-// report's PNG; the screenshot's path (empty when none was written, and then nothing is checked).
+// The player's screenshot of the screen (Player::Screenshot) once no screen change plays, then the screen
+// checked with it as the report's PNG; the screenshot's path (empty when none was written, and then nothing
+// is checked).
 std::string CheckedScreenshot(Player& player, const std::string& name);
 
 // Whether findings fail the test (VELMORA_SCREEN_CHECK=fail).
