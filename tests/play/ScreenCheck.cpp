@@ -495,18 +495,55 @@ bool SameSize(const kiln::backend::PixelBuffer& a, const kiln::backend::PixelBuf
                static_cast<std::size_t>(b.width) * static_cast<std::size_t>(b.height) * 4;
 }
 
+// The colour the label draws its glyphs in, when it draws them opaque.
+std::optional<std::array<unsigned char, 3>> InkOf(const kiln::Label* label)
+{
+    const kiln::Color4B& text = label->getTextColor();
+    const kiln::Color3B& node = label->getDisplayedColor();
+    if (text.a < 250 || label->getDisplayedOpacity() < 250)
+        return std::nullopt;
+    return std::array<unsigned char, 3>{static_cast<unsigned char>(text.r * node.r / 255),
+                                        static_cast<unsigned char>(text.g * node.g / 255),
+                                        static_cast<unsigned char>(text.b * node.b / 255)};
+}
+
+// Whether the colour is the ink blended with the background, as a glyph's pixel partly covered is.
+bool BlendOf(const std::array<unsigned char, 3>& colour, const std::array<unsigned char, 3>& ink,
+             const std::array<unsigned char, 3>& background)
+{
+    double along = 0.0, length = 0.0;
+    for (std::size_t c = 0; c < 3; ++c)
+    {
+        along += (colour[c] - background[c]) * static_cast<double>(ink[c] - background[c]);
+        length += static_cast<double>(ink[c] - background[c]) * (ink[c] - background[c]);
+    }
+    if (length <= 0.0)
+        return false;
+    const double share = along / length;
+    if (share <= 0.0 || share > 1.1)
+        return false;
+    for (std::size_t c = 0; c < 3; ++c)
+        if (std::abs(colour[c] - (background[c] + share * (ink[c] - background[c]))) > kGlyphDifference)
+            return false;
+    return true;
+}
+
 // The glyphs' colour and the background's under them, from the frame with the label and without it;
-// nothing when the label draws too few pixels to tell.
-std::optional<double> MeasureContrast(const PixelRect& p, const kiln::backend::PixelBuffer& with,
+// nothing when the label draws too few pixels to tell. The glyphs' colour is that of the pixels they
+// cover most, the tenth that differ most from the background; when those are the label's own colour
+// blended with the background, the label's colour: a stroke drawn across two pixel rows (a label at half a
+// pixel) covers none wholly, and its blended pixels are not its colour.
+std::optional<double> MeasureContrast(const kiln::Label* label, const PixelRect& p,
+                                      const kiln::backend::PixelBuffer& with,
                                       const kiln::backend::PixelBuffer& without)
 {
-    int strongest = 0;
-    for (int y = p.y0; y < p.y1; ++y)
-        for (int x = p.x0; x < p.x1; ++x)
-            strongest = std::max(strongest, Difference(Pixel(with, x, y), Pixel(without, x, y)));
-    if (strongest <= kGlyphDifference)
-        return std::nullopt;
-    std::array<std::vector<unsigned char>, 3> glyph, ground;
+    struct Drawn
+    {
+        int difference;
+        const unsigned char* glyph;
+    };
+    std::vector<Drawn> drawn;
+    std::array<std::vector<unsigned char>, 3> ground;
     for (int y = p.y0; y < p.y1; ++y)
         for (int x = p.x0; x < p.x1; ++x)
         {
@@ -515,18 +552,24 @@ std::optional<double> MeasureContrast(const PixelRect& p, const kiln::backend::P
             const int d = Difference(a, b);
             if (d <= kGlyphDifference)
                 continue;
+            drawn.push_back({d, a});
             for (int c = 0; c < 3; ++c)
-            {
                 ground[static_cast<std::size_t>(c)].push_back(b[c]);
-                // The glyphs' cores, not their blended edges.
-                if (d * 2 >= strongest)
-                    glyph[static_cast<std::size_t>(c)].push_back(a[c]);
-            }
         }
-    if (ground[0].size() < 4)
+    if (drawn.size() < 4)
         return std::nullopt;
-    const std::array<unsigned char, 3> fg{Median(glyph[0]), Median(glyph[1]), Median(glyph[2])};
+    const auto most =
+        drawn.begin() + static_cast<std::ptrdiff_t>(std::max<std::size_t>(1, drawn.size() / 10));
+    std::nth_element(drawn.begin(), most - 1, drawn.end(),
+                     [](const Drawn& a, const Drawn& b) { return a.difference > b.difference; });
+    std::array<std::vector<unsigned char>, 3> glyph;
+    for (auto it = drawn.begin(); it != most; ++it)
+        for (std::size_t c = 0; c < 3; ++c)
+            glyph[c].push_back(it->glyph[c]);
+    std::array<unsigned char, 3> fg{Median(glyph[0]), Median(glyph[1]), Median(glyph[2])};
     const std::array<unsigned char, 3> bg{Median(ground[0]), Median(ground[1]), Median(ground[2])};
+    if (const auto ink = InkOf(label); ink && BlendOf(fg, *ink, bg))
+        fg = *ink;
     return Contrast(fg.data(), bg.data());
 }
 
@@ -731,6 +774,7 @@ private:
             for (const Item* text : batch)
             {
                 const std::optional<double> contrast = MeasureContrast(
+                    static_cast<const kiln::Label*>(text->node),
                     ToPixels(Visible(*text, frame_.screen), frame_, without), *frame_.pixels, without);
                 if (contrast && *contrast < kMinimumContrast)
                     Add(Kind::LowContrast, *text, Format("contrast %.2f:1", *contrast));

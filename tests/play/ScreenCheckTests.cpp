@@ -267,6 +267,15 @@ const FaultCase kFaults[] = {
          Named(card, "Card");
          Named(ScreenCheckFaults::Text(card, "+20%", 10.f, 20.f, 18.f, {255, 240, 107}), "Rate");
      }},
+    {"GreyOnTealAtHalfAPixel", Check::Kind::LowContrast, "Panel/Note",
+     [](ScreenCheckTest*, kiln::Scene* s)
+     {
+         kiln::LayerColor* panel = ScreenCheckFaults::Box(s, {40, 120, 120, 255}, 0.f, 20.f, 200.f, 60.f);
+         Named(panel, "Panel");
+         kiln::Label* note =
+             ScreenCheckFaults::Text(panel, "Nothing weighs on you", 10.5f, 20.5f, 13.f, {150, 170, 170});
+         Named(note, "Note");
+     }},
     {"DarkGreyOnTeal", Check::Kind::LowContrast, "Panel/Note",
      [](ScreenCheckTest*, kiln::Scene* s)
      {
@@ -317,6 +326,26 @@ TEST_F(ScreenCheckTest, WhatLooksLikeAFaultButIsNotPasses)
     // A translucent shade over a text lets it show: not covered.
     Text(scene, "Shaded", 120.f, 58.f);
     Box(scene, {0, 0, 0, 130}, 115.f, 55.f, 70.f, 22.f);
+    std::vector<Check::Finding> findings = Run();
+    EXPECT_TRUE(findings.empty()) << ::testing::PrintToString(KindsOf(findings));
+}
+
+// Thin strokes at half a pixel, as labels at odd layout points fall at scale 1, cover no pixel wholly:
+// white on a blue that reads at 3.9:1 is not low in contrast, in any script.
+TEST_F(ScreenCheckTest, ThinTextAtHalfAPixelReadsByItsColour)
+{
+    const std::string unicode = std::string(VELMORA_BUNDLE_DIR) + "/Fonts/Unicode.ttf";
+    const char* texts[] = {"工作信息", "काम बैंक", "ธนาคาร", "Work Bank"};
+    float y = 5.f;
+    for (const char* text : texts)
+    {
+        Box(scene, {49, 132, 211, 255}, 0.f, y - 2.f, kWidth, 24.f);
+        kiln::Label* label = kiln::Label::createWithTTF(text, unicode, 13.f);
+        label->setAnchorPoint({0.f, 0.f});
+        label->setPosition({10.5f, y + 0.5f});
+        scene->addChild(label);
+        y += 28.f;
+    }
     std::vector<Check::Finding> findings = Run();
     EXPECT_TRUE(findings.empty()) << ::testing::PrintToString(KindsOf(findings));
 }
