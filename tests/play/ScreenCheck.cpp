@@ -10,6 +10,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <set>
@@ -604,7 +605,10 @@ public:
         for (const Item& item : items_)
             if (item.dialog)
                 CheckDialog(item);
-        CheckContrast(uncovered);
+        std::vector<const Item*> lit;
+        std::copy_if(uncovered.begin(), uncovered.end(), std::back_inserter(lit),
+                     [this](const Item* text) { return !Shaded(*text); });
+        CheckContrast(lit);
         return std::move(findings_);
     }
 
@@ -625,6 +629,22 @@ public:
                 return &other;
         }
         return nullptr;
+    }
+
+    // Under translucent colours drawn after it over the whole of its glyphs (a tutorial's shade, panels
+    // round the control it shows): dimmed on purpose, not a text to read now.
+    bool Shaded(const Item& text) const
+    {
+        const kiln::Rect shown = Visible(text, frame_.screen);
+        float shaded = 0.f;
+        for (const Item& other : items_)
+        {
+            const int opacity = other.node->getDisplayedOpacity();
+            if (dynamic_cast<const kiln::LayerColor*>(other.node) != nullptr && other.order > text.order &&
+                opacity >= 64 && opacity <= 230 && !IsAncestor(other.node, text.node))
+                shaded += Area(Intersect(shown, Visible(other, frame_.screen)));
+        }
+        return Area(shown) > 0.f && shaded >= 0.98f * Area(shown);
     }
 
     // Below a backdrop drawn after it (a dialog's shade, a tutorial's blocker): not the screen on top.

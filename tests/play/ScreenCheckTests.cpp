@@ -350,6 +350,27 @@ TEST_F(ScreenCheckTest, ThinTextAtHalfAPixelReadsByItsColour)
     EXPECT_TRUE(findings.empty()) << ::testing::PrintToString(KindsOf(findings));
 }
 
+// A tutorial dims the screen round the control it shows with translucent panels: the texts under them are
+// dimmed on purpose, the one in the window reads as it should.
+TEST_F(ScreenCheckTest, TextsUnderATutorialsShadeAreNotLowInContrast)
+{
+    Box(scene, {235, 232, 225, 255}, 0.f, 0.f, kWidth, kHeight);
+    Text(scene, "Earned this session", 10.f, 90.f, 16.f, {80, 90, 100});
+    Text(scene, "Per click", 10.f, 42.f, 16.f, {80, 90, 100}); // across two panels
+    kiln::Label* shown = Text(scene, "Tap", 120.f, 20.f, 16.f, {80, 90, 100});
+    Box(scene, {0, 0, 0, 160}, 0.f, 50.f, kWidth, 70.f);
+    Box(scene, {0, 0, 0, 160}, 0.f, 0.f, 110.f, 50.f);
+    std::vector<Check::Finding> findings = Run();
+    EXPECT_TRUE(findings.empty()) << ::testing::PrintToString(KindsOf(findings));
+    // The text in the window is still checked: pale grey on the card there is low in contrast.
+    shown->setColor({170, 170, 170});
+    Named(shown, "Window");
+    findings = Run();
+    ASSERT_EQ(findings.size(), 1u) << ::testing::PrintToString(KindsOf(findings));
+    EXPECT_EQ(findings[0].kind, Check::Kind::LowContrast);
+    EXPECT_EQ(findings[0].path, "Window");
+}
+
 TEST_F(ScreenCheckTest, UnderADialogTheScreenIsNotCheckedAndWhatIsNoDialogIsNotEmpty)
 {
     // Under a dialog's shade and panel, the screen's text is not covered: the dialog is modal.
