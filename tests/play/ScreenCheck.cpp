@@ -571,7 +571,18 @@ std::optional<double> MeasureContrast(const kiln::Label* label, const PixelRect&
     const std::array<unsigned char, 3> bg{Median(ground[0]), Median(ground[1]), Median(ground[2])};
     if (const auto ink = InkOf(label); ink && BlendOf(fg, *ink, bg))
         fg = *ink;
-    return Contrast(fg.data(), bg.data());
+    const double contrast = Contrast(fg.data(), bg.data());
+    // Letters outlined read against their outline wherever they stand.
+    if (label->getLabelEffectType() == kiln::LabelEffect::OUTLINE && label->getOutlineSize() >= 1.f)
+    {
+        const kiln::Color4F& effect = label->getEffectColor();
+        const std::array<unsigned char, 3> outline{static_cast<unsigned char>(effect.r * 255.f + 0.5f),
+                                                   static_cast<unsigned char>(effect.g * 255.f + 0.5f),
+                                                   static_cast<unsigned char>(effect.b * 255.f + 0.5f)};
+        if (effect.a >= 0.98f)
+            return std::max(contrast, Contrast(fg.data(), outline.data()));
+    }
+    return contrast;
 }
 
 class Checker

@@ -276,6 +276,13 @@ const FaultCase kFaults[] = {
              ScreenCheckFaults::Text(panel, "Nothing weighs on you", 10.5f, 20.5f, 13.f, {150, 170, 170});
          Named(note, "Note");
      }},
+    {"WhiteOnLightTeal", Check::Kind::LowContrast, "Panel/Goal",
+     [](ScreenCheckTest*, kiln::Scene* s)
+     {
+         kiln::LayerColor* panel = ScreenCheckFaults::Box(s, {33, 165, 172, 255}, 0.f, 20.f, 200.f, 60.f);
+         Named(panel, "Panel");
+         Named(ScreenCheckFaults::Text(panel, "The last goal", 10.f, 20.f, 18.f), "Goal");
+     }},
     {"DarkGreyOnTeal", Check::Kind::LowContrast, "Panel/Note",
      [](ScreenCheckTest*, kiln::Scene* s)
      {
@@ -323,6 +330,9 @@ TEST_F(ScreenCheckTest, WhatLooksLikeAFaultButIsNotPasses)
     // Pale text on a pale card reads by its dark outline.
     Box(scene, {255, 255, 255, 255}, 2.f, 34.f, 56.f, 52.f);
     Text(scene, "20", 8.f, 38.f, 36.f, {255, 240, 107})->enableOutline({0, 0, 0, 255}, 2);
+    // White letters on a light teal read by their dark outline.
+    Box(scene, {33, 165, 172, 255}, 62.f, 2.f, 50.f, 30.f);
+    Text(scene, "Goal", 66.f, 6.f, 18.f)->enableOutline({16, 52, 64, 255}, 2);
     // A translucent shade over a text lets it show: not covered.
     Text(scene, "Shaded", 120.f, 58.f);
     Box(scene, {0, 0, 0, 130}, 115.f, 55.f, 70.f, 22.f);
