@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -463,6 +466,31 @@ TEST_F(ScreenCheckTest, AProbeThatCannotRestoreStopsAndCountsTheRest)
     EXPECT_EQ(result.probed, 1);
     EXPECT_EQ(result.unprobed, 2);
     EXPECT_TRUE(result.findings.empty());
+}
+
+// Findings fail the visits unless the environment asks for a report only.
+TEST(ScreenCheckMode, FindingsFailUnlessAReportIsAskedFor)
+{
+    const char* before = std::getenv("VELMORA_SCREEN_CHECK");
+    const std::string saved = before != nullptr ? before : "";
+    struct Case
+    {
+        const char* mode; // null: unset
+        bool fails;
+    };
+    for (const Case& c : {Case{nullptr, true}, Case{"fail", true}, Case{"report", false}, Case{"", true}})
+    {
+        SCOPED_TRACE(c.mode != nullptr ? c.mode : "unset");
+        if (c.mode != nullptr)
+            ::setenv("VELMORA_SCREEN_CHECK", c.mode, 1);
+        else
+            ::unsetenv("VELMORA_SCREEN_CHECK");
+        EXPECT_EQ(Velmora::Play::Testing::ScreenCheckFails(), c.fails);
+    }
+    if (before != nullptr)
+        ::setenv("VELMORA_SCREEN_CHECK", saved.c_str(), 1);
+    else
+        ::unsetenv("VELMORA_SCREEN_CHECK");
 }
 
 TEST(ScreenCheckContrast, FollowsTheRelativeLuminanceFormula)

@@ -133,7 +133,7 @@ void DrawText(std::vector<unsigned char>& sheet, int width, int x, int y, std::s
 bool ScreenCheckFails()
 {
     const char* mode = std::getenv("VELMORA_SCREEN_CHECK");
-    return mode != nullptr && std::string_view(mode) == "fail";
+    return mode == nullptr || std::string_view(mode) != "report";
 }
 
 ScreenResult ExpectScreenPasses(Player& player, const std::string& name, ScreenCheckOptions options)
