@@ -10,6 +10,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <set>
@@ -39,8 +40,6 @@ namespace
 {
 // A node covering this share of the screen is a backdrop or a background, never a cover.
 constexpr float kFullScreenShare = 0.9f;
-// A translucent colour over this share of the screen or more dims what is under it on purpose.
-constexpr float kShadeShare = 0.1f;
 // Slack for rectangles compared, in scene units.
 constexpr float kSlack = 1.f;
 constexpr float kMinimumPoints = 10.f;
@@ -527,18 +526,55 @@ bool SameSize(const kiln::backend::PixelBuffer& a, const kiln::backend::PixelBuf
                static_cast<std::size_t>(b.width) * static_cast<std::size_t>(b.height) * 4;
 }
 
+// The colour the label draws its glyphs in, when it draws them opaque.
+std::optional<std::array<unsigned char, 3>> InkOf(const kiln::Label* label)
+{
+    const kiln::Color4B& text = label->getTextColor();
+    const kiln::Color3B& node = label->getDisplayedColor();
+    if (text.a < 250 || label->getDisplayedOpacity() < 250)
+        return std::nullopt;
+    return std::array<unsigned char, 3>{static_cast<unsigned char>(text.r * node.r / 255),
+                                        static_cast<unsigned char>(text.g * node.g / 255),
+                                        static_cast<unsigned char>(text.b * node.b / 255)};
+}
+
+// Whether the colour is the ink blended with the background, as a glyph's pixel partly covered is.
+bool BlendOf(const std::array<unsigned char, 3>& colour, const std::array<unsigned char, 3>& ink,
+             const std::array<unsigned char, 3>& background)
+{
+    double along = 0.0, length = 0.0;
+    for (std::size_t c = 0; c < 3; ++c)
+    {
+        along += (colour[c] - background[c]) * static_cast<double>(ink[c] - background[c]);
+        length += static_cast<double>(ink[c] - background[c]) * (ink[c] - background[c]);
+    }
+    if (length <= 0.0)
+        return false;
+    const double share = along / length;
+    if (share <= 0.0 || share > 1.1)
+        return false;
+    for (std::size_t c = 0; c < 3; ++c)
+        if (std::abs(colour[c] - (background[c] + share * (ink[c] - background[c]))) > kGlyphDifference)
+            return false;
+    return true;
+}
+
 // The glyphs' colour and the background's under them, from the frame with the label and without it;
-// nothing when the label draws too few pixels to tell.
-std::optional<double> MeasureContrast(const PixelRect& p, const kiln::backend::PixelBuffer& with,
+// nothing when the label draws too few pixels to tell. The glyphs' colour is that of the pixels they
+// cover most, the tenth that differ most from the background; when those are the label's own colour
+// blended with the background, the label's colour: a stroke drawn across two pixel rows (a label at half a
+// pixel) covers none wholly, and its blended pixels are not its colour.
+std::optional<double> MeasureContrast(const kiln::Label* label, const PixelRect& p,
+                                      const kiln::backend::PixelBuffer& with,
                                       const kiln::backend::PixelBuffer& without)
 {
-    int strongest = 0;
-    for (int y = p.y0; y < p.y1; ++y)
-        for (int x = p.x0; x < p.x1; ++x)
-            strongest = std::max(strongest, Difference(Pixel(with, x, y), Pixel(without, x, y)));
-    if (strongest <= kGlyphDifference)
-        return std::nullopt;
-    std::array<std::vector<unsigned char>, 3> glyph, ground;
+    struct Drawn
+    {
+        int difference;
+        const unsigned char* glyph;
+    };
+    std::vector<Drawn> drawn;
+    std::array<std::vector<unsigned char>, 3> ground;
     for (int y = p.y0; y < p.y1; ++y)
         for (int x = p.x0; x < p.x1; ++x)
         {
@@ -547,19 +583,36 @@ std::optional<double> MeasureContrast(const PixelRect& p, const kiln::backend::P
             const int d = Difference(a, b);
             if (d <= kGlyphDifference)
                 continue;
+            drawn.push_back({d, a});
             for (int c = 0; c < 3; ++c)
-            {
                 ground[static_cast<std::size_t>(c)].push_back(b[c]);
-                // The glyphs' cores, not their blended edges.
-                if (d * 2 >= strongest)
-                    glyph[static_cast<std::size_t>(c)].push_back(a[c]);
-            }
         }
-    if (ground[0].size() < 4)
+    if (drawn.size() < 4)
         return std::nullopt;
-    const std::array<unsigned char, 3> fg{Median(glyph[0]), Median(glyph[1]), Median(glyph[2])};
+    const auto most =
+        drawn.begin() + static_cast<std::ptrdiff_t>(std::max<std::size_t>(1, drawn.size() / 10));
+    std::nth_element(drawn.begin(), most - 1, drawn.end(),
+                     [](const Drawn& a, const Drawn& b) { return a.difference > b.difference; });
+    std::array<std::vector<unsigned char>, 3> glyph;
+    for (auto it = drawn.begin(); it != most; ++it)
+        for (std::size_t c = 0; c < 3; ++c)
+            glyph[c].push_back(it->glyph[c]);
+    std::array<unsigned char, 3> fg{Median(glyph[0]), Median(glyph[1]), Median(glyph[2])};
     const std::array<unsigned char, 3> bg{Median(ground[0]), Median(ground[1]), Median(ground[2])};
-    return Contrast(fg.data(), bg.data());
+    if (const auto ink = InkOf(label); ink && BlendOf(fg, *ink, bg))
+        fg = *ink;
+    const double contrast = Contrast(fg.data(), bg.data());
+    // Letters outlined read against their outline wherever they stand.
+    if (label->getLabelEffectType() == kiln::LabelEffect::OUTLINE && label->getOutlineSize() >= 1.f)
+    {
+        const kiln::Color4F& effect = label->getEffectColor();
+        const std::array<unsigned char, 3> outline{static_cast<unsigned char>(effect.r * 255.f + 0.5f),
+                                                   static_cast<unsigned char>(effect.g * 255.f + 0.5f),
+                                                   static_cast<unsigned char>(effect.b * 255.f + 0.5f)};
+        if (effect.a >= 0.98f)
+            return std::max(contrast, Contrast(fg.data(), outline.data()));
+    }
+    return contrast;
 }
 
 class Checker
@@ -593,7 +646,10 @@ public:
         for (const Item& item : items_)
             if (item.dialog)
                 CheckDialog(item);
-        CheckContrast(uncovered);
+        std::vector<const Item*> lit;
+        std::copy_if(uncovered.begin(), uncovered.end(), std::back_inserter(lit),
+                     [this](const Item* text) { return !Shaded(*text); });
+        CheckContrast(lit);
         return std::move(findings_);
     }
 
@@ -616,23 +672,20 @@ public:
         return nullptr;
     }
 
-    // Under a translucent colour drawn after it over a good part of the screen (a tutorial's shade round
-    // the control it points at): dimmed on purpose, its contrast is not the screen's.
-    bool Shaded(const Item& item) const
+    // Under translucent colours drawn after it over the whole of its glyphs (a tutorial's shade, panels
+    // round the control it shows): dimmed on purpose, not a text to read now.
+    bool Shaded(const Item& text) const
     {
-        const kiln::Rect shown = Visible(item, frame_.screen);
-        return std::any_of(
-            items_.begin(), items_.end(),
-            [&](const Item& other)
-            {
-                const auto* colour = dynamic_cast<const kiln::LayerColor*>(other.node);
-                if (colour == nullptr || other.order <= item.order || IsAncestor(other.node, item.node) ||
-                    other.node->getDisplayedOpacity() == 0 || other.node->getDisplayedOpacity() == 255)
-                    return false;
-                const kiln::Rect shade = Visible(other, frame_.screen);
-                return Area(shade) >= kShadeShare * Area(frame_.screen) &&
-                       Contains(shade, shown.getMidX(), shown.getMidY());
-            });
+        const kiln::Rect shown = Visible(text, frame_.screen);
+        float shaded = 0.f;
+        for (const Item& other : items_)
+        {
+            const int opacity = other.node->getDisplayedOpacity();
+            if (dynamic_cast<const kiln::LayerColor*>(other.node) != nullptr && other.order > text.order &&
+                opacity >= 64 && opacity <= 230 && !IsAncestor(other.node, text.node))
+                shaded += Area(Intersect(shown, Visible(other, frame_.screen)));
+        }
+        return Area(shown) > 0.f && shaded >= 0.98f * Area(shown);
     }
 
     // Below a backdrop drawn after it (a dialog's shade, a tutorial's blocker): not the screen on top.
@@ -782,6 +835,7 @@ private:
             for (const Item* text : batch)
             {
                 const std::optional<double> contrast = MeasureContrast(
+                    static_cast<const kiln::Label*>(text->node),
                     ToPixels(Visible(*text, frame_.screen), frame_, without), *frame_.pixels, without);
                 if (contrast && *contrast < kMinimumContrast)
                     Add(Kind::LowContrast, *text, Format("contrast %.2f:1", *contrast));

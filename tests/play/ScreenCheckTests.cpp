@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -270,6 +273,22 @@ const FaultCase kFaults[] = {
          Named(card, "Card");
          Named(ScreenCheckFaults::Text(card, "+20%", 10.f, 20.f, 18.f, {255, 240, 107}), "Rate");
      }},
+    {"GreyOnTealAtHalfAPixel", Check::Kind::LowContrast, "Panel/Note",
+     [](ScreenCheckTest*, kiln::Scene* s)
+     {
+         kiln::LayerColor* panel = ScreenCheckFaults::Box(s, {40, 120, 120, 255}, 0.f, 20.f, 200.f, 60.f);
+         Named(panel, "Panel");
+         kiln::Label* note =
+             ScreenCheckFaults::Text(panel, "Nothing weighs on you", 10.5f, 20.5f, 13.f, {150, 170, 170});
+         Named(note, "Note");
+     }},
+    {"WhiteOnLightTeal", Check::Kind::LowContrast, "Panel/Goal",
+     [](ScreenCheckTest*, kiln::Scene* s)
+     {
+         kiln::LayerColor* panel = ScreenCheckFaults::Box(s, {33, 165, 172, 255}, 0.f, 20.f, 200.f, 60.f);
+         Named(panel, "Panel");
+         Named(ScreenCheckFaults::Text(panel, "The last goal", 10.f, 20.f, 18.f), "Goal");
+     }},
     {"DarkGreyOnTeal", Check::Kind::LowContrast, "Panel/Note",
      [](ScreenCheckTest*, kiln::Scene* s)
      {
@@ -317,6 +336,9 @@ TEST_F(ScreenCheckTest, WhatLooksLikeAFaultButIsNotPasses)
     // Pale text on a pale card reads by its dark outline.
     Box(scene, {255, 255, 255, 255}, 2.f, 34.f, 56.f, 52.f);
     Text(scene, "20", 8.f, 38.f, 36.f, {255, 240, 107})->enableOutline({0, 0, 0, 255}, 2);
+    // White letters on a light teal read by their dark outline.
+    Box(scene, {33, 165, 172, 255}, 62.f, 2.f, 50.f, 30.f);
+    Text(scene, "Goal", 66.f, 6.f, 18.f)->enableOutline({16, 52, 64, 255}, 2);
     // A translucent shade over a text lets it show: not covered.
     Text(scene, "Shaded", 120.f, 58.f);
     Box(scene, {0, 0, 0, 130}, 115.f, 55.f, 70.f, 22.f);
@@ -333,6 +355,47 @@ TEST_F(ScreenCheckTest, ATextUnderATutorialsShadeIsDimmedOnPurposeAndTheSameText
     Box(scene, {0, 0, 0, 160}, 0.f, 0.f, 100.f, kHeight)->setName("Shade");
     const std::vector<Check::Finding> findings = Run();
     EXPECT_EQ(KindsOf(findings), std::vector<std::string>{"low-contrast #2/Beside"});
+}
+
+// Thin strokes at half a pixel, as labels at odd layout points fall at scale 1, cover no pixel wholly:
+// white on a blue that reads at 3.9:1 is not low in contrast, in any script.
+TEST_F(ScreenCheckTest, ThinTextAtHalfAPixelReadsByItsColour)
+{
+    const std::string unicode = std::string(VELMORA_BUNDLE_DIR) + "/Fonts/Unicode.ttf";
+    const char* texts[] = {"工作信息", "काम बैंक", "ธนาคาร", "Work Bank"};
+    float y = 5.f;
+    for (const char* text : texts)
+    {
+        Box(scene, {49, 132, 211, 255}, 0.f, y - 2.f, kWidth, 24.f);
+        kiln::Label* label = kiln::Label::createWithTTF(text, unicode, 13.f);
+        label->setAnchorPoint({0.f, 0.f});
+        label->setPosition({10.5f, y + 0.5f});
+        scene->addChild(label);
+        y += 28.f;
+    }
+    std::vector<Check::Finding> findings = Run();
+    EXPECT_TRUE(findings.empty()) << ::testing::PrintToString(KindsOf(findings));
+}
+
+// A tutorial dims the screen round the control it shows with translucent panels: the texts under them are
+// dimmed on purpose, the one in the window reads as it should.
+TEST_F(ScreenCheckTest, TextsUnderATutorialsShadeAreNotLowInContrast)
+{
+    Box(scene, {235, 232, 225, 255}, 0.f, 0.f, kWidth, kHeight);
+    Text(scene, "Earned this session", 10.f, 90.f, 16.f, {80, 90, 100});
+    Text(scene, "Per click", 10.f, 42.f, 16.f, {80, 90, 100}); // across two panels
+    kiln::Label* shown = Text(scene, "Tap", 120.f, 20.f, 16.f, {80, 90, 100});
+    Box(scene, {0, 0, 0, 160}, 0.f, 50.f, kWidth, 70.f);
+    Box(scene, {0, 0, 0, 160}, 0.f, 0.f, 110.f, 50.f);
+    std::vector<Check::Finding> findings = Run();
+    EXPECT_TRUE(findings.empty()) << ::testing::PrintToString(KindsOf(findings));
+    // The text in the window is still checked: pale grey on the card there is low in contrast.
+    shown->setColor({170, 170, 170});
+    Named(shown, "Window");
+    findings = Run();
+    ASSERT_EQ(findings.size(), 1u) << ::testing::PrintToString(KindsOf(findings));
+    EXPECT_EQ(findings[0].kind, Check::Kind::LowContrast);
+    EXPECT_EQ(findings[0].path, "Window");
 }
 
 TEST_F(ScreenCheckTest, UnderADialogTheScreenIsNotCheckedAndWhatIsNoDialogIsNotEmpty)
@@ -569,6 +632,31 @@ TEST_F(ScreenCheckTest, AProbeThatCannotRestoreStopsAndCountsTheRest)
     EXPECT_EQ(result.probed, 1);
     EXPECT_EQ(result.unprobed, 2);
     EXPECT_TRUE(result.findings.empty());
+}
+
+// Findings fail the visits unless the environment asks for a report only.
+TEST(ScreenCheckMode, FindingsFailUnlessAReportIsAskedFor)
+{
+    const char* before = std::getenv("VELMORA_SCREEN_CHECK");
+    const std::string saved = before != nullptr ? before : "";
+    struct Case
+    {
+        const char* mode; // null: unset
+        bool fails;
+    };
+    for (const Case& c : {Case{nullptr, true}, Case{"fail", true}, Case{"report", false}, Case{"", true}})
+    {
+        SCOPED_TRACE(c.mode != nullptr ? c.mode : "unset");
+        if (c.mode != nullptr)
+            ::setenv("VELMORA_SCREEN_CHECK", c.mode, 1);
+        else
+            ::unsetenv("VELMORA_SCREEN_CHECK");
+        EXPECT_EQ(Velmora::Play::Testing::ScreenCheckFails(), c.fails);
+    }
+    if (before != nullptr)
+        ::setenv("VELMORA_SCREEN_CHECK", saved.c_str(), 1);
+    else
+        ::unsetenv("VELMORA_SCREEN_CHECK");
 }
 
 TEST(ScreenCheckContrast, FollowsTheRelativeLuminanceFormula)

@@ -23,6 +23,7 @@
 #include "engine/base/RefPtr.h"
 #include "engine/platform/Image.h"
 #include "engine/platform/PngWriter.h"
+#include "game/Kiln/StackLayer.h"
 
 namespace Velmora::Play::Testing
 {
@@ -38,6 +39,31 @@ kiln::backend::PixelBuffer DrawNow(Player& player)
     director->setDrawingFrames(true);
     director->drawScene();
     return capture.GetPixels();
+}
+
+// Whether a screen change plays under the node: a stack layer from the start of its change until its
+// completion has run.
+bool Changing(const kiln::Node* node)
+{
+    if (const auto* stack = dynamic_cast<const Velmora::Kiln::StackLayer*>(node);
+        stack != nullptr && stack->IsBusy())
+        return true;
+    return std::any_of(node->getChildren().begin(), node->getChildren().end(),
+                       [](const kiln::Node* child) { return Changing(child); });
+}
+
+// Steps until no screen change plays, so that a screen sliding in or out is checked and pictured once it
+// stands; nothing when none plays. Bounded by three seconds.
+void WaitForScreenChange(Player& player)
+{
+    if (!player.StepUntil(
+            [&player]
+            {
+                const kiln::Scene* scene = player.GetScene();
+                return scene == nullptr || !Changing(scene);
+            },
+            180))
+        logger.warning("a screen change still plays after three seconds");
 }
 
 std::string TestName()
@@ -107,12 +133,15 @@ void DrawText(std::vector<unsigned char>& sheet, int width, int x, int y, std::s
 bool ScreenCheckFails()
 {
     const char* mode = std::getenv("VELMORA_SCREEN_CHECK");
-    return mode != nullptr && std::string_view(mode) == "fail";
+    return mode == nullptr || std::string_view(mode) != "report";
 }
 
 ScreenResult ExpectScreenPasses(Player& player, const std::string& name, ScreenCheckOptions options)
 {
     ScreenResult result;
+    // A picture given was taken by the caller, who waited for its screen.
+    if (options.png.empty())
+        WaitForScreenChange(player);
     const auto started = std::chrono::steady_clock::now();
     kiln::Director* director = kiln::Director::getInstance();
     const kiln::RefPtr<kiln::Scene> scene(player.GetScene());
@@ -216,6 +245,7 @@ ScreenResult ExpectScreenPasses(Player& player, const std::string& name, ScreenC
 
 std::string CheckedScreenshot(Player& player, const std::string& name)
 {
+    WaitForScreenChange(player);
     std::string path = player.Screenshot(name);
     if (!path.empty())
         (void)ExpectScreenPasses(player, name, {.taps = false, .png = path}); // findings are in the report

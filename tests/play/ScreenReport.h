@@ -1,9 +1,9 @@
 #pragma once
 
 // The screen check on the scripted player's screens: the frame drawn at the player's scale, the check's
-// findings written to a report beside the screen's PNG and logged ("SCREEN CHECK: ..."). The visits
-// report and go on; with VELMORA_SCREEN_CHECK=fail in the environment each finding fails the test (the
-// screen check's own visit sets it).
+// findings written to a report beside the screen's PNG and logged ("SCREEN CHECK: ..."). Each finding
+// fails the test; with VELMORA_SCREEN_CHECK=report in the environment the visits report and go on (for
+// a local look at every screen's findings).
 //
 //   ExpectScreenPasses(*player, "main-scene");             // kinds but the dead tap
 //   ExpectScreenPasses(*player, "main-scene", {.taps = true});
@@ -47,14 +47,16 @@ struct ScreenResult
     std::vector<std::string> opened;
 };
 
-// Checks the screen the player shows now (see above); the findings.
+// Checks the screen the player shows once no screen change plays (see above); the findings. With a PNG
+// given, the screen is checked as it stands.
 ScreenResult ExpectScreenPasses(Player& player, const std::string& name, ScreenCheckOptions options = {});
 
-// The player's screenshot of the screen (Player::Screenshot), then the screen checked with it as the
-// report's PNG; the screenshot's path (empty when none was written, and then nothing is checked).
+// The player's screenshot of the screen (Player::Screenshot) once no screen change plays, then the screen
+// checked with it as the report's PNG; the screenshot's path (empty when none was written, and then nothing
+// is checked).
 std::string CheckedScreenshot(Player& player, const std::string& name);
 
-// Whether findings fail the test (VELMORA_SCREEN_CHECK=fail).
+// Whether findings fail the test: unless VELMORA_SCREEN_CHECK=report.
 bool ScreenCheckFails();
 
 // One PNG of the screens: thumbnails `thumbWidth` pixels wide in rows of `columns`, each with its file's

@@ -32,7 +32,7 @@ endif()
 if(VELMORA_TESTS)
   add_library(velmora_play_screen_check OBJECT ${CMAKE_CURRENT_LIST_DIR}/ScreenCheck.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ScreenReport.cpp)
-  target_link_libraries(velmora_play_screen_check PRIVATE velmora_flags velmora_player GTest::gtest)
+  target_link_libraries(velmora_play_screen_check PRIVATE velmora_flags velmora_player velmora_kiln GTest::gtest)
   velmora_play_harness(velmora_play_screen_check)
   add_executable(velmora_screen_check_tests ${CMAKE_CURRENT_LIST_DIR}/ScreenCheckTests.cpp)
   velmora_play_harness(velmora_screen_check_tests)

@@ -49,19 +49,22 @@ protected:
 
     void TearDown() override
     {
+        root->removeAllChildren();
         layer->removeAllChildren();
         factory.reset();
         quests.reset();
         DialogSceneTest::TearDown();
     }
 
-    // A row of the layout for the quest, shown on the dialog layer (where taps reach it).
+    // A row of the layout for the quest at the game's scale, a world point per layout point, where each
+    // button's touch area is its own: on the shrunk dialog layer every button's minimum touch area of 80
+    // world points spreads over its neighbours.
     template <class Component> kiln::Node* Row(std::string_view layout, const std::string& id)
     {
         kiln::Node* row = loader->Create(layout, 760.0f);
         if (row == nullptr)
             return nullptr;
-        layer->addChild(row);
+        root->addChild(row);
         if (auto* component = QethGames::Kiln::GetComponent<Component>(row))
             component->SetQuestId(id);
         Run(0.1f);
@@ -146,14 +149,23 @@ TEST_F(QuestRowsTest, EachRowShowsItsQuestsStateAndLeadsToTheScreenOfItsTarget)
         EXPECT_EQ(action->isVisible(), c.achieved);
         EXPECT_EQ(transfer->isEnabled(), c.transferEnabled);
 
-        // The collect button lies over the transfer button: out of the way, a tap reaches the latter.
-        action->setVisible(false);
+        // Each button takes the taps at its own place, the collect button shown beside the transfer one.
         transfers.clear();
+        const long long before = CoinsNow();
         Press(row, "TransferButton");
         EXPECT_EQ(transfers,
                   c.transferEnabled ? std::vector<Location>{c.destination} : std::vector<Location>{})
-            << "a collected regular goal sends nowhere";
-        layer->removeChild(row);
+            << "an achieved regular goal sends nowhere";
+        EXPECT_EQ(CoinsNow(), before) << "a tap on the transfer button collects nothing";
+        EXPECT_FALSE(quest->IsConsumed());
+        if (c.achieved)
+        {
+            transfers.clear();
+            Press(row, "ActionButton");
+            EXPECT_TRUE(quest->IsConsumed()) << "the collect button pays";
+            EXPECT_EQ(transfers, std::vector<Location>{}) << "and sends nowhere";
+        }
+        root->removeChild(row);
     }
 }
 
@@ -247,7 +259,7 @@ TEST_F(QuestRowsTest, EveryGarageAndLastGoalRowShowsTheIconOfItsTarget)
         ASSERT_NE(icon, nullptr);
         EXPECT_TRUE(icon->isVisible());
         EXPECT_GT(icon->getContentSize().width, 0.0f) << "a frame of the shipped sheet";
-        layer->removeChild(row);
+        root->removeChild(row);
     }
 }
 
@@ -284,7 +296,7 @@ TEST_F(QuestRowsTest, WideIconsOfTheGarageAndWinRowsAreScaledToTwoHundredPointsA
             win->SetQuestId(c.id);
         EXPECT_FLOAT_EQ(icon->getContentSize().width, c.after.width);
         EXPECT_FLOAT_EQ(icon->getContentSize().height, c.after.height);
-        layer->removeChild(row);
+        root->removeChild(row);
     }
 }
 
@@ -327,6 +339,9 @@ TEST_F(QuestRowsTest, TheLayerFillsTheDialogLayerAndACollectedEntryFadesOutForTh
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->getContentSize().width, layer->getContentSize().width);
     EXPECT_EQ(dialog->getContentSize().height, layer->getContentSize().height);
+    // At the game's scale, with the top of the layer in the view, where the rows' buttons are.
+    layer->setScale(1.0f);
+    layer->setPosition(0.0f, HEIGHT - layer->getContentSize().height);
     layer->addChild(dialog);
     Run(0.2f);
 
