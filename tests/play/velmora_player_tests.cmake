@@ -47,11 +47,15 @@ if(VELMORA_TESTS)
 endif()
 
 # The same visits at scale 1 as well (names "1x.", label `play`), their pictures in <build>/screens/1x: the
-# scale people play at, where fonts and boxes fall otherwise than at 3. gtest_discover_tests flattens a
-# property holding a list, so each property holds one entry, as the window label's do.
+# scale people play at, where fonts and boxes fall otherwise than at 3. gtest_discover_tests cannot pass a
+# property holding a list, so their environment comes from a file that ctest runs after the discovery.
 function(velmora_play_at_scale_one binary)
-  gtest_discover_tests(${binary} DISCOVERY_MODE PRE_TEST TEST_PREFIX "1x."
-    PROPERTIES LABELS play ENVIRONMENT "TZ=UTC" ENVIRONMENT_MODIFICATION "VELMORA_PLAY_SCALE=set:1")
+  gtest_discover_tests(${binary} DISCOVERY_MODE PRE_TEST TEST_PREFIX "1x." TEST_LIST ${binary}_1x_TESTS
+    PROPERTIES LABELS play ENVIRONMENT_MODIFICATION "${VELMORA_TEST_SANITIZER_OPTIONS}")
+  set(environment ${CMAKE_CURRENT_BINARY_DIR}/${binary}_1x_environment.cmake)
+  file(WRITE ${environment} "foreach(test IN LISTS ${binary}_1x_TESTS)\n"
+    [=[  set_tests_properties("${test}" PROPERTIES ENVIRONMENT "TZ=UTC;VELMORA_PLAY_SCALE=1")]=] "\nendforeach()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${environment})
 endfunction()
 
 # The game's own first visits, once its screens are built (app/screens).
