@@ -334,14 +334,6 @@ int Weight(const kiln::Node* node)
     return 4;
 }
 
-// A finding that a change of its own screen's layout answers and that the visits of that screen assert:
-// the quest rows' Go under their Collect (the rows' layout sets the two apart). Remove it with that change.
-bool OwnedElsewhere(const Check::Finding& finding)
-{
-    return finding.kind == Check::Kind::Covered && finding.path.find("/QuestItem[") != std::string::npos &&
-           finding.path.find("/TransferButton/") != std::string::npos;
-}
-
 // ---- The player ---------------------------------------------------------------------------------------
 
 struct Tapped
@@ -698,15 +690,14 @@ protected:
         checked.insert(name);
         const std::string shot = std::to_string(checked.size() + 10) + "-" + name;
         const Velmora::Play::Testing::ScreenResult result =
-            Velmora::Play::Testing::ExpectScreenPasses(*player, shot, {.waived = OwnedElsewhere});
+            Velmora::Play::Testing::ExpectScreenPasses(*player, shot);
         if (!result.png.empty())
             pngs.push_back(result.png);
         if (!Velmora::Play::Testing::ScreenCheckFails())
             for (const Check::Finding& finding : result.findings)
-                if (!OwnedElsewhere(finding))
-                    ADD_FAILURE() << "seed " << seed << ", screen " << name << ": "
-                                  << Check::KindName(finding.kind) << " " << finding.path << " \""
-                                  << finding.text << "\" " << finding.detail << " (" << result.png << ")";
+                ADD_FAILURE() << "seed " << seed << ", screen " << name << ": "
+                              << Check::KindName(finding.kind) << " " << finding.path << " \"" << finding.text
+                              << "\" " << finding.detail << " (" << result.png << ")";
     }
 
     // Each tutorial text, when it first shows, names only controls the screen shows.

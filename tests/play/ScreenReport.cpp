@@ -221,12 +221,11 @@ ScreenResult ExpectScreenPasses(Player& player, const std::string& name, ScreenC
         report << screen << " @" << scale << ": " << findings.size() << " finding(s)\n";
         for (const Check::Finding& finding : findings)
         {
-            const bool waived = options.waived && options.waived(finding);
             const std::string line = std::string(Check::KindName(finding.kind)) + " " + finding.path + " \"" +
-                                     finding.text + "\" " + finding.detail + (waived ? " (waived)" : "");
+                                     finding.text + "\" " + finding.detail;
             report << "  " << line << "\n";
             logger.info("{} @{}: {}", screen, scale, line);
-            if (ScreenCheckFails() && !waived)
+            if (ScreenCheckFails())
                 ADD_FAILURE() << screen << " @" << scale << ": " << line << " (" << result.png << ")";
         }
     };

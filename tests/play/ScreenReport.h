@@ -11,7 +11,6 @@
 // Files: <player's screens>/check/<name>@<scale>x.png and <player's screens>/check/<test>.txt (one report
 // per test, so that tests running side by side write their own). Main thread only.
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,8 +31,6 @@ struct ScreenCheckOptions
     bool taps = false;
     // A PNG of this frame written already (the visit's screenshot): named in the report, none written.
     std::string png{};
-    // Findings that another change answers: reported as waived, never failed.
-    std::function<bool(const Check::Finding&)> waived{};
 };
 
 struct ScreenResult
