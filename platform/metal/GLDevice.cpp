@@ -536,6 +536,7 @@ public:
             const GLint swizzle[] = {GL_ZERO, GL_ZERO, GL_ZERO, GL_RED};
             glTextureParameteriv(_name, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
         }
+        setStorageBytes(levelBytes(0, _levelsLater ? 0 : descriptor.mipmapLevelCount - 1));
     }
     // The window's back buffer: no texture of its own.
     struct WindowSurface
@@ -584,6 +585,7 @@ public:
             return;
         _levelsLater = false;
         allocateLevels(1, mipmapLevelCount() - 1);
+        setStorageBytes(levelBytes(0, mipmapLevelCount() - 1));
         glTextureParameteri(_name, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(mipmapLevelCount() - 1));
     }
 
