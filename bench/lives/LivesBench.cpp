@@ -50,6 +50,7 @@
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/RefPtr.h"
 #include "engine/platform/Image.h"
+#include "engine/renderer/Renderer.h"
 #include "engine/renderer/TextureCache.h"
 #include "extensions/kilnstudio/StudioLoader.h"
 #include "game/Coins.h"
@@ -142,8 +143,9 @@ struct MemoryBreakdown
     std::size_t spriteFrames = 0;
     double layouts = 0.0; // kept layout files
     std::size_t atlases = 0;
-    double atlasTextures = 0.0; // the glyph atlases' pages
-    double audio = 0.0;         // decoded sounds
+    double atlasTextures = 0.0;   // the glyph atlases' pages
+    double audio = 0.0;           // decoded sounds
+    double rendererBuffers = 0.0; // the renderer's vertex and index buffers
 
     static MemoryBreakdown Now()
     {
@@ -168,6 +170,9 @@ struct MemoryBreakdown
         now.layouts = static_cast<double>(kiln::StudioLoader::documentBytes()) / kMegabyte;
         now.atlases = kiln::FontAtlasCache::getCachedAtlasCount();
         now.atlasTextures = static_cast<double>(kiln::FontAtlasCache::getCachedAtlasBytes()) / kMegabyte;
+        if (kiln::Director::hasInstance())
+            if (const kiln::Renderer* renderer = kiln::Director::getInstance()->getRenderer())
+                now.rendererBuffers = static_cast<double>(renderer->getBufferPoolBytes()) / kMegabyte;
         if (const kiln::AudioEngineImpl* audio = kiln::AudioEngine::getImpl())
             now.audio = static_cast<double>(audio->getCachedBytes()) / kMegabyte;
         return now;
@@ -178,10 +183,11 @@ struct MemoryBreakdown
         kiln::print("Memory %s (MB): peak %.1f, resident %.1f (anonymous %.1f, files %.1f)\n"
                     "  heap: in use %.1f, free but kept %.1f, own mappings %.1f\n"
                     "  textures: %zu cached, %.1f; device storage of all %.1f; decoded images alive %.1f\n"
-                    "  sprite frames %zu; layouts kept %.1f; glyph atlases %zu, %.1f; sounds %.1f\n",
+                    "  sprite frames %zu; layouts kept %.1f; glyph atlases %zu, %.1f; sounds %.1f; renderer "
+                    "buffers %.1f\n",
                     when, peak, resident, anonymous, files, heapInUse, heapFree, heapMapped, textures,
                     textureCache, deviceTextures, imagePixels, spriteFrames, layouts, atlases, atlasTextures,
-                    audio);
+                    audio, rendererBuffers);
     }
 };
 

@@ -18,6 +18,13 @@ ScreenMemory::ScreenMemory(std::shared_ptr<Stack> stack)
 {
 }
 
+void ScreenMemory::OnTransferStarted(const std::shared_ptr<Scene>& previousTop,
+                                     const std::shared_ptr<Scene>& newTop)
+{
+    if (previousTop != nullptr && previousTop != newTop)
+        (void)malloc_trim(0); // whether pages went back changes nothing here
+}
+
 void ScreenMemory::OnTransferFinished(const std::shared_ptr<Scene>& previousTop,
                                       const std::shared_ptr<Scene>& newTop)
 {

@@ -22,7 +22,9 @@ public:
     ScreenMemory(const ScreenMemory&) = delete;
     ScreenMemory& operator=(const ScreenMemory&) = delete;
 
-    void OnTransferStarted(const std::shared_ptr<Scene>&, const std::shared_ptr<Scene>&) override {}
+    // A change to another screen trims the heap before the new screen is built.
+    void OnTransferStarted(const std::shared_ptr<Scene>& previousTop,
+                           const std::shared_ptr<Scene>& newTop) override;
     // A change that left a screen asks for a release (one for any number of changes in a frame).
     void OnTransferFinished(const std::shared_ptr<Scene>& previousTop,
                             const std::shared_ptr<Scene>& newTop) override;
