@@ -45,7 +45,8 @@ void ScreenMemory::Release()
         return;
     // Atlases and frames hold their textures: they go first.
     kiln::FontAtlasCache::removeUnusedAtlases();
-    kiln::SpriteFrameCache::getInstance()->removeUnusedSpriteFrames();
+    // Whole sheets only: a screen looks frames of the sheets it shows up by name later.
+    kiln::SpriteFrameCache::getInstance()->removeUnusedSpriteSheets();
     if (kiln::TextureCache* textures = kiln::Director::getInstance()->getTextureCache())
         textures->removeUnusedTextures();
     (void)malloc_trim(0); // whether pages went back changes nothing here

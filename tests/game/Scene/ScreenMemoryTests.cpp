@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,7 +23,7 @@ namespace
 using testing::ManualStackLayer;
 
 // Screens that each show one sprite of a frame of their own texture, registered in the engine's caches
-// under the screen's name, and a dialog outside the stack that shows one more.
+// under the screen's name from a sheet of that name, and a dialog outside the stack that shows one more.
 class ScreenMemoryTest : public testing::SceneTest
 {
 protected:
@@ -34,7 +35,6 @@ protected:
         stack = std::make_shared<Stack>(layer);
         memory = std::make_unique<ScreenMemory>(stack);
         textures = director->getTextureCache();
-        sheet->path = "screens.plist";
     }
 
     void TearDown() override
@@ -46,8 +46,9 @@ protected:
         SceneTest::TearDown();
     }
 
-    // The frame under the name, of a 2 x 2 texture under the same name; only the caches hold them.
-    kiln::SpriteFrame* Register(const std::string& name)
+    // The frame under the name, of a 2 x 2 texture under the same name, from the sheet "<sheet>.plist"; only
+    // the caches hold them.
+    kiln::SpriteFrame* Register(const std::string& name, const std::string& sheetName)
     {
         const std::vector<unsigned char> pixels(2 * 2 * 4, 200);
         auto image = kiln::RefPtr<kiln::Image>::adopt(new kiln::Image());
@@ -57,6 +58,12 @@ protected:
         if (texture == nullptr)
             return nullptr;
         kiln::SpriteFrame* frame = kiln::SpriteFrame::create(texture, kiln::Rect(0, 0, 2, 2));
+        std::shared_ptr<kiln::SpriteSheet>& sheet = sheets[sheetName];
+        if (sheet == nullptr)
+        {
+            sheet = std::make_shared<kiln::SpriteSheet>();
+            sheet->path = sheetName + ".plist";
+        }
         kiln::SpriteFrameCache::getInstance()->insertFrame(sheet, name, frame);
         return frame;
     }
@@ -70,7 +77,8 @@ protected:
         kiln::Node* Create(const kiln::Vec2&) const
         {
             kiln::Node* node = kiln::Node::create();
-            node->addChild(kiln::Sprite::createWithSpriteFrame(test->Register(ToString(location))));
+            const std::string name = ToString(location);
+            node->addChild(kiln::Sprite::createWithSpriteFrame(test->Register(name, name)));
             return node;
         }
     };
@@ -94,20 +102,22 @@ protected:
     std::shared_ptr<Stack> stack;
     std::unique_ptr<ScreenMemory> memory;
     kiln::TextureCache* textures = nullptr;
-    std::shared_ptr<kiln::SpriteSheet> sheet = std::make_shared<kiln::SpriteSheet>();
+    std::map<std::string, std::shared_ptr<kiln::SpriteSheet>> sheets;
 };
 
 TEST_F(ScreenMemoryTest, ALeftScreensFramesAndTexturesGoInTheNextUpdateWhatIsShownStays)
 {
-    kiln::Sprite* dialog = kiln::Sprite::createWithSpriteFrame(Register("dialog"));
+    kiln::Sprite* dialog = kiln::Sprite::createWithSpriteFrame(Register("dialog", "dialog"));
     scene->addChild(dialog);
-    Register("unused");
+    Register("unused", "unused");
     stack->Push(Screen(Location::MainScene), nullptr);
     frame();
     EXPECT_TRUE(Cached(Location::MainScene)) << "the first screen left nothing";
     EXPECT_NE(textures->getTextureForKey("unused"), nullptr) << "nothing is released before a screen is left";
 
     stack->Push(Screen(Location::JobScene), nullptr);
+    // A frame of the job screen's sheet that nothing shows yet, looked up by name later.
+    Register("later", ToString(Location::JobScene));
     layer->OnAnimationFinished();
     // The change has finished, but the node of the screen left still goes with the layer's step.
     EXPECT_TRUE(Cached(Location::MainScene));
@@ -116,6 +126,8 @@ TEST_F(ScreenMemoryTest, ALeftScreensFramesAndTexturesGoInTheNextUpdateWhatIsSho
     EXPECT_FALSE(Cached(Location::MainScene)) << "the covered screen's node was dropped with its sprite";
     EXPECT_EQ(textures->getTextureForKey("unused"), nullptr);
     EXPECT_TRUE(Cached(Location::JobScene)) << "the screen on top shows it";
+    EXPECT_NE(kiln::SpriteFrameCache::getInstance()->getSpriteFrameByName("later"), nullptr)
+        << "a sheet the screen on top shows keeps all its frames";
     EXPECT_NE(textures->getTextureForKey("dialog"), nullptr) << "a sprite outside the stack shows it";
     EXPECT_NE(kiln::SpriteFrameCache::getInstance()->getSpriteFrameByName("dialog"), nullptr);
 
