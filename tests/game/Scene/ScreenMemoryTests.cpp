@@ -12,6 +12,7 @@
 #include "engine/2d/Sprite.h"
 #include "engine/2d/SpriteFrame.h"
 #include "engine/2d/SpriteFrameCache.h"
+#include "engine/base/AutoreleasePool.h"
 #include "engine/platform/Image.h"
 #include "engine/renderer/TextureCache.h"
 
@@ -119,6 +120,8 @@ TEST_F(ScreenMemoryTest, ALeftScreensFramesAndTexturesGoInTheNextUpdateWhatIsSho
     // A frame of the job screen's sheet that nothing shows yet, looked up by name later.
     Register("later", ToString(Location::JobScene));
     layer->OnAnimationFinished();
+    // What was made in this frame is held by nothing else once its pool is drained.
+    kiln::PoolManager::getInstance()->getCurrentPool()->clear();
     // The change has finished, but the node of the screen left still goes with the layer's step.
     EXPECT_TRUE(Cached(Location::MainScene));
     frame();
