@@ -19,6 +19,7 @@
 #include "game/Scene/Dialogs.h"
 #include "game/Scene/PresentableNode.h"
 #include "game/Scene/Presenter.h"
+#include "game/Scene/ScreenMemory.h"
 #include "game/Scene/Stack.h"
 #include "game/Text/TextContext.h"
 
@@ -107,6 +108,7 @@ bool SceneContext::Build(kiln::Node* root)
     root->addChild(indicatorLayer, kIndicatorZ);
 
     keyboardHandler = std::make_unique<Scene::KeyboardHandler>(stack, presenter);
+    screenMemory = std::make_unique<Scene::ScreenMemory>(stack);
 
     backActionDispatcher = std::make_shared<Scene::BackActionDispatcher>();
     sceneBackActionDispatcher = std::make_shared<Scene::BackActionDispatcher>(backActionDispatcher);

@@ -38,6 +38,7 @@ class KeyboardHandler;
 class PresentableNode;
 class Presenter;
 class SceneBackActionHandler;
+class ScreenMemory;
 class Stack;
 class SystemBackActionPerformer;
 } // namespace Scene
@@ -93,6 +94,8 @@ public:
     InfoDialogFactory infoDialogFactory;
     std::shared_ptr<Scene::Stack> stack;
     std::unique_ptr<Scene::KeyboardHandler> keyboardHandler;
+    // Lets go of what a screen left once the change has finished.
+    std::unique_ptr<Scene::ScreenMemory> screenMemory;
     std::shared_ptr<Scene::ActivityIndicator> activityIndicator;
     std::shared_ptr<Scene::BackActionDispatcher> backActionDispatcher;
     std::shared_ptr<Scene::BackActionDispatcher> sceneBackActionDispatcher;

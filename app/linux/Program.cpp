@@ -112,8 +112,10 @@ std::unique_ptr<Program> Program::Start(const ProgramOptions& options, AppDelega
                      "without a window");
         return nullptr;
     }
-    // Keeps the memory the graphics driver uses every frame instead of handing it back to the kernel.
+    // Keeps the memory the graphics driver uses every frame instead of handing it back to the kernel;
+    // blocks of a megabyte or more, from the start on, get mappings of their own that go back when freed.
     mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
+    mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
     platform::http::setLogHandler([](std::string_view line) { kiln::log(line); });
 
     std::unique_ptr<Program> program(new Program(options, clock));

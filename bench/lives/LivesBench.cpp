@@ -16,7 +16,12 @@
 // the order above, on the main thread. A case that does not reach what it measures skips with the reason.
 // The whole life is a neglected one: nothing bought, the days passed until the last chance is declined.
 // LIVES_BENCH_SCREENS, when set, is a folder that gets a PNG of every screen a frame case measures.
+// At the end it prints where the memory was when the peak last rose (looked at after every turn and every
+// opening)
+// and where it is at the end: the process's pages, the allocator's heap and what the engine's caches hold.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <sys/resource.h>
 
 #include <charconv>
 #include <cstdlib>
@@ -34,10 +39,20 @@
 #include "app/play/Session.h"
 #include "bench/support/DeviceSupport.h"
 #include "bench/support/FrameMeter.h"
+#include "engine/2d/FontAtlasCache.h"
 #include "engine/2d/Scene.h"
+#include "engine/2d/SpriteFrameCache.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/AudioEngineImpl.h"
 #include "engine/base/AutoreleasePool.h"
+#include "engine/base/Console.h"
 #include "engine/base/Director.h"
+#include "engine/base/EventDispatcher.h"
 #include "engine/base/RefPtr.h"
+#include "engine/platform/Image.h"
+#include "engine/renderer/Renderer.h"
+#include "engine/renderer/TextureCache.h"
+#include "extensions/kilnstudio/StudioLoader.h"
 #include "game/Coins.h"
 #include "game/FullVersion/ApplicationContext.h"
 #include "game/FullVersion/ApplicationState.h"
@@ -52,8 +67,10 @@
 #include "game/RootWidget.h"
 #include "game/Scene/Location.h"
 #include "game/Scene/Presenter.h"
+#include "game/Scene/ScreenMemory.h"
 #include "game/Scene/Stack.h"
 #include "game/SceneContext.h"
+#include "platform/metal/Metal.h"
 #include "platform/uikit/EAGLView.h"
 #include "tests/engine/platform/TempFolder.h"
 
@@ -104,6 +121,113 @@ std::optional<double> StatusMegabytes(std::string_view key)
     }
     return std::nullopt;
 }
+
+// ---- Where the memory is ------------------------------------------------------------------------------
+
+constexpr double kMegabyte = 1024.0 * 1024.0;
+
+// The process's pages, the allocator's heap and the engine's caches at one moment, in megabytes.
+struct MemoryBreakdown
+{
+    double peak = 0.0;     // VmHWM
+    double resident = 0.0; // VmRSS, of it anonymous pages and pages of files (libraries, mapped files)
+    double anonymous = 0.0;
+    double files = 0.0;
+    double heapInUse = 0.0;  // mallinfo2: bytes in use in the arenas
+    double heapFree = 0.0;   // free chunks the arenas keep
+    double heapMapped = 0.0; // blocks of their own mappings
+    std::size_t textures = 0;
+    double textureCache = 0.0;   // level 0 of the cached textures
+    double deviceTextures = 0.0; // the storage the graphics device gave every texture alive
+    double imagePixels = 0.0;    // decoded pixels of the images alive (copies beside the textures)
+    std::size_t spriteFrames = 0;
+    double layouts = 0.0; // kept layout files
+    std::size_t atlases = 0;
+    double atlasTextures = 0.0;   // the glyph atlases' pages
+    double audio = 0.0;           // decoded sounds
+    double rendererBuffers = 0.0; // the renderer's vertex and index buffers
+
+    static MemoryBreakdown Now()
+    {
+        MemoryBreakdown now;
+        now.peak = StatusMegabytes("VmHWM").value_or(0.0);
+        now.resident = StatusMegabytes("VmRSS").value_or(0.0);
+        now.anonymous = StatusMegabytes("RssAnon").value_or(0.0);
+        now.files = StatusMegabytes("RssFile").value_or(0.0);
+        const struct mallinfo2 heap = mallinfo2();
+        now.heapInUse = static_cast<double>(heap.uordblks) / kMegabyte;
+        now.heapFree = static_cast<double>(heap.fordblks) / kMegabyte;
+        now.heapMapped = static_cast<double>(heap.hblkhd) / kMegabyte;
+        if (kiln::Director::hasInstance())
+            if (const kiln::TextureCache* cache = kiln::Director::getInstance()->getTextureCache())
+            {
+                now.textures = cache->getTextureCount();
+                now.textureCache = static_cast<double>(cache->getTotalBytes()) / kMegabyte;
+            }
+        now.deviceTextures = static_cast<double>(platform::metal::Texture::liveStorageBytes()) / kMegabyte;
+        now.imagePixels = static_cast<double>(kiln::Image::livePixelBytes()) / kMegabyte;
+        now.spriteFrames = kiln::SpriteFrameCache::getInstance()->getFrameCount();
+        now.layouts = static_cast<double>(kiln::StudioLoader::documentBytes()) / kMegabyte;
+        now.atlases = kiln::FontAtlasCache::getCachedAtlasCount();
+        now.atlasTextures = static_cast<double>(kiln::FontAtlasCache::getCachedAtlasBytes()) / kMegabyte;
+        if (kiln::Director::hasInstance())
+            if (const kiln::Renderer* renderer = kiln::Director::getInstance()->getRenderer())
+                now.rendererBuffers = static_cast<double>(renderer->getBufferPoolBytes()) / kMegabyte;
+        if (const kiln::AudioEngineImpl* audio = kiln::AudioEngine::getImpl())
+            now.audio = static_cast<double>(audio->getCachedBytes()) / kMegabyte;
+        return now;
+    }
+
+    void Print(const char* when) const
+    {
+        kiln::print("Memory %s (MB): peak %.1f, resident %.1f (anonymous %.1f, files %.1f)\n"
+                    "  heap: in use %.1f, free but kept %.1f, own mappings %.1f\n"
+                    "  textures: %zu cached, %.1f; device storage of all %.1f; decoded images alive %.1f\n"
+                    "  sprite frames %zu; layouts kept %.1f; glyph atlases %zu, %.1f; sounds %.1f; renderer "
+                    "buffers %.1f\n",
+                    when, peak, resident, anonymous, files, heapInUse, heapFree, heapMapped, textures,
+                    textureCache, deviceTextures, imagePixels, spriteFrames, layouts, atlases, atlasTextures,
+                    audio, rendererBuffers);
+    }
+};
+
+// The breakdown taken when the high-water mark last rose by a megabyte or more, looked at after every
+// turn of the director and by the cases that build screens without turns.
+class PeakWatch
+{
+public:
+    PeakWatch()
+    {
+        listener_ = kiln::Director::getInstance()->getEventDispatcher()->addCustomEventListener(
+            kiln::Director::EVENT_AFTER_UPDATE, [this](kiln::EventCustom*) { Look(); });
+    }
+    ~PeakWatch()
+    {
+        if (kiln::Director::hasInstance())
+            kiln::Director::getInstance()->getEventDispatcher()->removeEventListener(listener_);
+    }
+    PeakWatch(const PeakWatch&) = delete;
+    PeakWatch& operator=(const PeakWatch&) = delete;
+
+    void Look()
+    {
+        struct rusage usage
+        {
+        };
+        if (getrusage(RUSAGE_SELF, &usage) != 0 || usage.ru_maxrss < lastKilobytes_ + 1024)
+            return;
+        lastKilobytes_ = usage.ru_maxrss;
+        atPeak_ = MemoryBreakdown::Now();
+    }
+    const MemoryBreakdown& AtPeak() const { return atPeak_; }
+
+private:
+    kiln::EventListenerCustom* listener_ = nullptr;
+    long lastKilobytes_ = 0;
+    MemoryBreakdown atPeak_;
+};
+
+PeakWatch* peakWatch = nullptr;
 
 // ---- The program ----------------------------------------------------------------------------------------
 
@@ -515,8 +639,12 @@ void OpenScreen(benchmark::State& state, Location location)
         screen->cleanup();
         screen = nullptr;
         kiln::PoolManager::getInstance()->getCurrentPool()->clear();
+        if (peakWatch != nullptr)
+            peakWatch->Look();
         state.ResumeTiming();
     }
+    // What the stack runs once a change has let a screen go.
+    Velmora::Scene::ScreenMemory::Release();
 }
 
 void ScreenFrame(benchmark::State& state, Location location)
@@ -684,6 +812,9 @@ int main(int argc, char** argv)
         return 1;
     auto program = std::make_unique<Life>();
     running = program.get();
+    std::optional<PeakWatch> watch;
+    if (kiln::Director::hasInstance())
+        peakWatch = &watch.emplace();
     benchmark::RegisterBenchmark("BundleSize", BundleSize)->Iterations(1);
     benchmark::RegisterBenchmark("BareModelYear", BareModelYear)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("PlayThroughYear", PlayThroughYear)
@@ -708,6 +839,14 @@ int main(int argc, char** argv)
         ->Iterations(1);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    if (watch)
+    {
+        watch->Look();
+        watch->AtPeak().Print("when the peak last rose");
+        MemoryBreakdown::Now().Print("at the end");
+        peakWatch = nullptr;
+        watch.reset();
+    }
     running = nullptr;
     program.reset();
     return 0;

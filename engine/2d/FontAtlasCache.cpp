@@ -139,9 +139,25 @@ void FontAtlasCache::purgeAll()
     }
 }
 
+void FontAtlasCache::removeUnusedAtlases()
+{
+    auto& cache = atlases();
+    std::erase_if(cache, [](const auto& entry) { return entry.second->getReferenceCount() == 1; });
+}
+
 std::size_t FontAtlasCache::getCachedAtlasCount()
 {
     return atlases().size();
+}
+
+std::size_t FontAtlasCache::getCachedAtlasBytes()
+{
+    std::size_t bytes = 0;
+    for (const auto& entry : atlases())
+        for (const auto& page : entry.second->getTextures())
+            if (page.second != nullptr)
+                bytes += page.second->getByteSize();
+    return bytes;
 }
 
 } // namespace kiln

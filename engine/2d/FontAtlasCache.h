@@ -36,8 +36,12 @@ public:
     // Drops the cache's references. Atlases still held by labels are rebuilt (emptied, with the purge
     // and reset events) and no longer cached, so the next request builds a new one.
     static void purgeAll();
+    // Lets go of the atlases that nothing but the cache holds; the next request builds a new one.
+    static void removeUnusedAtlases();
 
     static std::size_t getCachedAtlasCount();
+    // The bytes of the page textures of the cached atlases.
+    static std::size_t getCachedAtlasBytes();
 
     // The cache keys of the requests.
     static std::string keyForTTF(const TTFConfig& config);

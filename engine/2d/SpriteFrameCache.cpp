@@ -1,5 +1,6 @@
 #include "engine/2d/SpriteFrameCache.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/2d/SpriteFrame.h"
@@ -183,6 +184,30 @@ void SpriteFrameCache::removeUnusedSpriteFrames()
     for (const std::string& name : unused)
     {
         removeSpriteFrameByName(name);
+    }
+}
+
+void SpriteFrameCache::removeUnusedSpriteSheets()
+{
+    std::vector<std::string> unused;
+    for (const auto& [path, sheet] : _spriteSheets)
+    {
+        const bool used = std::any_of(sheet->frames.begin(), sheet->frames.end(),
+                                      [this](const std::string& name)
+                                      {
+                                          const SpriteFrame* frame = findFrame(name);
+                                          return frame != nullptr && frame->getReferenceCount() > 1;
+                                      });
+        if (!used)
+            unused.push_back(path);
+    }
+    for (const std::string& path : unused)
+    {
+        if (const auto found = _spriteSheets.find(path); found != _spriteSheets.end())
+            for (const std::string& name : found->second->frames)
+                if (SpriteFrame* frame = findFrame(name); frame != nullptr && frame->getTexture() != nullptr)
+                    frame->getTexture()->removeCapInsets(frame);
+        removeSpriteSheet(path);
     }
 }
 

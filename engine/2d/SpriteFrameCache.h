@@ -103,6 +103,9 @@ public:
     bool removeSpriteSheet(std::string_view sheetPath);
     // Removes the frames only the cache holds, with the cap insets their textures keep for them.
     void removeUnusedSpriteFrames();
+    // Removes every sheet none of whose frames anything but the cache holds, with its frames and their
+    // cap insets; a sheet of which one frame is shown keeps all its frames, for lookups by name later.
+    void removeUnusedSpriteSheets();
 
     // Stores nine-patch cap insets of a frame on its texture.
     void addSpriteFrameCapInset(SpriteFrame* frame, const Rect& capInsets, Texture2D* texture);

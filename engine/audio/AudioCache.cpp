@@ -62,6 +62,23 @@ AudioCache::~AudioCache()
     }
 }
 
+std::uint64_t AudioCache::getBufferBytes() const
+{
+    if (getState() != State::READY)
+        return 0;
+    if (isStreamed())
+    {
+        std::uint64_t bytes = 0;
+        for (const std::vector<char>& block : _queueBuffers)
+            bytes += block.size();
+        return bytes;
+    }
+    const std::uint64_t frameBytes = _format == AL_FORMAT_STEREO16                                 ? 4
+                                     : _format == AL_FORMAT_MONO16 || _format == AL_FORMAT_STEREO8 ? 2
+                                                                                                   : 1;
+    return _totalFrames * frameBytes;
+}
+
 void AudioCache::readDataTask(unsigned int selfId)
 {
     (void)selfId;

@@ -75,6 +75,9 @@ public:
     // Not 0 only for a streamed file: frames in each of its blocks.
     std::uint32_t getQueueBufferFrames() const { return _queueBufferFrames; }
     bool isStreamed() const { return _queueBufferFrames != 0; }
+    // The decoded sound the cache holds once READY: its queue blocks when streamed, else the whole
+    // sound in its buffer; 0 before.
+    std::uint64_t getBufferBytes() const;
     const std::vector<char>& getQueueBuffer(int index) const
     {
         return _queueBuffers[static_cast<std::size_t>(index)];

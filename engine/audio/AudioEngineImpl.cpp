@@ -275,6 +275,14 @@ std::size_t AudioEngineImpl::getPlayerCount() const
     return _audioPlayers.size();
 }
 
+std::uint64_t AudioEngineImpl::getCachedBytes() const
+{
+    std::uint64_t bytes = 0;
+    for (const auto& entry : _audioCaches)
+        bytes += entry.second->getBufferBytes();
+    return bytes;
+}
+
 std::size_t AudioEngineImpl::getFreeSourceCount() const
 {
     return _unusedSourcesPool.size();

@@ -83,6 +83,8 @@ public:
     // The player of an instance, null when there is none; borrowed, valid while the instance lives.
     AudioPlayer* getPlayer(int audioID) const;
     std::size_t getCacheCount() const { return _audioCaches.size(); }
+    // The decoded sound every cache holds (AudioCache::getBufferBytes).
+    std::uint64_t getCachedBytes() const;
 
 private:
     friend class AudioEngineSessionHandler;

@@ -51,6 +51,8 @@ namespace
 constexpr bool kPngPremultiply = true;
 
 std::atomic<int> s_maxSideOverride{0};
+// The decoded pixels of every image alive.
+std::atomic<long long> s_livePixelBytes{0};
 
 bool startsWith(const unsigned char* data, long long length, const char* magic, std::size_t count,
                 long long needed)
@@ -161,7 +163,23 @@ unsigned pkm_etc2_get_format(const unsigned char* header)
 
 Image::Image() = default;
 
-Image::~Image() = default;
+Image::~Image()
+{
+    s_livePixelBytes -= pixelBytes();
+}
+
+long long Image::livePixelBytes()
+{
+    return s_livePixelBytes.load();
+}
+
+long long Image::pixelBytes() const
+{
+    long long bytes = _storage.getSize();
+    for (const Data& level : _levelStorage)
+        bytes += level.getSize();
+    return bytes;
+}
 
 Image::InputScope::InputScope(Image& image, unsigned char* data, long long length, bool responsible)
     : _image(image), _taken(responsible && data != nullptr && image._input.getBytes() != data)
@@ -178,6 +196,7 @@ Image::InputScope::~InputScope()
 
 void Image::resetPixels()
 {
+    s_livePixelBytes -= pixelBytes();
     _storage.clear();
     _levelStorage.clear();
     _data = nullptr;
@@ -190,7 +209,9 @@ void Image::resetPixels()
 
 void Image::takeData(Data storage, long long offset)
 {
+    s_livePixelBytes -= pixelBytes();
     _storage = std::move(storage);
+    s_livePixelBytes += pixelBytes();
     _data = _storage.getBytes();
     _dataLen = _storage.getSize();
     _offset = offset;
@@ -209,7 +230,9 @@ bool Image::allocateData(long long length, bool zeroed)
 
 void Image::takeLevels(std::vector<Data> levels)
 {
+    s_livePixelBytes -= pixelBytes();
     _levelStorage = std::move(levels);
+    s_livePixelBytes += pixelBytes();
     _numberOfMipmaps = static_cast<int>(std::min<std::size_t>(_levelStorage.size(), kMaxMipmaps));
     for (int i = 0; i < _numberOfMipmaps; ++i)
     {

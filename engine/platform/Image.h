@@ -78,6 +78,8 @@ public:
     // process-wide cap when one is set (0 clears it).
     static void setMaxImageSideOverride(int side);
     static int maxImageSide();
+    // The bytes of decoded pixels (data blocks and unpacked levels) every image alive holds.
+    static long long livePixelBytes();
 
     unsigned char* getData() const { return _data; }
     long long getDataLen() const { return _dataLen; }
@@ -138,6 +140,8 @@ private:
     bool retainPayload(unsigned char* data, long long length, long long headerSize, bool responsible);
     // Frees what an earlier, failed attempt left in the image.
     void resetPixels();
+    // The bytes of the data block and the unpacked levels.
+    long long pixelBytes() const;
     // Makes `storage` the image's data, starting at `offset`.
     void takeData(Data storage, long long offset = 0);
     // A new data block of `length` bytes (zero-filled when asked); false when it cannot be allocated.

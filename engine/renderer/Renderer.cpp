@@ -208,6 +208,15 @@ backend::Buffer* Renderer::slottedVertexBuffer()
     return _slottedVertexBufferPool[_bufferPairIndex].get();
 }
 
+std::size_t Renderer::getBufferPoolBytes() const
+{
+    std::size_t bytes = 0;
+    for (const auto* pool : {&_vertexBufferPool, &_indexBufferPool, &_slottedVertexBufferPool})
+        for (const RefPtr<backend::Buffer>& buffer : *pool)
+            bytes += buffer->getSize();
+    return bytes;
+}
+
 bool Renderer::nextBufferPair()
 {
     if (_bufferPairIndex + 1 >= _vertexBufferPool.size() && !createBufferPair())

@@ -118,6 +118,8 @@ public:
     void addDrawnVertices(std::uint64_t count) { _drawnVertices += count; }
     // Draw calls and vertices (indices for indexed draws) since the last reset.
     std::uint64_t getDrawnBatches() const { return _drawnBatches; }
+    // The bytes of the vertex and index buffers the renderer keeps for the frames to come.
+    std::size_t getBufferPoolBytes() const;
     std::uint64_t getDrawnVertices() const { return _drawnVertices; }
     // Sprite quads drawn over the box their texels show only, their clear margins left out, since the
     // last reset.

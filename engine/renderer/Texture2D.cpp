@@ -89,6 +89,12 @@ unsigned int Texture2D::getBitsPerPixel() const
     return backend::getPixelFormatInfo(_pixelFormat).bitsPerPixel;
 }
 
+std::size_t Texture2D::getByteSize() const
+{
+    return static_cast<std::size_t>(getBitsPerPixel()) * static_cast<std::size_t>(_pixelWidth) *
+           static_cast<std::size_t>(_pixelHeight) / 8;
+}
+
 // ---- Uploads --------------------------------------------------------------------------------------------
 
 bool Texture2D::initWithData(const void* data, std::size_t dataLength, backend::PixelFormat pixelFormat,

@@ -55,6 +55,8 @@ public:
     backend::Texture2DBackend* getBackendTexture() const { return _texture.get(); }
     backend::PixelFormat getPixelFormat() const { return _pixelFormat; }
     unsigned int getBitsPerPixel() const;
+    // The bytes of level 0 at its pixel size and format.
+    std::size_t getByteSize() const;
     // The largest texture coordinates of the content (1 once level 0 was uploaded).
     float getMaxS() const { return _maxS; }
     float getMaxT() const { return _maxT; }

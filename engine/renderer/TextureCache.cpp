@@ -356,6 +356,14 @@ std::string TextureCache::getTextureKey(const Texture2D* texture) const
     return std::string();
 }
 
+std::size_t TextureCache::getTotalBytes() const
+{
+    std::size_t bytes = 0;
+    for (const auto& entry : _textures)
+        bytes += entry.second->getByteSize();
+    return bytes;
+}
+
 std::string TextureCache::getDebugInfo() const
 {
     std::string info;

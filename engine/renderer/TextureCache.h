@@ -87,6 +87,8 @@ public:
     // The key the texture is cached under, or an empty string.
     std::string getTextureKey(const Texture2D* texture) const;
     std::size_t getTextureCount() const { return _textures.size(); }
+    // The bytes of level 0 of every cached texture, as getDebugInfo adds them up.
+    std::size_t getTotalBytes() const;
 
     // Ends the loader thread once it has decoded what is queued and waits for it. A later asynchronous
     // request starts a new one.

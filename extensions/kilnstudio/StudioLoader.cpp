@@ -226,6 +226,14 @@ void StudioLoader::purgeDocuments()
     getInstance()->_documents.clear();
 }
 
+std::size_t StudioLoader::documentBytes()
+{
+    std::size_t bytes = 0;
+    for (const auto& entry : getInstance()->_documents)
+        bytes += static_cast<std::size_t>(entry.second->getSize());
+    return bytes;
+}
+
 Node* StudioLoader::buildDocument(const std::uint8_t* bytes, std::size_t size, const NodeCallback& callback,
                                   std::string_view fileName, bool checkVersion)
 {

@@ -72,6 +72,8 @@ public:
     [[nodiscard]] static std::shared_ptr<const Data> documentData(std::string_view fileName);
     // Lets go of the kept layout files: the next load of each reads its file again.
     static void purgeDocuments();
+    // The bytes of the kept layout files.
+    static std::size_t documentBytes();
 
     // ---- JSON layouts
     // ----------------------------------------------------------------------------------------

@@ -4,7 +4,8 @@ velmora_library(velmora_scene
   DEPS velmora_base qeth_system)
 
 # The engine-bound half: presentable nodes, dialogs and their presenter, the scene stack, the scene-level
-# back-action handlers, the activity indicator and the standard dialogs.
+# back-action handlers, the activity indicator, the standard dialogs and the release of what a screen left.
 velmora_library(velmora_scene_kiln
   SOURCES PresentableNode.cpp Presenter.cpp Stack.cpp BackActionHandlers.cpp ActivityIndicator.cpp Dialogs.cpp
+    ScreenMemory.cpp
   DEPS velmora_scene velmora_kiln qeth_kiln qeth_kilnstudio qeth_utils kiln_ui kiln_2d kiln_director)

@@ -378,9 +378,11 @@ GLContext* GLContext::create(const std::shared_ptr<Window>& window)
         }
     }
     // Memory the driver frees every frame stays with the process instead of being handed back to the
-    // kernel and faulted in again on the next frame.
+    // kernel and faulted in again on the next frame. Blocks of a megabyte or more (textures, decoded
+    // images, drawables, read-backs) get mappings of their own, which go back to the kernel when they are
+    // freed instead of leaving holes in the heap.
     mallopt(M_TRIM_THRESHOLD, 512 * 1024 * 1024);
-    mallopt(M_MMAP_THRESHOLD, 64 * 1024 * 1024);
+    mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
     context->setUp();
     s_instance = std::move(context);
     return s_instance.get();
@@ -536,6 +538,7 @@ public:
             const GLint swizzle[] = {GL_ZERO, GL_ZERO, GL_ZERO, GL_RED};
             glTextureParameteriv(_name, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
         }
+        setStorageBytes(levelBytes(0, _levelsLater ? 0 : descriptor.mipmapLevelCount - 1));
     }
     // The window's back buffer: no texture of its own.
     struct WindowSurface
@@ -584,6 +587,7 @@ public:
             return;
         _levelsLater = false;
         allocateLevels(1, mipmapLevelCount() - 1);
+        setStorageBytes(levelBytes(0, mipmapLevelCount() - 1));
         glTextureParameteri(_name, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(mipmapLevelCount() - 1));
     }
 

@@ -172,9 +172,43 @@ TextureDescriptor TextureDescriptor::textureCubeDescriptor(PixelFormat format, s
     return descriptor;
 }
 
+namespace
+{
+std::atomic<std::size_t> s_liveStorageBytes{0};
+}
+
 Texture::Texture(const TextureDescriptor& descriptor, bool framebufferOnly)
     : _descriptor(descriptor), _id(nextObjectId()), _framebufferOnly(framebufferOnly)
 {
+}
+
+Texture::~Texture()
+{
+    s_liveStorageBytes -= _storageBytes;
+}
+
+void Texture::setStorageBytes(std::size_t bytes)
+{
+    s_liveStorageBytes += bytes;
+    s_liveStorageBytes -= _storageBytes;
+    _storageBytes = bytes;
+}
+
+std::size_t Texture::liveStorageBytes()
+{
+    return s_liveStorageBytes.load();
+}
+
+std::size_t Texture::levelBytes(std::size_t first, std::size_t last) const
+{
+    const PixelFormatLayout layout = pixelFormatLayout(pixelFormat());
+    const auto blockHeight = static_cast<std::size_t>(layout.blockHeight);
+    const std::size_t slices = textureType() == TextureType::TypeCube ? 6 : 1;
+    std::size_t bytes = 0;
+    for (std::size_t level = first; level <= last && level < mipmapLevelCount(); ++level)
+        bytes += bytesPerRow(pixelFormat(), widthOfLevel(level)) *
+                 ((heightOfLevel(level) + blockHeight - 1) / blockHeight) * slices;
+    return bytes;
 }
 
 std::size_t Texture::widthOfLevel(std::size_t level) const

@@ -382,7 +382,7 @@ struct TextureDescriptor
 class Texture
 {
 public:
-    virtual ~Texture() = default;
+    virtual ~Texture();
     std::uint64_t id() const { return _id; }
     TextureType textureType() const { return _descriptor.textureType; }
     PixelFormat pixelFormat() const { return _descriptor.pixelFormat; }
@@ -417,9 +417,16 @@ public:
     void contentsChanged() { ++_contentVersion; }
     // The layer this texture is a drawable of; null for every other texture.
     const MetalLayer* drawableLayer() const { return _drawableLayer; }
+    // The bytes of the levels the device gave storage, this texture's and those of every texture alive.
+    std::size_t storageBytes() const { return _storageBytes; }
+    static std::size_t liveStorageBytes();
+    // The bytes of levels first to last (of every slice) at this texture's size and format.
+    std::size_t levelBytes(std::size_t first, std::size_t last) const;
 
 protected:
     Texture(const TextureDescriptor& descriptor, bool framebufferOnly);
+    // Destroyed textures take their storage off the live total.
+    void setStorageBytes(std::size_t bytes);
     virtual void write(const Region& region, std::size_t level, std::size_t slice, const void* bytes,
                        std::size_t bytesPerRow) = 0;
     virtual void read(void* bytes, std::size_t bytesPerRow, const Region& region, std::size_t level) = 0;
@@ -432,6 +439,7 @@ private:
     bool _framebufferOnly;
     std::uint64_t _contentVersion = 0;
     const MetalLayer* _drawableLayer = nullptr;
+    std::size_t _storageBytes = 0;
 };
 
 struct SamplerDescriptor

@@ -323,6 +323,24 @@ TEST_F(FontAtlasTest, PurgeRebuildsHeldAtlasesAndForgetsTheRest)
     EXPECT_EQ(fresh->getReferenceCount(), 1u);
 }
 
+TEST_F(FontAtlasTest, RemovingUnusedAtlasesKeepsHeldOnesAsTheyAre)
+{
+    FontAtlas* held = FontAtlasCache::getAtlasForTTF(TTFConfig(GameFonts::roboto, 20.f));
+    ASSERT_NE(held, nullptr);
+    ASSERT_NE(FontAtlasCache::getAtlasForTTF(TTFConfig(GameFonts::roboto, 30.f)), nullptr);
+    held->retain();
+    held->prepareLetters(U"abc");
+    const std::size_t letters = held->getLetterDefinitions().size();
+    ASSERT_GT(letters, 0u);
+    FontAtlasCache::removeUnusedAtlases();
+    EXPECT_EQ(FontAtlasCache::getCachedAtlasCount(), 1u);
+    EXPECT_EQ(FontAtlasCache::getAtlasForTTF(TTFConfig(GameFonts::roboto, 20.f)), held);
+    EXPECT_EQ(held->getLetterDefinitions().size(), letters) << "a held atlas is not rebuilt";
+    EXPECT_TRUE(FontAtlasCache::releaseAtlas(held));
+    FontAtlasCache::removeUnusedAtlases();
+    EXPECT_EQ(FontAtlasCache::getCachedAtlasCount(), 0u);
+}
+
 } // namespace
 } // namespace kiln
 

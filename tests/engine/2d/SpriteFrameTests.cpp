@@ -331,6 +331,25 @@ TEST_F(SpriteFrameCacheTest, UnusedFramesGoAndUsedOnesStay)
     EXPECT_EQ(shown->getReferenceCount(), 2u);
 }
 
+TEST_F(SpriteFrameCacheTest, UnusedSheetsGoWholeAndASheetWithAShownFrameStaysWhole)
+{
+    auto used = sheetAt("used.plist");
+    RefPtr<SpriteFrame> shown(SpriteFrame::create(texture, Rect(0, 0, 1, 1)));
+    cache->insertFrame(used, "shown", shown);
+    cache->insertFrame(used, "later", SpriteFrame::create(texture, Rect(0, 0, 2, 2)));
+    auto unused = sheetAt("unused.plist");
+    SpriteFrame* inset = SpriteFrame::create(texture, Rect(0, 0, 3, 3));
+    cache->insertFrame(unused, "inset", inset);
+    texture->setCapInsets(inset, Rect(1, 1, 1, 1));
+    drain();
+    cache->removeUnusedSpriteSheets();
+    EXPECT_EQ(cache->getSpriteFrameByName("shown"), shown.get());
+    EXPECT_NE(cache->getSpriteFrameByName("later"), nullptr) << "its sheet has a frame in use";
+    EXPECT_EQ(cache->getSpriteFrameByName("inset"), nullptr);
+    EXPECT_FALSE(cache->removeSpriteFramesFromFile("unused.plist")) << "the sheet record went too";
+    EXPECT_EQ(texture->getCapInsets(inset), texture->getCapInsets(nullptr)) << "its insets went with it";
+}
+
 TEST_F(SpriteFrameCacheTest, LoadersRegisterOncePerFormat)
 {
     class CountingLoader : public PlistSpriteSheetLoader

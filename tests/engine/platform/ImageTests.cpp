@@ -1,6 +1,7 @@
 #include "ImageTestSupport.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/RefPtr.h"
 #include "engine/platform/ImageTGA.h"
 
 #include <gmock/gmock.h>
@@ -361,6 +362,32 @@ TEST_F(ImageDecodeTest, FromFilesByPath)
     Image missing;
     EXPECT_FALSE(missing.initWithFullPath(path + ".missing"));
     EXPECT_EQ(missing.getFilePath(), path + ".missing");
+}
+
+// The decoded pixels alive are counted once per image: a second decode into the same image replaces its
+// count, a refused one leaves none, and an image that goes takes its count with it.
+TEST_F(ImageDecodeTest, LivePixelBytesFollowTheImagesAlive)
+{
+    const long long before = Image::livePixelBytes();
+    const std::string folder = std::string(VELMORA_FIXTURES_DIR) + "/images/";
+    const Bytes raw(3 * 1 * 4, 7);
+    {
+        Image decoded;
+        ASSERT_TRUE(decoded.initWithImageFile(folder + "rgba_2x2.png"));
+        EXPECT_EQ(Image::livePixelBytes() - before, 2 * 2 * 4);
+        ASSERT_TRUE(decoded.initWithRawData(raw.data(), 12, 3, 1, 8));
+        EXPECT_EQ(Image::livePixelBytes() - before, 3 * 1 * 4) << "the second decode replaced the first";
+        auto other = RefPtr<Image>::adopt(new Image());
+        ASSERT_TRUE(other->initWithImageFile(folder + "rgba_2x2.png"));
+        EXPECT_EQ(Image::livePixelBytes() - before, 3 * 1 * 4 + 2 * 2 * 4);
+        other = nullptr;
+        EXPECT_EQ(Image::livePixelBytes() - before, 3 * 1 * 4);
+        ScopedLogCapture quiet;
+        Image refused;
+        EXPECT_FALSE(refused.initWithImageData(const_cast<unsigned char*>(raw.data()), 12, false));
+        EXPECT_EQ(Image::livePixelBytes() - before, 3 * 1 * 4);
+    }
+    EXPECT_EQ(Image::livePixelBytes(), before);
 }
 
 TEST(ImagePixels, PremultiplyAndRawData)

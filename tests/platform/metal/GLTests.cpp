@@ -388,6 +388,35 @@ TEST_F(GLTest, AMipmappedTextureKeepsItsLevelsWhereverTheyAreWrittenMadeAndSampl
     EXPECT_EQ(read(other), texels);
 }
 
+// What the device gave storage: level 0 of a chain until a level past it is used, then the whole chain;
+// blocks of a compressed format; and the live total loses a texture's share when it goes.
+TEST_F(GLTest, TexturesCountTheStorageTheirLevelsWereGiven)
+{
+    const std::size_t before = Texture::liveStorageBytes();
+    auto plain =
+        s_device->newTexture(TextureDescriptor::texture2DDescriptor(PixelFormat::RGBA8Unorm, 4, 4, false));
+    auto chain =
+        s_device->newTexture(TextureDescriptor::texture2DDescriptor(PixelFormat::RGBA8Unorm, 4, 4, true));
+    auto blocks =
+        s_device->newTexture(TextureDescriptor::texture2DDescriptor(PixelFormat::ETC2_RGB8, 8, 8, false));
+    ASSERT_TRUE(plain && chain && blocks);
+    EXPECT_EQ(plain->storageBytes(), 4u * 4 * 4);
+    EXPECT_EQ(chain->storageBytes(), 4u * 4 * 4) << "levels past 0 have no storage yet";
+    EXPECT_EQ(blocks->storageBytes(), 2u * 2 * 8) << "2 x 2 blocks of 8 bytes";
+    EXPECT_EQ(Texture::liveStorageBytes() - before, 64u + 64u + 32u);
+
+    const std::vector<std::uint8_t> red(2 * 2 * 4, 255);
+    ASSERT_TRUE(chain->replaceRegion({0, 0, 2, 2}, 1, red.data(), 8));
+    EXPECT_EQ(chain->storageBytes(), 64u + 16u + 4u) << "the whole chain once level 1 was written";
+    EXPECT_EQ(Texture::liveStorageBytes() - before, 64u + 84u + 32u);
+
+    chain.reset();
+    blocks.reset();
+    EXPECT_EQ(Texture::liveStorageBytes() - before, 64u);
+    plain.reset();
+    EXPECT_EQ(Texture::liveStorageBytes(), before);
+}
+
 TEST_F(GLTest, DepthAndStencilClearsHoldForLaterPassesThatLoadThem)
 {
     const auto color = target(8, 8);
