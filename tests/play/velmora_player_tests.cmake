@@ -6,6 +6,10 @@
 # checker cannot attribute.
 # The visits' own units are the tests' code: compiled as velmora_tests compiles its units (-O0, not
 # instrumented), while the program they play keeps the sanitizers.
+# A visit takes seconds where a unit test takes a tenth of one: with this cost a fresh build's ctest, which
+# has no times of earlier runs, starts the visits first and fills the cores with the unit tests after them.
+set(velmora_play_cost 60)
+
 function(velmora_play_harness binary)
   target_compile_options(${binary} PRIVATE ${VELMORA_HARNESS_OPTIONS})
   set_target_properties(${binary} PROPERTIES VELMORA_HARNESS_UNINSTRUMENTED ON)
@@ -19,7 +23,7 @@ if(VELMORA_TESTS)
   add_dependencies(velmora_player_tests velmora_resources)
   velmora_record_links(velmora_player_tests velmora_player)
   gtest_discover_tests(velmora_player_tests DISCOVERY_MODE PRE_TEST
-    PROPERTIES LABELS play ENVIRONMENT "TZ=UTC" ENVIRONMENT_MODIFICATION "${VELMORA_TEST_SANITIZER_OPTIONS}")
+    PROPERTIES LABELS play COST ${velmora_play_cost} ENVIRONMENT "TZ=UTC" ENVIRONMENT_MODIFICATION "${VELMORA_TEST_SANITIZER_OPTIONS}")
   # A process opens one window: in it the tests that need a second program or none are left out.
   gtest_discover_tests(velmora_player_tests DISCOVERY_MODE PRE_TEST TEST_PREFIX "window."
     TEST_FILTER "-PlayerTest.TheFirstVisitsSessionWritesTheLaunchAndStartScreens:PlayerTest.TheSessionStopsAtAScreenThatNeverComes:PlayerTest.WhatCannotBeTouchedOrIsNotShownIsLoggedAndRefused"
@@ -43,7 +47,7 @@ if(VELMORA_TESTS)
   add_dependencies(velmora_screen_check_tests velmora_resources)
   velmora_record_links(velmora_screen_check_tests velmora_player qeth_kiln)
   gtest_discover_tests(velmora_screen_check_tests DISCOVERY_MODE PRE_TEST
-    PROPERTIES LABELS play ENVIRONMENT "TZ=UTC" ENVIRONMENT_MODIFICATION "${VELMORA_TEST_SANITIZER_OPTIONS}")
+    PROPERTIES LABELS play COST ${velmora_play_cost} ENVIRONMENT "TZ=UTC" ENVIRONMENT_MODIFICATION "${VELMORA_TEST_SANITIZER_OPTIONS}")
 endif()
 
 # The same visits at scale 1 as well (names "1x.", label `play`), their pictures in <build>/screens/1x: the
@@ -51,7 +55,7 @@ endif()
 # property holding a list, so their environment comes from a file that ctest runs after the discovery.
 function(velmora_play_at_scale_one binary)
   gtest_discover_tests(${binary} DISCOVERY_MODE PRE_TEST TEST_PREFIX "1x." TEST_LIST ${binary}_1x_TESTS
-    PROPERTIES LABELS play ENVIRONMENT_MODIFICATION "${VELMORA_TEST_SANITIZER_OPTIONS}")
+    PROPERTIES LABELS play COST ${velmora_play_cost} ENVIRONMENT_MODIFICATION "${VELMORA_TEST_SANITIZER_OPTIONS}")
   set(environment ${CMAKE_CURRENT_BINARY_DIR}/${binary}_1x_environment.cmake)
   file(WRITE ${environment} "foreach(test IN LISTS ${binary}_1x_TESTS)\n"
     [=[  set_tests_properties("${test}" PROPERTIES ENVIRONMENT "TZ=UTC;VELMORA_PLAY_SCALE=1")]=] "\nendforeach()\n")
@@ -83,7 +87,7 @@ if(VELMORA_TESTS AND TARGET velmora_game_screens)
     velmora_record_links(${binary} velmora_player velmora_game_screens)
   endforeach()
   gtest_discover_tests(velmora_game_play_tests DISCOVERY_MODE PRE_TEST
-    PROPERTIES LABELS play ENVIRONMENT "TZ=UTC" ENVIRONMENT_MODIFICATION "${VELMORA_TEST_SANITIZER_OPTIONS}")
+    PROPERTIES LABELS play COST ${velmora_play_cost} ENVIRONMENT "TZ=UTC" ENVIRONMENT_MODIFICATION "${VELMORA_TEST_SANITIZER_OPTIONS}")
   velmora_play_at_scale_one(velmora_game_play_tests)
   gtest_discover_tests(velmora_game_play_tests DISCOVERY_MODE PRE_TEST TEST_PREFIX "window."
     PROPERTIES LABELS window ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0"
@@ -103,7 +107,7 @@ function(velmora_game_visits binary source)
   add_dependencies(${binary} velmora_resources)
   velmora_record_links(${binary} velmora_player velmora_game_screens)
   gtest_discover_tests(${binary} DISCOVERY_MODE PRE_TEST
-    PROPERTIES LABELS play ENVIRONMENT "TZ=UTC" ENVIRONMENT_MODIFICATION "${VELMORA_TEST_SANITIZER_OPTIONS}")
+    PROPERTIES LABELS play COST ${velmora_play_cost} ENVIRONMENT "TZ=UTC" ENVIRONMENT_MODIFICATION "${VELMORA_TEST_SANITIZER_OPTIONS}")
   if(NOT "SCALES" IN_LIST ARGN)
     velmora_play_at_scale_one(${binary})
   endif()
