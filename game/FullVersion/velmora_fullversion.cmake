@@ -7,7 +7,7 @@
 # pointer's day count; the premium price of an item; the finance
 # features' records; the alerts, in-game notifications and mail of a play-through.
 velmora_library(velmora_fullversion
-  SOURCES GameState.cpp GameFactory.cpp InvestitionContext.cpp CharactersContext.cpp BequestCounter.cpp
+  SOURCES Install.h GameState.cpp GameFactory.cpp InvestitionContext.cpp CharactersContext.cpp BequestCounter.cpp
     BestGameCheker.cpp GamePreviewComposer.cpp ExpensesAnalyzer.cpp PortraitValue.cpp MusicTheme.cpp Music.cpp TurnSound.cpp
     EducationSound.cpp GameSoundContext.cpp TransferRejection.cpp PurchasePerforming.cpp LoopGameover.cpp
     SoundSettings.cpp AudioAdsPerformer.cpp PurchasePostponer.cpp BuffManager.cpp BuffedBalance.cpp
