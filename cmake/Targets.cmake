@@ -109,6 +109,9 @@ endfunction()
 # a pointer kept only there would be reported as a leak, so no leak can hide behind the setting. The option
 # is added to whatever ASAN_OPTIONS the caller has set.
 set(VELMORA_TEST_SANITIZER_OPTIONS "ASAN_OPTIONS=path_list_append:intercept_tls_get_addr=0")
+# A test program's tests are listed when it is linked, beside the rest of the build, not one program after
+# another when ctest starts; a loaded machine may take its time.
+set(VELMORA_TEST_DISCOVERY DISCOVERY_MODE POST_BUILD DISCOVERY_TIMEOUT 120)
 # A fresh build's ctest knows no times of earlier runs: it starts the tests with a cost first, the highest
 # first, and the rest in their order. Tests that take seconds get this one (the scripted visits more), so
 # that none of them starts last and ends the run alone.
@@ -142,7 +145,7 @@ function(velmora_tests name)
   if(ARG_LONG)
     set(cost ${VELMORA_LONG_TEST_COST})
   endif()
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST ${filter}
+  gtest_discover_tests(${name} ${VELMORA_TEST_DISCOVERY} ${filter}
     PROPERTIES LABELS unit COST ${cost} ENVIRONMENT "TZ=UTC" ENVIRONMENT_MODIFICATION "${VELMORA_TEST_SANITIZER_OPTIONS}")
   velmora_record_links(${name} ${ARG_DEPS})
 endfunction()

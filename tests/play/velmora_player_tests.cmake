@@ -23,10 +23,10 @@ if(VELMORA_TESTS)
   target_compile_definitions(velmora_player_tests PRIVATE VELMORA_BUNDLE_DIR="${CMAKE_BINARY_DIR}/Resources")
   velmora_needs_bundle(velmora_player_tests)
   velmora_record_links(velmora_player_tests velmora_player)
-  gtest_discover_tests(velmora_player_tests DISCOVERY_MODE PRE_TEST
+  gtest_discover_tests(velmora_player_tests ${VELMORA_TEST_DISCOVERY}
     PROPERTIES LABELS play COST ${velmora_play_cost} ENVIRONMENT "TZ=UTC" ENVIRONMENT_MODIFICATION "${VELMORA_TEST_SANITIZER_OPTIONS}")
   # A process opens one window: in it the tests that need a second program or none are left out.
-  gtest_discover_tests(velmora_player_tests DISCOVERY_MODE PRE_TEST TEST_PREFIX "window."
+  gtest_discover_tests(velmora_player_tests ${VELMORA_TEST_DISCOVERY} TEST_PREFIX "window."
     TEST_FILTER "-PlayerTest.TheFirstVisitsSessionWritesTheLaunchAndStartScreens:PlayerTest.TheSessionStopsAtAScreenThatNeverComes:PlayerTest.WhatCannotBeTouchedOrIsNotShownIsLoggedAndRefused"
     PROPERTIES LABELS window COST ${velmora_play_cost} ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0"
     ENVIRONMENT_MODIFICATION "VELMORA_PLAY_IN_WINDOW=set:own")
@@ -47,7 +47,7 @@ if(VELMORA_TESTS)
   target_compile_definitions(velmora_screen_check_tests PRIVATE VELMORA_BUNDLE_DIR="${CMAKE_BINARY_DIR}/Resources")
   velmora_needs_bundle(velmora_screen_check_tests)
   velmora_record_links(velmora_screen_check_tests velmora_player qeth_kiln)
-  gtest_discover_tests(velmora_screen_check_tests DISCOVERY_MODE PRE_TEST
+  gtest_discover_tests(velmora_screen_check_tests ${VELMORA_TEST_DISCOVERY}
     PROPERTIES LABELS play COST ${velmora_play_cost} ENVIRONMENT "TZ=UTC" ENVIRONMENT_MODIFICATION "${VELMORA_TEST_SANITIZER_OPTIONS}")
 endif()
 
@@ -55,7 +55,7 @@ endif()
 # scale people play at, where fonts and boxes fall otherwise than at 3. gtest_discover_tests cannot pass a
 # property holding a list, so their environment comes from a file that ctest runs after the discovery.
 function(velmora_play_at_scale_one binary)
-  gtest_discover_tests(${binary} DISCOVERY_MODE PRE_TEST TEST_PREFIX "1x." TEST_LIST ${binary}_1x_TESTS
+  gtest_discover_tests(${binary} ${VELMORA_TEST_DISCOVERY} TEST_PREFIX "1x." TEST_LIST ${binary}_1x_TESTS
     PROPERTIES LABELS play COST ${velmora_play_cost} ENVIRONMENT_MODIFICATION "${VELMORA_TEST_SANITIZER_OPTIONS}")
   set(environment ${CMAKE_CURRENT_BINARY_DIR}/${binary}_1x_environment.cmake)
   file(WRITE ${environment} "foreach(test IN LISTS ${binary}_1x_TESTS)\n"
@@ -87,10 +87,10 @@ if(VELMORA_TESTS AND TARGET velmora_game_screens)
     velmora_needs_bundle(${binary})
     velmora_record_links(${binary} velmora_player velmora_game_screens)
   endforeach()
-  gtest_discover_tests(velmora_game_play_tests DISCOVERY_MODE PRE_TEST
+  gtest_discover_tests(velmora_game_play_tests ${VELMORA_TEST_DISCOVERY}
     PROPERTIES LABELS play COST ${velmora_play_cost} ENVIRONMENT "TZ=UTC" ENVIRONMENT_MODIFICATION "${VELMORA_TEST_SANITIZER_OPTIONS}")
   velmora_play_at_scale_one(velmora_game_play_tests)
-  gtest_discover_tests(velmora_game_play_tests DISCOVERY_MODE PRE_TEST TEST_PREFIX "window."
+  gtest_discover_tests(velmora_game_play_tests ${VELMORA_TEST_DISCOVERY} TEST_PREFIX "window."
     PROPERTIES LABELS window COST ${velmora_play_cost} ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0"
     ENVIRONMENT_MODIFICATION "VELMORA_PLAY_IN_WINDOW=set:own")
 endif()
@@ -107,13 +107,13 @@ function(velmora_game_visits binary source)
     VELMORA_SCREENS_DIR="${CMAKE_BINARY_DIR}/screens")
   velmora_needs_bundle(${binary})
   velmora_record_links(${binary} velmora_player velmora_game_screens)
-  gtest_discover_tests(${binary} DISCOVERY_MODE PRE_TEST
+  gtest_discover_tests(${binary} ${VELMORA_TEST_DISCOVERY}
     PROPERTIES LABELS play COST ${velmora_play_cost} ENVIRONMENT "TZ=UTC" ENVIRONMENT_MODIFICATION "${VELMORA_TEST_SANITIZER_OPTIONS}")
   if(NOT "SCALES" IN_LIST ARGN)
     velmora_play_at_scale_one(${binary})
   endif()
   if("WINDOW" IN_LIST ARGN)
-    gtest_discover_tests(${binary} DISCOVERY_MODE PRE_TEST TEST_PREFIX "window."
+    gtest_discover_tests(${binary} ${VELMORA_TEST_DISCOVERY} TEST_PREFIX "window."
       PROPERTIES LABELS window COST ${velmora_play_cost} ENVIRONMENT "TZ=UTC"
       ENVIRONMENT_MODIFICATION "VELMORA_PLAY_IN_WINDOW=set:own")
   endif()

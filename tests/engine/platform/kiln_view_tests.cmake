@@ -13,7 +13,7 @@ if(VELMORA_TESTS)
   target_link_libraries(kiln_view_window_tests PRIVATE velmora_flags kiln_startup kiln_view kiln_director platform_uikit
     platform_metal GTest::gtest_main)
   velmora_own_display(kiln_view_window_tests)
-  gtest_discover_tests(kiln_view_window_tests DISCOVERY_MODE PRE_TEST
+  gtest_discover_tests(kiln_view_window_tests ${VELMORA_TEST_DISCOVERY}
     PROPERTIES LABELS window
       ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0" ENVIRONMENT_MODIFICATION "VELMORA_OWN_DISPLAY=set:1")
   velmora_record_links(kiln_view_window_tests kiln_startup kiln_view kiln_director platform_uikit platform_metal)

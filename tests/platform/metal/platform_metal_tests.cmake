@@ -7,7 +7,7 @@ if(VELMORA_TESTS)
   add_executable(platform_metal_window_tests ${CMAKE_CURRENT_LIST_DIR}/WindowTests.cpp)
   target_link_libraries(platform_metal_window_tests PRIVATE velmora_flags platform_metal GTest::gtest_main)
   velmora_own_display(platform_metal_window_tests)
-  gtest_discover_tests(platform_metal_window_tests DISCOVERY_MODE PRE_TEST
+  gtest_discover_tests(platform_metal_window_tests ${VELMORA_TEST_DISCOVERY}
     PROPERTIES LABELS window
       ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0" ENVIRONMENT_MODIFICATION "VELMORA_OWN_DISPLAY=set:1")
 endif()
