@@ -13,9 +13,12 @@ if(VELMORA_WERROR)
   target_compile_options(velmora_flags INTERFACE -Werror)
 endif()
 # clang's ignore list leaves one check out of one library function (see the file); g++ has no such list. The
-# older spelling of the flag is the one whose file ccache hashes, so an edit of the list rebuilds.
+# older spelling of the flag is the one whose file ccache hashes, so an edit of the list rebuilds. The path is
+# relative to the build folder, where the compiler runs, so the cache serves a clone in another folder.
+file(RELATIVE_PATH velmora_ignore_list_path ${CMAKE_BINARY_DIR}
+     ${CMAKE_SOURCE_DIR}/fuzz/support/SanitizerIgnoreList.txt)
 set(velmora_ignore_list
-    "$<$<CXX_COMPILER_ID:Clang>:-fsanitize-blacklist=${CMAKE_SOURCE_DIR}/fuzz/support/SanitizerIgnoreList.txt>")
+    "$<$<CXX_COMPILER_ID:Clang>:-fsanitize-blacklist=${velmora_ignore_list_path}>")
 if(VELMORA_SANITIZE)
   set(velmora_sanitizers -fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all)
   # The code under test is instrumented; the tests' and benchmarks' own units, mostly assertions, are not
