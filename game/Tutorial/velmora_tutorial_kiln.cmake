@@ -1,3 +1,8 @@
+# What the main and the triggered tutorials share of their model: the stages' finished flags, the record's
+# reading of them and the live progress with its handlers.
+velmora_library(velmora_tutorial SOURCES StageFlags.h StoredStages.cpp Progress.h
+  DEPS velmora_base velmora_storage kiln_core)
+
 # What the main and the triggered tutorials share on the screens: node handles that let go of a node that
 # is gone, and the lists frozen while a stage runs.
 velmora_library(velmora_tutorial_kiln SOURCES NodeHandle.h ListFreeze.cpp

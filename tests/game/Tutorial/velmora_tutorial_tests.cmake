@@ -1,0 +1,1 @@
+velmora_tests(velmora_tutorial_tests SOURCES SharedModelTests.cpp DEPS velmora_tutorial velmora_storage)
