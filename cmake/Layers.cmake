@@ -52,7 +52,7 @@ velmora_layer(app_window TARGETS velmora_window_app velmora_window velmora_hello
 velmora_layer(game_storage TARGETS velmora_storage velmora_utils ON framework kiln_platform)
 velmora_layer(game_model
   TARGETS velmora_model velmora_settings velmora_settings_context velmora_remote velmora_ads velmora_insurance
-    velmora_tutorialv3 velmora_triggertutorial velmora_application velmora_statistics
+    velmora_tutorial velmora_tutorialv3 velmora_triggertutorial velmora_application velmora_statistics
     velmora_gameoverscene velmora_loadgamescene velmora_gdpr_idfa
     velmora_testersdialog velmora_scene velmora_vibration velmora_notifications
     velmora_store velmora_offers velmora_ppass velmora_clothesscene

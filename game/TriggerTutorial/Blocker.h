@@ -1,39 +1,32 @@
 #pragma once
 
-#include "engine/ui/Widget.h"
 #include "game/Scene/BackAction.h"
-#include "game/TriggerTutorial/NodeHandle.h"
+#include "game/Tutorial/TouchBlocker.h"
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace Velmora::TriggerTutorial
 {
 
 // Swallows every touch on it while its touch handling is on, but hands a whole gesture that begins on
 // its target to the target, and reports a tap completed on the target.
-class Blocker : public kiln::ui::Widget
+class Blocker : public Tutorial::TouchBlocker
 {
 public:
     // Autoreleased; null when init fails.
     [[nodiscard]] static Blocker* create();
 
-    bool init() override;
     // A null target stops forwarding at once.
-    void InsertTarget(kiln::ui::Widget* target, std::function<void()> onTap);
-    kiln::ui::Widget* GetTarget() const { return target_.Get(); }
-
-    bool onTouchBegan(kiln::Touch* touch, kiln::Event* event) override;
-    void onTouchMoved(kiln::Touch* touch, kiln::Event* event) override;
-    void onTouchEnded(kiln::Touch* touch, kiln::Event* event) override;
-    void onTouchCancelled(kiln::Touch* touch, kiln::Event* event) override;
+    void InsertTarget(kiln::ui::Widget* target, std::function<void()> onTap)
+    {
+        SetTargetAndTap(target, std::move(onTap));
+    }
+    kiln::ui::Widget* GetTarget() const { return Target(); }
 
 private:
-    Blocker() = default;
-
-    NodeHandle<kiln::ui::Widget> target_;
-    bool forwarding_ = false;
-    std::function<void()> onTap_;
+    Blocker() : TouchBlocker({}) {}
 };
 
 // Swallows back actions while blocked; asked first by both back-action dispatchers it joins.

@@ -8,6 +8,7 @@
 #include "game/Scene/Presenter.h"
 #include "game/TriggerTutorial/Blocker.h"
 #include "game/TriggerTutorial/PointerAndShadow.h"
+#include "game/Tutorial/ScreenControls.h"
 
 #include <new>
 #include <utility>
@@ -89,25 +90,12 @@ bool Layer::AreBackActionsBlocked() const
 
 void Layer::ListFocusOn(int index, bool animated)
 {
-    auto* list = dynamic_cast<Kiln::List*>(QethGames::Kiln::FindNode(root_.Get(), "List"));
-    if (list == nullptr)
-        return;
-    if (animated)
-        list->ScrollToItemAnimated(index);
-    else
-        list->ScrollToItem(index);
+    Tutorial::FocusListRow(root_.Get(), index, animated);
 }
 
 void Layer::SetCloseBtnsEnabled(bool enabled)
 {
-    kiln::Node* root = root_.Get();
-    if (root == nullptr)
-        return;
-    std::vector<kiln::Node*> buttons;
-    Kiln::FindMarkedNodes(QethGames::Kiln::GetRoot(root), {"Tutorial", "BackButton"}, buttons);
-    for (kiln::Node* node : buttons)
-        if (auto* widget = dynamic_cast<kiln::ui::Widget*>(node))
-            widget->setEnabled(enabled);
+    Tutorial::SetBackButtonsEnabled(root_.Get(), enabled);
 }
 
 void Layer::DialogSceneStart()

@@ -6,6 +6,7 @@
 #include "framework/Kiln/AnimationComponent.h"
 #include "framework/Kiln/NodeUtils.h"
 #include "game/Kiln/Creation.h"
+#include "game/Tutorial/ScreenControls.h"
 
 #include <cmath>
 #include <new>
@@ -30,9 +31,7 @@ Pointer* Pointer::create()
 
 void Pointer::OnLoad()
 {
-    arrow_ = QethGames::Kiln::FindNode(this, "Pointer");
-    if (arrow_ != nullptr)
-        arrow_->setVisible(false);
+    arrow_ = Tutorial::HideArrowOf(this);
     shown_ = 0;
     target_ = nullptr;
 }
@@ -89,15 +88,7 @@ void Pointer::SetTarget(kiln::Node* target, PointerEdge edge)
     if (shown_ != 0)
         return;
     shown_ = 1;
-    const int tag = QethGames::Kiln::ActionTagOf(arrow_);
-    arrow_->stopActionByTag(tag);
-    arrow_->setVisible(true);
-    arrow_->setOpacity(0);
-    if (kiln::Action* fade = kiln::FadeIn::create(kFadeSeconds))
-    {
-        fade->setTag(tag);
-        arrow_->runAction(fade);
-    }
+    Tutorial::FadeArrowIn(*arrow_, kFadeSeconds);
 }
 
 void Pointer::Remove(bool animated)
@@ -106,21 +97,8 @@ void Pointer::Remove(bool animated)
         return;
     --shown_;
     target_ = nullptr;
-    if (arrow_ == nullptr)
-        return;
-    const int tag = QethGames::Kiln::ActionTagOf(arrow_);
-    arrow_->stopActionByTag(tag);
-    if (!animated)
-    {
-        arrow_->setVisible(false);
-        return;
-    }
-    if (kiln::Action* fade =
-            kiln::Sequence::create(kiln::FadeOut::create(kFadeSeconds), kiln::Hide::create()))
-    {
-        fade->setTag(tag);
-        arrow_->runAction(fade);
-    }
+    if (arrow_ != nullptr)
+        Tutorial::HideArrow(*arrow_, animated, kFadeSeconds);
 }
 
 void Pointer::update(float dt)

@@ -5,6 +5,7 @@
 #include "game/TriggerTutorial/LayerTypes.h"
 #include "game/TriggerTutorial/NodeHandle.h"
 #include "game/TriggerTutorial/Step.h"
+#include "game/Tutorial/DialogSceneCommands.h"
 
 #include <deque>
 #include <functional>
@@ -54,7 +55,7 @@ private:
 //
 // A wait whose target is missing, or goes away, never completes: after kGiveUpSeconds the script gives
 // touches and back actions back and stays where it is, leaving its stage unfinished.
-class Script
+class Script : public Tutorial::DialogSceneCommands<Script, Layer, MsgPosition, MessageType, MessageBtnStyle>
 {
 public:
     using Markers = std::vector<std::string>;
@@ -121,13 +122,6 @@ public:
     void SetCloseBtnWait(const std::function<void()>& action);
 
     // Commands on the dialog tutorial layer, finding their targets in the top dialog.
-    void DialogSceneStart();
-    void DialogSceneFinish();
-    void DialogSceneShowMessage(std::string text, MsgPosition position, MessageType type,
-                                MessageBtnStyle buttonStyle);
-    void DialogSceneHideMessage();
-    void DialogSceneHighlight(kiln::Node* node);
-    void DialogSceneClearHighlights();
     void ZDialogSceneHighlight(Markers markers);
     void ZDialogScenePoint(Markers markers, PointerEdge edge);
     void ZDialogSceneWait(Markers markers);
@@ -149,6 +143,8 @@ public:
     void RemoveStepHandler(IScriptStepHandler* handler) { stepHandlers_.Remove(handler); }
 
 private:
+    friend class Tutorial::DialogSceneCommands<Script, Layer, MsgPosition, MessageType, MessageBtnStyle>;
+
     Layer* GetTutorialLayer() const;
     NodeHandle<Layer> LayerHandle() const;
     // Appends a step that runs the body on the layer while it lives; nothing without a layer.

@@ -450,44 +450,6 @@ void Script::SetCloseBtnWait(const std::function<void()>& action)
 
 // ---- The dialog over the scene --------------------------------------------------------------------------
 
-void Script::DialogSceneStart()
-{
-    OnLayer([](Layer& l) { l.DialogSceneStart(); });
-}
-
-void Script::DialogSceneFinish()
-{
-    OnLayer([](Layer& l) { l.DialogSceneFinish(); });
-}
-
-void Script::DialogSceneShowMessage(std::string text, MsgPosition position, MessageType type,
-                                    MessageBtnStyle buttonStyle)
-{
-    OnLayer([text = std::move(text), position, type, buttonStyle](Layer& l)
-            { l.DialogSceneShowMessage(text, position, type, buttonStyle); });
-}
-
-void Script::DialogSceneHideMessage()
-{
-    OnLayer([](Layer& l) { l.DialogSceneHideMessage(); });
-}
-
-void Script::DialogSceneHighlight(kiln::Node* node)
-{
-    // A node gone before the step runs leaves the layer as it was; a null one lights nothing.
-    OnLayer(
-        [target = NodeHandle<kiln::Node>(node)](Layer& l)
-        {
-            if (!target.IsGone())
-                l.DialogSceneHighlight(target.Get());
-        });
-}
-
-void Script::DialogSceneClearHighlights()
-{
-    OnLayer([](Layer& l) { l.DialogSceneClearHighlights(); });
-}
-
 void Script::ZDialogSceneHighlight(Markers markers)
 {
     OnLayer([markers = std::move(markers)](Layer& l) { l.ZDialogSceneHighlight(markers); });

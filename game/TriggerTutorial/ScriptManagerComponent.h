@@ -1,48 +1,40 @@
 #pragma once
 
-#include "framework/Kiln/Component.h"
 #include "game/TriggerTutorial/Script.h"
 #include "game/TriggerTutorial/ScriptManager.h"
+#include "game/Tutorial/ScriptComponent.h"
 
 #include <memory>
-#include <string_view>
 
 namespace Velmora::TriggerTutorial
 {
 
 // Owns the script of one tutorial layer and plays it every frame; takes a new one from the manager when
-// told, once the current one has run out.
-class ScriptManagerComponent : public QethGames::Kiln::Component<ScriptManagerComponent>,
-                               public IScriptHandler,
-                               public IScriptStepHandler
+// told, once the current one has run out, and at once on a reset (also from inside the script's tick).
+class ScriptManagerComponent
+    : public Tutorial::ScriptComponent<ScriptManagerComponent, ScriptManager, Script>,
+      public IScriptHandler,
+      public IScriptStepHandler
 {
 public:
-    // Autoreleased; null when allocation or init fails.
-    [[nodiscard]] static ScriptManagerComponent* Create(std::shared_ptr<ScriptManager> manager);
-    // The component of the first descendant of root with the name, or null.
-    static ScriptManagerComponent* Find(kiln::Node* root, std::string_view name);
-
     ~ScriptManagerComponent() override;
 
-    void update(float dt) override;
     void ContinueManualStep();
-    void ReplaceScript();
+    void ReplaceScript() { SwapScript(); }
 
-    void OnScriptChanged() override { pending_ = true; }
-    void OnScriptReset() override;
+    void OnScriptChanged() override { RequestSwitch(); }
+    void OnScriptReset() override { ReplaceScript(); }
     void OnManualContinue() override { ContinueManualStep(); }
     void OnManualStep() override {}
 
-    Script* GetScript() const { return script_.get(); }
-    bool IsPending() const { return pending_; }
+    bool IsPending() const { return IsSwitchRequested(); }
 
 private:
-    explicit ScriptManagerComponent(std::shared_ptr<ScriptManager> manager);
-    void DropScript();
+    friend class Tutorial::ScriptComponent<ScriptManagerComponent, ScriptManager, Script>;
 
-    std::shared_ptr<ScriptManager> manager_;
-    std::unique_ptr<Script> script_;
-    bool pending_ = false;
+    explicit ScriptManagerComponent(std::shared_ptr<ScriptManager> manager);
+    static void Listen(Script& script, ScriptManagerComponent* self) { script.AddStepHandler(self, 0); }
+    static void Unlisten(Script& script, ScriptManagerComponent* self) { script.RemoveStepHandler(self); }
 };
 
 } // namespace Velmora::TriggerTutorial

@@ -4,6 +4,7 @@
 #include "game/Kiln/Marker.h"
 #include "game/Scene/Stack.h"
 #include "game/TriggerTutorial/Components.h"
+#include "game/TriggerTutorial/Layer.h"
 #include "game/TriggerTutorial/Progress.h"
 #include "game/TriggerTutorial/Script.h"
 #include "game/TriggerTutorial/ScriptManager.h"

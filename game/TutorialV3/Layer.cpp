@@ -12,6 +12,7 @@
 #include "game/Kiln/List.h"
 #include "game/Kiln/Marker.h"
 #include "game/SceneContext.h"
+#include "game/Tutorial/ScreenControls.h"
 #include "game/TutorialV3/DialogLayer.h"
 
 namespace Velmora::TutorialV3
@@ -168,66 +169,6 @@ Blocker* Blocker::create()
     return Kiln::Initialized(new (std::nothrow) Blocker());
 }
 
-bool Blocker::init()
-{
-    if (!kiln::ui::Widget::init())
-        return false;
-    setAnchorPoint(kiln::Vec2::ZERO);
-    setTouchEnabled(true);
-    return true;
-}
-
-void Blocker::SetTarget(kiln::ui::Widget* target, const Action& action)
-{
-    target_ = WeakNode(target);
-    tapAction_ = action;
-    forwarding_ = false;
-}
-
-kiln::ui::Widget* Blocker::GetTarget() const
-{
-    return static_cast<kiln::ui::Widget*>(target_.Get());
-}
-
-bool Blocker::onTouchBegan(kiln::Touch* touch, kiln::Event* event)
-{
-    const bool accepted = kiln::ui::Widget::onTouchBegan(touch, event);
-    kiln::ui::Widget* target = GetTarget();
-    forwarding_ = accepted && target != nullptr && target->onTouchBegan(touch, event);
-    return true;
-}
-
-void Blocker::onTouchMoved(kiln::Touch* touch, kiln::Event* event)
-{
-    kiln::ui::Widget::onTouchMoved(touch, event);
-    if (kiln::ui::Widget* target = forwarding_ ? GetTarget() : nullptr)
-        target->onTouchMoved(touch, event);
-}
-
-void Blocker::onTouchEnded(kiln::Touch* touch, kiln::Event* event)
-{
-    kiln::ui::Widget::onTouchEnded(touch, event);
-    kiln::ui::Widget* target = forwarding_ ? GetTarget() : nullptr;
-    forwarding_ = false;
-    if (target == nullptr)
-        return;
-    const bool pressed = target->isHighlighted();
-    // Copied: the target's click may set another target and action.
-    const Action tap = tapAction_;
-    target->onTouchEnded(touch, event);
-    if (tap && pressed)
-        tap();
-}
-
-void Blocker::onTouchCancelled(kiln::Touch* touch, kiln::Event* event)
-{
-    kiln::ui::Widget::onTouchCancelled(touch, event);
-    kiln::ui::Widget* target = forwarding_ ? GetTarget() : nullptr;
-    forwarding_ = false;
-    if (target != nullptr)
-        target->onTouchCancelled(touch, event);
-}
-
 // ---- Pointer --------------------------------------------------------------------------------------------
 
 Pointer* Pointer::create()
@@ -237,9 +178,7 @@ Pointer* Pointer::create()
 
 void Pointer::OnLoad()
 {
-    arrow_ = QethGames::Kiln::FindNode(this, "Pointer");
-    if (arrow_ != nullptr)
-        arrow_->setVisible(false);
+    arrow_ = Tutorial::HideArrowOf(this);
     shown_ = 0;
 }
 
@@ -321,11 +260,7 @@ void Pointer::SetPointer(kiln::Node* node, PointerEdge edge)
     if (shown_ != 0)
         return;
     shown_ = 1;
-    const int tag = QethGames::Kiln::ActionTagOf(arrow_);
-    arrow_->stopActionByTag(tag);
-    arrow_->setVisible(true);
-    arrow_->setOpacity(0);
-    arrow_->runAction(kiln::FadeIn::create(kFadeSeconds))->setTag(tag);
+    Tutorial::FadeArrowIn(*arrow_, kFadeSeconds);
 }
 
 void Pointer::Remove(bool animated)
@@ -333,15 +268,7 @@ void Pointer::Remove(bool animated)
     if (shown_ < 1 || arrow_ == nullptr)
         return;
     --shown_;
-    const int tag = QethGames::Kiln::ActionTagOf(arrow_);
-    arrow_->stopActionByTag(tag);
-    if (animated)
-        arrow_
-            ->runAction(kiln::Sequence::createWithTwoActions(kiln::FadeOut::create(kFadeSeconds),
-                                                             kiln::Hide::create()))
-            ->setTag(tag);
-    else
-        arrow_->setVisible(false);
+    Tutorial::HideArrow(*arrow_, animated, kFadeSeconds);
 }
 
 // ---- Layer ----------------------------------------------------------------------------------------------
@@ -497,25 +424,12 @@ void Layer::RemovePointer()
 
 void Layer::ListFocusOn(int index, bool animated)
 {
-    auto* list = Find<Kiln::List>(screen_.Get(), "List");
-    if (list == nullptr)
-        return;
-    if (animated)
-        list->ScrollToItemAnimated(index);
-    else
-        list->ScrollToItem(index);
+    Tutorial::FocusListRow(screen_.Get(), index, animated);
 }
 
 void Layer::SetCloseBtnsEnabled(bool enabled)
 {
-    kiln::Node* screen = screen_.Get();
-    if (screen == nullptr)
-        return;
-    std::vector<kiln::Node*> buttons;
-    Kiln::FindMarkedNodes(QethGames::Kiln::GetRoot(screen), {"BackButton", "Tutorial"}, buttons);
-    for (kiln::Node* node : buttons)
-        if (auto* widget = dynamic_cast<kiln::ui::Widget*>(node))
-            widget->setEnabled(enabled);
+    Tutorial::SetBackButtonsEnabled(screen_.Get(), enabled);
 }
 
 DialogLayer* Layer::GetDialogLayer() const

@@ -17,6 +17,7 @@
 #include "framework/Kiln/Component.h"
 #include "game/Kiln/Creation.h"
 #include "game/Scene/BackAction.h"
+#include "game/Tutorial/TouchBlocker.h"
 #include "game/TutorialV3/MessageLayer.h"
 #include "game/TutorialV3/Shadow.h"
 #include "game/TutorialV3/WeakNode.h"
@@ -84,27 +85,21 @@ private:
 
 // Takes every touch while its touch is on; passes it only to the target, and a press released on the
 // target runs the tap action.
-class Blocker : public kiln::ui::Widget
+class Blocker : public Tutorial::TouchBlocker
 {
 public:
     [[nodiscard]] static Blocker* create();
 
-    bool init() override;
     // The target (may be null) and a copy of the action (may be empty).
-    void SetTarget(kiln::ui::Widget* target, const Action& action);
-    kiln::ui::Widget* GetTarget() const;
-
-    bool onTouchBegan(kiln::Touch* touch, kiln::Event* event) override;
-    void onTouchMoved(kiln::Touch* touch, kiln::Event* event) override;
-    void onTouchEnded(kiln::Touch* touch, kiln::Event* event) override;
-    void onTouchCancelled(kiln::Touch* touch, kiln::Event* event) override;
+    void SetTarget(kiln::ui::Widget* target, const Action& action) { SetTargetAndTap(target, action); }
+    kiln::ui::Widget* GetTarget() const { return Target(); }
 
 private:
-    Blocker() = default;
-
-    WeakNode target_;
-    bool forwarding_ = false;
-    Action tapAction_;
+    Blocker()
+        : TouchBlocker(
+              {.claimsEveryTouch = true, .newTargetEndsGesture = true, .tapKeepsActionOfPress = true})
+    {
+    }
 };
 
 // An arrow (the descendant "Pointer") that fades in next to a node and points at it.

@@ -413,43 +413,6 @@ void Script::SetCloseBtnWait(const std::function<void()>& callback)
 
 // ---- Dialog scene -----------------------------------------------------------------------------------------
 
-void Script::DialogSceneStart()
-{
-    OnLayer([](Layer& layer) { layer.DialogSceneStart(); });
-}
-
-void Script::DialogSceneFinish()
-{
-    OnLayer([](Layer& layer) { layer.DialogSceneFinish(); });
-}
-
-void Script::DialogSceneShowMessage(std::string key, MsgPosition position, MessageType type,
-                                    MessageBtnStyle style)
-{
-    OnLayer([key = std::move(key), position, type, style](Layer& layer)
-            { layer.DialogSceneShowMessage(key, position, type, style); });
-}
-
-void Script::DialogSceneHideMessage()
-{
-    OnLayer([](Layer& layer) { layer.DialogSceneHideMessage(); });
-}
-
-void Script::DialogSceneHighlight(kiln::Node* node)
-{
-    OnLayer(
-        [node, held = WeakNode(node)](Layer& layer)
-        {
-            if (!Gone(node, held))
-                layer.DialogSceneHighlight(held.Get());
-        });
-}
-
-void Script::DialogSceneClearHighlights()
-{
-    OnLayer([](Layer& layer) { layer.DialogSceneClearHighlights(); });
-}
-
 void Script::DialogSceneWait(const std::function<void()>& callback)
 {
     Append(Step::Wait(

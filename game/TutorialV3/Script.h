@@ -10,6 +10,7 @@
 // hidden that long (a slot machine's consume button after a losing spin) is passed over. Main thread only.
 
 #include "game/HandlerList.h"
+#include "game/Tutorial/DialogSceneCommands.h"
 #include "game/TutorialV3/Layer.h"
 #include "game/TutorialV3/Step.h"
 #include "game/TutorialV3/WeakNode.h"
@@ -32,7 +33,7 @@ public:
     virtual void OnManualStep() = 0;
 };
 
-class Script
+class Script : public Tutorial::DialogSceneCommands<Script, Layer, MsgPosition, MessageType, MessageBtnStyle>
 {
 public:
     using Markers = std::vector<std::string_view>;
@@ -90,13 +91,6 @@ public:
     void SetCloseBtnWait(const std::function<void()>& callback);
 
     // Commands on the dialog tutorial layer of the topmost dialog.
-    void DialogSceneStart();
-    void DialogSceneFinish();
-    void DialogSceneShowMessage(std::string key, MsgPosition position, MessageType type,
-                                MessageBtnStyle style);
-    void DialogSceneHideMessage();
-    void DialogSceneHighlight(kiln::Node* node);
-    void DialogSceneClearHighlights();
     void DialogSceneWait(const std::function<void()>& callback);
     // A null node is ignored.
     void DialogWaitItem(kiln::Node* node);
@@ -111,6 +105,8 @@ public:
     void RemoveHandler(IScriptStepHandler* handler) { handlers_.Remove(handler); }
 
 private:
+    friend class Tutorial::DialogSceneCommands<Script, Layer, MsgPosition, MessageType, MessageBtnStyle>;
+
     // What the front wait needs to be able to end.
     struct WaitWatch
     {

@@ -1,49 +1,42 @@
 #pragma once
 
-#include "framework/Kiln/Component.h"
+#include "game/Tutorial/ScriptComponent.h"
 #include "game/TutorialV3/Script.h"
 #include "game/TutorialV3/ScriptManager.h"
 
 #include <memory>
-#include <string_view>
 
 namespace Velmora::TutorialV3
 {
 
 // Owns the script of one tutorial layer and plays it every frame; takes a new one from the manager when
-// the running stage changed and the current one has run out, or at once on a restart.
-class ScriptManagerComponent : public QethGames::Kiln::Component<ScriptManagerComponent>,
-                               public IScriptHandler,
-                               public IScriptStepHandler
+// the running stage changed and the current one has run out, or at once on a restart. A script cut short
+// by the tutorial's end clears what it left on its layer.
+class ScriptManagerComponent
+    : public Tutorial::ScriptComponent<ScriptManagerComponent, ScriptManager, Script>,
+      public IScriptHandler,
+      public IScriptStepHandler
 {
 public:
-    // Autoreleased; null without a manager or when init fails.
-    [[nodiscard]] static ScriptManagerComponent* Create(std::shared_ptr<ScriptManager> manager);
-    // The component of the first descendant of root with the name, or null.
-    static ScriptManagerComponent* Find(kiln::Node* root, std::string_view name);
-
     ~ScriptManagerComponent() override;
 
-    void update(float dt) override;
-    void RestartScript();
+    void RestartScript() { SwapScript(); }
     void CallManualStep();
 
-    void OnStageChanged() override { switch_ = true; }
+    void OnStageChanged() override { RequestSwitch(); }
     // From inside the script's own tick (a step that finished the tutorial), once the tick is over.
-    void OnRestart() override;
+    void OnRestart() override { RequestRestart(); }
     void OnManualStep() override {}
 
-    Script* GetScript() const { return script_.get(); }
-    bool IsSwitchRequested() const { return switch_; }
-
 private:
-    explicit ScriptManagerComponent(std::shared_ptr<ScriptManager> manager);
+    friend class Tutorial::ScriptComponent<ScriptManagerComponent, ScriptManager, Script>;
 
-    std::shared_ptr<ScriptManager> manager_;
-    std::unique_ptr<Script> script_;
-    bool switch_ = false;
-    bool updating_ = false;
-    bool restartPending_ = false;
+    explicit ScriptManagerComponent(std::shared_ptr<ScriptManager> manager);
+    static void Listen(Script& script, ScriptManagerComponent* self) { script.AddHandler(self, 0); }
+    static void Unlisten(Script& script, ScriptManagerComponent* self) { script.RemoveHandler(self); }
+
+    bool IsCut() const override;
+    void ClearLeftovers() override;
 };
 
 } // namespace Velmora::TutorialV3

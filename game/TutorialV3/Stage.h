@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/Tutorial/StageFlags.h"
+
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -37,10 +39,7 @@ inline constexpr std::array<Stage, kStageCount> kStageOrder{
 // The stage's index into per-stage tables, or nothing for a value outside the enumeration.
 constexpr std::optional<std::size_t> IndexOf(Stage stage)
 {
-    const auto value = static_cast<std::int32_t>(stage);
-    if (value < 0 || value >= static_cast<std::int32_t>(kStageCount))
-        return std::nullopt;
-    return static_cast<std::size_t>(value);
+    return Tutorial::StageIndex<kStageCount>(stage);
 }
 
 constexpr const std::array<Stage, kStageCount>& GetStageOrder()

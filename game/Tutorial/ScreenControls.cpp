@@ -1,0 +1,75 @@
+#include "game/Tutorial/ScreenControls.h"
+
+#include "engine/2d/ActionInstant.h"
+#include "engine/2d/ActionInterval.h"
+#include "engine/2d/PropertyActions.h"
+#include "engine/ui/Widget.h"
+#include "framework/Kiln/NodeUtils.h"
+#include "game/Kiln/List.h"
+#include "game/Kiln/Marker.h"
+
+#include <vector>
+
+namespace Velmora::Tutorial
+{
+
+void FocusListRow(kiln::Node* screen, int index, bool animated)
+{
+    auto* list = dynamic_cast<Kiln::List*>(QethGames::Kiln::FindNode(screen, "List"));
+    if (list == nullptr)
+        return;
+    if (animated)
+        list->ScrollToItemAnimated(index);
+    else
+        list->ScrollToItem(index);
+}
+
+void SetBackButtonsEnabled(kiln::Node* screen, bool enabled)
+{
+    if (screen == nullptr)
+        return;
+    std::vector<kiln::Node*> buttons;
+    Kiln::FindMarkedNodes(QethGames::Kiln::GetRoot(screen), {"BackButton", "Tutorial"}, buttons);
+    for (kiln::Node* node : buttons)
+        if (auto* widget = dynamic_cast<kiln::ui::Widget*>(node))
+            widget->setEnabled(enabled);
+}
+
+kiln::Node* HideArrowOf(kiln::Node* pointer)
+{
+    kiln::Node* arrow = QethGames::Kiln::FindNode(pointer, "Pointer");
+    if (arrow != nullptr)
+        arrow->setVisible(false);
+    return arrow;
+}
+
+void FadeArrowIn(kiln::Node& arrow, float seconds)
+{
+    const int tag = QethGames::Kiln::ActionTagOf(&arrow);
+    arrow.stopActionByTag(tag);
+    arrow.setVisible(true);
+    arrow.setOpacity(0);
+    if (kiln::Action* fade = kiln::FadeIn::create(seconds))
+    {
+        fade->setTag(tag);
+        arrow.runAction(fade);
+    }
+}
+
+void HideArrow(kiln::Node& arrow, bool animated, float seconds)
+{
+    const int tag = QethGames::Kiln::ActionTagOf(&arrow);
+    arrow.stopActionByTag(tag);
+    if (!animated)
+    {
+        arrow.setVisible(false);
+        return;
+    }
+    if (kiln::Action* fade = kiln::Sequence::create(kiln::FadeOut::create(seconds), kiln::Hide::create()))
+    {
+        fade->setTag(tag);
+        arrow.runAction(fade);
+    }
+}
+
+} // namespace Velmora::Tutorial

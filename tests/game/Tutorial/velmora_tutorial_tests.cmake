@@ -1,0 +1,3 @@
+velmora_tests(velmora_tutorial_tests SOURCES SharedModelTests.cpp DEPS velmora_tutorial velmora_storage)
+velmora_tests(velmora_tutorial_kiln_tests SOURCES TouchBlockerTests.cpp
+  DEPS velmora_tutorial_kiln velmora_kiln kiln_ui kiln_director kiln_backend_metal)
