@@ -97,16 +97,17 @@ velmora_layer(game_vocabulary TARGETS velmora_kiln_context ON game_toolkit)
 # The scene framework every screen shows itself through: dialogs and their presenter, the scene stack,
 # the back-action handlers and the activity indicator; the launch screen and the money animations.
 velmora_layer(game_scene TARGETS velmora_scene_kiln velmora_launch_kiln velmora_animation_kiln ON game_bindings)
-# The main screen's node classes and handlers.
-velmora_layer(game_mainscene TARGETS velmora_mainscene_kiln ON game_scene)
 # The daily-bonus dialog and the daily challenge's screens.
 velmora_layer(game_daily_screens TARGETS velmora_dailybonusscene_kiln velmora_dailychallenge_kiln
   velmora_dailychallenge2_kiln ON game_scene)
+# The main screen's node classes and handlers, and its context over a play-through, which opens the
+# daily-bonus dialog.
+velmora_layer(game_mainscene TARGETS velmora_mainscene_kiln ON game_scene game_daily_screens)
 # The application's screen root: the services over the platform, the scene context with the root layers
 # and loader over them, the full game's application-scope objects, and the play-through services bound
 # to the engine (the executor, the music's component), which every feature's engine-bound half may use.
 velmora_layer(game_shell TARGETS velmora_application_kiln velmora_scene_context velmora_fullversion_kiln
-  velmora_garagedialog_kiln velmora_itemsscene_kiln
+  velmora_ads_kiln velmora_dailybonus_kiln velmora_garagedialog_kiln velmora_itemsscene_kiln
   velmora_store_kiln velmora_storescene_kiln
   velmora_returnreward_kiln velmora_rateapp_kiln velmora_minigames_features velmora_slots_kiln
   velmora_waitingscene_kiln

@@ -7,10 +7,14 @@
 #include "app/linux/Program.h"
 #include "app/linux/ProgramOptions.h"
 #include "app/linux/Screens.h"
+#include "engine/base/Log.h"
+#include "game/FullVersion/Install.h"
 #include "platform/filesystem/Bundle.h"
 
 namespace
 {
+constexpr kiln::Logger logger{"APP"};
+
 // Without VELMORA_RESOURCE_ROOT the bundle is the "Resources" folder beside the program, where the build
 // puts it.
 void FindBundleBesideProgram()
@@ -43,5 +47,13 @@ int main(int argc, char** argv)
         return 0;
     }
     FindBundleBesideProgram();
-    return RunProgram(options, GameScreens());
+    try
+    {
+        return RunProgram(options, GameScreens());
+    }
+    catch (const Velmora::FullVersion::MissingService& missing)
+    {
+        logger.error(missing.what());
+        return 1;
+    }
 }

@@ -9,7 +9,7 @@
 #include "engine/2d/Node.h"
 #include "engine/base/RefPtr.h"
 #include "framework/Kiln/Component.h"
-#include "game/FullVersion/AdsComponents.h"
+#include "game/Ads/AdsComponents.h"
 #include "tests/game/Ads/AdsFakes.h"
 
 namespace

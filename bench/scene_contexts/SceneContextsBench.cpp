@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "game/Application/ApplicationContext.h"
-#include "game/FullVersion/ItemsContext.h"
 #include "game/Game/ApplicationContext.h"
 #include "game/Game/Context.h"
 #include "game/Game/Experience.h"
 #include "game/Game/IJob.h"
 #include "game/Game/PredicateFactory.h"
 #include "game/Game/Settings.h"
+#include "game/ItemsScene/ItemsContext.h"
 #include "game/Remote/RemoteCalendar.h"
 #include "game/Settings/SettingsContext.h"
 

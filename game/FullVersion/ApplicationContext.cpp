@@ -18,10 +18,10 @@
 #include "game/WishesScene/ApplicationContext.h"
 
 #include "framework/KilnStudio/NodeLoader.h"
+#include "game/Ads/AdsFeatures.h"
 #include "game/Ads/Context.h"
 #include "game/Ads/InterstitialAppResumeTrigger.h"
 #include "game/Application/ApplicationContext.h"
-#include "game/FullVersion/AdsFeatures.h"
 #include "game/FullVersion/ApplicationSoundContext.h"
 #include "game/FullVersion/ApplicationState.h"
 #include "game/FullVersion/BequestCounter.h"

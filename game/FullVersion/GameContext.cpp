@@ -7,44 +7,39 @@
 #include "engine/base/Log.h"
 #include "engine/base/Scheduler.h"
 #include "framework/KilnStudio/NodeLoader.h"
+#include "game/Ads/AdsComponents.h"
+#include "game/Ads/AdsFeatures.h"
 #include "game/Ads/Context.h"
 #include "game/Ads/Cooldown.h"
+#include "game/Ads/Install.h"
 #include "game/Application/ApplicationContext.h"
 #include "game/BalanceInfoScene/Statistics.h"
 #include "game/BusinessScene/Context.h"
 #include "game/DailyBonus/Context.h"
+#include "game/DailyBonus/DailyFeatures.h"
+#include "game/DailyBonus/Install.h"
 #include "game/DailyBonusScene/LayerFactory.h"
 #include "game/DailyChallenge/Challenge.h"
 #include "game/DailyChallenge2/Screen.h"
-#include "game/FullVersion/AdsComponents.h"
-#include "game/FullVersion/AdsFeatures.h"
 #include "game/FullVersion/AlertsComposition.h"
 #include "game/FullVersion/AlertsScreens.h"
 #include "game/FullVersion/ApplicationContext.h"
 #include "game/FullVersion/BuffManager.h"
 #include "game/FullVersion/CharactersContext.h"
 #include "game/FullVersion/DailyChallengeDecorator.h"
-#include "game/FullVersion/DailyFeatures.h"
 #include "game/FullVersion/DevelopmentInstrumentsContext.h"
 #include "game/FullVersion/FinanceFeatures.h"
 #include "game/FullVersion/FinanceScreens.h"
 #include "game/FullVersion/GameLoopExecutor.h"
 #include "game/FullVersion/GameSoundContext.h"
 #include "game/FullVersion/GameState.h"
-#include "game/FullVersion/GarageContext.h"
-#include "game/FullVersion/GarageNotification.h"
-#include "game/FullVersion/GarageScreens.h"
 #include "game/FullVersion/ITransfer.h"
 #include "game/FullVersion/IdlePointerContext.h"
 #include "game/FullVersion/InGameDialogs.h"
 #include "game/FullVersion/InapObserver.h"
 #include "game/FullVersion/InvestitionContext.h"
-#include "game/FullVersion/ItemsContext.h"
-#include "game/FullVersion/ItemsSceneContext.h"
-#include "game/FullVersion/ItemsScreens.h"
 #include "game/FullVersion/LocalNotifications.h"
 #include "game/FullVersion/LoopGameover.h"
-#include "game/FullVersion/MainSceneContext.h"
 #include "game/FullVersion/MainTutorialComposition.h"
 #include "game/FullVersion/MiniGamesFeatures.h"
 #include "game/FullVersion/NotificationsGameContext.h"
@@ -58,8 +53,6 @@
 #include "game/FullVersion/PurchasePostponer.h"
 #include "game/FullVersion/StatisticsContexts.h"
 #include "game/FullVersion/StoreContext.h"
-#include "game/FullVersion/StoreFeatures.h"
-#include "game/FullVersion/StoreSceneContext.h"
 #include "game/FullVersion/TransferBackActionHandler.h"
 #include "game/FullVersion/TransferContext.h"
 #include "game/FullVersion/TriggerTutorialComposition.h"
@@ -70,9 +63,13 @@
 #include "game/Game/ApplicationContext.h"
 #include "game/Game/Context.h"
 #include "game/Game/PredicateFactory.h"
+#include "game/GarageDialog/GarageContext.h"
+#include "game/GarageDialog/Install.h"
 #include "game/InfoScene/LayerFactory.h"
 #include "game/ItemsScene/ApplicationContext.h"
+#include "game/ItemsScene/Install.h"
 #include "game/ItemsScene/Sections.h"
+#include "game/MainScene/Install.h"
 #include "game/PauseDialog/DialogFactory.h"
 #include "game/PromotedDialog/PromotedDialog.h"
 #include "game/QuestDialog/Context.h"
@@ -82,6 +79,9 @@
 #include "game/Statistics/Context.h"
 #include "game/Storage/Saver.h"
 #include "game/Store/ApplicationContext.h"
+#include "game/StoreScene/Install.h"
+#include "game/StoreScene/StoreFeatures.h"
+#include "game/StoreScene/StoreSceneContext.h"
 #include "game/TestersDialog/DialogFactory.h"
 #include "game/Text/TextContext.h"
 #include "game/TriggerTutorial/Context.h"
@@ -291,28 +291,30 @@ void GameContext::BuildFeatures(const std::shared_ptr<SceneContext>& scenes,
         game_->experience, game_->scheduler, game_->calendar, game_->businessManager);
 }
 
-namespace
-{
-// A screen's layout loaded at the visible size through the play-through's loader.
-struct LayoutFactory
-{
-    kiln::Node* Create(const kiln::Vec2& size) const { return loader ? loader->Create(path, size) : nullptr; }
-
-    std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader;
-    std::string_view path;
-};
-} // namespace
-
 void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes,
                                const std::shared_ptr<Storage::Saver>& saver)
 {
     const std::shared_ptr<Velmora::ApplicationContext> services =
         applicationContext_->GetApplicationContext();
-    const std::shared_ptr<SettingsContext> settings = services ? services->settings : nullptr;
+    const Velmora::ApplicationContext& app = Require(services.get(), "DailyBonus", "application services");
+    const std::shared_ptr<SettingsContext>& settings = app.settings;
+    // The analytics and the store's catalogue are optional: the ads do without them.
+    std::shared_ptr<Statistics::IAdsReporter> adsReporter;
+    if (const std::shared_ptr<Statistics::Context>& analytics = applicationContext_->statisticsContext)
+        adsReporter = analytics->GetAdsReporter();
+    std::shared_ptr<Store::PremiumItemsCatalog> premiumItems;
+    if (const std::shared_ptr<Store::ApplicationContext>& store =
+            applicationContext_->storeApplicationContext)
+        premiumItems = store->premiumItemsCatalog;
 
-    daily_ = std::make_unique<DailyFeatures>(
-        *gameState_, DailyFeatures::Services{services, scenes, game_->iapTurnPerformer, game_, nodeLoader_,
-                                             nullptr, Storage::SaveNowOf(saver_)});
+    const DailyBonus::Services daily{{services, "DailyBonus", "application services"},
+                                     {scenes, "DailyBonus", "scenes"},
+                                     {game_->iapTurnPerformer, "DailyBonus", "turns"},
+                                     {game_, "DailyBonus", "game"},
+                                     {nodeLoader_, "DailyBonus", "loader"},
+                                     nullptr,
+                                     Storage::SaveNowOf(saver_)};
+    daily_ = DailyBonus::Install(*gameState_, daily, registrar_);
     // The daily bonus of this game is the one the analytics report from now on.
     if (applicationContext_->statisticsApplicationContext && daily_->GetDailyBonus())
         applicationContext_->statisticsApplicationContext->BindDailyBonus(
@@ -328,8 +330,7 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes,
     mainTutorial_ = std::make_unique<MainTutorialComposition>(
         *gameState_,
         MainTutorialComposition::Inputs{
-            scenes, game_, services ? services->text : nullptr, portrait_, nodeLoader_, executor_,
-            Storage::SaveNowOf(saver_),
+            scenes, game_, app.text, portrait_, nodeLoader_, executor_, Storage::SaveNowOf(saver_),
             [launcher = std::weak_ptr<DailyBonusScene::DailyBonusSceneLauncher>(daily_->GetLauncher())]
             {
                 if (const auto locked = launcher.lock())
@@ -342,56 +343,75 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes,
                 else
                     save();
             }});
-    ads_ = std::make_shared<AdsFeatures>(AdsFeatures::Services{
-        scenes, game_, applicationContext_->adsContext, executor_, services ? services->music : nullptr,
-        services ? services->text : nullptr, applicationContext_->gameApplicationContext->GetLibrary(),
-        StorePremium(applicationContext_), gameState_->GetKeptRecord("PPassGameKey"),
-        services ? services->calendar : nullptr,
-        applicationContext_->statisticsContext ? applicationContext_->statisticsContext->GetAdsReporter()
-                                               : nullptr,
-        applicationContext_->storeApplicationContext
-            ? applicationContext_->storeApplicationContext->premiumItemsCatalog
-            : nullptr,
-        Storage::SaveNowOf(saver_)});
-    if (const auto& tutorial = mainTutorial_->GetContext(); tutorial && tutorial->IsActive())
-        ads_->SetMainTutorial(tutorial);
+    ads_ = Ads::Install({{scenes, "Ads", "scenes"},
+                         {game_, "Ads", "game"},
+                         {applicationContext_->adsContext, "Ads", "ad policy"},
+                         {executor_, "Ads", "executor"},
+                         {app.text, "Ads", "text"},
+                         {applicationContext_->gameApplicationContext->GetLibrary(), "Ads", "tables"},
+                         {nodeLoader_, "Ads", "loader"},
+                         app.music,
+                         StorePremium(applicationContext_),
+                         gameState_->GetKeptRecord("PPassGameKey"),
+                         app.calendar,
+                         adsReporter,
+                         premiumItems,
+                         Storage::SaveNowOf(saver_),
+                         mainTutorial_->GetContext()},
+                        registrar_);
     if (miniGames_ != nullptr)
         miniGames_->BindMainTutorial(mainTutorial_->GetContext());
-    (void)ads_->BindNodeLoader(nodeLoader_);
-    BuildCampaign(services, scenes);
+    BuildCampaign(daily);
     // The business list's rewarded upgrade shows the play-through's video.
     if (finance_->business)
         finance_->business->adsContext = ads_;
 
     // The confirmation of a straining purchase comes with the message screen; until then items are
     // performed at once.
-    itemsContext_ = std::make_shared<ItemsContext>(ItemsContext::DialogFactory(), settings, game_,
-                                                   finance_->wishes, predicateFactory_, nullptr);
-    (void)itemsContext_->BindNodeLoader(nodeLoader_);
+    itemsContext_ = ItemsScene::Install({{settings, "ItemsScene", "settings"},
+                                         {game_, "ItemsScene", "game"},
+                                         {predicateFactory_, "ItemsScene", "predicates"},
+                                         {nodeLoader_, "ItemsScene", "loader"},
+                                         finance_->wishes},
+                                        registrar_);
 
-    // The main screen's context lives as long as the handlers it registers on the play-through's loader.
-    auto idlePointer = std::make_shared<IdlePointerContext>(game_->loop, std::weak_ptr<AdsContext>(ads_),
-                                                            scenes, IdlePointerContext::kIdleLimit);
-    auto mainScene = std::make_shared<MainSceneContext>(
-        services, game_, nullptr, character_, daily_->GetChallenge(), idlePointer, finance_->deposits,
-        std::weak_ptr<AdsContext>(ads_), executor_, daily_->GetLauncher());
-    mainScene->SetTutorial(mainTutorial_->GetContext());
-    (void)MainScene::Context::BindNodeLoader(mainScene, scenes ? scenes->animationContext : nullptr,
-                                             nodeLoader_);
-    sceneFactory_->Register(Scene::Location::MainScene, LayoutFactory{nodeLoader_, MainSceneLayout});
+    MainScene::Install({{services, "MainScene", "application services"},
+                        {game_, "MainScene", "game"},
+                        {std::make_shared<IdlePointerContext>(game_->loop, std::weak_ptr<AdsContext>(ads_),
+                                                              scenes, IdlePointerContext::kIdleLimit),
+                         "MainScene", "idle pointer"},
+                        {executor_, "MainScene", "executor"},
+                        {nodeLoader_, "MainScene", "loader"},
+                        Require(scenes.get(), "MainScene", "scenes").animationContext,
+                        character_,
+                        daily_->GetChallenge(),
+                        finance_->deposits,
+                        std::weak_ptr<AdsContext>(ads_),
+                        daily_->GetLauncher(),
+                        mainTutorial_->GetContext()},
+                       MainSceneLayout, *sceneFactory_, registrar_);
     if (miniGames_ != nullptr)
         miniGames_->RegisterScreens(*sceneFactory_);
 
-    store_->BuildScreens(*gameState_,
-                         StoreFeatures::Screens{applicationContext_, investitionContext_,
-                                                daily_ ? daily_->GetLauncher() : nullptr,
-                                                mainTutorial_->GetContext(), nodeLoader_},
-                         *sceneFactory_);
+    StoreScene::Install(*store_, *gameState_,
+                        {{applicationContext_, "StoreScene", "application"},
+                         {investitionContext_, "StoreScene", "investments"},
+                         {nodeLoader_, "StoreScene", "loader"},
+                         daily_->GetLauncher(),
+                         mainTutorial_->GetContext()},
+                        *sceneFactory_, registrar_);
     if (miniGames_ != nullptr && store_->GetSceneContext() != nullptr)
         miniGames_->BindStore(store_->GetSceneContext()->GetStore());
-    garageContext_ = std::make_shared<GarageContext>(
-        settings, game_->job, game_->garage, scenes, store_->GetGarageStore(),
-        services ? services->text : nullptr, nodeLoader_, gameState_->GetModelState());
+    const GarageDialog::Services garage{{settings, "GarageDialog", "settings"},
+                                        {app.text, "GarageDialog", "text"},
+                                        {scenes, "GarageDialog", "scenes"},
+                                        {game_->job, "GarageDialog", "job"},
+                                        {game_->garage, "GarageDialog", "garage"},
+                                        {game_->balance, "GarageDialog", "balance"},
+                                        {nodeLoader_, "GarageDialog", "loader"},
+                                        {gameState_->GetModelState(), "GarageDialog", "game record"},
+                                        store_->GetGarageStore()};
+    garageContext_ = GarageDialog::Install(garage, registrar_);
     // The triggered tutorials come before the screens that tag their rows for them; the host screens
     // get the tutorial layer once they are all registered.
     std::function<void()> save;
@@ -399,13 +419,11 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes,
         save = Storage::SaveNowOf(saver);
     triggerTutorial_ = std::make_unique<TriggerTutorialComposition>(
         *gameState_, TriggerTutorialComposition::Inputs{
-                         scenes, game_, services ? services->text : nullptr, portrait_, nodeLoader_,
-                         mainTutorial_->GetContext(), nullptr, finance_->business, garageContext_,
-                         services ? services->scheduler : nullptr, std::move(save)});
+                         scenes, game_, app.text, portrait_, nodeLoader_, mainTutorial_->GetContext(),
+                         nullptr, finance_->business, garageContext_, app.scheduler, std::move(save)});
     BuildPause(scenes);
-    RegisterGarageScreen(garageContext_, store_->GetGarageStore(), game_->balance,
-                         services ? services->text : nullptr, scenes, nodeLoader_, *sceneFactory_);
-    BuildItemsScreens(scenes, services);
+    GarageDialog::InstallScreen(garage, garageContext_, *sceneFactory_);
+    BuildItemsScreens(scenes);
     RegisterFinanceScreens(
         {finance_.get(), scenes, nodeLoader_, game_, services ? services->text : nullptr, executor_},
         *sceneFactory_);
@@ -457,8 +475,8 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes,
         alerts_->GetFeatures().notifications->SetTutorialGuard(trigger->GetProgress());
     if (miniGames_ != nullptr)
         miniGames_->RegisterNotifications(*alerts_->GetFeatures().notifications);
-    if (garageContext_ != nullptr && alerts_->GetFeatures().notifications)
-        alerts_->GetFeatures().notifications->Add(std::make_shared<GarageNotification>(garageContext_), 0);
+    if (alerts_->GetFeatures().notifications)
+        GarageDialog::InstallNotification(garageContext_, *alerts_->GetFeatures().notifications);
     BuildOffers(scenes, services);
     BuildInfoScreen();
 }
@@ -610,8 +628,7 @@ void GameContext::BuildStatistics(const std::shared_ptr<SceneContext>& scenes)
     }
 }
 
-void GameContext::BuildCampaign(const std::shared_ptr<Velmora::ApplicationContext>& services,
-                                const std::shared_ptr<SceneContext>& scenes)
+void GameContext::BuildCampaign(const DailyBonus::Services& daily)
 {
     DailyFeatures::CampaignServices campaign;
     campaign.rewardedVideo =
@@ -628,17 +645,7 @@ void GameContext::BuildCampaign(const std::shared_ptr<Velmora::ApplicationContex
     if (const auto& statistics = applicationContext_->statisticsContext)
         campaign.reportStage = [reporter = statistics->GetDailyChallengeReporter()](int stage)
         { reporter->ReportStageStep(stage); };
-    daily_->BuildCampaign(*gameState_,
-                          DailyFeatures::Services{services, scenes, game_->iapTurnPerformer, game_,
-                                                  nodeLoader_, nullptr, Storage::SaveNowOf(saver_)},
-                          std::move(campaign));
-    if (const std::shared_ptr<DailyChallenge2::LayerFactory>& screens = daily_->GetCampaignScreens())
-    {
-        sceneFactory_->Register(Scene::Location::DailyChallenge2Scene, SceneFactory::LayerFactory(screens));
-        sceneFactory_->Register(
-            Scene::Location::ChallengesScene,
-            LayoutFactory{daily_->GetChallengesLoader(), DailyChallenge2::LayerFactory::kScreenLayout});
-    }
+    DailyBonus::InstallCampaign(*daily_, *gameState_, daily, std::move(campaign), *sceneFactory_);
 }
 
 void GameContext::AddFeatureNotifications(NotificationsManager& manager, const QuestDialog::Context& quests)
@@ -667,32 +674,24 @@ void GameContext::AddFeatureNotifications(NotificationsManager& manager, const Q
                 1);
 }
 
-void GameContext::BuildItemsScreens(const std::shared_ptr<SceneContext>& scenes,
-                                    const std::shared_ptr<Velmora::ApplicationContext>& services)
+void GameContext::BuildItemsScreens(const std::shared_ptr<SceneContext>& scenes)
 {
-    // The items screen reads the tables and the texts; without them it has no screens.
-    const std::shared_ptr<ItemsScene::ApplicationContext>& itemsApplication =
-        applicationContext_->itemsSceneContext;
-    if (!services || !services->settings || !services->text || !itemsApplication)
-        return;
-
-    ItemsScreenSources sources;
-    sources.sceneContext = scenes;
-    // The health and happiness lists' video offers show their video through it.
-    sources.adsContext = ads_;
-    if (triggerTutorial_)
-        triggerTutorial_->SetTransportList(itemsApplication->GetIds(ItemsScene::Section::Transport));
-    sources.itemsSceneContext = std::make_shared<ItemsSceneContext>(
-        itemsApplication, game_, itemsContext_,
-        store_ != nullptr ? std::static_pointer_cast<StoreContext>(store_) : std::make_shared<StoreContext>(),
-        investitionContext_, garageContext_, mainTutorial_ ? mainTutorial_->GetContext() : nullptr,
-        triggerTutorial_ ? triggerTutorial_->GetContext() : nullptr, portrait_);
-    sources.investments = investitionContext_;
-    if (mainTutorial_)
-        sources.itemInserter = mainTutorial_->GetItemInserter();
-    sources.cache = std::make_shared<ItemsScene::Cache>();
-    sources.loader = nodeLoader_;
-    RegisterItemsScreens(sources, *sceneFactory_);
+    const ItemsScene::ScreenServices items{
+        {applicationContext_->itemsSceneContext, "ItemsScene", "items tables"},
+        {scenes, "ItemsScene", "scenes"},
+        {game_, "ItemsScene", "game"},
+        {itemsContext_, "ItemsScene", "items"},
+        {store_, "ItemsScene", "store"},
+        {investitionContext_, "ItemsScene", "investments"},
+        {garageContext_, "ItemsScene", "garage"},
+        {portrait_, "ItemsScene", "portrait"},
+        {nodeLoader_, "ItemsScene", "loader"},
+        std::weak_ptr<AdsContext>(ads_),
+        mainTutorial_->GetContext(),
+        triggerTutorial_->GetContext(),
+        mainTutorial_->GetItemInserter()};
+    triggerTutorial_->SetTransportList(items.application->GetIds(ItemsScene::Section::Transport));
+    ItemsScene::InstallScreens(items, *sceneFactory_);
 }
 
 void GameContext::BuildTools(const std::shared_ptr<SceneContext>& scenes)
@@ -728,6 +727,7 @@ GameContext::~GameContext()
     // The banner goes first: the menus that follow never show it over them.
     if (ads_)
         ads_->HideBanner();
+    registrar_.UninstallAll();
 
     // The rest in the reverse order of construction, then the engine's caches.
     developmentInstruments_.reset();

@@ -15,6 +15,7 @@
 #include "engine/math/Vec2.h"
 #include "framework/System/ITimer.h"
 #include "framework/Utils/Factory.h"
+#include "game/FullVersion/Install.h"
 #include "game/FullVersion/ScreenRegistrar.h"
 #include "game/Scene/Location.h"
 
@@ -56,6 +57,10 @@ class IPurchaseProcessor;
 namespace Velmora::QuestDialog
 {
 class Context;
+}
+namespace Velmora::DailyBonus
+{
+struct Services;
 }
 namespace Velmora::SettingsDialog
 {
@@ -229,15 +234,13 @@ private:
     void BuildScreens(const std::shared_ptr<SceneContext>& scenes,
                       const std::shared_ptr<Storage::Saver>& saver);
     // The quiz campaign with its stage screen and the challenges screen, once the ads exist.
-    void BuildCampaign(const std::shared_ptr<Velmora::ApplicationContext>& services,
-                       const std::shared_ptr<SceneContext>& scenes);
+    void BuildCampaign(const DailyBonus::Services& daily);
     // The nine items screens in the scene factory, over the items context.
     // The timed offers over the store, the jobs, the interstitial and the bonus days, with their screens and
     // their notification.
     void BuildOffers(const std::shared_ptr<SceneContext>& scenes,
                      const std::shared_ptr<Velmora::ApplicationContext>& services);
-    void BuildItemsScreens(const std::shared_ptr<SceneContext>& scenes,
-                           const std::shared_ptr<Velmora::ApplicationContext>& services);
+    void BuildItemsScreens(const std::shared_ptr<SceneContext>& scenes);
     void BuildTools(const std::shared_ptr<SceneContext>& scenes);
     // The analytics' listeners of the play-through.
     void BuildStatistics(const std::shared_ptr<SceneContext>& scenes);
@@ -304,6 +307,8 @@ private:
     std::shared_ptr<QethGames::KilnStudio::NodeLoader> nodeLoader_;
     // Writes the save document; the application owns it.
     std::weak_ptr<Storage::Saver> saver_;
+    // What the installers undo when the play-through ends, first of the teardown.
+    Registrar registrar_;
 };
 
 } // namespace Velmora::FullVersion

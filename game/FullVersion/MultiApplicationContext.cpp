@@ -33,7 +33,6 @@
 #include "game/FullVersion/PurchasePostponer.h"
 #include "game/FullVersion/SoundSettings.h"
 #include "game/FullVersion/StatisticsAppListeners.h"
-#include "game/FullVersion/StoreSceneContext.h"
 #include "game/FullVersion/WinDialog.h"
 #include "game/GameOverScene/Context.h"
 #include "game/LoadGameScene/ConfirmDialogFactory.h"
@@ -52,7 +51,9 @@
 #include "game/Storage/Storage.h"
 #include "game/Store/ApplicationContext.h"
 #include "game/Store/Store.h"
+#include "game/StoreScene/Install.h"
 #include "game/StoreScene/LayerFactory.h"
+#include "game/StoreScene/StoreSceneContext.h"
 #include "game/StoreScene/TemporalyItemsManager.h"
 #include "game/Text/TextContext.h"
 
@@ -618,10 +619,10 @@ MultiApplicationContext::MultiApplicationContext(const std::shared_ptr<SceneCont
                                                      : nullptr,
         services != nullptr ? services->soundPlayer : nullptr);
     // 22.-23. The application's store screen context and the store-bound loader.
-    storeSceneContext_ =
-        std::make_shared<StoreSceneContext>(applicationContext_, std::make_shared<StoreScene::SaveState>());
-    storeLoader_ = std::make_shared<QethGames::KilnStudio::NodeLoader>(*childLoader_);
-    StoreScene::LayerFactory::BindNodeLoader(storeSceneContext_, *storeLoader_);
+    StoreScene::ApplicationStore store = StoreScene::InstallApplicationStore(
+        {applicationContext_, "StoreScene", "application"}, *childLoader_);
+    storeSceneContext_ = std::move(store.context);
+    storeLoader_ = std::move(store.loader);
     // 24.-26. The settings dialog over the sound and vibration switches; the start screen's opens on the
     // factory's own loader.
     settingsDialogContext_ = std::make_shared<SettingsDialog::Context>(

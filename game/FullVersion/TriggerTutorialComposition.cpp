@@ -2,8 +2,8 @@
 
 #include "game/BusinessScene/Context.h"
 #include "game/FullVersion/GameState.h"
-#include "game/FullVersion/GarageContext.h"
 #include "game/Game/Context.h"
+#include "game/GarageDialog/GarageContext.h"
 #include "game/Scene/Stack.h"
 #include "game/SceneContext.h"
 #include "game/Storage/KeptRecord.h"

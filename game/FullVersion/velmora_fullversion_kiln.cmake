@@ -1,28 +1,21 @@
 # The play-through services bound to the engine: the game loop executor on the engine scheduler with its
 # pause and speed-up components, the music's layout component, the tester instruments, the current
 # character's portrait on a layout, the full game's application-scope objects over the scene context, the
-# start screen, the play-through's garage with its dialogs, the idle pointer's observer of days, dialogs,
-# transfers and advertisements, the items context with its badges, the main scene's context over the
-# model and its daily-bonus launcher, the items screen's context over a play-through with the defaults of
-# its lists and the registration of its nine layers, the alert summary over the wishes and the jobs with
-# its indicator, and the composition root of one play-through with
-# its transfers.
+# start screen, the idle pointer's observer of days, dialogs, transfers and advertisements, the badge
+# component, the alert summary over the wishes and the jobs with its indicator, and the composition root
+# of one play-through with its transfers, which installs the features of their folders in order.
 velmora_library(velmora_fullversion_kiln
-  SOURCES GarageNotification.cpp GameLoopExecutor.cpp GamePauseComponent.cpp SpeedUpComponent.cpp MusicComponent.cpp
+  SOURCES GameLoopExecutor.cpp GamePauseComponent.cpp SpeedUpComponent.cpp MusicComponent.cpp
     DevelopmentInstrumentsContext.cpp CurrentCharacterComponent.cpp ApplicationSoundContext.cpp
-    PlayThroughBindings.cpp ApplicationContext.cpp DailyChallengeDecorator.h StratSceneOneCharFactory.cpp GarageContext.cpp GarageScreens.cpp InGameDialogs.cpp
-    IdlePointerContextImpl.cpp ItemsContext.cpp BadgeComponent.h JobBadge.cpp HintBadge.cpp BusinessBadge.cpp
-    BusinessHintBadge.cpp ItemsSceneContext.cpp ItemsScreens.cpp GameContext.cpp ITransfer.h Transfer.cpp
-    TransferGuard.cpp TransferBackActionHandler.cpp TransferContext.cpp TransitionSound.cpp WishBadge.cpp QuestBadge.cpp
-    DailyFeatures.cpp MainSceneContext.cpp
-    AdsFeatures.cpp AdsComponents.cpp
+    PlayThroughBindings.cpp ApplicationContext.cpp DailyChallengeDecorator.h StratSceneOneCharFactory.cpp InGameDialogs.cpp
+    IdlePointerContextImpl.cpp BadgeComponent.h
+    GameContext.cpp ITransfer.h Transfer.cpp
+    TransferGuard.cpp TransferBackActionHandler.cpp TransferContext.cpp TransitionSound.cpp QuestBadge.cpp
     WinDialog.cpp VictoryScreens.cpp WinGameDialogNotification.cpp
-    StoreFeatures.cpp
     FinanceScreens.cpp
     AlertSummary.cpp WishesSceneContext.cpp WishesScreens.cpp JournalSceneContext.cpp LocalNotifications.cpp NotificationsGameContext.cpp
     MessageSceneContext.cpp AlertPerformer.cpp AlertsScreens.cpp
     TriggerTutorialComposition.cpp MainTutorialComposition.cpp TutorialNotification.cpp
-    StoreSceneContext.cpp
   DEPS velmora_fullversion velmora_testersdialog velmora_testersdialog_kiln velmora_tutorialv3 velmora_tutorialv3_kiln velmora_kiln velmora_character qeth_kiln
     qeth_kilnstudio qeth_system qeth_utils velmora_model velmora_storage velmora_application_state
     velmora_scene_context velmora_settingsdialog velmora_ads velmora_gdpr_idfa velmora_loadgamescene
@@ -37,6 +30,6 @@ velmora_library(velmora_fullversion_kiln
     velmora_messagescene_kiln velmora_mailscene_kiln velmora_questdialog_kiln velmora_useridentifier
     velmora_ads_ios
     velmora_triggertutorial_kiln
-    velmora_fullversion_ads platform_ads velmora_pausedialog_kiln velmora_infoscene_kiln
+    velmora_ads_kiln velmora_dailybonus_kiln velmora_fullversion_ads platform_ads velmora_pausedialog_kiln velmora_infoscene_kiln
     velmora_statistics_reporters velmora_fullversion_statistics
     velmora_gameoverscene_kiln velmora_casinoscene_kiln velmora_spinweel velmora_minigameinfoscene_kiln)

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "framework/System/Time.h"
-#include "game/FullVersion/AdsFeatures.h"
+#include "game/Ads/AdsFeatures.h"
 
 namespace
 {

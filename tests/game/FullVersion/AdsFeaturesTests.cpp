@@ -1,4 +1,4 @@
-#include "game/FullVersion/AdsFeatures.h"
+#include "game/Ads/AdsFeatures.h"
 
 #include <gtest/gtest.h>
 
@@ -21,10 +21,10 @@
 #include "engine/ui/Widget.h"
 #include "framework/Kiln/Component.h"
 #include "framework/Kiln/NodeUtils.h"
+#include "game/Ads/AdsComponents.h"
 #include "game/Ads/Context.h"
 #include "game/Ads/Cooldown.h"
 #include "game/Ads/State.h"
-#include "game/FullVersion/AdsComponents.h"
 #include "game/FullVersion/GameLoopExecutor.h"
 #include "game/Game/Education.h"
 #include "game/Game/Experience.h"

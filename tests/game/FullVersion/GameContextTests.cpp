@@ -1,7 +1,7 @@
 // A play-through composed over the scene context of the built bundle, its main screen a small layout of
 // the test's own that names the play-through's handlers.
 #include "game/FullVersion/GameContext.h"
-#include "game/FullVersion/ItemsScreens.h"
+#include "game/ItemsScene/ItemsScreens.h"
 
 #include <gtest/gtest.h>
 
@@ -17,29 +17,28 @@
 #include "framework/Kiln/Component.h"
 #include "framework/Kiln/Scheduler.h"
 #include "framework/KilnStudio/NodeLoader.h"
+#include "game/Ads/AdsFeatures.h"
 #include "game/Ads/Context.h"
 #include "game/Ads/IRewardPerformer.h"
 #include "game/Ads/State.h"
 #include "game/BusinessScene/Context.h"
 #include "game/DailyBonus/Bonus.h"
 #include "game/DailyBonus/Context.h"
+#include "game/DailyBonus/DailyFeatures.h"
 #include "game/DailyChallenge/Challenge.h"
 #include "game/DailyChallenge2/Context.h"
 #include "game/FindGirl/Game.h"
-#include "game/FullVersion/AdsFeatures.h"
 #include "game/FullVersion/AlertsComposition.h"
 #include "game/FullVersion/AlertsScreens.h"
 #include "game/FullVersion/ApplicationContext.h"
 #include "game/FullVersion/ApplicationState.h"
 #include "game/FullVersion/CurrentCharacterComponent.h"
-#include "game/FullVersion/DailyFeatures.h"
 #include "game/FullVersion/FinanceFeatures.h"
 #include "game/FullVersion/GameFactory.h"
 #include "game/FullVersion/GameLoopExecutor.h"
 #include "game/FullVersion/GamePauseComponent.h"
 #include "game/FullVersion/GameState.h"
 #include "game/FullVersion/ITransfer.h"
-#include "game/FullVersion/JobBadge.h"
 #include "game/FullVersion/MiniGameContexts.h"
 #include "game/FullVersion/MiniGamesFeatures.h"
 #include "game/FullVersion/NotificationsGameContext.h"
@@ -54,6 +53,7 @@
 #include "game/Game/Settings.h"
 #include "game/Game/State.h"
 #include "game/IBalance.h"
+#include "game/ItemsScene/JobBadge.h"
 #include "game/Notifications/Notifications.h"
 #include "game/QuestDialog/Context.h"
 #include "game/ReturnReward/Context.h"
@@ -537,6 +537,45 @@ TEST_F(GameContextTest, WithoutItsRecordNoPlayThroughIsBuilt)
     EXPECT_THROW(std::make_shared<GameContext>(nullptr, state, postponer, nullptr, nullptr, nullptr, nullptr),
                  std::invalid_argument);
     EXPECT_EQ(scenes->sceneBackActionDispatcher->GetHandlers().size(), 1u) << "nothing was left registered";
+}
+
+// A required service the application lacks stops the play-through before it is used, naming the first
+// installer that requires it; nothing of the play-through stays registered.
+TEST_F(GameContextTest, AMissingRequiredServiceStopsThePlayThroughNamingItsInstaller)
+{
+    struct Case
+    {
+        const char* service;
+        void (*remove)(ApplicationContext&);
+        const char* message;
+    };
+    const Case cases[] = {
+        // The application's services come through its scene context.
+        {"scene context", [](ApplicationContext& application) { application.sceneContext = nullptr; },
+         "feature DailyBonus requires the service application services"},
+        {"ad policy", [](ApplicationContext& application) { application.adsContext = nullptr; },
+         "feature Ads requires the service ad policy"},
+        {"items tables", [](ApplicationContext& application) { application.itemsSceneContext = nullptr; },
+         "feature ItemsScene requires the service items tables"},
+    };
+    const std::size_t handlersBefore = scenes->sceneBackActionDispatcher->GetHandlers().size();
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.service);
+        full = std::make_shared<ApplicationContext>(scenes, std::make_shared<ApplicationState>());
+        test.remove(*full);
+        try
+        {
+            context = Make(NewGame());
+            ADD_FAILURE() << "built without the " << test.service;
+        }
+        catch (const MissingService& missing)
+        {
+            EXPECT_EQ(std::string(missing.what()).rfind(test.message, 0), 0u) << missing.what();
+        }
+        EXPECT_EQ(context, nullptr);
+        EXPECT_EQ(scenes->sceneBackActionDispatcher->GetHandlers().size(), handlersBefore);
+    }
 }
 
 TEST_F(GameContextTest, TheEndOfTheLifeIsReportedOnce)

@@ -1,5 +1,5 @@
-#include "game/FullVersion/GarageContext.h"
-#include "game/FullVersion/GarageNotification.h"
+#include "game/GarageDialog/GarageContext.h"
+#include "game/GarageDialog/GarageNotification.h"
 
 #include "game/FullVersion/CharactersContext.h"
 #include "game/FullVersion/GameFactory.h"

@@ -1,14 +1,10 @@
 // The items context over a model that moves: state values chosen by category, requirements, the
 // activation action with its confirmation, and the badges a layout names following the career.
-#include "game/FullVersion/ItemsContext.h"
+#include "game/ItemsScene/ItemsContext.h"
 
 #include "engine/base/Log.h"
 #include "framework/Kiln/Component.h"
-#include "game/FullVersion/BusinessBadge.h"
-#include "game/FullVersion/BusinessHintBadge.h"
-#include "game/FullVersion/HintBadge.h"
 #include "game/FullVersion/HintDetector.h"
-#include "game/FullVersion/JobBadge.h"
 #include "game/FullVersion/NextJobDetector.h"
 #include "game/Game/Calendar.h"
 #include "game/Game/Experience.h"
@@ -16,6 +12,10 @@
 #include "game/Game/IJob.h"
 #include "game/Game/Investition.h"
 #include "game/Game/TurnPerformer.h"
+#include "game/ItemsScene/BusinessBadge.h"
+#include "game/ItemsScene/BusinessHintBadge.h"
+#include "game/ItemsScene/HintBadge.h"
+#include "game/ItemsScene/JobBadge.h"
 #include "game/Settings/SettingsContext.h"
 #include "tests/game/FullVersion/SceneContextTestSupport.h"
 #include "tests/game/Kiln/ToolkitTestSupport.h"

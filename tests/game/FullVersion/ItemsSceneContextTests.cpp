@@ -1,16 +1,16 @@
 // The items screen's context over a play-through: prices by state and premium, refunds, visibility,
 // the shared and per-row values, and where the lists open.
-#include "game/FullVersion/ItemsSceneContext.h"
+#include "game/ItemsScene/ItemsSceneContext.h"
 
 #include "engine/platform/FileUtils.h"
 #include "game/Application/ApplicationContext.h"
-#include "game/FullVersion/ItemsContext.h"
 #include "game/FullVersion/PremiumPricingValue.h"
 #include "game/FullVersion/StoreContext.h"
 #include "game/Game/Education.h"
 #include "game/Game/IInventory.h"
 #include "game/Game/PropertyStatistics.h"
 #include "game/ItemsScene/ApplicationContext.h"
+#include "game/ItemsScene/ItemsContext.h"
 #include "game/Store/IPremium.h"
 #include "game/Text/TextContext.h"
 #include "game/Utils/ValueDispatcher.h"

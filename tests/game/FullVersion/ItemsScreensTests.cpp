@@ -1,17 +1,17 @@
 // The registration of the play-through's items screens: nine locations in order, the wraps where they
 // belong, and entries that build their category's layer. Then the bundle's job screen under a bottom
 // banner: the list area gives up the banner's strip, and drags turn the pages and scroll their lists.
-#include "game/FullVersion/ItemsScreens.h"
+#include "game/ItemsScene/ItemsScreens.h"
 
 #include "engine/ui/PageView.h"
 #include "engine/ui/Text.h"
 #include "framework/Kiln/Component.h"
 #include "framework/Kiln/NodeUtils.h"
-#include "game/FullVersion/AdsComponents.h"
-#include "game/FullVersion/ItemsContext.h"
-#include "game/FullVersion/ItemsSceneContext.h"
+#include "game/Ads/AdsComponents.h"
 #include "game/FullVersion/StoreContext.h"
 #include "game/ItemsScene/ApplicationContext.h"
+#include "game/ItemsScene/ItemsContext.h"
+#include "game/ItemsScene/ItemsSceneContext.h"
 #include "game/Kiln/List.h"
 #include "game/KilnContext.h"
 #include "tests/game/Ads/AdsFakes.h"

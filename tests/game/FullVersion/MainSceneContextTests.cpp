@@ -1,6 +1,6 @@
 // The main scene's context over a model that moves: each value notifies for its own source only and
 // reads the model anew; income, profit and premium values follow the model and the premium status.
-#include "game/FullVersion/MainSceneContext.h"
+#include "game/MainScene/MainSceneContext.h"
 
 #include "engine/2d/Node.h"
 #include "engine/base/RefPtr.h"

@@ -1,4 +1,4 @@
-#include "game/FullVersion/StoreFeatures.h"
+#include "game/StoreScene/StoreFeatures.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 #include "game/FullVersion/ApplicationContext.h"
 #include "game/FullVersion/GameLoopExecutor.h"
 #include "game/FullVersion/PurchasePostponer.h"
-#include "game/FullVersion/StoreSceneContext.h"
 #include "game/Store/IPremium.h"
+#include "game/StoreScene/StoreSceneContext.h"
 
 namespace Velmora::FullVersion
 {

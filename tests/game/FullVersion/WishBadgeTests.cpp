@@ -1,14 +1,14 @@
 // Wish badges on a layout the items context binds: shown while a wish of the category's kind is open.
-#include "game/FullVersion/WishBadge.h"
+#include "game/ItemsScene/WishBadge.h"
 
 #include "engine/platform/FileUtils.h"
 #include "framework/Kiln/Component.h"
 #include "framework/KilnStudio/NodeLoader.h"
-#include "game/FullVersion/ItemsContext.h"
-#include "game/FullVersion/ItemsSceneContext.h"
 #include "game/Game/PropertyManager.h"
 #include "game/ItemsScene/ApplicationContext.h"
 #include "game/ItemsScene/ItemContext.h"
+#include "game/ItemsScene/ItemsContext.h"
+#include "game/ItemsScene/ItemsSceneContext.h"
 #include "game/Settings/SettingsContext.h"
 #include "game/Settings/Wishes.h"
 #include "game/WishesSystem/Wishes.h"

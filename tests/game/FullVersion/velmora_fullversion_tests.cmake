@@ -4,5 +4,5 @@ velmora_tests(velmora_fullversion_tests SOURCES FullVersionTests.cpp GameStateTe
   CareerHintTests.cpp
   FinanceFeaturesTests.cpp DepositValueTests.cpp
   PredicateTests.cpp NotificationsTests.cpp MailComponentTests.cpp AlertsCompositionTests.cpp
-  StoreObserversTests.cpp
+  StoreObserversTests.cpp InstallTests.cpp
   DEPS velmora_fullversion velmora_statistics_reporters platform_foundation)

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "framework/Text/Formatter.h"
+#include "game/Ads/AdsFeatures.h"
 #include "game/Ads/Context.h"
 #include "game/Animation/AnimationContext.h"
 #include "game/Application/ApplicationContext.h"
@@ -25,7 +26,6 @@
 #include "game/DepositScene/LayerFactory.h"
 #include "game/FindGirl/Game.h"
 #include "game/FindGirl/LayerFactory.h"
-#include "game/FullVersion/AdsFeatures.h"
 #include "game/FullVersion/MinigameState.h"
 #include "game/FullVersion/PlayThroughBindings.h"
 #include "game/FullVersion/WinDialog.h"

@@ -1,7 +1,7 @@
-#include "game/FullVersion/ItemsScreens.h"
+#include "game/ItemsScene/ItemsScreens.h"
 
-#include "game/FullVersion/ItemsSceneContext.h"
 #include "game/ItemsScene/ItemsLayerFactory.h"
+#include "game/ItemsScene/ItemsSceneContext.h"
 #include "game/SceneContext.h"
 
 namespace Velmora::FullVersion

@@ -1,4 +1,4 @@
-#include "game/FullVersion/DailyFeatures.h"
+#include "game/DailyBonus/DailyFeatures.h"
 
 #include <new>
 #include <stdexcept>

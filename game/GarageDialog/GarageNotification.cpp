@@ -1,8 +1,8 @@
-#include "game/FullVersion/GarageNotification.h"
+#include "game/GarageDialog/GarageNotification.h"
 
 #include <utility>
 
-#include "game/FullVersion/GarageContext.h"
+#include "game/GarageDialog/GarageContext.h"
 #include "game/Scene/PresentableNode.h"
 
 namespace Velmora::FullVersion

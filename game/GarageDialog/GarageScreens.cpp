@@ -1,10 +1,10 @@
-#include "game/FullVersion/GarageScreens.h"
+#include "game/GarageDialog/GarageScreens.h"
 
 #include <string_view>
 #include <utility>
 
-#include "game/FullVersion/GarageContext.h"
 #include "game/GarageDialog/Context.h"
+#include "game/GarageDialog/GarageContext.h"
 #include "game/GarageDialog/LayerFactory.h"
 #include "game/SceneContext.h"
 

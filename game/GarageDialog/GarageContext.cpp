@@ -1,4 +1,4 @@
-#include "game/FullVersion/GarageContext.h"
+#include "game/GarageDialog/GarageContext.h"
 
 #include "game/Game/Garage.h"
 #include "game/Game/IJob.h"

@@ -1,4 +1,4 @@
-#include "game/FullVersion/AdsFeatures.h"
+#include "game/Ads/AdsFeatures.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -12,12 +12,12 @@
 #include "framework/KilnStudio/ExtendedWidget.h"
 #include "framework/KilnStudio/NodeLoader.h"
 #include "framework/Sound/IMusic.h"
+#include "game/Ads/AdsComponents.h"
 #include "game/Ads/Context.h"
 #include "game/Ads/Cooldown.h"
 #include "game/Ads/State.h"
 #include "game/Ads/iOS/Bridge.h"
 #include "game/Application/ApplicationContext.h"
-#include "game/FullVersion/AdsComponents.h"
 #include "game/FullVersion/AdsDecorators.h"
 #include "game/FullVersion/GameLoopExecutor.h"
 #include "game/FullVersion/RewardPerformers.h"

@@ -8,9 +8,14 @@
 #include <string_view>
 #include <vector>
 
-#include "game/FullVersion/GameContext.h"
+#include "game/FullVersion/ScreenRegistrar.h"
 #include "game/FullVersion/StoreContext.h"
 #include "game/Store/Decorators.h"
+
+namespace QethGames::KilnStudio
+{
+class NodeLoader;
+} // namespace QethGames::KilnStudio
 
 namespace Velmora::Store
 {
@@ -52,7 +57,9 @@ class ITutorialContext;
 namespace Velmora::FullVersion
 {
 
+class ApplicationContext;
 class GameLoopExecutor;
+class GameState;
 class InvestitionContext;
 class PurchasePostponer;
 class PurchasePostponerTrigger;

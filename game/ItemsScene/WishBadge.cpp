@@ -1,4 +1,4 @@
-#include "game/FullVersion/WishBadge.h"
+#include "game/ItemsScene/WishBadge.h"
 
 #include "game/Kiln/Creation.h"
 #include "game/WishesSystem/Wishes.h"

@@ -1,4 +1,4 @@
-#include "game/FullVersion/HintBadge.h"
+#include "game/ItemsScene/HintBadge.h"
 
 #include "game/Kiln/Creation.h"
 

@@ -13,9 +13,9 @@
 #include <string_view>
 
 #include "framework/Text/Formatter.h"
+#include "game/Ads/AdsComponents.h"
 #include "game/Ads/ForwardingDecorators.h"
 #include "game/Ads/IInterstitial.h"
-#include "game/FullVersion/AdsComponents.h"
 #include "game/FullVersion/AdsContext.h"
 #include "game/FullVersion/Notifications.h"
 #include "game/Storage/SaveNow.h"

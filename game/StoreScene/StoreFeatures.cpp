@@ -1,4 +1,4 @@
-#include "game/FullVersion/StoreFeatures.h"
+#include "game/StoreScene/StoreFeatures.h"
 
 #include <optional>
 #include <string>
@@ -11,13 +11,13 @@
 #include "game/FullVersion/GameLoopExecutor.h"
 #include "game/FullVersion/GameState.h"
 #include "game/FullVersion/PurchasePostponer.h"
-#include "game/FullVersion/StoreSceneContext.h"
 #include "game/Game/TurnPerformer.h"
 #include "game/GarageDialog/IStore.h"
 #include "game/Store/ApplicationContext.h"
 #include "game/Store/Premium.h"
 #include "game/StoreScene/LayerFactory.h"
 #include "game/StoreScene/Store.h"
+#include "game/StoreScene/StoreSceneContext.h"
 #include "game/StoreScene/TemporalyItemsManager.h"
 #include "game/TutorialV3/ITutorialContext.h"
 

@@ -1,4 +1,4 @@
-#include "game/FullVersion/BusinessBadge.h"
+#include "game/ItemsScene/BusinessBadge.h"
 
 #include "game/Game/Business.h"
 #include "game/Kiln/Creation.h"

@@ -1,4 +1,4 @@
-#include "game/FullVersion/BusinessHintBadge.h"
+#include "game/ItemsScene/BusinessHintBadge.h"
 
 #include "game/Kiln/Creation.h"
 

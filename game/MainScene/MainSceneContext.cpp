@@ -1,4 +1,4 @@
-#include "game/FullVersion/MainSceneContext.h"
+#include "game/MainScene/MainSceneContext.h"
 
 #include "game/DailyBonusScene/LayerFactory.h"
 #include "game/FullVersion/DepositValue.h"

@@ -1,4 +1,4 @@
-#include "game/FullVersion/StoreSceneContext.h"
+#include "game/StoreScene/StoreSceneContext.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "game/FullVersion/JobBadge.h"
+#include "game/ItemsScene/JobBadge.h"
 
 #include "game/Kiln/Creation.h"
 

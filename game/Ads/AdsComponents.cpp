@@ -1,4 +1,4 @@
-#include "game/FullVersion/AdsComponents.h"
+#include "game/Ads/AdsComponents.h"
 
 #include <cmath>
 #include <string>

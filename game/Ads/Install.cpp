@@ -1,0 +1,21 @@
+#include "game/Ads/Install.h"
+
+#include "game/Ads/AdsFeatures.h"
+#include "game/TutorialV3/Context.h"
+
+namespace Velmora::Ads
+{
+
+std::shared_ptr<FullVersion::AdsFeatures> Install(const Services& services, FullVersion::Registrar&)
+{
+    auto ads = std::make_shared<FullVersion::AdsFeatures>(FullVersion::AdsFeatures::Services{
+        services.scenes, services.game, services.ads, services.executor, services.music, services.text,
+        services.library, services.premium, services.passRecord, services.calendar, services.adsReporter,
+        services.catalog, services.save});
+    if (services.tutorial && services.tutorial->IsActive())
+        ads->SetMainTutorial(services.tutorial);
+    (void)ads->BindNodeLoader(services.loader);
+    return ads;
+}
+
+} // namespace Velmora::Ads

@@ -1,0 +1,99 @@
+#pragma once
+
+// The play-through's ads: the chains over the application's ad policy, held back by the main tutorial
+// while it runs, and the banner and reward handlers on the loader.
+
+#include <memory>
+
+#include "game/FullVersion/Install.h"
+#include "game/Storage/SaveNow.h"
+
+namespace QethGames::KilnStudio
+{
+class NodeLoader;
+} // namespace QethGames::KilnStudio
+
+namespace QethGames::Sound
+{
+class IMusic;
+} // namespace QethGames::Sound
+
+namespace QethGames::System
+{
+class ICalendar;
+} // namespace QethGames::System
+
+namespace Velmora
+{
+class SceneContext;
+class TextContext;
+} // namespace Velmora
+
+namespace Velmora::Game
+{
+class Context;
+} // namespace Velmora::Game
+
+namespace Velmora::Settings
+{
+class Library;
+} // namespace Velmora::Settings
+
+namespace Velmora::Statistics
+{
+class IAdsReporter;
+} // namespace Velmora::Statistics
+
+namespace Velmora::Storage
+{
+class KeptRecord;
+} // namespace Velmora::Storage
+
+namespace Velmora::Store
+{
+class IPremium;
+class PremiumItemsCatalog;
+} // namespace Velmora::Store
+
+namespace Velmora::TutorialV3
+{
+class Context;
+} // namespace Velmora::TutorialV3
+
+namespace Velmora::FullVersion
+{
+class AdsFeatures;
+class GameLoopExecutor;
+} // namespace Velmora::FullVersion
+
+namespace Velmora::Ads
+{
+
+class Context;
+
+struct Services
+{
+    FullVersion::Required<SceneContext> scenes;
+    FullVersion::Required<Game::Context> game;
+    FullVersion::Required<Context> ads;
+    FullVersion::Required<FullVersion::GameLoopExecutor> executor;
+    FullVersion::Required<TextContext> text;
+    FullVersion::Required<const Settings::Library> library;
+    FullVersion::Required<QethGames::KilnStudio::NodeLoader> loader;
+    // Each may be empty; the ads then do without it, as AdsFeatures says.
+    std::shared_ptr<QethGames::Sound::IMusic> music;
+    std::shared_ptr<Store::IPremium> premium;
+    std::shared_ptr<Storage::KeptRecord> passRecord;
+    std::shared_ptr<QethGames::System::ICalendar> calendar;
+    std::shared_ptr<Statistics::IAdsReporter> adsReporter;
+    std::shared_ptr<Store::PremiumItemsCatalog> catalog;
+    Storage::SaveNow save;
+    // The main tutorial; it holds the ads back only while it is active.
+    std::shared_ptr<TutorialV3::Context> tutorial;
+};
+
+// The play-through's ads, their handlers bound on the loader.
+std::shared_ptr<FullVersion::AdsFeatures> Install(const Services& services,
+                                                  FullVersion::Registrar& registrar);
+
+} // namespace Velmora::Ads

@@ -1,0 +1,52 @@
+#include "game/DailyBonus/Install.h"
+
+#include <string_view>
+#include <utility>
+
+#include "framework/KilnStudio/NodeLoader.h"
+#include "game/DailyChallenge2/Screen.h"
+#include "game/FullVersion/ScreenRegistrar.h"
+
+namespace Velmora::DailyBonus
+{
+
+namespace
+{
+FullVersion::DailyFeatures::Services Inputs(const Services& services)
+{
+    return {services.application, services.scenes, services.turns, services.game,
+            services.loader,      services.time,   services.save};
+}
+
+// The challenges screen's layout, loaded at the visible size through its own loader.
+struct LayoutFactory
+{
+    kiln::Node* Create(const kiln::Vec2& size) const { return loader ? loader->Create(path, size) : nullptr; }
+
+    std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader;
+    std::string_view path;
+};
+} // namespace
+
+std::unique_ptr<FullVersion::DailyFeatures> Install(const FullVersion::GameState& record,
+                                                    const Services& services, FullVersion::Registrar&)
+{
+    return std::make_unique<FullVersion::DailyFeatures>(record, Inputs(services));
+}
+
+void InstallCampaign(FullVersion::DailyFeatures& daily, const FullVersion::GameState& record,
+                     const Services& services, FullVersion::DailyFeatures::CampaignServices campaign,
+                     FullVersion::IScreenRegistrar& screens)
+{
+    daily.BuildCampaign(record, Inputs(services), std::move(campaign));
+    const std::shared_ptr<DailyChallenge2::LayerFactory>& stages = daily.GetCampaignScreens();
+    if (!stages)
+        return;
+    screens.Register(Scene::Location::DailyChallenge2Scene,
+                     FullVersion::IScreenRegistrar::LayerFactory(stages));
+    screens.Register(
+        Scene::Location::ChallengesScene,
+        LayoutFactory{daily.GetChallengesLoader(), DailyChallenge2::LayerFactory::kScreenLayout});
+}
+
+} // namespace Velmora::DailyBonus

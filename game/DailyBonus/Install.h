@@ -1,0 +1,65 @@
+#pragma once
+
+// The play-through's daily features: the daily bonus with its dialog, button and notification, the timed
+// job challenge, and later, once the ads exist, the quiz campaign with its stage and challenges screens.
+
+#include <memory>
+
+#include "game/DailyBonus/DailyFeatures.h"
+#include "game/FullVersion/Install.h"
+#include "game/Storage/SaveNow.h"
+
+namespace QethGames::KilnStudio
+{
+class NodeLoader;
+} // namespace QethGames::KilnStudio
+
+namespace QethGames::System
+{
+class ITime;
+} // namespace QethGames::System
+
+namespace Velmora
+{
+class ApplicationContext;
+class SceneContext;
+} // namespace Velmora
+
+namespace Velmora::Game
+{
+class Context;
+class ITurnPerformer;
+} // namespace Velmora::Game
+
+namespace Velmora::FullVersion
+{
+class GameState;
+class IScreenRegistrar;
+} // namespace Velmora::FullVersion
+
+namespace Velmora::DailyBonus
+{
+
+struct Services
+{
+    FullVersion::Required<Velmora::ApplicationContext> application;
+    FullVersion::Required<SceneContext> scenes;
+    FullVersion::Required<Game::ITurnPerformer> turns;
+    FullVersion::Required<Game::Context> game;
+    FullVersion::Required<QethGames::KilnStudio::NodeLoader> loader;
+    // The device clock; the system clock when empty.
+    std::shared_ptr<QethGames::System::ITime> time;
+    // Writes the save document at once after a paid reward; may be empty.
+    Storage::SaveNow save;
+};
+
+// The bonus and the timed challenge over the game's record, the bonus button bound on the loader.
+std::unique_ptr<FullVersion::DailyFeatures>
+Install(const FullVersion::GameState& record, const Services& services, FullVersion::Registrar& registrar);
+// The quiz campaign, its stage screen at DailyChallenge2Scene and the challenges screen at
+// ChallengesScene; nothing is registered when the campaign could not be built.
+void InstallCampaign(FullVersion::DailyFeatures& daily, const FullVersion::GameState& record,
+                     const Services& services, FullVersion::DailyFeatures::CampaignServices campaign,
+                     FullVersion::IScreenRegistrar& screens);
+
+} // namespace Velmora::DailyBonus

@@ -1,0 +1,67 @@
+#pragma once
+
+// The play-through's garage: its context over the cars of the model, the collection screen, and the
+// garage hint among the play-through's notifications. Installed in three steps at the places the
+// play-through's order gives them.
+
+#include <memory>
+
+#include "game/FullVersion/Install.h"
+
+namespace QethGames::KilnStudio
+{
+class NodeLoader;
+} // namespace QethGames::KilnStudio
+
+namespace Velmora
+{
+class IBalance;
+class SceneContext;
+class TextContext;
+struct SettingsContext;
+} // namespace Velmora
+
+namespace Velmora::Game
+{
+class Garage;
+class IJob;
+class State;
+} // namespace Velmora::Game
+
+namespace Velmora::FullVersion
+{
+class GarageContext;
+class IScreenRegistrar;
+class NotificationsManager;
+} // namespace Velmora::FullVersion
+
+namespace Velmora::GarageDialog
+{
+
+class IStore;
+
+struct Services
+{
+    FullVersion::Required<SettingsContext> settings;
+    FullVersion::Required<TextContext> text;
+    FullVersion::Required<SceneContext> scenes;
+    FullVersion::Required<Game::IJob> job;
+    FullVersion::Required<Game::Garage> garage;
+    FullVersion::Required<IBalance> balance;
+    FullVersion::Required<QethGames::KilnStudio::NodeLoader> loader;
+    FullVersion::Required<Game::State> state;
+    // The cars' products; without a store the store buttons show nothing.
+    std::shared_ptr<IStore> store;
+};
+
+// The garage context, which saves the cars into the game's record.
+std::shared_ptr<FullVersion::GarageContext> Install(const Services& services,
+                                                    FullVersion::Registrar& registrar);
+// The collection screen for the location GarageScene.
+void InstallScreen(const Services& services, const std::shared_ptr<FullVersion::GarageContext>& garage,
+                   FullVersion::IScreenRegistrar& screens);
+// The garage hint at level 0.
+void InstallNotification(const std::shared_ptr<FullVersion::GarageContext>& garage,
+                         FullVersion::NotificationsManager& notifications);
+
+} // namespace Velmora::GarageDialog

@@ -1,0 +1,103 @@
+#pragma once
+
+// The play-through's items: the items context with its badges on the loader, then the nine items
+// screens over it, installed where the play-through's order places each.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "game/FullVersion/Install.h"
+
+namespace kiln
+{
+class Node;
+} // namespace kiln
+
+namespace QethGames::KilnStudio
+{
+class NodeLoader;
+} // namespace QethGames::KilnStudio
+
+namespace Velmora
+{
+class SceneContext;
+struct SettingsContext;
+} // namespace Velmora
+
+namespace Velmora::Game
+{
+class Context;
+class PredicateFactory;
+} // namespace Velmora::Game
+
+namespace Velmora::WishesSystem
+{
+class Context;
+} // namespace Velmora::WishesSystem
+
+namespace Velmora::TutorialV3
+{
+class ITutorialContext;
+} // namespace Velmora::TutorialV3
+
+namespace Velmora::TriggerTutorial
+{
+class Context;
+} // namespace Velmora::TriggerTutorial
+
+namespace Velmora::FullVersion
+{
+class AdsContext;
+class GarageContext;
+class InvestitionContext;
+class IScreenRegistrar;
+class ItemsContext;
+class PortraitValue;
+class StoreContext;
+} // namespace Velmora::FullVersion
+
+namespace Velmora::ItemsScene
+{
+
+class ApplicationContext;
+
+struct Services
+{
+    FullVersion::Required<SettingsContext> settings;
+    FullVersion::Required<Game::Context> game;
+    FullVersion::Required<Game::PredicateFactory> predicates;
+    FullVersion::Required<QethGames::KilnStudio::NodeLoader> loader;
+    // May be empty until the wishes exist.
+    std::shared_ptr<WishesSystem::Context> wishes;
+};
+
+// The items context, its badge handlers bound on the loader. Until the message screen exists a
+// straining purchase is performed at once, without a confirmation.
+std::shared_ptr<FullVersion::ItemsContext> Install(const Services& services,
+                                                   FullVersion::Registrar& registrar);
+
+struct ScreenServices
+{
+    FullVersion::Required<ApplicationContext> application;
+    FullVersion::Required<SceneContext> scenes;
+    FullVersion::Required<Game::Context> game;
+    FullVersion::Required<FullVersion::ItemsContext> items;
+    FullVersion::Required<FullVersion::StoreContext> store;
+    FullVersion::Required<FullVersion::InvestitionContext> investments;
+    FullVersion::Required<FullVersion::GarageContext> garage;
+    FullVersion::Required<FullVersion::PortraitValue> portrait;
+    FullVersion::Required<QethGames::KilnStudio::NodeLoader> loader;
+    // The health and happiness lists' video offers show their video through it; may be empty.
+    std::weak_ptr<FullVersion::AdsContext> ads;
+    // The tutorials, each empty once finished.
+    std::shared_ptr<TutorialV3::ITutorialContext> tutorial;
+    std::shared_ptr<TriggerTutorial::Context> triggerTutorial;
+    // Handed each row of the lists, for the main tutorial; may be empty.
+    std::function<void(kiln::Node*, std::string)> itemInserter;
+};
+
+// The nine items screens by location.
+void InstallScreens(const ScreenServices& services, FullVersion::IScreenRegistrar& screens);
+
+} // namespace Velmora::ItemsScene

@@ -1,0 +1,34 @@
+#include "game/MainScene/Install.h"
+
+#include "framework/KilnStudio/NodeLoader.h"
+#include "game/FullVersion/ScreenRegistrar.h"
+#include "game/MainScene/MainSceneContext.h"
+
+namespace Velmora::MainScene
+{
+
+namespace
+{
+// The layout loaded at the visible size through the play-through's loader.
+struct LayoutFactory
+{
+    kiln::Node* Create(const kiln::Vec2& size) const { return loader->Create(path, size); }
+
+    std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader;
+    std::string_view path;
+};
+} // namespace
+
+void Install(const Services& services, std::string_view layout, FullVersion::IScreenRegistrar& screens,
+             FullVersion::Registrar&)
+{
+    // The context lives as long as the handlers it registers on the play-through's loader.
+    auto context = std::make_shared<FullVersion::MainSceneContext>(
+        services.application, services.game, nullptr, services.character, services.challenge,
+        services.idlePointer, services.deposits, services.ads, services.executor, services.dailyBonus);
+    context->SetTutorial(services.tutorial);
+    (void)Context::BindNodeLoader(context, services.animation, services.loader);
+    screens.Register(Scene::Location::MainScene, LayoutFactory{services.loader, layout});
+}
+
+} // namespace Velmora::MainScene

@@ -1,0 +1,33 @@
+#include "game/StoreScene/Install.h"
+
+#include "framework/KilnStudio/NodeLoader.h"
+#include "game/StoreScene/LayerFactory.h"
+#include "game/StoreScene/StoreFeatures.h"
+#include "game/StoreScene/StoreSceneContext.h"
+#include "game/StoreScene/TemporalyItemsManager.h"
+
+namespace Velmora::StoreScene
+{
+
+ApplicationStore
+InstallApplicationStore(const FullVersion::Required<FullVersion::ApplicationContext>& application,
+                        const QethGames::KilnStudio::NodeLoader& parent)
+{
+    ApplicationStore store{
+        std::make_shared<FullVersion::StoreSceneContext>(application, std::make_shared<SaveState>()),
+        std::make_shared<QethGames::KilnStudio::NodeLoader>(parent)};
+    LayerFactory::BindNodeLoader(store.context, *store.loader);
+    return store;
+}
+
+void Install(FullVersion::StoreFeatures& store, const FullVersion::GameState& record,
+             const Services& services, FullVersion::IScreenRegistrar& screens, FullVersion::Registrar&)
+{
+    store.BuildScreens(record,
+                       FullVersion::StoreFeatures::Screens{services.application, services.investments,
+                                                           services.dailyBonus, services.tutorial,
+                                                           services.loader},
+                       screens);
+}
+
+} // namespace Velmora::StoreScene

@@ -1,0 +1,66 @@
+#pragma once
+
+// The play-through's store screen: its context over the game's record of timed products and unlocked
+// clothes, the product cells and purchase buttons on the loader, and the screen at its locations.
+
+#include <memory>
+
+#include "game/FullVersion/Install.h"
+
+namespace QethGames::KilnStudio
+{
+class NodeLoader;
+} // namespace QethGames::KilnStudio
+
+namespace Velmora::DailyBonusScene
+{
+class DailyBonusSceneLauncher;
+} // namespace Velmora::DailyBonusScene
+
+namespace Velmora::TutorialV3
+{
+class ITutorialContext;
+} // namespace Velmora::TutorialV3
+
+namespace Velmora::FullVersion
+{
+class ApplicationContext;
+class GameState;
+class InvestitionContext;
+class IScreenRegistrar;
+class StoreFeatures;
+class StoreSceneContext;
+} // namespace Velmora::FullVersion
+
+namespace Velmora::StoreScene
+{
+
+struct Services
+{
+    FullVersion::Required<FullVersion::ApplicationContext> application;
+    FullVersion::Required<FullVersion::InvestitionContext> investments;
+    FullVersion::Required<QethGames::KilnStudio::NodeLoader> loader;
+    // The daily-bonus dialog the store opens; may be empty.
+    std::shared_ptr<DailyBonusScene::DailyBonusSceneLauncher> dailyBonus;
+    // The main tutorial while it is still to run; empty otherwise.
+    std::shared_ptr<TutorialV3::ITutorialContext> tutorial;
+};
+
+// The application's store screen outside a play-through: its context over the application's store, and
+// a child of the application's loader with the store's cells and buttons, which the settings dialog
+// opens its store from.
+struct ApplicationStore
+{
+    std::shared_ptr<FullVersion::StoreSceneContext> context;
+    std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader;
+};
+ApplicationStore
+InstallApplicationStore(const FullVersion::Required<FullVersion::ApplicationContext>& application,
+                        const QethGames::KilnStudio::NodeLoader& parent);
+
+// The store's screens over the play-through's purchases.
+void Install(FullVersion::StoreFeatures& store, const FullVersion::GameState& record,
+             const Services& services, FullVersion::IScreenRegistrar& screens,
+             FullVersion::Registrar& registrar);
+
+} // namespace Velmora::StoreScene
