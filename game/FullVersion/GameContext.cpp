@@ -42,12 +42,10 @@
 #include "game/FullVersion/ItemsContext.h"
 #include "game/FullVersion/ItemsSceneContext.h"
 #include "game/FullVersion/ItemsScreens.h"
-#include "game/FullVersion/LocalNotifications.h"
 #include "game/FullVersion/LoopGameover.h"
 #include "game/FullVersion/MainSceneContext.h"
 #include "game/FullVersion/MainTutorialComposition.h"
 #include "game/FullVersion/MiniGamesFeatures.h"
-#include "game/FullVersion/NotificationsGameContext.h"
 #include "game/FullVersion/OfferDialogContext.h"
 #include "game/FullVersion/OfferFeatures.h"
 #include "game/FullVersion/PlayThroughBindings.h"
@@ -64,15 +62,14 @@
 #include "game/FullVersion/TransferContext.h"
 #include "game/FullVersion/TriggerTutorialComposition.h"
 #include "game/FullVersion/TutorialNotification.h"
-#include "game/FullVersion/VictoryScreens.h"
-#include "game/FullVersion/WinGameDialogNotification.h"
-#include "game/FullVersion/WishesScreens.h"
 #include "game/Game/ApplicationContext.h"
 #include "game/Game/Context.h"
 #include "game/Game/PredicateFactory.h"
 #include "game/InfoScene/LayerFactory.h"
 #include "game/ItemsScene/ApplicationContext.h"
 #include "game/ItemsScene/Sections.h"
+#include "game/Notifications/Install.h"
+#include "game/Notifications/LocalNotifications.h"
 #include "game/PauseDialog/DialogFactory.h"
 #include "game/PromotedDialog/PromotedDialog.h"
 #include "game/QuestDialog/Context.h"
@@ -87,15 +84,12 @@
 #include "game/TriggerTutorial/Context.h"
 #include "game/TriggerTutorial/Progress.h"
 #include "game/TutorialV3/Context.h"
+#include "game/WinGame/Install.h"
 #include "game/WinGame/Victory.h"
+#include "game/WishesScene/Install.h"
 
 namespace Velmora::FullVersion
 {
-
-namespace
-{
-constexpr kiln::Logger logger{"GAME"};
-} // namespace
 
 int GameContext::SceneFactory::GetPriority(Scene::Location location)
 {
@@ -409,20 +403,30 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes,
     RegisterFinanceScreens(
         {finance_.get(), scenes, nodeLoader_, game_, services ? services->text : nullptr, executor_},
         *sceneFactory_);
-    winGameDialog_ =
-        RegisterVictoryScreens(finance_->victory, scenes, transfer_, nodeLoader_, *sceneFactory_);
+    winGameDialog_ = WinGame::Install({{scenes, "WinGame", "scenes"},
+                                       {transfer_, "WinGame", "transfer"},
+                                       {nodeLoader_, "WinGame", "loader"},
+                                       finance_->victory},
+                                      registrar_, *sceneFactory_);
     // The permission's every outcome goes to the analytics' application reporter.
     NotificationsAuthorizationStatisticsDecorator::Report pushReport;
     if (const auto& statistics = applicationContext_->statisticsContext)
         pushReport = [reporter = statistics->GetReporter()](bool enabled)
         { reporter->ReportPushNotifications(enabled); };
-    notifications_ = std::make_unique<NotificationsGameContext>(NotificationsGameContext::Sources{
-        scenes, nodeLoader_, game_->job, applicationContext_->gameApplicationContext->GetLibrary(),
-        gameState_, std::move(pushReport)});
-    RegisterWishesScreen({services ? services->text : nullptr, finance_->wishes, game_,
-                          portrait_ ? QethGames::Utils::Value<Portrait>(portrait_) : Portrait{}, nodeLoader_,
-                          applicationContext_->wishesSceneContext},
-                         *sceneFactory_);
+    notifications_ = Notifications::Install(
+        {{scenes, "Notifications", "scenes"},
+         {nodeLoader_, "Notifications", "loader"},
+         {game_->job, "Notifications", "jobs"},
+         {applicationContext_->gameApplicationContext->GetLibrary(), "Notifications", "library"},
+         {gameState_, "Notifications", "game record"},
+         std::move(pushReport)},
+        registrar_);
+    WishesScene::Install({{applicationContext_->wishesSceneContext, "WishesScene", "application"},
+                          {finance_->wishes, "WishesScene", "wishes"},
+                          {game_, "WishesScene", "game"},
+                          {nodeLoader_, "WishesScene", "loader"},
+                          QethGames::Utils::Value<Portrait>(portrait_)},
+                         registrar_, *sceneFactory_);
     if (services && settings)
         soundContext_ = std::make_shared<GameSoundContext>(services->soundPlayer, *game_, *settings);
     BuildStatistics(scenes);
@@ -649,22 +653,7 @@ void GameContext::AddFeatureNotifications(NotificationsManager& manager, const Q
         ads_->RegisterNotifications(manager);
     if (notifications_)
         notifications_->RegisterNotifications(manager);
-    if (finance_->victory == nullptr)
-        return;
-    if (quests.winQuests.empty())
-    {
-        logger.warning("no win quest: the victory is never offered");
-        return;
-    }
-    manager.Add(std::make_shared<WinGameDialogNotification>(
-                    transfer_, finance_->victory,
-                    [dialog = std::weak_ptr<WinGame::DialogFactory>(winGameDialog_)]
-                    {
-                        const std::shared_ptr<WinGame::DialogFactory> locked = dialog.lock();
-                        return locked != nullptr && locked->Create() != nullptr;
-                    },
-                    quests.winQuests.front()),
-                1);
+    WinGame::InstallNotification(finance_->victory, transfer_, winGameDialog_, quests, manager);
 }
 
 void GameContext::BuildItemsScreens(const std::shared_ptr<SceneContext>& scenes,
@@ -728,6 +717,7 @@ GameContext::~GameContext()
     // The banner goes first: the menus that follow never show it over them.
     if (ads_)
         ads_->HideBanner();
+    registrar_.UninstallAll();
 
     // The rest in the reverse order of construction, then the engine's caches.
     developmentInstruments_.reset();

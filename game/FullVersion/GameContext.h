@@ -15,6 +15,7 @@
 #include "engine/math/Vec2.h"
 #include "framework/System/ITimer.h"
 #include "framework/Utils/Factory.h"
+#include "game/FullVersion/Install.h"
 #include "game/FullVersion/ScreenRegistrar.h"
 #include "game/Scene/Location.h"
 
@@ -304,6 +305,8 @@ private:
     std::shared_ptr<QethGames::KilnStudio::NodeLoader> nodeLoader_;
     // Writes the save document; the application owns it.
     std::weak_ptr<Storage::Saver> saver_;
+    // What the installers undo when the play-through ends, first of the teardown.
+    Registrar registrar_;
 };
 
 } // namespace Velmora::FullVersion

@@ -45,6 +45,27 @@ T& Require(const std::shared_ptr<T>& service, std::string_view feature, std::str
     return Require(service.get(), feature, name);
 }
 
+// A required service the feature keeps: never null, shared with the composition. Built from the
+// composition's pointer, or MissingService naming it.
+template <typename T> class Required
+{
+public:
+    Required(std::shared_ptr<T> service, std::string_view feature, std::string_view name)
+        : service_(std::move(service))
+    {
+        if (service_ == nullptr)
+            throw MissingService(feature, name);
+    }
+
+    T& operator*() const { return *service_; }
+    T* operator->() const { return service_.get(); }
+    const std::shared_ptr<T>& Get() const { return service_; }
+    operator const std::shared_ptr<T>&() const { return service_; }
+
+private:
+    std::shared_ptr<T> service_;
+};
+
 // Collects what the installers undo. Undone in reverse order of installing, once.
 class Registrar
 {

@@ -34,7 +34,6 @@
 #include "game/FullVersion/SoundSettings.h"
 #include "game/FullVersion/StatisticsAppListeners.h"
 #include "game/FullVersion/StoreSceneContext.h"
-#include "game/FullVersion/WinDialog.h"
 #include "game/GameOverScene/Context.h"
 #include "game/LoadGameScene/ConfirmDialogFactory.h"
 #include "game/NewGameScene/LayerFactory.h"
@@ -55,6 +54,7 @@
 #include "game/StoreScene/LayerFactory.h"
 #include "game/StoreScene/TemporalyItemsManager.h"
 #include "game/Text/TextContext.h"
+#include "game/WinGame/WinDialog.h"
 
 namespace Velmora::FullVersion
 {

@@ -16,7 +16,7 @@ velmora_library(velmora_fullversion
     StoreContext.h PremiumIsActiveValue.cpp PremiumPricingValue.cpp
     BalanceInfoSceneContext.cpp FinanceFeatures.cpp DepositValue.cpp
     Predicate.cpp Notifications.cpp AppMailComponent.cpp MailNotification.cpp
-    AlertsComposition.cpp StoreTutorialTrigger.cpp InapObserver.cpp ScreenRegistrar.h
+    AlertsComposition.cpp StoreTutorialTrigger.cpp InapObserver.cpp ScreenRegistrar.h Install.h
   DEPS velmora_model velmora_statistics velmora_statistics_state velmora_gameoverscene velmora_loadgamescene velmora_settings
     velmora_settings_context velmora_text velmora_store velmora_itemsscene velmora_mainscene
     velmora_balanceinfoscene velmora_achievements velmora_events velmora_depositscene velmora_businessscene

@@ -4,8 +4,7 @@
 # start screen, the play-through's garage with its dialogs, the idle pointer's observer of days, dialogs,
 # transfers and advertisements, the items context with its badges, the main scene's context over the
 # model and its daily-bonus launcher, the items screen's context over a play-through with the defaults of
-# its lists and the registration of its nine layers, the alert summary over the wishes and the jobs with
-# its indicator, and the composition root of one play-through with
+# its lists and the registration of its nine layers, and the composition root of one play-through with
 # its transfers.
 velmora_library(velmora_fullversion_kiln
   SOURCES GarageNotification.cpp GameLoopExecutor.cpp GamePauseComponent.cpp SpeedUpComponent.cpp MusicComponent.cpp
@@ -16,10 +15,9 @@ velmora_library(velmora_fullversion_kiln
     TransferGuard.cpp TransferBackActionHandler.cpp TransferContext.cpp TransitionSound.cpp WishBadge.cpp QuestBadge.cpp
     DailyFeatures.cpp MainSceneContext.cpp
     AdsFeatures.cpp AdsComponents.cpp
-    WinDialog.cpp VictoryScreens.cpp WinGameDialogNotification.cpp
     StoreFeatures.cpp
     FinanceScreens.cpp
-    AlertSummary.cpp WishesSceneContext.cpp WishesScreens.cpp JournalSceneContext.cpp LocalNotifications.cpp NotificationsGameContext.cpp
+    JournalSceneContext.cpp
     MessageSceneContext.cpp AlertPerformer.cpp AlertsScreens.cpp
     TriggerTutorialComposition.cpp MainTutorialComposition.cpp TutorialNotification.cpp
     StoreSceneContext.cpp
@@ -32,6 +30,7 @@ velmora_library(velmora_fullversion_kiln
     velmora_minigames_features velmora_slots_kiln
     velmora_businessscene_kiln velmora_depositscene_kiln velmora_deathyearsdialog_kiln
     velmora_balanceinfoscene_kiln velmora_wishesscene_kiln velmora_journalscene_kiln velmora_notifications_ios
+    velmora_wingame_kiln velmora_notifications_kiln
     velmora_stockmarketscene
     velmora_insurance_kiln
     velmora_messagescene_kiln velmora_mailscene_kiln velmora_questdialog_kiln velmora_useridentifier

@@ -1,7 +1,7 @@
 // The victory path's screens on the bundle's layouts: the win-game dialog, the plot's steps and the win
 // dialog's pictures and close button.
 
-#include "game/FullVersion/VictoryScreens.h"
+#include "game/WinGame/VictoryScreens.h"
 
 #include <gtest/gtest.h>
 
@@ -16,13 +16,13 @@
 #include "framework/Kiln/NodeUtils.h"
 #include "framework/KilnStudio/NodeLoader.h"
 #include "game/FullVersion/ITransfer.h"
-#include "game/FullVersion/WinDialog.h"
 #include "game/Scene/Presenter.h"
 #include "game/Scene/Stack.h"
 #include "game/SceneContext.h"
 #include "game/Settings/SettingsContext.h"
 #include "game/SharedResources.h"
 #include "game/WinGame/Victory.h"
+#include "game/WinGame/WinDialog.h"
 #include "tests/game/BundleSceneTest.h"
 
 namespace Velmora

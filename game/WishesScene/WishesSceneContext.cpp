@@ -1,12 +1,12 @@
-#include "game/FullVersion/WishesSceneContext.h"
+#include "game/WishesScene/WishesSceneContext.h"
 
 #include <vector>
 
 #include "framework/KilnStudio/NodeLoader.h"
-#include "game/FullVersion/AlertSummary.h"
 #include "game/Game/Context.h"
 #include "game/Game/FireDetector.h"
 #include "game/Kiln/FormatterComponent.h"
+#include "game/WishesScene/AlertSummary.h"
 #include "game/WishesSystem/Wishes.h"
 
 namespace Velmora::FullVersion

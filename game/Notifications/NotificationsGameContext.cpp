@@ -1,4 +1,4 @@
-#include "game/FullVersion/NotificationsGameContext.h"
+#include "game/Notifications/NotificationsGameContext.h"
 
 #include <optional>
 #include <string_view>

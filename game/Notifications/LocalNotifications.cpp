@@ -1,4 +1,4 @@
-#include "game/FullVersion/LocalNotifications.h"
+#include "game/Notifications/LocalNotifications.h"
 
 #include <cmath>
 #include <list>

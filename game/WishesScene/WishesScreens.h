@@ -20,10 +20,6 @@ namespace QethGames::KilnStudio
 {
 class NodeLoader;
 }
-namespace Velmora
-{
-class TextContext;
-}
 namespace Velmora::Game
 {
 class Context;
@@ -44,12 +40,11 @@ using WishesLayerEntry = QethGames::Utils::Factory<kiln::Node*, const kiln::Vec2
 
 struct WishesScreenSources
 {
-    std::shared_ptr<TextContext> text;
     std::shared_ptr<WishesSystem::Context> wishes;
     std::shared_ptr<Game::Context> game;
     QethGames::Utils::Value<Portrait> portrait;
     std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader;
-    // The page's texts and pools of the application; empty: the play-through makes its own over `text`.
+    // The page's texts and pools of the application.
     std::shared_ptr<WishesScene::ApplicationContext> application;
 };
 

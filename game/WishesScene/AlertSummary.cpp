@@ -1,4 +1,4 @@
-#include "game/FullVersion/AlertSummary.h"
+#include "game/WishesScene/AlertSummary.h"
 
 #include <new>
 #include <utility>

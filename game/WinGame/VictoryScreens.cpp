@@ -1,4 +1,4 @@
-#include "game/FullVersion/VictoryScreens.h"
+#include "game/WinGame/VictoryScreens.h"
 
 #include <new>
 #include <utility>
@@ -14,7 +14,6 @@
 #include "framework/KilnStudio/NodeLoader.h"
 #include "game/Application/ApplicationContext.h"
 #include "game/FullVersion/ITransfer.h"
-#include "game/FullVersion/WinDialog.h"
 #include "game/Kiln/Creation.h"
 #include "game/Scene/Dialogs.h"
 #include "game/Scene/Presenter.h"
@@ -22,6 +21,7 @@
 #include "game/Text/Localization.h"
 #include "game/Text/TextContext.h"
 #include "game/WinGame/Victory.h"
+#include "game/WinGame/WinDialog.h"
 
 namespace Velmora::WinGame
 {

@@ -1,4 +1,4 @@
-#include "game/FullVersion/WinDialog.h"
+#include "game/WinGame/WinDialog.h"
 
 #include <new>
 #include <utility>

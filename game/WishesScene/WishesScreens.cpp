@@ -1,9 +1,9 @@
-#include "game/FullVersion/WishesScreens.h"
+#include "game/WishesScene/WishesScreens.h"
 
 #include "framework/KilnStudio/NodeLoader.h"
-#include "game/FullVersion/WishesSceneContext.h"
 #include "game/WishesScene/ApplicationContext.h"
 #include "game/WishesScene/LayerFactory.h"
+#include "game/WishesScene/WishesSceneContext.h"
 
 namespace Velmora::FullVersion
 {

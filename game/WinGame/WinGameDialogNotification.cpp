@@ -1,4 +1,4 @@
-#include "game/FullVersion/WinGameDialogNotification.h"
+#include "game/WinGame/WinGameDialogNotification.h"
 
 #include "game/FullVersion/ITransfer.h"
 #include "game/QuestDialog/Quest.h"
