@@ -46,13 +46,10 @@
 #include "game/FullVersion/MainSceneContext.h"
 #include "game/FullVersion/MainTutorialComposition.h"
 #include "game/FullVersion/MiniGamesFeatures.h"
-#include "game/FullVersion/OfferDialogContext.h"
-#include "game/FullVersion/OfferFeatures.h"
 #include "game/FullVersion/PlayThroughBindings.h"
 #include "game/FullVersion/PortraitValue.h"
 #include "game/FullVersion/PremiumBuffSources.h"
 #include "game/FullVersion/PurchasePerforming.h"
-#include "game/FullVersion/PurchasePostponedNotification.h"
 #include "game/FullVersion/PurchasePostponer.h"
 #include "game/FullVersion/StatisticsContexts.h"
 #include "game/FullVersion/StoreContext.h"
@@ -70,6 +67,9 @@
 #include "game/ItemsScene/Sections.h"
 #include "game/Notifications/Install.h"
 #include "game/Notifications/LocalNotifications.h"
+#include "game/Offers/Install.h"
+#include "game/Offers/OfferDialogContext.h"
+#include "game/Offers/OfferFeatures.h"
 #include "game/PauseDialog/DialogFactory.h"
 #include "game/PromotedDialog/PromotedDialog.h"
 #include "game/QuestDialog/Context.h"
@@ -495,48 +495,31 @@ void GameContext::BuildInfoScreen()
     sceneFactory_->Register(Scene::Location::WishesInfoSection, InfoEntry{info, 2});
 }
 
-namespace
-{
-// The offers screen built through the features while they live.
-struct OffersScreen
-{
-    kiln::Node* Create(const kiln::Vec2& size) const { return make ? make(size) : nullptr; }
-    OfferFeatures::ScreenFactory make;
-};
-} // namespace
-
 void GameContext::BuildOffers(const std::shared_ptr<SceneContext>& scenes,
                               const std::shared_ptr<Velmora::ApplicationContext>& services)
 {
-    OfferFeatures::Services inputs;
-    inputs.application = services;
-    inputs.store = store_;
-    inputs.storeModel = store_ && store_->GetSceneContext() ? store_->GetSceneContext()->GetStore() : nullptr;
-    inputs.jobs = game_->job;
-    inputs.interstitial = ads_ != nullptr ? ads_->GetInterstitial() : nullptr;
-    inputs.days = daily_ != nullptr ? daily_->GetDays() : nullptr;
+    const auto& storeScene = store_->GetSceneContext();
+    Offers::Services inputs{
+        {services, "Offers", "application"},
+        {store_, "Offers", "store"},
+        {game_->job, "Offers", "jobs"},
+        {Require(scenes, "Offers", "scenes").presenter, "Offers", "presenter"},
+        {nodeLoader_, "Offers", "loader"},
+        {Require(Require(services, "Offers", "application").text, "Offers", "text").GetLocalization(),
+         "Offers", "localization"},
+        storeScene ? storeScene->GetStore() : nullptr,
+        ads_->GetInterstitial(),
+        {},
+        daily_->GetDays(),
+        [store = store_, postponer = purchasePostponer_,
+         performer = std::weak_ptr<Game::ITurnPerformer>(game_->iapTurnPerformer)]
+        { return store->MakePostponerTrigger(postponer, performer); }};
     if (const std::shared_ptr<Ads::Context> ads = applicationContext_->adsContext)
         inputs.adsEnabled = [ads] { return ads->GetAdsEnabledValue(); };
-    inputs.presenter = scenes ? scenes->presenter : nullptr;
-    inputs.loader = nodeLoader_;
-    offers_ = std::make_unique<OfferFeatures>(*gameState_, inputs);
-    sceneFactory_->Register(Scene::Location::OffersScene, OffersScreen{offers_->GetScreenFactory()});
-    offers_->RegisterNotifications(*alerts_->GetFeatures().notifications);
-
-    promotedDialog_ = std::make_shared<PromotedDialog::LayerFactory>(
-        nodeLoader_, inputs.presenter,
-        services != nullptr && services->text != nullptr ? services->text->GetLocalization() : nullptr);
-    alerts_->GetFeatures().notifications->Add(
-        std::make_shared<PurchasePostponedNotification>(
-            store_->MakePostponerTrigger(purchasePostponer_, game_->iapTurnPerformer),
-            [dialogs = std::weak_ptr<PromotedDialog::LayerFactory>(promotedDialog_)](
-                const std::vector<std::string>& names) -> kiln::Node*
-            {
-                const std::shared_ptr<PromotedDialog::LayerFactory> locked = dialogs.lock();
-                return locked != nullptr ? locked->Create(names) : nullptr;
-            },
-            inputs.presenter),
-        1);
+    Offers::Installed installed = Offers::Install(*gameState_, inputs, registrar_, *sceneFactory_,
+                                                  *alerts_->GetFeatures().notifications);
+    offers_ = std::move(installed.offers);
+    promotedDialog_ = std::move(installed.promotedDialog);
 }
 
 namespace

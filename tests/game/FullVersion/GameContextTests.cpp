@@ -52,6 +52,7 @@
 #include "game/Game/Settings.h"
 #include "game/Game/State.h"
 #include "game/IBalance.h"
+#include "game/Notifications/Install.h"
 #include "game/Notifications/Notifications.h"
 #include "game/Notifications/NotificationsGameContext.h"
 #include "game/QuestDialog/Context.h"
@@ -61,6 +62,7 @@
 #include "game/Scene/Presenter.h"
 #include "game/Scene/Stack.h"
 #include "game/SceneContext.h"
+#include "game/Settings/Library.h"
 #include "game/SettingsDialog/DialogFactory.h"
 #include "game/Slots/Game.h"
 #include "game/Slots/GameContext.h"
@@ -69,7 +71,9 @@
 #include "game/Storage/Saver.h"
 #include "game/Storage/Serializer.h"
 #include "game/Storage/Storage.h"
+#include "game/WinGame/Install.h"
 #include "game/WinGame/Victory.h"
+#include "game/WishesScene/Install.h"
 #include "game/WishesScene/WishesSceneContext.h"
 #include "platform/usernotifications/UserNotifications.h"
 #include "tests/engine/platform/TempFolder.h"
@@ -962,6 +966,107 @@ TEST_F(GameContextTest, TheWishesPageIsRegisteredAndANewLifeOfSeventeenListsNoth
                                     context->GetFinance().wishes, context->GetGame(), Portrait{});
     EXPECT_EQ(context->GetGame()->lifeTime->GetAge(), 17);
     EXPECT_EQ(wishes.GetItems()->GetCount(), 0);
+}
+
+// A play-through whose application has no wishes page does not start: the composition names the feature
+// and the service instead of leaving the page unregistered.
+TEST_F(GameContextTest, APlayThroughWithoutTheWishesPageStopsNamingIt)
+{
+    full->wishesSceneContext = nullptr;
+    try
+    {
+        context = Make(state);
+        ADD_FAILURE() << "the play-through started without the wishes page's application context";
+    }
+    catch (const MissingService& missing)
+    {
+        const std::string message = missing.what();
+        EXPECT_NE(message.find("WishesScene"), std::string::npos) << message;
+        EXPECT_NE(message.find("application"), std::string::npos) << message;
+    }
+    EXPECT_EQ(context, nullptr);
+}
+
+// Each installer refuses a services record with a required service missing, naming it, before it
+// registers anything.
+TEST_F(GameContextTest, TheInstallersRefuseAMissingRequiredServiceByName)
+{
+    context = Make(state);
+    const std::shared_ptr<ITransfer>& transfer = context->GetTransfer();
+    const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& loader = context->GetNodeLoader();
+    const std::shared_ptr<Game::Context>& game = context->GetGame();
+    const std::shared_ptr<WishesSystem::Context>& wishes = context->GetFinance().wishes;
+    const std::shared_ptr<WinGame::Context>& victory = context->GetFinance().victory;
+    const std::shared_ptr<WishesScene::ApplicationContext>& page = full->wishesSceneContext;
+    const std::shared_ptr<const Settings::Library> library = full->gameApplicationContext->GetLibrary();
+    ASSERT_NE(wishes, nullptr);
+    ASSERT_NE(library, nullptr);
+
+    GameContext::SceneFactory screens;
+    Registrar registrar;
+    // Each installer given every service but the one named.
+    using Install = std::function<void(std::string_view missing)>;
+    const auto but = [](std::string_view missing, std::string_view name, auto service)
+    { return missing == name ? decltype(service)() : service; };
+    const Install victoryScreens = [&](std::string_view missing)
+    {
+        (void)WinGame::Install({{but(missing, "scenes", scenes), "WinGame", "scenes"},
+                                {but(missing, "transfer", transfer), "WinGame", "transfer"},
+                                {but(missing, "loader", loader), "WinGame", "loader"},
+                                victory},
+                               registrar, screens);
+    };
+    const Install wishesPage = [&](std::string_view missing)
+    {
+        WishesScene::Install({{but(missing, "application", page), "WishesScene", "application"},
+                              {but(missing, "wishes", wishes), "WishesScene", "wishes"},
+                              {but(missing, "game", game), "WishesScene", "game"},
+                              {but(missing, "loader", loader), "WishesScene", "loader"},
+                              Portrait{}},
+                             registrar, screens);
+    };
+    const Install permission = [&](std::string_view missing)
+    {
+        (void)Notifications::Install({{but(missing, "scenes", scenes), "Notifications", "scenes"},
+                                      {but(missing, "loader", loader), "Notifications", "loader"},
+                                      {but(missing, "jobs", game->job), "Notifications", "jobs"},
+                                      {but(missing, "library", library), "Notifications", "library"},
+                                      {but(missing, "game record", state), "Notifications", "game record"},
+                                      {}},
+                                     registrar);
+    };
+    struct Case
+    {
+        const char* feature;
+        const char* service;
+        const Install* install;
+    };
+    const Case cases[] = {
+        {"WinGame", "scenes", &victoryScreens},        {"WinGame", "transfer", &victoryScreens},
+        {"WinGame", "loader", &victoryScreens},        {"WishesScene", "application", &wishesPage},
+        {"WishesScene", "wishes", &wishesPage},        {"WishesScene", "game", &wishesPage},
+        {"WishesScene", "loader", &wishesPage},        {"Notifications", "scenes", &permission},
+        {"Notifications", "jobs", &permission},        {"Notifications", "library", &permission},
+        {"Notifications", "game record", &permission},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(std::string(test.feature) + " without " + test.service);
+        try
+        {
+            (*test.install)(test.service);
+            ADD_FAILURE() << "installed without the service";
+        }
+        catch (const MissingService& missing)
+        {
+            const std::string message = missing.what();
+            EXPECT_NE(message.find(test.feature), std::string::npos) << message;
+            EXPECT_NE(message.find(test.service), std::string::npos) << message;
+        }
+    }
+    for (const Location location :
+         {Location::WinGameScene, Location::VictoryPlotScene, Location::WishesInfoSection})
+        EXPECT_FALSE(screens.IsRegistered(location)) << static_cast<int>(location);
 }
 
 // The permission over notifications is asked in the game's dialog once the held job comes after the

@@ -1,12 +1,12 @@
-#include "game/FullVersion/OfferDialogContext.h"
+#include "game/Offers/OfferDialogContext.h"
 
 #include <functional>
 #include <utility>
 
 #include "engine/base/Log.h"
 
-#include "game/FullVersion/OfferLauncher.h"
 #include "game/FullVersion/StoreContext.h"
+#include "game/Offers/OfferLauncher.h"
 #include "game/Store/IPremium.h"
 #include "game/Store/Store.h"
 #include "game/StoreScene/Store.h"

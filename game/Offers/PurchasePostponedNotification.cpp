@@ -1,4 +1,4 @@
-#include "game/FullVersion/PurchasePostponedNotification.h"
+#include "game/Offers/PurchasePostponedNotification.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "game/FullVersion/OfferLauncher.h"
+#include "game/Offers/OfferLauncher.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "game/FullVersion/OfferFeatures.h"
+#include "game/Offers/OfferFeatures.h"
 
 #include <utility>
 
@@ -7,10 +7,10 @@
 #include "game/FullVersion/FinanceFeatures.h"
 #include "game/FullVersion/GameState.h"
 #include "game/FullVersion/Notifications.h"
-#include "game/FullVersion/OfferDialogContext.h"
-#include "game/FullVersion/OfferNotification.h"
 #include "game/FullVersion/StoreContext.h"
 #include "game/OfferScene/OfferScene.h"
+#include "game/Offers/OfferDialogContext.h"
+#include "game/Offers/OfferNotification.h"
 #include "game/Settings/SettingsContext.h"
 #include "game/Storage/KeptRecord.h"
 

@@ -1,4 +1,4 @@
-#include "game/FullVersion/OfferNotification.h"
+#include "game/Offers/OfferNotification.h"
 
 #include <utility>
 
