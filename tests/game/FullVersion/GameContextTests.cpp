@@ -43,6 +43,7 @@
 #include "game/FullVersion/MiniGameContexts.h"
 #include "game/FullVersion/MiniGamesFeatures.h"
 #include "game/FullVersion/PurchasePostponer.h"
+#include "game/FullVersion/StoreContext.h"
 #include "game/Game/ApplicationContext.h"
 #include "game/Game/Context.h"
 #include "game/Game/IBusinessManager.h"
@@ -55,6 +56,7 @@
 #include "game/Notifications/Install.h"
 #include "game/Notifications/Notifications.h"
 #include "game/Notifications/NotificationsGameContext.h"
+#include "game/Offers/Install.h"
 #include "game/QuestDialog/Context.h"
 #include "game/ReturnReward/Context.h"
 #include "game/RurirodeScene/GameManager.h"
@@ -1035,6 +1037,25 @@ TEST_F(GameContextTest, TheInstallersRefuseAMissingRequiredServiceByName)
                                       {}},
                                      registrar);
     };
+    const std::shared_ptr<NotificationsManager> queue =
+        NotificationsManager::Create([] { return std::optional<Location>(); }, game->loop, game->job);
+    const Install offers = [&](std::string_view missing)
+    {
+        (void)Offers::Install(
+            *state,
+            {{but(missing, "application", services), "Offers", "application"},
+             {but(missing, "store", std::make_shared<StoreContext>()), "Offers", "store"},
+             {but(missing, "jobs", game->job), "Offers", "jobs"},
+             {but(missing, "presenter", scenes->presenter), "Offers", "presenter"},
+             {but(missing, "loader", loader), "Offers", "loader"},
+             {but(missing, "localization", services->text->GetLocalization()), "Offers", "localization"},
+             nullptr,
+             nullptr,
+             {},
+             nullptr,
+             {}},
+            registrar, screens, *queue);
+    };
     struct Case
     {
         const char* feature;
@@ -1042,12 +1063,21 @@ TEST_F(GameContextTest, TheInstallersRefuseAMissingRequiredServiceByName)
         const Install* install;
     };
     const Case cases[] = {
-        {"WinGame", "scenes", &victoryScreens},        {"WinGame", "transfer", &victoryScreens},
-        {"WinGame", "loader", &victoryScreens},        {"WishesScene", "application", &wishesPage},
-        {"WishesScene", "wishes", &wishesPage},        {"WishesScene", "game", &wishesPage},
-        {"WishesScene", "loader", &wishesPage},        {"Notifications", "scenes", &permission},
-        {"Notifications", "jobs", &permission},        {"Notifications", "library", &permission},
+        {"WinGame", "scenes", &victoryScreens},
+        {"WinGame", "transfer", &victoryScreens},
+        {"WinGame", "loader", &victoryScreens},
+        {"WishesScene", "application", &wishesPage},
+        {"WishesScene", "wishes", &wishesPage},
+        {"WishesScene", "game", &wishesPage},
+        {"WishesScene", "loader", &wishesPage},
+        {"Notifications", "scenes", &permission},
+        {"Notifications", "jobs", &permission},
+        {"Notifications", "library", &permission},
         {"Notifications", "game record", &permission},
+        {"Offers", "application", &offers},
+        {"Offers", "store", &offers},
+        {"Offers", "presenter", &offers},
+        {"Offers", "localization", &offers},
     };
     for (const Case& test : cases)
     {
@@ -1064,8 +1094,8 @@ TEST_F(GameContextTest, TheInstallersRefuseAMissingRequiredServiceByName)
             EXPECT_NE(message.find(test.service), std::string::npos) << message;
         }
     }
-    for (const Location location :
-         {Location::WinGameScene, Location::VictoryPlotScene, Location::WishesInfoSection})
+    for (const Location location : {Location::WinGameScene, Location::VictoryPlotScene,
+                                    Location::WishesInfoSection, Location::OffersScene})
         EXPECT_FALSE(screens.IsRegistered(location)) << static_cast<int>(location);
 }
 
