@@ -27,7 +27,6 @@
 #include "game/FullVersion/BequestCounter.h"
 #include "game/FullVersion/GameFactory.h"
 #include "game/FullVersion/GamePreviewComposer.h"
-#include "game/FullVersion/StatisticsContexts.h"
 #include "game/GDPR_IDFA/AplovinLauncher.h"
 #include "game/GDPR_IDFA/Context.h"
 #include "game/GDPR_IDFA/TrackingListener.h"
@@ -37,6 +36,7 @@
 #include "game/SceneContext.h"
 #include "game/Statistics/Context.h"
 #include "game/Statistics/State.h"
+#include "game/Statistics/StatisticsContexts.h"
 #include "game/Store/ApplicationContext.h"
 #include "game/Store/Store.h"
 

@@ -51,7 +51,6 @@
 #include "game/FullVersion/PremiumBuffSources.h"
 #include "game/FullVersion/PurchasePerforming.h"
 #include "game/FullVersion/PurchasePostponer.h"
-#include "game/FullVersion/StatisticsContexts.h"
 #include "game/FullVersion/StoreContext.h"
 #include "game/FullVersion/StoreFeatures.h"
 #include "game/FullVersion/StoreSceneContext.h"
@@ -77,6 +76,8 @@
 #include "game/SceneContext.h"
 #include "game/Settings/SettingsContext.h"
 #include "game/Statistics/Context.h"
+#include "game/Statistics/Install.h"
+#include "game/Statistics/StatisticsContexts.h"
 #include "game/Storage/Saver.h"
 #include "game/Store/ApplicationContext.h"
 #include "game/TestersDialog/DialogFactory.h"
@@ -576,25 +577,17 @@ void GameContext::BuildPause(const std::shared_ptr<SceneContext>& scenes)
 
 void GameContext::BuildStatistics(const std::shared_ptr<SceneContext>& scenes)
 {
-    const std::shared_ptr<Statistics::Context>& statistics = applicationContext_->statisticsContext;
-    if (!statistics)
-        return;
     const auto& store = applicationContext_->storeApplicationContext;
-    statistics_ = std::make_shared<StatisticsGameContext>(
-        statistics, StatisticsGameContext::Sources{
-                        scenes ? scenes->stack : nullptr, store ? store->queue : nullptr, game_,
-                        daily_->GetChallenge(), finance_->deposits, gameState_->GetNumber()});
-    // The tutorial's stages are reported only for a game whose tutorial still runs.
-    if (mainTutorial_->GetContext() && mainTutorial_->GetContext()->IsActive())
-        statistics_->BindTutorial(mainTutorial_->GetContext());
-    if (finance_->victory)
-    {
-        finance_->victory->SetEndGameReporter([reporter = statistics->GetGameReporter()](int step)
-                                              { reporter->ReportEndGame(step); });
-        // The count the caller passes is the analytics' own; the victory is the play-through's first.
-        finance_->victory->SetVictoryReporter([reporter = statistics->GetGameReporter()]
-                                              { reporter->ReportVictory(0, false); });
-    }
+    statistics_ = Statistics::Install({applicationContext_->statisticsContext,
+                                       {Require(scenes, "Statistics", "scenes").stack, "Statistics", "stack"},
+                                       {game_, "Statistics", "game"},
+                                       store ? store->queue : nullptr,
+                                       daily_->GetChallenge(),
+                                       finance_->deposits,
+                                       gameState_->GetNumber(),
+                                       mainTutorial_->GetContext(),
+                                       finance_->victory},
+                                      registrar_);
 }
 
 void GameContext::BuildCampaign(const std::shared_ptr<Velmora::ApplicationContext>& services,

@@ -70,6 +70,7 @@
 #include "game/Slots/GameContext.h"
 #include "game/Slots/Jackpot.h"
 #include "game/Slots/SlotScreen.h"
+#include "game/Statistics/Install.h"
 #include "game/Storage/Saver.h"
 #include "game/Storage/Serializer.h"
 #include "game/Storage/Storage.h"
@@ -1056,6 +1057,19 @@ TEST_F(GameContextTest, TheInstallersRefuseAMissingRequiredServiceByName)
              {}},
             registrar, screens, *queue);
     };
+    const Install listeners = [&](std::string_view missing)
+    {
+        (void)Statistics::Install({full->statisticsContext,
+                                   {but(missing, "stack", scenes->stack), "Statistics", "stack"},
+                                   {but(missing, "game", game), "Statistics", "game"},
+                                   nullptr,
+                                   nullptr,
+                                   nullptr,
+                                   0,
+                                   nullptr,
+                                   nullptr},
+                                  registrar);
+    };
     struct Case
     {
         const char* feature;
@@ -1078,6 +1092,8 @@ TEST_F(GameContextTest, TheInstallersRefuseAMissingRequiredServiceByName)
         {"Offers", "store", &offers},
         {"Offers", "presenter", &offers},
         {"Offers", "localization", &offers},
+        {"Statistics", "stack", &listeners},
+        {"Statistics", "game", &listeners},
     };
     for (const Case& test : cases)
     {

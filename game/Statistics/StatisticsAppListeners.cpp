@@ -1,4 +1,4 @@
-#include "game/FullVersion/StatisticsAppListeners.h"
+#include "game/Statistics/StatisticsAppListeners.h"
 
 #include <utility>
 

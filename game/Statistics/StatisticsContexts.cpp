@@ -1,12 +1,12 @@
-#include "game/FullVersion/StatisticsContexts.h"
+#include "game/Statistics/StatisticsContexts.h"
 
 #include <utility>
 
 #include "game/FullVersion/StatisticsAdsReporter.h"
-#include "game/FullVersion/StatisticsAppListeners.h"
-#include "game/FullVersion/StatisticsGameListeners.h"
 #include "game/Game/Context.h"
 #include "game/Statistics/Context.h"
+#include "game/Statistics/StatisticsAppListeners.h"
+#include "game/Statistics/StatisticsGameListeners.h"
 
 namespace Velmora::FullVersion
 {

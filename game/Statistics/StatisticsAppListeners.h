@@ -9,11 +9,11 @@
 
 #include "framework/BillingLib/Billing.h"
 #include "framework/System/Application.h"
-#include "game/FullVersion/StatisticsGameListeners.h"
 #include "game/HandlerRegistration.h"
 #include "game/Scene/Stack.h"
 #include "game/Statistics/ILocationReporter.h"
 #include "game/Statistics/IPurchaseReporter.h"
+#include "game/Statistics/StatisticsGameListeners.h"
 #include "game/Store/Store.h"
 
 namespace Velmora::FullVersion

@@ -1,4 +1,4 @@
-#include "game/FullVersion/StatisticsGameListeners.h"
+#include "game/Statistics/StatisticsGameListeners.h"
 
 #include <cmath>
 #include <limits>
