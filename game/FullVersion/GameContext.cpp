@@ -12,6 +12,7 @@
 #include "game/Application/ApplicationContext.h"
 #include "game/BalanceInfoScene/Statistics.h"
 #include "game/BusinessScene/Context.h"
+#include "game/BusinessScene/Install.h"
 #include "game/DailyBonus/Context.h"
 #include "game/DailyBonusScene/LayerFactory.h"
 #include "game/DailyChallenge/Challenge.h"
@@ -27,7 +28,6 @@
 #include "game/FullVersion/DailyFeatures.h"
 #include "game/FullVersion/DevelopmentInstrumentsContext.h"
 #include "game/FullVersion/FinanceFeatures.h"
-#include "game/FullVersion/FinanceScreens.h"
 #include "game/FullVersion/GameLoopExecutor.h"
 #include "game/FullVersion/GameSoundContext.h"
 #include "game/FullVersion/GameState.h"
@@ -288,6 +288,21 @@ void GameContext::BuildFeatures(const std::shared_ptr<SceneContext>& scenes,
 
 namespace
 {
+// The days the death-years warning pauses, while the play-through's executor lasts.
+DeathYearsDialog::GamePause PauseOf(const std::weak_ptr<GameLoopExecutor>& executor)
+{
+    return {[executor]
+            {
+                if (const std::shared_ptr<GameLoopExecutor> locked = executor.lock())
+                    locked->Pause();
+            },
+            [executor]
+            {
+                if (const std::shared_ptr<GameLoopExecutor> locked = executor.lock())
+                    locked->Resume();
+            }};
+}
+
 // A screen's layout loaded at the visible size through the play-through's loader.
 struct LayoutFactory
 {
@@ -401,9 +416,13 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes,
     RegisterGarageScreen(garageContext_, store_->GetGarageStore(), game_->balance,
                          services ? services->text : nullptr, scenes, nodeLoader_, *sceneFactory_);
     BuildItemsScreens(scenes, services);
-    RegisterFinanceScreens(
-        {finance_.get(), scenes, nodeLoader_, game_, services ? services->text : nullptr, executor_},
-        *sceneFactory_);
+    BusinessScene::Install({*finance_,
+                            {scenes, "BusinessScene", "scenes"},
+                            {nodeLoader_, "BusinessScene", "loader"},
+                            {game_, "BusinessScene", "game"},
+                            {Require(services, "BusinessScene", "application").text, "BusinessScene", "text"},
+                            PauseOf(executor_)},
+                           registrar_, *sceneFactory_);
     winGameDialog_ = WinGame::Install({{scenes, "WinGame", "scenes"},
                                        {transfer_, "WinGame", "transfer"},
                                        {nodeLoader_, "WinGame", "loader"},

@@ -16,7 +16,6 @@ velmora_library(velmora_fullversion_kiln
     DailyFeatures.cpp MainSceneContext.cpp
     AdsFeatures.cpp AdsComponents.cpp
     StoreFeatures.cpp
-    FinanceScreens.cpp
     JournalSceneContext.cpp
     MessageSceneContext.cpp AlertPerformer.cpp AlertsScreens.cpp
     TriggerTutorialComposition.cpp MainTutorialComposition.cpp TutorialNotification.cpp

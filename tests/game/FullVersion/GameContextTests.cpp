@@ -21,6 +21,7 @@
 #include "game/Ads/IRewardPerformer.h"
 #include "game/Ads/State.h"
 #include "game/BusinessScene/Context.h"
+#include "game/BusinessScene/Install.h"
 #include "game/DailyBonus/Bonus.h"
 #include "game/DailyBonus/Context.h"
 #include "game/DailyChallenge/Challenge.h"
@@ -1070,6 +1071,16 @@ TEST_F(GameContextTest, TheInstallersRefuseAMissingRequiredServiceByName)
                                    nullptr},
                                   registrar);
     };
+    const Install financeScreens = [&](std::string_view missing)
+    {
+        BusinessScene::Install({context->GetFinance(),
+                                {but(missing, "scenes", scenes), "BusinessScene", "scenes"},
+                                {but(missing, "loader", loader), "BusinessScene", "loader"},
+                                {but(missing, "game", game), "BusinessScene", "game"},
+                                {but(missing, "text", services->text), "BusinessScene", "text"},
+                                {}},
+                               registrar, screens);
+    };
     struct Case
     {
         const char* feature;
@@ -1094,6 +1105,8 @@ TEST_F(GameContextTest, TheInstallersRefuseAMissingRequiredServiceByName)
         {"Offers", "localization", &offers},
         {"Statistics", "stack", &listeners},
         {"Statistics", "game", &listeners},
+        {"BusinessScene", "scenes", &financeScreens},
+        {"BusinessScene", "text", &financeScreens},
     };
     for (const Case& test : cases)
     {
@@ -1110,8 +1123,9 @@ TEST_F(GameContextTest, TheInstallersRefuseAMissingRequiredServiceByName)
             EXPECT_NE(message.find(test.service), std::string::npos) << message;
         }
     }
-    for (const Location location : {Location::WinGameScene, Location::VictoryPlotScene,
-                                    Location::WishesInfoSection, Location::OffersScene})
+    for (const Location location :
+         {Location::WinGameScene, Location::VictoryPlotScene, Location::WishesInfoSection,
+          Location::OffersScene, Location::BusinessScene, Location::DepositScene})
         EXPECT_FALSE(screens.IsRegistered(location)) << static_cast<int>(location);
 }
 

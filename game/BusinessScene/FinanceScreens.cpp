@@ -1,4 +1,4 @@
-#include "game/FullVersion/FinanceScreens.h"
+#include "game/BusinessScene/FinanceScreens.h"
 
 #include "game/BalanceInfoScene/LayerFactory.h"
 #include "game/BusinessScene/LayerFactory.h"
@@ -6,32 +6,11 @@
 #include "game/DepositScene/LayerFactory.h"
 #include "game/FullVersion/BalanceInfoSceneContext.h"
 #include "game/FullVersion/FinanceFeatures.h"
-#include "game/FullVersion/GameLoopExecutor.h"
 #include "game/Game/Context.h"
 #include "game/SceneContext.h"
 
 namespace Velmora::FullVersion
 {
-
-namespace
-{
-
-// The days the warning pauses, while the play-through's executor lasts.
-DeathYearsDialog::GamePause PauseOf(const std::weak_ptr<GameLoopExecutor>& executor)
-{
-    return {[executor]
-            {
-                if (const std::shared_ptr<GameLoopExecutor> locked = executor.lock())
-                    locked->Pause();
-            },
-            [executor]
-            {
-                if (const std::shared_ptr<GameLoopExecutor> locked = executor.lock())
-                    locked->Resume();
-            }};
-}
-
-} // namespace
 
 void RegisterFinanceScreens(const FinanceScreenSources& sources, IScreenRegistrar& screens)
 {
@@ -60,8 +39,8 @@ void RegisterFinanceScreens(const FinanceScreenSources& sources, IScreenRegistra
     {
         const std::weak_ptr<QethGames::KilnStudio::NodeLoader> loader = sources.loader;
         MainScene::DeathYearsAlertComponent::BindNodeLoader(
-            [game = std::weak_ptr<Game::Context>(sources.game), text = sources.text,
-             executor = sources.executor, flags = features.deathYearsFlags, loader]
+            [game = std::weak_ptr<Game::Context>(sources.game), text = sources.text, pause = sources.pause,
+             flags = features.deathYearsFlags, loader]
             {
                 const std::shared_ptr<Game::Context> locked = game.lock();
                 MainScene::DeathYearsAlertComponent::Sources made;
@@ -69,7 +48,7 @@ void RegisterFinanceScreens(const FinanceScreenSources& sources, IScreenRegistra
                 made.lifeTime = locked ? locked->lifeTime : nullptr;
                 made.actionFactory = locked ? locked->actionFactory : nullptr;
                 made.text = text;
-                made.pause = PauseOf(executor);
+                made.pause = pause;
                 made.flags = flags;
                 made.loader = loader.lock();
                 return made;

@@ -8,6 +8,7 @@
 
 #include "engine/math/Vec2.h"
 #include "framework/Utils/Factory.h"
+#include "game/DeathYearsDialog/AlertLayer.h"
 #include "game/FullVersion/ScreenRegistrar.h"
 #include "game/Scene/Location.h"
 
@@ -33,7 +34,6 @@ namespace Velmora::FullVersion
 {
 
 class FinanceFeatures;
-class GameLoopExecutor;
 
 using FinanceLayerEntry = QethGames::Utils::Factory<kiln::Node*, const kiln::Vec2&>;
 
@@ -44,10 +44,10 @@ struct FinanceScreenSources
     // The presenter and the information dialogs; the screens show no dialog without it.
     std::shared_ptr<SceneContext> scenes;
     std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader;
-    // The death-years warning's life, texts and the days it pauses; the executor is held weakly.
+    // The death-years warning's life, texts and the pause of the play-through's days.
     std::shared_ptr<Game::Context> game;
     std::shared_ptr<TextContext> text;
-    std::weak_ptr<GameLoopExecutor> executor;
+    DeathYearsDialog::GamePause pause;
 };
 
 // Registers the screens whose features exist, and on the loader the main screen's death-years panel;
