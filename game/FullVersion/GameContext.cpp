@@ -9,6 +9,8 @@
 #include "framework/KilnStudio/NodeLoader.h"
 #include "game/Ads/Context.h"
 #include "game/Ads/Cooldown.h"
+#include "game/AlertSystem/AlertsScreens.h"
+#include "game/AlertSystem/Install.h"
 #include "game/Application/ApplicationContext.h"
 #include "game/BalanceInfoScene/Statistics.h"
 #include "game/BusinessScene/Context.h"
@@ -20,7 +22,6 @@
 #include "game/FullVersion/AdsComponents.h"
 #include "game/FullVersion/AdsFeatures.h"
 #include "game/FullVersion/AlertsComposition.h"
-#include "game/FullVersion/AlertsScreens.h"
 #include "game/FullVersion/ApplicationContext.h"
 #include "game/FullVersion/BuffManager.h"
 #include "game/FullVersion/CharactersContext.h"
@@ -450,22 +451,30 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes,
     if (services && settings)
         soundContext_ = std::make_shared<GameSoundContext>(services->soundPlayer, *game_, *settings);
     BuildStatistics(scenes);
-    alerts_ = std::make_unique<AlertsScreens>(
+    alerts_ = AlertSystem::Install(
         *gameState_,
-        AlertsScreens::Sources{
-            services, scenes, game_, predicateFactory_, portrait_, finance_->wishes, transfer_, nodeLoader_,
-            character_ ? ToString(character_->GetModel()) : "Jordan", sceneFactory_.get(),
-            [this](NotificationsManager& manager, const QuestDialog::Context& quests)
-            { AddFeatureNotifications(manager, quests); },
-            applicationContext_->journalSceneContext,
-            Journal::Context::Features{daily_->GetDailyBonus(), finance_->achievements, finance_->events},
-            Storage::SaveNowOf(saver_), std::weak_ptr<AdsContext>(ads_),
-            [tutorial = mainTutorial_->GetContext()](NotificationsManager& manager)
-            {
-                // The tutorial holds the queue from its first showing until its end.
-                if (tutorial && tutorial->IsActive())
-                    manager.Add(std::make_shared<TutorialNotification>(tutorial), 2);
-            }});
+        {{services, "AlertSystem", "application"},
+         {scenes, "AlertSystem", "scenes"},
+         {game_, "AlertSystem", "game"},
+         {predicateFactory_, "AlertSystem", "predicates"},
+         {portrait_, "AlertSystem", "portrait"},
+         {finance_->wishes, "AlertSystem", "wishes"},
+         {transfer_, "AlertSystem", "transfer"},
+         {nodeLoader_, "AlertSystem", "loader"},
+         {applicationContext_->journalSceneContext, "AlertSystem", "journal"},
+         character_ ? ToString(character_->GetModel()) : "Jordan",
+         Journal::Context::Features{daily_->GetDailyBonus(), finance_->achievements, finance_->events},
+         Storage::SaveNowOf(saver_),
+         std::weak_ptr<AdsContext>(ads_),
+         [tutorial = mainTutorial_->GetContext()](NotificationsManager& manager)
+         {
+             // The tutorial holds the queue from its first showing until its end.
+             if (tutorial && tutorial->IsActive())
+                 manager.Add(std::make_shared<TutorialNotification>(tutorial), 2);
+         },
+         [this](NotificationsManager& manager, const QuestDialog::Context& quests)
+         { AddFeatureNotifications(manager, quests); }},
+        registrar_, *sceneFactory_);
     mainTutorial_->DecorateScreens(*sceneFactory_);
     triggerTutorial_->DecorateScreens(*sceneFactory_);
     const std::shared_ptr<TriggerTutorial::Context>& trigger = triggerTutorial_->GetContext();

@@ -20,6 +20,8 @@
 #include "game/Ads/Context.h"
 #include "game/Ads/IRewardPerformer.h"
 #include "game/Ads/State.h"
+#include "game/AlertSystem/AlertsScreens.h"
+#include "game/AlertSystem/Install.h"
 #include "game/BusinessScene/Context.h"
 #include "game/BusinessScene/Install.h"
 #include "game/DailyBonus/Bonus.h"
@@ -29,7 +31,6 @@
 #include "game/FindGirl/Game.h"
 #include "game/FullVersion/AdsFeatures.h"
 #include "game/FullVersion/AlertsComposition.h"
-#include "game/FullVersion/AlertsScreens.h"
 #include "game/FullVersion/ApplicationContext.h"
 #include "game/FullVersion/ApplicationState.h"
 #include "game/FullVersion/CurrentCharacterComponent.h"
@@ -1081,6 +1082,27 @@ TEST_F(GameContextTest, TheInstallersRefuseAMissingRequiredServiceByName)
                                 {}},
                                registrar, screens);
     };
+    const Install alerts = [&](std::string_view missing)
+    {
+        (void)AlertSystem::Install(
+            *state,
+            {{but(missing, "application", services), "AlertSystem", "application"},
+             {but(missing, "scenes", scenes), "AlertSystem", "scenes"},
+             {but(missing, "game", game), "AlertSystem", "game"},
+             {but(missing, "predicates", context->GetPredicates()), "AlertSystem", "predicates"},
+             {but(missing, "portrait", context->GetPortrait()), "AlertSystem", "portrait"},
+             {but(missing, "wishes", wishes), "AlertSystem", "wishes"},
+             {but(missing, "transfer", transfer), "AlertSystem", "transfer"},
+             {but(missing, "loader", loader), "AlertSystem", "loader"},
+             {but(missing, "journal", full->journalSceneContext), "AlertSystem", "journal"},
+             "Jordan",
+             {},
+             {},
+             {},
+             {},
+             {}},
+            registrar, screens);
+    };
     struct Case
     {
         const char* feature;
@@ -1107,6 +1129,9 @@ TEST_F(GameContextTest, TheInstallersRefuseAMissingRequiredServiceByName)
         {"Statistics", "game", &listeners},
         {"BusinessScene", "scenes", &financeScreens},
         {"BusinessScene", "text", &financeScreens},
+        {"AlertSystem", "predicates", &alerts},
+        {"AlertSystem", "portrait", &alerts},
+        {"AlertSystem", "journal", &alerts},
     };
     for (const Case& test : cases)
     {

@@ -1,4 +1,4 @@
-#include "game/FullVersion/AlertPerformer.h"
+#include "game/AlertSystem/AlertPerformer.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "game/FullVersion/QuestBadge.h"
+#include "game/AlertSystem/QuestBadge.h"
 
 #include "framework/KilnStudio/NodeLoader.h"
 #include "game/Kiln/Creation.h"

@@ -1,4 +1,4 @@
-#include "game/FullVersion/MessageSceneContext.h"
+#include "game/MessageScene/MessageSceneContext.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "game/FullVersion/JournalSceneContext.h"
+#include "game/JournalScene/JournalSceneContext.h"
 
 #include <deque>
 #include <stdexcept>
