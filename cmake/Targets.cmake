@@ -109,12 +109,20 @@ endfunction()
 # a pointer kept only there would be reported as a leak, so no leak can hide behind the setting. The option
 # is added to whatever ASAN_OPTIONS the caller has set.
 set(VELMORA_TEST_SANITIZER_OPTIONS "ASAN_OPTIONS=path_list_append:intercept_tls_get_addr=0")
+# A test program's tests are listed when it is linked, beside the rest of the build, not one program after
+# another when ctest starts; a loaded machine may take its time.
+set(VELMORA_TEST_DISCOVERY DISCOVERY_MODE POST_BUILD DISCOVERY_TIMEOUT 120)
+# A fresh build's ctest knows no times of earlier runs: it starts the tests with a cost first, the highest
+# first, and the rest in their order. Tests that take seconds get this one (the scripted visits more), so
+# that none of them starts last and ends the run alone.
+set(VELMORA_LONG_TEST_COST 20)
 
 function(velmora_tests name)
   if(NOT VELMORA_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "SEPARATE" "SOURCES;DEPS" ${ARGN})
+  # LONG: the program holds tests that take seconds (see VELMORA_LONG_TEST_COST).
+  cmake_parse_arguments(ARG "LONG" "SEPARATE" "SOURCES;DEPS" ${ARGN})
   velmora_refuse_unparsed(velmora_tests ${name})
   velmora_resolve_sources()
   add_executable(${name} ${ARG_SOURCES})
@@ -133,8 +141,12 @@ function(velmora_tests name)
     set(filter TEST_FILTER "-${ARG_SEPARATE}")
   endif()
   set_property(GLOBAL APPEND PROPERTY VELMORA_HARNESS_TARGETS ${name})
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST ${filter}
-    PROPERTIES LABELS unit ENVIRONMENT "TZ=UTC" ENVIRONMENT_MODIFICATION "${VELMORA_TEST_SANITIZER_OPTIONS}")
+  set(cost 0)
+  if(ARG_LONG)
+    set(cost ${VELMORA_LONG_TEST_COST})
+  endif()
+  gtest_discover_tests(${name} ${VELMORA_TEST_DISCOVERY} ${filter}
+    PROPERTIES LABELS unit COST ${cost} ENVIRONMENT "TZ=UTC" ENVIRONMENT_MODIFICATION "${VELMORA_TEST_SANITIZER_OPTIONS}")
   velmora_record_links(${name} ${ARG_DEPS})
 endfunction()
 
@@ -181,7 +193,7 @@ function(velmora_fuzz_target name)
     target_link_libraries(fuzz_${name}_replay PRIVATE velmora_flags velmora_fuzz_replay_main ${ARG_DEPS})
     add_test(NAME fuzz_replay.${name} COMMAND fuzz_${name}_replay ${corpus})
     set_tests_properties(fuzz_replay.${name} PROPERTIES LABELS fuzz-replay ENVIRONMENT "TZ=UTC"
-      ENVIRONMENT_MODIFICATION "${VELMORA_TEST_SANITIZER_OPTIONS}")
+      ENVIRONMENT_MODIFICATION "${VELMORA_TEST_SANITIZER_OPTIONS}" COST ${VELMORA_LONG_TEST_COST})
     set_property(GLOBAL APPEND PROPERTY VELMORA_HARNESS_TARGETS fuzz_${name}_replay)
     velmora_record_links(fuzz_${name}_replay ${ARG_DEPS})
   endif()
@@ -271,6 +283,23 @@ function(velmora_finish_targets)
               ${CMAKE_BINARY_DIR}/rules/self_test)
     set_tests_properties(layer_check layer_check.self_test format_check rules_check rules_check.self_test
       PROPERTIES LABELS unit)
+    # The checks read the whole tree: started first, they do not end the run alone.
+    set_tests_properties(format_check rules_check PROPERTIES COST ${VELMORA_LONG_TEST_COST})
     velmora_header_check()
   endif()
+endfunction()
+
+# Programs that read the bundle when they run: their links wait for it, their units do not (a dependency on
+# the bundle's target would hold every unit of the program until the bundle program has run).
+set(VELMORA_BUNDLE_STAMP ${CMAKE_BINARY_DIR}/CMakeFiles/velmora_resources.stamp)
+function(velmora_needs_bundle)
+  foreach(target IN LISTS ARGN)
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${VELMORA_BUNDLE_STAMP})
+  endforeach()
+endfunction()
+
+# A windowed test program that starts an X server of its own when VELMORA_OWN_DISPLAY is set (or the visits'
+# VELMORA_PLAY_IN_WINDOW is "own"), so window tests run in parallel with everything else.
+function(velmora_own_display binary)
+  target_sources(${binary} PRIVATE ${CMAKE_SOURCE_DIR}/tests/platform/uikit/OwnDisplay.cpp)
 endfunction()

@@ -66,9 +66,15 @@ add_custom_command(
   VERBATIM)
 
 set(velmora_layout_list ${CMAKE_BINARY_DIR}/CMakeFiles/velmora_layouts.txt)
-file(WRITE ${velmora_layout_list} "${velmora_layout_names}")
-add_custom_target(velmora_resources ALL
+# Written only when the list changes, so a new configure does not prune again.
+file(CONFIGURE OUTPUT ${velmora_layout_list} CONTENT "${velmora_layout_names}")
+# One stamp for the whole bundle, which the programs that read it wait for at their link. It is made once
+# and never touched again, so a changed bundle does not relink them.
+add_custom_command(
+  OUTPUT ${VELMORA_BUNDLE_STAMP}
   COMMAND ${CMAKE_COMMAND} -DBUNDLE=${VELMORA_BUNDLE_DIR} -DLAYOUTS=${velmora_layout_list}
-          -P ${CMAKE_SOURCE_DIR}/cmake/PruneLayouts.cmake
-  DEPENDS ${velmora_layouts} ${velmora_bundle_cache}/stamp
+          -DSTAMP=${VELMORA_BUNDLE_STAMP} -P ${CMAKE_SOURCE_DIR}/cmake/PruneLayouts.cmake
+  DEPENDS ${velmora_layouts} ${velmora_bundle_cache}/stamp ${velmora_layout_list}
+  COMMENT "Bundle: layouts of removed scenes pruned"
   VERBATIM)
+add_custom_target(velmora_resources ALL DEPENDS ${VELMORA_BUNDLE_STAMP})

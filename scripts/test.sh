@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the sanitizer test build (clang-14, so every unit a fuzz target reaches is
 # compiled by the fuzz build's compiler), links the fuzz targets that read JSON with libFuzzer and runs each
-# on "{}" and on its corpus, then runs every unit test and corpus replay, then the windowed tests under Xvfb,
-# each stripe of them on an X server of its own. Its last line
-# gives its own figures: wall time, the CPU time of the install, the builds and the tests apart, and the
-# number of build steps that ran.
+# on "{}" and on its corpus, then runs every test in one ctest: unit tests, corpus replays, the scripted
+# visits and the windowed tests (each of those on an X server of its own). Its last line gives its own
+# figures: wall time, the CPU time of the install, the builds and the tests apart, and the number of build
+# steps that ran.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
@@ -95,34 +95,9 @@ rm -rf "$seeds"
 
 # OpenAL Soft mixes on its null driver: real time, no sound card.
 export ALSOFT_DRIVERS=null
-ctest --test-dir build/test --no-tests=error --output-on-failure -j"$jobs" -LE window
-
-# A game in a window pauses when another window takes the focus, so two window tests never share an X server:
-# they run in stripes (every n-th of the label's tests), each stripe in turn on a server of its own.
-count=$(ctest --test-dir build/test -N -L window | grep -c '^ *Test *#' || true)
-if ((count == 0)); then
+# The windowed tests are among them, each on an X server of its own (label `window`).
+if ! ctest --test-dir build/test -N -L window | grep -q '^ *Test *#'; then
     echo "no window tests" >&2
     exit 1
 fi
-stripes=$((jobs < count ? jobs : count))
-displays=$(mktemp -d)
-servers=()
-pids=()
-for ((stripe = 1; stripe <= stripes; stripe++)); do
-    Xvfb -displayfd 1 -screen 0 1242x2688x24 -nolisten tcp >"$displays/$stripe" 2>/dev/null &
-    servers+=($!)
-    # Xvfb writes its display's number once it listens.
-    until [[ -s $displays/$stripe ]]; do sleep 0.1; done
-    DISPLAY=:$(<"$displays/$stripe") ctest --test-dir build/test -L window -I "$stripe,$count,$stripes" \
-        --no-tests=error --output-on-failure >"$displays/$stripe.log" 2>&1 &
-    pids+=($!)
-done
-failed=0
-for ((stripe = 1; stripe <= stripes; stripe++)); do
-    wait "${pids[stripe - 1]}" || failed=1
-    cat "$displays/$stripe.log"
-done
-kill "${servers[@]}" 2>/dev/null || true
-wait "${servers[@]}" 2>/dev/null || true
-rm -rf "$displays"
-((failed == 0))
+ctest --test-dir build/test --no-tests=error --output-on-failure -j"$jobs"

@@ -6,6 +6,6 @@ velmora_bench(bench_quest_dialog SOURCES QuestDialogBench.cpp
     platform_metal)
 # The dialog loads the layouts of the bundle the build makes.
 if(TARGET bench_quest_dialog)
-  add_dependencies(bench_quest_dialog velmora_resources)
+  velmora_needs_bundle(bench_quest_dialog)
   target_compile_definitions(bench_quest_dialog PRIVATE VELMORA_BUNDLE_DIR="${CMAKE_BINARY_DIR}/Resources")
 endif()

@@ -4,6 +4,6 @@ velmora_bench(bench_game_context SOURCES GameContextBench.cpp
   DEPS velmora_fullversion_kiln velmora_fullversion_offers velmora_minigames_features velmora_offerscene_kiln velmora_scene_context velmora_text kiln_director kiln_startup kiln_backend_metal
     platform_metal)
 if(TARGET bench_game_context)
-  add_dependencies(bench_game_context velmora_resources)
+  velmora_needs_bundle(bench_game_context)
   target_compile_definitions(bench_game_context PRIVATE VELMORA_BUNDLE_DIR="${CMAKE_BINARY_DIR}/Resources")
 endif()

@@ -4,6 +4,6 @@ velmora_bench(bench_finance_screens SOURCES FinanceScreensBench.cpp
     velmora_text qeth_system kiln_ui kiln_director kiln_backend_metal platform_metal platform_foundation)
 # The benchmarks load the layouts of the bundle the build makes.
 if(TARGET bench_finance_screens)
-  add_dependencies(bench_finance_screens velmora_resources)
+  velmora_needs_bundle(bench_finance_screens)
   target_compile_definitions(bench_finance_screens PRIVATE VELMORA_BUNDLE_DIR="${CMAKE_BINARY_DIR}/Resources")
 endif()

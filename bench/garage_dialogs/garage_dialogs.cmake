@@ -4,7 +4,7 @@ velmora_bench(bench_garage_dialogs SOURCES GarageDialogsBench.cpp
     platform_foundation)
 # The benchmarks load the layouts of the bundle the build makes.
 if(TARGET bench_garage_dialogs)
-  add_dependencies(bench_garage_dialogs velmora_resources)
+  velmora_needs_bundle(bench_garage_dialogs)
   target_compile_definitions(bench_garage_dialogs PRIVATE VELMORA_BUNDLE_DIR="${CMAKE_BINARY_DIR}/Resources")
 endif()
 # A game day with the pause context, the garage notification and the last-chance factory bound, against

@@ -4,7 +4,7 @@ velmora_bench(bench_items_screens SOURCES ItemsScreenBench.cpp
     kiln_backend_metal platform_metal)
 # The screen benchmarks load the layouts of the bundle the build makes.
 if(TARGET bench_items_screens)
-  add_dependencies(bench_items_screens velmora_resources)
+  velmora_needs_bundle(bench_items_screens)
   target_compile_definitions(bench_items_screens PRIVATE VELMORA_BUNDLE_DIR="${CMAKE_BINARY_DIR}/Resources")
 endif()
 # A day tick with about a hundred job rows bound, on the shipped tables and the built bundle's rows.
@@ -12,6 +12,6 @@ velmora_bench(bench_items_day_tick SOURCES ItemsDayTickBench.cpp
   DEPS velmora_fullversion_kiln velmora_itemsscene_kiln velmora_scene_context velmora_settings velmora_text kiln_ui
     kiln_director kiln_backend_metal platform_metal)
 if(TARGET bench_items_day_tick)
-  add_dependencies(bench_items_day_tick velmora_resources)
+  velmora_needs_bundle(bench_items_day_tick)
   target_compile_definitions(bench_items_day_tick PRIVATE VELMORA_BUNDLE_DIR="${CMAKE_BINARY_DIR}/Resources")
 endif()

@@ -3,6 +3,6 @@ velmora_bench(bench_mainscene SOURCES MainSceneBench.cpp
     platform_metal)
 # The benchmarks load the layouts of the bundle the build makes.
 if(TARGET bench_mainscene)
-  add_dependencies(bench_mainscene velmora_resources)
+  velmora_needs_bundle(bench_mainscene)
   target_compile_definitions(bench_mainscene PRIVATE VELMORA_BUNDLE_DIR="${CMAKE_BINARY_DIR}/Resources")
 endif()

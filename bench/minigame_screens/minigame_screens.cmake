@@ -5,6 +5,6 @@ velmora_bench(bench_minigame_screens SOURCES MiniGameScreensBench.cpp
     platform_metal platform_foundation)
 # The benchmarks load the layouts of the bundle the build makes.
 if(TARGET bench_minigame_screens)
-  add_dependencies(bench_minigame_screens velmora_resources)
+  velmora_needs_bundle(bench_minigame_screens)
   target_compile_definitions(bench_minigame_screens PRIVATE VELMORA_BUNDLE_DIR="${CMAKE_BINARY_DIR}/Resources")
 endif()

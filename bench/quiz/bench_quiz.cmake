@@ -3,6 +3,6 @@ velmora_bench(bench_quiz SOURCES QuizBench.cpp
     platform_metal)
 # The benchmarks load the layouts of the bundle the build makes.
 if(TARGET bench_quiz)
-  add_dependencies(bench_quiz velmora_resources)
+  velmora_needs_bundle(bench_quiz)
   target_compile_definitions(bench_quiz PRIVATE VELMORA_BUNDLE_DIR="${CMAKE_BINARY_DIR}/Resources")
 endif()

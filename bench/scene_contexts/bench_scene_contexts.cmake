@@ -3,6 +3,6 @@ velmora_bench(bench_scene_contexts SOURCES SceneContextsBench.cpp ScreenDayTickB
     velmora_mainscene_kiln velmora_scene_context velmora_text kiln_ui kiln_director kiln_backend_metal platform_metal)
 # The day with the main screen loads the layout of the bundle the build makes.
 if(TARGET bench_scene_contexts)
-  add_dependencies(bench_scene_contexts velmora_resources)
+  velmora_needs_bundle(bench_scene_contexts)
   target_compile_definitions(bench_scene_contexts PRIVATE VELMORA_BUNDLE_DIR="${CMAKE_BINARY_DIR}/Resources")
 endif()

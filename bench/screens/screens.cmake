@@ -3,6 +3,6 @@ velmora_bench(bench_screens SOURCES GameOverBench.cpp
     kiln_ui kiln_director kiln_backend_metal platform_metal)
 # The benchmark loads the layouts of the bundle the build makes.
 if(TARGET bench_screens)
-  add_dependencies(bench_screens velmora_resources)
+  velmora_needs_bundle(bench_screens)
   target_compile_definitions(bench_screens PRIVATE VELMORA_BUNDLE_DIR="${CMAKE_BINARY_DIR}/Resources")
 endif()

@@ -3,6 +3,6 @@ velmora_bench(bench_slots SOURCES SlotsBench.cpp
     kiln_director kiln_backend_metal platform_metal platform_foundation)
 # The benchmarks load the layouts of the bundle the build makes.
 if(TARGET bench_slots)
-  add_dependencies(bench_slots velmora_resources)
+  velmora_needs_bundle(bench_slots)
   target_compile_definitions(bench_slots PRIVATE VELMORA_BUNDLE_DIR="${CMAKE_BINARY_DIR}/Resources")
 endif()

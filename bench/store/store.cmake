@@ -3,6 +3,6 @@ velmora_bench(bench_store SOURCES StoreBench.cpp
     kiln_ui kiln_director kiln_backend_metal platform_metal)
 # The screen benchmark loads the layouts of the bundle the build makes.
 if(TARGET bench_store)
-  add_dependencies(bench_store velmora_resources)
+  velmora_needs_bundle(bench_store)
   target_compile_definitions(bench_store PRIVATE VELMORA_BUNDLE_DIR="${CMAKE_BINARY_DIR}/Resources")
 endif()

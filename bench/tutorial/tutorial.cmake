@@ -8,6 +8,6 @@ velmora_bench(bench_tutorial SOURCES TutorialBench.cpp TutorialRunBench.cpp
     platform_filesystem)
 # The benchmarks load the layouts of the bundle the build makes.
 if(TARGET bench_tutorial)
-  add_dependencies(bench_tutorial velmora_resources)
+  velmora_needs_bundle(bench_tutorial)
   target_compile_definitions(bench_tutorial PRIVATE VELMORA_BUNDLE_DIR="${CMAKE_BINARY_DIR}/Resources")
 endif()

@@ -7,7 +7,7 @@
 # pointer's day count; the premium price of an item; the finance
 # features' records; the alerts, in-game notifications and mail of a play-through.
 velmora_library(velmora_fullversion
-  SOURCES GameState.cpp GameFactory.cpp InvestitionContext.cpp CharactersContext.cpp BequestCounter.cpp
+  SOURCES Install.h GameState.cpp GameFactory.cpp InvestitionContext.cpp CharactersContext.cpp BequestCounter.cpp
     BestGameCheker.cpp GamePreviewComposer.cpp ExpensesAnalyzer.cpp PortraitValue.cpp MusicTheme.cpp Music.cpp TurnSound.cpp
     EducationSound.cpp GameSoundContext.cpp TransferRejection.cpp PurchasePerforming.cpp LoopGameover.cpp
     SoundSettings.cpp AudioAdsPerformer.cpp PurchasePostponer.cpp BuffManager.cpp BuffedBalance.cpp
@@ -16,7 +16,7 @@ velmora_library(velmora_fullversion
     StoreContext.h PremiumIsActiveValue.cpp PremiumPricingValue.cpp
     BalanceInfoSceneContext.cpp FinanceFeatures.cpp DepositValue.cpp
     Predicate.cpp Notifications.cpp AppMailComponent.cpp MailNotification.cpp
-    AlertsComposition.cpp StoreTutorialTrigger.cpp InapObserver.cpp ScreenRegistrar.h Install.h
+    AlertsComposition.cpp StoreTutorialTrigger.cpp InapObserver.cpp ScreenRegistrar.h
   DEPS velmora_model velmora_statistics velmora_statistics_state velmora_gameoverscene velmora_loadgamescene velmora_settings
     velmora_settings_context velmora_text velmora_store velmora_itemsscene velmora_mainscene
     velmora_balanceinfoscene velmora_achievements velmora_events velmora_depositscene velmora_businessscene

@@ -2,6 +2,7 @@
 # Runs a program and checks its exit status and, when a picture is expected, that the file is a PNG of
 # the expected size:
 #   program-test.sh STATUS [WIDTHxHEIGHT PICTURE] -- PROGRAM ARGUMENTS...
+# With VELMORA_OWN_DISPLAY set, the program runs on an X server of its own.
 set -uo pipefail
 expected_status=$1
 shift
@@ -14,6 +15,19 @@ if [[ $1 != -- ]]; then
 fi
 shift # --
 [[ -n $picture ]] && rm -f "$picture"
+
+if [[ -n ${VELMORA_OWN_DISPLAY:-} ]]; then
+  displays=$(mktemp)
+  Xvfb -displayfd 1 -screen 0 1242x2688x24 -nolisten tcp >"$displays" 2>/dev/null &
+  server=$!
+  trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null; rm -f "$displays"' EXIT
+  # Xvfb writes its display's number once it listens.
+  for ((tries = 0; tries < 200; tries++)); do
+    [[ -s $displays ]] && break
+    sleep 0.1
+  done
+  export DISPLAY=:$(head -1 "$displays")
+fi
 
 "$@"
 status=$?

@@ -1,5 +1,5 @@
 # The programs as a user runs them: the example writes its picture headless; the engine window takes a
-# screenshot of its last frame (under a display); bad arguments are refused with status 2; the game asked
+# screenshot of its last frame (on an X server of its own); bad arguments are refused with status 2; the game asked
 # for a window without a display ends with status 1.
 if(VELMORA_TESTS)
   set(velmora_program_test bash ${CMAKE_CURRENT_LIST_DIR}/program-test.sh)
@@ -21,5 +21,5 @@ if(VELMORA_TESTS)
   # unloaded by then (the leak report cannot name them): the leak check of our code is the headless tests'.
   set_tests_properties(velmora_window.screenshot PROPERTIES
     LABELS window ENVIRONMENT "TZ=UTC" ENVIRONMENT_MODIFICATION
-      "${VELMORA_TEST_SANITIZER_OPTIONS};ASAN_OPTIONS=path_list_append:detect_leaks=0")
+      "${VELMORA_TEST_SANITIZER_OPTIONS};ASAN_OPTIONS=path_list_append:detect_leaks=0;VELMORA_OWN_DISPLAY=set:1")
 endif()

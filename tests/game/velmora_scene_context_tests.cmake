@@ -4,6 +4,6 @@ velmora_tests(velmora_scene_context_tests
 
 # The scene context loads the layouts of the bundle the build makes.
 if(TARGET velmora_scene_context_tests)
-  add_dependencies(velmora_scene_context_tests velmora_resources)
+  velmora_needs_bundle(velmora_scene_context_tests)
   target_compile_definitions(velmora_scene_context_tests PRIVATE VELMORA_BUNDLE_DIR="${CMAKE_BINARY_DIR}/Resources")
 endif()

@@ -1,9 +1,9 @@
 # The scripted player (label `play`): the real program headless on the build's bundle, stepped frame by
 # frame, tapped and sent back through its view; the game's own visits write every screen to
 # <build>/screens, the player's tests on stand-in screens into their own temporary folders.
-# The same programs play in an SDL window with VELMORA_PLAY_IN_WINDOW set: label `window` (the test
-# command runs it under Xvfb); SDL's video start-up leaves D-Bus connection data behind that the leak
-# checker cannot attribute.
+# The same programs play in an SDL window with VELMORA_PLAY_IN_WINDOW set: label `window`, each test on an
+# Xvfb server of its own (the value "own"), so they run beside the headless tests; SDL's
+# video start-up leaves D-Bus connection data behind that the leak checker cannot attribute.
 # The visits' own units are the tests' code: compiled as velmora_tests compiles its units (-O0, not
 # instrumented), while the program they play keeps the sanitizers.
 # A visit takes seconds where a unit test takes a tenth of one: with this cost a fresh build's ctest, which
@@ -11,6 +11,7 @@
 set(velmora_play_cost 60)
 
 function(velmora_play_harness binary)
+  velmora_own_display(${binary})
   target_compile_options(${binary} PRIVATE ${VELMORA_HARNESS_OPTIONS})
   set_target_properties(${binary} PROPERTIES VELMORA_HARNESS_UNINSTRUMENTED ON)
 endfunction()
@@ -20,15 +21,15 @@ if(VELMORA_TESTS)
   velmora_play_harness(velmora_player_tests)
   target_link_libraries(velmora_player_tests PRIVATE velmora_flags velmora_player GTest::gtest_main)
   target_compile_definitions(velmora_player_tests PRIVATE VELMORA_BUNDLE_DIR="${CMAKE_BINARY_DIR}/Resources")
-  add_dependencies(velmora_player_tests velmora_resources)
+  velmora_needs_bundle(velmora_player_tests)
   velmora_record_links(velmora_player_tests velmora_player)
-  gtest_discover_tests(velmora_player_tests DISCOVERY_MODE PRE_TEST
+  gtest_discover_tests(velmora_player_tests ${VELMORA_TEST_DISCOVERY}
     PROPERTIES LABELS play COST ${velmora_play_cost} ENVIRONMENT "TZ=UTC" ENVIRONMENT_MODIFICATION "${VELMORA_TEST_SANITIZER_OPTIONS}")
   # A process opens one window: in it the tests that need a second program or none are left out.
-  gtest_discover_tests(velmora_player_tests DISCOVERY_MODE PRE_TEST TEST_PREFIX "window."
+  gtest_discover_tests(velmora_player_tests ${VELMORA_TEST_DISCOVERY} TEST_PREFIX "window."
     TEST_FILTER "-PlayerTest.TheFirstVisitsSessionWritesTheLaunchAndStartScreens:PlayerTest.TheSessionStopsAtAScreenThatNeverComes:PlayerTest.WhatCannotBeTouchedOrIsNotShownIsLoggedAndRefused"
-    PROPERTIES LABELS window ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0"
-    ENVIRONMENT_MODIFICATION "VELMORA_PLAY_IN_WINDOW=set:1")
+    PROPERTIES LABELS window COST ${velmora_play_cost} ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0"
+    ENVIRONMENT_MODIFICATION "VELMORA_PLAY_IN_WINDOW=set:own")
 endif()
 
 # The screen check, compiled once for every visits binary, and its tests on small layouts of its own, drawn
@@ -44,9 +45,9 @@ if(VELMORA_TESTS)
   target_link_libraries(velmora_screen_check_tests PRIVATE velmora_flags velmora_play_screen_check velmora_player
     qeth_kiln GTest::gtest_main)
   target_compile_definitions(velmora_screen_check_tests PRIVATE VELMORA_BUNDLE_DIR="${CMAKE_BINARY_DIR}/Resources")
-  add_dependencies(velmora_screen_check_tests velmora_resources)
+  velmora_needs_bundle(velmora_screen_check_tests)
   velmora_record_links(velmora_screen_check_tests velmora_player qeth_kiln)
-  gtest_discover_tests(velmora_screen_check_tests DISCOVERY_MODE PRE_TEST
+  gtest_discover_tests(velmora_screen_check_tests ${VELMORA_TEST_DISCOVERY}
     PROPERTIES LABELS play COST ${velmora_play_cost} ENVIRONMENT "TZ=UTC" ENVIRONMENT_MODIFICATION "${VELMORA_TEST_SANITIZER_OPTIONS}")
 endif()
 
@@ -54,7 +55,7 @@ endif()
 # scale people play at, where fonts and boxes fall otherwise than at 3. gtest_discover_tests cannot pass a
 # property holding a list, so their environment comes from a file that ctest runs after the discovery.
 function(velmora_play_at_scale_one binary)
-  gtest_discover_tests(${binary} DISCOVERY_MODE PRE_TEST TEST_PREFIX "1x." TEST_LIST ${binary}_1x_TESTS
+  gtest_discover_tests(${binary} ${VELMORA_TEST_DISCOVERY} TEST_PREFIX "1x." TEST_LIST ${binary}_1x_TESTS
     PROPERTIES LABELS play COST ${velmora_play_cost} ENVIRONMENT_MODIFICATION "${VELMORA_TEST_SANITIZER_OPTIONS}")
   set(environment ${CMAKE_CURRENT_BINARY_DIR}/${binary}_1x_environment.cmake)
   file(WRITE ${environment} "foreach(test IN LISTS ${binary}_1x_TESTS)\n"
@@ -83,15 +84,15 @@ if(VELMORA_TESTS AND TARGET velmora_game_screens)
       PkgConfig::HTTPLIB Threads::Threads)
     target_compile_definitions(${binary} PRIVATE VELMORA_BUNDLE_DIR="${CMAKE_BINARY_DIR}/Resources"
       VELMORA_SCREENS_DIR="${CMAKE_BINARY_DIR}/screens")
-    add_dependencies(${binary} velmora_resources)
+    velmora_needs_bundle(${binary})
     velmora_record_links(${binary} velmora_player velmora_game_screens)
   endforeach()
-  gtest_discover_tests(velmora_game_play_tests DISCOVERY_MODE PRE_TEST
+  gtest_discover_tests(velmora_game_play_tests ${VELMORA_TEST_DISCOVERY}
     PROPERTIES LABELS play COST ${velmora_play_cost} ENVIRONMENT "TZ=UTC" ENVIRONMENT_MODIFICATION "${VELMORA_TEST_SANITIZER_OPTIONS}")
   velmora_play_at_scale_one(velmora_game_play_tests)
-  gtest_discover_tests(velmora_game_play_tests DISCOVERY_MODE PRE_TEST TEST_PREFIX "window."
-    PROPERTIES LABELS window ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0"
-    ENVIRONMENT_MODIFICATION "VELMORA_PLAY_IN_WINDOW=set:1")
+  gtest_discover_tests(velmora_game_play_tests ${VELMORA_TEST_DISCOVERY} TEST_PREFIX "window."
+    PROPERTIES LABELS window COST ${velmora_play_cost} ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0"
+    ENVIRONMENT_MODIFICATION "VELMORA_PLAY_IN_WINDOW=set:own")
 endif()
 
 # A binary of the game's visits headless: the program's screens on the build's bundle, its shots in
@@ -104,17 +105,17 @@ function(velmora_game_visits binary source)
     PkgConfig::HTTPLIB Threads::Threads GTest::gtest_main)
   target_compile_definitions(${binary} PRIVATE VELMORA_BUNDLE_DIR="${CMAKE_BINARY_DIR}/Resources"
     VELMORA_SCREENS_DIR="${CMAKE_BINARY_DIR}/screens")
-  add_dependencies(${binary} velmora_resources)
+  velmora_needs_bundle(${binary})
   velmora_record_links(${binary} velmora_player velmora_game_screens)
-  gtest_discover_tests(${binary} DISCOVERY_MODE PRE_TEST
+  gtest_discover_tests(${binary} ${VELMORA_TEST_DISCOVERY}
     PROPERTIES LABELS play COST ${velmora_play_cost} ENVIRONMENT "TZ=UTC" ENVIRONMENT_MODIFICATION "${VELMORA_TEST_SANITIZER_OPTIONS}")
   if(NOT "SCALES" IN_LIST ARGN)
     velmora_play_at_scale_one(${binary})
   endif()
   if("WINDOW" IN_LIST ARGN)
-    gtest_discover_tests(${binary} DISCOVERY_MODE PRE_TEST TEST_PREFIX "window."
-      PROPERTIES LABELS window ENVIRONMENT "TZ=UTC"
-      ENVIRONMENT_MODIFICATION "VELMORA_PLAY_IN_WINDOW=set:1")
+    gtest_discover_tests(${binary} ${VELMORA_TEST_DISCOVERY} TEST_PREFIX "window."
+      PROPERTIES LABELS window COST ${velmora_play_cost} ENVIRONMENT "TZ=UTC"
+      ENVIRONMENT_MODIFICATION "VELMORA_PLAY_IN_WINDOW=set:own")
   endif()
 endfunction()
 

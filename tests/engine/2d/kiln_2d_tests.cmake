@@ -40,7 +40,7 @@ if(VELMORA_TESTS)
   add_test(NAME tiled_examples.fetch
     COMMAND ${CMAKE_SOURCE_DIR}/scripts/fetch-tiled-examples.sh ${tiled_examples})
   set_tests_properties(tiled_examples.fetch PROPERTIES FIXTURES_SETUP tiled_examples LABELS unit)
-  gtest_discover_tests(kiln_2d_tests DISCOVERY_MODE PRE_TEST TEST_FILTER "*TiledExamples*"
+  gtest_discover_tests(kiln_2d_tests ${VELMORA_TEST_DISCOVERY} TEST_FILTER "*TiledExamples*"
     PROPERTIES LABELS unit FIXTURES_REQUIRED tiled_examples
       ENVIRONMENT "VELMORA_TILED_EXAMPLES=${tiled_examples}")
 endif()

@@ -4,6 +4,6 @@ velmora_tests(velmora_application_kiln_tests
 
 # The services read the content tables of the bundle the build makes.
 if(TARGET velmora_application_kiln_tests)
-  add_dependencies(velmora_application_kiln_tests velmora_resources)
+  velmora_needs_bundle(velmora_application_kiln_tests)
   target_compile_definitions(velmora_application_kiln_tests PRIVATE VELMORA_BUNDLE_DIR="${CMAKE_BINARY_DIR}/Resources")
 endif()

@@ -5,6 +5,6 @@ velmora_tests(velmora_depositscene_kiln_tests SOURCES BankScreenTests.cpp
 
 # The screen loads the layouts of the bundle the build makes.
 if(TARGET velmora_depositscene_kiln_tests)
-  add_dependencies(velmora_depositscene_kiln_tests velmora_resources)
+  velmora_needs_bundle(velmora_depositscene_kiln_tests)
   target_compile_definitions(velmora_depositscene_kiln_tests PRIVATE VELMORA_BUNDLE_DIR="${CMAKE_BINARY_DIR}/Resources")
 endif()

@@ -12,6 +12,6 @@ velmora_tests(velmora_findgirl_kiln_tests
 
 # The screen loads the layouts of the bundle the build makes.
 if(TARGET velmora_findgirl_kiln_tests)
-  add_dependencies(velmora_findgirl_kiln_tests velmora_resources)
+  velmora_needs_bundle(velmora_findgirl_kiln_tests)
   target_compile_definitions(velmora_findgirl_kiln_tests PRIVATE VELMORA_BUNDLE_DIR="${CMAKE_BINARY_DIR}/Resources")
 endif()

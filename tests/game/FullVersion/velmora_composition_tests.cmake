@@ -5,6 +5,6 @@ velmora_tests(velmora_composition_tests
 
 # The composition loads the layouts of the bundle the build makes.
 if(TARGET velmora_composition_tests)
-  add_dependencies(velmora_composition_tests velmora_resources)
+  velmora_needs_bundle(velmora_composition_tests)
   target_compile_definitions(velmora_composition_tests PRIVATE VELMORA_BUNDLE_DIR="${CMAKE_BINARY_DIR}/Resources")
 endif()

@@ -13,6 +13,6 @@ velmora_tests(velmora_fullversion_kiln_tests
 
 # The scene context under the full game's objects loads the layouts of the bundle the build makes.
 if(TARGET velmora_fullversion_kiln_tests)
-  add_dependencies(velmora_fullversion_kiln_tests velmora_resources)
+  velmora_needs_bundle(velmora_fullversion_kiln_tests)
   target_compile_definitions(velmora_fullversion_kiln_tests PRIVATE VELMORA_BUNDLE_DIR="${CMAKE_BINARY_DIR}/Resources")
 endif()

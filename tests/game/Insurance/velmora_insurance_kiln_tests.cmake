@@ -5,6 +5,6 @@ velmora_tests(velmora_insurance_kiln_tests
 
 # The factory loads the dialog's layouts from the bundle the build makes.
 if(TARGET velmora_insurance_kiln_tests)
-  add_dependencies(velmora_insurance_kiln_tests velmora_resources)
+  velmora_needs_bundle(velmora_insurance_kiln_tests)
   target_compile_definitions(velmora_insurance_kiln_tests PRIVATE VELMORA_BUNDLE_DIR="${CMAKE_BINARY_DIR}/Resources")
 endif()

@@ -6,6 +6,6 @@ velmora_tests(velmora_journalscene_kiln_tests
 
 # The dialog and its rows load the layouts of the bundle the build makes.
 if(TARGET velmora_journalscene_kiln_tests)
-  add_dependencies(velmora_journalscene_kiln_tests velmora_resources)
+  velmora_needs_bundle(velmora_journalscene_kiln_tests)
   target_compile_definitions(velmora_journalscene_kiln_tests PRIVATE VELMORA_BUNDLE_DIR="${CMAKE_BINARY_DIR}/Resources")
 endif()

@@ -1,2 +1,2 @@
-velmora_tests(velmora_remoteserver_tests SOURCES ProtocolTests.cpp RemoteServerContextTests.cpp
+velmora_tests(velmora_remoteserver_tests LONG SOURCES ProtocolTests.cpp RemoteServerContextTests.cpp
   DEPS velmora_remoteserver PkgConfig::HTTPLIB Threads::Threads)

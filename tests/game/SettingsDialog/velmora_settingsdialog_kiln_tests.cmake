@@ -6,7 +6,7 @@ velmora_tests(velmora_settingsdialog_kiln_tests
 
 # The dialogs load the layouts of the bundle the build makes.
 if(TARGET velmora_settingsdialog_kiln_tests)
-  add_dependencies(velmora_settingsdialog_kiln_tests velmora_resources)
+  velmora_needs_bundle(velmora_settingsdialog_kiln_tests)
   target_compile_definitions(velmora_settingsdialog_kiln_tests PRIVATE
     VELMORA_BUNDLE_DIR="${CMAKE_BINARY_DIR}/Resources")
 endif()

@@ -10,7 +10,7 @@ velmora_tests(velmora_slots_kiln_tests
 
 # The dialogs load the layouts of the bundle the build makes.
 if(TARGET velmora_slots_kiln_tests)
-  add_dependencies(velmora_slots_kiln_tests velmora_resources)
+  velmora_needs_bundle(velmora_slots_kiln_tests)
   target_compile_definitions(velmora_slots_kiln_tests PRIVATE VELMORA_BUNDLE_DIR="${CMAKE_BINARY_DIR}/Resources")
 endif()
 

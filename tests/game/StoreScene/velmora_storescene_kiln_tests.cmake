@@ -5,6 +5,6 @@ velmora_tests(velmora_storescene_kiln_tests SOURCES StoreScreenTests.cpp
 
 # The screen loads the layouts of the bundle the build makes.
 if(TARGET velmora_storescene_kiln_tests)
-  add_dependencies(velmora_storescene_kiln_tests velmora_resources)
+  velmora_needs_bundle(velmora_storescene_kiln_tests)
   target_compile_definitions(velmora_storescene_kiln_tests PRIVATE VELMORA_BUNDLE_DIR="${CMAKE_BINARY_DIR}/Resources")
 endif()

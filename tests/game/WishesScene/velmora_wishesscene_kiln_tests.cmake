@@ -5,6 +5,6 @@ velmora_tests(velmora_wishesscene_kiln_tests SOURCES WishesPageTests.cpp
 
 # The page loads the layouts of the bundle the build makes.
 if(TARGET velmora_wishesscene_kiln_tests)
-  add_dependencies(velmora_wishesscene_kiln_tests velmora_resources)
+  velmora_needs_bundle(velmora_wishesscene_kiln_tests)
   target_compile_definitions(velmora_wishesscene_kiln_tests PRIVATE VELMORA_BUNDLE_DIR="${CMAKE_BINARY_DIR}/Resources")
 endif()

@@ -1,4 +1,4 @@
-velmora_tests(velmora_bundle_tests
+velmora_tests(velmora_bundle_tests LONG
   SOURCES
     BundleToolTests.cpp
     BundleCheckTests.cpp
@@ -22,7 +22,7 @@ velmora_tests(velmora_bundle_tests
 
 # The bundle check reads the bundle the build makes, the sources it is made from and the code's text keys.
 if(TARGET velmora_bundle_tests)
-  add_dependencies(velmora_bundle_tests velmora_resources)
+  velmora_needs_bundle(velmora_bundle_tests)
   target_compile_definitions(velmora_bundle_tests PRIVATE VELMORA_RESOURCES_DIR="${CMAKE_SOURCE_DIR}/resources"
     VELMORA_BUNDLE_DIR="${CMAKE_BINARY_DIR}/Resources" VELMORA_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 endif()
