@@ -14,10 +14,8 @@ namespace Velmora::FullVersion
 
 void RegisterFinanceScreens(const FinanceScreenSources& sources, IScreenRegistrar& screens)
 {
-    if (sources.features == nullptr || sources.loader == nullptr)
-        return;
-    const FinanceFeatures& features = *sources.features;
-    const std::shared_ptr<Scene::Presenter> presenter = sources.scenes ? sources.scenes->presenter : nullptr;
+    const FinanceFeatures& features = sources.features;
+    const std::shared_ptr<Scene::Presenter>& presenter = sources.scenes->presenter;
     if (features.business != nullptr)
     {
         auto business =
@@ -35,12 +33,12 @@ void RegisterFinanceScreens(const FinanceScreenSources& sources, IScreenRegistra
         auto balance = std::make_shared<BalanceInfoScene::LayerFactory>(features.balanceInfo, sources.loader);
         screens.Register(Scene::Location::BalanceInfoSection, FinanceLayerEntry(std::move(balance)));
     }
-    if (sources.game != nullptr && features.deathYearsFlags != nullptr)
+    if (features.deathYearsFlags != nullptr)
     {
-        const std::weak_ptr<QethGames::KilnStudio::NodeLoader> loader = sources.loader;
+        const std::weak_ptr<QethGames::KilnStudio::NodeLoader> loader = sources.loader.Get();
         MainScene::DeathYearsAlertComponent::BindNodeLoader(
-            [game = std::weak_ptr<Game::Context>(sources.game), text = sources.text, pause = sources.pause,
-             flags = features.deathYearsFlags, loader]
+            [game = std::weak_ptr<Game::Context>(sources.game.Get()), text = sources.text.Get(),
+             pause = sources.pause, flags = features.deathYearsFlags, loader]
             {
                 const std::shared_ptr<Game::Context> locked = game.lock();
                 MainScene::DeathYearsAlertComponent::Sources made;

@@ -9,6 +9,7 @@
 #include "engine/math/Vec2.h"
 #include "framework/Utils/Factory.h"
 #include "game/DeathYearsDialog/AlertLayer.h"
+#include "game/FullVersion/Install.h"
 #include "game/FullVersion/ScreenRegistrar.h"
 #include "game/Scene/Location.h"
 
@@ -37,21 +38,21 @@ class FinanceFeatures;
 
 using FinanceLayerEntry = QethGames::Utils::Factory<kiln::Node*, const kiln::Vec2&>;
 
+// What the screens are built over; the installer requires every service by name.
 struct FinanceScreenSources
 {
     // The features whose contexts the screens show; held by the layer factories.
-    const FinanceFeatures* features = nullptr;
-    // The presenter and the information dialogs; the screens show no dialog without it.
-    std::shared_ptr<SceneContext> scenes;
-    std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader;
+    const FinanceFeatures& features;
+    // The presenter and the information dialogs.
+    Required<SceneContext> scenes;
+    Required<QethGames::KilnStudio::NodeLoader> loader;
     // The death-years warning's life, texts and the pause of the play-through's days.
-    std::shared_ptr<Game::Context> game;
-    std::shared_ptr<TextContext> text;
+    Required<Game::Context> game;
+    Required<TextContext> text;
     DeathYearsDialog::GamePause pause;
 };
 
-// Registers the screens whose features exist, and on the loader the main screen's death-years panel;
-// nothing without a loader.
+// Registers the screens whose features exist, and on the loader the main screen's death-years panel.
 void RegisterFinanceScreens(const FinanceScreenSources& sources, IScreenRegistrar& screens);
 
 } // namespace Velmora::FullVersion

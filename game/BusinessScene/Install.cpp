@@ -5,9 +5,7 @@ namespace Velmora::BusinessScene
 
 void Install(const Services& services, FullVersion::Registrar&, FullVersion::IScreenRegistrar& screens)
 {
-    FullVersion::RegisterFinanceScreens(
-        {&services.features, services.scenes, services.loader, services.game, services.text, services.pause},
-        screens);
+    FullVersion::RegisterFinanceScreens(services, screens);
 }
 
 } // namespace Velmora::BusinessScene

@@ -9,17 +9,9 @@
 namespace Velmora::BusinessScene
 {
 
-struct Services
-{
-    // The finance features whose contexts the screens show; the composition keeps them.
-    const FullVersion::FinanceFeatures& features;
-    FullVersion::Required<SceneContext> scenes;
-    FullVersion::Required<QethGames::KilnStudio::NodeLoader> loader;
-    FullVersion::Required<Game::Context> game;
-    FullVersion::Required<TextContext> text;
-    // The days the death-years warning pauses.
-    DeathYearsDialog::GamePause pause;
-};
+// The finance features, the scenes, the loader, the game and the texts, each required by name, and the
+// days' pause.
+using Services = FullVersion::FinanceScreenSources;
 
 // The screens of the features that exist.
 void Install(const Services& services, FullVersion::Registrar& registrar,

@@ -10,9 +10,6 @@ namespace Velmora::FullVersion
 
 void RegisterWishesScreen(const WishesScreenSources& sources, IScreenRegistrar& screens)
 {
-    if (sources.application == nullptr || sources.wishes == nullptr || sources.game == nullptr ||
-        sources.loader == nullptr)
-        return;
     auto context = std::make_shared<WishesSceneContext>(sources.application, sources.wishes, sources.game,
                                                         sources.portrait);
     // Every layout of the play-through can carry the alert summary; the page itself loads through a child.

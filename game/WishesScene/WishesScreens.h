@@ -8,6 +8,7 @@
 #include "engine/math/Vec2.h"
 #include "framework/Utils/Factory.h"
 #include "framework/Utils/Value.h"
+#include "game/FullVersion/Install.h"
 #include "game/FullVersion/ScreenRegistrar.h"
 #include "game/Portrait.h"
 #include "game/Scene/Location.h"
@@ -38,17 +39,17 @@ namespace Velmora::FullVersion
 
 using WishesLayerEntry = QethGames::Utils::Factory<kiln::Node*, const kiln::Vec2&>;
 
+// What the page is built over; the installer requires every service by name.
 struct WishesScreenSources
 {
-    std::shared_ptr<WishesSystem::Context> wishes;
-    std::shared_ptr<Game::Context> game;
-    QethGames::Utils::Value<Portrait> portrait;
-    std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader;
     // The page's texts and pools of the application.
-    std::shared_ptr<WishesScene::ApplicationContext> application;
+    Required<WishesScene::ApplicationContext> application;
+    Required<WishesSystem::Context> wishes;
+    Required<Game::Context> game;
+    Required<QethGames::KilnStudio::NodeLoader> loader;
+    QethGames::Utils::Value<Portrait> portrait;
 };
 
-// Nothing without the wishes, the game or a loader.
 void RegisterWishesScreen(const WishesScreenSources& sources, IScreenRegistrar& screens);
 
 } // namespace Velmora::FullVersion
