@@ -11,17 +11,9 @@
 namespace Velmora::Notifications
 {
 
-struct Services
-{
-    FullVersion::Required<SceneContext> scenes;
-    FullVersion::Required<QethGames::KilnStudio::NodeLoader> loader;
-    FullVersion::Required<Game::IJob> jobs;
-    FullVersion::Required<const Settings::Library> library;
-    // The flag that the question was asked is saved with the game.
-    FullVersion::Required<FullVersion::GameState> game;
-    // Told of every outcome; may be empty.
-    FullVersion::NotificationsAuthorizationStatisticsDecorator::Report report;
-};
+// The scenes, the loader, the jobs, the library and the game record, each required by name, and the
+// report of every outcome.
+using Services = FullVersion::NotificationsGameContext::Sources;
 
 // The play-through's permission; its question joins the play-through's notifications through
 // `RegisterNotifications`.

@@ -161,9 +161,9 @@ void NotificationsAuthorizationTrigger::OnChanged(Game::IJob& jobs)
 namespace
 {
 
-std::string Localized(const std::shared_ptr<SceneContext>& scenes, std::string_view key)
+std::string Localized(const SceneContext& scenes, std::string_view key)
 {
-    const auto& services = scenes != nullptr ? scenes->applicationContext : nullptr;
+    const auto& services = scenes.applicationContext;
     const auto localization =
         services != nullptr && services->text != nullptr ? services->text->GetLocalization() : nullptr;
     const std::optional<std::string_view> found =
@@ -179,21 +179,19 @@ NotificationsGameContext::NotificationsGameContext(const Sources& sources)
     auto dialog = [scenes = scenes_,
                    loader = loader_](std::function<void(bool)> answer) -> Scene::PresentableNode*
     {
-        if (scenes == nullptr)
-            return nullptr;
         const SceneContext::ConfirmDialogFactory factory = scenes->CreateConfirmDialogFactory(loader);
         if (!factory)
             return nullptr;
-        return factory(Localized(scenes, "PushNotification.Request.Title"),
-                       Localized(scenes, "PushNotification.Request.Details"),
+        return factory(Localized(*scenes, "PushNotification.Request.Title"),
+                       Localized(*scenes, "PushNotification.Request.Details"),
                        [answer = std::move(answer)](std::optional<bool> agreed)
                        {
                            if (answer)
                                answer(agreed.value_or(false));
                        });
     };
-    auto decorator = Notifications::iOS::AuthorizationDialogDecorator::Create(
-        scenes_ != nullptr ? scenes_->activityIndicator : nullptr, std::move(dialog));
+    auto decorator = Notifications::iOS::AuthorizationDialogDecorator::Create(scenes_->activityIndicator,
+                                                                              std::move(dialog));
     auto statistics =
         std::make_shared<NotificationsAuthorizationStatisticsDecorator>(std::move(decorator), sources.report);
     auto aggregator =

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "game/FullVersion/Install.h"
 #include "game/FullVersion/Notifications.h"
 #include "game/Game/IJob.h"
 #include "game/Notifications/Notifications.h"
@@ -121,13 +122,15 @@ private:
 class NotificationsGameContext
 {
 public:
+    // The installer requires every service by name.
     struct Sources
     {
-        std::shared_ptr<SceneContext> scenes;
-        std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader;
-        std::shared_ptr<Game::IJob> jobs;
-        std::shared_ptr<const Settings::Library> library;
-        std::shared_ptr<GameState> game;
+        Required<SceneContext> scenes;
+        Required<QethGames::KilnStudio::NodeLoader> loader;
+        Required<Game::IJob> jobs;
+        Required<const Settings::Library> library;
+        // The flag that the question was asked is saved with the game.
+        Required<GameState> game;
         // Told of every outcome; may be empty.
         NotificationsAuthorizationStatisticsDecorator::Report report;
     };
