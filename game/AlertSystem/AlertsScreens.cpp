@@ -136,8 +136,8 @@ template <class State> std::shared_ptr<State> OrEmpty(std::shared_ptr<State> sta
 
 AlertsScreens::AlertsScreens(const GameState& record, const Sources& sources)
 {
-    const std::shared_ptr<Velmora::ApplicationContext>& services = sources.services;
-    const std::shared_ptr<SceneContext>& scenes = sources.scenes;
+    const Velmora::ApplicationContext& services = *sources.services;
+    const SceneContext& scenes = *sources.scenes;
     const std::shared_ptr<Storage::KeptRecord> flat = record.GetKeptFlatRecords();
     const kiln::ValueMap empty;
     const kiln::ValueMap& stored = flat != nullptr ? flat->document : empty;
@@ -151,8 +151,8 @@ AlertsScreens::AlertsScreens(const GameState& record, const Sources& sources)
     links_.push_back(std::make_unique<RecordLink>(flat, questState));
     links_.push_back(std::make_unique<MailRecordLink>(mailRecord, mailState));
 
-    const std::shared_ptr<Scene::Presenter> presenter = scenes ? scenes->presenter : nullptr;
-    const std::shared_ptr<TextContext> text = services ? services->text : nullptr;
+    const std::shared_ptr<Scene::Presenter>& presenter = scenes.presenter;
+    const std::shared_ptr<TextContext>& text = services.text;
     MessageScene::TransferFunction transfer = [weak = sources.transfer](Scene::Location location)
     {
         if (const std::shared_ptr<ITransfer> locked = weak.lock())
@@ -160,15 +160,15 @@ AlertsScreens::AlertsScreens(const GameState& record, const Sources& sources)
     };
 
     messageContext_ = std::make_shared<MessageSceneContext>(
-        sources.portrait, services && services->settings ? services->settings->library : nullptr,
-        services ? services->sharedResources : nullptr, sources.game->lifeTime);
+        sources.portrait, services.settings ? services.settings->library : nullptr, services.sharedResources,
+        sources.game->lifeTime);
     alertDialog_ = std::make_shared<CustomAlertDialogFactory>(messageContext_, text, transfer, presenter,
                                                               sources.loader, sources.ads);
     confirmDialog_ = std::make_shared<MessageScene::ConfirmDialogFactory>(messageContext_, transfer,
                                                                           presenter, sources.loader);
 
     AlertsComposition::Inputs inputs;
-    inputs.settings = services ? services->settings : nullptr;
+    inputs.settings = services.settings;
     inputs.text = text;
     inputs.game = sources.game;
     inputs.predicates = sources.predicates;
@@ -177,14 +177,14 @@ AlertsScreens::AlertsScreens(const GameState& record, const Sources& sources)
     inputs.saveNow = sources.saveNow;
     inputs.mailState = mailState;
     inputs.questState = questState;
-    inputs.server = services ? services->remoteServer : nullptr;
+    inputs.server = services.remoteServer;
     // The installation's persistent identifier, made once and kept in the keychain.
     auto identifier = std::make_shared<Statistics::iOS::KeychainStorageUserIdentifierProvider>(
         Statistics::kUserIdentifierKeyName,
         std::make_unique<Statistics::iOS::OpenUDIDUserIdentifierProvider>());
     inputs.userId = [identifier] { return identifier->GetUserIdentifier(); };
-    const std::shared_ptr<Scene::Stack> stack = scenes ? scenes->stack : nullptr;
-    inputs.topLocation = [weak = std::weak_ptr<Scene::Stack>(stack)]() -> std::optional<Scene::Location>
+    inputs.topLocation = [weak =
+                              std::weak_ptr<Scene::Stack>(scenes.stack)]() -> std::optional<Scene::Location>
     {
         const std::shared_ptr<Scene::Stack> locked = weak.lock();
         const std::shared_ptr<Scene::Scene> top = locked ? locked->GetTop() : nullptr;
@@ -228,7 +228,7 @@ AlertsScreens::AlertsScreens(const GameState& record, const Sources& sources)
     features_ = std::make_unique<AlertsComposition>(std::move(inputs));
     mailDialog_ = std::make_shared<MailScene::LayerFactory>(features_->mail, text, presenter, sources.loader);
     questDialog_ = std::make_shared<QuestDialog::LayerFactory>(features_->quests, presenter, sources.loader,
-                                                               transfer, sources.model, scenes, text);
+                                                               transfer, sources.model, sources.scenes, text);
     // The quest button's badge on the play-through's layouts.
     if (sources.loader)
         QuestBadge::BindNodeLoader(features_->quests, *sources.loader);
@@ -241,7 +241,7 @@ AlertsScreens::AlertsScreens(const GameState& record, const Sources& sources)
     if (sources.screens != nullptr)
         sources.screens->Register(Scene::Location::QuestScene,
                                   WeakScreen<QuestDialog::LayerFactory>{questDialog_});
-    transferHandler_ = std::make_unique<TransferHandler>(stack, features_->notifications);
+    transferHandler_ = std::make_unique<TransferHandler>(scenes.stack, features_->notifications);
 }
 
 AlertsScreens::~AlertsScreens()

@@ -12,6 +12,7 @@
 
 #include "engine/math/Vec2.h"
 #include "framework/Utils/Factory.h"
+#include "game/FullVersion/Install.h"
 #include "game/FullVersion/ScreenRegistrar.h"
 #include "game/Journal/Context.h"
 #include "game/Scene/Location.h"
@@ -81,8 +82,9 @@ class AlertsScreens
 public:
     struct Sources
     {
-        std::shared_ptr<Velmora::ApplicationContext> services;
-        std::shared_ptr<SceneContext> scenes;
+        // Required: the installer names them when they are missing.
+        Required<Velmora::ApplicationContext> services;
+        Required<SceneContext> scenes;
         std::shared_ptr<Game::Context> game;
         std::shared_ptr<Game::PredicateFactory> predicates;
         std::shared_ptr<PortraitValue> portrait;
