@@ -57,11 +57,6 @@ void SetVisible(kiln::Node* node, bool visible)
         node->setVisible(visible);
 }
 
-std::shared_ptr<Scene::BackActionDispatcher> BackActionsOf(const std::shared_ptr<SceneContext>& scenes)
-{
-    return scenes != nullptr ? scenes->backActionDispatcher : nullptr;
-}
-
 } // namespace
 
 // ---- BackActionHandler ----------------------------------------------------------------------------------
@@ -82,10 +77,10 @@ bool BackActionHandler::HandleBackAction()
 
 // ---- DialogFactory --------------------------------------------------------------------------------------
 
-DialogFactory::DialogFactory(std::shared_ptr<Context> victory, const std::shared_ptr<SceneContext>& scenes,
+DialogFactory::DialogFactory(std::shared_ptr<Context> victory, const SceneContext& scenes,
                              std::weak_ptr<FullVersion::ITransfer> transfer, std::shared_ptr<Loader> loader)
-    : loader_(std::move(loader)), presenter_(scenes != nullptr ? scenes->presenter : nullptr),
-      backActions_(BackActionsOf(scenes)), transfer_(std::move(transfer)), victory_(std::move(victory))
+    : loader_(std::move(loader)), presenter_(scenes.presenter), backActions_(scenes.backActionDispatcher),
+      transfer_(std::move(transfer)), victory_(std::move(victory))
 {
 }
 
@@ -261,14 +256,13 @@ void VictoryPlotComponent::FadeInMessage()
 
 // ---- LayerFactory ---------------------------------------------------------------------------------------
 
-LayerFactory::LayerFactory(std::shared_ptr<Context> victory, const std::shared_ptr<SceneContext>& scenes,
+LayerFactory::LayerFactory(std::shared_ptr<Context> victory, const SceneContext& scenes,
                            std::weak_ptr<FullVersion::ITransfer> transfer, std::shared_ptr<Loader> loader)
-    : loader_(std::move(loader)), backActions_(BackActionsOf(scenes)), transfer_(std::move(transfer)),
+    : loader_(std::move(loader)), backActions_(scenes.backActionDispatcher), transfer_(std::move(transfer)),
       victory_(std::move(victory))
 {
-    if (scenes != nullptr && scenes->applicationContext != nullptr &&
-        scenes->applicationContext->text != nullptr)
-        localization_ = scenes->applicationContext->text->GetLocalization();
+    if (scenes.applicationContext != nullptr && scenes.applicationContext->text != nullptr)
+        localization_ = scenes.applicationContext->text->GetLocalization();
 }
 
 kiln::Node* LayerFactory::Create(const kiln::Vec2& size) const
@@ -302,8 +296,8 @@ RegisterVictoryScreens(const std::shared_ptr<WinGame::Context>& victory,
         return nullptr;
     screens.Register(
         Scene::Location::VictoryPlotScene,
-        VictoryLayerEntry(std::make_shared<WinGame::LayerFactory>(victory, scenes, transfer, loader)));
-    return std::make_shared<WinGame::DialogFactory>(victory, scenes, transfer, loader);
+        VictoryLayerEntry(std::make_shared<WinGame::LayerFactory>(victory, *scenes, transfer, loader)));
+    return std::make_shared<WinGame::DialogFactory>(victory, *scenes, transfer, loader);
 }
 
 } // namespace Velmora::FullVersion

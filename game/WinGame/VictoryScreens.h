@@ -67,7 +67,7 @@ public:
     static constexpr const char* kLayer = "Scenes/WinGame/Layer.ksb";
     static constexpr const char* kDialog = "Scenes/WinGame/Dialog.ksb";
 
-    DialogFactory(std::shared_ptr<Context> victory, const std::shared_ptr<SceneContext>& scenes,
+    DialogFactory(std::shared_ptr<Context> victory, const SceneContext& scenes,
                   std::weak_ptr<FullVersion::ITransfer> transfer,
                   std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader);
 
@@ -128,7 +128,7 @@ class LayerFactory
 public:
     static constexpr const char* kLayout = "Scenes/WinGame/Shramp.ksb";
 
-    LayerFactory(std::shared_ptr<Context> victory, const std::shared_ptr<SceneContext>& scenes,
+    LayerFactory(std::shared_ptr<Context> victory, const SceneContext& scenes,
                  std::weak_ptr<FullVersion::ITransfer> transfer,
                  std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader);
 
@@ -150,7 +150,8 @@ namespace Velmora::FullVersion
 using VictoryLayerEntry = QethGames::Utils::Factory<kiln::Node*, const kiln::Vec2&>;
 
 // The victory plot (location 46) and the win dialog (location 44) in the play-through's scene factory.
-// Returns the win-game dialog's factory, which the win notification opens; null without a victory.
+// Returns the win-game dialog's factory, which the win notification opens; null without a victory. The
+// scenes are never null (the installer requires them).
 std::shared_ptr<WinGame::DialogFactory>
 RegisterVictoryScreens(const std::shared_ptr<WinGame::Context>& victory,
                        const std::shared_ptr<SceneContext>& scenes, const std::weak_ptr<ITransfer>& transfer,

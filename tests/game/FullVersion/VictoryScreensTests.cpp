@@ -100,7 +100,7 @@ protected:
     // The plot scene, on screen.
     kiln::Node* ShowPlot()
     {
-        const WinGame::LayerFactory factory(victory, scenes, transfer, scenes->nodeLoader);
+        const WinGame::LayerFactory factory(victory, *scenes, transfer, scenes->nodeLoader);
         shown = factory.Create(kiln::Vec2(root->getContentSize()));
         if (shown != nullptr)
             root->addChild(shown);
@@ -129,7 +129,7 @@ protected:
 
 TEST_F(VictoryScreensTest, TheDialogIsShownReportedAndSwallowsBackUntilContinueGoesOnToThePlot)
 {
-    const WinGame::DialogFactory factory(victory, scenes, transfer, scenes->nodeLoader);
+    const WinGame::DialogFactory factory(victory, *scenes, transfer, scenes->nodeLoader);
     kiln::Node* layer = factory.Create();
     ASSERT_NE(layer, nullptr);
     Run(0.5f);
