@@ -5,13 +5,13 @@
 
 #include <memory>
 
-#include "game/FullVersion/StatisticsContexts.h"
 #include "game/Game/ApplicationContext.h"
 #include "game/Game/Context.h"
 #include "game/Game/Loop.h"
 #include "game/Game/Settings.h"
 #include "game/Statistics/Context.h"
 #include "game/Statistics/State.h"
+#include "game/Statistics/StatisticsContexts.h"
 #include "game/Statistics/UserIdentifier.h"
 #include "platform/analytics/CallRecord.h"
 #include "platform/analytics/Device.h"

@@ -12,9 +12,12 @@
 #include "game/Ads/Context.h"
 #include "game/Ads/Cooldown.h"
 #include "game/Ads/Install.h"
+#include "game/AlertSystem/AlertsScreens.h"
+#include "game/AlertSystem/Install.h"
 #include "game/Application/ApplicationContext.h"
 #include "game/BalanceInfoScene/Statistics.h"
 #include "game/BusinessScene/Context.h"
+#include "game/BusinessScene/Install.h"
 #include "game/DailyBonus/Context.h"
 #include "game/DailyBonus/DailyFeatures.h"
 #include "game/DailyBonus/Install.h"
@@ -22,14 +25,12 @@
 #include "game/DailyChallenge/Challenge.h"
 #include "game/DailyChallenge2/Screen.h"
 #include "game/FullVersion/AlertsComposition.h"
-#include "game/FullVersion/AlertsScreens.h"
 #include "game/FullVersion/ApplicationContext.h"
 #include "game/FullVersion/BuffManager.h"
 #include "game/FullVersion/CharactersContext.h"
 #include "game/FullVersion/DailyChallengeDecorator.h"
 #include "game/FullVersion/DevelopmentInstrumentsContext.h"
 #include "game/FullVersion/FinanceFeatures.h"
-#include "game/FullVersion/FinanceScreens.h"
 #include "game/FullVersion/GameLoopExecutor.h"
 #include "game/FullVersion/GameSoundContext.h"
 #include "game/FullVersion/GameState.h"
@@ -38,28 +39,19 @@
 #include "game/FullVersion/InGameDialogs.h"
 #include "game/FullVersion/InapObserver.h"
 #include "game/FullVersion/InvestitionContext.h"
-#include "game/FullVersion/LocalNotifications.h"
 #include "game/FullVersion/LoopGameover.h"
 #include "game/FullVersion/MainTutorialComposition.h"
 #include "game/FullVersion/MiniGamesFeatures.h"
-#include "game/FullVersion/NotificationsGameContext.h"
-#include "game/FullVersion/OfferDialogContext.h"
-#include "game/FullVersion/OfferFeatures.h"
 #include "game/FullVersion/PlayThroughBindings.h"
 #include "game/FullVersion/PortraitValue.h"
 #include "game/FullVersion/PremiumBuffSources.h"
 #include "game/FullVersion/PurchasePerforming.h"
-#include "game/FullVersion/PurchasePostponedNotification.h"
 #include "game/FullVersion/PurchasePostponer.h"
-#include "game/FullVersion/StatisticsContexts.h"
 #include "game/FullVersion/StoreContext.h"
 #include "game/FullVersion/TransferBackActionHandler.h"
 #include "game/FullVersion/TransferContext.h"
 #include "game/FullVersion/TriggerTutorialComposition.h"
 #include "game/FullVersion/TutorialNotification.h"
-#include "game/FullVersion/VictoryScreens.h"
-#include "game/FullVersion/WinGameDialogNotification.h"
-#include "game/FullVersion/WishesScreens.h"
 #include "game/Game/ApplicationContext.h"
 #include "game/Game/Context.h"
 #include "game/Game/PredicateFactory.h"
@@ -68,8 +60,16 @@
 #include "game/InfoScene/LayerFactory.h"
 #include "game/ItemsScene/ApplicationContext.h"
 #include "game/ItemsScene/Install.h"
+#include "game/ItemsScene/ItemsContext.h"
+#include "game/ItemsScene/ItemsSceneContext.h"
+#include "game/ItemsScene/ItemsScreens.h"
 #include "game/ItemsScene/Sections.h"
 #include "game/MainScene/Install.h"
+#include "game/Notifications/Install.h"
+#include "game/Notifications/LocalNotifications.h"
+#include "game/Offers/Install.h"
+#include "game/Offers/OfferDialogContext.h"
+#include "game/Offers/OfferFeatures.h"
 #include "game/PauseDialog/DialogFactory.h"
 #include "game/PromotedDialog/PromotedDialog.h"
 #include "game/QuestDialog/Context.h"
@@ -77,6 +77,8 @@
 #include "game/SceneContext.h"
 #include "game/Settings/SettingsContext.h"
 #include "game/Statistics/Context.h"
+#include "game/Statistics/Install.h"
+#include "game/Statistics/StatisticsContexts.h"
 #include "game/Storage/Saver.h"
 #include "game/Store/ApplicationContext.h"
 #include "game/StoreScene/Install.h"
@@ -87,15 +89,12 @@
 #include "game/TriggerTutorial/Context.h"
 #include "game/TriggerTutorial/Progress.h"
 #include "game/TutorialV3/Context.h"
+#include "game/WinGame/Install.h"
 #include "game/WinGame/Victory.h"
+#include "game/WishesScene/Install.h"
 
 namespace Velmora::FullVersion
 {
-
-namespace
-{
-constexpr kiln::Logger logger{"GAME"};
-} // namespace
 
 int GameContext::SceneFactory::GetPriority(Scene::Location location)
 {
@@ -291,6 +290,25 @@ void GameContext::BuildFeatures(const std::shared_ptr<SceneContext>& scenes,
         game_->experience, game_->scheduler, game_->calendar, game_->businessManager);
 }
 
+namespace
+{
+// The days the death-years warning pauses, while the play-through's executor lasts.
+DeathYearsDialog::GamePause PauseOf(const std::weak_ptr<GameLoopExecutor>& executor)
+{
+    return {[executor]
+            {
+                if (const std::shared_ptr<GameLoopExecutor> locked = executor.lock())
+                    locked->Pause();
+            },
+            [executor]
+            {
+                if (const std::shared_ptr<GameLoopExecutor> locked = executor.lock())
+                    locked->Resume();
+            }};
+}
+
+} // namespace
+
 void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes,
                                const std::shared_ptr<Storage::Saver>& saver)
 {
@@ -424,42 +442,64 @@ void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes,
     BuildPause(scenes);
     GarageDialog::InstallScreen(garage, garageContext_, *sceneFactory_);
     BuildItemsScreens(scenes);
-    RegisterFinanceScreens(
-        {finance_.get(), scenes, nodeLoader_, game_, services ? services->text : nullptr, executor_},
-        *sceneFactory_);
-    winGameDialog_ =
-        RegisterVictoryScreens(finance_->victory, scenes, transfer_, nodeLoader_, *sceneFactory_);
+    BusinessScene::Install({*finance_,
+                            {scenes, "BusinessScene", "scenes"},
+                            {nodeLoader_, "BusinessScene", "loader"},
+                            {game_, "BusinessScene", "game"},
+                            {app.text, "BusinessScene", "text"},
+                            PauseOf(executor_)},
+                           registrar_, *sceneFactory_);
+    winGameDialog_ = WinGame::Install({{scenes, "WinGame", "scenes"},
+                                       {transfer_, "WinGame", "transfer"},
+                                       {nodeLoader_, "WinGame", "loader"},
+                                       finance_->victory},
+                                      registrar_, *sceneFactory_);
     // The permission's every outcome goes to the analytics' application reporter.
     NotificationsAuthorizationStatisticsDecorator::Report pushReport;
     if (const auto& statistics = applicationContext_->statisticsContext)
         pushReport = [reporter = statistics->GetReporter()](bool enabled)
         { reporter->ReportPushNotifications(enabled); };
-    notifications_ = std::make_unique<NotificationsGameContext>(NotificationsGameContext::Sources{
-        scenes, nodeLoader_, game_->job, applicationContext_->gameApplicationContext->GetLibrary(),
-        gameState_, std::move(pushReport)});
-    RegisterWishesScreen({services ? services->text : nullptr, finance_->wishes, game_,
-                          portrait_ ? QethGames::Utils::Value<Portrait>(portrait_) : Portrait{}, nodeLoader_,
-                          applicationContext_->wishesSceneContext},
-                         *sceneFactory_);
+    notifications_ = Notifications::Install(
+        {{scenes, "Notifications", "scenes"},
+         {nodeLoader_, "Notifications", "loader"},
+         {game_->job, "Notifications", "jobs"},
+         {applicationContext_->gameApplicationContext->GetLibrary(), "Notifications", "library"},
+         {gameState_, "Notifications", "game record"},
+         std::move(pushReport)},
+        registrar_);
+    WishesScene::Install({{applicationContext_->wishesSceneContext, "WishesScene", "application"},
+                          {finance_->wishes, "WishesScene", "wishes"},
+                          {game_, "WishesScene", "game"},
+                          {nodeLoader_, "WishesScene", "loader"},
+                          QethGames::Utils::Value<Portrait>(portrait_)},
+                         registrar_, *sceneFactory_);
     if (services && settings)
         soundContext_ = std::make_shared<GameSoundContext>(services->soundPlayer, *game_, *settings);
     BuildStatistics(scenes);
-    alerts_ = std::make_unique<AlertsScreens>(
+    alerts_ = AlertSystem::Install(
         *gameState_,
-        AlertsScreens::Sources{
-            services, scenes, game_, predicateFactory_, portrait_, finance_->wishes, transfer_, nodeLoader_,
-            character_ ? ToString(character_->GetModel()) : "Jordan", sceneFactory_.get(),
-            [this](NotificationsManager& manager, const QuestDialog::Context& quests)
-            { AddFeatureNotifications(manager, quests); },
-            applicationContext_->journalSceneContext,
-            Journal::Context::Features{daily_->GetDailyBonus(), finance_->achievements, finance_->events},
-            Storage::SaveNowOf(saver_), std::weak_ptr<AdsContext>(ads_),
-            [tutorial = mainTutorial_->GetContext()](NotificationsManager& manager)
-            {
-                // The tutorial holds the queue from its first showing until its end.
-                if (tutorial && tutorial->IsActive())
-                    manager.Add(std::make_shared<TutorialNotification>(tutorial), 2);
-            }});
+        {{services, "AlertSystem", "application"},
+         {scenes, "AlertSystem", "scenes"},
+         {game_, "AlertSystem", "game"},
+         {predicateFactory_, "AlertSystem", "predicates"},
+         {portrait_, "AlertSystem", "portrait"},
+         {finance_->wishes, "AlertSystem", "wishes"},
+         {transfer_, "AlertSystem", "transfer"},
+         {nodeLoader_, "AlertSystem", "loader"},
+         {applicationContext_->journalSceneContext, "AlertSystem", "journal"},
+         character_ ? ToString(character_->GetModel()) : "Jordan",
+         Journal::Context::Features{daily_->GetDailyBonus(), finance_->achievements, finance_->events},
+         Storage::SaveNowOf(saver_),
+         std::weak_ptr<AdsContext>(ads_),
+         [tutorial = mainTutorial_->GetContext()](NotificationsManager& manager)
+         {
+             // The tutorial holds the queue from its first showing until its end.
+             if (tutorial && tutorial->IsActive())
+                 manager.Add(std::make_shared<TutorialNotification>(tutorial), 2);
+         },
+         [this](NotificationsManager& manager, const QuestDialog::Context& quests)
+         { AddFeatureNotifications(manager, quests); }},
+        registrar_, *sceneFactory_);
     mainTutorial_->DecorateScreens(*sceneFactory_);
     triggerTutorial_->DecorateScreens(*sceneFactory_);
     const std::shared_ptr<TriggerTutorial::Context>& trigger = triggerTutorial_->GetContext();
@@ -509,48 +549,31 @@ void GameContext::BuildInfoScreen()
     sceneFactory_->Register(Scene::Location::WishesInfoSection, InfoEntry{info, 2});
 }
 
-namespace
-{
-// The offers screen built through the features while they live.
-struct OffersScreen
-{
-    kiln::Node* Create(const kiln::Vec2& size) const { return make ? make(size) : nullptr; }
-    OfferFeatures::ScreenFactory make;
-};
-} // namespace
-
 void GameContext::BuildOffers(const std::shared_ptr<SceneContext>& scenes,
                               const std::shared_ptr<Velmora::ApplicationContext>& services)
 {
-    OfferFeatures::Services inputs;
-    inputs.application = services;
-    inputs.store = store_;
-    inputs.storeModel = store_ && store_->GetSceneContext() ? store_->GetSceneContext()->GetStore() : nullptr;
-    inputs.jobs = game_->job;
-    inputs.interstitial = ads_ != nullptr ? ads_->GetInterstitial() : nullptr;
-    inputs.days = daily_ != nullptr ? daily_->GetDays() : nullptr;
+    const auto& storeScene = store_->GetSceneContext();
+    Offers::Services inputs{
+        {services, "Offers", "application"},
+        {store_, "Offers", "store"},
+        {game_->job, "Offers", "jobs"},
+        {Require(scenes, "Offers", "scenes").presenter, "Offers", "presenter"},
+        {nodeLoader_, "Offers", "loader"},
+        {Require(Require(services, "Offers", "application").text, "Offers", "text").GetLocalization(),
+         "Offers", "localization"},
+        storeScene ? storeScene->GetStore() : nullptr,
+        ads_->GetInterstitial(),
+        {},
+        daily_->GetDays(),
+        [store = store_, postponer = purchasePostponer_,
+         performer = std::weak_ptr<Game::ITurnPerformer>(game_->iapTurnPerformer)]
+        { return store->MakePostponerTrigger(postponer, performer); }};
     if (const std::shared_ptr<Ads::Context> ads = applicationContext_->adsContext)
         inputs.adsEnabled = [ads] { return ads->GetAdsEnabledValue(); };
-    inputs.presenter = scenes ? scenes->presenter : nullptr;
-    inputs.loader = nodeLoader_;
-    offers_ = std::make_unique<OfferFeatures>(*gameState_, inputs);
-    sceneFactory_->Register(Scene::Location::OffersScene, OffersScreen{offers_->GetScreenFactory()});
-    offers_->RegisterNotifications(*alerts_->GetFeatures().notifications);
-
-    promotedDialog_ = std::make_shared<PromotedDialog::LayerFactory>(
-        nodeLoader_, inputs.presenter,
-        services != nullptr && services->text != nullptr ? services->text->GetLocalization() : nullptr);
-    alerts_->GetFeatures().notifications->Add(
-        std::make_shared<PurchasePostponedNotification>(
-            store_->MakePostponerTrigger(purchasePostponer_, game_->iapTurnPerformer),
-            [dialogs = std::weak_ptr<PromotedDialog::LayerFactory>(promotedDialog_)](
-                const std::vector<std::string>& names) -> kiln::Node*
-            {
-                const std::shared_ptr<PromotedDialog::LayerFactory> locked = dialogs.lock();
-                return locked != nullptr ? locked->Create(names) : nullptr;
-            },
-            inputs.presenter),
-        1);
+    Offers::Installed installed = Offers::Install(*gameState_, inputs, registrar_, *sceneFactory_,
+                                                  *alerts_->GetFeatures().notifications);
+    offers_ = std::move(installed.offers);
+    promotedDialog_ = std::move(installed.promotedDialog);
 }
 
 namespace
@@ -607,25 +630,17 @@ void GameContext::BuildPause(const std::shared_ptr<SceneContext>& scenes)
 
 void GameContext::BuildStatistics(const std::shared_ptr<SceneContext>& scenes)
 {
-    const std::shared_ptr<Statistics::Context>& statistics = applicationContext_->statisticsContext;
-    if (!statistics)
-        return;
     const auto& store = applicationContext_->storeApplicationContext;
-    statistics_ = std::make_shared<StatisticsGameContext>(
-        statistics, StatisticsGameContext::Sources{
-                        scenes ? scenes->stack : nullptr, store ? store->queue : nullptr, game_,
-                        daily_->GetChallenge(), finance_->deposits, gameState_->GetNumber()});
-    // The tutorial's stages are reported only for a game whose tutorial still runs.
-    if (mainTutorial_->GetContext() && mainTutorial_->GetContext()->IsActive())
-        statistics_->BindTutorial(mainTutorial_->GetContext());
-    if (finance_->victory)
-    {
-        finance_->victory->SetEndGameReporter([reporter = statistics->GetGameReporter()](int step)
-                                              { reporter->ReportEndGame(step); });
-        // The count the caller passes is the analytics' own; the victory is the play-through's first.
-        finance_->victory->SetVictoryReporter([reporter = statistics->GetGameReporter()]
-                                              { reporter->ReportVictory(0, false); });
-    }
+    statistics_ = Statistics::Install({applicationContext_->statisticsContext,
+                                       {Require(scenes, "Statistics", "scenes").stack, "Statistics", "stack"},
+                                       {game_, "Statistics", "game"},
+                                       store ? store->queue : nullptr,
+                                       daily_->GetChallenge(),
+                                       finance_->deposits,
+                                       gameState_->GetNumber(),
+                                       mainTutorial_->GetContext(),
+                                       finance_->victory},
+                                      registrar_);
 }
 
 void GameContext::BuildCampaign(const DailyBonus::Services& daily)
@@ -656,22 +671,7 @@ void GameContext::AddFeatureNotifications(NotificationsManager& manager, const Q
         ads_->RegisterNotifications(manager);
     if (notifications_)
         notifications_->RegisterNotifications(manager);
-    if (finance_->victory == nullptr)
-        return;
-    if (quests.winQuests.empty())
-    {
-        logger.warning("no win quest: the victory is never offered");
-        return;
-    }
-    manager.Add(std::make_shared<WinGameDialogNotification>(
-                    transfer_, finance_->victory,
-                    [dialog = std::weak_ptr<WinGame::DialogFactory>(winGameDialog_)]
-                    {
-                        const std::shared_ptr<WinGame::DialogFactory> locked = dialog.lock();
-                        return locked != nullptr && locked->Create() != nullptr;
-                    },
-                    quests.winQuests.front()),
-                1);
+    WinGame::InstallNotification(finance_->victory, transfer_, winGameDialog_, quests, manager);
 }
 
 void GameContext::BuildItemsScreens(const std::shared_ptr<SceneContext>& scenes)

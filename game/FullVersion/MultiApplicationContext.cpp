@@ -32,8 +32,6 @@
 #include "game/FullVersion/PurchasePerforming.h"
 #include "game/FullVersion/PurchasePostponer.h"
 #include "game/FullVersion/SoundSettings.h"
-#include "game/FullVersion/StatisticsAppListeners.h"
-#include "game/FullVersion/WinDialog.h"
 #include "game/GameOverScene/Context.h"
 #include "game/LoadGameScene/ConfirmDialogFactory.h"
 #include "game/NewGameScene/LayerFactory.h"
@@ -46,6 +44,7 @@
 #include "game/SettingsDialog/Dialogs.h"
 #include "game/Statistics/Context.h"
 #include "game/Statistics/State.h"
+#include "game/Statistics/StatisticsAppListeners.h"
 #include "game/Storage/Saver.h"
 #include "game/Storage/Serializer.h"
 #include "game/Storage/Storage.h"
@@ -56,6 +55,7 @@
 #include "game/StoreScene/StoreSceneContext.h"
 #include "game/StoreScene/TemporalyItemsManager.h"
 #include "game/Text/TextContext.h"
+#include "game/WinGame/WinDialog.h"
 
 namespace Velmora::FullVersion
 {

@@ -2,19 +2,14 @@
 # pause and speed-up components, the music's layout component, the tester instruments, the current
 # character's portrait on a layout, the full game's application-scope objects over the scene context, the
 # start screen, the idle pointer's observer of days, dialogs, transfers and advertisements, the badge
-# component, the alert summary over the wishes and the jobs with its indicator, and the composition root
-# of one play-through with its transfers, which installs the features of their folders in order.
+# component, and the composition root of one play-through with its transfers, which installs the features
+# of their folders in order.
 velmora_library(velmora_fullversion_kiln
   SOURCES GameLoopExecutor.cpp GamePauseComponent.cpp SpeedUpComponent.cpp MusicComponent.cpp
     DevelopmentInstrumentsContext.cpp CurrentCharacterComponent.cpp ApplicationSoundContext.cpp
-    PlayThroughBindings.cpp ApplicationContext.cpp DailyChallengeDecorator.h StratSceneOneCharFactory.cpp InGameDialogs.cpp
-    IdlePointerContextImpl.cpp BadgeComponent.h
-    GameContext.cpp ITransfer.h Transfer.cpp
-    TransferGuard.cpp TransferBackActionHandler.cpp TransferContext.cpp TransitionSound.cpp QuestBadge.cpp
-    WinDialog.cpp VictoryScreens.cpp WinGameDialogNotification.cpp
-    FinanceScreens.cpp
-    AlertSummary.cpp WishesSceneContext.cpp WishesScreens.cpp JournalSceneContext.cpp LocalNotifications.cpp NotificationsGameContext.cpp
-    MessageSceneContext.cpp AlertPerformer.cpp AlertsScreens.cpp
+    PlayThroughBindings.cpp ApplicationContext.cpp DailyChallengeDecorator.h StratSceneOneCharFactory.cpp
+    InGameDialogs.cpp IdlePointerContextImpl.cpp BadgeComponent.h GameContext.cpp ITransfer.h Transfer.cpp
+    TransferGuard.cpp TransferBackActionHandler.cpp TransferContext.cpp TransitionSound.cpp
     TriggerTutorialComposition.cpp MainTutorialComposition.cpp TutorialNotification.cpp
   DEPS velmora_fullversion velmora_testersdialog velmora_testersdialog_kiln velmora_tutorialv3 velmora_tutorialv3_kiln velmora_kiln velmora_character qeth_kiln
     qeth_kilnstudio qeth_system qeth_utils velmora_model velmora_storage velmora_application_state
@@ -25,6 +20,7 @@ velmora_library(velmora_fullversion_kiln
     velmora_minigames_features velmora_slots_kiln
     velmora_businessscene_kiln velmora_depositscene_kiln velmora_deathyearsdialog_kiln
     velmora_balanceinfoscene_kiln velmora_wishesscene_kiln velmora_journalscene_kiln velmora_notifications_ios
+    velmora_wingame_kiln velmora_notifications_kiln velmora_alertsystem_kiln
     velmora_stockmarketscene
     velmora_insurance_kiln
     velmora_messagescene_kiln velmora_mailscene_kiln velmora_questdialog_kiln velmora_useridentifier

@@ -1,6 +1,6 @@
 // Queued alerts as messages of the message screen, highest first, and the two notifications that open
 // the alert dialog: the active one announcing every report, the passive one ready while alerts wait.
-#include "game/FullVersion/AlertPerformer.h"
+#include "game/AlertSystem/AlertPerformer.h"
 
 #include <gtest/gtest.h>
 

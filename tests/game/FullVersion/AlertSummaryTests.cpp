@@ -1,6 +1,6 @@
 // The alert summary over a play-through's wishes and jobs, and its indicator: shown and hidden with the
 // node's timelines, the debuff written into its label, one of six states played on the node's tree.
-#include "game/FullVersion/AlertSummary.h"
+#include "game/WishesScene/AlertSummary.h"
 
 #include <gtest/gtest.h>
 
@@ -10,11 +10,11 @@
 #include "engine/base/RefPtr.h"
 #include "engine/ui/Text.h"
 #include "framework/Kiln/Component.h"
-#include "game/FullVersion/WishesSceneContext.h"
 #include "game/Game/PropertyManager.h"
 #include "game/Kiln/FormatterComponent.h"
 #include "game/Settings/SettingsContext.h"
 #include "game/Settings/Wishes.h"
+#include "game/WishesScene/WishesSceneContext.h"
 #include "game/WishesSystem/Wishes.h"
 #include "tests/game/FullVersion/SceneContextTestSupport.h"
 #include "tests/game/Kiln/ToolkitTestSupport.h"

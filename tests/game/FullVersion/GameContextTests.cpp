@@ -21,7 +21,10 @@
 #include "game/Ads/Context.h"
 #include "game/Ads/IRewardPerformer.h"
 #include "game/Ads/State.h"
+#include "game/AlertSystem/AlertsScreens.h"
+#include "game/AlertSystem/Install.h"
 #include "game/BusinessScene/Context.h"
+#include "game/BusinessScene/Install.h"
 #include "game/DailyBonus/Bonus.h"
 #include "game/DailyBonus/Context.h"
 #include "game/DailyBonus/DailyFeatures.h"
@@ -29,7 +32,6 @@
 #include "game/DailyChallenge2/Context.h"
 #include "game/FindGirl/Game.h"
 #include "game/FullVersion/AlertsComposition.h"
-#include "game/FullVersion/AlertsScreens.h"
 #include "game/FullVersion/ApplicationContext.h"
 #include "game/FullVersion/ApplicationState.h"
 #include "game/FullVersion/CurrentCharacterComponent.h"
@@ -41,9 +43,8 @@
 #include "game/FullVersion/ITransfer.h"
 #include "game/FullVersion/MiniGameContexts.h"
 #include "game/FullVersion/MiniGamesFeatures.h"
-#include "game/FullVersion/NotificationsGameContext.h"
 #include "game/FullVersion/PurchasePostponer.h"
-#include "game/FullVersion/WishesSceneContext.h"
+#include "game/FullVersion/StoreContext.h"
 #include "game/Game/ApplicationContext.h"
 #include "game/Game/Context.h"
 #include "game/Game/IBusinessManager.h"
@@ -54,7 +55,10 @@
 #include "game/Game/State.h"
 #include "game/IBalance.h"
 #include "game/ItemsScene/JobBadge.h"
+#include "game/Notifications/Install.h"
 #include "game/Notifications/Notifications.h"
+#include "game/Notifications/NotificationsGameContext.h"
+#include "game/Offers/Install.h"
 #include "game/QuestDialog/Context.h"
 #include "game/ReturnReward/Context.h"
 #include "game/RurirodeScene/GameManager.h"
@@ -62,15 +66,20 @@
 #include "game/Scene/Presenter.h"
 #include "game/Scene/Stack.h"
 #include "game/SceneContext.h"
+#include "game/Settings/Library.h"
 #include "game/SettingsDialog/DialogFactory.h"
 #include "game/Slots/Game.h"
 #include "game/Slots/GameContext.h"
 #include "game/Slots/Jackpot.h"
 #include "game/Slots/SlotScreen.h"
+#include "game/Statistics/Install.h"
 #include "game/Storage/Saver.h"
 #include "game/Storage/Serializer.h"
 #include "game/Storage/Storage.h"
+#include "game/WinGame/Install.h"
 #include "game/WinGame/Victory.h"
+#include "game/WishesScene/Install.h"
+#include "game/WishesScene/WishesSceneContext.h"
 #include "platform/usernotifications/UserNotifications.h"
 #include "tests/engine/platform/TempFolder.h"
 #include "tests/extensions/kilnstudio/LayoutBuilder.h"
@@ -1001,6 +1010,187 @@ TEST_F(GameContextTest, TheWishesPageIsRegisteredAndANewLifeOfSeventeenListsNoth
                                     context->GetFinance().wishes, context->GetGame(), Portrait{});
     EXPECT_EQ(context->GetGame()->lifeTime->GetAge(), 17);
     EXPECT_EQ(wishes.GetItems()->GetCount(), 0);
+}
+
+// A play-through whose application has no wishes page does not start: the composition names the feature
+// and the service instead of leaving the page unregistered.
+TEST_F(GameContextTest, APlayThroughWithoutTheWishesPageStopsNamingIt)
+{
+    full->wishesSceneContext = nullptr;
+    try
+    {
+        context = Make(state);
+        ADD_FAILURE() << "the play-through started without the wishes page's application context";
+    }
+    catch (const MissingService& missing)
+    {
+        const std::string message = missing.what();
+        EXPECT_NE(message.find("WishesScene"), std::string::npos) << message;
+        EXPECT_NE(message.find("application"), std::string::npos) << message;
+    }
+    EXPECT_EQ(context, nullptr);
+}
+
+// Each installer refuses a services record with a required service missing, naming it, before it
+// registers anything.
+TEST_F(GameContextTest, TheInstallersRefuseAMissingRequiredServiceByName)
+{
+    context = Make(state);
+    const std::shared_ptr<ITransfer>& transfer = context->GetTransfer();
+    const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& loader = context->GetNodeLoader();
+    const std::shared_ptr<Game::Context>& game = context->GetGame();
+    const std::shared_ptr<WishesSystem::Context>& wishes = context->GetFinance().wishes;
+    const std::shared_ptr<WinGame::Context>& victory = context->GetFinance().victory;
+    const std::shared_ptr<WishesScene::ApplicationContext>& page = full->wishesSceneContext;
+    const std::shared_ptr<const Settings::Library> library = full->gameApplicationContext->GetLibrary();
+    ASSERT_NE(wishes, nullptr);
+    ASSERT_NE(library, nullptr);
+
+    GameContext::SceneFactory screens;
+    Registrar registrar;
+    // Each installer given every service but the one named.
+    using Install = std::function<void(std::string_view missing)>;
+    const auto but = [](std::string_view missing, std::string_view name, auto service)
+    { return missing == name ? decltype(service)() : service; };
+    const Install victoryScreens = [&](std::string_view missing)
+    {
+        (void)WinGame::Install({{but(missing, "scenes", scenes), "WinGame", "scenes"},
+                                {but(missing, "transfer", transfer), "WinGame", "transfer"},
+                                {but(missing, "loader", loader), "WinGame", "loader"},
+                                victory},
+                               registrar, screens);
+    };
+    const Install wishesPage = [&](std::string_view missing)
+    {
+        WishesScene::Install({{but(missing, "application", page), "WishesScene", "application"},
+                              {but(missing, "wishes", wishes), "WishesScene", "wishes"},
+                              {but(missing, "game", game), "WishesScene", "game"},
+                              {but(missing, "loader", loader), "WishesScene", "loader"},
+                              Portrait{}},
+                             registrar, screens);
+    };
+    const Install permission = [&](std::string_view missing)
+    {
+        (void)Notifications::Install({{but(missing, "scenes", scenes), "Notifications", "scenes"},
+                                      {but(missing, "loader", loader), "Notifications", "loader"},
+                                      {but(missing, "jobs", game->job), "Notifications", "jobs"},
+                                      {but(missing, "library", library), "Notifications", "library"},
+                                      {but(missing, "game record", state), "Notifications", "game record"},
+                                      {}},
+                                     registrar);
+    };
+    const std::shared_ptr<NotificationsManager> queue =
+        NotificationsManager::Create([] { return std::optional<Location>(); }, game->loop, game->job);
+    const Install offers = [&](std::string_view missing)
+    {
+        (void)Offers::Install(
+            *state,
+            {{but(missing, "application", services), "Offers", "application"},
+             {but(missing, "store", std::make_shared<StoreContext>()), "Offers", "store"},
+             {but(missing, "jobs", game->job), "Offers", "jobs"},
+             {but(missing, "presenter", scenes->presenter), "Offers", "presenter"},
+             {but(missing, "loader", loader), "Offers", "loader"},
+             {but(missing, "localization", services->text->GetLocalization()), "Offers", "localization"},
+             nullptr,
+             nullptr,
+             {},
+             nullptr,
+             {}},
+            registrar, screens, *queue);
+    };
+    const Install listeners = [&](std::string_view missing)
+    {
+        (void)Statistics::Install({full->statisticsContext,
+                                   {but(missing, "stack", scenes->stack), "Statistics", "stack"},
+                                   {but(missing, "game", game), "Statistics", "game"},
+                                   nullptr,
+                                   nullptr,
+                                   nullptr,
+                                   0,
+                                   nullptr,
+                                   nullptr},
+                                  registrar);
+    };
+    const Install financeScreens = [&](std::string_view missing)
+    {
+        BusinessScene::Install({context->GetFinance(),
+                                {but(missing, "scenes", scenes), "BusinessScene", "scenes"},
+                                {but(missing, "loader", loader), "BusinessScene", "loader"},
+                                {but(missing, "game", game), "BusinessScene", "game"},
+                                {but(missing, "text", services->text), "BusinessScene", "text"},
+                                {}},
+                               registrar, screens);
+    };
+    const Install alerts = [&](std::string_view missing)
+    {
+        (void)AlertSystem::Install(
+            *state,
+            {{but(missing, "application", services), "AlertSystem", "application"},
+             {but(missing, "scenes", scenes), "AlertSystem", "scenes"},
+             {but(missing, "game", game), "AlertSystem", "game"},
+             {but(missing, "predicates", context->GetPredicates()), "AlertSystem", "predicates"},
+             {but(missing, "portrait", context->GetPortrait()), "AlertSystem", "portrait"},
+             {but(missing, "wishes", wishes), "AlertSystem", "wishes"},
+             {but(missing, "transfer", transfer), "AlertSystem", "transfer"},
+             {but(missing, "loader", loader), "AlertSystem", "loader"},
+             {but(missing, "journal", full->journalSceneContext), "AlertSystem", "journal"},
+             "Jordan",
+             {},
+             {},
+             {},
+             {},
+             {}},
+            registrar, screens);
+    };
+    struct Case
+    {
+        const char* feature;
+        const char* service;
+        const Install* install;
+    };
+    const Case cases[] = {
+        {"WinGame", "scenes", &victoryScreens},
+        {"WinGame", "transfer", &victoryScreens},
+        {"WinGame", "loader", &victoryScreens},
+        {"WishesScene", "application", &wishesPage},
+        {"WishesScene", "wishes", &wishesPage},
+        {"WishesScene", "game", &wishesPage},
+        {"WishesScene", "loader", &wishesPage},
+        {"Notifications", "scenes", &permission},
+        {"Notifications", "jobs", &permission},
+        {"Notifications", "library", &permission},
+        {"Notifications", "game record", &permission},
+        {"Offers", "application", &offers},
+        {"Offers", "store", &offers},
+        {"Offers", "presenter", &offers},
+        {"Offers", "localization", &offers},
+        {"Statistics", "stack", &listeners},
+        {"Statistics", "game", &listeners},
+        {"BusinessScene", "scenes", &financeScreens},
+        {"BusinessScene", "text", &financeScreens},
+        {"AlertSystem", "predicates", &alerts},
+        {"AlertSystem", "portrait", &alerts},
+        {"AlertSystem", "journal", &alerts},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(std::string(test.feature) + " without " + test.service);
+        try
+        {
+            (*test.install)(test.service);
+            ADD_FAILURE() << "installed without the service";
+        }
+        catch (const MissingService& missing)
+        {
+            const std::string message = missing.what();
+            EXPECT_NE(message.find(test.feature), std::string::npos) << message;
+            EXPECT_NE(message.find(test.service), std::string::npos) << message;
+        }
+    }
+    for (const Location location :
+         {Location::WinGameScene, Location::VictoryPlotScene, Location::WishesInfoSection,
+          Location::OffersScene, Location::BusinessScene, Location::DepositScene})
+        EXPECT_FALSE(screens.IsRegistered(location)) << static_cast<int>(location);
 }
 
 // The permission over notifications is asked in the game's dialog once the held job comes after the

@@ -1,7 +1,7 @@
 // What the game leaves behind when the player leaves: the reminder, the daily bonus, the daily challenge,
 // the deposits and the business planned at every pause with their night rules, the per-day count of
 // pauses, and the delivered notifications cleared on return.
-#include "game/FullVersion/LocalNotifications.h"
+#include "game/Notifications/LocalNotifications.h"
 
 #include <gtest/gtest.h>
 

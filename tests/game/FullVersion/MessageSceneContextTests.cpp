@@ -1,6 +1,6 @@
 // The play-through's alert dialog on the bundle's layout: the death video adds six months of life once
 // it was watched and moves the dialog on; a skipped video does neither.
-#include "game/FullVersion/MessageSceneContext.h"
+#include "game/MessageScene/MessageSceneContext.h"
 
 #include <gtest/gtest.h>
 

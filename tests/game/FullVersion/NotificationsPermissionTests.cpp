@@ -1,6 +1,6 @@
 // The permission over local notifications within a play-through: asked once the held job comes after
 // "Job1.5", once per play-through, with every outcome reported, and in its turn among the interruptions.
-#include "game/FullVersion/NotificationsGameContext.h"
+#include "game/Notifications/NotificationsGameContext.h"
 
 #include <gtest/gtest.h>
 

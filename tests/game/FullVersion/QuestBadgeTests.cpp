@@ -1,6 +1,6 @@
 // The quest button's badge on a layout: lit while a quest has reached its goal and waits for its reward,
 // dark once every such reward is collected or was collected before the game was saved.
-#include "game/FullVersion/QuestBadge.h"
+#include "game/AlertSystem/QuestBadge.h"
 
 #include "framework/Kiln/Component.h"
 #include "game/Game/IJob.h"

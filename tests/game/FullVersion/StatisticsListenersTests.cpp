@@ -1,9 +1,9 @@
 // The game side of the analytics on a real game model: what each change of the life, the jobs, items,
 // educations, investments, businesses, cars and the coins reports, the end of the life with its reason,
 // the main tutorial, the daily features, the screens and the purchases.
-#include "game/FullVersion/StatisticsAppListeners.h"
-#include "game/FullVersion/StatisticsContexts.h"
-#include "game/FullVersion/StatisticsGameListeners.h"
+#include "game/Statistics/StatisticsAppListeners.h"
+#include "game/Statistics/StatisticsContexts.h"
+#include "game/Statistics/StatisticsGameListeners.h"
 
 #include <gtest/gtest.h>
 

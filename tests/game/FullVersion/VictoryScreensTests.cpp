@@ -1,7 +1,7 @@
 // The victory path's screens on the bundle's layouts: the win-game dialog, the plot's steps and the win
 // dialog's pictures and close button.
 
-#include "game/FullVersion/VictoryScreens.h"
+#include "game/WinGame/VictoryScreens.h"
 
 #include <gtest/gtest.h>
 
@@ -16,13 +16,13 @@
 #include "framework/Kiln/NodeUtils.h"
 #include "framework/KilnStudio/NodeLoader.h"
 #include "game/FullVersion/ITransfer.h"
-#include "game/FullVersion/WinDialog.h"
 #include "game/Scene/Presenter.h"
 #include "game/Scene/Stack.h"
 #include "game/SceneContext.h"
 #include "game/Settings/SettingsContext.h"
 #include "game/SharedResources.h"
 #include "game/WinGame/Victory.h"
+#include "game/WinGame/WinDialog.h"
 #include "tests/game/BundleSceneTest.h"
 
 namespace Velmora
@@ -100,7 +100,7 @@ protected:
     // The plot scene, on screen.
     kiln::Node* ShowPlot()
     {
-        const WinGame::LayerFactory factory(victory, scenes, transfer, scenes->nodeLoader);
+        const WinGame::LayerFactory factory(victory, *scenes, transfer, scenes->nodeLoader);
         shown = factory.Create(kiln::Vec2(root->getContentSize()));
         if (shown != nullptr)
             root->addChild(shown);
@@ -129,7 +129,7 @@ protected:
 
 TEST_F(VictoryScreensTest, TheDialogIsShownReportedAndSwallowsBackUntilContinueGoesOnToThePlot)
 {
-    const WinGame::DialogFactory factory(victory, scenes, transfer, scenes->nodeLoader);
+    const WinGame::DialogFactory factory(victory, *scenes, transfer, scenes->nodeLoader);
     kiln::Node* layer = factory.Create();
     ASSERT_NE(layer, nullptr);
     Run(0.5f);

@@ -1,7 +1,7 @@
 // The victory offered through the notification manager: once the win quest's reward is collected, the
 // win-game dialog opens once and holds the manager; a won game opened again goes straight to the win
 // dialog scene; a dialog that cannot open frees the manager at once.
-#include "game/FullVersion/WinGameDialogNotification.h"
+#include "game/WinGame/WinGameDialogNotification.h"
 
 #include <gtest/gtest.h>
 

@@ -38,7 +38,6 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/2d/Label.h"
 
 #include <functional>
 #include <memory>

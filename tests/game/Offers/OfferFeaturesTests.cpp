@@ -9,9 +9,9 @@
 
 #include "engine/base/Log.h"
 #include "game/DailyBonusScene/DayList.h"
-#include "game/FullVersion/OfferDialogContext.h"
-#include "game/FullVersion/OfferLauncher.h"
-#include "game/FullVersion/OfferNotification.h"
+#include "game/Offers/OfferDialogContext.h"
+#include "game/Offers/OfferLauncher.h"
+#include "game/Offers/OfferNotification.h"
 #include "game/StoreScene/Store.h"
 #include "game/Utils/ValueDispatcher.h"
 #include "tests/framework/System/ManualScheduler.h"

@@ -1,6 +1,6 @@
 // The notification of purchases kept while no game could take them: ready while some are kept and no
 // other dialog is open, it grants the sold ones once when it shows and ends with their dialog.
-#include "game/FullVersion/PurchasePostponedNotification.h"
+#include "game/Offers/PurchasePostponedNotification.h"
 
 #include <gtest/gtest.h>
 

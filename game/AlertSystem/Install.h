@@ -1,0 +1,48 @@
+#pragma once
+
+// The alerts of a play-through: the alert queue with its dialog, the journal, the mail and the quests with
+// their screens, and the play-through's notification manager with every feature's notifications in it.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "game/AlertSystem/AlertsScreens.h"
+#include "game/FullVersion/Install.h"
+
+namespace Velmora::AlertSystem
+{
+
+struct Services
+{
+    FullVersion::Required<Velmora::ApplicationContext> application;
+    FullVersion::Required<SceneContext> scenes;
+    FullVersion::Required<Game::Context> game;
+    FullVersion::Required<Game::PredicateFactory> predicates;
+    FullVersion::Required<FullVersion::PortraitValue> portrait;
+    FullVersion::Required<WishesSystem::Context> wishes;
+    FullVersion::Required<FullVersion::ITransfer> transfer;
+    FullVersion::Required<QethGames::KilnStudio::NodeLoader> loader;
+    // The journal's texts and row pools of the application.
+    FullVersion::Required<JournalScene::ApplicationContext> journalScene;
+    // The character model's name, for the quests' clothes icons.
+    std::string model;
+    // What the journal follows besides the model; each may be absent.
+    Journal::Context::Features journalFeatures;
+    // Writes the save document at once.
+    std::function<void()> saveNow;
+    // The advertising of the play-through, for the alert dialog's death video; may be empty.
+    std::weak_ptr<FullVersion::AdsContext> ads;
+    // The notifications registered before the alerts (the main tutorial's), and those between the
+    // alerts and the mail.
+    std::function<void(FullVersion::NotificationsManager&)> addFirst;
+    std::function<void(FullVersion::NotificationsManager&, const QuestDialog::Context&)> addFeatures;
+};
+
+// The alerts with their screens registered; the play-through keeps them while it lives.
+std::unique_ptr<FullVersion::AlertsScreens> Install(const FullVersion::GameState& record,
+                                                    const Services& services,
+                                                    FullVersion::Registrar& registrar,
+                                                    FullVersion::IScreenRegistrar& screens);
+
+} // namespace Velmora::AlertSystem

@@ -1,0 +1,58 @@
+#include "game/BusinessScene/FinanceScreens.h"
+
+#include "game/BalanceInfoScene/LayerFactory.h"
+#include "game/BusinessScene/LayerFactory.h"
+#include "game/DeathYearsDialog/AlertLayer.h"
+#include "game/DepositScene/LayerFactory.h"
+#include "game/FullVersion/BalanceInfoSceneContext.h"
+#include "game/FullVersion/FinanceFeatures.h"
+#include "game/Game/Context.h"
+#include "game/SceneContext.h"
+
+namespace Velmora::FullVersion
+{
+
+void RegisterFinanceScreens(const FinanceScreenSources& sources, IScreenRegistrar& screens)
+{
+    const FinanceFeatures& features = sources.features;
+    const std::shared_ptr<Scene::Presenter>& presenter = sources.scenes->presenter;
+    if (features.business != nullptr)
+    {
+        auto business =
+            std::make_shared<BusinessScene::LayerFactory>(features.business, presenter, sources.loader);
+        screens.Register(Scene::Location::BusinessScene, FinanceLayerEntry(std::move(business)));
+    }
+    if (features.deposits != nullptr)
+    {
+        auto bank = std::make_shared<DepositScene::LayerFactory>(features.deposits, presenter, sources.scenes,
+                                                                 sources.loader);
+        screens.Register(Scene::Location::DepositScene, FinanceLayerEntry(std::move(bank)));
+    }
+    if (features.balanceInfo != nullptr)
+    {
+        auto balance = std::make_shared<BalanceInfoScene::LayerFactory>(features.balanceInfo, sources.loader);
+        screens.Register(Scene::Location::BalanceInfoSection, FinanceLayerEntry(std::move(balance)));
+    }
+    if (features.deathYearsFlags != nullptr)
+    {
+        const std::weak_ptr<QethGames::KilnStudio::NodeLoader> loader = sources.loader.Get();
+        MainScene::DeathYearsAlertComponent::BindNodeLoader(
+            [game = std::weak_ptr<Game::Context>(sources.game.Get()), text = sources.text.Get(),
+             pause = sources.pause, flags = features.deathYearsFlags, loader]
+            {
+                const std::shared_ptr<Game::Context> locked = game.lock();
+                MainScene::DeathYearsAlertComponent::Sources made;
+                // The play-through's advertising wiring is not part of this program yet: no video.
+                made.lifeTime = locked ? locked->lifeTime : nullptr;
+                made.actionFactory = locked ? locked->actionFactory : nullptr;
+                made.text = text;
+                made.pause = pause;
+                made.flags = flags;
+                made.loader = loader.lock();
+                return made;
+            },
+            sources.loader);
+    }
+}
+
+} // namespace Velmora::FullVersion

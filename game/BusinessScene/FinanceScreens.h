@@ -1,0 +1,58 @@
+#pragma once
+
+// The play-through's finance screens: the business screen, the bank and the balance information,
+// registered by location.
+
+#include <functional>
+#include <memory>
+
+#include "engine/math/Vec2.h"
+#include "framework/Utils/Factory.h"
+#include "game/DeathYearsDialog/AlertLayer.h"
+#include "game/FullVersion/Install.h"
+#include "game/FullVersion/ScreenRegistrar.h"
+#include "game/Scene/Location.h"
+
+namespace kiln
+{
+class Node;
+}
+namespace QethGames::KilnStudio
+{
+class NodeLoader;
+}
+namespace Velmora
+{
+class SceneContext;
+class TextContext;
+} // namespace Velmora
+namespace Velmora::Game
+{
+class Context;
+}
+
+namespace Velmora::FullVersion
+{
+
+class FinanceFeatures;
+
+using FinanceLayerEntry = QethGames::Utils::Factory<kiln::Node*, const kiln::Vec2&>;
+
+// What the screens are built over; the installer requires every service by name.
+struct FinanceScreenSources
+{
+    // The features whose contexts the screens show; held by the layer factories.
+    const FinanceFeatures& features;
+    // The presenter and the information dialogs.
+    Required<SceneContext> scenes;
+    Required<QethGames::KilnStudio::NodeLoader> loader;
+    // The death-years warning's life, texts and the pause of the play-through's days.
+    Required<Game::Context> game;
+    Required<TextContext> text;
+    DeathYearsDialog::GamePause pause;
+};
+
+// Registers the screens whose features exist, and on the loader the main screen's death-years panel.
+void RegisterFinanceScreens(const FinanceScreenSources& sources, IScreenRegistrar& screens);
+
+} // namespace Velmora::FullVersion

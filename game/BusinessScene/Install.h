@@ -1,0 +1,20 @@
+#pragma once
+
+// The finance screens of a play-through: the business screen, the bank and the balance information at
+// their locations, and the main screen's death-years panel on the play-through's loader.
+
+#include "game/BusinessScene/FinanceScreens.h"
+#include "game/FullVersion/Install.h"
+
+namespace Velmora::BusinessScene
+{
+
+// The finance features, the scenes, the loader, the game and the texts, each required by name, and the
+// days' pause.
+using Services = FullVersion::FinanceScreenSources;
+
+// The screens of the features that exist.
+void Install(const Services& services, FullVersion::Registrar& registrar,
+             FullVersion::IScreenRegistrar& screens);
+
+} // namespace Velmora::BusinessScene

@@ -1,7 +1,0 @@
-# The game side of the analytics: the listeners of the model, the features, the screen, the ads and the
-# purchases, and the application-scope and per-game contexts that own them.
-velmora_library(velmora_fullversion_statistics
-  SOURCES StatisticsGameListeners.cpp StatisticsAppListeners.cpp StatisticsContexts.cpp
-  DEPS velmora_statistics_reporters velmora_statistics velmora_model velmora_depositscene velmora_dailybonus
-    velmora_dailychallenge velmora_tutorialv3 velmora_store velmora_scene velmora_scene_kiln qeth_billing
-    qeth_system qeth_utils velmora_fullversion_ads)

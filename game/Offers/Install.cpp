@@ -1,0 +1,64 @@
+#include "game/Offers/Install.h"
+
+#include <utility>
+#include <vector>
+
+#include "engine/math/Vec2.h"
+#include "game/FullVersion/Notifications.h"
+#include "game/FullVersion/ScreenRegistrar.h"
+#include "game/Offers/OfferFeatures.h"
+#include "game/Offers/PurchasePostponedNotification.h"
+#include "game/PromotedDialog/PromotedDialog.h"
+#include "game/Scene/Location.h"
+
+namespace Velmora::Offers
+{
+
+namespace
+{
+// The offers screen built through the features while they live.
+struct OffersScreen
+{
+    kiln::Node* Create(const kiln::Vec2& size) const { return make ? make(size) : nullptr; }
+    FullVersion::OfferFeatures::ScreenFactory make;
+};
+} // namespace
+
+Installed Install(const FullVersion::GameState& record, const Services& services, FullVersion::Registrar&,
+                  FullVersion::IScreenRegistrar& screens, FullVersion::NotificationsManager& notifications)
+{
+    FullVersion::OfferFeatures::Services inputs;
+    inputs.application = services.application;
+    inputs.store = services.store;
+    inputs.storeModel = services.storeModel;
+    inputs.jobs = services.jobs;
+    inputs.interstitial = services.interstitial;
+    inputs.days = services.days;
+    inputs.adsEnabled = services.adsEnabled;
+    inputs.presenter = services.presenter;
+    inputs.loader = services.loader;
+
+    Installed installed;
+    installed.offers = std::make_unique<FullVersion::OfferFeatures>(record, inputs);
+    screens.Register(Scene::Location::OffersScene, OffersScreen{installed.offers->GetScreenFactory()});
+    installed.offers->RegisterNotifications(notifications);
+
+    installed.promotedDialog = std::make_shared<PromotedDialog::LayerFactory>(
+        services.loader, services.presenter, services.localization);
+    std::shared_ptr<FullVersion::PurchasePostponerTrigger> postponed;
+    if (services.postponed)
+        postponed = services.postponed();
+    notifications.Add(std::make_shared<FullVersion::PurchasePostponedNotification>(
+                          std::move(postponed),
+                          [dialogs = std::weak_ptr<PromotedDialog::LayerFactory>(installed.promotedDialog)](
+                              const std::vector<std::string>& names) -> kiln::Node*
+                          {
+                              const std::shared_ptr<PromotedDialog::LayerFactory> locked = dialogs.lock();
+                              return locked != nullptr ? locked->Create(names) : nullptr;
+                          },
+                          services.presenter),
+                      1);
+    return installed;
+}
+
+} // namespace Velmora::Offers

@@ -1,0 +1,63 @@
+#pragma once
+
+// The timed offers of a play-through: the offers screen at its location, the main screen's offers
+// button, the offer among the play-through's notifications, and the dialog of the purchases granted
+// after no game could take them.
+
+#include <functional>
+#include <memory>
+
+#include "game/FullVersion/Install.h"
+#include "game/Offers/OfferFeatures.h"
+
+namespace Velmora::PromotedDialog
+{
+class LayerFactory;
+} // namespace Velmora::PromotedDialog
+
+namespace Velmora::Text
+{
+class Localization;
+} // namespace Velmora::Text
+
+namespace Velmora::FullVersion
+{
+class IScreenRegistrar;
+class PurchasePostponerTrigger;
+} // namespace Velmora::FullVersion
+
+namespace Velmora::Offers
+{
+
+struct Services
+{
+    FullVersion::Required<Velmora::ApplicationContext> application;
+    FullVersion::Required<FullVersion::StoreContext> store;
+    FullVersion::Required<Game::IJob> jobs;
+    FullVersion::Required<Scene::Presenter> presenter;
+    FullVersion::Required<QethGames::KilnStudio::NodeLoader> loader;
+    // The promoted dialog's titles.
+    FullVersion::Required<Text::Localization> localization;
+    // The store's products; may be null when the store has no screens.
+    std::shared_ptr<StoreScene::Store> storeModel;
+    // Optional: a play-through without ads has no interstitial and is constantly "ads enabled".
+    std::shared_ptr<Ads::IInterstitial> interstitial;
+    std::function<QethGames::Utils::Value<bool>()> adsEnabled;
+    // The daily bonus's days; may be null.
+    std::shared_ptr<DailyBonusScene::DayList> days;
+    // Made once the offers are in place; none without a store.
+    std::function<std::shared_ptr<FullVersion::PurchasePostponerTrigger>()> postponed;
+};
+
+struct Installed
+{
+    std::unique_ptr<FullVersion::OfferFeatures> offers;
+    std::shared_ptr<PromotedDialog::LayerFactory> promotedDialog;
+};
+
+// The offers and the promoted dialog, which the play-through keeps while it lives.
+Installed Install(const FullVersion::GameState& record, const Services& services,
+                  FullVersion::Registrar& registrar, FullVersion::IScreenRegistrar& screens,
+                  FullVersion::NotificationsManager& notifications);
+
+} // namespace Velmora::Offers

@@ -1,0 +1,33 @@
+#include "game/Statistics/Install.h"
+
+#include "game/Statistics/Context.h"
+#include "game/Statistics/IGameReporter.h"
+#include "game/TutorialV3/ITutorialContext.h"
+#include "game/WinGame/Victory.h"
+
+namespace Velmora::Statistics
+{
+
+std::shared_ptr<FullVersion::StatisticsGameContext> Install(const Services& services, FullVersion::Registrar&)
+{
+    if (services.statistics == nullptr)
+        return nullptr;
+    auto listeners = std::make_shared<FullVersion::StatisticsGameContext>(
+        services.statistics, FullVersion::StatisticsGameContext::Sources{
+                                 services.stack, services.queue, services.game, services.dailyChallenge,
+                                 services.deposits, services.gameNumber});
+    // The tutorial's stages are reported only for a game whose tutorial still runs.
+    if (services.tutorial != nullptr && services.tutorial->IsActive())
+        listeners->BindTutorial(services.tutorial);
+    if (services.victory != nullptr)
+    {
+        services.victory->SetEndGameReporter([reporter = services.statistics->GetGameReporter()](int step)
+                                             { reporter->ReportEndGame(step); });
+        // The count the caller passes is the analytics' own; the victory is the play-through's first.
+        services.victory->SetVictoryReporter([reporter = services.statistics->GetGameReporter()]
+                                             { reporter->ReportVictory(0, false); });
+    }
+    return listeners;
+}
+
+} // namespace Velmora::Statistics

@@ -1,0 +1,40 @@
+#pragma once
+
+// The analytics of a play-through: the listeners of its model, purchases and screens, the main tutorial's
+// stages while it runs, and the victory's steps.
+
+#include <memory>
+
+#include "game/FullVersion/Install.h"
+#include "game/Statistics/StatisticsContexts.h"
+
+namespace Velmora::WinGame
+{
+class Context;
+} // namespace Velmora::WinGame
+
+namespace Velmora::Statistics
+{
+
+struct Services
+{
+    // The application's analytics; without them the play-through reports nothing.
+    std::shared_ptr<Context> statistics;
+    FullVersion::Required<Scene::Stack> stack;
+    FullVersion::Required<Game::Context> game;
+    // The store's pending purchases, which the game's purchases are tagged in; may be null.
+    std::shared_ptr<Store::Queue> queue;
+    std::shared_ptr<DailyChallenge::TimedChallenge> dailyChallenge;
+    std::shared_ptr<DepositScene::Context> deposits;
+    int gameNumber = 0;
+    // The main tutorial, reported only while it runs; may be null.
+    std::shared_ptr<TutorialV3::ITutorialContext> tutorial;
+    // The victory whose steps are reported; may be null.
+    std::shared_ptr<WinGame::Context> victory;
+};
+
+// The play-through's listeners; null without the analytics.
+std::shared_ptr<FullVersion::StatisticsGameContext> Install(const Services& services,
+                                                            FullVersion::Registrar& registrar);
+
+} // namespace Velmora::Statistics

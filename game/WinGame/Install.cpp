@@ -1,0 +1,50 @@
+#include "game/WinGame/Install.h"
+
+#include <utility>
+
+#include "engine/base/Log.h"
+#include "game/FullVersion/ITransfer.h"
+#include "game/FullVersion/Notifications.h"
+#include "game/QuestDialog/Context.h"
+#include "game/WinGame/VictoryScreens.h"
+#include "game/WinGame/WinGameDialogNotification.h"
+
+namespace Velmora::WinGame
+{
+
+namespace
+{
+constexpr kiln::Logger logger{"GAME"};
+} // namespace
+
+std::shared_ptr<DialogFactory> Install(const Services& services, FullVersion::Registrar&,
+                                       FullVersion::IScreenRegistrar& screens)
+{
+    return FullVersion::RegisterVictoryScreens(services.victory, services.scenes, services.transfer.Get(),
+                                               services.loader, screens);
+}
+
+void InstallNotification(const std::shared_ptr<Context>& victory,
+                         std::weak_ptr<FullVersion::ITransfer> transfer,
+                         const std::shared_ptr<DialogFactory>& dialog, const QuestDialog::Context& quests,
+                         FullVersion::NotificationsManager& notifications)
+{
+    if (victory == nullptr)
+        return;
+    if (quests.winQuests.empty())
+    {
+        logger.warning("no win quest: the victory is never offered");
+        return;
+    }
+    notifications.Add(std::make_shared<FullVersion::WinGameDialogNotification>(
+                          std::move(transfer), victory,
+                          [weak = std::weak_ptr<DialogFactory>(dialog)]
+                          {
+                              const std::shared_ptr<DialogFactory> locked = weak.lock();
+                              return locked != nullptr && locked->Create() != nullptr;
+                          },
+                          quests.winQuests.front()),
+                      1);
+}
+
+} // namespace Velmora::WinGame

@@ -1,0 +1,57 @@
+#pragma once
+
+// The victory of a play-through: the win dialog and the victory plot among its screens, and the offer of
+// the victory among its notifications once the win quest's reward is collected.
+
+#include <memory>
+
+#include "game/FullVersion/Install.h"
+
+namespace QethGames::KilnStudio
+{
+class NodeLoader;
+} // namespace QethGames::KilnStudio
+
+namespace Velmora
+{
+class SceneContext;
+} // namespace Velmora
+
+namespace Velmora::QuestDialog
+{
+class Context;
+} // namespace Velmora::QuestDialog
+
+namespace Velmora::FullVersion
+{
+class IScreenRegistrar;
+class ITransfer;
+class NotificationsManager;
+} // namespace Velmora::FullVersion
+
+namespace Velmora::WinGame
+{
+
+class Context;
+class DialogFactory;
+
+struct Services
+{
+    FullVersion::Required<SceneContext> scenes;
+    FullVersion::Required<FullVersion::ITransfer> transfer;
+    FullVersion::Required<QethGames::KilnStudio::NodeLoader> loader;
+    // The play-through's victory; without one only the win dialog is there and nothing offers it.
+    std::shared_ptr<Context> victory;
+};
+
+// The win dialog and the victory plot; the win-game dialog's factory, null without a victory.
+std::shared_ptr<DialogFactory> Install(const Services& services, FullVersion::Registrar& registrar,
+                                       FullVersion::IScreenRegistrar& screens);
+// The victory's offer at level 1, behind the first win quest, opening the given dialog; nothing without a
+// victory or a win quest.
+void InstallNotification(const std::shared_ptr<Context>& victory,
+                         std::weak_ptr<FullVersion::ITransfer> transfer,
+                         const std::shared_ptr<DialogFactory>& dialog, const QuestDialog::Context& quests,
+                         FullVersion::NotificationsManager& notifications);
+
+} // namespace Velmora::WinGame
