@@ -203,9 +203,22 @@ void Node::updateRotationQuat()
     const float halfRadY = _rotationY * 0.5f * DEGREES_TO_RADIANS;
     // With two different Z rotations the Z part is applied separately, as a skew of the axes.
     const float halfRadZ = _rotationZ_X == _rotationZ_Y ? -(_rotationZ_X * 0.5f * DEGREES_TO_RADIANS) : 0.0f;
-    const float sx = std::sin(halfRadX), cx = std::cos(halfRadX);
-    const float sy = std::sin(halfRadY), cy = std::cos(halfRadY);
-    const float sz = std::sin(halfRadZ), cz = std::cos(halfRadZ);
+    // sin(±0) is ±0 and cos(±0) is 1: a zero angle, as most are, costs no call.
+    const auto sinCos = [](float angle, float& s, float& c)
+    {
+        if (angle == 0.0f)
+        {
+            s = angle;
+            c = 1.0f;
+            return;
+        }
+        s = std::sin(angle);
+        c = std::cos(angle);
+    };
+    float sx, cx, sy, cy, sz, cz;
+    sinCos(halfRadX, sx, cx);
+    sinCos(halfRadY, sy, cy);
+    sinCos(halfRadZ, sz, cz);
     _rotationQuat.x = sx * cy * cz - cx * sy * sz;
     _rotationQuat.y = cx * sy * cz + sx * cy * sz;
     _rotationQuat.z = cx * cy * sz - sx * sy * cz;

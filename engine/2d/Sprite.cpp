@@ -318,16 +318,14 @@ void Sprite::writeProjection()
     backend::ProgramState* state = _trianglesCommand.getPipelineDescriptor().programState;
     if (state != nullptr && _mvpMatrixLocation.isValid())
     {
-        const Mat4& projection = _director->getMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION);
-        // Most frames draw with the projection of the frame before: the uniform's bytes (a vertex
-        // uniform is stored at the offset its location names) already hold it.
-        const auto [bytes, size] = state->getVertexUniformBuffer();
-        const int offset = _mvpMatrixLocation.location[0];
-        if (_mvpMatrixLocation.shaderStage == backend::ShaderStage::VERTEX && offset >= 0 &&
-            static_cast<std::size_t>(offset) + sizeof(projection.m) <= size &&
-            std::memcmp(bytes + offset, projection.m, sizeof(projection.m)) == 0)
+        // Most draws find the state holding this projection already: the director's version says so
+        // without reading the matrix.
+        const std::uint64_t version = _director->getProjectionVersion();
+        if (version != 0 && state->getProjectionVersion() == version)
             return;
+        const Mat4& projection = _director->getMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION);
         state->setUniform(_mvpMatrixLocation, projection.m, sizeof(projection.m));
+        state->setProjectionVersion(version);
     }
 }
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
 #include "engine/2d/ActionManager.h"
@@ -680,6 +681,7 @@ void Director::initMatrixStack()
     _modelViewMatrixStack.push_back(Mat4::IDENTITY);
     _projectionMatrixStack.push_back(Mat4::IDENTITY);
     _textureMatrixStack.push_back(Mat4::IDENTITY);
+    _projectionVersions.assign(1, ++_lastProjectionVersion);
 }
 
 void Director::pushMatrix(MATRIX_STACK_TYPE type)
@@ -688,6 +690,8 @@ void Director::pushMatrix(MATRIX_STACK_TYPE type)
     {
         const Mat4 top = stack->back();
         stack->push_back(top);
+        if (type == MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION)
+            _projectionVersions.push_back(_projectionVersions.back());
     }
 }
 
@@ -699,6 +703,8 @@ void Director::popMatrix(MATRIX_STACK_TYPE type)
         if (stack->size() > 1)
         {
             stack->pop_back();
+            if (type == MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION)
+                _projectionVersions.pop_back();
         }
     }
 }
@@ -712,6 +718,10 @@ void Director::loadMatrix(MATRIX_STACK_TYPE type, const Mat4& mat)
 {
     if (auto* stack = stackFor(_modelViewMatrixStack, _projectionMatrixStack, _textureMatrixStack, type))
     {
+        // The same projection loaded again keeps its version.
+        if (type == MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION &&
+            std::memcmp(stack->back().m, mat.m, sizeof(mat.m)) != 0)
+            _projectionVersions.back() = ++_lastProjectionVersion;
         stack->back() = mat;
     }
 }
@@ -721,6 +731,8 @@ void Director::multiplyMatrix(MATRIX_STACK_TYPE type, const Mat4& mat)
     if (auto* stack = stackFor(_modelViewMatrixStack, _projectionMatrixStack, _textureMatrixStack, type))
     {
         stack->back().multiply(mat);
+        if (type == MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION)
+            _projectionVersions.back() = ++_lastProjectionVersion;
     }
 }
 
@@ -735,6 +747,11 @@ const Mat4& Director::getMatrix(MATRIX_STACK_TYPE type) const
         return _textureMatrixStack.back();
     }
     return _modelViewMatrixStack.back();
+}
+
+std::uint64_t Director::getProjectionVersion() const
+{
+    return _projectionVersions.empty() ? 0 : _projectionVersions.back();
 }
 
 size_t Director::getMatrixStackSize(MATRIX_STACK_TYPE type) const

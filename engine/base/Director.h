@@ -168,6 +168,9 @@ public:
     void loadMatrix(MATRIX_STACK_TYPE type, const Mat4& mat);
     void multiplyMatrix(MATRIX_STACK_TYPE type, const Mat4& mat);
     const Mat4& getMatrix(MATRIX_STACK_TYPE type) const;
+    // Names the projection on top of its stack: equal versions hold equal matrices (a version is never
+    // reused), and loading the same matrix again keeps it.
+    std::uint64_t getProjectionVersion() const;
     size_t getMatrixStackSize(MATRIX_STACK_TYPE type) const;
     void initMatrixStack();
     void resetMatrixStack() { initMatrixStack(); }
@@ -248,6 +251,8 @@ protected:
     std::vector<Mat4> _modelViewMatrixStack;
     std::vector<Mat4> _projectionMatrixStack;
     std::vector<Mat4> _textureMatrixStack;
+    std::vector<std::uint64_t> _projectionVersions; // one per projection stack entry
+    std::uint64_t _lastProjectionVersion = 0;
     float _deltaTime = 0.0f;
     bool _deltaTimePassedByCaller = false;
     float _animationInterval = 0.0f;

@@ -512,35 +512,27 @@ void Renderer::queueTriangles(TrianglesCommand* command)
 
 namespace
 {
-bool sameBlend(const backend::BlendDescriptor& a, const backend::BlendDescriptor& b)
+// Asks for the command's own lines ahead of their use.
+void prefetchCommand(const TrianglesCommand* command)
 {
-    return a.writeMask == b.writeMask && a.blendEnabled == b.blendEnabled &&
-           a.rgbBlendOperation == b.rgbBlendOperation && a.alphaBlendOperation == b.alphaBlendOperation &&
-           a.sourceRGBBlendFactor == b.sourceRGBBlendFactor &&
-           a.destinationRGBBlendFactor == b.destinationRGBBlendFactor &&
-           a.sourceAlphaBlendFactor == b.sourceAlphaBlendFactor &&
-           a.destinationAlphaBlendFactor == b.destinationAlphaBlendFactor;
+    const auto* bytes = reinterpret_cast<const char*>(command);
+    for (std::size_t offset = 0; offset < sizeof(TrianglesCommand); offset += 64)
+        __builtin_prefetch(bytes + offset);
 }
 
-bool sameBytes(std::pair<const std::uint8_t*, std::size_t> a, std::pair<const std::uint8_t*, std::size_t> b)
+// Asks for what the command points to: its first vertices, and the lines of its program state that the
+// share key reads.
+void prefetchInputs(const TrianglesCommand* command)
 {
-    return a.second == b.second && (a.second == 0 || std::memcmp(a.first, b.first, a.second) == 0);
-}
-
-// Whether two commands would draw alike but for their textures: one program, batch id and blend, and
-// the same uniform bytes.
-bool drawsAlike(const TrianglesCommand& a, const TrianglesCommand& b)
-{
-    const backend::ProgramState* x = a.getPipelineDescriptor().programState;
-    const backend::ProgramState* y = b.getPipelineDescriptor().programState;
-    if (x == y)
-        return sameBlend(a.getPipelineDescriptor().blendDescriptor,
-                         b.getPipelineDescriptor().blendDescriptor);
-    return x->getProgram() == y->getProgram() && x->getBatchId() == y->getBatchId() &&
-           a.getBlendType() == b.getBlendType() &&
-           sameBlend(a.getPipelineDescriptor().blendDescriptor, b.getPipelineDescriptor().blendDescriptor) &&
-           sameBytes(x->getVertexUniformBuffer(), y->getVertexUniformBuffer()) &&
-           sameBytes(x->getFragmentUniformBuffer(), y->getFragmentUniformBuffer());
+    const auto* vertices = reinterpret_cast<const char*>(command->getVertices());
+    const std::size_t size = command->getVertexCount() * sizeof(TexturedVertex);
+    for (std::size_t offset = 0; offset < size && offset < 256; offset += 64)
+        __builtin_prefetch(vertices + offset);
+    if (const backend::ProgramState* state = command->getPipelineDescriptor().programState)
+    {
+        __builtin_prefetch(state);
+        __builtin_prefetch(&state->derivedKey());
+    }
 }
 
 // The vertices with their positions transformed; the sums of Mat4::transformPoint, in its order.
@@ -822,15 +814,16 @@ bool trimToVisible(const TrianglesCommand& command, TexturedVertex* vertices, st
 }
 } // namespace
 
-int Renderer::joinSlot(const TriBatchToDraw& batch, TrianglesCommand* command, bool sameMaterial,
-                       backend::TextureBackend* texture, bool large)
+int Renderer::joinSlot(const TriBatchToDraw& batch, TrianglesCommand* command, const ShareKeys::Key& key,
+                       bool sameMaterial, backend::TextureBackend* texture, bool large)
 {
     if (batch.plain)
         return sameMaterial ? 0 : -1;
     if (texture == nullptr)
         // A command that cannot share joins by its material only while the batch has one texture.
         return sameMaterial && batch.textureCount == 1 ? 0 : -1;
-    if (!sameMaterial && (command->isSkipBatching() || !drawsAlike(*batch.cmd, *command)))
+    if (!sameMaterial &&
+        (command->isSkipBatching() || !ShareKeys::alike(batch.key, key, *batch.cmd, *command)))
         return -1;
     if (large && batch.textureCount > 1)
         return -1;
@@ -853,9 +846,11 @@ void Renderer::drawBatchedTriangles()
     const std::uint32_t indexBase = _queuedTotalIndexCount - _queuedIndexCount;
 
     int batchesTotal = 0;
-    _triBatchesToDraw[0] = {nullptr, 0, static_cast<std::int32_t>(indexBase)};
+    _triBatchesToDraw[0] = TriBatchToDraw{};
+    _triBatchesToDraw[0].offset = static_cast<std::int32_t>(indexBase);
     _stagedRuns.clear();
     _batchTextures.clear();
+    _shareKeys.trim();
     _filledVertex = 0;
     _filledIndex = 0;
     bool first = true;
@@ -879,8 +874,15 @@ void Renderer::drawBatchedTriangles()
                          !(getStencilTest() && (writesStencil(_depthStencilDescriptor.frontFaceStencil) ||
                                                 writesStencil(_depthStencilDescriptor.backFaceStencil)));
 
-    for (TrianglesCommand* command : _queuedTriangleCommands)
+    const std::size_t queuedCount = _queuedTriangleCommands.size();
+    for (std::size_t q = 0; q < queuedCount; ++q)
     {
+        TrianglesCommand* command = _queuedTriangleCommands[q];
+        // Commands, their vertices and their states lie apart in memory: the next ones are asked for early.
+        if (q + 2 < queuedCount)
+            prefetchCommand(_queuedTriangleCommands[q + 2]);
+        if (q + 1 < queuedCount)
+            prefetchInputs(_queuedTriangleCommands[q + 1]);
         const std::uint32_t vertexCount = command->getVertexCount();
         const std::uint32_t indexCount = command->getIndexCount();
 
@@ -902,7 +904,8 @@ void Renderer::drawBatchedTriangles()
 
         TexturedVertex* vertices = _verts.get() + _filledVertex;
         const Mat4& mv = command->getMV();
-        if (mv.isIdentity())
+        // A translation rules the identity out without comparing the whole matrix (-0 and NaN aside).
+        if (mv.m[12] == 0.0f && mv.m[13] == 0.0f && mv.isIdentity())
         {
             if (vertexCount > 0)
                 std::memcpy(vertices, command->getVertices(), vertexCount * sizeof(TexturedVertex));
@@ -918,8 +921,12 @@ void Renderer::drawBatchedTriangles()
 
         // A command that may share a draw with other textures names the texture it samples.
         backend::TextureBackend* texture = nullptr;
+        ShareKeys::Key key;
         if (acrossTextures && !command->isSkipBatching())
-            (void)_slotPrograms->canShare(command->getPipelineDescriptor().programState, &texture);
+        {
+            key = _shareKeys.of(*command, _slotPrograms.get());
+            texture = key.texture;
+        }
         Extent extent = vertexCount > 0 ? extentOf(vertices, vertexCount) : Extent{};
         // One over white texels draws without its texture, with its own state.
         const bool white =
@@ -939,11 +946,12 @@ void Renderer::drawBatchedTriangles()
         TriBatchToDraw* batch = &_triBatchesToDraw[static_cast<std::size_t>(batchesTotal)];
         const int slot = first || batch->opaque != opaque || batch->white != white
                              ? -1
-                             : joinSlot(*batch, command, sameMaterial, texture, large);
+                             : joinSlot(*batch, command, key, sameMaterial, texture, large);
         if (slot >= 0)
         {
             batch->indicesToDraw += static_cast<std::int32_t>(indexCount);
             batch->cmd = command;
+            batch->key = key;
             prevMaterialID = materialID;
             if (!batch->plain && texture == nullptr)
                 batch->plain = true; // one texture: it draws with this command's state
@@ -966,6 +974,7 @@ void Renderer::drawBatchedTriangles()
                 batch->offset = nextOffset;
             }
             batch->cmd = command;
+            batch->key = key;
             batch->indicesToDraw = static_cast<std::int32_t>(indexCount);
             batch->firstRun = static_cast<std::uint32_t>(_stagedRuns.size());
             batch->runCount = 1;
@@ -986,10 +995,19 @@ void Renderer::drawBatchedTriangles()
                 static_cast<std::size_t>(static_cast<int>(_triBatchesToDraw.size() * 1.4)));
     }
 
-    bool uploaded = _vertexBuffer->updateSubData(_verts.get(), vertexBase * sizeof(TexturedVertex),
-                                                 _filledVertex * sizeof(TexturedVertex)) &&
-                    _indexBuffer->updateSubData(_indices.get(), indexBase * sizeof(std::uint16_t),
-                                                _filledIndex * sizeof(std::uint16_t));
+    // Batches over several textures draw from the slotted vertices: the plain ones go up only when a batch
+    // reads them.
+    bool plainRead = false;
+    for (int i = 0; i <= batchesTotal && !plainRead; ++i)
+    {
+        const TriBatchToDraw& batch = _triBatchesToDraw[static_cast<std::size_t>(i)];
+        plainRead = batch.plain || batch.textureCount < 2;
+    }
+    bool uploaded =
+        (!plainRead || _vertexBuffer->updateSubData(_verts.get(), vertexBase * sizeof(TexturedVertex),
+                                                    _filledVertex * sizeof(TexturedVertex))) &&
+        _indexBuffer->updateSubData(_indices.get(), indexBase * sizeof(std::uint16_t),
+                                    _filledIndex * sizeof(std::uint16_t));
     uploaded = uploaded && stageSlottedVertices(batchesTotal, vertexBase);
     if (!uploaded)
         logger.warning("batched triangles not drawn: the upload did not fit the buffers");

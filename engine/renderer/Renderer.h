@@ -12,6 +12,7 @@
 #include "engine/math/Mat4.h"
 #include "engine/math/Rect.h"
 #include "engine/renderer/RenderTypes.h"
+#include "engine/renderer/ShareKeys.h"
 #include "engine/renderer/TextureSlotPrograms.h"
 #include "engine/renderer/backend/Types.h"
 
@@ -225,6 +226,7 @@ private:
         bool opaque = false; // drawn without blending: every pixel it covers is replaced (drawsOpaque)
         bool large = false;  // holds a command too large to pick its texture among slots
         bool white = false;  // its texels are white where sampled: drawn without the texture (samplesWhite)
+        ShareKeys::Key key;  // cmd's, when cmd may share a draw over textures
     };
     // The vertices one command staged and the texture slot they sample.
     struct StagedRun
@@ -258,8 +260,8 @@ private:
     backend::Buffer* slottedVertexBuffer();
     // Where the command joins the current batch (its texture's slot), or -1 when it starts a new one.
     // A large command picks no texture among slots: that costs more per pixel than a draw of its own.
-    int joinSlot(const TriBatchToDraw& batch, TrianglesCommand* command, bool sameMaterial,
-                 backend::TextureBackend* texture, bool large);
+    int joinSlot(const TriBatchToDraw& batch, TrianglesCommand* command, const ShareKeys::Key& key,
+                 bool sameMaterial, backend::TextureBackend* texture, bool large);
     // Writes the slotted vertices of every batch drawn from several textures and uploads them; false when
     // the upload failed.
     bool stageSlottedVertices(int batchesTotal, std::uint32_t vertexBase);
@@ -298,6 +300,7 @@ private:
     std::vector<StagedRun> _stagedRuns;
     std::vector<backend::TextureBackend*> _batchTextures; // borrowed from the queued commands' states
     std::unique_ptr<TextureSlotPrograms> _slotPrograms;   // made by init
+    ShareKeys _shareKeys;
     std::unique_ptr<TextureSlotPrograms::SlottedVertex[]> _slottedVerts; // VBO_SIZE, made on first use
     std::vector<RefPtr<backend::Buffer>> _slottedVertexBufferPool;       // parallel to the pairs, on demand
     bool _batchesAcrossTextures = true;

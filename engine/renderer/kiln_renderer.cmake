@@ -12,6 +12,7 @@ velmora_library(kiln_renderer
     QuadCommand.cpp
     RenderCommand.cpp
     RenderState.cpp
+    ShareKeys.cpp
     Renderer.cpp
     StencilStateManager.cpp
     Technique.cpp

@@ -17,6 +17,7 @@ ProgramState::ProgramState(Program* program)
     : _program(program), _vertexLayout(program != nullptr ? program->getVertexLayout() : nullptr),
       _hashState(XXH32_createState())
 {
+    changed();
     if (program != nullptr)
     {
         _vertexUniformBuffer.assign(program->getUniformBufferSize(ShaderStage::VERTEX), 0);
@@ -39,7 +40,14 @@ ProgramState* ProgramState::clone() const
         copy->_ownVertexLayout = std::make_unique<VertexLayout>(*_ownVertexLayout);
         copy->_vertexLayout = copy->_ownVertexLayout.get();
     }
+    copy->changed();
     return copy;
+}
+
+void ProgramState::changed()
+{
+    static std::uint64_t s_lastVersion = 0; // main thread only
+    _version = ++s_lastVersion;
 }
 
 // ---- Uniforms -------------------------------------------------------------------------------------------
@@ -88,6 +96,8 @@ bool ProgramState::copyUniformsFrom(const ProgramState& other)
         return false;
     _vertexUniformBuffer = other._vertexUniformBuffer;
     _fragmentUniformBuffer = other._fragmentUniformBuffer;
+    _projectionVersion = 0;
+    changed();
     return true;
 }
 
@@ -95,6 +105,8 @@ void ProgramState::writeUniform(ShaderStage stage, int location, const void* dat
 {
     if (location < 0)
         return;
+    _projectionVersion = 0;
+    changed();
     std::vector<std::uint8_t>& buffer =
         stage == ShaderStage::VERTEX ? _vertexUniformBuffer : _fragmentUniformBuffer;
     const UniformInfo& info = _program->getActiveUniformInfo(stage, location);
@@ -155,10 +167,12 @@ void ProgramState::setCallbackUniform(const UniformLocation& location, UniformCa
         if (key == location)
         {
             existing = std::move(callback);
+            changed();
             return;
         }
     }
     _callbackUniforms.emplace_back(location, std::move(callback));
+    changed();
 }
 
 // ---- Textures ------------------------------------------------------------------------------------------
@@ -168,6 +182,7 @@ void ProgramState::bind(std::unordered_map<int, TextureInfo>& infos, int locatio
 {
     if (location < 0)
         return;
+    changed();
     TextureInfo info;
     info.slots.push_back(slot);
     info.indexes.push_back(index);
@@ -215,6 +230,7 @@ int ProgramState::setTexture(TextureBackend* texture)
 
 void ProgramState::ownVertexLayout()
 {
+    changed();
     if (_ownVertexLayout)
         return;
     _ownVertexLayout = std::make_unique<VertexLayout>();
@@ -245,6 +261,7 @@ void ProgramState::validateSharedVertexLayout(const std::function<void(Program*)
 
 std::uint32_t ProgramState::updateBatchId(std::uint32_t batchId)
 {
+    changed();
     if (batchId != static_cast<std::uint32_t>(-1))
     {
         _batchId = batchId;

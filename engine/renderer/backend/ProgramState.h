@@ -61,6 +61,23 @@ public:
     // Both stages' uniform bytes from a state whose buffers have the same sizes; false, copying nothing,
     // when the sizes differ.
     bool copyUniformsFrom(const ProgramState& other);
+    // The projection version (Director::getProjectionVersion) a sprite last wrote as this state's
+    // model-view-projection uniform; 0 after any other write to the uniforms, which may have changed it.
+    std::uint64_t getProjectionVersion() const { return _projectionVersion; }
+    void setProjectionVersion(std::uint64_t version) { _projectionVersion = version; }
+    // Changes with every write to the state (uniforms, textures, vertex layout, callbacks, batch id) and is
+    // never 0; no two states share a value.
+    std::uint64_t getVersion() const { return _version; }
+    // What the renderer derived from the state (ShareKeys), with the version it was derived at; the
+    // renderer's to read and write.
+    struct DerivedKey
+    {
+        std::uint64_t version = 0;
+        std::uint64_t epoch = 0;
+        std::uint32_t key = 0;
+        TextureBackend* texture = nullptr; // borrowed
+    };
+    DerivedKey& derivedKey() const { return _derivedKey; }
     // (bytes, byte size) of a stage's buffer.
     std::pair<const std::uint8_t*, std::size_t> getVertexUniformBuffer() const;
     std::pair<const std::uint8_t*, std::size_t> getFragmentUniformBuffer() const;
@@ -103,6 +120,7 @@ private:
     void bind(std::unordered_map<int, TextureInfo>& infos, int location, int slot, int index,
               TextureBackend* texture);
     void ownVertexLayout();
+    void changed();
 
     RefPtr<Program> _program;
     std::vector<std::pair<UniformLocation, UniformCallback>> _callbackUniforms;
@@ -114,6 +132,9 @@ private:
     VertexLayout* _vertexLayout = nullptr;
     std::unique_ptr<VertexLayout> _ownVertexLayout;
     std::uint32_t _batchId = 0;
+    std::uint64_t _projectionVersion = 0;
+    std::uint64_t _version = 0;
+    mutable DerivedKey _derivedKey;
     std::unique_ptr<XXH32_state_s, HashStateDeleter> _hashState;
 };
 

@@ -1,6 +1,8 @@
 // What sprites, batches, atlas nodes and progress timers hand to the renderer, on the recording device:
 // the commands queued by a visit and the draw calls a frame makes after batching.
 
+#include <cstring>
+
 #include "engine/2d/AtlasNode.h"
 #include "engine/2d/ProgressTimer.h"
 #include "engine/2d/Scene.h"
@@ -78,6 +80,63 @@ TEST_F(SpriteDrawTest, ASpriteQueuesItsTrianglesInItsOwnSpace)
     ASSERT_EQ(slices.size(), 1u);
     EXPECT_EQ(static_cast<TrianglesCommand*>(slices[0])->getVertexCount(), 16u);
     EXPECT_EQ(static_cast<TrianglesCommand*>(slices[0])->getIndexCount(), 54u);
+}
+
+TEST_F(SpriteDrawTest, AProgramStateHoldsTheProjectionOfEachDrawOfItsSprites)
+{
+    Sprite* a = Sprite::createWithTexture(sheet);
+    Sprite* b = Sprite::createWithTexture(sheet);
+    director->runWithScene(Scene::create());
+    backend::ProgramState* shared = a->getProgramState();
+    ASSERT_TRUE(b->setProgramState(shared, true));
+    const backend::UniformLocation mvp = shared->getUniformLocation(backend::Uniform::MVP_MATRIX);
+    ASSERT_EQ(mvp.shaderStage, backend::ShaderStage::VERTEX);
+    const auto held = [&](Sprite* sprite)
+    {
+        const auto [bytes, size] = sprite->getProgramState()->getVertexUniformBuffer();
+        Mat4 matrix;
+        EXPECT_LE(static_cast<std::size_t>(mvp.location[0]) + sizeof(matrix.m), size);
+        std::memcpy(matrix.m, bytes + mvp.location[0], sizeof(matrix.m));
+        return matrix;
+    };
+    Mat4 p1;
+    Mat4::createOrthographicOffCenter(0, 64, 0, 64, -1, 1, &p1);
+    Mat4 p2;
+    Mat4::createOrthographicOffCenter(0, 32, 0, 32, -1, 1, &p2);
+    const auto projection = MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION;
+
+    struct Step
+    {
+        const char* what;
+        const Mat4* projection;
+        Sprite* drawn;
+        bool overwritten; // the uniform written by someone else before the draw
+        bool newFrame;    // a frame drawn before
+    };
+    const Step steps[] = {
+        {"the first draw", &p1, a, false, false},
+        {"the projection changed within the frame", &p2, a, false, false},
+        {"the same projection again", &p2, a, false, false},
+        {"the uniform written by another", &p2, a, true, false},
+        {"a sprite sharing the state, under the first projection", &p1, b, false, false},
+        {"the first sprite after it, under the second", &p2, a, false, false},
+        {"the first projection loaded again", &p1, a, false, false},
+        {"the next frame, the same projection", &p1, a, false, true},
+        {"the next frame, the other projection", &p2, a, false, true},
+    };
+    for (const Step& step : steps)
+    {
+        if (step.newFrame)
+            director->drawScene(); // the projection it loads is replaced below
+        director->loadMatrix(projection, *step.projection);
+        if (step.overwritten)
+        {
+            const Mat4 garbage = Mat4::ZERO;
+            step.drawn->getProgramState()->setUniform(mvp, garbage.m, sizeof(garbage.m));
+        }
+        (void)queued(step.drawn);
+        EXPECT_EQ(held(step.drawn), *step.projection) << step.what;
+    }
 }
 
 TEST_F(SpriteDrawTest, SpritesOfOneTextureDrawInOneCallAndABatchInOne)

@@ -1,7 +1,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <vector>
 
 #include "engine/base/Touch.h"
 #include "tests/engine/base/DirectorTestSupport.h"
@@ -80,6 +83,56 @@ TEST_F(DirectorTest, MatrixStacksKeepATopAndIgnoreUnknownKinds)
         EXPECT_EQ(director->getMatrixStackSize(kind), 1u);
         EXPECT_EQ(director->getMatrix(kind), Mat4::IDENTITY);
     }
+}
+
+TEST_F(DirectorTest, TheProjectionVersionChangesExactlyWhenTheProjectionOnTopDoes)
+{
+    Director* director = startDirector(false);
+    const auto projection = MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION;
+    Mat4 scaled;
+    Mat4::createScale(2, 2, 1, &scaled);
+    Mat4 moved;
+    Mat4::createTranslation(1, 0, 0, &moved);
+    director->loadMatrix(projection, scaled);
+    const std::uint64_t first = director->getProjectionVersion();
+    EXPECT_NE(first, 0u);
+
+    struct Step
+    {
+        const char* what;
+        std::function<void()> apply;
+        bool changes;
+        bool fresh; // a version never seen before
+    };
+    std::vector<std::uint64_t> seen{first};
+    const Step steps[] = {
+        {"the same matrix loaded again", [&] { director->loadMatrix(projection, scaled); }, false, false},
+        {"the model-view stack changed",
+         [&] { director->loadMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW, moved); }, false, false},
+        {"a push copies the top", [&] { director->pushMatrix(projection); }, false, false},
+        {"another matrix loaded", [&] { director->loadMatrix(projection, moved); }, true, true},
+        {"a multiplication", [&] { director->multiplyMatrix(projection, scaled); }, true, true},
+        {"a pop back to the first matrix", [&] { director->popMatrix(projection); }, true, false},
+    };
+    for (const Step& step : steps)
+    {
+        const std::uint64_t before = director->getProjectionVersion();
+        step.apply();
+        const std::uint64_t after = director->getProjectionVersion();
+        EXPECT_EQ(after != before, step.changes) << step.what;
+        if (step.fresh)
+        {
+            EXPECT_EQ(std::count(seen.begin(), seen.end(), after), 0)
+                << step.what << ": a version is never reused";
+            seen.push_back(after);
+        }
+    }
+    EXPECT_EQ(director->getProjectionVersion(), first) << "the pop brings back the first matrix's version";
+    EXPECT_EQ(director->getMatrix(projection), scaled);
+
+    director->initMatrixStack();
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), director->getProjectionVersion()), 0)
+        << "a reset starts a new version";
 }
 
 TEST_F(DirectorTest, EyeDistanceFillsASixtyDegreeView)

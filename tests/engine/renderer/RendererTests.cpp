@@ -644,6 +644,54 @@ TEST_F(RendererTest, TrianglesOverDifferentTexturesShareADrawWhileTheirSlotsLast
     }
 }
 
+TEST_F(RendererTest, AStateChangedBetweenFramesBatchesByWhatItHoldsNow)
+{
+    backend::ProgramState* first = programState();
+    backend::ProgramState* second = programState();
+    backend::TextureBackend* images[2] = {texture(1, 1, {10, 0, 0, 255}), texture(1, 1, {20, 0, 0, 255})};
+    const TexturedQuad q = quadAt(0, 0, 4, 4);
+    const backend::UniformLocation mvp = second->getUniformLocation(backend::Uniform::MVP_MATRIX);
+    const auto projection = orthoProjection();
+    const Mat4 other = Mat4::IDENTITY;
+    struct Change
+    {
+        const char* name;
+        std::function<void()> apply; // to the second state, before the frame
+        std::vector<std::size_t> counts;
+    };
+    const Change changes[] = {
+        {"alike", [] {}, {12}},
+        {"another uniform value", [&] { second->setUniform(mvp, other.m, sizeof(other.m)); }, {6, 6}},
+        {"the value back", [&] { second->setUniform(mvp, projection.data(), sizeof(projection)); }, {12}},
+        {"a batch id of its own", [&] { (void)second->updateBatchId(7); }, {6, 6}},
+        {"the batch id back", [&] { (void)second->updateBatchId(first->getBatchId()); }, {12}},
+        {"the uniforms copied from a state that differs",
+         [&]
+         {
+             backend::ProgramState* moved = programState();
+             moved->setUniform(mvp, other.m, sizeof(other.m));
+             ASSERT_TRUE(second->copyUniformsFrom(*moved));
+         },
+         {6, 6}},
+        {"copied back", [&] { ASSERT_TRUE(second->copyUniformsFrom(*first)); }, {12}},
+        {"a callback uniform",
+         [&] { second->setCallbackUniform(mvp, [](backend::ProgramState*, const auto&) {}); },
+         {6, 6}},
+    };
+    for (const Change& change : changes)
+    {
+        change.apply();
+        renderer->resetDrawCounters();
+        frame(
+            [&]
+            {
+                addQuad(q, images[0], first);
+                addQuad(q, images[1], second);
+            });
+        EXPECT_EQ(indexCounts(), change.counts) << change.name;
+    }
+}
+
 TEST_F(RendererTest, AFlushOfMoreBatchesThanTheInitialListDrawsThemAll)
 {
     renderer->setBatchesAcrossTextures(false); // every texture change starts a batch

@@ -9,4 +9,5 @@ velmora_tests(kiln_renderer_tests
     TextureCacheTests.cpp
     TextureCubeTests.cpp
     TextureSlotProgramsTests.cpp
+    ShareKeysTests.cpp
   DEPS kiln_renderer kiln_director kiln_backend_metal kiln_backend PNG::PNG)

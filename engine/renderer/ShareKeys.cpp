@@ -1,0 +1,143 @@
+#include "engine/renderer/ShareKeys.h"
+
+#include <cstring>
+
+#include "engine/renderer/TextureSlotPrograms.h"
+#include "engine/renderer/TrianglesCommand.h"
+#include "engine/renderer/backend/ProgramState.h"
+
+namespace kiln
+{
+
+namespace
+{
+
+bool sameBlend(const backend::BlendDescriptor& a, const backend::BlendDescriptor& b)
+{
+    return a.writeMask == b.writeMask && a.blendEnabled == b.blendEnabled &&
+           a.rgbBlendOperation == b.rgbBlendOperation && a.alphaBlendOperation == b.alphaBlendOperation &&
+           a.sourceRGBBlendFactor == b.sourceRGBBlendFactor &&
+           a.destinationRGBBlendFactor == b.destinationRGBBlendFactor &&
+           a.sourceAlphaBlendFactor == b.sourceAlphaBlendFactor &&
+           a.destinationAlphaBlendFactor == b.destinationAlphaBlendFactor;
+}
+
+bool sameBytes(std::pair<const std::uint8_t*, std::size_t> a, std::pair<const std::uint8_t*, std::size_t> b)
+{
+    return a.second == b.second && (a.second == 0 || std::memcmp(a.first, b.first, a.second) == 0);
+}
+
+// Bits 0 to 24 hold the descriptor, 25 to 32 the blend function.
+constexpr std::uint64_t kDescriptorBits = (std::uint64_t{1} << 25) - 1;
+constexpr std::size_t kMaxContents = 1 << 16;
+
+// Appends `value` in `bits` bits at `shift`; false when it does not fit.
+bool pack(std::uint64_t& packed, std::uint32_t value, int bits, int shift)
+{
+    if (value >= (std::uint32_t{1} << bits))
+        return false;
+    packed |= std::uint64_t{value} << shift;
+    return true;
+}
+
+bool packBlend(const backend::BlendDescriptor& d, const BlendFunc& f, std::uint64_t& packed)
+{
+    packed = 0;
+    return pack(packed, static_cast<std::uint32_t>(d.writeMask), 4, 0) &&
+           pack(packed, d.blendEnabled ? 1 : 0, 1, 4) &&
+           pack(packed, static_cast<std::uint32_t>(d.rgbBlendOperation), 2, 5) &&
+           pack(packed, static_cast<std::uint32_t>(d.alphaBlendOperation), 2, 7) &&
+           pack(packed, static_cast<std::uint32_t>(d.sourceRGBBlendFactor), 4, 9) &&
+           pack(packed, static_cast<std::uint32_t>(d.destinationRGBBlendFactor), 4, 13) &&
+           pack(packed, static_cast<std::uint32_t>(d.sourceAlphaBlendFactor), 4, 17) &&
+           pack(packed, static_cast<std::uint32_t>(d.destinationAlphaBlendFactor), 4, 21) &&
+           pack(packed, static_cast<std::uint32_t>(f.src), 4, 25) &&
+           pack(packed, static_cast<std::uint32_t>(f.dst), 4, 29);
+}
+
+// Epochs of every ShareKeys apart, so that a key one of them left beside a state never reads as another's.
+std::uint64_t nextEpoch()
+{
+    static std::uint64_t s_lastEpoch = 0; // main thread only
+    return ++s_lastEpoch;
+}
+
+void append(std::string& record, const void* bytes, std::size_t size)
+{
+    record.append(static_cast<const char*>(bytes), size);
+}
+
+} // namespace
+
+bool drawsAlike(const TrianglesCommand& a, const TrianglesCommand& b)
+{
+    const backend::ProgramState* x = a.getPipelineDescriptor().programState;
+    const backend::ProgramState* y = b.getPipelineDescriptor().programState;
+    if (x == y)
+        return sameBlend(a.getPipelineDescriptor().blendDescriptor,
+                         b.getPipelineDescriptor().blendDescriptor);
+    return x->getProgram() == y->getProgram() && x->getBatchId() == y->getBatchId() &&
+           a.getBlendType() == b.getBlendType() &&
+           sameBlend(a.getPipelineDescriptor().blendDescriptor, b.getPipelineDescriptor().blendDescriptor) &&
+           sameBytes(x->getVertexUniformBuffer(), y->getVertexUniformBuffer()) &&
+           sameBytes(x->getFragmentUniformBuffer(), y->getFragmentUniformBuffer());
+}
+
+ShareKeys::ShareKeys() : _epoch(nextEpoch()) {}
+
+void ShareKeys::trim()
+{
+    if (_contents.size() < kMaxContents)
+        return;
+    _contents.clear();
+    _epoch = nextEpoch();
+}
+
+ShareKeys::Key ShareKeys::of(const TrianglesCommand& command, TextureSlotPrograms* slots)
+{
+    Key key;
+    const backend::ProgramState* state = command.getPipelineDescriptor().programState;
+    key.state = state;
+    if (state == nullptr)
+        return key;
+    key.packed =
+        packBlend(command.getPipelineDescriptor().blendDescriptor, command.getBlendType(), key.blend);
+
+    backend::ProgramState::DerivedKey& derived = state->derivedKey();
+    if (derived.version != state->getVersion() || derived.epoch != _epoch)
+    {
+        _record.clear();
+        const backend::Program* program = state->getProgram();
+        const std::uint32_t batchId = state->getBatchId();
+        const auto [vertexBytes, vertexSize] = state->getVertexUniformBuffer();
+        const auto [fragmentBytes, fragmentSize] = state->getFragmentUniformBuffer();
+        append(_record, &program, sizeof(program));
+        append(_record, &batchId, sizeof(batchId));
+        append(_record, &vertexSize, sizeof(vertexSize));
+        append(_record, vertexBytes, vertexSize);
+        append(_record, &fragmentSize, sizeof(fragmentSize));
+        append(_record, fragmentBytes, fragmentSize);
+        const auto next = static_cast<std::uint32_t>(_contents.size() + 1);
+        derived.key = _contents.try_emplace(_record, next).first->second;
+        derived.texture = nullptr;
+        if (slots == nullptr || !slots->canShare(state, &derived.texture))
+            derived.texture = nullptr;
+        derived.version = state->getVersion();
+        derived.epoch = _epoch;
+    }
+    key.content = derived.key;
+    key.texture = derived.texture;
+    return key;
+}
+
+bool ShareKeys::alike(const Key& a, const Key& b, const TrianglesCommand& commandA,
+                      const TrianglesCommand& commandB)
+{
+    if (!a.packed || !b.packed)
+        return drawsAlike(commandA, commandB);
+    if (a.state == b.state)
+        return (a.blend & kDescriptorBits) == (b.blend & kDescriptorBits);
+    return a.content == b.content && a.blend == b.blend;
+}
+
+} // namespace kiln
