@@ -45,16 +45,8 @@ constexpr kiln::Logger logger{"OFFERSCENE"};
 
 using QethGames::KilnStudio::NodeLoader;
 
-template <class T> T* Find(kiln::Node* root, std::string_view name)
-{
-    return root != nullptr ? dynamic_cast<T*>(QethGames::Kiln::FindNode(root, name)) : nullptr;
-}
-
-void SetText(kiln::ui::Text* label, const std::string& text)
-{
-    if (label != nullptr)
-        label->setString(text);
-}
+using QethGames::Kiln::Find;
+using QethGames::Kiln::SetText;
 
 // The seconds go to the label's formatter; a label without one keeps its text.
 void SetSeconds(kiln::Node* label, double seconds)
@@ -313,7 +305,7 @@ void OfferStoreButtonComponent::UpdatePrices()
     kiln::Node* owner = getOwner();
     const std::shared_ptr<Offers::IOfferPerformer> performer = offers_->GetPerformer();
     const std::shared_ptr<const Offers::Offer> offer = offers_->GetOffersManager()->FindByProduct(product_);
-    SetText(Find<kiln::ui::Text>(owner, "PriceLabel"),
+    SetText(owner, "PriceLabel",
             performer != nullptr ? performer->GetPrice(product_, 1.0).text : std::string());
     auto* old = Find<kiln::ui::Text>(owner, "OldPriceLabel");
     if (old == nullptr)
@@ -411,9 +403,8 @@ void OfferItemComponent::Update()
         return;
     if (auto* cancel = Find<kiln::ui::Widget>(owner, "ButtonCancel"))
         cancel->addClickEventListener([this](kiln::Ref*) { Dismiss(); });
-    SetText(Find<kiln::ui::Text>(owner, "TextHead"), context_->text->GetText(offer_->productName));
-    SetText(Find<kiln::ui::Text>(owner, "TextDescr"),
-            context_->text->GetText(offer_->productName + "Details"));
+    SetText(owner, "TextHead", context_->text->GetText(offer_->productName));
+    SetText(owner, "TextDescr", context_->text->GetText(offer_->productName + "Details"));
     if (const std::shared_ptr<const Offers::Offer> named =
             context_->offers->GetOffersManager()->Find(offer_->name))
         ShowIcon(QethGames::Kiln::FindNode(owner, "Icon"), *named);
@@ -454,7 +445,7 @@ void OfferDoubleItemComponent::Update()
     kiln::Node* owner = getOwner();
     if (owner == nullptr || offer_ == nullptr)
         return;
-    SetText(Find<kiln::ui::Text>(owner, "TextHead"), context_->text->GetText(offer_->productName));
+    SetText(owner, "TextHead", context_->text->GetText(offer_->productName));
     StartCountdown(owner, [this] { UpdateTimeLabel(); });
     Finish(owner, *offer_);
 }

@@ -34,10 +34,7 @@ namespace
 constexpr kiln::Logger logger{"SLOTS"};
 constexpr std::size_t kLayerTrack = 1;
 
-template <class T> T* Find(kiln::Node* node, std::string_view name)
-{
-    return dynamic_cast<T*>(QethGames::Kiln::FindNode(node, name));
-}
+using QethGames::Kiln::Find;
 
 template <class Arg> struct Printer
 {
