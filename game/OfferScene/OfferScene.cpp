@@ -46,6 +46,7 @@ constexpr kiln::Logger logger{"OFFERSCENE"};
 using QethGames::KilnStudio::NodeLoader;
 
 using QethGames::Kiln::Find;
+using QethGames::Kiln::FindOptional;
 using QethGames::Kiln::SetText;
 
 // The seconds go to the label's formatter; a label without one keeps its text.
@@ -273,11 +274,13 @@ OfferStoreButtonComponent::OfferStoreButtonComponent(std::shared_ptr<Offers::Con
 {
 }
 
+// "OfferPurchase" calls Set on a plain node before its children are made, and OnLoad calls it again when
+// they are: the button's parts are looked up without a word.
 void OfferStoreButtonComponent::Set(const std::string& productName)
 {
     product_ = productName;
     UpdatePrices();
-    if (auto* activate = Find<kiln::ui::Widget>(getOwner(), "ActivateButton"))
+    if (auto* activate = FindOptional<kiln::ui::Widget>(getOwner(), "ActivateButton"))
         activate->addClickEventListener([this](kiln::Ref*) { Buy(); });
     const std::shared_ptr<Offers::IOfferPerformer> performer = offers_->GetPerformer();
     ShowState(performer == nullptr || !performer->IsLoaded() ? "Loading" : offers_->GetStateName(product_));
@@ -287,7 +290,7 @@ void OfferStoreButtonComponent::ShowState(const std::string& state)
 {
     QethGames::Kiln::PlayAnimation(getOwner(), state, false);
     // A product that is bought, locked or still loading takes no press.
-    if (auto* activate = Find<kiln::ui::Widget>(getOwner(), "ActivateButton"))
+    if (auto* activate = FindOptional<kiln::ui::Widget>(getOwner(), "ActivateButton"))
     {
         activate->setEnabled(state == "Available");
         activate->setBright(state == "Available");
@@ -305,9 +308,9 @@ void OfferStoreButtonComponent::UpdatePrices()
     kiln::Node* owner = getOwner();
     const std::shared_ptr<Offers::IOfferPerformer> performer = offers_->GetPerformer();
     const std::shared_ptr<const Offers::Offer> offer = offers_->GetOffersManager()->FindByProduct(product_);
-    SetText(owner, "PriceLabel",
+    SetText(FindOptional<kiln::ui::Text>(owner, "PriceLabel"),
             performer != nullptr ? performer->GetPrice(product_, 1.0).text : std::string());
-    auto* old = Find<kiln::ui::Text>(owner, "OldPriceLabel");
+    auto* old = FindOptional<kiln::ui::Text>(owner, "OldPriceLabel");
     if (old == nullptr)
         return;
     if (offer == nullptr)

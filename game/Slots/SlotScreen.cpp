@@ -271,7 +271,7 @@ void SlotGameLayer::StopAction()
     if (stopButton_ != nullptr)
         stopButton_->setEnabled(false);
     animation_->Stop(columns_, [this](bool random, int column) { return NextCell(random, column); });
-    if (auto* label = Find<kiln::ui::Text>(this, "SpinLabel"))
+    if (auto* label = QethGames::Kiln::FindOptional<kiln::ui::Text>(this, "SpinLabel"))
         label->setString(std::to_string(game_->GetDeckPosition()));
 }
 

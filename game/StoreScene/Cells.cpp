@@ -88,7 +88,8 @@ kiln::Node* TextItemFactory::Create(const std::string& text, int fontSize, int s
     if (line == nullptr)
         return nullptr;
     auto* label = Find<kiln::ui::Text>(line, "Text");
-    auto* plus = Find<kiln::ui::Text>(line, "TextPlus");
+    // Only the double line has the second text.
+    auto* plus = FindOptional<kiln::ui::Text>(line, "TextPlus");
     if (centered)
         if (kiln::Node* panel = QethGames::Kiln::FindNode(line, "Panel"))
         {
@@ -187,7 +188,8 @@ void StoreItemComponent::FillHead(const Product& product)
     if (auto* icon =
             QethGames::Kiln::GetComponent<Kiln::ItemComponent>(QethGames::Kiln::FindNode(owner, "Icon")))
         icon->Set(product.id);
-    SetVisible(owner, "PanelTimer", false);
+    // Only the cells of timed products have the timer panel.
+    SetVisible(FindOptional<kiln::Node>(owner, "PanelTimer"), false);
     UpdateTimer();
 }
 
