@@ -6,15 +6,19 @@
 #include "engine/2d/Label.h"
 #include "engine/2d/Node.h"
 #include "engine/base/Director.h"
+#include "engine/base/Log.h"
 #include "engine/math/AffineTransform.h"
 #include "engine/platform/GLView.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Widget.h"
 
 namespace QethGames::Kiln
 {
 
 namespace
 {
+
+constexpr kiln::Logger logger{"NODES"};
 
 constexpr int kPlatformDefaultKeyboard = 0;
 constexpr int kPlatformNumberPad = 11;
@@ -93,6 +97,63 @@ kiln::Node* GetCommonAncestor(kiln::Node* a, kiln::Node* b)
         b = b->getParent();
     }
     return a;
+}
+
+// ---- Looking up by name --------------------------------------------------------------------------------
+
+// The test build defines QETH_KILN_REPORT_MISSING_NODES (qeth_kiln.cmake).
+kiln::Node* FindExpected(const kiln::Node* root, std::string_view name)
+{
+    kiln::Node* found = FindNode(root, name);
+#ifdef QETH_KILN_REPORT_MISSING_NODES
+    if (found == nullptr && root != nullptr)
+        logger.warningOnce("\"{}\" is not under \"{}\"", name, root->getName());
+#endif
+    return found;
+}
+
+void ReportOtherType([[maybe_unused]] const kiln::Node* root, [[maybe_unused]] std::string_view name,
+                     [[maybe_unused]] const std::type_info& type)
+{
+#ifdef QETH_KILN_REPORT_MISSING_NODES
+    logger.warningOnce("\"{}\" under \"{}\" is not a {}", name, root != nullptr ? root->getName() : "",
+                       type.name());
+#endif
+}
+
+// ---- Null-tolerant setters ------------------------------------------------------------------------------
+
+void SetText(kiln::Node* node, std::string_view text)
+{
+    if (auto* label = dynamic_cast<kiln::ui::Text*>(node))
+        label->setString(std::string(text));
+}
+
+void SetVisible(kiln::Node* node, bool visible)
+{
+    if (node != nullptr)
+        node->setVisible(visible);
+}
+
+void SetEnabled(kiln::Node* node, bool enabled)
+{
+    if (auto* widget = dynamic_cast<kiln::ui::Widget*>(node))
+        widget->setEnabled(enabled);
+}
+
+void SetText(const kiln::Node* root, std::string_view name, std::string_view text)
+{
+    SetText(Find<kiln::ui::Text>(root, name), text);
+}
+
+void SetVisible(const kiln::Node* root, std::string_view name, bool visible)
+{
+    SetVisible(FindExpected(root, name), visible);
+}
+
+void SetEnabled(const kiln::Node* root, std::string_view name, bool enabled)
+{
+    SetEnabled(Find<kiln::ui::Widget>(root, name), enabled);
 }
 
 // ---- Rectangles between spaces --------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/math/Mat4.h"
@@ -33,6 +34,44 @@ kiln::Node* GetRoot(kiln::Node* node);
 // The deepest node that is an ancestor of both (a node counts as its own ancestor); null for nodes in
 // different trees.
 kiln::Node* GetCommonAncestor(kiln::Node* a, kiln::Node* b);
+
+// ---- Looking up by name --------------------------------------------------------------------------------
+
+// FindNode for a name the caller expects under the root. The test build logs, once, a name that is not
+// there (with the root's name), so a node renamed in a layout shows; other builds say nothing.
+kiln::Node* FindExpected(const kiln::Node* root, std::string_view name);
+// Logs, in the test build, that the node named so under the root is not of the type looked for.
+void ReportOtherType(const kiln::Node* root, std::string_view name, const std::type_info& type);
+
+// The descendant named so (FindNode) as a T; null when the root is null, when no descendant has the name
+// and when the one found is not a T (borrowed).
+template <class T> T* Find(const kiln::Node* root, std::string_view name)
+{
+    kiln::Node* node = FindExpected(root, name);
+    T* typed = dynamic_cast<T*>(node);
+    if (typed == nullptr && node != nullptr)
+        ReportOtherType(root, name, typeid(T));
+    return typed;
+}
+
+// As Find, for a name that only some of the layouts the caller serves have: a missing one is not logged.
+template <class T> T* FindOptional(const kiln::Node* root, std::string_view name)
+{
+    return dynamic_cast<T*>(FindNode(root, name));
+}
+
+// ---- Null-tolerant setters ------------------------------------------------------------------------------
+
+// A null node, and one of another kind than the setter needs, is left as it is.
+// The text of a kiln::ui::Text.
+void SetText(kiln::Node* node, std::string_view text);
+void SetVisible(kiln::Node* node, bool visible);
+// The enabled state of a kiln::ui::Widget.
+void SetEnabled(kiln::Node* node, bool enabled);
+// The same on the descendant named so, looked up as Find looks it up.
+void SetText(const kiln::Node* root, std::string_view name, std::string_view text);
+void SetVisible(const kiln::Node* root, std::string_view name, bool visible);
+void SetEnabled(const kiln::Node* root, std::string_view name, bool enabled);
 
 // ---- Action tags ----------------------------------------------------------------------------------------
 

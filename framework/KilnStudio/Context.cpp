@@ -80,6 +80,17 @@ void Context::CallHandler(kiln::Node* node, std::string_view name, std::string_v
     }
 }
 
+std::vector<std::string> Context::HandlerNames() const
+{
+    std::vector<std::string> names;
+    for (const Context* context = this; context != nullptr; context = context->parent_.get())
+        for (const auto& [name, handler] : context->handlers_)
+            names.push_back(name);
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    return names;
+}
+
 void Context::ApplyHandlers(kiln::Node* node) const
 {
     if (node == nullptr)

@@ -45,6 +45,8 @@ public:
     // Runs the nearest handler of that name in the chain; nothing when none has it. An empty handler
     // throws std::bad_function_call.
     void CallHandler(kiln::Node* node, std::string_view name, std::string_view argument) const;
+    // The handler names of this context and of those it falls back to, sorted, each once.
+    [[nodiscard]] std::vector<std::string> HandlerNames() const;
     // Runs the handlers named in the node's custom property text, in text order, then empties the text
     // (also when the text breaks the grammar, in which case none runs).
     void ApplyHandlers(kiln::Node* node) const;

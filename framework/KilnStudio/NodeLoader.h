@@ -14,6 +14,7 @@
 #include <string_view>
 #include <typeinfo>
 #include <utility>
+#include <vector>
 
 #include "engine/2d/Node.h"
 #include "engine/base/Log.h"
@@ -79,6 +80,9 @@ public:
             handler(typed, handlerName, argument);
         };
     }
+
+    // The handler names a load with this loader runs: its own and its parents', sorted, each once.
+    [[nodiscard]] std::vector<std::string> HandlerNames() const { return context_->HandlerNames(); }
 
     // The tree of the file with its load pass run, autoreleased; null (logged) for a missing or empty
     // file or one the engine builds nothing from. The loading stack and the widgets' layout switch are

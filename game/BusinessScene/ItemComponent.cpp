@@ -43,11 +43,7 @@ void OnClick(kiln::Node* node, std::function<void()> action)
         widget->addClickEventListener([action = std::move(action)](kiln::Ref*) { action(); });
 }
 
-void SetVisible(kiln::Node* node, bool visible)
-{
-    if (node != nullptr)
-        node->setVisible(visible);
-}
+using QethGames::Kiln::SetVisible;
 
 Coins Reward(const Game::Business& business)
 {
@@ -256,7 +252,7 @@ void ItemComponent::UpdateState()
         SetVisible(buttonPanel_, false);
         SetVisible(upgradeButton_, business->level < UpgradeDialogComponent::kMaxLevel);
         if (business->hasManager)
-            SetVisible(QethGames::Kiln::FindNode(row, "BusinessHire"), false);
+            SetVisible(row, "BusinessHire", false);
         if (ready)
         {
             if (buttonPanel_ != nullptr)

@@ -32,11 +32,7 @@ void PlayOnParents(kiln::Node* node, std::string_view name)
     QethGames::Kiln::PlayAnimation(node, name, false);
 }
 
-void SetText(kiln::Node* node, const std::string& text)
-{
-    if (auto* label = dynamic_cast<kiln::ui::Text*>(node))
-        label->setString(text);
-}
+using QethGames::Kiln::SetText;
 
 } // namespace
 
@@ -63,8 +59,8 @@ void DayComponent::OnLoad()
         return;
     }
     const Day& day = days_->GetItem(static_cast<std::size_t>(index_));
-    SetText(QethGames::Kiln::FindNode(cell, "RewardLabel"), day.reward);
-    SetText(QethGames::Kiln::FindNode(cell, "RewardLabelActive"), day.reward);
+    SetText(cell, "RewardLabel", day.reward);
+    SetText(cell, "RewardLabelActive", day.reward);
     if (kiln::Node* price = QethGames::Kiln::FindNode(cell, "PriceLabel");
         price != nullptr && price->getParent() != cell)
         price->getParent()->setVisible(false);

@@ -42,11 +42,7 @@ constexpr std::array<const char*, 7> kJobAtlases{"Job1Icons.plist", "Job2Icons.p
                                                  "Job7Icons.plist"};
 constexpr int kFirstJobCategory = 7;
 
-void SetText(kiln::Node* node, const std::string& text)
-{
-    if (auto* label = dynamic_cast<kiln::ui::Text*>(node))
-        label->setString(text);
-}
+using QethGames::Kiln::SetText;
 
 template <class T> void SetValue(kiln::Node* node, T value)
 {
@@ -196,8 +192,8 @@ public:
         const std::shared_ptr<ScreenContext> context = context_.lock();
         if (!context)
             return;
-        SetText(QethGames::Kiln::FindNode(getOwner(), "DayText"), context->level(number_));
-        SetText(QethGames::Kiln::FindNode(getOwner(), "Text"),
+        SetText(getOwner(), "DayText", context->level(number_));
+        SetText(getOwner(), "Text",
                 context->coins(Coins(context->GetChallenge()->GetLevelReward(number_ - 1))));
     }
 
@@ -238,13 +234,12 @@ private:
         if (!context || node == nullptr)
             return;
         const TimedChallenge& challenge = *context->GetChallenge();
-        SetText(QethGames::Kiln::FindNode(node, "TextJob"), context->JobTitle());
+        SetText(node, "TextJob", context->JobTitle());
         SetValue(QethGames::Kiln::FindNode(node, "TextTime"), challenge.GetChallengeMinutes());
         if (auto* image =
                 QethGames::Kiln::GetComponent<Kiln::ItemComponent>(QethGames::Kiln::FindNode(node, "Image")))
             image->Set(challenge.GetJobId());
-        SetText(QethGames::Kiln::FindNode(node, "RewardText"),
-                context->coins(Coins(challenge.GetCurrentReward())));
+        SetText(node, "RewardText", context->coins(Coins(challenge.GetCurrentReward())));
     }
 };
 

@@ -26,11 +26,7 @@ namespace Velmora::DailyChallenge2
 namespace
 {
 
-void SetText(kiln::Node* node, const std::string& text)
-{
-    if (auto* label = dynamic_cast<kiln::ui::Text*>(node))
-        label->setString(text);
-}
+using QethGames::Kiln::SetText;
 
 void Enable(kiln::Node* node, bool enabled)
 {
@@ -277,9 +273,8 @@ WinDialogComponent* WinDialogComponent::Create(std::shared_ptr<QuestAnsverState>
 
 void WinDialogComponent::OnLoad()
 {
-    SetText(QethGames::Kiln::FindNode(getOwner(), "Descr"), text_->ResultText(answers_->resultKey));
-    SetText(QethGames::Kiln::FindNode(getOwner(), "CoinsText"),
-            "+" + text_->CoinsFormatter(context_->GetStageReward()));
+    SetText(getOwner(), "Descr", text_->ResultText(answers_->resultKey));
+    SetText(getOwner(), "CoinsText", "+" + text_->CoinsFormatter(context_->GetStageReward()));
 }
 
 FailDialogComponent::FailDialogComponent(std::shared_ptr<TextContext> text,
@@ -298,9 +293,8 @@ FailDialogComponent* FailDialogComponent::Create(std::shared_ptr<TextContext> te
 
 void FailDialogComponent::OnLoad()
 {
-    SetText(QethGames::Kiln::FindNode(getOwner(), "Descr"), text_->ResultText(answers_->resultKey));
-    SetText(QethGames::Kiln::FindNode(getOwner(), "RightDescr"),
-            std::to_string(answers_->rightAnswers) + "/10");
+    SetText(getOwner(), "Descr", text_->ResultText(answers_->resultKey));
+    SetText(getOwner(), "RightDescr", std::to_string(answers_->rightAnswers) + "/10");
 }
 
 // ---- The challenges screen's entry -----------------------------------------------------------------------
@@ -349,8 +343,7 @@ StoreItemComponent* StoreItemComponent::Create(std::shared_ptr<Context> context,
 void StoreItemComponent::OnLoad()
 {
     kiln::Node* owner = getOwner();
-    SetText(QethGames::Kiln::FindNode(owner, "RewardText"),
-            text_->CoinsFormatter(context_->GetStageReward()));
+    SetText(owner, "RewardText", text_->CoinsFormatter(context_->GetStageReward()));
     owner->schedule(
         [this](float)
         {

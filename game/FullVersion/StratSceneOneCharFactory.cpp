@@ -20,10 +20,7 @@ namespace
 
 constexpr kiln::Logger logger{"STARTSCENE"};
 
-kiln::ui::Widget* FindWidget(kiln::Node* root, std::string_view name)
-{
-    return dynamic_cast<kiln::ui::Widget*>(QethGames::Kiln::FindNode(root, name));
-}
+using QethGames::Kiln::Find;
 
 // The screen's nodes do not keep the delegate alive: the delegate owns what shows them.
 void OnClick(kiln::ui::Widget* button, const std::shared_ptr<StratSceneOneCharFactory::IDelegate>& delegate,
@@ -72,10 +69,10 @@ kiln::Node* StratSceneOneCharFactory::Create(const kiln::Vec2& size) const
         return nullptr;
     }
 
-    kiln::ui::Widget* newGame = FindWidget(root, "NewGameButton");
+    kiln::ui::Widget* newGame = Find<kiln::ui::Widget>(root, "NewGameButton");
     if (newGame != nullptr)
         OnClick(newGame, delegate_, &IDelegate::StartNewGame);
-    kiln::ui::Widget* continueGame = FindWidget(root, "ContinueButton");
+    kiln::ui::Widget* continueGame = Find<kiln::ui::Widget>(root, "ContinueButton");
     if (continueGame != nullptr)
     {
         OnClick(continueGame, delegate_, &IDelegate::ContinueGame);

@@ -33,8 +33,8 @@ void ColorText::OnLoad()
 
 void ColorText::SetTexts(std::string_view first, std::string_view second)
 {
-    Support::SetText(first_, first);
-    Support::SetText(second_, second);
+    QethGames::Kiln::SetText(first_, first);
+    QethGames::Kiln::SetText(second_, second);
 }
 
 // ---- GarageInfoComponent --------------------------------------------------------------------------------
@@ -67,13 +67,13 @@ void GarageInfoComponent::ShowLevel(const std::string& carId, int page, bool unl
     if (car == nullptr)
         return;
     const std::string levelKey = car->id + "." + std::to_string(page);
-    Support::SetVisible(closed_, false);
-    Support::SetVisible(title_, false);
+    QethGames::Kiln::SetVisible(closed_, false);
+    QethGames::Kiln::SetVisible(title_, false);
     if (unlocked)
         ShowDetails(levelKey, *car, page);
     else if (page > 0)
     {
-        Support::SetVisible(closed_, true);
+        QethGames::Kiln::SetVisible(closed_, true);
         if (details_ != nullptr)
             details_->removeAllChildren();
     }
@@ -82,7 +82,7 @@ void GarageInfoComponent::ShowLevel(const std::string& carId, int page, bool unl
 
 void GarageInfoComponent::ShowDetails(const std::string& levelKey, const Game::GarageItem& car, int page)
 {
-    Support::SetVisible(title_, true);
+    QethGames::Kiln::SetVisible(title_, true);
     if (details_ == nullptr)
         return;
     details_->removeAllChildren();
@@ -166,9 +166,10 @@ void GarageItemComponent::SetCar(const std::string& carId)
     if (car != nullptr)
     {
         levelShown_ = car->level;
-        Support::SetText(QethGames::Kiln::FindNode(getOwner(), "TextClosed"),
-                         texts_ && texts_->closedTexts ? TextContext::Find(*texts_->closedTexts, carId)
-                                                       : std::string_view());
+        QethGames::Kiln::SetText(getOwner(), "TextClosed",
+                                 texts_ && texts_->closedTexts
+                                     ? TextContext::Find(*texts_->closedTexts, carId)
+                                     : std::string_view());
         ShowVariant();
         ShowButtons();
     }
@@ -183,19 +184,19 @@ void GarageItemComponent::ShowVariant()
         return;
     const std::string key = car->id + "." + std::to_string(levelShown_);
     const bool unlocked = levelShown_ >= 1 && levelShown_ <= car->level;
-    Support::SetVisible(QethGames::Kiln::FindNode(root, "ButtonLeft"), levelShown_ == 2);
-    Support::SetVisible(QethGames::Kiln::FindNode(root, "ButtonRight"), levelShown_ == 1);
+    QethGames::Kiln::SetVisible(root, "ButtonLeft", levelShown_ == 2);
+    QethGames::Kiln::SetVisible(root, "ButtonRight", levelShown_ == 1);
     KilnStudio::PlayAnimationRecursive(root, levelShown_ == 2 ? "Two" : levelShown_ == 1 ? "One" : "Zero");
     if (icon_ != nullptr)
     {
         if (auto* item = QethGames::Kiln::GetComponent<Kiln::ItemComponent>(icon_))
             item->Set(key);
         icon_->setVisible(unlocked);
-        Support::SetVisible(QethGames::Kiln::FindNode(root, "IconDisable"), !unlocked);
+        QethGames::Kiln::SetVisible(root, "IconDisable", !unlocked);
     }
-    Support::SetText(QethGames::Kiln::FindNode(root, "Text1"),
-                     texts_ && texts_->descriptions ? TextContext::Find(*texts_->descriptions, key)
-                                                    : std::string_view());
+    QethGames::Kiln::SetText(root, "Text1",
+                             texts_ && texts_->descriptions ? TextContext::Find(*texts_->descriptions, key)
+                                                            : std::string_view());
     kiln::Node* disabled = QethGames::Kiln::FindNode(root, "DisableDescr");
     kiln::Node* described = QethGames::Kiln::FindNode(root, "Descr");
     if (disabled != nullptr && described != nullptr)
@@ -214,31 +215,30 @@ void GarageItemComponent::ShowButtons()
     if (car == nullptr)
         return;
     for (kiln::Node* button : {sell_, update_, purchase_})
-        Support::SetVisible(button, false);
+        QethGames::Kiln::SetVisible(button, false);
     const auto titleUpdate = [this](std::string_view key)
     {
-        Support::SetText(QethGames::Kiln::FindNode(update_, "Title"),
-                         texts_ ? texts_->Localize(key) : std::string(key));
-        Support::SetVisible(update_, true);
+        QethGames::Kiln::SetText(update_, "Title", texts_ ? texts_->Localize(key) : std::string(key));
+        QethGames::Kiln::SetVisible(update_, true);
     };
     switch (levelShown_)
     {
     case 0:
         if (!context_->IsJobReached(car->job) || car->gain != 0)
-            Support::SetVisible(purchase_, true);
+            QethGames::Kiln::SetVisible(purchase_, true);
         else if (update_ != nullptr)
             titleUpdate("Garage.Collect");
         break;
     case 1:
-        Support::SetVisible(sell_, car->level == 1);
+        QethGames::Kiln::SetVisible(sell_, car->level == 1);
         break;
     case 2:
         if (car->level == 1 && car->gain == 1)
             titleUpdate("Garage.Upgrade");
         else if (car->level == 1 && car->gain == 2)
-            Support::SetVisible(purchase_, true);
+            QethGames::Kiln::SetVisible(purchase_, true);
         else if (car->level == 2 && car->upgradeSalePrice >= Coins(1))
-            Support::SetVisible(sell_, true);
+            QethGames::Kiln::SetVisible(sell_, true);
         break;
     default:
         break;

@@ -239,12 +239,11 @@ void DialogFactory::IconAnimation(kiln::Node* panel)
 {
     if (panel == nullptr)
         return;
-    const auto particle = [panel](std::string_view name)
-    { return dynamic_cast<kiln::ParticleSystem*>(QethGames::Kiln::FindNode(panel, name)); };
-    kiln::ParticleSystem* glow = particle("GlowParticle");
-    kiln::ParticleSystem* stars = particle("StarsParticle");
-    kiln::ParticleSystem* smoke1 = particle("SmokeParticle1");
-    kiln::ParticleSystem* smoke2 = particle("SmokeParticle2");
+    using QethGames::Kiln::Find;
+    auto* glow = Find<kiln::ParticleSystem>(panel, "GlowParticle");
+    auto* stars = Find<kiln::ParticleSystem>(panel, "StarsParticle");
+    auto* smoke1 = Find<kiln::ParticleSystem>(panel, "SmokeParticle1");
+    auto* smoke2 = Find<kiln::ParticleSystem>(panel, "SmokeParticle2");
     for (kiln::ParticleSystem* system : {glow, stars, smoke1, smoke2})
         Stop(system);
     if (kiln::Node* back = QethGames::Kiln::FindNode(panel, "BackAnimation"))

@@ -112,10 +112,10 @@ void GarageDialogComponent::SetTexts(const std::string& title, const std::string
     kiln::Node* node = getOwner();
     std::vector<kiln::Node*> found;
     for (kiln::Node* label : QethGames::Kiln::FindNodes(node, "TitleLabel", found))
-        Support::SetText(label, title);
+        QethGames::Kiln::SetText(label, title);
     found.clear();
     for (kiln::Node* label : QethGames::Kiln::FindNodes(node, "DetailsLabel", found))
-        Support::SetText(label, details);
+        QethGames::Kiln::SetText(label, details);
 }
 
 void GarageDialogComponent::Refresh()
@@ -126,11 +126,11 @@ void GarageDialogComponent::Refresh()
     if (car == nullptr || node == nullptr)
         return;
     for (kiln::Node* button : {sell_, upgrade_, purchase_, garage_})
-        Support::SetVisible(button, false);
+        QethGames::Kiln::SetVisible(button, false);
 
     const std::shared_ptr<IBalance>& balance = context_->GetBalance();
     const Coins needed = car->level >= 1 ? car->price : Coins(0);
-    Support::SetEnabled(upgrade_, !balance || balance->GetCoins() >= needed);
+    QethGames::Kiln::SetEnabled(upgrade_, !balance || balance->GetCoins() >= needed);
     QethGames::Kiln::PlayAnimation(node, "Enable", false);
 
     const Coins sellAmount = SellAmount(*car);
@@ -140,22 +140,22 @@ void GarageDialogComponent::Refresh()
     switch (type_)
     {
     case DialogType::Details:
-        Support::SetVisible(sell_, sellAmount > Coins(0));
+        QethGames::Kiln::SetVisible(sell_, sellAmount > Coins(0));
         SetTexts(name, localize("Garage.Details"));
         break;
     case DialogType::Upgrade:
         if (car->level == 2 && car->gain == 2)
         {
-            Support::SetVisible(garage_, true);
-            Support::SetVisible(QethGames::Kiln::FindNode(node, "LayoutDetails"), false);
+            QethGames::Kiln::SetVisible(garage_, true);
+            QethGames::Kiln::SetVisible(node, "LayoutDetails", false);
             return;
         }
-        Support::SetVisible(upgrade_, car->level == car->gain && car->level <= 1);
-        Support::SetVisible(purchase_, true);
+        QethGames::Kiln::SetVisible(upgrade_, car->level == car->gain && car->level <= 1);
+        QethGames::Kiln::SetVisible(purchase_, true);
         SetTexts(localize("Garage.Upgrade"), localize("Garage.UpgradeDetail"));
         break;
     case DialogType::Sell:
-        Support::SetVisible(sell_, sellAmount > Coins(0));
+        QethGames::Kiln::SetVisible(sell_, sellAmount > Coins(0));
         SetTexts(localize("Garage.Sell"), localize("Garage.SellDetail"));
         break;
     case DialogType::Showcase:
@@ -163,23 +163,23 @@ void GarageDialogComponent::Refresh()
         {
             if (!context_->IsJobReached(car->job))
                 QethGames::Kiln::PlayAnimation(node, "Disable", false);
-            Support::SetVisible(purchase_, true);
+            QethGames::Kiln::SetVisible(purchase_, true);
         }
         else if (car->level == 1)
         {
-            Support::SetVisible(sell_, true);
-            Support::SetVisible(purchase_, true);
+            QethGames::Kiln::SetVisible(sell_, true);
+            QethGames::Kiln::SetVisible(purchase_, true);
         }
         else
         {
-            Support::SetVisible(sell_, car->upgradeSalePrice > Coins(0));
+            QethGames::Kiln::SetVisible(sell_, car->upgradeSalePrice > Coins(0));
         }
         SetTexts(name, localize("Garage.Details"));
         break;
     case DialogType::Description:
     {
         QethGames::Kiln::PlayAnimation(node, "Disable", false);
-        Support::SetVisible(purchase_, true);
+        QethGames::Kiln::SetVisible(purchase_, true);
         std::string jobTitle;
         if (texts_ && texts_->localization)
             jobTitle = std::string(Text::Find(texts_->localization->GetMap("ItemsTitles"), car->job));

@@ -109,9 +109,9 @@ void StoreComponent::OnProductStateChanged(const Product& product)
 void StoreComponent::ShowProduct(const Product& product)
 {
     kiln::Node* node = getOwner();
-    Support::SetEnabled(button_, product.state == Product::State::Available);
+    QethGames::Kiln::SetEnabled(button_, product.state == Product::State::Available);
     if (product.state != Product::State::Loading)
-        Support::SetText(price_, product.price);
+        QethGames::Kiln::SetText(price_, product.price);
     QethGames::Kiln::PlayAnimation(node, TimelineOf(product.state), false);
     QethGames::Kiln::RunLayoutPass(node);
 }

@@ -2,10 +2,9 @@
 
 // Small node helpers the garage components share; every one skips a null node.
 
-#include <string_view>
+#include <utility>
 
 #include "engine/2d/Node.h"
-#include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
 #include "framework/Kiln/NodeUtils.h"
 #include "game/Coins.h"
@@ -13,24 +12,6 @@
 
 namespace Velmora::GarageDialog::Support
 {
-
-inline void SetVisible(kiln::Node* node, bool visible)
-{
-    if (node != nullptr)
-        node->setVisible(visible);
-}
-
-inline void SetText(kiln::Node* node, std::string_view text)
-{
-    if (auto* label = dynamic_cast<kiln::ui::Text*>(node))
-        label->setString(std::string(text));
-}
-
-inline void SetEnabled(kiln::Node* node, bool enabled)
-{
-    if (auto* widget = dynamic_cast<kiln::ui::Widget*>(node))
-        widget->setEnabled(enabled);
-}
 
 // A click on the node when it is a widget.
 template <class F> void OnClick(kiln::Node* node, F callback)

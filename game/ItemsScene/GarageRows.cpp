@@ -40,11 +40,7 @@ void PlayEverywhere(kiln::Node* node, std::string_view name)
         PlayEverywhere(child, name);
 }
 
-void SetVisible(kiln::Node* node, bool visible)
-{
-    if (node != nullptr)
-        node->setVisible(visible);
-}
+using QethGames::Kiln::SetVisible;
 
 } // namespace
 
@@ -239,9 +235,9 @@ void GarageItemComponent::Update()
         {
             button->setVisible(true);
             button->setEnabled(reached);
-            SetVisible(QethGames::Kiln::FindNode(button, "AcceptGray"), !reached);
+            SetVisible(button, "AcceptGray", !reached);
             if (reached)
-                SetVisible(QethGames::Kiln::FindNode(owner, "Layout"), false);
+                SetVisible(owner, "Layout", false);
         }
     }
     QethGames::Kiln::RunLayoutPass(owner);

@@ -11,10 +11,7 @@ namespace Velmora::StoreScene
 namespace
 {
 
-kiln::ui::Text* TextNamed(kiln::Node* node, std::string_view name)
-{
-    return dynamic_cast<kiln::ui::Text*>(QethGames::Kiln::FindNode(node, name));
-}
+using QethGames::Kiln::Find;
 
 float FontSizeOf(int sizeClass)
 {
@@ -38,8 +35,8 @@ TwoColorText* TwoColorText::create()
 
 bool TwoColorText::Layout()
 {
-    firstNode_ = TextNamed(this, "Text1");
-    secondNode_ = TextNamed(this, "Text2");
+    firstNode_ = Find<kiln::ui::Text>(this, "Text1");
+    secondNode_ = Find<kiln::ui::Text>(this, "Text2");
     Refresh();
     return true;
 }
@@ -60,7 +57,7 @@ void TwoColorText::SetSize(int sizeClass)
     secondNode_->setFontSize(size);
     if (sizeClass == 1)
     {
-        if (kiln::ui::Text* plus = TextNamed(this, "TextPlus"))
+        if (kiln::ui::Text* plus = Find<kiln::ui::Text>(this, "TextPlus"))
             plus->setFontSize(size);
     }
     Refresh();

@@ -33,11 +33,7 @@ constexpr int kItemControl = 2;
 constexpr int kWishControl = 3;
 constexpr int kDeathYearsControl = 4;
 
-void SetText(kiln::Node* node, const std::string& text)
-{
-    if (auto* label = dynamic_cast<kiln::ui::Text*>(node))
-        label->setString(text);
-}
+using QethGames::Kiln::SetText;
 
 // The wish jump: the screen of the item's category, nothing for an item the catalogue does not know.
 void Jump(const std::shared_ptr<Context>& context, const TransferFunction& transfer, const Message& message)

@@ -18,11 +18,7 @@ constexpr kiln::Logger logger{"MINIGAMEINFO"};
 
 constexpr std::size_t kTrack = 1;
 
-void SetText(kiln::Node* row, std::string_view name, const std::string& text)
-{
-    if (auto* label = dynamic_cast<kiln::ui::Text*>(QethGames::Kiln::FindNode(row, name)))
-        label->setString(text);
-}
+using QethGames::Kiln::SetText;
 
 std::string_view SignClip(Coins value)
 {

@@ -45,16 +45,9 @@ constexpr kiln::Logger logger{"OFFERSCENE"};
 
 using QethGames::KilnStudio::NodeLoader;
 
-template <class T> T* Find(kiln::Node* root, std::string_view name)
-{
-    return root != nullptr ? dynamic_cast<T*>(QethGames::Kiln::FindNode(root, name)) : nullptr;
-}
-
-void SetText(kiln::ui::Text* label, const std::string& text)
-{
-    if (label != nullptr)
-        label->setString(text);
-}
+using QethGames::Kiln::Find;
+using QethGames::Kiln::FindOptional;
+using QethGames::Kiln::SetText;
 
 // The seconds go to the label's formatter; a label without one keeps its text.
 void SetSeconds(kiln::Node* label, double seconds)
@@ -281,11 +274,13 @@ OfferStoreButtonComponent::OfferStoreButtonComponent(std::shared_ptr<Offers::Con
 {
 }
 
+// "OfferPurchase" calls Set on a plain node before its children are made, and OnLoad calls it again when
+// they are: the button's parts are looked up without a word.
 void OfferStoreButtonComponent::Set(const std::string& productName)
 {
     product_ = productName;
     UpdatePrices();
-    if (auto* activate = Find<kiln::ui::Widget>(getOwner(), "ActivateButton"))
+    if (auto* activate = FindOptional<kiln::ui::Widget>(getOwner(), "ActivateButton"))
         activate->addClickEventListener([this](kiln::Ref*) { Buy(); });
     const std::shared_ptr<Offers::IOfferPerformer> performer = offers_->GetPerformer();
     ShowState(performer == nullptr || !performer->IsLoaded() ? "Loading" : offers_->GetStateName(product_));
@@ -295,7 +290,7 @@ void OfferStoreButtonComponent::ShowState(const std::string& state)
 {
     QethGames::Kiln::PlayAnimation(getOwner(), state, false);
     // A product that is bought, locked or still loading takes no press.
-    if (auto* activate = Find<kiln::ui::Widget>(getOwner(), "ActivateButton"))
+    if (auto* activate = FindOptional<kiln::ui::Widget>(getOwner(), "ActivateButton"))
     {
         activate->setEnabled(state == "Available");
         activate->setBright(state == "Available");
@@ -313,9 +308,9 @@ void OfferStoreButtonComponent::UpdatePrices()
     kiln::Node* owner = getOwner();
     const std::shared_ptr<Offers::IOfferPerformer> performer = offers_->GetPerformer();
     const std::shared_ptr<const Offers::Offer> offer = offers_->GetOffersManager()->FindByProduct(product_);
-    SetText(Find<kiln::ui::Text>(owner, "PriceLabel"),
+    SetText(FindOptional<kiln::ui::Text>(owner, "PriceLabel"),
             performer != nullptr ? performer->GetPrice(product_, 1.0).text : std::string());
-    auto* old = Find<kiln::ui::Text>(owner, "OldPriceLabel");
+    auto* old = FindOptional<kiln::ui::Text>(owner, "OldPriceLabel");
     if (old == nullptr)
         return;
     if (offer == nullptr)
@@ -411,9 +406,8 @@ void OfferItemComponent::Update()
         return;
     if (auto* cancel = Find<kiln::ui::Widget>(owner, "ButtonCancel"))
         cancel->addClickEventListener([this](kiln::Ref*) { Dismiss(); });
-    SetText(Find<kiln::ui::Text>(owner, "TextHead"), context_->text->GetText(offer_->productName));
-    SetText(Find<kiln::ui::Text>(owner, "TextDescr"),
-            context_->text->GetText(offer_->productName + "Details"));
+    SetText(owner, "TextHead", context_->text->GetText(offer_->productName));
+    SetText(owner, "TextDescr", context_->text->GetText(offer_->productName + "Details"));
     if (const std::shared_ptr<const Offers::Offer> named =
             context_->offers->GetOffersManager()->Find(offer_->name))
         ShowIcon(QethGames::Kiln::FindNode(owner, "Icon"), *named);
@@ -454,7 +448,7 @@ void OfferDoubleItemComponent::Update()
     kiln::Node* owner = getOwner();
     if (owner == nullptr || offer_ == nullptr)
         return;
-    SetText(Find<kiln::ui::Text>(owner, "TextHead"), context_->text->GetText(offer_->productName));
+    SetText(owner, "TextHead", context_->text->GetText(offer_->productName));
     StartCountdown(owner, [this] { UpdateTimeLabel(); });
     Finish(owner, *offer_);
 }

@@ -26,10 +26,7 @@ constexpr kiln::Logger logger{"PAUSE"};
 
 using Loader = std::shared_ptr<QethGames::KilnStudio::NodeLoader>;
 
-kiln::ui::Widget* WidgetNamed(kiln::Node* node, std::string_view name)
-{
-    return dynamic_cast<kiln::ui::Widget*>(QethGames::Kiln::FindNode(node, name));
-}
+using QethGames::Kiln::Find;
 
 } // namespace
 
@@ -107,14 +104,14 @@ void PauseDialogComponent::OnLoad()
     if (owner == nullptr)
         return;
     // The dialog's node owns this component, so a callback that runs holds a live component.
-    if (auto* play = WidgetNamed(owner, "ButtonPlay"))
+    if (auto* play = Find<kiln::ui::Widget>(owner, "ButtonPlay"))
         play->addClickEventListener(
             [this](kiln::Ref*)
             {
                 context_->SetState(TimeStatus::Play);
                 UpdateTimeline();
             });
-    kiln::ui::Widget* pause = WidgetNamed(owner, "ButtonPause");
+    kiln::ui::Widget* pause = Find<kiln::ui::Widget>(owner, "ButtonPause");
     const Context::ActionAdsFactory& actionAds = context_->GetServices().actionAds;
     if (pause != nullptr && actionAds)
     {
@@ -173,7 +170,7 @@ void PauseButtonGroupComponent::OnLoad()
         if (auto* button = dynamic_cast<kiln::ui::Widget*>(buttons_[i]))
             button->addClickEventListener([this, index = static_cast<int>(i)](kiln::Ref*)
                                           { OnButton(index); });
-    if (auto* disabled = WidgetNamed(owner, "ButtonDisable"))
+    if (auto* disabled = Find<kiln::ui::Widget>(owner, "ButtonDisable"))
         disabled->addClickEventListener(
             [owner](kiln::Ref*)
             {

@@ -46,10 +46,7 @@ struct NoPanel
     Scene::PresentableNode* Create(const Answer&, const ResultCallback&) const { return nullptr; }
 };
 
-kiln::ui::Widget* FindWidget(const kiln::Node* owner, std::string_view name)
-{
-    return dynamic_cast<kiln::ui::Widget*>(QethGames::Kiln::FindNode(owner, name));
-}
+using QethGames::Kiln::Find;
 
 template <class Component>
 void AddPanelHandler(QethGames::KilnStudio::NodeLoader& loader, std::string_view name,
@@ -215,14 +212,14 @@ void RateLikeComponent::OnLoad()
     auto* owner = dynamic_cast<RateDialogLayer*>(getOwner());
     if (owner == nullptr)
         return;
-    if (kiln::ui::Widget* yes = FindWidget(owner, "ButtonYes"))
+    if (kiln::ui::Widget* yes = Find<kiln::ui::Widget>(owner, "ButtonYes"))
         yes->addClickEventListener(
             [this, owner](kiln::Ref*)
             {
                 owner->SetAnswer(Status::UserLikeApplication, false);
                 owner->Proceed(false, factory_.positive);
             });
-    if (kiln::ui::Widget* no = FindWidget(owner, "ButtonNo"))
+    if (kiln::ui::Widget* no = Find<kiln::ui::Widget>(owner, "ButtonNo"))
         no->addClickEventListener(
             [this, owner](kiln::Ref*)
             {
@@ -237,14 +234,14 @@ void RateStarsComponent::OnLoad()
     auto* owner = dynamic_cast<RateDialogLayer*>(getOwner());
     if (owner == nullptr)
         return;
-    kiln::ui::Widget* yes = FindWidget(owner, "ButtonYes");
+    kiln::ui::Widget* yes = Find<kiln::ui::Widget>(owner, "ButtonYes");
     const auto answer = [this, owner](bool final)
     {
         const bool low = rating_ <= 3;
         owner->SetAnswer(low ? Status::DontAskAnymore : Status::UserLikeApplication, final);
         owner->Proceed(true, low ? factory_.negative : factory_.positive);
     };
-    if (kiln::ui::Widget* no = FindWidget(owner, "ButtonNo"))
+    if (kiln::ui::Widget* no = Find<kiln::ui::Widget>(owner, "ButtonNo"))
         no->addClickEventListener([answer](kiln::Ref*) { answer(false); });
     if (yes != nullptr)
     {
@@ -276,9 +273,9 @@ void RateContactUsComponent::OnLoad()
         owner->SetAnswer(carried ? carried->first : Status::Unknown, final);
         owner->Proceed(true, next);
     };
-    if (kiln::ui::Widget* no = FindWidget(owner, "ButtonNo"))
+    if (kiln::ui::Widget* no = Find<kiln::ui::Widget>(owner, "ButtonNo"))
         no->addClickEventListener([this, answer](kiln::Ref*) { answer(false, factory_.negative); });
-    if (kiln::ui::Widget* yes = FindWidget(owner, "ButtonYes"))
+    if (kiln::ui::Widget* yes = Find<kiln::ui::Widget>(owner, "ButtonYes"))
         yes->addClickEventListener([this, answer](kiln::Ref*) { answer(true, factory_.positive); });
     layer_ = owner;
 }
@@ -288,7 +285,7 @@ void EndDialogComponent::OnLoad()
     auto* owner = dynamic_cast<RateDialogLayer*>(getOwner());
     if (owner == nullptr)
         return;
-    if (kiln::ui::Widget* yes = FindWidget(owner, "ButtonYes"))
+    if (kiln::ui::Widget* yes = Find<kiln::ui::Widget>(owner, "ButtonYes"))
         yes->addClickEventListener([this, owner](kiln::Ref*) { owner->Proceed(false, factory_.positive); });
     layer_ = owner;
 }
@@ -312,7 +309,7 @@ void PanelStars::OnLoad()
     touched_ = false;
     for (int i = 1; i <= kStars; ++i)
         if (kiln::Node* star = Star(i))
-            if (kiln::ui::Widget* panel = FindWidget(star, "Panel"))
+            if (kiln::ui::Widget* panel = Find<kiln::ui::Widget>(star, "Panel"))
                 panel->addClickEventListener([this, i](kiln::Ref*) { Choose(i); });
     UpdatePanel(0);
 }

@@ -23,10 +23,7 @@ namespace Velmora::OLSlots
 namespace
 {
 
-template <class T> T* Find(kiln::Node* node, std::string_view name)
-{
-    return dynamic_cast<T*>(QethGames::Kiln::FindNode(node, name));
-}
+using QethGames::Kiln::Find;
 
 // The cooldown as the slot screens write times; plain seconds without the application's formatter.
 std::string CooldownText(const GameContext& context)

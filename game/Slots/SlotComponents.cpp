@@ -29,10 +29,8 @@ namespace
 
 constexpr kiln::Logger logger{"SLOTS"};
 
-template <class T> T* Find(kiln::Node* node, std::string_view name)
-{
-    return dynamic_cast<T*>(QethGames::Kiln::FindNode(node, name));
-}
+using QethGames::Kiln::Find;
+using QethGames::Kiln::SetText;
 
 void ShowCoins(kiln::ui::Text* label, long long amount)
 {
@@ -40,12 +38,6 @@ void ShowCoins(kiln::ui::Text* label, long long amount)
         formatter->Set(Coins(amount));
     else if (label != nullptr)
         label->setString(std::to_string(amount));
-}
-
-void SetText(kiln::Node* root, std::string_view name, const std::string& text)
-{
-    if (auto* label = Find<kiln::ui::Text>(root, name))
-        label->setString(text);
 }
 
 std::string Signed(const GameContext& context, long long amount)

@@ -34,10 +34,7 @@ namespace
 constexpr kiln::Logger logger{"SLOTS"};
 constexpr std::size_t kLayerTrack = 1;
 
-template <class T> T* Find(kiln::Node* node, std::string_view name)
-{
-    return dynamic_cast<T*>(QethGames::Kiln::FindNode(node, name));
-}
+using QethGames::Kiln::Find;
 
 template <class Arg> struct Printer
 {
@@ -274,7 +271,7 @@ void SlotGameLayer::StopAction()
     if (stopButton_ != nullptr)
         stopButton_->setEnabled(false);
     animation_->Stop(columns_, [this](bool random, int column) { return NextCell(random, column); });
-    if (auto* label = Find<kiln::ui::Text>(this, "SpinLabel"))
+    if (auto* label = QethGames::Kiln::FindOptional<kiln::ui::Text>(this, "SpinLabel"))
         label->setString(std::to_string(game_->GetDeckPosition()));
 }
 

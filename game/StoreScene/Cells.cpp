@@ -27,28 +27,11 @@ namespace Velmora::StoreScene
 namespace
 {
 
-template <class T> T* Find(const kiln::Node* root, std::string_view name)
-{
-    return root != nullptr ? dynamic_cast<T*>(QethGames::Kiln::FindNode(root, name)) : nullptr;
-}
-
-void SetVisible(kiln::Node* node, bool visible)
-{
-    if (node != nullptr)
-        node->setVisible(visible);
-}
-
-void SetString(kiln::ui::Text* label, const std::string& text)
-{
-    if (label != nullptr)
-        label->setString(text);
-}
-
-void SetEnabled(kiln::ui::Widget* widget, bool enabled)
-{
-    if (widget != nullptr)
-        widget->setEnabled(enabled);
-}
+using QethGames::Kiln::Find;
+using QethGames::Kiln::FindOptional;
+using QethGames::Kiln::SetEnabled;
+using QethGames::Kiln::SetText;
+using QethGames::Kiln::SetVisible;
 
 bool Purchased(const Context* context, std::string_view id)
 {
@@ -105,7 +88,8 @@ kiln::Node* TextItemFactory::Create(const std::string& text, int fontSize, int s
     if (line == nullptr)
         return nullptr;
     auto* label = Find<kiln::ui::Text>(line, "Text");
-    auto* plus = Find<kiln::ui::Text>(line, "TextPlus");
+    // Only the double line has the second text.
+    auto* plus = FindOptional<kiln::ui::Text>(line, "TextPlus");
     if (centered)
         if (kiln::Node* panel = QethGames::Kiln::FindNode(line, "Panel"))
         {
@@ -122,7 +106,7 @@ kiln::Node* TextItemFactory::Create(const std::string& text, int fontSize, int s
             // A thick outline would fill the glyphs of the small print.
             part->enableOutline(outline, fontSize < 29 ? 1 : 3);
         }
-    SetString(label, text);
+    SetText(label, text);
     // A large font makes the line as tall as its text, so that the lines of a cell do not overlap.
     if (label != nullptr)
     {
@@ -204,7 +188,8 @@ void StoreItemComponent::FillHead(const Product& product)
     if (auto* icon =
             QethGames::Kiln::GetComponent<Kiln::ItemComponent>(QethGames::Kiln::FindNode(owner, "Icon")))
         icon->Set(product.id);
-    SetVisible(QethGames::Kiln::FindNode(owner, "PanelTimer"), false);
+    // Only the cells of timed products have the timer panel.
+    SetVisible(FindOptional<kiln::Node>(owner, "PanelTimer"), false);
     UpdateTimer();
 }
 
@@ -266,7 +251,7 @@ void StoreItemComponent::FillLines(const Product& product, kiln::Node* content)
         else
         {
             if (kiln::Node* red = QethGames::Kiln::FindNode(owner, "PanelRed"))
-                SetString(Find<kiln::ui::Text>(red, "TextRed"), hours(income));
+                SetText(red, "TextRed", hours(income));
             if (auto* head = Find<kiln::ui::Text>(owner, "TextHead"))
             {
                 head->setVisible(true);
@@ -331,7 +316,7 @@ void StoreItemButtonComponent::OnLoad()
     button_ = Find<kiln::ui::Widget>(owner, "PurchaseButton");
     if (button_ != nullptr)
         button_->addClickEventListener([this](kiln::Ref*) { Buy(); });
-    SetVisible(QethGames::Kiln::FindNode(owner, "Discount"), false);
+    SetVisible(owner, "Discount", false);
 }
 
 void StoreItemButtonComponent::SetProduct(const std::string& id)
@@ -371,8 +356,8 @@ void StoreItemButtonComponent::Show(const Product& product)
     const bool discounted = product.discount.value_or(0.0) > 0.0;
     if (product.state != State::Loading)
     {
-        SetString(price_, product.price);
-        SetString(oldPrice_, product.fullPrice);
+        SetText(price_, product.price);
+        SetText(oldPrice_, product.fullPrice);
         if (!discounted)
             SetVisible(oldPrice_, false);
     }
@@ -383,8 +368,7 @@ void StoreItemButtonComponent::Show(const Product& product)
         {
             badge->setVisible(true);
             const double percent = std::trunc(std::min(*product.discount, 1.0e15));
-            SetString(Find<kiln::ui::Text>(badge, "DiscountLabel"),
-                      "-" + std::to_string(static_cast<long long>(percent)) + "%");
+            SetText(badge, "DiscountLabel", "-" + std::to_string(static_cast<long long>(percent)) + "%");
         }
     }
     shown_ = std::string(Purchased(context_.get(), product.id) ? "Purchased" : GetStateName(product.state));
@@ -422,16 +406,17 @@ StoreInvestitionComponent::~StoreInvestitionComponent()
 void StoreInvestitionComponent::OnLoad()
 {
     kiln::Node* owner = getOwner();
-    price_ = Find<kiln::ui::Text>(owner, "PriceLabel");
-    coins_ = Find<kiln::ui::Text>(owner, "CoinsLabel");
-    coinsButton_ = Find<kiln::ui::Widget>(owner, "CoinsButton");
+    // The coins cell has the coins parts, the premium cell the purchase parts.
+    price_ = FindOptional<kiln::ui::Text>(owner, "PriceLabel");
+    coins_ = FindOptional<kiln::ui::Text>(owner, "CoinsLabel");
+    coinsButton_ = FindOptional<kiln::ui::Widget>(owner, "CoinsButton");
     if (coinsButton_ != nullptr)
         coinsButton_->addClickEventListener([this](kiln::Ref*) { Activate(); });
-    activate_ = Find<kiln::ui::Widget>(owner, "ActivateButton");
+    activate_ = FindOptional<kiln::ui::Widget>(owner, "ActivateButton");
     icon_ = QethGames::Kiln::FindNode(owner, "Icon");
     if (activate_ != nullptr)
         activate_->addClickEventListener([this](kiln::Ref*) { Activate(); });
-    purchase_ = Find<kiln::ui::Widget>(owner, "PurchaseButton");
+    purchase_ = FindOptional<kiln::ui::Widget>(owner, "PurchaseButton");
     if (purchase_ != nullptr)
         purchase_->addClickEventListener(
             [this](kiln::Ref*)
@@ -515,7 +500,7 @@ void StoreInvestitionComponent::ShowProduct(const Product& product)
     kiln::Node* owner = getOwner();
     SetEnabled(purchase_, product.state == State::Available);
     if (product.state != State::Loading)
-        SetString(price_, product.price);
+        SetText(price_, product.price);
     if (IsInvestmentActive())
         return;
     KilnStudio::PlayAnimationRecursive(owner, GetStateName(product.state));
@@ -603,7 +588,7 @@ void ProductComponent::Update(const Product& product)
     kiln::Node* owner = getOwner();
     SetEnabled(button_, product.state == State::Available);
     if (product.state != State::Loading)
-        SetString(price_, product.price);
+        SetText(price_, product.price);
     const bool timed = product.incomeHours.has_value() || product.durationHours.has_value();
     bool shown = false;
     if (timed && duration_ != nullptr)

@@ -17,11 +17,7 @@ namespace
 {
 constexpr kiln::Logger logger{"WAITING"};
 
-void Show(kiln::Node* owner, std::string_view name, bool visible)
-{
-    if (kiln::Node* node = QethGames::Kiln::FindNode(owner, name))
-        node->setVisible(visible);
-}
+using QethGames::Kiln::SetVisible;
 } // namespace
 
 SlotsTimerComponent* SlotsTimerComponent::Create(std::shared_ptr<OLSlots::GameContext> gameContext,
@@ -41,10 +37,10 @@ void SlotsTimerComponent::OnLoad()
 {
     kiln::Node* owner = getOwner();
     timerLabel_ = QethGames::Kiln::FindNode(owner, "Label");
-    Show(owner, "LayoutTimer", false);
+    SetVisible(owner, "LayoutTimer", false);
     const bool vip = OLSlots::OwnsVip(store_.get());
-    Show(owner, "NodeNone", !vip);
-    Show(owner, "NodeVip", vip);
+    SetVisible(owner, "NodeNone", !vip);
+    SetVisible(owner, "NodeVip", vip);
 }
 
 LayerFactory::LayerFactory(std::shared_ptr<Context> context,

@@ -51,11 +51,7 @@ void OnClick(kiln::Node* node, std::function<void()> action)
         button->addClickEventListener([action = std::move(action)](kiln::Ref*) { action(); });
 }
 
-void SetVisible(kiln::Node* node, bool visible)
-{
-    if (node != nullptr)
-        node->setVisible(visible);
-}
+using QethGames::Kiln::SetVisible;
 
 } // namespace
 

@@ -1,12 +1,16 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/2d/Label.h"
+#include "engine/base/Log.h"
 #include "engine/platform/GLView.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Widget.h"
 #include "framework/Kiln/NodeUtils.h"
 #include "tests/engine/2d/SceneGraphTestSupport.h"
 #include "tests/engine/2d/TextTestSupport.h"
@@ -209,6 +213,131 @@ TEST_F(TextAreaTest, TheSizeChoosesTheLabelsOverflow)
     EXPECT_EQ(label->getOverflow(), kiln::Label::Overflow::NONE);
     EXPECT_EQ(label->getDimensions(), kiln::Size(0, 0));
     EXPECT_EQ(text->getString(), "Velmora says hello");
+}
+
+// A panel as a layout gives it: a title inside a box, a widget and a plain node.
+class NamedLookupTest : public kiln::testing::TextTest
+{
+protected:
+    void SetUp() override
+    {
+        TextTest::SetUp();
+        panel = RefPtr<Node>(Node::create());
+        panel->setName("Panel");
+        Node* box = Node::create();
+        box->setName("Box");
+        title = kiln::ui::Text::create("Old", "Arial", 20);
+        title->setName("Title");
+        button = kiln::ui::Widget::create();
+        button->setName("Button");
+        Node* plain = Node::create();
+        plain->setName("Plain");
+        panel->addChild(box);
+        box->addChild(title);
+        panel->addChild(button);
+        panel->addChild(plain);
+    }
+    RefPtr<Node> panel;
+    kiln::ui::Text* title = nullptr;
+    kiln::ui::Widget* button = nullptr;
+};
+
+TEST_F(NamedLookupTest, FindGivesTheTypedDescendantAndTheTestBuildSaysWhyNot)
+{
+    struct Case
+    {
+        const char* what;
+        bool nullRoot;
+        const char* name;
+        bool found;
+        const char* logged; // what the one line says, or nothing
+    };
+    const Case cases[] = {
+        {"present, below a child", false, "Title", true, nullptr},
+        {"missing", false, "Titel", false, "NODES: \"Titel\" is not under \"Panel\""},
+        {"of another type", false, "Plain", false, "NODES: \"Plain\" under \"Panel\" is not a "},
+        {"the root itself is not searched", false, "Panel", false, "NODES: \"Panel\" is not under \"Panel\""},
+        {"null root", true, "Title", false, nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        kiln::ScopedLogCapture log;
+        const Node* root = c.nullRoot ? nullptr : panel.get();
+        EXPECT_EQ(Find<kiln::ui::Text>(root, c.name), c.found ? title : nullptr);
+        EXPECT_EQ(Find<kiln::ui::Text>(root, c.name), c.found ? title : nullptr) << "asked twice";
+        if (c.logged == nullptr)
+        {
+            EXPECT_THAT(log.lines(), ::testing::IsEmpty());
+        }
+        else
+        {
+            EXPECT_THAT(log.lines(), ElementsAre(::testing::StartsWith(c.logged))) << "once";
+        }
+    }
+    kiln::ScopedLogCapture log;
+    EXPECT_EQ(FindOptional<kiln::ui::Text>(panel.get(), "Titel"), nullptr) << "optional: not logged";
+    EXPECT_EQ(FindOptional<kiln::ui::Text>(panel.get(), "Plain"), nullptr);
+    EXPECT_EQ(FindOptional<kiln::ui::Text>(panel.get(), "Title"), title);
+    EXPECT_EQ(Find<Node>(panel.get(), "Plain")->getName(), "Plain") << "any node is a kiln::Node";
+    EXPECT_EQ(Find<kiln::ui::Widget>(panel.get(), "Button"), button);
+    EXPECT_THAT(log.lines(), ::testing::IsEmpty());
+}
+
+TEST_F(NamedLookupTest, SettersChangeOnlyANodeOfTheirKindAndSkipTheRest)
+{
+    struct Setter
+    {
+        const char* what;
+        std::function<void(const Node* root, std::string_view name)> set;
+        std::function<void()> reset;
+        std::function<bool()> changed;
+    };
+    const Setter text{"SetText", [](const Node* root, std::string_view name) { SetText(root, name, "New"); },
+                      [this] { title->setString("Old"); }, [this] { return title->getString() == "New"; }};
+    const Setter enabled{"SetEnabled",
+                         [](const Node* root, std::string_view name) { SetEnabled(root, name, false); },
+                         [this] { button->setEnabled(true); }, [this] { return !button->isEnabled(); }};
+    const Setter visible{"SetVisible",
+                         [](const Node* root, std::string_view name) { SetVisible(root, name, false); },
+                         [this] { title->setVisible(true); }, [this] { return !title->isVisible(); }};
+    struct Case
+    {
+        const Setter* setter;
+        const char* name;
+        bool nullRoot;
+        bool changes;
+        bool logs;
+    };
+    // Each setter by name on the node it needs, a missing name, a node of another kind and a null root;
+    // any node shows and hides.
+    const Case cases[] = {
+        {&text, "Title", false, true, false},     {&text, "Titel", false, false, true},
+        {&text, "Button", false, false, true},    {&text, "Title", true, false, false},
+        {&enabled, "Button", false, true, false}, {&enabled, "Buton", false, false, true},
+        {&enabled, "Plain", false, false, true},  {&enabled, "Button", true, false, false},
+        {&visible, "Title", false, true, false},  {&visible, "Titel", false, false, true},
+        {&visible, "Title", true, false, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.setter->what) + " " + c.name + (c.nullRoot ? " on a null root" : ""));
+        c.setter->reset();
+        kiln::ScopedLogCapture log;
+        c.setter->set(c.nullRoot ? nullptr : panel.get(), c.name);
+        EXPECT_EQ(c.setter->changed(), c.changes);
+        EXPECT_EQ(log.lines().size(), c.logs ? 1u : 0u);
+    }
+
+    // By node: null and other kinds are left alone, silently.
+    kiln::ScopedLogCapture log;
+    SetText(nullptr, "New");
+    SetVisible(nullptr, false);
+    SetEnabled(nullptr, false);
+    SetText(button, "New");
+    SetText(title, "By node");
+    EXPECT_EQ(title->getString(), "By node");
+    EXPECT_THAT(log.lines(), ::testing::IsEmpty());
 }
 
 } // namespace

@@ -260,6 +260,9 @@ TEST_F(NodeLoaderTest, HandlersRunInTextOrderOnceThroughTheChainAndEmptyTheText)
     child.ApplyHandlers(node);
     EXPECT_EQ(seen, (std::vector<std::string>{"child:Bind(money)", "parent:Fit(width)"}));
     EXPECT_EQ(extensionOf(node)->getCustomProperty(), "");
+    // What the chain runs, each name once: "Unknown" and "fit" are not among them.
+    EXPECT_EQ(child.HandlerNames(), (std::vector<std::string>{"Bind", "Fit"}));
+    EXPECT_EQ(parent->HandlerNames(), (std::vector<std::string>{"Bind", "Fit"}));
     child.ApplyHandlers(node);
     EXPECT_EQ(seen.size(), 2u);
 

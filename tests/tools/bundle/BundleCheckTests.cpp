@@ -44,6 +44,7 @@
 #include "game/Text/Localization.h"
 #include "game/Text/TextContext.h"
 #include "tests/engine/base/DirectorTestSupport.h"
+#include "tests/tools/bundle/HandlerBindings.h"
 #include "tests/tools/bundle/LayoutRegistrations.h"
 #include "tools/bundle/Files.h"
 
@@ -208,6 +209,132 @@ TEST_F(BundleCheck, EveryLayoutLoadsWithItsRegisteredLoaderWithoutARefusal)
         for (const std::string& line : capture.lines())
             ADD_FAILURE() << "logged while loading: " << line;
     }
+}
+
+// A handler name that no registration of the layout's loader binds is skipped without a word: the node
+// loses its label, its button or its component. The loaders are the check's registrations; the names the
+// game binds on loaders those do not build yet (a dialog's own child loader, the play-through's bindings)
+// are listed by registration, and a listed name that its registration binds or no layout of it uses fails,
+// so that the list only shrinks.
+TEST_F(BundleCheck, EveryHandlerALayoutNamesIsBoundByTheLoaderThatLoadsIt)
+{
+    const std::map<std::string, std::set<std::string>> notBoundHere = {
+        {"Scenes/DailyBonusScene/*.ksb", {"CloseButton"}},
+        {"Scenes/DailyChallengeV2/*.ksb", {"AcceptButton", "BackButton", "CancelButton", "CloseButton"}},
+        {"Scenes/DailyChallenge/*.ksb", {"CloseButton"}},
+        {"Scenes/ItemsScene/*.ksb",
+         {"AcceptButton",
+          "ActivateAdsButton",
+          "ActivateButton",
+          "BackButton",
+          "BadgeHintItem",
+          "BadgeWishItem",
+          "BindRequirementsSet",
+          "BuffIcon",
+          "BuffLabel",
+          "CancelButton",
+          "CloseButton",
+          "CooldownLabel",
+          "CooldownStateAnimation",
+          "GarageIcon",
+          "GarageItem",
+          "GarageTitleFormat",
+          "HandleAdsBanner",
+          "InfoLabel",
+          "InvestitionCostLabel",
+          "InvestitionPriceLabel",
+          "IsInvestitionFree",
+          "ItemColor",
+          "ItemColorShader",
+          "ItemIcon",
+          "ItemOneTimePriceStateVisibility",
+          "ItemPerMonthPriceStateVisibility",
+          "ItemPriceLabel",
+          "ItemPriceStateAnimation",
+          "ItemPriceStateVisibility",
+          "ItemStateAnimation",
+          "ItemStateAvailability",
+          "JobProgressLabel",
+          "JobProgressPanel",
+          "JobSpeedupPanel",
+          "PricingTitle",
+          "ProgressLabel",
+          "ProgressPanel",
+          "Requirement",
+          "RequirementsSet",
+          "SectionsSwitcher",
+          "Title",
+          "TransportSellButton",
+          "TransportSellLabel",
+          "TransportStateAnimation"}},
+        {"Scenes/StoreScene3/*.ksb", {"BackButton"}},
+        {"Scenes/OfferDialog/*.ksb", {"CloseButton"}},
+        {"Scenes/OfferScene/*.ksb", {"BackButton"}},
+        {"Scenes/StoreScene2/*.ksb", {"CloseButton"}},
+        {"Scenes/BusinessScene/*.ksb", {"BackButton", "BalanceLabel", "CloseButton"}},
+        {"Scenes/DepositScene/*.ksb", {"BackButton", "BalanceLabel"}},
+        {"Scenes/BalanceInfoScene/*.ksb", {"BackButton"}},
+        {"Scenes/WishesScene/*.ksb", {"BackButton"}},
+        {"Scenes/JournalScene/*.ksb", {"CloseButton"}},
+        {"Scenes/MessageScene/*.ksb",
+         {"AcceptButton", "CancelButton", "CloseButton", "DeathVideoButton", "SixMonthLabel"}},
+        {"Scenes/MailScene/*.ksb", {"CloseButton"}},
+        {"Scenes/QuestScene/*.ksb", {"BackButton", "CloseButton"}},
+        {"Scenes/GarageDialog/*.ksb", {"BackButton", "CloseButton"}},
+        {"Scenes/MainScene/*.ksb",
+         {"BackButton", "BusinessBadge", "BusinessHintBadge", "DeathYearsAlertPanel", "DevIsNotTester",
+          "DevTutorSkip", "DevelopmentSpeedUpButton", "DevelopmentTestersDialogButton", "HintBadge",
+          "JobBadge", "Music", "QuestBadge", "SettingsButton", "Transfer", "WishBadge"}},
+        {"Scenes/RewardedVideo/*.ksb", {"CloseButton", "Message"}},
+        {"Scenes/Dialog/*.ksb", {"AcceptButton", "CancelButton", "CloseButton", "Message", "Title"}},
+        {"Scenes/StartScene/*.ksb", {"SettingsButton"}},
+        {"Scenes/LoadGameScene/*.ksb",
+         {"AcceptButton", "BequestLabel", "CancelButton", "CloseButton", "NameLabel"}},
+        {"Scenes/GameOverScene/*.ksb", {"ActivateButton", "Music"}},
+        {"Scenes/SettingsDialog/*.ksb", {"CloseButton"}},
+        {"Scenes/TestersDialog/*.ksb",
+         {"CloseButton", "DC2Button", "DailyGetButton", "DailySkipButton", "DevAddMoney", "DevAddMoney1M",
+          "DevAddYears", "DevCollection1Button", "DevCollection2Button", "DevInterstitialCheckbox",
+          "DevStatisticCheckbox", "DevVideorewardCheckbox", "DevWinGame", "EducationButton", "JobButton",
+          "MediationDebuggerButton", "NotificationButton", "OfferButton"}},
+        {"Scenes/ReturnRewardScene/*.ksb", {"CloseButton"}},
+        {"Scenes/PauseDialog/*.ksb", {"CloseButton"}},
+        {"Scenes/RurirodeScene/*.ksb", {"AcceptButton", "BackButton", "CancelButton", "CloseButton"}},
+        {"Scenes/FindGirl/*.ksb", {"BackButton"}},
+        {"Scenes/MiniGameInfoScene/*.ksb", {"BackButton"}},
+        {"Scenes/Slots/*.ksb",
+         {"BalanceLabel", "BetLabel", "Button", "CancelButton", "CloseButton", "WinLabel"}},
+        {"Scenes/WaitingScene/*.ksb", {"BackButton", "Transfer"}},
+    };
+    const QethGames::KilnStudio::NodeLoader base;
+    std::map<std::string, std::set<std::string>> waived;
+    int names = 0;
+    for (const std::string& scene : filesUnder(kSources / "Scenes", ".xml", kSources))
+    {
+        const std::string layout = withExtension(scene, ".ksb");
+        const LayoutRegistration* registration = RegistrationFor(layout);
+        ASSERT_NE(registration, nullptr) << layout;
+        QethGames::KilnStudio::NodeLoader loader(base);
+        const std::shared_ptr<void> keepAlive = registration->setUp(loader);
+        pugi::xml_document document;
+        ASSERT_TRUE(document.load_file((kSources / scene).c_str())) << scene;
+        names += static_cast<int>(document.select_nodes("//*[@UserData]").size());
+        const auto listed = notBoundHere.find(registration->pattern);
+        for (const UnboundHandler& unbound : UnboundHandlers(document, loader.HandlerNames()))
+        {
+            if (listed != notBoundHere.end() && listed->second.contains(unbound.handler))
+                waived[registration->pattern].insert(unbound.handler);
+            else
+                ADD_FAILURE() << layout << ": node \"" << unbound.node << "\" names the handler \""
+                              << unbound.handler << "\", which the loader of the layout does not bind";
+        }
+    }
+    EXPECT_GT(names, 100);
+    for (const auto& [pattern, listed] : notBoundHere)
+        for (const std::string& name : listed)
+            EXPECT_TRUE(waived[pattern].contains(name))
+                << pattern << ": \"" << name
+                << "\" is bound there now or no longer used: take it off the list";
 }
 
 // The layouts the game loads (its list, and every layout path written in the sources) are all in the
