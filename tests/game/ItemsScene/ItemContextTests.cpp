@@ -38,7 +38,6 @@
 
 #include <gtest/gtest.h>
 
-
 #include <functional>
 #include <memory>
 #include <string>
