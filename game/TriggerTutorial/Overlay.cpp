@@ -14,14 +14,6 @@
 namespace Velmora::TriggerTutorial
 {
 
-namespace
-{
-template <class T> T* FindAs(kiln::Node* root, std::string_view name)
-{
-    return dynamic_cast<T*>(QethGames::Kiln::FindNode(root, name));
-}
-} // namespace
-
 kiln::Node* FindMarked(kiln::Node* start, const std::vector<std::string_view>& names)
 {
     return start != nullptr ? Kiln::FindMarkedNode(start, names) : nullptr;
@@ -40,7 +32,7 @@ kiln::Node* HighlightPartOf(kiln::Node* node)
 
 void Overlay::OnLoad()
 {
-    shadow_ = FindAs<Shadow>(this, "Shadow");
+    shadow_ = QethGames::Kiln::Find<Shadow>(this, "Shadow");
     std::vector<kiln::Node*> buttons;
     QethGames::Kiln::FindNodes(this, "ConfirmButton", buttons);
     confirmButtons_.clear();
@@ -51,12 +43,12 @@ void Overlay::OnLoad()
             widget->setTouchEnabled(false);
             confirmButtons_.push_back(widget);
         }
-    highlighter_ = FindAs<Highlighter>(this, "Highlighter");
-    blocker_ = FindAs<Blocker>(this, "Blocker");
+    highlighter_ = QethGames::Kiln::Find<Highlighter>(this, "Highlighter");
+    blocker_ = QethGames::Kiln::Find<Blocker>(this, "Blocker");
     if (blocker_ != nullptr)
         blocker_->setTouchEnabled(false);
-    pointer_ = FindAs<Pointer>(this, "Pointer");
-    messageLayer_ = FindAs<MessageLayer>(this, "MessageLayer");
+    pointer_ = QethGames::Kiln::Find<Pointer>(this, "Pointer");
+    messageLayer_ = QethGames::Kiln::Find<MessageLayer>(this, "MessageLayer");
 }
 
 void Overlay::Highlight(kiln::Node* target)

@@ -24,11 +24,6 @@ namespace
 constexpr kiln::Logger logger{"TUTORIAL"};
 constexpr float kFadeSeconds = 0.25f;
 
-template <class T> T* Find(kiln::Node* root, std::string_view name)
-{
-    return dynamic_cast<T*>(QethGames::Kiln::FindNode(root, name));
-}
-
 bool IsAncestorOf(const kiln::Node* ancestor, const kiln::Node* node)
 {
     for (; node != nullptr; node = node->getParent())
@@ -289,12 +284,12 @@ Layer::Layer(std::shared_ptr<SceneContext> sceneContext,
 void Layer::OnLoad()
 {
     confirmButtons_ = FindConfirmButtons(this);
-    shadow_ = Find<Shadow>(this, "Shadow");
-    highlighter_ = Find<Highlighter>(this, "Highlighter");
-    blocker_ = Find<Blocker>(this, "Blocker");
-    pointer_ = Find<Pointer>(this, "Pointer");
-    messageLayer_ = Find<MessageLayer>(this, "MessageLayer");
-    startPanel_ = Find<ShrampLayer>(this, "StartStepLayer");
+    shadow_ = QethGames::Kiln::Find<Shadow>(this, "Shadow");
+    highlighter_ = QethGames::Kiln::Find<Highlighter>(this, "Highlighter");
+    blocker_ = QethGames::Kiln::Find<Blocker>(this, "Blocker");
+    pointer_ = QethGames::Kiln::Find<Pointer>(this, "Pointer");
+    messageLayer_ = QethGames::Kiln::Find<MessageLayer>(this, "MessageLayer");
+    startPanel_ = QethGames::Kiln::Find<ShrampLayer>(this, "StartStepLayer");
     if (blocker_ != nullptr)
         blocker_->setTouchEnabled(false);
     if (highlighter_ != nullptr)

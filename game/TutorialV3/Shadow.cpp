@@ -24,11 +24,6 @@ constexpr kiln::Logger logger{"TUTORIAL"};
 constexpr std::array<std::string_view, 5> kStartTimelines = {"Character", "Shramp", "ShrampCenter",
                                                              "CharacterStart", "Character"};
 
-template <class T> T* Find(kiln::Node* root, std::string_view name)
-{
-    return dynamic_cast<T*>(QethGames::Kiln::FindNode(root, name));
-}
-
 void SetPortraitOn(kiln::Node* node, const OverlayContext* context)
 {
     auto* character = QethGames::Kiln::GetComponent<CharacterComponent>(node);
@@ -179,11 +174,11 @@ ShrampLayer* ShrampLayer::create(std::shared_ptr<const OverlayContext> context)
 
 void ShrampLayer::OnLoad()
 {
-    headText_ = Find<kiln::ui::Text>(this, "TextHead");
+    headText_ = QethGames::Kiln::Find<kiln::ui::Text>(this, "TextHead");
     if (headText_ != nullptr && context_)
         headText_->setString(context_->characterName);
-    messageText_ = Find<kiln::ui::Text>(this, "TextMessage");
-    if (auto* skip = Find<kiln::ui::Widget>(this, "ButtonSkip"))
+    messageText_ = QethGames::Kiln::Find<kiln::ui::Text>(this, "TextMessage");
+    if (auto* skip = QethGames::Kiln::Find<kiln::ui::Widget>(this, "ButtonSkip"))
         skip->addClickEventListener(
             [context = context_](kiln::Ref*)
             {
@@ -229,8 +224,8 @@ StartLayer* StartLayer::create(std::shared_ptr<const OverlayContext> context)
 
 void StartLayer::OnLoad()
 {
-    headText_ = Find<kiln::ui::Text>(this, "TextHead");
-    detailsText_ = Find<kiln::ui::Text>(this, "TextDetails");
+    headText_ = QethGames::Kiln::Find<kiln::ui::Text>(this, "TextHead");
+    detailsText_ = QethGames::Kiln::Find<kiln::ui::Text>(this, "TextDetails");
     kiln::Node* picture = QethGames::Kiln::FindNode(this, "Picture");
     if (picture == nullptr)
         return;
