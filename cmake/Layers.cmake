@@ -154,7 +154,6 @@ velmora_layer(bundle_tools TARGETS velmora_bundle ON game_model)
 velmora_service_headers(engine/base/Director.h engine/base/EventDispatcher.h FROM kiln_runtime)
 
 # Owners of headers in folders that declare several targets or none.
-velmora_folder_owner(game velmora_model)
 velmora_folder_owner(game/Settings velmora_settings)
 velmora_folder_owner(game/Text velmora_text)
 velmora_folder_owner(engine/renderer/backend kiln_backend)
@@ -166,5 +165,4 @@ velmora_folder_owner(engine/physics3d kiln_3d)
 # Sources compiled by a target outside its fragment's folder.
 velmora_foreign_sources(kiln_core engine/platform/ConvertUTF.cpp)
 velmora_foreign_sources(kiln_renderer engine/base/NinePatchImageParser.cpp)
-velmora_foreign_sources(velmora_model game/*.cpp)
 velmora_foreign_sources(kiln_3d engine/navmesh/*.cpp engine/physics3d/*.cpp)

@@ -14,7 +14,7 @@
 #include "game/Launch/LauncherLayer.h"
 #include "game/Remote/RemoteTimerTask.h"
 #include "game/RemoteServer/RemoteServerContext.h"
-#include "game/RootWidget.h"
+#include "game/SceneContext/RootWidget.h"
 #include "game/TriggerTutorial/Progress.h"
 #include "game/TutorialV3/Progress.h"
 #include "game/Vibration/Vibration.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "game/Balance.h"
+#include "game/Game/Balance.h"
 #include "game/Game/JobItem.h"
 #include "game/Settings/Balance.h"
 #include "game/Settings/Library.h"

@@ -57,7 +57,7 @@
 #include "game/Remote/RemoteCalendar.h"
 #include "game/Scene/Location.h"
 #include "game/Scene/Presenter.h"
-#include "game/SceneContext.h"
+#include "game/SceneContext/SceneContext.h"
 #include "game/Settings/SettingsContext.h"
 #include "game/StoreScene/StoreFeatures.h"
 #include "game/StoreScene/StoreSceneContext.h"

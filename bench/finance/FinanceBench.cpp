@@ -5,11 +5,11 @@
 
 #include "framework/Utils/Randomizer.h"
 #include "game/Achievements/Achievements.h"
-#include "game/Balance.h"
 #include "game/Events/Events.h"
 #include "game/FullVersion/FinanceFeatures.h"
 #include "game/FullVersion/GameState.h"
 #include "game/Game/ApplicationContext.h"
+#include "game/Game/Balance.h"
 #include "game/Game/Context.h"
 #include "game/Game/Loop.h"
 #include "game/Game/MakeValue.h"

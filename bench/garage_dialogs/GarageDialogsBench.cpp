@@ -16,7 +16,7 @@
 #include "framework/Kiln/NodeUtils.h"
 #include "framework/KilnStudio/NodeLoader.h"
 #include "framework/System/Calendar.h"
-#include "game/Balance.h"
+#include "game/Game/Balance.h"
 #include "game/Game/Calendar.h"
 #include "game/Game/Garage.h"
 #include "game/Game/LifeTime.h"
@@ -29,7 +29,7 @@
 #include "game/PauseDialog/Context.h"
 #include "game/PauseDialog/DialogFactory.h"
 #include "game/Scene/Presenter.h"
-#include "game/SceneContext.h"
+#include "game/SceneContext/SceneContext.h"
 #include "platform/foundation/TimeZone.h"
 
 namespace

@@ -1,5 +1,5 @@
 #include "bench/support/CountingAllocator.h"
-#include "game/HandlerList.h"
+#include "game/Base/HandlerList.h"
 
 #include <benchmark/benchmark.h>
 

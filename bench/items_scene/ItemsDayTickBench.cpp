@@ -25,7 +25,7 @@
 #include "game/ItemsScene/ItemsLayerFactory.h"
 #include "game/ItemsScene/ItemsSceneContext.h"
 #include "game/Remote/RemoteCalendar.h"
-#include "game/SceneContext.h"
+#include "game/SceneContext/SceneContext.h"
 #include "game/Settings/Library.h"
 #include "game/Settings/SettingsContext.h"
 #include "game/Text/TextContext.h"

@@ -21,7 +21,7 @@
 #include "game/ItemsScene/ItemFactory.h"
 #include "game/ItemsScene/ItemsLayerFactory.h"
 #include "game/Kiln/NodeCache.h"
-#include "game/SceneContext.h"
+#include "game/SceneContext/SceneContext.h"
 #include "game/Settings/SettingsContext.h"
 #include "platform/metal/Recording.h"
 #include "tests/game/ItemsScene/GameContextTestSupport.h"

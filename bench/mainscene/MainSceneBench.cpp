@@ -13,7 +13,7 @@
 #include "framework/KilnStudio/NodeLoader.h"
 #include "game/Animation/AnimationContext.h"
 #include "game/MainScene/Context.h"
-#include "game/SceneContext.h"
+#include "game/SceneContext/SceneContext.h"
 #include "tests/game/MainScene/FakeContext.h"
 
 namespace

@@ -8,12 +8,12 @@
 #include "game/Game/Calendar.h"
 #include "game/Game/Context.h"
 #include "game/Game/GameOver.h"
+#include "game/Game/IBalance.h"
 #include "game/Game/Loop.h"
 #include "game/Game/PredicateFactory.h"
 #include "game/Game/Settings.h"
 #include "game/Game/State.h"
 #include "game/Game/TurnPerformer.h"
-#include "game/IBalance.h"
 #include "game/Insurance/DialogFactory.h"
 #include "game/Storage/Storage.h"
 

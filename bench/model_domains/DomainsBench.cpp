@@ -1,7 +1,7 @@
 // The monthly steps of the game model's domains, the age-dependent loss reads and a business day.
 #include "bench/support/CountingAllocator.h"
-#include "game/Balance.h"
 #include "game/Game/AgeDependentRangeParameter.h"
+#include "game/Game/Balance.h"
 #include "game/Game/BusinessIncomeComponent.h"
 #include "game/Game/BusinessManager.h"
 #include "game/Game/Calendar.h"

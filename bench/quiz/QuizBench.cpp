@@ -18,7 +18,7 @@
 #include "game/DailyChallenge2/State.h"
 #include "game/DailyChallenge2/TextContext.h"
 #include "game/Remote/RemoteCalendar.h"
-#include "game/SceneContext.h"
+#include "game/SceneContext/SceneContext.h"
 
 namespace
 {

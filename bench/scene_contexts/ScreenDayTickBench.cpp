@@ -24,7 +24,7 @@
 #include "game/ItemsScene/ItemsContext.h"
 #include "game/MainScene/MainSceneContext.h"
 #include "game/Remote/RemoteCalendar.h"
-#include "game/SceneContext.h"
+#include "game/SceneContext/SceneContext.h"
 #include "game/Settings/SettingsContext.h"
 #include "platform/metal/Recording.h"
 

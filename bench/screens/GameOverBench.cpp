@@ -28,7 +28,7 @@
 #include "game/Game/ApplicationContext.h"
 #include "game/Game/State.h"
 #include "game/GameOverScene/Context.h"
-#include "game/SceneContext.h"
+#include "game/SceneContext/SceneContext.h"
 #include "game/Settings/SettingsContext.h"
 #include "game/Text/TextContext.h"
 #include "tests/game/TestApplication.h"

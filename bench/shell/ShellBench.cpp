@@ -18,7 +18,7 @@
 #include "game/Animation/AnimationContext.h"
 #include "game/Scene/Presenter.h"
 #include "game/Scene/Stack.h"
-#include "game/SceneContext.h"
+#include "game/SceneContext/SceneContext.h"
 #include "game/Utils/ValueDispatcher.h"
 #include "platform/metal/Recording.h"
 

@@ -22,7 +22,7 @@
 #include "engine/ui/ScrollView.h"
 #include "framework/Kiln/NodeUtils.h"
 #include "framework/KilnStudio/NodeLoader.h"
-#include "game/SceneContext.h"
+#include "game/SceneContext/SceneContext.h"
 #include "platform/metal/Metal.h"
 #include "platform/metal/Recording.h"
 

@@ -55,7 +55,7 @@
 #include "game/Kiln/Marker.h"
 #include "game/Kiln/MaskComponent.h"
 #include "game/Kiln/NodeCache.h"
-#include "game/KilnContext.h"
+#include "game/KilnContext/KilnContext.h"
 #include "game/KilnStudio/LayoutNodes.h"
 #include "game/Settings/SettingsContext.h"
 #include "game/Text/TextContext.h"

@@ -18,7 +18,7 @@
 #include "framework/KilnStudio/NodeLoader.h"
 #include "game/Kiln/Marker.h"
 #include "game/MainScene/Context.h"
-#include "game/SceneContext.h"
+#include "game/SceneContext/SceneContext.h"
 #include "game/TutorialV3/Layer.h"
 #include "game/TutorialV3/OverlayNodes.h"
 #include "platform/metal/Recording.h"

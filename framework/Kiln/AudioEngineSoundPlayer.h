@@ -7,8 +7,8 @@
 
 #include "framework/Sound/IPlayer.h"
 #include "framework/Sound/ISource.h"
-#include "game/HandlerList.h"
-#include "game/HandlerRegistration.h"
+#include "game/Base/HandlerList.h"
+#include "game/Base/HandlerRegistration.h"
 
 namespace QethGames::Kiln
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/HandlerList.h"
-#include "game/HandlerRegistration.h"
+#include "game/Base/HandlerList.h"
+#include "game/Base/HandlerRegistration.h"
 
 #include <memory>
 #include <string>

@@ -1,6 +1,6 @@
 // Builds a business record from the input, restores the businesses from it and drives them.
 #include "fuzz/support/ValueFromBytes.h"
-#include "game/Balance.h"
+#include "game/Game/Balance.h"
 #include "game/Game/BusinessIncomeComponent.h"
 #include "game/Game/BusinessManager.h"
 #include "game/Game/BusinessState.h"

@@ -28,7 +28,7 @@
 #include "game/Kiln/List.h"
 #include "game/Kiln/ScrollTouchDispatcher.h"
 #include "game/Kiln/StackLayer.h"
-#include "game/KilnContext.h"
+#include "game/KilnContext/KilnContext.h"
 #include "game/KilnStudio/Backgrounds.h"
 #include "game/KilnStudio/HandlerArguments.h"
 #include "game/KilnStudio/LayoutNodes.h"

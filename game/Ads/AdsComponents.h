@@ -17,7 +17,7 @@
 #include "game/Ads/IBanner.h"
 #include "game/Ads/IRewardPerformer.h"
 #include "game/Ads/IRewardedVideo.h"
-#include "game/HandlerRegistration.h"
+#include "game/Base/HandlerRegistration.h"
 #include "game/Kiln/ItemComponents.h"
 #include "game/PPass/State.h"
 #include "game/Scene/Stack.h"

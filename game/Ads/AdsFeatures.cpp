@@ -29,7 +29,7 @@
 #include "game/Kiln/ValueBinder.h"
 #include "game/PPass/State.h"
 #include "game/Scene/Dialogs.h"
-#include "game/SceneContext.h"
+#include "game/SceneContext/SceneContext.h"
 #include "game/Storage/KeptRecord.h"
 #include "game/Storage/Storage.h"
 #include "game/Store/IPremium.h"

@@ -11,7 +11,7 @@
 #include "game/Ads/Decorators.h"
 #include "game/Ads/IBanner.h"
 #include "game/Ads/State.h"
-#include "game/HandlerRegistration.h"
+#include "game/Base/HandlerRegistration.h"
 #include "game/Utils/ValueDispatcher.h"
 
 namespace Velmora::Ads

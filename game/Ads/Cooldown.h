@@ -9,7 +9,7 @@
 #include "game/Ads/ForwardingDecorators.h"
 #include "game/Ads/IInterstitial.h"
 #include "game/Ads/IRewardPerformer.h"
-#include "game/HandlerList.h"
+#include "game/Base/HandlerList.h"
 
 namespace Velmora::Ads
 {

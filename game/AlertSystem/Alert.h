@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/Parameter.h"
+#include "game/Game/Parameter.h"
 
 #include <cstdint>
 #include <string>

@@ -23,7 +23,7 @@
 #include "game/QuestDialog/LayerFactory.h"
 #include "game/QuestDialog/State.h"
 #include "game/Scene/Stack.h"
-#include "game/SceneContext.h"
+#include "game/SceneContext/SceneContext.h"
 #include "game/Settings/SettingsContext.h"
 #include "game/Statistics/UserIdentifier.h"
 #include "game/Storage/Storage.h"

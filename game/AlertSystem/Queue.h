@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/AlertSystem/Alert.h"
-#include "game/HandlerList.h"
+#include "game/Base/HandlerList.h"
 
 #include <memory>
 #include <vector>

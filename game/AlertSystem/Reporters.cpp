@@ -1,12 +1,12 @@
 #include "game/AlertSystem/Reporters.h"
 
 #include "framework/Utils/Value.h"
+#include "game/Base/HandlerRegistration.h"
 #include "game/Events/Events.h"
 #include "game/Game/Expenses.h"
 #include "game/Game/FireDetector.h"
 #include "game/Game/IWelfare.h"
 #include "game/Game/WelfareComponent.h"
-#include "game/HandlerRegistration.h"
 
 #include <algorithm>
 #include <array>

@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "framework/Text/Formatter.h"
-#include "game/BalanceContext.h"
-#include "game/Coins.h"
+#include "game/BalanceContext/BalanceContext.h"
+#include "game/Game/Coins.h"
 
 namespace kiln
 {

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "game/Game/SharedResources.h"
 #include "game/Remote/RemoteCalendar.h"
 #include "game/Settings/SettingsContext.h"
-#include "game/SharedResources.h"
 
 #include <functional>
 #include <memory>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "framework/Utils/Value.h"
-#include "game/Coins.h"
-#include "game/ItemCategory.h"
+#include "game/Game/Coins.h"
+#include "game/Game/ItemCategory.h"
 
 #include <array>
 #include <functional>

@@ -1,8 +1,8 @@
 #include "game/BusinessScene/Context.h"
 
 #include "framework/Text/Format.h"
+#include "game/Game/IBalance.h"
 #include "game/Game/IBusinessManager.h"
-#include "game/IBalance.h"
 #include "game/Remote/RemoteCalendar.h"
 #include "game/Text/TextContext.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "framework/Text/Formatter.h"
-#include "game/Coins.h"
+#include "game/Game/Coins.h"
 #include "game/Text/Localization.h"
 
 #include <functional>

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "framework/Kiln/Component.h"
-#include "game/IBalance.h"
+#include "game/Game/IBalance.h"
 #include "game/Kiln/Creation.h"
 
 namespace kiln

@@ -7,7 +7,7 @@
 #include "game/FullVersion/BalanceInfoSceneContext.h"
 #include "game/FullVersion/FinanceFeatures.h"
 #include "game/Game/Context.h"
-#include "game/SceneContext.h"
+#include "game/SceneContext/SceneContext.h"
 
 namespace Velmora::FullVersion
 {

@@ -11,8 +11,8 @@
 #include <string_view>
 
 #include "framework/Kiln/Component.h"
+#include "game/Game/IBalance.h"
 #include "game/Game/IBusinessManager.h"
-#include "game/IBalance.h"
 #include "game/Kiln/Creation.h"
 #include "game/Remote/RemoteCalendar.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/2d/Node.h"
-#include "game/Coins.h"
+#include "game/Game/Coins.h"
 #include "game/Kiln/NodeCache.h"
 
 namespace Velmora

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "game/HandlerList.h"
+#include "game/Base/HandlerList.h"
 
 namespace Velmora::DailyBonus
 {

@@ -7,9 +7,9 @@
 #include "framework/System/Calendar.h"
 #include "framework/System/IScheduler.h"
 #include "framework/System/Time.h"
+#include "game/Base/HandlerRegistration.h"
 #include "game/DailyBonus/Bonus.h"
 #include "game/DailyBonus/State.h"
-#include "game/HandlerRegistration.h"
 #include "game/Utils/Timer.h"
 
 namespace Velmora

@@ -27,7 +27,7 @@
 #include "game/Game/TurnPerformer.h"
 #include "game/Kiln/Creation.h"
 #include "game/Scene/Presenter.h"
-#include "game/SceneContext.h"
+#include "game/SceneContext/SceneContext.h"
 #include "game/Storage/KeptRecord.h"
 #include "game/Storage/Storage.h"
 

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "game/Base/HandlerList.h"
 #include "game/DailyBonus/Bonus.h"
 #include "game/DailyBonusScene/DailyBonus.h"
 #include "game/FullVersion/Notifications.h"
-#include "game/HandlerList.h"
 #include "game/Scene/Stack.h"
 #include "game/Storage/SaveNow.h"
 #include "game/Storage/State.h"

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "framework/Text/Format.h"
-#include "game/HandlerList.h"
+#include "game/Base/HandlerList.h"
 #include "game/Settings/SettingsContext.h"
 #include "game/Text/Localization.h"
 #include "game/Text/TextContext.h"

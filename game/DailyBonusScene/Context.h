@@ -7,9 +7,9 @@
 
 #include "framework/Text/Formatter.h"
 #include "framework/Utils/Value.h"
-#include "game/Coins.h"
 #include "game/DailyBonusScene/DailyBonus.h"
 #include "game/DailyBonusScene/DayList.h"
+#include "game/Game/Coins.h"
 
 namespace Velmora
 {

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "framework/Kiln/Component.h"
+#include "game/Base/HandlerRegistration.h"
 #include "game/DailyBonusScene/DayList.h"
-#include "game/HandlerRegistration.h"
 
 namespace kiln
 {

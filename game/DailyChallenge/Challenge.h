@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "game/Base/HandlerRegistration.h"
 #include "game/DailyChallenge/Context.h"
 #include "game/DailyChallenge/Scheduler.h"
 #include "game/DailyChallenge/State.h"
+#include "game/Game/IBalance.h"
 #include "game/Game/IJob.h"
 #include "game/Game/JobItem.h"
 #include "game/Game/TurnPerformer.h"
-#include "game/HandlerRegistration.h"
-#include "game/IBalance.h"
 #include "game/Storage/SaveNow.h"
 #include "game/Utils/ValueDispatcher.h"
 

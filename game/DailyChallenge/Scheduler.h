@@ -6,7 +6,7 @@
 #include "framework/System/Calendar.h"
 #include "framework/System/IScheduler.h"
 #include "framework/System/ITimer.h"
-#include "game/HandlerList.h"
+#include "game/Base/HandlerList.h"
 
 namespace Velmora::DailyChallenge
 {

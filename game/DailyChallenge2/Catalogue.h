@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "game/Coins.h"
+#include "game/Game/Coins.h"
 
 namespace Velmora::DailyChallenge2
 {

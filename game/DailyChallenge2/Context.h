@@ -5,10 +5,10 @@
 #include <optional>
 #include <string>
 
-#include "game/Balance.h"
+#include "game/Base/HandlerRegistration.h"
 #include "game/DailyChallenge2/Catalogue.h"
 #include "game/DailyChallenge2/State.h"
-#include "game/HandlerRegistration.h"
+#include "game/Game/Balance.h"
 #include "game/Remote/RemoteCalendar.h"
 #include "game/Storage/SaveNow.h"
 #include "game/Utils/ValueDispatcher.h"

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "game/Base/HandlerList.h"
+#include "game/Base/HandlerRegistration.h"
 #include "game/Game/LifeTime.h"
-#include "game/HandlerList.h"
-#include "game/HandlerRegistration.h"
 
 #include <array>
 #include <functional>

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "engine/base/Value.h"
-#include "game/Coins.h"
-#include "game/HandlerList.h"
-#include "game/HandlerRegistration.h"
-#include "game/IBalance.h"
+#include "game/Base/HandlerList.h"
+#include "game/Base/HandlerRegistration.h"
+#include "game/Game/Coins.h"
+#include "game/Game/IBalance.h"
 #include "game/Storage/State.h"
 
 #include <memory>

@@ -9,7 +9,7 @@
 #include "game/DepositScene/Deposits.h"
 #include "game/Kiln/Creation.h"
 #include "game/Remote/RemoteCalendar.h"
-#include "game/SceneContext.h"
+#include "game/SceneContext/SceneContext.h"
 
 namespace kiln::ui
 {

@@ -2,7 +2,7 @@
 
 #include "framework/Utils/Randomizer.h"
 #include "game/Game/Context.h"
-#include "game/IBalance.h"
+#include "game/Game/IBalance.h"
 #include "game/Settings/SettingsContext.h"
 #include "game/Storage/Storage.h"
 

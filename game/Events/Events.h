@@ -1,11 +1,11 @@
 #pragma once
 
 #include "engine/base/Value.h"
+#include "game/Base/HandlerList.h"
+#include "game/Base/HandlerRegistration.h"
 #include "game/Events/Values.h"
 #include "game/Game/Calendar.h"
 #include "game/Game/LifeTime.h"
-#include "game/HandlerList.h"
-#include "game/HandlerRegistration.h"
 #include "game/Storage/State.h"
 
 #include <memory>

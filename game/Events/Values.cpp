@@ -1,6 +1,6 @@
 #include "game/Events/Values.h"
 
-#include "game/DependencyCategory.h"
+#include "game/Game/DependencyCategory.h"
 #include "game/Game/EducationQueries.h"
 #include "game/Game/Expenses.h"
 #include "game/Game/IEducation.h"

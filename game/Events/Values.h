@@ -1,9 +1,9 @@
 #pragma once
 
 #include "framework/Utils/Value.h"
-#include "game/Coins.h"
-#include "game/InventoryCategory.h"
-#include "game/Level.h"
+#include "game/Game/Coins.h"
+#include "game/Game/InventoryCategory.h"
+#include "game/Game/Level.h"
 
 #include <memory>
 #include <string>

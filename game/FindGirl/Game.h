@@ -9,8 +9,8 @@
 #include <random>
 
 #include "framework/Text/Formatter.h"
-#include "game/Coins.h"
-#include "game/HandlerRegistration.h"
+#include "game/Base/HandlerRegistration.h"
+#include "game/Game/Coins.h"
 #include "game/Storage/SaveNow.h"
 #include "game/Storage/State.h"
 

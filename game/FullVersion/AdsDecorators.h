@@ -10,8 +10,8 @@
 #include "game/Ads/IInterstitial.h"
 #include "game/Ads/IRewardPerformer.h"
 #include "game/Ads/IRewardedVideo.h"
+#include "game/Base/HandlerList.h"
 #include "game/Game/Experience.h"
-#include "game/HandlerList.h"
 #include "game/Statistics/IAdsReporter.h"
 
 namespace Velmora::FullVersion

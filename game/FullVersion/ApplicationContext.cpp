@@ -33,7 +33,7 @@
 #include "game/Game/ApplicationContext.h"
 #include "game/Game/Settings.h"
 #include "game/Scene/Presenter.h"
-#include "game/SceneContext.h"
+#include "game/SceneContext/SceneContext.h"
 #include "game/Statistics/Context.h"
 #include "game/Statistics/State.h"
 #include "game/Statistics/StatisticsContexts.h"

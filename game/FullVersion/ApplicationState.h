@@ -2,8 +2,8 @@
 
 #include "engine/base/Value.h"
 #include "game/Ads/State.h"
+#include "game/Base/HandlerRegistration.h"
 #include "game/FullVersion/GameState.h"
-#include "game/HandlerRegistration.h"
 #include "game/Statistics/State.h"
 #include "game/Storage/Serializer.h"
 #include "game/Storage/State.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/Coins.h"
-#include "game/IBalance.h"
+#include "game/Game/Coins.h"
+#include "game/Game/IBalance.h"
 
 #include <functional>
 #include <memory>

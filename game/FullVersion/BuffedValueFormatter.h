@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/Coins.h"
 #include "game/FullVersion/BuffedBalance.h"
+#include "game/Game/Coins.h"
 
 #include <functional>
 #include <string>

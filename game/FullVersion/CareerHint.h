@@ -1,8 +1,8 @@
 #pragma once
 
 #include "framework/Utils/Value.h"
+#include "game/Base/HandlerRegistration.h"
 #include "game/Game/IJob.h"
-#include "game/HandlerRegistration.h"
 
 #include <memory>
 #include <string>

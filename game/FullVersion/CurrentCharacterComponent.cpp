@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "game/CharacterComponent.h"
+#include "game/Character/CharacterComponent.h"
 #include "game/FullVersion/PortraitValue.h"
 #include "game/Kiln/Creation.h"
 

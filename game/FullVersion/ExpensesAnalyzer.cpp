@@ -1,9 +1,9 @@
 #include "game/FullVersion/ExpensesAnalyzer.h"
 
-#include "game/DependencyCategory.h"
+#include "game/Game/DependencyCategory.h"
 #include "game/Game/Expenses.h"
+#include "game/Game/IBalance.h"
 #include "game/Game/IJob.h"
-#include "game/IBalance.h"
 #include "game/Settings/Library.h"
 
 namespace Velmora::FullVersion

@@ -74,7 +74,7 @@
 #include "game/PromotedDialog/PromotedDialog.h"
 #include "game/QuestDialog/Context.h"
 #include "game/Scene/Stack.h"
-#include "game/SceneContext.h"
+#include "game/SceneContext/SceneContext.h"
 #include "game/Settings/SettingsContext.h"
 #include "game/Statistics/Context.h"
 #include "game/Statistics/Install.h"

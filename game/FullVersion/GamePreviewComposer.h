@@ -1,7 +1,7 @@
 #pragma once
 
+#include "game/Game/Portrait.h"
 #include "game/GameOverScene/GameInfo.h"
-#include "game/Portrait.h"
 
 #include <memory>
 #include <utility>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/base/Value.h"
-#include "game/CharacterModel.h"
-#include "game/Date.h"
+#include "game/Base/Date.h"
+#include "game/Game/CharacterModel.h"
 #include "game/Storage/KeptRecord.h"
 #include "game/Storage/State.h"
 #include "game/Utils/ValueDispatcher.h"

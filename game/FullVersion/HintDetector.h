@@ -1,12 +1,12 @@
 #pragma once
 
 #include "framework/Utils/Value.h"
+#include "game/Base/HandlerList.h"
+#include "game/Base/HandlerRegistration.h"
 #include "game/FullVersion/CareerHint.h"
 #include "game/Game/HintPredicate.h"
 #include "game/Game/IJob.h"
-#include "game/HandlerList.h"
-#include "game/HandlerRegistration.h"
-#include "game/ItemCategory.h"
+#include "game/Game/ItemCategory.h"
 
 #include <functional>
 #include <memory>

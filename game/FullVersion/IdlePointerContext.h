@@ -8,7 +8,7 @@
 
 #include <memory>
 
-#include "game/HandlerList.h"
+#include "game/Base/HandlerList.h"
 
 namespace Velmora
 {

@@ -1,12 +1,12 @@
 #include "game/Ads/IInterstitial.h"
 #include "game/Ads/IRewardedVideo.h"
+#include "game/Base/HandlerRegistration.h"
 #include "game/FullVersion/AdsContext.h"
 #include "game/FullVersion/IdlePointerContext.h"
 #include "game/Game/Loop.h"
-#include "game/HandlerRegistration.h"
 #include "game/Scene/Presenter.h"
 #include "game/Scene/Stack.h"
-#include "game/SceneContext.h"
+#include "game/SceneContext/SceneContext.h"
 
 namespace Velmora::FullVersion
 {

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <utility>
 
-#include "game/IBalance.h"
+#include "game/Game/IBalance.h"
 #include "game/Settings/Balance.h"
 #include "game/Settings/SettingsContext.h"
 #include "game/Settings/Store.h"

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "framework/BillingLib/Billing.h"
+#include "game/Base/HandlerRegistration.h"
 #include "game/Game/TurnPerformer.h"
-#include "game/HandlerRegistration.h"
 
 namespace Velmora
 {

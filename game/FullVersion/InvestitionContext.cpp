@@ -2,10 +2,10 @@
 
 #include "framework/Text/Format.h"
 #include "game/Game/Context.h"
+#include "game/Game/IBalance.h"
 #include "game/Game/Investition.h"
 #include "game/Game/State.h"
 #include "game/Game/TurnPerformer.h"
-#include "game/IBalance.h"
 #include "game/Settings/SettingsContext.h"
 #include "game/Text/TextContext.h"
 

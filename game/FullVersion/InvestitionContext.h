@@ -1,8 +1,8 @@
 #pragma once
 
 #include "framework/Text/Formatter.h"
-#include "game/Coins.h"
-#include "game/HandlerRegistration.h"
+#include "game/Base/HandlerRegistration.h"
+#include "game/Game/Coins.h"
 #include "game/Storage/State.h"
 
 #include <memory>

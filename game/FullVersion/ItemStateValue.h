@@ -1,12 +1,12 @@
 #pragma once
 
 #include "framework/Utils/Value.h"
+#include "game/Base/HandlerRegistration.h"
 #include "game/FullVersion/IItemStateValue.h"
 #include "game/Game/IEducation.h"
 #include "game/Game/IInventory.h"
 #include "game/Game/IJob.h"
 #include "game/Game/Investition.h"
-#include "game/HandlerRegistration.h"
 
 #include <memory>
 #include <string>

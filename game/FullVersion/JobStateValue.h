@@ -1,9 +1,9 @@
 #pragma once
 
 #include "framework/Utils/Value.h"
+#include "game/Base/HandlerRegistration.h"
 #include "game/FullVersion/IItemStateValue.h"
 #include "game/Game/IJob.h"
-#include "game/HandlerRegistration.h"
 
 #include <memory>
 

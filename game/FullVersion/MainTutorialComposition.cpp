@@ -6,7 +6,7 @@
 #include "game/FullVersion/PortraitValue.h"
 #include "game/Game/Context.h"
 #include "game/Scene/Stack.h"
-#include "game/SceneContext.h"
+#include "game/SceneContext/SceneContext.h"
 #include "game/Text/TextContext.h"
 #include "game/TutorialV3/Context.h"
 #include "game/TutorialV3/LayerFactory.h"

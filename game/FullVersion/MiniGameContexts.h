@@ -9,8 +9,8 @@
 #include <optional>
 #include <string>
 
+#include "game/Base/HandlerRegistration.h"
 #include "game/FindGirl/Game.h"
-#include "game/HandlerRegistration.h"
 #include "game/MiniGameInfoScene/ApplicationContext.h"
 #include "game/RurirodeScene/Context.h"
 #include "game/Settings/MiniGame.h"

@@ -1,7 +1,7 @@
 #include "game/FullVersion/Notifications.h"
 
 #include "game/Game/Loop.h"
-#include "game/TutorialProgress.h"
+#include "game/Game/TutorialProgress.h"
 
 namespace Velmora::FullVersion
 {

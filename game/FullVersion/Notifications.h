@@ -4,9 +4,9 @@
 // transfers by its owner (an adapter over the scene stack) and reads the top screen through a function,
 // so it stays free of the engine. Main thread only.
 
+#include "game/Base/HandlerList.h"
+#include "game/Base/HandlerRegistration.h"
 #include "game/Game/IJob.h"
-#include "game/HandlerList.h"
-#include "game/HandlerRegistration.h"
 #include "game/Scene/Location.h"
 
 #include <functional>

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "game/Base/HandlerRegistration.h"
 #include "game/FullVersion/GameState.h"
 #include "game/Game/Findings.h"
 #include "game/Game/IInventory.h"
 #include "game/Game/IWelfare.h"
 #include "game/Game/LifeTime.h"
-#include "game/HandlerRegistration.h"
-#include "game/Portrait.h"
+#include "game/Game/Portrait.h"
 #include "game/Utils/ValueDispatcher.h"
 
 #include <memory>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/HandlerRegistration.h"
+#include "game/Base/HandlerRegistration.h"
 #include "game/Store/IPremium.h"
 #include "game/Utils/ValueDispatcher.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "framework/Utils/Value.h"
-#include "game/Pricing.h"
+#include "game/Game/Pricing.h"
 #include "game/Utils/ValueDispatcher.h"
 
 #include <memory>

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "game/HandlerRegistration.h"
+#include "game/Base/HandlerRegistration.h"
 #include "game/TutorialV3/Progress.h"
 
 namespace Velmora::StoreScene

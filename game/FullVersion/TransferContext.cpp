@@ -7,7 +7,7 @@
 #include "game/FullVersion/TransferGuard.h"
 #include "game/FullVersion/TransferRejection.h"
 #include "game/Game/Context.h"
-#include "game/SceneContext.h"
+#include "game/SceneContext/SceneContext.h"
 #include "game/Text/TextContext.h"
 
 namespace Velmora::FullVersion::TransferContext

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "game/Coins.h"
+#include "game/Game/Coins.h"
 #include "game/Game/IJob.h"
 #include "game/Text/Localization.h"
 

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "framework/Sound/IPlayer.h"
-#include "game/HandlerRegistration.h"
+#include "game/Base/HandlerRegistration.h"
 #include "game/Scene/Stack.h"
 
 namespace Velmora::FullVersion

@@ -5,7 +5,7 @@
 #include "game/Game/Context.h"
 #include "game/GarageDialog/GarageContext.h"
 #include "game/Scene/Stack.h"
-#include "game/SceneContext.h"
+#include "game/SceneContext/SceneContext.h"
 #include "game/Storage/KeptRecord.h"
 #include "game/Storage/Storage.h"
 #include "game/Text/TextContext.h"

@@ -4,6 +4,7 @@
 #include "game/Game/EducationItem.h"
 #include "game/Game/Findings.h"
 #include "game/Game/Garage.h"
+#include "game/Game/IBalance.h"
 #include "game/Game/IEducation.h"
 #include "game/Game/IInventory.h"
 #include "game/Game/IJob.h"
@@ -11,7 +12,6 @@
 #include "game/Game/InventoryItem.h"
 #include "game/Game/Investition.h"
 #include "game/Game/LifeTime.h"
-#include "game/IBalance.h"
 
 namespace Velmora::Game
 {

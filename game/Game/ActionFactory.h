@@ -1,9 +1,9 @@
 #pragma once
 
-#include "game/Coins.h"
+#include "game/Game/Coins.h"
+#include "game/Game/Parameter.h"
 #include "game/Game/Scheduler.h"
 #include "game/Game/StepFunction.h"
-#include "game/Parameter.h"
 
 #include <functional>
 #include <memory>

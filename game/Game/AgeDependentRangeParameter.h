@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/Coins.h"
+#include "game/Game/Coins.h"
 #include "game/Game/MakeValue.h"
 #include "game/Game/StepFunction.h"
 

@@ -1,7 +1,7 @@
 #include "game/Game/BusinessIncomeComponent.h"
 #include "game/Game/MakeValue.h"
 
-#include "game/Coins.h"
+#include "game/Game/Coins.h"
 
 #include <utility>
 

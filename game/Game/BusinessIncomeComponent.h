@@ -1,9 +1,9 @@
 #pragma once
 
 #include "framework/Utils/Value.h"
+#include "game/Base/HandlerRegistration.h"
+#include "game/Game/IBalance.h"
 #include "game/Game/IBusinessManager.h"
-#include "game/HandlerRegistration.h"
-#include "game/IBalance.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/Date.h"
-#include "game/HandlerList.h"
+#include "game/Base/Date.h"
+#include "game/Base/HandlerList.h"
 
 namespace Velmora::Game
 {

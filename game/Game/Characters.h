@@ -1,7 +1,7 @@
 #pragma once
 
 #include "framework/Utils/List.h"
-#include "game/HandlerList.h"
+#include "game/Base/HandlerList.h"
 
 #include <string>
 #include <string_view>

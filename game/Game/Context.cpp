@@ -1,9 +1,9 @@
 #include "game/Game/Context.h"
 
 #include "game/Application/ApplicationContext.h"
-#include "game/Balance.h"
 #include "game/Game/ActionFactory.h"
 #include "game/Game/ApplicationContext.h"
+#include "game/Game/Balance.h"
 #include "game/Game/BusinessIncomeComponent.h"
 #include "game/Game/BusinessManager.h"
 #include "game/Game/BusinessState.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/DependencyCategory.h"
+#include "game/Game/DependencyCategory.h"
 
 #include <array>
 #include <memory>

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "game/Base/HandlerList.h"
 #include "game/Game/Experience.h"
 #include "game/Game/IEducation.h"
-#include "game/HandlerList.h"
 
 #include <memory>
 #include <vector>

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "game/Coins.h"
-#include "game/DependencyCategory.h"
+#include "game/Base/HandlerList.h"
+#include "game/Base/HandlerRegistration.h"
+#include "game/Game/Coins.h"
+#include "game/Game/DependencyCategory.h"
 #include "game/Game/IEducation.h"
 #include "game/Game/IInventory.h"
-#include "game/HandlerList.h"
-#include "game/HandlerRegistration.h"
 
 #include <memory>
 #include <string>

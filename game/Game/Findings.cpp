@@ -1,6 +1,6 @@
 #include "game/Game/Findings.h"
 
-#include "game/Coins.h"
+#include "game/Game/Coins.h"
 
 namespace Velmora::Game
 {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "game/Crashlytic.h"
+#include "game/Game/Crashlytic.h"
 
 namespace Velmora::Game
 {

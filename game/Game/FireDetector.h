@@ -1,11 +1,11 @@
 #pragma once
 
 #include "framework/Utils/EnumSet.h"
+#include "game/Base/HandlerList.h"
 #include "game/Game/IJob.h"
+#include "game/Game/InventoryCategory.h"
 #include "game/Game/Loop.h"
 #include "game/Game/PropertyManager.h"
-#include "game/HandlerList.h"
-#include "game/InventoryCategory.h"
 
 #include <memory>
 

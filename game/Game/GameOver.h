@@ -1,8 +1,8 @@
 #pragma once
 
+#include "game/Base/HandlerRegistration.h"
 #include "game/Game/IWelfare.h"
 #include "game/Game/LifeTime.h"
-#include "game/HandlerRegistration.h"
 
 #include <memory>
 

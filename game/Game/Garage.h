@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/Coins.h"
-#include "game/HandlerList.h"
+#include "game/Base/HandlerList.h"
+#include "game/Game/Coins.h"
 
 #include <string>
 #include <vector>

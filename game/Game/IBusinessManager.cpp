@@ -1,6 +1,6 @@
 #include "game/Game/IBusinessManager.h"
 
-#include "game/Coins.h"
+#include "game/Game/Coins.h"
 
 #include <algorithm>
 #include <cmath>

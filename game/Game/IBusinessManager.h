@@ -1,7 +1,7 @@
 #pragma once
 
+#include "game/Base/HandlerList.h"
 #include "game/Game/Business.h"
-#include "game/HandlerList.h"
 
 #include <string>
 #include <vector>

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "game/Base/HandlerList.h"
+#include "game/Base/HandlerRegistration.h"
 #include "game/Game/IJob.h"
 #include "game/Game/Investition.h"
-#include "game/HandlerList.h"
-#include "game/HandlerRegistration.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "game/Base/HandlerList.h"
 #include "game/Game/IInventory.h"
-#include "game/HandlerList.h"
 
 #include <array>
 #include <optional>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/Coins.h"
-#include "game/InventoryCategory.h"
+#include "game/Game/Coins.h"
+#include "game/Game/InventoryCategory.h"
 
 #include <string>
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "framework/Utils/List.h"
-#include "game/Coins.h"
-#include "game/HandlerList.h"
+#include "game/Base/HandlerList.h"
+#include "game/Game/Coins.h"
 
 #include <string>
 #include <string_view>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "framework/Utils/Value.h"
+#include "game/Game/IBalance.h"
 #include "game/Game/Investition.h"
 #include "game/Game/Loop.h"
-#include "game/IBalance.h"
 
 #include <memory>
 

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "framework/Utils/Value.h"
-#include "game/Coins.h"
+#include "game/Base/HandlerList.h"
+#include "game/Base/HandlerRegistration.h"
 #include "game/Game/Calendar.h"
-#include "game/HandlerList.h"
-#include "game/HandlerRegistration.h"
+#include "game/Game/Coins.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "framework/Utils/Value.h"
-#include "game/Coins.h"
+#include "game/Game/Coins.h"
 #include "game/Game/LifeTime.h"
 #include "game/Game/Loop.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/HandlerList.h"
+#include "game/Base/HandlerList.h"
 
 #include <memory>
 #include <vector>

@@ -1,11 +1,13 @@
 #pragma once
 
-#include "game/Coins.h"
-#include "game/Date.h"
+#include "game/Base/Date.h"
+#include "game/Base/HandlerRegistration.h"
 #include "game/Game/Calendar.h"
 #include "game/Game/Characters.h"
+#include "game/Game/Coins.h"
 #include "game/Game/Expenses.h"
 #include "game/Game/Experience.h"
+#include "game/Game/IBalance.h"
 #include "game/Game/IBusinessManager.h"
 #include "game/Game/IEducation.h"
 #include "game/Game/IInventory.h"
@@ -13,13 +15,11 @@
 #include "game/Game/IWelfare.h"
 #include "game/Game/Income.h"
 #include "game/Game/Investition.h"
+#include "game/Game/Level.h"
 #include "game/Game/LifeTime.h"
+#include "game/Game/Property.h"
 #include "game/Game/PropertyManager.h"
 #include "game/Game/Scheduler.h"
-#include "game/HandlerRegistration.h"
-#include "game/IBalance.h"
-#include "game/Level.h"
-#include "game/Property.h"
 #include "game/Utils/ValueDispatcher.h"
 
 #include <memory>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "game/Game/Expenses.h"
+#include "game/Game/IBalance.h"
 #include "game/Game/Loop.h"
-#include "game/IBalance.h"
 
 #include <memory>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "game/Coins.h"
-#include "game/InventoryCategory.h"
-#include "game/Parameter.h"
-#include "game/Property.h"
+#include "game/Game/Coins.h"
+#include "game/Game/InventoryCategory.h"
+#include "game/Game/Parameter.h"
+#include "game/Game/Property.h"
 
 #include "framework/Utils/Value.h"
 

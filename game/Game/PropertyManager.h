@@ -1,11 +1,11 @@
 #pragma once
 
+#include "game/Base/HandlerList.h"
+#include "game/Base/HandlerRegistration.h"
 #include "game/Game/IEducation.h"
 #include "game/Game/IInventory.h"
 #include "game/Game/IJob.h"
-#include "game/HandlerList.h"
-#include "game/HandlerRegistration.h"
-#include "game/Property.h"
+#include "game/Game/Property.h"
 
 #include <array>
 #include <memory>

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "game/Base/HandlerRegistration.h"
 #include "game/Game/IEducation.h"
 #include "game/Game/IInventory.h"
 #include "game/Game/IJob.h"
 #include "game/Game/Loop.h"
 #include "game/Game/PropertyStatistics.h"
-#include "game/HandlerRegistration.h"
 
 #include <memory>
 

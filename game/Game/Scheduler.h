@@ -1,9 +1,9 @@
 #pragma once
 
+#include "game/Base/HandlerList.h"
+#include "game/Base/HandlerRegistration.h"
 #include "game/Game/Calendar.h"
-#include "game/HandlerList.h"
-#include "game/HandlerRegistration.h"
-#include "game/NumberTags.h"
+#include "game/Game/NumberTags.h"
 
 #include "framework/Utils/Number.h"
 

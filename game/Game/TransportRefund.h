@@ -1,9 +1,9 @@
 #pragma once
 
+#include "game/Base/HandlerList.h"
+#include "game/Game/IBalance.h"
 #include "game/Game/Refound.h"
 #include "game/Game/Transport.h"
-#include "game/HandlerList.h"
-#include "game/IBalance.h"
 
 #include <memory>
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "framework/Utils/Value.h"
-#include "game/Coins.h"
+#include "game/Base/HandlerList.h"
+#include "game/Game/Coins.h"
 #include "game/Game/IWelfare.h"
-#include "game/HandlerList.h"
 
 #include <array>
 #include <memory>

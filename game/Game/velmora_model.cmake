@@ -1,14 +1,16 @@
-# The game model of one play-through: game/Game/ and the shared enumerations directly in game/.
-file(GLOB velmora_model_shared CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/../*.cpp)
-# The balance binding, the layout vocabulary and the scene context beside them sit above the engine-bound
-# framework: their own fragments build them.
-list(FILTER velmora_model_shared EXCLUDE REGEX "/(BalanceContext|KilnContext|SceneContext|RootWidget)\\.cpp$")
-file(GLOB_RECURSE velmora_model_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.cpp)
-# The character portrait beside them sits on the UI toolkit: velmora_character builds it.
-list(FILTER velmora_model_shared EXCLUDE REGEX "/Character(Atlas|Component)\\.cpp$")
-if(velmora_model_shared OR velmora_model_sources)
-  velmora_library(velmora_model
-    SOURCES ${velmora_model_shared} ${velmora_model_sources}
-    DEPS velmora_base velmora_storage velmora_utils qeth_utils kiln_core velmora_settings velmora_remote
-      velmora_ads velmora_insurance velmora_tutorialv3 velmora_triggertutorial velmora_application platform_foundation)
-endif()
+# The game model of one play-through: the domains, the loop and the shared enumerations and values.
+velmora_library(velmora_model
+  SOURCES
+    ActionFactory.cpp AgeDependentRangeParameter.cpp ApplicationContext.cpp Balance.cpp BundleVersion.cpp
+    Business.cpp BusinessIncomeComponent.cpp BusinessManager.cpp BusinessState.cpp BusinessTimeComponent.cpp
+    Calendar.cpp Characters.cpp Context.cpp Crashlytic.cpp Dependency.cpp Device.cpp Education.cpp
+    EducationQueries.cpp Expenses.cpp Experience.cpp ExperienceComponent.cpp Findings.cpp FireDetector.cpp
+    GameOver.cpp Garage.cpp IBusinessManager.cpp IInventory.cpp IJob.cpp Income.cpp Inventory.cpp
+    Investition.cpp InvestitionComponent.cpp ItemCategory.cpp Job.cpp JobComponent.cpp LifeTime.cpp
+    LifeTimeComponent.cpp Loop.cpp ModelValues.cpp PaymentComponent.cpp PredicateFactory.cpp
+    PropertyManager.cpp PropertyStatisticsComponent.cpp Refound.cpp Scheduler.cpp Settings.cpp
+    SettingsPurchases.cpp SettingsRequirements.cpp SharedResources.cpp State.cpp StorylineCompleted.cpp
+    Transport.cpp TransportInventoryDecorator.cpp TransportRefund.cpp TurnPerformer.cpp Welfare.cpp
+    WelfareComponent.cpp
+  DEPS velmora_base velmora_storage velmora_utils qeth_utils kiln_core velmora_settings velmora_remote
+    velmora_ads velmora_insurance velmora_tutorialv3 velmora_triggertutorial velmora_application platform_foundation)

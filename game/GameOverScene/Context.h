@@ -5,9 +5,9 @@
 #include <string>
 
 #include "framework/Text/Formatter.h"
-#include "game/Coins.h"
-#include "game/Date.h"
-#include "game/ItemCategory.h"
+#include "game/Base/Date.h"
+#include "game/Game/Coins.h"
+#include "game/Game/ItemCategory.h"
 
 namespace Velmora
 {

@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "framework/Kiln/NodeUtils.h"
-#include "game/CharacterComponent.h"
-#include "game/Coins.h"
+#include "game/Character/CharacterComponent.h"
+#include "game/Game/Coins.h"
 #include "game/Kiln/Creation.h"
 #include "game/Kiln/FormatterComponent.h"
 #include "game/KilnStudio/HandlerArguments.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "game/Date.h"
-#include "game/ItemCategory.h"
-#include "game/Portrait.h"
+#include "game/Base/Date.h"
+#include "game/Game/ItemCategory.h"
+#include "game/Game/Portrait.h"
 
 #include <array>
 #include <optional>

@@ -11,9 +11,9 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
 #include "framework/Kiln/Component.h"
+#include "game/Base/HandlerRegistration.h"
 #include "game/Game/Garage.h"
 #include "game/GarageDialog/GarageDialogComponent.h"
-#include "game/HandlerRegistration.h"
 
 namespace Velmora::GarageDialog
 {

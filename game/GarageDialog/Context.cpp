@@ -1,7 +1,7 @@
 #include "game/GarageDialog/Context.h"
 
 #include "game/Game/Garage.h"
-#include "game/IBalance.h"
+#include "game/Game/IBalance.h"
 
 namespace Velmora::GarageDialog
 {

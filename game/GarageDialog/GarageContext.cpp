@@ -5,7 +5,7 @@
 #include "game/Game/JobItem.h"
 #include "game/Game/State.h"
 #include "game/GarageDialog/DialogFactory.h"
-#include "game/SceneContext.h"
+#include "game/SceneContext/SceneContext.h"
 #include "game/Settings/SettingsContext.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "framework/Utils/Factory.h"
-#include "game/HandlerRegistration.h"
+#include "game/Base/HandlerRegistration.h"
 #include "game/Storage/State.h"
 
 #include <functional>

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "framework/Kiln/Component.h"
+#include "game/Base/HandlerRegistration.h"
 #include "game/Game/Garage.h"
-#include "game/HandlerRegistration.h"
-#include "game/IBalance.h"
+#include "game/Game/IBalance.h"
 
 namespace Velmora::GarageDialog
 {

@@ -6,9 +6,9 @@
 
 #include <memory>
 
+#include "game/Base/HandlerRegistration.h"
 #include "game/FullVersion/Notifications.h"
 #include "game/Game/Garage.h"
-#include "game/HandlerRegistration.h"
 
 namespace Velmora::FullVersion
 {

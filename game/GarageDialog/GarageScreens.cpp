@@ -6,7 +6,7 @@
 #include "game/GarageDialog/Context.h"
 #include "game/GarageDialog/GarageContext.h"
 #include "game/GarageDialog/LayerFactory.h"
-#include "game/SceneContext.h"
+#include "game/SceneContext/SceneContext.h"
 
 namespace Velmora::FullVersion
 {

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "engine/math/Vec2.h"
-#include "game/HandlerList.h"
+#include "game/Base/HandlerList.h"
 #include "game/Kiln/IListItemsSource.h"
 
 namespace kiln

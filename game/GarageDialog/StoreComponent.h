@@ -4,9 +4,9 @@
 #include <string>
 
 #include "framework/Kiln/Component.h"
+#include "game/Base/HandlerRegistration.h"
 #include "game/Game/Garage.h"
 #include "game/GarageDialog/IStore.h"
-#include "game/HandlerRegistration.h"
 
 namespace Velmora::GarageDialog
 {

@@ -7,7 +7,7 @@
 #include "engine/2d/Node.h"
 #include "engine/ui/Widget.h"
 #include "framework/Kiln/NodeUtils.h"
-#include "game/Coins.h"
+#include "game/Game/Coins.h"
 #include "game/Kiln/FormatterComponent.h"
 
 namespace Velmora::GarageDialog::Support

@@ -6,7 +6,7 @@
 #include <unordered_map>
 
 #include "framework/Text/Formatter.h"
-#include "game/Coins.h"
+#include "game/Game/Coins.h"
 
 namespace Velmora
 {

@@ -19,7 +19,7 @@
 #include "game/MainScene/ProgressBars.h"
 #include "game/Scene/Dialogs.h"
 #include "game/Scene/Presenter.h"
-#include "game/SceneContext.h"
+#include "game/SceneContext/SceneContext.h"
 #include "game/TriggerTutorial/Progress.h"
 
 namespace Velmora::Insurance

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "game/Base/HandlerRegistration.h"
 #include "game/FullVersion/BadgeComponent.h"
 #include "game/Game/IBusinessManager.h"
-#include "game/HandlerRegistration.h"
 
 #include <memory>
 

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "game/Base/HandlerRegistration.h"
 #include "game/FullVersion/BadgeComponent.h"
 #include "game/FullVersion/HintDetector.h"
 #include "game/Game/IBusinessManager.h"
-#include "game/HandlerRegistration.h"
 
 #include <memory>
 

@@ -1,14 +1,14 @@
 #pragma once
 
 #include "framework/Utils/Value.h"
-#include "game/Coins.h"
+#include "game/Game/Coins.h"
+#include "game/Game/Level.h"
+#include "game/Game/Parameter.h"
+#include "game/Game/Portrait.h"
+#include "game/Game/Pricing.h"
+#include "game/Game/Property.h"
 #include "game/ItemsScene/IRequirementsFactory.h"
 #include "game/ItemsScene/State.h"
-#include "game/Level.h"
-#include "game/Parameter.h"
-#include "game/Portrait.h"
-#include "game/Pricing.h"
-#include "game/Property.h"
 
 #include <functional>
 #include <memory>

@@ -2,9 +2,9 @@
 
 #include "framework/Kiln/Component.h"
 #include "framework/Utils/Value.h"
+#include "game/Base/HandlerRegistration.h"
 #include "game/Game/Garage.h"
 #include "game/Game/IJob.h"
-#include "game/HandlerRegistration.h"
 #include "game/Utils/ValueDispatcher.h"
 
 #include <functional>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/ItemCategory.h"
+#include "game/Game/ItemCategory.h"
 #include "game/ItemsScene/ItemContext.h"
 
 #include <functional>

@@ -2,7 +2,7 @@
 
 #include "framework/Utils/Factory.h"
 #include "framework/Utils/Value.h"
-#include "game/ItemCategory.h"
+#include "game/Game/ItemCategory.h"
 #include "game/ItemsScene/State.h"
 
 #include <functional>

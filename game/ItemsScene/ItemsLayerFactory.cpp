@@ -22,7 +22,7 @@
 #include "game/Kiln/NodeCache.h"
 #include "game/Kiln/ValueBinder.h"
 #include "game/KilnStudio/Backgrounds.h"
-#include "game/SceneContext.h"
+#include "game/SceneContext/SceneContext.h"
 #include "game/Settings/Library.h"
 #include "game/Settings/SettingsContext.h"
 

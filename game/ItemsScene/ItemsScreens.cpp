@@ -2,7 +2,7 @@
 
 #include "game/ItemsScene/ItemsLayerFactory.h"
 #include "game/ItemsScene/ItemsSceneContext.h"
-#include "game/SceneContext.h"
+#include "game/SceneContext/SceneContext.h"
 
 namespace Velmora::FullVersion
 {

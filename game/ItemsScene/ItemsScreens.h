@@ -11,7 +11,7 @@
 #include "engine/math/Vec2.h"
 #include "framework/Utils/Factory.h"
 #include "game/FullVersion/ScreenRegistrar.h"
-#include "game/ItemCategory.h"
+#include "game/Game/ItemCategory.h"
 #include "game/Scene/Location.h"
 
 namespace kiln

@@ -2,8 +2,8 @@
 
 #include "framework/Kiln/Component.h"
 #include "framework/KilnStudio/AnimatedButton.h"
+#include "game/Base/HandlerRegistration.h"
 #include "game/Game/IJob.h"
-#include "game/HandlerRegistration.h"
 #include "game/ItemsScene/ItemContext.h"
 #include "game/ItemsScene/ListSources.h"
 #include "game/ItemsScene/Sections.h"

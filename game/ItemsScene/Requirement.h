@@ -1,9 +1,9 @@
 #pragma once
 
 #include "framework/Utils/Value.h"
-#include "game/Coins.h"
-#include "game/Parameter.h"
-#include "game/Property.h"
+#include "game/Game/Coins.h"
+#include "game/Game/Parameter.h"
+#include "game/Game/Property.h"
 
 #include <array>
 #include <cstddef>

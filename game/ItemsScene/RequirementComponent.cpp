@@ -3,7 +3,7 @@
 #include "engine/ui/Text.h"
 #include "framework/Kiln/AnimationComponent.h"
 #include "framework/Kiln/NodeUtils.h"
-#include "game/ItemCategory.h"
+#include "game/Game/ItemCategory.h"
 #include "game/ItemsScene/Requirement.h"
 #include "game/Kiln/Creation.h"
 

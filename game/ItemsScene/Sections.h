@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/base/Color.h"
-#include "game/CharacterModel.h"
-#include "game/ItemCategory.h"
+#include "game/Game/CharacterModel.h"
+#include "game/Game/ItemCategory.h"
 
 #include <array>
 #include <memory>

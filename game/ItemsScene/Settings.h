@@ -1,11 +1,11 @@
 #pragma once
 
 #include "framework/Utils/Value.h"
-#include "game/Coins.h"
+#include "game/Game/Coins.h"
+#include "game/Game/Parameter.h"
 #include "game/Game/StepFunction.h"
 #include "game/ItemsScene/Requirement.h"
 #include "game/ItemsScene/Sections.h"
-#include "game/Parameter.h"
 
 #include <array>
 #include <memory>

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "framework/Text/Formatter.h"
-#include "game/Coins.h"
-#include "game/ItemCategory.h"
-#include "game/Parameter.h"
-#include "game/Pricing.h"
-#include "game/Property.h"
+#include "game/Game/Coins.h"
+#include "game/Game/ItemCategory.h"
+#include "game/Game/Parameter.h"
+#include "game/Game/Pricing.h"
+#include "game/Game/Property.h"
 
 #include <functional>
 #include <memory>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/Coins.h"
-#include "game/HandlerRegistration.h"
+#include "game/Base/HandlerRegistration.h"
+#include "game/Game/Coins.h"
 #include "game/Journal/Journal.h"
 #include "game/Journal/State.h"
 #include "game/Storage/State.h"

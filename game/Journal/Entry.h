@@ -1,10 +1,10 @@
 #pragma once
 
 #include "framework/Utils/EnumSet.h"
-#include "game/Coins.h"
-#include "game/Date.h"
-#include "game/DependencyCategory.h"
-#include "game/InventoryCategory.h"
+#include "game/Base/Date.h"
+#include "game/Game/Coins.h"
+#include "game/Game/DependencyCategory.h"
+#include "game/Game/InventoryCategory.h"
 
 #include <cstdint>
 #include <optional>

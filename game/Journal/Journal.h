@@ -1,8 +1,8 @@
 #pragma once
 
 #include "framework/Utils/List.h"
+#include "game/Base/HandlerList.h"
 #include "game/Game/Calendar.h"
-#include "game/HandlerList.h"
 #include "game/Journal/Entry.h"
 
 #include <deque>

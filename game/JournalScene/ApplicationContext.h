@@ -12,8 +12,8 @@
 #include "engine/ui/Widget.h"
 #include "framework/Text/Formatter.h"
 #include "framework/Utils/List.h"
-#include "game/Coins.h"
-#include "game/DependencyCategory.h"
+#include "game/Game/Coins.h"
+#include "game/Game/DependencyCategory.h"
 #include "game/Journal/Entry.h"
 #include "game/Kiln/NodeCache.h"
 

@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "game/HandlerList.h"
+#include "game/Base/HandlerList.h"
 #include "game/Journal/Journal.h"
 
 namespace Velmora::FullVersion

@@ -9,7 +9,7 @@
 
 #include "framework/Kiln/Component.h"
 #include "framework/Utils/List.h"
-#include "game/HandlerList.h"
+#include "game/Base/HandlerList.h"
 #include "game/JournalScene/ApplicationContext.h"
 #include "game/Kiln/Creation.h"
 #include "game/Kiln/IListItemsSource.h"

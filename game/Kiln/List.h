@@ -17,7 +17,7 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/ScrollView.h"
 #include "framework/Kiln/Component.h"
-#include "game/HandlerList.h"
+#include "game/Base/HandlerList.h"
 #include "game/Kiln/IListItemsSource.h"
 #include "game/Kiln/ScrollEvents.h"
 

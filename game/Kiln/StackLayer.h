@@ -12,7 +12,7 @@
 #include "engine/2d/Node.h"
 #include "engine/base/RefPtr.h"
 #include "framework/Kiln/Component.h"
-#include "game/NameTable.h"
+#include "game/Base/NameTable.h"
 
 namespace Velmora::Kiln
 {

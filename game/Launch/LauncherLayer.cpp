@@ -11,8 +11,8 @@
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
 #include "engine/renderer/TextureCache.h"
+#include "game/Game/SharedResources.h"
 #include "game/Kiln/Creation.h"
-#include "game/SharedResources.h"
 
 namespace Velmora::Launch
 {

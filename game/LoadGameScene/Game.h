@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/Date.h"
-#include "game/Portrait.h"
+#include "game/Base/Date.h"
+#include "game/Game/Portrait.h"
 #include "game/Utils/ValueDispatcher.h"
 
 #include <string>

@@ -9,7 +9,7 @@
 #include "engine/base/RefPtr.h"
 #include "framework/Kiln/NodeUtils.h"
 #include "framework/KilnStudio/NodeLoader.h"
-#include "game/Coins.h"
+#include "game/Game/Coins.h"
 #include "game/Kiln/Creation.h"
 #include "game/Kiln/FormatterComponent.h"
 #include "game/Mail/Context.h"

@@ -8,7 +8,7 @@
 #include "framework/Text/Format.h"
 #include "framework/Text/Formatter.h"
 #include "framework/Utils/Number.h"
-#include "game/Coins.h"
+#include "game/Game/Coins.h"
 #include "game/Kiln/ValueBinder.h"
 #include "game/MainScene/ProgressBars.h"
 

@@ -4,7 +4,7 @@
 
 #include "framework/Text/Format.h"
 #include "game/Application/ApplicationContext.h"
-#include "game/NameTable.h"
+#include "game/Base/NameTable.h"
 #include "game/Text/TextContext.h"
 
 namespace Velmora::MainScene

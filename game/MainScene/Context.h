@@ -13,10 +13,10 @@
 #include "framework/Text/Formatter.h"
 #include "framework/Utils/Factory.h"
 #include "framework/Utils/Value.h"
-#include "game/Coins.h"
-#include "game/Date.h"
-#include "game/InventoryCategory.h"
-#include "game/Portrait.h"
+#include "game/Base/Date.h"
+#include "game/Game/Coins.h"
+#include "game/Game/InventoryCategory.h"
+#include "game/Game/Portrait.h"
 
 namespace kiln
 {

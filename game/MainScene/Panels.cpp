@@ -10,9 +10,9 @@
 #include "framework/Kiln/NodeUtils.h"
 #include "game/Game/IEducation.h"
 #include "game/Game/IJob.h"
+#include "game/Game/SharedResources.h"
 #include "game/Kiln/Creation.h"
 #include "game/Kiln/SpriteAtlases.h"
-#include "game/SharedResources.h"
 #include "game/Text/TextContext.h"
 
 namespace Velmora::MainScene

@@ -15,7 +15,7 @@
 #include "engine/base/RefPtr.h"
 #include "engine/ui/Text.h"
 #include "framework/Kiln/NodeUtils.h"
-#include "game/Coins.h"
+#include "game/Game/Coins.h"
 #include "game/Kiln/Creation.h"
 #include "game/TutorialV3/ITutorialContext.h"
 

@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "framework/Utils/Value.h"
-#include "game/ItemCategory.h"
-#include "game/Portrait.h"
+#include "game/Game/ItemCategory.h"
+#include "game/Game/Portrait.h"
 
 namespace Velmora
 {

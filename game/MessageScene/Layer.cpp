@@ -12,14 +12,14 @@
 #include "framework/Kiln/NodeUtils.h"
 #include "framework/Kiln/SpriteAtlas.h"
 #include "framework/KilnStudio/NodeLoader.h"
-#include "game/CharacterComponent.h"
-#include "game/CharacterModel.h"
+#include "game/Character/CharacterComponent.h"
+#include "game/Game/CharacterModel.h"
+#include "game/Game/SharedResources.h"
 #include "game/Kiln/Creation.h"
 #include "game/Kiln/ItemComponents.h"
 #include "game/Kiln/SpriteAtlases.h"
 #include "game/Kiln/ValueBinder.h"
 #include "game/MessageScene/Context.h"
-#include "game/SharedResources.h"
 
 namespace Velmora::MessageScene
 {

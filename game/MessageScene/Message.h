@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "game/ItemCategory.h"
-#include "game/Parameter.h"
+#include "game/Game/ItemCategory.h"
+#include "game/Game/Parameter.h"
 #include "game/Scene/Location.h"
 
 namespace Velmora::MessageScene

@@ -13,7 +13,7 @@
 
 #include "framework/Text/Format.h"
 #include "framework/Text/Formatter.h"
-#include "game/Coins.h"
+#include "game/Game/Coins.h"
 #include "game/Settings/MiniGame.h"
 
 namespace Velmora

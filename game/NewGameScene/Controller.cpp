@@ -6,7 +6,7 @@
 #include "engine/2d/PropertyActions.h"
 #include "engine/base/Log.h"
 #include "framework/Kiln/NodeUtils.h"
-#include "game/CharacterComponent.h"
+#include "game/Character/CharacterComponent.h"
 #include "game/Kiln/Creation.h"
 #include "game/Kiln/TextField.h"
 #include "game/NewGameScene/ShadeComponent.h"

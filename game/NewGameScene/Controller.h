@@ -14,8 +14,8 @@
 #include "engine/ui/Widget.h"
 #include "framework/Kiln/Component.h"
 #include "framework/Kiln/Selectable.h"
-#include "game/CharacterModel.h"
-#include "game/Portrait.h"
+#include "game/Game/CharacterModel.h"
+#include "game/Game/Portrait.h"
 
 namespace Velmora::Kiln
 {

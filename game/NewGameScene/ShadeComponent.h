@@ -4,9 +4,9 @@
 #include <string_view>
 
 #include "framework/Kiln/Component.h"
-#include "game/CharacterModel.h"
-#include "game/NameTable.h"
-#include "game/Portrait.h"
+#include "game/Base/NameTable.h"
+#include "game/Game/CharacterModel.h"
+#include "game/Game/Portrait.h"
 
 namespace Velmora::NewGameScene
 {

@@ -9,12 +9,12 @@
 
 #include "framework/System/Calendar.h"
 #include "game/Application/ApplicationContext.h"
-#include "game/Coins.h"
 #include "game/DailyBonus/Bonus.h"
 #include "game/DailyBonus/Context.h"
 #include "game/DailyChallenge/Context.h"
 #include "game/DepositScene/Deposits.h"
 #include "game/FullVersion/ApplicationState.h"
+#include "game/Game/Coins.h"
 #include "game/Game/IBusinessManager.h"
 #include "game/Notifications/ios/Scheduler.h"
 #include "game/Utils/Timer.h"

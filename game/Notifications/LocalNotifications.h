@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "framework/System/Application.h"
-#include "game/HandlerRegistration.h"
+#include "game/Base/HandlerRegistration.h"
 
 namespace QethGames::System
 {

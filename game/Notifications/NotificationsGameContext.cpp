@@ -8,7 +8,7 @@
 #include "game/FullVersion/GameState.h"
 #include "game/Game/JobItem.h"
 #include "game/Notifications/ios/Authorization.h"
-#include "game/SceneContext.h"
+#include "game/SceneContext/SceneContext.h"
 #include "game/Settings/Library.h"
 #include "game/Text/Localization.h"
 #include "game/Text/TextContext.h"

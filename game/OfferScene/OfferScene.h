@@ -13,9 +13,9 @@
 #include "engine/math/Vec2.h"
 #include "framework/Kiln/Component.h"
 #include "framework/Text/Formatter.h"
-#include "game/Coins.h"
-#include "game/HandlerList.h"
-#include "game/HandlerRegistration.h"
+#include "game/Base/HandlerList.h"
+#include "game/Base/HandlerRegistration.h"
+#include "game/Game/Coins.h"
 #include "game/Kiln/IListItemsSource.h"
 #include "game/Offers/Offers.h"
 

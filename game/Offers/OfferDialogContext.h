@@ -9,8 +9,8 @@
 
 #include "framework/BillingLib/Billing.h"
 #include "framework/Utils/Value.h"
-#include "game/HandlerList.h"
-#include "game/HandlerRegistration.h"
+#include "game/Base/HandlerList.h"
+#include "game/Base/HandlerRegistration.h"
 #include "game/Offers/Offers.h"
 #include "game/Utils/ValueProxy.h"
 

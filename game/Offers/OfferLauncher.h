@@ -12,9 +12,9 @@
 #include "framework/BillingLib/Billing.h"
 #include "framework/Utils/Value.h"
 #include "game/Ads/IInterstitial.h"
+#include "game/Base/HandlerRegistration.h"
 #include "game/DailyBonusScene/DayList.h"
 #include "game/Game/IJob.h"
-#include "game/HandlerRegistration.h"
 #include "game/Offers/Offers.h"
 #include "game/Utils/ValueDispatcher.h"
 

@@ -6,8 +6,8 @@
 #include <functional>
 #include <memory>
 
+#include "game/Base/HandlerRegistration.h"
 #include "game/FullVersion/Notifications.h"
-#include "game/HandlerRegistration.h"
 #include "game/Offers/Offers.h"
 
 namespace BillingLib::Store

@@ -19,8 +19,8 @@
 #include "engine/base/Value.h"
 #include "framework/BillingLib/Billing.h"
 #include "framework/System/Calendar.h"
-#include "game/HandlerList.h"
-#include "game/HandlerRegistration.h"
+#include "game/Base/HandlerList.h"
+#include "game/Base/HandlerRegistration.h"
 #include "game/Storage/State.h"
 
 namespace QethGames::System

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "game/Base/HandlerRegistration.h"
 #include "game/FullVersion/Notifications.h"
-#include "game/HandlerRegistration.h"
 #include "game/Scene/Presenter.h"
 
 namespace kiln

@@ -10,7 +10,7 @@
 #include <unordered_map>
 
 #include "engine/base/Value.h"
-#include "game/HandlerList.h"
+#include "game/Base/HandlerList.h"
 #include "game/Storage/State.h"
 
 namespace Velmora::PPass

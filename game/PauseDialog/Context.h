@@ -8,8 +8,8 @@
 #include <memory>
 #include <string_view>
 
-#include "game/HandlerList.h"
-#include "game/HandlerRegistration.h"
+#include "game/Base/HandlerList.h"
+#include "game/Base/HandlerRegistration.h"
 #include "game/Storage/State.h"
 
 namespace kiln

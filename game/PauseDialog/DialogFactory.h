@@ -10,7 +10,7 @@
 
 #include "framework/Kiln/Component.h"
 #include "framework/Utils/Factory.h"
-#include "game/HandlerRegistration.h"
+#include "game/Base/HandlerRegistration.h"
 #include "game/PauseDialog/Context.h"
 #include "game/StoreScene/Store.h"
 

@@ -2,9 +2,9 @@
 
 #include "framework/Text/Formatter.h"
 #include "framework/Utils/Value.h"
-#include "game/Coins.h"
+#include "game/Base/HandlerRegistration.h"
+#include "game/Game/Coins.h"
 #include "game/Game/PredicateFactory.h"
-#include "game/HandlerRegistration.h"
 #include "game/QuestDialog/QuestDispatcher.h"
 #include "game/QuestDialog/State.h"
 #include "game/Storage/SaveNow.h"

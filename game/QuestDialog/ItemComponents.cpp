@@ -12,16 +12,16 @@
 #include "framework/Kiln/NodeUtils.h"
 #include "framework/Kiln/SpriteAtlas.h"
 #include "framework/KilnStudio/NodeLoader.h"
-#include "game/Coins.h"
-#include "game/ItemCategory.h"
+#include "game/Game/Coins.h"
+#include "game/Game/ItemCategory.h"
+#include "game/Game/SharedResources.h"
 #include "game/Kiln/Creation.h"
 #include "game/Kiln/FormatterComponent.h"
 #include "game/Kiln/SpriteAtlases.h"
 #include "game/QuestDialog/Context.h"
 #include "game/QuestDialog/Quest.h"
 #include "game/Scene/Dialogs.h"
-#include "game/SceneContext.h"
-#include "game/SharedResources.h"
+#include "game/SceneContext/SceneContext.h"
 
 namespace Velmora::QuestDialog
 {

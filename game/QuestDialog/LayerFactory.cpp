@@ -6,7 +6,7 @@
 #include "engine/ui/Widget.h"
 #include "framework/Kiln/SpriteAtlas.h"
 #include "framework/KilnStudio/NodeLoader.h"
-#include "game/Coins.h"
+#include "game/Game/Coins.h"
 #include "game/Kiln/FormatterComponent.h"
 #include "game/Kiln/List.h"
 #include "game/Kiln/SpriteAtlases.h"

@@ -1,12 +1,12 @@
 #include "game/QuestDialog/QuestDispatcher.h"
 
+#include "game/Base/HandlerRegistration.h"
 #include "game/Game/Context.h"
 #include "game/Game/EducationQueries.h"
 #include "game/Game/Garage.h"
 #include "game/Game/IEducation.h"
 #include "game/Game/IInventory.h"
 #include "game/Game/IJob.h"
-#include "game/HandlerRegistration.h"
 #include "game/Settings/Library.h"
 
 #include <functional>

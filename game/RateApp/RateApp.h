@@ -11,7 +11,7 @@
 #include <utility>
 
 #include "engine/base/Value.h"
-#include "game/HandlerRegistration.h"
+#include "game/Base/HandlerRegistration.h"
 #include "game/Storage/State.h"
 
 namespace Velmora::Settings

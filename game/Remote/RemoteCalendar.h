@@ -3,8 +3,8 @@
 #include "framework/System/Application.h"
 #include "framework/System/IScheduler.h"
 #include "framework/System/ITimer.h"
-#include "game/HandlerList.h"
-#include "game/HandlerRegistration.h"
+#include "game/Base/HandlerList.h"
+#include "game/Base/HandlerRegistration.h"
 #include "game/Remote/RemoteTimerTask.h"
 
 #include <cmath>

@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "framework/Text/Format.h"
-#include "game/Coins.h"
-#include "game/IBalance.h"
+#include "game/Game/Coins.h"
+#include "game/Game/IBalance.h"
 #include "game/Storage/Storage.h"
 #include "game/Text/Localization.h"
 #include "game/Text/TextContext.h"

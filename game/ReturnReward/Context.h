@@ -9,7 +9,7 @@
 
 #include "engine/base/Value.h"
 #include "framework/System/Calendar.h"
-#include "game/HandlerRegistration.h"
+#include "game/Base/HandlerRegistration.h"
 #include "game/Storage/SaveNow.h"
 #include "game/Storage/State.h"
 

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "framework/System/Calendar.h"
-#include "game/Coins.h"
 #include "game/FullVersion/MinigameState.h"
+#include "game/Game/Coins.h"
 #include "game/RurirodeScene/GameManager.h"
 
 namespace Velmora::RurirodeScene

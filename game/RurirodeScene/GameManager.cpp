@@ -5,8 +5,8 @@
 
 #include "framework/System/IScheduler.h"
 #include "framework/System/ITimer.h"
+#include "game/Game/IBalance.h"
 #include "game/Game/IJob.h"
-#include "game/IBalance.h"
 #include "game/Settings/Library.h"
 #include "game/Settings/SettingsContext.h"
 

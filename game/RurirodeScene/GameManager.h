@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "game/Coins.h"
-#include "game/HandlerList.h"
+#include "game/Base/HandlerList.h"
+#include "game/Game/Coins.h"
 #include "game/Storage/SaveNow.h"
 
 namespace QethGames::System

@@ -1,6 +1,6 @@
 #include "game/Scene/Location.h"
 
-#include "game/NameTable.h"
+#include "game/Base/NameTable.h"
 
 namespace Velmora::Scene
 {

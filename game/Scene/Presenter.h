@@ -17,7 +17,7 @@
 
 #include "engine/base/RefPtr.h"
 #include "framework/Kiln/Component.h"
-#include "game/HandlerList.h"
+#include "game/Base/HandlerList.h"
 #include "game/Scene/PresentableNode.h"
 
 namespace kiln::ui

@@ -9,7 +9,7 @@
 
 #include <memory>
 
-#include "game/HandlerRegistration.h"
+#include "game/Base/HandlerRegistration.h"
 #include "game/Scene/Stack.h"
 
 namespace Velmora::Scene

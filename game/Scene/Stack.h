@@ -12,7 +12,7 @@
 
 #include "engine/math/Vec2.h"
 #include "framework/Utils/Factory.h"
-#include "game/HandlerList.h"
+#include "game/Base/HandlerList.h"
 #include "game/Scene/Location.h"
 
 namespace kiln

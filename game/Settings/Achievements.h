@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/Coins.h"
-#include "game/Property.h"
+#include "game/Game/Coins.h"
+#include "game/Game/Property.h"
 #include "game/Settings/MiniGame.h"
 
 #include <array>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/Level.h"
+#include "game/Game/Level.h"
 
 #include <string>
 #include <string_view>

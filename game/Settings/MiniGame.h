@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "game/NameTable.h"
+#include "game/Base/NameTable.h"
 
 namespace Velmora
 {

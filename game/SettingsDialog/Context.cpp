@@ -6,7 +6,7 @@
 #include "game/Application/ApplicationContext.h"
 #include "game/FullVersion/ApplicationState.h"
 #include "game/FullVersion/MenuControllerComponent.h"
-#include "game/SceneContext.h"
+#include "game/SceneContext/SceneContext.h"
 #include "game/SettingsDialog/ISoundSettings.h"
 #include "game/Text/TextContext.h"
 

@@ -6,7 +6,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/Application.h"
-#include "game/Device.h"
+#include "game/Game/Device.h"
 
 namespace Velmora::SettingsDialog
 {

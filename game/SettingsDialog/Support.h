@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "game/Device.h"
+#include "game/Game/Device.h"
 
 namespace Velmora::SettingsDialog
 {

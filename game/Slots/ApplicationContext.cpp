@@ -7,7 +7,7 @@
 #include "game/Animation/AnimationContext.h"
 #include "game/Application/ApplicationContext.h"
 #include "game/MiniGameInfoScene/ApplicationContext.h"
-#include "game/SceneContext.h"
+#include "game/SceneContext/SceneContext.h"
 #include "game/Text/Localization.h"
 #include "game/Text/TextContext.h"
 

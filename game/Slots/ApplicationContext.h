@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "game/Coins.h"
+#include "game/Game/Coins.h"
 
 namespace Velmora
 {

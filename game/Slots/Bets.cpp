@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "game/Coins.h"
+#include "game/Game/Coins.h"
 
 namespace Velmora::OLSlots
 {

@@ -5,9 +5,9 @@
 
 #include <memory>
 
+#include "game/Base/HandlerList.h"
+#include "game/Game/IBalance.h"
 #include "game/Game/Income.h"
-#include "game/HandlerList.h"
-#include "game/IBalance.h"
 #include "game/Slots/Game.h"
 
 namespace Velmora::OLSlots

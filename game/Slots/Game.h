@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/HandlerList.h"
+#include "game/Base/HandlerList.h"
 #include "game/Slots/Outcome.h"
 
 namespace Velmora::TutorialV3

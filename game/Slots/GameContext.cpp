@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "framework/System/Calendar.h"
-#include "game/Coins.h"
 #include "game/FullVersion/MinigameState.h"
+#include "game/Game/Coins.h"
 #include "game/Slots/Jackpot.h"
 
 namespace Velmora::OLSlots

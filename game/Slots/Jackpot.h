@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "game/HandlerList.h"
-#include "game/IBalance.h"
+#include "game/Base/HandlerList.h"
+#include "game/Game/IBalance.h"
 
 namespace Velmora::OLSlots
 {

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/NameTable.h"
+#include "game/Base/NameTable.h"
 
 namespace QethGames::Utils
 {

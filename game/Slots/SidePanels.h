@@ -12,7 +12,7 @@
 
 #include "framework/Kiln/Component.h"
 #include "framework/Text/Formatter.h"
-#include "game/HandlerRegistration.h"
+#include "game/Base/HandlerRegistration.h"
 #include "game/Slots/Game.h"
 #include "game/StoreScene/Store.h"
 

@@ -11,7 +11,7 @@
 
 #include "engine/2d/Node.h"
 #include "framework/Kiln/Component.h"
-#include "game/HandlerList.h"
+#include "game/Base/HandlerList.h"
 
 namespace kiln
 {

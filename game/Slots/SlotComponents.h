@@ -12,8 +12,8 @@
 
 #include "engine/ui/Widget.h"
 #include "framework/Kiln/Component.h"
-#include "game/Coins.h"
-#include "game/HandlerRegistration.h"
+#include "game/Base/HandlerRegistration.h"
+#include "game/Game/Coins.h"
 #include "game/RurirodeScene/LayerFactory.h"
 #include "game/Slots/Bets.h"
 #include "game/Slots/Blocker.h"

@@ -15,7 +15,7 @@
 #include "engine/2d/Node.h"
 #include "framework/Kiln/Component.h"
 #include "framework/Utils/Factory.h"
-#include "game/HandlerRegistration.h"
+#include "game/Base/HandlerRegistration.h"
 #include "game/Slots/Bets.h"
 #include "game/Slots/Blocker.h"
 #include "game/Slots/Game.h"

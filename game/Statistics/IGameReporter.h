@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "game/CharacterModel.h"
-#include "game/ItemCategory.h"
+#include "game/Game/CharacterModel.h"
+#include "game/Game/ItemCategory.h"
 #include "game/Statistics/Aggregate.h"
 
 namespace Velmora::Statistics

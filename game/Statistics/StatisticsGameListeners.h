@@ -9,10 +9,12 @@
 #include <memory>
 #include <string>
 
+#include "game/Base/HandlerRegistration.h"
 #include "game/DailyBonus/Bonus.h"
 #include "game/DailyChallenge/Challenge.h"
 #include "game/DepositScene/Deposits.h"
 #include "game/Game/Garage.h"
+#include "game/Game/IBalance.h"
 #include "game/Game/IBusinessManager.h"
 #include "game/Game/IEducation.h"
 #include "game/Game/IInventory.h"
@@ -22,8 +24,6 @@
 #include "game/Game/LifeTime.h"
 #include "game/Game/Loop.h"
 #include "game/Game/Transport.h"
-#include "game/HandlerRegistration.h"
-#include "game/IBalance.h"
 #include "game/Statistics/AmplitudeGameReporter.h"
 #include "game/Statistics/IBalanceReporter.h"
 #include "game/Statistics/IDailyChallengeReporter.h"

@@ -6,7 +6,7 @@
 
 #include "engine/2d/Node.h"
 #include "framework/Text/Formatter.h"
-#include "game/Coins.h"
+#include "game/Game/Coins.h"
 #include "game/Kiln/NodeCache.h"
 
 #include <functional>

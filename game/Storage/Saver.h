@@ -3,7 +3,7 @@
 #include "framework/System/Application.h"
 #include "framework/System/IScheduler.h"
 #include "framework/System/ITimer.h"
-#include "game/HandlerRegistration.h"
+#include "game/Base/HandlerRegistration.h"
 #include "game/Storage/SaveNow.h"
 #include "game/Storage/Serializer.h"
 #include "game/Storage/State.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/base/Value.h"
-#include "game/HandlerList.h"
+#include "game/Base/HandlerList.h"
 
 namespace Velmora::Storage
 {

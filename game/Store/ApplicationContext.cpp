@@ -11,7 +11,7 @@
 #include "framework/System/ITimer.h"
 #include "framework/System/Time.h"
 #include "game/Application/ApplicationContext.h"
-#include "game/SceneContext.h"
+#include "game/SceneContext/SceneContext.h"
 #include "game/Storage/Storage.h"
 #include "game/Store/Decorators.h"
 #include "game/Store/Grants.h"

@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "engine/base/Value.h"
-#include "game/HandlerRegistration.h"
+#include "game/Base/HandlerRegistration.h"
 #include "game/Storage/KeptRecord.h"
 #include "game/Storage/State.h"
 #include "game/Store/Billing.h"

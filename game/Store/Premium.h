@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/HandlerList.h"
+#include "game/Base/HandlerList.h"
 #include "game/Store/IPremium.h"
 
 namespace QethGames::System

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/base/Value.h"
-#include "game/HandlerList.h"
+#include "game/Base/HandlerList.h"
 #include "game/Store/Billing.h"
 
 namespace Velmora

@@ -17,9 +17,9 @@
 
 #include "engine/base/Color.h"
 #include "framework/Kiln/Component.h"
+#include "game/Base/HandlerRegistration.h"
+#include "game/Game/IBalance.h"
 #include "game/Game/Investition.h"
-#include "game/HandlerRegistration.h"
-#include "game/IBalance.h"
 #include "game/Kiln/ItemComponents.h"
 #include "game/StoreScene/Store.h"
 

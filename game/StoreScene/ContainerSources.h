@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "game/HandlerList.h"
+#include "game/Base/HandlerList.h"
 #include "game/Kiln/IListItemsSource.h"
 #include "game/StoreScene/Context.h"
 #include "game/StoreScene/Store.h"

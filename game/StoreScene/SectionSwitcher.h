@@ -11,7 +11,7 @@
 
 #include "framework/Kiln/Component.h"
 #include "framework/Kiln/Selectable.h"
-#include "game/HandlerRegistration.h"
+#include "game/Base/HandlerRegistration.h"
 #include "game/StoreScene/ContainerSources.h"
 
 namespace Velmora::Kiln

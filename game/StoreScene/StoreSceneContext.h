@@ -12,8 +12,8 @@
 
 #include "framework/BillingLib/Billing.h"
 #include "framework/Utils/Value.h"
-#include "game/HandlerList.h"
-#include "game/HandlerRegistration.h"
+#include "game/Base/HandlerList.h"
+#include "game/Base/HandlerRegistration.h"
 #include "game/Store/IPremium.h"
 #include "game/StoreScene/Context.h"
 #include "game/StoreScene/Store.h"

@@ -13,8 +13,8 @@
 #include "framework/Text/Format.h"
 #include "framework/Text/Formatter.h"
 #include "framework/Utils/Number.h"
-#include "game/Coins.h"
-#include "game/NumberTags.h"
+#include "game/Game/Coins.h"
+#include "game/Game/NumberTags.h"
 
 namespace Velmora
 {

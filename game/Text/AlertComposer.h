@@ -3,9 +3,9 @@
 #include "framework/Text/Format.h"
 #include "framework/Text/Formatter.h"
 #include "framework/Utils/EnumSet.h"
-#include "game/InventoryCategory.h"
-#include "game/ItemCategory.h"
-#include "game/Parameter.h"
+#include "game/Game/InventoryCategory.h"
+#include "game/Game/ItemCategory.h"
+#include "game/Game/Parameter.h"
 #include "game/Text/ILocalization.h"
 #include "game/Text/Localization.h"
 

@@ -2,8 +2,8 @@
 
 #include "framework/System/Calendar.h"
 #include "framework/Text/Formatter.h"
-#include "game/Coins.h"
-#include "game/Date.h"
+#include "game/Base/Date.h"
+#include "game/Game/Coins.h"
 #include "game/Settings/MiniGame.h"
 #include "game/Text/AlertComposer.h"
 #include "game/Text/Localization.h"

@@ -4,7 +4,7 @@
 #include "engine/ui/Widget.h"
 #include "framework/Kiln/AnimationComponent.h"
 #include "framework/Kiln/NodeUtils.h"
-#include "game/CharacterComponent.h"
+#include "game/Character/CharacterComponent.h"
 #include "game/FullVersion/PortraitValue.h"
 #include "game/Kiln/Creation.h"
 #include "game/Text/TextLookup.h"

@@ -1,6 +1,6 @@
 #include "game/TriggerTutorial/Stage.h"
 
-#include "game/NameTable.h"
+#include "game/Base/NameTable.h"
 
 namespace Velmora::TriggerTutorial
 {

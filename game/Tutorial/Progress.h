@@ -4,9 +4,9 @@
 // flags, the stage that runs now, the save a finished stage asks for and the handlers told of each change.
 // Handler has OnStageStarted, OnStageFinished and OnStageCleared, each taking a Stage. Main thread only.
 
-#include "game/HandlerList.h"
+#include "game/Base/HandlerList.h"
+#include "game/Game/TutorialProgress.h"
 #include "game/Tutorial/StageFlags.h"
-#include "game/TutorialProgress.h"
 
 #include <cstddef>
 #include <functional>

@@ -11,7 +11,7 @@
 #include "framework/Kiln/NodeUtils.h"
 #include "game/Kiln/List.h"
 #include "game/Kiln/Marker.h"
-#include "game/SceneContext.h"
+#include "game/SceneContext/SceneContext.h"
 #include "game/Tutorial/ScreenControls.h"
 #include "game/TutorialV3/DialogLayer.h"
 

@@ -7,7 +7,7 @@
 #include "engine/math/Vec2.h"
 #include "framework/Utils/Factory.h"
 #include "framework/Utils/Value.h"
-#include "game/Portrait.h"
+#include "game/Game/Portrait.h"
 
 #include <memory>
 #include <optional>

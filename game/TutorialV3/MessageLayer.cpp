@@ -7,7 +7,7 @@
 #include "engine/ui/Widget.h"
 #include "framework/Kiln/AnimationComponent.h"
 #include "framework/Kiln/NodeUtils.h"
-#include "game/CharacterComponent.h"
+#include "game/Character/CharacterComponent.h"
 
 namespace Velmora::TutorialV3
 {

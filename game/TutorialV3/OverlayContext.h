@@ -9,7 +9,7 @@
 #include <string>
 
 #include "framework/Utils/Value.h"
-#include "game/Portrait.h"
+#include "game/Game/Portrait.h"
 #include "game/Text/ILocalization.h"
 #include "game/Text/Localization.h"
 

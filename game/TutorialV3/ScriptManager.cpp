@@ -9,7 +9,7 @@
 #include "game/Game/IWelfare.h"
 #include "game/Scene/Presenter.h"
 #include "game/Scene/Stack.h"
-#include "game/SceneContext.h"
+#include "game/SceneContext/SceneContext.h"
 #include "game/Settings/Library.h"
 #include "game/TutorialV3/Script.h"
 #include "game/TutorialV3/ScriptManagerComponent.h"

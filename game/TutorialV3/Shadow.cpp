@@ -8,8 +8,8 @@
 #include "framework/Kiln/AnimationComponent.h"
 #include "framework/Kiln/NodeUtils.h"
 #include "framework/Kiln/SpriteAtlas.h"
-#include "game/CharacterComponent.h"
-#include "game/CharacterModel.h"
+#include "game/Character/CharacterComponent.h"
+#include "game/Game/CharacterModel.h"
 #include "game/Kiln/ItemComponents.h"
 #include "game/Kiln/SpriteAtlases.h"
 

@@ -7,7 +7,7 @@
 #include "game/Kiln/Marker.h"
 #include "game/Scene/Presenter.h"
 #include "game/Scene/Stack.h"
-#include "game/SceneContext.h"
+#include "game/SceneContext/SceneContext.h"
 #include "game/TutorialV3/ItemTutorialComponents.h"
 #include "game/TutorialV3/Progress.h"
 #include "game/TutorialV3/Script.h"

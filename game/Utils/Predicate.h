@@ -1,7 +1,7 @@
 #pragma once
 
 #include "framework/Utils/Value.h"
-#include "game/HandlerRegistration.h"
+#include "game/Base/HandlerRegistration.h"
 #include "game/Utils/ValueDispatcher.h"
 
 #include <vector>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "framework/Utils/Value.h"
-#include "game/HandlerList.h"
+#include "game/Base/HandlerList.h"
 
 #include <utility>
 

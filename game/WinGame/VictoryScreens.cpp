@@ -17,7 +17,7 @@
 #include "game/Kiln/Creation.h"
 #include "game/Scene/Dialogs.h"
 #include "game/Scene/Presenter.h"
-#include "game/SceneContext.h"
+#include "game/SceneContext/SceneContext.h"
 #include "game/Text/Localization.h"
 #include "game/Text/TextContext.h"
 #include "game/WinGame/Victory.h"

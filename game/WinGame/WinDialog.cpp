@@ -12,12 +12,12 @@
 #include "game/Ads/iOS/CrossPromotion.h"
 #include "game/Application/ApplicationContext.h"
 #include "game/FullVersion/CurrentCharacterComponent.h"
+#include "game/Game/SharedResources.h"
 #include "game/Kiln/Creation.h"
 #include "game/Kiln/ItemComponents.h"
 #include "game/Kiln/SpriteAtlases.h"
 #include "game/Scene/Stack.h"
-#include "game/SceneContext.h"
-#include "game/SharedResources.h"
+#include "game/SceneContext/SceneContext.h"
 
 namespace Velmora::WinDialog
 {

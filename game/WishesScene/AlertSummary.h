@@ -10,7 +10,7 @@
 
 #include "framework/Kiln/Component.h"
 #include "framework/Utils/Value.h"
-#include "game/HandlerRegistration.h"
+#include "game/Base/HandlerRegistration.h"
 #include "game/Utils/ValueDispatcher.h"
 
 namespace Velmora::Game

@@ -13,8 +13,8 @@
 #include "framework/Utils/EnumSet.h"
 #include "framework/Utils/List.h"
 #include "framework/Utils/Value.h"
-#include "game/InventoryCategory.h"
-#include "game/Portrait.h"
+#include "game/Game/InventoryCategory.h"
+#include "game/Game/Portrait.h"
 
 namespace kiln::ui
 {

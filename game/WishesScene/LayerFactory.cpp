@@ -8,7 +8,7 @@
 #include "framework/Kiln/AnimationComponent.h"
 #include "framework/Kiln/NodeUtils.h"
 #include "framework/KilnStudio/NodeLoader.h"
-#include "game/CharacterComponent.h"
+#include "game/Character/CharacterComponent.h"
 #include "game/Kiln/AggregateListItemsSource.h"
 #include "game/Kiln/FormatterComponent.h"
 #include "game/Kiln/List.h"

@@ -10,7 +10,7 @@
 #include "framework/Utils/Value.h"
 #include "game/FullVersion/Install.h"
 #include "game/FullVersion/ScreenRegistrar.h"
-#include "game/Portrait.h"
+#include "game/Game/Portrait.h"
 #include "game/Scene/Location.h"
 
 namespace kiln

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "engine/base/Color.h"
-#include "game/Portrait.h"
+#include "game/Game/Portrait.h"
 #include "tests/engine/2d/TextTestSupport.h"
 #include "tests/engine/platform/TempFolder.h"
 

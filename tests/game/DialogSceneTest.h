@@ -12,7 +12,7 @@
 #include "framework/KilnStudio/NodeLoader.h"
 #include "game/Scene/PresentableNode.h"
 #include "game/Scene/Presenter.h"
-#include "game/SceneContext.h"
+#include "game/SceneContext/SceneContext.h"
 #include "tests/game/BundleSceneTest.h"
 
 namespace Velmora::Testing

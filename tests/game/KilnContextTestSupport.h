@@ -16,7 +16,7 @@
 #include "engine/base/RefPtr.h"
 #include "extensions/kilnstudio/XmlLayoutConverter.h"
 #include "framework/KilnStudio/NodeLoader.h"
-#include "game/KilnContext.h"
+#include "game/KilnContext/KilnContext.h"
 #include "game/Settings/SettingsContext.h"
 #include "game/Text/TextContext.h"
 #include "tests/engine/2d/TextTestSupport.h"

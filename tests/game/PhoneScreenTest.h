@@ -12,7 +12,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
 #include "framework/Kiln/NodeUtils.h"
-#include "game/Balance.h"
+#include "game/Game/Balance.h"
 #include "game/Remote/RemoteCalendar.h"
 #include "tests/game/DialogSceneTest.h"
 

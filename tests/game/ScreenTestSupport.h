@@ -16,8 +16,8 @@
 #include "engine/renderer/backend/Types.h"
 #include "engine/startup/Startup.h"
 #include "framework/KilnStudio/NodeLoader.h"
-#include "game/CharacterComponent.h"
-#include "game/SceneContext.h"
+#include "game/Character/CharacterComponent.h"
+#include "game/SceneContext/SceneContext.h"
 
 namespace Velmora::Testing
 {

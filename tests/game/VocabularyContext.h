@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "framework/KilnStudio/Context.h"
-#include "game/KilnContext.h"
+#include "game/KilnContext/KilnContext.h"
 
 namespace Velmora::Testing
 {

@@ -16,14 +16,14 @@
 #include "engine/2d/Node.h"
 #include "engine/2d/Scene.h"
 #include "engine/platform/Image.h"
-#include "game/Date.h"
+#include "game/Base/Date.h"
 #include "game/FullVersion/GameContext.h"
 #include "game/FullVersion/GameLoopExecutor.h"
 #include "game/FullVersion/MultiApplicationContext.h"
 #include "game/Game/Calendar.h"
 #include "game/Game/Context.h"
 #include "game/Game/IJob.h"
-#include "game/RootWidget.h"
+#include "game/SceneContext/RootWidget.h"
 
 namespace Velmora::Play::Testing
 {

@@ -10,9 +10,9 @@
 #include "engine/2d/Scene.h"
 #include "game/FullVersion/GameContext.h"
 #include "game/FullVersion/MultiApplicationContext.h"
-#include "game/RootWidget.h"
 #include "game/Scene/Presenter.h"
-#include "game/SceneContext.h"
+#include "game/SceneContext/RootWidget.h"
+#include "game/SceneContext/SceneContext.h"
 #include "platform/foundation/Bundle.h"
 
 namespace Velmora::Play::Testing

@@ -19,7 +19,7 @@
 #include <xxhash.h>
 
 #include "engine/base/Log.h"
-#include "game/CharacterModel.h"
+#include "game/Game/CharacterModel.h"
 #include "tools/bundle/ArtKit.h"
 #include "tools/bundle/BundleError.h"
 #include "tools/bundle/Files.h"

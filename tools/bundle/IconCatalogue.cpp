@@ -2,8 +2,8 @@
 
 #include <set>
 
+#include "game/Game/SharedResources.h"
 #include "game/Settings/SettingsContext.h"
-#include "game/SharedResources.h"
 
 namespace Velmora::Bundle
 {

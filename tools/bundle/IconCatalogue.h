@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/SharedResources.h"
+#include "game/Game/SharedResources.h"
 
 namespace Velmora::Bundle
 {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "framework/BillingLib/Billing.h"
-#include "game/HandlerList.h"
+#include "game/Base/HandlerList.h"
 #include "platform/storekit/PaymentQueue.h"
 
 namespace BillingLib::Store::iOS

@@ -10,7 +10,7 @@
 #include "game/Ads/IInterstitial.h"
 #include "game/Ads/IRewardPerformer.h"
 #include "game/Ads/IRewardedVideo.h"
-#include "game/HandlerList.h"
+#include "game/Base/HandlerList.h"
 #include "platform/ads/Units.h"
 
 namespace Velmora::Ads::iOS

@@ -1,6 +1,6 @@
 #include "game/Achievements/Achievements.h"
 
-#include "game/Balance.h"
+#include "game/Game/Balance.h"
 #include "game/Game/IEducation.h"
 #include "game/Game/IInventory.h"
 #include "game/Game/IJob.h"

@@ -11,7 +11,7 @@
 #include "framework/KilnStudio/NodeLoader.h"
 #include "game/BalanceInfoScene/LayerFactory.h"
 #include "game/Kiln/NodeCache.h"
-#include "game/SceneContext.h"
+#include "game/SceneContext/SceneContext.h"
 #include "tests/game/BundleSceneTest.h"
 
 namespace Velmora::BalanceInfoScene

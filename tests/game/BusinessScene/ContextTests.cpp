@@ -1,6 +1,6 @@
 #include "game/BusinessScene/Context.h"
 
-#include "game/Balance.h"
+#include "game/Game/Balance.h"
 #include "game/Game/BusinessIncomeComponent.h"
 #include "game/Game/BusinessManager.h"
 #include "game/Game/BusinessState.h"

@@ -4,9 +4,9 @@
 #include <optional>
 #include <vector>
 
+#include "game/Base/HandlerList.h"
 #include "game/DailyBonusScene/Context.h"
 #include "game/DailyBonusScene/DayList.h"
-#include "game/HandlerList.h"
 #include "game/Settings/SettingsContext.h"
 #include "game/Text/Localization.h"
 #include "game/Text/TextContext.h"

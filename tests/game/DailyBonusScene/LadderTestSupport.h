@@ -5,8 +5,8 @@
 
 #include <optional>
 
+#include "game/Base/HandlerList.h"
 #include "game/DailyBonusScene/DailyBonus.h"
-#include "game/HandlerList.h"
 
 namespace Velmora::DailyBonusScene::Testing
 {

@@ -8,10 +8,10 @@
 #include <string_view>
 #include <vector>
 
+#include "game/Base/HandlerList.h"
 #include "game/DailyChallenge/Challenge.h"
 #include "game/Game/JobItem.h"
 #include "game/Game/TurnPerformer.h"
-#include "game/HandlerList.h"
 #include "platform/foundation/TimeZone.h"
 #include "tests/framework/System/ManualScheduler.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/Balance.h"
+#include "game/Game/Balance.h"
 #include "game/Storage/Storage.h"
 #include "platform/foundation/TimeZone.h"
 #include "tests/framework/System/ManualScheduler.h"

@@ -19,7 +19,7 @@
 #include "game/DailyChallenge2/TextContext.h"
 #include "game/Scene/Presenter.h"
 #include "game/Scene/Stack.h"
-#include "game/SceneContext.h"
+#include "game/SceneContext/SceneContext.h"
 #include "game/Text/Localization.h"
 #include "game/Text/TextContext.h"
 #include "tests/game/BundleSceneTest.h"

@@ -21,7 +21,7 @@
 #include "game/Game/ActionFactory.h"
 #include "game/Game/Calendar.h"
 #include "game/Game/LifeTime.h"
-#include "game/SceneContext.h"
+#include "game/SceneContext/SceneContext.h"
 #include "tests/game/Ads/AdsFakes.h"
 #include "tests/game/BundleSceneTest.h"
 #include "tests/game/Events/EventsTestSupport.h"

@@ -11,7 +11,7 @@
 #include "game/DepositScene/DialogFactory.h"
 #include "game/DepositScene/LayerFactory.h"
 #include "game/Kiln/TwoColorText.h"
-#include "game/SceneContext.h"
+#include "game/SceneContext/SceneContext.h"
 #include "platform/foundation/TimeZone.h"
 #include "tests/game/PhoneScreenTest.h"
 

@@ -1,7 +1,7 @@
 #include "game/DepositScene/Deposits.h"
 
 #include "framework/System/Calendar.h"
-#include "game/Balance.h"
+#include "game/Game/Balance.h"
 #include "game/Remote/RemoteCalendar.h"
 #include "game/Storage/Storage.h"
 #include "platform/foundation/TimeZone.h"

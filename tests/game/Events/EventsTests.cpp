@@ -1,7 +1,7 @@
 #include "game/Events/Events.h"
 
+#include "game/Game/IBalance.h"
 #include "game/Game/IInventory.h"
-#include "game/IBalance.h"
 #include "game/Settings/Events.h"
 #include "game/Storage/Storage.h"
 #include "tests/game/Events/EventsTestSupport.h"

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "game/Balance.h"
 #include "game/FullVersion/MiniGameContexts.h"
 #include "game/FullVersion/MinigameState.h"
+#include "game/Game/Balance.h"
 #include "game/Game/Calendar.h"
 #include "game/Game/Education.h"
 #include "game/Game/Findings.h"

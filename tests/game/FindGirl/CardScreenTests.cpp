@@ -14,7 +14,7 @@
 #include "game/FindGirl/Game.h"
 #include "game/FindGirl/LayerFactory.h"
 #include "game/FullVersion/AdsContext.h"
-#include "game/SceneContext.h"
+#include "game/SceneContext/SceneContext.h"
 #include "tests/game/BundleSceneTest.h"
 
 namespace Velmora::FindGirl

@@ -32,7 +32,7 @@
 #include "game/Kiln/FormatterComponent.h"
 #include "game/PPass/State.h"
 #include "game/Scene/Presenter.h"
-#include "game/SceneContext.h"
+#include "game/SceneContext/SceneContext.h"
 #include "game/Store/IPremium.h"
 #include "game/TriggerTutorial/ITutorialContext.h"
 #include "game/TutorialV3/ITutorialContext.h"

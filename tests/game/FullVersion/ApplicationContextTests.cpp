@@ -10,7 +10,7 @@
 #include "game/FullVersion/ApplicationState.h"
 #include "game/Game/ApplicationContext.h"
 #include "game/ItemsScene/ApplicationContext.h"
-#include "game/SceneContext.h"
+#include "game/SceneContext/SceneContext.h"
 #include "game/StockMarketScene/ApplicationContext.h"
 #include "tests/game/BundleSceneTest.h"
 

@@ -3,8 +3,8 @@
 #include "game/FullVersion/BuffedValueFormatter.h"
 #include "game/FullVersion/PremiumBuffSources.h"
 
-#include "game/Balance.h"
 #include "game/Game/ApplicationContext.h"
+#include "game/Game/Balance.h"
 #include "game/Game/Context.h"
 #include "game/Game/JobComponent.h"
 #include "game/Game/LifeTime.h"

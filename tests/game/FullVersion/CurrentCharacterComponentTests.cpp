@@ -6,8 +6,8 @@
 
 #include "engine/2d/Sprite.h"
 #include "framework/Kiln/Component.h"
-#include "game/CharacterAtlas.h"
-#include "game/CharacterComponent.h"
+#include "game/Character/CharacterAtlas.h"
+#include "game/Character/CharacterComponent.h"
 #include "game/FullVersion/CurrentCharacterComponent.h"
 #include "game/FullVersion/GameState.h"
 #include "game/FullVersion/PortraitValue.h"

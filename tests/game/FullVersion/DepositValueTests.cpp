@@ -1,7 +1,7 @@
 #include "game/FullVersion/DepositValue.h"
 
 #include "framework/System/Calendar.h"
-#include "game/Balance.h"
+#include "game/Game/Balance.h"
 #include "platform/foundation/TimeZone.h"
 
 #include <gtest/gtest.h>

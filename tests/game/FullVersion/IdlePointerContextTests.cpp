@@ -4,12 +4,12 @@
 
 #include "game/Ads/IInterstitial.h"
 #include "game/Ads/IRewardedVideo.h"
+#include "game/Base/HandlerList.h"
 #include "game/FullVersion/AdsContext.h"
 #include "game/Game/Loop.h"
-#include "game/HandlerList.h"
 #include "game/Scene/Presenter.h"
 #include "game/Scene/Stack.h"
-#include "game/SceneContext.h"
+#include "game/SceneContext/SceneContext.h"
 #include "tests/game/BundleSceneTest.h"
 #include "tests/game/FullVersion/SceneContextTestSupport.h"
 

@@ -13,7 +13,7 @@
 #include "game/ItemsScene/ItemsContext.h"
 #include "game/ItemsScene/ItemsSceneContext.h"
 #include "game/Kiln/List.h"
-#include "game/KilnContext.h"
+#include "game/KilnContext/KilnContext.h"
 #include "tests/game/Ads/AdsFakes.h"
 #include "tests/game/FullVersion/SceneContextTestSupport.h"
 #include "tests/game/ItemsScene/ItemsScreenTestSupport.h"

@@ -1,5 +1,5 @@
 #include "game/FullVersion/Notifications.h"
-#include "game/TutorialProgress.h"
+#include "game/Game/TutorialProgress.h"
 #include "tests/game/FullVersion/NotificationsTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "game/CharacterAtlas.h"
-#include "game/Portrait.h"
+#include "game/Character/CharacterAtlas.h"
+#include "game/Game/Portrait.h"
 
 namespace Velmora::Testing
 {

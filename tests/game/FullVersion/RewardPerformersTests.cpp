@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "game/Balance.h"
+#include "game/Game/Balance.h"
 #include "game/Game/Education.h"
 #include "game/Game/JobItem.h"
 #include "tests/game/Ads/AdsFakes.h"

@@ -5,11 +5,11 @@
 
 #include "game/Game/ApplicationContext.h"
 #include "game/Game/Context.h"
+#include "game/Game/IBalance.h"
 #include "game/Game/IJob.h"
 #include "game/Game/PredicateFactory.h"
 #include "game/Game/Settings.h"
 #include "game/Game/State.h"
-#include "game/IBalance.h"
 #include "tests/game/Game/ModelCoreFixtures.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 
 // A premium status the test switches, telling its handlers of each change, and a store context over it.
 
+#include "game/Base/HandlerList.h"
 #include "game/FullVersion/StoreContext.h"
-#include "game/HandlerList.h"
 #include "game/Store/IPremium.h"
 
 #include <memory>

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/Balance.h"
+#include "game/Game/Balance.h"
 #include "game/Remote/RemoteCalendar.h"
 #include "game/Statistics/IPurchaseReporter.h"
 #include "game/StoreScene/TemporalyItemsManager.h"

@@ -15,7 +15,7 @@
 #include "framework/Kiln/NodeUtils.h"
 #include "framework/KilnStudio/NodeLoader.h"
 #include "framework/Utils/Factory.h"
-#include "game/CharacterComponent.h"
+#include "game/Character/CharacterComponent.h"
 #include "game/FullVersion/BequestCounter.h"
 #include "game/FullVersion/GameFactory.h"
 #include "game/FullVersion/GamePreviewComposer.h"

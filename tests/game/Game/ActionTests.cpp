@@ -11,6 +11,7 @@
 #include "game/Game/EducationQueries.h"
 #include "game/Game/Findings.h"
 #include "game/Game/Garage.h"
+#include "game/Game/IBalance.h"
 #include "game/Game/IEducation.h"
 #include "game/Game/IInventory.h"
 #include "game/Game/IWelfare.h"
@@ -23,7 +24,6 @@
 #include "game/Game/Settings.h"
 #include "game/Game/State.h"
 #include "game/Game/TurnPerformer.h"
-#include "game/IBalance.h"
 
 #include <gtest/gtest.h>
 

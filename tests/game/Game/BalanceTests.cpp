@@ -1,5 +1,5 @@
-#include "game/Balance.h"
-#include "game/ItemCategory.h"
+#include "game/Game/Balance.h"
+#include "game/Game/ItemCategory.h"
 
 #include <gtest/gtest.h>
 

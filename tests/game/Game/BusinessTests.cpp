@@ -1,4 +1,4 @@
-#include "game/Balance.h"
+#include "game/Game/Balance.h"
 #include "game/Game/BusinessIncomeComponent.h"
 #include "game/Game/BusinessManager.h"
 #include "game/Game/BusinessState.h"

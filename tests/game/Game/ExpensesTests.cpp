@@ -1,5 +1,5 @@
 #include "DomainTestSupport.h"
-#include "game/Balance.h"
+#include "game/Game/Balance.h"
 #include "game/Game/Education.h"
 #include "game/Game/Expenses.h"
 #include "game/Game/Experience.h"

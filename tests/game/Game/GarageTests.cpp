@@ -1,5 +1,5 @@
 #include "DomainTestSupport.h"
-#include "game/Balance.h"
+#include "game/Game/Balance.h"
 #include "game/Game/Garage.h"
 #include "game/Game/Inventory.h"
 #include "game/Game/Refound.h"

@@ -5,9 +5,9 @@
 #include "game/Game/ApplicationContext.h"
 #include "game/Game/Business.h"
 #include "game/Game/Context.h"
+#include "game/Game/IBalance.h"
 #include "game/Game/Settings.h"
 #include "game/Game/State.h"
-#include "game/IBalance.h"
 
 #include <gtest/gtest.h>
 

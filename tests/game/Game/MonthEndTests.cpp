@@ -1,6 +1,6 @@
 #include "DomainTestSupport.h"
-#include "game/Balance.h"
 #include "game/Game/AgeDependentRangeParameter.h"
+#include "game/Game/Balance.h"
 #include "game/Game/Calendar.h"
 #include "game/Game/Education.h"
 #include "game/Game/Expenses.h"

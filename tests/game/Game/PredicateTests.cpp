@@ -1,12 +1,13 @@
 #include "game/Game/BusinessManager.h"
 
 #include "ModelCoreFixtures.h"
-#include "game/Balance.h"
 #include "game/Game/ApplicationContext.h"
+#include "game/Game/Balance.h"
 #include "game/Game/Calendar.h"
 #include "game/Game/Context.h"
 #include "game/Game/Experience.h"
 #include "game/Game/HintPredicate.h"
+#include "game/Game/IBalance.h"
 #include "game/Game/IEducation.h"
 #include "game/Game/IInventory.h"
 #include "game/Game/IWelfare.h"
@@ -19,7 +20,6 @@
 #include "game/Game/Settings.h"
 #include "game/Game/State.h"
 #include "game/Game/TurnPerformer.h"
-#include "game/IBalance.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "DomainTestSupport.h"
-#include "game/Balance.h"
+#include "game/Game/Balance.h"
 #include "game/Game/BusinessIncomeComponent.h"
 #include "game/Game/BusinessManager.h"
 #include "game/Game/Calendar.h"

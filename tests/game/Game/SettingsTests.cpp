@@ -9,6 +9,7 @@
 #include "game/Game/Education.h"
 #include "game/Game/EducationQueries.h"
 #include "game/Game/Garage.h"
+#include "game/Game/IBalance.h"
 #include "game/Game/IInventory.h"
 #include "game/Game/IJob.h"
 #include "game/Game/IWelfare.h"
@@ -18,7 +19,6 @@
 #include "game/Game/Settings.h"
 #include "game/Game/State.h"
 #include "game/Game/TurnPerformer.h"
-#include "game/IBalance.h"
 
 #include <gtest/gtest.h>
 

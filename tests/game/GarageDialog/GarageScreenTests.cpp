@@ -18,7 +18,7 @@
 #include "framework/Kiln/AnimationComponent.h"
 #include "framework/Kiln/NodeUtils.h"
 #include "framework/KilnStudio/NodeLoader.h"
-#include "game/Balance.h"
+#include "game/Game/Balance.h"
 #include "game/Game/Garage.h"
 #include "game/GarageDialog/CollectionComponents.h"
 #include "game/GarageDialog/Context.h"
@@ -31,7 +31,7 @@
 #include "game/Kiln/Marker.h"
 #include "game/Scene/PresentableNode.h"
 #include "game/Scene/Presenter.h"
-#include "game/SceneContext.h"
+#include "game/SceneContext/SceneContext.h"
 #include "tests/game/BundleSceneTest.h"
 
 namespace Velmora::GarageDialog

@@ -12,7 +12,7 @@
 #include "framework/KilnStudio/NodeLoader.h"
 #include "game/Kiln/ButtonsGroupComponent.h"
 #include "game/Kiln/PageView.h"
-#include "game/SceneContext.h"
+#include "game/SceneContext/SceneContext.h"
 #include "tests/game/BundleSceneTest.h"
 
 namespace Velmora::InfoScene

@@ -26,7 +26,7 @@
 #include "game/MainScene/ProgressBars.h"
 #include "game/Scene/BackAction.h"
 #include "game/Scene/Presenter.h"
-#include "game/SceneContext.h"
+#include "game/SceneContext/SceneContext.h"
 #include "game/TriggerTutorial/Progress.h"
 #include "tests/engine/platform/TempFolder.h"
 #include "tests/engine/ui/UITestSupport.h"

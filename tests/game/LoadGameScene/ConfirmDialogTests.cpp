@@ -22,7 +22,7 @@
 #include "game/LoadGameScene/GameStateImportFactory.h"
 #include "game/Scene/PresentableNode.h"
 #include "game/Scene/Presenter.h"
-#include "game/SceneContext.h"
+#include "game/SceneContext/SceneContext.h"
 #include "game/Text/Languages.h"
 #include "tests/game/DialogSceneTest.h"
 #include "tests/game/FullVersion/CompositionTestSupport.h"

@@ -14,12 +14,12 @@
 #include "framework/KilnStudio/NodeLoader.h"
 #include "game/Game/ApplicationContext.h"
 #include "game/Game/Context.h"
+#include "game/Game/IBalance.h"
 #include "game/Game/Settings.h"
-#include "game/IBalance.h"
 #include "game/Mail/Context.h"
 #include "game/Scene/PresentableNode.h"
 #include "game/Scene/Presenter.h"
-#include "game/SceneContext.h"
+#include "game/SceneContext/SceneContext.h"
 #include "tests/game/DialogSceneTest.h"
 
 namespace Velmora::MailScene

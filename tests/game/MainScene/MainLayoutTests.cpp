@@ -22,7 +22,7 @@
 #include "game/MainScene/AnimationParametersController.h"
 #include "game/MainScene/Context.h"
 #include "game/MainScene/ProgressBars.h"
-#include "game/SceneContext.h"
+#include "game/SceneContext/SceneContext.h"
 #include "game/Text/TextContext.h"
 #include "tests/game/Kiln/ToolkitPixelSupport.h"
 #include "tests/game/Kiln/ToolkitTestSupport.h"

@@ -19,7 +19,7 @@
 #include "framework/KilnStudio/NodeLoader.h"
 #include "game/MessageScene/Context.h"
 #include "game/Scene/PresentableNode.h"
-#include "game/SceneContext.h"
+#include "game/SceneContext/SceneContext.h"
 #include "tests/game/DialogSceneTest.h"
 
 namespace Velmora::MessageScene

@@ -13,7 +13,7 @@
 #include "game/CasinoScene/ApplicationContext.h"
 #include "game/MiniGameInfoScene/ApplicationContext.h"
 #include "game/MiniGameInfoScene/LayerFactory.h"
-#include "game/SceneContext.h"
+#include "game/SceneContext/SceneContext.h"
 #include "game/SpinWeel/ApplicationContext.h"
 #include "game/Text/TextContext.h"
 #include "tests/game/BundleSceneTest.h"

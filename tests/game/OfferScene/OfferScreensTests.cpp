@@ -19,7 +19,7 @@
 #include "game/Scene/Dialogs.h"
 #include "game/Scene/PresentableNode.h"
 #include "game/Scene/Presenter.h"
-#include "game/SceneContext.h"
+#include "game/SceneContext/SceneContext.h"
 #include "game/Settings/Store.h"
 #include "game/Text/Localization.h"
 #include "tests/game/BundleSceneTest.h"

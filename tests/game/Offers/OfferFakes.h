@@ -13,9 +13,9 @@
 
 #include "framework/BillingLib/Billing.h"
 #include "game/Ads/IInterstitial.h"
+#include "game/Base/HandlerList.h"
 #include "game/DailyBonusScene/DailyBonus.h"
 #include "game/FullVersion/StoreContext.h"
-#include "game/HandlerList.h"
 #include "game/Store/IPremium.h"
 #include "game/Store/Store.h"
 #include "tests/game/HeldJobs.h"

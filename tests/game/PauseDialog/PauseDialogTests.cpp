@@ -16,7 +16,7 @@
 #include "game/Kiln/Creation.h"
 #include "game/Scene/PresentableNode.h"
 #include "game/Scene/Presenter.h"
-#include "game/SceneContext.h"
+#include "game/SceneContext/SceneContext.h"
 #include "tests/game/BundleSceneTest.h"
 
 namespace Velmora::PauseDialog

@@ -1,6 +1,6 @@
 #include "QuestTestSupport.h"
 #include "engine/base/Log.h"
-#include "game/IBalance.h"
+#include "game/Game/IBalance.h"
 
 #include <gtest/gtest.h>
 

@@ -17,7 +17,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
 #include "framework/Kiln/NodeUtils.h"
-#include "game/IBalance.h"
+#include "game/Game/IBalance.h"
 #include "game/QuestDialog/Quest.h"
 #include "tests/game/DialogSceneTest.h"
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "framework/System/Calendar.h"
-#include "game/Balance.h"
 #include "game/FullVersion/MinigameState.h"
+#include "game/Game/Balance.h"
 #include "game/Game/Job.h"
 #include "game/RurirodeScene/Context.h"
 #include "game/RurirodeScene/GameManager.h"

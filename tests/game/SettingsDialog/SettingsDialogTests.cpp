@@ -25,7 +25,7 @@
 #include "game/LoadGameScene/ConfirmDialogFactory.h"
 #include "game/Scene/PresentableNode.h"
 #include "game/Scene/Presenter.h"
-#include "game/SceneContext.h"
+#include "game/SceneContext/SceneContext.h"
 #include "game/SettingsDialog/Context.h"
 #include "game/SettingsDialog/ISoundSettings.h"
 #include "game/Storage/Storage.h"

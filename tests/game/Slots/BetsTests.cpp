@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "game/Balance.h"
 #include "game/FullVersion/MinigameState.h"
+#include "game/Game/Balance.h"
 #include "game/Game/Income.h"
 #include "game/Game/Investition.h"
 #include "game/Slots/GameContext.h"

@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "game/Application/ApplicationContext.h"
-#include "game/Balance.h"
 #include "game/FullVersion/GameFactory.h"
 #include "game/FullVersion/GameState.h"
 #include "game/FullVersion/MiniGameContexts.h"
 #include "game/FullVersion/MiniGamesFeatures.h"
 #include "game/FullVersion/MinigameState.h"
 #include "game/Game/ApplicationContext.h"
+#include "game/Game/Balance.h"
 #include "game/Game/Education.h"
 #include "game/Game/Expenses.h"
 #include "game/Game/Experience.h"

@@ -1,4 +1,4 @@
-#include "game/HandlerRegistration.h"
+#include "game/Base/HandlerRegistration.h"
 #include "game/Storage/Storage.h"
 
 #include <gtest/gtest.h>

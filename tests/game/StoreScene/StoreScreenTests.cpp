@@ -14,7 +14,7 @@
 #include "framework/KilnStudio/NodeLoader.h"
 #include "game/Kiln/List.h"
 #include "game/Remote/RemoteCalendar.h"
-#include "game/SceneContext.h"
+#include "game/SceneContext/SceneContext.h"
 #include "game/StoreScene/Cells.h"
 #include "game/StoreScene/ContainerSources.h"
 #include "game/StoreScene/Context.h"

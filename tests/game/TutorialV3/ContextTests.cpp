@@ -2,7 +2,7 @@
 #include "game/Game/Context.h"
 #include "game/Kiln/Marker.h"
 #include "game/Scene/Stack.h"
-#include "game/SceneContext.h"
+#include "game/SceneContext/SceneContext.h"
 #include "game/Storage/Storage.h"
 #include "game/TutorialV3/Context.h"
 #include "game/TutorialV3/LayerFactory.h"

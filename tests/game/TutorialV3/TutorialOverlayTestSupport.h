@@ -11,7 +11,7 @@
 #include "engine/base/Log.h"
 #include "framework/KilnStudio/NodeLoader.h"
 #include "game/Scene/Presenter.h"
-#include "game/SceneContext.h"
+#include "game/SceneContext/SceneContext.h"
 #include "game/Text/Localization.h"
 #include "game/TutorialV3/DialogLayer.h"
 #include "game/TutorialV3/Layer.h"

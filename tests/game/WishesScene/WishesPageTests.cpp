@@ -15,7 +15,7 @@
 #include "framework/KilnStudio/NodeLoader.h"
 #include "game/Kiln/NodeCache.h"
 #include "game/Kiln/PlaceholderListItemsSource.h"
-#include "game/SceneContext.h"
+#include "game/SceneContext/SceneContext.h"
 #include "game/WishesScene/LayerFactory.h"
 #include "tests/game/BundleSceneTest.h"
 

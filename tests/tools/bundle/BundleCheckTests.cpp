@@ -32,7 +32,7 @@
 #include "extensions/kilnstudio/schema/Layout_generated.h"
 #include "framework/Kiln/NodeUtils.h"
 #include "framework/KilnStudio/NodeLoader.h"
-#include "game/ItemCategory.h"
+#include "game/Game/ItemCategory.h"
 #include "game/Kiln/List.h"
 #include "game/Kiln/Marker.h"
 #include "game/Settings/Balance.h"
