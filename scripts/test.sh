@@ -96,7 +96,8 @@ rm -rf "$seeds"
 # OpenAL Soft mixes on its null driver: real time, no sound card.
 export ALSOFT_DRIVERS=null
 # The windowed tests are among them, each on an X server of its own (label `window`).
-if ! ctest --test-dir build/test -N -L window | grep -q '^ *Test *#'; then
+windowed=$(ctest --test-dir build/test -N -L window | grep -c '^ *Test *#' || true)
+if ((windowed == 0)); then
     echo "no window tests" >&2
     exit 1
 fi
