@@ -65,6 +65,12 @@ add_custom_command(
   COMMENT "Bundle: art, icons, fonts, sounds, texts and tables"
   VERBATIM)
 
+# The same run for the test command, which starts it as soon as the program is linked, beside the rest of
+# the build (ninja runs its custom commands after every compile that is ready, so at the end); the run that
+# ninja starts then waits on the cache's lock and finds every piece current.
+file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/make-bundle.sh CONTENT
+  "#!/bin/sh\nexec \"$<TARGET_FILE:velmora_make_bundle>\" --source \"${CMAKE_CURRENT_LIST_DIR}\" --output \"${VELMORA_BUNDLE_DIR}\" --cache \"${velmora_bundle_cache}\"\n")
+
 set(velmora_layout_list ${CMAKE_BINARY_DIR}/CMakeFiles/velmora_layouts.txt)
 # Written only when the list changes, so a new configure does not prune again.
 file(CONFIGURE OUTPUT ${velmora_layout_list} CONTENT "${velmora_layout_names}")

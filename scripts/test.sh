@@ -67,7 +67,20 @@ export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file
 jobs=$(nproc)
 
 cmake --preset test >/dev/null
+# ninja runs the bundle's steps after every compile that is ready, at the end of a fresh build, where its
+# font merge (a minute of one core) would hold the links back: the bundle program is built first and runs
+# beside the rest of the build; ninja's own run of it then finds every piece current.
+build build/test -j"$jobs" --target velmora_make_bundle
+bundle_log=$(mktemp)
+sh build/test/make-bundle.sh >"$bundle_log" 2>&1 &
+bundle=$!
 build build/test -j"$jobs"
+if ! wait "$bundle"; then
+    cat "$bundle_log"
+    echo "the bundle program failed" >&2
+    exit 1
+fi
+rm -f "$bundle_log"
 
 # The fuzz build must not rot: the test build compiles every unit a fuzz target reaches with clang-14, and
 # the targets that read the servers' JSON replies, where clang's checks once tripped inside the JSON

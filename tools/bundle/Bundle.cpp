@@ -16,6 +16,9 @@
 #include <sstream>
 #include <thread>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 #include <xxhash.h>
 
 #include "engine/base/Log.h"
@@ -572,6 +575,33 @@ BundleReport buildBundle(const BundleOptions& options)
     return report;
 }
 
+namespace
+{
+// Held while a run reads and writes its cache; the kernel lets it go with the process.
+class CacheLock
+{
+public:
+    explicit CacheLock(const char* path) : fd_(open(path, O_CREAT | O_RDWR | O_CLOEXEC, 0644))
+    {
+        if (fd_ >= 0 && flock(fd_, LOCK_EX) == 0)
+            return;
+        if (fd_ >= 0)
+            close(fd_);
+        throw BundleError(std::string("cannot lock ") + path);
+    }
+    ~CacheLock()
+    {
+        if (fd_ >= 0)
+            close(fd_);
+    }
+    CacheLock(const CacheLock&) = delete;
+    CacheLock& operator=(const CacheLock&) = delete;
+
+private:
+    int fd_;
+};
+} // namespace
+
 int runBundleTool(const std::vector<std::string>& arguments)
 {
     BundleOptions options;
@@ -609,6 +639,9 @@ int runBundleTool(const std::vector<std::string>& arguments)
     }
     try
     {
+        // One run at a time over a cache: a second waits, then finds the pieces current.
+        fs::create_directories(options.cache);
+        const CacheLock lock((options.cache / "lock").c_str());
         const auto start = std::chrono::steady_clock::now();
         const BundleReport report = buildBundle(options);
         const auto milliseconds =
