@@ -1,3 +1,6 @@
+# This folder, for the scripts the build runs.
+set(VELMORA_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
+
 include(${CMAKE_CURRENT_LIST_DIR}/HeaderCheck.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/Precompiled.cmake)
 
@@ -12,10 +15,11 @@ include(${CMAKE_CURRENT_LIST_DIR}/Precompiled.cmake)
 # A test, benchmark or fuzz target that reaches the director also links the engine's start-up
 # (kiln_startup), which the shared fixtures of tests/, bench/support and fuzz/support stand on.
 # VELMORA_HARNESS_OPTIONS go to the tests' and benchmarks' own sources after the build type's flags: the
-# test preset compiles them at -O0, which halves their compile time (they are mostly assertions), while
-# the code under test keeps -O1. VELMORA_TEST_UNITY_BATCH test sources of a target compile as one unit
-# (the test preset: 4), which saves parsing the same headers and emitting the same templates again; names
-# at file scope of the tests of one target must then differ.
+# test preset compiles them at -O0 without debug information, which halves their compile time (they are
+# mostly assertions; a failure names its file and line without it), while the code under test keeps -O1
+# -g1. VELMORA_TEST_UNITY_BATCH test sources of a target compile as one unit (the test preset: 64, so each
+# program's tests are one), which saves parsing the same headers and emitting the same templates again;
+# names at file scope of the tests of one target must then differ.
 #
 # Every include is rooted at the repository: #include "engine/base/Value.h". A library's SOURCES also
 # list its headers that have no source of the same name, so the layer check knows their target.
@@ -117,12 +121,33 @@ set(VELMORA_TEST_DISCOVERY DISCOVERY_MODE POST_BUILD DISCOVERY_TIMEOUT 120)
 # that none of them starts last and ends the run alone.
 set(VELMORA_LONG_TEST_COST 20)
 
+# A program's unit tests run in shards of this many tests, one process each (cmake/TestShards.cmake);
+# the shards of a LONG program hold fewer, so that no shard ends the run alone.
+set(VELMORA_TESTS_PER_SHARD 16)
+set(VELMORA_LONG_TESTS_PER_SHARD 4)
+
+# The shards are written when the program is linked; until then its one test fails as not built.
+function(velmora_test_shards name per_shard cost filter)
+  set(shards ${CMAKE_CURRENT_BINARY_DIR}/${name}_shards.cmake)
+  set(include ${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake)
+  file(WRITE ${include} "if(EXISTS \"${shards}\")\n  include(\"${shards}\")\nelse()\n"
+    "  add_test(${name}_NOT_BUILT ${name}_NOT_BUILT)\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include})
+  add_custom_command(TARGET ${name} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -D PROGRAM=$<TARGET_FILE:${name}> -D NAME=${name} -D OUT=${shards}
+      -D FILTER=${filter} -D PER_SHARD=${per_shard} -D COST=${cost} -D LABELS=unit
+      -D SANITIZER_OPTIONS=${VELMORA_TEST_SANITIZER_OPTIONS} -P ${VELMORA_CMAKE_DIR}/TestShards.cmake
+    BYPRODUCTS ${shards} VERBATIM)
+endfunction()
+
 function(velmora_tests name)
   if(NOT VELMORA_TESTS)
     return()
   endif()
-  # LONG: the program holds tests that take seconds (see VELMORA_LONG_TEST_COST).
-  cmake_parse_arguments(ARG "LONG" "SEPARATE" "SOURCES;DEPS" ${ARGN})
+  # LONG: the program holds tests that take seconds (see VELMORA_LONG_TEST_COST). ALONE: each test needs a
+  # process of its own (it counts on what a process starts with, such as the classes registered at start,
+  # which a director's teardown clears).
+  cmake_parse_arguments(ARG "LONG;ALONE" "SEPARATE" "SOURCES;DEPS" ${ARGN})
   velmora_refuse_unparsed(velmora_tests ${name})
   velmora_resolve_sources()
   add_executable(${name} ${ARG_SOURCES})
@@ -138,15 +163,24 @@ function(velmora_tests name)
   # Tests matching SEPARATE (a gtest filter) are left for the fragment to discover with its own properties.
   set(filter)
   if(ARG_SEPARATE)
-    set(filter TEST_FILTER "-${ARG_SEPARATE}")
+    set(filter "-${ARG_SEPARATE}")
   endif()
   set_property(GLOBAL APPEND PROPERTY VELMORA_HARNESS_TARGETS ${name})
   set(cost 0)
+  set(per_shard ${VELMORA_TESTS_PER_SHARD})
   if(ARG_LONG)
     set(cost ${VELMORA_LONG_TEST_COST})
+    set(per_shard ${VELMORA_LONG_TESTS_PER_SHARD})
   endif()
-  gtest_discover_tests(${name} ${VELMORA_TEST_DISCOVERY} ${filter}
-    PROPERTIES LABELS unit COST ${cost} ENVIRONMENT "TZ=UTC" ENVIRONMENT_MODIFICATION "${VELMORA_TEST_SANITIZER_OPTIONS}")
+  if(ARG_ALONE)
+    if(filter)
+      set(filter TEST_FILTER ${filter})
+    endif()
+    gtest_discover_tests(${name} ${VELMORA_TEST_DISCOVERY} ${filter} PROPERTIES LABELS unit COST ${cost}
+      ENVIRONMENT "TZ=UTC" ENVIRONMENT_MODIFICATION "${VELMORA_TEST_SANITIZER_OPTIONS}")
+  else()
+    velmora_test_shards(${name} ${per_shard} ${cost} "${filter}")
+  endif()
   velmora_record_links(${name} ${ARG_DEPS})
 endfunction()
 

@@ -64,6 +64,9 @@ export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
 # The test build's precompiled headers: ccache serves their users only when it may ignore the header's
 # time stamps and the macros it defines (the compiler checks those when it reads it).
 export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+# On a miss ccache hashes the compiler's own list of the files it read instead of running the preprocessor
+# first: a cold build costs a tenth less CPU.
+export CCACHE_DEPEND=1
 jobs=$(nproc)
 
 cmake --preset test >/dev/null
@@ -108,6 +111,9 @@ rm -rf "$seeds"
 
 # OpenAL Soft mixes on its null driver: real time, no sound card.
 export ALSOFT_DRIVERS=null
+# The tests run side by side on every core: Mesa's rasterizer draws on each test's own thread, as its pool
+# of one thread per core in every test process costs more CPU than it saves here.
+export LP_NUM_THREADS=${LP_NUM_THREADS:-1}
 # The windowed tests are among them, each on an X server of its own (label `window`).
 windowed=$(ctest --test-dir build/test -N -L window | grep -c '^ *Test *#' || true)
 if ((windowed == 0)); then

@@ -72,6 +72,14 @@ std::size_t RenderQueue::size() const
     return total;
 }
 
+bool RenderQueue::empty() const
+{
+    for (const auto& list : _commands)
+        if (!list.empty())
+            return false;
+    return true;
+}
+
 void RenderQueue::sort()
 {
     std::stable_sort(_commands[TRANSPARENT_3D].begin(), _commands[TRANSPARENT_3D].end(),
@@ -232,7 +240,11 @@ bool Renderer::nextBufferPair()
 void Renderer::addCommand(RenderCommand* command)
 {
     KILN_CHECK_RETURN(command != nullptr, , logger, "null render command refused");
-    _renderGroups[static_cast<std::size_t>(_commandGroupStack.back())].push_back(command);
+    const int id = _commandGroupStack.back();
+    RenderQueue& queue = _renderGroups[static_cast<std::size_t>(id)];
+    if (queue.empty())
+        _filledQueues.push_back(id);
+    queue.push_back(command);
 }
 
 void Renderer::pushGroup(int renderQueueID)
@@ -378,12 +390,14 @@ void Renderer::render()
     _isRendering = true;
     if (!_discarding)
     {
-        for (RenderQueue& queue : _renderGroups)
-            queue.sort();
+        for (int id : _filledQueues)
+            _renderGroups[static_cast<std::size_t>(id)].sort();
         visitRenderQueue(0);
     }
-    for (RenderQueue& queue : _renderGroups)
-        queue.clear();
+    // By index: a command added while visiting lists its queue here too.
+    for (std::size_t i = 0; i < _filledQueues.size(); ++i)
+        _renderGroups[static_cast<std::size_t>(_filledQueues[i])].clear();
+    _filledQueues.clear();
     _queuedTriangleCommands.clear();
     _isRendering = false;
 }

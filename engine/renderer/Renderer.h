@@ -54,6 +54,7 @@ public:
     void push_back(RenderCommand* command);
     // Commands in all lists.
     std::size_t size() const;
+    bool empty() const;
     // Stable: 3D transparent by depth, far first; negative and positive lists by global order.
     void sort();
     // Empties every list.
@@ -273,6 +274,9 @@ private:
     backend::Winding _winding = backend::Winding::COUNTER_CLOCK_WISE;
     std::deque<int> _commandGroupStack;
     std::vector<RenderQueue> _renderGroups;
+    // The queues given a command since the last render: only they are sorted and emptied (a scene keeps
+    // a queue for every live group command, most of them unused in a frame).
+    std::vector<int> _filledQueues;
     std::vector<bool> _visitingQueues; // per queue: being visited now (a group cannot contain itself)
     std::vector<TrianglesCommand*> _queuedTriangleCommands;
     // Pooled commands: all of them owned here, the free ones listed, the handed-out ones remembered so

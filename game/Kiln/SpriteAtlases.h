@@ -70,7 +70,7 @@ private:
 class SpriteAtlasAliasDecorator : public QethGames::Kiln::ISpriteAtlas
 {
 public:
-    using AliasTable = Text::TextDictionary;
+    using AliasTable = ::Velmora::Text::TextDictionary;
 
     SpriteAtlasAliasDecorator(std::shared_ptr<QethGames::Kiln::ISpriteAtlas> inner,
                               std::shared_ptr<const AliasTable> aliases);

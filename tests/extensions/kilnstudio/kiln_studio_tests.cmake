@@ -1,4 +1,4 @@
-velmora_tests(kiln_studio_tests
+velmora_tests(kiln_studio_tests ALONE
   SOURCES
     JsonLayoutTests.cpp
     LayoutPixelTests.cpp

@@ -37,22 +37,22 @@ namespace
 using Velmora::Testing::ScriptedStore;
 
 // Counts the notifications of one value while it lives.
-class Watch : public QethGames::Utils::IValueHandler
+class SignalWatch : public QethGames::Utils::IValueHandler
 {
 public:
     template <class T>
-    explicit Watch(const QethGames::Utils::Value<T>& value) : dispatcher_(value.GetDispatcher())
+    explicit SignalWatch(const QethGames::Utils::Value<T>& value) : dispatcher_(value.GetDispatcher())
     {
         if (dispatcher_)
             dispatcher_->AddHandler(this);
     }
-    ~Watch() override
+    ~SignalWatch() override
     {
         if (dispatcher_)
             dispatcher_->RemoveHandler(this);
     }
-    Watch(const Watch&) = delete;
-    Watch& operator=(const Watch&) = delete;
+    SignalWatch(const SignalWatch&) = delete;
+    SignalWatch& operator=(const SignalWatch&) = delete;
 
     void OnValueChanged() override { ++count; }
     int count = 0;
@@ -88,22 +88,24 @@ protected:
 
 TEST_F(MainSceneContextTest, EachValueNotifiesForItsOwnSourceOnly)
 {
-    std::map<std::string, std::unique_ptr<Watch>> watches;
-    watches["health"] = std::make_unique<Watch>(context->GetHealth());
-    watches["happiness"] = std::make_unique<Watch>(context->GetHappiness());
-    watches["balance"] = std::make_unique<Watch>(context->GetBalance());
-    watches["income"] = std::make_unique<Watch>(context->GetIncome());
-    watches["expenses"] = std::make_unique<Watch>(context->GetExpenses());
-    watches["profit"] = std::make_unique<Watch>(context->GetProfit());
-    watches["age"] = std::make_unique<Watch>(context->GetAge());
-    watches["yearsLeft"] = std::make_unique<Watch>(context->GetYearsLeft());
-    watches["date"] = std::make_unique<Watch>(context->GetDate());
-    watches["food"] = std::make_unique<Watch>(context->GetInventoryImage(InventoryCategory::Food));
-    watches["clothes"] = std::make_unique<Watch>(context->GetInventoryImage(InventoryCategory::Clothes));
-    watches["portrait"] = std::make_unique<Watch>(context->GetPortrait());
-    watches["incomePremium"] = std::make_unique<Watch>(context->IsPremiumActive(MainScene::BuffType::Income));
+    std::map<std::string, std::unique_ptr<SignalWatch>> watches;
+    watches["health"] = std::make_unique<SignalWatch>(context->GetHealth());
+    watches["happiness"] = std::make_unique<SignalWatch>(context->GetHappiness());
+    watches["balance"] = std::make_unique<SignalWatch>(context->GetBalance());
+    watches["income"] = std::make_unique<SignalWatch>(context->GetIncome());
+    watches["expenses"] = std::make_unique<SignalWatch>(context->GetExpenses());
+    watches["profit"] = std::make_unique<SignalWatch>(context->GetProfit());
+    watches["age"] = std::make_unique<SignalWatch>(context->GetAge());
+    watches["yearsLeft"] = std::make_unique<SignalWatch>(context->GetYearsLeft());
+    watches["date"] = std::make_unique<SignalWatch>(context->GetDate());
+    watches["food"] = std::make_unique<SignalWatch>(context->GetInventoryImage(InventoryCategory::Food));
+    watches["clothes"] =
+        std::make_unique<SignalWatch>(context->GetInventoryImage(InventoryCategory::Clothes));
+    watches["portrait"] = std::make_unique<SignalWatch>(context->GetPortrait());
+    watches["incomePremium"] =
+        std::make_unique<SignalWatch>(context->IsPremiumActive(MainScene::BuffType::Income));
     watches["welfarePremium"] =
-        std::make_unique<Watch>(context->IsPremiumActive(MainScene::BuffType::Welfare));
+        std::make_unique<SignalWatch>(context->IsPremiumActive(MainScene::BuffType::Welfare));
     const auto notified = [&watches]
     {
         std::set<std::string> names;

@@ -31,7 +31,7 @@ public:
 };
 
 // A video channel whose videos are watched or skipped as the test says.
-class ScriptedAds : public AdsContext
+class DeathVideoAds : public AdsContext
 {
 public:
     void ActionActivateAds(std::string_view placement, std::function<void()> action) override
@@ -61,7 +61,7 @@ class DeathVideoTest : public Testing::DialogSceneTest
 {
 protected:
     std::shared_ptr<LifeContext> context = std::make_shared<LifeContext>();
-    std::shared_ptr<ScriptedAds> ads = std::make_shared<ScriptedAds>();
+    std::shared_ptr<DeathVideoAds> ads = std::make_shared<DeathVideoAds>();
     std::shared_ptr<Messages> queue = std::make_shared<Messages>();
     int closed = 0;
 

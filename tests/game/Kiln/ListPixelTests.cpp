@@ -23,7 +23,7 @@ using kiln::Color3B;
 using kiln::Color4B;
 using Testing::kRowColours;
 
-const Color4B kBlack(0, 0, 0, 255);
+const Color4B kOpaqueBlack(0, 0, 0, 255);
 
 // A 160 x 200 list at x 20 in a 200 x 200 frame: spacing 10, top padding 20.
 class ListPixelTest : public kiln::testing::OffscreenPixelTest
@@ -70,21 +70,17 @@ TEST_F(ListPixelTest, RowsLieWhereSpacingPaddingAndScrollingPutThem)
     {
         int y;
         Color4B colour;
-    } atTop[] = {{190, kBlack},
-                 {178, Opaque(kRowColours[0])},
-                 {132, Opaque(kRowColours[0])},
-                 {125, kBlack},
-                 {100, Opaque(kRowColours[1])},
-                 {65, kBlack},
-                 {35, Opaque(kRowColours[2])},
-                 {5, kBlack}};
+    } atTop[] = {{190, kOpaqueBlack},           {178, Opaque(kRowColours[0])},
+                 {132, Opaque(kRowColours[0])}, {125, kOpaqueBlack},
+                 {100, Opaque(kRowColours[1])}, {65, kOpaqueBlack},
+                 {35, Opaque(kRowColours[2])},  {5, kOpaqueBlack}};
     for (const auto& c : atTop)
     {
         EXPECT_EQ(pixelAt(top, 100, c.y), c.colour) << "y " << c.y;
         EXPECT_EQ(pixelAt(top, 22, c.y), c.colour) << "left edge, y " << c.y;
     }
-    EXPECT_EQ(pixelAt(top, 10, 150), kBlack) << "left of the list";
-    EXPECT_EQ(pixelAt(top, 190, 150), kBlack) << "right of the list";
+    EXPECT_EQ(pixelAt(top, 10, 150), kOpaqueBlack) << "left of the list";
+    EXPECT_EQ(pixelAt(top, 190, 150), kOpaqueBlack) << "right of the list";
 
     // Moved up by 45: the first row half out at the top, the fourth in from the bottom, both clipped.
     kiln::ui::ScrollView* scroll = list->GetScrollView();
@@ -97,11 +93,11 @@ TEST_F(ListPixelTest, RowsLieWhereSpacingPaddingAndScrollingPutThem)
         Color4B colour;
     } afterMove[] = {{198, Opaque(kRowColours[0])},
                      {177, Opaque(kRowColours[0])},
-                     {170, kBlack},
+                     {170, kOpaqueBlack},
                      {150, Opaque(kRowColours[1])},
-                     {110, kBlack},
+                     {110, kOpaqueBlack},
                      {80, Opaque(kRowColours[2])},
-                     {50, kBlack},
+                     {50, kOpaqueBlack},
                      {30, Opaque(kRowColours[3])},
                      {1, Opaque(kRowColours[3])}};
     for (const auto& c : afterMove)

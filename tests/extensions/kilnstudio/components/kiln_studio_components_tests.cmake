@@ -1,4 +1,4 @@
-velmora_tests(kiln_studio_components_tests
+velmora_tests(kiln_studio_components_tests ALONE
   SOURCES
     ComponentTests.cpp
   DEPS kiln_studio_components kiln_director)
