@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "game/FullVersion/MiniGameContexts.h"
 #include "game/FullVersion/MinigameState.h"
 #include "game/Game/Balance.h"
 #include "game/Game/Calendar.h"
 #include "game/Game/Education.h"
 #include "game/Game/Findings.h"
 #include "game/Game/Welfare.h"
+#include "game/MiniGames/MiniGameContexts.h"
 
 namespace Velmora::FullVersion
 {

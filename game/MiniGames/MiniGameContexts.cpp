@@ -1,4 +1,4 @@
-#include "game/FullVersion/MiniGameContexts.h"
+#include "game/MiniGames/MiniGameContexts.h"
 
 #include <array>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "game/FullVersion/RateAppNotification.h"
+#include "game/MiniGames/RateAppNotification.h"
 
 #include <string>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "game/FullVersion/MiniGamesFeatures.h"
+#include "game/MiniGames/MiniGamesFeatures.h"
 
 #include <utility>
 
@@ -14,16 +14,16 @@
 #include "game/FullVersion/FinanceFeatures.h"
 #include "game/FullVersion/GameState.h"
 #include "game/FullVersion/ITransfer.h"
-#include "game/FullVersion/MiniGameContexts.h"
 #include "game/FullVersion/MinigameState.h"
 #include "game/FullVersion/Notifications.h"
-#include "game/FullVersion/RateAppNotification.h"
-#include "game/FullVersion/ReturnRewardNotification.h"
 #include "game/Game/Coins.h"
 #include "game/Game/Context.h"
 #include "game/Game/Device.h"
 #include "game/Game/State.h"
 #include "game/MiniGameInfoScene/LayerFactory.h"
+#include "game/MiniGames/MiniGameContexts.h"
+#include "game/MiniGames/RateAppNotification.h"
+#include "game/MiniGames/ReturnRewardNotification.h"
 #include "game/RateApp/Dialog.h"
 #include "game/RateApp/RateApp.h"
 #include "game/ReturnReward/Context.h"

@@ -1,4 +1,4 @@
-#include "game/FullVersion/ReturnRewardNotification.h"
+#include "game/MiniGames/ReturnRewardNotification.h"
 
 #include <utility>
 
