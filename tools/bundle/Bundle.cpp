@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -585,9 +587,10 @@ public:
     {
         if (fd_ >= 0 && flock(fd_, LOCK_EX) == 0)
             return;
+        const std::string why = std::strerror(errno);
         if (fd_ >= 0)
             close(fd_);
-        throw BundleError(std::string("cannot lock ") + path);
+        throw BundleError(std::string("cannot lock the cache's ") + path + ": " + why);
     }
     ~CacheLock()
     {
