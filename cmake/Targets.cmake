@@ -126,6 +126,11 @@ set(VELMORA_LONG_TEST_COST 20)
 set(VELMORA_TESTS_PER_SHARD 16)
 set(VELMORA_LONG_TESTS_PER_SHARD 4)
 
+# The unit tests' temporary folder (GoogleTest's TempDir): the build's own, so that two builds' tests on
+# one machine do not share the fixed names their fixtures use below it.
+set(VELMORA_TEST_TMPDIR ${CMAKE_BINARY_DIR}/tmp)
+file(MAKE_DIRECTORY ${VELMORA_TEST_TMPDIR})
+
 # The shards are written when the program is linked; until then its one test fails as not built.
 function(velmora_test_shards name per_shard cost filter)
   set(shards ${CMAKE_CURRENT_BINARY_DIR}/${name}_shards.cmake)
@@ -136,7 +141,7 @@ function(velmora_test_shards name per_shard cost filter)
   add_custom_command(TARGET ${name} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -D PROGRAM=$<TARGET_FILE:${name}> -D NAME=${name} -D OUT=${shards}
       -D FILTER=${filter} -D PER_SHARD=${per_shard} -D COST=${cost} -D LABELS=unit
-      -D SANITIZER_OPTIONS=${VELMORA_TEST_SANITIZER_OPTIONS} -P ${VELMORA_CMAKE_DIR}/TestShards.cmake
+      -D SANITIZER_OPTIONS=${VELMORA_TEST_SANITIZER_OPTIONS} -D TMPDIR=${VELMORA_TEST_TMPDIR} -P ${VELMORA_CMAKE_DIR}/TestShards.cmake
     BYPRODUCTS ${shards} VERBATIM)
 endfunction()
 
@@ -177,7 +182,8 @@ function(velmora_tests name)
       set(filter TEST_FILTER ${filter})
     endif()
     gtest_discover_tests(${name} ${VELMORA_TEST_DISCOVERY} ${filter} PROPERTIES LABELS unit COST ${cost}
-      ENVIRONMENT "TZ=UTC" ENVIRONMENT_MODIFICATION "${VELMORA_TEST_SANITIZER_OPTIONS}")
+      ENVIRONMENT "TZ=UTC;TEST_TMPDIR=${VELMORA_TEST_TMPDIR}"
+      ENVIRONMENT_MODIFICATION "${VELMORA_TEST_SANITIZER_OPTIONS}")
   else()
     velmora_test_shards(${name} ${per_shard} ${cost} "${filter}")
   endif()

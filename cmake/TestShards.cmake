@@ -8,7 +8,8 @@
 #   FILTER                  a gtest filter for the tests to shard (optional)
 #   PER_SHARD, COST, LABELS how many tests a shard runs, the shards' cost and labels
 #   SANITIZER_OPTIONS       added to ASAN_OPTIONS (path_list_append)
-foreach(required PROGRAM NAME OUT PER_SHARD COST LABELS)
+#   TMPDIR                  the tests' temporary folder (GoogleTest's TempDir), one per build
+foreach(required PROGRAM NAME OUT PER_SHARD COST LABELS TMPDIR)
   if(NOT DEFINED ${required})
     message(FATAL_ERROR "TestShards: ${required} not given")
   endif()
@@ -46,7 +47,7 @@ if(count GREATER 0)
     endif()
     string(APPEND body "add_test(\"${test}\" ${command})\n")
     string(APPEND body "set_tests_properties(\"${test}\" PROPERTIES LABELS \"${LABELS}\" COST ${COST}"
-      " ENVIRONMENT \"TZ=UTC;GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${index}\"")
+      " ENVIRONMENT \"TZ=UTC;TEST_TMPDIR=${TMPDIR};GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${index}\"")
     if(SANITIZER_OPTIONS)
       string(APPEND body " ENVIRONMENT_MODIFICATION \"${SANITIZER_OPTIONS}\"")
     endif()
