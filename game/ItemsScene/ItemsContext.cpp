@@ -3,8 +3,6 @@
 #include "framework/KilnStudio/NodeLoader.h"
 #include "game/FullVersion/ExpensesAnalyzer.h"
 #include "game/FullVersion/HintDetector.h"
-#include "game/FullVersion/ItemStateValue.h"
-#include "game/FullVersion/JobStateValue.h"
 #include "game/FullVersion/NextJobDetector.h"
 #include "game/Game/Context.h"
 #include "game/Game/HintPredicate.h"
@@ -14,7 +12,9 @@
 #include "game/ItemsScene/BusinessBadge.h"
 #include "game/ItemsScene/BusinessHintBadge.h"
 #include "game/ItemsScene/HintBadge.h"
+#include "game/ItemsScene/ItemStateValue.h"
 #include "game/ItemsScene/JobBadge.h"
+#include "game/ItemsScene/JobStateValue.h"
 #include "game/ItemsScene/WishBadge.h"
 #include "game/Settings/SettingsContext.h"
 
