@@ -1,9 +1,6 @@
 #include "game/ItemsScene/ItemsContext.h"
 
 #include "framework/KilnStudio/NodeLoader.h"
-#include "game/FullVersion/ExpensesAnalyzer.h"
-#include "game/FullVersion/HintDetector.h"
-#include "game/FullVersion/NextJobDetector.h"
 #include "game/Game/Context.h"
 #include "game/Game/HintPredicate.h"
 #include "game/Game/PredicateFactory.h"
@@ -11,10 +8,13 @@
 #include "game/Game/TurnPerformer.h"
 #include "game/ItemsScene/BusinessBadge.h"
 #include "game/ItemsScene/BusinessHintBadge.h"
+#include "game/ItemsScene/ExpensesAnalyzer.h"
 #include "game/ItemsScene/HintBadge.h"
+#include "game/ItemsScene/HintDetector.h"
 #include "game/ItemsScene/ItemStateValue.h"
 #include "game/ItemsScene/JobBadge.h"
 #include "game/ItemsScene/JobStateValue.h"
+#include "game/ItemsScene/NextJobDetector.h"
 #include "game/ItemsScene/WishBadge.h"
 #include "game/Settings/SettingsContext.h"
 

@@ -1,8 +1,7 @@
 velmora_tests(velmora_fullversion_tests SOURCES FullVersionTests.cpp GameStateTests.cpp CompositionRulesTests.cpp
   MusicTests.cpp SoundTests.cpp TransferRejectionTests.cpp PurchasePerformingTests.cpp
   InvestitionContextTests.cpp BuffTests.cpp CharactersContextTests.cpp
-  CareerHintTests.cpp
   DepositValueTests.cpp
   PredicateTests.cpp NotificationsTests.cpp MailComponentTests.cpp
   InstallTests.cpp
-  DEPS velmora_fullversion velmora_composition_model velmora_statistics_reporters platform_foundation)
+  DEPS velmora_fullversion velmora_composition_model velmora_itemsscene velmora_statistics_reporters platform_foundation)

@@ -1,7 +1,7 @@
-#include "game/FullVersion/NextJobDetector.h"
+#include "game/ItemsScene/NextJobDetector.h"
 
-#include "game/FullVersion/CareerHint.h"
 #include "game/Game/Experience.h"
+#include "game/ItemsScene/CareerHint.h"
 #include "game/Settings/Balance.h"
 
 namespace Velmora::FullVersion

@@ -1,9 +1,9 @@
-#include "game/FullVersion/HintDetector.h"
+#include "game/ItemsScene/HintDetector.h"
 
-#include "game/FullVersion/CareerHint.h"
 #include "game/Game/Business.h"
 #include "game/Game/Experience.h"
 #include "game/Game/IBusinessManager.h"
+#include "game/ItemsScene/CareerHint.h"
 #include "game/Settings/Balance.h"
 #include "game/Settings/Library.h"
 

@@ -1,4 +1,4 @@
-#include "game/FullVersion/PremiumPricingValue.h"
+#include "game/ItemsScene/PremiumPricingValue.h"
 
 #include <utility>
 

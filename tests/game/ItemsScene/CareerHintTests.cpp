@@ -1,11 +1,11 @@
 // The two career-hint detectors following a model through a career: the job they point at, its
 // availability, the hinted categories and items, and the business the next job needs.
-#include "game/FullVersion/HintDetector.h"
-#include "game/FullVersion/NextJobDetector.h"
 #include "game/Game/Calendar.h"
 #include "game/Game/Experience.h"
 #include "game/Game/IBusinessManager.h"
 #include "game/Game/TurnPerformer.h"
+#include "game/ItemsScene/HintDetector.h"
+#include "game/ItemsScene/NextJobDetector.h"
 #include "game/Settings/Balance.h"
 #include "tests/game/FullVersion/SceneContextTestSupport.h"
 

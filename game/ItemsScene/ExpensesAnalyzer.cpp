@@ -1,4 +1,4 @@
-#include "game/FullVersion/ExpensesAnalyzer.h"
+#include "game/ItemsScene/ExpensesAnalyzer.h"
 
 #include "game/Game/DependencyCategory.h"
 #include "game/Game/Expenses.h"

@@ -3,10 +3,10 @@
 #include "framework/Utils/Value.h"
 #include "game/Base/HandlerList.h"
 #include "game/Base/HandlerRegistration.h"
-#include "game/FullVersion/CareerHint.h"
 #include "game/Game/HintPredicate.h"
 #include "game/Game/IJob.h"
 #include "game/Game/ItemCategory.h"
+#include "game/ItemsScene/CareerHint.h"
 
 #include <functional>
 #include <memory>

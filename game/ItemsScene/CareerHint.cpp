@@ -1,4 +1,4 @@
-#include "game/FullVersion/CareerHint.h"
+#include "game/ItemsScene/CareerHint.h"
 
 #include "game/Game/Experience.h"
 #include "game/Game/IJob.h"

@@ -3,8 +3,8 @@
 #include "framework/Utils/Value.h"
 #include "game/Base/HandlerList.h"
 #include "game/Base/HandlerRegistration.h"
-#include "game/FullVersion/CareerHint.h"
 #include "game/Game/IJob.h"
+#include "game/ItemsScene/CareerHint.h"
 
 #include <functional>
 #include <memory>
