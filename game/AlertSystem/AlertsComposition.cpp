@@ -1,9 +1,9 @@
 #include "game/AlertSystem/AlertsComposition.h"
 
+#include "game/AlertSystem/AppMailComponent.h"
 #include "game/AlertSystem/Context.h"
+#include "game/AlertSystem/MailNotification.h"
 #include "game/Events/Events.h"
-#include "game/FullVersion/AppMailComponent.h"
-#include "game/FullVersion/MailNotification.h"
 #include "game/Game/Context.h"
 #include "game/Journal/Context.h"
 #include "game/Mail/Context.h"

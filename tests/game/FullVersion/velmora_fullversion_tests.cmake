@@ -1,7 +1,6 @@
 velmora_tests(velmora_fullversion_tests SOURCES FullVersionTests.cpp GameStateTests.cpp CompositionRulesTests.cpp
   MusicTests.cpp SoundTests.cpp TransferRejectionTests.cpp PurchasePerformingTests.cpp
   InvestitionContextTests.cpp BuffTests.cpp CharactersContextTests.cpp
-  DepositValueTests.cpp
-  PredicateTests.cpp NotificationsTests.cpp MailComponentTests.cpp
+  NotificationsTests.cpp
   InstallTests.cpp
   DEPS velmora_fullversion velmora_composition_model velmora_itemsscene velmora_statistics_reporters platform_foundation)

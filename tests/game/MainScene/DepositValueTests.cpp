@@ -1,4 +1,4 @@
-#include "game/FullVersion/DepositValue.h"
+#include "game/MainScene/DepositValue.h"
 
 #include "framework/System/Calendar.h"
 #include "game/Game/Balance.h"

@@ -1,4 +1,4 @@
-#include "game/FullVersion/DepositValue.h"
+#include "game/MainScene/DepositValue.h"
 
 namespace Velmora::FullVersion
 {

@@ -1,4 +1,4 @@
-#include "game/FullVersion/AppMailComponent.h"
+#include "game/AlertSystem/AppMailComponent.h"
 
 #include "game/Mail/Context.h"
 #include "game/RemoteServer/RemoteServerContext.h"

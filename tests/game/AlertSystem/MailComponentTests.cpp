@@ -1,5 +1,5 @@
-#include "game/FullVersion/AppMailComponent.h"
-#include "game/FullVersion/MailNotification.h"
+#include "game/AlertSystem/AppMailComponent.h"
+#include "game/AlertSystem/MailNotification.h"
 #include "game/Mail/Context.h"
 #include "game/RemoteServer/RemoteServerContext.h"
 

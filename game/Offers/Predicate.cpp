@@ -1,4 +1,4 @@
-#include "game/FullVersion/Predicate.h"
+#include "game/Offers/Predicate.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "game/FullVersion/MailNotification.h"
+#include "game/AlertSystem/MailNotification.h"
 
 #include "game/Mail/Context.h"
 
