@@ -82,6 +82,9 @@ velmora_layer(game_composition TARGETS velmora_fullversion velmora_text
   velmora_rurirodescene velmora_findgirl
   ON game_model)
 velmora_layer(game_records TARGETS velmora_application_state ON game_composition)
+# The composition root's engine-free half: the finance features, the purchases' observer, the sound
+# switches, the new games' factory and the previews of saved games.
+velmora_layer(game_composition_model TARGETS velmora_composition_model ON game_composition)
 # The game's ad wiring of a play-through over the composition's model.
 velmora_layer(game_ads_wiring TARGETS velmora_fullversion_ads ON game_composition)
 
@@ -104,8 +107,8 @@ velmora_layer(game_daily_screens TARGETS velmora_dailybonusscene_kiln velmora_da
 # daily-bonus dialog.
 velmora_layer(game_mainscene TARGETS velmora_mainscene_kiln ON game_scene game_daily_screens)
 # The application's screen root: the services over the platform, the scene context with the root layers
-# and loader over them, the full game's application-scope objects, and the play-through services bound
-# to the engine (the executor, the music's component), which every feature's engine-bound half may use.
+# and loader over them, and the play-through's core bound to the engine (the executor, the music's
+# component, the transfers), which every feature's engine-bound half may use.
 velmora_layer(game_shell TARGETS velmora_application_kiln velmora_scene_context velmora_fullversion_kiln
   velmora_ads_kiln velmora_dailybonus_kiln velmora_garagedialog_kiln velmora_itemsscene_kiln
   velmora_store_kiln velmora_storescene_kiln
@@ -133,8 +136,8 @@ velmora_layer(game_shell TARGETS velmora_application_kiln velmora_scene_context 
 velmora_layer(game_life_screens
   TARGETS velmora_newgamescene_kiln velmora_loadgamescene_kiln
     velmora_fullversion_screens
-  ON game_shell)
-# The application's composition root, over every screen and play-through service it composes.
+  ON game_shell game_composition_model)
+# The composition root (game/Composition), over every screen and play-through service it composes.
 velmora_layer(game_composition_root TARGETS velmora_composition
   velmora_settingsdialog_kiln
   ON game_life_screens)

@@ -2,7 +2,7 @@
 // handlers, with and without handlers leaving and joining during it, and the coins amount of the
 // rewarded video looked up for every job of the table in turn.
 
-#include "game/FullVersion/RewardPerformers.h"
+#include "game/Ads/RewardPerformers.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,3 +1,3 @@
 velmora_bench(bench_ads SOURCES AdsBench.cpp DEPS velmora_fullversion_ads velmora_utils)
-velmora_bench(bench_ads_layout SOURCES AdsLayoutBench.cpp DEPS velmora_fullversion_kiln kiln_startup
+velmora_bench(bench_ads_layout SOURCES AdsLayoutBench.cpp DEPS velmora_fullversion_kiln velmora_composition kiln_startup
   kiln_backend_metal)

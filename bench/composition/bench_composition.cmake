@@ -1,7 +1,7 @@
-velmora_bench(bench_composition SOURCES DayTickBench.cpp DEPS velmora_fullversion_kiln velmora_fullversion)
+velmora_bench(bench_composition SOURCES DayTickBench.cpp DEPS velmora_fullversion_kiln velmora_composition velmora_fullversion)
 # The play-through's composition over the scene context loads the layouts of the bundle the build makes.
 velmora_bench(bench_game_context SOURCES GameContextBench.cpp
-  DEPS velmora_fullversion_kiln velmora_fullversion_offers velmora_minigames_features velmora_offerscene_kiln velmora_scene_context velmora_text kiln_director kiln_startup kiln_backend_metal
+  DEPS velmora_fullversion_kiln velmora_composition velmora_fullversion_offers velmora_minigames_features velmora_offerscene_kiln velmora_scene_context velmora_text kiln_director kiln_startup kiln_backend_metal
     platform_metal)
 if(TARGET bench_game_context)
   velmora_needs_bundle(bench_game_context)

@@ -1,1 +1,1 @@
-velmora_bench(bench_finance SOURCES FinanceBench.cpp DEPS velmora_fullversion)
+velmora_bench(bench_finance SOURCES FinanceBench.cpp DEPS velmora_fullversion velmora_composition_model)

@@ -8,8 +8,8 @@
 
 #include "engine/base/Log.h"
 #include "framework/System/Calendar.h"
+#include "game/Composition/InGameDialogs.h"
 #include "game/FullVersion/GameLoopExecutor.h"
-#include "game/FullVersion/InGameDialogs.h"
 #include "game/Game/ApplicationContext.h"
 #include "game/Game/Context.h"
 #include "game/Game/GameOver.h"

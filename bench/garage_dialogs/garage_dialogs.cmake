@@ -10,4 +10,4 @@ endif()
 # A game day with the pause context, the garage notification and the last-chance factory bound, against
 # the same day without them.
 velmora_bench(bench_dialogs_day SOURCES DialogsDayTickBench.cpp
-  DEPS velmora_fullversion_kiln velmora_fullversion velmora_pausedialog_kiln velmora_insurance_kiln)
+  DEPS velmora_fullversion_kiln velmora_composition velmora_fullversion velmora_pausedialog_kiln velmora_insurance_kiln)

@@ -9,7 +9,7 @@ if(TARGET bench_items_screens)
 endif()
 # A day tick with about a hundred job rows bound, on the shipped tables and the built bundle's rows.
 velmora_bench(bench_items_day_tick SOURCES ItemsDayTickBench.cpp
-  DEPS velmora_fullversion_kiln velmora_itemsscene_kiln velmora_scene_context velmora_settings velmora_text kiln_ui
+  DEPS velmora_fullversion_kiln velmora_composition velmora_itemsscene_kiln velmora_scene_context velmora_settings velmora_text kiln_ui
     kiln_director kiln_backend_metal platform_metal)
 if(TARGET bench_items_day_tick)
   velmora_needs_bundle(bench_items_day_tick)

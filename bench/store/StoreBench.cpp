@@ -15,7 +15,7 @@
 #include "framework/BillingLib/Billing.h"
 #include "framework/Kiln/NodeUtils.h"
 #include "game/Base/HandlerList.h"
-#include "game/FullVersion/InapObserver.h"
+#include "game/Composition/InapObserver.h"
 #include "game/Remote/RemoteCalendar.h"
 #include "game/Statistics/IPurchaseReporter.h"
 #include "game/Store/Decorators.h"

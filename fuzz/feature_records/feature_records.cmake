@@ -1,1 +1,1 @@
-velmora_fuzz_target(feature_records SOURCES FeatureRecordsFuzz.cpp DEPS velmora_fullversion kiln_platform)
+velmora_fuzz_target(feature_records SOURCES FeatureRecordsFuzz.cpp DEPS velmora_fullversion velmora_composition_model kiln_platform)

@@ -14,9 +14,9 @@
 
 #include "framework/Text/Formatter.h"
 #include "game/Ads/AdsComponents.h"
+#include "game/Ads/AdsContext.h"
 #include "game/Ads/ForwardingDecorators.h"
 #include "game/Ads/IInterstitial.h"
-#include "game/FullVersion/AdsContext.h"
 #include "game/FullVersion/Notifications.h"
 #include "game/Storage/SaveNow.h"
 #include "game/Store/IPremium.h"

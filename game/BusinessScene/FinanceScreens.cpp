@@ -1,10 +1,10 @@
 #include "game/BusinessScene/FinanceScreens.h"
 
+#include "game/BalanceInfoScene/BalanceInfoSceneContext.h"
 #include "game/BalanceInfoScene/LayerFactory.h"
 #include "game/BusinessScene/LayerFactory.h"
 #include "game/DeathYearsDialog/AlertLayer.h"
 #include "game/DepositScene/LayerFactory.h"
-#include "game/FullVersion/BalanceInfoSceneContext.h"
 #include "game/FullVersion/FinanceFeatures.h"
 #include "game/Game/Context.h"
 #include "game/SceneContext/SceneContext.h"

@@ -9,7 +9,7 @@
 #include "framework/Kiln/NodeUtils.h"
 #include "framework/KilnStudio/ExtendedWidget.h"
 #include "framework/KilnStudio/NodeLoader.h"
-#include "game/FullVersion/AdsContext.h"
+#include "game/Ads/AdsContext.h"
 #include "game/Text/TextContext.h"
 
 namespace Velmora::DeathYearsDialog

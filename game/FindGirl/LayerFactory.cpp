@@ -13,8 +13,8 @@
 #include "framework/Kiln/AnimationComponent.h"
 #include "framework/Kiln/NodeUtils.h"
 #include "framework/KilnStudio/NodeLoader.h"
+#include "game/Ads/AdsContext.h"
 #include "game/Ads/IRewardedVideo.h"
-#include "game/FullVersion/AdsContext.h"
 #include "game/Kiln/Creation.h"
 #include "game/RurirodeScene/LayerFactory.h"
 

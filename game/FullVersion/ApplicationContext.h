@@ -1,7 +1,8 @@
 #pragma once
 
 // The application-scope objects of the full game, those that live as long as the application rather
-// than one play-through, wired once per run after the application state. Main thread only.
+// than one play-through, wired once per run after the application state. Main thread only. Built by the
+// composition root (game/Composition/ApplicationContext.cpp); the features read its members.
 
 #include <memory>
 

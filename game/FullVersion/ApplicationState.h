@@ -1,10 +1,8 @@
 #pragma once
 
 #include "engine/base/Value.h"
-#include "game/Ads/State.h"
 #include "game/Base/HandlerRegistration.h"
 #include "game/FullVersion/GameState.h"
-#include "game/Statistics/State.h"
 #include "game/Storage/Serializer.h"
 #include "game/Storage/State.h"
 
@@ -19,6 +17,16 @@ namespace QethGames::System
 class ICalendar;
 }
 
+namespace Velmora::Ads
+{
+class State;
+}
+
+namespace Velmora::Statistics
+{
+class State;
+}
+
 namespace Velmora::Vibration
 {
 class IVibration;
@@ -27,6 +35,7 @@ class IVibration;
 namespace Velmora::FullVersion
 {
 // The root record of the save document: the saved games and what the application keeps between runs.
+// Its reading and writing live with the composition root, which knows the features' records it holds.
 class ApplicationState : public Storage::IState
 {
 public:
@@ -59,7 +68,7 @@ public:
     std::vector<std::shared_ptr<GameState>> games;
     std::shared_ptr<Statistics::State> statisticsState;
     std::shared_ptr<Storage::KeptRecord> storeState = std::make_shared<Storage::KeptRecord>();
-    std::shared_ptr<Ads::State> adsState = std::make_shared<Ads::State>();
+    std::shared_ptr<Ads::State> adsState;
     std::shared_ptr<Storage::UserDefaults> defaults = std::make_shared<Storage::UserDefaults>();
     std::shared_ptr<Storage::KeptRecord> promotedState = std::make_shared<Storage::KeptRecord>();
     bool loadedFromSave = false;

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "game/Storage/KeptRecord.h"
-#include "game/Storage/State.h"
+#include "game/FullVersion/RecordLink.h"
 
 #include <memory>
 #include <vector>
@@ -76,26 +75,10 @@ class BalanceInfoSceneContext;
 class GameState;
 class StoreContext;
 
-// Copies a feature's record into the kept record it was read from just before that one is written, so
-// the save document carries the live values under the same keys.
-class RecordLink : public Storage::IStateHandler
-{
-public:
-    RecordLink(std::shared_ptr<Storage::KeptRecord> kept, std::shared_ptr<Storage::IState> record);
-    ~RecordLink() override;
-    RecordLink(const RecordLink&) = delete;
-    RecordLink& operator=(const RecordLink&) = delete;
-
-    void SaveState() override;
-
-private:
-    std::shared_ptr<Storage::KeptRecord> kept_;
-    std::shared_ptr<Storage::IState> record_;
-};
-
 // The finance and life features of one play-through, built in the composition's order right after the
 // game model: achievements, random events, wishes, deposits, businesses, the balance information's game side,
-// the death-years warning's flags and the victory. Their records come from the game's record (a damaged one
+// the death-years warning's flags and the victory. Built by the composition root, which knows every one of
+// them; the features' installers read its members. Their records come from the game's record (a damaged one
 // gives its fallback, never a failed game) and go back into it at every save.
 class FinanceFeatures
 {

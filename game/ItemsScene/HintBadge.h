@@ -2,8 +2,8 @@
 
 #include "game/Base/HandlerRegistration.h"
 #include "game/FullVersion/BadgeComponent.h"
-#include "game/FullVersion/HintDetector.h"
 #include "game/Game/ItemCategory.h"
+#include "game/ItemsScene/HintDetector.h"
 
 #include <memory>
 

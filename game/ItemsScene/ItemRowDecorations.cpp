@@ -1,8 +1,8 @@
 // The row's transport sale state, hint and wish badges, requirements and colours.
 #include "engine/ui/Text.h"
 #include "framework/KilnStudio/NodeLoader.h"
-#include "game/FullVersion/HintDetector.h"
 #include "game/Game/Transport.h"
+#include "game/ItemsScene/HintDetector.h"
 #include "game/ItemsScene/RequirementsPanelComponent.h"
 #include "game/ItemsScene/RowBinding.h"
 #include "game/ItemsScene/Sections.h"

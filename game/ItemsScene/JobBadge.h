@@ -2,7 +2,7 @@
 
 #include "game/Base/HandlerRegistration.h"
 #include "game/FullVersion/BadgeComponent.h"
-#include "game/FullVersion/NextJobDetector.h"
+#include "game/ItemsScene/NextJobDetector.h"
 
 #include <memory>
 

@@ -1,7 +1,6 @@
 #include "game/MainScene/MainSceneContext.h"
 
 #include "game/DailyBonusScene/LayerFactory.h"
-#include "game/FullVersion/DepositValue.h"
 #include "game/FullVersion/GameState.h"
 #include "game/FullVersion/PortraitValue.h"
 #include "game/FullVersion/PremiumIsActiveValue.h"
@@ -9,6 +8,7 @@
 #include "game/Game/Context.h"
 #include "game/Game/Income.h"
 #include "game/Game/ModelValues.h"
+#include "game/MainScene/DepositValue.h"
 #include "game/Store/IPremium.h"
 #include "game/Utils/ValueDispatcherComposition.h"
 

@@ -1,7 +1,8 @@
-# The main screen's window on a play-through: its observable values, shared services and name formatters.
+# The main screen's window on a play-through: its observable values (the deposits' sum among them), shared
+# services and name formatters.
 velmora_library(velmora_mainscene
-  SOURCES Context.cpp
-  DEPS velmora_model velmora_application velmora_text velmora_dailychallenge qeth_text
+  SOURCES Context.cpp DepositValue.cpp
+  DEPS velmora_model velmora_depositscene velmora_remote velmora_utils velmora_application velmora_text velmora_dailychallenge qeth_text
     qeth_utils)
 # The main screen's node classes and handlers, and their registration on a layout loader; the main
 # screen's context over a play-through and its daily-bonus launcher, and the installer.

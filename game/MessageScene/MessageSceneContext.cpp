@@ -6,7 +6,7 @@
 #include "engine/ui/Widget.h"
 #include "framework/Kiln/Component.h"
 #include "framework/KilnStudio/NodeLoader.h"
-#include "game/FullVersion/AdsContext.h"
+#include "game/Ads/AdsContext.h"
 #include "game/FullVersion/PortraitValue.h"
 #include "game/Game/LifeTime.h"
 #include "game/Settings/Library.h"

@@ -4,9 +4,9 @@
 
 #include "framework/KilnStudio/NodeLoader.h"
 #include "game/Application/ApplicationContext.h"
-#include "game/FullVersion/FinanceFeatures.h"
 #include "game/FullVersion/GameState.h"
 #include "game/FullVersion/Notifications.h"
+#include "game/FullVersion/RecordLink.h"
 #include "game/FullVersion/StoreContext.h"
 #include "game/OfferScene/OfferScene.h"
 #include "game/Offers/OfferDialogContext.h"

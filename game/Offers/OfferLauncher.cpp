@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <utility>
 
-#include "game/FullVersion/Predicate.h"
 #include "game/FullVersion/StoreContext.h"
 #include "game/Game/JobItem.h"
+#include "game/Offers/Predicate.h"
 #include "game/Store/IPremium.h"
 #include "game/Store/Store.h"
 

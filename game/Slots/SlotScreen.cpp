@@ -14,7 +14,7 @@
 #include "framework/Kiln/NodeUtils.h"
 #include "framework/KilnStudio/NodeLoader.h"
 #include "framework/Utils/Randomizer.h"
-#include "game/FullVersion/AdsContext.h"
+#include "game/Ads/AdsContext.h"
 #include "game/Kiln/Creation.h"
 #include "game/Kiln/FormatterComponent.h"
 #include "game/Scene/Dialogs.h"

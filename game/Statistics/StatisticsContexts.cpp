@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "game/FullVersion/StatisticsAdsReporter.h"
 #include "game/Game/Context.h"
 #include "game/Statistics/Context.h"
+#include "game/Statistics/StatisticsAdsReporter.h"
 #include "game/Statistics/StatisticsAppListeners.h"
 #include "game/Statistics/StatisticsGameListeners.h"
 

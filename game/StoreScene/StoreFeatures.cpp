@@ -7,10 +7,10 @@
 
 #include "game/ClothesScene/State.h"
 #include "game/FullVersion/ApplicationContext.h"
-#include "game/FullVersion/FinanceFeatures.h"
 #include "game/FullVersion/GameLoopExecutor.h"
 #include "game/FullVersion/GameState.h"
 #include "game/FullVersion/PurchasePostponer.h"
+#include "game/FullVersion/RecordLink.h"
 #include "game/Game/TurnPerformer.h"
 #include "game/GarageDialog/IStore.h"
 #include "game/Store/ApplicationContext.h"

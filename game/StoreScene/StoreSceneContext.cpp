@@ -5,10 +5,10 @@
 #include "game/Ads/Context.h"
 #include "game/FullVersion/ApplicationContext.h"
 #include "game/FullVersion/StoreContext.h"
-#include "game/FullVersion/StoreTutorialTrigger.h"
 #include "game/Store/ApplicationContext.h"
 #include "game/Store/Premium.h"
 #include "game/Store/Store.h"
+#include "game/StoreScene/StoreTutorialTrigger.h"
 #include "game/TutorialV3/ITutorialContext.h"
 
 namespace Velmora::FullVersion

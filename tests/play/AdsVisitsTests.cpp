@@ -21,7 +21,7 @@
 #include "game/Ads/IBanner.h"
 #include "game/Ads/IInterstitial.h"
 #include "game/Ads/IRewardPerformer.h"
-#include "game/FullVersion/GameContext.h"
+#include "game/Composition/GameContext.h"
 #include "game/FullVersion/GameLoopExecutor.h"
 #include "game/FullVersion/GameState.h"
 #include "game/Game/Calendar.h"

@@ -18,7 +18,7 @@
 #include "engine/2d/Node.h"
 #include "engine/ui/Widget.h"
 #include "framework/Kiln/NodeUtils.h"
-#include "game/FullVersion/GameContext.h"
+#include "game/Composition/GameContext.h"
 #include "game/Game/Context.h"
 #include "game/Game/State.h"
 #include "game/TriggerTutorial/Progress.h"

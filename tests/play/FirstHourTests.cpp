@@ -40,7 +40,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/TextField.h"
 #include "engine/ui/Widget.h"
-#include "game/FullVersion/GameContext.h"
+#include "game/Composition/GameContext.h"
 #include "game/Game/Context.h"
 #include "game/Scene/Location.h"
 #include "game/Scene/Presenter.h"

@@ -12,7 +12,7 @@
 
 #include "app/play/Player.h"
 #include "app/play/Session.h"
-#include "game/FullVersion/GameContext.h"
+#include "game/Composition/GameContext.h"
 #include "game/FullVersion/GameState.h"
 #include "game/Game/Context.h"
 #include "game/TutorialV3/Progress.h"

@@ -19,7 +19,7 @@
 #include "engine/2d/Node.h"
 #include "engine/ui/PageView.h"
 #include "framework/Kiln/NodeUtils.h"
-#include "game/FullVersion/GameContext.h"
+#include "game/Composition/GameContext.h"
 #include "game/FullVersion/GameLoopExecutor.h"
 #include "game/Game/Calendar.h"
 #include "game/Game/Context.h"

@@ -8,8 +8,8 @@
 
 #include "app/play/Player.h"
 #include "engine/2d/Scene.h"
-#include "game/FullVersion/GameContext.h"
-#include "game/FullVersion/MultiApplicationContext.h"
+#include "game/Composition/GameContext.h"
+#include "game/Composition/MultiApplicationContext.h"
 #include "game/Scene/Presenter.h"
 #include "game/SceneContext/RootWidget.h"
 #include "game/SceneContext/SceneContext.h"

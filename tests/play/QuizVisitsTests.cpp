@@ -16,7 +16,7 @@
 #include "engine/2d/Node.h"
 #include "framework/Kiln/NodeUtils.h"
 #include "game/Ads/AdsFeatures.h"
-#include "game/FullVersion/GameContext.h"
+#include "game/Composition/GameContext.h"
 #include "game/FullVersion/GameLoopExecutor.h"
 #include "game/FullVersion/GameState.h"
 #include "game/Game/Coins.h"

@@ -19,7 +19,7 @@
 #include "app/play/Session.h"
 #include "engine/2d/Node.h"
 #include "engine/ui/Widget.h"
-#include "game/FullVersion/GameContext.h"
+#include "game/Composition/GameContext.h"
 #include "game/Game/Context.h"
 #include "game/Game/State.h"
 #include "game/Storage/Serializer.h"

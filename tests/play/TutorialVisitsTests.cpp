@@ -20,7 +20,7 @@
 #include "engine/ui/Text.h"
 #include "framework/Kiln/NodeUtils.h"
 #include "game/Base/HandlerRegistration.h"
-#include "game/FullVersion/GameContext.h"
+#include "game/Composition/GameContext.h"
 #include "game/FullVersion/GameLoopExecutor.h"
 #include "game/FullVersion/GameState.h"
 #include "game/Game/Context.h"

@@ -1,7 +1,7 @@
 #include "game/BalanceInfoScene/Statistics.h"
 
 #include "game/Achievements/Achievements.h"
-#include "game/FullVersion/BalanceInfoSceneContext.h"
+#include "game/BalanceInfoScene/BalanceInfoSceneContext.h"
 #include "game/FullVersion/StoreContext.h"
 #include "game/Game/IInventory.h"
 #include "game/Game/IJob.h"

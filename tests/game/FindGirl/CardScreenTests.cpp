@@ -10,10 +10,10 @@
 
 #include "engine/ui/Widget.h"
 #include "framework/Kiln/NodeUtils.h"
+#include "game/Ads/AdsContext.h"
 #include "game/Ads/IRewardedVideo.h"
 #include "game/FindGirl/Game.h"
 #include "game/FindGirl/LayerFactory.h"
-#include "game/FullVersion/AdsContext.h"
 #include "game/SceneContext/SceneContext.h"
 #include "tests/game/BundleSceneTest.h"
 

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "engine/ui/Widget.h"
+#include "game/Composition/SoundSettings.h"
 #include "game/FullVersion/ApplicationSoundContext.h"
 #include "game/FullVersion/ApplicationState.h"
 #include "game/FullVersion/Music.h"
-#include "game/FullVersion/SoundSettings.h"
 #include "game/Kiln/SectionsSwitcher.h"
 #include "game/Storage/State.h"
 #include "game/Storage/Storage.h"

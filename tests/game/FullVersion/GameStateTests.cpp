@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "framework/System/Calendar.h"
+#include "game/Composition/GameFactoryStatisticsDecorator.h"
 #include "game/FullVersion/GameFactory.h"
 #include "game/Game/ApplicationContext.h"
 #include "game/Game/Settings.h"

@@ -2,10 +2,10 @@
 // transfers, interstitials and rewarded videos) that hide the pointer again.
 #include "game/FullVersion/IdlePointerContext.h"
 
+#include "game/Ads/AdsContext.h"
 #include "game/Ads/IInterstitial.h"
 #include "game/Ads/IRewardedVideo.h"
 #include "game/Base/HandlerList.h"
-#include "game/FullVersion/AdsContext.h"
 #include "game/Game/Loop.h"
 #include "game/Scene/Presenter.h"
 #include "game/Scene/Stack.h"

@@ -4,8 +4,6 @@
 
 #include "engine/base/Log.h"
 #include "framework/Kiln/Component.h"
-#include "game/FullVersion/HintDetector.h"
-#include "game/FullVersion/NextJobDetector.h"
 #include "game/Game/Calendar.h"
 #include "game/Game/Experience.h"
 #include "game/Game/IBusinessManager.h"
@@ -15,7 +13,9 @@
 #include "game/ItemsScene/BusinessBadge.h"
 #include "game/ItemsScene/BusinessHintBadge.h"
 #include "game/ItemsScene/HintBadge.h"
+#include "game/ItemsScene/HintDetector.h"
 #include "game/ItemsScene/JobBadge.h"
+#include "game/ItemsScene/NextJobDetector.h"
 #include "game/Settings/SettingsContext.h"
 #include "tests/game/FullVersion/SceneContextTestSupport.h"
 #include "tests/game/Kiln/ToolkitTestSupport.h"

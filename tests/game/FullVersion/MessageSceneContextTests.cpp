@@ -11,7 +11,7 @@
 
 #include "engine/ui/Text.h"
 #include "framework/Kiln/NodeUtils.h"
-#include "game/FullVersion/AdsContext.h"
+#include "game/Ads/AdsContext.h"
 #include "game/Text/TextContext.h"
 #include "tests/game/DialogSceneTest.h"
 

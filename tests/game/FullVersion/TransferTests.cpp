@@ -8,9 +8,9 @@
 #include <memory>
 #include <vector>
 
-#include "game/FullVersion/GameContext.h"
+#include "game/Composition/GameContext.h"
+#include "game/Composition/TransferContext.h"
 #include "game/FullVersion/TransferBackActionHandler.h"
-#include "game/FullVersion/TransferContext.h"
 #include "game/FullVersion/TransferGuard.h"
 #include "game/Scene/BackAction.h"
 #include "tests/game/Scene/SceneTestSupport.h"

@@ -1,3 +1,4 @@
 velmora_tests(velmora_itemsscene_tests
-  SOURCES GameContextTests.cpp GameContextTestSupport.h
-  DEPS velmora_itemsscene velmora_utils)
+  SOURCES GameContextTests.cpp GameContextTestSupport.h ItemStateValueTests.cpp
+    CareerHintTests.cpp
+  DEPS velmora_itemsscene velmora_model velmora_utils)

@@ -1,6 +1,6 @@
 velmora_tests(velmora_journalscene_kiln_tests
   SOURCES JournalDialogTests.cpp
-  DEPS velmora_journalscene_kiln velmora_fullversion_kiln velmora_scene_context velmora_model velmora_kiln
+  DEPS velmora_journalscene_kiln velmora_fullversion_kiln velmora_composition velmora_scene_context velmora_model velmora_kiln
     velmora_text qeth_kilnstudio kiln_studio kiln_studio_timeline kiln_ui kiln_director kiln_backend_metal
     platform_filesystem)
 

@@ -1,3 +1,3 @@
 velmora_tests(velmora_mainscene_tests
-  SOURCES ContextTests.cpp
+  SOURCES ContextTests.cpp DepositValueTests.cpp
   DEPS velmora_mainscene velmora_settings_context platform_filesystem kiln_platform)

@@ -1,4 +1,4 @@
-velmora_tests(velmora_offers_tests SOURCES OffersTests.cpp
+velmora_tests(velmora_offers_tests SOURCES OffersTests.cpp PredicateTests.cpp
   DEPS velmora_offers velmora_storage qeth_scheduler_testing platform_foundation qeth_system)
 
 velmora_tests(velmora_fullversion_offers_tests SOURCES OfferFeaturesTests.cpp PostponedNotificationTests.cpp

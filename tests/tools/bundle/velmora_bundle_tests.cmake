@@ -17,7 +17,7 @@ velmora_tests(velmora_bundle_tests LONG
     velmora_wishesscene_kiln velmora_journalscene_kiln
     velmora_garagedialog_kiln velmora_insurance_kiln velmora_pausedialog_kiln
     velmora_messagescene_kiln velmora_mailscene_kiln velmora_questdialog_kiln
-    velmora_fullversion_kiln velmora_offerscene_kiln velmora_storescene_kiln
+    velmora_fullversion_kiln velmora_composition velmora_offerscene_kiln velmora_storescene_kiln
     velmora_tutorialv3_layer
     velmora_rurirodescene_kiln velmora_findgirl_kiln velmora_rateapp_kiln velmora_testersdialog_kiln
     velmora_slots_kiln velmora_waitingscene_kiln)

@@ -1,0 +1,820 @@
+#include "game/Composition/GameContext.h"
+
+#include <stdexcept>
+#include <utility>
+
+#include "engine/base/Director.h"
+#include "engine/base/Log.h"
+#include "engine/base/Scheduler.h"
+#include "framework/KilnStudio/NodeLoader.h"
+#include "game/Ads/AdsComponents.h"
+#include "game/Ads/AdsFeatures.h"
+#include "game/Ads/Context.h"
+#include "game/Ads/Cooldown.h"
+#include "game/Ads/Install.h"
+#include "game/AlertSystem/AlertsComposition.h"
+#include "game/AlertSystem/AlertsScreens.h"
+#include "game/AlertSystem/Install.h"
+#include "game/Application/ApplicationContext.h"
+#include "game/BalanceInfoScene/Statistics.h"
+#include "game/BusinessScene/Context.h"
+#include "game/BusinessScene/Install.h"
+#include "game/Composition/DevelopmentInstrumentsContext.h"
+#include "game/Composition/InGameDialogs.h"
+#include "game/Composition/InapObserver.h"
+#include "game/Composition/MainTutorialComposition.h"
+#include "game/Composition/PlayThroughBindings.h"
+#include "game/Composition/TransferContext.h"
+#include "game/Composition/TriggerTutorialComposition.h"
+#include "game/DailyBonus/Context.h"
+#include "game/DailyBonus/DailyFeatures.h"
+#include "game/DailyBonus/Install.h"
+#include "game/DailyBonusScene/LayerFactory.h"
+#include "game/DailyChallenge/Challenge.h"
+#include "game/DailyChallenge/DailyChallengeDecorator.h"
+#include "game/DailyChallenge2/Screen.h"
+#include "game/FullVersion/ApplicationContext.h"
+#include "game/FullVersion/BuffManager.h"
+#include "game/FullVersion/CharactersContext.h"
+#include "game/FullVersion/FinanceFeatures.h"
+#include "game/FullVersion/GameLoopExecutor.h"
+#include "game/FullVersion/GameSoundContext.h"
+#include "game/FullVersion/GameState.h"
+#include "game/FullVersion/ITransfer.h"
+#include "game/FullVersion/IdlePointerContext.h"
+#include "game/FullVersion/InvestitionContext.h"
+#include "game/FullVersion/LoopGameover.h"
+#include "game/FullVersion/PortraitValue.h"
+#include "game/FullVersion/PremiumBuffSources.h"
+#include "game/FullVersion/PurchasePerforming.h"
+#include "game/FullVersion/PurchasePostponer.h"
+#include "game/FullVersion/StoreContext.h"
+#include "game/FullVersion/TransferBackActionHandler.h"
+#include "game/FullVersion/TutorialNotification.h"
+#include "game/Game/ApplicationContext.h"
+#include "game/Game/Context.h"
+#include "game/Game/PredicateFactory.h"
+#include "game/GarageDialog/GarageContext.h"
+#include "game/GarageDialog/Install.h"
+#include "game/InfoScene/LayerFactory.h"
+#include "game/ItemsScene/ApplicationContext.h"
+#include "game/ItemsScene/Install.h"
+#include "game/ItemsScene/ItemsContext.h"
+#include "game/ItemsScene/ItemsSceneContext.h"
+#include "game/ItemsScene/ItemsScreens.h"
+#include "game/ItemsScene/Sections.h"
+#include "game/MainScene/Install.h"
+#include "game/MiniGames/MiniGamesFeatures.h"
+#include "game/Notifications/Install.h"
+#include "game/Notifications/LocalNotifications.h"
+#include "game/Offers/Install.h"
+#include "game/Offers/OfferDialogContext.h"
+#include "game/Offers/OfferFeatures.h"
+#include "game/PauseDialog/DialogFactory.h"
+#include "game/PromotedDialog/PromotedDialog.h"
+#include "game/QuestDialog/Context.h"
+#include "game/Scene/Stack.h"
+#include "game/SceneContext/SceneContext.h"
+#include "game/Settings/SettingsContext.h"
+#include "game/Statistics/Context.h"
+#include "game/Statistics/Install.h"
+#include "game/Statistics/StatisticsContexts.h"
+#include "game/Storage/Saver.h"
+#include "game/Store/ApplicationContext.h"
+#include "game/StoreScene/Install.h"
+#include "game/StoreScene/StoreFeatures.h"
+#include "game/StoreScene/StoreSceneContext.h"
+#include "game/TestersDialog/DialogFactory.h"
+#include "game/Text/TextContext.h"
+#include "game/TriggerTutorial/Context.h"
+#include "game/TriggerTutorial/Progress.h"
+#include "game/TutorialV3/Context.h"
+#include "game/WinGame/Install.h"
+#include "game/WinGame/Victory.h"
+#include "game/WishesScene/Install.h"
+
+namespace Velmora::FullVersion
+{
+
+int GameContext::SceneFactory::GetPriority(Scene::Location location)
+{
+    using L = Scene::Location;
+    switch (location)
+    {
+    case L::StartScene:
+    case L::NewGameScene:
+    case L::LoadGameScene:
+    case L::GameOverScene:
+        return -1;
+    case L::MainScene:
+        return 0;
+    case L::SlotsScene:
+    case L::FindGirlScene:
+    case L::RurirodeScene:
+    case L::StoreScene:
+    case L::BalanceStoreSection:
+    case L::IncomeBoostStoreSection:
+    case L::WelfareBoostStoreSection:
+    case L::DailyBonusScene:
+    case L::InvestitionStoreSection:
+    case L::WinGameScene:
+    case L::VictoryPlotScene:
+        return 2;
+    default:
+        return 1;
+    }
+}
+
+namespace
+{
+std::size_t IndexOf(Scene::Location location)
+{
+    return static_cast<std::size_t>(static_cast<int>(location));
+}
+bool IsLocation(Scene::Location location)
+{
+    const int value = static_cast<int>(location);
+    return value >= 0 && value < Scene::kLocationCount;
+}
+} // namespace
+
+void GameContext::SceneFactory::Register(Scene::Location location, LayerFactory factory)
+{
+    if (IsLocation(location))
+        entries_[IndexOf(location)] = std::move(factory);
+}
+
+bool GameContext::SceneFactory::IsRegistered(Scene::Location location) const
+{
+    return IsLocation(location) && static_cast<bool>(entries_[IndexOf(location)]);
+}
+
+GameContext::SceneFactory::LayerFactory GameContext::SceneFactory::Get(Scene::Location location) const
+{
+    return IsLocation(location) ? entries_[IndexOf(location)] : LayerFactory();
+}
+
+std::shared_ptr<Scene::Scene> GameContext::SceneFactory::Create(Scene::Location location) const
+{
+    if (!IsRegistered(location))
+        return nullptr;
+    auto scene = std::make_shared<Scene::Scene>();
+    scene->factory = entries_[IndexOf(location)];
+    scene->location = location;
+    scene->priority = GetPriority(location);
+    return scene;
+}
+
+GameContext::GameContext(const std::shared_ptr<ApplicationContext>& applicationContext,
+                         const std::shared_ptr<GameState>& gameState,
+                         const std::shared_ptr<PurchasePostponer>& purchasePostponer,
+                         const std::shared_ptr<MenuControllerComponent>& /*menuController*/,
+                         const std::shared_ptr<Storage::Saver>& saver,
+                         const std::shared_ptr<SettingsDialog::DialogFactory>& settingsDialogFactory,
+                         const std::function<void()>& onLeave)
+    : applicationContext_(applicationContext), gameState_(gameState), purchasePostponer_(purchasePostponer),
+      saver_(saver)
+{
+    if (!applicationContext_ || !gameState_ || !gameState_->GetModelState())
+        throw std::invalid_argument(
+            "GameContext: a play-through needs the application context and a game record");
+    const std::shared_ptr<SceneContext> scenes =
+        applicationContext_ ? applicationContext_->sceneContext : nullptr;
+    BuildModel(scenes, onLeave);
+    BuildFeatures(scenes, settingsDialogFactory);
+    BuildScreens(scenes, saver);
+    BuildTools(scenes);
+}
+
+void GameContext::BuildModel(const std::shared_ptr<SceneContext>& scenes,
+                             const std::function<void()>& onLeave)
+{
+    game_ = std::make_shared<Game::Context>(applicationContext_->gameApplicationContext,
+                                            applicationContext_->adsContext, gameState_->GetModelState());
+    const std::shared_ptr<Velmora::ApplicationContext> services =
+        applicationContext_->GetApplicationContext();
+    const std::shared_ptr<QethGames::System::IScheduler> scheduler = services ? services->scheduler : nullptr;
+
+    FinanceFeatures::Services finance;
+    if (services)
+    {
+        finance.settings = services->settings;
+        finance.calendar = services->calendar;
+        finance.remoteCalendar = services->remoteCalendar;
+        finance.text = services->text;
+        finance.balanceInfo = applicationContext_->balanceInfoSceneContext;
+    }
+    finance_ = std::make_unique<FinanceFeatures>(*gameState_, game_, finance);
+
+    character_ = gameState_->GetCharacter();
+
+    // The end of the life is reported once, by whichever of the two reporters sees it first, and on the
+    // next turn of the scheduler: the application may take the play-through down from its handler, which
+    // must not happen under the tick that ended the game.
+    gameOver_ = std::make_shared<GameOverReport>();
+    gameOver_->onLeave = onLeave;
+    std::function<void()> onGameOver = [report = std::weak_ptr<GameOverReport>(gameOver_), scheduler]
+    {
+        const std::shared_ptr<GameOverReport> locked = report.lock();
+        if (!locked || locked->reported || !locked->onLeave)
+            return;
+        locked->reported = true;
+        if (!scheduler)
+        {
+            locked->onLeave();
+            return;
+        }
+        locked->timer = scheduler->Defer(
+            [report](float)
+            {
+                const std::shared_ptr<GameOverReport> current = report.lock();
+                if (!current || !current->onLeave)
+                    return;
+                const std::function<void()> leave = current->onLeave;
+                leave();
+            });
+    };
+    executor_ = std::make_shared<GameLoopExecutor>(game_->loop, scheduler, GameLoopExecutor::NormalDayLength);
+    executor_->SetGameOverCallback(onGameOver);
+    loopGameover_ = std::make_shared<LoopGameover>(game_->loop, onGameOver);
+
+    // The play-through's purchases, pausing its days while one runs, and what each gave it, reported.
+    store_ = std::make_shared<StoreFeatures>(applicationContext_, gameState_->GetId(), executor_);
+    inapObserver_ = std::make_shared<InapObserver>(services ? services->settings : nullptr, game_->balance,
+                                                   game_->iapTurnPerformer);
+    if (const std::shared_ptr<Statistics::Context>& analytics = applicationContext_->statisticsContext)
+        inapObserver_->SetReporter(analytics->GetInappExecutingReporter());
+    inapObserver_->SetPurchaseProcessor(store_->GetPurchaseProcessor());
+
+    const std::shared_ptr<const Store::IPremium> premium = StorePremium(applicationContext_);
+    investitionContext_ = std::make_shared<InvestitionContext>(services ? services->settings : nullptr,
+                                                               services ? services->text : nullptr, game_,
+                                                               gameState_->GetModelState());
+
+    if (scenes && scenes->nodeLoader)
+        nodeLoader_ = std::make_shared<QethGames::KilnStudio::NodeLoader>(*scenes->nodeLoader);
+    else
+        nodeLoader_ = std::make_shared<QethGames::KilnStudio::NodeLoader>();
+
+    sceneFactory_ = std::make_shared<SceneFactory>();
+    transfer_ = TransferContext::CreateTransfer(scenes, game_, SceneFactory::Factory(sceneFactory_), onLeave);
+    transferBackActionHandler_ = std::make_shared<TransferBackActionHandler>(
+        transfer_, scenes ? scenes->sceneBackActionDispatcher : nullptr);
+    charactersContext_ = std::make_shared<CharactersContext>(game_->characters, gameState_->GetModelState());
+    buffManager_ = std::make_shared<BuffManager>(game_);
+    AddPremiumBuffs(*buffManager_, premium);
+
+    portrait_ = std::make_shared<PortraitValue>(character_, game_->inventory, game_->lifeTime, game_->welfare,
+                                                game_->findings);
+
+    pendingPurchases_ = std::make_unique<PendingPurchases>(scheduler, game_);
+}
+
+void GameContext::BuildFeatures(const std::shared_ptr<SceneContext>& scenes,
+                                const std::shared_ptr<SettingsDialog::DialogFactory>& settingsDialogFactory)
+{
+    Bind(nodeLoader_, scenes, settingsDialogFactory);
+    miniGames_ = std::make_unique<MiniGamesFeatures>(
+        *gameState_,
+        MiniGamesFeatures::Services{
+            applicationContext_->GetApplicationContext(), game_->balance, game_->income,
+            scenes ? scenes->presenter : nullptr, nodeLoader_, transfer_, game_, finance_->achievements,
+            applicationContext_->adsContext ? applicationContext_->adsContext->GetRewardedVideo() : nullptr,
+            applicationContext_->adsContext ? applicationContext_->adsContext->GetInterstitial() : nullptr,
+            scenes, applicationContext_->olSlotsContext, applicationContext_->miniGameInfoSceneContext,
+            applicationContext_->statisticsContext ? applicationContext_->statisticsContext->GetSlotReporter()
+                                                   : nullptr,
+            Storage::SaveNowOf(saver_)});
+    predicateFactory_ = std::make_shared<Game::PredicateFactory>(
+        game_->balance, game_->lifeTime, game_->education, game_->propertyManager, game_->welfare,
+        game_->experience, game_->scheduler, game_->calendar, game_->businessManager);
+}
+
+namespace
+{
+// The days the death-years warning pauses, while the play-through's executor lasts.
+DeathYearsDialog::GamePause PauseOf(const std::weak_ptr<GameLoopExecutor>& executor)
+{
+    return {[executor]
+            {
+                if (const std::shared_ptr<GameLoopExecutor> locked = executor.lock())
+                    locked->Pause();
+            },
+            [executor]
+            {
+                if (const std::shared_ptr<GameLoopExecutor> locked = executor.lock())
+                    locked->Resume();
+            }};
+}
+
+} // namespace
+
+void GameContext::BuildScreens(const std::shared_ptr<SceneContext>& scenes,
+                               const std::shared_ptr<Storage::Saver>& saver)
+{
+    const std::shared_ptr<Velmora::ApplicationContext> services =
+        applicationContext_->GetApplicationContext();
+    const Velmora::ApplicationContext& app = Require(services.get(), "DailyBonus", "application services");
+    const std::shared_ptr<SettingsContext>& settings = app.settings;
+    // The analytics and the store's catalogue are optional: the ads do without them.
+    std::shared_ptr<Statistics::IAdsReporter> adsReporter;
+    if (const std::shared_ptr<Statistics::Context>& analytics = applicationContext_->statisticsContext)
+        adsReporter = analytics->GetAdsReporter();
+    std::shared_ptr<Store::PremiumItemsCatalog> premiumItems;
+    if (const std::shared_ptr<Store::ApplicationContext>& store =
+            applicationContext_->storeApplicationContext)
+        premiumItems = store->premiumItemsCatalog;
+
+    const DailyBonus::Services daily{{services, "DailyBonus", "application services"},
+                                     {scenes, "DailyBonus", "scenes"},
+                                     {game_->iapTurnPerformer, "DailyBonus", "turns"},
+                                     {game_, "DailyBonus", "game"},
+                                     {nodeLoader_, "DailyBonus", "loader"},
+                                     nullptr,
+                                     Storage::SaveNowOf(saver_)};
+    daily_ = DailyBonus::Install(*gameState_, daily, registrar_);
+    // The daily bonus of this game is the one the analytics report from now on.
+    if (applicationContext_->statisticsApplicationContext && daily_->GetDailyBonus())
+        applicationContext_->statisticsApplicationContext->BindDailyBonus(
+            daily_->GetDailyBonus()->GetBonus());
+    if (applicationContext_->dailyChallengeDecorator)
+        applicationContext_->dailyChallengeDecorator->SetChallenge(daily_->GetChallenge());
+    if (const auto& local = applicationContext_->notificationsApplicationContext)
+    {
+        local->SetDailyBonus(daily_->GetDailyBonus());
+        local->SetDeposits(finance_->deposits);
+        local->SetBusinessManager(game_->businessManager);
+    }
+    mainTutorial_ = std::make_unique<MainTutorialComposition>(
+        *gameState_,
+        MainTutorialComposition::Inputs{
+            scenes, game_, app.text, portrait_, nodeLoader_, executor_, Storage::SaveNowOf(saver_),
+            [launcher = std::weak_ptr<DailyBonusScene::DailyBonusSceneLauncher>(daily_->GetLauncher())]
+            {
+                if (const auto locked = launcher.lock())
+                    (void)locked->Create();
+            },
+            [](std::function<void()> save)
+            {
+                if (kiln::Director* director = kiln::Director::getInstance())
+                    director->getScheduler()->runOnMainThread(std::move(save));
+                else
+                    save();
+            }});
+    ads_ = Ads::Install({{scenes, "Ads", "scenes"},
+                         {game_, "Ads", "game"},
+                         {applicationContext_->adsContext, "Ads", "ad policy"},
+                         {executor_, "Ads", "executor"},
+                         {app.text, "Ads", "text"},
+                         {applicationContext_->gameApplicationContext->GetLibrary(), "Ads", "tables"},
+                         {nodeLoader_, "Ads", "loader"},
+                         app.music,
+                         StorePremium(applicationContext_),
+                         gameState_->GetKeptRecord("PPassGameKey"),
+                         app.calendar,
+                         adsReporter,
+                         premiumItems,
+                         Storage::SaveNowOf(saver_),
+                         mainTutorial_->GetContext()},
+                        registrar_);
+    if (miniGames_ != nullptr)
+        miniGames_->BindMainTutorial(mainTutorial_->GetContext());
+    BuildCampaign(daily);
+    // The business list's rewarded upgrade shows the play-through's video.
+    if (finance_->business)
+        finance_->business->adsContext = ads_;
+
+    // The confirmation of a straining purchase comes with the message screen; until then items are
+    // performed at once.
+    itemsContext_ = ItemsScene::Install({{settings, "ItemsScene", "settings"},
+                                         {game_, "ItemsScene", "game"},
+                                         {predicateFactory_, "ItemsScene", "predicates"},
+                                         {nodeLoader_, "ItemsScene", "loader"},
+                                         finance_->wishes},
+                                        registrar_);
+
+    MainScene::Install({{services, "MainScene", "application services"},
+                        {game_, "MainScene", "game"},
+                        {std::make_shared<IdlePointerContext>(game_->loop, std::weak_ptr<AdsContext>(ads_),
+                                                              scenes, IdlePointerContext::kIdleLimit),
+                         "MainScene", "idle pointer"},
+                        {executor_, "MainScene", "executor"},
+                        {nodeLoader_, "MainScene", "loader"},
+                        Require(scenes.get(), "MainScene", "scenes").animationContext,
+                        character_,
+                        daily_->GetChallenge(),
+                        finance_->deposits,
+                        std::weak_ptr<AdsContext>(ads_),
+                        daily_->GetLauncher(),
+                        mainTutorial_->GetContext()},
+                       MainSceneLayout, *sceneFactory_, registrar_);
+    if (miniGames_ != nullptr)
+        miniGames_->RegisterScreens(*sceneFactory_);
+
+    StoreScene::Install(*store_, *gameState_,
+                        {{applicationContext_, "StoreScene", "application"},
+                         {investitionContext_, "StoreScene", "investments"},
+                         {nodeLoader_, "StoreScene", "loader"},
+                         daily_->GetLauncher(),
+                         mainTutorial_->GetContext()},
+                        *sceneFactory_, registrar_);
+    if (miniGames_ != nullptr && store_->GetSceneContext() != nullptr)
+        miniGames_->BindStore(store_->GetSceneContext()->GetStore());
+    const GarageDialog::Services garage{{settings, "GarageDialog", "settings"},
+                                        {app.text, "GarageDialog", "text"},
+                                        {scenes, "GarageDialog", "scenes"},
+                                        {game_->job, "GarageDialog", "job"},
+                                        {game_->garage, "GarageDialog", "garage"},
+                                        {game_->balance, "GarageDialog", "balance"},
+                                        {nodeLoader_, "GarageDialog", "loader"},
+                                        {gameState_->GetModelState(), "GarageDialog", "game record"},
+                                        store_->GetGarageStore()};
+    garageContext_ = GarageDialog::Install(garage, registrar_);
+    // The triggered tutorials come before the screens that tag their rows for them; the host screens
+    // get the tutorial layer once they are all registered.
+    std::function<void()> save;
+    if (saver)
+        save = Storage::SaveNowOf(saver);
+    triggerTutorial_ = std::make_unique<TriggerTutorialComposition>(
+        *gameState_, TriggerTutorialComposition::Inputs{
+                         scenes, game_, app.text, portrait_, nodeLoader_, mainTutorial_->GetContext(),
+                         nullptr, finance_->business, garageContext_, app.scheduler, std::move(save)});
+    BuildPause(scenes);
+    GarageDialog::InstallScreen(garage, garageContext_, *sceneFactory_);
+    BuildItemsScreens(scenes);
+    BusinessScene::Install({*finance_,
+                            {scenes, "BusinessScene", "scenes"},
+                            {nodeLoader_, "BusinessScene", "loader"},
+                            {game_, "BusinessScene", "game"},
+                            {app.text, "BusinessScene", "text"},
+                            PauseOf(executor_)},
+                           registrar_, *sceneFactory_);
+    winGameDialog_ = WinGame::Install({{scenes, "WinGame", "scenes"},
+                                       {transfer_, "WinGame", "transfer"},
+                                       {nodeLoader_, "WinGame", "loader"},
+                                       finance_->victory},
+                                      registrar_, *sceneFactory_);
+    // The permission's every outcome goes to the analytics' application reporter.
+    NotificationsAuthorizationStatisticsDecorator::Report pushReport;
+    if (const auto& statistics = applicationContext_->statisticsContext)
+        pushReport = [reporter = statistics->GetReporter()](bool enabled)
+        { reporter->ReportPushNotifications(enabled); };
+    notifications_ = Notifications::Install(
+        {{scenes, "Notifications", "scenes"},
+         {nodeLoader_, "Notifications", "loader"},
+         {game_->job, "Notifications", "jobs"},
+         {applicationContext_->gameApplicationContext->GetLibrary(), "Notifications", "library"},
+         {gameState_, "Notifications", "game record"},
+         std::move(pushReport)},
+        registrar_);
+    WishesScene::Install({{applicationContext_->wishesSceneContext, "WishesScene", "application"},
+                          {finance_->wishes, "WishesScene", "wishes"},
+                          {game_, "WishesScene", "game"},
+                          {nodeLoader_, "WishesScene", "loader"},
+                          QethGames::Utils::Value<Portrait>(portrait_)},
+                         registrar_, *sceneFactory_);
+    if (services && settings)
+        soundContext_ = std::make_shared<GameSoundContext>(services->soundPlayer, *game_, *settings);
+    BuildStatistics(scenes);
+    alerts_ = AlertSystem::Install(
+        *gameState_,
+        {{services, "AlertSystem", "application"},
+         {scenes, "AlertSystem", "scenes"},
+         {game_, "AlertSystem", "game"},
+         {predicateFactory_, "AlertSystem", "predicates"},
+         {portrait_, "AlertSystem", "portrait"},
+         {finance_->wishes, "AlertSystem", "wishes"},
+         {transfer_, "AlertSystem", "transfer"},
+         {nodeLoader_, "AlertSystem", "loader"},
+         {applicationContext_->journalSceneContext, "AlertSystem", "journal"},
+         character_ ? ToString(character_->GetModel()) : "Jordan",
+         Journal::Context::Features{daily_->GetDailyBonus(), finance_->achievements, finance_->events},
+         Storage::SaveNowOf(saver_),
+         std::weak_ptr<AdsContext>(ads_),
+         [tutorial = mainTutorial_->GetContext()](NotificationsManager& manager)
+         {
+             // The tutorial holds the queue from its first showing until its end.
+             if (tutorial && tutorial->IsActive())
+                 manager.Add(std::make_shared<TutorialNotification>(tutorial), 2);
+         },
+         [this](NotificationsManager& manager, const QuestDialog::Context& quests)
+         { AddFeatureNotifications(manager, quests); }},
+        registrar_, *sceneFactory_);
+    mainTutorial_->DecorateScreens(*sceneFactory_);
+    triggerTutorial_->DecorateScreens(*sceneFactory_);
+    const std::shared_ptr<TriggerTutorial::Context>& trigger = triggerTutorial_->GetContext();
+    const bool triggerPending = trigger && trigger->HasUnfinishedStages();
+    if (triggerPending)
+        ads_->SetTriggerTutorial(trigger);
+    InstallLastChance(
+        *game_, scenes,
+        applicationContext_->adsContext ? applicationContext_->adsContext->GetRewardedVideo() : nullptr,
+        services ? services->calendar : nullptr, nodeLoader_, trigger ? trigger->GetProgress() : nullptr);
+    // While a triggered-tutorial stage runs, no notification shows.
+    if (triggerPending && alerts_->GetFeatures().notifications)
+        alerts_->GetFeatures().notifications->SetTutorialGuard(trigger->GetProgress());
+    if (miniGames_ != nullptr)
+        miniGames_->RegisterNotifications(*alerts_->GetFeatures().notifications);
+    if (alerts_->GetFeatures().notifications)
+        GarageDialog::InstallNotification(garageContext_, *alerts_->GetFeatures().notifications);
+    BuildOffers(scenes, services);
+    BuildInfoScreen();
+}
+
+void GameContext::BuildInfoScreen()
+{
+    // The pages are the sections' own screens; the info screen then takes the sections' places.
+    std::array<SceneFactory::LayerFactory, InfoScene::LayerFactory::kPageCount> pages = {
+        sceneFactory_->Get(Scene::Location::BalanceInfoSection),
+        sceneFactory_->Get(Scene::Location::MiniGameInfoSection),
+        sceneFactory_->Get(Scene::Location::WishesInfoSection)};
+    auto info = std::make_shared<InfoScene::LayerFactory>(
+        [pages](int page, const kiln::Vec2& size) -> kiln::Node*
+        {
+            if (page < 0 || page >= InfoScene::LayerFactory::kPageCount)
+                return nullptr;
+            const SceneFactory::LayerFactory& factory = pages[static_cast<std::size_t>(page)];
+            return factory ? factory.Create(size) : nullptr;
+        },
+        nodeLoader_);
+    struct InfoEntry
+    {
+        std::shared_ptr<InfoScene::LayerFactory> info;
+        int page = 0;
+        kiln::Node* Create(const kiln::Vec2& size) const { return info->Create(page, size); }
+    };
+    sceneFactory_->Register(Scene::Location::InfoScene, InfoEntry{info, 0});
+    sceneFactory_->Register(Scene::Location::BalanceInfoSection, InfoEntry{info, 0});
+    sceneFactory_->Register(Scene::Location::MiniGameInfoSection, InfoEntry{info, 1});
+    sceneFactory_->Register(Scene::Location::WishesInfoSection, InfoEntry{info, 2});
+}
+
+void GameContext::BuildOffers(const std::shared_ptr<SceneContext>& scenes,
+                              const std::shared_ptr<Velmora::ApplicationContext>& services)
+{
+    const auto& storeScene = store_->GetSceneContext();
+    Offers::Services inputs{
+        {services, "Offers", "application"},
+        {store_, "Offers", "store"},
+        {game_->job, "Offers", "jobs"},
+        {Require(scenes, "Offers", "scenes").presenter, "Offers", "presenter"},
+        {nodeLoader_, "Offers", "loader"},
+        {Require(Require(services, "Offers", "application").text, "Offers", "text").GetLocalization(),
+         "Offers", "localization"},
+        storeScene ? storeScene->GetStore() : nullptr,
+        ads_->GetInterstitial(),
+        {},
+        daily_->GetDays(),
+        [store = store_, postponer = purchasePostponer_,
+         performer = std::weak_ptr<Game::ITurnPerformer>(game_->iapTurnPerformer)]
+        { return store->MakePostponerTrigger(postponer, performer); }};
+    if (const std::shared_ptr<Ads::Context> ads = applicationContext_->adsContext)
+        inputs.adsEnabled = [ads] { return ads->GetAdsEnabledValue(); };
+    Offers::Installed installed = Offers::Install(*gameState_, inputs, registrar_, *sceneFactory_,
+                                                  *alerts_->GetFeatures().notifications);
+    offers_ = std::move(installed.offers);
+    promotedDialog_ = std::move(installed.promotedDialog);
+}
+
+namespace
+{
+// The game days of the pause, on the executor while it lives.
+class PauseExecutor final : public PauseDialog::ILoopExecutor
+{
+public:
+    explicit PauseExecutor(std::weak_ptr<GameLoopExecutor> executor) : executor_(std::move(executor)) {}
+
+    void Pause() override
+    {
+        if (const std::shared_ptr<GameLoopExecutor> locked = executor_.lock())
+            locked->Pause();
+    }
+    void Resume() override
+    {
+        if (const std::shared_ptr<GameLoopExecutor> locked = executor_.lock())
+            locked->Resume();
+    }
+    void SetInterval(float secondsPerDay) override
+    {
+        if (const std::shared_ptr<GameLoopExecutor> locked = executor_.lock())
+            locked->SetInterval(secondsPerDay);
+    }
+
+private:
+    std::weak_ptr<GameLoopExecutor> executor_;
+};
+} // namespace
+
+void GameContext::BuildPause(const std::shared_ptr<SceneContext>& scenes)
+{
+    purchases_ =
+        store_ && store_->GetSceneContext() ? store_->GetSceneContext()->GetPurchaseProcessor() : nullptr;
+    PauseDialog::Context::Services services;
+    services.executor = std::make_shared<PauseExecutor>(executor_);
+    services.interstitials = ads_ ? ads_->GetInterstitialExecutor() : nullptr;
+    services.purchases = purchases_;
+    services.reporter = applicationContext_->statisticsContext
+                            ? applicationContext_->statisticsContext->GetGameReporter()
+                            : nullptr;
+    // A watched video runs the action, then the interstitial cooldown starts, as for every rewarded action.
+    services.actionAds = [ads = std::weak_ptr<AdsFeatures>(ads_)](
+                             std::string_view placement, std::function<void()> action) -> kiln::Component*
+    {
+        const std::shared_ptr<AdsFeatures> locked = ads.lock();
+        return locked ? locked->CreateActionAdsComponent(placement, std::move(action)) : nullptr;
+    };
+    pause_ = std::make_shared<PauseDialog::Context>(std::move(services), gameState_);
+    (void)PauseDialog::DialogFactory::BindNodeLoader(pause_, nodeLoader_,
+                                                     scenes ? scenes->presenter : nullptr);
+}
+
+void GameContext::BuildStatistics(const std::shared_ptr<SceneContext>& scenes)
+{
+    const auto& store = applicationContext_->storeApplicationContext;
+    statistics_ = Statistics::Install({applicationContext_->statisticsContext,
+                                       {Require(scenes, "Statistics", "scenes").stack, "Statistics", "stack"},
+                                       {game_, "Statistics", "game"},
+                                       store ? store->queue : nullptr,
+                                       daily_->GetChallenge(),
+                                       finance_->deposits,
+                                       gameState_->GetNumber(),
+                                       mainTutorial_->GetContext(),
+                                       finance_->victory},
+                                      registrar_);
+}
+
+void GameContext::BuildCampaign(const DailyBonus::Services& daily)
+{
+    DailyFeatures::CampaignServices campaign;
+    campaign.rewardedVideo =
+        [ads = std::weak_ptr<AdsFeatures>(ads_)](const std::string& placement, std::function<void()> action)
+    {
+        if (const std::shared_ptr<AdsFeatures> locked = ads.lock())
+            locked->ActionActivateAds(placement, std::move(action));
+    };
+    campaign.openStage = [transfer = std::weak_ptr<ITransfer>(transfer_)]
+    {
+        if (const std::shared_ptr<ITransfer> locked = transfer.lock())
+            locked->GoOn(Scene::Location::DailyChallenge2Scene);
+    };
+    if (const auto& statistics = applicationContext_->statisticsContext)
+        campaign.reportStage = [reporter = statistics->GetDailyChallengeReporter()](int stage)
+        { reporter->ReportStageStep(stage); };
+    DailyBonus::InstallCampaign(*daily_, *gameState_, daily, std::move(campaign), *sceneFactory_);
+}
+
+void GameContext::AddFeatureNotifications(NotificationsManager& manager, const QuestDialog::Context& quests)
+{
+    if (daily_)
+        daily_->RegisterNotifications(manager);
+    if (ads_)
+        ads_->RegisterNotifications(manager);
+    if (notifications_)
+        notifications_->RegisterNotifications(manager);
+    WinGame::InstallNotification(finance_->victory, transfer_, winGameDialog_, quests, manager);
+}
+
+void GameContext::BuildItemsScreens(const std::shared_ptr<SceneContext>& scenes)
+{
+    const ItemsScene::ScreenServices items{
+        {applicationContext_->itemsSceneContext, "ItemsScene", "items tables"},
+        {scenes, "ItemsScene", "scenes"},
+        {game_, "ItemsScene", "game"},
+        {itemsContext_, "ItemsScene", "items"},
+        {store_, "ItemsScene", "store"},
+        {investitionContext_, "ItemsScene", "investments"},
+        {garageContext_, "ItemsScene", "garage"},
+        {portrait_, "ItemsScene", "portrait"},
+        {nodeLoader_, "ItemsScene", "loader"},
+        std::weak_ptr<AdsContext>(ads_),
+        mainTutorial_->GetContext(),
+        triggerTutorial_->GetContext(),
+        mainTutorial_->GetItemInserter()};
+    triggerTutorial_->SetTransportList(items.application->GetIds(ItemsScene::Section::Transport));
+    ItemsScene::InstallScreens(items, *sceneFactory_);
+}
+
+void GameContext::BuildTools(const std::shared_ptr<SceneContext>& scenes)
+{
+    TestersDialog::DialogFactory::Services testers{applicationContext_->adsContext,
+                                                   scenes,
+                                                   daily_ != nullptr ? daily_->GetChallenge() : nullptr,
+                                                   game_,
+                                                   nodeLoader_,
+                                                   gameState_,
+                                                   applicationContext_->statisticsContext};
+    if (offers_ != nullptr)
+        testers.offers = offers_->GetContext();
+    if (daily_ != nullptr)
+        testers.campaign = daily_->GetCampaign();
+    if (applicationContext_->notificationsApplicationContext != nullptr)
+        testers.testNotification = [weak = std::weak_ptr<NotificationsApplicationContext>(
+                                        applicationContext_->notificationsApplicationContext)]
+        {
+            if (const std::shared_ptr<NotificationsApplicationContext> notifications = weak.lock())
+                notifications->ScheduleTest();
+        };
+    developmentInstruments_ = DevelopmentInstrumentsContext::Create(
+        [&testers](DevelopmentInstrumentsContext&)
+        { return std::make_shared<TestersDialog::DialogFactory>(testers); },
+        executor_, mainTutorial_ ? mainTutorial_->GetContext() : nullptr);
+    if (developmentInstruments_)
+        (void)developmentInstruments_->BindNodeLoader(nodeLoader_, gameState_->IsDevelopmentMode());
+}
+
+GameContext::~GameContext()
+{
+    // The banner goes first: the menus that follow never show it over them.
+    if (ads_)
+        ads_->HideBanner();
+    registrar_.UninstallAll();
+
+    // The rest in the reverse order of construction, then the engine's caches.
+    developmentInstruments_.reset();
+    promotedDialog_.reset();
+    offers_.reset();
+    alerts_.reset();
+    statistics_.reset();
+    soundContext_.reset();
+    notifications_.reset();
+    winGameDialog_.reset();
+    pause_.reset();
+    purchases_.reset();
+    triggerTutorial_.reset();
+    garageContext_.reset();
+    itemsContext_.reset();
+    ads_.reset();
+    mainTutorial_.reset();
+    daily_.reset();
+    predicateFactory_.reset();
+    miniGames_.reset();
+    // Grants still waiting are cut off with the play-through; the postponer grants them later, once.
+    if (pendingPurchases_)
+    {
+        std::vector<std::string> pending = pendingPurchases_->TakePending();
+        if (purchasePostponer_)
+            for (const std::string& productId : pending)
+                purchasePostponer_->Postpone(productId);
+        pendingPurchases_.reset();
+    }
+    portrait_.reset();
+    buffManager_.reset();
+    charactersContext_.reset();
+    transferBackActionHandler_.reset();
+    transfer_.reset();
+    sceneFactory_.reset();
+    nodeLoader_.reset();
+    investitionContext_.reset();
+    inapObserver_.reset();
+    store_.reset();
+    loopGameover_.reset();
+    // No day passes while the rest goes, even when a screen still holds the executor.
+    if (executor_)
+        executor_->StopTimers();
+    executor_.reset();
+    gameOver_.reset();
+    character_.reset();
+    // The features write their records back into the game's record as they go.
+    finance_.reset();
+    game_.reset();
+    purchasePostponer_.reset();
+    gameState_.reset();
+    applicationContext_.reset();
+
+    if (kiln::Director* director = kiln::Director::getInstance())
+        director->purgeCachedData();
+}
+
+void GameContext::Bind(const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& loader,
+                       const std::shared_ptr<SceneContext>& sceneContext,
+                       const std::shared_ptr<SettingsDialog::DialogFactory>& settingsDialogFactory)
+{
+    if (!loader)
+        return;
+    BindTransfers(*loader, transfer_);
+    BindBackButton(*loader, sceneContext ? sceneContext->backActionDispatcher : nullptr);
+    BindPauseAndPortrait(*loader, executor_, portrait_);
+    BindSettingsButton(loader, settingsDialogFactory);
+}
+
+std::shared_ptr<Scene::Scene> GameContext::CreateMainScene() const
+{
+    return sceneFactory_ ? sceneFactory_->Create(Scene::Location::MainScene) : nullptr;
+}
+
+void GameContext::PerformIAP(std::string_view productId)
+{
+    if (pendingPurchases_)
+        pendingPurchases_->PerformIAP(productId);
+}
+
+void GameContext::PerformIAPOnSavedGame(const std::shared_ptr<ApplicationContext>& applicationContext,
+                                        const std::shared_ptr<GameState>& saved, std::string_view productId)
+{
+    if (!applicationContext || !saved)
+        return;
+    FullVersion::PerformIAPOnSavedGame(applicationContext->gameApplicationContext,
+                                       applicationContext->adsContext, saved, productId);
+}
+
+} // namespace Velmora::FullVersion

@@ -1,0 +1,93 @@
+#include "game/Composition/MainTutorialComposition.h"
+
+#include "engine/base/Log.h"
+#include "game/FullVersion/GameLoopExecutor.h"
+#include "game/FullVersion/GameState.h"
+#include "game/FullVersion/PortraitValue.h"
+#include "game/Game/Context.h"
+#include "game/Scene/Stack.h"
+#include "game/SceneContext/SceneContext.h"
+#include "game/Text/TextContext.h"
+#include "game/TutorialV3/Context.h"
+#include "game/TutorialV3/LayerFactory.h"
+#include "game/TutorialV3/Progress.h"
+
+#include <utility>
+
+namespace Velmora::FullVersion
+{
+
+MainTutorialComposition::MainTutorialComposition(const GameState& gameState, Inputs inputs)
+    : inputs_(std::move(inputs))
+{
+    if (!gameState.IsMainTutorialPending() || !inputs_.game)
+        return;
+    TutorialV3::ScriptManager::Services services;
+    services.scenes = inputs_.scenes;
+    services.game = inputs_.game;
+    if (inputs_.executor)
+    {
+        services.loop = {[executor = std::weak_ptr<GameLoopExecutor>(inputs_.executor)]
+                         {
+                             if (const auto locked = executor.lock())
+                                 locked->Pause();
+                         },
+                         [executor = std::weak_ptr<GameLoopExecutor>(inputs_.executor)]
+                         {
+                             if (const auto locked = executor.lock())
+                                 locked->Resume();
+                         }};
+    }
+    services.save = inputs_.save;
+    services.deferSave = inputs_.deferSave;
+    context_ = std::make_shared<TutorialV3::Context>(std::move(services),
+                                                     inputs_.text ? inputs_.text->GetLocalization() : nullptr,
+                                                     gameState.GetMainTutorial());
+    if (inputs_.openDailyBonus)
+        context_->AddDailyBonusAction(inputs_.openDailyBonus);
+    if (context_->IsActive())
+        inputs_.game->mainTutorialProgress = context_->GetProgress();
+}
+
+MainTutorialComposition::~MainTutorialComposition()
+{
+    if (!context_)
+        return;
+    if (inputs_.game && inputs_.game->mainTutorialProgress == context_->GetProgress())
+        inputs_.game->mainTutorialProgress.reset();
+    const int held = context_->GetScriptManager()->GetHeldPauses();
+    const int before = inputs_.executor ? inputs_.executor->GetPauseCount() : 0;
+    const std::weak_ptr<TutorialV3::Context> gone = context_;
+    context_.reset();
+    // The tutorial gives back exactly the pauses it holds once the last holder lets it go.
+    if (inputs_.executor && gone.expired() && before - inputs_.executor->GetPauseCount() != held)
+        kiln::log("TutorialV3: the game loop's pauses are out of balance ({} held, {} given back)", held,
+                  before - inputs_.executor->GetPauseCount());
+}
+
+std::function<void(kiln::Node*, std::string)> MainTutorialComposition::GetItemInserter() const
+{
+    if (!context_ || !context_->IsActive())
+        return nullptr;
+    return context_->GetScriptManager()->GetItemInserter();
+}
+
+void MainTutorialComposition::DecorateScreens(GameContext::SceneFactory& screens) const
+{
+    if (!context_ || !context_->IsActive() || !inputs_.scenes || !inputs_.loader)
+        return;
+    std::optional<QethGames::Utils::Value<Portrait>> portrait;
+    if (inputs_.portrait)
+        portrait = QethGames::Utils::Value<Portrait>(inputs_.portrait);
+    for (Scene::Location location : kHosts)
+    {
+        const std::shared_ptr<Scene::Scene> scene = screens.Create(location);
+        if (!scene)
+            continue;
+        screens.Register(location,
+                         GameContext::SceneFactory::LayerFactory(std::make_shared<TutorialV3::LayerFactory>(
+                             context_, inputs_.scenes, portrait, inputs_.loader, scene->factory)));
+    }
+}
+
+} // namespace Velmora::FullVersion

@@ -1,0 +1,762 @@
+// The application-scope composition root and the navigation between the application's own screens (the
+// start, new-game, game-over and victory screens and the running play-through's main screen).
+//
+// Construction follows the order in which each object needs the ones before it; the callbacks that the
+// scene factory's entries and the start screen's delegate hold reach the scene factory weakly. A
+// navigation to a screen that is not built (an empty entry) is logged and leaves the stack as it is.
+// Main thread only.
+
+#include "game/Composition/MultiApplicationContext.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <utility>
+
+#include "engine/base/Director.h"
+#include "engine/base/Log.h"
+#include "engine/ui/Widget.h"
+#include "framework/KilnStudio/NodeLoader.h"
+#include "framework/System/IScheduler.h"
+#include "framework/System/ITimer.h"
+#include "game/Ads/AudioAdsPerformer.h"
+#include "game/Ads/Context.h"
+#include "game/Composition/GameContext.h"
+#include "game/Composition/GameOverLayerFactory.h"
+#include "game/Composition/NewGameSceneContext.h"
+#include "game/Composition/SoundSettings.h"
+#include "game/FullVersion/ApplicationContext.h"
+#include "game/FullVersion/ApplicationSoundContext.h"
+#include "game/FullVersion/ApplicationState.h"
+#include "game/FullVersion/BestGameCheker.h"
+#include "game/FullVersion/GameState.h"
+#include "game/FullVersion/MenuControllerComponent.h"
+#include "game/FullVersion/PurchasePerforming.h"
+#include "game/FullVersion/PurchasePostponer.h"
+#include "game/GameOverScene/Context.h"
+#include "game/LoadGameScene/ConfirmDialogFactory.h"
+#include "game/NewGameScene/LayerFactory.h"
+#include "game/Scene/BackAction.h"
+#include "game/Scene/Stack.h"
+#include "game/SceneContext/RootWidget.h"
+#include "game/SceneContext/SceneContext.h"
+#include "game/SettingsDialog/Context.h"
+#include "game/SettingsDialog/DialogFactory.h"
+#include "game/SettingsDialog/Dialogs.h"
+#include "game/Statistics/Context.h"
+#include "game/Statistics/State.h"
+#include "game/Statistics/StatisticsAppListeners.h"
+#include "game/Storage/Saver.h"
+#include "game/Storage/Serializer.h"
+#include "game/Storage/Storage.h"
+#include "game/Store/ApplicationContext.h"
+#include "game/Store/Store.h"
+#include "game/StoreScene/Install.h"
+#include "game/StoreScene/LayerFactory.h"
+#include "game/StoreScene/StoreSceneContext.h"
+#include "game/StoreScene/TemporalyItemsManager.h"
+#include "game/Text/TextContext.h"
+#include "game/WinGame/WinDialog.h"
+
+namespace Velmora::FullVersion
+{
+namespace
+{
+
+constexpr kiln::Logger logger{"COMPOSITION"};
+
+constexpr const char* kSaveFile = "Save";
+constexpr float kSaveInterval = 60.0f;
+constexpr const char* kStartLayout = "Scenes/StartScene/LayerOneCharacter.ksb";
+
+// The levels of the application's own screens.
+constexpr int kStartLevel = 0;
+constexpr int kNewGameLevel = 1;
+constexpr int kGameOverLevel = 2;
+constexpr int kVictoryLevel = 2;
+
+using Location = Scene::Location;
+
+std::shared_ptr<Scene::Scene> MakeScene(QethGames::Utils::Factory<kiln::Node*, const kiln::Vec2&> factory,
+                                        Location location, int level)
+{
+    auto scene = std::make_shared<Scene::Scene>();
+    scene->factory = std::move(factory);
+    scene->location = location;
+    scene->priority = level;
+    return scene;
+}
+
+// Widgets of the name get a click listener that runs the action.
+void RegisterClick(QethGames::KilnStudio::NodeLoader& loader, std::string_view name,
+                   std::function<void()> action)
+{
+    loader.RegisterHandler<kiln::ui::Widget>(
+        name, [action = std::move(action)](kiln::ui::Widget* widget, std::string_view, std::string_view)
+        { widget->addClickEventListener([action](kiln::Ref*) { action(); }); });
+}
+
+// The "SettingsButton" of a loader: opens the settings dialog while its factory lives.
+void RegisterSettingsButton(QethGames::KilnStudio::NodeLoader& loader,
+                            const std::shared_ptr<SettingsDialog::DialogFactory>& factory,
+                            const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& dialogLoader)
+{
+    RegisterClick(loader, "SettingsButton",
+                  [weak = std::weak_ptr<SettingsDialog::DialogFactory>(factory),
+                   dialogs = std::weak_ptr<QethGames::KilnStudio::NodeLoader>(dialogLoader)]
+                  {
+                      if (std::shared_ptr<SettingsDialog::DialogFactory> locked = weak.lock())
+                          locked->Create(dialogs.lock());
+                  });
+}
+
+// The scene factory as a factory of scenes from a location and a game.
+struct SceneFactoryForm
+{
+    MultiApplicationContext::SceneByLocation create;
+    std::shared_ptr<Scene::Scene> Create(Location location, const std::shared_ptr<GameState>& game) const
+    {
+        return create(location, game);
+    }
+};
+
+// Saves now, saying so when the document could not be written (the previous one stays).
+void SaveNow(Storage::Saver* saver)
+{
+    if (saver != nullptr && !saver->Save())
+        logger.error("the save document could not be written; the next save tries again");
+}
+
+} // namespace
+
+// ---- Game defaults ------------------------------------------------------------------------------------
+
+GameDefaults::GameDefaults(std::shared_ptr<Storage::UserDefaults> defaults)
+    : defaults_(defaults != nullptr ? std::move(defaults) : std::make_shared<Storage::UserDefaults>())
+{
+}
+
+void GameDefaults::RememberLastOpenedGame(std::string_view id)
+{
+    FullVersion::RememberLastOpenedGame(*defaults_, id);
+}
+
+std::string GameDefaults::GetLastOpenedGame() const
+{
+    const kiln::Value& value = Storage::Get(*defaults_, "LastOpenedGame");
+    return value.getType() == kiln::Value::String ? value.asString() : std::string();
+}
+
+// ---- Scene factory ------------------------------------------------------------------------------------
+
+void MultiApplicationContext::SceneFactory::Set(Location location, EntryFactory factory)
+{
+    const int index = static_cast<int>(location);
+    if (index >= 0 && index < Scene::kLocationCount)
+        entries_[static_cast<std::size_t>(index)] = std::move(factory);
+}
+
+bool MultiApplicationContext::SceneFactory::IsSet(Location location) const
+{
+    const int index = static_cast<int>(location);
+    return index >= 0 && index < Scene::kLocationCount && entries_[static_cast<std::size_t>(index)];
+}
+
+std::shared_ptr<Scene::Scene>
+MultiApplicationContext::SceneFactory::Create(Location location, const std::shared_ptr<GameState>& game) const
+{
+    if (!IsSet(location))
+        return nullptr;
+    return entries_[static_cast<std::size_t>(static_cast<int>(location))](game);
+}
+
+// ---- Start-screen delegate ----------------------------------------------------------------------------
+
+MultiApplicationContext::StartSceneOneDelegate::StartSceneOneDelegate(
+    std::shared_ptr<ApplicationState> state, SceneByLocation sceneByLocation, OpenGame openGame,
+    ConfirmLoadGame confirmLoadGame, std::shared_ptr<Text::Localization> localization,
+    std::shared_ptr<Scene::Stack> stack)
+    : state_(std::move(state)), sceneByLocation_(std::move(sceneByLocation)), stack_(stack),
+      openGame_(std::move(openGame)), confirmLoadGame_(std::move(confirmLoadGame)),
+      localization_(std::move(localization))
+{
+}
+
+bool MultiApplicationContext::StartSceneOneDelegate::HasGame() const
+{
+    return state_ != nullptr && !state_->games.empty();
+}
+
+std::shared_ptr<GameState> MultiApplicationContext::StartSceneOneDelegate::GetLastGame() const
+{
+    return HasGame() ? state_->games.front() : nullptr;
+}
+
+void MultiApplicationContext::StartSceneOneDelegate::PushNewGameScene(
+    const SceneByLocation& sceneByLocation, const std::shared_ptr<Scene::Stack>& stack)
+{
+    std::shared_ptr<Scene::Scene> scene =
+        sceneByLocation ? sceneByLocation(Location::NewGameScene, nullptr) : nullptr;
+    if (scene == nullptr || stack == nullptr)
+    {
+        logger.warning("the new-game screen is not built; the start screen stays");
+        return;
+    }
+    stack->Push(scene, nullptr);
+}
+
+void MultiApplicationContext::StartSceneOneDelegate::StartNewGame()
+{
+    const std::shared_ptr<GameState> saved = GetLastGame();
+    if (saved == nullptr || !confirmLoadGame_)
+    {
+        PushNewGameScene(sceneByLocation_, stack_.lock());
+        return;
+    }
+    confirmLoadGame_(saved,
+                     [sceneByLocation = sceneByLocation_, stack = stack_](bool accepted)
+                     {
+                         if (accepted)
+                             PushNewGameScene(sceneByLocation, stack.lock());
+                     });
+}
+
+void MultiApplicationContext::StartSceneOneDelegate::ContinueGame()
+{
+    const std::shared_ptr<GameState> saved = GetLastGame();
+    if (saved == nullptr)
+    {
+        logger.warning("continue refused: no game is saved");
+        return;
+    }
+    if (openGame_)
+        openGame_(saved, false);
+}
+
+// ---- Game launcher ------------------------------------------------------------------------------------
+
+MultiApplicationContext::GameLauncher::GameLauncher(
+    std::shared_ptr<MenuControllerComponent> menuController,
+    std::shared_ptr<ApplicationContext> applicationContext, std::shared_ptr<GameDefaults> defaults,
+    std::shared_ptr<PurchasePostponer> postponer,
+    std::shared_ptr<SettingsDialog::DialogFactory> settingsDialogFactory, GameCallback leaveGame,
+    std::shared_ptr<Storage::Saver> saver)
+    : settingsDialogFactory_(std::move(settingsDialogFactory)), menuController_(std::move(menuController)),
+      applicationContext_(std::move(applicationContext)), defaults_(std::move(defaults)),
+      postponer_(std::move(postponer)), leaveGame_(std::move(leaveGame)), saver_(std::move(saver))
+{
+}
+
+MultiApplicationContext::GameLauncher::~GameLauncher() = default;
+
+std::shared_ptr<Scene::Scene>
+MultiApplicationContext::GameLauncher::Create(const std::shared_ptr<GameState>& game)
+{
+    KILN_CHECK_RETURN(game != nullptr, nullptr, logger, "no play-through for an empty game");
+    if (defaults_ != nullptr)
+        defaults_->RememberLastOpenedGame(game->GetId());
+    if (applicationContext_ != nullptr && applicationContext_->adsContext != nullptr)
+        applicationContext_->adsContext->StartInterstitialCooldown();
+    currentGame_ = game;
+    const std::weak_ptr<GameLauncher> weak = weak_from_this();
+    if (menuController_ != nullptr)
+        menuController_->SetGame(game,
+                                 [weak]
+                                 {
+                                     if (std::shared_ptr<GameLauncher> launcher = weak.lock())
+                                         launcher->LeaveAndSave();
+                                 });
+    // The play-through asks to leave from inside its own timers and handlers: it is taken down right
+    // after them, never under them.
+    const auto leaveLater = [weak]
+    {
+        if (std::shared_ptr<GameLauncher> launcher = weak.lock())
+            launcher->LeaveAfterThisCall();
+    };
+    // The previous play-through goes before the new one binds the same loaders and the same clock.
+    pendingLeave_.reset();
+    playThrough_.reset();
+    try
+    {
+        playThrough_ = std::make_shared<GameContext>(applicationContext_, game, postponer_, menuController_,
+                                                     saver_, settingsDialogFactory_, leaveLater);
+    }
+    catch (const std::invalid_argument& refused)
+    {
+        logger.error("game \"{}\" cannot be opened: {}", game->GetId(), refused.what());
+        currentGame_.reset();
+        if (menuController_ != nullptr)
+            menuController_->SetGame(nullptr, nullptr);
+        return nullptr;
+    }
+    return playThrough_->CreateMainScene();
+}
+
+void MultiApplicationContext::GameLauncher::LeaveAfterThisCall()
+{
+    const std::shared_ptr<Velmora::ApplicationContext> services =
+        applicationContext_ != nullptr ? applicationContext_->GetApplicationContext() : nullptr;
+    if (services == nullptr || services->scheduler == nullptr)
+    {
+        LeaveAndSave();
+        return;
+    }
+    if (pendingLeave_ == nullptr)
+        pendingLeave_ = services->scheduler->Defer(
+            [weak = weak_from_this()](float)
+            {
+                if (std::shared_ptr<GameLauncher> launcher = weak.lock())
+                    launcher->LeaveAndSave();
+            });
+}
+
+void MultiApplicationContext::GameLauncher::LeaveAndSave()
+{
+    // A deferred leave that has come (or this one) is done; its timer goes after its own call.
+    if (pendingLeave_ != nullptr)
+        finishedLeave_ = std::move(pendingLeave_);
+    if (currentGame_ == nullptr || playThrough_ == nullptr)
+        return;
+    const std::shared_ptr<GameState> game = currentGame_;
+    // The play-through's records push their values into the game's state; the document is not kept.
+    (void)Storage::MakeDocument(*game);
+    playThrough_.reset();
+    if (leaveGame_)
+        leaveGame_(game);
+    currentGame_.reset();
+    if (menuController_ != nullptr && menuController_->GetGame() == game)
+        menuController_->SetGame(nullptr, nullptr);
+    SaveNow(saver_.get());
+}
+
+void MultiApplicationContext::GameLauncher::Shutdown()
+{
+    pendingLeave_.reset();
+    if (currentGame_ != nullptr && playThrough_ != nullptr)
+        (void)Storage::MakeDocument(*currentGame_);
+    playThrough_.reset();
+    if (menuController_ != nullptr && currentGame_ != nullptr && menuController_->GetGame() == currentGame_)
+        menuController_->SetGame(nullptr, nullptr);
+    currentGame_.reset();
+}
+
+// ---- Purchase handler ---------------------------------------------------------------------------------
+
+MultiApplicationContext::PurchaseHandler::PurchaseHandler(
+    std::shared_ptr<ApplicationContext> applicationContext, std::shared_ptr<PurchasePostponer> postponer,
+    std::shared_ptr<ApplicationState> state, std::shared_ptr<GameLauncher> launcher,
+    std::shared_ptr<Storage::Saver> saver)
+    : applicationContext_(std::move(applicationContext)), postponer_(std::move(postponer)),
+      state_(std::move(state)), launcher_(std::move(launcher)), saver_(std::move(saver))
+{
+    const std::shared_ptr<Store::ApplicationContext> store =
+        applicationContext_ != nullptr ? applicationContext_->storeApplicationContext : nullptr;
+    if (store != nullptr)
+    {
+        processor_ = store->purchaseProcessor;
+        queue_ = store->queue;
+    }
+    if (processor_ == nullptr)
+    {
+        logger.info("no store: purchases are not handled in this run");
+        return;
+    }
+    processor_->AddHandler(this);
+    registered_ = true;
+    processor_->HandleUnfinishedTransactions();
+}
+
+MultiApplicationContext::PurchaseHandler::~PurchaseHandler()
+{
+    if (registered_)
+        processor_->RemoveHandler(this);
+}
+
+bool MultiApplicationContext::PurchaseHandler::Grant(const BillingLib::Store::Transaction& transaction)
+{
+    using State = BillingLib::Store::Transaction::State;
+    const std::string& product = transaction.product;
+    const std::shared_ptr<Store::Transaction> record = queue_ != nullptr ? queue_->Find(product) : nullptr;
+    if (!record || record->gameId.empty())
+    {
+        // Bought outside a game: a play-through takes it later. A restore outside a game grants nothing.
+        if (transaction.state == State::Purchased && postponer_ != nullptr)
+            postponer_->Postpone(product);
+        return false;
+    }
+    const std::shared_ptr<GameState> open = launcher_ != nullptr ? launcher_->GetCurrentGame() : nullptr;
+    if (open != nullptr && open->GetId() == record->gameId)
+    {
+        if (const std::shared_ptr<GameContext>& playThrough = launcher_->GetPlayThrough())
+        {
+            playThrough->PerformIAP(product);
+            return true;
+        }
+        // The open game without a play-through cannot take it now.
+        logger.info("\"{}\" is kept for later: its game holds no play-through", product);
+        if (postponer_ != nullptr)
+            postponer_->Postpone(product);
+        return false;
+    }
+    if (const std::shared_ptr<GameState> saved =
+            state_ != nullptr ? state_->FindGame(record->gameId) : nullptr)
+    {
+        GameContext::PerformIAPOnSavedGame(applicationContext_, saved, product);
+        return false;
+    }
+    // The game it was bought in is gone: the next play-through takes it.
+    logger.info("\"{}\" is kept for later: game \"{}\" is no longer saved", product, record->gameId);
+    if (postponer_ != nullptr)
+        postponer_->Postpone(product);
+    return false;
+}
+
+void MultiApplicationContext::PurchaseHandler::OnUpdated(const BillingLib::Store::Transaction& transaction)
+{
+    OnUpdated(BillingLib::Store::Transactions{transaction});
+}
+
+void MultiApplicationContext::PurchaseHandler::OnUpdated(const BillingLib::Store::Transactions& transactions)
+{
+    using State = BillingLib::Store::Transaction::State;
+    const std::shared_ptr<Store::ApplicationContext> store =
+        applicationContext_ != nullptr ? applicationContext_->storeApplicationContext : nullptr;
+    BillingLib::Store::Transactions finished;
+    bool held = false;
+    for (const BillingLib::Store::Transaction& transaction : transactions)
+    {
+        if (transaction.state == State::Started)
+            continue;
+        if (transaction.state == State::Restored || transaction.state == State::Purchased)
+        {
+            const bool waiting = std::any_of(awaiting_.begin(), awaiting_.end(),
+                                             [&](const BillingLib::Store::Transaction& kept)
+                                             { return kept.identifier == transaction.identifier; });
+            if (waiting)
+                continue;
+            if (store == nullptr || !store->WasPerformed(transaction.identifier))
+            {
+                if (Grant(transaction))
+                {
+                    awaiting_.push_back(transaction);
+                    held = true;
+                    continue;
+                }
+                if (store != nullptr)
+                    store->MarkPerformed(transaction.identifier);
+            }
+            else
+            {
+                logger.info("\"{}\" was granted before: transaction {}", transaction.product,
+                            transaction.identifier);
+            }
+        }
+        finished.push_back(transaction);
+    }
+    if (store != nullptr && store->premiumItemsCatalog != nullptr &&
+        (store->premiumItemsCatalog->adRemoval || store->premiumItemsCatalog->priorityPass) &&
+        applicationContext_->adsContext != nullptr)
+        applicationContext_->adsContext->DisableBanner();
+    // Saved before any of them is finished: a kill in between grants nothing twice.
+    SaveNow(saver_.get());
+    if (processor_ != nullptr)
+        for (const BillingLib::Store::Transaction& transaction : finished)
+            processor_->Finish(transaction);
+    if (!held)
+        return;
+    const std::shared_ptr<Velmora::ApplicationContext> services =
+        applicationContext_ != nullptr ? applicationContext_->GetApplicationContext() : nullptr;
+    if (services != nullptr && services->scheduler != nullptr)
+        grantedSave_ =
+            services->scheduler->Once(PendingPurchases::Delay * 2.0f, [this](float) { FinishAwaiting(); });
+    else
+        FinishAwaiting();
+}
+
+void MultiApplicationContext::PurchaseHandler::FinishAwaiting()
+{
+    BillingLib::Store::Transactions awaiting = std::move(awaiting_);
+    awaiting_.clear();
+    const std::shared_ptr<Store::ApplicationContext> store =
+        applicationContext_ != nullptr ? applicationContext_->storeApplicationContext : nullptr;
+    for (const BillingLib::Store::Transaction& transaction : awaiting)
+        if (store != nullptr)
+            store->MarkPerformed(transaction.identifier);
+    SaveNow(saver_.get());
+    if (processor_ != nullptr)
+        for (const BillingLib::Store::Transaction& transaction : awaiting)
+            processor_->Finish(transaction);
+}
+
+// ---- Composition root ---------------------------------------------------------------------------------
+
+MultiApplicationContext::MultiApplicationContext(const std::shared_ptr<SceneContext>& sceneContext,
+                                                 std::shared_ptr<Storage::ISerializer> serializer)
+{
+    const std::shared_ptr<Velmora::ApplicationContext> services =
+        sceneContext != nullptr ? sceneContext->applicationContext : nullptr;
+    // Held weakly by everything the stack's scenes may hold: the scene context owns it for the whole run.
+    const std::weak_ptr<Scene::Stack> stack =
+        sceneContext != nullptr ? sceneContext->stack : std::shared_ptr<Scene::Stack>();
+    const std::shared_ptr<TextContext> text = services != nullptr ? services->text : nullptr;
+    stack_ = stack;
+
+    // 1. The scene factory, every entry empty.
+    sceneFactory_ = std::make_shared<SceneFactory>();
+    // 2. The save file.
+    if (serializer == nullptr)
+        serializer = std::make_shared<Storage::FileSerializer>(kSaveFile);
+    // 3. The application state, over the device calendar.
+    applicationState_ =
+        ApplicationState::Open(*serializer, services != nullptr ? services->calendar : nullptr);
+    // 4. The saver: every minute and on every pause of the application.
+    saver_ = std::make_shared<Storage::Saver>(
+        serializer, applicationState_, services != nullptr ? services->scheduler : nullptr, kSaveInterval,
+        services != nullptr ? services->application : nullptr);
+    // 5. The saved language; an empty or unsupported one keeps the current one. This first call loads the
+    // texts, so a language picked later in the run waits for the next start.
+    if (text != nullptr)
+        text->SetLanguage(applicationState_->preferredLanguage);
+    // 6. The screens' application context.
+    applicationContext_ = std::make_shared<ApplicationContext>(sceneContext, applicationState_);
+    // 7. The game defaults.
+    auto defaults = std::make_shared<GameDefaults>(applicationState_->defaults);
+    // 8. The application's child loader.
+    childLoader_ = sceneContext != nullptr && sceneContext->nodeLoader != nullptr
+                       ? std::make_shared<QethGames::KilnStudio::NodeLoader>(*sceneContext->nodeLoader)
+                       : std::make_shared<QethGames::KilnStudio::NodeLoader>();
+    // 9. "BackButton" on it: one back action.
+    RegisterClick(*childLoader_, "BackButton",
+                  [dispatcher = sceneContext != nullptr ? sceneContext->backActionDispatcher : nullptr]
+                  {
+                      if (dispatcher != nullptr)
+                          (void)dispatcher->HandleBackAction(); // nothing to go back to is no fault
+                  });
+    // 10. The load-game confirmation.
+    auto confirmDialogs = std::make_shared<LoadGameScene::ConfirmDialogFactory>(
+        text, sceneContext != nullptr ? sceneContext->presenter : nullptr, childLoader_);
+    // 11. One saved game.
+    KeepOneGame(services);
+
+    // The navigation callbacks; they hold the scene factory weakly.
+    const std::weak_ptr<SceneFactory> factory = sceneFactory_;
+    const std::shared_ptr<ApplicationState> state = applicationState_;
+    const SceneByLocation sceneByLocation =
+        [factory](Location location, const std::shared_ptr<GameState>& game)
+    {
+        const std::shared_ptr<SceneFactory> locked = factory.lock();
+        return locked != nullptr ? locked->Create(location, game) : nullptr;
+    };
+    const OpenGame openGame =
+        [sceneByLocation, stack, state](const std::shared_ptr<GameState>& game, bool isNew)
+    { OpenGameScene(sceneByLocation, stack.lock(), state, game, isNew); };
+    const GameCallback newGameFromFinished =
+        [sceneByLocation, weakStack = stack](const std::shared_ptr<GameState>& game)
+    {
+        const std::shared_ptr<Scene::Stack> locked = weakStack.lock();
+        if (std::shared_ptr<Scene::Scene> scene = sceneByLocation(Location::NewGameScene, game);
+            scene && locked)
+            locked->PushByPriority(scene, nullptr);
+        else
+            logger.warning("the new-game screen is not built");
+    };
+    const GameCallback leaveGame = [sceneByLocation, stack](const std::shared_ptr<GameState>& game)
+    { LeaveGameScene(sceneByLocation, stack.lock(), game); };
+    const ConfirmLoadGame confirmLoadGame =
+        [confirmDialogs](const std::shared_ptr<GameState>& game, const std::function<void(bool)>& answer)
+    { (void)confirmDialogs->Create(game, answer); }; // answers false itself when it cannot be shown
+
+    // 12.-14. The new-game and game-over screens.
+    // The tutorial is the player's choice once a game has been started: the first game always has it.
+    const std::shared_ptr<const Statistics::GameStatistics> counters =
+        applicationContext_->statisticsContext != nullptr
+            ? applicationContext_->statisticsContext->GetGameStatistics()
+            : nullptr;
+    sceneFactory_->Set(Location::NewGameScene,
+                       [services, counters, state, gameFactory = applicationContext_->gameFactory, openGame,
+                        loader = childLoader_](const std::shared_ptr<GameState>& previous)
+                       {
+                           const auto tutorialChoice =
+                               std::make_shared<const bool>(counters != nullptr && counters->games > 0);
+                           auto model = std::make_shared<NewGameSceneContext>(
+                               services, state, previous, tutorialChoice, gameFactory, openGame);
+                           return MakeScene(NewGameScene::LayerFactory(model, loader), Location::NewGameScene,
+                                            kNewGameLevel);
+                       });
+    sceneFactory_->Set(Location::GameOverScene,
+                       [gameOverContext = applicationContext_->gameOverSceneContext, loader = childLoader_,
+                        presenter = sceneContext != nullptr ? sceneContext->presenter : nullptr,
+                        composer = applicationContext_->gamePreviewComposer,
+                        newGameFromFinished](const std::shared_ptr<GameState>& game)
+                       {
+                           return MakeScene(GameOverLayerFactory(gameOverContext, loader, presenter, composer,
+                                                                 game, newGameFromFinished),
+                                            Location::GameOverScene, kGameOverLevel);
+                       });
+    // 15. The victory screen; the game is not used.
+    auto winDialog = std::make_shared<WinDialog::LayerFactory>(childLoader_, sceneContext, stack.lock());
+    sceneFactory_->Set(Location::WinGameScene, [winDialog](const std::shared_ptr<GameState>&)
+                       { return MakeScene(winDialog, Location::WinGameScene, kVictoryLevel); });
+    // 16. The purchase postponer over the "PromotedKey" record.
+    purchasePostponer_ = std::make_shared<PurchasePostponer>(saver_, applicationState_->promotedState);
+    // 17. The menu controller.
+    menuController_ = std::make_shared<MenuControllerComponent>(
+        applicationState_, MenuControllerComponent::SceneFactory(SceneFactoryForm{sceneByLocation}),
+        stack.lock());
+    // 18.-20. The start screen.
+    openGame_ = openGame;
+    auto delegate = std::make_shared<StartSceneOneDelegate>(
+        applicationState_, sceneByLocation, openGame, confirmLoadGame,
+        text != nullptr ? text->GetLocalization() : nullptr, stack.lock());
+    startSceneDelegate_ = delegate;
+    auto startFactory = std::make_shared<StratSceneOneCharFactory>(
+        childLoader_, delegate, applicationContext_->gdprIdfaContext,
+        applicationContext_->gamePreviewComposer, kStartLayout);
+    sceneFactory_->Set(Location::StartScene, [startFactory](const std::shared_ptr<GameState>&)
+                       { return MakeScene(startFactory, Location::StartScene, kStartLevel); });
+    // 21. The switches of the music, the sounds and the vibration (which the settings context holds).
+    auto soundSettings = std::make_shared<SoundSettings>(
+        applicationContext_->soundContext != nullptr ? applicationContext_->soundContext->GetMusic()
+                                                     : nullptr,
+        services != nullptr ? services->soundPlayer : nullptr);
+    // 22.-23. The application's store screen context and the store-bound loader.
+    StoreScene::ApplicationStore store = StoreScene::InstallApplicationStore(
+        {applicationContext_, "StoreScene", "application"}, *childLoader_);
+    storeSceneContext_ = std::move(store.context);
+    storeLoader_ = std::move(store.loader);
+    // 24.-26. The settings dialog over the sound and vibration switches; the start screen's opens on the
+    // factory's own loader.
+    settingsDialogContext_ = std::make_shared<SettingsDialog::Context>(
+        sceneContext, text, std::move(soundSettings), services != nullptr ? services->vibration : nullptr,
+        menuController_, applicationState_);
+    settingsDialogFactory_ =
+        std::make_shared<SettingsDialog::SettingsDialogs>(settingsDialogContext_, storeLoader_);
+    const std::shared_ptr<SettingsDialog::DialogFactory>& settingsDialogFactory = settingsDialogFactory_;
+    RegisterSettingsButton(*childLoader_, settingsDialogFactory, nullptr);
+    if (sceneContext != nullptr && sceneContext->nodeLoader != nullptr)
+        RegisterSettingsButton(*sceneContext->nodeLoader, settingsDialogFactory, nullptr);
+    // 27. The game launcher, behind the running play-through's entry.
+    gameLauncher_ =
+        std::make_shared<GameLauncher>(menuController_, applicationContext_, defaults, purchasePostponer_,
+                                       settingsDialogFactory, leaveGame, saver_);
+    sceneFactory_->Set(
+        Location::MainScene,
+        [launcher = std::weak_ptr<GameLauncher>(gameLauncher_)](const std::shared_ptr<GameState>& game)
+        {
+            const std::shared_ptr<GameLauncher> locked = launcher.lock();
+            return locked != nullptr ? locked->Create(game) : nullptr;
+        });
+    // 28. The purchase handler.
+    purchaseHandler_ = std::make_shared<PurchaseHandler>(applicationContext_, purchasePostponer_,
+                                                         applicationState_, gameLauncher_, saver_);
+    // 29. The restores reach the analytics.
+    if (applicationContext_->storeApplicationContext != nullptr &&
+        applicationContext_->statisticsContext != nullptr)
+        statisticsPurchaseReporter_ = std::make_shared<StatisticsPurchaseReporter>(
+            applicationContext_->storeApplicationContext->purchaseProcessor,
+            applicationContext_->statisticsContext->GetPurchaseReporter());
+    // 30. The music rests while an advertisement with sound plays.
+    audioAdsPerformer_ = std::make_shared<AudioAdsPerformer>(
+        applicationContext_->adsContext != nullptr ? applicationContext_->adsContext->GetAudioAds() : nullptr,
+        applicationContext_->soundContext != nullptr ? applicationContext_->soundContext->GetMusic()
+                                                     : nullptr);
+}
+
+MultiApplicationContext::~MultiApplicationContext()
+{
+    if (gameLauncher_ != nullptr)
+        gameLauncher_->Shutdown();
+    if (const std::shared_ptr<Scene::Stack> stack = stack_.lock(); stack != nullptr && stack->GetSize() > 0)
+        stack->PopAndSet(static_cast<int>(stack->GetSize()), nullptr, nullptr);
+}
+
+void MultiApplicationContext::KeepOneGame(const std::shared_ptr<Velmora::ApplicationContext>& services)
+{
+    std::vector<std::shared_ptr<GameState>>& games = applicationState_->games;
+    if (games.size() < 2)
+        return;
+    const BestGameCheker cheker(services != nullptr ? services->settings : nullptr);
+    std::shared_ptr<GameState> best = cheker.FindBestGame(games);
+    // No game has held a job: the first one stays. The list is never emptied.
+    if (best == nullptr)
+        best = games.front();
+    logger.info("{} saved games: game \"{}\" is kept", games.size(), best->GetId());
+    games = {best};
+}
+
+std::shared_ptr<Scene::Scene> MultiApplicationContext::CreateStartScene() const
+{
+    return sceneFactory_->Create(Location::StartScene, nullptr);
+}
+
+// ---- Navigation ---------------------------------------------------------------------------------------
+
+void MultiApplicationContext::OpenGameScene(const SceneByLocation& sceneByLocation,
+                                            const std::shared_ptr<Scene::Stack>& stack,
+                                            const std::shared_ptr<ApplicationState>& state,
+                                            const std::shared_ptr<GameState>& game, bool isNew)
+{
+    KILN_CHECK_RETURN(game != nullptr && stack != nullptr, , logger, "no game to open");
+    // A new game replaces the saved one: one saved game is kept.
+    if (isNew && state != nullptr && !state->games.empty() && state->games.front() != game)
+        state->RemoveGame(state->games.front());
+    if (game->IsGameOver())
+    {
+        if (std::shared_ptr<Scene::Scene> scene = sceneByLocation(Location::GameOverScene, game))
+            stack->PushByPriority(scene, nullptr);
+        else
+            logger.warning("game \"{}\" is over and the game-over screen is not built", game->GetId());
+        return;
+    }
+    if (!isNew && game->WasVictoryPresented())
+        if (std::shared_ptr<Scene::Scene> scene = sceneByLocation(Location::WinGameScene, game))
+        {
+            stack->PushByPriority(scene, nullptr);
+            return;
+        }
+    // A victorious game without its victory screen continues on its main screen.
+    if (std::shared_ptr<Scene::Scene> scene = sceneByLocation(Location::MainScene, game))
+        stack->Push(scene, nullptr);
+    else
+        logger.warning("game \"{}\" has no main screen; the stack stays as it is", game->GetId());
+}
+
+void MultiApplicationContext::LeaveGameScene(const SceneByLocation& sceneByLocation,
+                                             const std::shared_ptr<Scene::Stack>& stack,
+                                             const std::shared_ptr<GameState>& game)
+{
+    if (stack == nullptr || game == nullptr)
+        return;
+    if (!game->IsGameOver())
+    {
+        stack->PopTo(Location::StartScene, nullptr);
+        return;
+    }
+    if (!stack->Contains(Location::StartScene))
+        return;
+    if (std::shared_ptr<Scene::Scene> scene = sceneByLocation(Location::GameOverScene, game))
+        stack->PopToAndPush(Location::StartScene, scene, nullptr);
+    else
+        stack->PopTo(Location::StartScene, nullptr);
+}
+
+} // namespace Velmora::FullVersion
+
+namespace Velmora
+{
+
+kiln::Node* CreateRootWidget(ApplicationContext::Platform platform)
+{
+    const kiln::Size visible =
+        kiln::Director::hasInstance() ? kiln::Director::getInstance()->getVisibleSize() : kiln::Size::ZERO;
+    RootWidget* root = RootWidget::create(visible, std::move(platform));
+    if (root == nullptr)
+        return nullptr;
+    auto composition = std::make_shared<FullVersion::MultiApplicationContext>(root->GetSceneContext());
+    root->SetComposition(composition);
+    std::shared_ptr<Scene::Scene> start = composition->CreateStartScene();
+    KILN_CHECK_RETURN(start != nullptr, nullptr, "COMPOSITION: the start screen is not built");
+    root->GetSceneContext()->stack->Push(start, nullptr);
+    return root;
+}
+
+} // namespace Velmora

@@ -1,0 +1,2 @@
+velmora_tests(velmora_fullversion_ads_tests SOURCES RewardPerformersTests.cpp AdsDecoratorsTests.cpp AudioAdsPerformerTests.cpp
+  DEPS velmora_fullversion_ads)

@@ -1,0 +1,2 @@
+velmora_tests(velmora_alertsystem_kiln_tests SOURCES AlertsCompositionTests.cpp MailComponentTests.cpp
+  DEPS velmora_alertsystem_kiln velmora_application velmora_statistics_reporters platform_foundation)

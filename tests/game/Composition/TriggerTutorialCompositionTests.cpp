@@ -1,0 +1,243 @@
+#include "game/Composition/TriggerTutorialComposition.h"
+
+#include "engine/base/RefPtr.h"
+#include "engine/ui/ScrollView.h"
+#include "framework/Kiln/Component.h"
+#include "game/Ads/AdsContext.h"
+#include "game/BusinessScene/Context.h"
+#include "game/FullVersion/GameState.h"
+#include "game/Game/ApplicationContext.h"
+#include "game/Game/Context.h"
+#include "game/Game/Settings.h"
+#include "game/Game/Transport.h"
+#include "game/GarageDialog/GarageContext.h"
+#include "game/Kiln/IListItemsSource.h"
+#include "game/Kiln/List.h"
+#include "game/Remote/RemoteCalendar.h"
+#include "game/Storage/Storage.h"
+#include "game/TriggerTutorial/CoalescedSave.h"
+#include "game/TriggerTutorial/Context.h"
+#include "game/TriggerTutorial/Progress.h"
+#include "game/TriggerTutorial/ScriptManager.h"
+#include "game/TriggerTutorial/State.h"
+#include "tests/game/Game/ModelCoreFixtures.h"
+#include "tests/game/TriggerTutorial/ManualScheduler.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Velmora::FullVersion
+{
+namespace
+{
+
+using TriggerTutorial::Stage;
+
+class NoRows : public Kiln::IListItemsSource
+{
+public:
+    int GetCount() override { return 0; }
+    kiln::ui::Widget* CreateItem(int, float) override { return nullptr; }
+};
+
+class TriggerTutorialCompositionTest : public ::testing::Test
+{
+protected:
+    std::shared_ptr<GameState> NewRecord(bool tutorial)
+    {
+        GameState::NewGame made;
+        made.character = std::make_shared<CharacterInfo>(CharacterModel::Marcus, "Ada", "en");
+        made.modelState = application->GetSettings()->CreateState({9, 2, 2023});
+        made.number = 1;
+        made.id = "1";
+        made.tutorial = tutorial;
+        return std::make_shared<GameState>(std::move(made));
+    }
+
+    std::unique_ptr<TriggerTutorialComposition>
+    Open(const std::shared_ptr<GameState>& record, std::shared_ptr<BusinessScene::Context> business = nullptr,
+         std::shared_ptr<GarageContext> garage = nullptr,
+         std::shared_ptr<QethGames::System::IScheduler> scheduler = nullptr, std::function<void()> save = {})
+    {
+        game = std::make_shared<Game::Context>(application, nullptr, record->GetModelState());
+        return std::make_unique<TriggerTutorialComposition>(
+            *record, TriggerTutorialComposition::Inputs{nullptr, game, nullptr, nullptr, nullptr, nullptr,
+                                                        nullptr, std::move(business), std::move(garage),
+                                                        std::move(scheduler), std::move(save)});
+    }
+
+    static const kiln::ValueMap& Record(const kiln::ValueMap& saved)
+    {
+        return Storage::Get(saved, "TriggerTutoruailKey").asValueMap();
+    }
+
+    std::shared_ptr<Game::ApplicationContext> application =
+        std::make_shared<Game::ApplicationContext>(std::make_shared<Velmora::ApplicationContext>(
+            Testing::MakeSettingsContext(), std::make_shared<RemoteCalendar>()));
+    std::shared_ptr<Game::Context> game;
+};
+
+TEST_F(TriggerTutorialCompositionTest, AFinishedStageReachesTheSaveAndStaysFinishedWhenTheGameIsOpenedAgain)
+{
+    const auto record = NewRecord(true);
+    auto composition = Open(record);
+    ASSERT_NE(composition->GetContext(), nullptr);
+    EXPECT_EQ(game->triggerTutorialProgress, composition->GetContext()->GetProgress());
+    composition->GetContext()->GetProgress()->SetFinishState(Stage::Business);
+
+    const kiln::ValueMap saved = Storage::MakeDocument(*record);
+    const kiln::Value& stages = Storage::Get(Record(saved), "TutorialV5FinishedStages");
+    ASSERT_EQ(stages.getType() & kiln::Value::KindMask, kiln::Value::Map);
+    EXPECT_EQ(stages.asValueMap().size(), 3u);
+    EXPECT_TRUE(Storage::Get(stages.asValueMap(), "Business").asBool());
+    EXPECT_FALSE(Storage::Get(stages.asValueMap(), "Collection").asBool());
+
+    composition.reset();
+    EXPECT_EQ(game->triggerTutorialProgress, nullptr);
+    const auto reopened = GameState::Load(saved);
+    ASSERT_NE(reopened, nullptr);
+    composition = Open(reopened);
+    ASSERT_NE(composition->GetContext(), nullptr);
+    EXPECT_TRUE(composition->GetContext()->IsStageFinished(Stage::Business));
+    EXPECT_FALSE(composition->GetContext()->IsStageFinished(Stage::TransportSell));
+    EXPECT_EQ(composition->GetContext()->GetCharacter()->GetModel(), CharacterModel::Marcus);
+}
+
+TEST_F(TriggerTutorialCompositionTest, NoContextWithoutTheTutorialOrOnceEveryStageIsFinished)
+{
+    const auto plain = NewRecord(false);
+    auto composition = Open(plain);
+    EXPECT_EQ(composition->GetContext(), nullptr);
+    EXPECT_EQ(game->triggerTutorialProgress, nullptr);
+    EXPECT_TRUE(composition->GetState()->HasUnfinishedStages());
+
+    const auto finished = NewRecord(true);
+    kiln::ValueMap saved = Storage::MakeDocument(*finished);
+    saved["TriggerTutoruailKey"] =
+        kiln::Value(kiln::ValueMap{{"TriggerTutorialFinishedStages", kiln::Value(1)}});
+    const auto reopened = GameState::Load(saved);
+    ASSERT_NE(reopened, nullptr);
+    composition = Open(reopened);
+    EXPECT_EQ(composition->GetContext(), nullptr);
+    // The older record is written back in the current form, every stage finished.
+    const kiln::ValueMap again = Storage::MakeDocument(*reopened);
+    const kiln::Value& stages = Storage::Get(Record(again), "TutorialV5FinishedStages");
+    ASSERT_EQ(stages.getType() & kiln::Value::KindMask, kiln::Value::Map);
+    for (const char* name : {"TransportSell", "Business", "Collection"})
+        EXPECT_TRUE(Storage::Get(stages.asValueMap(), name).asBool()) << name;
+}
+
+TEST_F(TriggerTutorialCompositionTest, StagesSavedAsEmptyTextsAreStillToRun)
+{
+    kiln::ValueMap saved = Storage::MakeDocument(*NewRecord(true));
+    saved["TriggerTutoruailKey"] = kiln::Value(kiln::ValueMap{
+        {"TutorialV5FinishedStages", kiln::Value(kiln::ValueMap{{"TransportSell", kiln::Value("")},
+                                                                {"Business", kiln::Value("")},
+                                                                {"Collection", kiln::Value("")}})}});
+    const auto reopened = GameState::Load(saved);
+    ASSERT_NE(reopened, nullptr);
+    const auto composition = Open(reopened);
+    ASSERT_NE(composition->GetContext(), nullptr) << "no stage is finished";
+    EXPECT_FALSE(composition->GetContext()->IsStageFinished(Stage::Business));
+}
+
+TEST_F(TriggerTutorialCompositionTest, TheListsRowHooksAreSetWhileTheTutorialRunsAndClearedAfter)
+{
+    const auto record = NewRecord(true);
+    auto business = std::make_shared<BusinessScene::Context>(nullptr, nullptr, nullptr, nullptr,
+                                                             std::weak_ptr<AdsContext>());
+    auto garage = std::make_shared<GarageContext>(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                                  nullptr, record->GetModelState());
+    auto composition = Open(record, business, garage);
+    ASSERT_NE(composition->GetContext(), nullptr);
+    EXPECT_TRUE(business->rowInserter);
+    EXPECT_TRUE(business->tutorialStage);
+    EXPECT_TRUE(garage->rowInserter);
+    EXPECT_TRUE(business->listInserter);
+    EXPECT_TRUE(garage->listInserter);
+    EXPECT_EQ(business->tutorialStage(), std::nullopt) << "no stage runs yet";
+
+    // The list hook freezes the list it is given while a stage runs.
+    const kiln::RefPtr<Kiln::List> list(Kiln::List::Create(std::make_shared<NoRows>()));
+    kiln::ui::ScrollView* scroll = kiln::ui::ScrollView::create();
+    scroll->setName("Scroll");
+    list->addChild(scroll);
+    business->listInserter(list.get());
+    QethGames::Kiln::RunLoadPass(list.get());
+    EXPECT_TRUE(list->GetScrollView()->isTouchEnabled());
+    composition->GetContext()->GetProgress()->SetRunningStage(Stage::Business);
+    EXPECT_FALSE(list->GetScrollView()->isTouchEnabled());
+    EXPECT_EQ(business->tutorialStage(), static_cast<int>(Stage::Business));
+
+    composition.reset();
+    EXPECT_FALSE(business->rowInserter);
+    EXPECT_FALSE(business->tutorialStage);
+    EXPECT_FALSE(garage->rowInserter);
+    EXPECT_FALSE(business->listInserter);
+    EXPECT_FALSE(garage->listInserter);
+
+    // Without the tutorial the lists get no hooks.
+    composition = Open(NewRecord(false), business, garage);
+    EXPECT_FALSE(business->rowInserter);
+    EXPECT_FALSE(garage->rowInserter);
+}
+
+TEST_F(TriggerTutorialCompositionTest, FinishedStagesAskForOneSaveAFrameAndTheSaveCarriesThem)
+{
+    const auto record = NewRecord(true);
+    auto scheduler = std::make_shared<TriggerTutorial::Testing::ManualScheduler>();
+    std::vector<kiln::ValueMap> saves;
+    auto composition =
+        Open(record, nullptr, nullptr, scheduler, [&] { saves.push_back(Storage::MakeDocument(*record)); });
+    ASSERT_NE(composition->GetContext(), nullptr);
+    const auto progress = composition->GetContext()->GetProgress();
+
+    progress->SetFinishState(Stage::Business);
+    progress->SetFinishState(Stage::TransportSell);
+    EXPECT_TRUE(saves.empty()) << "nothing is written within the frame";
+    scheduler->Turn();
+    ASSERT_EQ(saves.size(), 1u);
+    const kiln::ValueMap& stages = Storage::Get(Record(saves[0]), "TutorialV5FinishedStages").asValueMap();
+    EXPECT_TRUE(Storage::Get(stages, "Business").asBool());
+    EXPECT_TRUE(Storage::Get(stages, "TransportSell").asBool());
+    EXPECT_FALSE(Storage::Get(stages, "Collection").asBool());
+
+    progress->SetFinishState(Stage::Collection);
+    scheduler->Turn();
+    EXPECT_EQ(saves.size(), 2u);
+    EXPECT_EQ(composition->GetSave()->GetRequestCount(), 3);
+
+    // Gone with its play-through: a stage finished later (a list still holds the progress) saves nothing.
+    composition.reset();
+    progress->SetFinishState(Stage::Business);
+    scheduler->Turn();
+    EXPECT_EQ(saves.size(), 2u);
+}
+
+TEST_F(TriggerTutorialCompositionTest, TheTransportTutorialFindsTheFirstOwnedTransportInTheListsOrder)
+{
+    auto composition = Open(NewRecord(true));
+    ASSERT_NE(composition->GetContext(), nullptr);
+    const auto manager = composition->GetContext()->GetScriptManager();
+    EXPECT_EQ(manager->FindTransportCatalogueIndex(), -1) << "no list yet";
+
+    struct Ids : QethGames::Utils::IList<std::string_view>
+    {
+        int GetCount() const override { return static_cast<int>(ids.size()); }
+        std::string_view Get(int index) const override { return ids.at(static_cast<std::size_t>(index)); }
+        std::vector<std::string> ids{"Transport_1", "Transport_2", "Transport_3", "Transport_4"};
+    };
+    composition->SetTransportList(std::make_shared<const Ids>());
+    EXPECT_EQ(manager->FindTransportCatalogueIndex(), -1) << "nothing owned";
+    game->transport->Add("Unlisted");
+    game->transport->Add("Transport_3");
+    game->transport->Add("Transport_2");
+    EXPECT_EQ(manager->FindTransportCatalogueIndex(), 2) << "the first owned that the list holds";
+}
+
+} // namespace
+} // namespace Velmora::FullVersion

@@ -1,0 +1,2 @@
+velmora_tests(velmora_composition_model_tests SOURCES FinanceFeaturesTests.cpp StoreObserversTests.cpp
+  DEPS velmora_composition_model velmora_storescene velmora_statistics_reporters platform_foundation)

@@ -1,2 +1,0 @@
-velmora_tests(velmora_fullversion_ads_tests SOURCES RewardPerformersTests.cpp AdsDecoratorsTests.cpp StatisticsAdsReporterTests.cpp
-  DEPS velmora_fullversion_ads)

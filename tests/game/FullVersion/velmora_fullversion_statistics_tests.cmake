@@ -1,2 +1,0 @@
-velmora_tests(velmora_fullversion_statistics_tests SOURCES StatisticsListenersTests.cpp
-  DEPS velmora_fullversion_statistics velmora_model platform_foundation)

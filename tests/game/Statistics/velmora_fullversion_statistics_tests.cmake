@@ -1,0 +1,2 @@
+velmora_tests(velmora_fullversion_statistics_tests SOURCES StatisticsListenersTests.cpp StatisticsAdsReporterTests.cpp
+  DEPS velmora_fullversion_statistics velmora_model platform_foundation)
