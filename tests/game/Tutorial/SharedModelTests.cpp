@@ -1,10 +1,12 @@
 #include "engine/base/Log.h"
+#include "game/Game/TutorialProgress.h"
 #include "game/Tutorial/Progress.h"
 #include "game/Tutorial/StageFlags.h"
 #include "game/Tutorial/StoredStages.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -140,6 +142,30 @@ TEST(TutorialProgress, TheHookHearsOnlyRunningStagesSetNotTheEndOfAFinishedOne)
     EXPECT_EQ(handler.finished, 2);
     EXPECT_EQ(handler.cleared, 1);
     progress.RemoveHandler(&handler);
+}
+
+TEST(TutorialProgress, TheModelReadsTheRunningFlagOfTheProgressItIsGiven)
+{
+    TutorialProgressPtr<CountingProgress> held;
+    EXPECT_FALSE(held.IsRunning()) << "nothing assigned";
+    EXPECT_TRUE(held == nullptr);
+
+    const auto progress = std::make_shared<CountingProgress>();
+    held = progress;
+    EXPECT_TRUE(held == progress);
+    EXPECT_EQ(held.get(), progress.get());
+    EXPECT_FALSE(held.IsRunning());
+    progress->SetRunningStage(Stage::A);
+    EXPECT_TRUE(held.IsRunning());
+    held->SetFinishState(Stage::A);
+    EXPECT_FALSE(held.IsRunning()) << "the stage that ran is finished";
+
+    progress->SetRunningStage(Stage::B);
+    const std::shared_ptr<CountingProgress>& shared = held;
+    EXPECT_EQ(shared, progress);
+    held.reset();
+    EXPECT_FALSE(held.IsRunning()) << "the model no longer reads a progress taken away";
+    EXPECT_TRUE(progress->IsRunning());
 }
 
 } // namespace
