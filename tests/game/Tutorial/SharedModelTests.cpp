@@ -2,6 +2,7 @@
 #include "game/Game/TutorialProgress.h"
 #include "game/Tutorial/Progress.h"
 #include "game/Tutorial/StageFlags.h"
+#include "game/Tutorial/StageQueries.h"
 #include "game/Tutorial/StoredStages.h"
 
 #include <gtest/gtest.h>
@@ -166,6 +167,39 @@ TEST(TutorialProgress, TheModelReadsTheRunningFlagOfTheProgressItIsGiven)
     held.reset();
     EXPECT_FALSE(held.IsRunning()) << "the model no longer reads a progress taken away";
     EXPECT_TRUE(progress->IsRunning());
+}
+
+// A context over a progress of two stages, as both tutorials' contexts answer through StageQueries.
+class Queries : public IStageQueries<Stage>
+{
+public:
+    virtual std::shared_ptr<CountingProgress> GetProgress() const = 0;
+    virtual ~Queries() = default;
+};
+
+class QueriesContext final : public StageQueries<Queries, Stage, 2>
+{
+public:
+    std::shared_ptr<CountingProgress> GetProgress() const override { return progress; }
+    std::shared_ptr<CountingProgress> progress = std::make_shared<CountingProgress>();
+};
+
+TEST(TutorialProgress, StageQueriesReadTheProgressAndTakeValuesOutsideAsFinishedAndRunning)
+{
+    QueriesContext context;
+    const Stage outside = static_cast<Stage>(2);
+    EXPECT_FALSE(context.IsStageFinished(Stage::A));
+    EXPECT_FALSE(context.IsStageRunning(Stage::A));
+    EXPECT_TRUE(context.IsStageFinished(outside));
+    EXPECT_TRUE(context.IsStageRunning(outside));
+
+    context.progress->SetRunningStage(Stage::B);
+    EXPECT_TRUE(context.IsStageRunning(Stage::B));
+    EXPECT_FALSE(context.IsStageRunning(Stage::A));
+    context.progress->SetFinishState(Stage::B);
+    EXPECT_TRUE(context.IsStageFinished(Stage::B));
+    EXPECT_FALSE(context.IsStageRunning(Stage::B));
+    EXPECT_FALSE(context.IsStageFinished(Stage::A));
 }
 
 } // namespace
