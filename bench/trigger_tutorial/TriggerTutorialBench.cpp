@@ -23,6 +23,8 @@
 #include "game/Kiln/IListItemsSource.h"
 #include "game/Kiln/List.h"
 #include "game/Kiln/Marker.h"
+#include "game/Kiln/StackLayer.h"
+#include "game/Scene/Stack.h"
 #include "game/Storage/Saver.h"
 #include "game/TriggerTutorial/CoalescedSave.h"
 #include "game/TriggerTutorial/Components.h"
@@ -36,6 +38,13 @@ namespace
 
 using namespace Velmora;
 using TriggerTutorial::Stage;
+
+// An empty scene stack: no screen is on top, so no trigger holds.
+struct IdleStack
+{
+    kiln::RefPtr<Kiln::LoadableStackLayer> layer{Kiln::LoadableStackLayer::create()};
+    std::shared_ptr<Scene::Stack> stack = std::make_shared<Scene::Stack>(layer.get());
+};
 
 std::shared_ptr<Game::Context> NewLife(const Bench::SaveFixture& fixture)
 {
@@ -52,6 +61,7 @@ void BM_DayTick(benchmark::State& state)
 {
     const bool bound = state.range(0) != 0;
     Bench::SaveFixture fixture;
+    const IdleStack scenes;
     long long days = 0;
     for (auto _ : state)
     {
@@ -61,7 +71,7 @@ void BM_DayTick(benchmark::State& state)
         if (bound)
         {
             tutorials = std::make_shared<TriggerTutorial::Context>(
-                nullptr, game, nullptr, nullptr, std::make_shared<TriggerTutorial::State>());
+                scenes.stack, game, nullptr, nullptr, std::make_shared<TriggerTutorial::State>());
             game->triggerTutorialProgress = tutorials->GetProgress();
         }
         state.ResumeTiming();
@@ -192,6 +202,7 @@ public:
 void BM_FinishEveryStage(benchmark::State& state)
 {
     Bench::SaveFixture fixture;
+    const IdleStack scenes;
     const std::shared_ptr<Game::Context> game = NewLife(fixture);
     auto scheduler = std::make_shared<TriggerTutorial::Testing::ManualScheduler>();
     long long saves = 0;
@@ -200,7 +211,7 @@ void BM_FinishEveryStage(benchmark::State& state)
     {
         state.PauseTiming();
         auto tutorials = std::make_shared<TriggerTutorial::Context>(
-            nullptr, game, nullptr, nullptr, std::make_shared<TriggerTutorial::State>());
+            scenes.stack, game, nullptr, nullptr, std::make_shared<TriggerTutorial::State>());
         tutorials->GetProgress()->SetSaveRequest([&save] { save.Request(); });
         std::vector<kiln::RefPtr<Kiln::List>> lists;
         for (int i = 0; i < state.range(0); ++i)

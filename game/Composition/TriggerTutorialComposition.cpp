@@ -73,8 +73,8 @@ TriggerTutorialComposition::TriggerTutorialComposition(const GameState& gameStat
     if (!gameState.HasTutorial() || !state_->HasUnfinishedStages() || !inputs_.game)
         return;
     context_ = std::make_shared<TriggerTutorial::Context>(
-        inputs_.scenes ? inputs_.scenes->stack : nullptr, inputs_.game, gameState.GetCharacter(),
-        inputs_.text ? inputs_.text->GetLocalization() : nullptr, state_);
+        Require(inputs_.scenes, "TriggerTutorial", "the scene context").stack, inputs_.game,
+        gameState.GetCharacter(), inputs_.text ? inputs_.text->GetLocalization() : nullptr, state_);
     if (context_->HasUnfinishedStages())
         inputs_.game->triggerTutorialProgress = context_->GetProgress();
     if (inputs_.mainTutorial)

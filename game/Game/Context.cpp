@@ -43,8 +43,6 @@
 #include "game/Game/TurnPerformer.h"
 #include "game/Game/Welfare.h"
 #include "game/Game/WelfareComponent.h"
-#include "game/TriggerTutorial/Progress.h"
-#include "game/TutorialV3/Progress.h"
 
 #include <algorithm>
 #include <map>
@@ -161,9 +159,7 @@ Context::~Context()
 
 void Context::OnSave()
 {
-    if (mainTutorialProgress && mainTutorialProgress->IsRunning())
-        return;
-    if (triggerTutorialProgress && triggerTutorialProgress->IsRunning())
+    if (mainTutorialProgress.IsRunning() || triggerTutorialProgress.IsRunning())
         return;
     if (state == nullptr || loop == nullptr)
         return;

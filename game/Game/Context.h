@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/Base/HandlerRegistration.h"
+#include "game/Game/TutorialProgress.h"
 #include "game/Storage/State.h"
 
 #include "framework/Utils/Value.h"
@@ -130,8 +131,9 @@ public:
     std::shared_ptr<IBusinessManager> businessManager;
     std::shared_ptr<ITransport> transport;
     std::shared_ptr<Ads::Context> adsContext;
-    std::shared_ptr<TutorialV3::Progress> mainTutorialProgress;
-    std::shared_ptr<TriggerTutorial::Progress> triggerTutorialProgress;
+    // Assigned by the composition; the model reads only their running flags.
+    TutorialProgressPtr<TutorialV3::Progress> mainTutorialProgress;
+    TutorialProgressPtr<TriggerTutorial::Progress> triggerTutorialProgress;
 };
 
 } // namespace Velmora::Game

@@ -8,6 +8,7 @@ namespace Velmora::TriggerTutorial
 CoalescedSave::CoalescedSave(std::shared_ptr<QethGames::System::IScheduler> scheduler,
                              std::function<void()> save)
     : scheduler_(std::move(scheduler)), save_(std::move(save)),
+      // The scheduler is optional: without one each request saves at once.
       timer_(scheduler_ ? scheduler_->CreateTimer() : nullptr)
 {
 }

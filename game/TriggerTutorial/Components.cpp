@@ -28,19 +28,4 @@ void ControlTutorialComponent::onEnter()
         });
 }
 
-TutorialListComponent* TutorialListComponent::Create(const std::shared_ptr<ITutorialContext>& context)
-{
-    return Kiln::Initialized(new (std::nothrow) TutorialListComponent(context));
-}
-
-TutorialListComponent::TutorialListComponent(std::shared_ptr<ITutorialContext> context)
-    : ListFreeze(context ? context->GetProgress() : nullptr), context_(std::move(context))
-{
-}
-
-void TutorialListComponent::Refresh()
-{
-    Tutorial::SetListTouch(getOwner(), false, IsFree());
-}
-
 } // namespace Velmora::TriggerTutorial

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/Kiln/Component.h"
+#include "game/TriggerTutorial/ITutorialContext.h"
 #include "game/TriggerTutorial/Progress.h"
 #include "game/Tutorial/ListFreeze.h"
 
@@ -9,8 +10,6 @@
 
 namespace Velmora::TriggerTutorial
 {
-
-class ITutorialContext;
 
 // Runs its action on every tap released on its widget, from the time the widget enters the scene.
 class ControlTutorialComponent : public QethGames::Kiln::Component<ControlTutorialComponent>
@@ -28,18 +27,7 @@ private:
 };
 
 // Freezes the scrolling of its list while a triggered-tutorial stage runs.
-class TutorialListComponent : public QethGames::Kiln::Component<TutorialListComponent>,
-                              public Tutorial::ListFreeze<IStageHandler, Stage, Progress>
-{
-public:
-    // Autoreleased; null when allocation or init fails.
-    [[nodiscard]] static TutorialListComponent* Create(const std::shared_ptr<ITutorialContext>& context);
-
-private:
-    explicit TutorialListComponent(std::shared_ptr<ITutorialContext> context);
-    void Refresh() override;
-
-    std::shared_ptr<ITutorialContext> context_;
-};
+using TutorialListComponent =
+    Tutorial::FrozenListComponent<ITutorialContext, IStageHandler, Stage, Progress, false, false>;
 
 } // namespace Velmora::TriggerTutorial

@@ -26,7 +26,16 @@ Context::Context(const std::shared_ptr<Scene::Stack>& stack, const std::shared_p
     texts_ = std::make_shared<const Text::TextDictionary>(
         localization_ ? localization_->GetMap("TriggerDetails") : Text::TextDictionary{});
     progress_ = std::make_shared<Progress>(*state_);
-    scriptManager_ = std::make_shared<ScriptManager>(stack, game, progress_);
+    try
+    {
+        scriptManager_ = std::make_shared<ScriptManager>(stack, game, progress_);
+    }
+    catch (const FullVersion::MissingService&)
+    {
+        // A context that is not built leaves no handler on the record.
+        state_->RemoveHandler(this);
+        throw;
+    }
     progressHandler_ = std::make_unique<ProgressHandler>();
     progress_->AddHandler(progressHandler_.get(), 0);
 }
@@ -35,16 +44,6 @@ Context::~Context()
 {
     state_->RemoveHandler(this);
     progress_->RemoveHandler(progressHandler_.get());
-}
-
-bool Context::IsStageFinished(Stage stage) const
-{
-    return progress_->IsFinished(stage);
-}
-
-bool Context::IsStageRunning(Stage stage) const
-{
-    return !IndexOf(stage) || progress_->GetRunningStage() == stage;
 }
 
 bool Context::HasUnfinishedStages() const

@@ -3,6 +3,7 @@
 #include "game/Storage/State.h"
 #include "game/Text/Localization.h"
 #include "game/TriggerTutorial/ITutorialContext.h"
+#include "game/TriggerTutorial/Progress.h"
 
 #include <memory>
 
@@ -34,7 +35,8 @@ class State;
 // The triggered tutorials of one play-through: their progress, the script manager that starts them and
 // their texts. Built only while the saved state has an unfinished stage; copies the finished stages into
 // the state before every save.
-class Context : public ITutorialContext, public Storage::IStateHandler
+class Context : public Tutorial::StageQueries<ITutorialContext, Stage, kAllStages.size()>,
+                public Storage::IStateHandler
 {
 public:
     Context(const std::shared_ptr<Scene::Stack>& stack, const std::shared_ptr<Game::Context>& game,
@@ -44,8 +46,6 @@ public:
     Context(const Context&) = delete;
     Context& operator=(const Context&) = delete;
 
-    bool IsStageFinished(Stage stage) const override;
-    bool IsStageRunning(Stage stage) const override;
     bool HasUnfinishedStages() const override;
     bool IsNoStageRunning() const override;
     std::shared_ptr<Progress> GetProgress() const override { return progress_; }

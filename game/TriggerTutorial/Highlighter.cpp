@@ -1,6 +1,7 @@
 #include "game/TriggerTutorial/Highlighter.h"
 
 #include "game/Kiln/Creation.h"
+#include "game/Tutorial/ScreenControls.h"
 
 #include <algorithm>
 #include <new>
@@ -36,27 +37,16 @@ void Highlighter::Forget(kiln::Node* target)
 
 std::vector<kiln::Node*> Highlighter::GetTargets() const
 {
-    std::vector<kiln::Node*> targets;
-    for (const NodeHandle<kiln::Node>& handle : targets_)
-        if (kiln::Node* node = handle.Get())
-            targets.push_back(node);
-    return targets;
+    return Tutorial::LiveNodes(targets_);
 }
 
-void Highlighter::visit(kiln::Renderer* renderer, const kiln::Mat4& parentTransform,
-                        std::uint32_t parentFlags)
+std::vector<kiln::Node*> Highlighter::LitNodes() const
 {
-    kiln::ui::Widget::visit(renderer, parentTransform, parentFlags);
-    if (!isVisible())
-        return;
-    for (const NodeHandle<kiln::Node>& handle : targets_)
-    {
-        kiln::Node* target = handle.Get();
-        if (target == nullptr || target->getParent() == nullptr)
-            continue;
-        target->visit(renderer, target->getParent()->getNodeToWorldTransform(),
-                      parentFlags | kiln::Node::FLAGS_TRANSFORM_DIRTY);
-    }
+    std::vector<kiln::Node*> onScreen = GetTargets();
+    onScreen.erase(std::remove_if(onScreen.begin(), onScreen.end(),
+                                  [](const kiln::Node* target) { return target->getParent() == nullptr; }),
+                   onScreen.end());
+    return onScreen;
 }
 
 HighlighterComponent* HighlighterComponent::Create(Highlighter* highlighter)

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/ui/Widget.h"
 #include "framework/Kiln/Component.h"
 #include "game/TriggerTutorial/NodeHandle.h"
+#include "game/Tutorial/ScreenControls.h"
 
 #include <vector>
 
@@ -11,7 +11,7 @@ namespace Velmora::TriggerTutorial
 
 // Draws its target a second time, at its own place in the drawing order and with the target's world
 // transform, so that the target shows above the tutorial's shadow where it stands.
-class Highlighter : public kiln::ui::Widget
+class Highlighter : public Tutorial::LitNodesWidget
 {
 public:
     // Autoreleased; null when init fails.
@@ -22,11 +22,10 @@ public:
     void Forget(kiln::Node* target);
     std::vector<kiln::Node*> GetTargets() const;
 
-    void visit(kiln::Renderer* renderer, const kiln::Mat4& parentTransform,
-               std::uint32_t parentFlags) override;
-
 private:
     Highlighter() = default;
+    // The targets that stand in the scene: one that has left its parent is not on the screen.
+    std::vector<kiln::Node*> LitNodes() const override;
 
     std::vector<NodeHandle<kiln::Node>> targets_;
 };

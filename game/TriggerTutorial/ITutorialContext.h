@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/TriggerTutorial/Stage.h"
+#include "game/Tutorial/StageQueries.h"
 
 #include <functional>
 #include <memory>
@@ -17,15 +18,11 @@ namespace Velmora::TriggerTutorial
 class Progress;
 class ScriptManager;
 
-// What the layers, the lists, the items screens and the advertising ask of the triggered tutorials.
-class ITutorialContext
+// What the layers, the lists, the items screens and the advertising ask of the triggered tutorials; the
+// stage flags come first (Tutorial::IStageQueries), the destructor last.
+class ITutorialContext : public Tutorial::IStageQueries<Stage>
 {
 public:
-    virtual ~ITutorialContext() = default;
-    // True for a value outside the enumeration.
-    virtual bool IsStageFinished(Stage stage) const = 0;
-    // True for a value outside the enumeration.
-    virtual bool IsStageRunning(Stage stage) const = 0;
     virtual bool HasUnfinishedStages() const = 0;
     virtual bool IsNoStageRunning() const = 0;
     virtual std::shared_ptr<Progress> GetProgress() const = 0;
@@ -33,6 +30,7 @@ public:
     // Tag the rows the items screens build, so that the scripts find them.
     virtual std::function<void(kiln::Node*, std::string)> GetItemInserter() const = 0;
     virtual std::function<void(kiln::Node*, std::string)> GetGarageInserter() const = 0;
+    virtual ~ITutorialContext() = default;
 };
 
 } // namespace Velmora::TriggerTutorial

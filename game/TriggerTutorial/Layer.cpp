@@ -8,16 +8,25 @@
 #include "game/Scene/Presenter.h"
 #include "game/TriggerTutorial/Blocker.h"
 #include "game/TriggerTutorial/PointerAndShadow.h"
+#include "game/Tutorial/DialogSceneLayerImpl.h"
 #include "game/Tutorial/ScreenControls.h"
 
 #include <new>
 #include <utility>
+
+namespace Velmora::Tutorial
+{
+template class DialogSceneLayer<TriggerTutorial::Layer, TriggerTutorial::DialogLayer,
+                                TriggerTutorial::MsgPosition, TriggerTutorial::MessageType,
+                                TriggerTutorial::MessageBtnStyle>;
+} // namespace Velmora::Tutorial
 
 namespace Velmora::TriggerTutorial
 {
 
 kiln::Node* GetTopDialogNode(const Scene::Presenter* presenter)
 {
+    // No dialog is open, or the layer stands outside the screens (no presenter): nothing to search.
     const Scene::DialogComponent* top = presenter != nullptr ? presenter->GetTop() : nullptr;
     return top != nullptr ? top->getOwner() : nullptr;
 }
@@ -98,45 +107,15 @@ void Layer::SetCloseBtnsEnabled(bool enabled)
     Tutorial::SetBackButtonsEnabled(root_.Get(), enabled);
 }
 
-void Layer::DialogSceneStart()
-{
-    if (DialogLayer* dialog = GetDialogLayer())
-        dialog->BlockTouches(true);
-}
-
-void Layer::DialogSceneFinish()
-{
-    if (DialogLayer* dialog = GetDialogLayer())
-        dialog->BlockTouches(false);
-}
-
-void Layer::DialogSceneShowMessage(std::string key, MsgPosition position, MessageType type,
-                                   MessageBtnStyle style)
-{
-    if (DialogLayer* dialog = GetDialogLayer())
-        dialog->ShowMessage(std::move(key), position, type, style);
-}
-
-void Layer::DialogSceneHideMessage()
-{
-    if (DialogLayer* dialog = GetDialogLayer())
-        dialog->HideMessage();
-}
-
 void Layer::DialogSceneHighlight(kiln::Node* node)
 {
     if (DialogLayer* dialog = GetDialogLayer())
         dialog->Highlight(node != nullptr ? HighlightPartOf(node) : nullptr);
 }
 
-void Layer::DialogSceneClearHighlights()
-{
-    if (DialogLayer* dialog = GetDialogLayer())
-        dialog->ClearHighlights();
-}
-
 kiln::Node* Layer::DialogSceneFind(const std::vector<std::string>& names) const
 {
+    // The overlay holds a dialog tutorial layer only while a dialog is over the screen.
     DialogLayer* dialog = GetDialogLayer();
     return dialog != nullptr ? dialog->FindInTopDialog(names) : nullptr;
 }

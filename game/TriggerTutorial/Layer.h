@@ -2,6 +2,7 @@
 
 #include "game/TriggerTutorial/NodeHandle.h"
 #include "game/TriggerTutorial/Overlay.h"
+#include "game/Tutorial/DialogSceneLayer.h"
 
 #include <functional>
 #include <memory>
@@ -49,7 +50,8 @@ private:
 
 // The scene's tutorial layer, above the scene layer under which it was placed. Scripts drive it; the
 // dialog-scene operations reach the dialog layer in the overlay node and do nothing without one.
-class Layer : public Overlay
+class Layer : public Overlay,
+              public Tutorial::DialogSceneLayer<Layer, DialogLayer, MsgPosition, MessageType, MessageBtnStyle>
 {
 public:
     // Autoreleased; null when init fails.
@@ -66,13 +68,7 @@ public:
     void ListFocusOn(int index, bool animated);
     void SetCloseBtnsEnabled(bool enabled);
 
-    void DialogSceneStart();
-    void DialogSceneFinish();
-    void DialogSceneShowMessage(std::string key, MsgPosition position, MessageType type,
-                                MessageBtnStyle style);
-    void DialogSceneHideMessage();
     void DialogSceneHighlight(kiln::Node* node);
-    void DialogSceneClearHighlights();
     kiln::Node* DialogSceneFind(const std::vector<std::string>& names) const;
     void DialogSceneSetConfirmAction(const std::function<void()>& action);
     void DialogSceneBlockerInsertTarget(kiln::ui::Widget* target, std::function<void()> onTap);

@@ -40,6 +40,7 @@ struct PanelMaker
 
     kiln::Node* Create() const
     {
+        // The loader goes with the tutorial; a panel asked for after that is not made.
         const auto locked = loader.lock();
         return locked ? locked->Create(path) : nullptr;
     }
@@ -56,8 +57,8 @@ LayerFactory::LayerFactory(std::shared_ptr<Context> context,
                            std::shared_ptr<TutorialV3::ITutorialContext> mainTutorial, LayerServices services,
                            std::shared_ptr<FullVersion::PortraitValue> portrait,
                            const std::shared_ptr<NodeLoader>& loader, BaseFactory base, LayerLayouts layouts)
-    : loader_(std::make_shared<NodeLoader>(*loader)), services_(std::move(services)), base_(std::move(base)),
-      context_(std::move(context)), mainTutorial_(std::move(mainTutorial)), layouts_(std::move(layouts))
+    : ScreenDecorator(*loader, std::move(base)), services_(std::move(services)), context_(std::move(context)),
+      mainTutorial_(std::move(mainTutorial)), layouts_(std::move(layouts))
 {
     loader_->RegisterFactory<Highlighter>("TutorialHighlighter");
     loader_->RegisterFactory<Blocker>("TutorialBlocker");
@@ -69,15 +70,7 @@ LayerFactory::LayerFactory(std::shared_ptr<Context> context,
         "TutorialLayer", Make{[services = services_]() -> kiln::Node* { return Layer::create(services); }});
     loader_->RegisterFactory("DialogTutorialLayer", Make{[presenter = services_.presenter]() -> kiln::Node*
                                                          { return DialogLayer::create(presenter); }});
-    loader_->RegisterHandler(
-        "ScriptManagerComponent",
-        [context = std::weak_ptr<Context>(context_)](kiln::Node* node, std::string_view, std::string_view)
-        {
-            const auto locked = context.lock();
-            if (auto* component =
-                    locked ? ScriptManagerComponent::Create(locked->GetScriptManager()) : nullptr)
-                node->addComponent(component);
-        });
+    ScriptManagerComponent::BindOn(*loader_, context_);
     loader_->RegisterHandler(
         "DialogPanelComponent",
         [context = std::weak_ptr<Context>(context_),
@@ -111,7 +104,7 @@ LayerFactory::LayerFactory(std::shared_ptr<Context> context,
 
 kiln::Node* LayerFactory::Create(const kiln::Vec2& size) const
 {
-    kiln::Node* screen = base_(size);
+    kiln::Node* screen = CreateScreen(size);
     if (screen == nullptr || !context_ || !context_->HasUnfinishedStages())
         return screen;
     if (mainTutorial_ && mainTutorial_->IsActive())

@@ -1,21 +1,10 @@
 #pragma once
 
-#include "engine/math/Vec2.h"
-#include "framework/Utils/Factory.h"
 #include "game/TriggerTutorial/Layer.h"
+#include "game/Tutorial/ScreenDecorator.h"
 
 #include <memory>
 #include <string>
-
-namespace kiln
-{
-class Node;
-} // namespace kiln
-
-namespace QethGames::KilnStudio
-{
-class NodeLoader;
-} // namespace QethGames::KilnStudio
 
 namespace Velmora
 {
@@ -48,10 +37,10 @@ struct LayerLayouts
 // Decorates a screen's layer factory: while the triggered tutorials have work and the main tutorial is
 // over, puts the tutorial layer over the screen's layer and a fresh dialog tutorial layer into the
 // overlay above the dialogs. Its registrations live in a child loader of its own.
-class LayerFactory
+class LayerFactory : public Tutorial::ScreenDecorator
 {
 public:
-    using BaseFactory = QethGames::Utils::Factory<kiln::Node*, const kiln::Vec2&>;
+    using BaseFactory = ScreenFactory;
 
     static constexpr int kLayerZ = 300;
 
@@ -64,12 +53,8 @@ public:
     // leaves the screen without one (logged).
     kiln::Node* Create(const kiln::Vec2& size) const;
 
-    const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& GetLoader() const { return loader_; }
-
 private:
-    std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader_;
     LayerServices services_;
-    BaseFactory base_;
     std::shared_ptr<Context> context_;
     std::shared_ptr<TutorialV3::ITutorialContext> mainTutorial_;
     LayerLayouts layouts_;

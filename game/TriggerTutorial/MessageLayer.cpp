@@ -9,6 +9,7 @@
 #include "game/Kiln/Creation.h"
 #include "game/Text/TextLookup.h"
 #include "game/TriggerTutorial/Context.h"
+#include "game/Tutorial/ScreenControls.h"
 
 #include <cmath>
 #include <new>
@@ -181,14 +182,7 @@ void DialogPanelComponent::Set(const std::string& key, MessageType type, Message
 
 void DialogPanelComponent::Set(const std::function<void()>& onConfirm)
 {
-    if (confirmButton_ == nullptr)
-        return;
-    confirmButton_->addClickEventListener(
-        [onConfirm](kiln::Ref*)
-        {
-            if (const std::function<void()> action = onConfirm)
-                action();
-        });
+    Tutorial::SetClickAction(confirmButton_, onConfirm);
 }
 
 } // namespace Velmora::TriggerTutorial

@@ -8,6 +8,7 @@
 #include "game/TriggerTutorial/MessageLayer.h"
 #include "game/TriggerTutorial/NodeHandle.h"
 #include "game/TriggerTutorial/PointerAndShadow.h"
+#include "game/Tutorial/ScreenControls.h"
 
 #include <utility>
 
@@ -26,55 +27,41 @@ kiln::Node* FindMarked(kiln::Node* start, const std::vector<std::string>& names)
 
 kiln::Node* HighlightPartOf(kiln::Node* node)
 {
-    kiln::Node* part = FindMarked(node, std::vector<std::string_view>{"TutorHighlight"});
-    return part != nullptr ? part : node;
+    return Tutorial::HighlightPartOf(node);
 }
 
 void Overlay::OnLoad()
 {
-    shadow_ = QethGames::Kiln::Find<Shadow>(this, "Shadow");
-    std::vector<kiln::Node*> buttons;
-    QethGames::Kiln::FindNodes(this, "ConfirmButton", buttons);
-    confirmButtons_.clear();
-    for (kiln::Node* node : buttons)
-        if (auto* widget = dynamic_cast<kiln::ui::Widget*>(node))
-        {
-            // Until a script waits for a confirmation, the buttons take no touches from the screens below.
-            widget->setTouchEnabled(false);
-            confirmButtons_.push_back(widget);
-        }
-    highlighter_ = QethGames::Kiln::Find<Highlighter>(this, "Highlighter");
-    blocker_ = QethGames::Kiln::Find<Blocker>(this, "Blocker");
-    if (blocker_ != nullptr)
-        blocker_->setTouchEnabled(false);
-    pointer_ = QethGames::Kiln::Find<Pointer>(this, "Pointer");
-    messageLayer_ = QethGames::Kiln::Find<MessageLayer>(this, "MessageLayer");
+    parts_.Find(this);
+    // Until a script waits for a confirmation, the buttons take no touches from the screens below.
+    for (kiln::ui::Widget* button : parts_.confirmButtons)
+        button->setTouchEnabled(false);
 }
 
 void Overlay::Highlight(kiln::Node* target)
 {
-    if (highlighter_ != nullptr)
-        highlighter_->SetTarget(target);
-    if (shadow_ != nullptr)
-        shadow_->Show(target);
+    if (parts_.highlighter != nullptr)
+        parts_.highlighter->SetTarget(target);
+    if (parts_.shadow != nullptr)
+        parts_.shadow->Show(target);
     if (highlighted_)
         return;
     highlighted_ = true;
-    if (highlighter_ != nullptr)
-        highlighter_->setVisible(true);
+    if (parts_.highlighter != nullptr)
+        parts_.highlighter->setVisible(true);
 }
 
 void Overlay::ClearHighlights()
 {
     if (!highlighted_)
         return;
-    if (clearBlockerWithHighlights_ && blocker_ != nullptr)
-        blocker_->InsertTarget(nullptr, nullptr);
+    if (clearBlockerWithHighlights_ && parts_.blocker != nullptr)
+        parts_.blocker->InsertTarget(nullptr, nullptr);
     highlighted_ = false;
-    if (shadow_ == nullptr)
+    if (parts_.shadow == nullptr)
         return;
-    shadow_->Hide(
-        [highlighter = NodeHandle<Highlighter>(highlighter_)]
+    parts_.shadow->Hide(
+        [highlighter = NodeHandle<Highlighter>(parts_.highlighter)]
         {
             if (Highlighter* node = highlighter.Get())
                 node->setVisible(false);
@@ -84,7 +71,7 @@ void Overlay::ClearHighlights()
 
 void Overlay::SetConfirmAction(const std::function<void()>& action)
 {
-    for (kiln::ui::Widget* button : confirmButtons_)
+    for (kiln::ui::Widget* button : parts_.confirmButtons)
     {
         button->setTouchEnabled(static_cast<bool>(action));
         if (action)
@@ -98,44 +85,41 @@ void Overlay::SetConfirmAction(const std::function<void()>& action)
         else
             button->addClickEventListener(nullptr);
     }
-    if (messageLayer_ != nullptr)
-        messageLayer_->SetConfirmAction(action);
+    if (parts_.messageLayer != nullptr)
+        parts_.messageLayer->SetConfirmAction(action);
 }
 
 void Overlay::BlockerInsertTarget(kiln::ui::Widget* target, std::function<void()> onTap)
 {
-    if (blocker_ != nullptr)
-        blocker_->InsertTarget(target, std::move(onTap));
+    if (parts_.blocker != nullptr)
+        parts_.blocker->InsertTarget(target, std::move(onTap));
 }
 
 void Overlay::BlockTouches(bool blocked)
 {
-    if (blocker_ != nullptr)
-        blocker_->setTouchEnabled(blocked);
+    parts_.BlockTouches(blocked);
 }
 
 void Overlay::ShowMessage(std::string key, MsgPosition position, MessageType type, MessageBtnStyle style)
 {
-    if (messageLayer_ != nullptr)
-        messageLayer_->ShowMessage(std::move(key), position, type, style);
+    if (parts_.messageLayer != nullptr)
+        parts_.messageLayer->ShowMessage(std::move(key), position, type, style);
 }
 
 void Overlay::HideMessage()
 {
-    if (messageLayer_ != nullptr)
-        messageLayer_->Hide(nullptr);
+    parts_.HideMessage();
 }
 
 void Overlay::SetPointer(kiln::Node* target, PointerEdge edge)
 {
-    if (pointer_ != nullptr)
-        pointer_->SetTarget(target, edge);
+    if (parts_.pointer != nullptr)
+        parts_.pointer->SetTarget(target, edge);
 }
 
 void Overlay::RemovePointer()
 {
-    if (pointer_ != nullptr)
-        pointer_->Remove(true);
+    parts_.RemovePointer(true);
 }
 
 } // namespace Velmora::TriggerTutorial

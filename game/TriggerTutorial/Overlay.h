@@ -3,6 +3,7 @@
 #include "engine/2d/Node.h"
 #include "framework/Kiln/Component.h"
 #include "game/TriggerTutorial/LayerTypes.h"
+#include "game/Tutorial/OverlayParts.h"
 
 #include <functional>
 #include <string>
@@ -41,12 +42,12 @@ public:
     void SetPointer(kiln::Node* target, PointerEdge edge);
     void RemovePointer();
 
-    Shadow* GetShadow() const { return shadow_; }
-    Highlighter* GetHighlighter() const { return highlighter_; }
-    Blocker* GetBlocker() const { return blocker_; }
-    Pointer* GetPointer() const { return pointer_; }
-    MessageLayer* GetMessageLayer() const { return messageLayer_; }
-    const std::vector<kiln::ui::Widget*>& GetConfirmButtons() const { return confirmButtons_; }
+    Shadow* GetShadow() const { return parts_.shadow; }
+    Highlighter* GetHighlighter() const { return parts_.highlighter; }
+    Blocker* GetBlocker() const { return parts_.blocker; }
+    Pointer* GetPointer() const { return parts_.pointer; }
+    MessageLayer* GetMessageLayer() const { return parts_.messageLayer; }
+    const std::vector<kiln::ui::Widget*>& GetConfirmButtons() const { return parts_.confirmButtons; }
     bool IsHighlighted() const { return highlighted_; }
 
 protected:
@@ -57,12 +58,7 @@ protected:
     }
 
 private:
-    std::vector<kiln::ui::Widget*> confirmButtons_;
-    Shadow* shadow_ = nullptr;
-    Highlighter* highlighter_ = nullptr;
-    Blocker* blocker_ = nullptr;
-    Pointer* pointer_ = nullptr;
-    MessageLayer* messageLayer_ = nullptr;
+    Tutorial::OverlayParts<Shadow, Highlighter, Blocker, Pointer, MessageLayer> parts_;
     bool highlighted_ = false;
     bool clearBlockerWithHighlights_;
 };

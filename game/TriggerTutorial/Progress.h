@@ -27,8 +27,6 @@ public:
     explicit Progress(const State& state);
 
     bool HasUnfinishedStages() const { return Flags().HasUnfinished(); }
-    // Values outside the enumeration read as finished.
-    bool IsFinished(Stage stage) const { return Flags().IsFinished(stage); }
 };
 
 } // namespace Velmora::TriggerTutorial

@@ -26,13 +26,7 @@ class Widget;
 namespace Velmora::TriggerTutorial
 {
 
-class IScriptStepHandler
-{
-public:
-    virtual ~IScriptStepHandler() = default;
-    // A manual step began to wait.
-    virtual void OnManualStep() = 0;
-};
+using IScriptStepHandler = Tutorial::IScriptStepHandler;
 
 class Layer;
 
@@ -82,7 +76,7 @@ public:
     void Highlight(Markers markers);
     void Highlight(Markers markers, Markers scopeMarkers);
     void HighlightOneFromVector(Markers markers, Markers scopeMarkers, const Predicate& predicate);
-    void Highlight(PromiseContainer<kiln::Node>* promise);
+    void Highlight(PromiseContainer<kiln::Node>& promise);
     void ClearHighlights();
     void ShowMessage(std::string text, MsgPosition position, MessageType type, MessageBtnStyle buttonStyle);
     void HideMessage();
@@ -90,7 +84,7 @@ public:
     void SetPointer(Markers markers, Markers scopeMarkers, PointerEdge edge);
     void SetPointerOneFromVector(Markers markers, Markers scopeMarkers, const Predicate& predicate,
                                  PointerEdge edge);
-    void SetPointer(PromiseContainer<kiln::Node>* promise, PointerEdge edge);
+    void SetPointer(PromiseContainer<kiln::Node>& promise, PointerEdge edge);
     void RemovePointer();
 
     // Waits. A found node that is no widget counts as not found.
@@ -111,7 +105,7 @@ public:
     void BlockTouches(bool block);
     void BlockerInsertTarget(kiln::ui::Widget* target);
     void BlockerInsertTarget(Markers markers, Markers scopeMarkers);
-    void BlockerInsertTarget(PromiseContainer<kiln::Node>* promise);
+    void BlockerInsertTarget(PromiseContainer<kiln::Node>& promise);
     // Filled when its step runs, from the parent's node when given (nothing while the parent is empty),
     // else from the scene root.
     PromiseContainer<kiln::Node>* FindPromise(const Markers& markers, PromiseContainer<kiln::Node>* parent);

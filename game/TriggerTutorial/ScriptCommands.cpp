@@ -5,6 +5,7 @@
 #include "game/Kiln/Marker.h"
 #include "game/TriggerTutorial/Layer.h"
 #include "game/TriggerTutorial/Script.h"
+#include "game/Tutorial/ScriptSteps.h"
 
 #include <utility>
 
@@ -91,16 +92,8 @@ void Script::GiveUp()
               [](Layer& layer)
               {
                   layer.BlockerInsertTarget(nullptr, nullptr);
-                  layer.BlockTouches(false);
-                  layer.BlockBackActions(false);
-                  layer.SetCloseBtnsEnabled(true);
-                  layer.RemovePointer();
-                  layer.ClearHighlights();
-                  layer.HideMessage();
                   layer.DialogSceneBlockerInsertTarget(nullptr, nullptr);
-                  layer.DialogSceneFinish();
-                  layer.DialogSceneClearHighlights();
-                  layer.DialogSceneHideMessage();
+                  Tutorial::ReleaseLayer(layer);
               });
 }
 
@@ -139,9 +132,9 @@ void Script::HighlightOneFromVector(Markers markers, Markers scopeMarkers, const
         });
 }
 
-void Script::Highlight(PromiseContainer<kiln::Node>* promise)
+void Script::Highlight(PromiseContainer<kiln::Node>& promise)
 {
-    OnLayer([promise](Layer& l) { l.Highlight(promise ? promise->Get() : nullptr); });
+    OnLayer([promise = &promise](Layer& l) { l.Highlight(promise->Get()); });
 }
 
 void Script::ClearHighlights()
@@ -196,14 +189,14 @@ void Script::SetPointerOneFromVector(Markers markers, Markers scopeMarkers, cons
         });
 }
 
-void Script::SetPointer(PromiseContainer<kiln::Node>* promise, PointerEdge edge)
+void Script::SetPointer(PromiseContainer<kiln::Node>& promise, PointerEdge edge)
 {
     if (GetTutorialLayer() == nullptr)
         return;
     AddStep(Step::Call(
-        [layer = LayerHandle(), promise, edge]
+        [layer = LayerHandle(), promise = &promise, edge]
         {
-            if (kiln::Node* found = promise ? promise->Get() : nullptr)
+            if (kiln::Node* found = promise->Get())
                 WithLayer(layer, [&](Layer& l) { l.SetPointer(found, edge); });
         },
         ""));
@@ -385,10 +378,9 @@ void Script::BlockerInsertTarget(Markers markers, Markers scopeMarkers)
         });
 }
 
-void Script::BlockerInsertTarget(PromiseContainer<kiln::Node>* promise)
+void Script::BlockerInsertTarget(PromiseContainer<kiln::Node>& promise)
 {
-    OnLayer([promise](Layer& l)
-            { l.BlockerInsertTarget(AsWidget(promise ? promise->Get() : nullptr), nullptr); });
+    OnLayer([promise = &promise](Layer& l) { l.BlockerInsertTarget(AsWidget(promise->Get()), nullptr); });
 }
 
 PromiseContainer<kiln::Node>* Script::FindPromise(const Markers& markers,
@@ -435,17 +427,8 @@ void Script::SetCloseBtnWait(const std::function<void()>& action)
 {
     if (GetTutorialLayer() == nullptr)
         return;
-    auto* close = AsWidget(FindMarked(SceneRoot(), Markers{"Tutorial", "BackButton"}));
-    if (close != nullptr)
-    {
-        Highlight(HighlightPartOf(close));
-        SetPointer(close, PointerEdge::Left);
-        if (action)
-            Call([action] { action(); }, "");
-        Wait(close, nullptr, "");
-    }
-    ClearHighlights();
-    RemovePointer();
+    Tutorial::WaitForCloseButton(*this, AsWidget(FindMarked(SceneRoot(), Markers{"Tutorial", "BackButton"})),
+                                 PointerEdge::Left, action);
 }
 
 // ---- The dialog over the scene --------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "game/TriggerTutorial/Script.h"
 #include "game/TriggerTutorial/ScriptManagerComponent.h"
 #include "game/TriggerTutorial/TutorialScriptFactory.h"
+#include "game/Tutorial/ScriptSteps.h"
 #include "game/TutorialV3/ITutorialContext.h"
 
 #include <utility>
@@ -22,21 +23,16 @@ class ScriptManager::Impl : public Game::IGarageItemHandler
 {
 public:
     Impl(ScriptManager& manager, std::shared_ptr<Game::Garage> garage)
-        : manager_(manager), garage_(std::move(garage))
+        : manager_(manager), garage_(std::move(garage), kFeature, "the garage")
     {
-        if (garage_)
-            garage_->AddHandler(this);
+        garage_->AddHandler(this);
     }
-    ~Impl() override
-    {
-        if (garage_)
-            garage_->RemoveHandler(this);
-    }
+    ~Impl() override { garage_->RemoveHandler(this); }
     void OnChanged(const Game::GarageItem&, int) override { manager_.OnGarageChanged(); }
 
 private:
     ScriptManager& manager_;
-    std::shared_ptr<Game::Garage> garage_;
+    FullVersion::Required<Game::Garage> garage_;
 };
 
 class ScriptManager::SceneHandler : public Scene::ITransferHandler
@@ -45,14 +41,9 @@ public:
     SceneHandler(ScriptManager& manager, std::shared_ptr<Scene::Stack> stack)
         : manager_(manager), stack_(std::move(stack))
     {
-        if (stack_)
-            stack_->AddHandler(this, 0);
+        stack_->AddHandler(this, 0);
     }
-    ~SceneHandler() override
-    {
-        if (stack_)
-            stack_->RemoveHandler(this);
-    }
+    ~SceneHandler() override { stack_->RemoveHandler(this); }
     void OnTransferStarted(const std::shared_ptr<Scene::Scene>&,
                            const std::shared_ptr<Scene::Scene>&) override
     {
@@ -70,37 +61,39 @@ private:
 
 ScriptManager::ScriptManager(std::shared_ptr<Scene::Stack> stack, std::shared_ptr<Game::Context> game,
                              std::shared_ptr<Progress> progress)
-    : stack_(std::move(stack)), game_(std::move(game)), progress_(std::move(progress))
+    : stack_(std::move(stack), kFeature, "the scene stack"),
+      game_(std::move(game), kFeature, "the game model"),
+      progress_(std::move(progress), kFeature, "the progress")
 {
-    factory_ = std::make_shared<TutorialScriptFactory>(game_, stack_, progress_, this);
+    factory_ = std::make_shared<TutorialScriptFactory>(game_.Get(), stack_.Get(), progress_.Get(), this);
 
     const auto scene = [this](Scene::Location location)
     { return BoolValue(std::make_shared<SceneValue>(stack_, location)); };
     const auto finished = [this](Stage stage)
     { return Wrap(BoolValue(std::make_shared<ProgressValue>(progress_, stage))); };
-    const auto garageUpdated = std::make_shared<GarageUpdateValue>(game_ ? game_->garage : nullptr);
+    const auto garageUpdated = std::make_shared<GarageUpdateValue>(game_->garage);
 
-    tutorials_.push_back({Stage::Business,
-                          And(scene(Scene::Location::BusinessScene),
-                              Not(BoolValue(std::make_shared<BusinessNameValue>(
-                                  "Business_1", game_ ? game_->businessManager : nullptr)))),
-                          finished(Stage::Business), 0});
-    tutorials_.push_back({Stage::TransportSell,
-                          And(scene(Scene::Location::TransportScene),
-                              BoolValue(std::make_shared<TransportValue>(
-                                  game_ ? game_->inventory : nullptr, game_ ? game_->transport : nullptr))),
-                          finished(Stage::TransportSell), 0});
+    tutorials_.push_back(
+        {Stage::Business,
+         And(scene(Scene::Location::BusinessScene),
+             Not(BoolValue(std::make_shared<BusinessNameValue>("Business_1", game_->businessManager)))),
+         finished(Stage::Business), 0});
+    tutorials_.push_back(
+        {Stage::TransportSell,
+         And(scene(Scene::Location::TransportScene),
+             BoolValue(std::make_shared<TransportValue>(game_->inventory, game_->transport))),
+         finished(Stage::TransportSell), 0});
     tutorials_.push_back({Stage::Collection,
                           And(BoolValue(garageUpdated),
                               Or(scene(Scene::Location::JobScene), scene(Scene::Location::GarageScene))),
                           finished(Stage::Collection), 0});
 
     // A garage that already holds a car when the game opens never gets the collection tutorial.
-    if (game_ && game_->garage && game_->garage->GetTotalLevel() >= 1 && !tutorials_.back().trigger.Get())
+    if (game_->garage->GetTotalLevel() >= 1 && !tutorials_.back().trigger.Get())
         progress_->SetFinishState(Stage::Collection);
 
-    impl_ = std::make_unique<Impl>(*this, game_ ? game_->garage : nullptr);
-    sceneHandler_ = std::make_unique<SceneHandler>(*this, stack_);
+    impl_ = std::make_unique<Impl>(*this, game_->garage);
+    sceneHandler_ = std::make_unique<SceneHandler>(*this, stack_.Get());
 }
 
 ScriptManager::~ScriptManager() = default;
@@ -145,11 +138,9 @@ void ScriptManager::Check()
 
 std::unique_ptr<Script> ScriptManager::CreateScript(kiln::Node* layer) const
 {
-    if (!progress_->HasUnfinishedStages())
-        return TutorialScriptFactory::CreateFinishScript(layer);
-    if (current_)
-        return factory_->Create(tutorials_[*current_].stage, layer);
-    return TutorialScriptFactory::CreateDefaultScript(layer);
+    return Velmora::Tutorial::ChooseScript<Script>(
+        !progress_->HasUnfinishedStages(),
+        current_ ? std::optional<Stage>(tutorials_[*current_].stage) : std::nullopt, *factory_, layer);
 }
 
 void ScriptManager::SetMainTutorial(std::weak_ptr<TutorialV3::ITutorialContext> mainTutorial)
@@ -159,8 +150,6 @@ void ScriptManager::SetMainTutorial(std::weak_ptr<TutorialV3::ITutorialContext> 
 
 int ScriptManager::FindFirstGarageCar() const
 {
-    if (!game_ || !game_->garage)
-        return -1;
     const auto& items = game_->garage->GetItems();
     for (std::size_t i = 0; i < items.size(); ++i)
         if (items[i].level >= 1)
@@ -170,7 +159,8 @@ int ScriptManager::FindFirstGarageCar() const
 
 int ScriptManager::FindTransportCatalogueIndex() const
 {
-    if (!game_ || !game_->transport || !transportCatalogue_)
+    // No catalogue until the transport list has been set.
+    if (!transportCatalogue_)
         return -1;
     for (const std::string& id : game_->transport->GetAll())
         if (const auto index = transportCatalogue_(id))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/Base/HandlerList.h"
+#include "game/FullVersion/Install.h"
 #include "game/TriggerTutorial/Stage.h"
 #include "game/TriggerTutorial/Values.h"
 
@@ -37,15 +38,18 @@ class Progress;
 class Script;
 class TutorialScriptFactory;
 
+// Its three operations are its only slots: no handler is destroyed through it.
 class IScriptHandler
 {
 public:
-    virtual ~IScriptHandler() = default;
     // A new tutorial was chosen: start it once the script being played has run out.
     virtual void OnScriptChanged() = 0;
     // Start the chosen tutorial now.
     virtual void OnScriptReset() = 0;
     virtual void OnManualContinue() = 0;
+
+protected:
+    ~IScriptHandler() = default;
 };
 
 // Chooses the triggered tutorial to run after every scene transfer and every car set or sold: the first
@@ -66,6 +70,8 @@ public:
     // The catalogue index of a transport id, or nothing; the transport tutorial scrolls to it.
     using TransportCatalogue = std::function<std::optional<int>(const std::string& id)>;
 
+    // All three are required (FullVersion::MissingService), and so are the game's garage, business
+    // manager, inventory and transport.
     ScriptManager(std::shared_ptr<Scene::Stack> stack, std::shared_ptr<Game::Context> game,
                   std::shared_ptr<Progress> progress);
     ~ScriptManager();
@@ -86,8 +92,8 @@ public:
     std::function<void(kiln::Node*, const std::string&)> GetGarageInserter() const;
 
     std::optional<Stage> GetCurrentStage() const;
-    const std::shared_ptr<Progress>& GetProgress() const { return progress_; }
-    const std::shared_ptr<Scene::Stack>& GetStack() const { return stack_; }
+    const std::shared_ptr<Progress>& GetProgress() const { return progress_.Get(); }
+    const std::shared_ptr<Scene::Stack>& GetStack() const { return stack_.Get(); }
 
     void AddScriptHandler(IScriptHandler* handler, int order = 0) { scriptHandlers_.Add(handler, order); }
     void RemoveScriptHandler(IScriptHandler* handler) { scriptHandlers_.Remove(handler); }
@@ -102,9 +108,9 @@ private:
     std::unique_ptr<Impl> impl_;
     std::unique_ptr<SceneHandler> sceneHandler_;
     HandlerList<IScriptHandler> scriptHandlers_;
-    std::shared_ptr<Scene::Stack> stack_;
-    std::shared_ptr<Game::Context> game_;
-    std::shared_ptr<Progress> progress_;
+    FullVersion::Required<Scene::Stack> stack_;
+    FullVersion::Required<Game::Context> game_;
+    FullVersion::Required<Progress> progress_;
     std::shared_ptr<TutorialScriptFactory> factory_;
     std::vector<Tutorial> tutorials_;
     std::optional<std::size_t> current_;

@@ -5,20 +5,23 @@
 #include "game/Tutorial/ScriptComponent.h"
 
 #include <memory>
+#include <utility>
 
 namespace Velmora::TriggerTutorial
 {
 
+class ScriptManagerComponent;
+using ScriptManagerComponentBase =
+    Tutorial::ScriptComponent<ScriptManagerComponent, ScriptManager, Script, IScriptHandler,
+                              IScriptStepHandler, &ScriptManager::AddScriptHandler,
+                              &ScriptManager::RemoveScriptHandler, &Script::AddStepHandler,
+                              &Script::RemoveStepHandler>;
+
 // Owns the script of one tutorial layer and plays it every frame; takes a new one from the manager when
 // told, once the current one has run out, and at once on a reset (also from inside the script's tick).
-class ScriptManagerComponent
-    : public Tutorial::ScriptComponent<ScriptManagerComponent, ScriptManager, Script>,
-      public IScriptHandler,
-      public IScriptStepHandler
+class ScriptManagerComponent : public ScriptManagerComponentBase
 {
 public:
-    ~ScriptManagerComponent() override;
-
     void ContinueManualStep();
     void ReplaceScript() { SwapScript(); }
 
@@ -30,11 +33,12 @@ public:
     bool IsPending() const { return IsSwitchRequested(); }
 
 private:
-    friend class Tutorial::ScriptComponent<ScriptManagerComponent, ScriptManager, Script>;
+    friend ScriptManagerComponentBase;
 
-    explicit ScriptManagerComponent(std::shared_ptr<ScriptManager> manager);
-    static void Listen(Script& script, ScriptManagerComponent* self) { script.AddStepHandler(self, 0); }
-    static void Unlisten(Script& script, ScriptManagerComponent* self) { script.RemoveStepHandler(self); }
+    explicit ScriptManagerComponent(std::shared_ptr<ScriptManager> manager)
+        : ScriptManagerComponentBase(std::move(manager))
+    {
+    }
 };
 
 } // namespace Velmora::TriggerTutorial

@@ -10,14 +10,19 @@
 namespace Velmora::TriggerTutorial
 {
 
+// The name a missing required service of the tutorial is reported under (FullVersion::MissingService).
+inline constexpr std::string_view kFeature = "TriggerTutorial";
+
+// The triggered tutorials' stages, in value order from 0 (see StageFlags.h).
+#define VELMORA_TRIGGER_TUTORIAL_STAGES(X) X(TransportSell) X(Business) X(Collection)
+
 enum class Stage : std::int32_t
 {
-    TransportSell = 0,
-    Business = 1,
-    Collection = 2,
+    VELMORA_TRIGGER_TUTORIAL_STAGES(VELMORA_TUTORIAL_STAGE)
 };
 
-inline constexpr std::array<Stage, 3> kAllStages{Stage::TransportSell, Stage::Business, Stage::Collection};
+inline constexpr std::array<Stage, 0 VELMORA_TRIGGER_TUTORIAL_STAGES(VELMORA_TUTORIAL_STAGE_ONE)> kAllStages{
+    VELMORA_TRIGGER_TUTORIAL_STAGES(VELMORA_TUTORIAL_STAGE_VALUE)};
 
 // The stage's index into per-stage tables, or nothing for a value outside the enumeration.
 constexpr std::optional<std::size_t> IndexOf(Stage stage)

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "game/Tutorial/Step.h"
+
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -8,17 +11,9 @@ namespace Velmora::TriggerTutorial
 {
 
 // One step of a tutorial script: it starts with Run, is advanced by Update and leaves the queue once done.
-class Step
+class Step : public Tutorial::StepKinds<Step>
 {
 public:
-    class IntervalStep;
-    class WaitStep;
-
-    virtual ~Step() = default;
-    virtual void Run() = 0;
-    virtual void Update(float dt) = 0;
-    virtual bool IsDone() const = 0;
-
     // Runs f and is done at once.
     static std::unique_ptr<Step> Call(const std::function<void()>& f, std::string name);
     // Done after that much update time once it is the front step.
@@ -28,37 +23,9 @@ public:
     // Calls start with a completion; done once the completion is called. A completion called after the
     // step is gone does nothing.
     static std::unique_ptr<Step> Wait(std::function<void(std::function<void()>)> start, std::string name);
-};
 
-class Step::IntervalStep final : public Step
-{
-public:
-    IntervalStep(float remaining, std::function<float()> action, std::string name);
-
-    void Run() override;
-    void Update(float dt) override { remaining_ -= dt; }
-    bool IsDone() const override { return remaining_ <= 0.0f; }
-
-private:
-    float remaining_;
-    std::function<float()> action_;
-    std::string name_;
-};
-
-class Step::WaitStep final : public Step
-{
-public:
-    WaitStep(std::function<void(std::function<void()>)> start, std::string name);
-
-    void Run() override;
-    void Update(float) override {}
-    bool IsDone() const override { return *done_; }
-
-private:
-    std::function<void(std::function<void()>)> start_;
-    // Shared with nobody: completions hold it weakly, so they expire with the step.
-    std::shared_ptr<bool> done_ = std::make_shared<bool>(false);
-    std::string name_;
+    // A time that is not a number is no time.
+    static float TimeOf(float seconds) { return std::isnan(seconds) ? 0.0f : seconds; }
 };
 
 } // namespace Velmora::TriggerTutorial

@@ -9,6 +9,7 @@
 #include "game/TriggerTutorial/Script.h"
 #include "game/TriggerTutorial/ScriptManager.h"
 #include "game/TriggerTutorial/ScriptManagerComponent.h"
+#include "game/Tutorial/ScriptSteps.h"
 
 #include <string_view>
 #include <utility>
@@ -95,9 +96,7 @@ std::unique_ptr<Script> TutorialScriptFactory::CreateDefaultScript(kiln::Node* l
 
 std::unique_ptr<Script> TutorialScriptFactory::CreateFinishScript(kiln::Node* layer)
 {
-    auto script = std::make_unique<Script>("Finish", layer);
-    script->Finish();
-    return script;
+    return Tutorial::MakeFinishScript<Script>(layer);
 }
 
 namespace
@@ -281,7 +280,7 @@ void TutorialScriptFactory::CreateCollectionScript(Scene::Location location,
     s.Delay(0.5f, "");
     Say(s, stage, {2, 3});
 
-    s.Highlight(s.FindPromise({"Item", "Highlight"}, row));
+    s.Highlight(*s.FindPromise({"Item", "Highlight"}, row));
     s.Delay(3.0f, "");
     s.Highlight(kNoNode);
     Say(s, stage, {4});
@@ -289,9 +288,9 @@ void TutorialScriptFactory::CreateCollectionScript(Scene::Location location,
     for (const char* control : {"Right", "Update"})
     {
         PromiseContainer<kiln::Node>* found = s.FindPromise({"Item", control}, row);
-        s.Highlight(found);
-        s.SetPointer(found, PointerEdge::Bottom);
-        s.BlockerInsertTarget(found);
+        s.Highlight(*found);
+        s.SetPointer(*found, PointerEdge::Bottom);
+        s.BlockerInsertTarget(*found);
         s.ManualStepCall();
     }
     s.BlockerInsertTarget(static_cast<kiln::ui::Widget*>(nullptr));

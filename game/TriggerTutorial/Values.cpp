@@ -10,59 +10,55 @@ namespace Velmora::TriggerTutorial
 {
 
 SceneValue::SceneValue(std::shared_ptr<Scene::Stack> stack, Scene::Location location)
-    : stack_(std::move(stack)), location_(location)
+    : stack_(std::move(stack), kFeature, "the scene stack"), location_(location)
 {
-    if (stack_)
-        stack_->AddHandler(this, 0);
+    stack_->AddHandler(this, 0);
 }
 
 SceneValue::~SceneValue()
 {
-    if (stack_)
-        stack_->RemoveHandler(this);
+    stack_->RemoveHandler(this);
 }
 
 bool SceneValue::Get() const
 {
-    return stack_ && stack_->GetLocation(0) == location_;
+    return stack_->GetLocation(0) == location_;
 }
 
 BusinessNameValue::BusinessNameValue(std::string name, std::shared_ptr<Game::IBusinessManager> manager)
-    : name_(std::move(name)), manager_(std::move(manager))
+    : name_(std::move(name)), manager_(std::move(manager), kFeature, "the business manager")
 {
-    if (manager_)
-        manager_->AddHandler(this);
+    manager_->AddHandler(this);
 }
 
 BusinessNameValue::~BusinessNameValue()
 {
-    if (manager_)
-        manager_->RemoveHandler(this);
+    manager_->RemoveHandler(this);
 }
 
 bool BusinessNameValue::Get() const
 {
-    const Game::Business* business = manager_ ? manager_->Find(name_) : nullptr;
+    // Null while no business has that name.
+    const Game::Business* business = manager_->Find(name_);
     return business != nullptr && business->isBought;
 }
 
 TransportValue::TransportValue(std::shared_ptr<Game::IInventory> inventory,
                                std::shared_ptr<Game::ITransport> transport)
-    : inventory_(std::move(inventory)), transport_(std::move(transport))
+    : inventory_(std::move(inventory), kFeature, "the inventory"),
+      transport_(std::move(transport), kFeature, "the transport refund")
 {
-    if (inventory_)
-        inventory_->AddHandler(this);
+    inventory_->AddHandler(this);
 }
 
 TransportValue::~TransportValue()
 {
-    if (inventory_)
-        inventory_->RemoveHandler(this);
+    inventory_->RemoveHandler(this);
 }
 
 bool TransportValue::Get() const
 {
-    return transport_ && transport_->GetAll().size() > 1;
+    return transport_->GetAll().size() > 1;
 }
 
 void TransportValue::OnChanged(const Game::IInventory&, InventoryCategory category)
@@ -71,16 +67,15 @@ void TransportValue::OnChanged(const Game::IInventory&, InventoryCategory catego
         Notify();
 }
 
-GarageUpdateValue::GarageUpdateValue(std::shared_ptr<Game::Garage> garage) : garage_(std::move(garage))
+GarageUpdateValue::GarageUpdateValue(std::shared_ptr<Game::Garage> garage)
+    : garage_(std::move(garage), kFeature, "the garage")
 {
-    if (garage_)
-        garage_->AddHandler(this);
+    garage_->AddHandler(this);
 }
 
 GarageUpdateValue::~GarageUpdateValue()
 {
-    if (garage_)
-        garage_->RemoveHandler(this);
+    garage_->RemoveHandler(this);
 }
 
 void GarageUpdateValue::OnChanged(const Game::GarageItem& item, int)

@@ -3,6 +3,7 @@
 // The observable truths the triggers are made of, and the predicate that combines them.
 
 #include "framework/Utils/Value.h"
+#include "game/FullVersion/Install.h"
 #include "game/Game/Garage.h"
 #include "game/Game/IBusinessManager.h"
 #include "game/Game/IInventory.h"
@@ -25,6 +26,8 @@ namespace Velmora::TriggerTutorial
 
 using BoolValue = QethGames::Utils::Value<bool>;
 
+// The sources below require what they watch: a null one throws FullVersion::MissingService.
+
 // True while the top scene has the location; tells after every transfer.
 class SceneValue : public Utils::ValueDispatcher, public Scene::ITransferHandler
 {
@@ -44,7 +47,7 @@ public:
     }
 
 private:
-    std::shared_ptr<Scene::Stack> stack_;
+    FullVersion::Required<Scene::Stack> stack_;
     Scene::Location location_;
 };
 
@@ -60,7 +63,7 @@ public:
 
 private:
     std::string name_;
-    std::shared_ptr<Game::IBusinessManager> manager_;
+    FullVersion::Required<Game::IBusinessManager> manager_;
 };
 
 // True while the player holds more than one transport; tells on changes of the transport category.
@@ -74,8 +77,8 @@ public:
     void OnChanged(const Game::IInventory&, InventoryCategory category) override;
 
 private:
-    std::shared_ptr<Game::IInventory> inventory_;
-    std::shared_ptr<Game::ITransport> transport_;
+    FullVersion::Required<Game::IInventory> inventory_;
+    FullVersion::Required<Game::ITransport> transport_;
 };
 
 // True once a car was set or sold since the value was made.
@@ -90,7 +93,7 @@ public:
     void OnChanged(const Game::GarageItem& item, int kind) override;
 
 private:
-    std::shared_ptr<Game::Garage> garage_;
+    FullVersion::Required<Game::Garage> garage_;
     std::string lastId_;
     bool changed_ = false;
 };

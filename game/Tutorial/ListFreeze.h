@@ -5,8 +5,11 @@
 // main and the triggered tutorials, each with its own progress and stage handler. Main thread only.
 
 #include "framework/Kiln/Component.h"
+#include "game/FullVersion/Install.h"
+#include "game/Kiln/Creation.h"
 
 #include <memory>
+#include <new>
 #include <utility>
 
 namespace kiln
@@ -27,11 +30,7 @@ template <class Handler, class Stage, class Progress>
 class ListFreeze : public QethGames::Kiln::ILoadable, public Handler
 {
 public:
-    ~ListFreeze() override
-    {
-        if (progress_)
-            progress_->RemoveHandler(this);
-    }
+    ~ListFreeze() override { progress_->RemoveHandler(this); }
     ListFreeze(const ListFreeze&) = delete;
     ListFreeze& operator=(const ListFreeze&) = delete;
 
@@ -41,18 +40,55 @@ public:
     void OnStageCleared(Stage) override { Refresh(); }
 
 protected:
-    explicit ListFreeze(std::shared_ptr<Progress> progress) : progress_(std::move(progress))
+    // The progress is required (FullVersion::MissingService); the list keeps it while it lives.
+    explicit ListFreeze(std::shared_ptr<Progress> progress)
+        : progress_(std::move(progress), "Tutorial", "the tutorial's progress")
     {
-        if (progress_)
-            progress_->AddHandler(this, 0);
+        progress_->AddHandler(this, 0);
     }
 
     // Whether touches may scroll: no stage runs.
-    bool IsFree() const { return !progress_ || !progress_->GetRunningStage(); }
+    bool IsFree() const { return !progress_->GetRunningStage(); }
     virtual void Refresh() = 0;
 
 private:
-    std::shared_ptr<Progress> progress_;
+    FullVersion::Required<Progress> progress_;
+};
+
+// A list's component, as each tutorial puts it on the lists of the screens it guides. Context has
+// GetProgress. ScrollView: the component's owner is the scroll view (else a game list with one inside).
+// RefreshOnEnter: it also follows the progress when the list is added after its layout loaded.
+template <class Context, class Handler, class Stage, class Progress, bool ScrollView, bool RefreshOnEnter>
+class FrozenListComponent
+    : public QethGames::Kiln::Component<
+          FrozenListComponent<Context, Handler, Stage, Progress, ScrollView, RefreshOnEnter>>,
+      public ListFreeze<Handler, Stage, Progress>
+{
+public:
+    // Autoreleased; null when allocation or init fails. The context is required
+    // (FullVersion::MissingService).
+    [[nodiscard]] static FrozenListComponent* Create(const std::shared_ptr<Context>& context)
+    {
+        FullVersion::Required<Context> required(context, "Tutorial", "the tutorial context");
+        return Kiln::Initialized(new (std::nothrow) FrozenListComponent(std::move(required)));
+    }
+
+    void onEnter() override
+    {
+        if constexpr (RefreshOnEnter)
+            Refresh();
+        else
+            QethGames::Kiln::Component<FrozenListComponent>::onEnter();
+    }
+
+private:
+    explicit FrozenListComponent(FullVersion::Required<Context> context)
+        : ListFreeze<Handler, Stage, Progress>(context->GetProgress()), context_(std::move(context))
+    {
+    }
+    void Refresh() override { SetListTouch(this->getOwner(), ScrollView, this->IsFree()); }
+
+    FullVersion::Required<Context> context_;
 };
 
 } // namespace Velmora::Tutorial

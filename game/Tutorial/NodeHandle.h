@@ -6,6 +6,7 @@
 #include "framework/Kiln/Component.h"
 
 #include <memory>
+#include <vector>
 
 namespace Velmora::Tutorial
 {
@@ -29,5 +30,15 @@ private:
     T* node_ = nullptr;
     std::weak_ptr<QethGames::Kiln::MasterComponent::WeakReferenceHandle> alive_;
 };
+
+// The nodes of the handles that still live, in their order (borrowed).
+template <class T> std::vector<T*> LiveNodes(const std::vector<NodeHandle<T>>& handles)
+{
+    std::vector<T*> nodes;
+    for (const NodeHandle<T>& handle : handles)
+        if (T* node = handle.Get())
+            nodes.push_back(node);
+    return nodes;
+}
 
 } // namespace Velmora::Tutorial

@@ -49,6 +49,8 @@ public:
     }
 
     std::optional<Stage> GetRunningStage() const { return running_; }
+    // Values outside the enumeration read as finished.
+    bool IsFinished(Stage stage) const { return flags_.IsFinished(stage); }
     const typename StageFlags<Stage, N>::Entries& GetEntries() const { return flags_.GetEntries(); }
 
     // Called after a stage finished, so that the record reaches the save file soon.

@@ -3,15 +3,56 @@
 #include "engine/2d/ActionInstant.h"
 #include "engine/2d/ActionInterval.h"
 #include "engine/2d/PropertyActions.h"
+#include "engine/math/Mat4.h"
 #include "engine/ui/Widget.h"
 #include "framework/Kiln/NodeUtils.h"
 #include "game/Kiln/List.h"
 #include "game/Kiln/Marker.h"
 
+#include <utility>
 #include <vector>
 
 namespace Velmora::Tutorial
 {
+
+void SetClickAction(kiln::ui::Widget* button, std::function<void()> action)
+{
+    if (button == nullptr)
+        return;
+    button->addClickEventListener(
+        [action = std::move(action)](kiln::Ref*)
+        {
+            // A copy: the click may replace the listener, and this closure with it.
+            if (const std::function<void()> run = action)
+                run();
+        });
+}
+
+void LitNodesWidget::visit(kiln::Renderer* renderer, const kiln::Mat4& parentTransform,
+                           std::uint32_t parentFlags)
+{
+    kiln::ui::Widget::visit(renderer, parentTransform, parentFlags);
+    if (!isVisible())
+        return;
+    for (kiln::Node* node : LitNodes())
+    {
+        bool holdsHighlighter = false;
+        for (const kiln::Node* up = this; up != nullptr && !holdsHighlighter; up = up->getParent())
+            holdsHighlighter = up == node;
+        if (node == nullptr || holdsHighlighter)
+            continue;
+        kiln::Node* parent = node->getParent();
+        const kiln::Mat4 transform =
+            parent != nullptr ? parent->getNodeToWorldTransform() : kiln::Mat4::IDENTITY;
+        node->visit(renderer, transform, parentFlags | kiln::Node::FLAGS_TRANSFORM_DIRTY);
+    }
+}
+
+kiln::Node* HighlightPartOf(kiln::Node* node)
+{
+    kiln::Node* part = node != nullptr ? Kiln::FindMarkedNode(node, {"TutorHighlight"}) : nullptr;
+    return part != nullptr ? part : node;
+}
 
 void FocusListRow(kiln::Node* screen, int index, bool animated)
 {

@@ -3,11 +3,13 @@
 // The component that owns the script of one tutorial layer and plays it every frame, as the main and the
 // triggered tutorials share it: it takes the next script from the manager when a switch was asked for and
 // the current one has run out, or at once on a restart (deferred to the end of the tick when asked for
-// from inside it). Derived names the manager's and the script's handler calls (`Listen`, `Unlisten` on the
-// script) and registers itself with the manager. Main thread only.
+// from inside it). It is the manager's handler (ManagerHandler) and its script's (StepHandler), added and
+// removed through the member functions each tutorial names: Add(handler, order) and Remove(handler) of the
+// manager and of the script. Main thread only.
 
 #include "framework/Kiln/Component.h"
 #include "framework/Kiln/NodeUtils.h"
+#include "framework/KilnStudio/NodeLoader.h"
 #include "game/Kiln/Creation.h"
 
 #include <memory>
@@ -23,16 +25,40 @@ class Node;
 namespace Velmora::Tutorial
 {
 
-template <class Derived, class Manager, class Script>
-class ScriptComponent : public QethGames::Kiln::Component<Derived>
+template <class Derived, class Manager, class Script, class ManagerHandler, class StepHandler,
+          auto AddToManager, auto RemoveFromManager, auto AddToScript, auto RemoveFromScript>
+class ScriptComponent : public QethGames::Kiln::Component<Derived>, public ManagerHandler, public StepHandler
 {
 public:
+    ~ScriptComponent() override
+    {
+        DropScript();
+        (manager_.get()->*RemoveFromManager)(this);
+    }
+
     // Autoreleased; null without a manager or when init fails.
     [[nodiscard]] static Derived* Create(std::shared_ptr<Manager> manager)
     {
         if (!manager)
             return nullptr;
         return Kiln::Initialized(new (std::nothrow) Derived(std::move(manager)));
+    }
+    // Binds "ScriptManagerComponent" on the loader: a node gets the component of the context's script
+    // manager (Context has GetScriptManager). The context is held weakly, as the screens own the tutorial
+    // through their factories; none is added once it is gone.
+    template <class Context>
+    static void BindOn(QethGames::KilnStudio::NodeLoader& loader, const std::shared_ptr<Context>& context)
+    {
+        loader.RegisterHandler(
+            "ScriptManagerComponent",
+            [weak = std::weak_ptr<Context>(context)](kiln::Node* node, std::string_view, std::string_view)
+            {
+                const auto locked = weak.lock();
+                if (!locked)
+                    return;
+                if (Derived* component = Create(locked->GetScriptManager()))
+                    (void)node->addComponent(component);
+            });
     }
     // The component of the first descendant of root with the name, or null.
     static Derived* Find(kiln::Node* root, std::string_view name)
@@ -57,7 +83,10 @@ public:
     bool IsSwitchRequested() const { return switch_; }
 
 protected:
-    explicit ScriptComponent(std::shared_ptr<Manager> manager) : manager_(std::move(manager)) {}
+    explicit ScriptComponent(std::shared_ptr<Manager> manager) : manager_(std::move(manager))
+    {
+        (manager_.get()->*AddToManager)(this, 0);
+    }
 
     // Whether a script that goes now was cut short (its layer then has leftovers to clear).
     virtual bool IsCut() const { return false; }
@@ -83,14 +112,14 @@ protected:
         restartPending_ = false;
         script_ = manager_->CreateScript(this->getOwner());
         if (script_)
-            Derived::Listen(*script_, static_cast<Derived*>(this));
+            (script_.get()->*AddToScript)(this, 0);
         switch_ = false;
     }
     void DropScript()
     {
         if (!script_)
             return;
-        Derived::Unlisten(*script_, static_cast<Derived*>(this));
+        (script_.get()->*RemoveFromScript)(this);
         script_.reset();
     }
 

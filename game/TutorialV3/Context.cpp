@@ -1,5 +1,6 @@
 #include "game/TutorialV3/Context.h"
 
+#include "game/FullVersion/Install.h"
 #include "game/Game/Context.h"
 #include "game/Game/Loop.h"
 #include "game/TutorialV3/Progress.h"
@@ -27,7 +28,7 @@ public:
 
     void OnStageStarted(Stage stage) override
     {
-        if (stage != Stage::Job2Get || !loop_ || state_->WereMonthsSkipped())
+        if (stage != Stage::Job2Get || state_->WereMonthsSkipped())
             return;
         state_->SetMonthsSkipped(true);
         loop_->SkipMonths(3);
@@ -45,11 +46,12 @@ Context::Context(ScriptManager::Services services, std::shared_ptr<const Text::L
                  std::shared_ptr<State> state)
     : localization_(std::move(localization)), state_(state ? std::move(state) : std::make_shared<State>())
 {
+    // Checked before the record hears of this context: a context that is not built leaves no handler.
+    std::shared_ptr<Game::Loop> loop = FullVersion::Require(services.game, kFeature, "the game model").loop;
     state_->AddHandler(this);
     details_ = std::make_shared<const Text::TextDictionary>(
         localization_ ? localization_->GetMap("TutorialV3Details") : Text::TextDictionary());
     progress_ = std::make_shared<Progress>(*state_);
-    std::shared_ptr<Game::Loop> loop = services.game ? services.game->loop : nullptr;
     scriptManager_ = std::make_shared<ScriptManager>(std::move(services), progress_);
     if (progress_->IsStageFinished(Stage::Job2Get))
         secondJob_ = false;
@@ -63,16 +65,6 @@ Context::~Context()
     stageActions_.clear();
     scriptManager_.reset();
     state_->RemoveHandler(this);
-}
-
-bool Context::IsStageFinished(Stage stage) const
-{
-    return progress_->IsStageFinished(stage);
-}
-
-bool Context::IsStageRunning(Stage stage) const
-{
-    return !IndexOf(stage) || progress_->GetRunningStage() == stage;
 }
 
 bool Context::IsActive() const

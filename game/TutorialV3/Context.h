@@ -28,18 +28,18 @@ public:
     virtual void OnTutorialFinished() = 0;
 };
 
-class Context : public ITutorialContext, public Storage::IStateHandler
+class Context : public Tutorial::StageQueries<ITutorialContext, Stage, kStageCount>,
+                public Storage::IStateHandler
 {
 public:
-    // The localization may be null (no texts).
+    // The services' game model is required (FullVersion::MissingService); the localization may be null
+    // (no texts).
     Context(ScriptManager::Services services, std::shared_ptr<const Text::Localization> localization,
             std::shared_ptr<State> state);
     ~Context() override;
     Context(const Context&) = delete;
     Context& operator=(const Context&) = delete;
 
-    bool IsStageFinished(Stage stage) const override;
-    bool IsStageRunning(Stage stage) const override;
     bool IsActive() const override;
     bool IsCompleted() const override;
     bool GetSecondJobFlag() const override { return secondJob_; }

@@ -88,6 +88,7 @@ void DialogLayer::HideMessage()
 
 kiln::Node* DialogLayer::GetTopDialog() const
 {
+    // No presenter for a layer made without a scene context; no top while no dialog is open.
     Scene::DialogComponent* top = presenter_ ? presenter_->GetTop() : nullptr;
     return top != nullptr ? top->getOwner() : nullptr;
 }

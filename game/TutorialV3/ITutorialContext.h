@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/Tutorial/StageQueries.h"
 #include "game/TutorialV3/Stage.h"
 
 #include <memory>
@@ -9,15 +10,11 @@ namespace Velmora::TutorialV3
 
 class Progress;
 
-// How the rest of the game sees the main tutorial of a play-through.
-class ITutorialContext
+// How the rest of the game sees the main tutorial of a play-through: the stage flags first
+// (Tutorial::IStageQueries), the destructor last.
+class ITutorialContext : public Tutorial::IStageQueries<Stage>
 {
 public:
-    virtual ~ITutorialContext() = default;
-    // Values outside the enumeration read as finished.
-    virtual bool IsStageFinished(Stage stage) const = 0;
-    // Values outside the enumeration read as running.
-    virtual bool IsStageRunning(Stage stage) const = 0;
     // While a stage of the tutorial is not finished.
     virtual bool IsActive() const = 0;
     // Once the ending is finished.
@@ -25,6 +22,7 @@ public:
     virtual bool GetSecondJobFlag() const = 0;
     virtual void ClearSecondJobFlag() = 0;
     virtual std::shared_ptr<Progress> GetProgress() const = 0;
+    virtual ~ITutorialContext() = default;
 };
 
 } // namespace Velmora::TutorialV3

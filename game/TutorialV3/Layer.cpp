@@ -12,8 +12,15 @@
 #include "game/Kiln/List.h"
 #include "game/Kiln/Marker.h"
 #include "game/SceneContext/SceneContext.h"
+#include "game/Tutorial/DialogSceneLayerImpl.h"
 #include "game/Tutorial/ScreenControls.h"
 #include "game/TutorialV3/DialogLayer.h"
+
+namespace Velmora::Tutorial
+{
+template class DialogSceneLayer<TutorialV3::Layer, TutorialV3::DialogLayer, TutorialV3::MsgPosition,
+                                TutorialV3::MessageType, TutorialV3::MessageBtnStyle>;
+} // namespace Velmora::Tutorial
 
 namespace Velmora::TutorialV3
 {
@@ -23,14 +30,6 @@ namespace
 
 constexpr kiln::Logger logger{"TUTORIAL"};
 constexpr float kFadeSeconds = 0.25f;
-
-bool IsAncestorOf(const kiln::Node* ancestor, const kiln::Node* node)
-{
-    for (; node != nullptr; node = node->getParent())
-        if (node == ancestor)
-            return true;
-    return false;
-}
 
 } // namespace
 
@@ -132,29 +131,7 @@ void Highlighter::Set(kiln::Node* node)
 
 std::vector<kiln::Node*> Highlighter::GetNodes() const
 {
-    std::vector<kiln::Node*> nodes;
-    for (const WeakNode& weak : nodes_)
-        if (kiln::Node* node = weak.Get())
-            nodes.push_back(node);
-    return nodes;
-}
-
-void Highlighter::visit(kiln::Renderer* renderer, const kiln::Mat4& parentTransform,
-                        std::uint32_t parentFlags)
-{
-    kiln::ui::Widget::visit(renderer, parentTransform, parentFlags);
-    if (!isVisible())
-        return;
-    for (kiln::Node* node : GetNodes())
-    {
-        // An ancestor would draw this highlighter again, without end.
-        if (IsAncestorOf(node, this))
-            continue;
-        kiln::Node* parent = node->getParent();
-        const kiln::Mat4 transform =
-            parent != nullptr ? parent->getNodeToWorldTransform() : kiln::Mat4::IDENTITY;
-        node->visit(renderer, transform, parentFlags | 1u);
-    }
+    return Tutorial::LiveNodes(nodes_);
 }
 
 // ---- Blocker --------------------------------------------------------------------------------------------
@@ -283,17 +260,10 @@ Layer::Layer(std::shared_ptr<SceneContext> sceneContext,
 
 void Layer::OnLoad()
 {
-    confirmButtons_ = FindConfirmButtons(this);
-    shadow_ = QethGames::Kiln::Find<Shadow>(this, "Shadow");
-    highlighter_ = QethGames::Kiln::Find<Highlighter>(this, "Highlighter");
-    blocker_ = QethGames::Kiln::Find<Blocker>(this, "Blocker");
-    pointer_ = QethGames::Kiln::Find<Pointer>(this, "Pointer");
-    messageLayer_ = QethGames::Kiln::Find<MessageLayer>(this, "MessageLayer");
+    parts_.Find(this);
     startPanel_ = QethGames::Kiln::Find<ShrampLayer>(this, "StartStepLayer");
-    if (blocker_ != nullptr)
-        blocker_->setTouchEnabled(false);
-    if (highlighter_ != nullptr)
-        highlighter_->setVisible(false);
+    if (parts_.highlighter != nullptr)
+        parts_.highlighter->setVisible(false);
     if (!IsComplete())
         logger.warning(
             "tutorial layer \"{}\" lacks one of Shadow, Highlighter, Blocker, Pointer, MessageLayer, "
@@ -306,36 +276,36 @@ void Layer::update(float dt)
 {
     // The script manager component ticks here too.
     kiln::Node::update(dt);
-    FollowHighlight(highlighter_, shadow_, highlightShown_);
+    FollowHighlight(parts_.highlighter, parts_.shadow, highlightShown_);
 }
 
 bool Layer::IsComplete() const
 {
-    return shadow_ != nullptr && highlighter_ != nullptr && blocker_ != nullptr && pointer_ != nullptr &&
-           messageLayer_ != nullptr && startPanel_ != nullptr;
+    return parts_.shadow != nullptr && parts_.highlighter != nullptr && parts_.blocker != nullptr &&
+           parts_.pointer != nullptr && parts_.messageLayer != nullptr && startPanel_ != nullptr;
 }
 
 void Layer::Highlight(kiln::Node* node)
 {
-    HighlightOn(highlighter_, shadow_, highlightShown_, node);
+    HighlightOn(parts_.highlighter, parts_.shadow, highlightShown_, node);
 }
 
 void Layer::ClearHighlights()
 {
-    ClearHighlightOn(highlighter_, shadow_, highlightShown_);
+    ClearHighlightOn(parts_.highlighter, parts_.shadow, highlightShown_);
 }
 
 void Layer::SetConfirmAction(const Action& action)
 {
-    SetConfirmButtons(confirmButtons_, action);
-    if (messageLayer_ != nullptr)
-        messageLayer_->SetConfirmAction(action);
+    SetConfirmButtons(parts_.confirmButtons, action);
+    if (parts_.messageLayer != nullptr)
+        parts_.messageLayer->SetConfirmAction(action);
 }
 
 void Layer::SetBlockerTarget(kiln::ui::Widget* widget, const Action& action)
 {
-    if (blocker_ != nullptr)
-        blocker_->SetTarget(widget, action);
+    if (parts_.blocker != nullptr)
+        parts_.blocker->SetTarget(widget, action);
 }
 
 void Layer::TouchActionControl(kiln::ui::Widget* widget, const Action& action)
@@ -363,20 +333,18 @@ void Layer::BlockBackActions(bool block)
 
 void Layer::BlockTouches(bool block)
 {
-    if (blocker_ != nullptr)
-        blocker_->setTouchEnabled(block);
+    parts_.BlockTouches(block);
 }
 
 void Layer::ShowMessage(const std::string& key, MsgPosition position, MessageType type, MessageBtnStyle style)
 {
-    if (messageLayer_ != nullptr)
-        messageLayer_->ShowMessage(key, position, type, style);
+    if (parts_.messageLayer != nullptr)
+        parts_.messageLayer->ShowMessage(key, position, type, style);
 }
 
 void Layer::HideMessage()
 {
-    if (messageLayer_ != nullptr)
-        messageLayer_->Hide(nullptr);
+    parts_.HideMessage();
 }
 
 void Layer::ShowStartLayer()
@@ -407,14 +375,13 @@ void Layer::HideStartLayer()
 
 void Layer::SetPointer(kiln::Node* node, PointerEdge edge)
 {
-    if (pointer_ != nullptr)
-        pointer_->SetPointer(node, edge);
+    if (parts_.pointer != nullptr)
+        parts_.pointer->SetPointer(node, edge);
 }
 
 void Layer::RemovePointer()
 {
-    if (pointer_ != nullptr)
-        pointer_->Remove(true);
+    parts_.RemovePointer(true);
 }
 
 void Layer::ListFocusOn(int index, bool animated)
@@ -429,35 +396,11 @@ void Layer::SetCloseBtnsEnabled(bool enabled)
 
 DialogLayer* Layer::GetDialogLayer() const
 {
+    // Null for a layer made without a scene context (gone, or outside a play-through): no dialog overlay.
     kiln::Node* overlay = sceneContext_ ? sceneContext_->tutorialLayer : nullptr;
     if (overlay == nullptr || overlay->getChildrenCount() == 0)
         return nullptr;
     return dynamic_cast<DialogLayer*>(overlay->getChildren().front());
-}
-
-void Layer::DialogSceneStart()
-{
-    if (DialogLayer* layer = GetDialogLayer())
-        layer->BlockTouches(true);
-}
-
-void Layer::DialogSceneFinish()
-{
-    if (DialogLayer* layer = GetDialogLayer())
-        layer->BlockTouches(false);
-}
-
-void Layer::DialogSceneShowMessage(const std::string& key, MsgPosition position, MessageType type,
-                                   MessageBtnStyle style)
-{
-    if (DialogLayer* layer = GetDialogLayer())
-        layer->ShowMessage(key, position, type, style);
-}
-
-void Layer::DialogSceneHideMessage()
-{
-    if (DialogLayer* layer = GetDialogLayer())
-        layer->HideMessage();
 }
 
 void Layer::DialogSceneHighlight(kiln::Node* node)
@@ -466,14 +409,9 @@ void Layer::DialogSceneHighlight(kiln::Node* node)
         layer->Highlight(node);
 }
 
-void Layer::DialogSceneClearHighlights()
-{
-    if (DialogLayer* layer = GetDialogLayer())
-        layer->ClearHighlights();
-}
-
 kiln::Node* Layer::DialogSceneFindMarkedNode(const std::string_view* markers, std::size_t count) const
 {
+    // No dialog tutorial layer while no dialog is over the screen.
     DialogLayer* layer = GetDialogLayer();
     return layer != nullptr ? layer->FindMarkedNode(markers, count) : nullptr;
 }

@@ -17,6 +17,9 @@
 #include "framework/Kiln/Component.h"
 #include "game/Kiln/Creation.h"
 #include "game/Scene/BackAction.h"
+#include "game/Tutorial/DialogSceneLayer.h"
+#include "game/Tutorial/OverlayParts.h"
+#include "game/Tutorial/ScreenControls.h"
 #include "game/Tutorial/TouchBlocker.h"
 #include "game/TutorialV3/MessageLayer.h"
 #include "game/TutorialV3/Shadow.h"
@@ -63,7 +66,7 @@ private:
 
 // Draws the highlighted node a second time, in its own drawing order. A node destroyed meanwhile, and one
 // that holds the highlighter itself, is skipped.
-class Highlighter : public kiln::ui::Widget
+class Highlighter : public Tutorial::LitNodesWidget
 {
 public:
     [[nodiscard]] static Highlighter* create();
@@ -73,12 +76,9 @@ public:
     // The nodes still alive, in order (borrowed).
     std::vector<kiln::Node*> GetNodes() const;
 
-    void visit(kiln::Renderer* renderer, const kiln::Mat4& parentTransform,
-               std::uint32_t parentFlags) override;
-    using kiln::ui::Widget::visit;
-
 private:
     Highlighter() = default;
+    std::vector<kiln::Node*> LitNodes() const override { return GetNodes(); }
 
     std::vector<WeakNode> nodes_;
 };
@@ -124,7 +124,9 @@ private:
     int shown_ = 0;
 };
 
-class Layer : public kiln::Node, public QethGames::Kiln::ILoadable
+class Layer : public kiln::Node,
+              public QethGames::Kiln::ILoadable,
+              public Tutorial::DialogSceneLayer<Layer, DialogLayer, MsgPosition, MessageType, MessageBtnStyle>
 {
 public:
     // Autoreleased; null when init fails. Either pointer may be null (no dialog layer, no back handler).
@@ -158,13 +160,7 @@ public:
     void ListFocusOn(int index, bool animated);
     void SetCloseBtnsEnabled(bool enabled);
 
-    void DialogSceneStart();
-    void DialogSceneFinish();
-    void DialogSceneShowMessage(const std::string& key, MsgPosition position, MessageType type,
-                                MessageBtnStyle style);
-    void DialogSceneHideMessage();
     void DialogSceneHighlight(kiln::Node* node);
-    void DialogSceneClearHighlights();
     // In the topmost dialog; null without a dialog or a dialog tutorial layer (borrowed).
     kiln::Node* DialogSceneFindMarkedNode(const std::string_view* markers, std::size_t count) const;
     void DialogSceneSetConfirmAction(const Action& action);
@@ -172,11 +168,11 @@ public:
     // The first child of the scene context's tutorial overlay; null when it is empty (borrowed).
     DialogLayer* GetDialogLayer() const;
 
-    Shadow* GetShadow() const { return shadow_; }
-    Highlighter* GetHighlighter() const { return highlighter_; }
-    Blocker* GetBlocker() const { return blocker_; }
-    Pointer* GetPointer() const { return pointer_; }
-    MessageLayer* GetMessageLayer() const { return messageLayer_; }
+    Shadow* GetShadow() const { return parts_.shadow; }
+    Highlighter* GetHighlighter() const { return parts_.highlighter; }
+    Blocker* GetBlocker() const { return parts_.blocker; }
+    Pointer* GetPointer() const { return parts_.pointer; }
+    MessageLayer* GetMessageLayer() const { return parts_.messageLayer; }
     ShrampLayer* GetStartPanel() const { return startPanel_; }
     const BackActionHandler* GetBackActionHandler() const { return backActionHandler_.get(); }
     bool IsHighlightShown() const { return highlightShown_; }
@@ -189,12 +185,7 @@ private:
     std::shared_ptr<SceneContext> sceneContext_;
     std::unique_ptr<BackActionHandler> backActionHandler_;
     WeakNode screen_;
-    std::vector<kiln::ui::Widget*> confirmButtons_;
-    Shadow* shadow_ = nullptr;
-    Highlighter* highlighter_ = nullptr;
-    Blocker* blocker_ = nullptr;
-    Pointer* pointer_ = nullptr;
-    MessageLayer* messageLayer_ = nullptr;
+    Tutorial::OverlayParts<Shadow, Highlighter, Blocker, Pointer, MessageLayer> parts_;
     ShrampLayer* startPanel_ = nullptr;
     bool highlightShown_ = false;
 };

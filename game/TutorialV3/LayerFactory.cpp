@@ -41,24 +41,15 @@ LayerFactory::LayerFactory(const std::shared_ptr<Context>& context,
                            std::optional<QethGames::Utils::Value<Portrait>> portrait,
                            const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& loader,
                            ScreenFactory screen)
-    : loader_(std::make_shared<QethGames::KilnStudio::NodeLoader>(*loader)), sceneContext_(sceneContext),
-      screen_(std::move(screen)), context_(context)
+    : ScreenDecorator(*loader, std::move(screen)), sceneContext_(sceneContext), context_(context)
 {
     BindOverlayNodes(loader_, MakeOverlayContext(context_, std::move(portrait)), sceneContext);
-    loader_->RegisterHandler(
-        "ScriptManagerComponent",
-        [weak = std::weak_ptr<Context>(context_)](kiln::Node* node, std::string_view, std::string_view)
-        {
-            const auto locked = weak.lock();
-            if (auto* component =
-                    locked ? ScriptManagerComponent::Create(locked->GetScriptManager()) : nullptr)
-                node->addComponent(component);
-        });
+    ScriptManagerComponent::BindOn(*loader_, context_);
 }
 
 kiln::Node* LayerFactory::Create(const kiln::Vec2& size) const
 {
-    kiln::Node* screen = screen_(size);
+    kiln::Node* screen = CreateScreen(size);
     if (screen == nullptr || !context_ || !context_->IsActive())
         return screen;
     // The layer's script component gets its first script on the transfer that shows the screen.

@@ -4,23 +4,12 @@
 // active, adds the tutorial layer over the screen and a fresh dialog tutorial layer to the overlay above
 // the dialogs. Its registrations live on a child loader of its own.
 
-#include "engine/math/Vec2.h"
-#include "framework/Utils/Factory.h"
 #include "framework/Utils/Value.h"
 #include "game/Game/Portrait.h"
+#include "game/Tutorial/ScreenDecorator.h"
 
 #include <memory>
 #include <optional>
-
-namespace kiln
-{
-class Node;
-} // namespace kiln
-
-namespace QethGames::KilnStudio
-{
-class NodeLoader;
-} // namespace QethGames::KilnStudio
 
 namespace Velmora
 {
@@ -33,11 +22,9 @@ namespace Velmora::TutorialV3
 class Context;
 struct OverlayContext;
 
-class LayerFactory
+class LayerFactory : public Tutorial::ScreenDecorator
 {
 public:
-    using ScreenFactory = QethGames::Utils::Factory<kiln::Node*, const kiln::Vec2&>;
-
     LayerFactory(const std::shared_ptr<Context>& context, const std::shared_ptr<SceneContext>& sceneContext,
                  std::optional<QethGames::Utils::Value<Portrait>> portrait,
                  const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& loader, ScreenFactory screen);
@@ -46,12 +33,8 @@ public:
     // load leaves the screen without them (logged).
     kiln::Node* Create(const kiln::Vec2& size) const;
 
-    const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& GetLoader() const { return loader_; }
-
 private:
-    std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader_;
     std::weak_ptr<SceneContext> sceneContext_;
-    ScreenFactory screen_;
     std::shared_ptr<Context> context_;
 };
 

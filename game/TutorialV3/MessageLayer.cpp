@@ -8,6 +8,7 @@
 #include "framework/Kiln/AnimationComponent.h"
 #include "framework/Kiln/NodeUtils.h"
 #include "game/Character/CharacterComponent.h"
+#include "game/Tutorial/ScreenControls.h"
 
 namespace Velmora::TutorialV3
 {
@@ -58,7 +59,7 @@ bool IsValid(MessageBtnStyle style)
 
 // ---- Panel ----------------------------------------------------------------------------------------------
 
-DialogPanelComponent* DialogPanelComponent::Create(std::shared_ptr<const OverlayContext> context)
+DialogPanelComponent* DialogPanelComponent::Create(RequiredOverlayContext context)
 {
     return Kiln::Creation::Make<DialogPanelComponent>(std::move(context));
 }
@@ -74,10 +75,10 @@ void DialogPanelComponent::OnLoad()
 void DialogPanelComponent::Show(const std::string& key, MessageType type, MessageBtnStyle style)
 {
     if (text_ != nullptr)
-        text_->setString(context_ ? context_->Detail(key) : std::string());
+        text_->setString(context_->Detail(key));
     if (auto* character = QethGames::Kiln::GetComponent<CharacterComponent>(character_))
     {
-        if (const std::optional<Portrait> portrait = context_ ? context_->CurrentPortrait() : std::nullopt)
+        if (const std::optional<Portrait> portrait = context_->CurrentPortrait())
             character->SetPortrait(*portrait);
     }
     if (confirmButton_ != nullptr)
@@ -87,7 +88,7 @@ void DialogPanelComponent::Show(const std::string& key, MessageType type, Messag
         {
             if (auto* title =
                     dynamic_cast<kiln::ui::Text*>(QethGames::Kiln::FindNode(confirmButton_, "Text")))
-                title->setString(context_ ? context_->Localized("Tutorial.Go") : std::string("Tutorial.Go"));
+                title->setString(context_->Localized("Tutorial.Go"));
         }
     }
     if (const std::optional<std::string_view> timeline = TypeTimeline(type))
@@ -97,14 +98,7 @@ void DialogPanelComponent::Show(const std::string& key, MessageType type, Messag
 
 void DialogPanelComponent::Set(const std::function<void()>& action)
 {
-    if (confirmButton_ == nullptr)
-        return;
-    confirmButton_->addClickEventListener(
-        [action](kiln::Ref*)
-        {
-            if (action)
-                action();
-        });
+    Tutorial::SetClickAction(confirmButton_, action);
 }
 
 // ---- Message layer --------------------------------------------------------------------------------------

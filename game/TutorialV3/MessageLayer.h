@@ -65,8 +65,8 @@ class DialogPanelComponent : public QethGames::Kiln::Component<DialogPanelCompon
                              public QethGames::Kiln::ILoadable
 {
 public:
-    // Autoreleased; null when allocation or init fails. A null context shows empty texts.
-    [[nodiscard]] static DialogPanelComponent* Create(std::shared_ptr<const OverlayContext> context);
+    // Autoreleased; null when allocation or init fails.
+    [[nodiscard]] static DialogPanelComponent* Create(RequiredOverlayContext context);
 
     void OnLoad() override;
     // The key's text, the portrait, the button by the style, the type's timeline, then the layout pass.
@@ -76,12 +76,9 @@ public:
 
 private:
     friend struct Kiln::Creation;
-    explicit DialogPanelComponent(std::shared_ptr<const OverlayContext> context)
-        : context_(std::move(context))
-    {
-    }
+    explicit DialogPanelComponent(RequiredOverlayContext context) : context_(std::move(context)) {}
 
-    std::shared_ptr<const OverlayContext> context_;
+    RequiredOverlayContext context_;
     kiln::ui::Text* text_ = nullptr;
     kiln::ui::Widget* confirmButton_ = nullptr;
     kiln::Node* character_ = nullptr;

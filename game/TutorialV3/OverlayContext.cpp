@@ -12,6 +12,7 @@ std::string OverlayContext::Detail(std::string_view key) const
 
 std::string OverlayContext::Localized(std::string_view key) const
 {
+    // No localization, or no text under the key: the key.
     const std::optional<std::string_view> text = localization ? localization->Find(key) : std::nullopt;
     return std::string(text ? *text : key);
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "framework/Utils/Value.h"
+#include "game/FullVersion/Install.h"
 #include "game/Game/Portrait.h"
 #include "game/Text/ILocalization.h"
 #include "game/Text/Localization.h"
@@ -18,7 +19,8 @@ namespace Velmora::TutorialV3
 
 struct OverlayContext
 {
-    // The "TutorialV3Details" section; its views point into the localization, which it keeps alive.
+    // The "TutorialV3Details" section; its views point into the localization, which it keeps alive. Both
+    // are null for a tutorial without texts.
     std::shared_ptr<const Text::TextDictionary> details;
     // The whole localization ("Tutorial.Go").
     std::shared_ptr<const QethGames::Text::ILocalization> localization;
@@ -35,5 +37,8 @@ struct OverlayContext
     std::string Localized(std::string_view key) const;
     std::optional<Portrait> CurrentPortrait() const;
 };
+
+// The overlays that read the context take it checked once, where their vocabulary is bound.
+using RequiredOverlayContext = FullVersion::Required<const OverlayContext>;
 
 } // namespace Velmora::TutorialV3

@@ -38,18 +38,19 @@ template <class F> QethGames::KilnStudio::Context::NodeFactory Factory(F make)
 } // namespace
 
 void BindOverlayNodes(const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& loader,
-                      const std::shared_ptr<const OverlayContext>& context,
+                      const std::shared_ptr<const OverlayContext>& overlayContext,
                       const std::shared_ptr<SceneContext>& sceneContext)
 {
-    if (!loader)
-        return;
+    (void)FullVersion::Require(loader, "TutorialV3", "the tutorial's node loader");
+    const RequiredOverlayContext context(overlayContext, "TutorialV3", "the overlay context");
     loader->RegisterFactory<Highlighter>("TutorialHighlighter");
     loader->RegisterFactory<Blocker>("TutorialBlocker");
     loader->RegisterFactory<Pointer>("TutorialPointer");
     loader->RegisterFactory<Shadow>("TutorialShadow");
     loader->RegisterFactory("TutorialStartLayer", Factory([context] { return StartLayer::create(context); }));
     loader->RegisterFactory("ShrampLayer", Factory([context] { return ShrampLayer::create(context); }));
-    // Weak: the loader belongs to screen factories the scene context holds.
+    // Weak: the loader belongs to screen factories the scene context holds. A layer made after the scene
+    // context went, or without one, has no back actions and no dialog overlay.
     const std::weak_ptr<SceneContext> scenes = sceneContext;
     loader->RegisterFactory("TutorialLayer",
                             Factory(
@@ -67,10 +68,9 @@ void BindOverlayNodes(const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& 
                                     return DialogLayer::create(locked ? locked->presenter : nullptr);
                                 }));
     loader->RegisterHandler("DialogPanelComponent",
-                            [weak = std::weak_ptr<const OverlayContext>(context)](
-                                kiln::Node* node, std::string_view, std::string_view)
+                            [context](kiln::Node* node, std::string_view, std::string_view)
                             {
-                                if (DialogPanelComponent* panel = DialogPanelComponent::Create(weak.lock()))
+                                if (DialogPanelComponent* panel = DialogPanelComponent::Create(context))
                                     (void)node->addComponent(panel);
                             });
     loader->RegisterHandler(
@@ -84,7 +84,7 @@ void BindOverlayNodes(const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& 
         "CharacterRed",
         [context](kiln::Sprite* sprite, std::string_view, std::string_view)
         {
-            const std::optional<Portrait> portrait = context ? context->CurrentPortrait() : std::nullopt;
+            const std::optional<Portrait> portrait = context->CurrentPortrait();
             const bool marcus = portrait && portrait->model == CharacterModel::Marcus;
             if (kiln::SpriteFrame* frame = kiln::SpriteFrameCache::getInstance()->getSpriteFrameByName(
                     marcus ? "Marcus_1.png" : "Jordan_1.png"))
@@ -95,6 +95,7 @@ void BindOverlayNodes(const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& 
         Factory(
             [weak = std::weak_ptr<QethGames::KilnStudio::NodeLoader>(loader)]() -> kiln::Node*
             {
+                // Each message layer keeps the loader its panels load with; none is made once it is gone.
                 std::shared_ptr<QethGames::KilnStudio::NodeLoader> kept = weak.lock();
                 return MessageLayer::create([kept]() -> kiln::Node*
                                             { return kept ? kept->Create(kDialogPanelLayout) : nullptr; });
@@ -132,6 +133,7 @@ Layer* AddOverlays(const QethGames::KilnStudio::NodeLoader& loader,
     KILN_CHECK_RETURN(layer != nullptr && layer->IsComplete(), nullptr, logger,
                       "no tutorial layer: {} did not give a whole tutorial layer", kLayerLayout);
     const kiln::RefPtr<kiln::Node> keptLayer(layer);
+    // Without a scene context (gone, or a layout check outside a play-through) there is no dialog overlay.
     kiln::Node* overlay = sceneContext ? sceneContext->tutorialLayer : nullptr;
     if (overlay != nullptr)
     {

@@ -41,7 +41,7 @@ public:
     // While a stage of the stage order is unfinished.
     bool IsActive() const { return Flags().HasUnfinished(); }
     // Values outside the enumeration read as finished.
-    bool IsStageFinished(Stage stage) const { return Flags().IsFinished(stage); }
+    bool IsStageFinished(Stage stage) const { return IsFinished(stage); }
 
     bool GetStageMark() const { return mark_; }
     void SetStageMark(bool mark) { mark_ = mark; }

@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "framework/Kiln/NodeUtils.h"
 #include "game/Kiln/Marker.h"
+#include "game/Tutorial/ScriptSteps.h"
 #include "game/TutorialV3/DialogLayer.h"
 
 #include <algorithm>
@@ -28,6 +29,7 @@ template <class Body> void WithLayer(const WeakNode& layer, Body&& body)
 
 kiln::Node* TopDialog(const Layer& layer)
 {
+    // No dialog tutorial layer while no dialog is over the screen.
     const DialogLayer* overlay = layer.GetDialogLayer();
     return overlay != nullptr ? overlay->GetTopDialog() : nullptr;
 }
@@ -125,6 +127,7 @@ bool Script::CannotEnd() const
     if (watch_.needsDialog)
     {
         // The dialog the wait began in has closed, or there was none.
+        // The layer may be gone with its screen.
         const Layer* layer = GetLayer();
         const DialogLayer* overlay = layer != nullptr ? layer->GetDialogLayer() : nullptr;
         return watch_.dialog.Get() == nullptr || overlay == nullptr ||
@@ -135,6 +138,7 @@ bool Script::CannotEnd() const
 
 void Script::SkipHiddenTarget(float dt)
 {
+    // Only a wait that skips a hidden target looks at it.
     kiln::Node* target = watch_.skip ? watch_.target.Get() : nullptr;
     bool hidden = false;
     for (const kiln::Node* node = target; node != nullptr && !hidden; node = node->getParent())
@@ -163,16 +167,8 @@ void Script::GiveUp()
               [](Layer& layer)
               {
                   layer.SetBlockerTarget(nullptr, nullptr);
-                  layer.BlockTouches(false);
-                  layer.BlockBackActions(false);
-                  layer.SetCloseBtnsEnabled(true);
-                  layer.RemovePointer();
-                  layer.ClearHighlights();
-                  layer.HideMessage();
                   layer.DialogSceneSetBlockerTarget(nullptr, nullptr);
-                  layer.DialogSceneFinish();
-                  layer.DialogSceneClearHighlights();
-                  layer.DialogSceneHideMessage();
+                  Tutorial::ReleaseLayer(layer);
               });
 }
 
@@ -397,18 +393,9 @@ void Script::SetCloseBtnWait(const std::function<void()>& callback)
     Layer* layer = GetLayer();
     if (layer == nullptr)
         return;
-    auto* button = dynamic_cast<kiln::ui::Widget*>(FindMarkedNode({"BackButton", "Tutorial"}));
-    if (button != nullptr)
-    {
-        kiln::Node* highlight = Kiln::FindMarkedNode(button, {"TutorHighlight"});
-        Highlight(highlight != nullptr ? highlight : button);
-        SetPointer(button, PointerEdge::Left);
-        if (callback)
-            Call([callback] { callback(); }, "");
-        Wait(button, nullptr, "");
-    }
-    ClearHighlights();
-    RemovePointer();
+    Tutorial::WaitForCloseButton(*this,
+                                 dynamic_cast<kiln::ui::Widget*>(FindMarkedNode({"BackButton", "Tutorial"})),
+                                 PointerEdge::Left, callback);
 }
 
 // ---- Dialog scene -----------------------------------------------------------------------------------------
@@ -466,6 +453,7 @@ void Script::DialogSceneClearHighlightsNow()
 
 kiln::Node* Script::DialogSceneFindMarkedNode(const Markers& markers) const
 {
+    // The layer may be gone with its screen.
     const Layer* layer = GetLayer();
     return layer != nullptr ? layer->DialogSceneFindMarkedNode(markers.data(), markers.size()) : nullptr;
 }

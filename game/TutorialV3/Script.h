@@ -25,13 +25,7 @@
 namespace Velmora::TutorialV3
 {
 
-class IScriptStepHandler
-{
-public:
-    virtual ~IScriptStepHandler() = default;
-    // A manual step began to wait.
-    virtual void OnManualStep() = 0;
-};
+using IScriptStepHandler = Tutorial::IScriptStepHandler;
 
 class Script : public Tutorial::DialogSceneCommands<Script, Layer, MsgPosition, MessageType, MessageBtnStyle>
 {

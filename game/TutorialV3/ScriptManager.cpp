@@ -1,6 +1,7 @@
 #include "game/TutorialV3/ScriptManager.h"
 
 #include "framework/Kiln/NodeUtils.h"
+#include "game/FullVersion/Install.h"
 #include "game/Game/ApplicationContext.h"
 #include "game/Game/Context.h"
 #include "game/Game/Experience.h"
@@ -11,6 +12,7 @@
 #include "game/Scene/Stack.h"
 #include "game/SceneContext/SceneContext.h"
 #include "game/Settings/Library.h"
+#include "game/Tutorial/ScriptSteps.h"
 #include "game/TutorialV3/Script.h"
 #include "game/TutorialV3/ScriptManagerComponent.h"
 #include "game/TutorialV3/TutorialScriptFactory.h"
@@ -77,32 +79,21 @@ class ScriptManager::ModelHandler : public Game::IInventoryHandler,
                                     public Game::IExperienceHandler
 {
 public:
+    // The model builds all four it watches.
     ModelHandler(ScriptManager& manager, std::shared_ptr<Game::Context> game)
         : manager_(manager), game_(std::move(game))
     {
-        if (!game_)
-            return;
-        if (game_->inventory)
-            game_->inventory->AddHandler(this);
-        if (game_->job)
-            game_->job->AddHandler(this);
-        if (game_->welfare)
-            game_->welfare->AddHandler(this);
-        if (game_->experience)
-            game_->experience->AddHandler(this);
+        game_->inventory->AddHandler(this);
+        game_->job->AddHandler(this);
+        game_->welfare->AddHandler(this);
+        game_->experience->AddHandler(this);
     }
     ~ModelHandler() override
     {
-        if (!game_)
-            return;
-        if (game_->inventory)
-            game_->inventory->RemoveHandler(this);
-        if (game_->job)
-            game_->job->RemoveHandler(this);
-        if (game_->welfare)
-            game_->welfare->RemoveHandler(this);
-        if (game_->experience)
-            game_->experience->RemoveHandler(this);
+        game_->inventory->RemoveHandler(this);
+        game_->job->RemoveHandler(this);
+        game_->welfare->RemoveHandler(this);
+        game_->experience->RemoveHandler(this);
     }
     ModelHandler(const ModelHandler&) = delete;
     ModelHandler& operator=(const ModelHandler&) = delete;
@@ -256,8 +247,17 @@ private:
 
 // ---- Manager ----------------------------------------------------------------------------------------------
 
+namespace
+{
+ScriptManager::Services WithGame(ScriptManager::Services services)
+{
+    (void)FullVersion::Require(services.game, kFeature, "the game model");
+    return services;
+}
+} // namespace
+
 ScriptManager::ScriptManager(Services services, std::shared_ptr<Progress> progress)
-    : services_(std::move(services)), progress_(std::move(progress))
+    : services_(WithGame(std::move(services))), progress_(std::move(progress))
 {
     factory_ = std::make_shared<TutorialScriptFactory>(services_.scenes, progress_);
     BuildRules();
@@ -281,8 +281,8 @@ ScriptManager::~ScriptManager()
 void ScriptManager::BuildRules()
 {
     const std::shared_ptr<Game::Context> game = services_.game;
-    const std::shared_ptr<const Settings::Library> library =
-        game && game->applicationContext ? game->applicationContext->GetLibrary() : nullptr;
+    // Null when the application's settings have no library: only the item itself then counts.
+    const std::shared_ptr<const Settings::Library> library = game->applicationContext->GetLibrary();
     const auto finished = [progress = progress_](Stage stage)
     { return [progress, stage] { return progress->IsStageFinished(stage); }; };
     // The item, or a later one of its category.
@@ -294,8 +294,8 @@ void ScriptManager::BuildRules()
             static_cast<InventoryCategory>(value < kInventoryCategoryCount ? value : 0);
         return [game, library, id, inventoryCategory]
         {
-            const Game::InventoryItem* item =
-                game && game->inventory ? game->inventory->Find(inventoryCategory) : nullptr;
+            // Null while the category holds nothing.
+            const Game::InventoryItem* item = game->inventory->Find(inventoryCategory);
             if (item == nullptr)
                 return false;
             return item->id == id || (library && library->IsBefore(id, item->id));
@@ -396,9 +396,9 @@ void ScriptManager::SelectStage()
 void ScriptManager::OnTransferFinished()
 {
     Update();
+    // Weak: the scene context owns the screens that own the tutorial; with it, the stack may be empty.
     const std::shared_ptr<SceneContext> scenes = services_.scenes.lock();
-    const std::shared_ptr<Scene::Stack> stack = scenes ? scenes->stack : nullptr;
-    const std::shared_ptr<Scene::Scene> top = stack ? stack->GetTop() : nullptr;
+    const std::shared_ptr<Scene::Scene> top = scenes ? scenes->stack->GetTop() : nullptr;
     if (!top || top->node == nullptr)
         return;
     if (ScriptManagerComponent* component = ScriptManagerComponent::Find(top->node, "TutorialLayer"))
@@ -407,11 +407,9 @@ void ScriptManager::OnTransferFinished()
 
 std::unique_ptr<Script> ScriptManager::CreateScript(kiln::Node* layer) const
 {
-    if (!progress_->IsActive())
-        return TutorialScriptFactory::CreateFinishScript(layer);
-    if (current_)
-        return factory_->Create(rules_[*current_].stage, layer);
-    return TutorialScriptFactory::CreateDefaultScript(layer);
+    return Tutorial::ChooseScript<Script>(
+        !progress_->IsActive(), current_ ? std::optional<Stage>(rules_[*current_].stage) : std::nullopt,
+        *factory_, layer);
 }
 
 std::function<void(kiln::Node*, std::string)> ScriptManager::GetItemInserter() const

@@ -39,11 +39,14 @@ class TutorialScriptFactory;
 class IScriptHandler
 {
 public:
-    virtual ~IScriptHandler() = default;
     // The running stage changed: switch scripts once the current one has run out.
     virtual void OnStageChanged() = 0;
     // Drop the current script and take a new one now.
     virtual void OnRestart() = 0;
+
+protected:
+    // No destructor slot: no handler is destroyed through this interface.
+    ~IScriptHandler() = default;
 };
 
 // When a stage may run and when it counts as done; evaluated afresh on every re-evaluation.
@@ -92,6 +95,7 @@ public:
     {
         // Weak: the screens' records own the tutorial through their layer factories.
         std::weak_ptr<SceneContext> scenes;
+        // Required (FullVersion::MissingService), with its inventory, job, welfare and experience.
         std::shared_ptr<Game::Context> game;
         LoopControl loop;
         // Writes the save document; may be empty.

@@ -7,18 +7,6 @@
 namespace Velmora::TutorialV3
 {
 
-ScriptManagerComponent::ScriptManagerComponent(std::shared_ptr<ScriptManager> manager)
-    : ScriptComponent(std::move(manager))
-{
-    GetManager()->AddHandler(this, 0);
-}
-
-ScriptManagerComponent::~ScriptManagerComponent()
-{
-    DropScript();
-    GetManager()->RemoveHandler(this);
-}
-
 bool ScriptManagerComponent::IsCut() const
 {
     return !GetManager()->GetProgress()->IsActive();

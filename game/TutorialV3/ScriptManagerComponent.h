@@ -5,6 +5,7 @@
 #include "game/TutorialV3/ScriptManager.h"
 
 #include <memory>
+#include <utility>
 
 namespace Velmora::TutorialV3
 {
@@ -13,13 +14,12 @@ namespace Velmora::TutorialV3
 // the running stage changed and the current one has run out, or at once on a restart. A script cut short
 // by the tutorial's end clears what it left on its layer.
 class ScriptManagerComponent
-    : public Tutorial::ScriptComponent<ScriptManagerComponent, ScriptManager, Script>,
-      public IScriptHandler,
-      public IScriptStepHandler
+    : public Tutorial::ScriptComponent<ScriptManagerComponent, ScriptManager, Script, IScriptHandler,
+                                       IScriptStepHandler, &ScriptManager::AddHandler,
+                                       &ScriptManager::RemoveHandler, &Script::AddHandler,
+                                       &Script::RemoveHandler>
 {
 public:
-    ~ScriptManagerComponent() override;
-
     void RestartScript() { SwapScript(); }
     void CallManualStep();
 
@@ -29,11 +29,12 @@ public:
     void OnManualStep() override {}
 
 private:
-    friend class Tutorial::ScriptComponent<ScriptManagerComponent, ScriptManager, Script>;
+    friend ScriptComponent;
 
-    explicit ScriptManagerComponent(std::shared_ptr<ScriptManager> manager);
-    static void Listen(Script& script, ScriptManagerComponent* self) { script.AddHandler(self, 0); }
-    static void Unlisten(Script& script, ScriptManagerComponent* self) { script.RemoveHandler(self); }
+    explicit ScriptManagerComponent(std::shared_ptr<ScriptManager> manager)
+        : ScriptComponent(std::move(manager))
+    {
+    }
 
     bool IsCut() const override;
     void ClearLeftovers() override;

@@ -24,12 +24,12 @@ constexpr kiln::Logger logger{"TUTORIAL"};
 constexpr std::array<std::string_view, 5> kStartTimelines = {"Character", "Shramp", "ShrampCenter",
                                                              "CharacterStart", "Character"};
 
-void SetPortraitOn(kiln::Node* node, const OverlayContext* context)
+void SetPortraitOn(kiln::Node* node, const OverlayContext& context)
 {
     auto* character = QethGames::Kiln::GetComponent<CharacterComponent>(node);
-    if (character == nullptr || context == nullptr)
+    if (character == nullptr)
         return;
-    if (const std::optional<Portrait> portrait = context->CurrentPortrait())
+    if (const std::optional<Portrait> portrait = context.CurrentPortrait())
         character->SetPortrait(*portrait);
 }
 
@@ -167,7 +167,7 @@ void Shadow::Hide(std::function<void()> onHidden, bool animated)
 
 // ---- Start panel ----------------------------------------------------------------------------------------
 
-ShrampLayer* ShrampLayer::create(std::shared_ptr<const OverlayContext> context)
+ShrampLayer* ShrampLayer::create(RequiredOverlayContext context)
 {
     return Kiln::Creation::Make<ShrampLayer>(std::move(context));
 }
@@ -175,17 +175,17 @@ ShrampLayer* ShrampLayer::create(std::shared_ptr<const OverlayContext> context)
 void ShrampLayer::OnLoad()
 {
     headText_ = QethGames::Kiln::Find<kiln::ui::Text>(this, "TextHead");
-    if (headText_ != nullptr && context_)
+    if (headText_ != nullptr)
         headText_->setString(context_->characterName);
     messageText_ = QethGames::Kiln::Find<kiln::ui::Text>(this, "TextMessage");
     if (auto* skip = QethGames::Kiln::Find<kiln::ui::Widget>(this, "ButtonSkip"))
         skip->addClickEventListener(
             [context = context_](kiln::Ref*)
             {
-                if (context && context->skipStart)
+                if (context->skipStart)
                     context->skipStart();
             });
-    SetPortraitOn(QethGames::Kiln::FindNode(this, "Character"), context_.get());
+    SetPortraitOn(QethGames::Kiln::FindNode(this, "Character"), *context_);
     leaderBoard_ = QethGames::Kiln::FindNode(this, "LeaderBord");
 }
 
@@ -205,7 +205,7 @@ void ShrampLayer::SetMessage(const std::string& key, StartDialogType type)
     KILN_CHECK_RETURN(timeline.has_value(), , logger, "start panel message \"{}\" refused: type {}", key,
                       static_cast<int>(type));
     if (messageText_ != nullptr)
-        messageText_->setString(context_ ? context_->Detail(key) : std::string());
+        messageText_->setString(context_->Detail(key));
     // "Show" first and the presentation on a track of its own, applied after it: a play sets its first
     // frame at once, and the opening's frames would hide the presentation's figures again.
     Show();
@@ -217,7 +217,7 @@ void ShrampLayer::SetMessage(const std::string& key, StartDialogType type)
 
 // ---- Start layer ----------------------------------------------------------------------------------------
 
-StartLayer* StartLayer::create(std::shared_ptr<const OverlayContext> context)
+StartLayer* StartLayer::create(RequiredOverlayContext context)
 {
     return Kiln::Creation::Make<StartLayer>(std::move(context));
 }
@@ -229,7 +229,7 @@ void StartLayer::OnLoad()
     kiln::Node* picture = QethGames::Kiln::FindNode(this, "Picture");
     if (picture == nullptr)
         return;
-    const std::optional<Portrait> portrait = context_ ? context_->CurrentPortrait() : std::nullopt;
+    const std::optional<Portrait> portrait = context_->CurrentPortrait();
     const CharacterModel model = portrait ? portrait->model : CharacterModel::Jordan;
     if (Kiln::ImageComponent* image = Kiln::ImageComponent::Create(CreatePictureAtlas()))
     {

@@ -80,7 +80,7 @@ private:
 class ShrampLayer : public Scene::PresentableNode, public QethGames::Kiln::ILoadable
 {
 public:
-    [[nodiscard]] static ShrampLayer* create(std::shared_ptr<const OverlayContext> context);
+    [[nodiscard]] static ShrampLayer* create(RequiredOverlayContext context);
 
     void OnLoad() override;
     void Show() override;
@@ -93,12 +93,12 @@ public:
 
 private:
     friend struct Kiln::Creation;
-    explicit ShrampLayer(std::shared_ptr<const OverlayContext> context) : context_(std::move(context)) {}
+    explicit ShrampLayer(RequiredOverlayContext context) : context_(std::move(context)) {}
 
     kiln::ui::Text* headText_ = nullptr;
     kiln::ui::Text* messageText_ = nullptr;
     kiln::Node* leaderBoard_ = nullptr;
-    std::shared_ptr<const OverlayContext> context_;
+    RequiredOverlayContext context_;
     bool shown_ = false;
 };
 
@@ -107,7 +107,7 @@ private:
 class StartLayer : public Scene::PresentableNode, public QethGames::Kiln::ILoadable
 {
 public:
-    [[nodiscard]] static StartLayer* create(std::shared_ptr<const OverlayContext> context);
+    [[nodiscard]] static StartLayer* create(RequiredOverlayContext context);
 
     void OnLoad() override;
     void Show() override;
@@ -117,11 +117,11 @@ public:
 
 private:
     friend struct Kiln::Creation;
-    explicit StartLayer(std::shared_ptr<const OverlayContext> context) : context_(std::move(context)) {}
+    explicit StartLayer(RequiredOverlayContext context) : context_(std::move(context)) {}
 
     kiln::ui::Text* headText_ = nullptr;
     kiln::ui::Text* detailsText_ = nullptr;
-    std::shared_ptr<const OverlayContext> context_;
+    RequiredOverlayContext context_;
     bool shown_ = false;
 };
 

@@ -32,30 +32,4 @@ std::unique_ptr<Step> Step::Wait(const WaitFunction& wait, std::string label)
     return std::make_unique<WaitStep>(wait, std::move(label));
 }
 
-Step::IntervalStep::IntervalStep(float remaining, std::function<float()> duration, std::string label)
-    : remaining_(remaining), duration_(std::move(duration)), label_(std::move(label))
-{
-}
-
-void Step::IntervalStep::Run()
-{
-    if (duration_)
-        remaining_ = duration_();
-}
-
-Step::WaitStep::WaitStep(WaitFunction wait, std::string label)
-    : wait_(std::move(wait)), label_(std::move(label))
-{
-}
-
-void Step::WaitStep::Run()
-{
-    wait_(
-        [token = std::weak_ptr<bool>(done_)]
-        {
-            if (const auto done = token.lock())
-                *done = true;
-        });
-}
-
 } // namespace Velmora::TutorialV3

@@ -8,6 +8,7 @@
 #include "game/Scene/Presenter.h"
 #include "game/Scene/Stack.h"
 #include "game/SceneContext/SceneContext.h"
+#include "game/Tutorial/ScriptSteps.h"
 #include "game/TutorialV3/ItemTutorialComponents.h"
 #include "game/TutorialV3/Progress.h"
 #include "game/TutorialV3/Script.h"
@@ -88,12 +89,13 @@ TutorialScriptFactory::TutorialScriptFactory(std::weak_ptr<SceneContext> scenes,
 
 std::unique_ptr<Script> TutorialScriptFactory::Create(Stage stage, kiln::Node* layer) const
 {
+    // Weak: the scene context owns the screens that own the tutorial. Without it there is no screen and
+    // no dialog to guide; with it, no dialog may be open.
     const std::shared_ptr<SceneContext> scenes = scenes_.lock();
-    const std::shared_ptr<Scene::Stack> stack = scenes ? scenes->stack : nullptr;
-    const Scene::Location location = stack ? stack->GetLocation(0).value_or(static_cast<Scene::Location>(0))
-                                           : static_cast<Scene::Location>(0);
-    const Scene::DialogComponent* dialog =
-        scenes && scenes->presenter ? scenes->presenter->GetTop() : nullptr;
+    const Scene::Location location =
+        scenes ? scenes->stack->GetLocation(0).value_or(static_cast<Scene::Location>(0))
+               : static_cast<Scene::Location>(0);
+    const Scene::DialogComponent* dialog = scenes ? scenes->presenter->GetTop() : nullptr;
     auto script = std::make_unique<Script>(ToString(stage), layer);
     switch (stage)
     {
@@ -154,9 +156,7 @@ std::unique_ptr<Script> TutorialScriptFactory::CreateDefaultScript(kiln::Node* l
 
 std::unique_ptr<Script> TutorialScriptFactory::CreateFinishScript(kiln::Node* layer)
 {
-    auto script = std::make_unique<Script>("Finish", layer);
-    script->Finish();
-    return script;
+    return Tutorial::MakeFinishScript<Script>(layer);
 }
 
 void TutorialScriptFactory::SendTag(Script& script, std::string tag) const

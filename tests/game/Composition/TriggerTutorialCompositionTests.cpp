@@ -6,6 +6,7 @@
 #include "game/Ads/AdsContext.h"
 #include "game/BusinessScene/Context.h"
 #include "game/FullVersion/GameState.h"
+#include "game/FullVersion/Install.h"
 #include "game/Game/ApplicationContext.h"
 #include "game/Game/Context.h"
 #include "game/Game/Settings.h"
@@ -14,12 +15,15 @@
 #include "game/Kiln/IListItemsSource.h"
 #include "game/Kiln/List.h"
 #include "game/Remote/RemoteCalendar.h"
+#include "game/Scene/Presenter.h"
+#include "game/SceneContext/SceneContext.h"
 #include "game/Storage/Storage.h"
 #include "game/TriggerTutorial/CoalescedSave.h"
 #include "game/TriggerTutorial/Context.h"
 #include "game/TriggerTutorial/Progress.h"
 #include "game/TriggerTutorial/ScriptManager.h"
 #include "game/TriggerTutorial/State.h"
+#include "tests/game/BundleSceneTest.h"
 #include "tests/game/Game/ModelCoreFixtures.h"
 #include "tests/game/TriggerTutorial/ManualScheduler.h"
 
@@ -44,9 +48,24 @@ public:
     kiln::ui::Widget* CreateItem(int, float) override { return nullptr; }
 };
 
-class TriggerTutorialCompositionTest : public ::testing::Test
+class TriggerTutorialCompositionTest : public Testing::BundleSceneTest
 {
 protected:
+    void SetUp() override
+    {
+        BundleSceneTest::SetUp();
+        scenes = SceneContext::Create(root, services);
+        ASSERT_NE(scenes, nullptr);
+    }
+
+    void TearDown() override
+    {
+        if (scenes != nullptr)
+            scenes->presenter->ForceCloseAll();
+        scenes.reset();
+        BundleSceneTest::TearDown();
+    }
+
     std::shared_ptr<GameState> NewRecord(bool tutorial)
     {
         GameState::NewGame made;
@@ -65,7 +84,7 @@ protected:
     {
         game = std::make_shared<Game::Context>(application, nullptr, record->GetModelState());
         return std::make_unique<TriggerTutorialComposition>(
-            *record, TriggerTutorialComposition::Inputs{nullptr, game, nullptr, nullptr, nullptr, nullptr,
+            *record, TriggerTutorialComposition::Inputs{scenes, game, nullptr, nullptr, nullptr, nullptr,
                                                         nullptr, std::move(business), std::move(garage),
                                                         std::move(scheduler), std::move(save)});
     }
@@ -79,6 +98,7 @@ protected:
         std::make_shared<Game::ApplicationContext>(std::make_shared<Velmora::ApplicationContext>(
             Testing::MakeSettingsContext(), std::make_shared<RemoteCalendar>()));
     std::shared_ptr<Game::Context> game;
+    std::shared_ptr<SceneContext> scenes;
 };
 
 TEST_F(TriggerTutorialCompositionTest, AFinishedStageReachesTheSaveAndStaysFinishedWhenTheGameIsOpenedAgain)
@@ -129,6 +149,22 @@ TEST_F(TriggerTutorialCompositionTest, NoContextWithoutTheTutorialOrOnceEverySta
     ASSERT_EQ(stages.getType() & kiln::Value::KindMask, kiln::Value::Map);
     for (const char* name : {"TransportSell", "Business", "Collection"})
         EXPECT_TRUE(Storage::Get(stages.asValueMap(), name).asBool()) << name;
+}
+
+TEST_F(TriggerTutorialCompositionTest, AGameWithTheTutorialNeedsTheSceneContextAndSaysSo)
+{
+    scenes.reset();
+    try
+    {
+        (void)Open(NewRecord(true));
+        ADD_FAILURE() << "built without a scene context";
+    }
+    catch (const MissingService& missing)
+    {
+        EXPECT_NE(std::string(missing.what()).find("the scene context"), std::string::npos) << missing.what();
+    }
+    // A game without the tutorial builds nothing that needs it.
+    EXPECT_EQ(Open(NewRecord(false))->GetContext(), nullptr);
 }
 
 TEST_F(TriggerTutorialCompositionTest, StagesSavedAsEmptyTextsAreStillToRun)

@@ -124,6 +124,46 @@ protected:
     StageLog stages;
 };
 
+TEST_F(TriggerTutorialTest, TheScriptManagerRequiresItsServicesAndNamesTheMissingOne)
+{
+    struct Case
+    {
+        const char* missing;
+        std::shared_ptr<Scene::Stack> stack;
+        std::shared_ptr<Game::Context> game;
+        std::shared_ptr<Progress> progress;
+    };
+    const auto progress = std::make_shared<Progress>();
+    const std::vector<Case> cases = {{"the scene stack", nullptr, fixture.game, progress},
+                                     {"the game model", stack, nullptr, progress},
+                                     {"the progress", stack, fixture.game, nullptr}};
+    for (const Case& c : cases)
+    {
+        try
+        {
+            ScriptManager manager(c.stack, c.game, c.progress);
+            ADD_FAILURE() << "built without " << c.missing;
+        }
+        catch (const FullVersion::MissingService& missing)
+        {
+            EXPECT_NE(std::string(missing.what()).find(c.missing), std::string::npos) << missing.what();
+        }
+    }
+    EXPECT_TRUE(progress->GetHandlers().IsEmpty()) << "no trigger of a manager never built listens";
+
+    // The context stops where its manager does, and its record keeps no handler of it.
+    try
+    {
+        (void)std::make_shared<Context>(nullptr, fixture.game, nullptr, nullptr, state);
+        ADD_FAILURE() << "a context built without the scene stack";
+    }
+    catch (const FullVersion::MissingService& missing)
+    {
+        EXPECT_NE(std::string(missing.what()).find("the scene stack"), std::string::npos) << missing.what();
+    }
+    EXPECT_TRUE(state->GetHandlers().IsEmpty());
+}
+
 TEST_F(TriggerTutorialTest, TheBusinessListStartsTheBusinessTutorialAndLeavingGivesItUp)
 {
     MakeContext();

@@ -1,10 +1,13 @@
 #include "engine/base/Log.h"
+#include "game/Game/TutorialProgress.h"
 #include "game/Tutorial/Progress.h"
 #include "game/Tutorial/StageFlags.h"
+#include "game/Tutorial/StageQueries.h"
 #include "game/Tutorial/StoredStages.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -140,6 +143,63 @@ TEST(TutorialProgress, TheHookHearsOnlyRunningStagesSetNotTheEndOfAFinishedOne)
     EXPECT_EQ(handler.finished, 2);
     EXPECT_EQ(handler.cleared, 1);
     progress.RemoveHandler(&handler);
+}
+
+TEST(TutorialProgress, TheModelReadsTheRunningFlagOfTheProgressItIsGiven)
+{
+    TutorialProgressPtr<CountingProgress> held;
+    EXPECT_FALSE(held.IsRunning()) << "nothing assigned";
+    EXPECT_TRUE(held == nullptr);
+
+    const auto progress = std::make_shared<CountingProgress>();
+    held = progress;
+    EXPECT_TRUE(held == progress);
+    EXPECT_EQ(held.get(), progress.get());
+    EXPECT_FALSE(held.IsRunning());
+    progress->SetRunningStage(Stage::A);
+    EXPECT_TRUE(held.IsRunning());
+    held->SetFinishState(Stage::A);
+    EXPECT_FALSE(held.IsRunning()) << "the stage that ran is finished";
+
+    progress->SetRunningStage(Stage::B);
+    const std::shared_ptr<CountingProgress>& shared = held;
+    EXPECT_EQ(shared, progress);
+    held.reset();
+    EXPECT_FALSE(held.IsRunning()) << "the model no longer reads a progress taken away";
+    EXPECT_TRUE(progress->IsRunning());
+}
+
+// A context over a progress of two stages, as both tutorials' contexts answer through StageQueries.
+class Queries : public IStageQueries<Stage>
+{
+public:
+    virtual std::shared_ptr<CountingProgress> GetProgress() const = 0;
+    virtual ~Queries() = default;
+};
+
+class QueriesContext final : public StageQueries<Queries, Stage, 2>
+{
+public:
+    std::shared_ptr<CountingProgress> GetProgress() const override { return progress; }
+    std::shared_ptr<CountingProgress> progress = std::make_shared<CountingProgress>();
+};
+
+TEST(TutorialProgress, StageQueriesReadTheProgressAndTakeValuesOutsideAsFinishedAndRunning)
+{
+    QueriesContext context;
+    const Stage outside = static_cast<Stage>(2);
+    EXPECT_FALSE(context.IsStageFinished(Stage::A));
+    EXPECT_FALSE(context.IsStageRunning(Stage::A));
+    EXPECT_TRUE(context.IsStageFinished(outside));
+    EXPECT_TRUE(context.IsStageRunning(outside));
+
+    context.progress->SetRunningStage(Stage::B);
+    EXPECT_TRUE(context.IsStageRunning(Stage::B));
+    EXPECT_FALSE(context.IsStageRunning(Stage::A));
+    context.progress->SetFinishState(Stage::B);
+    EXPECT_TRUE(context.IsStageFinished(Stage::B));
+    EXPECT_FALSE(context.IsStageRunning(Stage::B));
+    EXPECT_FALSE(context.IsStageFinished(Stage::A));
 }
 
 } // namespace

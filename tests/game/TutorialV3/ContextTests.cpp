@@ -1,3 +1,4 @@
+#include "game/FullVersion/Install.h"
 #include "game/Game/Calendar.h"
 #include "game/Game/Context.h"
 #include "game/Kiln/Marker.h"
@@ -62,6 +63,22 @@ TEST_F(TutorialContextTest, AnswersTheQueriesAndWritesTheProgressIntoTheRecord)
 
     const kiln::ValueMap saved = Storage::MakeDocument(*state);
     EXPECT_FALSE(State::Load(saved)->IsActive()) << "the next save writes every stage finished";
+}
+
+TEST_F(TutorialContextTest, WithoutTheGameModelTheTutorialIsNotBuiltAndSaysWhatIsMissing)
+{
+    ScriptManager::Services given;
+    given.scenes = sceneContext;
+    try
+    {
+        (void)std::make_shared<Context>(std::move(given), texts, state);
+        ADD_FAILURE() << "built without the game model";
+    }
+    catch (const FullVersion::MissingService& missing)
+    {
+        EXPECT_NE(std::string(missing.what()).find("the game model"), std::string::npos) << missing.what();
+    }
+    EXPECT_TRUE(state->GetHandlers().IsEmpty()) << "the record keeps no handler of a context never built";
 }
 
 TEST_F(TutorialContextTest, TheSecondJobSkipsThreeMonthsOncePerPlayThrough)

@@ -34,7 +34,7 @@ public:
     std::vector<std::string> lines;
 };
 
-class ChangeLog : public IScriptHandler
+class ChangeLog final : public IScriptHandler
 {
 public:
     void OnStageChanged() override { ++changes; }
