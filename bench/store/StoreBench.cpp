@@ -124,7 +124,7 @@ velmora::bench::ScreenOpener StoreScreen(velmora::bench::GameStage& stage,
     processor->loaded = true;
     for (const StoreScene::Product& product : StoreScene::BuildProducts(*stage.Services()->settings))
         processor->prices[product.id] = 1.99;
-    auto context = std::make_shared<StoreScene::Context>(processor, stage.Services(), nullptr, nullptr);
+    auto context = std::make_shared<StoreScene::Context>(processor, *stage.Services(), nullptr, nullptr);
     auto factory = std::make_shared<StoreScene::LayerFactory>(context, nullptr, loader);
     return [factory, processor, calendar](const kiln::Vec2& size) { return factory->Create(size); };
 }

@@ -2,13 +2,13 @@
 
 #include "framework/Kiln/SpriteAtlas.h"
 #include "game/Application/ApplicationContext.h"
+#include "game/FullVersion/Install.h"
 #include "game/ItemsScene/Settings.h"
 #include "game/ItemsScene/TextContext.h"
 #include "game/Kiln/NodeCache.h"
 #include "game/Settings/Balance.h"
 #include "game/Settings/Library.h"
 
-#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -54,22 +54,25 @@ std::array<std::vector<std::string_view>, 7> SplitJobPages(const std::vector<std
 ApplicationContext::ApplicationContext(std::shared_ptr<Velmora::ApplicationContext> application_)
     : application(std::move(application_))
 {
-    if (!application || !application->settings || !application->text)
-        throw std::invalid_argument("items screen: the application's tables and texts are needed");
+    const SettingsContext& tables =
+        FullVersion::Require(FullVersion::Require(application, "ItemsScene", "application services").settings,
+                             "ItemsScene", "tables");
+    const Velmora::TextContext& text = FullVersion::Require(application->text, "ItemsScene", "texts");
+    (void)FullVersion::Require(tables.library, "ItemsScene", "library");
+    library = tables.library;
     Number(ids);
     Number(iconAtlases);
     Number(dialogAtlases);
     Number(premiumAtlases);
 
-    const SettingsContext& tables = *application->settings;
     settings = std::make_shared<Settings>(tables.balance, tables.library);
-    texts = std::make_shared<TextContext>(application->text, tables.library);
+    texts = std::make_shared<TextContext>(text, tables.library);
 
     for (int k = 0; k < kSectionCount; ++k)
         iconAtlases[static_cast<std::size_t>(k)].value = CreateSectionAtlas(static_cast<Section>(k));
     // Dialogs and premium rows use the row atlases: no section has atlases of its own.
 
-    const Velmora::Settings::Balance& balance = *tables.balance;
+    const Velmora::Settings::Balance& balance = FullVersion::Require(tables.balance, "ItemsScene", "balance");
     for (const Velmora::Settings::Balance::InventoryTable& table : balance.InventoryItems)
     {
         if (table.Key >= 0 && table.Key < 5)

@@ -22,6 +22,11 @@ namespace Velmora::Kiln
 template <class T> class NodeCache;
 } // namespace Velmora::Kiln
 
+namespace Velmora::Settings
+{
+class Library;
+} // namespace Velmora::Settings
+
 namespace kiln
 {
 class Node;
@@ -43,13 +48,15 @@ template <class T> struct SectionEntry
 };
 template <class T> using SectionTable = std::array<SectionEntry<T>, kSectionCount>;
 
-// What the items screen needs beyond the game model for the whole run: its texts and settings, the ids
-// each list section shows in display order, and each section's icon atlas. Built once with the
-// application's services; never changed afterwards.
+// What the items screen needs beyond the game model for the whole run: its texts and settings, the
+// catalogue, the ids each list section shows in display order, and each section's icon atlas. Built once
+// with the application's services; never changed afterwards. The services, texts, settings and catalogue
+// are never null.
 class ApplicationContext
 {
 public:
-    // Reads the tables and texts of the application's services, which must hold them.
+    // Reads the tables and texts of the application's services; missing services, tables, texts, catalogue
+    // or balance throw FullVersion::MissingService naming them.
     explicit ApplicationContext(std::shared_ptr<Velmora::ApplicationContext> application);
     ~ApplicationContext();
 
@@ -65,7 +72,8 @@ public:
     const std::shared_ptr<const IdList>& GetIds(Section section) const;
 
     std::shared_ptr<TextContext> texts;
-    std::shared_ptr<Velmora::ApplicationContext> application;
+    const std::shared_ptr<Velmora::ApplicationContext> application;
+    std::shared_ptr<const Velmora::Settings::Library> library;
     SectionTable<const IdList> ids;
     SectionTable<QethGames::Kiln::ISpriteAtlas> iconAtlases;
     SectionTable<QethGames::Kiln::ISpriteAtlas> dialogAtlases;
@@ -84,6 +92,7 @@ public:
     SectionTable<QethGames::Kiln::ISpriteAtlas> dialogAtlases;
     SectionTable<QethGames::Kiln::ISpriteAtlas> premiumAtlases;
     SectionTable<QethGames::Kiln::ISpriteAtlas> extraAtlases;
+    // Made with the cache; never null.
     std::shared_ptr<Kiln::NodeCache<kiln::Node>> requirementLines;
 };
 

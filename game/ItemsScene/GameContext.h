@@ -74,6 +74,8 @@ class GameContext : public IRequirementsFactory
 public:
     using Balance = std::pair<Coins, bool>;
 
+    // The screen's factories and rows require the application context (RequireGameContext); the
+    // conditions here do without it. The others may be empty.
     GameContext(std::shared_ptr<ApplicationContext> application,
                 std::shared_ptr<FullVersion::InvestitionContext> investments,
                 std::shared_ptr<FullVersion::GarageContext> garage,

@@ -27,11 +27,6 @@ using QethGames::KilnStudio::NodeLoader;
 constexpr const char* kGarageRow = "Scenes/ItemsScene/GarageItem/Item.ksb";
 constexpr const char* kCarFrame = "Collection_car_frame";
 
-std::shared_ptr<Game::Garage> GarageOf(const std::shared_ptr<GameContext>& context)
-{
-    return context ? context->GetGarage() : nullptr;
-}
-
 // Plays the timeline on the node and on every descendant that has it.
 void PlayEverywhere(kiln::Node* node, std::string_view name)
 {
@@ -53,6 +48,7 @@ GarageValue::~GarageValue() = default;
 
 int GarageValue::Get() const
 {
+    // Level 0 in a play-through without a garage.
     const Game::GarageItem* item = garage_ ? garage_->Find(id_) : nullptr;
     return item != nullptr ? item->level : 0;
 }
@@ -101,15 +97,14 @@ GarageItemContext::~GarageItemContext() = default;
 GarageItemContext* GarageItemContext::Create(std::shared_ptr<GameContext> gameContext, std::string_view id,
                                              AcceptFunction accept)
 {
-    if (!gameContext)
-        return nullptr;
-    std::shared_ptr<Game::Garage> garage = GarageOf(gameContext);
+    std::shared_ptr<Game::Garage> garage = RequireGameContext(gameContext).GetGarage();
     return Kiln::Initialized(new (std::nothrow) GarageItemContext(std::move(gameContext), std::move(garage),
                                                                   id, std::move(accept)));
 }
 
 const Game::GarageItem* GarageItemContext::FindEntry() const
 {
+    // No car without a garage.
     return garage ? garage->Find(id) : nullptr;
 }
 
@@ -135,13 +130,12 @@ GarageItemContext::BindNodeLoader(GarageItemContext* context, const std::shared_
             if (GarageItemComponent* state = GarageItemComponent::Create(context))
                 (void)widget->addComponent(state);
         });
-    const ApplicationContext* screen = context->gameContext->application.get();
-    const std::shared_ptr<TextContext> texts = screen != nullptr ? screen->texts : nullptr;
+    const std::shared_ptr<TextContext> texts = context->gameContext->application->texts;
     loader->RegisterHandler<kiln::ui::Text>(
         "GarageTitleFormat",
         [context, texts](kiln::ui::Text* label, std::string_view, std::string_view)
         {
-            if (texts && texts->FormatGarageHead)
+            if (texts->FormatGarageHead)
                 label->setString(texts->FormatGarageHead(context->id));
         });
     loader->RegisterHandler<kiln::ui::Widget>(
@@ -246,15 +240,14 @@ void GarageItemComponent::Update()
 GarageItemFactory::GarageItemFactory(std::shared_ptr<GameContext> gameContext,
                                      std::shared_ptr<NodeLoader> loader,
                                      GarageItemContext::AcceptFunction accept, RowHook rowHook)
-    : gameContext_(std::move(gameContext)), loader_(std::move(loader)), accept_(std::move(accept)),
+    : gameContext_(std::move(gameContext), "ItemsScene", "game context"),
+      loader_(std::move(loader), "ItemsScene", "loader"), accept_(std::move(accept)),
       rowHook_(std::move(rowHook))
 {
 }
 
 kiln::Node* GarageItemFactory::Create(std::string_view id, float width) const
 {
-    if (!loader_)
-        return nullptr;
     auto rowLoader = std::make_shared<NodeLoader>(*loader_);
     // The row's root widget carries the state component and the state timelines.
     rowLoader->RunRootHandlers(true);

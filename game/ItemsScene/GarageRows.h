@@ -3,6 +3,7 @@
 #include "framework/Kiln/Component.h"
 #include "framework/Utils/Value.h"
 #include "game/Base/HandlerRegistration.h"
+#include "game/FullVersion/Install.h"
 #include "game/Game/Garage.h"
 #include "game/Game/IJob.h"
 #include "game/Utils/ValueDispatcher.h"
@@ -61,7 +62,8 @@ class GarageItemContext : public QethGames::Kiln::Component<GarageItemContext>
 public:
     using AcceptFunction = std::function<void(kiln::Node*, std::string_view)>;
 
-    // Autoreleased; null without a game context or when allocation fails.
+    // Autoreleased; null when allocation fails. The game context is required (FullVersion::MissingService
+    // otherwise); its garage may be empty.
     [[nodiscard]] static GarageItemContext* Create(std::shared_ptr<GameContext> gameContext,
                                                    std::string_view id, AcceptFunction accept);
     ~GarageItemContext() override;
@@ -121,6 +123,7 @@ class GarageItemFactory
 public:
     using RowHook = std::function<void(kiln::Node*, std::string)>;
 
+    // The game context and the loader are required (FullVersion::MissingService otherwise).
     GarageItemFactory(std::shared_ptr<GameContext> gameContext,
                       std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader,
                       GarageItemContext::AcceptFunction accept, RowHook rowHook);
@@ -132,8 +135,8 @@ public:
     CreateActivationAction(const std::shared_ptr<GameContext>& gameContext);
 
 private:
-    std::shared_ptr<GameContext> gameContext_;
-    std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader_;
+    FullVersion::Required<GameContext> gameContext_;
+    FullVersion::Required<QethGames::KilnStudio::NodeLoader> loader_;
     GarageItemContext::AcceptFunction accept_;
     RowHook rowHook_;
 };

@@ -38,10 +38,7 @@ template <class T, class Make> std::shared_ptr<Utils::ValueProxy<T>> ProxyOf(con
 
 QethGames::Utils::Value<Parameter> BuffOf(const std::shared_ptr<GameContext>& context, std::string_view id)
 {
-    const ApplicationContext* screen = context->application.get();
-    if (screen == nullptr || !screen->settings)
-        return Parameter{};
-    return screen->settings->GetBuffValue(id, context->GetAge());
+    return context->application->settings->GetBuffValue(id, context->GetAge());
 }
 
 // Shown exactly while the value passes the test.
@@ -98,11 +95,9 @@ void RegisterButtons(ItemContext* context, NodeLoader& loader)
         "ItemIcon",
         [context](kiln::Node* node, std::string_view, std::string_view argument)
         {
-            const ApplicationContext* screen = Row::ScreenOf(context);
-            if (screen == nullptr)
-                return;
-            auto atlas = argument == "Dialog" ? screen->GetDialogAtlas(context->itemId)
-                                              : screen->GetRowAtlas(context->itemId);
+            const ApplicationContext& screen = Row::ScreenOf(context);
+            auto atlas = argument == "Dialog" ? screen.GetDialogAtlas(context->itemId)
+                                              : screen.GetRowAtlas(context->itemId);
             // No atlas (an id without section): no image, the layout's picture stays.
             if (atlas)
             {
@@ -163,8 +158,7 @@ ItemContext* ItemContext::Create(std::shared_ptr<GameContext> gameContext, std::
                                  std::shared_ptr<FullVersion::AdsContext> adsContext,
                                  ActivateFunction onActivate)
 {
-    if (!gameContext)
-        return nullptr;
+    (void)RequireGameContext(gameContext);
     return Kiln::Initialized(new (std::nothrow) ItemContext(std::move(gameContext), id, category,
                                                             std::move(adsContext), std::move(onActivate)));
 }
@@ -186,9 +180,9 @@ ItemContext::BindNodeInvestitionLoader(ItemContext* context, const std::shared_p
     if (context == nullptr || !loader)
         return loader;
     const std::shared_ptr<FullVersion::InvestitionContext> investments = context->gameContext->investments;
-    const ApplicationContext* screen = Row::ScreenOf(context);
-    const std::shared_ptr<TextContext> texts = screen != nullptr ? screen->texts : nullptr;
-    // Each handler finds the row's entry when it runs; an id without entry binds nothing.
+    const std::shared_ptr<TextContext> texts = Row::ScreenOf(context).texts;
+    // Each handler finds the row's entry when it runs; an id without entry, or a game context without
+    // investments, binds nothing.
     auto entryOf = [investments, id = context->itemId]() -> const FullVersion::InvestitionEntry*
     { return investments ? investments->Find(id) : nullptr; };
 
@@ -221,7 +215,7 @@ ItemContext::BindNodeInvestitionLoader(ItemContext* context, const std::shared_p
         [texts, entryOf](kiln::ui::Text* label, std::string_view, std::string_view)
         {
             const FullVersion::InvestitionEntry* entry = entryOf();
-            if (entry == nullptr || !texts || !texts->FormatCoins)
+            if (entry == nullptr || !texts->FormatCoins)
                 return;
             const std::string text = texts->FormatCoins(entry->price);
             Bind(label, [label, text] { label->setString(text); });
@@ -241,10 +235,7 @@ ItemContext::BindNodeInvestitionLoader(ItemContext* context, const std::shared_p
 
 bool ItemContext::IsAdsItem() const
 {
-    const ApplicationContext* screen = Row::ScreenOf(this);
-    const Velmora::ApplicationContext* services = screen != nullptr ? screen->application.get() : nullptr;
-    return services != nullptr && services->settings && services->settings->library &&
-           services->settings->library->IsAdsItem(itemId);
+    return Row::ScreenOf(this).library->IsAdsItem(itemId);
 }
 
 void ItemContext::SellTransport(const std::string& id)

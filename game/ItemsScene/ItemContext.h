@@ -38,8 +38,9 @@ public:
     // Called with the row's "Content" node (null without one) and the id.
     using ActivateFunction = std::function<void(kiln::Node*, std::string_view)>;
 
-    // Autoreleased; null when allocation or init fails. The game context must not be null; the
-    // advertising context and the activation may be empty.
+    // Autoreleased; null when allocation or init fails. The game context and its application context are
+    // required (FullVersion::MissingService otherwise); the advertising context and the activation may be
+    // empty.
     [[nodiscard]] static ItemContext* Create(std::shared_ptr<GameContext> gameContext, std::string_view id,
                                              int category,
                                              std::shared_ptr<FullVersion::AdsContext> adsContext,

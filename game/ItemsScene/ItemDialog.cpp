@@ -150,18 +150,21 @@ ItemDialogFactory::ItemDialogFactory(std::shared_ptr<Scene::Presenter> presenter
                                      std::shared_ptr<const Velmora::Settings::Library> library,
                                      std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader,
                                      std::string layout, RowHook rowHook)
-    : presenter_(std::move(presenter)), gameContext_(std::move(gameContext)), library_(std::move(library)),
-      loader_(std::move(loader)), rowHook_(std::move(rowHook)), layout_(std::move(layout))
+    : presenter_(std::move(presenter)), gameContext_(std::move(gameContext), "ItemsScene", "game context"),
+      library_(std::move(library), "ItemsScene", "library"),
+      loader_(std::move(loader), "ItemsScene", "loader"), rowHook_(std::move(rowHook)),
+      layout_(std::move(layout))
 {
 }
 
 kiln::Node* ItemDialogFactory::Create(kiln::Node* source, std::string_view id,
                                       const std::function<void(std::string_view)>& onConfirm) const
 {
-    if (!loader_ || !presenter_ || presenter_->GetLayer() == nullptr)
+    // No presenter once the scenes are gone.
+    if (!presenter_ || presenter_->GetLayer() == nullptr)
         return nullptr;
     auto dialogLoader = std::make_shared<QethGames::KilnStudio::NodeLoader>(*loader_);
-    const std::optional<ItemCategory> category = library_ ? library_->GetCategory(id) : std::nullopt;
+    const std::optional<ItemCategory> category = library_->GetCategory(id);
     const kiln::RefPtr<ItemContext> context(
         ItemContext::Create(gameContext_, id, category ? static_cast<int>(*category) : -1, nullptr, {}));
     const kiln::RefPtr<Scene::DialogComponentWithResult<bool>> dialog(

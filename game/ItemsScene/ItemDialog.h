@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/Kiln/Component.h"
+#include "game/FullVersion/Install.h"
 #include "game/Scene/PresentableNode.h"
 
 #include <functional>
@@ -102,9 +103,9 @@ public:
 
 private:
     std::shared_ptr<Scene::Presenter> presenter_;
-    std::shared_ptr<GameContext> gameContext_;
-    std::shared_ptr<const Velmora::Settings::Library> library_;
-    std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader_;
+    FullVersion::Required<GameContext> gameContext_;
+    FullVersion::Required<const Velmora::Settings::Library> library_;
+    FullVersion::Required<QethGames::KilnStudio::NodeLoader> loader_;
     RowHook rowHook_;
     std::string layout_;
 };

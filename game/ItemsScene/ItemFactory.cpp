@@ -14,17 +14,19 @@ ItemFactory::ItemFactory(std::shared_ptr<GameContext> gameContext,
                          std::shared_ptr<FullVersion::AdsContext> adsContext,
                          std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader,
                          ItemContext::ActivateFunction onActivate, LayoutRule rowLayout)
-    : gameContext_(std::move(gameContext)), library_(std::move(library)), loader_(std::move(loader)),
-      rowLayout_(std::move(rowLayout)), onActivate_(std::move(onActivate)), adsContext_(std::move(adsContext))
+    : gameContext_(std::move(gameContext), "ItemsScene", "game context"),
+      library_(std::move(library), "ItemsScene", "library"),
+      loader_(std::move(loader), "ItemsScene", "loader"), rowLayout_(std::move(rowLayout)),
+      onActivate_(std::move(onActivate)), adsContext_(std::move(adsContext))
 {
 }
 
 kiln::Node* ItemFactory::Create(std::string_view id, float width) const
 {
-    if (!loader_ || !rowLayout_)
+    if (!rowLayout_)
         return nullptr;
     auto rowLoader = std::make_shared<QethGames::KilnStudio::NodeLoader>(*loader_);
-    const std::optional<ItemCategory> category = library_ ? library_->GetCategory(id) : std::nullopt;
+    const std::optional<ItemCategory> category = library_->GetCategory(id);
     const kiln::RefPtr<ItemContext> context(ItemContext::Create(
         gameContext_, id, category ? static_cast<int>(*category) : -1, adsContext_, onActivate_));
     if (!context)

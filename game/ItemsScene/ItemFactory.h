@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/FullVersion/Install.h"
 #include "game/Game/ItemCategory.h"
 #include "game/ItemsScene/ItemContext.h"
 
@@ -42,9 +43,9 @@ public:
     void SetItemInserter(Inserter inserter) { itemInserter_ = std::move(inserter); }
 
 private:
-    std::shared_ptr<GameContext> gameContext_;
-    std::shared_ptr<const Velmora::Settings::Library> library_;
-    std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader_;
+    FullVersion::Required<GameContext> gameContext_;
+    FullVersion::Required<const Velmora::Settings::Library> library_;
+    FullVersion::Required<QethGames::KilnStudio::NodeLoader> loader_;
     LayoutRule rowLayout_;
     ItemContext::ActivateFunction onActivate_;
     std::shared_ptr<FullVersion::AdsContext> adsContext_;

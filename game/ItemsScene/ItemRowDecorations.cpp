@@ -77,6 +77,7 @@ public:
     bool Get() const
     {
         const std::shared_ptr<WishesSystem::Library>& library = wishes_->GetLibrary();
+        // No wish for a category without a wish kind, nor before the wishes have their table.
         const WishesSystem::Entry* wish = kind_ && library ? library->FindFulfilled(*kind_) : nullptr;
         return wish != nullptr && wish->name == id_;
     }
@@ -89,10 +90,7 @@ private:
 
 std::optional<ItemCategory> CategoryOf(const ItemContext* context)
 {
-    const ApplicationContext* screen = Row::ScreenOf(context);
-    if (screen == nullptr || !screen->settings)
-        return std::nullopt;
-    const std::optional<Section> section = screen->settings->GetSection(context->itemId);
+    const std::optional<Section> section = Row::ScreenOf(context).settings->GetSection(context->itemId);
     if (!section)
         return std::nullopt;
     return ToCategory(*section);
@@ -121,13 +119,12 @@ void RegisterTransport(ItemContext* context, NodeLoader& loader)
                                    },
                                    state, balance);
                            });
-    const ApplicationContext* screen = Row::ScreenOf(context);
-    const std::shared_ptr<TextContext> texts = screen != nullptr ? screen->texts : nullptr;
+    const std::shared_ptr<TextContext> texts = Row::ScreenOf(context).texts;
     loader.RegisterHandler<kiln::ui::Text>(
         "TransportSellLabel",
         [context, texts, state](kiln::ui::Text* label, std::string_view, std::string_view)
         {
-            if (!texts || !texts->FormatCoins)
+            if (!texts->FormatCoins)
                 return;
             Bind(
                 label,
@@ -180,11 +177,10 @@ void RegisterBadges(ItemContext* context, NodeLoader& loader)
         "BindRequirementsSet",
         [context](kiln::Node* node, std::string_view, std::string_view)
         {
-            const ApplicationContext* screen = Row::ScreenOf(context);
             auto* panel = QethGames::Kiln::GetComponent<RequirementsPanelComponent>(node);
-            if (panel == nullptr || screen == nullptr || !screen->settings)
+            if (panel == nullptr)
                 return;
-            Bind(node, [panel, context, settings = screen->settings]
+            Bind(node, [panel, context, settings = Row::ScreenOf(context).settings]
                  { panel->Set(settings->GetRequirements(context->itemId, context->gameContext.get())); });
         });
 }

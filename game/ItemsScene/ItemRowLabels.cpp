@@ -45,8 +45,7 @@ std::optional<ItemInfoType> ToItemInfoType(std::string_view name)
 
 std::shared_ptr<TextContext> TextsOf(const ItemContext* context)
 {
-    const ApplicationContext* screen = Row::ScreenOf(context);
-    return screen != nullptr ? screen->texts : nullptr;
+    return Row::ScreenOf(context).texts;
 }
 
 void RegisterPrices(ItemContext* context, NodeLoader& loader, const std::shared_ptr<TextContext>& texts)
@@ -57,7 +56,7 @@ void RegisterPrices(ItemContext* context, NodeLoader& loader, const std::shared_
         [context, texts, price](kiln::ui::Text* label, std::string_view, std::string_view argument)
         {
             const std::optional<PriceFormat> format = ParsePriceFormat(argument);
-            if (!format || !texts)
+            if (!format)
                 return;
             TextContext::PriceFormatter formatter = texts->GetPriceFormatter(*format, context->itemId);
             if (!formatter)
@@ -76,7 +75,7 @@ void RegisterPrices(ItemContext* context, NodeLoader& loader, const std::shared_
         "PricingTitle",
         [context, texts](kiln::ui::Text* label, std::string_view, std::string_view)
         {
-            if (!texts || !texts->GetMoneyTitle)
+            if (!texts->GetMoneyTitle)
                 return;
             Bind(label, [label, title = texts->GetMoneyTitle(context->itemId)] { label->setString(title); });
         });
@@ -123,7 +122,7 @@ void RegisterTexts(ItemContext* context, NodeLoader& loader, const std::shared_p
         [context, texts](kiln::ui::Text* label, std::string_view, std::string_view argument)
         {
             const std::optional<ItemInfoType> type = ToItemInfoType(argument);
-            if (!type || !texts || !texts->GetItemInfo)
+            if (!type || !texts->GetItemInfo)
                 return;
             std::string text = texts->GetItemInfo(context->itemId, *type);
             if (*type == ItemInfoType::Title)
@@ -144,7 +143,7 @@ void RegisterTexts(ItemContext* context, NodeLoader& loader, const std::shared_p
         "BuffLabel",
         [texts, buff](kiln::ui::Text* label, std::string_view, std::string_view)
         {
-            if (!texts || !texts->FormatBuff)
+            if (!texts->FormatBuff)
                 return;
             Bind(
                 label, [label, buff, format = texts->FormatBuff] { label->setString(format(buff.Get())); },
@@ -168,7 +167,7 @@ void RegisterProgress(ItemContext* context, NodeLoader& loader, const std::share
         "ProgressLabel",
         [texts, progress](kiln::ui::Text* label, std::string_view, std::string_view)
         {
-            if (!texts || !texts->FormatMonths)
+            if (!texts->FormatMonths)
                 return;
             Bind(
                 label,
@@ -183,7 +182,7 @@ void RegisterProgress(ItemContext* context, NodeLoader& loader, const std::share
         "JobProgressLabel",
         [texts, jobProgress](kiln::ui::Text* label, std::string_view, std::string_view)
         {
-            if (!texts || !texts->FormatMonths)
+            if (!texts->FormatMonths)
                 return;
             Bind(
                 label,
@@ -195,7 +194,7 @@ void RegisterProgress(ItemContext* context, NodeLoader& loader, const std::share
         "CooldownLabel",
         [texts, cooldown](kiln::ui::Text* label, std::string_view, std::string_view)
         {
-            if (!texts || !texts->FormatDays)
+            if (!texts->FormatDays)
                 return;
             Bind(
                 label,

@@ -16,6 +16,7 @@
 #include "game/ItemsScene/MappedValue.h"
 #include "game/ItemsScene/RequirementComponent.h"
 #include "game/ItemsScene/RequirementsPanelComponent.h"
+#include "game/ItemsScene/RowBinding.h"
 #include "game/ItemsScene/Settings.h"
 #include "game/ItemsScene/TextContext.h"
 #include "game/Kiln/AnimatedValue.h"
@@ -38,11 +39,11 @@ using QethGames::KilnStudio::NodeLoader;
 
 constexpr const char* kRequirementLine = "Scenes/ItemsScene/Dialog/Requirements/Panel.ksb";
 
-std::shared_ptr<const Velmora::Settings::Library> LibraryOf(const std::shared_ptr<SceneContext>& scene)
+// The presenter of the item dialogs. The screen's entry holds the scenes weakly: once they are gone the
+// dialogs have no presenter.
+std::shared_ptr<Scene::Presenter> PresenterOf(const std::shared_ptr<SceneContext>& scenes)
 {
-    if (!scene || !scene->applicationContext || !scene->applicationContext->settings)
-        return nullptr;
-    return scene->applicationContext->settings->library;
+    return scenes ? scenes->presenter : nullptr;
 }
 
 struct Make
@@ -89,10 +90,8 @@ void ItemsLayerFactory::BindRequirementPanel(const std::shared_ptr<GameContext>&
                                              const std::shared_ptr<NodeLoader>& loader,
                                              const std::shared_ptr<Cache>& cache)
 {
-    if (!loader)
-        return;
-    const ApplicationContext* screen = gameContext ? gameContext->application.get() : nullptr;
-    std::weak_ptr<TextContext> texts = screen != nullptr ? screen->texts : nullptr;
+    std::weak_ptr<TextContext> texts = RequireGameContext(gameContext).application->texts;
+    FullVersion::Require(loader, "ItemsScene", "dialog loader");
     loader->RegisterHandler("Requirement",
                             [texts](kiln::Node* node, std::string_view, std::string_view)
                             {
@@ -104,13 +103,15 @@ void ItemsLayerFactory::BindRequirementPanel(const std::shared_ptr<GameContext>&
                                     (void)node->addComponent(line);
                             });
     std::weak_ptr<NodeLoader> weakLoader = loader;
-    std::shared_ptr<Kiln::NodeCache<kiln::Node>> pool = cache ? cache->requirementLines : nullptr;
+    // The cache makes its pool when it is made.
+    std::shared_ptr<Kiln::NodeCache<kiln::Node>> pool =
+        FullVersion::Require(cache, "ItemsScene", "cache").requirementLines;
     loader->RegisterHandler("RequirementsSet",
                             [weakLoader, pool](kiln::Node* node, std::string_view, std::string_view)
                             {
                                 auto lines = [weakLoader, pool](float width) -> kiln::Node*
                                 {
-                                    kiln::Node* line = pool ? pool->Take() : nullptr;
+                                    kiln::Node* line = pool->Take();
                                     if (line == nullptr)
                                     {
                                         // Without the dialog's loader only pooled lines can serve.
@@ -120,8 +121,7 @@ void ItemsLayerFactory::BindRequirementPanel(const std::shared_ptr<GameContext>&
                                         line = locked->Create(kRequirementLine);
                                         if (line == nullptr)
                                             return nullptr;
-                                        if (pool)
-                                            Kiln::NodeCache<kiln::Node>::Register(pool, line);
+                                        Kiln::NodeCache<kiln::Node>::Register(pool, line);
                                     }
                                     line->setContentSize(kiln::Size(width, line->getContentSize().height));
                                     QethGames::Kiln::RunLayoutPass(line);
@@ -138,8 +138,9 @@ ItemContext::ActivateFunction ItemsLayerFactory::CreateActivationAction(
     const std::shared_ptr<Cache>& cache, const std::shared_ptr<NodeLoader>& loader,
     const ItemInserter& itemInserter, Section section)
 {
-    return CreateActivationAction(sceneContext ? sceneContext->presenter : nullptr, LibraryOf(sceneContext),
-                                  gameContext, cache, loader, itemInserter, section);
+    return CreateActivationAction(PresenterOf(sceneContext),
+                                  RequireGameContext(gameContext).application->library, gameContext, cache,
+                                  loader, itemInserter, section);
 }
 
 ItemContext::ActivateFunction ItemsLayerFactory::CreateActivationAction(
@@ -148,7 +149,8 @@ ItemContext::ActivateFunction ItemsLayerFactory::CreateActivationAction(
     const std::shared_ptr<GameContext>& gameContext, const std::shared_ptr<Cache>& cache,
     const std::shared_ptr<NodeLoader>& loader, const ItemInserter& itemInserter, Section section)
 {
-    std::function<void(std::string_view)> model = gameContext ? gameContext->GetActivationAction() : nullptr;
+    GameContext& game = RequireGameContext(gameContext);
+    std::function<void(std::string_view)> model = game.GetActivationAction();
     if (section == Section::Health || section == Section::Happiness)
     {
         return [model](kiln::Node*, std::string_view id)
@@ -167,11 +169,10 @@ ItemContext::ActivateFunction ItemsLayerFactory::CreateActivationAction(
                                                         GetItemDialogLayout(), itemInserter);
     auto premium = std::make_shared<ItemDialogFactory>(presenter, gameContext, library, dialogLoader,
                                                        GetPremiumItemDialogLayout(), nullptr);
-    const ApplicationContext* screen = gameContext ? gameContext->application.get() : nullptr;
-    std::shared_ptr<const Settings> settings = screen != nullptr ? screen->settings : nullptr;
+    std::shared_ptr<const Settings> settings = game.application->settings;
     return [ordinary, premium, model, settings](kiln::Node* node, std::string_view id)
     {
-        const bool isPremium = settings && settings->IsPremium(id);
+        const bool isPremium = settings->IsPremium(id);
         (isPremium ? premium : ordinary)
             ->Create(node, id,
                      [model](std::string_view accepted)
@@ -189,8 +190,8 @@ ItemsLayerFactory::ItemsLayerFactory(const std::shared_ptr<SceneContext>& sceneC
                                      const std::shared_ptr<Cache>& cache,
                                      const std::shared_ptr<NodeLoader>& parentLoader, ItemCategory category,
                                      const ItemInserter& itemInserter)
-    : ItemsLayerFactory(sceneContext ? sceneContext->presenter : nullptr, LibraryOf(sceneContext), adsContext,
-                        gameContext, investments, cache, parentLoader, category, itemInserter)
+    : ItemsLayerFactory(PresenterOf(sceneContext), RequireGameContext(gameContext).application->library,
+                        adsContext, gameContext, investments, cache, parentLoader, category, itemInserter)
 {
 }
 
@@ -202,7 +203,7 @@ ItemsLayerFactory::ItemsLayerFactory(const std::shared_ptr<Scene::Presenter>& pr
                                      const std::shared_ptr<Cache>& cache,
                                      const std::shared_ptr<NodeLoader>& parentLoader, ItemCategory category,
                                      const ItemInserter& itemInserter)
-    : loader_(std::make_shared<NodeLoader>(*parentLoader))
+    : loader_(std::make_shared<NodeLoader>(FullVersion::Require(parentLoader, "ItemsScene", "loader")))
 {
     const Section section = ToSection(category);
     const ItemContext::ActivateFunction onActivate =
@@ -217,8 +218,7 @@ ItemsLayerFactory::ItemsLayerFactory(const std::shared_ptr<Scene::Presenter>& pr
         [rows](std::string_view id, float width) { return rows->Create(id, width); }, section);
     listFactory_ = [list](const kiln::Vec2& size) { return list->Create(size); };
 
-    const ApplicationContext* screen = gameContext ? gameContext->application.get() : nullptr;
-    std::weak_ptr<TextContext> texts = screen != nullptr ? screen->texts : nullptr;
+    std::weak_ptr<TextContext> texts = RequireGameContext(gameContext).application->texts;
     std::weak_ptr<GameContext> game = gameContext;
     loader_->RegisterHandler<kiln::ui::Text>(
         "Title",
@@ -259,10 +259,12 @@ ItemsLayerFactory::ItemsLayerFactory(const std::shared_ptr<Scene::Presenter>& pr
         pages[static_cast<std::size_t>(page)] = [jobs](const kiln::Vec2& size) { return jobs->Create(size); };
     }
     RegisterJobPages(*loader_, gameContext, pages);
+    // Weak: the factory owns the loader that holds this list factory.
     listFactory_ = [loader = std::weak_ptr<NodeLoader>(loader_)](const kiln::Vec2& size) -> kiln::Node*
     {
-        const std::shared_ptr<NodeLoader> locked = loader.lock();
-        return locked ? locked->Create("Scenes/ItemsScene/Job/Layer.ksb", size) : nullptr;
+        if (const std::shared_ptr<NodeLoader> locked = loader.lock())
+            return locked->Create("Scenes/ItemsScene/Job/Layer.ksb", size);
+        return nullptr;
     };
 }
 

@@ -8,6 +8,7 @@
 #include "game/ItemsScene/ApplicationContext.h"
 #include "game/ItemsScene/GameContext.h"
 #include "game/ItemsScene/ItemFactory.h"
+#include "game/ItemsScene/RowBinding.h"
 #include "game/ItemsScene/Settings.h"
 #include "game/Kiln/List.h"
 #include "game/Settings/Library.h"
@@ -24,13 +25,6 @@ namespace
 {
 
 constexpr int kInvestmentRows = 2;
-
-std::shared_ptr<const Velmora::Settings::Library> LibraryOf(const ApplicationContext* screen)
-{
-    if (screen == nullptr || !screen->application || !screen->application->settings)
-        return nullptr;
-    return screen->application->settings->library;
-}
 
 } // namespace
 
@@ -94,11 +88,13 @@ std::shared_ptr<Kiln::IListItemsSource> ItemsListLayerFactory::CreateListItemsSo
     const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& loader,
     const ItemContext::ActivateFunction& onActivate, const RowFactory& rowFactory, Section section)
 {
-    const ApplicationContext* screen = gameContext ? gameContext->application.get() : nullptr;
-    std::shared_ptr<const IdList> ids = screen != nullptr ? screen->GetIds(section) : nullptr;
-    const std::shared_ptr<IDefaults> defaults = gameContext ? gameContext->GetDefaults() : nullptr;
-    std::shared_ptr<const Settings> settings = screen != nullptr ? screen->settings : nullptr;
-    const std::shared_ptr<const Velmora::Settings::Library> library = LibraryOf(screen);
+    GameContext& game = RequireGameContext(gameContext);
+    const ApplicationContext& screen = *game.application;
+    std::shared_ptr<const IdList> ids = screen.GetIds(section);
+    // Empty: the list opens where its source says.
+    const std::shared_ptr<IDefaults> defaults = game.GetDefaults();
+    std::shared_ptr<const Settings> settings = screen.settings;
+    const std::shared_ptr<const Velmora::Settings::Library> library = screen.library;
 
     if (section == Section::Health || section == Section::Happiness)
     {
@@ -110,7 +106,7 @@ std::shared_ptr<Kiln::IListItemsSource> ItemsListLayerFactory::CreateListItemsSo
                                : "Scenes/ItemsScene/WelfareItem/Row.ksb");
             return cells.Create(width);
         };
-        auto isSingle = [library](std::string_view id) { return library && library->IsAdsItem(id); };
+        auto isSingle = [library](std::string_view id) { return library->IsAdsItem(id); };
         std::shared_ptr<Kiln::IListItemsSource> source =
             std::make_shared<ColumnListItemsSource>(itemFactory, cellFactory, isSingle, ids);
         if (defaults)
@@ -128,8 +124,7 @@ std::shared_ptr<Kiln::IListItemsSource> ItemsListLayerFactory::CreateListItemsSo
         });
     auto rowFunction = [settings, premiumFactory, rowFactory](std::string_view id, int, float width)
     {
-        kiln::Node* row =
-            settings && settings->IsPremium(id) ? premiumFactory->Create(id, width) : rowFactory(id, width);
+        kiln::Node* row = settings->IsPremium(id) ? premiumFactory->Create(id, width) : rowFactory(id, width);
         return dynamic_cast<kiln::ui::Widget*>(row);
     };
     auto separator = [loader](float width) -> kiln::ui::Widget*
@@ -159,8 +154,7 @@ ItemsListLayerFactory::ItemsListLayerFactory(
                                     section))
 {
     loader_->RegisterFactory("List", QethGames::KilnStudio::Context::NodeFactory(ListNodeMaker{
-                                         source_, gameContext ? gameContext->triggerTutorial : nullptr,
-                                         gameContext ? gameContext->tutorial : nullptr}));
+                                         source_, gameContext->triggerTutorial, gameContext->tutorial}));
 }
 
 kiln::Node* ItemsListLayerFactory::Create(const kiln::Vec2& size) const

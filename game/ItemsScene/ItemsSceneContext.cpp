@@ -20,7 +20,6 @@
 #include "game/Settings/Library.h"
 #include "game/Settings/SettingsContext.h"
 
-#include <stdexcept>
 #include <utility>
 
 namespace Velmora::FullVersion
@@ -33,12 +32,19 @@ using QethGames::Utils::Value;
 namespace
 {
 
-std::shared_ptr<const Settings::Library>
-LibraryOf(const std::shared_ptr<ItemsScene::ApplicationContext>& screen)
+constexpr const char* kFeature = "ItemsScene";
+
+const std::shared_ptr<ItemsScene::ApplicationContext>&
+RequireScreen(const std::shared_ptr<ItemsScene::ApplicationContext>& screen)
 {
-    if (!screen || !screen->application || !screen->application->settings)
-        return nullptr;
-    return screen->application->settings->library;
+    (void)Require(screen, kFeature, "items application");
+    return screen;
+}
+
+const std::shared_ptr<Game::Context>& RequireGame(const std::shared_ptr<Game::Context>& game)
+{
+    (void)Require(game, kFeature, "game");
+    return game;
 }
 
 // The pricing an item shows in a state, from its catalogue pricing.
@@ -64,8 +70,9 @@ ItemsCategoryDefaults::ItemsCategoryDefaults(std::shared_ptr<NextJobDetector> de
                                              std::shared_ptr<Game::IJob> job,
                                              std::shared_ptr<Game::IInventory> inventory,
                                              std::shared_ptr<Game::IEducation> education)
-    : detector_(std::move(detector)), sections_(std::move(sections)), job_(std::move(job)),
-      inventory_(std::move(inventory)), education_(std::move(education))
+    : detector_(std::move(detector)), sections_(std::move(sections), kFeature, "sections"),
+      job_(std::move(job), kFeature, "job"), inventory_(std::move(inventory), kFeature, "inventory"),
+      education_(std::move(education), kFeature, "education")
 {
 }
 
@@ -73,7 +80,7 @@ ItemsCategoryDefaults::~ItemsCategoryDefaults() = default;
 
 std::optional<Section> ItemsCategoryDefaults::AvailableNextJob() const
 {
-    if (!detector_ || !sections_ || !detector_->IsJobAvailable())
+    if (!detector_ || !detector_->IsJobAvailable())
         return std::nullopt;
     return sections_->GetSection(detector_->GetJob());
 }
@@ -81,7 +88,7 @@ std::optional<Section> ItemsCategoryDefaults::AvailableNextJob() const
 int ItemsCategoryDefaults::GetDefaultPage()
 {
     std::optional<Section> section = AvailableNextJob();
-    if (!section && job_ && sections_)
+    if (!section)
     {
         if (const Game::JobItem* current = Game::GetCurrentJob(*job_))
             section = sections_->GetSection(current->id);
@@ -97,8 +104,8 @@ std::string ItemsCategoryDefaults::GetDefaultItem(Section section)
     if (const std::optional<Section> next = AvailableNextJob(); next && *next == section)
     {
         // The held job that the next one follows opens the page, so that both are in view.
-        const Game::JobItem* current = job_ ? Game::GetCurrentJob(*job_) : nullptr;
-        const Game::JobItem* following = job_ ? job_->GetNextJob() : nullptr;
+        const Game::JobItem* current = Game::GetCurrentJob(*job_);
+        const Game::JobItem* following = job_->GetNextJob();
         if (current != nullptr && following != nullptr && following->id == detector_->GetJob() &&
             sections_->GetSection(current->id) == section)
             return current->id;
@@ -107,15 +114,14 @@ std::string ItemsCategoryDefaults::GetDefaultItem(Section section)
     const int category = static_cast<int>(ItemsScene::ToCategory(section));
     if (category >= 0 && category < kInventoryCategoryCount)
     {
-        const Game::InventoryItem* held =
-            inventory_ ? inventory_->Find(static_cast<InventoryCategory>(category)) : nullptr;
+        const Game::InventoryItem* held = inventory_->Find(static_cast<InventoryCategory>(category));
         return held != nullptr ? held->id : std::string();
     }
     if (section == Section::Education)
     {
         std::string last;
         int previous = 0;
-        for (int i = 0; education_ && i < education_->GetCount(); ++i)
+        for (int i = 0; i < education_->GetCount(); ++i)
         {
             const Game::EducationItem& item = education_->Get(i);
             if (Game::GetEducationProgress(item) != item.length || (i > 0 && item.level != previous + 1))
@@ -125,7 +131,7 @@ std::string ItemsCategoryDefaults::GetDefaultItem(Section section)
         }
         return last;
     }
-    const Game::JobItem* current = job_ ? Game::GetCurrentJob(*job_) : nullptr;
+    const Game::JobItem* current = Game::GetCurrentJob(*job_);
     return current != nullptr ? current->id : std::string();
 }
 
@@ -138,18 +144,16 @@ ItemsSceneContext::ItemsSceneContext(const std::shared_ptr<ItemsScene::Applicati
                                      const std::shared_ptr<TutorialV3::ITutorialContext>& tutorial_,
                                      const std::shared_ptr<TriggerTutorial::Context>& triggerTutorial_,
                                      const std::shared_ptr<PortraitValue>& portrait)
-    : GameContext(application_, investments_, garage_, game ? game->transport : nullptr,
-                  game ? game->job : nullptr, tutorial_, triggerTutorial_),
-      balance_(game ? std::make_shared<BalanceValue>(game->balance)
-                    : throw std::invalid_argument("items scene context: a play-through is needed")),
+    : GameContext(RequireScreen(application_), investments_, garage_, RequireGame(game)->transport, game->job,
+                  tutorial_, triggerTutorial_),
+      balance_(std::make_shared<BalanceValue>(game->balance)),
       age_(std::make_shared<Game::AgeValue>(game->lifeTime)),
       health_(std::make_shared<Game::HealthValue>(game->welfare)),
-      happiness_(std::make_shared<Game::HappinessValue>(game->welfare)), items_(items), game_(game),
-      store_(store),
-      defaults_(std::make_shared<ItemsCategoryDefaults>(items ? items->GetNextJobDetector() : nullptr,
-                                                        application_ ? application_->settings : nullptr,
+      happiness_(std::make_shared<Game::HappinessValue>(game->welfare)), items_(items, kFeature, "items"),
+      game_(game, kFeature, "game"), store_(store, kFeature, "store"),
+      defaults_(std::make_shared<ItemsCategoryDefaults>(items_->GetNextJobDetector(), application->settings,
                                                         game->job, game->inventory, game->education)),
-      library_(LibraryOf(application_)), portrait_(portrait)
+      library_(application->library, kFeature, "library"), portrait_(portrait)
 {
     for (int kind = 0; kind < kPropertyCategoryCount; ++kind)
         properties_[static_cast<std::size_t>(kind)] =
@@ -187,33 +191,27 @@ Value<Portrait> ItemsSceneContext::GetPortrait()
 
 Value<State> ItemsSceneContext::GetState(std::string_view id)
 {
-    if (!items_)
-        return State::Unsuitable;
     return items_->CreateStateValue(id);
 }
 
 Value<Pricing> ItemsSceneContext::GetPrice(std::string_view id)
 {
     Pricing catalogue;
-    if (library_)
-    {
-        if (const std::optional<Settings::Library::PriceEntry> entry = library_->FindPrice(id))
-            catalogue = Pricing{Coins{entry->OneTime}, Coins{entry->PerMonth}, entry->Duration};
-    }
+    if (const std::optional<Settings::Library::PriceEntry> entry = library_->FindPrice(id))
+        catalogue = Pricing{Coins{entry->OneTime}, Coins{entry->PerMonth}, entry->Duration};
     if (catalogue.perMonth.Get() <= 0)
         return catalogue;
     Value<Pricing> price = ItemsScene::MapValue<Pricing>(GetState(id), [catalogue](State state)
                                                          { return PricingInState(catalogue, state); });
     if (!library_->IsPremium(id))
         return price;
-    auto premium = std::make_shared<PremiumIsActiveValue>(store_ ? store_->GetPremium() : nullptr, id);
+    auto premium = std::make_shared<PremiumIsActiveValue>(store_->GetPremium(), id);
     return Value<Pricing>(std::make_shared<PremiumPricingValue>(Value<bool>(premium), std::move(price)));
 }
 
 Value<Coins> ItemsSceneContext::GetBasePrice(std::string_view id)
 {
-    const std::optional<Settings::Library::PriceEntry> entry =
-        library_ ? library_->FindPrice(id) : std::nullopt;
+    const std::optional<Settings::Library::PriceEntry> entry = library_->FindPrice(id);
     return Coins{entry ? entry->OneTime : 0};
 }
 
@@ -257,7 +255,7 @@ Value<bool> ItemsSceneContext::GetEducation(std::string_view id)
 
 Value<bool> ItemsSceneContext::GetVisibility(std::string_view id)
 {
-    if (library_ && library_->IsPremium(id))
+    if (library_->IsPremium(id))
         return true;
     return ItemsScene::MapValue<bool>(
         GetState(id),
@@ -276,8 +274,6 @@ Value<bool> ItemsSceneContext::GetBusiness(std::string name)
 
 std::function<void(std::string_view)> ItemsSceneContext::GetActivationAction()
 {
-    if (!items_)
-        return {};
     return items_->GetActivationAction();
 }
 
@@ -301,12 +297,12 @@ void ItemsSceneContext::OpenGarageDialog(const std::string& car)
 
 std::shared_ptr<HintDetector> ItemsSceneContext::GetHintDetector()
 {
-    return items_ ? items_->GetHintDetector() : nullptr;
+    return items_->GetHintDetector();
 }
 
 std::shared_ptr<WishesSystem::Context> ItemsSceneContext::GetWishes()
 {
-    return items_ ? items_->GetWishes() : nullptr;
+    return items_->GetWishes();
 }
 
 } // namespace Velmora::FullVersion

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/FullVersion/Install.h"
 #include "game/ItemsScene/GameContext.h"
 #include "game/ItemsScene/Sections.h"
 
@@ -49,6 +50,7 @@ class StoreContext;
 class ItemsCategoryDefaults : public ItemsScene::IDefaults
 {
 public:
+    // The detector may be empty (no next job then); the others are required (MissingService otherwise).
     ItemsCategoryDefaults(std::shared_ptr<NextJobDetector> detector,
                           std::shared_ptr<const ItemsScene::Settings> sections,
                           std::shared_ptr<Game::IJob> job, std::shared_ptr<Game::IInventory> inventory,
@@ -63,10 +65,10 @@ private:
     std::optional<ItemsScene::Section> AvailableNextJob() const;
 
     std::shared_ptr<NextJobDetector> detector_;
-    std::shared_ptr<const ItemsScene::Settings> sections_;
-    std::shared_ptr<Game::IJob> job_;
-    std::shared_ptr<Game::IInventory> inventory_;
-    std::shared_ptr<Game::IEducation> education_;
+    Required<const ItemsScene::Settings> sections_;
+    Required<Game::IJob> job_;
+    Required<Game::IInventory> inventory_;
+    Required<Game::IEducation> education_;
 };
 
 // The items screen's window on one play-through: every price, state, progress, cooldown, requirement
@@ -76,7 +78,9 @@ private:
 class ItemsSceneContext : public ItemsScene::GameContext
 {
 public:
-    // The store, tutorial and triggered-tutorial contexts and the portrait may be empty.
+    // The screen's application context, the play-through, the items context and the store are required
+    // (MissingService otherwise); the investments, the garage, the tutorial and triggered-tutorial
+    // contexts and the portrait may be empty.
     ItemsSceneContext(const std::shared_ptr<ItemsScene::ApplicationContext>& application,
                       const std::shared_ptr<Game::Context>& game, const std::shared_ptr<ItemsContext>& items,
                       const std::shared_ptr<StoreContext>& store,
@@ -124,11 +128,11 @@ private:
     std::shared_ptr<Game::AgeValue> age_;
     std::shared_ptr<Game::HealthValue> health_;
     std::shared_ptr<Game::HappinessValue> happiness_;
-    std::shared_ptr<ItemsContext> items_;
-    std::shared_ptr<Game::Context> game_;
-    std::shared_ptr<StoreContext> store_;
+    Required<ItemsContext> items_;
+    Required<Game::Context> game_;
+    Required<StoreContext> store_;
     std::shared_ptr<ItemsScene::IDefaults> defaults_;
-    std::shared_ptr<const Settings::Library> library_;
+    Required<const Settings::Library> library_;
     std::shared_ptr<PortraitValue> portrait_;
 };
 

@@ -12,6 +12,7 @@
 #include "game/ItemsScene/GarageRows.h"
 #include "game/ItemsScene/ItemFactory.h"
 #include "game/ItemsScene/ItemsListLayerFactory.h"
+#include "game/ItemsScene/RowBinding.h"
 #include "game/ItemsScene/Settings.h"
 #include "game/ItemsScene/TextContext.h"
 #include "game/Kiln/ButtonsGroupComponent.h"
@@ -44,18 +45,6 @@ struct Make
     kiln::Node* Create() const { return make(); }
 };
 
-const ApplicationContext* ScreenOf(const GameContext& game)
-{
-    return game.application.get();
-}
-
-std::shared_ptr<const Velmora::Settings::Library> LibraryOf(const ApplicationContext* screen)
-{
-    if (screen == nullptr || !screen->application || !screen->application->settings)
-        return nullptr;
-    return screen->application->settings->library;
-}
-
 kiln::ui::Widget* Separator(const std::shared_ptr<NodeLoader>& loader, const char* path, float width)
 {
     const QethGames::Kiln::NodeFactory<kiln::ui::Widget> separators(loader, path);
@@ -78,7 +67,8 @@ std::optional<int> PageOf(const Settings& settings, const Game::JobItem* job)
 ItemsListGarageExtention::ItemsListGarageExtention(const std::shared_ptr<const IdList>& jobs,
                                                    const std::shared_ptr<GameContext>& game)
 {
-    const std::shared_ptr<Game::Garage> garage = game ? game->GetGarage() : nullptr;
+    // Empty without a garage: the page has no car rows.
+    const std::shared_ptr<Game::Garage> garage = RequireGameContext(game).GetGarage();
     for (int i = 0; jobs && i < jobs->GetCount(); ++i)
     {
         const std::string_view job = jobs->Get(i);
@@ -124,12 +114,9 @@ std::string_view DoubleListExtention::Get(int index) const
 int JobSeparatorIndex(const GameContext& game, const std::vector<std::string>& ids, Section section)
 {
     const int group = static_cast<int>(section) - 6;
-    const ApplicationContext* screen = ScreenOf(game);
     const int none = static_cast<int>(ids.size()) + 1;
-    if (screen == nullptr || !screen->application || !screen->application->settings ||
-        !screen->application->settings->balance)
-        return none;
-    const std::vector<Velmora::Settings::JobItem>& jobs = screen->application->settings->balance->Jobs;
+    const std::vector<Velmora::Settings::JobItem>& jobs =
+        game.application->application->settings->balance->Jobs;
     const auto additional =
         std::find_if(jobs.begin(), jobs.end(),
                      [group](const Velmora::Settings::JobItem& job)
@@ -148,9 +135,10 @@ JobListLayerFactory::CreateJobItemsSource(const std::shared_ptr<GameContext>& ga
                                           const ItemContext::ActivateFunction& onActivate,
                                           const ItemInserter& itemInserter, Section section)
 {
-    const ApplicationContext* screen = gameContext ? ScreenOf(*gameContext) : nullptr;
-    std::shared_ptr<const Settings> settings = screen != nullptr ? screen->settings : nullptr;
-    const std::shared_ptr<const Velmora::Settings::Library> library = LibraryOf(screen);
+    GameContext& game = RequireGameContext(gameContext);
+    const ApplicationContext& screen = *game.application;
+    std::shared_ptr<const Settings> settings = screen.settings;
+    const std::shared_ptr<const Velmora::Settings::Library> library = screen.library;
 
     auto jobs = std::make_shared<ItemFactory>(gameContext, library, adsContext, loader, onActivate,
                                               [](bool, std::optional<ItemCategory> category)
@@ -168,13 +156,14 @@ JobListLayerFactory::CreateJobItemsSource(const std::shared_ptr<GameContext>& ga
         { return std::string(GetPremiumItemLayout(category.value_or(ItemCategory::Job))); });
     auto cars = std::make_shared<GarageItemFactory>(
         gameContext, loader, GarageItemFactory::CreateActivationAction(gameContext), itemInserter);
-    std::shared_ptr<Game::Garage> garage = gameContext ? gameContext->GetGarage() : nullptr;
+    // Empty without a garage.
+    std::shared_ptr<Game::Garage> garage = game.GetGarage();
     auto rowFunction = [garage, settings, jobs, premium, cars](std::string_view id, int, float width)
     {
         kiln::Node* row = nullptr;
         if (garage && garage->Find(std::string(id)) != nullptr)
             row = cars->Create(id, width);
-        else if (settings && settings->IsPremium(id))
+        else if (settings->IsPremium(id))
             row = premium->Create(id, width);
         else
             row = jobs->Create(id, width);
@@ -189,12 +178,12 @@ JobListLayerFactory::CreateJobItemsSource(const std::shared_ptr<GameContext>& ga
         { return Separator(loader, "Scenes/ItemsScene/PropertyItems/SeparatorItem.ksb", width); },
         std::make_shared<ListItemsSource>(rowFunction, investmentIds));
 
-    const std::shared_ptr<const IdList> sectionIds = screen != nullptr ? screen->GetIds(section) : nullptr;
+    const std::shared_ptr<const IdList> sectionIds = screen.GetIds(section);
     auto jobIds = std::make_shared<ItemsListGarageExtention>(sectionIds, gameContext);
     std::vector<std::string> copied;
     for (int i = 0; i < jobIds->GetCount(); ++i)
         copied.emplace_back(jobIds->Get(i));
-    const int separatorIndex = gameContext ? JobSeparatorIndex(*gameContext, copied, section) : 1;
+    const int separatorIndex = JobSeparatorIndex(game, copied, section);
     auto jobPart = std::make_shared<ListWithSeparatorItemsSource>(
         separatorIndex,
         [loader](float width) { return Separator(loader, "Scenes/ItemsScene/Job/ListSeparator.ksb", width); },
@@ -202,7 +191,7 @@ JobListLayerFactory::CreateJobItemsSource(const std::shared_ptr<GameContext>& ga
 
     std::shared_ptr<Kiln::IListItemsSource> source =
         std::make_shared<DoubleSourceDecorator>(investmentPart, jobPart);
-    if (const std::shared_ptr<IDefaults> defaults = gameContext ? gameContext->GetDefaults() : nullptr)
+    if (const std::shared_ptr<IDefaults> defaults = game.GetDefaults())
     {
         // Rows of the page: the investment rows, their separator, then the job part with its own separator
         // (past the end of the page when the group has no additional job).
@@ -229,8 +218,7 @@ JobListLayerFactory::JobListLayerFactory(const std::shared_ptr<GameContext>& gam
                                    section))
 {
     loader_->RegisterFactory("List", QethGames::KilnStudio::Context::NodeFactory(ListNodeMaker{
-                                         source_, gameContext ? gameContext->triggerTutorial : nullptr,
-                                         gameContext ? gameContext->tutorial : nullptr}));
+                                         source_, gameContext->triggerTutorial, gameContext->tutorial}));
 }
 
 kiln::Node* JobListLayerFactory::Create(const kiln::Vec2& size) const
@@ -306,7 +294,8 @@ Kiln::PageView* InitializedPageView(Kiln::PageView::PageFactory factory, int fir
 void RegisterJobPages(NodeLoader& loader, const std::shared_ptr<GameContext>& gameContext,
                       const std::array<std::function<kiln::Node*(const kiln::Vec2&)>, 7>& pages)
 {
-    std::weak_ptr<IDefaults> defaults = gameContext ? gameContext->GetDefaults() : nullptr;
+    GameContext& game = RequireGameContext(gameContext);
+    std::weak_ptr<IDefaults> defaults = game.GetDefaults();
     loader.RegisterFactory("PageView", QethGames::KilnStudio::Context::NodeFactory(Make{
                                            [pages, defaults]() -> kiln::Node*
                                            {
@@ -322,10 +311,9 @@ void RegisterJobPages(NodeLoader& loader, const std::shared_ptr<GameContext>& ga
                                                    },
                                                    first);
                                            }}));
-    const ApplicationContext* screen = gameContext ? gameContext->application.get() : nullptr;
-    std::weak_ptr<TextContext> texts = screen != nullptr ? screen->texts : nullptr;
-    std::weak_ptr<Game::IJob> job = gameContext ? gameContext->job : nullptr;
-    std::weak_ptr<const Settings> settings = screen != nullptr ? screen->settings : nullptr;
+    std::weak_ptr<TextContext> texts = game.application->texts;
+    std::weak_ptr<Game::IJob> job = game.job;
+    std::weak_ptr<const Settings> settings = game.application->settings;
     loader.RegisterHandler(
         "SectionsSwitcher",
         [defaults, texts, job, settings](kiln::Node* node, std::string_view, std::string_view)

@@ -1,11 +1,12 @@
 #pragma once
 
 // What the row handlers share: binding an update to a node's values, playing a timeline, and the
-// application-scope objects of a row's context.
+// application-scope objects of a row's context; and the game context every factory of the screen requires.
 
 #include "framework/Kiln/AnimationComponent.h"
 #include "framework/Kiln/Component.h"
 #include "framework/Utils/Value.h"
+#include "game/FullVersion/Install.h"
 #include "game/ItemsScene/ApplicationContext.h"
 #include "game/ItemsScene/GameContext.h"
 #include "game/ItemsScene/ItemContext.h"
@@ -14,6 +15,20 @@
 #include <memory>
 #include <string_view>
 #include <utility>
+
+namespace Velmora::ItemsScene
+{
+
+// The game context a factory or a row of the screen is built with, with its application context; or
+// FullVersion::MissingService naming the one missing.
+inline GameContext& RequireGameContext(const std::shared_ptr<GameContext>& game)
+{
+    GameContext& required = FullVersion::Require(game, "ItemsScene", "game context");
+    (void)FullVersion::Require(required.application, "ItemsScene", "items application");
+    return required;
+}
+
+} // namespace Velmora::ItemsScene
 
 namespace Velmora::ItemsScene::Row
 {
@@ -48,10 +63,11 @@ inline bool Play(kiln::Node* node, std::string_view name)
     return true;
 }
 
-// The screen's application-scope objects; null before the game context has them.
-inline const ApplicationContext* ScreenOf(const ItemContext* context)
+// The screen's application-scope objects, which the row's game context has (ItemContext::Create requires
+// them).
+inline const ApplicationContext& ScreenOf(const ItemContext* context)
 {
-    return context->gameContext ? context->gameContext->application.get() : nullptr;
+    return *context->gameContext->application;
 }
 
 } // namespace Velmora::ItemsScene::Row

@@ -132,20 +132,20 @@ std::string RequirementFormatter::Print(const Requirement& requirement) const
     return {};
 }
 
-TextContext::TextContext(const std::shared_ptr<Velmora::TextContext>& text,
+TextContext::TextContext(const Velmora::TextContext& text,
                          std::shared_ptr<const Velmora::Settings::Library> library)
-    : library_(std::move(library))
+    : library_(std::move(library), "ItemsScene", "library")
 {
-    std::shared_ptr<Text::Localization> localization = text ? text->GetLocalization() : nullptr;
+    std::shared_ptr<Text::Localization> localization = text.GetLocalization();
     if (!localization)
         localization = std::make_shared<Text::Localization>();
     const auto Pattern = [&localization](std::string_view key)
     { return std::string(localization->Find(key).value_or(key)); };
 
-    const Dictionary titles = text ? text->GetItemsTitles() : nullptr;
-    const Dictionary details = text ? text->GetItemsDetails() : nullptr;
-    const Dictionary premiumDetails = text ? text->GetPremiumItemsDetails() : nullptr;
-    const Dictionary aliases = text ? text->GetEducationDictionary() : nullptr;
+    const Dictionary titles = text.GetItemsTitles();
+    const Dictionary details = text.GetItemsDetails();
+    const Dictionary premiumDetails = text.GetPremiumItemsDetails();
+    const Dictionary aliases = text.GetEducationDictionary();
     GetItemInfo = [titles, details, premiumDetails, aliases](std::string_view id, ItemInfoType type)
     {
         std::string_view key = id;
@@ -184,20 +184,16 @@ TextContext::TextContext(const std::shared_ptr<Velmora::TextContext>& text,
                    : std::string();
     };
 
-    const QethGames::Text::Formatter<int> months =
-        text ? text->ResolvePluralNounFormatter(text->GetMonthsNoun()) : QethGames::Text::Formatter<int>();
-    const QethGames::Text::Formatter<int> days =
-        text ? text->ResolvePluralNounFormatter(text->GetDaysNoun()) : QethGames::Text::Formatter<int>();
-    const QethGames::Text::Formatter<int> years =
-        text ? text->ResolvePluralNounFormatter(text->GetYearsNoun()) : QethGames::Text::Formatter<int>();
+    const QethGames::Text::Formatter<int> months = text.ResolvePluralNounFormatter(text.GetMonthsNoun());
+    const QethGames::Text::Formatter<int> days = text.ResolvePluralNounFormatter(text.GetDaysNoun());
+    const QethGames::Text::Formatter<int> years = text.ResolvePluralNounFormatter(text.GetYearsNoun());
     FormatMonths = [months](int count) { return months ? months(count) : Decimal(count); };
     FormatDays = [days](int count) { return days ? days(count) : Decimal(count); };
 
     const Parsed buff("+$0%");
     FormatBuff = [buff](const Parameter& parameter) { return buff.Print(Shorten(parameter.value)); };
 
-    const QethGames::Text::Formatter<Coins> coinsFormatter =
-        text ? text->ResolveCoinsFormatter() : QethGames::Text::Formatter<Coins>();
+    const QethGames::Text::Formatter<Coins> coinsFormatter = text.ResolveCoinsFormatter();
     const CoinsText coins = [coinsFormatter](Coins amount)
     { return coinsFormatter ? coinsFormatter(amount) : Decimal(amount.Get()); };
     const PriceTexts prices{coins};
@@ -213,7 +209,7 @@ TextContext::TextContext(const std::shared_ptr<Velmora::TextContext>& text,
 
     GetMoneyTitle = [library = library_, localization](std::string_view id)
     {
-        const bool job = library && library->GetCategory(id) == ItemCategory::Job;
+        const bool job = library->GetCategory(id) == ItemCategory::Job;
         return job ? std::string(localization->Find("IncomeTitle").value_or("IncomeTitle"))
                    : std::string(localization->Find("ExpensesTitle").value_or("ExpensesTitle"));
     };
@@ -229,8 +225,6 @@ TextContext::TextContext(const std::shared_ptr<Velmora::TextContext>& text,
     { return ageFormat.Print(years ? years(age) : Decimal(age)); };
     requirements.property = [library = library_, titles](const Property& property) -> std::string
     {
-        if (!library)
-            return {};
         const int category = static_cast<int>(property.category);
         const std::optional<std::string_view> id =
             library->FindByLevel(category, property.level.first, property.level.second);
@@ -263,7 +257,7 @@ TextContext::TextContext(const std::shared_ptr<Velmora::TextContext>& text,
 
 TextContext::PriceFormatter TextContext::GetPriceFormatter(PriceFormat format, std::string_view id) const
 {
-    const std::optional<ItemCategory> category = library_ ? library_->GetCategory(id) : std::nullopt;
+    const std::optional<ItemCategory> category = library_->GetCategory(id);
     if (format == PriceFormat::PerMonthSuffixAndDuration)
         return category == ItemCategory::Transport ? FormatPerMonthShortDuration : FormatPerMonthDuration;
     if (category == ItemCategory::Job)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/Text/Formatter.h"
+#include "game/FullVersion/Install.h"
 #include "game/Game/Coins.h"
 #include "game/Game/ItemCategory.h"
 #include "game/Game/Parameter.h"
@@ -72,8 +73,8 @@ class TextContext
 public:
     using PriceFormatter = std::function<std::string(const Pricing&)>;
 
-    TextContext(const std::shared_ptr<Velmora::TextContext>& text,
-                std::shared_ptr<const Velmora::Settings::Library> library);
+    // The catalogue is required (FullVersion::MissingService otherwise).
+    TextContext(const Velmora::TextContext& text, std::shared_ptr<const Velmora::Settings::Library> library);
 
     PriceFormatter FormatOneTimeAndPerMonth;
     PriceFormatter FormatPerMonthDuration;
@@ -99,7 +100,7 @@ public:
     PriceFormatter GetPriceFormatter(PriceFormat format, std::string_view id) const;
 
 private:
-    std::shared_ptr<const Velmora::Settings::Library> library_;
+    FullVersion::Required<const Velmora::Settings::Library> library_;
 };
 
 } // namespace Velmora::ItemsScene

@@ -13,6 +13,7 @@ WishBadge* WishBadge::Create(std::shared_ptr<WishesSystem::Context> wishes, Item
     return Kiln::Initialized(new (std::nothrow) WishBadge(std::move(wishes), category));
 }
 
+// The wishes may be empty until they exist; then the badge never shows.
 WishBadge::WishBadge(std::shared_ptr<WishesSystem::Context> wishes, ItemCategory category)
     : wishes_(wishes), category_(static_cast<int>(category)),
       registration_(wishes != nullptr ? wishes->GetDispatcher() : nullptr, this)

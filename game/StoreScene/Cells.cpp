@@ -33,10 +33,10 @@ using QethGames::Kiln::SetEnabled;
 using QethGames::Kiln::SetText;
 using QethGames::Kiln::SetVisible;
 
-bool Purchased(const Context* context, std::string_view id)
+// Without a catalogue no product counts as purchased by it.
+bool Purchased(const Context& context, std::string_view id)
 {
-    const std::shared_ptr<Velmora::Store::PremiumItemsCatalog> catalog =
-        context != nullptr ? context->GetPremiumCatalog() : nullptr;
+    const std::shared_ptr<Velmora::Store::PremiumItemsCatalog> catalog = context.GetPremiumCatalog();
     return catalog != nullptr && catalog->IsPurchased(id);
 }
 
@@ -73,8 +73,8 @@ kiln::Color4B GetSchemeColor(int scheme)
 
 // ---- Description lines ----------------------------------------------------------------------------------
 
-TextItemFactory::TextItemFactory(std::shared_ptr<TextContext> texts,
-                                 std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader)
+TextItemFactory::TextItemFactory(FullVersion::Required<TextContext> texts,
+                                 FullVersion::Required<QethGames::KilnStudio::NodeLoader> loader)
     : texts_(std::move(texts)), loader_(std::move(loader))
 {
 }
@@ -82,9 +82,7 @@ TextItemFactory::TextItemFactory(std::shared_ptr<TextContext> texts,
 kiln::Node* TextItemFactory::Create(const std::string& text, int fontSize, int scheme, bool doubleItem,
                                     bool centered, float width) const
 {
-    kiln::Node* line = loader_ != nullptr
-                           ? loader_->Create(doubleItem ? kDoubleTextLayout : kSingleTextLayout, width)
-                           : nullptr;
+    kiln::Node* line = loader_->Create(doubleItem ? kDoubleTextLayout : kSingleTextLayout, width);
     if (line == nullptr)
         return nullptr;
     auto* label = Find<kiln::ui::Text>(line, "Text");
@@ -136,14 +134,14 @@ kiln::Node* TextItemFactory::CreatePlainLine(const std::string& text, int fontSi
 
 // ---- Description side -----------------------------------------------------------------------------------
 
-StoreItemComponent* StoreItemComponent::Create(std::shared_ptr<Context> context,
-                                               std::shared_ptr<TextItemFactory> factory)
+StoreItemComponent* StoreItemComponent::Create(FullVersion::Required<Context> context,
+                                               FullVersion::Required<TextItemFactory> factory)
 {
     return Kiln::Initialized(new (std::nothrow) StoreItemComponent(std::move(context), std::move(factory)));
 }
 
-StoreItemComponent::StoreItemComponent(std::shared_ptr<Context> context,
-                                       std::shared_ptr<TextItemFactory> factory)
+StoreItemComponent::StoreItemComponent(FullVersion::Required<Context> context,
+                                       FullVersion::Required<TextItemFactory> factory)
     : textItemFactory_(std::move(factory)), context_(std::move(context))
 {
 }
@@ -159,8 +157,7 @@ void StoreItemComponent::Setup(const std::string& id, int colorScheme)
     id_ = id;
     colorScheme_ = colorScheme;
     kiln::Node* owner = getOwner();
-    const Store* store = context_ != nullptr ? context_->GetStore().get() : nullptr;
-    if (const Product* product = store != nullptr ? store->Find(id) : nullptr)
+    if (const Product* product = context_->GetStore()->Find(id))
     {
         FillHead(*product);
         FillLines(*product, QethGames::Kiln::FindNode(owner, "TextContent"));
@@ -176,11 +173,8 @@ void StoreItemComponent::FillHead(const Product& product)
         button->SetProduct(product.id);
     if (auto* head = Find<kiln::ui::Text>(owner, "TextHead"))
     {
-        const std::optional<std::string> title =
-            textItemFactory_ != nullptr && textItemFactory_->GetTexts() != nullptr
-                ? textItemFactory_->GetTexts()->FindText("Store." + product.id)
-                : std::nullopt;
-        if (title)
+        if (const std::optional<std::string> title =
+                textItemFactory_->GetTexts().FindText("Store." + product.id))
             head->setString(*title);
         else
             head->setVisible(false);
@@ -197,14 +191,13 @@ void StoreItemComponent::UpdateTimer()
 {
     kiln::Node* owner = getOwner();
     kiln::Node* panel = QethGames::Kiln::FindNode(owner, "PanelTimer");
-    const std::shared_ptr<TemporalyItemsManager> timers =
-        context_ != nullptr ? context_->GetTemporaryItems() : nullptr;
-    if (panel == nullptr || timers == nullptr || !timers->Contains(id_) || timers->IsExpired(id_))
+    const TemporalyItemsManager& timers = *context_->GetTemporaryItems();
+    if (panel == nullptr || !timers.Contains(id_) || timers.IsExpired(id_))
         return;
     panel->setVisible(true);
-    if (auto* text = Find<kiln::ui::Text>(panel, "TextTimer"); text != nullptr && context_->GetTextContext())
+    if (auto* text = Find<kiln::ui::Text>(panel, "TextTimer"))
         text->setString(
-            context_->GetTextContext()->timerFormatter(static_cast<double>(timers->GetRemaining(id_))));
+            context_->GetTextContext()->timerFormatter(static_cast<double>(timers.GetRemaining(id_))));
 }
 
 int StoreItemComponent::LineCount(const Product& product)
@@ -223,9 +216,9 @@ int StoreItemComponent::LineCount(const Product& product)
 
 void StoreItemComponent::FillLines(const Product& product, kiln::Node* content)
 {
-    const TextItemFactory* lines = textItemFactory_.get();
-    const TextContext* texts = lines != nullptr ? lines->GetTexts().get() : nullptr;
-    if (content == nullptr || texts == nullptr)
+    const TextItemFactory* lines = &*textItemFactory_;
+    const TextContext* texts = &lines->GetTexts();
+    if (content == nullptr)
         return;
     kiln::Node* owner = getOwner();
     const int count = LineCount(product);
@@ -298,13 +291,13 @@ void StoreItemComponent::FillLines(const Product& product, kiln::Node* content)
 
 // ---- Purchase button ------------------------------------------------------------------------------------
 
-StoreItemButtonComponent* StoreItemButtonComponent::Create(std::shared_ptr<Context> context)
+StoreItemButtonComponent* StoreItemButtonComponent::Create(FullVersion::Required<Context> context)
 {
     return Kiln::Initialized(new (std::nothrow) StoreItemButtonComponent(std::move(context)));
 }
 
-StoreItemButtonComponent::StoreItemButtonComponent(std::shared_ptr<Context> context)
-    : context_(std::move(context)), connection_(context_ != nullptr ? context_->GetStore() : nullptr, this)
+StoreItemButtonComponent::StoreItemButtonComponent(FullVersion::Required<Context> context)
+    : context_(std::move(context)), connection_(context_->GetStore(), this)
 {
 }
 
@@ -327,8 +320,7 @@ void StoreItemButtonComponent::SetProduct(const std::string& id)
 
 void StoreItemButtonComponent::Refresh()
 {
-    const Store* store = context_ != nullptr ? context_->GetStore().get() : nullptr;
-    if (const Product* product = store != nullptr ? store->Find(id_) : nullptr)
+    if (const Product* product = context_->GetStore()->Find(id_))
         Show(*product);
 }
 
@@ -345,7 +337,7 @@ void StoreItemButtonComponent::OnUpdateState(const Product& product)
 
 void StoreItemButtonComponent::Buy()
 {
-    if (!id_.empty() && context_ != nullptr && context_->GetStore() != nullptr)
+    if (!id_.empty())
         context_->GetStore()->Purchase(id_);
 }
 
@@ -371,28 +363,31 @@ void StoreItemButtonComponent::Show(const Product& product)
             SetText(badge, "DiscountLabel", "-" + std::to_string(static_cast<long long>(percent)) + "%");
         }
     }
-    shown_ = std::string(Purchased(context_.get(), product.id) ? "Purchased" : GetStateName(product.state));
+    shown_ = std::string(Purchased(*context_, product.id) ? "Purchased" : GetStateName(product.state));
     PlayState(owner, shown_);
     QethGames::Kiln::RunLayoutPass(owner);
 }
 
 // ---- Investment cell ------------------------------------------------------------------------------------
 
-StoreInvestitionComponent* StoreInvestitionComponent::Create(std::shared_ptr<Context> context,
-                                                             std::shared_ptr<TextItemFactory> factory)
+StoreInvestitionComponent* StoreInvestitionComponent::Create(FullVersion::Required<Context> context,
+                                                             FullVersion::Required<TextItemFactory> factory)
 {
     return Kiln::Initialized(new (std::nothrow)
                                  StoreInvestitionComponent(std::move(context), std::move(factory)));
 }
 
-StoreInvestitionComponent::StoreInvestitionComponent(std::shared_ptr<Context> context,
-                                                     std::shared_ptr<TextItemFactory> factory)
-    : store_(context != nullptr ? context->GetStore() : nullptr), textItemFactory_(std::move(factory)),
-      investitions_(context != nullptr ? context->GetInvestitionContext() : nullptr),
-      context_(std::move(context)), storeConnection_(store_, this),
-      investitionConnection_(investitions_ != nullptr ? investitions_->GetInvestition() : nullptr, this),
-      balance_(investitions_ != nullptr ? investitions_->GetBalance() : nullptr)
+StoreInvestitionComponent::StoreInvestitionComponent(FullVersion::Required<Context> context,
+                                                     FullVersion::Required<TextItemFactory> factory)
+    : context_(std::move(context)), store_(*context_->GetStore()), textItemFactory_(std::move(factory)),
+      investitions_(context_->GetInvestitionContext()), storeConnection_(context_->GetStore(), this)
 {
+    // The investments' notices, where the store sells investments.
+    if (investitions_ == nullptr)
+        return;
+    investitionConnection_ = HandlerRegistration<Game::Investition, Game::IInvestitionHandler>(
+        investitions_->GetInvestition(), this);
+    balance_ = investitions_->GetBalance();
     if (balance_ != nullptr)
         balance_->AddHandler(this);
 }
@@ -421,13 +416,14 @@ void StoreInvestitionComponent::OnLoad()
         purchase_->addClickEventListener(
             [this](kiln::Ref*)
             {
-                if (store_ != nullptr && store_->Find(id_) != nullptr)
-                    store_->Purchase(id_);
+                if (store_.Find(id_) != nullptr)
+                    store_.Purchase(id_);
             });
 }
 
 void StoreInvestitionComponent::Activate()
 {
+    // Only the coins part activates, which the application's store does not have.
     if (investitions_ != nullptr)
         investitions_->Activate(id_);
 }
@@ -443,13 +439,12 @@ void StoreInvestitionComponent::Setup(const std::string& id, int colorScheme)
 
 void StoreInvestitionComponent::FillStatic()
 {
-    const FullVersion::InvestitionEntry* entry =
-        investitions_ != nullptr ? investitions_->Find(id_) : nullptr;
+    const FullVersion::InvestitionEntry* entry = FindInvestment();
     kiln::Node* owner = getOwner();
     if (auto* icon = QethGames::Kiln::GetComponent<Kiln::ItemComponent>(icon_))
         icon->Set(entry != nullptr ? std::string_view(entry->id) : std::string_view(id_));
     kiln::Node* content = QethGames::Kiln::FindNode(owner, "TextContent");
-    if (entry != nullptr && content != nullptr && textItemFactory_ != nullptr)
+    if (entry != nullptr && content != nullptr)
     {
         const float width = content->getParent() != nullptr ? content->getParent()->getContentSize().width
                                                             : content->getContentSize().width;
@@ -458,9 +453,13 @@ void StoreInvestitionComponent::FillStatic()
             content->addChild(line);
     }
     if (auto* head = Find<kiln::ui::Text>(owner, "TextHead"))
-        head->setString(textItemFactory_ != nullptr && textItemFactory_->GetTexts() != nullptr
-                            ? textItemFactory_->GetTexts()->GetDictionaryText(id_)
-                            : std::string());
+        head->setString(textItemFactory_->GetTexts().GetDictionaryText(id_));
+}
+
+const FullVersion::InvestitionEntry* StoreInvestitionComponent::FindInvestment() const
+{
+    // None in the application's store, which sells no investments.
+    return investitions_ != nullptr ? investitions_->Find(id_) : nullptr;
 }
 
 bool StoreInvestitionComponent::IsInvestmentActive() const
@@ -470,10 +469,9 @@ bool StoreInvestitionComponent::IsInvestmentActive() const
 
 void StoreInvestitionComponent::Refresh()
 {
-    if (const FullVersion::InvestitionEntry* entry =
-            investitions_ != nullptr ? investitions_->Find(id_) : nullptr)
+    if (const FullVersion::InvestitionEntry* entry = FindInvestment())
         ShowInvestment(*entry);
-    if (const Product* product = store_ != nullptr ? store_->Find(id_) : nullptr)
+    if (const Product* product = store_.Find(id_))
         ShowProduct(*product);
     QethGames::Kiln::RunLayoutPass(getOwner());
 }
@@ -488,7 +486,7 @@ void StoreInvestitionComponent::ShowInvestment(const FullVersion::InvestitionEnt
 {
     kiln::Node* owner = getOwner();
     SetEnabled(coinsButton_, investitions_->HasEnoughCoins(entry.id));
-    if (coins_ != nullptr && context_ != nullptr && context_->GetTextContext() != nullptr)
+    if (coins_ != nullptr)
         coins_->setString(context_->GetTextContext()->GetCoinsFormatter()(entry.price));
     KilnStudio::PlayAnimationRecursive(owner, "End");
     if (IsInvestmentActive())
@@ -510,13 +508,13 @@ void StoreInvestitionComponent::ShowProduct(const Product& product)
         SetVisible(purchase_, false);
         return;
     }
-    if (Purchased(context_.get(), product.id))
+    if (Purchased(*context_, product.id))
         KilnStudio::PlayAnimationRecursive(owner, "End");
 }
 
 // ---- Product cell ---------------------------------------------------------------------------------------
 
-ProductComponent* ProductComponent::Create(std::shared_ptr<Store> store,
+ProductComponent* ProductComponent::Create(FullVersion::Required<Store> store,
                                            std::shared_ptr<Velmora::Store::PremiumItemsCatalog> catalog,
                                            std::string id)
 {
@@ -524,7 +522,7 @@ ProductComponent* ProductComponent::Create(std::shared_ptr<Store> store,
                                  ProductComponent(std::move(store), std::move(catalog), std::move(id)));
 }
 
-ProductComponent::ProductComponent(std::shared_ptr<Store> store,
+ProductComponent::ProductComponent(FullVersion::Required<Store> store,
                                    std::shared_ptr<Velmora::Store::PremiumItemsCatalog> catalog,
                                    std::string id)
     : store_(std::move(store)), id_(std::move(id)), catalog_(std::move(catalog))
@@ -542,7 +540,7 @@ void ProductComponent::OnLoad()
         button_->addClickEventListener(
             [this](kiln::Ref*)
             {
-                if (!id_.empty() && store_ != nullptr)
+                if (!id_.empty())
                     store_->Purchase(id_);
             });
 }
@@ -579,7 +577,7 @@ void ProductComponent::OnUpdateState(const Product& product)
 
 void ProductComponent::UpdateFromStore()
 {
-    if (const Product* product = store_ != nullptr ? store_->Find(id_) : nullptr)
+    if (const Product* product = store_->Find(id_))
         Update(*product);
 }
 

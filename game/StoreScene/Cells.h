@@ -18,6 +18,7 @@
 #include "engine/base/Color.h"
 #include "framework/Kiln/Component.h"
 #include "game/Base/HandlerRegistration.h"
+#include "game/FullVersion/Install.h"
 #include "game/Game/IBalance.h"
 #include "game/Game/Investition.h"
 #include "game/Kiln/ItemComponents.h"
@@ -62,12 +63,12 @@ inline constexpr const char* kTimerKey = "UpdateDurationLabel";
 // The outline colour of a description line's texts for a colour scheme; transparent outside 0 to 3.
 kiln::Color4B GetSchemeColor(int scheme);
 
-// Builds the description lines of a cell.
+// Builds the description lines of a cell with the loader that made it.
 class TextItemFactory
 {
 public:
-    TextItemFactory(std::shared_ptr<TextContext> texts,
-                    std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader);
+    TextItemFactory(FullVersion::Required<TextContext> texts,
+                    FullVersion::Required<QethGames::KilnStudio::NodeLoader> loader);
 
     // The line's node, laid out, autoreleased; null without its layout.
     kiln::Node* Create(const std::string& text, int fontSize, int scheme, bool doubleItem, bool centered,
@@ -76,11 +77,11 @@ public:
     kiln::Node* CreatePlainLine(const std::string& text, int fontSize, int scheme, bool doubleItem,
                                 float width) const;
 
-    const std::shared_ptr<TextContext>& GetTexts() const { return texts_; }
+    const TextContext& GetTexts() const { return *texts_; }
 
 private:
-    std::shared_ptr<TextContext> texts_;
-    std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader_;
+    FullVersion::Required<TextContext> texts_;
+    FullVersion::Required<QethGames::KilnStudio::NodeLoader> loader_;
 };
 
 // The list's handle on a cell: every cell component registers under this name.
@@ -97,8 +98,8 @@ class StoreItemComponent final : public StoreComponent, public QethGames::Kiln::
 {
 public:
     // Autoreleased; null when allocation fails.
-    [[nodiscard]] static StoreItemComponent* Create(std::shared_ptr<Context> context,
-                                                    std::shared_ptr<TextItemFactory> factory);
+    [[nodiscard]] static StoreItemComponent* Create(FullVersion::Required<Context> context,
+                                                    FullVersion::Required<TextItemFactory> factory);
 
     // Starts the countdown's tick, every second.
     void OnLoad() override;
@@ -110,12 +111,13 @@ public:
     static int LineCount(const Product& product);
 
 private:
-    StoreItemComponent(std::shared_ptr<Context> context, std::shared_ptr<TextItemFactory> factory);
+    StoreItemComponent(FullVersion::Required<Context> context,
+                       FullVersion::Required<TextItemFactory> factory);
     void FillHead(const Product& product);
     void FillLines(const Product& product, kiln::Node* content);
 
-    std::shared_ptr<TextItemFactory> textItemFactory_;
-    std::shared_ptr<Context> context_;
+    FullVersion::Required<TextItemFactory> textItemFactory_;
+    FullVersion::Required<Context> context_;
     std::string id_;
     int colorScheme_ = 0;
 };
@@ -125,7 +127,7 @@ class StoreItemButtonComponent final : public QethGames::Kiln::Component<StoreIt
                                        public IStoreHandler
 {
 public:
-    [[nodiscard]] static StoreItemButtonComponent* Create(std::shared_ptr<Context> context);
+    [[nodiscard]] static StoreItemButtonComponent* Create(FullVersion::Required<Context> context);
 
     void OnLoad() override;
     void SetProduct(const std::string& id);
@@ -139,13 +141,13 @@ public:
     const std::string& GetShownState() const { return shown_; }
 
 private:
-    explicit StoreItemButtonComponent(std::shared_ptr<Context> context);
+    explicit StoreItemButtonComponent(FullVersion::Required<Context> context);
     void Show(const Product& product);
 
     kiln::ui::Text* price_ = nullptr;
     kiln::ui::Text* oldPrice_ = nullptr;
     kiln::ui::Widget* button_ = nullptr;
-    std::shared_ptr<Context> context_;
+    FullVersion::Required<Context> context_;
     std::string id_;
     std::string shown_;
     HandlerRegistration<Store, IStoreHandler> connection_;
@@ -158,8 +160,8 @@ class StoreInvestitionComponent final : public StoreComponent,
                                         public IBalanceHandler
 {
 public:
-    [[nodiscard]] static StoreInvestitionComponent* Create(std::shared_ptr<Context> context,
-                                                           std::shared_ptr<TextItemFactory> factory);
+    [[nodiscard]] static StoreInvestitionComponent* Create(FullVersion::Required<Context> context,
+                                                           FullVersion::Required<TextItemFactory> factory);
     ~StoreInvestitionComponent() override;
 
     void OnLoad() override;
@@ -171,12 +173,14 @@ public:
     void OnUpdateState(const Product& product) override;
 
 private:
-    StoreInvestitionComponent(std::shared_ptr<Context> context, std::shared_ptr<TextItemFactory> factory);
+    StoreInvestitionComponent(FullVersion::Required<Context> context,
+                              FullVersion::Required<TextItemFactory> factory);
     void Activate();
     void FillStatic();
     void ShowInvestment(const FullVersion::InvestitionEntry& entry);
     void ShowProduct(const Product& product);
     bool IsInvestmentActive() const;
+    const FullVersion::InvestitionEntry* FindInvestment() const;
 
     kiln::ui::Text* price_ = nullptr;
     kiln::ui::Text* coins_ = nullptr;
@@ -184,12 +188,14 @@ private:
     kiln::ui::Widget* purchase_ = nullptr;
     kiln::ui::Widget* coinsButton_ = nullptr;
     kiln::Node* icon_ = nullptr;
-    std::shared_ptr<Store> store_;
+    FullVersion::Required<Context> context_;
+    Store& store_;
     std::string id_;
     int colorScheme_ = 0;
-    std::shared_ptr<TextItemFactory> textItemFactory_;
+    FullVersion::Required<TextItemFactory> textItemFactory_;
+    // Empty in the application's store, which sells no investments: the cell shows only its real-money
+    // part there.
     std::shared_ptr<FullVersion::InvestitionContext> investitions_;
-    std::shared_ptr<Context> context_;
     HandlerRegistration<Store, IStoreHandler> storeConnection_;
     HandlerRegistration<Game::Investition, Game::IInvestitionHandler> investitionConnection_;
     std::shared_ptr<IBalance> balance_;
@@ -202,8 +208,9 @@ class ProductComponent final : public Kiln::ItemComponent,
                                public IStoreHandler
 {
 public:
+    // Without a catalogue no product shows as purchased by it.
     [[nodiscard]] static ProductComponent*
-    Create(std::shared_ptr<Store> store, std::shared_ptr<Velmora::Store::PremiumItemsCatalog> catalog,
+    Create(FullVersion::Required<Store> store, std::shared_ptr<Velmora::Store::PremiumItemsCatalog> catalog,
            std::string id);
 
     void onEnter() override;
@@ -217,7 +224,7 @@ public:
     const std::string& GetProduct() const { return id_; }
 
 private:
-    ProductComponent(std::shared_ptr<Store> store,
+    ProductComponent(FullVersion::Required<Store> store,
                      std::shared_ptr<Velmora::Store::PremiumItemsCatalog> catalog, std::string id);
     void Update(const Product& product);
     void UpdateFromStore();
@@ -226,7 +233,7 @@ private:
     kiln::ui::Text* value_ = nullptr;
     kiln::ui::Text* duration_ = nullptr;
     kiln::ui::Widget* button_ = nullptr;
-    std::shared_ptr<Store> store_;
+    FullVersion::Required<Store> store_;
     std::string id_;
     std::shared_ptr<Velmora::Store::PremiumItemsCatalog> catalog_;
     HandlerRegistration<Store, IStoreHandler> connection_;

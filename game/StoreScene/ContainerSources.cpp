@@ -16,11 +16,10 @@ namespace
 {
 
 // The row the layout gives, a widget; an empty one when the layout is missing, so that the list goes on.
-kiln::ui::Widget* LoadRow(const QethGames::KilnStudio::NodeLoader* loader, const std::string& path,
+kiln::ui::Widget* LoadRow(const QethGames::KilnStudio::NodeLoader& loader, const std::string& path,
                           float width)
 {
-    kiln::Node* root = loader != nullptr ? loader->Create(path, width) : nullptr;
-    if (auto* widget = dynamic_cast<kiln::ui::Widget*>(root))
+    if (auto* widget = dynamic_cast<kiln::ui::Widget*>(loader.Create(path, width)))
         return widget;
     return kiln::ui::Widget::create();
 }
@@ -29,22 +28,19 @@ kiln::ui::Widget* LoadRow(const QethGames::KilnStudio::NodeLoader* loader, const
 
 // ---- One section ----------------------------------------------------------------------------------------
 
-StoreItemsSource::StoreItemsSource(std::shared_ptr<const StoreInappsContainer> section,
-                                   std::shared_ptr<TemporalyItemsManager> temporaryItems,
-                                   std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader)
-    : section_(std::move(section)), temporaryItems_(std::move(temporaryItems)), loader_(std::move(loader))
+StoreItemsSource::StoreItemsSource(const StoreInappsContainer& section,
+                                   FullVersion::Required<TemporalyItemsManager> temporaryItems,
+                                   FullVersion::Required<QethGames::KilnStudio::NodeLoader> loader)
+    : section_(section), temporaryItems_(std::move(temporaryItems)), loader_(std::move(loader))
 {
 }
 
 std::vector<const std::pair<std::string, std::string>*> StoreItemsSource::GetVisibleEntries() const
 {
     std::vector<const std::pair<std::string, std::string>*> visible;
-    if (section_ == nullptr)
-        return visible;
-    for (const auto& entry : section_->entries)
+    for (const auto& entry : section_.entries)
     {
-        const bool hidden = temporaryItems_ != nullptr && temporaryItems_->Contains(entry.first) &&
-                            temporaryItems_->IsExpired(entry.first);
+        const bool hidden = temporaryItems_->Contains(entry.first) && temporaryItems_->IsExpired(entry.first);
         if (!hidden)
             visible.push_back(&entry);
     }
@@ -59,9 +55,9 @@ int StoreItemsSource::GetCount()
 
 kiln::ui::Widget* StoreItemsSource::CreateHeader(float width) const
 {
-    kiln::ui::Widget* header = LoadRow(loader_.get(), kHeaderLayout, width);
+    kiln::ui::Widget* header = LoadRow(*loader_, kHeaderLayout, width);
     if (auto* placeholder = QethGames::Kiln::GetComponent<TextPlaceholderComponent>(header))
-        placeholder->SetText(section_ != nullptr ? section_->title : std::string());
+        placeholder->SetText(section_.title);
     return header;
 }
 
@@ -71,11 +67,11 @@ kiln::ui::Widget* StoreItemsSource::CreateCell(int k, float width) const
     if (k < 1 || static_cast<std::size_t>(k) > visible.size())
         return kiln::ui::Widget::create();
     const auto& [id, layout] = *visible[static_cast<std::size_t>(k - 1)];
-    kiln::ui::Widget* cell = LoadRow(loader_.get(), layout.empty() ? section_->layout : layout, width);
+    kiln::ui::Widget* cell = LoadRow(*loader_, layout.empty() ? section_.layout : layout, width);
     // The scripted player finds a cell by its product.
     cell->setName("Store" + (id.empty() ? std::string("Daily") : id));
     if (auto* component = QethGames::Kiln::GetComponent<StoreComponent>(cell))
-        component->Setup(id, section_->colorScheme);
+        component->Setup(id, section_.colorScheme);
     return cell;
 }
 
@@ -87,7 +83,7 @@ kiln::ui::Widget* StoreItemsSource::CreateItem(int index, float width)
 // ---- Two cells a row ------------------------------------------------------------------------------------
 
 DoubleSource::DoubleSource(std::shared_ptr<StoreItemsSource> inner,
-                           std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader)
+                           FullVersion::Required<QethGames::KilnStudio::NodeLoader> loader)
     : inner_(std::move(inner)), loader_(std::move(loader))
 {
 }
@@ -102,7 +98,7 @@ kiln::ui::Widget* DoubleSource::CreateItem(int index, float width)
 {
     if (index == 0)
         return inner_->CreateHeader(width);
-    kiln::ui::Widget* row = LoadRow(loader_.get(), kDoubleRowLayout, width);
+    kiln::ui::Widget* row = LoadRow(*loader_, kDoubleRowLayout, width);
     kiln::Node* first = QethGames::Kiln::FindNode(row, "Item1");
     if (first == nullptr)
         return row;
@@ -127,23 +123,22 @@ kiln::ui::Widget* DoubleSource::CreateItem(int index, float width)
 
 ContainerSources::ContainerSources(std::shared_ptr<TemporalyItemsManager> temporaryItems,
                                    std::shared_ptr<const StoreContainer> container)
-    : temporaryItems_(std::move(temporaryItems)), container_(std::move(container))
+    : temporaryItems_(std::move(temporaryItems), "StoreScene", "timed products"),
+      container_(std::move(container), "StoreScene", "catalogue")
 {
 }
 
-void ContainerSources::Init(std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader)
+void ContainerSources::Init(const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& loader)
 {
-    if (loader_ != nullptr || loader == nullptr)
+    if (loader_ != nullptr)
         return;
-    loader_ = std::move(loader);
-    if (container_ == nullptr)
-        return;
+    const FullVersion::Required<QethGames::KilnStudio::NodeLoader> rows(loader, "StoreScene", "loader");
+    loader_ = loader;
     for (const StoreInappsContainer& section : *container_)
     {
-        auto single = std::make_shared<StoreItemsSource>(
-            std::make_shared<const StoreInappsContainer>(section), temporaryItems_, loader_);
+        auto single = std::make_shared<StoreItemsSource>(section, temporaryItems_, rows);
         if (section.twoColumns)
-            sources_.push_back(std::make_shared<DoubleSource>(std::move(single), loader_));
+            sources_.push_back(std::make_shared<DoubleSource>(std::move(single), rows));
         else
             sources_.push_back(std::move(single));
     }
@@ -174,8 +169,9 @@ kiln::ui::Widget* ContainerSources::CreateItem(int index, float width)
         const int count = source->GetCount();
         if (index < start + count)
             return source->CreateItem(index - start, width);
+        // The sources exist only once Init gave the loader.
         if (index == start + count && count > 0)
-            return LoadRow(loader_.get(), kBorderLayout, width);
+            return LoadRow(*loader_, kBorderLayout, width);
         start += count > 0 ? count + 1 : 0;
     }
     return nullptr;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game/Base/HandlerList.h"
+#include "game/FullVersion/Install.h"
 #include "game/Kiln/IListItemsSource.h"
 #include "game/StoreScene/Context.h"
 #include "game/StoreScene/Store.h"
@@ -30,9 +31,10 @@ inline constexpr const char* kDoubleRowLayout = "Scenes/StoreScene3/Items/ItemDo
 class StoreItemsSource final : public Kiln::IListItemsSource
 {
 public:
-    StoreItemsSource(std::shared_ptr<const StoreInappsContainer> section,
-                     std::shared_ptr<TemporalyItemsManager> temporaryItems,
-                     std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader);
+    // The section is copied.
+    StoreItemsSource(const StoreInappsContainer& section,
+                     FullVersion::Required<TemporalyItemsManager> temporaryItems,
+                     FullVersion::Required<QethGames::KilnStudio::NodeLoader> loader);
 
     int GetCount() override;
     kiln::ui::Widget* CreateItem(int index, float width) override;
@@ -44,9 +46,9 @@ public:
     kiln::ui::Widget* CreateHeader(float width) const;
 
 private:
-    std::shared_ptr<const StoreInappsContainer> section_;
-    std::shared_ptr<TemporalyItemsManager> temporaryItems_;
-    std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader_;
+    StoreInappsContainer section_;
+    FullVersion::Required<TemporalyItemsManager> temporaryItems_;
+    FullVersion::Required<QethGames::KilnStudio::NodeLoader> loader_;
 };
 
 // One section, two cells a row, with its header.
@@ -54,24 +56,26 @@ class DoubleSource final : public Kiln::IListItemsSource
 {
 public:
     DoubleSource(std::shared_ptr<StoreItemsSource> inner,
-                 std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader);
+                 FullVersion::Required<QethGames::KilnStudio::NodeLoader> loader);
 
     int GetCount() override;
     kiln::ui::Widget* CreateItem(int index, float width) override;
 
 private:
     std::shared_ptr<StoreItemsSource> inner_;
-    std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader_;
+    FullVersion::Required<QethGames::KilnStudio::NodeLoader> loader_;
 };
 
 class ContainerSources final : public Kiln::IListItemsSource
 {
 public:
+    // Both are required (FullVersion::MissingService otherwise).
     ContainerSources(std::shared_ptr<TemporalyItemsManager> temporaryItems,
                      std::shared_ptr<const StoreContainer> container);
 
-    // Builds a source per section with the loader; the first call wins.
-    void Init(std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader);
+    // Builds a source per section with the loader, which is required; the first call wins. No rows
+    // before it.
+    void Init(const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& loader);
 
     // Tells the observers the row nearest the top.
     void OnTopItemChanged(int index) override;
@@ -94,9 +98,10 @@ public:
 private:
     HandlerList<IContainerHandler> handlers_;
     std::vector<std::shared_ptr<Kiln::IListItemsSource>> sources_;
+    // Empty until Init.
     std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader_;
-    std::shared_ptr<TemporalyItemsManager> temporaryItems_;
-    std::shared_ptr<const StoreContainer> container_;
+    FullVersion::Required<TemporalyItemsManager> temporaryItems_;
+    FullVersion::Required<const StoreContainer> container_;
 };
 
 } // namespace Velmora::StoreScene

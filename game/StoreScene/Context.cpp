@@ -11,19 +11,15 @@
 namespace Velmora::StoreScene
 {
 
-Context::Context(std::shared_ptr<IPurchaseProcessor> processor,
-                 const std::shared_ptr<ApplicationContext>& application,
+Context::Context(std::shared_ptr<IPurchaseProcessor> processor, const ApplicationContext& application,
                  std::shared_ptr<FullVersion::InvestitionContext> investitions,
                  std::shared_ptr<SaveState> state)
-    : processor_(std::move(processor)),
-      textContext_(std::make_shared<TextContext>(application != nullptr ? application->text : nullptr)),
+    : processor_(std::move(processor)), textContext_(std::make_shared<TextContext>(application.text)),
       investitions_(std::move(investitions)),
-      temporaryItems_(std::make_shared<TemporalyItemsManager>(
-          application != nullptr ? application->remoteCalendar : nullptr, std::move(state)))
+      temporaryItems_(std::make_shared<TemporalyItemsManager>(application.remoteCalendar, std::move(state)))
 {
-    const std::vector<Product> products = application != nullptr && application->settings != nullptr
-                                              ? BuildProducts(*application->settings)
-                                              : std::vector<Product>();
+    const std::vector<Product> products =
+        application.settings != nullptr ? BuildProducts(*application.settings) : std::vector<Product>();
     store_ = std::make_shared<Store>(processor_, products);
     container_ = std::make_shared<const StoreContainer>(MakeStoreContainer());
     sources_ = std::make_shared<ContainerSources>(temporaryItems_, container_);

@@ -39,11 +39,10 @@ class TextContext;
 class Context
 {
 public:
-    // Any service may be empty: without settings there are no products, without a calendar the timed
-    // products stay hidden, without an investment context the investment cells show only their
+    // Without settings there are no products, without a calendar the timed products stay hidden; the
+    // application's store has no investment context, and its investment cells show only their
     // real-money part.
-    Context(std::shared_ptr<IPurchaseProcessor> processor,
-            const std::shared_ptr<ApplicationContext>& application,
+    Context(std::shared_ptr<IPurchaseProcessor> processor, const ApplicationContext& application,
             std::shared_ptr<FullVersion::InvestitionContext> investitions, std::shared_ptr<SaveState> state);
     virtual ~Context();
     Context(const Context&) = delete;
@@ -55,7 +54,10 @@ public:
     virtual std::shared_ptr<Velmora::Store::PremiumItemsCatalog> GetPremiumCatalog() const;
 
     const std::shared_ptr<IPurchaseProcessor>& GetPurchaseProcessor() const { return processor_; }
+    // The texts, the timed products, the list sources, the store and the container are made in the
+    // constructor and never null.
     const std::shared_ptr<TextContext>& GetTextContext() const { return textContext_; }
+    // Empty in the application's store.
     const std::shared_ptr<FullVersion::InvestitionContext>& GetInvestitionContext() const
     {
         return investitions_;

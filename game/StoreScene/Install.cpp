@@ -14,7 +14,7 @@ InstallApplicationStore(const FullVersion::Required<FullVersion::ApplicationCont
                         const QethGames::KilnStudio::NodeLoader& parent)
 {
     ApplicationStore store{
-        std::make_shared<FullVersion::StoreSceneContext>(application, std::make_shared<SaveState>()),
+        std::make_shared<FullVersion::StoreSceneContext>(*application, std::make_shared<SaveState>()),
         std::make_shared<QethGames::KilnStudio::NodeLoader>(parent)};
     LayerFactory::BindNodeLoader(store.context, *store.loader);
     return store;

@@ -35,9 +35,9 @@ void Attach(kiln::Node* node, kiln::Component* component)
         (void)node->addComponent(component);
 }
 
-std::shared_ptr<TextContext> Texts(const std::shared_ptr<Context>& context)
+const Context& RequireContext(const std::shared_ptr<Context>& context)
 {
-    return context != nullptr ? context->GetTextContext() : nullptr;
+    return FullVersion::Require(context, "StoreScene", "store context");
 }
 
 struct ListMaker
@@ -46,15 +46,35 @@ struct ListMaker
     kiln::Node* Create() const { return Kiln::List::Create(sources.lock()); }
 };
 
-// A formatter component over the store texts' formatter of that kind; none without texts.
+// A formatter component over the store texts' formatter of that kind; none once the store's context is
+// gone.
 template <class Value, class Pick>
 QethGames::KilnStudio::Context::Handler FormatterHandler(std::weak_ptr<Context> context, Pick pick)
 {
     return [context, pick](kiln::Node* node, std::string_view, std::string_view)
     {
-        const std::shared_ptr<TextContext> texts = Texts(context.lock());
-        if (texts != nullptr)
-            Attach(node, Kiln::FormatterComponent<Value>::Create(pick(*texts)));
+        if (const std::shared_ptr<Context> owner = context.lock())
+            Attach(node, Kiln::FormatterComponent<Value>::Create(pick(*owner->GetTextContext())));
+    };
+}
+
+// A cell component over the store's context and, for its description lines, the loader that binds it;
+// none once either is gone.
+template <class Make>
+QethGames::KilnStudio::Context::Handler CellHandler(std::weak_ptr<Context> context,
+                                                    std::weak_ptr<NodeLoader> loader, Make make)
+{
+    return [context, loader, make](kiln::Node* node, std::string_view, std::string_view)
+    {
+        const std::shared_ptr<Context> owner = context.lock();
+        const std::shared_ptr<NodeLoader> lines = loader.lock();
+        if (owner == nullptr || lines == nullptr)
+            return;
+        auto factory = std::make_shared<TextItemFactory>(
+            FullVersion::Required<TextContext>(owner->GetTextContext(), "StoreScene", "texts"),
+            FullVersion::Required<NodeLoader>(lines, "StoreScene", "loader"));
+        Attach(node, make(FullVersion::Required<Context>(owner, "StoreScene", "store context"),
+                          FullVersion::Required<TextItemFactory>(std::move(factory), "StoreScene", "lines")));
     };
 }
 
@@ -62,7 +82,7 @@ QethGames::KilnStudio::Context::Handler FormatterHandler(std::weak_ptr<Context> 
 
 // ---- Header text ----------------------------------------------------------------------------------------
 
-TextPlaceholderComponent* TextPlaceholderComponent::Create(std::shared_ptr<TextContext> texts)
+TextPlaceholderComponent* TextPlaceholderComponent::Create(FullVersion::Required<TextContext> texts)
 {
     return Kiln::Initialized(new (std::nothrow) TextPlaceholderComponent(std::move(texts)));
 }
@@ -73,16 +93,16 @@ void TextPlaceholderComponent::SetText(std::string_view key)
     if (owner == nullptr)
         return;
     if (auto* label = dynamic_cast<kiln::ui::Text*>(QethGames::Kiln::FindNode(owner, "PlaceholderText")))
-        label->setString(texts_ != nullptr ? texts_->GetText(key) : std::string(key));
+        label->setString(texts_->GetText(key));
 }
 
 // ---- Factory --------------------------------------------------------------------------------------------
 
-LayerFactory::LayerFactory(std::shared_ptr<Context> context,
+LayerFactory::LayerFactory(const std::shared_ptr<Context>& context,
                            std::shared_ptr<DailyBonusScene::DailyBonusSceneLauncher> launcher,
                            const std::shared_ptr<NodeLoader>& parent)
-    : loader_(parent != nullptr ? std::make_shared<NodeLoader>(*parent) : std::make_shared<NodeLoader>()),
-      context_(std::move(context)), launcher_(std::move(launcher))
+    : loader_(std::make_shared<NodeLoader>(FullVersion::Require(parent, "StoreScene", "loader"))),
+      context_(context, "StoreScene", "store context"), launcher_(std::move(launcher))
 {
     BindNodeLoader(context_, launcher_, loader_);
 }
@@ -102,35 +122,20 @@ kiln::Node* LayerFactory::Create(int tab, const kiln::Vec2& size) const
 
 void LayerFactory::BindNodeLoader(const std::shared_ptr<Context>& context, NodeLoader& loader)
 {
-    const std::shared_ptr<Store> store = context != nullptr ? context->GetStore() : nullptr;
-    const std::shared_ptr<Velmora::Store::PremiumItemsCatalog> catalog =
-        context != nullptr ? context->GetPremiumCatalog() : nullptr;
+    const std::shared_ptr<Store>& store = RequireContext(context).GetStore();
+    // Without a catalogue no product shows as purchased by it.
+    const std::shared_ptr<Velmora::Store::PremiumItemsCatalog> catalog = context->GetPremiumCatalog();
     loader.RegisterHandler<kiln::ui::Widget>(
-        "NoADSButtonPurchase",
-        [store](kiln::ui::Widget* widget, std::string_view, std::string_view)
-        {
-            widget->addClickEventListener(
-                [store](kiln::Ref*)
-                {
-                    if (store != nullptr)
-                        store->Purchase("NoADS");
-                });
-        });
+        "NoADSButtonPurchase", [store](kiln::ui::Widget* widget, std::string_view, std::string_view)
+        { widget->addClickEventListener([store](kiln::Ref*) { store->Purchase("NoADS"); }); });
     loader.RegisterHandler("StoreItem",
                            [store, catalog](kiln::Node* node, std::string_view, std::string_view argument) {
-                               Attach(node, ProductComponent::Create(store, catalog, std::string(argument)));
+                               Attach(node, ProductComponent::Create({store, "StoreScene", "store"}, catalog,
+                                                                     std::string(argument)));
                            });
     loader.RegisterHandler<kiln::ui::Widget>(
-        "RestorePurchases",
-        [store](kiln::ui::Widget* widget, std::string_view, std::string_view)
-        {
-            widget->addClickEventListener(
-                [store](kiln::Ref*)
-                {
-                    if (store != nullptr)
-                        store->Restore();
-                });
-        });
+        "RestorePurchases", [store](kiln::ui::Widget* widget, std::string_view, std::string_view)
+        { widget->addClickEventListener([store](kiln::Ref*) { store->Restore(); }); });
     // The product cell's amount and duration labels.
     const std::weak_ptr<Context> weak = context;
     loader.RegisterHandler<kiln::ui::Text>(
@@ -145,38 +150,32 @@ void LayerFactory::BindNodeLoader(const std::shared_ptr<Context>& context,
                                   const std::shared_ptr<DailyBonusScene::DailyBonusSceneLauncher>& launcher,
                                   const std::shared_ptr<NodeLoader>& loader)
 {
-    if (loader == nullptr)
-        return;
-    BindNodeLoader(context, *loader);
-    if (context != nullptr && context->GetListSources() != nullptr)
-        context->GetListSources()->Init(loader);
+    BindNodeLoader(context, FullVersion::Require(loader, "StoreScene", "loader"));
+    context->GetListSources()->Init(loader);
 
     const std::weak_ptr<Context> weakContext = context;
     const std::weak_ptr<NodeLoader> weakLoader = loader;
-    const std::weak_ptr<ContainerSources> weakSources =
-        context != nullptr ? context->GetListSources() : nullptr;
+    const std::weak_ptr<ContainerSources> weakSources = context->GetListSources();
     const std::weak_ptr<DailyBonusScene::DailyBonusSceneLauncher> weakLauncher = launcher;
 
     loader->RegisterFactory("List", QethGames::KilnStudio::Context::NodeFactory(ListMaker{weakSources}));
-    loader->RegisterHandler("StoreItemComponent",
-                            [weakContext, weakLoader](kiln::Node* node, std::string_view, std::string_view)
-                            {
-                                const std::shared_ptr<Context> owner = weakContext.lock();
-                                auto factory =
-                                    std::make_shared<TextItemFactory>(Texts(owner), weakLoader.lock());
-                                Attach(node, StoreItemComponent::Create(owner, std::move(factory)));
-                            });
-    loader->RegisterHandler("StoreItemButtonComponent",
-                            [weakContext](kiln::Node* node, std::string_view, std::string_view)
-                            { Attach(node, StoreItemButtonComponent::Create(weakContext.lock())); });
-    loader->RegisterHandler("StoreInvestitionComponent",
-                            [weakContext, weakLoader](kiln::Node* node, std::string_view, std::string_view)
-                            {
-                                const std::shared_ptr<Context> owner = weakContext.lock();
-                                auto factory =
-                                    std::make_shared<TextItemFactory>(Texts(owner), weakLoader.lock());
-                                Attach(node, StoreInvestitionComponent::Create(owner, std::move(factory)));
-                            });
+    loader->RegisterHandler(
+        "StoreItemComponent",
+        CellHandler(weakContext, weakLoader,
+                    [](auto context, auto lines) -> kiln::Component*
+                    { return StoreItemComponent::Create(std::move(context), std::move(lines)); }));
+    loader->RegisterHandler(
+        "StoreItemButtonComponent",
+        [weakContext](kiln::Node* node, std::string_view, std::string_view)
+        {
+            if (const std::shared_ptr<Context> owner = weakContext.lock())
+                Attach(node, StoreItemButtonComponent::Create({owner, "StoreScene", "store context"}));
+        });
+    loader->RegisterHandler(
+        "StoreInvestitionComponent",
+        CellHandler(weakContext, weakLoader,
+                    [](auto context, auto lines) -> kiln::Component*
+                    { return StoreInvestitionComponent::Create(std::move(context), std::move(lines)); }));
     loader->RegisterHandler("IconComponent",
                             [](kiln::Node* node, std::string_view, std::string_view)
                             {
@@ -214,7 +213,11 @@ void LayerFactory::BindNodeLoader(const std::shared_ptr<Context>& context,
         });
     loader->RegisterHandler("TextPlaceholderComponent",
                             [weakContext](kiln::Node* node, std::string_view, std::string_view)
-                            { Attach(node, TextPlaceholderComponent::Create(Texts(weakContext.lock()))); });
+                            {
+                                if (const std::shared_ptr<Context> owner = weakContext.lock())
+                                    Attach(node, TextPlaceholderComponent::Create(
+                                                     {owner->GetTextContext(), "StoreScene", "texts"}));
+                            });
 }
 
 } // namespace Velmora::StoreScene

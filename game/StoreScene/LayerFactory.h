@@ -11,6 +11,7 @@
 
 #include "engine/math/Vec2.h"
 #include "framework/Kiln/Component.h"
+#include "game/FullVersion/Install.h"
 
 namespace kiln
 {
@@ -41,21 +42,22 @@ inline constexpr const char* kIconPattern = "Store$0.png";
 class TextPlaceholderComponent final : public QethGames::Kiln::Component<TextPlaceholderComponent>
 {
 public:
-    [[nodiscard]] static TextPlaceholderComponent* Create(std::shared_ptr<TextContext> texts);
+    [[nodiscard]] static TextPlaceholderComponent* Create(FullVersion::Required<TextContext> texts);
 
     void SetText(std::string_view key);
 
 private:
-    explicit TextPlaceholderComponent(std::shared_ptr<TextContext> texts) : texts_(std::move(texts)) {}
+    explicit TextPlaceholderComponent(FullVersion::Required<TextContext> texts) : texts_(std::move(texts)) {}
 
-    std::shared_ptr<TextContext> texts_;
+    FullVersion::Required<TextContext> texts_;
 };
 
 class LayerFactory
 {
 public:
-    // Binds every name on a child of the parent loader.
-    LayerFactory(std::shared_ptr<Context> context,
+    // Binds every name on a child of the parent loader. The context and the loader are required (a
+    // missing one throws FullVersion::MissingService); the daily bonus's launcher may be empty.
+    LayerFactory(const std::shared_ptr<Context>& context,
                  std::shared_ptr<DailyBonusScene::DailyBonusSceneLauncher> launcher,
                  const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& parent);
 
@@ -64,11 +66,13 @@ public:
     // The same, with the tab bar at the tab (not animated).
     [[nodiscard]] kiln::Node* Create(int tab, const kiln::Vec2& size) const;
 
-    // "NoADSButtonPurchase", "StoreItem(id)" and "RestorePurchases" over the context's store.
+    // "NoADSButtonPurchase", "StoreItem(id)" and "RestorePurchases" over the context's store; the context
+    // is required.
     static void BindNodeLoader(const std::shared_ptr<Context>& context,
                                QethGames::KilnStudio::NodeLoader& loader);
     // The above, then the list sources take the loader (the first one wins) and the screen's own names
-    // are bound.
+    // are bound; the context and the loader are required, the launcher may be empty. The handlers make no
+    // component once the context or the loader is gone.
     static void BindNodeLoader(const std::shared_ptr<Context>& context,
                                const std::shared_ptr<DailyBonusScene::DailyBonusSceneLauncher>& launcher,
                                const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& loader);
@@ -78,7 +82,7 @@ public:
 
 private:
     std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader_;
-    std::shared_ptr<Context> context_;
+    FullVersion::Required<Context> context_;
     std::shared_ptr<DailyBonusScene::DailyBonusSceneLauncher> launcher_;
 };
 

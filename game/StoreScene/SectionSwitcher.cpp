@@ -79,6 +79,7 @@ void SectionSwitcher::HighlightTab(int tab)
 
 std::optional<int> SectionSwitcher::GetSelectedTab() const
 {
+    // No tab bar before the layout has loaded.
     return group_ != nullptr ? group_->GetSelected() : std::nullopt;
 }
 

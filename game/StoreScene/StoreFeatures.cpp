@@ -9,6 +9,7 @@
 #include "game/FullVersion/ApplicationContext.h"
 #include "game/FullVersion/GameLoopExecutor.h"
 #include "game/FullVersion/GameState.h"
+#include "game/FullVersion/Install.h"
 #include "game/FullVersion/PurchasePostponer.h"
 #include "game/FullVersion/RecordLink.h"
 #include "game/Game/TurnPerformer.h"
@@ -48,23 +49,19 @@ class GarageStore final : public GarageDialog::IStore, private StoreScene::IStor
 {
 public:
     explicit GarageStore(std::shared_ptr<StoreScene::Store> store)
-        : store_(std::move(store)), registration_(store_, this)
+        : store_(std::move(store), "StoreScene", "store"), registration_(store_, this)
     {
     }
 
     std::optional<GarageDialog::Product> Find(std::string_view productId) const override
     {
-        const StoreScene::Product* product = store_ != nullptr ? store_->Find(productId) : nullptr;
+        const StoreScene::Product* product = store_->Find(productId);
         if (product == nullptr)
             return std::nullopt;
         return GarageDialog::Product{product->id, static_cast<GarageDialog::Product::State>(product->state),
                                      product->price};
     }
-    void Purchase(std::string_view productId) override
-    {
-        if (store_ != nullptr)
-            store_->Purchase(productId);
-    }
+    void Purchase(std::string_view productId) override { store_->Purchase(productId); }
     void AddHandler(GarageDialog::IStoreHandler* handler) override { handlers_.Add(handler); }
     void RemoveHandler(GarageDialog::IStoreHandler* handler) override { handlers_.Remove(handler); }
 
@@ -82,7 +79,7 @@ private:
     }
 
     HandlerList<GarageDialog::IStoreHandler> handlers_;
-    std::shared_ptr<StoreScene::Store> store_;
+    Required<StoreScene::Store> store_;
     HandlerRegistration<StoreScene::Store, StoreScene::IStoreHandler> registration_;
 };
 
@@ -115,16 +112,18 @@ void PurchaseProcessorPauseDecorator::Restore(const std::function<void()>& compl
 
 std::shared_ptr<Store::IPremium> StorePremium(const std::shared_ptr<ApplicationContext>& application)
 {
-    const std::shared_ptr<Store::ApplicationContext> store =
-        application != nullptr ? application->storeApplicationContext : nullptr;
-    return store != nullptr ? store->premium : nullptr;
+    return Require(Require(application, "StoreScene", "application").storeApplicationContext, "StoreScene",
+                   "application store")
+        .premium;
 }
 
 StoreFeatures::StoreFeatures(const std::shared_ptr<ApplicationContext>& application, std::string_view gameId,
                              std::weak_ptr<GameLoopExecutor> executor)
-    : store_(application != nullptr ? application->storeApplicationContext : nullptr)
+    : store_(Require(application, "StoreScene", "application").storeApplicationContext, "StoreScene",
+             "application store")
 {
-    if (store_ == nullptr || store_->purchaseProcessor == nullptr)
+    // A store without a platform sells nothing.
+    if (store_->purchaseProcessor == nullptr)
         return;
     game_ = std::make_shared<Store::GameContext>(store_, gameId);
     processor_ =
@@ -138,7 +137,7 @@ StoreFeatures::MakePostponerTrigger(std::shared_ptr<PurchasePostponer> postponer
                                     std::weak_ptr<Game::ITurnPerformer> performer) const
 {
     PurchasePostponerTrigger::IsSold sold;
-    if (store_ != nullptr && store_->platform.configuration != nullptr)
+    if (store_->platform.configuration != nullptr)
         sold = [configuration = store_->platform.configuration](const std::string& name)
         { return configuration->FindIdentifier(name).has_value(); };
     return std::make_shared<PurchasePostponerTrigger>(
@@ -152,17 +151,17 @@ StoreFeatures::MakePostponerTrigger(std::shared_ptr<PurchasePostponer> postponer
 
 std::shared_ptr<Store::IPremium> StoreFeatures::GetPremium() const
 {
-    return store_ != nullptr ? store_->premium : nullptr;
+    return store_->premium;
 }
 
 std::shared_ptr<BillingLib::Store::IProductsList> StoreFeatures::GetProductsList() const
 {
-    return store_ != nullptr ? store_->productsList : nullptr;
+    return store_->productsList;
 }
 
 std::shared_ptr<Store::PremiumItemsCatalog> StoreFeatures::GetPremiumItemsCatalog() const
 {
-    return store_ != nullptr ? store_->premiumItemsCatalog : nullptr;
+    return store_->premiumItemsCatalog;
 }
 
 void StoreFeatures::BuildScreens(const GameState& record, const Screens& inputs, IScreenRegistrar& screens)
@@ -173,13 +172,10 @@ void StoreFeatures::BuildScreens(const GameState& record, const Screens& inputs,
     clothes_ = ClothesScene::State::Load(flat != nullptr ? flat->document : kiln::ValueMap());
     clothesLink_ = std::make_unique<RecordLink>(flat, clothes_);
     sceneContext_ = std::make_shared<StoreSceneContext>(
-        inputs.application, inputs.investitions, std::static_pointer_cast<StoreContext>(shared_from_this()),
-        timers_);
+        Require(inputs.application, "StoreScene", "application"), inputs.investitions, *this, timers_);
     sceneContext_->AttachTutorialTrigger(inputs.tutorial);
     garageStore_ = std::make_shared<GarageStore>(sceneContext_->GetStore());
-    if (inputs.loader == nullptr)
-        return;
-    StoreScene::LayerFactory::BindNodeLoader(sceneContext_, *inputs.loader);
+    StoreScene::LayerFactory::BindNodeLoader(sceneContext_, Require(inputs.loader, "StoreScene", "loader"));
     layers_ = std::make_shared<StoreScene::LayerFactory>(sceneContext_, inputs.launcher, inputs.loader);
     screens.Register(Scene::Location::StoreScene, StoreOpener{layers_, std::nullopt, inputs.tutorial});
     screens.Register(Scene::Location::BalanceStoreSection, StoreOpener{layers_, std::nullopt, {}});

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "game/FullVersion/Install.h"
 #include "game/FullVersion/ScreenRegistrar.h"
 #include "game/FullVersion/StoreContext.h"
 #include "game/Store/Decorators.h"
@@ -87,12 +88,14 @@ private:
     std::weak_ptr<GameLoopExecutor> executor_;
 };
 
-// The premium status of the application's store; empty without one.
+// The premium status of the application's store, which is required (MissingService otherwise); empty
+// when the store has none.
 std::shared_ptr<Store::IPremium> StorePremium(const std::shared_ptr<ApplicationContext>& application);
 
 class StoreFeatures final : public StoreContext, public std::enable_shared_from_this<StoreFeatures>
 {
 public:
+    // The application and its store are required (MissingService otherwise).
     StoreFeatures(const std::shared_ptr<ApplicationContext>& application, std::string_view gameId,
                   std::weak_ptr<GameLoopExecutor> executor);
     ~StoreFeatures() override;
@@ -100,7 +103,7 @@ public:
     StoreFeatures& operator=(const StoreFeatures&) = delete;
 
     std::shared_ptr<Store::IPremium> GetPremium() const override;
-    // The play-through's purchase chain; empty without a store.
+    // The play-through's purchase chain; empty when the store has no platform.
     std::shared_ptr<BillingLib::Store::IPurchaseProcessor> GetPurchaseProcessor() const override
     {
         return processor_;
@@ -109,10 +112,11 @@ public:
     std::shared_ptr<Store::PremiumItemsCatalog> GetPremiumItemsCatalog() const override;
 
     // What grants the kept products to the play-through through its in-app actions: the products of the
-    // store's configuration, none without a store.
+    // store's configuration, none when it has no configuration.
     std::shared_ptr<PurchasePostponerTrigger>
     MakePostponerTrigger(std::shared_ptr<PurchasePostponer> postponer,
                          std::weak_ptr<Game::ITurnPerformer> performer) const;
+    // The application and the loader are required (MissingService otherwise); the others may be empty.
     struct Screens
     {
         std::shared_ptr<ApplicationContext> application;
@@ -135,7 +139,7 @@ public:
     const std::shared_ptr<GarageDialog::IStore>& GetGarageStore() const { return garageStore_; }
 
 private:
-    std::shared_ptr<Store::ApplicationContext> store_;
+    Required<Store::ApplicationContext> store_;
     std::shared_ptr<Store::GameContext> game_;
     std::shared_ptr<BillingLib::Store::IPurchaseProcessor> processor_;
     std::shared_ptr<StoreScene::SaveState> timers_;

@@ -4,6 +4,7 @@
 
 #include "game/Ads/Context.h"
 #include "game/FullVersion/ApplicationContext.h"
+#include "game/FullVersion/Install.h"
 #include "game/FullVersion/StoreContext.h"
 #include "game/Store/ApplicationContext.h"
 #include "game/Store/Premium.h"
@@ -16,16 +17,17 @@ namespace Velmora::FullVersion
 namespace
 {
 
-QethGames::Utils::Value<bool> AdsShown(const std::shared_ptr<ApplicationContext>& application)
+// The advertising is optional: without it the ads count as shown.
+QethGames::Utils::Value<bool> AdsShown(const ApplicationContext& application)
 {
-    if (application != nullptr && application->adsContext != nullptr)
-        return application->adsContext->GetAdsEnabledValue();
+    if (const std::shared_ptr<Ads::Context>& ads = application.adsContext)
+        return ads->GetAdsEnabledValue();
     return QethGames::Utils::Value<bool>(true);
 }
 
-std::shared_ptr<Store::ApplicationContext> StoreOf(const std::shared_ptr<ApplicationContext>& application)
+const Store::ApplicationContext& StoreOf(const ApplicationContext& application)
 {
-    return application != nullptr ? application->storeApplicationContext : nullptr;
+    return Require(application.storeApplicationContext, "StoreScene", "application store");
 }
 
 } // namespace
@@ -44,6 +46,7 @@ StoreSceneContext::PurchaseProcessor::~PurchaseProcessor() = default;
 
 const BillingLib::Store::Product* StoreSceneContext::PurchaseProcessor::Find(std::string_view id) const
 {
+    // No products without a platform.
     return productsList_ != nullptr ? productsList_->Find(id) : nullptr;
 }
 
@@ -122,42 +125,35 @@ void StoreSceneContext::PurchaseProcessor::OnLoaded()
 
 // ---- Screen context -------------------------------------------------------------------------------------
 
-StoreSceneContext::StoreSceneContext(const std::shared_ptr<ApplicationContext>& application,
+StoreSceneContext::StoreSceneContext(const ApplicationContext& application,
                                      std::shared_ptr<PurchaseProcessor> processor,
                                      std::shared_ptr<InvestitionContext> investitions,
                                      std::shared_ptr<Store::PremiumItemsCatalog> catalog,
                                      std::shared_ptr<StoreScene::SaveState> state)
     : StoreScene::Context(std::move(processor),
-                          application != nullptr ? application->GetApplicationContext() : nullptr,
+                          Require(application.GetApplicationContext(), "StoreScene", "application services"),
                           std::move(investitions), std::move(state)),
       adsShownValue_(AdsShown(application)), premiumItemsCatalog_(std::move(catalog))
 {
 }
 
-StoreSceneContext::StoreSceneContext(const std::shared_ptr<ApplicationContext>& application,
+StoreSceneContext::StoreSceneContext(const ApplicationContext& application,
                                      std::shared_ptr<StoreScene::SaveState> state)
-    : StoreSceneContext(
-          application,
-          std::make_shared<PurchaseProcessor>(
-              StoreOf(application) != nullptr ? StoreOf(application)->purchaseProcessor : nullptr,
-              StoreOf(application) != nullptr ? StoreOf(application)->productsList : nullptr,
-              StoreOf(application) != nullptr ? StoreOf(application)->premium : nullptr),
-          nullptr, StoreOf(application) != nullptr ? StoreOf(application)->premiumItemsCatalog : nullptr,
-          std::move(state))
+    : StoreSceneContext(application,
+                        std::make_shared<PurchaseProcessor>(StoreOf(application).purchaseProcessor,
+                                                            StoreOf(application).productsList,
+                                                            StoreOf(application).premium),
+                        nullptr, StoreOf(application).premiumItemsCatalog, std::move(state))
 {
 }
 
-StoreSceneContext::StoreSceneContext(const std::shared_ptr<ApplicationContext>& application,
+StoreSceneContext::StoreSceneContext(const ApplicationContext& application,
                                      std::shared_ptr<InvestitionContext> investitions,
-                                     const std::shared_ptr<StoreContext>& store,
-                                     std::shared_ptr<StoreScene::SaveState> state)
-    : StoreSceneContext(
-          application,
-          std::make_shared<PurchaseProcessor>(store != nullptr ? store->GetPurchaseProcessor() : nullptr,
-                                              store != nullptr ? store->GetProductsList() : nullptr,
-                                              store != nullptr ? store->GetPremium() : nullptr),
-          std::move(investitions), store != nullptr ? store->GetPremiumItemsCatalog() : nullptr,
-          std::move(state))
+                                     const StoreContext& store, std::shared_ptr<StoreScene::SaveState> state)
+    : StoreSceneContext(application,
+                        std::make_shared<PurchaseProcessor>(store.GetPurchaseProcessor(),
+                                                            store.GetProductsList(), store.GetPremium()),
+                        std::move(investitions), store.GetPremiumItemsCatalog(), std::move(state))
 {
 }
 

@@ -40,7 +40,8 @@ public:
                                     public BillingLib::Store::IProductsHandler
     {
     public:
-        // Registers with the list and the premium status that are given.
+        // Registers with the list and the premium status that are given. Each is empty in a run whose
+        // store has no platform: then nothing is loaded, active or bought.
         PurchaseProcessor(std::shared_ptr<BillingLib::Store::IPurchaseProcessor> processor,
                           std::shared_ptr<BillingLib::Store::IProductsList> products,
                           std::shared_ptr<Store::IPremium> premium);
@@ -74,14 +75,14 @@ public:
         HandlerRegistration<Store::IPremium, Store::IPremiumHandler> premiumLink_;
     };
 
-    // The application's store: its chain, no investments.
-    StoreSceneContext(const std::shared_ptr<ApplicationContext>& application,
-                      std::shared_ptr<StoreScene::SaveState> state);
-    // A game's store: the game's chain (its days stop while a purchase runs) and its investments.
-    StoreSceneContext(const std::shared_ptr<ApplicationContext>& application,
-                      std::shared_ptr<InvestitionContext> investitions,
-                      const std::shared_ptr<StoreContext>& store,
-                      std::shared_ptr<StoreScene::SaveState> state);
+    // The application's store: its chain, no investments. The application's services and its store are
+    // required (MissingService otherwise); the advertising is optional, and without it the ads count as
+    // shown.
+    StoreSceneContext(const ApplicationContext& application, std::shared_ptr<StoreScene::SaveState> state);
+    // A game's store: the game's chain (its days stop while a purchase runs) and its investments, which
+    // may be empty.
+    StoreSceneContext(const ApplicationContext& application, std::shared_ptr<InvestitionContext> investitions,
+                      const StoreContext& store, std::shared_ptr<StoreScene::SaveState> state);
     ~StoreSceneContext() override;
 
     // Starts the introductory offers once the game's main tutorial is over (at once without one).
@@ -95,8 +96,7 @@ public:
     const std::shared_ptr<StoreTutorialTrigger>& GetTutorialTrigger() const { return storeTutorialTrigger_; }
 
 private:
-    StoreSceneContext(const std::shared_ptr<ApplicationContext>& application,
-                      std::shared_ptr<PurchaseProcessor> processor,
+    StoreSceneContext(const ApplicationContext& application, std::shared_ptr<PurchaseProcessor> processor,
                       std::shared_ptr<InvestitionContext> investitions,
                       std::shared_ptr<Store::PremiumItemsCatalog> catalog,
                       std::shared_ptr<StoreScene::SaveState> state);

@@ -88,6 +88,7 @@ TextContext::TextContext(std::shared_ptr<Velmora::TextContext> texts) : texts_(s
 
 std::shared_ptr<Text::Localization> TextContext::Localization() const
 {
+    // Without the application's texts every key shows as itself.
     return texts_ != nullptr ? texts_->GetLocalization() : nullptr;
 }
 

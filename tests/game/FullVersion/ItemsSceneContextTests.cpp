@@ -276,11 +276,33 @@ TEST_F(OpenCareerItemsSceneContextTest, AJobPageOpensAtTheHeldJobThatTheOpenNext
     EXPECT_EQ(defaults->GetDefaultItem(Section::Food), "");
 }
 
-TEST_F(ItemsSceneContextTest, AContextNeedsAPlayThrough)
+TEST_F(ItemsSceneContextTest, AMissingScreenPlayThroughItemsOrStoreIsRefusedByName)
 {
-    EXPECT_THROW(
-        ItemsSceneContext(screen, nullptr, items, store, nullptr, nullptr, nullptr, nullptr, nullptr),
-        std::invalid_argument);
+    const struct
+    {
+        const char* service;
+        std::shared_ptr<ItemsScene::ApplicationContext> screen;
+        std::shared_ptr<Game::Context> game;
+        std::shared_ptr<ItemsContext> items;
+        std::shared_ptr<StoreContext> store;
+    } cases[] = {{"items application", nullptr, play.game, items, store},
+                 {"game", screen, nullptr, items, store},
+                 {"items", screen, play.game, nullptr, store},
+                 {"store", screen, play.game, items, nullptr}};
+    for (const auto& c : cases)
+    {
+        std::string refused = "<accepted>";
+        try
+        {
+            const ItemsSceneContext built(c.screen, c.game, c.items, c.store, nullptr, nullptr, nullptr,
+                                          nullptr, nullptr);
+        }
+        catch (const MissingService& missing)
+        {
+            refused = missing.what();
+        }
+        EXPECT_EQ(refused, MissingService("ItemsScene", c.service).what());
+    }
 }
 
 } // namespace

@@ -8,8 +8,10 @@
 #include <set>
 
 #include "game/FullVersion/ApplicationContext.h"
+#include "game/FullVersion/ApplicationState.h"
 #include "game/FullVersion/GameLoopExecutor.h"
 #include "game/FullVersion/PurchasePostponer.h"
+#include "game/Store/ApplicationContext.h"
 #include "game/Store/IPremium.h"
 #include "game/StoreScene/StoreSceneContext.h"
 
@@ -81,12 +83,46 @@ TEST(StoreFeaturesTest, PostponedProductsTheStoreSellsAreGrantedOnceByTheTrigger
     EXPECT_EQ(performed.size(), 2u) << "granted once";
 }
 
-TEST(StoreFeaturesTest, WithoutAStoreThePlayThroughHasNoPurchasesAndNothingPremium)
+TEST(StoreFeaturesTest, AStoreWithoutAPlatformGivesThePlayThroughNoPurchasesAndNothingPremium)
 {
-    const StoreFeatures none(nullptr, "1", {});
-    EXPECT_EQ(none.GetPurchaseProcessor(), nullptr);
-    EXPECT_EQ(none.GetPremium(), nullptr);
-    EXPECT_EQ(StorePremium(nullptr), nullptr);
+    auto application = std::make_shared<ApplicationContext>(nullptr, std::make_shared<ApplicationState>());
+    application->storeApplicationContext = std::make_shared<Store::ApplicationContext>();
+    const StoreFeatures bare(application, "1", {});
+    EXPECT_EQ(bare.GetPurchaseProcessor(), nullptr);
+    EXPECT_EQ(bare.GetPremium(), nullptr);
+    EXPECT_EQ(StorePremium(application), nullptr);
+    EXPECT_NE(bare.GetPremiumItemsCatalog(), nullptr) << "nothing unlocked, but a catalogue to ask";
+}
+
+TEST(StoreFeaturesTest, AMissingApplicationOrApplicationStoreIsRefusedByName)
+{
+    auto storeless = std::make_shared<ApplicationContext>(nullptr, std::make_shared<ApplicationState>());
+    storeless->storeApplicationContext = nullptr;
+    const struct
+    {
+        std::shared_ptr<ApplicationContext> application;
+        const char* service;
+    } cases[] = {{nullptr, "the service application,"}, {storeless, "the service application store,"}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.service);
+        const auto refused = [&](const std::function<void()>& build)
+        {
+            try
+            {
+                build();
+            }
+            catch (const MissingService& missing)
+            {
+                return std::string(missing.what());
+            }
+            return std::string("<accepted>");
+        };
+        const std::string features = refused([&] { StoreFeatures(c.application, "1", {}); });
+        EXPECT_NE(features.find("feature StoreScene requires"), std::string::npos) << features;
+        EXPECT_NE(features.find(c.service), std::string::npos) << features;
+        EXPECT_EQ(refused([&] { (void)StorePremium(c.application); }), features);
+    }
 }
 
 struct Products final : BillingLib::Store::IProductsList

@@ -4,6 +4,7 @@
 #include "engine/platform/FileUtils.h"
 #include "framework/Kiln/Component.h"
 #include "framework/KilnStudio/NodeLoader.h"
+#include "game/FullVersion/StoreContext.h"
 #include "game/Game/PropertyManager.h"
 #include "game/ItemsScene/ApplicationContext.h"
 #include "game/ItemsScene/ItemContext.h"
@@ -99,8 +100,9 @@ TEST_F(WishBadgeTest, ARowsWishBadgeShowsOnlyOnTheItemTheOpenWishNames)
     bundle.write("Localization/en/texts.json", R"({"PluralNounFormat": "$0 $1"})");
     Testing::UseItemsBundle(*play.application, bundle.path());
     auto itemsScreen = std::make_shared<ItemsScene::ApplicationContext>(play.application);
-    auto rows = std::make_shared<ItemsSceneContext>(itemsScreen, play.game, items, nullptr, nullptr, nullptr,
-                                                    nullptr, nullptr, nullptr);
+    auto rows =
+        std::make_shared<ItemsSceneContext>(itemsScreen, play.game, items, std::make_shared<StoreContext>(),
+                                            nullptr, nullptr, nullptr, nullptr, nullptr);
     EXPECT_EQ(rows->GetWishes(), wishes);
 
     const std::string layout = Write(Testing::SceneXml(

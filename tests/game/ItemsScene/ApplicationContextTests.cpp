@@ -2,6 +2,7 @@
 
 #include "engine/platform/FileUtils.h"
 #include "game/Application/ApplicationContext.h"
+#include "game/FullVersion/Install.h"
 #include "game/ItemsScene/Settings.h"
 #include "game/Kiln/NodeCache.h"
 #include "game/Kiln/SpriteAtlases.h"
@@ -15,8 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -132,11 +133,46 @@ TEST_F(ItemsApplicationContextTest, APremiumRowAndADialogTakeTheirSectionsOwnAtl
     EXPECT_EQ(context.GetDialogAtlas("Education1"), dialog);
 }
 
-TEST_F(ItemsApplicationContextTest, ServicesWithoutTablesOrTextsAreRefused)
+TEST_F(ItemsApplicationContextTest, MissingServicesTablesOrTextsAreRefusedByName)
 {
-    EXPECT_THROW(ApplicationContext(nullptr), std::invalid_argument);
-    services->text.reset();
-    EXPECT_THROW(ApplicationContext{services}, std::invalid_argument);
+    const auto refusal = [](const std::shared_ptr<Velmora::ApplicationContext>& given)
+    {
+        try
+        {
+            const ApplicationContext context(given);
+        }
+        catch (const FullVersion::MissingService& missing)
+        {
+            return std::string(missing.what());
+        }
+        return std::string("<accepted>");
+    };
+    const auto expected = [](const char* service)
+    { return std::string(FullVersion::MissingService("ItemsScene", service).what()); };
+    EXPECT_EQ(refusal(nullptr), expected("application services"));
+
+    const std::shared_ptr<SettingsContext> tables = services->settings;
+    auto noLibrary = std::make_shared<SettingsContext>(*tables);
+    noLibrary->library.reset();
+    const std::shared_ptr<Velmora::TextContext> texts = services->text;
+    // Each case takes one thing away; the next puts it back.
+    const struct
+    {
+        const char* service;
+        std::function<void()> drop;
+    } cases[] = {
+        {"tables", [&] { services->settings.reset(); }},
+        {"texts", [&] { services->text.reset(); }},
+        {"library", [&] { services->settings = noLibrary; }},
+    };
+    for (const auto& c : cases)
+    {
+        c.drop();
+        EXPECT_EQ(refusal(services), expected(c.service));
+        services->settings = tables;
+        services->text = texts;
+    }
+    EXPECT_EQ(refusal(services), "<accepted>");
 }
 
 TEST(ItemsCache, StartsWithAnEmptyLinePool)

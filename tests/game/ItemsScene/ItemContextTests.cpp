@@ -551,7 +551,7 @@ TEST_F(ItemContextTest, TheRowFactoryLoadsTheRuledLayoutAndTellsTheInserterOnce)
               QethGames::Kiln::GetComponent<ItemContext>(wide));
     EXPECT_EQ(game->prices.at("Food2")->GetHandlers().Count(), 2u);
 
-    ItemFactory broken(game, nullptr, nullptr, loader, {},
+    ItemFactory broken(game, screen->application->settings->library, nullptr, loader, {},
                        [](bool, std::optional<ItemCategory>) { return "none.ksb"; });
     broken.SetItemInserter([&](kiln::Node*, std::string id) { inserted.push_back(std::move(id)); });
     EXPECT_EQ(broken.Create("Food2", 0.0f), nullptr);

@@ -47,7 +47,7 @@ protected:
         kiln::FileUtils::destroyInstance();
         application = std::make_shared<Velmora::TextContext>(
             settings, std::make_shared<Testing::FakeApplication>(std::vector<std::string>{"en"}));
-        texts = std::make_unique<TextContext>(application, library);
+        texts = std::make_unique<TextContext>(*application, library);
     }
     void TearDown() override
     {

@@ -60,7 +60,7 @@ protected:
 
     void Build(std::shared_ptr<SaveState> state = std::make_shared<SaveState>())
     {
-        context = std::make_shared<Context>(processor, services, nullptr, std::move(state));
+        context = std::make_shared<Context>(processor, *services, nullptr, std::move(state));
         factory = std::make_shared<LayerFactory>(context, nullptr, loader);
     }
 
@@ -100,6 +100,30 @@ protected:
     std::shared_ptr<LayerFactory> factory;
     kiln::Node* screen = nullptr;
 };
+
+TEST_F(StoreScreenTest, AScreenWithoutItsContextOrLoaderIsRefusedByName)
+{
+    Build();
+    const struct
+    {
+        std::shared_ptr<Context> context;
+        std::shared_ptr<QethGames::KilnStudio::NodeLoader> loader;
+        const char* service;
+    } cases[] = {{nullptr, loader, "store context"}, {context, nullptr, "loader"}};
+    for (const auto& c : cases)
+    {
+        std::string refused = "<accepted>";
+        try
+        {
+            const LayerFactory built(c.context, nullptr, c.loader);
+        }
+        catch (const FullVersion::MissingService& missing)
+        {
+            refused = missing.what();
+        }
+        EXPECT_EQ(refused, FullVersion::MissingService("StoreScene", c.service).what());
+    }
+}
 
 TEST_F(StoreScreenTest, TheListHasASectionPerCatalogueEntryWithHeadersAndSeparators)
 {

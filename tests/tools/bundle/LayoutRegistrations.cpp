@@ -134,7 +134,7 @@ std::shared_ptr<void> OffersLoader(QethGames::KilnStudio::NodeLoader& loader)
 std::shared_ptr<void> StoreLoader(QethGames::KilnStudio::NodeLoader& loader)
 {
     std::shared_ptr<ApplicationContext> services = Services();
-    auto context = std::make_shared<StoreScene::Context>(nullptr, services, nullptr, nullptr);
+    auto context = std::make_shared<StoreScene::Context>(nullptr, *services, nullptr, nullptr);
     StoreScene::LayerFactory::BindNodeLoader(context, nullptr,
                                              SceneContext::BindNodeLoader(services, Borrowed(loader)));
     return std::make_shared<
