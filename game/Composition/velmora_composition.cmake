@@ -7,7 +7,7 @@
 velmora_library(velmora_composition
   SOURCES MultiApplicationContext.cpp ApplicationContext.cpp GameContext.cpp TransferContext.cpp
     DevelopmentInstrumentsContext.cpp PlayThroughBindings.cpp StratSceneOneCharFactory.cpp InGameDialogs.cpp
-    IdlePointerContextImpl.cpp TriggerTutorialComposition.cpp MainTutorialComposition.cpp
+    IdlePointerContextImpl.cpp TriggerTutorialComposition.cpp MainTutorialComposition.cpp TutorialNotification.cpp
   DEPS velmora_composition_model velmora_fullversion_kiln velmora_fullversion_statistics velmora_fullversion_screens
     velmora_loadgamescene_kiln velmora_newgamescene_kiln velmora_gameoverscene_kiln velmora_scene_context
     velmora_scene_kiln velmora_store velmora_store_kiln velmora_storescene velmora_storescene_kiln

@@ -30,7 +30,7 @@ Context::Context(const std::shared_ptr<Scene::Stack>& stack, const std::shared_p
     {
         scriptManager_ = std::make_shared<ScriptManager>(stack, game, progress_);
     }
-    catch (const FullVersion::MissingService&)
+    catch (const MissingService&)
     {
         // A context that is not built leaves no handler on the record.
         state_->RemoveHandler(this);

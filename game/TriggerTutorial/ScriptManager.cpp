@@ -32,7 +32,7 @@ public:
 
 private:
     ScriptManager& manager_;
-    FullVersion::Required<Game::Garage> garage_;
+    Required<Game::Garage> garage_;
 };
 
 class ScriptManager::SceneHandler : public Scene::ITransferHandler

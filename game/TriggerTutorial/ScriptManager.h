@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/Base/HandlerList.h"
-#include "game/FullVersion/Install.h"
+#include "game/Base/Required.h"
 #include "game/TriggerTutorial/Stage.h"
 #include "game/TriggerTutorial/Values.h"
 
@@ -70,7 +70,7 @@ public:
     // The catalogue index of a transport id, or nothing; the transport tutorial scrolls to it.
     using TransportCatalogue = std::function<std::optional<int>(const std::string& id)>;
 
-    // All three are required (FullVersion::MissingService), and so are the game's garage, business
+    // All three are required (MissingService), and so are the game's garage, business
     // manager, inventory and transport.
     ScriptManager(std::shared_ptr<Scene::Stack> stack, std::shared_ptr<Game::Context> game,
                   std::shared_ptr<Progress> progress);
@@ -108,9 +108,9 @@ private:
     std::unique_ptr<Impl> impl_;
     std::unique_ptr<SceneHandler> sceneHandler_;
     HandlerList<IScriptHandler> scriptHandlers_;
-    FullVersion::Required<Scene::Stack> stack_;
-    FullVersion::Required<Game::Context> game_;
-    FullVersion::Required<Progress> progress_;
+    Required<Scene::Stack> stack_;
+    Required<Game::Context> game_;
+    Required<Progress> progress_;
     std::shared_ptr<TutorialScriptFactory> factory_;
     std::vector<Tutorial> tutorials_;
     std::optional<std::size_t> current_;

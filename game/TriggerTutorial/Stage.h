@@ -10,7 +10,7 @@
 namespace Velmora::TriggerTutorial
 {
 
-// The name a missing required service of the tutorial is reported under (FullVersion::MissingService).
+// The name a missing required service of the tutorial is reported under (MissingService).
 inline constexpr std::string_view kFeature = "TriggerTutorial";
 
 // The triggered tutorials' stages, in value order from 0 (see StageFlags.h).

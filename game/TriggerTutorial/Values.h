@@ -3,7 +3,7 @@
 // The observable truths the triggers are made of, and the predicate that combines them.
 
 #include "framework/Utils/Value.h"
-#include "game/FullVersion/Install.h"
+#include "game/Base/Required.h"
 #include "game/Game/Garage.h"
 #include "game/Game/IBusinessManager.h"
 #include "game/Game/IInventory.h"
@@ -26,7 +26,7 @@ namespace Velmora::TriggerTutorial
 
 using BoolValue = QethGames::Utils::Value<bool>;
 
-// The sources below require what they watch: a null one throws FullVersion::MissingService.
+// The sources below require what they watch: a null one throws MissingService.
 
 // True while the top scene has the location; tells after every transfer.
 class SceneValue : public Utils::ValueDispatcher, public Scene::ITransferHandler
@@ -47,7 +47,7 @@ public:
     }
 
 private:
-    FullVersion::Required<Scene::Stack> stack_;
+    Required<Scene::Stack> stack_;
     Scene::Location location_;
 };
 
@@ -63,7 +63,7 @@ public:
 
 private:
     std::string name_;
-    FullVersion::Required<Game::IBusinessManager> manager_;
+    Required<Game::IBusinessManager> manager_;
 };
 
 // True while the player holds more than one transport; tells on changes of the transport category.
@@ -77,8 +77,8 @@ public:
     void OnChanged(const Game::IInventory&, InventoryCategory category) override;
 
 private:
-    FullVersion::Required<Game::IInventory> inventory_;
-    FullVersion::Required<Game::ITransport> transport_;
+    Required<Game::IInventory> inventory_;
+    Required<Game::ITransport> transport_;
 };
 
 // True once a car was set or sold since the value was made.
@@ -93,7 +93,7 @@ public:
     void OnChanged(const Game::GarageItem& item, int kind) override;
 
 private:
-    FullVersion::Required<Game::Garage> garage_;
+    Required<Game::Garage> garage_;
     std::string lastId_;
     bool changed_ = false;
 };

@@ -5,7 +5,7 @@
 // main and the triggered tutorials, each with its own progress and stage handler. Main thread only.
 
 #include "framework/Kiln/Component.h"
-#include "game/FullVersion/Install.h"
+#include "game/Base/Required.h"
 #include "game/Kiln/Creation.h"
 
 #include <memory>
@@ -40,7 +40,7 @@ public:
     void OnStageCleared(Stage) override { Refresh(); }
 
 protected:
-    // The progress is required (FullVersion::MissingService); the list keeps it while it lives.
+    // The progress is required (MissingService); the list keeps it while it lives.
     explicit ListFreeze(std::shared_ptr<Progress> progress)
         : progress_(std::move(progress), "Tutorial", "the tutorial's progress")
     {
@@ -52,7 +52,7 @@ protected:
     virtual void Refresh() = 0;
 
 private:
-    FullVersion::Required<Progress> progress_;
+    Required<Progress> progress_;
 };
 
 // A list's component, as each tutorial puts it on the lists of the screens it guides. Context has
@@ -66,10 +66,10 @@ class FrozenListComponent
 {
 public:
     // Autoreleased; null when allocation or init fails. The context is required
-    // (FullVersion::MissingService).
+    // (MissingService).
     [[nodiscard]] static FrozenListComponent* Create(const std::shared_ptr<Context>& context)
     {
-        FullVersion::Required<Context> required(context, "Tutorial", "the tutorial context");
+        Required<Context> required(context, "Tutorial", "the tutorial context");
         return Kiln::Initialized(new (std::nothrow) FrozenListComponent(std::move(required)));
     }
 
@@ -82,13 +82,13 @@ public:
     }
 
 private:
-    explicit FrozenListComponent(FullVersion::Required<Context> context)
+    explicit FrozenListComponent(Required<Context> context)
         : ListFreeze<Handler, Stage, Progress>(context->GetProgress()), context_(std::move(context))
     {
     }
     void Refresh() override { SetListTouch(this->getOwner(), ScrollView, this->IsFree()); }
 
-    FullVersion::Required<Context> context_;
+    Required<Context> context_;
 };
 
 } // namespace Velmora::Tutorial

@@ -9,4 +9,4 @@ velmora_library(velmora_tutorial SOURCES StageFlags.h StageQueries.h StoredStage
 # what a layer does to the list and the back buttons of the screen under it.
 velmora_library(velmora_tutorial_kiln SOURCES NodeHandle.h ScriptComponent.h DialogSceneCommands.h DialogSceneLayer.h DialogSceneLayerImpl.h OverlayParts.h ScriptSteps.h Step.h ScreenDecorator.h ListFreeze.cpp
   TouchBlocker.cpp ScreenControls.cpp
-  DEPS velmora_kiln velmora_fullversion qeth_kiln qeth_kilnstudio kiln_ui kiln_2d)
+  DEPS velmora_kiln velmora_base qeth_kiln qeth_kilnstudio kiln_ui kiln_2d)

@@ -32,7 +32,7 @@ class Context : public Tutorial::StageQueries<ITutorialContext, Stage, kStageCou
                 public Storage::IStateHandler
 {
 public:
-    // The services' game model is required (FullVersion::MissingService); the localization may be null
+    // The services' game model is required (MissingService); the localization may be null
     // (no texts).
     Context(ScriptManager::Services services, std::shared_ptr<const Text::Localization> localization,
             std::shared_ptr<State> state);

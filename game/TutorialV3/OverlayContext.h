@@ -9,7 +9,7 @@
 #include <string>
 
 #include "framework/Utils/Value.h"
-#include "game/FullVersion/Install.h"
+#include "game/Base/Required.h"
 #include "game/Game/Portrait.h"
 #include "game/Text/ILocalization.h"
 #include "game/Text/Localization.h"
@@ -39,6 +39,6 @@ struct OverlayContext
 };
 
 // The overlays that read the context take it checked once, where their vocabulary is bound.
-using RequiredOverlayContext = FullVersion::Required<const OverlayContext>;
+using RequiredOverlayContext = Required<const OverlayContext>;
 
 } // namespace Velmora::TutorialV3

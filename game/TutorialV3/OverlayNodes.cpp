@@ -41,7 +41,7 @@ void BindOverlayNodes(const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& 
                       const std::shared_ptr<const OverlayContext>& overlayContext,
                       const std::shared_ptr<SceneContext>& sceneContext)
 {
-    (void)FullVersion::Require(loader, "TutorialV3", "the tutorial's node loader");
+    (void)Require(loader, "TutorialV3", "the tutorial's node loader");
     const RequiredOverlayContext context(overlayContext, "TutorialV3", "the overlay context");
     loader->RegisterFactory<Highlighter>("TutorialHighlighter");
     loader->RegisterFactory<Blocker>("TutorialBlocker");

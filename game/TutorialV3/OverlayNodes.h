@@ -41,7 +41,7 @@ inline constexpr std::string_view kPointerLayout = "Scenes/TutorialV3/Pointer.ks
 // "DialogPanelComponent", "SmallCharacter" and "CharacterRed" (sprites), and "TutorialMessageLayer",
 // whose panels load with this loader (held weakly: each message layer keeps it alive). The script
 // manager's handler "ScriptManagerComponent" is the tutorial context's to register. The loader and the
-// context are required (FullVersion::MissingService); without a scene context (a layout check outside a
+// context are required (MissingService); without a scene context (a layout check outside a
 // play-through) the layers have no dialog overlay and no back actions.
 void BindOverlayNodes(const std::shared_ptr<QethGames::KilnStudio::NodeLoader>& loader,
                       const std::shared_ptr<const OverlayContext>& context,

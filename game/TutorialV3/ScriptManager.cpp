@@ -1,7 +1,7 @@
 #include "game/TutorialV3/ScriptManager.h"
 
 #include "framework/Kiln/NodeUtils.h"
-#include "game/FullVersion/Install.h"
+#include "game/Base/Required.h"
 #include "game/Game/ApplicationContext.h"
 #include "game/Game/Context.h"
 #include "game/Game/Experience.h"
@@ -251,7 +251,7 @@ namespace
 {
 ScriptManager::Services WithGame(ScriptManager::Services services)
 {
-    (void)FullVersion::Require(services.game, kFeature, "the game model");
+    (void)Require(services.game, kFeature, "the game model");
     return services;
 }
 } // namespace

@@ -95,7 +95,7 @@ public:
     {
         // Weak: the screens' records own the tutorial through their layer factories.
         std::weak_ptr<SceneContext> scenes;
-        // Required (FullVersion::MissingService), with its inventory, job, welfare and experience.
+        // Required (MissingService), with its inventory, job, welfare and experience.
         std::shared_ptr<Game::Context> game;
         LoopControl loop;
         // Writes the save document; may be empty.

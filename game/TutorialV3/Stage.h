@@ -10,7 +10,7 @@
 namespace Velmora::TutorialV3
 {
 
-// The name a missing required service of the tutorial is reported under (FullVersion::MissingService).
+// The name a missing required service of the tutorial is reported under (MissingService).
 inline constexpr std::string_view kFeature = "TutorialV3";
 
 // The main tutorial's stages, in value order from 0 (see StageFlags.h); the tutorial plays them in the

@@ -6,5 +6,5 @@ velmora_library(velmora_tutorialv3_kiln
   SOURCES Step.cpp Script.cpp ScriptManager.cpp ScriptManagerComponent.cpp TutorialScriptFactory.cpp
           StageSteps.cpp ItemStageScripts.cpp OtherStageScripts.cpp ItemTutorialComponents.cpp ListComponents.h
           Context.cpp LayerFactory.cpp
-  DEPS velmora_tutorialv3 velmora_tutorialv3_layer velmora_tutorial_kiln velmora_fullversion velmora_scene_kiln velmora_scene velmora_kiln velmora_model
+  DEPS velmora_tutorialv3 velmora_tutorialv3_layer velmora_tutorial_kiln velmora_base velmora_scene_kiln velmora_scene velmora_kiln velmora_model
        qeth_kiln qeth_utils kiln_ui kiln_2d)

@@ -144,7 +144,7 @@ TEST_F(TriggerTutorialTest, TheScriptManagerRequiresItsServicesAndNamesTheMissin
             ScriptManager manager(c.stack, c.game, c.progress);
             ADD_FAILURE() << "built without " << c.missing;
         }
-        catch (const FullVersion::MissingService& missing)
+        catch (const Velmora::MissingService& missing)
         {
             EXPECT_NE(std::string(missing.what()).find(c.missing), std::string::npos) << missing.what();
         }
@@ -157,7 +157,7 @@ TEST_F(TriggerTutorialTest, TheScriptManagerRequiresItsServicesAndNamesTheMissin
         (void)std::make_shared<Context>(nullptr, fixture.game, nullptr, nullptr, state);
         ADD_FAILURE() << "a context built without the scene stack";
     }
-    catch (const FullVersion::MissingService& missing)
+    catch (const Velmora::MissingService& missing)
     {
         EXPECT_NE(std::string(missing.what()).find("the scene stack"), std::string::npos) << missing.what();
     }

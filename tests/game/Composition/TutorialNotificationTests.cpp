@@ -1,6 +1,6 @@
 // The main tutorial as the first notification: it starts the tutorial when shown and holds the queue
 // until the tutorial's last stage is finished; a finished tutorial is not ready and frees the queue at once.
-#include "game/FullVersion/TutorialNotification.h"
+#include "game/Composition/TutorialNotification.h"
 
 #include <gtest/gtest.h>
 

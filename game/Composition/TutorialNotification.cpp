@@ -1,4 +1,4 @@
-#include "game/FullVersion/TutorialNotification.h"
+#include "game/Composition/TutorialNotification.h"
 
 #include <utility>
 
