@@ -1516,10 +1516,10 @@ private:
     }
 
     // The framebuffer with the pass's depth and stencil, made (and the planes given their storage) when
-    // first asked for.
+    // first asked for; the window's own (0) for a pass into the window.
     GLuint planesFramebuffer()
     {
-        if (_planesFramebuffer != 0)
+        if (_window || _planesFramebuffer != 0)
             return _planesFramebuffer;
         if (_depthTexture)
             static_cast<GLTexture&>(*_depthTexture).useLevel(_planesKey[9]);
