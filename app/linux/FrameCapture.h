@@ -1,5 +1,7 @@
 #pragma once
 
+#include <utility>
+
 #include "engine/renderer/backend/Types.h"
 
 namespace kiln
@@ -23,6 +25,13 @@ public:
     bool IsArmed() const { return armed_; }
     // The frame read last; empty before.
     const kiln::backend::PixelBuffer& GetPixels() const { return pixels_; }
+    // The frame read last, which the capture then no longer holds.
+    kiln::backend::PixelBuffer TakePixels()
+    {
+        kiln::backend::PixelBuffer pixels = std::move(pixels_);
+        pixels_ = {};
+        return pixels;
+    }
     // Frames drawn since construction.
     int GetFramesDrawn() const { return framesDrawn_; }
 

@@ -511,7 +511,8 @@ std::string Player::Screenshot(const std::string& name)
     // Visits run side by side and some share a screen's name: the picture is written aside, then moved
     // into place whole, so a reader never meets a half-written one.
     const std::string partial = path + "." + std::to_string(::getpid()) + ".part";
-    if (!kiln::writePng(partial, capture.GetPixels()))
+    // Written, the frame is not kept: a picture of the screen is as large as a screen's drawable.
+    if (!kiln::writePng(partial, capture.TakePixels()))
         return {};
     std::filesystem::rename(partial, path, error);
     if (error)

@@ -54,6 +54,18 @@ std::atomic<int> s_maxSideOverride{0};
 // The decoded pixels of every image alive.
 std::atomic<long long> s_livePixelBytes{0};
 
+// Multiplies the colours of RGBA8 pixels by their alpha, as the PNG decode does.
+void premultiplyPixels(unsigned char* p, long long pixels)
+{
+    for (long long i = 0; i < pixels; ++i, p += 4)
+    {
+        const unsigned a = p[3] + 1u;
+        p[0] = static_cast<unsigned char>((p[0] * a) >> 8);
+        p[1] = static_cast<unsigned char>((p[1] * a) >> 8);
+        p[2] = static_cast<unsigned char>((p[2] * a) >> 8);
+    }
+}
+
 bool startsWith(const unsigned char* data, long long length, const char* magic, std::size_t count,
                 long long needed)
 {
@@ -272,7 +284,12 @@ bool Image::loadFromPath(const std::string& fullPath)
 {
     _filePath = fullPath;
     KILN_CHECK_RETURN(!fullPath.empty(), false, logger, "no file to load");
-    Data data = FileUtils::getInstance()->getDataFromFile(fullPath);
+    return initWithFileData(fullPath, FileUtils::getInstance()->getDataFromFile(fullPath));
+}
+
+bool Image::initWithFileData(std::string_view fullPath, Data data)
+{
+    _filePath = std::string(fullPath);
     KILN_CHECK_RETURN(!data.isNull(), false, logger, "\"{}\" is missing or empty", fullPath);
     long long size = 0;
     unsigned char* bytes = data.takeBuffer(&size);
@@ -428,15 +445,8 @@ void Image::premultiplyAlpha()
 {
     if (_data == nullptr || _width <= 0 || _height <= 0)
         return;
-    const long long pixels = std::min(static_cast<long long>(_width) * _height, (_dataLen - _offset) / 4);
-    unsigned char* p = _data + _offset;
-    for (long long i = 0; i < pixels; ++i, p += 4)
-    {
-        const unsigned a = p[3] + 1u;
-        p[0] = static_cast<unsigned char>((p[0] * a) >> 8);
-        p[1] = static_cast<unsigned char>((p[1] * a) >> 8);
-        p[2] = static_cast<unsigned char>((p[2] * a) >> 8);
-    }
+    premultiplyPixels(_data + _offset,
+                      std::min(static_cast<long long>(_width) * _height, (_dataLen - _offset) / 4));
     _hasPremultipliedAlpha = true;
 }
 
@@ -625,13 +635,11 @@ struct PngState
     PngSource source{};
 };
 
-bool decodePng(PngState& s, int& width, int& height, backend::PixelFormat& format, int& colorType)
+// The expansions every PNG decode applies (palette and low-depth grey to 8 bits, tRNS to alpha, 16 bits
+// stripped, interlacing handled) and the size and format they give. Called under the caller's setjmp.
+void configurePngRead(png_structp png, png_infop info, int& width, int& height, backend::PixelFormat& format,
+                      int& colorType)
 {
-    png_structp png = s.png.get();
-    png_infop info = s.png.get_deleter().info;
-    if (setjmp(png_jmpbuf(png)) != 0)
-        return false;
-    png_set_read_fn(png, &s.source, pngReadCallback);
     const auto side = static_cast<png_uint_32>(Image::maxImageSide());
     png_set_user_limits(png, side, side);
     png_read_info(png, info);
@@ -669,8 +677,41 @@ bool decodePng(PngState& s, int& width, int& height, backend::PixelFormat& forma
     default:
         break;
     }
-    const std::size_t rowBytes = png_get_rowbytes(png, info);
-    if (width <= 0 || height <= 0 || rowBytes == 0)
+}
+
+// The read and info structures over PNG data; false when the data is no PNG or they cannot be made.
+bool startPngRead(PngState& s, const unsigned char* data, long long length)
+{
+    if (length < 8 || png_sig_cmp(data, 0, 8) != 0)
+        return false;
+    s.source = PngSource{data, static_cast<std::size_t>(length), 0};
+    s.png.reset(png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, pngError, nullptr));
+    if (s.png == nullptr)
+        return false;
+    s.png.get_deleter().info = png_create_info_struct(s.png.get());
+    return s.png.get_deleter().info != nullptr;
+}
+
+// Reads the header and sets the expansions up; false on a library error or an empty picture.
+bool readPngHeader(PngState& s, int& width, int& height, backend::PixelFormat& format, int& colorType,
+                   std::size_t& rowBytes, bool& interlaced)
+{
+    png_structp png = s.png.get();
+    png_infop info = s.png.get_deleter().info;
+    if (setjmp(png_jmpbuf(png)) != 0)
+        return false;
+    png_set_read_fn(png, &s.source, pngReadCallback);
+    configurePngRead(png, info, width, height, format, colorType);
+    rowBytes = png_get_rowbytes(png, info);
+    interlaced = png_get_interlace_type(png, info) != PNG_INTERLACE_NONE;
+    return width > 0 && height > 0 && rowBytes != 0;
+}
+
+bool decodePng(PngState& s, int& width, int& height, backend::PixelFormat& format, int& colorType)
+{
+    std::size_t rowBytes = 0;
+    bool interlaced = false;
+    if (!readPngHeader(s, width, height, format, colorType, rowBytes, interlaced))
         return false;
     const long long dataLen = static_cast<long long>(rowBytes) * height;
     if (s.pixels.resize(dataLen) == nullptr)
@@ -682,23 +723,32 @@ bool decodePng(PngState& s, int& width, int& height, backend::PixelFormat& forma
     for (int row = 0; row < height; ++row)
         s.rows[static_cast<std::size_t>(row)] =
             s.pixels.getBytes() + static_cast<std::size_t>(row) * rowBytes;
+    png_structp png = s.png.get();
+    if (setjmp(png_jmpbuf(png)) != 0)
+        return false;
     png_read_image(png, s.rows.data());
     png_read_end(png, nullptr);
     return true;
 }
+
+// Decodes the next rows into the row pointers already set, and the file's end after the last row.
+bool readPngRows(PngState& s, png_uint_32 count, bool last)
+{
+    png_structp png = s.png.get();
+    if (setjmp(png_jmpbuf(png)) != 0)
+        return false;
+    png_read_rows(png, s.rows.data(), nullptr, count);
+    if (last)
+        png_read_end(png, nullptr);
+    return true;
+}
+
 } // namespace
 
 bool Image::initWithPngData(const unsigned char* data, long long length)
 {
-    if (length < 8 || png_sig_cmp(data, 0, 8) != 0)
-        return false;
     PngState state;
-    state.source = PngSource{data, static_cast<std::size_t>(length), 0};
-    state.png.reset(png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, pngError, nullptr));
-    if (state.png == nullptr)
-        return false;
-    state.png.get_deleter().info = png_create_info_struct(state.png.get());
-    if (state.png.get_deleter().info == nullptr)
+    if (!startPngRead(state, data, length))
         return false;
     int width = 0, height = 0, colorType = -1;
     backend::PixelFormat format = backend::PixelFormat::NONE;
@@ -710,6 +760,56 @@ bool Image::initWithPngData(const unsigned char* data, long long length)
     _pixelFormat = format;
     if (colorType == PNG_COLOR_TYPE_RGB_ALPHA && kPngPremultiply)
         premultiplyAlpha();
+    return true;
+}
+
+// ---- PNG in strips ---------------------------------------------------------------------------------------
+
+struct PngStrips::State
+{
+    PngState png;
+    int colorType = -1;
+};
+
+PngStrips::PngStrips() = default;
+PngStrips::~PngStrips() = default;
+
+bool PngStrips::open(const unsigned char* data, long long length)
+{
+    _state.reset();
+    _rowsRead = 0;
+    auto state = std::make_unique<State>();
+    PngState& png = state->png;
+    if (data == nullptr || !startPngRead(png, data, length))
+        return false;
+    bool interlaced = false;
+    if (!readPngHeader(png, _width, _height, _pixelFormat, state->colorType, _rowBytes, interlaced) ||
+        interlaced)
+        return false;
+    _premultiplied = state->colorType == PNG_COLOR_TYPE_RGB_ALPHA && kPngPremultiply;
+    _state = std::move(state);
+    return true;
+}
+
+bool PngStrips::read(unsigned char* out, int rows)
+{
+    if (_state == nullptr || out == nullptr || rows <= 0 || rows > _height - _rowsRead)
+        return false;
+    std::vector<png_bytep>& pointers = _state->png.rows;
+    pointers.resize(static_cast<std::size_t>(rows));
+    for (int row = 0; row < rows; ++row)
+        pointers[static_cast<std::size_t>(row)] = out + static_cast<std::size_t>(row) * _rowBytes;
+    const bool last = _rowsRead + rows == _height;
+    if (!readPngRows(_state->png, static_cast<png_uint_32>(rows), last))
+    {
+        _state.reset();
+        return false;
+    }
+    if (_premultiplied)
+        premultiplyPixels(out, static_cast<long long>(_width) * rows);
+    _rowsRead += rows;
+    if (last)
+        _state.reset();
     return true;
 }
 

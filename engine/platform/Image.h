@@ -5,7 +5,9 @@
 #include "engine/platform/ImageFlags.h"
 #include "engine/renderer/backend/PixelFormat.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,6 +59,8 @@ public:
     // missing or does not decode.
     [[nodiscard]] bool initWithImageFile(std::string_view path);
     [[nodiscard]] bool initWithFullPath(std::string_view fullPath);
+    // Decodes a file's bytes that the caller read, as initWithFullPath decodes the file at the path.
+    [[nodiscard]] bool initWithFileData(std::string_view fullPath, Data data);
     // Decodes a file held in memory. With ownsData the image takes the (malloc'ed) buffer: it keeps it as
     // its data or frees it, also when the call fails; without, the caller keeps it.
     [[nodiscard]] bool initWithImageData(unsigned char* data, long long length, bool ownsData);
@@ -164,6 +168,44 @@ private:
     int _numberOfMipmaps = 0;
     bool _hasPremultipliedAlpha = false;
     std::string _filePath;
+};
+
+// A PNG decoded a band of rows at a time, into the pixels Image decodes from the same file (the same
+// expansions, and RGBA premultiplied the same way), so that a large picture reaches its texture without a
+// whole decoded copy. Only plain PNG data: an interlaced or wrapped file is decoded whole by Image. The
+// caller keeps the file's bytes alive while rows are read. One thread at a time.
+class PngStrips
+{
+public:
+    PngStrips();
+    ~PngStrips();
+    PngStrips(const PngStrips&) = delete;
+    PngStrips& operator=(const PngStrips&) = delete;
+
+    // Reads the header; false for anything but PNG data that is not interlaced, or a header that does not
+    // read.
+    [[nodiscard]] bool open(const unsigned char* data, long long length);
+    // Decodes the next `rows` rows into `out`, getRowBytes() apart; after the last row the file's end is
+    // read too. False when fewer rows are left or the data does not decode: no row can then be read.
+    [[nodiscard]] bool read(unsigned char* out, int rows);
+
+    int getWidth() const { return _width; }
+    int getHeight() const { return _height; }
+    backend::PixelFormat getPixelFormat() const { return _pixelFormat; }
+    bool hasPremultipliedAlpha() const { return _premultiplied; }
+    std::size_t getRowBytes() const { return _rowBytes; }
+    int getRowsRead() const { return _rowsRead; }
+    long long getDecodedBytes() const { return static_cast<long long>(_rowBytes) * _height; }
+
+private:
+    struct State;
+    std::unique_ptr<State> _state;
+    int _width = 0;
+    int _height = 0;
+    backend::PixelFormat _pixelFormat = backend::PixelFormat::NONE;
+    bool _premultiplied = false;
+    std::size_t _rowBytes = 0;
+    int _rowsRead = 0;
 };
 
 } // namespace kiln

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <new>
 #include <string_view>
 
 #include "engine/base/Configuration.h"
@@ -44,6 +45,18 @@ std::size_t levelBytes(backend::PixelFormat format, int width, int height)
     return (static_cast<std::size_t>(width) * bits + 7) / 8 * static_cast<std::size_t>(height);
 }
 
+// The format an image of `imageFormat` is uploaded in when `renderFormat` is asked for: NONE keeps the
+// image's; formats without alpha or colour become RGBA8.
+backend::PixelFormat uploadFormat(backend::PixelFormat renderFormat, backend::PixelFormat imageFormat)
+{
+    if (renderFormat == backend::PixelFormat::NONE)
+        renderFormat = imageFormat;
+    if (renderFormat == backend::PixelFormat::RGB8 || renderFormat == backend::PixelFormat::L8 ||
+        renderFormat == backend::PixelFormat::LA8)
+        renderFormat = backend::PixelFormat::RGBA8;
+    return renderFormat;
+}
+
 // Linear or nearest filtering (with a mipmap filter when there are levels) and the address mode.
 backend::SamplerDescriptor filtering(bool linear, bool mipmapped, backend::SamplerAddressMode address)
 {
@@ -57,6 +70,18 @@ backend::SamplerDescriptor filtering(bool linear, bool mipmapped, backend::Sampl
     sampler.sAddressMode = address;
     sampler.tAddressMode = address;
     return sampler;
+}
+
+// A sampled 2D texture of the size, its format still to be set, clamped at its edges.
+backend::TextureDescriptor sampledDescriptor(int width, int height, bool linear, bool mipmapped)
+{
+    backend::TextureDescriptor descriptor;
+    descriptor.textureType = backend::TextureType::TEXTURE_2D;
+    descriptor.textureUsage = backend::TextureUsage::READ;
+    descriptor.width = static_cast<std::uint32_t>(width);
+    descriptor.height = static_cast<std::uint32_t>(height);
+    descriptor.samplerDescriptor = filtering(linear, mipmapped, backend::SamplerAddressMode::CLAMP_TO_EDGE);
+    return descriptor;
 }
 
 } // namespace
@@ -129,13 +154,8 @@ bool Texture2D::initWithMipmaps(const MipmapInfo* mipmaps, int mipmapCount, back
 
     const bool convert =
         !compressed && renderFormat != backend::PixelFormat::NONE && pixelFormat != renderFormat;
-    backend::TextureDescriptor descriptor;
-    descriptor.textureType = backend::TextureType::TEXTURE_2D;
-    descriptor.textureUsage = backend::TextureUsage::READ;
-    descriptor.width = static_cast<std::uint32_t>(pixelsWide);
-    descriptor.height = static_cast<std::uint32_t>(pixelsHigh);
-    descriptor.samplerDescriptor =
-        filtering(isAntialiasEnabled(), mipmapCount > 1, backend::SamplerAddressMode::CLAMP_TO_EDGE);
+    backend::TextureDescriptor descriptor =
+        sampledDescriptor(pixelsWide, pixelsHigh, isAntialiasEnabled(), mipmapCount > 1);
 
     backend::PixelFormat textureFormat = pixelFormat;
     int width = pixelsWide;
@@ -191,13 +211,7 @@ bool Texture2D::initWithMipmaps(const MipmapInfo* mipmaps, int mipmapCount, back
 
     if (index == 0)
     {
-        _contentSize = Size(static_cast<float>(pixelsWide), static_cast<float>(pixelsHigh));
-        _pixelWidth = pixelsWide;
-        _pixelHeight = pixelsHigh;
-        _pixelFormat = textureFormat;
-        _maxS = 1.0f;
-        _maxT = 1.0f;
-        setFlag(PREMULTIPLIED_ALPHA, premultipliedAlpha);
+        recordLevelZero(pixelsWide, pixelsHigh, textureFormat, premultipliedAlpha);
     }
     else
     {
@@ -205,6 +219,17 @@ bool Texture2D::initWithMipmaps(const MipmapInfo* mipmaps, int mipmapCount, back
         setFlag(PREMULTIPLIED_ALPHA, ImagePremultipliedFlags::has(PMA_ETC1_ALPHA));
     }
     return true;
+}
+
+void Texture2D::recordLevelZero(int width, int height, backend::PixelFormat format, bool premultipliedAlpha)
+{
+    _contentSize = Size(static_cast<float>(width), static_cast<float>(height));
+    _pixelWidth = width;
+    _pixelHeight = height;
+    _pixelFormat = format;
+    _maxS = 1.0f;
+    _maxT = 1.0f;
+    setFlag(PREMULTIPLIED_ALPHA, premultipliedAlpha);
 }
 
 bool Texture2D::initWithImage(Image* image)
@@ -226,11 +251,7 @@ bool Texture2D::initWithImage(Image* image, backend::PixelFormat renderFormat, i
     KILN_CHECK_RETURN(image->getData() != nullptr, false, logger,
                       "initWithImage refused: the image has no pixels");
 
-    if (renderFormat == backend::PixelFormat::NONE)
-        renderFormat = image->getPixelFormat();
-    if (renderFormat == backend::PixelFormat::RGB8 || renderFormat == backend::PixelFormat::L8 ||
-        renderFormat == backend::PixelFormat::LA8)
-        renderFormat = backend::PixelFormat::RGBA8;
+    renderFormat = uploadFormat(renderFormat, image->getPixelFormat());
 
     if (image->getNumberOfMipmaps() >= 2)
         return initWithMipmaps(image->getMipmaps(), image->getNumberOfMipmaps(), image->getPixelFormat(),
@@ -246,6 +267,70 @@ bool Texture2D::initWithImage(Image* image, backend::PixelFormat renderFormat, i
     return initWithMipmaps(&level, 1, image->getPixelFormat(),
                            image->isCompressed() ? image->getPixelFormat() : renderFormat, image->getWidth(),
                            image->getHeight(), image->hasPremultipliedAlpha(), index);
+}
+
+bool Texture2D::initWithStrips(PngStrips& strips, std::string_view path, backend::PixelFormat renderFormat,
+                               std::size_t bandBytes)
+{
+    const int width = strips.getWidth();
+    const int height = strips.getHeight();
+    const backend::PixelFormat pixelFormat = strips.getPixelFormat();
+    const std::size_t rowBytes = strips.getRowBytes();
+    const int maxSize = Configuration::getInstance()->getMaxTextureSize();
+    KILN_CHECK_RETURN(strips.getRowsRead() == 0 && width > 0 && height > 0, false, logger,
+                      "initWithStrips refused: {} x {} with {} rows read", width, height,
+                      strips.getRowsRead());
+    KILN_CHECK_RETURN(width <= maxSize && height <= maxSize, false, logger,
+                      "initWithStrips refused: {} x {} exceeds the maximum texture size {}", width, height,
+                      maxSize);
+    KILN_CHECK_RETURN(backend::getPixelFormatInfo(pixelFormat).bitsPerPixel != 0 &&
+                          !backend::isCompressedPixelFormat(pixelFormat) &&
+                          rowBytes >= levelBytes(pixelFormat, width, 1),
+                      false, logger, "initWithStrips refused: rows of {} bytes in format {}", rowBytes,
+                      static_cast<unsigned>(pixelFormat));
+    KILN_CHECK_RETURN(_texture != nullptr, false, logger, "initWithStrips failed: no backend texture");
+
+    renderFormat = uploadFormat(renderFormat, pixelFormat);
+    const bool convert = pixelFormat != renderFormat;
+    const int bandRows = static_cast<int>(std::clamp<std::size_t>(bandBytes / rowBytes, 1, height));
+    const std::unique_ptr<unsigned char[]> band(
+        new (std::nothrow) unsigned char[rowBytes * static_cast<std::size_t>(bandRows)]);
+    KILN_CHECK_RETURN(band != nullptr, false, logger,
+                      "initWithStrips failed: no memory for {} rows of {} bytes", bandRows, rowBytes);
+
+    backend::TextureDescriptor descriptor = sampledDescriptor(width, height, isAntialiasEnabled(), false);
+    backend::PixelFormat textureFormat = pixelFormat;
+    for (int top = 0; top < height; top += bandRows)
+    {
+        const int rows = std::min(bandRows, height - top);
+        KILN_CHECK_RETURN(strips.read(band.get(), rows), false, logger,
+                          "initWithStrips failed: rows {} to {} of '{}' do not decode", top, top + rows - 1,
+                          path);
+        const std::size_t length = rowBytes * static_cast<std::size_t>(rows);
+        backend::ConvertedPixels pixels;
+        if (convert)
+            pixels = backend::convertPixelData(band.get(), length, pixelFormat, renderFormat);
+        if (top == 0)
+        {
+            // The first band tells whether the conversion exists, as the whole upload's level does.
+            if (convert && pixels.format == renderFormat)
+                textureFormat = renderFormat;
+            descriptor.textureFormat = textureFormat;
+            KILN_CHECK_RETURN(_texture->updateTextureDescriptor(descriptor, 0), false, logger,
+                              "initWithStrips failed: the device made no {} x {} texture of format {}", width,
+                              height, static_cast<unsigned>(textureFormat));
+        }
+        const std::uint8_t* bytes = convert && pixels.format == textureFormat ? pixels.data : band.get();
+        KILN_CHECK_RETURN(
+            _texture->updateSubData(0, static_cast<std::size_t>(top), static_cast<std::size_t>(width),
+                                    static_cast<std::size_t>(rows), 0, bytes, 0),
+            false, logger, "initWithStrips failed: rows {} to {} were not uploaded", top, top + rows - 1);
+    }
+
+    if (_filePath.empty())
+        _filePath = std::string(path);
+    recordLevelZero(width, height, textureFormat, strips.hasPremultipliedAlpha());
+    return true;
 }
 
 bool Texture2D::initWithString(const char* text, std::size_t length, const FontDefinition& definition)

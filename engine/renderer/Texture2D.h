@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "engine/base/Ref.h"
@@ -17,6 +18,7 @@ namespace kiln
 {
 
 class Image;
+class PngStrips;
 class SpriteFrame;
 struct FontDefinition;
 struct MipmapInfo;
@@ -38,6 +40,9 @@ public:
         RENDER_TARGET = 8,
         ALPHA_COMPANION = 0x20000,
     };
+
+    // The bytes a band of a strip upload holds by default.
+    static constexpr std::size_t kStripBandBytes = std::size_t{1} << 20;
 
     // Asks the device for an empty backend texture; without a device the texture has none and every
     // upload fails.
@@ -85,6 +90,13 @@ public:
     // `renderFormat` NONE keeps the image's format; RGB8, L8 and LA8 become RGBA8. Index 1 makes the
     // image the alpha companion.
     [[nodiscard]] bool initWithImage(Image* image, backend::PixelFormat renderFormat, int index = 0);
+    // A PNG decoded a band of rows at a time into level 0, so that no whole decoded copy is held: the same
+    // texture as initWithImage of the whole decode with `renderFormat`, remembering `path`. Each band holds
+    // about `bandBytes` (at least one row). False, with a log line, when refused (rows already read, a side
+    // beyond the maximum texture size) or when a band does not decode or upload.
+    [[nodiscard]] bool initWithStrips(PngStrips& strips, std::string_view path,
+                                      backend::PixelFormat renderFormat,
+                                      std::size_t bandBytes = kStripBandBytes);
     // The text rendered by the device's text renderer, in the default pixel format.
     [[nodiscard]] bool initWithString(const char* text, std::size_t length, const FontDefinition& definition);
     // Applies a descriptor (render textures); the size becomes the backend texture's.
@@ -117,6 +129,8 @@ private:
     // Sets the backend sampler's filters from the antialias flag, keeping its address modes.
     void applyFiltering();
     void setFlag(Flag flag, bool on) { _flags = on ? (_flags | flag) : (_flags & ~flag); }
+    // The size, format and premultiplication of a level 0 uploaded.
+    void recordLevelZero(int width, int height, backend::PixelFormat format, bool premultipliedAlpha);
 
     backend::PixelFormat _pixelFormat = backend::PixelFormat::NONE;
     int _pixelWidth = 0;

@@ -9,6 +9,7 @@
 
 #include <utility>
 
+#include "engine/base/Data.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/base/NinePatchImageParser.h"
@@ -82,18 +83,43 @@ Texture2D* TextureCache::addImageWithPixelFormat(std::string_view path, backend:
     if (found != _textures.end())
         return found->second.get();
 
-    RefPtr<Image> image = decodedImage(fullPath, false);
-    KILN_CHECK_RETURN(image != nullptr, nullptr, logger, "addImage: '{}' does not decode", fullPath);
     auto texture = RefPtr<Texture2D>::adopt(new Texture2D());
+    RefPtr<Image> alpha;
+    RefPtr<Image> image = takeOverDecode(fullPath, alpha);
+    const bool ninePatch = NinePatchImageParser::isNinePatchImage(path);
+    if (image == nullptr)
+    {
+        Data file = FileUtils::getInstance()->getDataFromFile(fullPath);
+        PngStrips strips;
+        if (!ninePatch && strips.open(file.getBytes(), file.getSize()) &&
+            strips.getDecodedBytes() >= kStripUploadBytes)
+        {
+            KILN_CHECK_RETURN(texture->initWithStrips(strips, fullPath, format), nullptr, logger,
+                              "addImage: '{}' did not become a texture", fullPath);
+            _textures[fullPath] = texture;
+            shareWithPending(fullPath, texture.get());
+            return texture.get();
+        }
+        image = RefPtr<Image>::adopt(new Image());
+        if (!image->initWithFileData(fullPath, std::move(file)))
+            image = nullptr;
+    }
+    KILN_CHECK_RETURN(image != nullptr, nullptr, logger, "addImage: '{}' does not decode", fullPath);
     KILN_CHECK_RETURN(texture->initWithImage(image.get(), format), nullptr, logger,
                       "addImage: '{}' did not become a texture", fullPath);
     _textures[fullPath] = texture;
+    shareWithPending(fullPath, texture.get());
 
-    const std::string alphaName = std::string(path) + std::string(kEtc1AlphaSuffix);
-    if (image->getFileType() == Image::Format::ETC1 && FileUtils::getInstance()->isFileExist(alphaName))
+    if (image->getFileType() == Image::Format::ETC1)
     {
-        RefPtr<Image> alpha = decodedImage(alphaName, false);
-        if (alpha == nullptr || !texture->initWithImage(alpha.get(), format, 1))
+        const std::string alphaName = std::string(path) + std::string(kEtc1AlphaSuffix);
+        if (alpha == nullptr && FileUtils::getInstance()->isFileExist(alphaName))
+        {
+            alpha = decodedImage(alphaName, false);
+            if (alpha == nullptr)
+                logger.warning("addImage: the alpha image '{}' was not attached", alphaName);
+        }
+        if (alpha != nullptr && !texture->initWithImage(alpha.get(), format, 1))
             logger.warning("addImage: the alpha image '{}' was not attached", alphaName);
     }
     applyNinePatch(texture.get(), image.get(), path);
@@ -168,6 +194,8 @@ void TextureCache::addImageAsync(std::string_view path, Callback callback, const
 
     auto request = std::make_unique<AsyncRequest>(fullPath, std::move(callback), callbackKey,
                                                   Texture2D::getDefaultPixelFormat());
+    // An earlier request decodes the file already: this one completes with its texture.
+    request->joined = decodingRequest(fullPath) != nullptr;
     AsyncRequest* queued = request.get();
     _requests.push_back(std::move(request));
     {
@@ -201,8 +229,11 @@ void TextureCache::loaderThreadMain()
         {
             AsyncRequest* request = _requestQueue.front();
             _requestQueue.pop_front();
+            request->taken = true;
+            const bool decode = !request->joined;
             lock.unlock();
-            request->loadSuccess = request->image->initWithFullPath(request->fileName);
+            if (decode)
+                request->loadSuccess = request->image->initWithFullPath(request->fileName);
             if (request->loadSuccess && request->image->getFileType() == Image::Format::ETC1)
             {
                 const std::string alphaName = request->fileName + std::string(kEtc1AlphaSuffix);
@@ -216,7 +247,9 @@ void TextureCache::loaderThreadMain()
             {
                 const std::lock_guard responseLock(_responseMutex);
                 _responseQueue.push_back(request);
+                request->decoded = true;
             }
+            _decodedCondition.notify_all();
             lock.lock();
             continue;
         }
@@ -242,6 +275,12 @@ void TextureCache::completeAsyncLoads(float /*dt*/)
         {
             texture = found->second;
         }
+        else if (request->joined)
+        {
+            texture = request->texture;
+            if (texture == nullptr)
+                logger.warning("addImageAsync: '{}' does not decode", request->fileName);
+        }
         else if (request->loadSuccess)
         {
             auto made = RefPtr<Texture2D>::adopt(new Texture2D());
@@ -265,6 +304,11 @@ void TextureCache::completeAsyncLoads(float /*dt*/)
             logger.warning("addImageAsync: '{}' does not decode", request->fileName);
         }
 
+        // The images go before the callback runs: they are in the texture now.
+        request->image = nullptr;
+        request->alphaImage = nullptr;
+        if (texture != nullptr)
+            shareWithPending(request->fileName, texture.get());
         if (request->callback)
             request->callback(texture.get());
         --_asyncRefCount;
@@ -290,6 +334,46 @@ void TextureCache::stopLoader()
         if (_loadingThread->joinable())
             _loadingThread->join();
         _loadingThread = nullptr;
+    }
+}
+
+TextureCache::AsyncRequest* TextureCache::decodingRequest(const std::string& fullPath) const
+{
+    for (const auto& request : _requests)
+    {
+        if (!request->joined && request->fileName == fullPath)
+            return request.get();
+    }
+    return nullptr;
+}
+
+RefPtr<Image> TextureCache::takeOverDecode(const std::string& fullPath, RefPtr<Image>& alphaImage)
+{
+    AsyncRequest* request = decodingRequest(fullPath);
+    if (request == nullptr)
+        return nullptr;
+    {
+        const std::lock_guard lock(_requestMutex);
+        request->joined = true;
+        if (!request->taken)
+            return nullptr;
+    }
+    std::unique_lock lock(_responseMutex);
+    _decodedCondition.wait(lock, [request] { return request->decoded; });
+    lock.unlock();
+    RefPtr<Image> image = request->loadSuccess ? std::move(request->image) : nullptr;
+    alphaImage = std::move(request->alphaImage);
+    request->image = nullptr;
+    request->loadSuccess = false;
+    return image;
+}
+
+void TextureCache::shareWithPending(const std::string& fullPath, Texture2D* texture)
+{
+    for (const auto& request : _requests)
+    {
+        if (request->fileName == fullPath)
+            request->texture = RefPtr<Texture2D>(texture);
     }
 }
 

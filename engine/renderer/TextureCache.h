@@ -25,6 +25,12 @@ class Scheduler;
 // Textures made from image files (keyed by full path) or from images (keyed by the caller), each decoded
 // and uploaded once. The cache holds one reference on each texture.
 //
+// A file is decoded once however it is asked for: an asynchronous request for a file that an earlier
+// pending request decodes joins that one (it completes with the same texture), and a synchronous load of
+// such a file takes the decode over (the loader passes a request it has not begun by; one it is decoding
+// is waited for and its image used). A large PNG loaded synchronously goes to its texture a band of rows
+// at a time, so that its whole decoded pixels and its texture are never held together.
+//
 // Threads: everything runs on the main thread except the loader thread, which only decodes the images
 // of asynchronous requests. Decoded requests are turned into textures, and their callbacks called, on the
 // main thread by a completion step the director's scheduler runs once per frame while requests are
@@ -46,7 +52,21 @@ public:
         RefPtr<Image> alphaImage;
         backend::PixelFormat pixelFormat;
         bool loadSuccess = false;
+        // The request decodes nothing of its own: it joined an earlier request for the file, or a
+        // synchronous load took its decode over. Written on the main thread, under the request mutex once
+        // queued.
+        bool joined = false;
+        // The loader has begun the request (under the request mutex), and is done with it (under the
+        // response mutex).
+        bool taken = false;
+        bool decoded = false;
+        // The file's texture, made by the request joined or the load that took the decode over (main
+        // thread).
+        RefPtr<Texture2D> texture;
     };
+
+    // Images of at least this many decoded bytes are uploaded in bands by a synchronous load.
+    static constexpr long long kStripUploadBytes = 2LL << 20;
 
     // The name of the separate alpha image of an ETC1 file: the file name followed by this.
     static constexpr std::string_view kEtc1AlphaSuffix = "@alpha";
@@ -105,6 +125,13 @@ private:
     using TextureMap = tsl::robin_map<std::string, RefPtr<Texture2D>>;
 
     TextureMap::const_iterator findTexture(std::string_view key) const;
+    // The pending request that decodes the file, or null.
+    AsyncRequest* decodingRequest(const std::string& fullPath) const;
+    // Takes over the decode of a pending request for the file: null when there is none or the loader
+    // had not begun it (it then passes it by); otherwise waits for the loader and takes its images.
+    RefPtr<Image> takeOverDecode(const std::string& fullPath, RefPtr<Image>& alphaImage);
+    // Gives every pending request for the file the texture made for it.
+    void shareWithPending(const std::string& fullPath, Texture2D* texture);
     void loaderThreadMain();
     // The texture's nine-patch insets when the path names a nine-patch image.
     static void applyNinePatch(Texture2D* texture, Image* image, std::string_view path);
@@ -117,6 +144,8 @@ private:
     std::mutex _requestMutex;
     std::mutex _responseMutex;
     std::condition_variable _sleepCondition;
+    // Notified (with the response mutex) when the loader is done with a request.
+    std::condition_variable _decodedCondition;
     bool _needQuit = false;
     int _asyncRefCount = 0;
     TextureMap _textures;

@@ -520,25 +520,26 @@ public:
         // A 2D chain gets its levels past 0 when one is first used (useLevel): most textures are made
         // mipmapped and never have mipmaps, and the driver would keep a third more for each.
         _levelsLater = target == GL_TEXTURE_2D && descriptor.mipmapLevelCount > 1 && _format.format != 0;
+        // A depth or stencil plane gets its storage when first used: a 2D frame whose draws test neither
+        // never touches the screen's planes, which the driver would keep (and zero) in full.
+        const PixelFormatLayout layout = pixelFormatLayout(descriptor.pixelFormat);
+        _storageLater = target == GL_TEXTURE_2D && (layout.hasDepth || layout.hasStencil);
         if (_levelsLater)
         {
             allocateLevels(0, 0);
             glTextureParameteri(_name, GL_TEXTURE_MAX_LEVEL, 0);
         }
-        else
+        else if (!_storageLater)
         {
-            glTextureStorage2D(_name, static_cast<GLsizei>(descriptor.mipmapLevelCount),
-                               _format.internalFormat, static_cast<GLsizei>(descriptor.width),
-                               static_cast<GLsizei>(descriptor.height));
-            glTextureParameteri(_name, GL_TEXTURE_MAX_LEVEL,
-                                static_cast<GLint>(descriptor.mipmapLevelCount - 1));
+            allocateStorage();
         }
         if (_format.alphaFromRed)
         {
             const GLint swizzle[] = {GL_ZERO, GL_ZERO, GL_ZERO, GL_RED};
             glTextureParameteriv(_name, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
         }
-        setStorageBytes(levelBytes(0, _levelsLater ? 0 : descriptor.mipmapLevelCount - 1));
+        if (_levelsLater)
+            setStorageBytes(levelBytes(0, 0));
     }
     // The window's back buffer: no texture of its own.
     struct WindowSurface
@@ -579,10 +580,21 @@ public:
     // Does the marked clears now.
     void resolveClears();
 
+    // Before the texture is attached to a framebuffer that is drawn into or cleared, sampled, written or
+    // read: a plane made without storage gets it.
+    void useStorage()
+    {
+        if (!_storageLater)
+            return;
+        _storageLater = false;
+        allocateStorage();
+    }
+
     // Before a level is written, read, copied, drawn into or made from the others: past level 0, the
     // whole chain is given its storage the first time.
     void useLevel(std::size_t level)
     {
+        useStorage();
         if (!_levelsLater || level == 0)
             return;
         _levelsLater = false;
@@ -682,9 +694,19 @@ private:
         glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
     }
 
+    // The storage of every level, contents undefined.
+    void allocateStorage()
+    {
+        glTextureStorage2D(_name, static_cast<GLsizei>(mipmapLevelCount()), _format.internalFormat,
+                           static_cast<GLsizei>(width()), static_cast<GLsizei>(height()));
+        glTextureParameteri(_name, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(mipmapLevelCount() - 1));
+        setStorageBytes(levelBytes(0, mipmapLevelCount() - 1));
+    }
+
     GLFormat _format;
     GLuint _name = 0;
     bool _levelsLater = false;
+    bool _storageLater = false;
     bool _windowSurface = false;
     PendingClear _pendingDepth;
     PendingClear _pendingStencil;
@@ -720,6 +742,7 @@ void clearPlanes(GLuint framebuffer, bool depth, GLfloat depthValue, bool stenci
 
 void GLTexture::resolveClears()
 {
+    useStorage();
     GLContext* context = GLContext::instance();
     if (!hasPendingClear() || context == nullptr)
         return;
@@ -1125,9 +1148,10 @@ public:
             key[i * 2] = attachedName(color.texture, color.level);
             key[i * 2 + 1] = static_cast<GLuint>(color.level);
         }
-        key[8] = attachedName(pass.depthAttachment.texture, pass.depthAttachment.level);
+        // The planes get their storage when a draw or a clear first uses them (planesFramebuffer).
+        key[8] = nameOf(pass.depthAttachment.texture);
         key[9] = static_cast<GLuint>(pass.depthAttachment.level);
-        key[10] = attachedName(pass.stencilAttachment.texture, pass.stencilAttachment.level);
+        key[10] = nameOf(pass.stencilAttachment.texture);
         key[11] = static_cast<GLuint>(pass.stencilAttachment.level);
         const bool together = key[8] != 0 && key[8] == key[10] && key[9] == key[11];
         if (pass.depthAttachment.texture &&
@@ -1142,8 +1166,9 @@ public:
             _depthTexture = pass.depthAttachment.texture;
         if (_hasStencil)
             _stencilTexture = pass.stencilAttachment.texture;
-        _planesFramebuffer = context.framebuffer(key, colors, together);
-        _framebuffer = _planesFramebuffer;
+        _planesKey = key;
+        _planesColors = colors;
+        _planesTogether = together;
         // The planes join the pass at its first draw that uses them: a pass whose draws test neither
         // draws into its colours alone, which the driver draws cheaper and without touching the planes.
         const bool anyColor = std::find(colors.begin(), colors.end(), true) != colors.end();
@@ -1152,6 +1177,10 @@ public:
             FramebufferKey colorsOnly = key;
             std::fill(colorsOnly.begin() + 8, colorsOnly.end(), 0);
             _framebuffer = context.framebuffer(colorsOnly, colors, false);
+        }
+        else
+        {
+            _framebuffer = planesFramebuffer();
         }
 
         StateCache& cache = context.cache();
@@ -1192,8 +1221,8 @@ protected:
     {
         auto& pipeline = static_cast<GLPipelineState&>(*_state.pipeline);
         resolvePlanesThisDrawUses();
-        if (_framebuffer != _planesFramebuffer && (testsDepth() || testsStencil()))
-            _framebuffer = _planesFramebuffer;
+        if ((testsDepth() || testsStencil()) && _framebuffer != planesFramebuffer())
+            _framebuffer = planesFramebuffer();
         StateCache& cache = _context.cache();
         if (cache.framebuffer != _framebuffer)
         {
@@ -1486,9 +1515,26 @@ private:
         cache.valid = true;
     }
 
+    // The framebuffer with the pass's depth and stencil, made (and the planes given their storage) when
+    // first asked for; the window's own (0) for a pass into the window.
+    GLuint planesFramebuffer()
+    {
+        if (_window || _planesFramebuffer != 0)
+            return _planesFramebuffer;
+        if (_depthTexture)
+            static_cast<GLTexture&>(*_depthTexture).useLevel(_planesKey[9]);
+        if (_stencilTexture)
+            static_cast<GLTexture&>(*_stencilTexture).useLevel(_planesKey[11]);
+        _planesFramebuffer = _context.framebuffer(_planesKey, _planesColors, _planesTogether);
+        return _planesFramebuffer;
+    }
+
     GLContext& _context;
     GLuint _framebuffer = 0;       // drawn into
-    GLuint _planesFramebuffer = 0; // with the pass's depth and stencil
+    GLuint _planesFramebuffer = 0; // with the pass's depth and stencil, once asked for
+    FramebufferKey _planesKey{};
+    std::array<bool, kMaxColorAttachments> _planesColors{};
+    bool _planesTogether = false;
     bool _window = false;
     std::array<bool, kMaxColorAttachments> _hasColor{};
     bool _hasDepth = false;

@@ -3,10 +3,14 @@
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
 #include "engine/platform/ImageTGA.h"
+#include "engine/platform/PngWriter.h"
+#include "tests/engine/platform/TempFolder.h"
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <string>
 
 namespace kiln::testing
 {
@@ -388,6 +392,116 @@ TEST_F(ImageDecodeTest, LivePixelBytesFollowTheImagesAlive)
         EXPECT_EQ(Image::livePixelBytes() - before, 3 * 1 * 4);
     }
     EXPECT_EQ(Image::livePixelBytes(), before);
+}
+
+// ---- PNG in strips --------------------------------------------------------------------------------------
+
+// The rows of PNG data read `band` rows at a time; empty when the header or a band does not read.
+Bytes stripsOf(const Bytes& data, int band, bool* opened = nullptr, PngStrips* header = nullptr)
+{
+    PngStrips local;
+    PngStrips& strips = header != nullptr ? *header : local;
+    const bool open = strips.open(data.data(), static_cast<long long>(data.size()));
+    if (opened != nullptr)
+        *opened = open;
+    if (!open)
+        return {};
+    Bytes rows(static_cast<std::size_t>(strips.getDecodedBytes()));
+    for (int top = 0; top < strips.getHeight(); top += band)
+    {
+        const int count = std::min(band, strips.getHeight() - top);
+        if (!strips.read(rows.data() + static_cast<std::size_t>(top) * strips.getRowBytes(), count))
+            return {};
+    }
+    return rows;
+}
+
+TEST_F(ImageDecodeTest, StripsGiveTheWholeDecodesPixels)
+{
+    // The fixtures (palettes, tRNS, 16-bit grey) and 7 x 5 pictures of every kind the PNG writer makes,
+    // their alpha varied so that premultiplication changes colours.
+    TempFolder folder;
+    std::vector<std::string> files = {"rgba_2x2.png", "palette_trns.png", "palette.png", "gray16.png",
+                                      "gray_alpha.png"};
+    for (int channels = 1; channels <= 4; ++channels)
+    {
+        Bytes pixels(7 * 5 * static_cast<std::size_t>(channels));
+        for (std::size_t i = 0; i < pixels.size(); ++i)
+            pixels[i] = static_cast<unsigned char>(i * 37 + 11);
+        const std::string name = "made_" + std::to_string(channels) + ".png";
+        ASSERT_TRUE(writePng(folder / name, pixels.data(), 7, 5, channels));
+        files.push_back(folder / name);
+    }
+    for (const std::string& file : files)
+    {
+        Bytes data;
+        if (file.front() == '/')
+        {
+            const std::string text = TempFolder::read(file);
+            data.assign(text.begin(), text.end());
+        }
+        else
+        {
+            data = readFixture(file);
+        }
+        Image* whole = decode(data);
+        for (int band : {1, 2, 3, 100})
+        {
+            SCOPED_TRACE(file + " in bands of " + std::to_string(band));
+            PngStrips strips;
+            EXPECT_EQ(stripsOf(data, band, nullptr, &strips), pixelsOf(whole));
+            EXPECT_EQ(strips.getWidth(), whole->getWidth());
+            EXPECT_EQ(strips.getHeight(), whole->getHeight());
+            EXPECT_EQ(strips.getPixelFormat(), whole->getPixelFormat());
+            EXPECT_EQ(strips.hasPremultipliedAlpha(), whole->hasPremultipliedAlpha());
+            EXPECT_EQ(strips.getRowsRead(), whole->getHeight());
+            EXPECT_FALSE(strips.read(Bytes(64).data(), 1)) << "no row is left";
+        }
+        whole->release();
+    }
+}
+
+TEST_F(ImageDecodeTest, StripsTakeOnlyPlainPngData)
+{
+    for (const char* file : {"interlaced_3x3.png", "rgba_2x2.png.gz", "rgba_2x2.png.klz", "rgb_2x2.bmp"})
+    {
+        bool opened = true;
+        stripsOf(readFixture(file), 1, &opened);
+        EXPECT_FALSE(opened) << file;
+    }
+    Image::setMaxImageSideOverride(1);
+    bool opened = true;
+    stripsOf(readFixture("rgba_2x2.png"), 1, &opened);
+    Image::setMaxImageSideOverride(0);
+    EXPECT_FALSE(opened) << "a side beyond the cap";
+
+    PngStrips strips;
+    const Bytes data = readFixture("rgba_2x2.png");
+    ASSERT_TRUE(strips.open(data.data(), static_cast<long long>(data.size())));
+    Bytes rows(16);
+    EXPECT_FALSE(strips.read(rows.data(), 3)) << "more rows than the picture has";
+    EXPECT_FALSE(strips.read(rows.data(), 0));
+    EXPECT_TRUE(strips.read(rows.data(), 2));
+}
+
+TEST_F(ImageDecodeTest, CutStripsFailWhereTheWholeDecodeFails)
+{
+    for (const char* file : {"rgba_2x2.png", "palette_trns.png", "gray_alpha.png"})
+    {
+        const Bytes data = readFixture(file);
+        for (std::size_t length = 1; length < data.size(); ++length)
+        {
+            SCOPED_TRACE(std::string(file) + " cut at " + std::to_string(length));
+            const Bytes cut(data.begin(), data.begin() + static_cast<std::ptrdiff_t>(length));
+            bool ok = false;
+            Image* whole = decode(cut, &ok);
+            const Bytes rows = stripsOf(cut, 1);
+            EXPECT_EQ(!rows.empty(), ok);
+            if (ok)
+                EXPECT_EQ(rows, pixelsOf(whole));
+            whole->release();
+        }
+    }
 }
 
 TEST(ImagePixels, PremultiplyAndRawData)

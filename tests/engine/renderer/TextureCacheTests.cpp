@@ -3,7 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/base/AutoreleasePool.h"
@@ -11,6 +16,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Scheduler.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/apple/FileUtilsApple.h"
 #include "engine/renderer/backend/metal/TextureMTL.h"
 #include "platform/filesystem/Bundle.h"
 #include "tests/engine/platform/TempFolder.h"
@@ -20,6 +26,65 @@ namespace kiln
 {
 namespace
 {
+
+// A file layer that counts the reads of every file and can hold the reads of one file until it is let go,
+// so that a test finds the loader inside a decode.
+class CountingFileUtils : public FileUtilsApple
+{
+public:
+    using FileUtilsApple::getDataFromFile;
+
+    Data getDataFromFile(std::string_view filename) const override
+    {
+        {
+            std::unique_lock lock(_mutex);
+            ++_reads[std::string(filename)];
+            _changed.notify_all();
+            _changed.wait(lock, [&] { return _held.empty() || filename != _held; });
+        }
+        return FileUtilsApple::getDataFromFile(filename);
+    }
+
+    int reads(const std::string& fullPath) const
+    {
+        const std::lock_guard lock(_mutex);
+        auto found = _reads.find(fullPath);
+        return found != _reads.end() ? found->second : 0;
+    }
+    void hold(const std::string& fullPath)
+    {
+        const std::lock_guard lock(_mutex);
+        _held = fullPath;
+    }
+    void letGo()
+    {
+        const std::lock_guard lock(_mutex);
+        _held.clear();
+        _changed.notify_all();
+    }
+    // Waits until a read of the file has begun (at most five seconds).
+    bool waitForRead(const std::string& fullPath) const
+    {
+        std::unique_lock lock(_mutex);
+        return _changed.wait_for(lock, std::chrono::seconds(5), [&] { return _reads.count(fullPath) != 0; });
+    }
+
+    // Makes this the shared file layer, which destroyInstance deletes.
+    static CountingFileUtils* install()
+    {
+        FileUtils::destroyInstance();
+        auto* files = new CountingFileUtils();
+        EXPECT_TRUE(files->init());
+        s_sharedFileUtils = files;
+        return files;
+    }
+
+private:
+    mutable std::mutex _mutex;
+    mutable std::condition_variable _changed;
+    mutable std::map<std::string, int> _reads;
+    std::string _held;
+};
 
 class TextureCacheTest : public ::testing::Test
 {
@@ -57,9 +122,16 @@ protected:
         return done();
     }
 
+    // A callback that appends its name and texture to `calls`.
+    TextureCache::Callback record(const char* name)
+    {
+        return [this, name](Texture2D* texture) { calls.emplace_back(name, texture); };
+    }
+
     testing::TempFolder folder;
     Director* director = nullptr;
     RefPtr<TextureCache> cache;
+    std::vector<std::pair<std::string, Texture2D*>> calls;
 };
 
 // ---- Synchronous loads ----------------------------------------------------------------------------------
@@ -249,6 +321,142 @@ TEST_F(TextureCacheTest, ALoaderStoppedEarlierIsStartedAgain)
     cache->addImageAsync("blue.png", [&later](Texture2D* texture) { later = texture; });
     EXPECT_FALSE(cache->isQuitRequested());
     EXPECT_TRUE(runFramesUntil([&] { return later != nullptr; }));
+}
+
+TEST_F(TextureCacheTest, RequestsForAFileBeingDecodedJoinTheDecode)
+{
+    CountingFileUtils* files = CountingFileUtils::install();
+    const std::string red = folder / "red.png";
+    files->hold(red);
+    cache->addImageAsync("red.png", record("first"));
+    ASSERT_TRUE(files->waitForRead(red)) << "the loader is inside the first decode";
+    cache->addImageAsync("red.png", record("second"), "another key");
+    cache->addImageAsync("blue.png", record("third"));
+    cache->addImageAsync(red, record("fourth"));
+    files->letGo();
+
+    ASSERT_TRUE(runFramesUntil([&] { return calls.size() == 4; }));
+    const std::vector<std::string> order = {calls[0].first, calls[1].first, calls[2].first, calls[3].first};
+    EXPECT_EQ(order, (std::vector<std::string>{"first", "second", "third", "fourth"}));
+    Texture2D* texture = cache->getTextureForKey("red.png");
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(calls[0].second, texture);
+    EXPECT_EQ(calls[1].second, texture);
+    EXPECT_EQ(calls[3].second, texture);
+    EXPECT_EQ(calls[2].second, cache->getTextureForKey("blue.png"));
+    EXPECT_EQ(files->reads(red), 1) << "one decode for the three requests";
+    EXPECT_EQ(files->reads(folder / "blue.png"), 1);
+
+    cache->addImageAsync("red.png", record("cached"));
+    ASSERT_EQ(calls.size(), 5u);
+    EXPECT_EQ(calls[4].second, texture);
+    EXPECT_EQ(files->reads(red), 1) << "a cached file is not read again";
+}
+
+TEST_F(TextureCacheTest, ARequestJoinedGetsTheTextureWhenTheFileLeftTheCacheMeanwhile)
+{
+    CountingFileUtils* files = CountingFileUtils::install();
+    cache->addImageAsync("red.png",
+                         [this](Texture2D* texture)
+                         {
+                             calls.emplace_back("first", texture);
+                             // Gone from the cache before the joined request completes.
+                             cache->removeTextureForKey("red.png");
+                         });
+    cache->addImageAsync("red.png", record("second"));
+    ASSERT_TRUE(runFramesUntil([&] { return calls.size() == 2; }));
+    ASSERT_NE(calls[0].second, nullptr);
+    EXPECT_EQ(calls[1].second, calls[0].second);
+    EXPECT_EQ(files->reads(folder / "red.png"), 1);
+}
+
+TEST_F(TextureCacheTest, ASynchronousLoadTakesOverAQueuedDecode)
+{
+    CountingFileUtils* files = CountingFileUtils::install();
+    const std::string blue = folder / "blue.png";
+    const std::string red = folder / "red.png";
+    files->hold(blue);
+    cache->addImageAsync("blue.png", record("blue"));
+    ASSERT_TRUE(files->waitForRead(blue));
+    cache->addImageAsync("red.png", record("red"));
+    Texture2D* loaded = cache->addImage("red.png");
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->getPixelWidth(), 4);
+    EXPECT_EQ(files->reads(red), 1) << "decoded on the main thread";
+    files->letGo();
+
+    ASSERT_TRUE(runFramesUntil([&] { return calls.size() == 2; }));
+    EXPECT_EQ(calls[1], (std::pair<std::string, Texture2D*>("red", loaded)));
+    EXPECT_EQ(files->reads(red), 1) << "the loader passed the request by";
+    EXPECT_EQ(cache->getTextureCount(), 2u);
+}
+
+TEST_F(TextureCacheTest, ASynchronousLoadUsesTheDecodeInFlight)
+{
+    CountingFileUtils* files = CountingFileUtils::install();
+    const std::string red = folder / "red.png";
+    const long long pixelsBefore = Image::livePixelBytes();
+    files->hold(red);
+    cache->addImageAsync("red.png", record("async"));
+    ASSERT_TRUE(files->waitForRead(red));
+    // The load waits for the loader, which goes on once the file is let go.
+    std::thread release(
+        [files]
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            files->letGo();
+        });
+    Texture2D* loaded = cache->addImage("red.png");
+    release.join();
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->getPixelWidth(), 4);
+    EXPECT_TRUE(loaded->hasPremultipliedAlpha());
+    EXPECT_EQ(files->reads(red), 1) << "the loader's decode became the texture";
+
+    ASSERT_TRUE(runFramesUntil([&] { return calls.size() == 1; }));
+    EXPECT_EQ(calls[0].second, loaded);
+    EXPECT_EQ(Image::livePixelBytes(), pixelsBefore) << "no decoded copy is left";
+}
+
+TEST_F(TextureCacheTest, LargePngsGoToTheirTexturesInBands)
+{
+    // 1024 x 520 RGBA is past the size uploaded in bands; a band holds 256 rows.
+    const int width = 1024;
+    const int height = 520;
+    std::vector<unsigned char> pixels(static_cast<std::size_t>(width * height * 4));
+    for (std::size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = static_cast<unsigned char>(i * 7 + i / 4099);
+    ASSERT_TRUE(test::writePng(folder / "large.png", pixels.data(), width, height));
+    ASSERT_GE(static_cast<long long>(pixels.size()), TextureCache::kStripUploadBytes);
+    const platform::metal::Recording& recording = test::recording();
+    const std::size_t before = recording.ofKind(platform::metal::RecordKind::REPLACE_REGION).size();
+
+    Texture2D* texture = cache->addImage("large.png");
+    ASSERT_NE(texture, nullptr);
+    const auto uploads = recording.ofKind(platform::metal::RecordKind::REPLACE_REGION);
+    std::vector<std::pair<std::size_t, std::size_t>> bands;
+    for (std::size_t i = before; i < uploads.size(); ++i)
+        bands.emplace_back(uploads[i]->region.y, uploads[i]->region.height);
+    EXPECT_EQ(bands, (std::vector<std::pair<std::size_t, std::size_t>>{{0, 256}, {256, 256}, {512, 8}}));
+    EXPECT_EQ(texture->getPath(), folder / "large.png");
+
+    Image image;
+    ASSERT_TRUE(image.initWithImageFile(folder / "large.png"));
+    auto whole = RefPtr<Texture2D>::adopt(new Texture2D());
+    ASSERT_TRUE(whole->initWithImage(&image, Texture2D::getDefaultPixelFormat()));
+    const auto texels = [&](Texture2D* of)
+    {
+        std::vector<unsigned char> bytes(static_cast<std::size_t>(width * height * 4));
+        EXPECT_TRUE(static_cast<const backend::TextureMTL*>(of->getBackendTexture())
+                        ->getMTLTexture()
+                        ->getBytes(bytes.data(), static_cast<std::size_t>(width * 4),
+                                   {0, 0, static_cast<std::size_t>(width), static_cast<std::size_t>(height)},
+                                   0));
+        return bytes;
+    };
+    EXPECT_EQ(texels(texture), texels(whole.get()));
+    EXPECT_EQ(texture->getPixelFormat(), whole->getPixelFormat());
+    EXPECT_EQ(texture->hasPremultipliedAlpha(), whole->hasPremultipliedAlpha());
 }
 
 TEST_F(TextureCacheTest, UndecodableAsyncFilesCallBackWithNull)

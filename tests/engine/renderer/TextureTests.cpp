@@ -5,14 +5,17 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Image.h"
+#include "engine/platform/PngWriter.h"
 #include "engine/renderer/backend/metal/TextureMTL.h"
 #include "platform/metal/DeviceAnswers.h"
+#include "tests/engine/platform/TempFolder.h"
 #include "tests/engine/renderer/backend/metal/MetalTestSupport.h"
 
 namespace kiln
@@ -48,6 +51,30 @@ Bytes words(std::initializer_list<unsigned> values)
         bytes.push_back(static_cast<std::uint8_t>(value >> 8));
     }
     return bytes;
+}
+
+// A picture of `channels` channels (as the PNG writer takes them), its bytes varied in every channel.
+Bytes pngOf(int width, int height, int channels)
+{
+    Bytes pixels(static_cast<std::size_t>(width * height * channels));
+    for (std::size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = static_cast<std::uint8_t>(i * 41 + i / 7);
+    testing::TempFolder folder;
+    const std::string path = folder / "picture.png";
+    EXPECT_TRUE(writePng(path, pixels.data(), width, height, channels));
+    const std::string file = testing::TempFolder::read(path);
+    return Bytes(file.begin(), file.end());
+}
+
+// The texture of the whole decode of PNG data, as the cache made it before strips.
+RefPtr<Texture2D> wholeTexture(const Bytes& png, PixelFormat render)
+{
+    auto image = RefPtr<Image>::adopt(new Image());
+    EXPECT_TRUE(image->initWithImageData(const_cast<std::uint8_t*>(png.data()),
+                                         static_cast<long long>(png.size()), false));
+    auto texture = RefPtr<Texture2D>::adopt(new Texture2D());
+    EXPECT_TRUE(texture->initWithImage(image.get(), render));
+    return texture;
 }
 
 class TextureGLTest : public ::testing::Test
@@ -197,6 +224,49 @@ TEST_F(TextureGLTest, ReloadWithAnotherSizeOrFormatGetsATextureOfItsOwn)
     EXPECT_EQ(readLevel(*texture, 0), alpha);
 }
 
+TEST_F(TextureGLTest, StripUploadsGiveTheWholeUploadsTexels)
+{
+    struct Case
+    {
+        int channels;
+        PixelFormat render;
+        std::size_t bandBytes;
+    };
+    // 29 x 17 pictures: bands of one row, of several with a short last one, and of the whole.
+    const Case cases[] = {
+        {4, PixelFormat::RGBA8, 1},
+        {4, PixelFormat::RGBA8, 3 * 29 * 4},
+        {4, PixelFormat::RGBA4, 5 * 29 * 4},
+        {4, PixelFormat::NONE, 1 << 20},
+        {3, PixelFormat::RGBA8, 2 * 29 * 3},
+        {3, PixelFormat::R5G6B5, 4 * 29 * 3},
+        {2, PixelFormat::RGBA8, 1},
+        {1, PixelFormat::NONE, 6 * 29},
+        {1, PixelFormat::A8, 1},
+    };
+    for (const Case& c : cases)
+    {
+        const char* render =
+            c.render == PixelFormat::NONE ? "the image's format" : backend::getPixelFormatInfo(c.render).name;
+        SCOPED_TRACE(std::to_string(c.channels) + " channels to " + render + " in bands of " +
+                     std::to_string(c.bandBytes) + " bytes");
+        const Bytes png = pngOf(29, 17, c.channels);
+        const RefPtr<Texture2D> whole = wholeTexture(png, c.render);
+        PngStrips strips;
+        ASSERT_TRUE(strips.open(png.data(), static_cast<long long>(png.size())));
+        auto banded = RefPtr<Texture2D>::adopt(new Texture2D());
+        ASSERT_TRUE(banded->initWithStrips(strips, "/pictures/picture.png", c.render, c.bandBytes));
+        EXPECT_EQ(banded->getPixelFormat(), whole->getPixelFormat());
+        EXPECT_EQ(banded->getBackendTexture()->getTextureFormat(), whole->getPixelFormat());
+        EXPECT_EQ(banded->getPixelWidth(), 29);
+        EXPECT_EQ(banded->getPixelHeight(), 17);
+        EXPECT_EQ(banded->hasPremultipliedAlpha(), whole->hasPremultipliedAlpha());
+        EXPECT_FLOAT_EQ(banded->getMaxT(), 1.0f);
+        EXPECT_EQ(banded->getPath(), "/pictures/picture.png");
+        EXPECT_EQ(readLevel(*banded, 0), readLevel(*whole, 0));
+    }
+}
+
 TEST_F(TextureTest, MipmapChainsHalveEachSideDownToOne)
 {
     struct Case
@@ -314,6 +384,37 @@ TEST_F(TextureTest, ImagesUploadInTheirFormatOrTheRenderFormat)
     EXPECT_FALSE(refused->initWithImage(image.get(), PixelFormat::RGBA8));
     platform::metal::deviceAnswers().maxTextureSize = 16384;
     EXPECT_FALSE(refused->initWithImage(nullptr));
+}
+
+TEST_F(TextureTest, StripUploadsWriteABandAtATimeAndStopAtABadOne)
+{
+    const Bytes png = pngOf(29, 17, 4);
+    PngStrips strips;
+    ASSERT_TRUE(strips.open(png.data(), static_cast<long long>(png.size())));
+    auto texture = RefPtr<Texture2D>::adopt(new Texture2D());
+    ASSERT_TRUE(texture->initWithStrips(strips, "picture.png", PixelFormat::RGBA8, 5 * 29 * 4 + 7));
+    using Region = platform::metal::Region;
+    const std::vector<Region> bands = {{0, 0, 29, 5}, {0, 5, 29, 5}, {0, 10, 29, 5}, {0, 15, 29, 2}};
+    const std::vector<Region> regions = uploadedRegions();
+    ASSERT_EQ(regions.size(), bands.size());
+    for (std::size_t i = 0; i < bands.size(); ++i)
+    {
+        EXPECT_EQ(regions[i].x, bands[i].x) << i;
+        EXPECT_EQ(regions[i].y, bands[i].y) << i;
+        EXPECT_EQ(regions[i].width, bands[i].width) << i;
+        EXPECT_EQ(regions[i].height, bands[i].height) << i;
+    }
+
+    ScopedLogCapture capture;
+    auto again = RefPtr<Texture2D>::adopt(new Texture2D());
+    EXPECT_FALSE(again->initWithStrips(strips, "picture.png", PixelFormat::RGBA8)) << "every row was read";
+    // Cut in its pixel data: the header reads, a later band does not, and the texture records nothing.
+    const Bytes cut(png.begin(), png.begin() + static_cast<std::ptrdiff_t>(png.size() * 2 / 3));
+    ASSERT_TRUE(strips.open(cut.data(), static_cast<long long>(cut.size())));
+    EXPECT_FALSE(again->initWithStrips(strips, "cut.png", PixelFormat::RGBA8, 29 * 4));
+    EXPECT_EQ(again->getPixelWidth(), 0);
+    EXPECT_EQ(again->getPath(), "");
+    EXPECT_TRUE(capture.contains("TEXTURE: initWithStrips failed: rows"));
 }
 
 TEST_F(TextureTest, TheAlphaCompanionGoesToIndexOne)

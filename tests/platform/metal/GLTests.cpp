@@ -423,6 +423,7 @@ TEST_F(GLTest, DepthAndStencilClearsHoldForLaterPassesThatLoadThem)
     const auto planes = target(8, 8, PixelFormat::Depth32Float_Stencil8);
     const auto state = pipeline(kColorFragment, PixelFormat::RGBA8Unorm, true);
     ASSERT_TRUE(state);
+    EXPECT_EQ(planes->storageBytes(), 0u) << "the planes get storage when first used";
     const std::vector<std::uint8_t> block = identityBlock();
     auto pass = [&](LoadAction planeLoad)
     {
@@ -454,6 +455,10 @@ TEST_F(GLTest, DepthAndStencilClearsHoldForLaterPassesThatLoadThem)
     encoder->drawPrimitives(PrimitiveType::Triangle, 0, 6);
     encoder->endEncoding();
     encoder.reset();
+    commands->commit();
+    commands->waitUntilCompleted();
+    EXPECT_EQ(planes->storageBytes(), 0u) << "a pass that only clears the planes leaves them without storage";
+    commands = _queue->commandBuffer();
     encoder = commands->renderCommandEncoder(pass(LoadAction::Load));
     encoder->setRenderPipelineState(state);
     encoder->setVertexBytes(block.data(), block.size(), 1);
@@ -477,6 +482,7 @@ TEST_F(GLTest, DepthAndStencilClearsHoldForLaterPassesThatLoadThem)
     commands->commit();
     commands->waitUntilCompleted();
 
+    EXPECT_EQ(planes->storageBytes(), 8u * 8 * 8) << "a draw tested them";
     const std::vector<std::uint8_t> pixels = read(color);
     EXPECT_EQ(at(pixels, 8, 1, 1), (Pixel{0, 0, 255, 255})); // stencil 3 passes
     EXPECT_EQ(at(pixels, 8, 6, 1), (Pixel{255, 0, 0, 255})); // stencil 2 fails

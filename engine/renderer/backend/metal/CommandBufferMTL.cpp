@@ -389,7 +389,8 @@ void CommandBufferMTL::serveReadRequests()
     _mtlCommandBuffer->waitUntilCompleted();
     std::vector<ReadRequest> requests = std::move(_readRequests);
     _readRequests.clear();
-    _screenPixels = PixelBuffer{};
+    // The frame's screen read, shared by its screen requests and gone with them.
+    PixelBuffer screenPixels;
     for (ReadRequest& request : requests)
     {
         if (request.texture)
@@ -402,14 +403,14 @@ void CommandBufferMTL::serveReadRequests()
             request.callback(pixels);
             continue;
         }
-        if (_screenPixels.data.isNull() && _drawableTexture)
+        if (screenPixels.data.isNull() && _drawableTexture)
         {
             readPixels(_drawableTexture, 0, 0, _drawableTexture->width(), _drawableTexture->height(),
-                       _screenPixels);
+                       screenPixels);
             if (const auto& layer = DeviceMTL::getCAMetalLayer())
                 layer->setFramebufferOnly(true);
         }
-        request.callback(_screenPixels);
+        request.callback(screenPixels);
     }
 }
 

@@ -89,7 +89,6 @@ private:
     RenderPassDescriptor _prevRenderPassDescriptor;
     TargetBufferFlags _currentRenderTargetFlags = TargetBufferFlags::NONE;
     std::vector<ReadRequest> _readRequests;
-    PixelBuffer _screenPixels;
     // The last skipped draw's reason and pipeline, so a repeated skip is logged once.
     const char* _lastSkipReason = nullptr;
     const void* _lastSkipPipeline = nullptr;
